@@ -1,0 +1,25 @@
+# Ravlin5: two entry points.
+#   make test  installs what is missing, builds, and runs every test
+#   make run   installs what is missing, builds, and starts the program
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: test run deps configure build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+run: deps
+	@cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVL_SANITIZE=OFF -DRVL_BUILD_UI=ON >/dev/null
+	@cmake --build build-run -j $(JOBS) --target ravlin5
+	@./build-run/app/ravlin5
