@@ -27,6 +27,7 @@ TEST(TraceTest, LongMessagesStayInsideTheBuffer)
     EXPECT_STREQ(LastTraceText(), "Q8Command(12) : ");
     TraceMessage("ERROR: %s", huge.c_str());
     EXPECT_EQ(std::strlen(LastTraceText()), kTraceBufferSize - 1);
+    const char* empty = "";
     TraceMessage(nullptr);
-    TraceMessage("");
+    TraceMessage(empty, 0);
 }

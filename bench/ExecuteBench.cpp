@@ -1,0 +1,245 @@
+// 10,000 mixed commands through the document manager's Execute on a panel
+// whose page and popup-page id tables are filled (500 pages, 500 popup
+// pages), against the same commands on a panel with 10 of each (the commands
+// address pages that exist in both). The cost per command must not depend on
+// the number of pages: the run prints the ratio of the two per-command times.
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/IProjectStorage.h"
+#include "model/PropertyDictionary.h"
+#include "model/Q8Command.h"
+#include "model/panel/CQ7Panel.h"
+#include "platform/settings/CSettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCommands = 10000;
+constexpr int kFewPages = 10;
+
+// Pages come from the filled tables; nothing is read from a project.
+class CNoStorage : public IProjectStorage {
+public:
+    HRESULT ReadPanel(const VARIANT&, CQ7Panel**, VARIANT_BOOL) override { return E_FAIL; }
+    HRESULT ReadProjectData(const VARIANT&) override { return E_FAIL; }
+    HRESULT WriteProject(const VARIANT&, CQ7Panel*) override { return E_FAIL; }
+    HRESULT WriteProjectWithTemplate(const VARIANT&, CQ7Panel*, std::int32_t, std::int32_t) override
+    {
+        return E_FAIL;
+    }
+    HRESULT CloseArchive(CQ7Panel*) override { return S_OK; }
+    HRESULT ReadPageMember(CQ7Panel*, const std::string&, const std::string&, std::unique_ptr<CQ7Page>*) override
+    {
+        return E_FAIL;
+    }
+    HRESULT ReadPopupPageMember(CQ7Panel*, const std::string&, const std::string&,
+                                std::unique_ptr<CQ7PopupPage>*) override
+    {
+        return E_FAIL;
+    }
+};
+
+std::unique_ptr<CQ8Command> SetValue(std::int32_t panelId, std::int32_t property, const VARIANT& value)
+{
+    auto c = std::make_unique<CQ8Command>();
+    c->SetType(CT_Panel);
+    c->SetAction(CA_SetValue);
+    c->SetPanelID(panelId);
+    VARIANT v(value);
+    c->SetDataItem(new CQ7DataModelItem(property, &v));
+    return c;
+}
+
+void FillTables(CQ7Panel& panel, int pages)
+{
+    for (int i = 1; i <= pages; ++i) {
+        const std::string name = "Page" + std::to_string(i);
+        auto entry = std::make_unique<CPageFileList>();
+        entry->SetName(VARIANT::Bstr(name));
+        panel.AddPageFileEntry(&entry, 0);
+        auto page = std::make_unique<CQ7Page>(&panel);
+        page->SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+        panel.AddPage(&page, i);
+        const std::string popupName = "Popup" + std::to_string(i);
+        auto popupEntry = std::make_unique<CPageFileList>();
+        popupEntry->SetName(VARIANT::Bstr(popupName));
+        panel.AddPopupPageFileEntry(&popupEntry, 0);
+        auto popup = std::make_unique<CQ7PopupPage>(&panel);
+        popup->SetName(VARIANT::Bstr(popupName), VARIANT_FALSE);
+        panel.AddPopupPage(&popup, i + CQ7Panel::kPopupSlotOffset);
+    }
+}
+
+// One mixed command: property sets of several kinds (recorded for undo),
+// a job-name check against the page names, page and popup-page resolution
+// by id, and now and then an undo and a redo.
+std::unique_ptr<CQ8Command> MixedCommand(std::int32_t panelId, int i, int pages)
+{
+    switch (i % 8) {
+    case 0:
+        return SetValue(panelId, 0x11a, VARIANT::Bstr("Comment " + std::to_string(i)));
+    case 1:
+        return SetValue(panelId, 0x138, VARIANT::I2(static_cast<std::int16_t>(i % 1000)));
+    case 2:
+        return SetValue(panelId, 0x117, VARIANT::Bstr("Job " + std::to_string(i)));
+    case 3:
+        return SetValue(panelId, 0x136, VARIANT::Bool(i % 16 == 3));
+    case 4: {
+        auto c = SetValue(panelId, 0x129, VARIANT::Bstr("start" + std::to_string(i)));
+        c->SetPageID(1 + i % pages);
+        return c;
+    }
+    case 5: {
+        auto c = SetValue(panelId, 0x12a, VARIANT::Bstr("wake" + std::to_string(i)));
+        c->SetPopupPageID(CQ7Panel::kFirstPopupPageID + i % pages);
+        return c;
+    }
+    case 6: {
+        auto c = std::make_unique<CQ8Command>();
+        c->SetType(CT_Panel);
+        c->SetAction(CA_Undo);
+        c->SetPanelID(panelId);
+        return c;
+    }
+    default: {
+        auto c = std::make_unique<CQ8Command>();
+        c->SetType(CT_Panel);
+        c->SetAction(CA_Redo);
+        c->SetPanelID(panelId);
+        return c;
+    }
+    }
+}
+
+struct Fixture {
+    explicit Fixture(int pageCount) : pages(pageCount)
+    {
+        char folder[] = "/tmp/rvl5-bench-XXXXXX";
+        if (::mkdtemp(folder)) settingsFolder = folder;
+        store = std::make_unique<CSettingsStore>(settingsFolder + "/settings");
+        manager = std::make_unique<CQ7DocManager>(*store);
+        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+        manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
+        manager->GetPreferences().SetUndoStackSize(VARIANT::I4(500));
+        CQ8Command create;
+        create.SetType(CT_Panel);
+        create.SetAction(CA_Create);
+        manager->Execute(&create);
+        panelId = create.PanelID();
+        IDocumentPanel* found = nullptr;
+        manager->FindPanel(panelId, &found);
+        panel = dynamic_cast<CQ7Panel*>(found);
+        if (panel) FillTables(*panel, pages);
+    }
+    ~Fixture()
+    {
+        manager.reset();
+        store.reset();
+        std::string command = "rm -rf '" + settingsFolder + "'";
+        if (!settingsFolder.empty()) (void)std::system(command.c_str());
+    }
+
+    std::string settingsFolder;
+    std::unique_ptr<CSettingsStore> store;
+    std::unique_ptr<CQ7DocManager> manager;
+    int pages;
+    std::int32_t panelId = 0;
+    CQ7Panel* panel = nullptr;
+};
+
+double RunCommands(Fixture& fixture)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCommands; ++i) {
+        auto c = MixedCommand(fixture.panelId, i, fixture.pages);
+        benchmark::DoNotOptimize(fixture.manager->Execute(c.get()));
+    }
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(stop - start).count() / kCommands;
+}
+
+void BM_ExecuteFewPages(benchmark::State& state)
+{
+    CNoStorage storage;
+    SetProjectStorage(&storage);
+    std::unique_ptr<Fixture> fixture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.reset();
+        fixture = std::make_unique<Fixture>(kFewPages);
+        state.ResumeTiming();
+        RunCommands(*fixture);
+    }
+    fixture.reset();
+    state.SetItemsProcessed(state.iterations() * kCommands);
+    SetProjectStorage(nullptr);
+}
+
+void BM_ExecuteFullPanel(benchmark::State& state)
+{
+    CNoStorage storage;
+    SetProjectStorage(&storage);
+    std::unique_ptr<Fixture> fixture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.reset();
+        fixture = std::make_unique<Fixture>(CQ7Panel::kMaxPages);
+        state.ResumeTiming();
+        RunCommands(*fixture);
+    }
+    fixture.reset();
+    state.SetItemsProcessed(state.iterations() * kCommands);
+    SetProjectStorage(nullptr);
+}
+
+BENCHMARK(BM_ExecuteFewPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExecuteFullPanel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Both sides in one run, best of six each; the ratio should stay near 1.
+void PrintRatio()
+{
+    CNoStorage storage;
+    SetProjectStorage(&storage);
+    double empty = 1e300;
+    double full = 1e300;
+    for (int round = 0; round < 6; ++round) {
+        // Alternate the order so that neither side always runs on the heap
+        // the other one left behind.
+        if (round % 2 == 0) {
+            Fixture a(kFewPages);
+            empty = std::min(empty, RunCommands(a));
+            Fixture b(CQ7Panel::kMaxPages);
+            full = std::min(full, RunCommands(b));
+        } else {
+            Fixture b(CQ7Panel::kMaxPages);
+            full = std::min(full, RunCommands(b));
+            Fixture a(kFewPages);
+            empty = std::min(empty, RunCommands(a));
+        }
+    }
+    SetProjectStorage(nullptr);
+    std::printf("Execute per command: 10 pages + 10 popup pages %.0f ns, 500 + 500 %.0f ns, ratio %.2f\n",
+                empty, full, full / empty);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    InitializePropertyDictionary();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatio();
+    TerminatePropertyDictionary();
+    return 0;
+}

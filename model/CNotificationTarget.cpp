@@ -1,0 +1,3 @@
+#include "model/CNotificationTarget.h"
+
+std::int32_t CNotificationTarget::Notify(ModelNotification* /*notification*/) { return 1; }

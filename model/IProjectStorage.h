@@ -1,0 +1,44 @@
+// What the model needs of the project storage: reading and writing whole
+// projects, probing a project's header, closing a panel's archive, and
+// reading single page and popup-page members on demand. The storage layer
+// implements it and registers it at start-up; without a registration these
+// steps fail with E_FAIL.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQ7Panel;
+class CQ7Page;
+class CQ7PopupPage;
+
+class IProjectStorage {
+public:
+    virtual ~IProjectStorage() = default;
+
+    // Reads the project at the path (a BSTR) into a new open panel, made
+    // through a nested CT_Panel CA_Create; 0, 0x104 (resource files missing)
+    // or a failure code. fullRead 0 reads the project partially.
+    virtual HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) = 0;
+    // Reads only the project's header member; the probe's result.
+    virtual HRESULT ReadProjectData(const VARIANT& path) = 0;
+    // Writes every project member; 0 on success.
+    virtual HRESULT WriteProject(const VARIANT& path, CQ7Panel* panel) = 0;
+    virtual HRESULT WriteProjectWithTemplate(const VARIANT& path, CQ7Panel* panel, std::int32_t templateFlag,
+                                             std::int32_t templateValue) = 0;
+    // Closes the project archive the panel holds open (its handle becomes -1).
+    virtual HRESULT CloseArchive(CQ7Panel* panel) = 0;
+    // A page (popup page) read from its member of the panel's project into a
+    // new object made for the panel; 0 or a failure code.
+    virtual HRESULT ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
+                                   std::unique_ptr<CQ7Page>* page) = 0;
+    virtual HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
+                                        const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage) = 0;
+};
+
+// Null removes the registration.
+void SetProjectStorage(IProjectStorage* storage);
+IProjectStorage* GetProjectStorage();

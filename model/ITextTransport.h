@@ -1,0 +1,22 @@
+// What the model needs of the project storage's transport registry: turning
+// an item tree into text. The storage layer implements it (the registry of
+// transports by format) and hands it to the model objects it creates; undo
+// snapshots are made through it.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <cstdint>
+
+class CQ7DataModelItem;
+
+// Format 1 is the XML text transport.
+constexpr std::int32_t kTransportFormatXmlText = 1;
+
+class ITextTransport {
+public:
+    virtual ~ITextTransport() = default;
+    // The tree as a BSTR VARIANT; 0 or a failure code, E_INVALIDARG when there
+    // is no transport of that format.
+    virtual HRESULT FormatText(std::int32_t format, VARIANT* text, CQ7DataModelItem* tree, std::int32_t options) = 0;
+};

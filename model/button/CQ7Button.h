@@ -1,0 +1,284 @@
+// A button on a page, a popup page or in an external-button map: its
+// properties (ids 0x302 to 0x36f), its numbered states, its page-flip
+// entries and the links to its owners. Every change runs as a command
+// through ExecuteCommand; the validating setters keep the panel's
+// cross-reference maps in step.
+#pragma once
+
+#include "model/CQ7DMBase.h"
+#include "platform/Variant.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQ7State;
+class CQ8Command;
+class IQ7ButtonPanel;
+class IQ7ButtonHolder;
+class CQ7ButtonPageFlip;
+
+// True for the button types that carry event actions (0, 1, 9 and 12).
+bool ButtonTypeHasActions(std::int32_t type);
+// width / 48, truncated, at least 1.
+std::int32_t ListViewColumnsForWidth(std::int32_t width);
+// Sorts a VT_ARRAY of VT_I4 button references (holder id << 16 | button id)
+// by left (key 3) or top (key 4), equal keys by ascending zOrder; references
+// that name no button of the holder are dropped from the sorted run.
+HRESULT SortButtonIdsByPosition(IQ7ButtonHolder* holder, VARIANT* ids, std::int32_t key);
+// True for properties whose values are secrets (passwords): panes, search,
+// reports, the property painter and traces show or log them masked only.
+bool IsSecretProperty(std::int32_t propertyId);
+
+// The getters and setters named after the XML names of the properties, with
+// their ids; each forwards to GetProperty / SetProperty.
+#define Q7_BUTTON_PROPERTIES(X)                                                                     \
+    X(CopyID, 0x303) X(Type, 0x304) X(Class, 0x305) X(Override, 0x306) X(LockID, 0x308)              \
+    X(Description, 0x309) X(AbovePopups, 0x30e) X(ZOrder, 0x30f) X(DragType, 0x310)                 \
+    X(DropGroup, 0x311) X(TouchStyle, 0x312) X(BorderStyle, 0x313) X(ThemeStyle, 0x314)             \
+    X(ShapeStyle, 0x315) X(StateCount, 0x316) X(RangeStateMax, 0x317) X(AnimTimeUp, 0x318)          \
+    X(AnimTimeDown, 0x319) X(AutoRepeat, 0x31a) X(Disabled, 0x31d) X(Hidden, 0x31e) X(Host, 0x31f)  \
+    X(RemotePort, 0x320) X(User, 0x321) X(Password, 0x322) X(ColorDepth, 0x323)                     \
+    X(Compression, 0x324) X(ScaleToFit, 0x325) X(VideoSource, 0x326) X(Feedback, 0x327)             \
+    X(Direction, 0x328) X(TouchMap, 0x329) X(AddressPort, 0x32a) X(Address, 0x32b)                  \
+    X(ChannelPort, 0x32c) X(Channel, 0x32d) X(RangeType, 0x32e) X(LevelValueType, 0x32f)            \
+    X(LevelPort, 0x330) X(Level, 0x331) X(LevelAux, 0x332) X(LevelValue, 0x333)                     \
+    X(RepeatInterval, 0x334) X(LevelFunction, 0x335) X(RangeLow, 0x336) X(RangeHigh, 0x337)         \
+    X(RangeIncrement, 0x338) X(RangeInvert, 0x339) X(JoystickInvert, 0x33a) X(LevelTimeUp, 0x33b)   \
+    X(LevelTimeDown, 0x33c) X(Cursor, 0x33d) X(CursorImage, 0x33e) X(CursorColor, 0x33f)            \
+    X(Slider, 0x340) X(SliderImage, 0x341) X(SliderColor, 0x342) X(InputType, 0x343)                \
+    X(PasswordChar, 0x344) X(DisplayType, 0x345) X(MaxTextLength, 0x346)                            \
+    X(ListBoxSortOrder, 0x348) X(ListBoxFilterColumn, 0x349) X(ListBoxSelectable, 0x34a)            \
+    X(ListBoxFilterData, 0x34b) X(ListTableRow, 0x34c) X(ListTableColumn, 0x34d)                    \
+    X(ListBoxRowHeight, 0x34e) X(ListBoxPrefRowHeight, 0x34f) X(ListBoxColumnPadding, 0x350)        \
+    X(ListBoxRowPadding, 0x351) X(InputMask, 0x352) X(AllowInput, 0x353) X(AllowOutput, 0x354)      \
+    X(HasFlyoutText, 0x355) X(FlyoutText, 0x356) X(SubPageSet, 0x357) X(Orientation, 0x358)         \
+    X(Spacing, 0x359) X(AnchorPos, 0x35a) X(WrapSubPages, 0x35b) X(ShowPages, 0x35c)                \
+    X(DynReorder, 0x35d) X(ResetOnShow, 0x35e) X(SpScrollBar, 0x35f) X(SpScrollBarOffset, 0x360)    \
+    X(SpDisableTouchScroll, 0x361) X(SpDisableDocking, 0x362) X(LvComponents, 0x364)                \
+    X(LvItemHeight, 0x365) X(LvGridColumns, 0x366) X(LvItemLayout, 0x367) X(LvHorzPct, 0x368)       \
+    X(LvVertPct, 0x369) X(LvSearch, 0x36a) X(LvSearchHeight, 0x36b) X(LvAlphaScroll, 0x36c)         \
+    X(LvExpandable, 0x36d) X(LvDynDataSource, 0x36e) X(LvDynDataMapping, 0x36f)
+
+class CQ7Button : public CQ7DMBase {
+public:
+    static constexpr std::int32_t kMaxStates = 256;
+    static constexpr std::int32_t kPageFlipSlots = 101;
+    static constexpr std::int32_t kFlagBits = 27;
+
+    // Flag bits.
+    enum FlagBit : std::int32_t {
+        kAbovePopups = 0, kDisabled = 1, kHidden = 2, kRangeInvert = 3, kJoystickInvert = 4,
+        kAutoRepeat = 5, kLockID = 6, kAllowInput = 7, kAllowOutput = 8, kOverride = 9,
+        kCompression = 11, kScaleToFit = 12, kWritingMark = 14, kReadingMark = 15,
+        kHasFlyoutText = 16, kShowPages = 17, kDynReorder = 18, kWrapSubPages = 19,
+        kResetOnShow = 20, kSpScrollBar = 21, kSpDisableTouchScroll = 22, kSpDisableDocking = 23,
+        kLvSearch = 24, kLvAlphaScroll = 25, kLvExpandable = 26,
+    };
+
+    // A button of a page or popup page: reads the new-button preferences.
+    explicit CQ7Button(IQ7ButtonPanel* panel);
+    // An external button read from a file: bounds from the panel's screen.
+    CQ7Button(IQ7ButtonPanel* panel, std::int32_t boundWidth, std::int32_t boundHeight);
+    // No owner: defaults only.
+    CQ7Button();
+    CQ7Button(const CQ7Button&) = delete;
+    ~CQ7Button() override;
+    // Deep copy (states and page-flip entries included).
+    CQ7Button& operator=(const CQ7Button& other);
+
+    // ---- Owners ----
+    IQ7ButtonPanel* GetPanel() const { return m_panel; }
+    IQ7ButtonHolder* GetHolder() const { return m_holder; }
+    void SetHolder(IQ7ButtonHolder* holder);
+    bool IsOnPage() const;
+    bool IsOnPopupPage() const;
+    bool IsExternal() const;
+    // The holder id (0 without a holder) and name.
+    std::int32_t HolderID() const;
+    std::string HolderName() const;
+
+    // ---- Flags ----
+    std::uint16_t TestFlagBit(std::int32_t bit) const;
+    HRESULT SetFlagBit(std::int32_t bit, std::int32_t value);
+    void ClearFlagBit(std::int32_t bit);
+
+    // ---- States ----
+    HRESULT GetState(std::int32_t number, CQ7State** out) const;
+    HRESULT GrowStateCapacity(std::int32_t number);
+    HRESULT SetStateAt(std::int32_t number, CQ7State* state, std::int32_t referenceMode);
+    HRESULT RemoveState(CQ7State* state, std::int32_t* out);
+    HRESULT GetStateCountValue(std::int32_t* out) const;
+    std::int32_t StateCount() const { return m_stateCount; }
+    std::int32_t StateCapacity() const { return m_stateCapacity; }
+    HRESULT SelectStates(CQ7State* state, std::list<CQ7State*>* target);
+    HRESULT ClearCopyIDs(const std::list<CQ7State*>* states);
+    const std::list<CQ7State*>& SelectedStates() const { return m_selectedStates; }
+
+    // ---- References and feature counts ----
+    HRESULT MoveStateReferences(CQ7State* state, std::int32_t oldNumber, std::int32_t newNumber);
+    HRESULT RemoveAllReferences();
+    HRESULT AddAllReferences();
+    HRESULT MoveTouchMapReference(const std::string& oldName);
+    void AddFeatureCounts();
+    void RemoveFeatureCounts();
+
+    // ---- Page flips ----
+    std::int32_t CountPageFlips() const;
+    HRESULT ReleaseSubObjects();
+
+    // ---- Small operations ----
+    void UpdateRangeType();
+    HRESULT ApplyListViewDefaults(bool reading);
+
+    // ---- Getters ----
+    HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t mode) const;
+#define Q7_DECLARE_GETTER(name, id) HRESULT Get##name(VARIANT* out, std::int32_t mode) const;
+    Q7_BUTTON_PROPERTIES(Q7_DECLARE_GETTER)
+#undef Q7_DECLARE_GETTER
+    HRESULT GetButtonID(VARIANT* out, std::int32_t mode) const;
+    HRESULT GetName(VARIANT* out, std::int32_t mode) const;
+
+    // Plain accessors.
+    std::int32_t GetTypeValue() const { return m_type; }
+    std::int32_t GetAddressCode() const { return m_address; }
+    std::int32_t GetAddressPortNumber() const { return m_addressPort; }
+    std::int32_t GetChannelCode() const { return m_channel; }
+    std::int32_t GetChannelPortNumber() const { return m_channelPort; }
+    std::int32_t GetLevelCode() const { return m_level; }
+    std::int32_t GetLevelPortNumber() const { return m_levelPort; }
+    std::int32_t GetLevelAuxCode() const { return m_levelAux; }
+    std::int32_t GetZOrderValue() const { return m_zOrder; }
+    std::int32_t GetDragTypeValue() const { return m_dragType; }
+    const std::string& GetBorderStyleText() const { return m_borderStyle; }
+    const std::string& GetTouchMapText() const { return m_touchMap; }
+    HRESULT GetNameText(std::string* out) const;
+
+    // ---- Setters ----
+    // The validating setter of a property id (the "Button Set " dispatch of
+    // plain values); 1 for an id without a setter.
+    HRESULT SetProperty(std::int32_t propertyId, const VARIANT& value);
+    HRESULT SetName(const VARIANT& value);
+    HRESULT SetLeft(const VARIANT& value);
+    HRESULT SetTop(const VARIANT& value);
+    HRESULT SetWidth(const VARIANT& value);
+    HRESULT SetHeight(const VARIANT& value);
+    HRESULT SetDragType(const VARIANT& value);
+    HRESULT SetDropGroup(const VARIANT& value);
+    HRESULT SetAbovePopups(const VARIANT& value);
+    HRESULT SetDirection(const VARIANT& value);
+    HRESULT SetTouchStyle(const VARIANT& value);
+    HRESULT SetRemotePort(const VARIANT& value);
+    HRESULT SetLevelValueType(const VARIANT& value);
+    HRESULT SetRangeLow(const VARIANT& value);
+    HRESULT SetRangeHigh(const VARIANT& value);
+    HRESULT SetTouchMap(const VARIANT& value, VARIANT_BOOL noUndo, VARIANT_BOOL skipCheck);
+    HRESULT SetSubPageSet(const VARIANT& value);
+    HRESULT SetLvDynDataSource(const VARIANT& value);
+    HRESULT SetLvDynDataMapping(const VARIANT& value);
+    HRESULT SetLvItemType(const VARIANT& value);
+    HRESULT SetLvGridColumns(const VARIANT& value);
+    HRESULT SetLvItemHeight(const VARIANT& value);
+    HRESULT SetLvHorzPct(const VARIANT& value);
+    HRESULT SetLvVertPct(const VARIANT& value);
+    HRESULT SetLvSearchHeight(const VARIANT& value);
+    HRESULT SetBorderStyle(const VARIANT& value);
+    HRESULT SetPasswordChar(const VARIANT& value);
+    HRESULT SetWritingFlag(VARIANT_BOOL value);
+    HRESULT SetReadingFlag(VARIANT_BOOL value);
+    HRESULT SetAbovePopupsFlag(VARIANT_BOOL value);
+    HRESULT SetStateCountValue(const VARIANT& value);
+    HRESULT SetListBoxSelectableFromPanelType(const VARIANT& value);
+    // Code setters.
+    HRESULT SetAddress(const VARIANT& value);
+    HRESULT SetChannel(const VARIANT& value);
+    HRESULT SetLevel(const VARIANT& value);
+    HRESULT SetAddressPort(const VARIANT& value);
+    HRESULT SetChannelPort(const VARIANT& value);
+    HRESULT SetLevelPort(const VARIANT& value);
+    HRESULT SetLevelAux(const VARIANT& value);
+    // Re-registers the button's entries of a code-map kind.
+    HRESULT RegisterCodeMap(std::int32_t kind, VARIANT_BOOL joystick);
+    // The type setter with its consequences.
+    HRESULT ChangeType(const VARIANT& value);
+
+    // ---- Commands ----
+    HRESULT ExecuteCommand(CQ8Command* command);
+    HRESULT SetGeneratedButtonCommand(std::int32_t propertyId, const VARIANT& value, CQ8Command* parent);
+    HRESULT SetGeneratedStateCommand(std::int32_t propertyId, const VARIANT& value, CQ8Command* parent,
+                                     CQ7State* state);
+    HRESULT SetTypeFromCommand(const VARIANT& value);
+    HRESULT ChangeTypeAndStates(const VARIANT& value);
+    HRESULT SetBorderStyleCascade(const VARIANT& value);
+    HRESULT ApplyBorderStyleToStates();
+    HRESULT ChangeStateCount(const VARIANT& value);
+    HRESULT SyncStateCountProperties();
+    std::int32_t GetMarkedStateNumber() const;
+    void ClearMaxStateMarks();
+    HRESULT ShiftStates(std::int32_t number, std::int32_t action);
+    HRESULT FixStateBorders();
+
+private:
+    void InitDefaults();
+    void AllocateSlots(std::int32_t capacity);
+    void ConstructWithPanel(bool fromCommandType);
+    HRESULT RecordOld(const VARIANT& old);
+    HRESULT SetCode(std::int32_t kind, const VARIANT& value);
+    HRESULT SetPort(std::int32_t kind, const VARIANT& value);
+    void UpdateJoystickAux();
+    HRESULT SetListViewGeometry(std::int32_t propertyId, const VARIANT& value);
+    HRESULT SetPositionOrSize(std::int32_t propertyId, const VARIANT& value);
+    HRESULT ExecuteButtonSet(CQ8Command* command);
+    HRESULT ExecuteStateCommand(CQ8Command* command);
+    HRESULT CreateState(CQ8Command* command);
+    HRESULT RemoveStateCommand(CQ8Command* command);
+    HRESULT MakeRoom(std::int32_t first);
+    HRESULT CloseGap(std::int32_t first);
+    HRESULT RunGeneratedCommand(std::unique_ptr<CQ8Command> command, CQ8Command* parent, CQ7DMBase* target,
+                                std::int32_t propertyId, const VARIANT& value, bool isState);
+    bool IsMultiState() const { return m_type == 1 || m_type == 3; }
+    CQ8Command* MakeStateTargetCommand(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
+                                       CQ7State* state);
+
+public:
+    // Field table access for the getter and setter tables.
+    struct Fields;
+
+private:
+    friend struct Fields;
+
+    // Identity and links
+    std::int32_t m_copyId = 0;
+    IQ7ButtonPanel* m_panel = nullptr;     // not owned
+    IQ7ButtonHolder* m_holder = nullptr;   // not owned
+    // Numeric properties
+    std::int32_t m_repeatInterval = 0, m_rangeStateMax = 2, m_levelTimeUp = 2, m_levelTimeDown = 2;
+    std::int32_t m_stateCount = 0, m_animTimeUp = 2, m_animTimeDown = 2, m_maxTextLength = 0;
+    std::int32_t m_shapeStyle = 0, m_displayType = 0, m_levelValueType = 0, m_dragType = 0, m_class = 0;
+    std::int32_t m_remotePort = 5900, m_colorDepth = 16, m_inputType = 1, m_rangeType = 0;
+    std::int32_t m_rangeLow = 0, m_rangeHigh = 255, m_rangeIncrement = 256, m_levelValue = 0;
+    std::int32_t m_zOrder = 0, m_themeStyle = 0, m_addressPort = 1, m_address = 0, m_channelPort = 1;
+    std::int32_t m_channel = 0, m_levelPort = 1, m_level = 0, m_levelAux = 0, m_touchStyle = 0;
+    std::int32_t m_levelFunction = 0, m_feedback = 1, m_type = 0, m_direction = 0;
+    std::int32_t m_listBoxSelectable = 1, m_listTableRow = 0, m_listTableColumn = 0;
+    std::int32_t m_listBoxRowHeight = 0, m_listBoxPrefRowHeight = 0, m_listBoxColumnPadding = 0;
+    std::int32_t m_listBoxRowPadding = 0, m_subPageSet = 0, m_orientation = 0, m_spacing = 0;
+    std::int32_t m_anchorPos = 1, m_spScrollBarOffset = 0, m_lvItemType = 0, m_lvComponents = 0;
+    std::int32_t m_lvItemHeight = 0, m_lvGridColumns = 1, m_lvItemLayout = 0, m_lvHorzPct = 0;
+    std::int32_t m_lvVertPct = 0, m_lvSearchHeight = 0;
+    // Text properties
+    std::string m_description, m_passwordChar, m_dropGroup, m_flyoutText, m_borderStyle, m_cursor;
+    std::string m_cursorColor, m_cursorImage, m_slider, m_sliderColor, m_sliderImage, m_host, m_user;
+    std::string m_password, m_videoSource, m_inputMask, m_touchMap, m_listBoxSortOrder;
+    std::string m_listBoxFilterColumn, m_listBoxFilterData, m_lvDynDataSource, m_lvDynDataMapping;
+    // Flags
+    std::uint32_t m_flags = 0;
+    // States: slot n holds state n; slot 0 stays empty.
+    std::int32_t m_stateCapacity = 2;
+    std::vector<std::unique_ptr<CQ7State>> m_slots;
+    std::list<CQ7State*> m_selectedStates;
+    // Page-flip entries of external buttons (slots 1 to 100).
+    std::vector<std::unique_ptr<CQ7ButtonPageFlip>> m_pageFlips;
+};

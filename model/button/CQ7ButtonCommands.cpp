@@ -1,0 +1,665 @@
+// The button's command handler: the "Button Set " property dispatch, the
+// state actions, the forwarding of bitmap-entry commands, and the generated
+// commands by which one edit causes further changes that undo with it.
+#include "model/CQ7DataModelItem.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/button/CQ7ButtonFields.h"
+#include "model/button/CQ7State.h"
+#include "model/button/IQ7ButtonHolder.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "model/resources/CQ7BorderStyle.h"
+#include "model/CQ7DMPreferences.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr HRESULT kNoActionList = static_cast<HRESULT>(0xF000086F);
+
+void TraceInvalidCommand(std::int32_t value)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Invalid command received ->%d<-", value);
+}
+
+void TraceText(const char* text)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", text);
+}
+
+bool OneStateType(std::int32_t type) { return type == 4 || type == 6 || type == 7 || type == 8; }
+
+std::string PropertySetName(const char* prefix, std::int32_t propertyId)
+{
+    std::string name = prefix;
+    CQ7DMBase::AppendPropertyName(propertyId, &name);
+    return name;
+}
+
+bool AcceptsGeneratedButtonId(std::int32_t id)
+{
+    if (id == 0x307 || (id >= 0x30a && id <= 0x30d) || id == 0x30f || id == 0x313 || id == 0x316 || id == 0x317 ||
+        id == 0x31d || (id >= 0x327 && id <= 0x331) || id == 0x333 || id == 0x334 || (id >= 0x336 && id <= 0x338) ||
+        id == 0x33b || id == 0x33c || (id >= 0x34a && id <= 0x34c) || (id >= 0x34e && id <= 0x351) ||
+        (id >= 0x355 && id <= 0x362) || (id >= 0x364 && id <= 0x36f))
+        return true;
+    return false;
+}
+
+bool AcceptsGeneratedStateId(std::int32_t id)
+{
+    return id == 0x406 || id == 0x407 || id == 0x408 || id == 0x40a || (id >= 0x413 && id <= 0x417) ||
+           (id >= 0x41a && id <= 0x41f) || id == 0x421 || id == 0x422 || id == 0x423 || id == 0x425 ||
+           id == 0x426 || id == 0x427;
+}
+
+bool ButtonSetHasHandler(std::int32_t id)
+{
+    if (id < 0x304 || id > 0x36f) return false;
+    switch (id) {
+    case 0x31b: case 0x31c: case 0x32e: case 0x332: case 0x347: case 0x348: case 0x349: case 0x34d: case 0x363:
+        return false;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+CQ8Command* CQ7Button::MakeStateTargetCommand(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
+                                              CQ7State* state)
+{
+    const std::int32_t holderId = HolderID();
+    auto* command = new CQ8Command(action, CT_State, VARIANT::I4(propertyId), value,
+                                   m_panel ? m_panel->GetPanelObject() : nullptr,
+                                   m_holder ? m_holder->GetPageObject() : nullptr,
+                                   m_holder ? m_holder->GetPopupPageObject() : nullptr, this,
+                                   m_panel ? m_panel->GetPanelID() : 0, IsOnPage() ? holderId : 0,
+                                   IsOnPopupPage() ? holderId : 0, m_id);
+    if (!IsOnPage() && !IsOnPopupPage()) command->SetPageID(holderId);
+    if (state) {
+        command->SetState(state);
+        command->SetStateID(state->GetNumber());
+    }
+    return command;
+}
+
+// ---- Execution frame ----
+
+HRESULT CQ7Button::ExecuteCommand(CQ8Command* command)
+{
+    if (!command) return S_FALSE;
+    CQ8Command* previous = GetCommand();
+    SetCommand(command);
+    HRESULT hr = S_FALSE;
+    switch (command->Type()) {
+    case CT_Button:
+        if (command->Action() != CA_SetValue) {
+            TraceInvalidCommand(command->Action());
+            hr = S_FALSE;
+        } else {
+            hr = ExecuteButtonSet(command);
+        }
+        break;
+    case CT_State:
+        hr = ExecuteStateCommand(command);
+        break;
+    case CT_BitmapEntry: {
+        CQ7State* state = nullptr;
+        command->GetState(&state);
+        if (!state) {
+            hr = S_FALSE;
+        } else if (command->Action() <= CA_Destroy) {
+            hr = state->ExecuteCommand(command);
+        } else {
+            TraceInvalidCommand(command->Action());
+            hr = S_FALSE;
+        }
+        break;
+    }
+    case CT_MultiState:
+        if (command->Action() == CA_Destroy) {
+            hr = RemoveStateCommand(command);
+        } else if (command->Action() == CA_Paste || command->Action() == CA_Replace) {
+            // Pastes from the dynamic-setup state clipboard run through the
+            // multi-state paste.
+            hr = E_NOTIMPL;
+        } else {
+            TraceInvalidCommand(command->Action());
+            hr = S_FALSE;
+        }
+        break;
+    case CT_EventAction:
+        // The event-action container of the button runs these.
+        hr = kNoActionList;
+        break;
+    default:
+        TraceInvalidCommand(command->Type());
+        hr = S_FALSE;
+        break;
+    }
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
+    }
+    SetCommand(previous);
+    return hr;
+}
+
+HRESULT CQ7Button::ExecuteButtonSet(CQ8Command* command)
+{
+    CQ7DataModelItem* item = command->DataItem();
+    std::int32_t id = 0;
+    HRESULT hr = item ? item->GetPropertyID(&id) : E_POINTER;
+    if (hr != S_OK) {
+        TraceText("ERROR: Unable to get the Property ID");
+        return hr;
+    }
+    if (!ButtonSetHasHandler(id)) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(id));
+        command->SetResult(S_FALSE);
+        return S_OK;
+    }
+    const VARIANT& value = item->Value();
+    switch (id) {
+    case 0x304: hr = SetTypeFromCommand(value); break;
+    case 0x30f:
+        hr = SetProperty(id, value);
+        if (m_holder) m_holder->FixDuplicateZOrders();
+        break;
+    case 0x313: hr = SetBorderStyleCascade(value); break;
+    case 0x316: hr = IsMultiState() ? ChangeStateCount(value) : S_OK; break;
+    case 0x317: {
+        if (value.vt() != VT_I2 || value.iVal() > m_stateCount) {
+            hr = S_FALSE;
+            break;
+        }
+        hr = SetProperty(id, value);
+        CQ7State* marked = nullptr;
+        if (hr == S_OK && value.iVal() >= 1 && GetState(value.iVal(), &marked) == S_OK && marked) {
+            ClearMaxStateMarks();
+            if (m_rangeStateMax != m_stateCount) marked->SetMaxStateMark(1);
+        }
+        break;
+    }
+    case 0x329: {
+        const std::string old = m_touchMap;
+        hr = SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE);
+        if (hr == S_OK) MoveTouchMapReference(old);
+        break;
+    }
+    default: hr = SetProperty(id, value); break;
+    }
+    command->SetResult(hr);
+    if (hr == S_OK) {
+        if (CQXMemento* memento = command->Memento()) {
+            const std::string name = PropertySetName("Button Set ", id);
+            if (memento->UndoCommand()) memento->UndoCommand()->SetNameIfEmpty(name);
+            if (memento->RedoCommand()) memento->RedoCommand()->SetNameIfEmpty(name);
+        }
+    }
+    return S_OK;
+}
+
+// ---- State actions ----
+
+HRESULT CQ7Button::ExecuteStateCommand(CQ8Command* command)
+{
+    CQ7State* state = nullptr;
+    command->GetState(&state);
+    if (!state && command->StateID() > 0) GetState(command->StateID(), &state);
+    const std::int32_t action = command->Action();
+    const bool multiOnly = action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Paste ||
+                           action == CA_Insert || action == CA_MoveUp || action == CA_MoveDown;
+    if (multiOnly && !IsMultiState()) return S_FALSE;
+    switch (action) {
+    case CA_SetValue: {
+        if (!state) return S_FALSE;
+        HRESULT hr = state->ExecuteCommand(command);
+        std::int32_t result = 0;
+        command->GetResult(&result);
+        CQ7DataModelItem* item = command->DataItem();
+        if (hr != S_OK || result != 0 || !item) return hr;
+        const std::int32_t id = item->PropertyId();
+        const std::int32_t number = state->GetNumber();
+        CQ7State* second = nullptr;
+        if (m_type == 2 && number == 1 && m_stateCapacity >= 2 && GetState(2, &second) == S_OK &&
+            (id == 0x406 || id == 0x408 || id == 0x413 || id == 0x425)) {
+            VARIANT v;
+            state->GetProperty(id, &v, 0);
+            SetGeneratedStateCommand(id, v, command, second);
+        }
+        CQ7State* other = nullptr;
+        if (m_type == 5 && command->IsUndoable() && (number == 1 || number == 2) &&
+            (id == 0x41a || id == 0x41b || id == 0x41c) && GetState(number == 1 ? 2 : 1, &other) == S_OK) {
+            VARIANT v;
+            state->GetProperty(id, &v, 0);
+            SetGeneratedStateCommand(id, v, command, other);
+        }
+        return hr;
+    }
+    case CA_Create: return CreateState(command);
+    case CA_Destroy: return RemoveStateCommand(command);
+    case CA_Cut: {
+        if (!state || !m_panel) return S_FALSE;
+        if (command->IsUndoable()) command->SetNameIfEmpty("State Cut");
+        HRESULT hr = m_panel->CopyStateToClipboard(state, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
+                                                   command, VARIANT_FALSE);
+        if (hr != S_OK) return hr;
+        return RemoveStateCommand(command);
+    }
+    case CA_Copy: {
+        if (!state || !m_panel) return S_FALSE;
+        if (command->IsUndoable()) command->SetNameIfEmpty("State Copy");
+        return m_panel->CopyStateToClipboard(state, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, command,
+                                             VARIANT_FALSE);
+    }
+    case CA_MoveUp:
+    case CA_MoveDown: {
+        CQ7DataModelItem* item = command->DataItem();
+        std::int64_t first = 0;
+        if (!item || !item->Value().GetInteger(first)) return S_FALSE;
+        return action == CA_MoveUp ? MakeRoom(static_cast<std::int32_t>(first))
+                                   : CloseGap(static_cast<std::int32_t>(first));
+    }
+    case CA_Paste:
+    case CA_Insert:
+    case CA_Move:
+    case CA_Replace:
+    case CA_Edit:
+        // The clipboard paste, insert, replace and move of states run
+        // through the multi-state operations.
+        return E_NOTIMPL;
+    default:
+        TraceInvalidCommand(action);
+        return S_FALSE;
+    }
+}
+
+HRESULT CQ7Button::CreateState(CQ8Command* command)
+{
+    CQ7DataModelItem* item = command->DataItem();
+    if (!item) return S_FALSE;
+    if (command->IsUndoable()) command->SetNameIfEmpty("State Create");
+    std::int32_t source = 0;
+    std::int32_t position = 0;
+    if (item->PropertyId() == 0x404) {
+        if (item->Value().vt() == VT_I4) {
+            const auto packed = static_cast<std::uint32_t>(item->Value().lVal());
+            source = static_cast<std::int16_t>(packed >> 16);
+            position = static_cast<std::int16_t>(packed & 0xFFFF);
+            if (source == 0 || source > m_stateCount) source = m_stateCount;
+            if (position < 1 || position > m_stateCount) {
+                position = m_stateCount + 1;
+            } else {
+                ShiftStates(position, CA_MoveUp);
+            }
+        }
+    } else {
+        source = m_stateCount;
+        position = m_stateCount + 1;
+    }
+    auto state = std::make_unique<CQ7State>(m_panel);
+    CQ7State* model = nullptr;
+    if (source >= 1 && GetState(source, &model) == S_OK && model) *state = *model;
+    CQ7State* raw = state.get();
+    const HRESULT hr = SetStateAt(position, state.release(), 1);
+    if (hr != S_OK) {
+        delete raw;
+        return hr;
+    }
+    command->SetState(raw);
+    command->SetStateID(raw->GetNumber());
+    raw->SetPanel(m_panel);
+    raw->SetOwnerButton(this);
+    const VARIANT number = VARIANT::I4(raw->GetNumber());
+    RecordUndo(&number);
+    return SyncStateCountProperties();
+}
+
+HRESULT CQ7Button::RemoveStateCommand(CQ8Command* command)
+{
+    if (!IsMultiState() && command->Type() == CT_State) return S_FALSE;
+    CQ7State* state = nullptr;
+    command->GetState(&state);
+    if (!state && command->StateID() > 0) GetState(command->StateID(), &state);
+    if (!state) return S_FALSE;
+    if (command->IsUndoable()) command->SetNameIfEmpty("State Remove");
+    RecordUndo(nullptr);
+    const std::int32_t number = state->GetNumber();
+    command->SetStateID(number);
+    std::int32_t removed = 0;
+    const HRESULT hr = RemoveState(state, &removed);
+    if (hr != S_OK) {
+        TraceText("ERROR: Unable to remove button in collection");
+        return hr;
+    }
+    if (m_stateCount >= number) ShiftStates(number, CA_MoveDown);
+    command->SetState(nullptr);
+    return SyncStateCountProperties();
+}
+
+HRESULT CQ7Button::MakeRoom(std::int32_t first)
+{
+    const std::int32_t n = m_stateCount;
+    GrowStateCapacity(n + 1);
+    for (std::int32_t i = n; i >= first && i >= 1; --i) {
+        auto& from = m_slots[static_cast<std::size_t>(i)];
+        if (!from || i + 1 > m_stateCapacity) continue;
+        CQ7State* s = from.get();
+        CQ8Command* saved = s->GetCommand();
+        s->SetCommand(nullptr);
+        s->SetNumber(i + 1);
+        s->SetCommand(saved);
+        MoveStateReferences(s, i, i + 1);
+        m_slots[static_cast<std::size_t>(i + 1)] = std::move(from);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Button::CloseGap(std::int32_t first)
+{
+    for (std::int32_t i = std::max(first, 1); i <= m_stateCount; ++i) {
+        if (i + 1 > m_stateCapacity) break;
+        auto& from = m_slots[static_cast<std::size_t>(i + 1)];
+        if (!from) continue;
+        CQ7State* s = from.get();
+        CQ8Command* saved = s->GetCommand();
+        s->SetCommand(nullptr);
+        s->SetNumber(i);
+        s->SetCommand(saved);
+        MoveStateReferences(s, i + 1, i);
+        m_slots[static_cast<std::size_t>(i)] = std::move(from);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Button::ShiftStates(std::int32_t number, std::int32_t action)
+{
+    if (number < 1) return S_OK;
+    if (!IsOnPage() && !IsOnPopupPage()) return S_OK;
+    std::unique_ptr<CQ8Command> command(MakeStateTargetCommand(action, 0x404, VARIANT::I4(number), nullptr));
+    command->SetUndoable(VARIANT_FALSE);
+    return ExecuteCommand(command.get());
+}
+
+std::int32_t CQ7Button::GetMarkedStateNumber() const
+{
+    for (std::int32_t i = 1; i <= m_stateCapacity; ++i) {
+        const CQ7State* s = m_slots[static_cast<std::size_t>(i)].get();
+        if (s && s->GetMaxStateMark() != 0) return i;
+    }
+    return 0;
+}
+
+void CQ7Button::ClearMaxStateMarks()
+{
+    for (auto& slot : m_slots)
+        if (slot) slot->SetMaxStateMark(0);
+}
+
+HRESULT CQ7Button::SyncStateCountProperties()
+{
+    HRESULT hr = SetGeneratedButtonCommand(0x316, VARIANT::I2(static_cast<std::int16_t>(m_stateCount)), nullptr);
+    if (hr != S_OK) return hr;
+    const std::int32_t marked = GetMarkedStateNumber();
+    return SetGeneratedButtonCommand(0x317, VARIANT::I2(static_cast<std::int16_t>(marked ? marked : m_stateCount)),
+                                     nullptr);
+}
+
+// ---- Type, border style and state count ----
+
+HRESULT CQ7Button::SetTypeFromCommand(const VARIANT& value)
+{
+    const HRESULT hr = ChangeTypeAndStates(value);
+    CQ7State* first = nullptr;
+    CQ7State* second = nullptr;
+    if (m_type == 5 && m_stateCapacity >= 2 && GetState(1, &first) == S_OK && GetState(2, &second) == S_OK) {
+        for (std::int32_t id : {0x41a, 0x41b, 0x41c}) {
+            VARIANT v;
+            first->GetProperty(id, &v, 0);
+            SetGeneratedStateCommand(id, v, m_command, second);
+        }
+        for (CQ7State* s : {first, second}) {
+            SetGeneratedStateCommand(0x41d, VARIANT::I2(1), m_command, s);
+            SetGeneratedStateCommand(0x407, VARIANT::Bstr(""), m_command, s);
+            SetGeneratedStateCommand(0x425, VARIANT::Bstr(""), m_command, s);
+            SetGeneratedStateCommand(0x414, VARIANT::I2(0), m_command, s);
+            SetGeneratedStateCommand(0x416, VARIANT::Bool(false), m_command, s);
+        }
+    }
+    return hr;
+}
+
+HRESULT CQ7Button::ChangeTypeAndStates(const VARIANT& value)
+{
+    CQ8Command* executing = m_command;
+    const std::int32_t oldType = m_type;
+    const std::int32_t newType = value.vt() == VT_I2 ? value.iVal() : -1;
+    const bool oldMulti = oldType == 1 || oldType == 3;
+    const bool newMulti = newType == 1 || newType == 3;
+    std::int32_t n = OneStateType(oldType) ? 1 : m_stateCount;
+    std::int32_t keep = 2;
+    if (OneStateType(newType)) {
+        keep = 1;
+        n = std::min(n, 2);
+    } else if (newMulti) {
+        keep = std::max(n, 2);
+    } else {
+        n = std::min(n, 2);
+    }
+    SelectStates(nullptr, nullptr);
+    {
+        std::int32_t i = 0;
+        for (CQ7State* s : m_selectedStates)
+            if (i++ < n) s->RemoveFeatureUses();
+    }
+    HRESULT hr = ChangeType(value);
+    const std::int32_t count = m_stateCount;
+    if (hr == S_OK && count >= 3 && ((oldMulti && !newMulti) || (newType == 9 && oldType != 9))) {
+        const std::string typeName = PropertySetName("Button Set ", 0x304);
+        bool firstStep = true;
+        for (std::int32_t i = count; i >= 3; --i) {
+            CQ7State* state = nullptr;
+            if (GetState(i, &state) != S_OK || !state) continue;
+            std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, 0x401, VARIANT(), state));
+            destroy->SetUndoable(executing && executing->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+            m_type = oldType;
+            const HRESULT r = ExecuteCommand(destroy.get());
+            m_type = newType;
+            if (CQXMemento* memento = destroy->Memento()) {
+                if (firstStep && memento->UndoCommand()) memento->UndoCommand()->SetName(typeName);
+                delete memento->ReleaseRedoCommand();
+            }
+            firstStep = false;
+            if (executing) MergeMementos(executing, destroy.get());
+            if (m_panel) m_panel->QueueCommand(destroy.release());
+            if (r != S_OK) {
+                hr = r;
+                break;
+            }
+        }
+        if (executing) {
+            if (CQXMemento* memento = executing->Memento()) {
+                if (memento->RedoCommand()) memento->RedoCommand()->SetName(typeName);
+                if (memento->UndoCommand()) memento->UndoCommand()->ReverseSubCommands();
+            }
+        }
+    } else if (hr == S_OK && m_stateCount < 2 && !OneStateType(newType)) {
+        CQ7State* last = nullptr;
+        auto copy = std::make_unique<CQ7State>(m_panel);
+        if (m_stateCount >= 1 && GetState(m_stateCount, &last) == S_OK && last) *copy = *last;
+        CQ7State* raw = copy.get();
+        if (SetStateAt(m_stateCount + 1, copy.release(), 1) == S_OK) {
+            raw->SetPanel(m_panel);
+            raw->SetOwnerButton(this);
+        } else {
+            delete raw;
+        }
+        keep = 1;
+        SyncStateCountProperties();
+    }
+    SelectStates(nullptr, nullptr);
+    {
+        std::int32_t i = 0;
+        for (CQ7State* s : m_selectedStates)
+            if (i++ < keep) s->AddFeatureUses();
+    }
+    SetCommand(executing);
+    return hr;
+}
+
+HRESULT CQ7Button::SetBorderStyleCascade(const VARIANT& value)
+{
+    CQ8Command* command = m_command;
+    HRESULT hr = SetBorderStyle(value);
+    const bool undoable = command && command->IsUndoable();
+    if (hr == S_OK && undoable) hr = ApplyBorderStyleToStates();
+    CQ8Command* parent = nullptr;
+    if (command) command->GetParentCommand(&parent);
+    if (undoable && (command->IsComposite() || parent) &&
+        !(m_holder && m_holder->GetMultiEditFlag() == VARIANT_TRUE))
+        command->RebuildCompositeUndo();
+    return hr;
+}
+
+HRESULT CQ7Button::ApplyBorderStyleToStates()
+{
+    std::string off, on;
+    if (!m_borderStyle.empty()) {
+        CQ7BorderStyle style;
+        if (!m_panel || m_panel->FindBorderStyle(m_borderStyle, &style) != S_OK) return S_OK;
+        off = style.OffStyle();
+        on = style.OnStyle();
+    }
+    for (std::int32_t i = 1; i <= m_stateCount && i <= m_stateCapacity; ++i) {
+        CQ7State* s = nullptr;
+        if (GetState(i, &s) != S_OK || !s) continue;
+        const bool useOn = i == 2 && m_type != 1 && m_type != 2 && m_type != 3;
+        const HRESULT hr = SetGeneratedStateCommand(0x406, VARIANT::Bstr(useOn ? on : off), m_command, s);
+        if (hr != S_OK) return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Button::ChangeStateCount(const VARIANT& value)
+{
+    if (value.vt() != VT_I2 || value.iVal() < 2 || value.iVal() > kMaxStates) return E_INVALIDARG;
+    const std::int32_t wanted = value.iVal();
+    if (wanted == m_stateCount) return S_OK;
+    CQ8Command* target = nullptr;
+    if (m_command) m_command->GetParentCommand(&target);
+    if (!target) target = m_command;
+    if (!target) return S_FALSE;
+    if (wanted > m_stateCount) {
+        for (std::int32_t i = m_stateCount; i < wanted; ++i)
+            target->AddSubCommand(MakeStateTargetCommand(CA_Create, 0x401, VARIANT(), nullptr));
+    } else {
+        for (std::int32_t i = m_stateCount; i > wanted; --i) {
+            CQ7State* s = nullptr;
+            GetState(i, &s);
+            target->AddSubCommand(MakeStateTargetCommand(CA_Destroy, 0x401, VARIANT(), s));
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Button::FixStateBorders()
+{
+    if (m_borderStyle.empty() || !m_panel) return S_OK;
+    CQ7BorderStyle style;
+    if (m_panel->FindBorderStyle(m_borderStyle, &style) != S_OK) return S_OK;
+    const CQ7DMPreferences* preferences = m_panel->GetPreferences();
+    for (std::int32_t i = 1; i <= m_stateCount && i <= m_stateCapacity; ++i) {
+        CQ7State* s = nullptr;
+        if (GetState(i, &s) != S_OK || !s) continue;
+        CQ8Command* saved = s->GetCommand();
+        s->SetCommand(nullptr);
+        const std::string& border = s->BorderName();
+        if (border.empty()) {
+            VARIANT colour;
+            s->GetColorBorder(&colour, 0);
+            if ((colour.vt() != VT_BSTR || colour.bstrVal().empty()) && preferences) {
+                VARIANT preferred;
+                if ((i == 1 ? preferences->GetOffStateColor(&preferred) : preferences->GetOnStateColor(&preferred)) ==
+                    S_OK)
+                    s->SetColorBorder(preferred);
+            }
+        } else if (border != style.OffStyle() && border != style.OnStyle() && border != style.DragStyle() &&
+                   border != style.DropStyle()) {
+            s->SetBorder(VARIANT::Bstr(i == 1 ? style.OffStyle() : style.OnStyle()));
+        }
+        s->SetCommand(saved);
+    }
+    return S_OK;
+}
+
+// ---- Generated commands ----
+
+HRESULT CQ7Button::RunGeneratedCommand(std::unique_ptr<CQ8Command> command, CQ8Command* parent, CQ7DMBase* target,
+                                       std::int32_t propertyId, const VARIANT& value, bool isState)
+{
+    command->SetUndoable(parent && parent->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+    CQ8Command* previous = target->GetCommand();
+    target->SetCommand(command.get());
+    HRESULT hr = S_FALSE;
+    if (isState) {
+        auto* state = static_cast<CQ7State*>(target);
+        if (propertyId == 0x407 || propertyId == 0x425) {
+            // The panel's references follow the new name, as for a "State Set ".
+            std::string old;
+            if (propertyId == 0x407)
+                state->GetMaskImageName(&old);
+            else
+                state->GetSoundName(&old);
+            hr = propertyId == 0x407 ? state->SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE)
+                                     : state->SetSound(value, VARIANT_FALSE, VARIANT_FALSE);
+            if (hr == S_OK) {
+                if (propertyId == 0x407)
+                    state->UpdateMaskImageReference(old);
+                else
+                    state->UpdateSoundReference(old);
+            }
+        } else {
+            hr = state->SetProperty(propertyId, value);
+        }
+    } else {
+        hr = SetProperty(propertyId, value);
+    }
+    target->SetCommand(previous);
+    if (hr != S_OK) return hr;
+    if (parent) MergeMementos(parent, command.get());
+    if (m_panel) m_panel->QueueCommand(command.release());
+    return S_OK;
+}
+
+HRESULT CQ7Button::SetGeneratedButtonCommand(std::int32_t propertyId, const VARIANT& value, CQ8Command* parent)
+{
+    if (!AcceptsGeneratedButtonId(propertyId)) {
+        TraceText("ERROR: Unexpected varID value in SetGeneratedButtonCommand.");
+        return S_FALSE;
+    }
+    std::int32_t holderId = HolderID();
+    if (!m_holder && m_command) holderId = m_command->PageID();
+    auto command = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(propertyId), value,
+                                                m_panel ? m_panel->GetPanelID() : 0, holderId, m_id, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0);
+    command->SetPanelID(m_panel ? m_panel->GetPanelID() : 0);
+    command->SetButtonID(m_id);
+    return RunGeneratedCommand(std::move(command), parent, this, propertyId, value, false);
+}
+
+HRESULT CQ7Button::SetGeneratedStateCommand(std::int32_t propertyId, const VARIANT& value, CQ8Command* parent,
+                                            CQ7State* state)
+{
+    if (!state || (!IsOnPage() && !IsOnPopupPage())) return S_FALSE;
+    if (!AcceptsGeneratedStateId(propertyId)) {
+        TraceText("ERROR: Unexpected varID value in SetGeneratedStateCommand.");
+        return S_FALSE;
+    }
+    std::unique_ptr<CQ8Command> command(MakeStateTargetCommand(CA_SetValue, propertyId, value, state));
+    return RunGeneratedCommand(std::move(command), parent, state, propertyId, value, true);
+}

@@ -1,0 +1,218 @@
+// The state's command handler: "State Set ", "State Copy", and the creation,
+// change and destruction of bitmap entries.
+#include "model/button/CQ7State.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "model/resources/CQ7PPF.h"
+#include "platform/Trace.h"
+
+namespace {
+
+void TraceInvalidCommand(std::int32_t value)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Invalid command received ->%d<-", value);
+}
+
+void TraceInvalidProperty(std::int32_t id)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(id));
+}
+
+void TraceFailure(HRESULT hr)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
+}
+
+void NameMemento(CQ8Command* command, const std::string& prefix, std::int32_t propertyId)
+{
+    CQXMemento* memento = command->Memento();
+    if (!memento) return;
+    std::string name = prefix;
+    CQ7DMBase::AppendPropertyName(propertyId, &name);
+    if (memento->UndoCommand()) memento->UndoCommand()->SetNameIfEmpty(name);
+    if (memento->RedoCommand()) memento->RedoCommand()->SetNameIfEmpty(name);
+}
+
+// -1 when the panel type has dynamic setup pages and the project is a
+// setup-pages project.
+VARIANT_BOOL SetupPagesFlag(IQ7ButtonPanel* panel)
+{
+    if (!panel) return VARIANT_FALSE;
+    VARIANT typeName;
+    panel->GetPanelType(&typeName);
+    CQ7PPF record;
+    if (panel->FindPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string(), &record) != S_OK)
+        return VARIANT_FALSE;
+    VARIANT dynamic;
+    record.GetHasDynamicSetupPages(&dynamic, 0);
+    if (dynamic.vt() != VT_BOOL || dynamic.boolVal() != VARIANT_TRUE) return VARIANT_FALSE;
+    VARIANT project;
+    panel->GetSetupPagesProject(&project);
+    return project.vt() == VT_BOOL && project.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+}  // namespace
+
+HRESULT CQ7State::ExecuteCommand(CQ8Command* command)
+{
+    if (!command) {
+        TraceFailure(S_FALSE);
+        return S_FALSE;
+    }
+    CQ8Command* previous = GetCommand();
+    SetCommand(command);
+    const std::int32_t type = command->Type();
+    const std::int32_t action = command->Action();
+    VARIANT_BOOL setupPages = VARIANT_FALSE;
+    if (action == CA_Copy || action == CA_Replace) setupPages = SetupPagesFlag(m_panel);
+
+    HRESULT hr = S_FALSE;
+    bool propertySet = false;
+    if (type == CT_State || type == CT_MultiState) {
+        switch (action) {
+        case CA_SetValue:
+            propertySet = true;
+            hr = ExecuteSetValue(command);
+            break;
+        case CA_Copy:
+            hr = ExecuteCopy(command, setupPages);
+            break;
+        case CA_Replace:
+        case CA_Edit:
+            // Replacing a page's own state needs the page's state paste.
+            hr = E_NOTIMPL;
+            break;
+        default:
+            TraceInvalidCommand(action);
+            hr = S_FALSE;
+            break;
+        }
+    } else if (type == CT_BitmapEntry) {
+        if (action == CA_SetValue || action == CA_Create || action == CA_Destroy) {
+            hr = ExecuteBitmapEntry(command);
+        } else {
+            TraceInvalidCommand(action);
+            hr = S_FALSE;
+        }
+    } else {
+        TraceInvalidCommand(type);
+        hr = S_FALSE;
+    }
+    if (!propertySet) {
+        command->SetResult(hr);
+        if (hr != S_OK) TraceFailure(hr);
+    }
+    SetCommand(previous);
+    return hr;
+}
+
+HRESULT CQ7State::ExecuteSetValue(CQ8Command* command)
+{
+    CQ7DataModelItem* item = command->DataItem();
+    std::int32_t id = 0;
+    HRESULT hr = item ? item->GetPropertyID(&id) : E_POINTER;
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to get the Property ID");
+        command->SetResult(hr);
+        return hr;
+    }
+    const VARIANT& value = item->Value();
+    if (id < 0x405 || id > 0x429 || id == 0x40c || id == 0x418 || id == 0x419 || id == 0x424) {
+        TraceInvalidProperty(id);
+        command->SetResult(S_FALSE);
+        return S_OK;
+    }
+    if (id == 0x407) {
+        const std::string old = m_maskImage;
+        hr = SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE);
+        if (hr == S_OK) UpdateMaskImageReference(old);
+    } else if (id == 0x425) {
+        const std::string old = m_sound;
+        hr = SetSound(value, VARIANT_FALSE, VARIANT_FALSE);
+        if (hr == S_OK) UpdateSoundReference(old);
+    } else {
+        hr = SetProperty(id, value);
+    }
+    command->SetResult(hr);
+    if (hr == S_OK) NameMemento(command, "State Set ", id);
+    return S_OK;
+}
+
+HRESULT CQ7State::ExecuteCopy(CQ8Command* command, VARIANT_BOOL setupPages)
+{
+    CQ7State* state = nullptr;
+    command->GetState(&state);
+    if (!state) state = this;
+    if (command->IsUndoable()) command->SetNameIfEmpty("State Copy");
+    if (!m_panel) return E_UNEXPECTED;
+    return m_panel->CopyStateToClipboard(state, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, command,
+                                         setupPages);
+}
+
+HRESULT CQ7State::ExecuteBitmapEntry(CQ8Command* command)
+{
+    const std::int32_t index = command->ItemIndex();
+    CQ7DataModelItem* item = command->DataItem();
+    switch (command->Action()) {
+    case CA_SetValue: {
+        if (index < 1 || index > BitmapEntryCount()) return S_FALSE;
+        std::int32_t id = 0;
+        HRESULT hr = item ? item->GetPropertyID(&id) : E_POINTER;
+        if (hr != S_OK) {
+            RVL_TRACE_WHERE();
+            TraceMessage("ERROR: Unable to get the Property ID");
+            return hr;
+        }
+        const VARIANT& value = item->Value();
+        switch (id) {
+        case 0x501: {
+            const std::string old = m_bitmaps[static_cast<std::size_t>(index - 1)]->fileName;
+            hr = SetBitmapEntryFileName(index, value, VARIANT_FALSE, VARIANT_FALSE);
+            if (hr == S_OK) {
+                if (!old.empty()) RemoveBitmapReference(old);
+                if (value.vt() == VT_BSTR && !value.bstrVal().empty()) AddBitmapReference(value.bstrVal());
+            }
+            return hr;
+        }
+        case 0x503: return SetBitmapEntryJustification(index, value);
+        case 0x504: return SetBitmapEntryOffsetX(index, value);
+        case 0x505: return SetBitmapEntryOffsetY(index, value);
+        default: TraceInvalidProperty(id); return S_FALSE;
+        }
+    }
+    case CA_Create: {
+        // A pasted set of entries arrives as clipboard text and needs the
+        // state element reader.
+        if (!command->Text().empty()) return E_NOTIMPL;
+        if (BitmapEntryCount() >= kMaxBitmapEntries) return S_FALSE;
+        auto entry = std::make_unique<CQ7BitmapEntry>();
+        command->SetItemIndex(BitmapEntryCount() + 1);
+        RecordUndo(nullptr);
+        const bool named = item && item->Value().vt() == VT_BSTR;
+        if (named) entry->fileName = item->Value().bstrVal();
+        m_bitmaps.push_back(std::move(entry));
+        if (named) AddBitmapReference(m_bitmaps.back()->fileName);
+        return S_OK;
+    }
+    case CA_Destroy: {
+        if (index > 0 && index > BitmapEntryCount()) return S_FALSE;
+        RecordUndo(nullptr);
+        if (index > 0) {
+            RemoveBitmapReference(m_bitmaps[static_cast<std::size_t>(index - 1)]->fileName);
+            m_bitmaps.erase(m_bitmaps.begin() + (index - 1));
+        } else {
+            for (const auto& entry : m_bitmaps) RemoveBitmapReference(entry->fileName);
+            m_bitmaps.clear();
+        }
+        return S_OK;
+    }
+    default: return S_FALSE;
+    }
+}

@@ -1,0 +1,165 @@
+// What buttons and states need of the panel that owns them, and of the
+// document manager reached through it: the panel's cross-reference maps
+// (code maps, resource references, drop maps, dynamic-data and sub-page-view
+// button maps), its feature counts and font references, its marks and
+// flags, the command queue, the panel-type and border-style lookups, the
+// preferences and paste controls, and the installed-font catalogue.
+// The panel implements it; the operations carry the panel's own names.
+#pragma once
+
+#include "model/CQ7DocManager.h"
+#include "platform/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQ7Panel;
+class CQ7PPF;
+class CQ7BorderStyle;
+class CQ7DMPreferences;
+class CQ8Command;
+class CQ7State;
+
+// Image reference kinds: bitmap entry of a state, mask image of a state,
+// touch map of a button (state 0).
+constexpr std::int32_t kImageRefBitmapEntry = 0;
+constexpr std::int32_t kImageRefMaskImage = 1;
+constexpr std::int32_t kImageRefTouchMap = 2;
+
+// Code-map kinds.
+constexpr std::int32_t kCodeMapChannel = 0;
+constexpr std::int32_t kCodeMapAddress = 1;
+constexpr std::int32_t kCodeMapLevel = 2;
+
+// Firmware feature kinds counted by buttons and states.
+constexpr std::int32_t kFeatureButtonsAbovePopups = 2;
+constexpr std::int32_t kFeatureButtonTouchStyle = 3;
+constexpr std::int32_t kFeatureRemotePort = 4;
+constexpr std::int32_t kFeatureScriblet = 7;
+constexpr std::int32_t kFeatureMultiBargraphTouchMap = 8;
+constexpr std::int32_t kFeatureStateDrawOrder = 10;
+constexpr std::int32_t kFeatureStateTintmask = 11;
+
+class IQ7ButtonPanel {
+public:
+    virtual ~IQ7ButtonPanel() = default;
+
+    // ---- Identity, properties and marks ----
+    // The panel id (-1 for a panel without one).
+    virtual std::int32_t GetPanelID() const = 0;
+    // The panel object itself for the pointers of commands; may be null.
+    virtual CQ7Panel* GetPanelObject() = 0;
+    virtual HRESULT GetPanelType(VARIANT* out) = 0;                // BSTR
+    virtual HRESULT GetScreenWidth(VARIANT* out) = 0;              // VT_I2
+    virtual HRESULT GetScreenHeight(VARIANT* out) = 0;             // VT_I2
+    virtual HRESULT GetSetupPagesProject(VARIANT* out) = 0;        // VT_BOOL
+    virtual HRESULT GetSetupPort(VARIANT* out) = 0;                // VT_I4
+    virtual HRESULT GetCheckReservedAddresses(VARIANT* out) = 0;   // VT_BOOL
+    virtual HRESULT GetCheckReservedChannels(VARIANT* out) = 0;    // VT_BOOL
+    virtual HRESULT GetCheckReservedLevels(VARIANT* out) = 0;      // VT_BOOL
+    // -1 when the panel type has no sounds.
+    virtual VARIANT_BOOL GetNoSoundFlag() = 0;
+    // -1 while the panel, a page or a button pastes from the clipboard.
+    virtual VARIANT_BOOL GetPastingMark() = 0;
+    // -1 while the panel deletes a page or popup page.
+    virtual VARIANT_BOOL GetPageDeletionMark() = 0;
+    // -1 while whole-page operations run (a destroyed button leaves its
+    // touch-map reference alone).
+    virtual VARIANT_BOOL GetReferenceUpkeepSuspended() = 0;
+    // The command the panel is executing, or null.
+    virtual CQ8Command* GetCurrentCommand() = 0;
+
+    // ---- Feature counts ----
+    virtual HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) = 0;
+    virtual HRESULT RemoveFeatureCount(std::int32_t kind, std::int32_t n) = 0;
+
+    // ---- Fonts ----
+    virtual HRESULT AddFontReference(const std::string& fontFile, std::int32_t count) = 0;
+    virtual HRESULT RemoveFontReference(const std::string& fontFile, std::int32_t count) = 0;
+    // The file name the panel's font record of that full name gives; 1 when
+    // the panel lists no such font.
+    virtual HRESULT FindPanelFontFile(const std::string& fullName, std::string* fileName) = 0;
+    // The installed-font catalogue: the file name of the font of that full
+    // name; 1 when the catalogue does not know it.
+    virtual HRESULT FindSystemFontByName(const std::string& fullName, std::string* fileName) = 0;
+
+    // ---- Images and sounds ----
+    // -1 when the panel holds the image (or dynamic image), 0 otherwise.
+    virtual VARIANT_BOOL IsImageInProject(const std::string& name) = 0;
+    virtual VARIANT_BOOL IsSoundInProject(const std::string& name) = 0;
+    virtual HRESULT AddImageReference(const std::string& name, std::int32_t kind, std::int32_t holderId,
+                                      std::int32_t buttonId, std::int32_t stateNumber,
+                                      const std::string& holderName, const std::string& buttonName,
+                                      std::int32_t count) = 0;
+    virtual HRESULT RemoveImageReference(const std::string& name, std::int32_t kind, std::int32_t holderId,
+                                         std::int32_t buttonId, std::int32_t stateNumber) = 0;
+    virtual HRESULT MoveImageReference(const std::string& name, std::int32_t kind, std::int32_t holderId,
+                                       std::int32_t buttonId, std::int32_t oldNumber, std::int32_t newNumber) = 0;
+    virtual HRESULT AddSoundReference(const std::string& name, std::int32_t holderId, std::int32_t buttonId,
+                                      std::int32_t stateNumber, const std::string& holderName,
+                                      const std::string& buttonName) = 0;
+    virtual HRESULT RemoveSoundReference(const std::string& name, std::int32_t holderId, std::int32_t buttonId,
+                                         std::int32_t stateNumber) = 0;
+    virtual HRESULT MoveSoundReference(const std::string& name, std::int32_t holderId, std::int32_t buttonId,
+                                       std::int32_t oldNumber, std::int32_t newNumber) = 0;
+    virtual HRESULT RenameButtonInImageReferences(const std::string& oldName, const std::string& newName,
+                                                  std::int32_t holderId, std::int32_t buttonId) = 0;
+    virtual HRESULT RenameButtonInSoundReferences(const std::string& oldName, const std::string& newName,
+                                                  std::int32_t holderId, std::int32_t buttonId) = 0;
+
+    // ---- Code maps (codes of 0 or less are not registered) ----
+    virtual HRESULT AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                      std::int32_t buttonId, const std::string& holderName,
+                                      const std::string& buttonName) = 0;
+    virtual HRESULT AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                      std::int32_t buttonId, const std::string& holderName,
+                                      const std::string& buttonName) = 0;
+    virtual HRESULT AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                    std::int32_t buttonId, const std::string& holderName,
+                                    const std::string& buttonName, VARIANT_BOOL joystick) = 0;
+    // 0 when entries were removed, else non-zero.
+    virtual HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) = 0;
+
+    // ---- Drop maps ----
+    virtual HRESULT AddButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId, const std::string& pageName,
+                                           const std::string& buttonName) = 0;
+    virtual HRESULT AddButtonDropGroupMap(std::int32_t groupId, const std::string& groupName, std::int32_t pageId,
+                                          const std::string& pageName, std::int32_t buttonId,
+                                          const std::string& buttonName) = 0;
+    virtual HRESULT RemoveButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId) = 0;
+    virtual HRESULT RemoveButtonDropGroupMap(std::int32_t pageId, std::int32_t buttonId) = 0;
+    virtual HRESULT RenameButtonInDropGroupMaps(const std::string& oldName, const std::string& newName,
+                                                std::int32_t holderId, std::int32_t buttonId) = 0;
+    virtual HRESULT RenameButtonInDropTargetMaps(const std::string& oldName, const std::string& newName,
+                                                 std::int32_t holderId, std::int32_t buttonId) = 0;
+    virtual HRESULT RenameButtonInDropTargetGroups(const std::string& oldName, const std::string& newName,
+                                                   std::int32_t holderId, std::int32_t buttonId) = 0;
+    // The id of the group of that name (0 when none); E_FAIL without groups.
+    virtual HRESULT FindDropTargetGroupID(const std::string& groupName, std::int32_t* id) = 0;
+
+    // ---- Dynamic-data and sub-page-view button maps ----
+    virtual HRESULT AddDynDataButtonMap(std::int32_t kind, const std::string& source, const std::string& mapping,
+                                        std::int32_t holderId, std::int32_t buttonId) = 0;
+    virtual HRESULT RemoveDynDataButtonMap(std::int32_t holderId, std::int32_t buttonId) = 0;
+    virtual HRESULT AddSubPageViewButtonMap(std::int32_t setId, std::int32_t holderId, std::int32_t buttonId) = 0;
+    virtual HRESULT RemoveSubPageViewButtonMap(std::int32_t holderId, std::int32_t buttonId) = 0;
+
+    // ---- Clipboard ----
+    // Puts the state on the clipboard (or, for a replay, into the command).
+    virtual HRESULT CopyStateToClipboard(CQ7State* state, VARIANT_BOOL undoable, CQ8Command* command,
+                                         VARIANT_BOOL setupPages) = 0;
+
+    // ---- Document manager services ----
+    // Queues a command generated while another executes; takes ownership.
+    virtual HRESULT QueueCommand(CQ8Command* command) = 0;
+    // A copy of the panel-type record of that name (ignoring case); 1 when none.
+    virtual HRESULT FindPanelType(const std::string& name, CQ7PPF* out) = 0;
+    // A copy of the border style of that name (ignoring case); 1 when none.
+    virtual HRESULT FindBorderStyle(const std::string& name, CQ7BorderStyle* out) = 0;
+    // The names of the border definitions of a style (off, on, drag, drop);
+    // non-zero when the listing fails.
+    virtual HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names) = 0;
+    virtual const CQ7DMPreferences* GetPreferences() = 0;
+    virtual VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) = 0;
+};

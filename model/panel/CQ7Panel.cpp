@@ -1,0 +1,409 @@
+// The panel object: construction, initialisation, its own small rules (unique
+// id, generated file name, dirty state, feature counting, format upgrade),
+// demand loading of pages and the undo history's lookups.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/CQ7DocManager.h"
+#include "model/CQ7UndoPreferences.h"
+#include "model/IProjectStorage.h"
+#include "model/Q8Command.h"
+#include "model/TextCompare.h"
+#include "platform/Trace.h"
+
+#include <new>
+
+namespace {
+
+constexpr HRESULT kNewerFormat = MakeHResult(0xF0000848u);
+constexpr std::int32_t kScreenWidth = 640;
+constexpr std::int32_t kScreenHeight = 480;
+constexpr const char* kFileNameForbidden = "|.:*?<>/\\\"";
+constexpr std::size_t kMaxGeneratedLength = 59;
+
+void Trace(const char* message)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", message);
+}
+
+IProjectStorage* g_storage = nullptr;
+
+}  // namespace
+
+void SetProjectStorage(IProjectStorage* storage) { g_storage = storage; }
+IProjectStorage* GetProjectStorage() { return g_storage; }
+
+CQ7Panel::CQ7Panel(CQ7DocManager* docManager) : CQ7DMBase(Q7ObjectClass::Panel), m_docManager(docManager)
+{
+    m_left = 0;
+    m_top = 0;
+    if (!Initialize()) throw std::bad_alloc();
+    if (docManager) {
+        SetTransport(docManager->GetTransport());
+        std::int32_t version = 0;
+        if (docManager->GetSystemGraphicsVersion(1, &version) == S_OK) m_graphicsVersion = version;
+        if (docManager->GetAppsCatalogueVersion(&version) == S_OK) m_q8appsVersion = version;
+    }
+}
+
+CQ7Panel::~CQ7Panel() { ReleaseContents(); }
+
+std::unique_ptr<CQ7Panel> CQ7Panel::Create(CQ7DocManager* docManager)
+{
+    try {
+        return std::make_unique<CQ7Panel>(docManager);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool CQ7Panel::Initialize()
+{
+    m_width = kScreenWidth;
+    m_height = kScreenHeight;
+    // The four id tables start with room for 50 ids (slots 0..50).
+    const char* step = "ERROR: Page Collection Allocation Failure\n";
+    try {
+        m_pages.slots.resize(kInitialCapacity + 1);
+        m_pages.capacity = kInitialCapacity;
+        step = "ERROR: Page List Allocation Failure\n";
+        m_pageList.slots.resize(kInitialCapacity + 1);
+        m_pageList.capacity = kInitialCapacity;
+        step = "ERROR: Popup Page Collection Allocation Failure\n";
+        m_popups.slots.resize(kInitialCapacity + 1);
+        m_popups.capacity = kInitialCapacity;
+        step = "ERROR: Popup Page List Allocation Failure\n";
+        m_popupList.slots.resize(kInitialCapacity + 1);
+        m_popupList.capacity = kInitialCapacity;
+        step = "ERROR: Palette Creation Failure\n";
+        // Palette 1 is the active palette of every new panel.
+        m_activePalette = 1;
+        m_colorFile = "Palette 1";
+        step = "ERROR: Undo History Allocation Failure\n";
+        if (m_docManager) m_undoPreferences = std::make_unique<CQ7UndoPreferences>(m_docManager->GetPreferences());
+        m_undoHistory = std::make_unique<CQ7UndoHistory>(this, m_undoPreferences.get());
+    } catch (const std::bad_alloc&) {
+        Trace(step);
+        m_pages = {};
+        m_pageList = {};
+        m_popups = {};
+        m_popupList = {};
+        return false;
+    }
+    return true;
+}
+
+HRESULT CQ7Panel::GetDocManager(CQ7DocManager** out) const
+{
+    if (!out) return S_FALSE;
+    *out = m_docManager;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetPanelID(const VARIANT& id)
+{
+    if (id.vt() != VT_I4 || id.lVal() < 0 || id.lVal() > 65535) return S_FALSE;
+    if (id.lVal() == m_id) return S_OK;
+    const VARIANT old = VARIANT::I4(m_id);
+    RecordUndo(&old);
+    m_id = id.lVal();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetProjectFolder(std::string* out) const
+{
+    if (!out) return S_FALSE;
+    *out = m_projectFolder;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetFileName(std::string* out) const
+{
+    if (!out) return S_FALSE;
+    *out = m_fileName;
+    return S_OK;
+}
+
+void CQ7Panel::SetDefaultUniqueID()
+{
+    if (!m_uniqueID.empty()) return;
+    m_uniqueID = std::to_string(m_id) + " - " + m_creationDate;
+}
+
+HRESULT CQ7Panel::GenerateFileName()
+{
+    std::string text;
+    for (const std::string* part : {&m_dealerId, &m_name, &m_salesOrder, &m_fileRevision, &m_designerId}) {
+        if (part->empty()) continue;
+        if (!text.empty()) text += ',';
+        text += *part;
+    }
+    for (char& c : text)
+        if (std::char_traits<char>::find(kFileNameForbidden, 10, c)) c = '_';
+    if (text.size() > kMaxGeneratedLength) text.resize(kMaxGeneratedLength);
+    if (!text.empty()) text += ".ZU5";
+    m_fileName = text;
+    return S_OK;
+}
+
+bool CQ7Panel::IsDirty() const
+{
+    return m_modified == VARIANT_TRUE || m_undoHistory->GetCurrentIndex() != m_undoHistory->GetSavedIndex();
+}
+
+HRESULT CQ7Panel::GetDirty(VARIANT_BOOL* out) const
+{
+    if (out) *out = IsDirty() ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_FALSE;
+}
+
+void CQ7Panel::MarkSaved()
+{
+    m_undoHistory->MarkSaved();
+    m_modified = VARIANT_FALSE;
+}
+
+void CQ7Panel::AddFeatureUse(std::int32_t feature, std::int32_t n)
+{
+    if (m_featureCounting != VARIANT_TRUE) return;
+    m_featureUse[feature] += n;
+}
+
+void CQ7Panel::RemoveFeatureUse(std::int32_t feature, std::int32_t n)
+{
+    if (m_featureCounting != VARIANT_TRUE) return;
+    auto it = m_featureUse.find(feature);
+    if (it == m_featureUse.end()) return;
+    const std::int32_t left = it->second - n;
+    if (left > 0)
+        it->second = left;
+    else
+        m_featureUse.erase(it);
+}
+
+HRESULT CQ7Panel::GetUsedFeatures(std::vector<std::int32_t>* out) const
+{
+    if (!out) return E_INVALIDARG;
+    out->clear();
+    for (const auto& [feature, count] : m_featureUse)
+        if (count > 0) out->push_back(feature);
+    return S_OK;
+}
+
+std::int32_t CQ7Panel::GetFeatureUseCount(std::int32_t feature) const
+{
+    auto it = m_featureUse.find(feature);
+    return it == m_featureUse.end() ? 0 : it->second;
+}
+
+HRESULT CQ7Panel::UpgradeProjectFormat()
+{
+    if (m_formatVersion == kCurrentFormatVersion) return S_OK;
+    if (m_formatVersion > kCurrentFormatVersion) return kNewerFormat;
+    if (m_formatVersion <= 20) return E_UNEXPECTED;
+    if (m_formatVersion == 21) ConvertAppWindowIDs();
+    DemandLoadPages();
+    m_modified = VARIANT_TRUE;
+    m_formatVersion = kCurrentFormatVersion;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::ConvertAppWindowIDs()
+{
+    DemandLoadPages();
+    HRESULT result = S_OK;
+    for (std::int32_t slot = 1; slot <= m_popupList.capacity; ++slot) {
+        const CPageFileList* entry = m_popupList.slots[slot].get();
+        if (!entry) continue;
+        CQ7PopupPage* popup = nullptr;
+        if (GetPopupPage(entry->EntryPageID(), &popup) != S_OK) {
+            result = S_FALSE;
+            continue;
+        }
+        VARIANT type;
+        if (popup->GetPopupType(&type, 0) != S_OK || type.vt() != VT_I2) {
+            result = S_FALSE;
+            continue;
+        }
+        // Application windows of such projects keep their ids until the popup
+        // page carries its application parameters.
+        result = S_OK;
+    }
+    return result;
+}
+
+void CQ7Panel::NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                              const std::string& text)
+{
+    if (m_docManager) m_docManager->NotifyProgress(a, b, c, d, text);
+}
+
+HRESULT CQ7Panel::DemandLoadPages()
+{
+    std::unique_ptr<CQ8Command> command;
+    try {
+        command = std::make_unique<CQ8Command>();
+    } catch (const std::bad_alloc&) {
+    }
+    const std::int32_t total = m_pageList.count + m_popupList.count;
+    const float step = total > 0 ? 100.0f / static_cast<float>(total) : 0.0f;
+    float position = 0.0f;
+    HRESULT result = S_OK;
+    if (!command) return result;
+    const char* text = "Demand Loading Pages...";
+    for (std::int32_t slot = 1; slot <= m_pageList.capacity; ++slot) {
+        const CPageFileList* entry = m_pageList.slots[slot].get();
+        if (!entry) continue;
+        command->SetPage(nullptr);
+        command->SetPageID(entry->EntryPageID());
+        command->SetType(CT_Page);
+        result = ResolveReference(command.get());
+        NotifyProgress(0, 0, static_cast<std::int32_t>(position), 100, text);
+        position += step;
+    }
+    for (std::int32_t slot = 1; slot <= m_popupList.capacity; ++slot) {
+        const CPageFileList* entry = m_popupList.slots[slot].get();
+        if (!entry) continue;
+        command->SetPopupPage(nullptr);
+        command->SetPopupPageID(entry->EntryPageID());
+        command->SetType(CT_PopupPage);
+        result = ResolveReference(command.get());
+        NotifyProgress(0, 0, static_cast<std::int32_t>(position), 100, text);
+        position += step;
+    }
+    return result;
+}
+
+HRESULT CQ7Panel::RenamePowerUpPopup(const std::string& oldName, const std::string& newName)
+{
+    for (std::string& entry : m_powerUpPopups)
+        if (TextCompare::EqualsNoCase(entry, oldName)) entry = newName;
+    return S_OK;
+}
+
+// ---- Demand loading -------------------------------------------------------
+
+HRESULT CQ7Panel::LoadPageFromProject(std::int32_t pageId, CQ7Page** out)
+{
+    CPageFileList* entry = nullptr;
+    HRESULT hr = GetPageFileEntry(pageId, &entry);
+    if (hr != S_OK) return hr;
+    IProjectStorage* storage = GetProjectStorage();
+    if (!storage) {
+        Trace("ERROR: No project storage to read the page from");
+        return E_FAIL;
+    }
+    std::unique_ptr<CQ7Page> page;
+    hr = storage->ReadPageMember(this, entry->EntryName(), entry->EntryFile(), &page);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (!page) return E_FAIL;
+    m_featureCounting = VARIANT_FALSE;
+    hr = AddPage(&page, pageId);
+    m_featureCounting = VARIANT_TRUE;
+    if (hr != S_OK) return hr;
+    return GetPage(pageId, out);
+}
+
+HRESULT CQ7Panel::LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** out)
+{
+    CPageFileList* entry = nullptr;
+    HRESULT hr = GetPopupPageFileEntry(popupId, &entry);
+    if (hr != S_OK) return hr;
+    IProjectStorage* storage = GetProjectStorage();
+    if (!storage) {
+        Trace("ERROR: No project storage to read the popup page from");
+        return E_FAIL;
+    }
+    std::unique_ptr<CQ7PopupPage> popup;
+    hr = storage->ReadPopupPageMember(this, entry->EntryName(), entry->EntryFile(), &popup);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (!popup) return E_FAIL;
+    m_featureCounting = VARIANT_FALSE;
+    hr = AddPopupPage(&popup, popupId);
+    m_featureCounting = VARIANT_TRUE;
+    if (hr != S_OK) return hr;
+    return GetPopupPage(popupId, out);
+}
+
+HRESULT CQ7Panel::ResolveReference(CQ8Command* command)
+{
+    if (!command) return E_INVALIDARG;
+    const std::int32_t type = command->Type();
+    if (type == CT_Page && command->PageID() > 0) {
+        CQ7Page* page = nullptr;
+        HRESULT hr = GetPage(command->PageID(), &page);
+        if (hr != S_OK) hr = LoadPageFromProject(command->PageID(), &page);
+        if (hr != S_OK) return hr;
+        command->SetPage(page);
+        command->SetPageID(page->ID());
+        return S_OK;
+    }
+    if (type == CT_PopupPage && command->PopupPageID() > 0) {
+        CQ7PopupPage* popup = nullptr;
+        HRESULT hr = GetPopupPage(command->PopupPageID(), &popup);
+        if (hr != S_OK) hr = LoadPopupPageFromProject(command->PopupPageID(), &popup);
+        if (hr != S_OK) return hr;
+        command->SetPopupPage(popup);
+        command->SetPopupPageID(popup->ID());
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+// ---- Undo history ---------------------------------------------------------
+
+HRESULT CQ7Panel::PushUndo(CQ8Command* command) { return m_undoHistory->PushUndo(command); }
+HRESULT CQ7Panel::PeekUndoCommand(CQ8Command** out) { return m_undoHistory->PeekUndoCommand(out); }
+HRESULT CQ7Panel::PopUndoCommand(CQ8Command** out) { return m_undoHistory->PopUndoCommand(out); }
+HRESULT CQ7Panel::PeekRedoCommand(CQ8Command** out) { return m_undoHistory->PeekRedoCommand(out); }
+HRESULT CQ7Panel::PopRedoCommand(CQ8Command** out) { return m_undoHistory->PopRedoCommand(out); }
+
+HRESULT CQ7Panel::FindOpenPanel(std::int32_t panelId, CQ7Panel** out)
+{
+    if (!out) return E_INVALIDARG;
+    if (!m_docManager) {
+        if (panelId != m_id) return S_FALSE;
+        *out = this;
+        return S_OK;
+    }
+    IDocumentPanel* found = nullptr;
+    HRESULT hr = m_docManager->FindPanel(panelId, &found);
+    if (hr != S_OK) return hr;
+    auto* panel = dynamic_cast<CQ7Panel*>(found);
+    if (!panel) return S_FALSE;
+    *out = panel;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::FindPage(CQ7Panel* panel, std::int32_t pageId, CQ7Page** out)
+{
+    if (!panel) return E_INVALIDARG;
+    CQ8Command probe;
+    probe.SetType(CT_Page);
+    probe.SetPageID(pageId);
+    HRESULT hr = panel->ResolveReference(&probe);
+    if (hr != S_OK) return hr;
+    return probe.GetPage(out);
+}
+
+HRESULT CQ7Panel::FindPopupPage(CQ7Panel* panel, std::int32_t popupPageId, CQ7PopupPage** out)
+{
+    if (!panel) return E_INVALIDARG;
+    CQ8Command probe;
+    probe.SetType(CT_PopupPage);
+    probe.SetPopupPageID(popupPageId);
+    HRESULT hr = panel->ResolveReference(&probe);
+    if (hr != S_OK) return hr;
+    return probe.GetPopupPage(out);
+}
+
+// Pages hold no buttons yet: no button id is found on them.
+HRESULT CQ7Panel::FindButtonOnPage(CQ7Page* page, std::int32_t, CQ7Button**)
+{
+    return page ? S_FALSE : E_INVALIDARG;
+}
+
+HRESULT CQ7Panel::FindButtonOnPopupPage(CQ7PopupPage* popupPage, std::int32_t, CQ7Button**)
+{
+    return popupPage ? S_FALSE : E_INVALIDARG;
+}

@@ -1,0 +1,481 @@
+// One open project: a touch panel of one panel type and one screen size with
+// everything that belongs to it. The document manager makes one panel for
+// every project that is created or opened, files it under its panel id,
+// hands it every command aimed at the project and deletes it on close.
+//
+// The panel keeps its pages and popup pages in id-indexed tables: pages have
+// ids 1..500 (slot = id), popup pages 502..1001 (slot = id - 501); 501 is
+// never given. The page lists know every page of the project while only some
+// pages are in memory; pages are read from the project on demand.
+//
+// Everything here runs on the user-interface thread and takes no locks.
+#pragma once
+
+#include "model/CQ7DMBase.h"
+#include "model/CQ7UndoHistory.h"
+#include "model/IDocumentPanel.h"
+#include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7PopupPage.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CQ7DocManager;
+class CQ8Command;
+
+class CQ7Panel : public CQ7DMBase, public IDocumentPanel, public IUndoHistoryOwner {
+public:
+    static constexpr std::int32_t kMaxPages = 500;
+    static constexpr std::int32_t kFirstPopupPageID = 502;
+    static constexpr std::int32_t kLastPopupPageID = 1001;
+    static constexpr std::int32_t kPopupSlotOffset = 501;
+    static constexpr std::int32_t kInitialCapacity = 50;
+    static constexpr std::int32_t kCurrentFormatVersion = 28;
+
+    // Firmware features whose uses the panel counts.
+    enum FirmwareFeature : std::int32_t {
+        FeatureMinimumVersion = 0,
+        FeatureInactivityPageFlip = 1,
+        FeatureButtonsAbovePopups = 2,
+        FeatureButtonTouchStyle = 3,
+        FeatureComputerControlRemotePort = 4,
+        FeaturePowerUpPopups = 5,
+        FeatureScaleDynamicImages = 6,
+        FeatureScriblet = 7,
+        FeatureMultiStateBargraphTouchMaps = 8,
+        FeatureDragLevelFunction = 9,
+        FeatureStateDrawOrder = 10,
+        FeatureStateTintmaskImage = 11,
+    };
+
+    // Builds and initialises a panel; throws std::bad_alloc when the
+    // initialisation cannot allocate its tables. Use Create to get null
+    // instead.
+    explicit CQ7Panel(CQ7DocManager* docManager);
+    CQ7Panel(const CQ7Panel&) = delete;
+    CQ7Panel& operator=(const CQ7Panel&) = delete;
+    // Releases everything in the close order (ReleaseContents).
+    ~CQ7Panel() override;
+
+    // A new panel, or null when it could not be made.
+    static std::unique_ptr<CQ7Panel> Create(CQ7DocManager* docManager);
+
+    // 0 and the owning document manager; 1 for a null out.
+    HRESULT GetDocManager(CQ7DocManager** out) const;
+    CQ7DocManager* DocManager() const { return m_docManager; }
+
+    // ---- IDocumentPanel ----
+    std::int32_t GetPanelID() const override { return m_id; }
+    // A VT_I4 from 0 to 65535, else 1; a change is recorded for undo.
+    HRESULT SetPanelID(const VARIANT& id) override;
+    HRESULT GetProjectFolder(std::string* out) const override;
+    HRESULT GetFileName(std::string* out) const override;
+
+    // ---- The panel's own rules ----
+    // Fills an empty unique id with the panel id, " - " and the creation date.
+    void SetDefaultUniqueID();
+    // Rebuilds the file name from dealer id, job name, sales order, file
+    // revision and designer id; never recorded. Always 0.
+    HRESULT GenerateFileName();
+    // Writes -1 when the panel changed since the last save, else 0; returns 1.
+    HRESULT GetDirty(VARIANT_BOOL* out) const;
+    bool IsDirty() const;
+    // After a successful save: the saved position becomes the current one.
+    void MarkSaved();
+    void SetModifiedFlag() override { m_modified = VARIANT_TRUE; }
+    VARIANT_BOOL GetModifiedFlag() const { return m_modified; }
+
+    void AddFeatureUse(std::int32_t feature, std::int32_t n);
+    void RemoveFeatureUse(std::int32_t feature, std::int32_t n);
+    // The features in use in ascending order; E_INVALIDARG for null.
+    HRESULT GetUsedFeatures(std::vector<std::int32_t>* out) const;
+    std::int32_t GetFeatureUseCount(std::int32_t feature) const;
+    void SetFeatureCounting(VARIANT_BOOL on) { m_featureCounting = on ? VARIANT_TRUE : VARIANT_FALSE; }
+
+    // Brings older project formats to the current one.
+    HRESULT UpgradeProjectFormat();
+    // Maps the application-window ids of format 21 projects to catalogue ids.
+    HRESULT ConvertAppWindowIDs();
+    // Brings every page and popup page of the project into memory.
+    HRESULT DemandLoadPages();
+    // Renames the power-up popup entries equal (letter case ignored) to the old name.
+    HRESULT RenamePowerUpPopup(const std::string& oldName, const std::string& newName);
+
+    // For a CT_Page (CT_PopupPage) command with a page (popup-page) id above
+    // 0 whose page is not in memory: reads it from the project by its list
+    // entry; then stores the object and its id in the command. 0 when the
+    // object is in memory afterwards, else a non-zero code (1 for other types).
+    HRESULT ResolveReference(CQ8Command* command);
+
+    // ---- Page collection ----
+    // Takes the page; on failure it is deleted and the pointer nulled.
+    HRESULT AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requestedId);
+    HRESULT AssignPageID(CQ7Page* page, std::int32_t requestedId);
+    HRESULT GetPage(std::int32_t id, CQ7Page** out) const;
+    HRESULT GetPageByIndex(std::int32_t n, CQ7Page** out) const;
+    HRESULT FindPageByName(const VARIANT& name, CQ7Page** out) const;
+    HRESULT GetNextFreePageID(std::int32_t* out) const;
+    HRESULT RemovePage(CQ7Page* page, std::int32_t* removed);
+    HRESULT GrowPageCollection(std::int32_t slotNeeded);
+
+    // ---- Popup-page collection ----
+    HRESULT AddPopupPage(std::unique_ptr<CQ7PopupPage>* popupPage, std::int32_t requestedId);
+    HRESULT AssignPopupPageID(CQ7PopupPage* popupPage, std::int32_t requestedId);
+    HRESULT GetPopupPage(std::int32_t id, CQ7PopupPage** out) const;
+    HRESULT GetPopupPageByIndex(std::int32_t n, CQ7PopupPage** out) const;
+    HRESULT FindPopupPageByName(const VARIANT& name, CQ7PopupPage** out) const;
+    HRESULT GetNextFreePopupPageID(std::int32_t* out) const;
+    HRESULT RemovePopupPage(CQ7PopupPage* popupPage, std::int32_t* removed);
+    HRESULT GrowPopupPageCollection(std::int32_t slotNeeded);
+
+    // ---- Page list ----
+    HRESULT AddPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId);
+    HRESULT AssignPageFileID(CPageFileList* entry, std::int32_t requestedId);
+    HRESULT GetPageFileEntry(std::int32_t id, CPageFileList** out) const;
+    HRESULT GetPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId, std::int16_t* isValid) const;
+    HRESULT GetPageFileEntryByIndex(std::int32_t n, CPageFileList** out) const;
+    HRESULT FindPageFileEntry(const std::string& name, CPageFileList** out) const;
+    HRESULT GetFirstFreePageFileID(std::int32_t* out) const;
+    HRESULT GetPageFileEntries(std::vector<CPageFileList>* out) const;
+    HRESULT RemovePageFileEntry(CPageFileList* entry, std::int32_t* removed);
+    HRESULT GrowPageFileList(std::int32_t slotNeeded);
+
+    // ---- Popup-page list ----
+    HRESULT AddPopupPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId);
+    HRESULT AssignPopupPageFileID(CPageFileList* entry, std::int32_t requestedId);
+    HRESULT GetPopupPageFileEntry(std::int32_t id, CPageFileList** out) const;
+    HRESULT GetPopupPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId,
+                                 std::int16_t* isValid) const;
+    HRESULT GetPopupPageFileEntryByIndex(std::int32_t n, CPageFileList** out) const;
+    HRESULT FindPopupPageFileEntry(const std::string& name, CPageFileList** out) const;
+    HRESULT GetFirstFreePopupPageFileID(std::int32_t* out) const;
+    HRESULT GetPopupPageFileEntries(std::vector<CPageFileList>* out, VARIANT_BOOL leaveOutSubPages,
+                                    VARIANT_BOOL leaveOutAppWindows) const;
+    HRESULT GetAppWindowFileEntries(std::vector<CPageFileList>* out) const;
+    HRESULT RemovePopupPageFileEntry(CPageFileList* entry, std::int32_t* removed);
+    HRESULT GrowPopupPageFileList(std::int32_t slotNeeded);
+
+    // Table sizes (for the lists' users and the tests).
+    std::int32_t PageCollectionCount() const { return m_pages.count; }
+    std::int32_t PageCollectionCapacity() const { return m_pages.capacity; }
+    std::int32_t PageListCapacity() const { return m_pageList.capacity; }
+    std::int32_t PopupCollectionCount() const { return m_popups.count; }
+    std::int32_t PopupCollectionCapacity() const { return m_popups.capacity; }
+    std::int32_t PopupListCapacity() const { return m_popupList.capacity; }
+    HRESULT GetPageCount(std::int32_t* out) const;
+    HRESULT GetPopupPageCount(std::int32_t* out) const;
+    HRESULT GetSubPageCount(std::int32_t* out) const;
+    // A page-list entry's popup type moved into or out of 2 (sub-page).
+    void AdjustSubPageCount(std::int32_t delta) { m_subPageCount += delta; }
+    const std::vector<std::string>& PageNameList() const { return m_pageNames; }
+    const std::vector<std::string>& PopupNameList() const { return m_popupNames; }
+    const std::vector<std::string>& RemovedPageFileList() const { return m_removedPageFiles; }
+    const std::vector<std::string>& RemovedPopupFileList() const { return m_removedPopupFiles; }
+    void SetKeepIdHint(VARIANT_BOOL on) { m_keepIdHint = on ? VARIANT_TRUE : VARIANT_FALSE; }
+
+    // ---- Working folders ----
+    // Makes and empties the resource, thumbnail and edit folders; 0 or E_FAIL.
+    HRESULT CreateWorkingFolders();
+    // Deletes the entries of the folder whose names are longer than two
+    // characters; never follows links.
+    void EmptyFolder(const std::string& folder);
+    // Empties and removes the three folders; the paths become empty.
+    void ReleaseWorkingFiles();
+    // Releases everything the panel owns in the close order.
+    void ReleaseContents();
+    // Replaces the destination by the source in one rename; 0 or E_FAIL.
+    HRESULT MoveFileReplacing(const std::string& source, const std::string& destination);
+    const std::string& ResourceFolder() const { return m_resourceFolder; }
+    const std::string& ThumbnailFolder() const { return m_thumbnailFolder; }
+    const std::string& EditFolder() const { return m_editFolder; }
+    HRESULT GetImageFolder(std::string* out) const;
+    HRESULT GetThumbnailFolder(std::string* out) const;
+    HRESULT GetEditFolder(std::string* out) const;
+
+    // ---- Commands ----
+    // Runs a command that reached the panel: chooses the handler by type and
+    // action. The panel's current command is restored on every path.
+    HRESULT ExecuteCommand(CQ8Command* command);
+
+    // ---- Undo history ----
+    CQ7UndoHistory& UndoHistory() { return *m_undoHistory; }
+    const CQ7UndoHistory& UndoHistory() const { return *m_undoHistory; }
+    HRESULT PushUndo(CQ8Command* command);
+    HRESULT PeekUndoCommand(CQ8Command** out);
+    HRESULT PopUndoCommand(CQ8Command** out);
+    HRESULT PeekRedoCommand(CQ8Command** out);
+    HRESULT PopRedoCommand(CQ8Command** out);
+
+    // ---- IUndoHistoryOwner ----
+    HRESULT FindOpenPanel(std::int32_t panelId, CQ7Panel** out) override;
+    HRESULT FindPage(CQ7Panel* panel, std::int32_t pageId, CQ7Page** out) override;
+    HRESULT FindPopupPage(CQ7Panel* panel, std::int32_t popupPageId, CQ7PopupPage** out) override;
+    HRESULT FindButtonOnPage(CQ7Page* page, std::int32_t buttonId, CQ7Button** out) override;
+    HRESULT FindButtonOnPopupPage(CQ7PopupPage* popupPage, std::int32_t buttonId, CQ7Button** out) override;
+
+    // ---- Properties ----
+    // Text setters: a BSTR of fewer than 260 characters, else 1; a text that
+    // differs only in letter case is not taken; a change is recorded.
+    HRESULT SetDesignVersion(const VARIANT& value);
+    HRESULT SetFileRevision(const VARIANT& value);
+    HRESULT SetUserProfile(const VARIANT& value);
+    HRESULT SetDealerId(const VARIANT& value);
+    HRESULT SetSalesOrder(const VARIANT& value);
+    HRESULT SetPurchaseOrder(const VARIANT& value);
+    HRESULT SetJobComment(const VARIANT& value);
+    HRESULT SetDesignerId(const VARIANT& value);
+    HRESULT SetCreationDate(const VARIANT& value);
+    HRESULT SetRevisionDate(const VARIANT& value);
+    HRESULT SetLastSaveDate(const VARIANT& value);
+    HRESULT SetFileName(const VARIANT& value);
+    HRESULT SetPowerUpPage(const VARIANT& value);
+    HRESULT SetStartupString(const VARIANT& value);
+    HRESULT SetWakeupString(const VARIANT& value);
+    HRESULT SetSleepString(const VARIANT& value);
+    HRESULT SetStandbyString(const VARIANT& value);
+    HRESULT SetShutdownString(const VARIANT& value);
+    HRESULT SetIdlePage(const VARIANT& value);
+    HRESULT SetScreenDescription(const VARIANT& value);
+    // At most 20 characters.
+    HRESULT SetPassword(const VARIANT& value);
+    // A BSTR below 260 characters; a trailing double backslash loses one; plain.
+    HRESULT SetProjectDirectory(const VARIANT& value);
+    HRESULT SetProjectFolder(const std::string& folder);
+    // The job name checks, then the name setter of the model object base.
+    HRESULT SetJobName(const VARIANT& value);
+    // 0xF000080B / 0xF000080C when a page / popup page has the name (letter
+    // case ignored), 0xF000080D when it is the current job name; else 0.
+    HRESULT CheckNameInUse(const std::string& name) const;
+    // A SAFEARRAY of BSTR (else 1): the list becomes its elements; the old
+    // list is recorded; feature 5 counts a panel with power-up popups.
+    HRESULT SetPowerUpPopupPages(const VARIANT& value);
+    // The list as a SAFEARRAY of BSTR with lower bound 0.
+    HRESULT GetPowerUpPopup(VARIANT* out) const;
+    // Integer setters: exactly the property's type, in range, else 1.
+    HRESULT SetProtection(const VARIANT& value);
+    HRESULT SetPortCount(const VARIANT& value);
+    HRESULT SetChannelCount(const VARIANT& value);
+    HRESULT SetFeedbackBlinkRate(const VARIANT& value);
+    HRESULT SetIdleTimeout(const VARIANT& value);
+    HRESULT SetScreenRefresh(const VARIANT& value);
+    HRESULT SetScreenRotate(const VARIANT& value);
+    HRESULT SetBrightness(const VARIANT& value);
+    HRESULT SetMarqueeSpeed(const VARIANT& value);
+    // Boolean setters: VT_BOOL only, else 1.
+    HRESULT SetPageTracking(const VARIANT& value);
+    HRESULT SetCursor(const VARIANT& value);
+    HRESULT SetGeneratedFilenames(const VARIANT& value);
+    HRESULT SetLockEdits(const VARIANT& value);
+    HRESULT SetSpecifyPortCount(const VARIANT& value);
+    HRESULT SetSpecifyChanCount(const VARIANT& value);
+    HRESULT SetSetupPagesProject(const VARIANT& value);
+    // Plain stamps of the document manager; never recorded.
+    void SetAppCreatedText(const std::string& text) { m_appCreated = text; }
+    void SetAppModifiedText(const std::string& text) { m_appModified = text; }
+    HRESULT SetBuildNumberValue(std::int32_t value);
+    HRESULT SetBuildNumberModValue(std::int32_t value);
+    void SetBuildStatusModValue(std::int16_t value) { m_buildStatusMod = value; }
+    HRESULT SetSourceFileName(const VARIANT& value);
+    HRESULT SetSavedFileRevision(const VARIANT& value);
+    HRESULT SetRevisionChanged(std::int32_t value);
+    VARIANT_BOOL GetRevisionChanged() const { return m_revisionChanged; }
+    // Plain: any I2.
+    HRESULT SetFormatVersion(const VARIANT& value);
+    HRESULT GetFormatVersion(VARIANT* out) const;
+
+    // Getters: 1 for a null out, else 0 and the current value.
+    HRESULT GetJobName(VARIANT* out) const;
+    HRESULT GetJobComment(VARIANT* out) const;
+    HRESULT GetBrightness(VARIANT* out) const;
+    HRESULT GetProtection(VARIANT* out) const;
+    HRESULT GetLockEdits(VARIANT* out) const;
+    HRESULT GetFileNameValue(VARIANT* out) const;
+    HRESULT GetCreationDate(VARIANT* out) const;
+    HRESULT GetRevisionDate(VARIANT* out) const;
+    HRESULT GetUniqueID(VARIANT* out) const;
+    HRESULT GetColorFile(VARIANT* out) const;
+    HRESULT GetActivePalette(VARIANT* out) const;
+    HRESULT GetGraphicsVersion(VARIANT* out) const;
+    HRESULT GetQ8appsVersion(VARIANT* out) const;
+    HRESULT GetPanelType(VARIANT* out) const override;
+    HRESULT GetSetupPagesProject(VARIANT* out) const;
+    HRESULT GetScreenWidth(VARIANT* out) const;
+    HRESULT GetScreenHeight(VARIANT* out) const;
+    VARIANT_BOOL GetLockEditsFlag() const { return m_lockEdits; }
+    VARIANT_BOOL GetUndoFlag() const { return m_undoEnabled; }
+    VARIANT_BOOL GetRedoFlag() const { return m_noRedo; }
+
+    const std::string& FileNameText() const { return m_fileName; }
+    const std::string& UniqueIDText() const { return m_uniqueID; }
+    const std::string& CreationDateText() const { return m_creationDate; }
+    const std::string& PowerUpPageText() const { return m_powerUpPage; }
+    const std::string& IdlePageText() const { return m_idlePage; }
+    const std::string& FileRevisionText() const { return m_fileRevision; }
+    const std::string& SavedFileRevisionText() const { return m_savedFileRevision; }
+    const std::string& LastSaveDateText() const { return m_lastSaveDate; }
+    const std::string& RevisionDateText() const { return m_revisionDate; }
+    const std::string& AppCreatedText() const { return m_appCreated; }
+    const std::string& AppModifiedText() const { return m_appModified; }
+    std::int16_t BuildNumber() const { return m_buildNumber; }
+    std::int16_t BuildNumberMod() const { return m_buildNumberMod; }
+    std::int16_t BuildStatusMod() const { return m_buildStatusMod; }
+    std::int16_t FormatVersion() const { return m_formatVersion; }
+    std::int32_t ActivePalette() const { return m_activePalette; }
+    std::vector<std::string>& PowerUpPopupList() { return m_powerUpPopups; }
+
+    // The project file the panel was opened from or last saved to.
+    VARIANT_BOOL GetHasFile() const { return m_hasFile; }
+    void SetHasFile(VARIANT_BOOL on) { m_hasFile = on ? VARIANT_TRUE : VARIANT_FALSE; }
+    // The project archive open in the storage layer, -1 when none.
+    std::int32_t ArchiveHandle() const { return m_archiveHandle; }
+    void SetArchiveHandle(std::int32_t handle) { m_archiveHandle = handle; }
+    // Set while the project is written into a transfer folder.
+    void SetWritingForTransfer(VARIANT_BOOL on) { m_writingForTransfer = on ? VARIANT_TRUE : VARIANT_FALSE; }
+    VARIANT_BOOL GetWritingForTransfer() const { return m_writingForTransfer; }
+
+private:
+    // One id-indexed table: slots 1..capacity, slot 0 unused.
+    template <typename T>
+    struct IdTable {
+        std::int32_t count = 0;
+        std::vector<std::unique_ptr<T>> slots;
+        std::int32_t capacity = 0;
+        std::int32_t hint = 1;
+    };
+
+    bool Initialize();
+    template <typename T>
+    static HRESULT Grow(IdTable<T>& table, std::int32_t slotNeeded);
+    template <typename T>
+    HRESULT AssignEntryID(IdTable<CPageFileList>& list, T* entry, std::int32_t requestedSlot, bool popup);
+    HRESULT AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
+                     bool popup);
+    HRESULT RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry, std::int32_t* removed, bool popup);
+    static std::int32_t LowestFreeSlot(const IdTable<CPageFileList>& list);
+
+    HRESULT SetTextField(std::string& field, const VARIANT& value, std::size_t maxLength = 259);
+    HRESULT SetIntegerField(std::int32_t& field, const VARIANT& value, VARTYPE type, std::int32_t low,
+                            std::int32_t high);
+    HRESULT SetBoolField(VARIANT_BOOL& field, const VARIANT& value);
+    void RegenerateIfOn();
+    void UpdateRevisionChanged();
+    void NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, const std::string& text);
+    HRESULT SetPanelProperty(CQ8Command* command);
+    HRESULT LoadPageFromProject(std::int32_t pageId, CQ7Page** out);
+    HRESULT LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** out);
+
+    // Flags of storage, the clipboard and the counting of features.
+    std::int32_t m_savedOnce = 0;
+    std::int32_t m_writing = 0;
+    std::int32_t m_stateCopy = 0;
+    VARIANT_BOOL m_clipboardPaste = VARIANT_FALSE;
+    VARIANT_BOOL m_featureCounting = VARIANT_TRUE;
+    VARIANT_BOOL m_keepIdHint = VARIANT_FALSE;
+    std::int32_t m_undoStackSize = 500;
+    VARIANT_BOOL m_noRedo = VARIANT_FALSE;
+    VARIANT_BOOL m_undoEnabled = VARIANT_TRUE;
+
+    // Panel properties.
+    std::int32_t m_protection = 0;
+    std::string m_password;
+    std::int32_t m_brightness = 128;
+    std::int32_t m_feedbackBlinkRate = 5;
+    std::int32_t m_idleTimeout = 0;
+    std::int32_t m_screenRefresh = 60;
+    std::int32_t m_screenRotate = 0;
+    std::int32_t m_graphicsVersion = 1;
+    std::int32_t m_q8appsVersion = 12;
+    std::int16_t m_formatVersion = kCurrentFormatVersion;
+    std::string m_appCreated;
+    std::int16_t m_buildNumber = 0;
+    std::string m_appModified;
+    std::int16_t m_buildNumberMod = 0;
+    std::int16_t m_buildStatusMod = 4;
+    std::int32_t m_addressCount = 0;
+    std::int32_t m_channelCount = 0;
+    std::int32_t m_levelCount = 0;
+    std::int32_t m_portCount = 0;
+    std::int32_t m_setupPort = 0;
+    VARIANT_BOOL m_cursor = VARIANT_FALSE;
+    VARIANT_BOOL m_pageTracking = VARIANT_FALSE;
+    VARIANT_BOOL m_noSound = VARIANT_FALSE;
+    VARIANT_BOOL m_subPageView = VARIANT_FALSE;
+    VARIANT_BOOL m_lockEdits = VARIANT_FALSE;
+    VARIANT_BOOL m_specifyPortCount = VARIANT_FALSE;
+    VARIANT_BOOL m_specifyChanCount = VARIANT_FALSE;
+    VARIANT_BOOL m_setupPagesProject = VARIANT_FALSE;
+    std::int32_t m_marqueeSpeed = 1;
+    std::string m_creationDate;
+    std::string m_lastSaveDate;
+    std::string m_revisionDate;
+    std::string m_colorFile;
+    std::string m_dealerId;
+    std::string m_designerId;
+    std::string m_designVersion;
+    std::string m_fileRevision;
+    std::string m_userProfile = "default";
+    std::string m_fileVersion;
+    std::string m_jobComment;
+    std::string m_fileName;
+    std::string m_panelType;
+    std::string m_powerUpPage;
+    std::vector<std::string> m_powerUpPopups;
+    std::string m_projectFolder;
+    std::string m_purchaseOrder;
+    std::string m_salesOrder;
+    std::string m_sleepString;
+    std::string m_idlePage;
+    std::string m_startupString;
+    std::string m_wakeupString;
+    std::string m_standbyString;
+    std::string m_shutdownString;
+    std::string m_screenDescription;
+    std::string m_uniqueID;
+
+    CQ7DocManager* m_docManager = nullptr;  // not owned
+    std::string m_savedFileRevision;
+    VARIANT_BOOL m_modified = VARIANT_FALSE;
+    VARIANT_BOOL m_revisionChanged = VARIANT_FALSE;
+    VARIANT_BOOL m_generatedFilenames = VARIANT_FALSE;
+    VARIANT_BOOL m_hasFile = VARIANT_FALSE;
+    VARIANT_BOOL m_writingForTransfer = VARIANT_FALSE;
+
+    // Pages and popup pages with their lists.
+    IdTable<CQ7Page> m_pages;
+    IdTable<CPageFileList> m_pageList;
+    std::vector<std::string> m_pageNames;
+    std::vector<std::string> m_pageFileNames;
+    std::vector<std::string> m_removedPageFiles;
+    std::int32_t m_subPageCount = 0;
+    IdTable<CQ7PopupPage> m_popups;
+    IdTable<CPageFileList> m_popupList;
+    std::vector<std::string> m_popupNames;
+    std::vector<std::string> m_popupFileNames;
+    std::vector<std::string> m_removedPopupFiles;
+    // How often each lower-cased name stands in the name lists, so that the
+    // name checks do not walk them.
+    std::unordered_map<std::string, std::int32_t> m_pageNameIndex;
+    std::unordered_map<std::string, std::int32_t> m_popupNameIndex;
+    std::int32_t m_popupGroupCount = 0;
+    std::int32_t m_subPageSetCount = 0;
+
+    std::unique_ptr<IUndoPreferences> m_undoPreferences;
+    std::unique_ptr<CQ7UndoHistory> m_undoHistory;
+
+    // Working folders.
+    std::string m_resourceFolder;
+    std::string m_thumbnailFolder;
+    std::string m_memberFolder;
+    std::string m_editFolder;
+
+    std::int32_t m_archiveHandle = -1;
+    std::string m_sourceFileName;
+    VARIANT_BOOL m_memberFolderFlag = VARIANT_FALSE;
+    std::int32_t m_activePalette = 0;
+    std::map<std::int32_t, std::int32_t> m_featureUse;
+};

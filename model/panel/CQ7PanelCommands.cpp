@@ -1,0 +1,166 @@
+// The panel's half of command execution: the frame around every handler and
+// the dispatch by command type and action, with the panel's own property
+// sets ("Panel Set " + the property's display name in the undo list).
+#include "model/panel/CQ7Panel.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/QXMemento.h"
+#include "model/Q8Command.h"
+#include "platform/Trace.h"
+
+namespace {
+
+constexpr std::int32_t kJobNameId = 0x117;
+
+using Setter = HRESULT (CQ7Panel::*)(const VARIANT&);
+
+struct SetterRow {
+    std::int32_t id;
+    Setter setter;
+    // The setter's refusal is also the handler's return value, so that the
+    // caller learns that the value was not taken.
+    bool returnsRefusal;
+};
+
+constexpr SetterRow kSetters[] = {
+    {0x105, &CQ7Panel::SetProtection, true},
+    {0x106, &CQ7Panel::SetPassword, true},
+    {0x112, &CQ7Panel::SetDesignVersion, false},
+    {0x114, &CQ7Panel::SetFileRevision, false},
+    {0x115, &CQ7Panel::SetUserProfile, false},
+    {0x116, &CQ7Panel::SetDealerId, false},
+    {0x118, &CQ7Panel::SetSalesOrder, false},
+    {0x119, &CQ7Panel::SetPurchaseOrder, false},
+    {0x11a, &CQ7Panel::SetJobComment, false},
+    {0x11b, &CQ7Panel::SetDesignerId, false},
+    {0x11d, &CQ7Panel::SetRevisionDate, false},
+    {0x11f, &CQ7Panel::SetFileName, false},
+    {0x120, &CQ7Panel::SetProjectDirectory, false},
+    {0x121, &CQ7Panel::SetPortCount, false},
+    {0x124, &CQ7Panel::SetChannelCount, false},
+    {0x126, &CQ7Panel::SetPowerUpPage, false},
+    {0x127, &CQ7Panel::SetPowerUpPopupPages, false},
+    {0x128, &CQ7Panel::SetFeedbackBlinkRate, false},
+    {0x129, &CQ7Panel::SetStartupString, false},
+    {0x12a, &CQ7Panel::SetWakeupString, false},
+    {0x12b, &CQ7Panel::SetSleepString, false},
+    {0x12c, &CQ7Panel::SetStandbyString, false},
+    {0x12d, &CQ7Panel::SetShutdownString, false},
+    {0x12e, &CQ7Panel::SetIdlePage, false},
+    {0x12f, &CQ7Panel::SetIdleTimeout, false},
+    {0x133, &CQ7Panel::SetScreenRefresh, false},
+    {0x134, &CQ7Panel::SetScreenRotate, false},
+    {0x135, &CQ7Panel::SetScreenDescription, true},
+    {0x136, &CQ7Panel::SetPageTracking, false},
+    {0x137, &CQ7Panel::SetCursor, false},
+    {0x138, &CQ7Panel::SetBrightness, false},
+    {0x147, &CQ7Panel::SetGeneratedFilenames, false},
+    {0x148, &CQ7Panel::SetLockEdits, false},
+    {0x167, &CQ7Panel::SetSpecifyPortCount, true},
+    {0x168, &CQ7Panel::SetSpecifyChanCount, true},
+    {0x169, &CQ7Panel::SetMarqueeSpeed, false},
+    {0x16a, &CQ7Panel::SetSetupPagesProject, false},
+};
+
+const SetterRow* FindSetter(std::int32_t id)
+{
+    for (const SetterRow& row : kSetters)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+void TraceInvalid(std::int32_t what)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Invalid command received ->%d<-", what);
+}
+
+// Restores the panel's current command on every way out.
+class CCommandScope {
+public:
+    CCommandScope(CQ7DMBase& object, CQ8Command* command) : m_object(object), m_previous(object.GetCommand())
+    {
+        m_object.SetCommand(command);
+    }
+    ~CCommandScope() { m_object.SetCommand(m_previous); }
+    CCommandScope(const CCommandScope&) = delete;
+    CCommandScope& operator=(const CCommandScope&) = delete;
+
+private:
+    CQ7DMBase& m_object;
+    CQ8Command* m_previous;
+};
+
+}  // namespace
+
+HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
+{
+    if (!command) return S_FALSE;
+    const std::int32_t type = command->Type();
+    const std::int32_t action = command->Action();
+    CCommandScope scope(*this, command);
+
+    HRESULT hr = S_FALSE;
+    if (type > CT_DropGroup || type < CT_Panel) {
+        TraceInvalid(type);
+        return S_FALSE;
+    }
+    if (type == CT_Panel && action == CA_SetValue) {
+        hr = SetPanelProperty(command);
+    } else {
+        // The handlers of pages, popup pages, palettes, resources and the
+        // forwarding to buttons and states join this table with their objects.
+        TraceInvalid(action);
+        return S_FALSE;
+    }
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
+    }
+    return hr;
+}
+
+HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
+{
+    CQ7DataModelItem* item = command->DataItem();
+    std::int32_t propertyId = 0;
+    HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
+    if (FAILED(hr)) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to get the Property ID");
+        return hr;
+    }
+    VARIANT value;
+    hr = item->GetValue(&value);
+    if (FAILED(hr)) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to get the Data Value");
+        return hr;
+    }
+
+    HRESULT code = S_OK;
+    bool returnsRefusal = false;
+    if (propertyId == kJobNameId) {
+        // Only a text is a job name; anything else changes nothing.
+        if (value.vt() == VT_BSTR) {
+            code = CheckNameInUse(value.bstrVal());
+            if (code == S_OK) code = SetJobName(value);
+        }
+    } else if (const SetterRow* row = FindSetter(propertyId)) {
+        code = (this->*(row->setter))(value);
+        returnsRefusal = row->returnsRefusal;
+    } else {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(propertyId));
+        code = S_FALSE;
+    }
+    command->SetResult(code);
+
+    if (code == S_OK && command->Memento()) {
+        std::string name = "Panel Set ";
+        AppendPropertyName(propertyId, &name);
+        if (CQ8Command* undo = command->Memento()->UndoCommand()) undo->SetNameIfEmpty(name);
+        if (CQ8Command* redo = command->Memento()->RedoCommand()) redo->SetNameIfEmpty(name);
+    }
+    return returnsRefusal ? code : S_OK;
+}

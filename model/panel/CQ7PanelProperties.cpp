@@ -1,0 +1,388 @@
+// The panel's project-wide settings that commands, the project reader and
+// the document manager's stamps set: texts, numbers and flags with their
+// checks, the job name with its name rules, and the generated file name.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/TextCompare.h"
+
+#include <array>
+
+namespace {
+
+constexpr HRESULT kNameUsedByPage = MakeHResult(0xF000080Bu);
+constexpr HRESULT kNameUsedByPopupPage = MakeHResult(0xF000080Cu);
+constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
+constexpr HRESULT kLeadingBlank = MakeHResult(0xF0000815u);
+constexpr HRESULT kLeadingDoubleUnderscore = MakeHResult(0xF0000823u);
+constexpr HRESULT kReservedDeviceName = MakeHResult(0xF0000831u);
+constexpr HRESULT kNameTooLong = MakeHResult(0xF000086Au);
+constexpr std::size_t kMaxJobNameLength = 59;
+constexpr std::size_t kMaxPasswordLength = 20;
+
+std::string Lower(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
+    return out;
+}
+
+// The checks every file-like name passes: no leading blank, no leading "__",
+// no reserved device name.
+HRESULT CheckResourceName(const std::string& name)
+{
+    if (!name.empty() && name[0] == ' ') return kLeadingBlank;
+    if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return kLeadingDoubleUnderscore;
+    const std::string lower = Lower(name);
+    for (const char* reserved : {"aux", "nul", "con", "prn"})
+        if (lower == reserved) return kReservedDeviceName;
+    if (lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) &&
+        lower[3] >= '1' && lower[3] <= '9')
+        return kReservedDeviceName;
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::SetTextField(std::string& field, const VARIANT& value, std::size_t maxLength)
+{
+    if (value.vt() != VT_BSTR) return S_FALSE;
+    const std::string& text = value.bstrVal();
+    if (text.size() > maxLength) return S_FALSE;
+    if (TextCompare::EqualsNoCase(text, field)) return S_OK;
+    const VARIANT old = VARIANT::Bstr(field);
+    RecordUndo(&old);
+    field = text;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetIntegerField(std::int32_t& field, const VARIANT& value, VARTYPE type, std::int32_t low,
+                                  std::int32_t high)
+{
+    if (value.vt() != type) return S_FALSE;
+    const std::int32_t number = type == VT_I2 ? value.iVal() : value.lVal();
+    if (number < low || number > high) return S_FALSE;
+    if (number == field) return S_OK;
+    const VARIANT old = VARIANT::I4(field);
+    RecordUndo(&old);
+    field = number;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetBoolField(VARIANT_BOOL& field, const VARIANT& value)
+{
+    if (value.vt() != VT_BOOL) return S_FALSE;
+    const VARIANT_BOOL flag = value.boolVal() ? VARIANT_TRUE : VARIANT_FALSE;
+    if (flag == field) return S_OK;
+    const VARIANT old = VARIANT::I2(field);
+    RecordUndo(&old);
+    field = flag;
+    return S_OK;
+}
+
+void CQ7Panel::RegenerateIfOn()
+{
+    if (m_generatedFilenames == VARIANT_TRUE) GenerateFileName();
+}
+
+void CQ7Panel::UpdateRevisionChanged()
+{
+    m_revisionChanged = TextCompare::EqualsNoCase(m_fileRevision, m_savedFileRevision) ? VARIANT_FALSE : VARIANT_TRUE;
+}
+
+HRESULT CQ7Panel::SetDesignVersion(const VARIANT& value) { return SetTextField(m_designVersion, value); }
+
+HRESULT CQ7Panel::SetFileRevision(const VARIANT& value)
+{
+    HRESULT hr = SetTextField(m_fileRevision, value);
+    if (hr != S_OK) return hr;
+    RegenerateIfOn();
+    UpdateRevisionChanged();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetUserProfile(const VARIANT& value) { return SetTextField(m_userProfile, value); }
+
+HRESULT CQ7Panel::SetDealerId(const VARIANT& value)
+{
+    HRESULT hr = SetTextField(m_dealerId, value);
+    if (hr == S_OK) RegenerateIfOn();
+    return hr;
+}
+
+HRESULT CQ7Panel::SetSalesOrder(const VARIANT& value)
+{
+    HRESULT hr = SetTextField(m_salesOrder, value);
+    if (hr == S_OK) RegenerateIfOn();
+    return hr;
+}
+
+HRESULT CQ7Panel::SetPurchaseOrder(const VARIANT& value) { return SetTextField(m_purchaseOrder, value); }
+HRESULT CQ7Panel::SetJobComment(const VARIANT& value) { return SetTextField(m_jobComment, value); }
+
+HRESULT CQ7Panel::SetDesignerId(const VARIANT& value)
+{
+    HRESULT hr = SetTextField(m_designerId, value);
+    if (hr == S_OK) RegenerateIfOn();
+    return hr;
+}
+
+HRESULT CQ7Panel::SetCreationDate(const VARIANT& value) { return SetTextField(m_creationDate, value); }
+HRESULT CQ7Panel::SetRevisionDate(const VARIANT& value) { return SetTextField(m_revisionDate, value); }
+HRESULT CQ7Panel::SetLastSaveDate(const VARIANT& value) { return SetTextField(m_lastSaveDate, value); }
+HRESULT CQ7Panel::SetFileName(const VARIANT& value) { return SetTextField(m_fileName, value); }
+HRESULT CQ7Panel::SetPowerUpPage(const VARIANT& value) { return SetTextField(m_powerUpPage, value); }
+HRESULT CQ7Panel::SetStartupString(const VARIANT& value) { return SetTextField(m_startupString, value); }
+HRESULT CQ7Panel::SetWakeupString(const VARIANT& value) { return SetTextField(m_wakeupString, value); }
+HRESULT CQ7Panel::SetSleepString(const VARIANT& value) { return SetTextField(m_sleepString, value); }
+HRESULT CQ7Panel::SetStandbyString(const VARIANT& value) { return SetTextField(m_standbyString, value); }
+HRESULT CQ7Panel::SetShutdownString(const VARIANT& value) { return SetTextField(m_shutdownString, value); }
+
+HRESULT CQ7Panel::SetScreenDescription(const VARIANT& value)
+{
+    return SetTextField(m_screenDescription, value, std::string::npos);
+}
+
+HRESULT CQ7Panel::SetPassword(const VARIANT& value) { return SetTextField(m_password, value, kMaxPasswordLength); }
+
+HRESULT CQ7Panel::SetIdlePage(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR) return S_FALSE;
+    const bool none = TextCompare::EqualsNoCase(value.bstrVal(), "<none>");
+    const VARIANT text = none ? VARIANT::Bstr(std::string()) : value;
+    const bool wasEmpty = m_idlePage.empty();
+    HRESULT hr = SetTextField(m_idlePage, text);
+    if (hr != S_OK) return hr;
+    if (wasEmpty && !m_idlePage.empty()) AddFeatureUse(FeatureInactivityPageFlip, 1);
+    if (!wasEmpty && m_idlePage.empty()) RemoveFeatureUse(FeatureInactivityPageFlip, 1);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetProjectDirectory(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR) return S_FALSE;
+    return SetProjectFolder(value.bstrVal());
+}
+
+HRESULT CQ7Panel::SetProjectFolder(const std::string& folder)
+{
+    if (folder.size() > 259) return S_FALSE;
+    std::string text = folder;
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\\\\") == 0) text.pop_back();
+    m_projectFolder = text;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
+{
+    const std::string lower = Lower(name);
+    if (m_pageNameIndex.count(lower)) return kNameUsedByPage;
+    if (m_popupNameIndex.count(lower)) return kNameUsedByPopupPage;
+    if (name == m_name) return kNameIsPanelName;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetJobName(const VARIANT& value)
+{
+    const std::string& name = value.bstrVal();
+    HRESULT hr = CheckResourceName(name);
+    if (hr != S_OK) return hr;
+    if (name.empty()) return S_FALSE;
+    if (name.size() > kMaxJobNameLength) return kNameTooLong;
+    hr = SetName(value, VARIANT_FALSE);
+    if (hr == S_OK) RegenerateIfOn();
+    return hr;
+}
+
+HRESULT CQ7Panel::SetProtection(const VARIANT& value) { return SetIntegerField(m_protection, value, VT_I2, 0, 2); }
+HRESULT CQ7Panel::SetPortCount(const VARIANT& value) { return SetIntegerField(m_portCount, value, VT_I4, 0, 32767); }
+
+HRESULT CQ7Panel::SetChannelCount(const VARIANT& value)
+{
+    return SetIntegerField(m_channelCount, value, VT_I4, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetFeedbackBlinkRate(const VARIANT& value)
+{
+    return SetIntegerField(m_feedbackBlinkRate, value, VT_I2, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetIdleTimeout(const VARIANT& value)
+{
+    return SetIntegerField(m_idleTimeout, value, VT_I2, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetScreenRefresh(const VARIANT& value)
+{
+    return SetIntegerField(m_screenRefresh, value, VT_I2, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetScreenRotate(const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    const std::int32_t angle = value.iVal();
+    if (angle != 0 && angle != 90 && angle != 180 && angle != 270) return S_FALSE;
+    return SetIntegerField(m_screenRotate, value, VT_I2, 0, 270);
+}
+
+HRESULT CQ7Panel::SetBrightness(const VARIANT& value)
+{
+    return SetIntegerField(m_brightness, value, VT_I2, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetMarqueeSpeed(const VARIANT& value) { return SetIntegerField(m_marqueeSpeed, value, VT_I2, 1, 8); }
+
+HRESULT CQ7Panel::SetPageTracking(const VARIANT& value) { return SetBoolField(m_pageTracking, value); }
+HRESULT CQ7Panel::SetCursor(const VARIANT& value) { return SetBoolField(m_cursor, value); }
+HRESULT CQ7Panel::SetLockEdits(const VARIANT& value) { return SetBoolField(m_lockEdits, value); }
+HRESULT CQ7Panel::SetSpecifyPortCount(const VARIANT& value) { return SetBoolField(m_specifyPortCount, value); }
+HRESULT CQ7Panel::SetSpecifyChanCount(const VARIANT& value) { return SetBoolField(m_specifyChanCount, value); }
+HRESULT CQ7Panel::SetSetupPagesProject(const VARIANT& value) { return SetBoolField(m_setupPagesProject, value); }
+
+HRESULT CQ7Panel::SetGeneratedFilenames(const VARIANT& value)
+{
+    HRESULT hr = SetBoolField(m_generatedFilenames, value);
+    if (hr != S_OK) return hr;
+    if (m_generatedFilenames == VARIANT_TRUE)
+        GenerateFileName();
+    else
+        m_fileName = m_name.empty() ? std::string() : m_name + ".ZU5";
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetBuildNumberValue(std::int32_t value)
+{
+    if (value < 0) return S_FALSE;
+    m_buildNumber = static_cast<std::int16_t>(value);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetBuildNumberModValue(std::int32_t value)
+{
+    if (value < 0) return S_FALSE;
+    m_buildNumberMod = static_cast<std::int16_t>(value);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetSourceFileName(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR || value.bstrVal().size() > 259) return S_FALSE;
+    if (!TextCompare::EqualsNoCase(value.bstrVal(), m_sourceFileName)) m_sourceFileName = value.bstrVal();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetSavedFileRevision(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR || value.bstrVal().size() > 259) return S_FALSE;
+    m_savedFileRevision = value.bstrVal();
+    UpdateRevisionChanged();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetRevisionChanged(std::int32_t value)
+{
+    m_revisionChanged = (value & 0xFFFF) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetFormatVersion(const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    m_formatVersion = value.iVal();
+    return S_OK;
+}
+
+namespace {
+
+HRESULT GiveText(const std::string& text, VARIANT* out)
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::Bstr(text);
+    return S_OK;
+}
+
+HRESULT GiveI2(std::int32_t value, VARIANT* out)
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::I2(static_cast<std::int16_t>(value));
+    return S_OK;
+}
+
+HRESULT GiveI4(std::int32_t value, VARIANT* out)
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::I4(value);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::GetFormatVersion(VARIANT* out) const { return GiveI2(m_formatVersion, out); }
+HRESULT CQ7Panel::GetJobName(VARIANT* out) const { return GiveText(m_name, out); }
+HRESULT CQ7Panel::GetJobComment(VARIANT* out) const { return GiveText(m_jobComment, out); }
+HRESULT CQ7Panel::GetBrightness(VARIANT* out) const { return GiveI2(m_brightness, out); }
+HRESULT CQ7Panel::GetProtection(VARIANT* out) const { return GiveI2(m_protection, out); }
+
+HRESULT CQ7Panel::GetLockEdits(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::Bool(m_lockEdits == VARIANT_TRUE);
+    return S_OK;
+}
+HRESULT CQ7Panel::GetFileNameValue(VARIANT* out) const { return GiveText(m_fileName, out); }
+HRESULT CQ7Panel::GetCreationDate(VARIANT* out) const { return GiveText(m_creationDate, out); }
+HRESULT CQ7Panel::GetRevisionDate(VARIANT* out) const { return GiveText(m_revisionDate, out); }
+HRESULT CQ7Panel::GetUniqueID(VARIANT* out) const { return GiveText(m_uniqueID, out); }
+HRESULT CQ7Panel::GetColorFile(VARIANT* out) const { return GiveText(m_colorFile, out); }
+HRESULT CQ7Panel::GetActivePalette(VARIANT* out) const { return GiveI4(m_activePalette, out); }
+HRESULT CQ7Panel::GetGraphicsVersion(VARIANT* out) const { return GiveI4(m_graphicsVersion, out); }
+HRESULT CQ7Panel::GetQ8appsVersion(VARIANT* out) const { return GiveI4(m_q8appsVersion, out); }
+HRESULT CQ7Panel::GetPanelType(VARIANT* out) const { return GiveText(m_panelType, out); }
+HRESULT CQ7Panel::GetScreenWidth(VARIANT* out) const { return GiveI2(m_width, out); }
+HRESULT CQ7Panel::GetScreenHeight(VARIANT* out) const { return GiveI2(m_height, out); }
+
+HRESULT CQ7Panel::GetSetupPagesProject(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::Bool(m_setupPagesProject == VARIANT_TRUE);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetPowerUpPopup(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    std::unique_ptr<SAFEARRAY> array =
+        SafeArrayCreateVector(VT_BSTR, 0, static_cast<std::uint32_t>(m_powerUpPopups.size()));
+    if (!array) return E_OUTOFMEMORY;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(m_powerUpPopups.size()); ++i) {
+        if (FAILED(array->PutElement(&i, VARIANT::Bstr(m_powerUpPopups[static_cast<std::size_t>(i)]))))
+            return E_OUTOFMEMORY;
+    }
+    *out = VARIANT::Array(std::move(*array));
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetPowerUpPopupPages(const VARIANT& value)
+{
+    if (value.vt() != (VT_ARRAY | VT_BSTR) || !value.parray()) return S_FALSE;
+    const SAFEARRAY& array = *value.parray();
+    if (!m_powerUpPopups.empty()) RemoveFeatureUse(FeaturePowerUpPopups, 1);
+    VARIANT old;
+    if (GetPowerUpPopup(&old) == S_OK) RecordUndo(&old);
+    m_powerUpPopups.clear();
+    std::int32_t low = 0;
+    array.GetLBound(1, &low);
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(array.ElementCount()); ++i) {
+        const std::int32_t index = low + i;
+        VARIANT element;
+        if (array.GetElement(&index, &element) == S_OK && element.vt() == VT_BSTR)
+            m_powerUpPopups.push_back(element.bstrVal());
+    }
+    if (!m_powerUpPopups.empty()) AddFeatureUse(FeaturePowerUpPopups, 1);
+    return S_OK;
+}

@@ -1,0 +1,3 @@
+#include "model/resources/CQ7BorderFamily.h"
+
+CQ7BorderFamily::~CQ7BorderFamily() = default;

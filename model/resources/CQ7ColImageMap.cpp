@@ -1,0 +1,766 @@
+#include "model/resources/CQ7ColImageMap.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/CUserPrompt.h"
+#include "model/CommandTypes.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/resources/IQ7ResourceHost.h"
+#include "model/resources/Q7ResourceCommands.h"
+#include "model/resources/QXDMUtil.h"
+#include "model/resources/ResourceResultCodes.h"
+#include "platform/Trace.h"
+#include "platform/imaging/CImageBitmap.h"
+#include "platform/imaging/CImagingLibrary.h"
+
+#include <cerrno>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void SplitName(const std::string& path, std::string* name, std::string* extension)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    const std::string file = sep == std::string::npos ? path : path.substr(sep + 1);
+    const std::size_t dot = file.find_last_of('.');
+    if (name) *name = dot == std::string::npos ? file : file.substr(0, dot);
+    if (extension) *extension = dot == std::string::npos ? std::string() : file.substr(dot);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// A stored file is made a normal file: readable and writable by its owner.
+void MakeNormalFile(const std::string& path)
+{
+    ::chmod(path.c_str(), 0600);
+}
+
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+CQ7ColImageMap::CQ7ColImageMap(IQ7ResourceHost* panel) : m_panel(panel) {}
+
+CQ7ColImageMap::~CQ7ColImageMap()
+{
+    ClearAllMapEntries();
+}
+
+const CQ7Image* CQ7ColImageMap::FindImage(const std::string& name) const
+{
+    const auto it = m_images.find(LowerResourceKey(name));
+    return it == m_images.end() ? nullptr : &it->second;
+}
+
+void CQ7ColImageMap::InsertImage(const CQ7Image& image)
+{
+    m_images[LowerResourceKey(image.FileName())] = image;
+}
+
+std::vector<CQ7Image> CQ7ColImageMap::GetImageList() const
+{
+    std::vector<CQ7Image> list;
+    for (const auto& [key, image] : m_images)
+        if (!image.IsExcluded())
+            list.push_back(image);
+    return list;
+}
+
+VARIANT_BOOL CQ7ColImageMap::IsImageInProject(const std::string& name) const
+{
+    if (name.empty())
+        return VARIANT_FALSE;
+    const CQ7Image* image = FindImage(name);
+    return image && !image->IsExcluded() ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+HRESULT CQ7ColImageMap::AddImageReference(const std::string& name, std::int32_t kind, std::int32_t pageId,
+                                          std::int32_t buttonId, std::int32_t stateNumber,
+                                          const std::string& pageName, const std::string& buttonName,
+                                          std::int32_t count)
+{
+    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
+    if (it == m_images.end())
+        return 1;
+    CQ7Image copy = it->second;
+    const HRESULT hr = copy.AddMapEntry(m_panel, kind, pageId, buttonId, stateNumber, pageName, buttonName, count);
+    it->second = copy;
+    return hr;
+}
+
+HRESULT CQ7ColImageMap::RemoveImageReference(const std::string& name, std::int32_t kind, std::int32_t pageId,
+                                             std::int32_t buttonId, std::int32_t stateNumber)
+{
+    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
+    if (it == m_images.end())
+        return 1;
+    CQ7Image copy = it->second;
+    const HRESULT hr = copy.RemoveMapEntry(kind, pageId, buttonId, stateNumber);
+    it->second = copy;
+    return hr;
+}
+
+HRESULT CQ7ColImageMap::MoveImageReference(const std::string& name, std::int32_t kind, std::int32_t pageId,
+                                           std::int32_t buttonId, std::int32_t oldState, std::int32_t newState)
+{
+    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
+    if (it == m_images.end())
+        return 1;
+    CQ7Image copy = it->second;
+    const HRESULT hr = copy.MoveMapEntry(kind, pageId, buttonId, oldState, newState, m_panel);
+    it->second = copy;
+    return hr;
+}
+
+HRESULT CQ7ColImageMap::ReviveImage(const std::string& name)
+{
+    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
+    if (it == m_images.end())
+        return 1;
+    it->second.SetExcluded(VARIANT_FALSE);
+    it->second.SetChanged(VARIANT_TRUE);
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::SetImageChanged(const std::string& name, VARIANT_BOOL flag)
+{
+    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
+    if (it == m_images.end())
+        return 1;
+    if (it->second.IsChanged() != flag)
+        it->second.SetChanged(flag);
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::UpdateImageInfo(const std::string& name, std::int32_t width, std::int32_t height,
+                                        std::int32_t fileSize, std::int32_t colourDepth, VARIANT_BOOL changed)
+{
+    if (name.empty())
+        return E_INVALIDARG;
+    const auto it = m_images.find(LowerResourceKey(name));
+    if (it == m_images.end())
+        return 1;
+    it->second.SetWidth(width);
+    it->second.SetHeight(height);
+    it->second.SetFileSize(fileSize);
+    it->second.SetColourDepth(colourDepth);
+    it->second.SetChanged(changed);
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::MarkAllImagesChanged()
+{
+    for (auto& [key, image] : m_images)
+        if (image.IsChanged() == VARIANT_FALSE)
+            image.SetChanged(VARIANT_TRUE);
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::SetImageExcluded(const std::string& name, VARIANT_BOOL flag, CQ8Command* current)
+{
+    const VARIANT_BOOL excluded = flag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
+    bool again = true;
+    while (again) {
+        again = false;
+        for (auto& [key, stored] : m_images) {
+            if (!ResourceNamesEqual(stored.FileName(), name) || stored.IsExcluded())
+                continue;
+            CQ7Image copy = stored;
+            copy.SetExcluded(excluded);
+            copy.SetCommand(current);
+            std::int32_t changed = 0;
+            copy.DetachReferences(&changed);
+            copy.SetCommand(nullptr);
+            if (!changed) {
+                copy.SetExcluded(excluded);
+                stored = copy;
+                return 1;
+            }
+            stored = copy;
+            // Excluded now: the next scan passes it by.
+            again = excluded == VARIANT_TRUE;
+            break;
+        }
+    }
+    return 1;
+}
+
+HRESULT CQ7ColImageMap::RenameImageReferences(const std::string& oldPageName, const std::string& newPageName,
+                                              std::int32_t pageId)
+{
+    for (auto& [key, image] : m_images)
+        for (const auto& entry : image.MapEntries())
+            if (entry->PageID() == pageId && ResourceNamesEqual(entry->PageName(), oldPageName))
+                entry->SetPageName(newPageName);
+    return 1;
+}
+
+HRESULT CQ7ColImageMap::RenameButtonInImageReferences(const std::string& oldButtonName,
+                                                      const std::string& newButtonName, std::int32_t pageId,
+                                                      std::int32_t buttonId)
+{
+    for (auto& [key, image] : m_images)
+        for (const auto& entry : image.MapEntries())
+            if (entry->PageID() == pageId && entry->ButtonID() == buttonId
+                && ResourceNamesEqual(entry->ButtonName(), oldButtonName))
+                entry->SetButtonName(newButtonName);
+    return 1;
+}
+
+HRESULT CQ7ColImageMap::MoveDynamicImageRecord(const std::string& oldName, const std::string& newName)
+{
+    const std::string oldKey = LowerResourceKey(kDynamicImageMark + oldName);
+    const std::string prefixedNew = kDynamicImageMark + newName;
+    const auto it = m_images.find(oldKey);
+    if (it == m_images.end())
+        return 1;
+    CQ7Image copy = it->second;
+    const HRESULT hr = copy.RetargetReferences(prefixedNew);
+    copy.SetChanged(VARIANT_TRUE);
+    m_images.erase(it);
+    m_images[LowerResourceKey(prefixedNew)] = copy;
+    return hr;
+}
+
+HRESULT CQ7ColImageMap::AddDynamicImageRecord(const std::string& dynamicImageName, VARIANT_BOOL changed)
+{
+    const std::string name = kDynamicImageMark + dynamicImageName;
+    if (IsImageInProject(name))
+        return 1;
+    CQ7Image image(name, 0, 0, 0, 0, m_panel);
+    image.SetChanged(changed);
+    InsertImage(image);
+    return S_OK;
+}
+
+void CQ7ColImageMap::ClearAllMapEntries()
+{
+    for (auto& [key, image] : m_images)
+        image.ClearMapEntries();
+}
+
+HRESULT CQ7ColImageMap::ExecuteImageCommand(CQ8Command* command)
+{
+    if (!command)
+        return E_POINTER;
+    HRESULT hr = 1;
+    switch (command->Action()) {
+    case CA_SetValue:
+        hr = RenameImage(command);
+        break;
+    case CA_Create:
+        return ImportImages(command);
+    case CA_Destroy:
+        hr = DeleteImages(command);
+        break;
+    case CA_Replace:
+    case CA_Edit:
+        hr = ReplaceImages(command);
+        break;
+    case CA_Move:
+    case CA_OpenPartial:
+    case CA_Insert:
+        TraceMessage("INFO: The following command action is not currently supported ->%d<-\n", command->Action());
+        break;
+    default:
+        break;
+    }
+    command->SetResult(hr);
+    return hr;
+}
+
+HRESULT CQ7ColImageMap::ImagePath(const std::string& name, std::string* out) const
+{
+    std::string folder;
+    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
+        return E_FAIL;
+    return MakeConfinedPath(folder, name, out);
+}
+
+HRESULT CQ7ColImageMap::RenameImage(CQ8Command* command)
+{
+    const VARIANT* list = command->ValueList();
+    CQ7DataModelItem* item = command->DataItem();
+    if (!list || list->vt() != VT_BSTR || !item)
+        return 1;
+    const std::string oldName = list->bstrVal();
+    const auto it = oldName.empty() ? m_images.end() : m_images.find(LowerResourceKey(oldName));
+    if (it == m_images.end())
+        return 1;
+    VARIANT value;
+    if (item->GetValue(&value) != S_OK || value.vt() != VT_BSTR)
+        return 1;
+    std::string newName = value.bstrVal();
+    std::string base;
+    SplitName(newName, &base, nullptr);
+    const HRESULT valid = ValidateResourceFileName(base, VARIANT_FALSE, VARIANT_FALSE);
+    if (valid != S_OK)
+        return valid;
+    if (!IsPlainResourceName(newName))
+        return E_INVALIDARG;
+    // Another record already stands under the new key (its file may be
+    // gone): a user's rename must not replace it.
+    {
+        std::string effective = newName;
+        std::string oldExtension, newExtension;
+        SplitName(oldName, nullptr, &oldExtension);
+        SplitName(newName, nullptr, &newExtension);
+        if (!ResourceNamesEqual(oldExtension, newExtension))
+            effective = base + oldExtension;
+        const auto other = m_images.find(LowerResourceKey(effective));
+        if (other != m_images.end() && other != it && command->IsUndoable())
+            return RC_NameInUse;
+    }
+    CQ7Image copy = it->second;
+    const HRESULT renamed = copy.RenameFile(&newName, !command->IsUndoable());
+    if (renamed != S_OK && renamed != 1)
+        return renamed;
+    copy.SetChanged(VARIANT_TRUE);
+    const std::string recordedOldName = it->second.FileName();
+    m_images.erase(it);
+    m_images[LowerResourceKey(newName)] = copy;
+    VARIANT corrected = VARIANT::Bstr(newName);
+    item->SetValue(&corrected);
+
+    CQ8Command* parent = nullptr;
+    command->GetParentCommand(&parent);
+    if (command->IsUndoable() && !parent) {
+        try {
+            auto redo = CopyCommandForUndo(*command, "Image Rename");
+            auto undo = CopyCommandForUndo(*command, "Image Rename");
+            VARIANT old = VARIANT::Bstr(recordedOldName);
+            if (undo->DataItem())
+                undo->DataItem()->SetValue(&old);
+            undo->SetValueList(VARIANT::Bstr(newName));
+            AttachUndoRecord(command, std::move(undo), std::move(redo), false);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return S_OK;
+}
+
+void CQ7ColImageMap::FitSize(std::int32_t width, std::int32_t height, bool guard, std::int32_t* newWidth,
+                             std::int32_t* newHeight)
+{
+    std::int32_t w = width;
+    std::int32_t h = height;
+    if (width > 0 && height > 0) {
+        const float ratio = static_cast<float>(height) / static_cast<float>(width);
+        const float inverse = static_cast<float>(width) / static_cast<float>(height);
+        if (w > kMaxImageSide) {
+            const std::int32_t excess = w - kMaxImageSide;
+            w = kMaxImageSide;
+            if (!(guard && excess > h + 4))
+                h = static_cast<std::int32_t>(static_cast<float>(h) - static_cast<float>(excess) * ratio);
+        }
+        if (h > kMaxImageSide) {
+            const std::int32_t excess = h - kMaxImageSide;
+            h = kMaxImageSide;
+            if (!(guard && excess > w + 4))
+                w = static_cast<std::int32_t>(static_cast<float>(w) - static_cast<float>(excess) * inverse);
+        }
+    }
+    // A very wide or tall picture must not lose a side altogether.
+    *newWidth = w < 1 ? 1 : w;
+    *newHeight = h < 1 ? 1 : h;
+}
+
+EImageFileFormat CQ7ColImageMap::FormatFromExtension(const std::string& extension)
+{
+    const std::string lower = LowerResourceKey(extension);
+    if (lower == ".png")
+        return EImageFileFormat::Png;
+    if (lower == ".jpg" || lower == ".jpeg")
+        return EImageFileFormat::Jpeg;
+    if (lower == ".gif")
+        return EImageFileFormat::Gif;
+    if (lower == ".bmp")
+        return EImageFileFormat::Bmp;
+    return EImageFileFormat::Unknown;
+}
+
+HRESULT CQ7ColImageMap::SaveBitmap(const CImageBitmap& bitmap, const std::string& path, EImageFileFormat format)
+{
+    const HRESULT hr = CImagingLibrary::SaveFile(bitmap, path, format, kQualityFactor);
+    if (FAILED(hr)) {
+        TraceMessage("ERROR: Unable to save image ->%s<-\n", path.c_str());
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::FitFileInPlace(const std::string& path, bool guard)
+{
+    CImageFileInfo info;
+    if (FAILED(CImagingLibrary::GetFileInfo(path, info)))
+        return E_FAIL;
+    if (info.width <= kMaxImageSide && info.height <= kMaxImageSide)
+        return S_OK;
+    CImageBitmap bitmap;
+    if (FAILED(CImagingLibrary::LoadFile(path, bitmap)))
+        return RC_ImageUnreadable;
+    std::int32_t w = 0, h = 0;
+    FitSize(bitmap.Width(), bitmap.Height(), guard, &w, &h);
+    if (FAILED(CImagingLibrary::Resize(bitmap, w, h)))
+        return E_FAIL;
+    // PNG and JPEG are stored as they are; anything else becomes PNG data.
+    const EImageFileFormat format = info.format == EImageFileFormat::Jpeg ? EImageFileFormat::Jpeg
+                                                                          : EImageFileFormat::Png;
+    return SaveBitmap(bitmap, path, format);
+}
+
+HRESULT CQ7ColImageMap::RecordStoredImage(const std::string& name, const std::string& path)
+{
+    CImageFileInfo info;
+    CImagingLibrary::GetFileInfo(path, info);
+    const auto it = m_images.find(LowerResourceKey(name));
+    if (it != m_images.end()) {
+        ReviveImage(name);
+        // The file is new: its record tells its own size, not the old one's.
+        it->second.SetWidth(info.width);
+        it->second.SetHeight(info.height);
+        it->second.SetFileSize(ClampToInt32(info.fileSize));
+        it->second.SetColourDepth(info.bitsPerPixel);
+        return S_OK;
+    }
+    CQ7Image image(name, info.width, info.height, ClampToInt32(info.fileSize), info.bitsPerPixel, m_panel);
+    image.SetChanged(VARIANT_TRUE);
+    m_images[LowerResourceKey(name)] = image;
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source, const VARIANT* secondList,
+                                  std::int32_t index, bool convertToPng, std::string* finalName)
+{
+    std::string folder;
+    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
+        return E_FAIL;
+    const bool undoable = command->IsUndoable();
+    std::string base, extension;
+    SplitName(source, &base, &extension);
+    const std::string lowerExtension = LowerResourceKey(extension);
+    const bool storeAsIs =
+        lowerExtension == ".jpg" || lowerExtension == ".png" || (lowerExtension == ".tmp" && !undoable);
+
+    if (storeAsIs) {
+        std::string targetName = FileNameOf(source);
+        std::vector<std::string> targets;
+        if (secondList && GetBstrArray(secondList, &targets) && static_cast<std::size_t>(index) < targets.size())
+            targetName = targets[static_cast<std::size_t>(index)];
+        std::string targetBase, targetExtension;
+        SplitName(targetName, &targetBase, &targetExtension);
+        std::int32_t limit = 0;
+        if (m_panel->GetFilenameLimit(&limit) == S_OK && limit > 0) {
+            ShortenFileName(folder, targetExtension, &targetBase, limit);
+            targetName = targetBase + targetExtension;
+        }
+        std::string targetPath;
+        if (MakeConfinedPath(folder, targetName, &targetPath) != S_OK)
+            return RC_ImageCopyFailed;
+        if (MakeUniqueFileName(targetPath) != S_OK)
+            return RC_ImageCopyFailed;
+        targetName = FileNameOf(targetPath);
+        *finalName = targetName;
+        if (!undoable) {
+            const HRESULT moved = m_panel->MoveFileORV(source, targetPath);
+            if (moved != S_OK)
+                return moved;
+        } else {
+            CImageFileInfo info;
+            if (FAILED(CImagingLibrary::GetFileInfo(source, info)))
+                return E_FAIL;
+            if (CopyResourceFile(source, targetPath, true) != S_OK)
+                return RC_ImageCopyFailed;
+        }
+        MakeNormalFile(targetPath);
+        const HRESULT fitted = FitFileInPlace(targetPath, false);
+        m_panel->RemoveRemovedResource(targetName);
+        RecordStoredImage(targetName, targetPath);
+        return fitted;
+    }
+
+    CImageBitmap bitmap;
+    if (FAILED(CImagingLibrary::LoadFile(source, bitmap)))
+        return RC_ImageUnreadable;
+    std::int32_t w = 0, h = 0;
+    FitSize(bitmap.Width(), bitmap.Height(), true, &w, &h);
+    if ((w != bitmap.Width() || h != bitmap.Height()) && FAILED(CImagingLibrary::Resize(bitmap, w, h)))
+        return E_FAIL;
+    std::string targetName = base + (convertToPng ? ".png" : ".jpg");
+    std::string targetPath;
+    if (MakeConfinedPath(folder, targetName, &targetPath) != S_OK)
+        return RC_ImageCopyFailed;
+    if (IsImageInProject(targetName)) {
+        if (MakeUniqueFileName(targetPath) != S_OK)
+            return RC_ImageCopyFailed;
+        targetName = FileNameOf(targetPath);
+    } else if (ResourcePathExists(targetPath)) {
+        m_panel->RemoveRemovedResource(targetName);
+        return RC_ImageCopyFailed;
+    }
+    *finalName = targetName;
+    const HRESULT saved = SaveBitmap(bitmap, targetPath, convertToPng ? EImageFileFormat::Png : EImageFileFormat::Jpeg);
+    m_panel->RemoveRemovedResource(targetName);
+    if (saved != S_OK)
+        return saved;
+    MakeNormalFile(targetPath);
+    RecordStoredImage(targetName, targetPath);
+    return S_OK;
+}
+
+HRESULT CQ7ColImageMap::ImportImages(CQ8Command* command)
+{
+    std::vector<std::string> sources;
+    if (!GetBstrArray(command->ValueList(), &sources)) {
+        command->SetResult(E_FAIL);
+        return E_FAIL;
+    }
+    bool convertToPng = true;
+    if (CQ7DataModelItem* item = command->DataItem()) {
+        VARIANT value;
+        if (item->GetValue(&value) == S_OK && value.vt() == VT_I4)
+            convertToPng = value.lVal() != 0;
+    }
+    CQ8Command* undo = nullptr;
+    if (command->IsUndoable()) {
+        try {
+            const bool noRedo = m_panel && m_panel->GetNoRedoFlag() == VARIANT_TRUE;
+            std::unique_ptr<CQ8Command> redo;
+            if (!noRedo) {
+                redo = CopyCommandForUndo(*command, "Import Image(s)");
+                std::vector<std::string> predicted;
+                for (const std::string& source : sources) {
+                    std::string base, extension;
+                    SplitName(source, &base, &extension);
+                    const std::string lower = LowerResourceKey(extension);
+                    const bool asIs = lower == ".jpg" || lower == ".png";
+                    predicted.push_back(base + (asIs ? extension : (convertToPng ? ".png" : ".jpg")));
+                }
+                redo->SetSecondValueList(MakeBstrArray(predicted));
+            }
+            auto undoCommand = CopyCommandForUndo(*command, "Import Image(s)");
+            undoCommand->SetAction(CA_Destroy);
+            AttachUndoRecord(command, std::move(undoCommand), std::move(redo), !noRedo);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    undo = TemporaryPathReceiver(command);
+
+    std::vector<HRESULT> results;
+    HRESULT last = S_OK;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        std::string finalName;
+        HRESULT hr = E_FAIL;
+        try {
+            hr = ImportOne(command, sources[i], command->SecondValueList(), static_cast<std::int32_t>(i), convertToPng,
+                           &finalName);
+        } catch (const std::exception&) {
+            hr = E_UNEXPECTED;
+        }
+        // A stored file is named in the lists even when fitting it failed, so
+        // that its undo finds it.
+        if (!finalName.empty() && FindImage(finalName) && IsImageInProject(finalName)) {
+            PutValueListElement(command, false, static_cast<std::int32_t>(i), finalName);
+            PutValueListElement(undo, false, static_cast<std::int32_t>(i), finalName);
+        }
+        results.push_back(hr);
+        last = hr;
+    }
+    command->SetResultValue(MakeI4Array(results));
+    return last;
+}
+
+void CQ7ColImageMap::DeleteThumbnail(const std::string& name)
+{
+    std::string folder;
+    if (!m_panel || m_panel->GetThumbnailFolder(&folder) != S_OK || folder.empty())
+        return;
+    std::string path;
+    if (MakeConfinedPath(folder, name, &path) != S_OK || !ResourcePathExists(path))
+        return;
+    if (::unlink(path.c_str()) != 0)
+        TraceMessage("Unable to delete file. Get Last Error reports <%d> on <%s>\n", errno, path.c_str());
+}
+
+HRESULT CQ7ColImageMap::ReplaceImages(CQ8Command* command)
+{
+    const VARIANT* list = command->ValueList();
+    const VARIANT* second = command->SecondValueList();
+    if (!list || !second || list->vt() != VT_BSTR || second->vt() != VT_BSTR)
+        return E_FAIL;
+    const std::string source = list->bstrVal();
+    const std::string name = second->bstrVal();
+    std::string folder;
+    std::string target;
+    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || ImagePath(name, &target) != S_OK
+        || !ResourcePathExists(target)) {
+        ShowUserMessage("ERROR: Failed to locate target file on a replace action.", MB_OK | MB_ICONERROR);
+        return E_FAIL;
+    }
+    const bool undoable = command->IsUndoable();
+    if (undoable) {
+        try {
+            const bool noRedo = m_panel->GetNoRedoFlag() == VARIANT_TRUE;
+            auto undo = CopyCommandForUndo(*command, "Replace Image(s)");
+            std::unique_ptr<CQ8Command> redo;
+            if (!noRedo)
+                redo = CopyCommandForUndo(*command, "Replace Image(s)");
+            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    CQ8Command* receiver = TemporaryPathReceiver(command);
+
+    std::string temporary;
+    if (CreateResourceTempFile(folder, &temporary) != S_OK)
+        return E_FAIL;
+    const HRESULT movedAway = m_panel->MoveFileORV(target, temporary);
+    if (movedAway != S_OK) {
+        ::unlink(temporary.c_str());
+        return movedAway;
+    }
+    DeleteThumbnail(name);
+
+    // The new content is written in the target's own format (its name says
+    // what it holds) and fitted like every stored image.
+    std::string targetExtension;
+    SplitName(name, nullptr, &targetExtension);
+    EImageFileFormat targetFormat = FormatFromExtension(targetExtension);
+    if (targetFormat != EImageFileFormat::Png && targetFormat != EImageFileFormat::Jpeg) {
+        CImageFileInfo old;
+        CImagingLibrary::GetFileInfo(temporary, old);
+        targetFormat = old.format == EImageFileFormat::Jpeg ? EImageFileFormat::Jpeg : EImageFileFormat::Png;
+    }
+    CImageFileInfo sourceInfo;
+    const bool known = SUCCEEDED(CImagingLibrary::GetFileInfo(source, sourceInfo));
+    HRESULT hr = S_OK;
+    if (known && sourceInfo.format == targetFormat && sourceInfo.width <= kMaxImageSide
+        && sourceInfo.height <= kMaxImageSide) {
+        hr = undoable ? CopyResourceFile(source, target, false) : m_panel->MoveFileORV(source, target);
+        if (hr != S_OK)
+            hr = E_FAIL;
+    } else {
+        CImageBitmap bitmap;
+        if (FAILED(CImagingLibrary::LoadFile(source, bitmap))) {
+            hr = RC_ImageUnreadable;
+        } else {
+            std::int32_t w = 0, h = 0;
+            FitSize(bitmap.Width(), bitmap.Height(), true, &w, &h);
+            if ((w != bitmap.Width() || h != bitmap.Height()) && FAILED(CImagingLibrary::Resize(bitmap, w, h)))
+                hr = E_FAIL;
+            else
+                hr = SaveBitmap(bitmap, target, targetFormat);
+        }
+        if (hr == S_OK && !undoable)
+            ::unlink(source.c_str());
+    }
+    if (hr != S_OK) {
+        // The old content goes back: a failed replace leaves the image as it was.
+        m_panel->MoveFileORV(temporary, target);
+        return hr;
+    }
+    MakeNormalFile(target);
+    if (::utimensat(AT_FDCWD, target.c_str(), nullptr, 0) != 0)
+        TraceMessage("ERROR: Unable to reset file-modified time ->%s<-\n", target.c_str());
+    if (receiver)
+        receiver->SetValueList(VARIANT::Bstr(temporary));
+    CImageFileInfo info;
+    CImagingLibrary::GetFileInfo(target, info);
+    return UpdateImageInfo(name, info.width, info.height, ClampToInt32(info.fileSize), info.bitsPerPixel,
+                           VARIANT_TRUE);
+}
+
+HRESULT CQ7ColImageMap::DeleteImages(CQ8Command* command)
+{
+    std::vector<std::string> names;
+    if (!GetBstrArray(command->ValueList(), &names))
+        return E_FAIL;
+    if (!m_panel)
+        return E_FAIL;
+    std::string folder;
+    if (m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
+        return E_FAIL;
+    if (command->IsUndoable()) {
+        try {
+            CQ8Command* parent = nullptr;
+            command->GetParentCommand(&parent);
+            const bool cut = parent && parent->Action() == CA_Cut;
+            const std::string text = cut ? "Cut Image(s)" : "Delete Image(s)";
+            const bool noRedo = m_panel->GetNoRedoFlag() == VARIANT_TRUE;
+            std::unique_ptr<CQ8Command> redo;
+            if (!noRedo)
+                redo = CopyCommandForUndo(*command, text);
+            auto undo = CopyCommandForUndo(*command, text);
+            undo->SetAction(CA_Create);
+            undo->SetSecondValueList(MakeBstrArray(names));
+            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    CQ8Command* receiver = TemporaryPathReceiver(command);
+    HRESULT last = S_OK;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        std::string path;
+        if (ImagePath(name, &path) != S_OK) {
+            last = E_ACCESSDENIED;
+            continue;
+        }
+        std::string temporary;
+        if (CreateResourceTempFile(folder, &temporary) != S_OK) {
+            last = E_FAIL;
+            continue;
+        }
+        last = m_panel->MoveFileORV(path, temporary);
+        if (last != S_OK) {
+            ::unlink(temporary.c_str());
+            continue;
+        }
+        SetImageExcluded(name, VARIANT_TRUE, command);
+        m_panel->AddRemovedResource(name);
+        DeleteThumbnail(name);
+        PutValueListElement(receiver, false, static_cast<std::int32_t>(i), temporary);
+    }
+    return last;
+}
+
+HRESULT CQ7ColImageMap::ScaleImageFile(const std::string& source, const std::string& target, float horizontal,
+                                       float vertical)
+{
+    if (source.empty() || horizontal == 0.0f || vertical == 0.0f)
+        return E_INVALIDARG;
+    try {
+        CImageFileInfo info;
+        CImageBitmap bitmap;
+        if (FAILED(CImagingLibrary::GetFileInfo(source, info)) || FAILED(CImagingLibrary::LoadFile(source, bitmap)))
+            return E_FAIL;
+        std::int32_t w = RoundToInt(static_cast<float>(info.width) * horizontal);
+        std::int32_t h = RoundToInt(static_cast<float>(info.height) * vertical);
+        w = w < 1 ? 1 : (w > CImageBitmap::kMaxSide ? CImageBitmap::kMaxSide : w);
+        h = h < 1 ? 1 : (h > CImageBitmap::kMaxSide ? CImageBitmap::kMaxSide : h);
+        // A reduction of less than a half goes through twice the size first.
+        if ((info.width > w || info.height > h) && (info.width < 2 * w || info.height < 2 * h)
+            && 2 * w <= CImageBitmap::kMaxSide && 2 * h <= CImageBitmap::kMaxSide)
+            CImagingLibrary::Resize(bitmap, 2 * w, 2 * h);
+        if (FAILED(CImagingLibrary::Resize(bitmap, w, h)))
+            return E_FAIL;
+        const EImageFileFormat format =
+            info.format == EImageFileFormat::Jpeg ? EImageFileFormat::Jpeg
+            : info.format == EImageFileFormat::Bmp ? EImageFileFormat::Bmp : EImageFileFormat::Png;
+        if (FAILED(CImagingLibrary::SaveFile(bitmap, target.empty() ? source : target, format, kQualityFactor)))
+            return E_FAIL;
+    } catch (const std::exception&) {
+        return E_UNEXPECTED;
+    }
+    return S_OK;
+}

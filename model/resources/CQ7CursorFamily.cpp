@@ -1,0 +1,3 @@
+#include "model/resources/CQ7CursorFamily.h"
+
+CQ7CursorFamily::~CQ7CursorFamily() = default;

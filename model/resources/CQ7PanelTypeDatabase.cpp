@@ -1,0 +1,482 @@
+#include "model/resources/CQ7PanelTypeDatabase.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/TextCompare.h"
+#include "model/resources/IQ7SystemFileHost.h"
+#include "model/resources/PanelTypePropertyIds.h"
+#include "model/resources/Q7ResourceGetters.h"
+#include "platform/Trace.h"
+
+#include <new>
+
+namespace {
+
+constexpr HRESULT kResultNoTree = MakeHResult(0xF0000800u);
+
+std::string ToLower(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower) c = TextCompare::ToLowerCp1252(c);
+    return lower;
+}
+
+// The value of an item; E_INVALIDARG (with the trace) when it cannot be read.
+HRESULT ReadValue(const CQ7DataModelItem* item, VARIANT* value)
+{
+    if (item->GetValue(value) != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Error retrieving value from DataModelItem\n");
+        return E_INVALIDARG;
+    }
+    return S_OK;
+}
+
+std::string TextOf(const VARIANT& value)
+{
+    return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
+}
+
+// An include file is named relative to the database folder: a plain file
+// name only, so that the database cannot send the reader elsewhere.
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+bool IsRecordProperty(std::int32_t id)
+{
+    using namespace PanelTypeId;
+    switch (id) {
+    case kType: case kProduct: case kDescription: case kPanelImage: case kDeviceId: case kDeviceClass:
+    case kSeries: case kScreenSize: case kNumWirelessVideo: case kUserIRCount: case kUsbType:
+    case kDynSetupWidth: case kDynSetupHeight: case kFdType: case kFilenameLimit: case kTextType:
+        return true;
+    default:
+        // Every other id from 0x1614 to 0x1633 is a feature flag.
+        return id >= 0x1614 && id <= 0x1633;
+    }
+}
+
+// Reads the children of a code entry into the working entry (reset first;
+// its advanced mark carries over). E_INVALIDARG when a value cannot be read.
+HRESULT ReadCodeEntry(const CQ7DataModelItem* item, CQ7CodeEntry* entry)
+{
+    entry->Reset();
+    for (std::int32_t k = 0; k < item->ChildCount(); ++k) {
+        const CQ7DataModelItem* field = item->ChildAt(k);
+        VARIANT value;
+        HRESULT hr = ReadValue(field, &value);
+        if (hr != S_OK) return hr;
+        switch (field->PropertyId()) {
+        case PanelTypeId::kCode: entry->SetCode(value); break;
+        case PanelTypeId::kAdvanced: entry->SetAdvanced(value); break;
+        case PanelTypeId::kCodeText: entry->SetText(value); break;
+        default: break;
+        }
+    }
+    return S_OK;
+}
+
+}  // namespace
+
+CQ7PanelTypeDatabase::CQ7PanelTypeDatabase(std::string supportFilesFolder, IQ7SystemFileHost* host)
+    : m_supportFilesFolder(std::move(supportFilesFolder)), m_host(host)
+{
+}
+
+CQ7PanelTypeDatabase::~CQ7PanelTypeDatabase()
+{
+    // Records refer to the groups: let them go first.
+    m_records.clear();
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadPanelProductFiles(const VARIANT& path)
+{
+    if (path.vt() != VT_BSTR) return S_FALSE;
+    if (!m_host) return E_UNEXPECTED;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = m_host->OpenAndParse(path.bstrVal(), &tree);
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: hResult from OpenAndParse was not S_OK\n");
+        return hr;
+    }
+    if (!tree) return kResultNoTree;
+    hr = ReadPPFEntry(tree.get());
+    if (hr != S_OK) m_host->ShowWarning(kLoadWarning);
+    return hr;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadPPFEntry(const CQ7DataModelItem* root)
+{
+    if (!root) return E_INVALIDARG;
+    HRESULT result = S_OK;
+    try {
+        for (std::int32_t i = 0; i < root->ChildCount() && result == S_OK; ++i) {
+            const CQ7DataModelItem* child = root->ChildAt(i);
+            VARIANT value;
+            result = ReadValue(child, &value);
+            if (result != S_OK) break;
+            if (child->PropertyId() == PanelTypeId::kIncludes) {
+                result = ReadIncludes(child);
+            } else if (child->PropertyId() == PanelTypeId::kPanelEntry) {
+                if (m_records.size() >= kMaxRecords) continue;
+                auto record = std::make_unique<CQ7PPF>();
+                result = ReadPanelEntry(child, record.get());
+                record->SetIndex(static_cast<std::int32_t>(m_records.size() + 1));
+                m_records.push_back(std::move(record));
+            }
+        }
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+    return result;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadIncludes(const CQ7DataModelItem* includes)
+{
+    for (std::int32_t i = 0; i < includes->ChildCount(); ++i) {
+        const CQ7DataModelItem* include = includes->ChildAt(i);
+        const std::int32_t kind = include->PropertyId();
+        if (kind != PanelTypeId::kSystemCodeGroupInclude && kind != PanelTypeId::kSystemCodeGroupExInclude &&
+            kind != PanelTypeId::kReservedCodeGroupInclude) {
+            continue;
+        }
+        std::string name;
+        std::string file;
+        for (std::int32_t j = 0; j < include->ChildCount(); ++j) {
+            const CQ7DataModelItem* field = include->ChildAt(j);
+            VARIANT value;
+            HRESULT hr = ReadValue(field, &value);
+            if (hr != S_OK) return hr;
+            if (field->PropertyId() == PanelTypeId::kIncludeName) name = TextOf(value);
+            if (field->PropertyId() == PanelTypeId::kIncludeFile) file = TextOf(value);
+        }
+        if (name.empty() || file.empty()) return S_FALSE;
+        HRESULT hr = kind == PanelTypeId::kReservedCodeGroupInclude ? AddReservedCodeGroupInclude(name, file)
+                                                                    : AddSystemCodeGroupInclude(name, file);
+        if (hr != S_OK) return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7PPF* record)
+{
+    using namespace PanelTypeId;
+    HRESULT result = S_OK;
+    std::int32_t inputCount = 0;
+    for (std::int32_t i = 0; i < entry->ChildCount() && result == S_OK; ++i) {
+        const CQ7DataModelItem* child = entry->ChildAt(i);
+        const std::int32_t id = child->PropertyId();
+        VARIANT value;
+        result = ReadValue(child, &value);
+        if (result != S_OK) break;
+        if (IsRecordProperty(id)) {
+            record->SetProperty(id, value);  // a wrongly typed value keeps the initial one
+            continue;
+        }
+        switch (id) {
+        case kVideoInputs:
+            for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
+                const CQ7DataModelItem* input = child->ChildAt(j);
+                if (input->PropertyId() != kInput) continue;
+                VARIANT text;
+                result = ReadValue(input, &text);
+                if (result != S_OK) break;
+                ++inputCount;
+                record->AddVideoInputName(TextOf(text));
+            }
+            break;
+        case kResolution:
+            for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
+                const CQ7DataModelItem* resolution = child->ChildAt(j);
+                if (resolution->PropertyId() != kResolutionEntry) continue;
+                m_workingResolution.Reset();
+                for (std::int32_t k = 0; k < resolution->ChildCount() && result == S_OK; ++k) {
+                    const CQ7DataModelItem* field = resolution->ChildAt(k);
+                    VARIANT fieldValue;
+                    result = ReadValue(field, &fieldValue);
+                    if (result != S_OK) break;
+                    switch (field->PropertyId()) {
+                    case kSystemOnly: m_workingResolution.SetSystemOnly(fieldValue); break;
+                    case kWidth: m_workingResolution.SetWidth(fieldValue); break;
+                    case kHeight: m_workingResolution.SetHeight(fieldValue); break;
+                    case kExtension: m_workingResolution.SetExtension(fieldValue); break;
+                    case kSetupPages: m_workingResolution.SetSetupPages(fieldValue); break;
+                    case kExternalButtons: m_workingResolution.SetExternalButtons(fieldValue); break;
+                    case kExtButtonsEntry: {
+                        std::string key, description, file;
+                        for (std::int32_t m = 0; m < field->ChildCount() && result == S_OK; ++m) {
+                            const CQ7DataModelItem* part = field->ChildAt(m);
+                            VARIANT partValue;
+                            result = ReadValue(part, &partValue);
+                            if (part->PropertyId() == kExtButtonsKey) key = TextOf(partValue);
+                            if (part->PropertyId() == kExtButtonsDescription) description = TextOf(partValue);
+                            if (part->PropertyId() == kExtButtonsFile) file = TextOf(partValue);
+                        }
+                        if (result == S_OK) m_workingResolution.AddExternalButtonsEntry(key, file, description);
+                        break;
+                    }
+                    case kRefreshRate:
+                        for (std::int32_t m = 0; m < field->ChildCount() && result == S_OK; ++m) {
+                            const CQ7DataModelItem* rate = field->ChildAt(m);
+                            if (rate->PropertyId() != kRate) continue;
+                            VARIANT rateValue;
+                            result = ReadValue(rate, &rateValue);
+                            if (result == S_OK) m_workingResolution.AddRefreshRate(rateValue);
+                        }
+                        break;
+                    default: break;
+                    }
+                }
+                if (result == S_OK && m_workingResolution.IsComplete()) record->AddResolution(m_workingResolution);
+            }
+            break;
+        case kSystemChannels:
+        case kSystemAddresses:
+        case kSystemLevels:
+            for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
+                const CQ7DataModelItem* code = child->ChildAt(j);
+                if (code->PropertyId() != kCodeEntry) continue;
+                result = ReadCodeEntry(code, &m_workingCode);
+                if (result != S_OK || !m_workingCode.IsValid()) continue;
+                if (id == kSystemChannels) {
+                    record->AddSystemChannel(m_workingCode);
+                } else if (id == kSystemAddresses) {
+                    record->AddSystemAddress(m_workingCode);
+                } else {
+                    record->AddSystemLevel(m_workingCode);
+                }
+            }
+            break;
+        case kSystemCodeGroup: {
+            const CQ7SysCodeGroup* group = nullptr;
+            if (FindSystemCodeGroup(TextOf(value), &group) == S_OK) record->AddSystemCodeGroup(group);
+            break;
+        }
+        case kReservedCodeGroup: {
+            const CQ7ReservedCodeGroup* group = nullptr;
+            if (FindReservedCodeGroup(TextOf(value), &group) == S_OK) record->AddReservedCodeGroup(group);
+            break;
+        }
+        case kColorSelections:
+            for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
+                const CQ7DataModelItem* color = child->ChildAt(j);
+                if (color->PropertyId() != kColorEntry) continue;
+                std::string data, image, bezel;
+                for (std::int32_t k = 0; k < color->ChildCount() && result == S_OK; ++k) {
+                    const CQ7DataModelItem* field = color->ChildAt(k);
+                    VARIANT fieldValue;
+                    result = ReadValue(field, &fieldValue);
+                    if (result != S_OK) break;
+                    switch (field->PropertyId()) {
+                    case kColorData:
+                        if (fieldValue.vt() != VT_BSTR && !fieldValue.IsEmpty()) {
+                            result = S_FALSE;
+                        } else {
+                            data = TextOf(fieldValue);
+                        }
+                        break;
+                    case kColorImage:
+                        if (fieldValue.vt() == VT_BSTR) image = fieldValue.bstrVal();
+                        break;
+                    case kColorBezel:
+                        if (fieldValue.vt() == VT_BSTR) bezel = fieldValue.bstrVal();
+                        break;
+                    default: break;
+                    }
+                }
+                if (result == S_OK) record->AddColorEntry(&data, image, bezel);  // too few tokens: skipped
+            }
+            break;
+        case kDeviceIds:
+            for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
+                const CQ7DataModelItem* device = child->ChildAt(j);
+                if (device->PropertyId() != kDeviceIdEntry) continue;
+                VARIANT idValue;
+                result = ReadValue(device, &idValue);
+                if (result != S_OK || idValue.vt() != VT_I4) continue;
+                HRESULT added = record->AddDeviceId(idValue.lVal());
+                if (FAILED(added)) result = added;  // a repeated id is only skipped
+            }
+            break;
+        default: break;
+        }
+    }
+    record->SetProperty(kVideoInputs, VARIANT::I2(static_cast<std::int16_t>(inputCount)));
+    return result;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out)
+{
+    if (!IsPlainFileName(file)) return E_INVALIDARG;
+    if (!m_host) return E_UNEXPECTED;
+    HRESULT hr = m_host->OpenAndParse(m_supportFilesFolder + kDatabaseFolder + file, out);
+    if (hr != S_OK) return hr;
+    return *out ? S_OK : kResultNoTree;
+}
+
+HRESULT CQ7PanelTypeDatabase::AddSystemCodeGroupInclude(const std::string& name, const std::string& file)
+{
+    if (name.empty() || file.empty()) return E_INVALIDARG;
+    if (m_systemCodeGroups.size() >= kMaxSystemCodeGroups) return E_FAIL;
+    std::unique_ptr<CQ7SysCodeGroup> group(new (std::nothrow) CQ7SysCodeGroup(name));
+    if (!group) return E_OUTOFMEMORY;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ReadIncludeTree(file, &tree);
+    if (hr != S_OK) return hr;
+    hr = ReadSystemCodeGroup(group.get(), tree.get());
+    if (hr != S_OK) return hr;
+    m_systemCodeGroups.push_back(std::move(group));
+    return S_OK;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadSystemCodeGroup(CQ7SysCodeGroup* group, const CQ7DataModelItem* tree)
+{
+    if (!group || !tree) return E_INVALIDARG;
+    try {
+        // One working entry for the whole file; its advanced mark carries over.
+        CQ7CodeEntry entry;
+        for (std::int32_t i = 0; i < tree->ChildCount(); ++i) {
+            const CQ7DataModelItem* list = tree->ChildAt(i);
+            const std::int32_t listId = list->PropertyId();
+            if (listId != PanelTypeId::kSystemChannels && listId != PanelTypeId::kSystemAddresses &&
+                listId != PanelTypeId::kSystemLevels) {
+                continue;
+            }
+            for (std::int32_t j = 0; j < list->ChildCount(); ++j) {
+                const CQ7DataModelItem* item = list->ChildAt(j);
+                if (item->PropertyId() != PanelTypeId::kCodeEntry) continue;
+                HRESULT hr = ReadCodeEntry(item, &entry);
+                if (hr != S_OK) return hr;
+                if (!entry.IsValid()) continue;
+                if (listId == PanelTypeId::kSystemChannels) {
+                    group->AddChannel(entry);
+                } else if (listId == PanelTypeId::kSystemAddresses) {
+                    group->AddAddress(entry);
+                } else {
+                    group->AddLevel(entry);
+                }
+            }
+        }
+    } catch (...) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7PanelTypeDatabase::AddReservedCodeGroupInclude(const std::string& name, const std::string& file)
+{
+    if (name.empty() || file.empty()) return E_INVALIDARG;
+    const std::string key = ToLower(ResourceTrim(name));
+    if (key.empty() || m_reservedCodeGroups.count(key)) return E_FAIL;
+    std::unique_ptr<CQ7ReservedCodeGroup> group(new (std::nothrow) CQ7ReservedCodeGroup(name));
+    if (!group) return E_OUTOFMEMORY;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ReadIncludeTree(file, &tree);
+    if (hr != S_OK) return hr;
+    hr = group->Read(tree.get());
+    if (hr != S_OK) return hr;
+    m_reservedCodeGroups.emplace(key, std::move(group));
+    return S_OK;
+}
+
+HRESULT CQ7PanelTypeDatabase::FindSystemCodeGroup(const std::string& name, const CQ7SysCodeGroup** out) const
+{
+    if (!out) return E_INVALIDARG;
+    for (const auto& group : m_systemCodeGroups) {
+        if (TextCompare::EqualsNoCase(group->Name(), name)) {
+            *out = group.get();
+            return S_OK;
+        }
+    }
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelTypeDatabase::FindReservedCodeGroup(const std::string& name, const CQ7ReservedCodeGroup** out) const
+{
+    if (!out) return E_INVALIDARG;
+    auto found = m_reservedCodeGroups.find(ToLower(name));
+    if (found == m_reservedCodeGroups.end()) return S_FALSE;
+    *out = found->second.get();
+    return S_OK;
+}
+
+HRESULT CQ7PanelTypeDatabase::FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const
+{
+    if (!name || !out) return E_INVALIDARG;
+    for (const auto& record : m_records) {
+        if (TextCompare::EqualsNoCase(record->PanelTypeName(), *name)) {
+            *out = *record;
+            return S_OK;
+        }
+    }
+    if (!partial || name->empty()) return S_FALSE;
+    for (const auto& record : m_records) {
+        const std::string& type = record->PanelTypeName();
+        // An unnamed record would lie in every text: it never matches partly.
+        if (type.empty()) continue;
+        if (name->find(type) != std::string::npos || type.find(*name) != std::string::npos) {
+            *out = *record;
+            *name = type;
+            return S_OK;
+        }
+    }
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelTypeDatabase::FindPanelTypeById(std::int32_t index, CQ7PPF* out) const
+{
+    if (!out) return E_INVALIDARG;
+    for (const auto& record : m_records) {
+        if (record->ID() != index) continue;
+        if (record->IsPrivate()) return S_FALSE;
+        *out = *record;
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelTypeDatabase::FindPanelTypeByDeviceId(std::int32_t deviceId, CQ7PPF* out) const
+{
+    if (!out) return E_INVALIDARG;
+    if (m_records.empty()) return S_FALSE;
+    for (const auto& record : m_records) {
+        VARIANT_BOOL has = VARIANT_FALSE;
+        record->HasDeviceId(deviceId, &has);
+        if (has) {
+            *out = *record;
+            return S_OK;
+        }
+    }
+    // Not found is not a success: the caller's record was not filled.
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelTypeDatabase::GetPanelTypeCount(std::int32_t* out) const
+{
+    if (!out) return S_FALSE;
+    *out = static_cast<std::int32_t>(m_records.size());
+    return S_OK;
+}
+
+HRESULT CQ7PanelTypeDatabase::GetPanelTypeProperty(std::int32_t propertyId, VARIANT* out,
+                                                   const std::string* name) const
+{
+    if (!out || !name) return E_POINTER;
+    if (name->empty()) return E_INVALIDARG;
+    const bool served = (propertyId >= PanelTypeId::kType && propertyId <= PanelTypeId::kVideoInputs) ||
+                        (propertyId >= PanelTypeId::kNumWirelessVideo && propertyId <= 0x1633);
+    if (!served) return E_INVALIDARG;
+    for (const auto& record : m_records) {
+        if (TextCompare::EqualsNoCase(record->PanelTypeName(), *name)) {
+            return record->GetProperty(propertyId, out, kGetterModeCurrent);
+        }
+    }
+    return E_INVALIDARG;
+}

@@ -1,0 +1,57 @@
+// What the image and sound command handlers share: reading and writing the
+// name arrays of a command's value lists, the undo records they make by
+// hand, and the builders of the resource import and replace commands.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQ8Command;
+class CQ7ColImageMap;
+class CQ7ColSoundMap;
+
+// The BSTR elements of a VT_ARRAY | VT_BSTR value; false for anything else.
+bool GetBstrArray(const VARIANT* list, std::vector<std::string>* out);
+// A one-dimensional VT_BSTR array of the texts.
+VARIANT MakeBstrArray(const std::vector<std::string>& texts);
+// A one-dimensional VT_I4 array of the codes.
+VARIANT MakeI4Array(const std::vector<HRESULT>& codes);
+// Sets one element of the command's value list (second: its second value
+// list) when that list is a BSTR array long enough; a BSTR list is replaced
+// whole.
+void PutValueListElement(CQ8Command* command, bool second, std::int32_t index, const std::string& text);
+
+// A copy of the command for an undo record: named when it has no name,
+// without object pointers.
+std::unique_ptr<CQ8Command> CopyCommandForUndo(const CQ8Command& command, const std::string& name);
+// Attaches an undo record of the two commands (redo may be null) to the
+// command; with partners set they point at each other.
+void AttachUndoRecord(CQ8Command* command, std::unique_ptr<CQ8Command> undo, std::unique_ptr<CQ8Command> redo,
+                      bool partners);
+// The command that receives the temporary paths a handler makes: the undo
+// command of the record of an undoable command, else the partner.
+CQ8Command* TemporaryPathReceiver(CQ8Command* command);
+
+// Builds the commands that bring files into a project: for kind 8 images,
+// any other kind sounds. With checkDuplicates -1, files whose name is a
+// resource of the project get a replace command (action 22), the others an
+// import (action 1); otherwise all are imported. The first command made
+// becomes *out when it is empty; every further one is added to it as a
+// sub-command. 0, or 1 when a command cannot be made.
+HRESULT BuildResourceImportCommand(const CQ7ColImageMap& images, const CQ7ColSoundMap& sounds,
+                                   std::int32_t panelId, const std::vector<std::string>& files, std::int32_t kind,
+                                   VARIANT_BOOL checkDuplicates, std::unique_ptr<CQ8Command>* out);
+// The same, the commands appended to a vector.
+HRESULT BuildResourceImportCommandList(const CQ7ColImageMap& images, const CQ7ColSoundMap& sounds,
+                                       std::int32_t panelId, const std::vector<std::string>& files,
+                                       std::int32_t kind, VARIANT_BOOL checkDuplicates,
+                                       std::vector<std::unique_ptr<CQ8Command>>* commands);
+// A replace command (action 23) of the named resource with the source; 0
+// also when the name is not in the project (nothing made); 1 for a null out.
+HRESULT BuildResourceReplaceCommand(const CQ7ColImageMap& images, const CQ7ColSoundMap& sounds,
+                                    std::int32_t panelId, const std::string& name, const std::string& source,
+                                    std::int32_t kind, std::unique_ptr<CQ8Command>* out);

@@ -1,0 +1,42 @@
+// Saving a file without ever destroying the previous one: the new content is
+// written to a temporary file in the target's folder, flushed to the disk and
+// then renamed over the target. Until Commit the target is untouched; a
+// helper destroyed without Commit removes its temporary file.
+#pragma once
+
+#include "platform/file/CFile.h"
+
+#include <cstddef>
+#include <string>
+
+class CAtomicFile {
+public:
+    CAtomicFile() = default;
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+    ~CAtomicFile();
+
+    // Creates the temporary file beside targetPath; false (and the error
+    // object filled in) when it cannot be made.
+    bool Open(const std::string& targetPath, CFileException* error = nullptr);
+
+    // The temporary file, open for writing.
+    CFile& File() { return m_file; }
+    const std::string& TargetPath() const { return m_target; }
+    const std::string& TempPath() const { return m_temp; }
+
+    // Flushes the temporary file, renames it over the target and flushes the
+    // folder. Throws CFileException; after a failure nothing has changed.
+    void Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Discard() noexcept;
+
+private:
+    CFile m_file;
+    std::string m_target;
+    std::string m_temp;
+};
+
+// Writes the bytes as the whole content of path through CAtomicFile.
+bool SaveFileAtomically(const std::string& path, const void* bytes, std::size_t length,
+                        CFileException* error = nullptr);

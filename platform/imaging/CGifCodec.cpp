@@ -1,0 +1,184 @@
+#include "platform/imaging/CGifCodec.h"
+
+#include "platform/imaging/ImagingResultCodes.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int length)
+{
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    if (length <= 0)
+        return 0;
+    const std::size_t left = reader->size - reader->position;
+    const std::size_t n = std::min(left, static_cast<std::size_t>(length));
+    std::memcpy(buffer, reader->data + reader->position, n);
+    reader->position += n;
+    return static_cast<int>(n);
+}
+
+class GifFile {
+public:
+    GifFile(const std::uint8_t* data, std::size_t size) : m_reader{data, size, 0}
+    {
+        int error = 0;
+        m_gif = DGifOpen(&m_reader, ReadFromMemory, &error);
+    }
+    ~GifFile()
+    {
+        if (m_gif) {
+            int error = 0;
+            DGifCloseFile(m_gif, &error);
+        }
+    }
+    GifFile(const GifFile&) = delete;
+    GifFile& operator=(const GifFile&) = delete;
+    GifFileType* get() const { return m_gif; }
+
+private:
+    MemoryReader m_reader;
+    GifFileType* m_gif = nullptr;
+};
+
+bool SizeAcceptable(int width, int height)
+{
+    return width >= 1 && height >= 1 && width <= CImageBitmap::kMaxSide && height <= CImageBitmap::kMaxSide
+        && static_cast<std::int64_t>(width) * height <= CImageBitmap::kMaxPixels;
+}
+
+}  // namespace
+
+bool CGifCodec::HasSignature(const std::uint8_t* data, std::size_t size) noexcept
+{
+    return data != nullptr && size >= 6
+        && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
+}
+
+HRESULT CGifCodec::ReadHeader(const std::uint8_t* data, std::size_t size, CImageFileInfo& info)
+{
+    if (!HasSignature(data, size))
+        return E_IMG_UNSUPPORTED_FORMAT;
+    GifFile file(data, size);
+    GifFileType* gif = file.get();
+    if (gif == nullptr || gif->SWidth < 1 || gif->SHeight < 1)
+        return E_IMG_CORRUPT;
+    info.format = EImageFileFormat::Gif;
+    info.width = gif->SWidth;
+    info.height = gif->SHeight;
+    info.bitsPerPixel = gif->SColorMap ? gif->SColorMap->BitsPerPixel : 8;
+    return S_OK;
+}
+
+HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitmap& out)
+{
+    out.Reset();
+    if (!HasSignature(data, size))
+        return E_IMG_UNSUPPORTED_FORMAT;
+    GifFile file(data, size);
+    GifFileType* gif = file.get();
+    if (gif == nullptr || gif->SWidth < 1 || gif->SHeight < 1)
+        return E_IMG_CORRUPT;
+    if (!SizeAcceptable(gif->SWidth, gif->SHeight))
+        return E_IMG_TOO_LARGE;
+
+    int transparent = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+            return E_IMG_CORRUPT;
+        if (type == TERMINATE_RECORD_TYPE)
+            return E_IMG_CORRUPT;  // no picture at all
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                return E_IMG_CORRUPT;
+            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4)
+                transparent = (block[1] & 0x01) ? block[4] : NO_TRANSPARENT_COLOR;
+            while (block != nullptr) {
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    return E_IMG_CORRUPT;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            return E_IMG_CORRUPT;
+        const GifImageDesc& desc = gif->Image;
+        if (!SizeAcceptable(desc.Width, desc.Height) || desc.Left < 0 || desc.Top < 0)
+            return E_IMG_CORRUPT;
+        const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (colours == nullptr || colours->ColorCount < 1 || colours->Colors == nullptr)
+            return E_IMG_CORRUPT;
+
+        std::vector<GifPixelType> indices;
+        try {
+            indices.resize(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        if (desc.Interlace) {
+            static const int kStart[4] = {0, 4, 2, 1};
+            static const int kStep[4] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass) {
+                for (int y = kStart[pass]; y < desc.Height; y += kStep[pass]) {
+                    if (DGifGetLine(gif, &indices[static_cast<std::size_t>(y) * desc.Width], desc.Width)
+                        == GIF_ERROR)
+                        return E_IMG_CORRUPT;
+                }
+            }
+        } else {
+            for (int y = 0; y < desc.Height; ++y) {
+                if (DGifGetLine(gif, &indices[static_cast<std::size_t>(y) * desc.Width], desc.Width)
+                    == GIF_ERROR)
+                    return E_IMG_CORRUPT;
+            }
+        }
+
+        const bool coversScreen = desc.Left == 0 && desc.Top == 0 && desc.Width >= gif->SWidth
+            && desc.Height >= gif->SHeight;
+        const bool withAlpha = transparent != NO_TRANSPARENT_COLOR || !coversScreen;
+        const int bytes = withAlpha ? 4 : 3;
+        const HRESULT created = out.Create(gif->SWidth, gif->SHeight, withAlpha ? 32 : 24);
+        if (FAILED(created))
+            return created;
+        for (int y = 0; y < desc.Height; ++y) {
+            const int screenY = desc.Top + y;
+            if (screenY >= gif->SHeight)
+                break;
+            std::uint8_t* row = out.Row(screenY);
+            for (int x = 0; x < desc.Width; ++x) {
+                const int screenX = desc.Left + x;
+                if (screenX >= gif->SWidth)
+                    break;
+                int index = indices[static_cast<std::size_t>(y) * desc.Width + x];
+                std::uint8_t* pixel = row + static_cast<std::size_t>(screenX) * bytes;
+                if (index == transparent)
+                    continue;  // stays (0, 0, 0) with alpha 0
+                if (index >= colours->ColorCount)
+                    index = 0;
+                const GifColorType& c = colours->Colors[index];
+                pixel[0] = c.Blue;
+                pixel[1] = c.Green;
+                pixel[2] = c.Red;
+                if (withAlpha)
+                    pixel[3] = 255;
+            }
+        }
+        return S_OK;
+    }
+}

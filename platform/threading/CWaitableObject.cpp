@@ -1,0 +1,63 @@
+#include "platform/threading/CWaitableObject.h"
+
+#include <map>
+
+namespace Threading {
+
+CWaitableObject::CWaitableObject(Kind kind, std::string name) : m_kind(kind), m_name(std::move(name)) {}
+
+CWaitableObject::~CWaitableObject() = default;
+
+namespace {
+
+std::mutex& NameTableLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, std::weak_ptr<CWaitableObject>>& NameTable()
+{
+    static std::map<std::string, std::weak_ptr<CWaitableObject>> table;
+    return table;
+}
+
+}  // namespace
+
+SynchHandle CreateNamedObject(CWaitableObject::Kind kind, const std::string& name,
+                              const std::function<SynchHandle()>& make, bool& existed)
+{
+    existed = false;
+    std::lock_guard<std::mutex> lock(NameTableLock());
+    auto& table = NameTable();
+    auto it = table.find(name);
+    if (it != table.end()) {
+        if (SynchHandle held = it->second.lock()) {
+            if (held->GetKind() != kind) return nullptr;
+            existed = true;
+            return held;
+        }
+    }
+    SynchHandle made = make();
+    if (!made) return nullptr;
+    table[name] = made;
+    // Forget names whose objects are gone, so the table does not grow.
+    for (auto at = table.begin(); at != table.end();) {
+        if (at->second.expired()) at = table.erase(at);
+        else ++at;
+    }
+    return made;
+}
+
+SynchHandle OpenNamedObject(CWaitableObject::Kind kind, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(NameTableLock());
+    auto& table = NameTable();
+    auto it = table.find(name);
+    if (it == table.end()) return nullptr;
+    SynchHandle held = it->second.lock();
+    if (!held || held->GetKind() != kind) return nullptr;
+    return held;
+}
+
+}  // namespace Threading

@@ -1,0 +1,249 @@
+#include "platform/workdir/CWorkFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Deeper trees than this are not made by the program; stopping keeps a
+// hostile tree from exhausting the file descriptors.
+constexpr int kMaxDepth = 64;
+
+HRESULT CodeFromErrno(int error)
+{
+    switch (error) {
+    case ENOENT: return E_PATH_NOT_FOUND;
+    case ENOTDIR: return E_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP: return E_ACCESSDENIED;
+    case ENOSPC: return E_DISK_FULL;
+    case ENOMEM: return E_OUTOFMEMORY;
+    default: return E_FAIL;
+    }
+}
+
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+HRESULT CheckOwnedFolder(const struct stat& st)
+{
+    if (!S_ISDIR(st.st_mode)) return E_ACCESSDENIED;
+    if (st.st_uid != ::geteuid()) return E_ACCESSDENIED;
+    if ((st.st_mode & 077) != 0) return E_ACCESSDENIED;
+    return S_OK;
+}
+
+// Empties the folder open as dirFd (which it takes over and closes).
+HRESULT EmptyOpenFolder(int dirFd, int depth)
+{
+    if (depth > kMaxDepth) {
+        ::close(dirFd);
+        return E_FAIL;
+    }
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        int error = errno;
+        ::close(dirFd);
+        return CodeFromErrno(error);
+    }
+    // Read every name first: deleting while reading may skip entries.
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    HRESULT first = S_OK;
+    int fd = ::dirfd(dir);
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+        HRESULT hr = S_OK;
+        if (S_ISDIR(st.st_mode)) {
+            int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) {
+                hr = CodeFromErrno(errno);
+            } else {
+                hr = EmptyOpenFolder(sub, depth + 1);
+                if (::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0 && SUCCEEDED(hr)) hr = CodeFromErrno(errno);
+            }
+        } else if (::unlinkat(fd, name.c_str(), 0) != 0) {
+            hr = CodeFromErrno(errno);
+        }
+        if (FAILED(hr) && SUCCEEDED(first)) first = hr;
+    }
+    ::closedir(dir);
+    return first;
+}
+
+// Opens a folder without following a link in its last component; a link
+// there gives E_ACCESSDENIED in *code.
+int OpenFolderNoFollow(const std::string& folder, HRESULT* code)
+{
+    std::string path = WithoutTrailingSlashes(folder);
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        struct stat st {};
+        *code = (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ? E_ACCESSDENIED : CodeFromErrno(error);
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+    return true;
+}
+
+HRESULT CheckPrivateFolder(const std::string& folder)
+{
+    struct stat st {};
+    if (::lstat(WithoutTrailingSlashes(folder).c_str(), &st) != 0) return CodeFromErrno(errno);
+    return CheckOwnedFolder(st);
+}
+
+HRESULT EmptyFolder(const std::string& folder)
+{
+    if (folder.empty()) return E_INVALIDARG;
+    HRESULT code = S_OK;
+    int fd = OpenFolderNoFollow(folder, &code);
+    if (fd < 0) return code;
+    return EmptyOpenFolder(fd, 0);
+}
+
+HRESULT RemoveFolderTree(const std::string& folder)
+{
+    HRESULT hr = EmptyFolder(folder);
+    if (hr == E_PATH_NOT_FOUND || hr == E_ACCESSDENIED || hr == E_INVALIDARG) return hr;
+    if (::rmdir(WithoutTrailingSlashes(folder).c_str()) != 0 && SUCCEEDED(hr)) hr = CodeFromErrno(errno);
+    return hr;
+}
+
+HRESULT DeleteMatchingFiles(const std::string& folder, const std::string& pattern, int* deleted)
+{
+    if (deleted) *deleted = 0;
+    if (folder.empty() || pattern.empty()) return E_INVALIDARG;
+    HRESULT code = S_OK;
+    int fd = OpenFolderNoFollow(folder, &code);
+    if (fd < 0) return E_PATH_NOT_FOUND;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return E_PATH_NOT_FOUND;
+    }
+    // "*.*" is the usual spelling of "every file", also of names without a dot.
+    const std::string glob = pattern == "*.*" ? std::string("*") : pattern;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (::fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0) names.push_back(name);
+    }
+    HRESULT first = S_OK;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (::unlinkat(fd, name.c_str(), 0) == 0) {
+            if (deleted) ++*deleted;
+        } else if (SUCCEEDED(first)) {
+            first = CodeFromErrno(errno);
+        }
+    }
+    ::closedir(dir);
+    return first;
+}
+
+// ---------------------------------------------------------------------------
+
+CWorkFolder::CWorkFolder(std::string parentFolder)
+    : m_parent(parentFolder.empty() ? DefaultParent() : WithoutTrailingSlashes(std::move(parentFolder)))
+{
+}
+
+CWorkFolder::~CWorkFolder() { Remove(); }
+
+CWorkFolder& CWorkFolder::ForParent(const std::string& parentFolder)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<CWorkFolder>> folders;
+    std::string parent = parentFolder.empty() ? DefaultParent() : WithoutTrailingSlashes(parentFolder);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = folders[parent];
+    if (!slot) slot = std::make_unique<CWorkFolder>(parent);
+    return *slot;
+}
+
+std::string CWorkFolder::DefaultParent()
+{
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && tmp[0] == '/') return WithoutTrailingSlashes(tmp);
+    return "/tmp";
+}
+
+HRESULT CWorkFolder::Create()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_path.empty()) {
+        // Still ours? Someone may have removed it behind our back.
+        HRESULT hr = CheckPrivateFolder(m_path);
+        if (hr == S_OK) return S_OK;
+        m_path.clear();
+        if (hr != E_PATH_NOT_FOUND) return hr;
+    }
+    std::string templ = m_parent + "/ravlin5-XXXXXX";
+    std::vector<char> buffer(templ.begin(), templ.end());
+    buffer.push_back('\0');
+    // mkdtemp makes the folder with a fresh name and mode 0700, and fails
+    // rather than reuse anything already there.
+    if (!::mkdtemp(buffer.data())) return CodeFromErrno(errno);
+    std::string made = buffer.data();
+    HRESULT hr = CheckPrivateFolder(made);
+    if (hr != S_OK) {
+        ::rmdir(made.c_str());
+        return hr;
+    }
+    m_path = made;
+    return S_OK;
+}
+
+std::string CWorkFolder::Path() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_path.empty() ? std::string() : m_path + "/";
+}
+
+HRESULT CWorkFolder::GetSubFolder(const std::string& name, std::string* out)
+{
+    if (!out) return E_INVALIDARG;
+    if (!IsPlainName(name)) return E_INVALIDARG;
+    HRESULT hr = Create();
+    if (hr != S_OK) return hr;
+    std::string path = Path() + name;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return CodeFromErrno(errno);
+    hr = CheckPrivateFolder(path);
+    if (hr != S_OK) return hr;
+    *out = path + "/";
+    return S_OK;
+}
+
+void CWorkFolder::Remove()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_path.empty()) return;
+    RemoveFolderTree(m_path);
+    m_path.clear();
+}

@@ -1,0 +1,81 @@
+// The program's private working folder.
+//
+// Working files (the clipboard folder "RVL5Clipboard", each open project's
+// "RVL5" + id + "Res" folders, files handed to outside editors) never live
+// under fixed names in a shared temporary folder, where another user could
+// plant a link or a folder in advance. Each process makes one folder of its
+// own with a unique name ("ravlin5-XXXXXX") and mode 0700 inside a parent
+// folder (the system's temporary folder unless the user chose another),
+// checks that it is a real folder owned by this user and closed to others,
+// and keeps every working folder inside it. The folder and everything in it
+// are removed when the process ends normally.
+//
+// The removal helpers never follow symbolic links: a link inside a folder
+// being emptied is removed as a link, and what it points to is left alone.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class CWorkFolder {
+public:
+    // A private folder to be made inside the given parent folder.
+    explicit CWorkFolder(std::string parentFolder);
+    CWorkFolder(const CWorkFolder&) = delete;
+    CWorkFolder& operator=(const CWorkFolder&) = delete;
+    // Removes the folder with everything in it.
+    ~CWorkFolder();
+
+    // The process's private folder inside the given parent (DefaultParent()
+    // for an empty text), one per parent, made on first use and removed at exit.
+    static CWorkFolder& ForParent(const std::string& parentFolder);
+    // $TMPDIR when it is an absolute path, else "/tmp".
+    static std::string DefaultParent();
+
+    // Makes the folder when it does not exist yet; S_OK when it exists and
+    // passed the checks, else the failure (nothing is used then).
+    HRESULT Create();
+    // The folder's path ending with "/", after Create succeeded; else empty.
+    std::string Path() const;
+    const std::string& ParentFolder() const { return m_parent; }
+
+    // The path of a folder directly inside the private folder, made (mode
+    // 0700) when missing; ends with "/". The name must be a plain name
+    // (IsPlainName). E_ACCESSDENIED when something other than a folder of
+    // this user stands under that name.
+    HRESULT GetSubFolder(const std::string& name, std::string* out);
+
+    // Removes the private folder now; the next Create makes a fresh one.
+    void Remove();
+
+private:
+    std::string m_parent;
+    std::string m_path;  // without the trailing "/"
+    mutable std::mutex m_mutex;
+};
+
+// A name that can stand for one entry inside a folder: not empty, not "." or
+// "..", no "/" or "\", no byte below 0x20 or 0x7F, at most 255 bytes.
+bool IsPlainName(const std::string& name);
+
+// S_OK when the path is a folder (not a link to one) owned by this user with
+// no access for group or others; E_ACCESSDENIED otherwise, E_PATH_NOT_FOUND
+// when nothing is there.
+HRESULT CheckPrivateFolder(const std::string& folder);
+
+// Deletes everything inside the folder, sub-folders included, without
+// following links. A folder path that is itself a link is refused
+// (E_ACCESSDENIED). Carries on after an entry that cannot be deleted and
+// returns the first failure.
+HRESULT EmptyFolder(const std::string& folder);
+// EmptyFolder, then the folder itself.
+HRESULT RemoveFolderTree(const std::string& folder);
+// Deletes the files (and links) directly inside the folder whose names match
+// the pattern ("*" and "?" wildcards, letter case ignored; "*.*" matches
+// every name). Sub-folders are left alone. The count of deleted entries goes
+// to *deleted when given. E_PATH_NOT_FOUND when the folder cannot be opened.
+HRESULT DeleteMatchingFiles(const std::string& folder, const std::string& pattern, int* deleted = nullptr);

@@ -1,0 +1,75 @@
+// The layer between the transport registry and an archive file: keeps the
+// open archives of the registered documents and turns member operations into
+// archive operations. Every operation returns a result code (0 success, 1
+// nothing done, negative codes for errors) and takes the document record first.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTransportDocument;
+class CTransportOptions;
+
+// Access bits and share bits of OpenArchive.
+constexpr int kArchiveAccessRead = 1;
+constexpr int kArchiveAccessWrite = 2;
+constexpr int kArchiveAccessReadWrite = 3;
+constexpr int kArchiveShareNone = 0;
+constexpr int kArchiveShareRead = 1;   // others may read
+constexpr int kArchiveShareWrite = 2;  // others may write
+
+// Result codes of the storage layer.
+constexpr HRESULT RVL_E_INVALIDARCHIVE = MakeHResult(0xF0000800u);  // corrupt or invalid archive
+constexpr HRESULT RVL_E_FILENOTFOUND = MakeHResult(0xF0000807u);
+constexpr HRESULT RVL_E_MEDIAFULL = MakeHResult(0xF0000818u);
+
+// One member of a listing: its name and two sizes (both the member's size
+// for the archive container).
+struct CArchiveListEntry {
+    std::string m_name;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_storedSize = 0;
+};
+
+class CArchiveTransport {
+public:
+    CArchiveTransport() = default;
+    CArchiveTransport(const CArchiveTransport&) = delete;
+    CArchiveTransport& operator=(const CArchiveTransport&) = delete;
+    virtual ~CArchiveTransport() = default;
+
+    virtual HRESULT RegisterArchive(const CTransportDocument* document) = 0;
+    virtual void ReleaseArchive(const CTransportDocument* document) = 0;
+    virtual HRESULT OpenArchive(const CTransportDocument* document, int access, int share, bool create) = 0;
+    virtual void CloseArchive(const CTransportDocument* document) = 0;
+    virtual HRESULT BeginUpdate(const CTransportDocument* document);
+    virtual HRESULT EndUpdate(const CTransportDocument* document);
+    virtual HRESULT AddExternalFile(const CTransportDocument* document, const std::string& path,
+                                    CTransportOptions* options) = 0;
+    virtual HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName,
+                                const VARIANT& text, CTransportOptions* options);
+    virtual HRESULT ExtractMembers(const CTransportDocument* document, const std::string& pattern,
+                                   const std::string& folder, CTransportOptions* options) = 0;
+    virtual HRESULT ReadMember(const CTransportDocument* document, const std::string& memberName, VARIANT* text,
+                               CTransportOptions* options);
+    virtual HRESULT DeleteMembers(const CTransportDocument* document, const std::string& pattern,
+                                  CTransportOptions* options) = 0;
+    // 0 when exactly one member matches the name, else 1.
+    virtual HRESULT HasMember(const CTransportDocument* document, const std::string& memberName,
+                              CTransportOptions* options) = 0;
+    virtual HRESULT ListMembers(const CTransportDocument* document, const std::string& pattern,
+                                std::vector<CArchiveListEntry>& list, CTransportOptions* options);
+    virtual HRESULT ListAllMembers(const CTransportDocument* document, std::vector<CArchiveListEntry>& list,
+                                   CTransportOptions* options) = 0;
+
+    // Members can be written from text / read as text.
+    bool CanWriteText() const { return m_canWriteText; }
+    bool CanReadText() const { return m_canReadText; }
+
+protected:
+    bool m_canWriteText = false;
+    bool m_canReadText = false;
+};

@@ -1,0 +1,1250 @@
+#include "storage/CFSFile.h"
+
+#include "platform/file/CAtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <sys/stat.h>
+#include <unordered_set>
+
+namespace {
+
+inline std::uint32_t GetU32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline std::uint16_t GetU16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline void PutU32(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+inline void PutU16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void EncodeBlock(const FSFileBlock& b, std::uint8_t* out)
+{
+    PutU32(out, b.number);
+    PutU32(out + 4, b.previous);
+    PutU32(out + 8, b.next);
+    PutU16(out + 12, b.length);
+    std::memcpy(out + kFSBlockHeaderSize, b.payload, kFSPayloadSize);
+}
+
+void DecodeBlock(const std::uint8_t* in, FSFileBlock& b)
+{
+    b.number = GetU32(in);
+    b.previous = GetU32(in + 4);
+    b.next = GetU32(in + 8);
+    b.length = GetU16(in + 12);
+    std::memcpy(b.payload, in + kFSBlockHeaderSize, kFSPayloadSize);
+}
+
+void EncodeEntry(const FSFileEntry& e, std::uint8_t* payload)
+{
+    std::memset(payload, 0, kFSPayloadSize);
+    std::memcpy(payload, e.name, kFSNameSize);
+    PutU32(payload + 260, e.created);
+    PutU32(payload + 264, e.modified);
+    PutU32(payload + 268, e.attributes);
+    PutU32(payload + 272, e.firstBlock);
+    PutU32(payload + 276, e.blockCount);
+    PutU32(payload + 280, e.size);
+}
+
+void DecodeEntry(const std::uint8_t* payload, FSFileEntry& e)
+{
+    std::memcpy(e.name, payload, kFSNameSize);
+    e.created = GetU32(payload + 260);
+    e.modified = GetU32(payload + 264);
+    e.attributes = GetU32(payload + 268);
+    e.firstBlock = GetU32(payload + 272);
+    e.blockCount = GetU32(payload + 276);
+    e.size = GetU32(payload + 280);
+}
+
+inline std::uint64_t BlockOffset(std::uint32_t n)
+{
+    return kFSHeaderSize + static_cast<std::uint64_t>(kFSBlockSize) * n;
+}
+
+bool HasWildcard(const std::string& s)
+{
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::uint32_t Now()
+{
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+std::uint32_t ToU32Time(std::int64_t t)
+{
+    if (t < 0) return 0;
+    if (t > 0xFFFFFFFFll) return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(t);
+}
+
+// Files past 4 GiB do not fit the format's 32-bit fields.
+constexpr std::uint64_t kMaxFileLength = 0xFFFFFFFFull;
+
+}  // namespace
+
+CFSFile::CFSFile() = default;
+
+CFSFile::~CFSFile()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::string CFSFile::LowerName(const std::string& name)
+{
+    std::string out = name;
+    for (char& ch : out) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 'A' && c <= 'Z')
+            ch = static_cast<char>(c + 32);
+        else if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            ch = static_cast<char>(c + 32);
+        else if (c == 0x8A || c == 0x8C || c == 0x8E)
+            ch = static_cast<char>(c + 16);
+        else if (c == 0x9F)
+            ch = static_cast<char>(0xFF);
+    }
+    return out;
+}
+
+bool CFSFile::IsValidMemberName(const std::string& name)
+{
+    if (name.empty() || name.size() > kFSMaxNameLength) return false;
+    if (name == "." || name == "..") return false;
+    for (const char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\' || ch == '*' || ch == '?') return false;
+    }
+    // A drive prefix would make the name an absolute path elsewhere.
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    return true;
+}
+
+std::string CFSFile::NormalizeName(const std::string& name)
+{
+    const std::size_t cut = name.find_last_of("\\/");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+bool CFSFile::MatchName(const std::string& pattern, const std::string& name)
+{
+    const std::string p = LowerName(pattern);
+    const std::string n = LowerName(name);
+    if (!HasWildcard(p)) return p == n;
+    return MatchWildcard(p, n);
+}
+
+bool CFSFile::MatchWildcard(const std::string& pattern, const std::string& name)
+{
+    std::string candidate;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '?') {
+            if (j < name.size()) candidate.push_back(name[j++]);
+        } else if (c == '*') {
+            const bool atEnd = i + 1 >= pattern.size();
+            const char following = atEnd ? '\0' : pattern[i + 1];
+            if (atEnd || following == '*' || following == '?') {
+                if (j < name.size()) {
+                    candidate.append(name, j, std::string::npos);
+                    break;
+                }
+            } else {
+                const std::size_t d = name.rfind(following);
+                if (d != std::string::npos && d > j) {
+                    candidate.append(name, j, d - j);
+                    j = d;
+                }
+            }
+        } else {
+            candidate.push_back(c);
+            ++j;
+        }
+    }
+    const std::size_t at = name.find(candidate);
+    if (at == std::string::npos) return false;
+    if (at > 0 && !IsWhite(name[at - 1])) return false;
+    const std::size_t after = at + candidate.size();
+    if (after < name.size() && !IsWhite(name[after])) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Open and close
+
+bool CFSFile::IsWritable() const
+{
+    return IsOpen() && (m_openFlags & kAccessMask) == modeReadWrite;
+}
+
+void CFSFile::RequireWritable() const
+{
+    if (!IsOpen()) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    if (!IsWritable()) CFileException::Throw(CFileException::accessDenied, EBADF, m_path);
+}
+
+std::uint64_t CFSFile::TotalBlocks() const
+{
+    return m_fileLength < kFSHeaderSize ? 0 : (m_fileLength - kFSHeaderSize) / kFSBlockSize;
+}
+
+bool CFSFile::IsBitmapNumber(std::uint32_t n) const
+{
+    return n % kFSBlocksPerBitmap == 0 && n / kFSBlocksPerBitmap < m_bitmaps.size();
+}
+
+void CFSFile::ResetState() noexcept
+{
+    m_openFlags = 0;
+    m_header = FSFileHeader();
+    m_headerDirty = false;
+    m_bitmaps.clear();
+    m_bitmapDirty = false;
+    m_directoryByName.clear();
+    m_directoryByNumber.clear();
+    m_lastDirectory = 0;
+    m_fileLength = 0;
+    m_readCache.reset();
+    m_writeBuffer.reset();
+    m_writeBackFrom = m_writeBackTo = 0;
+    m_readCapacity = 0;
+    m_readFirst = m_readCount = 0;
+    m_batchDepth = 0;
+    m_commitAllowed = true;
+}
+
+bool CFSFile::Open(const std::string& path, unsigned flags, CFileException* error)
+{
+    if (IsOpen()) Close();
+    if (error) error->Clear();
+    // The container reads what it writes.
+    if ((flags & kAccessMask) == modeWrite) flags = (flags & ~kAccessMask) | modeReadWrite;
+    try {
+        m_header = FSFileHeader();
+        if (!CFile::Open(path, flags, error)) {
+            ResetState();
+            return false;
+        }
+        m_openFlags = flags;
+        m_fileLength = CFile::GetLength();
+        if (m_fileLength == 0 && IsWritable()) {
+            std::uint8_t image[kFSHeaderSize + kFSBlockSize] = {};
+            PutU32(image, kFSMagic0);
+            PutU32(image + 4, kFSMagic1);
+            image[kFSHeaderSize + kFSBlockHeaderSize] = 1;  // block 0 marks itself in use
+            WriteAt(0, image, sizeof image);
+            m_fileLength = sizeof image;
+        }
+        std::uint8_t head[kFSHeaderSize];
+        if (ReadAt(0, head, kFSHeaderSize) != kFSHeaderSize || GetU32(head) != kFSMagic0 ||
+            GetU32(head + 4) != kFSMagic1)
+            CFileException::ThrowInvalidFile(path);
+        m_header.firstDirectory = GetU32(head + 8);
+
+        const std::uint64_t total = TotalBlocks();
+        // The bitmap chain: blocks 0, 4096, 8192, ... in ascending order.
+        std::uint32_t n = 0;
+        for (;;) {
+            BitmapBlock bitmap;
+            if (!ReadBlock(n, bitmap.block, false, false)) CFileException::ThrowInvalidFile(path);
+            bitmap.block.payload[0] |= 1;  // a bitmap block is always in use
+            if (bitmap.block.length > kFSPayloadSize) bitmap.block.length = kFSPayloadSize;
+            const std::uint32_t next = bitmap.block.next;
+            m_bitmaps.push_back(bitmap);
+            if (next == 0) break;
+            const std::uint64_t expected = static_cast<std::uint64_t>(m_bitmaps.size()) * kFSBlocksPerBitmap;
+            if (next != expected || expected >= total) CFileException::ThrowInvalidFile(path);
+            n = next;
+        }
+        // The directory chain, each block at most once.
+        std::uint32_t previous = 0;
+        for (n = m_header.firstDirectory; n != 0;) {
+            if (IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0 || m_directoryByNumber.size() >= total)
+                CFileException::ThrowInvalidFile(path);
+            FSFileBlock block;
+            if (!ReadBlock(n, block, false, false)) CFileException::ThrowInvalidFile(path);
+            auto dir = std::make_unique<DirectoryBlock>();
+            dir->number = n;
+            dir->previous = previous;
+            dir->next = block.next;
+            DecodeEntry(block.payload, dir->entry);
+            const void* end = std::memchr(dir->entry.name, 0, kFSNameSize);
+            if (end == nullptr) CFileException::ThrowInvalidFile(path);
+            const std::string name(dir->entry.name);
+            if (!IsValidMemberName(name)) CFileException::ThrowInvalidFile(path);
+            const std::string key = LowerName(name);
+            if (m_directoryByName.count(key) != 0) CFileException::ThrowInvalidFile(path);
+            // Keep the member's directory block from being handed out again.
+            const std::uint32_t j = n / kFSBlocksPerBitmap;
+            if (j < m_bitmaps.size()) {
+                const std::uint32_t bit = n % kFSBlocksPerBitmap;
+                m_bitmaps[j].block.payload[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+            }
+            DirectoryBlock* raw = dir.get();
+            m_directoryByNumber.emplace(n, std::move(dir));
+            m_directoryByName.emplace(key, raw);
+            previous = n;
+            n = raw->next;
+        }
+        m_lastDirectory = previous;
+        for (BitmapBlock& bitmap : m_bitmaps) AdvanceHint(bitmap);
+    } catch (const CFileException& e) {
+        if (error) *error = e;
+        CFile::Abort();
+        ResetState();
+        return false;
+    } catch (const std::bad_alloc&) {
+        if (error) error->Set(CFileException::genericException, CFileException::kOsErrorNotEnoughMemory, path);
+        CFile::Abort();
+        ResetState();
+        return false;
+    }
+    return true;
+}
+
+void CFSFile::Close()
+{
+    if (!IsOpen()) {
+        ResetState();
+        return;
+    }
+    if (IsWritable()) {
+        m_batchDepth = 0;
+        try {
+            Commit();
+        } catch (...) {
+        }
+    }
+    ResetState();
+    try {
+        CFile::Close();
+    } catch (...) {
+    }
+}
+
+void CFSFile::Abort()
+{
+    ResetState();
+    CFile::Abort();
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+bool CFSFile::ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bool checkChain)
+{
+    if (m_fileLength < BlockOffset(n) + kFSBlockSize) return false;
+    const bool cached = m_readCount != 0 && n >= m_readFirst && n - m_readFirst < m_readCount;
+    if (cached) {
+        DecodeBlock(m_readCache.get() + static_cast<std::size_t>(n - m_readFirst) * kFSBlockSize, out);
+    } else if (useReadCache) {
+        // Refill the read-ahead window from the missed block on.
+        const std::uint64_t available = TotalBlocks() - n;
+        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(available, kFSCacheBlocks));
+        EnsureReadCache(count);
+        m_readCount = 0;
+        const std::size_t bytes = static_cast<std::size_t>(count) * kFSBlockSize;
+        const std::size_t got = ReadAt(BlockOffset(n), m_readCache.get(), bytes);
+        if (got < kFSBlockSize) return false;
+        m_readFirst = n;
+        m_readCount = static_cast<std::uint32_t>(got / kFSBlockSize);
+        DecodeBlock(m_readCache.get(), out);
+    } else {
+        std::uint8_t raw[kFSBlockSize];
+        if (ReadAt(BlockOffset(n), raw, kFSBlockSize) != kFSBlockSize) return false;
+        DecodeBlock(raw, out);
+    }
+    if (out.number != n) CFileException::ThrowInvalidFile(m_path);
+    if (checkChain && (out.length > kFSPayloadSize || (out.next != 0 && out.length != kFSPayloadSize)))
+        CFileException::ThrowInvalidFile(m_path);
+    return true;
+}
+
+void CFSFile::WriteRaw(std::uint32_t first, const std::uint8_t* bytes, std::uint32_t count)
+{
+    const std::uint64_t offset = BlockOffset(first);
+    const std::size_t size = static_cast<std::size_t>(count) * kFSBlockSize;
+    if (offset + size > kMaxFileLength) CFileException::Throw(CFileException::diskFull, CFileException::kOsErrorNone, m_path);
+    try {
+        WriteAt(offset, bytes, size);
+    } catch (const CFileException&) {
+        // Some of the write may have reached the file: take its real length,
+        // so that the next commit cuts off what is not in use.
+        try {
+            m_fileLength = CFile::GetLength();
+            m_bitmapDirty = true;
+        } catch (...) {
+        }
+        throw;
+    }
+    m_fileLength = std::max<std::uint64_t>(m_fileLength, offset + size);
+    // Keep the read-ahead window in step with what is now in the file.
+    if (m_readCount != 0) {
+        const std::uint64_t lo = std::max<std::uint64_t>(first, m_readFirst);
+        const std::uint64_t hi = std::min<std::uint64_t>(static_cast<std::uint64_t>(first) + count,
+                                                         static_cast<std::uint64_t>(m_readFirst) + m_readCount);
+        if (lo < hi)
+            std::memcpy(m_readCache.get() + (lo - m_readFirst) * kFSBlockSize, bytes + (lo - first) * kFSBlockSize,
+                        (hi - lo) * kFSBlockSize);
+    }
+}
+
+void CFSFile::WriteBlock(const FSFileBlock& block)
+{
+    std::uint8_t raw[kFSBlockSize];
+    EncodeBlock(block, raw);
+    WriteRaw(block.number, raw, 1);
+}
+
+namespace {
+// Member data moves in runs of up to 300 blocks (about 150 KiB).
+constexpr std::size_t kRunBlocks = 300;
+constexpr std::uint64_t kWriteBackBytes = 8u << 20;
+}  // namespace
+
+void CFSFile::WriteDataBlocks(const std::uint32_t* numbers, std::size_t index, std::size_t count,
+                              const std::uint8_t* bytes, std::size_t size, std::size_t total)
+{
+    // numbers[index .. index + count) carry bytes[0 .. size); total is the
+    // number of blocks of the whole chain (for the last block's next link).
+    // Runs of consecutive blocks are laid out in a buffer small enough to
+    // stay in the processor's cache and written with one call.
+    if (!m_writeBuffer) {
+        try {
+            m_writeBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kRunBlocks * kFSBlockSize);
+        } catch (const std::bad_alloc&) {
+            CFileException::ThrowOutOfMemory(m_path);
+        }
+    }
+    std::size_t b = 0;
+    while (b < count) {
+        std::size_t k = 1;
+        while (k < kRunBlocks && b + k < count && numbers[index + b + k] == numbers[index + b + k - 1] + 1) ++k;
+        for (std::size_t i = 0; i < k; ++i) {
+            const std::size_t at = index + b + i;
+            const std::size_t offset = (b + i) * kFSPayloadSize;
+            const std::size_t used = std::min<std::size_t>(kFSPayloadSize, size - offset);
+            std::uint8_t* out = m_writeBuffer.get() + i * kFSBlockSize;
+            PutU32(out, numbers[at]);
+            PutU32(out + 4, at == 0 ? 0 : numbers[at - 1]);
+            PutU32(out + 8, at + 1 < total ? numbers[at + 1] : 0);
+            PutU16(out + 12, static_cast<std::uint16_t>(used));
+            std::memcpy(out + kFSBlockHeaderSize, bytes + offset, used);
+            if (used < kFSPayloadSize) std::memset(out + kFSBlockHeaderSize + used, 0, kFSPayloadSize - used);
+        }
+        WriteRaw(numbers[index + b], m_writeBuffer.get(), static_cast<std::uint32_t>(k));
+        // Large saves hand their data to the disk as they go, so that the
+        // commit's flush does not wait for all of it at once.
+        const std::uint64_t from = BlockOffset(numbers[index + b]);
+        const std::uint64_t to = from + k * kFSBlockSize;
+        if (m_writeBackTo == 0) {
+            m_writeBackFrom = from;
+            m_writeBackTo = to;
+        } else {
+            m_writeBackFrom = std::min(m_writeBackFrom, from);
+            m_writeBackTo = std::max(m_writeBackTo, to);
+        }
+        if (m_writeBackTo - m_writeBackFrom >= kWriteBackBytes) {
+            StartWriteBack(m_writeBackFrom, m_writeBackTo - m_writeBackFrom);
+            m_writeBackFrom = m_writeBackTo = 0;
+        }
+        b += k;
+    }
+}
+
+void CFSFile::EnsureReadCache(std::uint32_t blocks)
+{
+    if (blocks <= m_readCapacity) return;
+    // Grow in large steps so that a growing file does not reallocate often.
+    const std::uint32_t capacity = std::min(kFSCacheBlocks, std::max({blocks, 2 * m_readCapacity, 64u}));
+    m_readCount = 0;
+    m_readCache.reset();
+    m_readCapacity = 0;
+    try {
+        m_readCache = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(capacity) * kFSBlockSize);
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    m_readCapacity = capacity;
+}
+
+// ---------------------------------------------------------------------------
+// Bitmap
+
+void CFSFile::AdvanceHint(BitmapBlock& bitmap)
+{
+    std::uint16_t hint = bitmap.block.length;
+    while (hint < kFSPayloadSize && bitmap.block.payload[hint] == 0xFF) ++hint;
+    bitmap.block.length = hint;
+}
+
+std::vector<std::uint32_t> CFSFile::AllocateBlocks(std::uint32_t count)
+{
+    std::vector<std::uint32_t> blocks;
+    try {
+        blocks.reserve(count);
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    std::size_t j = 0;
+    try {
+        while (blocks.size() < count) {
+            while (j < m_bitmaps.size() && m_bitmaps[j].block.length >= kFSPayloadSize) ++j;
+            if (j == m_bitmaps.size()) {
+                const std::uint64_t number = static_cast<std::uint64_t>(m_bitmaps.size()) * kFSBlocksPerBitmap;
+                if (BlockOffset(0) + (number + 1) * kFSBlockSize > kMaxFileLength)
+                    CFileException::Throw(CFileException::diskFull, CFileException::kOsErrorNone, m_path);
+                BitmapBlock bitmap;
+                bitmap.block.number = static_cast<std::uint32_t>(number);
+                bitmap.block.previous = m_bitmaps.back().block.number;
+                bitmap.block.payload[0] = 1;
+                bitmap.dirty = true;
+                m_bitmaps.back().block.next = bitmap.block.number;
+                m_bitmaps.back().dirty = true;
+                try {
+                    m_bitmaps.push_back(bitmap);
+                } catch (const std::bad_alloc&) {
+                    CFileException::ThrowOutOfMemory(m_path);
+                }
+                m_bitmapDirty = true;
+                continue;
+            }
+            BitmapBlock& bitmap = m_bitmaps[j];
+            std::uint8_t& byte = bitmap.block.payload[bitmap.block.length];
+            int bit = 0;
+            while (byte & (1u << bit)) ++bit;
+            const std::uint64_t number =
+                static_cast<std::uint64_t>(j) * kFSBlocksPerBitmap + 8u * bitmap.block.length + static_cast<unsigned>(bit);
+            if (BlockOffset(0) + (number + 1) * kFSBlockSize > kMaxFileLength)
+                CFileException::Throw(CFileException::diskFull, CFileException::kOsErrorNone, m_path);
+            byte = static_cast<std::uint8_t>(byte | (1u << bit));
+            AdvanceHint(bitmap);
+            bitmap.dirty = true;
+            m_bitmapDirty = true;
+            blocks.push_back(static_cast<std::uint32_t>(number));
+        }
+    } catch (...) {
+        // Nothing stays marked in use for a request that could not be met.
+        for (const std::uint32_t n : blocks) FreeBlock(n);
+        throw;
+    }
+    return blocks;
+}
+
+void CFSFile::FreeBlock(std::uint32_t n)
+{
+    const std::uint32_t j = n / kFSBlocksPerBitmap;
+    const std::uint32_t bit = n % kFSBlocksPerBitmap;
+    if (j >= m_bitmaps.size() || bit == 0) return;
+    BitmapBlock& bitmap = m_bitmaps[j];
+    bitmap.block.payload[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
+    if (bit / 8 < bitmap.block.length) bitmap.block.length = static_cast<std::uint16_t>(bit / 8);
+    bitmap.dirty = true;
+    m_bitmapDirty = true;
+}
+
+void CFSFile::MarkBlockUsed(std::uint32_t n)
+{
+    const std::uint32_t j = n / kFSBlocksPerBitmap;
+    if (j >= m_bitmaps.size()) return;
+    const std::uint32_t bit = n % kFSBlocksPerBitmap;
+    BitmapBlock& bitmap = m_bitmaps[j];
+    bitmap.block.payload[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+    AdvanceHint(bitmap);
+    bitmap.dirty = true;
+    m_bitmapDirty = true;
+}
+
+// ---------------------------------------------------------------------------
+// Commit
+
+void CFSFile::LowerAndCommit()
+{
+    if (m_batchDepth > 0) --m_batchDepth;
+    m_commitAllowed = m_batchDepth == 0;
+    if (m_commitAllowed) Commit();
+}
+
+void CFSFile::BeginBatch()
+{
+    ++m_batchDepth;
+    m_commitAllowed = false;
+}
+
+void CFSFile::EndBatch()
+{
+    if (m_batchDepth == 0) return;
+    LowerAndCommit();
+}
+
+void CFSFile::Commit()
+{
+    if (m_batchDepth != 0 || !IsWritable()) return;
+    if (m_bitmapDirty) TrimFile();
+    WriteDirtyBlocks();
+    if (m_headerDirty) {
+        std::uint8_t head[kFSHeaderSize];
+        PutU32(head, kFSMagic0);
+        PutU32(head + 4, kFSMagic1);
+        PutU32(head + 8, m_header.firstDirectory);
+        WriteAt(0, head, kFSHeaderSize);
+        m_headerDirty = false;
+    }
+    Flush();
+}
+
+void CFSFile::TrimFile()
+{
+    std::uint64_t highest = 0;
+    while (!m_bitmaps.empty()) {
+        BitmapBlock& last = m_bitmaps.back();
+        bool found = false;
+        for (int byte = static_cast<int>(kFSPayloadSize) - 1; byte >= 0 && !found; --byte) {
+            std::uint8_t bits = last.block.payload[byte];
+            if (byte == 0) bits &= 0xFE;
+            if (bits == 0) continue;
+            int bit = 7;
+            while (!(bits & (1u << bit))) --bit;
+            highest = static_cast<std::uint64_t>(last.block.number) + 8u * static_cast<unsigned>(byte) + static_cast<unsigned>(bit);
+            found = true;
+        }
+        if (found) break;
+        if (m_bitmaps.size() == 1) {
+            highest = 0;
+            break;
+        }
+        m_bitmaps.pop_back();
+        m_bitmaps.back().block.next = 0;
+        m_bitmaps.back().dirty = true;
+    }
+    if (m_readCount != 0 && static_cast<std::uint64_t>(m_readFirst) + m_readCount > highest + 1) m_readCount = 0;
+    const std::uint64_t length = BlockOffset(0) + (highest + 1) * kFSBlockSize;
+    if (m_fileLength > length) {
+        SetLength(length);
+        m_fileLength = length;
+    }
+    m_bitmapDirty = false;
+}
+
+void CFSFile::WriteDirtyBlocks()
+{
+    // Dirty blocks go out in ascending order, neighbours in one write.
+    std::vector<std::uint32_t> numbers;
+    for (const BitmapBlock& b : m_bitmaps)
+        if (b.dirty) numbers.push_back(b.block.number);
+    for (const auto& [n, d] : m_directoryByNumber)
+        if (d->dirty) numbers.push_back(n);
+    if (numbers.empty()) return;
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::uint8_t> run;
+    std::uint32_t runFirst = 0;
+    auto flushRun = [&]() {
+        if (run.empty()) return;
+        WriteRaw(runFirst, run.data(), static_cast<std::uint32_t>(run.size() / kFSBlockSize));
+        run.clear();
+    };
+    for (const std::uint32_t n : numbers) {
+        FSFileBlock block;
+        if (IsBitmapNumber(n)) {
+            BitmapBlock& b = m_bitmaps[n / kFSBlocksPerBitmap];
+            block = b.block;
+            b.dirty = false;
+        } else {
+            DirectoryBlock& d = *m_directoryByNumber.at(n);
+            block.number = d.number;
+            block.previous = d.previous;
+            block.next = d.next;
+            block.length = 0;
+            EncodeEntry(d.entry, block.payload);
+            d.dirty = false;
+        }
+        const std::size_t count = run.size() / kFSBlockSize;
+        if (!run.empty() && (n != runFirst + count || count == kFSCacheBlocks)) flushRun();
+        if (run.empty()) runFirst = n;
+        const std::size_t at = run.size();
+        run.resize(at + kFSBlockSize);
+        EncodeBlock(block, run.data() + at);
+    }
+    flushRun();
+}
+
+// ---------------------------------------------------------------------------
+// Directory
+
+CFSFile::DirectoryBlock* CFSFile::FindEntry(const std::string& name) const
+{
+    const auto it = m_directoryByName.find(LowerName(name));
+    return it == m_directoryByName.end() ? nullptr : it->second;
+}
+
+void CFSFile::LinkDirectoryBlock(std::unique_ptr<DirectoryBlock> block)
+{
+    block->previous = m_lastDirectory;
+    block->next = 0;
+    block->dirty = true;
+    if (m_lastDirectory != 0) {
+        DirectoryBlock& last = *m_directoryByNumber.at(m_lastDirectory);
+        last.next = block->number;
+        last.dirty = true;
+    } else {
+        m_header.firstDirectory = block->number;
+        m_headerDirty = true;
+    }
+    m_lastDirectory = block->number;
+    DirectoryBlock* raw = block.get();
+    const std::string key = LowerName(raw->entry.name);
+    m_directoryByNumber[raw->number] = std::move(block);
+    m_directoryByName[key] = raw;
+}
+
+void CFSFile::UnlinkDirectoryBlock(DirectoryBlock* block)
+{
+    const std::uint32_t n = block->number;
+    if (block->previous != 0) {
+        DirectoryBlock& prev = *m_directoryByNumber.at(block->previous);
+        prev.next = block->next;
+        prev.dirty = true;
+    } else {
+        m_header.firstDirectory = block->next;
+        m_headerDirty = true;
+    }
+    if (block->next != 0) {
+        DirectoryBlock& next = *m_directoryByNumber.at(block->next);
+        next.previous = block->previous;
+        next.dirty = true;
+    }
+    if (m_lastDirectory == n) m_lastDirectory = block->previous;
+    const auto it = m_directoryByName.find(LowerName(block->entry.name));
+    if (it != m_directoryByName.end() && it->second == block) m_directoryByName.erase(it);
+    FreeBlock(n);
+    m_directoryByNumber.erase(n);
+}
+
+void CFSFile::CheckEntryBounds(const FSFileEntry& entry) const
+{
+    const std::uint64_t total = TotalBlocks();
+    if (entry.blockCount > total || entry.size > static_cast<std::uint64_t>(entry.blockCount) * kFSPayloadSize ||
+        entry.size > m_fileLength || (entry.blockCount != 0) != (entry.firstBlock != 0) ||
+        (entry.size == 0) != (entry.blockCount == 0) ||
+        (entry.blockCount != 0 && entry.size <= static_cast<std::uint64_t>(entry.blockCount - 1) * kFSPayloadSize))
+        CFileException::ThrowInvalidFile(m_path);
+}
+
+std::vector<std::uint32_t> CFSFile::CollectChain(const FSFileEntry& entry)
+{
+    CheckEntryBounds(entry);
+    std::vector<std::uint32_t> chain;
+    try {
+        chain.reserve(entry.blockCount);
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    std::uint64_t bytes = 0;
+    std::unordered_set<std::uint32_t> seen;
+    for (std::uint32_t n = entry.firstBlock; n != 0;) {
+        if (chain.size() >= entry.blockCount || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0 ||
+            !seen.insert(n).second)
+            CFileException::ThrowInvalidFile(m_path);
+        FSFileBlock block;
+        if (!ReadBlock(n, block, true, true)) CFileException::ThrowInvalidFile(m_path);
+        bytes += block.length;
+        chain.push_back(n);
+        n = block.next;
+    }
+    if (bytes != entry.size || chain.size() != entry.blockCount) CFileException::ThrowInvalidFile(m_path);
+    return chain;
+}
+
+// ---------------------------------------------------------------------------
+// Members
+
+void CFSFile::WriteMember(const std::string& name, std::uint64_t length, const Source& source,
+                          std::uint32_t created, std::uint32_t modified, std::uint32_t attributes)
+{
+    if (length > 0xFFFFFFFFull) CFileException::Throw(CFileException::diskFull, CFileException::kOsErrorNone, m_path);
+    Raise();
+    std::vector<std::uint32_t> allocated;
+    try {
+        DirectoryBlock* old = FindEntry(name);
+        // The old member's chain is freed only once the new one is in place;
+        // a damaged old chain is left allocated rather than failing the add.
+        std::vector<std::uint32_t> oldChain;
+        if (old != nullptr) {
+            try {
+                oldChain = CollectChain(old->entry);
+            } catch (const CFileException& e) {
+                if (e.m_cause != CFileException::invalidFile) throw;
+                oldChain.clear();
+            }
+        }
+        const auto count = static_cast<std::uint32_t>((length + kFSPayloadSize - 1) / kFSPayloadSize);
+        allocated = AllocateBlocks(1);
+        auto dir = std::make_unique<DirectoryBlock>();
+        dir->number = allocated.front();
+        const std::vector<std::uint32_t> data = AllocateBlocks(count);
+        allocated.insert(allocated.end(), data.begin(), data.end());
+
+        // The data is in the file before the directory names it.
+        std::uint64_t remaining = length;
+        std::size_t index = 0;
+        while (remaining > 0) {
+            std::size_t got = 0;
+            const std::uint8_t* piece = source(got);
+            if (piece == nullptr || got == 0) CFileException::Throw(CFileException::endOfFile, CFileException::kOsErrorNone, m_path);
+            got = static_cast<std::size_t>(std::min<std::uint64_t>(got, remaining));
+            const std::size_t blocks = (got + kFSPayloadSize - 1) / kFSPayloadSize;
+            WriteDataBlocks(data.data(), index, blocks, piece, got, data.size());
+            index += blocks;
+            remaining -= got;
+        }
+
+        std::memcpy(dir->entry.name, name.data(), name.size());
+        dir->entry.created = created;
+        dir->entry.modified = modified;
+        dir->entry.attributes = attributes;
+        dir->entry.firstBlock = data.empty() ? 0 : data.front();
+        dir->entry.blockCount = count;
+        dir->entry.size = static_cast<std::uint32_t>(length);
+        // Reserve room in the indexes so that switching over cannot fail.
+        m_directoryByNumber.reserve(m_directoryByNumber.size() + 1);
+
+        // Switch the directory over, then free the old member.
+        if (old != nullptr) {
+            UnlinkDirectoryBlock(old);
+            for (const std::uint32_t n : oldChain) FreeBlock(n);
+        }
+        LinkDirectoryBlock(std::move(dir));
+    } catch (...) {
+        for (const std::uint32_t n : allocated) FreeBlock(n);
+        if (m_batchDepth > 0) --m_batchDepth;
+        m_commitAllowed = m_batchDepth == 0;
+        throw;
+    }
+    LowerAndCommit();
+}
+
+bool CFSFile::AddFile(const std::string& sourcePath, bool onlyIfNewer)
+{
+    if (sourcePath.empty()) return false;
+    const std::string name = NormalizeName(sourcePath);
+    if (!IsValidMemberName(name)) return false;
+    RequireWritable();
+    CFile source;
+    CFileException error;
+    if (!source.Open(sourcePath, modeRead | shareDenyWrite, &error)) throw error;
+    CFileStatus status;
+    if (!CFile::GetStatus(sourcePath, status)) CFileException::ThrowOsError(errno, sourcePath);
+    const std::uint64_t length = source.GetLength();
+    if (onlyIfNewer) {
+        const DirectoryBlock* old = FindEntry(name);
+        if (old != nullptr && static_cast<std::int64_t>(old->entry.modified) >= status.m_mtime) return true;
+    }
+    std::vector<std::uint8_t> buffer;
+    try {
+        buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(length, 1), kFSCopyBufferSize)));
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    const Source reader = [&](std::size_t& got) -> const std::uint8_t* {
+        got = source.Read(buffer.data(), buffer.size());
+        return buffer.data();
+    };
+    WriteMember(name, length, reader, ToU32Time(status.m_ctime), ToU32Time(status.m_mtime), status.m_attribute);
+    return true;
+}
+
+bool CFSFile::AddData(const std::string& memberName, const std::uint8_t* bytes, std::size_t length)
+{
+    if (memberName.empty() || bytes == nullptr || length == 0) return false;
+    const std::string name = NormalizeName(memberName);
+    if (!IsValidMemberName(name) || length > 0xFFFFFFFFull) return false;
+    RequireWritable();
+    const DirectoryBlock* old = FindEntry(name);
+    const std::uint32_t now = Now();
+    const std::uint32_t created = old != nullptr ? old->entry.created : now;
+    const std::uint32_t attributes = old != nullptr ? old->entry.attributes : 0;
+    bool handedOut = false;
+    const Source reader = [&](std::size_t& got) -> const std::uint8_t* {
+        if (handedOut) {
+            got = 0;
+            return nullptr;
+        }
+        handedOut = true;
+        got = length;
+        return bytes;
+    };
+    WriteMember(name, length, reader, created, now, attributes);
+    return true;
+}
+
+void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
+{
+    // Every block but the last is full, so a chain that agrees with the size
+    // has exactly blockCount blocks: a cycle or a detour runs past the count.
+    // Runs of consecutive blocks are read with one call into the read-ahead
+    // window (a run cut short by the chain goes on where the chain goes).
+    const std::uint64_t total = TotalBlocks();
+    std::uint64_t copied = 0;
+    std::uint32_t steps = 0;
+    std::uint32_t n = entry.firstBlock;
+    while (n != 0) {
+        if (steps >= entry.blockCount || n >= total || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0)
+            CFileException::ThrowInvalidFile(m_path);
+        std::size_t k = 1;
+        const std::uint64_t limit = std::min<std::uint64_t>({kRunBlocks, entry.blockCount - steps, total - n});
+        // A directory block inside a run is harmless: should the chain lead
+        // into it, its length word (0) fails the chain rules.
+        while (k < limit && (n + k) % kFSBlocksPerBitmap != 0) ++k;
+        EnsureReadCache(static_cast<std::uint32_t>(kRunBlocks));
+        m_readCount = 0;  // the window now holds this run
+        const std::size_t want = k * kFSBlockSize;
+        if (ReadAt(BlockOffset(n), m_readCache.get(), want) != want) CFileException::ThrowInvalidFile(m_path);
+        m_readFirst = n;
+        m_readCount = static_cast<std::uint32_t>(k);
+        std::uint32_t next = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            const std::uint8_t* head = m_readCache.get() + i * kFSBlockSize;
+            const std::uint16_t length = GetU16(head + 12);
+            next = GetU32(head + 8);
+            if (GetU32(head) != n + i || length > kFSPayloadSize || (next != 0 && length != kFSPayloadSize) ||
+                copied + length > entry.size)
+                CFileException::ThrowInvalidFile(m_path);
+            std::memcpy(dest + copied, head + kFSBlockHeaderSize, length);
+            copied += length;
+            ++steps;
+            if (next != n + i + 1 || i + 1 == k) break;
+        }
+        n = next;
+    }
+    if (copied != entry.size) CFileException::ThrowInvalidFile(m_path);
+}
+
+bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& length)
+{
+    bytes.reset();
+    length = 0;
+    if (!IsOpen() || memberName.empty() || HasWildcard(memberName)) return false;
+    const DirectoryBlock* dir = FindEntry(NormalizeName(memberName));
+    if (dir == nullptr) return false;
+    const FSFileEntry& entry = dir->entry;
+    CheckEntryBounds(entry);
+    if (entry.size == 0) return true;
+    std::unique_ptr<std::uint8_t[]> buffer;
+    try {
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(entry.size);
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    ReadChainInto(entry, buffer.get());
+    bytes = std::move(buffer);
+    length = entry.size;
+    return true;
+}
+
+void CFSFile::List(const std::string& pattern, std::vector<const FSFileEntry*>& entries) const
+{
+    entries.clear();
+    if (pattern.empty()) {
+        for (const auto& [key, dir] : m_directoryByName) entries.push_back(&dir->entry);
+        return;
+    }
+    if (!HasWildcard(pattern)) {
+        if (const DirectoryBlock* dir = FindEntry(pattern)) entries.push_back(&dir->entry);
+        return;
+    }
+    for (const auto& [key, dir] : m_directoryByName)
+        if (MatchName(pattern, dir->entry.name)) entries.push_back(&dir->entry);
+}
+
+bool CFSFile::Delete(const std::string& pattern)
+{
+    RequireWritable();
+    std::vector<const FSFileEntry*> entries;
+    List(pattern, entries);
+    std::vector<std::string> names;
+    for (const FSFileEntry* e : entries) names.emplace_back(e->name);
+    Raise();
+    bool deleted = false;
+    try {
+        for (const std::string& name : names) {
+            DirectoryBlock* dir = FindEntry(name);
+            if (dir == nullptr) continue;
+            const std::vector<std::uint32_t> chain = CollectChain(dir->entry);
+            for (const std::uint32_t n : chain) FreeBlock(n);
+            UnlinkDirectoryBlock(dir);
+            deleted = true;
+        }
+    } catch (...) {
+        if (m_batchDepth > 0) --m_batchDepth;
+        m_commitAllowed = m_batchDepth == 0;
+        throw;
+    }
+    LowerAndCommit();
+    return deleted || HasWildcard(pattern);
+}
+
+bool CreateFolderPath(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::string full = path;
+    if (full.back() != '/') full.push_back('/');
+    for (std::size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
+        const std::string part = full.substr(0, at);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    }
+    return true;
+}
+
+void CFSFile::ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer)
+{
+    // Names are plain file names (checked when the archive was opened and on
+    // every add), so the output stays inside the folder.
+    const std::string name(entry.name);
+    if (!IsValidMemberName(name)) CFileException::ThrowInvalidFile(m_path);
+    const std::string base = folder.empty() ? std::string(".") : folder;
+    if (!CreateFolderPath(base))
+        CFileException::Throw(CFileException::genericException, CFileException::kOsErrorCannotMake, m_path);
+    const std::string output = (base.back() == '/' ? base : base + "/") + name;
+    CheckEntryBounds(entry);
+    // Written beside the target and renamed over it: a failed extraction
+    // leaves nothing behind, and a link at the target is replaced, not followed.
+    CAtomicFile file;
+    CFileException error;
+    if (!file.Open(output, &error)) throw error;
+    std::size_t used = 0;
+    std::uint64_t written = 0;
+    std::uint32_t steps = 0;
+    FSFileBlock block;
+    for (std::uint32_t n = entry.firstBlock; n != 0; n = block.next) {
+        if (++steps > entry.blockCount || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0)
+            CFileException::ThrowInvalidFile(m_path);
+        if (!ReadBlock(n, block, true, true)) CFileException::ThrowInvalidFile(m_path);
+        if (written + used + block.length > entry.size) CFileException::ThrowInvalidFile(m_path);
+        if (used + block.length > buffer.size()) {
+            file.File().Write(buffer.data(), used);
+            written += used;
+            used = 0;
+        }
+        std::memcpy(buffer.data() + used, block.payload, block.length);
+        used += block.length;
+    }
+    file.File().Write(buffer.data(), used);
+    written += used;
+    if (written != entry.size) CFileException::ThrowInvalidFile(m_path);
+    CFileStatus status;
+    status.m_ctime = entry.created;
+    status.m_mtime = entry.modified;
+    status.m_atime = entry.modified;
+    status.m_attribute = entry.attributes & 0xFF;
+    CFile::SetStatus(file.TempPath(), status);
+    file.Commit();
+}
+
+bool CFSFile::Extract(const std::string& pattern, const std::string& folder)
+{
+    if (!IsOpen()) return false;
+    std::vector<const FSFileEntry*> entries;
+    List(pattern, entries);
+    if (entries.empty()) return HasWildcard(pattern);
+    std::vector<std::uint8_t> buffer;
+    try {
+        buffer.resize(kFSCopyBufferSize);
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    bool failed = false;
+    CFileException remembered;
+    for (const FSFileEntry* entry : entries) {
+        try {
+            ExtractMember(*entry, folder, buffer);
+        } catch (const CFileException& e) {
+            remembered = e;
+            failed = true;
+        }
+    }
+    if (failed) throw remembered;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+void CFSFile::Compact()
+{
+    RequireWritable();
+    auto isUsed = [&](std::uint64_t n) {
+        const std::uint64_t j = n / kFSBlocksPerBitmap;
+        const std::uint32_t bit = static_cast<std::uint32_t>(n % kFSBlocksPerBitmap);
+        return (m_bitmaps[j].block.payload[bit / 8] >> (bit % 8)) & 1u;
+    };
+    const std::uint64_t top = static_cast<std::uint64_t>(m_bitmaps.size()) * kFSBlocksPerBitmap;
+    // Pair the lowest free blocks with the highest used ones.
+    std::vector<std::uint32_t> sources;
+    std::vector<std::uint32_t> targets;
+    std::uint64_t f = 8u * m_bitmaps.front().block.length;
+    std::int64_t u = static_cast<std::int64_t>(top) - 1;
+    auto nextFree = [&]() {
+        while (f < top && isUsed(f)) ++f;
+    };
+    auto nextUsed = [&]() {
+        while (u > 0 && (u % kFSBlocksPerBitmap == 0 || !isUsed(static_cast<std::uint64_t>(u)))) --u;
+    };
+    nextFree();
+    nextUsed();
+    while (u > 0 && f < static_cast<std::uint64_t>(u)) {
+        targets.push_back(static_cast<std::uint32_t>(f));
+        sources.push_back(static_cast<std::uint32_t>(u));
+        ++f;
+        --u;
+        nextFree();
+        nextUsed();
+    }
+    if (sources.empty()) return;
+    std::reverse(sources.begin(), sources.end());
+    std::unordered_map<std::uint32_t, std::uint32_t> remap;
+    for (std::size_t k = 0; k < sources.size(); ++k) remap.emplace(sources[k], targets[k]);
+    auto mapped = [&](std::uint32_t n) {
+        const auto it = remap.find(n);
+        return it == remap.end() ? n : it->second;
+    };
+    const std::uint64_t total = TotalBlocks();
+
+    // First pass: every data block to move must read back sound and link to
+    // data blocks only, so that nothing is changed in a damaged file.
+    std::unordered_map<std::uint32_t, DirectoryBlock*> byFirstBlock;
+    for (const auto& [n, d] : m_directoryByNumber)
+        if (d->entry.firstBlock != 0) byFirstBlock.emplace(d->entry.firstBlock, d.get());
+    auto isDataLink = [&](std::uint32_t n) {
+        return n == 0 || (n < total && !IsBitmapNumber(n) && m_directoryByNumber.count(n) == 0);
+    };
+    FSFileBlock block;
+    for (const std::uint32_t s : sources) {
+        if (m_directoryByNumber.count(s) != 0) continue;
+        if (!ReadBlock(s, block, true, false) || !isDataLink(block.previous) || !isDataLink(block.next) ||
+            block.length > kFSPayloadSize)
+            CFileException::ThrowInvalidFile(m_path);
+    }
+
+    Raise();
+    try {
+        std::vector<std::uint8_t> run;
+        std::uint32_t runFirst = 0;
+        auto flushRun = [&]() {
+            if (run.empty()) return;
+            WriteRaw(runFirst, run.data(), static_cast<std::uint32_t>(run.size() / kFSBlockSize));
+            run.clear();
+        };
+        struct Relink {
+            std::uint32_t block;
+            bool previous;
+            std::uint32_t to;
+        };
+        std::vector<Relink> relinks;
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            const std::uint32_t s = sources[k];
+            const std::uint32_t t = targets[k];
+            if (m_directoryByNumber.count(s) != 0) continue;
+            if (!ReadBlock(s, block, true, false)) CFileException::ThrowInvalidFile(m_path);
+            if (block.previous != 0 && remap.count(block.previous) == 0) relinks.push_back({block.previous, false, t});
+            if (block.next != 0 && remap.count(block.next) == 0) relinks.push_back({block.next, true, t});
+            if (block.previous == 0) {
+                const auto it = byFirstBlock.find(s);
+                if (it != byFirstBlock.end()) {
+                    it->second->entry.firstBlock = t;
+                    it->second->dirty = true;
+                }
+            }
+            block.number = t;
+            block.previous = mapped(block.previous);
+            block.next = mapped(block.next);
+            const std::size_t count = run.size() / kFSBlockSize;
+            if (!run.empty() && (t != runFirst + count || count == kFSCacheBlocks)) flushRun();
+            if (run.empty()) runFirst = t;
+            const std::size_t at = run.size();
+            run.resize(at + kFSBlockSize);
+            EncodeBlock(block, run.data() + at);
+        }
+        flushRun();
+        for (const Relink& r : relinks) {
+            if (!ReadBlock(r.block, block, false, false)) CFileException::ThrowInvalidFile(m_path);
+            (r.previous ? block.previous : block.next) = r.to;
+            WriteBlock(block);
+        }
+        // Directory blocks live in memory: renumber them and their links.
+        std::vector<std::unique_ptr<DirectoryBlock>> moved;
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            auto it = m_directoryByNumber.find(sources[k]);
+            if (it == m_directoryByNumber.end()) continue;
+            it->second->number = targets[k];
+            moved.push_back(std::move(it->second));
+            m_directoryByNumber.erase(it);
+        }
+        for (auto& d : moved) {
+            const std::uint32_t n = d->number;
+            m_directoryByNumber.emplace(n, std::move(d));
+        }
+        for (auto& [n, d] : m_directoryByNumber) {
+            const std::uint32_t p = mapped(d->previous);
+            const std::uint32_t x = mapped(d->next);
+            if (p != d->previous || x != d->next) d->dirty = true;
+            d->previous = p;
+            d->next = x;
+        }
+        for (auto& [n, d] : m_directoryByNumber)
+            if (std::binary_search(targets.begin(), targets.end(), n)) d->dirty = true;
+        const std::uint32_t first = mapped(m_header.firstDirectory);
+        if (first != m_header.firstDirectory) {
+            m_header.firstDirectory = first;
+            m_headerDirty = true;
+        }
+        m_lastDirectory = mapped(m_lastDirectory);
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            FreeBlock(sources[k]);
+            MarkBlockUsed(targets[k]);
+        }
+    } catch (...) {
+        if (m_batchDepth > 0) --m_batchDepth;
+        m_commitAllowed = m_batchDepth == 0;
+        throw;
+    }
+    LowerAndCommit();
+}

@@ -1,0 +1,169 @@
+// The project archive: a block container file holding named members.
+//
+// Layout (little-endian): a 12-byte header (8-byte magic, first directory
+// block), then blocks of 526 bytes (number, previous, next, length word, 512
+// payload bytes). Bitmap blocks every 4096 blocks record which blocks are in
+// use, one directory block per member names it and points to its data chain.
+#pragma once
+
+#include "platform/file/CFile.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+constexpr std::uint32_t kFSHeaderSize = 12;
+constexpr std::uint32_t kFSBlockSize = 526;
+constexpr std::uint32_t kFSBlockHeaderSize = 14;
+constexpr std::uint32_t kFSPayloadSize = 512;
+constexpr std::uint32_t kFSBlocksPerBitmap = 4096;
+constexpr std::uint32_t kFSCacheBlocks = 4096;
+constexpr std::uint32_t kFSNameSize = 260;          // with the terminating zero
+constexpr std::uint32_t kFSMaxNameLength = kFSNameSize - 1;
+constexpr std::uint32_t kFSEntrySize = 284;          // used part of a directory payload
+constexpr std::size_t kFSCopyBufferSize = 2u << 20;  // files are copied in 2 MiB pieces
+constexpr std::uint32_t kFSMagic0 = 0x46534600u;
+constexpr std::uint32_t kFSMagic1 = 0x00454C49u;
+
+struct FSFileHeader {
+    std::uint32_t magic[2] = {kFSMagic0, kFSMagic1};
+    std::uint32_t firstDirectory = 0;
+};
+
+// One block as it lies in the file.
+struct FSFileBlock {
+    std::uint32_t number = 0;
+    std::uint32_t previous = 0;
+    std::uint32_t next = 0;
+    std::uint16_t length = 0;
+    std::uint8_t payload[kFSPayloadSize] = {};
+};
+
+// The payload of a directory block.
+struct FSFileEntry {
+    char name[kFSNameSize] = {};
+    std::uint32_t created = 0;
+    std::uint32_t modified = 0;
+    std::uint32_t attributes = 0;
+    std::uint32_t firstBlock = 0;
+    std::uint32_t blockCount = 0;
+    std::uint32_t size = 0;
+};
+
+class CFSFile : public CFile {
+public:
+    CFSFile();
+    ~CFSFile() override;
+
+    bool Open(const std::string& path, unsigned flags, CFileException* error = nullptr) override;
+    void Close() override;
+    void Abort() override;
+
+    bool AddFile(const std::string& sourcePath, bool onlyIfNewer);
+    bool AddData(const std::string& memberName, const std::uint8_t* bytes, std::size_t length);
+    // The member's bytes in a new buffer; an empty member gives no buffer and
+    // length 0. False when not found, for a wildcard name or a missing name.
+    bool ReadData(const std::string& memberName, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& length);
+    bool Extract(const std::string& pattern, const std::string& folder);
+    bool Delete(const std::string& pattern);
+    void List(const std::string& pattern, std::vector<const FSFileEntry*>& entries) const;
+    void Compact();
+    void BeginBatch();
+    void EndBatch();
+
+    // A member name is a plain file name: 1 to 259 bytes, no folder
+    // separators, wildcards, control characters or drive prefix, and not
+    // "." or "..". Names from files and callers are held to this.
+    static bool IsValidMemberName(const std::string& name);
+    static std::string NormalizeName(const std::string& name);
+    static bool MatchName(const std::string& pattern, const std::string& name);
+    static bool MatchWildcard(const std::string& pattern, const std::string& name);
+    static std::string LowerName(const std::string& name);
+
+    std::uint32_t GetBatchDepth() const { return m_batchDepth; }
+
+private:
+    struct BitmapBlock {
+        FSFileBlock block;  // length word: first byte that may hold a clear bit
+        bool dirty = false;
+    };
+    struct DirectoryBlock {
+        std::uint32_t number = 0;
+        std::uint32_t previous = 0;
+        std::uint32_t next = 0;
+        FSFileEntry entry;
+        bool dirty = false;
+    };
+    // Hands out the member's bytes piece by piece: returns a pointer to the
+    // next piece and its size (a multiple of the payload size except the last).
+    using Source = std::function<const std::uint8_t*(std::size_t& got)>;
+
+    bool IsWritable() const;
+    void RequireWritable() const;
+    void ResetState() noexcept;
+    std::uint64_t TotalBlocks() const;
+    bool IsBitmapNumber(std::uint32_t n) const;
+
+    bool ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bool checkChain);
+    void WriteBlock(const FSFileBlock& block);
+    // Data blocks go out a run of consecutive blocks with one system call.
+    void WriteDataBlocks(const std::uint32_t* numbers, std::size_t index, std::size_t count,
+                         const std::uint8_t* bytes, std::size_t size, std::size_t total);
+    // Reads a member's chain into dest (entry.size bytes), a run of
+    // consecutive blocks with one system call.
+    void ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest);
+    void EnsureReadCache(std::uint32_t blocks);
+    void WriteRaw(std::uint32_t first, const std::uint8_t* bytes, std::uint32_t count);
+    std::vector<std::uint32_t> AllocateBlocks(std::uint32_t count);
+    void FreeBlock(std::uint32_t n);
+    void MarkBlockUsed(std::uint32_t n);
+    void AdvanceHint(BitmapBlock& bitmap);
+    void Commit();
+    void TrimFile();
+    void WriteDirtyBlocks();
+    DirectoryBlock* FindEntry(const std::string& name) const;
+    void LinkDirectoryBlock(std::unique_ptr<DirectoryBlock> block);
+    void UnlinkDirectoryBlock(DirectoryBlock* block);
+    // The blocks of a member's data chain in order; throws the invalid-file
+    // cause for a chain that is cyclic, leaves the file, runs into a bitmap or
+    // directory block, or disagrees with the stored size and count.
+    std::vector<std::uint32_t> CollectChain(const FSFileEntry& entry);
+    void CheckEntryBounds(const FSFileEntry& entry) const;
+    void WriteMember(const std::string& name, std::uint64_t length, const Source& source,
+                     std::uint32_t created, std::uint32_t modified, std::uint32_t attributes);
+    void ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer);
+
+    void Raise() { ++m_batchDepth; }
+    void LowerAndCommit();
+
+    unsigned m_openFlags = 0;
+    FSFileHeader m_header;
+    bool m_headerDirty = false;
+    std::vector<BitmapBlock> m_bitmaps;
+    bool m_bitmapDirty = false;
+    std::unordered_map<std::uint32_t, std::unique_ptr<DirectoryBlock>> m_directoryByNumber;
+    std::map<std::string, DirectoryBlock*> m_directoryByName;
+    std::uint32_t m_lastDirectory = 0;
+    std::uint64_t m_fileLength = 0;
+
+    // The read-ahead window grows to its 4096 blocks only as far as the file needs.
+    std::unique_ptr<std::uint8_t[]> m_readCache;
+    std::uint32_t m_readCapacity = 0;
+    std::uint32_t m_readFirst = 0;
+    std::uint32_t m_readCount = 0;
+    std::unique_ptr<std::uint8_t[]> m_writeBuffer;
+    // The span of member data written since the disk was last asked to take it.
+    std::uint64_t m_writeBackFrom = 0;
+    std::uint64_t m_writeBackTo = 0;
+
+    std::uint32_t m_batchDepth = 0;
+    bool m_commitAllowed = true;
+};
+
+// Creates every missing folder of a path ('/' separated); false when a part
+// exists as something other than a folder or cannot be made.
+bool CreateFolderPath(const std::string& path);

@@ -1,0 +1,103 @@
+// The one place through which the model reads and writes storage: a table
+// of documents by key, each naming where its members live (an archive
+// container file or plain files) and their format, with member-level
+// operations on them. Owns the archive transport, the XML transport and the
+// device-transfer transport, each made on first use.
+//
+// Keys 0, 1 and 2 are built in: 0 plain files, 1 plain files with a
+// caller-chosen format (OpenAndParse, Write), 2 the target of CopyToArchive.
+// Registered documents get the lowest free key from 3 on. Operations on a
+// key that is neither built in nor registered are refused with E_INVALIDARG.
+#pragma once
+
+#include "model/CQ7DataModelItem.h"
+#include "platform/Variant.h"
+#include "storage/CHaldenTransportFactory.h"
+#include "storage/CTransportDocument.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class CArchiveTransport;
+class CFormatTransport;
+class CSettingsStore;
+class CTransportOptions;
+
+constexpr std::int32_t kPlainFilesDocumentKey = 0;
+constexpr std::int32_t kChosenFormatDocumentKey = 1;
+constexpr std::int32_t kCopyTargetDocumentKey = 2;
+
+class CTransportController {
+public:
+    CTransportController();
+    ~CTransportController();
+    CTransportController(const CTransportController&) = delete;
+    CTransportController& operator=(const CTransportController&) = delete;
+
+    // Copies the record under the lowest free key. The key out is -1 until a
+    // key is given. With the open flag an archive is opened for reading.
+    HRESULT RegisterDocument(const CTransportDocument* record, bool open, std::int32_t* key);
+    HRESULT OpenDocument(std::int32_t key, int access, int share);
+    void CloseDocument(std::int32_t key);
+    void UnregisterDocument(std::int32_t key);
+    HRESULT BeginUpdate(std::int32_t key);
+    HRESULT EndUpdate(std::int32_t key);
+
+    HRESULT DoOpenAndParse(std::int32_t key, const std::string& memberName, std::unique_ptr<CQ7DataModelItem>* tree,
+                           CTransportOptions* options);
+    HRESULT ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree, CTransportOptions* options);
+    HRESULT OpenAndParse(std::int32_t formatKind, const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,
+                         CTransportOptions* options);
+    HRESULT ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, CTransportOptions* options);
+
+    HRESULT DoWrite(std::int32_t key, const std::string& memberName, CQ7DataModelItem* tree,
+                    CTransportOptions* options);
+    HRESULT Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
+                  CTransportOptions* options);
+    HRESULT FormatText(std::int32_t formatKind, VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options);
+
+    HRESULT CopyProject(std::int32_t sourceKey, const std::string& sourceName, std::int32_t destinationKey,
+                        const std::string& destinationName, CTransportOptions* options);
+    HRESULT ExtractToFolder(std::int32_t key, const std::string& pattern, const std::string& folder,
+                            CTransportOptions* options);
+    HRESULT ImportFile(const std::string& path, std::int32_t key, const std::string& memberName,
+                       CTransportOptions* options);
+    HRESULT CopyPlainFile(const std::string& sourcePath, const std::string& destinationPath,
+                          CTransportOptions* options);
+    HRESULT CopyToArchive(std::int32_t sourceKey, const std::string& sourceName, const std::string& memberName,
+                          std::int32_t archiveKind, const std::string& archivePath, CTransportOptions* options);
+    HRESULT RemoveFile(std::int32_t key, const std::string& name, CTransportOptions* options);
+    // 0 when present and accessible (access 1 read, 2 write, else existence),
+    // 1 otherwise.
+    HRESULT MemberExists(std::int32_t key, const std::string& memberName, int access, CTransportOptions* options);
+
+    // Where the archive key text is kept: a text value under the user's
+    // settings key. Without it (or with a text too short to be a key) the
+    // archive format's built-in key text is used.
+    static constexpr const char* kArchiveKeySettingsKey = "Software\\ORV Corp.\\Ravlin5\\Settings";
+    static constexpr const char* kArchiveKeyValue = "Archive Key";
+    static std::string ArchiveKeyText(const CSettingsStore& store);
+
+    CArchiveTransport* GetDocumentTransport(std::int32_t key);
+    CArchiveTransport* GetArchiveTransport(std::int32_t archiveKind);
+    CFormatTransport* GetFormatTransport(std::int32_t formatKind);
+    // Null when the transfer layer has not registered its factory.
+    CHaldenTransport* GetHaldenTransport();
+
+    // The temporary folder taken at construction (ends with a separator).
+    const std::string& GetTempFolderPath() const { return m_tempFolder; }
+
+private:
+    CTransportDocument* FindDocument(std::int32_t key);
+    HRESULT CopyThroughTemporaryFile(CTransportDocument* destination, const std::string& sourcePath,
+                                     const std::string& destinationName, CTransportOptions* options);
+
+    std::map<std::int32_t, std::unique_ptr<CTransportDocument>> m_documents;
+    std::string m_tempFolder;
+    std::unique_ptr<CFormatTransport> m_xmlTransport;
+    std::unique_ptr<CArchiveTransport> m_archiveTransport;
+    CHaldenTransport* m_haldenTransport = nullptr;
+    HaldenTransportDestroyFn m_haldenDestroy = nullptr;
+};

@@ -1,0 +1,73 @@
+// The XML transport: writes data-model item trees as XML and reads XML back
+// into item trees. Every element and attribute name comes from the XML data
+// dictionary by (parent property id, property id); an item without a row
+// writes no node of its own. Values are written as text: enumerations by
+// name, booleans as "1" and "0", string values as UTF-8, and the values of
+// enciphered rows through the value cipher.
+//
+// Texts (BSTRs) handed in and out carry the document's bytes: the output of
+// FormatText is the UTF-8 serialisation beginning with the XML declaration,
+// and ParseText reads the bytes of such a text.
+//
+// XML of project members is outside input: document type declarations are
+// refused (so no external entities and no entity expansion), texts and files
+// larger than kMaxXmlTextBytes are refused, and element nesting deeper than
+// kMaxXmlNestingDepth stops reading.
+#pragma once
+
+#include "model/XmlDataDictionary.h"
+#include "storage/xml/CFormatTransport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr std::size_t kMaxXmlTextBytes = 64u * 1024u * 1024u;
+constexpr int kMaxXmlNestingDepth = 256;
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
+class DOMElement;
+class DOMNode;
+XERCES_CPP_NAMESPACE_END
+
+class CXmlTransport : public CFormatTransport {
+public:
+    CXmlTransport();
+    ~CXmlTransport() override;
+    CXmlTransport(const CXmlTransport&) = delete;
+    CXmlTransport& operator=(const CXmlTransport&) = delete;
+
+    HRESULT ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,
+                      CTransportOptions* options) override;
+    HRESULT ParseText(const VARIANT& text, std::unique_ptr<CQ7DataModelItem>* tree,
+                      CTransportOptions* options) override;
+    HRESULT WriteFile(const std::string& path, CQ7DataModelItem* tree, CTransportOptions* options) override;
+    HRESULT FormatText(VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options) override;
+
+    // Parses the bytes of an XML document into a new tree: 0, 1 when the
+    // document does not load (malformed, a document type declaration, too
+    // large or nested too deep), or an error code.
+    HRESULT ParseBytes(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree,
+                       CTransportOptions* options);
+
+private:
+    class CReadContext;
+
+    void ApplyOptions(CTransportOptions* options);
+    // Serialises the tree into UTF-8 document bytes.
+    HRESULT FormatBytes(CQ7DataModelItem* tree, CTransportOptions* options, std::string* bytes);
+    HRESULT WriteItem(CQ7DataModelItem* item, XERCES_CPP_NAMESPACE::DOMNode* current,
+                      XERCES_CPP_NAMESPACE::DOMDocument* document);
+    // Reads the child nodes of a node (an element or the document) whose
+    // name is nodeName, with current as the item they belong to.
+    HRESULT ReadNode(CReadContext& context, const XERCES_CPP_NAMESPACE::DOMNode* node, const std::string& nodeName,
+                     CQ7DataModelItem* current, int depth);
+    HRESULT ReadElement(CReadContext& context, const XERCES_CPP_NAMESPACE::DOMElement* element,
+                        const std::string& parentName, CQ7DataModelItem* current, int depth);
+
+    bool m_verbose = false;
+    bool m_libraryReady = false;
+};

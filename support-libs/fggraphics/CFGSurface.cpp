@@ -1,0 +1,46 @@
+#include "support-libs/fggraphics/CFGSurface.h"
+
+#include <algorithm>
+#include <new>
+
+HRESULT CFGSurface::Create(std::int32_t width, std::int32_t height)
+{
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return E_INVALIDARG;
+    const std::int32_t padded = (width + 3) & ~3;
+    try {
+        m_pixels.assign(static_cast<std::size_t>(padded) * 3 * static_cast<std::size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        m_pixels.clear();
+        m_width = m_height = m_paddedWidth = 0;
+        return E_OUTOFMEMORY;
+    }
+    m_width = width;
+    m_height = height;
+    m_paddedWidth = padded;
+    m_clipMinX = 0;
+    m_clipMaxX = width - 1;
+    m_clipMinY = 0;
+    m_clipMaxY = height - 1;
+    return S_OK;
+}
+
+std::uint32_t CFGSurface::GetPixel(std::int32_t x, std::int32_t y) const noexcept
+{
+    if (!Contains(x, y))
+        return 0;
+    const std::uint8_t* p = PixelAt(x, y);
+    return (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+}
+
+void CFGSurface::SetClip(std::int32_t minX, std::int32_t maxX, std::int32_t minY, std::int32_t maxY) noexcept
+{
+    m_clipMinX = std::max(minX, 0);
+    m_clipMaxX = std::min(maxX, m_width - 1);
+    m_clipMinY = std::max(minY, 0);
+    m_clipMaxY = std::min(maxY, m_height - 1);
+    if (m_clipMinX > m_clipMaxX || m_clipMinY > m_clipMaxY) {
+        m_clipMinX = m_clipMinY = 0;
+        m_clipMaxX = m_clipMaxY = -1;
+    }
+}

@@ -1,0 +1,66 @@
+// One 24-bit off-screen surface of the surface kit. Pixels are blue, green,
+// red; rows are stored top row first and padded to a multiple of 4 pixels.
+// Each surface keeps its own clip limits, restored whenever it is selected.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CFGSurface {
+public:
+    // Largest side a surface may have.
+    static constexpr std::int32_t kMaxSide = 16384;
+
+    CFGSurface() = default;
+
+    // E_INVALIDARG for a side below 1 or above kMaxSide, E_OUTOFMEMORY.
+    // The new surface is black and its clip is the whole surface.
+    HRESULT Create(std::int32_t width, std::int32_t height);
+
+    std::int32_t Width() const noexcept { return m_width; }
+    std::int32_t Height() const noexcept { return m_height; }
+    std::int32_t PaddedWidth() const noexcept { return m_paddedWidth; }
+    std::size_t Stride() const noexcept { return static_cast<std::size_t>(m_paddedWidth) * 3; }
+
+    bool Contains(std::int32_t x, std::int32_t y) const noexcept
+    {
+        return x >= 0 && y >= 0 && x < m_width && y < m_height;
+    }
+    // Address of pixel (x, y); the caller keeps (x, y) inside the surface.
+    std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) noexcept
+    {
+        return m_pixels.data() + static_cast<std::size_t>(y) * Stride() + static_cast<std::size_t>(x) * 3;
+    }
+    const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const noexcept
+    {
+        return m_pixels.data() + static_cast<std::size_t>(y) * Stride() + static_cast<std::size_t>(x) * 3;
+    }
+    // Colour of a pixel as 0x00RRGGBB; 0 outside the surface.
+    std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const noexcept;
+
+    // Inclusive clip limits, always inside the surface.
+    std::int32_t ClipMinX() const noexcept { return m_clipMinX; }
+    std::int32_t ClipMaxX() const noexcept { return m_clipMaxX; }
+    std::int32_t ClipMinY() const noexcept { return m_clipMinY; }
+    std::int32_t ClipMaxY() const noexcept { return m_clipMaxY; }
+    // Sets the clip, cut to the surface. A rectangle that does not meet the
+    // surface leaves an empty clip (nothing can be drawn).
+    void SetClip(std::int32_t minX, std::int32_t maxX, std::int32_t minY, std::int32_t maxY) noexcept;
+    bool InClip(std::int32_t x, std::int32_t y) const noexcept
+    {
+        return x >= m_clipMinX && x <= m_clipMaxX && y >= m_clipMinY && y <= m_clipMaxY;
+    }
+
+private:
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    std::int32_t m_paddedWidth = 0;
+    std::int32_t m_clipMinX = 0;
+    std::int32_t m_clipMaxX = -1;
+    std::int32_t m_clipMinY = 0;
+    std::int32_t m_clipMaxY = -1;
+    std::vector<std::uint8_t> m_pixels;
+};

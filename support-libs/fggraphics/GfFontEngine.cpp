@@ -1,0 +1,252 @@
+#include "support-libs/fggraphics/GfFontEngine.h"
+
+#include "platform/Trace.h"
+#include "platform/threading/CORVMutex.h"
+#include "support-libs/fggraphics/GfEffectDefinition.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <sys/stat.h>
+
+namespace {
+
+std::mutex g_instanceLock;
+std::unique_ptr<GfFontEngine> g_instance;
+
+// An outline reaching further than eight em squares (plus a margin for
+// small sizes) in either direction: real fonts stay within a few em (the
+// tallest mathematical delimiters reach about four), so it comes from a
+// damaged font (a wrong unitsPerEm, corrupt points or hinting) and would
+// make the font library allocate and fill a bitmap of up to 64K x 64K
+// pixels. Such a glyph is treated as one that cannot be rendered.
+bool OutlineFits(FT_Face face)
+{
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !face->size) return true;
+    const FT_Pos em = std::max<FT_Pos>(face->size->metrics.x_ppem, face->size->metrics.y_ppem);
+    const FT_Pos limit = (8 * em + 64) * 64;  // 26.6 fixed point
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
+}
+
+bool SameMetrics(const FT_Size_Metrics& a, const FT_Size_Metrics& b)
+{
+    return a.x_ppem == b.x_ppem && a.y_ppem == b.y_ppem && a.x_scale == b.x_scale && a.y_scale == b.y_scale &&
+           a.ascender == b.ascender && a.descender == b.descender && a.height == b.height &&
+           a.max_advance == b.max_advance;
+}
+
+}  // namespace
+
+GfFontEngine* GfFontEngine::getInstance()
+{
+    // Creation is guarded although drawing is serialised: a thumbnail thread
+    // may be the first to draw text.
+    std::lock_guard<std::mutex> lock(g_instanceLock);
+    if (!g_instance) {
+        std::unique_ptr<GfFontEngine> made(new (std::nothrow) GfFontEngine());
+        if (!made || !made->isReady()) return nullptr;
+        g_instance = std::move(made);
+    }
+    return g_instance.get();
+}
+
+void GfFontEngine::releaseInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceLock);
+    g_instance.reset();
+}
+
+GfFontEngine::GfFontEngine()
+{
+    if (FT_Init_FreeType(&m_library) != 0) {
+        m_library = nullptr;
+        TraceMessage("%s(%i) : ", "GfFontEngine", __LINE__);
+        TraceMessage("ERROR: the font library could not be initialised\n");
+    }
+    m_glyphCache = std::make_unique<GfCache<GfGlyph>>(kGlyphCacheBytes, "Font Glyph");
+}
+
+GfFontEngine::~GfFontEngine()
+{
+    m_faceMap.clear();
+    m_faceOrder.clear();  // metrics, glyphs, then each face is closed
+    m_glyphCache.reset();
+    if (m_library) FT_Done_FreeType(m_library);
+    m_library = nullptr;
+    m_idMap.clear();
+}
+
+std::int32_t GfFontEngine::getId(std::int32_t fontId, std::int32_t effect)
+{
+    CORVMutex lock("GfFontEngine::getId", false, "GfFontEngMap", nullptr);
+    lock.Lock(Threading::INFINITE);
+    const std::int32_t key = static_cast<std::int32_t>(
+        (static_cast<std::uint32_t>(effect & 0xFF) << 16) + static_cast<std::uint32_t>(fontId));
+    auto it = m_idMap.find(key);
+    if (it == m_idMap.end()) it = m_idMap.emplace(key, m_idCounter++).first;
+    return it->second;
+}
+
+GfGlyph* GfFontEngine::findGlyph(std::int32_t key)
+{
+    return m_glyphCache->find(key);
+}
+
+GfGlyph* GfFontEngine::cacheGlyph(std::unique_ptr<GfGlyph> glyph, std::int32_t key)
+{
+    if (!glyph) return nullptr;
+    GfGlyph* held = glyph.get();
+    const std::int32_t bytes = glyph->byteSize;
+    return m_glyphCache->insert(key, std::move(glyph), bytes) ? held : nullptr;
+}
+
+GfFaceRecord* GfFontEngine::openFace(const std::string& name, const std::string& path, long faceIndex)
+{
+    // A negative index would ask the font library only whether the file is
+    // a font, answering a face without glyphs.
+    if (name.empty() || path.empty() || faceIndex < 0 || !m_library) return nullptr;
+    auto found = m_faceMap.find(name);
+    if (found != m_faceMap.end()) {
+        for (auto it = m_faceOrder.begin(); it != m_faceOrder.end(); ++it) {
+            if (it->get() == found->second) {
+                std::unique_ptr<GfFaceRecord> record = std::move(*it);
+                m_faceOrder.erase(it);
+                m_faceOrder.push_front(std::move(record));
+                break;
+            }
+        }
+        return found->second;
+    }
+
+    // Only a regular file is handed to the font library: a pipe or device
+    // named by a project would block or feed it endless data.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+
+    auto record = std::make_unique<GfFaceRecord>(name, path, faceIndex);
+    if (FT_New_Face(m_library, path.c_str(), faceIndex, &record->face) != 0 || !record->face) {
+        record->face = nullptr;
+        TraceMessage("%s(%i) : ", "GfFontEngine", __LINE__);
+        TraceMessage("WATCH: cannot open the font file of face '%s'\n", name.c_str());
+        return nullptr;
+    }
+    FT_Face face = record->face;
+    if (!face->charmap) FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
+    if (!face->charmap) FT_Select_Charmap(face, FT_ENCODING_APPLE_ROMAN);
+    if (!face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    record->kerning = (face->face_flags & FT_FACE_FLAG_KERNING) != 0;
+
+    GfFaceRecord* raw = record.get();
+    m_faceMap[name] = raw;
+    m_faceOrder.push_front(std::move(record));
+    if (m_faceOrder.size() > kMaxOpenFaces) {
+        m_faceMap.erase(m_faceOrder.back()->name);
+        m_faceOrder.pop_back();
+    }
+    return raw;
+}
+
+bool GfFontEngine::setCharSize(GfFaceRecord* face, std::int32_t size)
+{
+    if (!face || !face->face || size <= 0) return false;
+    FT_Face ft = face->face;
+    // The face already at that size (nobody changed it since): setting it
+    // again would change nothing but throw away the hinting set-up, which
+    // costs more than rendering a small glyph.
+    if (face->charSize == size && ft->size && SameMetrics(ft->size->metrics, face->charSizeMetrics)) return true;
+    face->charSize = 0;
+    if (FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(size) * 64, 96, 96) != 0 || !ft->size) return false;
+    face->charSize = size;
+    face->charSizeMetrics = ft->size->metrics;
+    return true;
+}
+
+const GfSizeMetrics* GfFontEngine::getSizeMetrics(GfFaceRecord* face, std::int32_t size)
+{
+    if (!setCharSize(face, size)) return nullptr;
+    auto it = face->sizeMetrics.find(size);
+    if (it != face->sizeMetrics.end()) return &it->second;
+    const FT_Size_Metrics& metrics = face->face->size->metrics;
+    GfSizeMetrics entry;
+    entry.size = size;
+    entry.ascent = static_cast<std::int32_t>(metrics.ascender >> 6);
+    entry.descent = static_cast<std::int32_t>(metrics.descender >> 6);
+    entry.lineHeight = entry.ascent - entry.descent;
+    return &face->sizeMetrics.emplace(size, entry).first->second;
+}
+
+std::uint32_t GfFontEngine::faceGlyphKey(std::int32_t effect, std::int32_t size, std::uint16_t character)
+{
+    return (static_cast<std::uint32_t>(effect & 0x3F) << 26) |
+           (static_cast<std::uint32_t>((size - 1) & 0x3FF) << 16) | character;
+}
+
+const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t character, std::int32_t size,
+                                          const GfEffectDefinition* effectDefinition)
+{
+    if (!face || !face->face || size <= 0) return nullptr;
+    std::int32_t effect = 0;
+    if (effectDefinition) {
+        VARIANT number;
+        std::int64_t value = 0;
+        if (effectDefinition->GetNumber(&number, 0) == S_OK && number.GetInteger(value)) effect = static_cast<std::int32_t>(value);
+    }
+    // A number outside 1-63 means no effect: the glyph is filed, and drawn,
+    // as the plain glyph, so it must not carry a mask either.
+    if (effect < 1 || effect > 63) {
+        effect = 0;
+        effectDefinition = nullptr;
+    }
+    if (size > kMaxFaceGlyphSize) size = kMaxFaceGlyphSize;
+
+    const std::uint32_t key = faceGlyphKey(effect, size, character);
+    auto found = face->glyphs.find(key);
+    if (found != face->glyphs.end()) return found->second.get();
+
+    if (!setCharSize(face, size)) return nullptr;
+    const FT_UInt index = charIndex(face, character);
+    if (FT_Load_Glyph(face->face, index, FT_LOAD_NO_BITMAP) != 0) return nullptr;
+    FT_GlyphSlot slot = face->face->glyph;
+
+    std::unique_ptr<GfGlyph> glyph;
+    if (OutlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+        glyph.reset(new (std::nothrow) GfGlyph());
+        if (!glyph) return nullptr;
+        glyph->copyFromSlot(slot);
+        glyph->setEffect(effectDefinition);
+    } else if (character == 32) {
+        glyph.reset(new (std::nothrow) GfGlyph());
+        if (!glyph) return nullptr;
+        glyph->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
+        glyph->updateSize();
+    } else {
+        return nullptr;
+    }
+    GfGlyph* raw = glyph.get();
+    face->glyphs[key] = std::move(glyph);
+    return raw;
+}
+
+std::int32_t GfFontEngine::getKerning(GfFaceRecord* face, std::uint16_t leftCharacter,
+                                      std::uint16_t rightCharacter, std::int32_t size)
+{
+    if (!face || !face->face || !face->kerning || !setCharSize(face, size)) return 0;
+    FT_Vector vector{};
+    if (FT_Get_Kerning(face->face, charIndex(face, leftCharacter), charIndex(face, rightCharacter),
+                       FT_KERNING_DEFAULT, &vector) != 0)
+        return 0;
+    return static_cast<std::int32_t>(vector.x >> 6);
+}
+
+FT_UInt GfFontEngine::charIndex(GfFaceRecord* face, std::uint32_t character)
+{
+    if (!face || !face->face) return 0;
+    FT_UInt index = FT_Get_Char_Index(face->face, character);
+    if (index == 0) index = FT_Get_Char_Index(face->face, character | 0xF000);
+    return index;
+}

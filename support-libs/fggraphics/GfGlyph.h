@@ -1,0 +1,46 @@
+// One rendered glyph of one face at one size: its 8-bit coverage bitmap
+// (first row at the top, 0 no ink, 255 full ink), bearings, advance, and
+// optionally the coverage mask of its text effect. Also a node of the glyph
+// cache, charged by the bytes it really holds.
+#pragma once
+
+#include "support-libs/fggraphics/GfCacheNode.h"
+#include "support-libs/fggraphics/GfEffectMask.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+
+class GfEffectDefinition;
+
+class GfGlyph : public GfCacheNode {
+public:
+    static constexpr std::int32_t kRecordBytes = 96;
+
+    GfGlyph();
+    ~GfGlyph() override;
+
+    // Frees the bitmap and the mask and zeroes the metrics.
+    void reset();
+    // Fills the record from the font library's glyph slot after a glyph was
+    // loaded and rendered; a slot not in the bitmap format leaves it empty.
+    void copyFromSlot(FT_GlyphSlot slot);
+    // Frees the old bitmap and allocates the given number of bytes (none for
+    // 0); on failure traces and leaves the record without a bitmap.
+    void sizeBuffer(std::int64_t bytes);
+    // Gives the glyph the mask of that effect, or none without a definition.
+    void setEffect(const GfEffectDefinition* definition);
+    // Recomputes the byte size from what is held.
+    void updateSize();
+
+    std::int32_t advance = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t rows = 0;
+    std::int32_t width = 0;
+    std::int32_t pitch = 0;
+    std::unique_ptr<std::uint8_t[]> bitmap;
+    std::unique_ptr<GfEffectMask> effectMask;
+};

@@ -1,0 +1,63 @@
+// A project storage for the panel and command tests: pages and popup pages
+// "stored" by name are made on demand when the panel reads them, and every
+// read and write is counted.
+#pragma once
+
+#include "model/IProjectStorage.h"
+#include "model/panel/CQ7Panel.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+class CQ7DocManager;
+
+namespace PanelTest {
+
+class CTestProjectStorage : public IProjectStorage {
+public:
+    CTestProjectStorage() { SetProjectStorage(this); }
+    ~CTestProjectStorage() override { SetProjectStorage(nullptr); }
+
+    HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) override;
+    HRESULT ReadProjectData(const VARIANT&) override { return S_OK; }
+    HRESULT WriteProject(const VARIANT&, CQ7Panel*) override
+    {
+        ++writes;
+        return writeResult;
+    }
+    HRESULT WriteProjectWithTemplate(const VARIANT&, CQ7Panel*, std::int32_t, std::int32_t) override
+    {
+        ++writes;
+        return writeResult;
+    }
+    HRESULT CloseArchive(CQ7Panel* panel) override
+    {
+        panel->SetArchiveHandle(-1);
+        return S_OK;
+    }
+    HRESULT ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
+                           std::unique_ptr<CQ7Page>* page) override;
+    HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
+                                std::unique_ptr<CQ7PopupPage>* popupPage) override;
+
+    int pageReads = 0;
+    int writes = 0;
+    HRESULT writeResult = S_OK;
+    // Members that fail to read.
+    std::set<std::string> broken;
+    // The format version ReadPanel gives the panels it opens.
+    std::int16_t formatVersion = 28;
+    // The modifying build type of the projects ReadPanel opens.
+    std::int16_t buildStatus = 4;
+    HRESULT readResult = S_OK;
+    int panelReads = 0;
+    CQ7DocManager* manager = nullptr;
+};
+
+// Adds a page-list (popup-list) entry with that name and member file; the
+// entry's id, or a failure code.
+std::int32_t AddPageEntry(CQ7Panel& panel, const std::string& name, std::int32_t id = 0);
+std::int32_t AddPopupEntry(CQ7Panel& panel, const std::string& name, std::int32_t type = 1, std::int32_t id = 0);
+
+}  // namespace PanelTest

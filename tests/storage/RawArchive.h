@@ -1,0 +1,168 @@
+// An independent reader of the archive container's file layout, written from
+// the layout rules alone (it shares no code with the container), so that
+// tests can check what the container writes byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace RawArchiveLayout {
+
+constexpr std::size_t kHeader = 12;
+constexpr std::size_t kBlock = 526;
+constexpr std::size_t kPayload = 512;
+
+inline std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
+}
+inline std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
+}
+inline void PutU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<std::uint8_t>(v >> (8 * i));
+}
+inline void PutU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
+{
+    b.at(at) = static_cast<std::uint8_t>(v);
+    b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}
+inline std::size_t BlockAt(std::uint32_t n) { return kHeader + kBlock * n; }
+
+struct Member {
+    std::string name;
+    std::uint32_t directoryBlock = 0;
+    std::uint32_t created = 0, modified = 0, attributes = 0, first = 0, count = 0, size = 0;
+};
+
+class RawArchive {
+public:
+    explicit RawArchive(const std::string& path) : bytes(ReadAll(path)) {}
+    explicit RawArchive(std::vector<std::uint8_t> b) : bytes(std::move(b)) {}
+
+    std::size_t Blocks() const { return bytes.size() < kHeader ? 0 : (bytes.size() - kHeader) / kBlock; }
+    std::uint32_t Number(std::uint32_t n) const { return U32(bytes, BlockAt(n)); }
+    std::uint32_t Previous(std::uint32_t n) const { return U32(bytes, BlockAt(n) + 4); }
+    std::uint32_t Next(std::uint32_t n) const { return U32(bytes, BlockAt(n) + 8); }
+    std::uint16_t Length(std::uint32_t n) const { return U16(bytes, BlockAt(n) + 12); }
+    std::size_t Payload(std::uint32_t n) const { return BlockAt(n) + 14; }
+    std::uint32_t FirstDirectory() const { return U32(bytes, 8); }
+
+    bool Used(std::uint32_t n) const
+    {
+        const std::uint32_t bitmap = (n / 4096) * 4096;
+        return (bytes.at(Payload(bitmap) + (n / 8) % 512) >> (n % 8)) & 1;
+    }
+
+    std::vector<Member> Members() const
+    {
+        std::vector<Member> out;
+        std::set<std::uint32_t> seen;
+        for (std::uint32_t n = FirstDirectory(); n != 0; n = Next(n)) {
+            if (!seen.insert(n).second) throw std::runtime_error("directory cycle");
+            const std::size_t p = Payload(n);
+            Member m;
+            m.directoryBlock = n;
+            m.name = std::string(reinterpret_cast<const char*>(&bytes.at(p)));
+            m.created = U32(bytes, p + 260);
+            m.modified = U32(bytes, p + 264);
+            m.attributes = U32(bytes, p + 268);
+            m.first = U32(bytes, p + 272);
+            m.count = U32(bytes, p + 276);
+            m.size = U32(bytes, p + 280);
+            out.push_back(m);
+        }
+        return out;
+    }
+
+    std::vector<std::uint32_t> Chain(const Member& m) const
+    {
+        std::vector<std::uint32_t> chain;
+        for (std::uint32_t n = m.first; n != 0; n = Next(n)) {
+            chain.push_back(n);
+            if (chain.size() > Blocks()) throw std::runtime_error("data cycle");
+        }
+        return chain;
+    }
+
+    std::string Content(const Member& m) const
+    {
+        std::string out;
+        for (const std::uint32_t n : Chain(m))
+            out.append(reinterpret_cast<const char*>(&bytes.at(Payload(n))), Length(n));
+        return out;
+    }
+
+    // Every rule of the layout that can be checked from the bytes alone.
+    // Returns an empty text when all hold, else the first broken rule.
+    std::string Check() const
+    {
+        if (bytes.size() < kHeader + kBlock || (bytes.size() - kHeader) % kBlock != 0) return "length";
+        if (U32(bytes, 0) != 0x46534600u || U32(bytes, 4) != 0x00454C49u) return "magic";
+        std::set<std::uint32_t> inUse;
+        std::uint32_t expected = 0;
+        for (std::uint32_t n = 0;; n = Next(n)) {
+            if (n != expected) return "bitmap chain order";
+            if (Number(n) != n) return "bitmap number";
+            if (!Used(n)) return "bitmap marks itself";
+            const std::uint16_t hint = Length(n);
+            if (hint > 512) return "bitmap hint";
+            for (std::size_t i = 0; i < hint; ++i)
+                if (bytes.at(Payload(n) + i) != 0xFF) return "bitmap hint passes a clear bit";
+            inUse.insert(n);
+            if (Previous(n) != (n == 0 ? 0 : n - 4096)) return "bitmap previous";
+            expected = n + 4096;
+            if (Next(n) == 0) break;
+        }
+        std::uint32_t previous = 0;
+        for (const Member& m : Members()) {
+            const std::uint32_t d = m.directoryBlock;
+            if (Number(d) != d || Length(d) != 0 || Previous(d) != previous) return "directory block " + m.name;
+            for (std::size_t i = 284; i < 512; ++i)
+                if (bytes.at(Payload(d) + i) != 0) return "directory tail " + m.name;
+            if (!inUse.insert(d).second) return "directory block shared";
+            previous = d;
+            const std::vector<std::uint32_t> chain = Chain(m);
+            if (chain.size() != m.count || m.count != (m.size + 511) / 512) return "count " + m.name;
+            std::uint32_t prev = 0;
+            std::uint64_t total = 0;
+            for (std::size_t i = 0; i < chain.size(); ++i) {
+                const std::uint32_t n = chain[i];
+                if (Number(n) != n || Previous(n) != prev) return "data links " + m.name;
+                if (i + 1 < chain.size() && Length(n) != 512) return "data length " + m.name;
+                if (!inUse.insert(n).second) return "data block shared " + m.name;
+                total += Length(n);
+                prev = n;
+            }
+            if (total != m.size) return "size " + m.name;
+        }
+        for (std::uint32_t n = 0; n < Blocks(); ++n)
+            if (Used(n) != (inUse.count(n) != 0)) return "bitmap bit " + std::to_string(n);
+        // Nothing lies past the highest block in use.
+        if (!inUse.empty() && *inUse.rbegin() + 1 != Blocks()) return "trailing blocks";
+        return std::string();
+    }
+
+    std::vector<std::uint8_t> bytes;
+};
+
+}  // namespace RawArchiveLayout

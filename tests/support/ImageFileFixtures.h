@@ -1,0 +1,160 @@
+// Small image files made by a test with the codec libraries themselves (not
+// through the program's imaging layer), and a private scratch folder.
+// Header-only: a test target that includes it links libpng, libjpeg and giflib.
+#pragma once
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace ImageFileFixtures {
+
+// A scratch folder (mode 0700) removed again when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rvl-imgtest-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        const char* made = ::mkdtemp(buffer.data());
+        m_path = made ? made : "";
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Pixels top row first: channels 1 (grey), 2 (grey + alpha), 3 (red, green,
+// blue) or 4 (red, green, blue, alpha).
+inline bool WritePng(const std::string& path, int width, int height, int channels,
+                     const std::vector<std::uint8_t>& pixels)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = channels == 1 ? PNG_FORMAT_GRAY
+        : channels == 2          ? PNG_FORMAT_GA
+        : channels == 3          ? PNG_FORMAT_RGB
+                                 : PNG_FORMAT_RGBA;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// Red, green, blue (3 channels) or grey (1), top row first.
+inline bool WriteJpeg(const std::string& path, int width, int height, int channels,
+                      const std::vector<std::uint8_t>& pixels, int quality = 95)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = channels;
+    cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(cinfo.next_scanline) * width * channels]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+struct GifColour {
+    std::uint8_t red, green, blue;
+};
+
+// One frame of palette indices (top row first); palette of 2, 4, 8 ... 256
+// entries; transparentIndex -1 for none.
+inline bool WriteGif(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indices,
+                     const std::vector<GifColour>& palette, int transparentIndex = -1, bool interlaced = false)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif)
+        return false;
+    std::vector<GifColorType> colours;
+    for (const GifColour& c : palette)
+        colours.push_back(GifColorType{c.red, c.green, c.blue});
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+    bool ok = map != nullptr;
+    ok = ok && EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map) != GIF_ERROR;
+    if (ok && transparentIndex >= 0) {
+        GraphicsControlBlock gcb;
+        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+        gcb.UserInputFlag = false;
+        gcb.DelayTime = 0;
+        gcb.TransparentColor = transparentIndex;
+        GifByteType block[4];
+        EGifGCBToExtension(&gcb, block);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) != GIF_ERROR;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr) != GIF_ERROR;
+    // Interlaced pictures are written in their four passes.
+    std::vector<int> order;
+    if (interlaced) {
+        static const int kStart[4] = {0, 4, 2, 1};
+        static const int kStep[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = kStart[pass]; y < height; y += kStep[pass])
+                order.push_back(y);
+    } else {
+        for (int y = 0; y < height; ++y)
+            order.push_back(y);
+    }
+    for (std::size_t i = 0; ok && i < order.size(); ++i)
+        ok = EGifPutLine(gif, const_cast<GifPixelType*>(&indices[static_cast<std::size_t>(order[i]) * width]), width)
+            != GIF_ERROR;
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return ok;
+}
+
+inline bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace ImageFileFixtures
