@@ -20,6 +20,7 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: deps
+	@if [ ! -f app/CMakeLists.txt ]; then echo "The application window is not part of this build yet; 'make test' builds and tests the core."; exit 1; fi
 	@cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVL_SANITIZE=OFF -DRVL_BUILD_UI=ON >/dev/null
 	@cmake --build build-run -j $(JOBS) --target ravlin5
 	@./build-run/app/ravlin5

@@ -36,6 +36,8 @@ public:
         return E_FAIL;
     }
     HRESULT CloseArchive(CQ7Panel*) override { return S_OK; }
+    HRESULT SuspendArchive(CQ7Panel*) override { return S_OK; }
+    HRESULT ReopenArchive(CQ7Panel*) override { return S_OK; }
     HRESULT ReadPageMember(CQ7Panel*, const std::string&, const std::string&, std::unique_ptr<CQ7Page>*) override
     {
         return E_FAIL;

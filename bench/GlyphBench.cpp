@@ -9,8 +9,8 @@
 //   - "engine warm": the same requests once every glyph is held.
 // After the run the ratios cold / direct (goal: at most 1.3) and
 // cold / warm (goal: at least 20) are printed for every configuration.
-#include "support-libs/fggraphics/GfEffectDefinition.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
+#include "tests/support-libs/fggraphics/FontTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,32 +67,7 @@ const std::vector<GlyphRequest>& Requests()
 }
 
 // A glow of three by three pixels around the glyph, cut out under its ink.
-class GlowEffect : public GfEffectDefinition {
-public:
-    HRESULT GetNumber(VARIANT* out, long) const override { return Put(out, 5); }
-    HRESULT GetStartX(VARIANT* out, long) const override { return Put(out, 2); }
-    HRESULT GetStartY(VARIANT* out, long) const override { return Put(out, 2); }
-    HRESULT GetWidth(VARIANT* out, long) const override { return Put(out, 3); }
-    HRESULT GetHeight(VARIANT* out, long) const override { return Put(out, 3); }
-    HRESULT GetIsCutout(VARIANT* out, long) const override
-    {
-        if (!out) return 1;
-        *out = VARIANT::Bool(true);
-        return S_OK;
-    }
-    const std::uint8_t* GetPixelMap() const override { return kMap; }
-
-private:
-    static HRESULT Put(VARIANT* out, int value)
-    {
-        if (!out) return 1;
-        *out = VARIANT::I2(static_cast<std::int16_t>(value));
-        return S_OK;
-    }
-    static constexpr std::uint8_t kMap[9] = {96, 160, 96, 160, 255, 160, 96, 160, 96};
-};
-
-const GlowEffect g_glow;
+const FontTest::FakeEffectDefinition g_glow(5, 2, 2, 3, 3, true, {96, 160, 96, 160, 255, 160, 96, 160, 96});
 
 struct EngineFaces {
     std::unique_ptr<GfFontEngine> engine;

@@ -7,67 +7,15 @@
 // FontFuzzOneInput is also driven by the fggraphics tests over mutated
 // fonts, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
 // libFuzzer build.
-#include "support-libs/fggraphics/GfEffectDefinition.h"
+#include "fuzz/FuzzInputFile.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
+#include "tests/support-libs/fggraphics/FontTestSupport.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-std::string g_folder;
-
-void RemoveFolder()
-{
-    std::error_code ec;
-    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ec);
-}
-
-// A file in a folder of our own (mkdtemp: 0700, fresh name), removed at exit.
-const std::string& InputPath()
-{
-    static const std::string path = [] {
-        std::string base = std::filesystem::temp_directory_path().string() + "/rvl-fontfuzz-XXXXXX";
-        std::vector<char> templ(base.begin(), base.end());
-        templ.push_back('\0');
-        if (::mkdtemp(templ.data()) == nullptr) std::abort();
-        g_folder = templ.data();
-        std::atexit(RemoveFolder);
-        return g_folder + "/input.ttf";
-    }();
-    return path;
-}
-
-// A glow of three by three pixels, cut out under the glyph.
-class FuzzGlow : public GfEffectDefinition {
-public:
-    HRESULT GetNumber(VARIANT* out, long) const override { return Put(out, 9); }
-    HRESULT GetStartX(VARIANT* out, long) const override { return Put(out, 2); }
-    HRESULT GetStartY(VARIANT* out, long) const override { return Put(out, 2); }
-    HRESULT GetWidth(VARIANT* out, long) const override { return Put(out, 3); }
-    HRESULT GetHeight(VARIANT* out, long) const override { return Put(out, 3); }
-    HRESULT GetIsCutout(VARIANT* out, long) const override
-    {
-        if (!out) return 1;
-        *out = VARIANT::Bool(true);
-        return S_OK;
-    }
-    const std::uint8_t* GetPixelMap() const override { return kMap; }
-
-private:
-    static HRESULT Put(VARIANT* out, int value)
-    {
-        if (!out) return 1;
-        *out = VARIANT::I2(static_cast<std::int16_t>(value));
-        return S_OK;
-    }
-    static constexpr std::uint8_t kMap[9] = {64, 128, 64, 128, 255, 128, 64, 128, 64};
-};
 
 // Reads every byte of a glyph, so that a record claiming more than it holds
 // shows up under the address sanitiser.
@@ -88,11 +36,9 @@ unsigned Touch(const GfGlyph* glyph)
 // Answers the number of glyphs rendered with a bitmap (for the tests).
 extern "C" int FontFuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string& path = InputPath();
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return 0;
-    if (size != 0) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    static const FuzzInputFile input("rvl-fontfuzz", "input.ttf");
+    if (!input.Write(data, size)) return 0;
+    const std::string& path = input.Path();
 
     // A fresh engine each time: the face table keeps faces by name.
     GfFontEngine engine;
@@ -100,7 +46,8 @@ extern "C" int FontFuzzOneInput(const std::uint8_t* data, std::size_t size)
     GfFaceRecord* face = engine.openFace("fuzz", path, 0);
     if (!face) return 0;
 
-    static const FuzzGlow glow;
+    // A glow of three by three pixels, cut out under the glyph.
+    static const FontTest::FakeEffectDefinition glow(9, 2, 2, 3, 3, true, {64, 128, 64, 128, 255, 128, 64, 128, 64});
     std::vector<std::uint16_t> characters = {'A', 'g', ' ', 0x00E9, 0x20AC};
     if (size >= 2) characters.push_back(static_cast<std::uint16_t>(data[size - 2] << 8 | data[size - 1]));
     volatile unsigned sink = 0;

@@ -207,6 +207,13 @@ public:
     // The folders' paths without a trailing separator; empty until made.
     const std::string& GetClipboardFolder() const { return m_clipboardFolder; }
     const std::string& GetInternalClipboardFolder() const { return m_internalClipboardFolder; }
+    // The path of a clipboard file named in a clipboard entry (which another
+    // program may have written): only the entry's last part, after its last
+    // "/" or "\", is used; it must be a plain name, and the path must stay
+    // inside the clipboard folder (the internal one for -1). E_INVALIDARG for
+    // a null out, E_FAIL while the folder is missing, E_ACCESSDENIED for any
+    // other name.
+    HRESULT MakeClipboardFilePath(const std::string& entry, VARIANT_BOOL internalFolder, std::string* out) const;
     // Deletes the folder with everything in it, never following links;
     // nothing for an empty text. Failures are ignored.
     static void DeleteFolderTree(const std::string& folder);

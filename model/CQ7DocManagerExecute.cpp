@@ -13,6 +13,8 @@
 #include "model/QXMemento.h"
 #include "model/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7Resolutions.h"
 #include "platform/Trace.h"
 #include "platform/workdir/CWorkFolder.h"
 
@@ -30,10 +32,13 @@ namespace {
 constexpr HRESULT kAlreadyOpen = MakeHResult(0xF0000829u);
 constexpr HRESULT kNewerFormat = MakeHResult(0xF0000848u);
 constexpr HRESULT kPreReleaseRefused = MakeHResult(0xF0000851u);
+constexpr HRESULT kSystemPagesOpen = MakeHResult(0xF0000847u);
 constexpr HRESULT kOlderFormat = 0x101;
 constexpr HRESULT kPreReleaseProject = 0x102;
 constexpr HRESULT kMissingResources = 0x104;
 constexpr std::int32_t kJobNameId = 0x117;
+constexpr std::int32_t kFileNameId = 0x11f;
+constexpr std::int32_t kProjectDirectoryId = 0x120;
 
 void Trace(const char* message)
 {
@@ -166,6 +171,26 @@ HRESULT CopyFileReplacing(const std::string& from, const std::string& to)
         return fail(error);
     }
     return S_OK;
+}
+
+// A name from a system file that is used as one path element: not empty, no
+// separators, no "." or "..", no control characters.
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+    return true;
+}
+
+// The name that a command of the undo or redo history gives to the resource
+// it replaces or edits; empty when it names none.
+std::string ReplacedResourceName(const CQ8Command* stored)
+{
+    if (!stored || (stored->Action() != CA_Replace && stored->Action() != CA_Edit)) return std::string();
+    const VARIANT* second = stored->SecondValueList();
+    if (!second || second->vt() != VT_BSTR) return std::string();
+    return second->bstrVal();
 }
 
 }  // namespace
@@ -572,12 +597,83 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             opened->SetModifiedFlag();
             opened->SetDefaultUniqueID();
             opened->DemandLoadPages();
+            // Everything is written into the new file on its first save.
+            opened->MarkAllImagesChanged();
+            opened->MarkAllSoundsChanged();
             if (opened->ArchiveHandle() != -1) storage->CloseArchive(opened);
         } else {
             opened->SetHasFile(VARIANT_TRUE);
             opened->SetDefaultUniqueID();
         }
         return EvaluateOpenedFormat(step, opened, result);
+    }
+    case CA_OpenSystemPages: {
+        if (m_openPanelCount >= kMaxPanels || !panel) {
+            result = S_FALSE;
+            break;
+        }
+        // The template of the panel type's resolution of the panel's size.
+        std::string typeName;
+        VARIANT typeValue;
+        if (panel->GetPanelType(&typeValue) == S_OK && typeValue.vt() == VT_BSTR) typeName = typeValue.bstrVal();
+        CQ7PPF record;
+        std::vector<CQ7Resolutions> resolutions;
+        std::string folderName;
+        if (!typeName.empty() && FindPanelType(&typeName, &record, VARIANT_FALSE) == S_OK &&
+            record.GetResolutions(&resolutions) == S_OK) {
+            for (const CQ7Resolutions& resolution : resolutions) {
+                if (resolution.Width() != panel->Width() || resolution.Height() != panel->Height()) continue;
+                VARIANT pages;
+                if (resolution.GetSetupPages(&pages, 0) == S_OK && pages.vt() == VT_BSTR)
+                    folderName = pages.bstrVal();
+                break;
+            }
+        }
+        if (!IsPlainFileName(folderName)) {
+            Trace("CT_Panel / CA_Open command failed");
+            result = S_FALSE;
+            break;
+        }
+        std::string support;
+        GetSupportFilesPath(&support);
+        if (!support.empty() && support.back() != '/') support += '/';
+        const std::string path = support + "__system/pages/" + folderName;
+        const VARIANT pathValue = VARIANT::Bstr(path);
+        IDocumentPanel* open = nullptr;
+        if (FindPanelByFileName(pathValue, &open) == S_OK) {
+            step->SetPanel(dynamic_cast<CQ7Panel*>(open));
+            step->SetPanelID(open->GetPanelID());
+            result = kSystemPagesOpen;
+            break;
+        }
+        if (!storage) {
+            Trace("ERROR: No project storage is registered");
+            result = E_FAIL;
+            break;
+        }
+        char cwd[PATH_MAX];
+        const bool haveCwd = ::getcwd(cwd, sizeof cwd) != nullptr;
+        CQ7Panel* opened = nullptr;
+        result = storage->ReadPanel(pathValue, &opened, VARIANT_TRUE);
+        if ((result == S_OK || result == kMissingResources) && opened) {
+            step->SetPanelID(opened->GetPanelID());
+            CQ7DataModelItem* item = step->DataItem();
+            VARIANT value = pathValue;
+            if (!item) {
+                step->SetDataItem(new CQ7DataModelItem(kProjectDirectoryId, &value));
+            } else {
+                item->SetPropertyID(kFileNameId);
+                item->SetValue(&value);
+            }
+            opened->SetSavedFileRevision(VARIANT::Bstr(opened->FileRevisionText()));
+            step->SetPanel(opened);
+            opened->SetHasFile(VARIANT_TRUE);
+        } else {
+            if (result == S_OK) result = E_FAIL;
+            Trace("CT_Panel / CA_Open command failed");
+        }
+        if (haveCwd && ::chdir(cwd) != 0) Trace("ERROR: Unable to restore the current directory");
+        break;
     }
     case CA_Save:
     case CA_SaveAs:
@@ -613,6 +709,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         StampRevision(panel, time);
         panel->SetLastSaveDate(VARIANT::Bstr(time));
         StampModified(panel, m_applicationName, m_buildNumber, m_buildType, action != CA_TemplateSave);
+        if (action == CA_Save) panel->RecountCodes();
         DefaultPowerUpPage(panel);
         const VARIANT target = VARIANT::Bstr(path);
         if (action == CA_Save) {
@@ -701,8 +798,11 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         VARIANT backup;
         m_preferences.GetBackupDirectory(&backup);
         const std::string destination = (backup.vt() == VT_BSTR ? backup.bstrVal() : std::string()) + "/" + name;
+        // The open project file is let go while it is copied.
+        const bool suspended = panel->ArchiveHandle() != -1 && storage && storage->SuspendArchive(panel) == S_OK;
         NotifyProgress(25, 100, 75, 100, "Saving Backup File...");
         result = CopyFileReplacing(source, destination);
+        if (suspended) storage->ReopenArchive(panel);
         break;
     }
     case CA_Migrate:
@@ -713,6 +813,23 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         CQ8Command* stored = nullptr;
         result = action == CA_Undo ? panel->PeekUndoCommand(&stored) : panel->PeekRedoCommand(&stored);
         if (result != S_OK) break;
+        const std::string resourceName = ReplacedResourceName(stored);
+        if (!resourceName.empty()) {
+            std::string folder;
+            panel->GetImageFolder(&folder);
+            const std::string file = folder + "/" + resourceName;
+            if (panel->HasResourceFile(file)) {
+                const int answer = ShowUserMessage(
+                    "The current command will break the editing link.\n\nDo you wish to continue?",
+                    MB_YESNO | MB_ICONQUESTION);
+                if (answer != IDYES) {
+                    // Declined: nothing is undone or redone.
+                    result = S_FALSE;
+                    break;
+                }
+                panel->RemoveResourceFile(file);
+            }
+        }
         result = action == CA_Undo ? panel->PopUndoCommand(&stored) : panel->PopRedoCommand(&stored);
         if (result != S_OK) break;
         const VARIANT_BOOL wasNested = m_nestedExecution;

@@ -188,81 +188,51 @@ bool CQ7UndoHistory::IsRedoEmpty() const
     return m_noRedo == VARIANT_TRUE || m_currentIndex + 1 >= GetRecordCount();
 }
 
-HRESULT CQ7UndoHistory::PeekUndoCommand(CQ8Command** out)
+HRESULT CQ7UndoHistory::TakeCommand(std::int32_t index, bool redo, std::int32_t step, CQ8Command** out)
 {
     if (!out) return E_INVALIDARG;
-    const CQXMemento* record = RecordAt(m_currentIndex);
-    if (!record || !record->UndoCommand()) return S_FALSE;
-    CQ8Command* command = record->UndoCommand();
+    const CQXMemento* record = RecordAt(index);
+    CQ8Command* command = record ? (redo ? record->RedoCommand() : record->UndoCommand()) : nullptr;
+    if (!command) return S_FALSE;
+    if (step != 0) {
+        m_currentIndex += step;
+        UpdateUndoRedoText();
+    }
     HRESULT hr = FixupCommandPointers(command);
     if (hr != S_OK) {
         RVL_TRACE_WHERE();
         TraceMessage("ERROR: Problem determining pointer fixups");
+        if (step != 0) {
+            // Nothing was undone or redone: the index goes back where it
+            // was, so that the record cannot be applied a second time.
+            m_currentIndex -= step;
+            UpdateUndoRedoText();
+        }
         return hr;
     }
+    if (step != 0) command->SetUndoable(VARIANT_FALSE);
     *out = command;
     return S_OK;
+}
+
+HRESULT CQ7UndoHistory::PeekUndoCommand(CQ8Command** out)
+{
+    return TakeCommand(m_currentIndex, false, 0, out);
 }
 
 HRESULT CQ7UndoHistory::PopUndoCommand(CQ8Command** out)
 {
-    if (!out) return E_INVALIDARG;
-    const CQXMemento* record = RecordAt(m_currentIndex);
-    if (!record || !record->UndoCommand()) return S_FALSE;
-    CQ8Command* command = record->UndoCommand();
-    --m_currentIndex;
-    UpdateUndoRedoText();
-    HRESULT hr = FixupCommandPointers(command);
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Problem determining pointer fixups");
-        // Nothing was undone: the record stays the newest edit in effect, so
-        // that a later redo cannot apply it a second time.
-        ++m_currentIndex;
-        UpdateUndoRedoText();
-        return hr;
-    }
-    command->SetUndoable(VARIANT_FALSE);
-    *out = command;
-    return S_OK;
+    return TakeCommand(m_currentIndex, false, -1, out);
 }
 
 HRESULT CQ7UndoHistory::PeekRedoCommand(CQ8Command** out)
 {
-    if (!out) return E_INVALIDARG;
-    const CQXMemento* record = RecordAt(m_currentIndex + 1);
-    if (!record || !record->RedoCommand()) return S_FALSE;
-    CQ8Command* command = record->RedoCommand();
-    HRESULT hr = FixupCommandPointers(command);
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Problem determining pointer fixups");
-        return hr;
-    }
-    *out = command;
-    return S_OK;
+    return TakeCommand(m_currentIndex + 1, true, 0, out);
 }
 
 HRESULT CQ7UndoHistory::PopRedoCommand(CQ8Command** out)
 {
-    if (!out) return E_INVALIDARG;
-    const CQXMemento* record = RecordAt(m_currentIndex + 1);
-    if (!record || !record->RedoCommand()) return S_FALSE;
-    CQ8Command* command = record->RedoCommand();
-    ++m_currentIndex;
-    UpdateUndoRedoText();
-    HRESULT hr = FixupCommandPointers(command);
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Problem determining pointer fixups");
-        // Nothing was redone: the index goes back where it was.
-        --m_currentIndex;
-        UpdateUndoRedoText();
-        return hr;
-    }
-    command->SetUndoable(VARIANT_FALSE);
-    *out = command;
-    return S_OK;
+    return TakeCommand(m_currentIndex + 1, true, +1, out);
 }
 
 HRESULT CQ7UndoHistory::FixupStep(CQ8Command* step, bool isLaterStep)

@@ -91,6 +91,10 @@ private:
     void SetModified();
     std::string RecordUndoName(std::int32_t index);
     HRESULT FixupStep(CQ8Command* step, bool isLaterStep);
+    // The undo (redo: the redo) command of the record at the index, its
+    // pointers fixed up. A pop moves the current index by step first, back
+    // again when the fixup fails, and marks the command not undoable.
+    HRESULT TakeCommand(std::int32_t index, bool redo, std::int32_t step, CQ8Command** out);
 
     IUndoHistoryOwner* m_owner;
     const IUndoPreferences* m_preferences;

@@ -31,6 +31,10 @@ public:
                                              std::int32_t templateValue) = 0;
     // Closes the project archive the panel holds open (its handle becomes -1).
     virtual HRESULT CloseArchive(CQ7Panel* panel) = 0;
+    // Lets go of the panel's open project file while it is copied, and opens
+    // it again afterwards under the same handle; 0 or a failure code.
+    virtual HRESULT SuspendArchive(CQ7Panel* panel) = 0;
+    virtual HRESULT ReopenArchive(CQ7Panel* panel) = 0;
     // A page (popup page) read from its member of the panel's project into a
     // new object made for the panel; 0 or a failure code.
     virtual HRESULT ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,

@@ -1,6 +1,7 @@
 #include "model/PropertyDictionary.h"
 
 #include "model/PropertyTables.h"
+#include "model/Win1252Text.h"
 
 #include <atomic>
 #include <cstdio>
@@ -19,44 +20,11 @@ std::int32_t g_loadCount = 0;
 
 std::atomic<IPaletteColorSource*> g_paletteSource{nullptr};
 
-// Case folding of Windows-1252 letters: ASCII plus the accented Latin letters
-// and the few letters of the 0x80-0x9F block that have a lower-case partner.
-unsigned char FoldCase(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-    }
-}
-
-bool EqualIgnoringCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const auto ca = FoldCase(static_cast<unsigned char>(*a));
-        const auto cb = FoldCase(static_cast<unsigned char>(*b));
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Two hex digits at text[pos]; -1 when either is not a hex digit.
 int HexPair(const std::string& text, std::size_t pos)
 {
-    const int hi = HexDigit(text[pos]);
-    const int lo = HexDigit(text[pos + 1]);
+    const int hi = HexDigitValue(text[pos]);
+    const int lo = HexDigitValue(text[pos + 1]);
     if (hi < 0 || lo < 0) return -1;
     return hi * 16 + lo;
 }
@@ -168,7 +136,7 @@ HRESULT FindPropertyDescriptorByName(const char* name, const PROPERTYDESCRIPTOR*
     // Ascending ids of the range; only ids in the map can match, so walking
     // the map's slice gives the same first match as trying every id.
     for (auto it = g_properties.lower_bound(firstId); it != g_properties.end() && it->first <= lastId; ++it) {
-        if (EqualIgnoringCase(it->second->name, name)) {
+        if (EqualIgnoringCase1252(it->second->name, name)) {
             *out = it->second;
             return S_OK;
         }
@@ -251,7 +219,7 @@ HRESULT ParseColorText(const std::string& text, std::int32_t panelId, std::int32
     if (IsDecimalDigit(text[0])) return ParsePaletteColor(text, panelId, paletteNumber, out);
 
     for (std::size_t i = 0; i < kNamedColorTableSize; ++i) {
-        if (EqualIgnoringCase(kNamedColorTable[i].name, text.c_str())) {
+        if (EqualIgnoringCase1252(kNamedColorTable[i].name, text.c_str())) {
             *out = kNamedColorTable[i].value;
             return S_OK;
         }

@@ -1,5 +1,6 @@
 #include "model/XmlDataDictionary.h"
 
+#include "model/Win1252Text.h"
 #include "platform/DesCipher.h"
 #include "platform/Trace.h"
 #include "platform/settings/CSettingsStore.h"
@@ -66,38 +67,6 @@ void BuildMaps()
             InsertFromXml(XmlNameKey(row->shortName, row->parentShortName), row);
         InsertToXml(XmlIdKey(row->parentId, row->id), row);
     }
-}
-
-// Case folding of Windows-1252 letters.
-unsigned char FoldCase(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-    }
-}
-
-bool EqualIgnoringCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const auto ca = FoldCase(static_cast<unsigned char>(*a));
-        const auto cb = FoldCase(static_cast<unsigned char>(*b));
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 void CipherKeyBytes(unsigned char key[8])
@@ -176,7 +145,7 @@ HRESULT FindEnumValueByName(const char* name, const XMLVALUENAME* table, std::in
 {
     if (!out || !table || !name) return E_INVALIDARG;
     for (; table->name; ++table) {
-        if (EqualIgnoringCase(table->name, name)) {
+        if (EqualIgnoringCase1252(table->name, name)) {
             *out = table->value;
             return S_OK;
         }
@@ -257,8 +226,8 @@ HRESULT DecryptXmlValue(VARIANT* value)
 
     std::string buffer(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < buffer.size(); ++i) {
-        const int hi = HexDigit(hex[2 * i]);
-        const int lo = HexDigit(hex[2 * i + 1]);
+        const int hi = HexDigitValue(hex[2 * i]);
+        const int lo = HexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return E_INVALIDARG;
         buffer[i] = static_cast<char>(hi * 16 + lo);
     }

@@ -10,7 +10,6 @@
 
 using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
-#include "model/XmlDataDictionary.h"
 #include "model/button/CQ7ButtonFields.h"
 #include "model/button/CQ7ButtonPageFlip.h"
 #include "model/button/CQ7State.h"
@@ -36,15 +35,6 @@ std::int32_t ListViewColumnsForWidth(std::int32_t width)
 {
     const auto columns = static_cast<std::int32_t>(std::trunc(static_cast<double>(width) / 48.0));
     return std::max(columns, 1);
-}
-
-bool IsSecretProperty(std::int32_t propertyId)
-{
-    const XMLDICTIONARYENTRY* table = XmlDictionaryTable();
-    const std::size_t size = XmlDictionaryTableSize();
-    for (std::size_t i = 0; i < size; ++i)
-        if (static_cast<std::int32_t>(table[i].id) == propertyId && table[i].isEnciphered == 1) return true;
-    return false;
 }
 
 // ---- Construction ----
@@ -96,6 +86,7 @@ CQ7Button::CQ7Button(IQ7ButtonPanel* panel, std::int32_t boundWidth, std::int32_
 void CQ7Button::ConstructWithPanel(bool fromCommandType)
 {
     if (!m_panel) return;
+    SetTransport(m_panel->GetTextTransport());
     const CQ7DMPreferences* preferences = m_panel->GetPreferences();
     if (preferences) {
         VARIANT colour;
@@ -364,6 +355,10 @@ HRESULT CQ7Button::SetStateAt(std::int32_t number, CQ7State* state, std::int32_t
         return E_OUTOFMEMORY;
     }
     auto& slot = m_slots[static_cast<std::size_t>(number)];
+    if (slot && slot.get() == owned.get()) {
+        owned.release();  // already in its slot: deleting it would free the state being placed
+        return S_OK;
+    }
     if (slot) {
         m_selectedStates.remove(slot.get());
         slot.reset();

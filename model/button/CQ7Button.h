@@ -28,9 +28,6 @@ std::int32_t ListViewColumnsForWidth(std::int32_t width);
 // by left (key 3) or top (key 4), equal keys by ascending zOrder; references
 // that name no button of the holder are dropped from the sorted run.
 HRESULT SortButtonIdsByPosition(IQ7ButtonHolder* holder, VARIANT* ids, std::int32_t key);
-// True for properties whose values are secrets (passwords): panes, search,
-// reports, the property painter and traces show or log them masked only.
-bool IsSecretProperty(std::int32_t propertyId);
 
 // The getters and setters named after the XML names of the properties, with
 // their ids; each forwards to GetProperty / SetProperty.
@@ -108,6 +105,10 @@ public:
     // ---- States ----
     HRESULT GetState(std::int32_t number, CQ7State** out) const;
     HRESULT GrowStateCapacity(std::int32_t number);
+    // Puts a state into slot number (1..256) and takes it over; a refused
+    // state (E_INVALIDARG, E_OUTOFMEMORY) stays the caller's. Reference mode
+    // 1 adds the state's resource references, 0 moves them from its old
+    // number. A null state only empties the slot.
     HRESULT SetStateAt(std::int32_t number, CQ7State* state, std::int32_t referenceMode);
     HRESULT RemoveState(CQ7State* state, std::int32_t* out);
     HRESULT GetStateCountValue(std::int32_t* out) const;
@@ -219,8 +220,19 @@ public:
     void ClearMaxStateMarks();
     HRESULT ShiftStates(std::int32_t number, std::int32_t action);
     HRESULT FixStateBorders();
+    // The property painter's entry points: one set-value command on the
+    // button, one of its states or a bitmap entry, folded into the painter's
+    // accumulator command so that one undo reverts a whole painting.
+    HRESULT PaintButtonProperty(std::int32_t holderId, std::int32_t propertyId, const VARIANT& value,
+                                CQ8Command** accumulator, const std::string& name);
+    HRESULT PaintStateProperty(std::int32_t holderId, std::int32_t propertyId, const VARIANT& value,
+                               CQ8Command** accumulator, const std::string& name, CQ7State* state);
+    HRESULT PaintBitmapEntryProperty(std::int32_t holderId, std::int32_t propertyId, const VARIANT& value,
+                                     CQ8Command** accumulator, const std::string& name, CQ7State* state,
+                                     std::int32_t entryIndex);
 
 private:
+    HRESULT RunPaintCommand(std::unique_ptr<CQ8Command> command, CQ8Command** accumulator, CQ7State* state);
     void InitDefaults();
     void AllocateSlots(std::int32_t capacity);
     void ConstructWithPanel(bool fromCommandType);

@@ -9,6 +9,7 @@
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/resources/CQ7BorderStyle.h"
+#include "model/resources/CQ7PPF.h"
 #include "model/CQ7DMPreferences.h"
 #include "platform/Trace.h"
 
@@ -63,6 +64,35 @@ bool ButtonSetHasHandler(std::int32_t id)
     case 0x31b: case 0x31c: case 0x32e: case 0x332: case 0x347: case 0x348: case 0x349: case 0x34d: case 0x363:
         return false;
     default: return true;
+    }
+}
+
+// The setup-pages flag a state copy passes on: the project's, when the panel
+// type has dynamic setup pages.
+VARIANT_BOOL CopySetupPagesFlag(IQ7ButtonPanel* panel)
+{
+    VARIANT typeName;
+    panel->GetPanelType(&typeName);
+    CQ7PPF record;
+    if (panel->FindPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string(), &record) != S_OK)
+        return VARIANT_FALSE;
+    VARIANT dynamic, project;
+    record.GetHasDynamicSetupPages(&dynamic, 0);
+    if (dynamic.vt() != VT_BOOL || dynamic.boolVal() != VARIANT_TRUE) return VARIANT_FALSE;
+    panel->GetSetupPagesProject(&project);
+    return project.vt() == VT_BOOL && project.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// A copied state carries the bitmap references the copy made under its
+// source's number; placing it with reference mode 1 makes its own, so the
+// copy's go first (else the source's number would keep one reference too
+// many).
+void DropCopiedBitmapReferences(CQ7State& copy)
+{
+    for (std::int32_t i = 1; i <= copy.BitmapEntryCount(); ++i) {
+        std::string name;
+        copy.GetBitmapEntryName(i, &name);
+        copy.RemoveBitmapReference(name);
     }
 }
 
@@ -247,7 +277,7 @@ HRESULT CQ7Button::ExecuteStateCommand(CQ8Command* command)
         if (!state || !m_panel) return S_FALSE;
         if (command->IsUndoable()) command->SetNameIfEmpty("State Cut");
         HRESULT hr = m_panel->CopyStateToClipboard(state, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
-                                                   command, VARIANT_FALSE);
+                                                   command, CopySetupPagesFlag(m_panel));
         if (hr != S_OK) return hr;
         return RemoveStateCommand(command);
     }
@@ -255,7 +285,7 @@ HRESULT CQ7Button::ExecuteStateCommand(CQ8Command* command)
         if (!state || !m_panel) return S_FALSE;
         if (command->IsUndoable()) command->SetNameIfEmpty("State Copy");
         return m_panel->CopyStateToClipboard(state, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, command,
-                                             VARIANT_FALSE);
+                                             CopySetupPagesFlag(m_panel));
     }
     case CA_MoveUp:
     case CA_MoveDown: {
@@ -304,7 +334,10 @@ HRESULT CQ7Button::CreateState(CQ8Command* command)
     }
     auto state = std::make_unique<CQ7State>(m_panel);
     CQ7State* model = nullptr;
-    if (source >= 1 && GetState(source, &model) == S_OK && model) *state = *model;
+    if (source >= 1 && GetState(source, &model) == S_OK && model) {
+        *state = *model;
+        DropCopiedBitmapReferences(*state);
+    }
     CQ7State* raw = state.get();
     const HRESULT hr = SetStateAt(position, state.release(), 1);
     if (hr != S_OK) {
@@ -491,7 +524,10 @@ HRESULT CQ7Button::ChangeTypeAndStates(const VARIANT& value)
     } else if (hr == S_OK && m_stateCount < 2 && !OneStateType(newType)) {
         CQ7State* last = nullptr;
         auto copy = std::make_unique<CQ7State>(m_panel);
-        if (m_stateCount >= 1 && GetState(m_stateCount, &last) == S_OK && last) *copy = *last;
+        if (m_stateCount >= 1 && GetState(m_stateCount, &last) == S_OK && last) {
+            *copy = *last;
+            DropCopiedBitmapReferences(*copy);
+        }
         CQ7State* raw = copy.get();
         if (SetStateAt(m_stateCount + 1, copy.release(), 1) == S_OK) {
             raw->SetPanel(m_panel);

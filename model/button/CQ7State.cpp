@@ -2,6 +2,7 @@
 // bookkeeping kept in step with the panel.
 #include "model/button/CQ7State.h"
 
+#include "model/CQ7DMPreferences.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/PropertyDictionary.h"
 #include "model/Q8Command.h"
@@ -14,6 +15,7 @@ using TextCompare::ToLowerCp1252;
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/resources/CQ7BorderStyle.h"
 #include "platform/Trace.h"
 
 #include <cmath>
@@ -34,6 +36,7 @@ std::string MakeDefaultDrawOrder()
 
 CQ7State::CQ7State(IQ7ButtonPanel* panel) : CQ7DMBase(Q7ObjectClass::State), m_panel(panel)
 {
+    if (m_panel) SetTransport(m_panel->GetTextTransport());
     m_defaultDrawOrder = MakeDefaultDrawOrder();
     m_drawOrder = m_defaultDrawOrder;
 }
@@ -47,10 +50,10 @@ bool CQ7State::MayTouchPanelReferences() const
 
 CQ7State::~CQ7State()
 {
-    std::int32_t holderId = 0, buttonId = 0;
-    std::string holderName, buttonName;
-    GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
     if (MayTouchPanelReferences()) {
+        std::int32_t holderId = 0, buttonId = 0;
+        std::string holderName, buttonName;
+        GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
         if (!m_maskImage.empty())
             m_panel->RemoveImageReference(m_maskImage, kImageRefMaskImage, holderId, buttonId, m_number);
         if (!m_sound.empty()) m_panel->RemoveSoundReference(m_sound, holderId, buttonId, m_number);
@@ -68,6 +71,11 @@ CQ7State& CQ7State::operator=(const CQ7State& other)
 {
     if (this == &other) return *this;
     RemoveFeatureUses();
+    // The old entries' references are this state's own: they go while the
+    // number and the links still name this state.
+    for (const auto& entry : m_bitmaps)
+        if (MayTouchPanelReferences()) RemoveBitmapReference(entry->fileName);
+    m_bitmaps.clear();
     CQ7DMBase::operator=(other);
     m_number = other.m_number;
     m_drawOrder = other.m_drawOrder;
@@ -117,9 +125,6 @@ CQ7State& CQ7State::operator=(const CQ7State& other)
     m_fontSize = other.m_fontSize;
     m_altFontSize = other.m_altFontSize;
 
-    for (const auto& entry : m_bitmaps)
-        if (MayTouchPanelReferences()) RemoveBitmapReference(entry->fileName);
-    m_bitmaps.clear();
     for (const auto& entry : other.m_bitmaps) {
         auto copy = std::make_unique<CQ7BitmapEntry>(*entry);
         m_bitmaps.push_back(std::move(copy));
@@ -396,4 +401,87 @@ HRESULT CQ7State::GetLocationText(std::string* out, double horizontalFactor, dou
     std::snprintf(buffer, sizeof buffer, ",%d,%d,%d", x, y, m_number);
     *out += buffer;
     return S_OK;
+}
+
+namespace {
+
+using PreferenceGetter = HRESULT (CQ7DMPreferences::*)(VARIANT*) const;
+
+VARIANT Preference(const CQ7DMPreferences& preferences, PreferenceGetter getter)
+{
+    VARIANT v;
+    if ((preferences.*getter)(&v) != S_OK) v.Clear();
+    return v;
+}
+
+}  // namespace
+
+HRESULT CQ7State::SetGeneratedDefaults(std::int32_t which, CQ8Command* command, std::int32_t kind)
+{
+    if (!m_panel) return S_FALSE;
+    const CQ7DMPreferences* preferences = m_panel->GetPreferences();
+    if (!preferences) return S_FALSE;
+    const bool page = kind == CT_Page;
+    const bool popup = kind == CT_PopupPage;
+    const bool button = kind == CT_Button || kind == CT_ListBox || kind == CT_AddressedButton;
+    const bool listBox = kind == CT_ListBox;
+    if (!page && !popup && !button) return S_OK;
+    if ((page || popup) && which != 0) return S_OK;
+    CQ8Command* saved = GetCommand();
+    SetCommand(command);
+    const CQ7DMPreferences& p = *preferences;
+    const VARIANT white = VARIANT::Bstr("#FFFFFFFF");
+    const VARIANT clear = VARIANT::Bstr("#00000000");
+    VARIANT fontName, fontSize;
+    HRESULT result = S_OK;
+    if (page) {
+        SetColorFill(Preference(p, &CQ7DMPreferences::GetPageFillColor));
+        SetGradientColors(white);
+        SetGradientColors(white);
+        SetColorText(Preference(p, &CQ7DMPreferences::GetPageTextColor));
+        fontSize = Preference(p, &CQ7DMPreferences::GetPageFontSize);
+        fontName = Preference(p, &CQ7DMPreferences::GetPageFontName);
+    } else if (popup) {
+        SetColorBorder(Preference(p, &CQ7DMPreferences::GetPopupBorderColor));
+        SetColorFill(Preference(p, &CQ7DMPreferences::GetPopupBackgroundColor));
+        SetGradientColors(white);
+        SetGradientColors(white);
+        SetColorText(Preference(p, &CQ7DMPreferences::GetPopupTextColor));
+        fontSize = Preference(p, &CQ7DMPreferences::GetPopupFontSize);
+        fontName = Preference(p, &CQ7DMPreferences::GetPopupFontName);
+        const VARIANT border = Preference(p, &CQ7DMPreferences::GetPopupBorder);
+        if (border.vt() == VT_BSTR) m_border = border.bstrVal();
+    } else {
+        const bool on = which != 0;
+        if (listBox)
+            SetColorBorder(on ? Preference(p, &CQ7DMPreferences::GetOnStateColor) : white);
+        else
+            SetColorBorder(
+                Preference(p, on ? &CQ7DMPreferences::GetOnStateColor : &CQ7DMPreferences::GetOffStateColor));
+        SetColorFill(listBox ? clear
+                             : Preference(p, on ? &CQ7DMPreferences::GetButtonFillColorOn
+                                                : &CQ7DMPreferences::GetButtonFillColor));
+        SetGradientColors(white);
+        SetGradientColors(white);
+        // The preferences serve the off state's text colour only; the on
+        // state keeps its own until they serve one for it.
+        if (!on) SetColorText(Preference(p, &CQ7DMPreferences::GetButtonTextColor));
+        SetColorLayout(Preference(p, &CQ7DMPreferences::GetSubPageLayoutColor));
+        fontSize = Preference(p, on ? &CQ7DMPreferences::GetButtonFontSizeOn : &CQ7DMPreferences::GetButtonFontSizeOff);
+        fontName = Preference(p, on ? &CQ7DMPreferences::GetButtonFontOn : &CQ7DMPreferences::GetButtonFontOff);
+        VARIANT styleName = listBox ? VARIANT::Bstr("Single Line")
+                                    : Preference(p, &CQ7DMPreferences::GetNewButtonBorderStyle);
+        CQ7BorderStyle style;
+        result = styleName.vt() == VT_BSTR ? m_panel->FindBorderStyle(styleName.bstrVal(), &style) : S_FALSE;
+        if (result == S_OK) m_border = on ? (listBox ? std::string("Single Line") : style.OnStyle()) : style.OffStyle();
+    }
+    if (fontSize.vt() == VT_I2 || fontSize.vt() == VT_I4) SetFontSize(fontSize);
+    std::string file;
+    if (fontName.vt() == VT_BSTR && m_panel->FindSystemFontByName(fontName.bstrVal(), &file) == S_OK) {
+        std::string panelFile;
+        if (m_panel->FindPanelFontFile(fontName.bstrVal(), &panelFile) == S_OK) file = panelFile;
+        SetFontFile(VARIANT::Bstr(file));
+    }
+    SetCommand(saved);
+    return result;
 }

@@ -75,6 +75,10 @@ public:
     HRESULT AddAllBitmapReferences();
     HRESULT UpdateMaskImageReference(const std::string& oldName);
     HRESULT UpdateSoundReference(const std::string& oldName);
+    // Defaults of a new page (kind 1), popup page (2) or button (3, 13, 14)
+    // from the model preferences; which 0 for the off state, 1 for the on
+    // state. 0, or the border-style lookup's code when the style is unknown.
+    HRESULT SetGeneratedDefaults(std::int32_t which, CQ8Command* command, std::int32_t kind);
     HRESULT RetargetMaskImageCommands(std::int32_t newNumber, CQ8Command* command);
     // "holder id,button id,number,holder name,x,y,number".
     HRESULT GetLocationText(std::string* out, double horizontalFactor, double verticalFactor) const;

@@ -20,6 +20,7 @@ class CQ7BorderStyle;
 class CQ7DMPreferences;
 class CQ8Command;
 class CQ7State;
+class ITextTransport;
 
 // Image reference kinds: bitmap entry of a state, mask image of a state,
 // touch map of a button (state 0).
@@ -151,6 +152,13 @@ public:
                                          VARIANT_BOOL setupPages) = 0;
 
     // ---- Document manager services ----
+    // Resolves a command's target ids to the objects (the document
+    // manager's resolution); 0 when the command may run.
+    virtual HRESULT ResolveCommandTargets(CQ8Command* command) = 0;
+    // Runs a button command on an external button (holder id above 1001).
+    virtual HRESULT ExecuteExternalButtonCommand(CQ8Command* command) = 0;
+    // The document manager's text transport, for undo snapshots; may be null.
+    virtual ITextTransport* GetTextTransport() = 0;
     // Queues a command generated while another executes; takes ownership.
     virtual HRESULT QueueCommand(CQ8Command* command) = 0;
     // A copy of the panel-type record of that name (ignoring case); 1 when none.

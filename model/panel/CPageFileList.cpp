@@ -82,6 +82,8 @@ HRESULT CPageFileList::GetPageID(std::int32_t* out) const
 
 HRESULT CPageFileList::SetName(const VARIANT& value) { return TakeText(m_entryName, value); }
 HRESULT CPageFileList::SetFile(const VARIANT& value) { return TakeText(m_entryFile, value); }
+// The entry's popup group. The panel makes a group of a new name once it
+// keeps popup groups of its own; until then the name is only stored.
 HRESULT CPageFileList::SetGroup(const VARIANT& value) { return TakeText(m_entryGroup, value); }
 
 HRESULT CPageFileList::SetIsValid(std::int16_t value)

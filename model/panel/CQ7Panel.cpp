@@ -82,6 +82,10 @@ bool CQ7Panel::Initialize()
         step = "ERROR: Undo History Allocation Failure\n";
         if (m_docManager) m_undoPreferences = std::make_unique<CQ7UndoPreferences>(m_docManager->GetPreferences());
         m_undoHistory = std::make_unique<CQ7UndoHistory>(this, m_undoPreferences.get());
+        step = "ERROR: Image Collection Allocation Failure\n";
+        m_images = std::make_unique<CQ7ColImageMap>(this);
+        step = "ERROR: Sound Collection Allocation Failure\n";
+        m_sounds = std::make_unique<CQ7ColSoundMap>(this);
     } catch (const std::bad_alloc&) {
         Trace(step);
         m_pages = {};

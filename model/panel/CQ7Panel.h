@@ -17,6 +17,9 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
+#include "model/resources/IQ7ResourceHost.h"
 
 #include <cstdint>
 #include <map>
@@ -28,7 +31,7 @@
 class CQ7DocManager;
 class CQ8Command;
 
-class CQ7Panel : public CQ7DMBase, public IDocumentPanel, public IUndoHistoryOwner {
+class CQ7Panel : public CQ7DMBase, public IDocumentPanel, public IUndoHistoryOwner, public IQ7ResourceHost {
 public:
     static constexpr std::int32_t kMaxPages = 500;
     static constexpr std::int32_t kFirstPopupPageID = 502;
@@ -110,7 +113,12 @@ public:
     // 0 whose page is not in memory: reads it from the project by its list
     // entry; then stores the object and its id in the command. 0 when the
     // object is in memory afterwards, else a non-zero code (1 for other types).
-    HRESULT ResolveReference(CQ8Command* command);
+    HRESULT ResolveReference(CQ8Command* command) override;
+
+    // Recomputes the port, channel, address and level counts from the code
+    // maps and the device ports; the counts the designer fixed (specified
+    // port and channel counts) stay. Always 0.
+    HRESULT RecountCodes();
 
     // ---- Page collection ----
     // Takes the page; on failure it is deleted and the pointer nulled.
@@ -193,9 +201,69 @@ public:
     const std::string& ResourceFolder() const { return m_resourceFolder; }
     const std::string& ThumbnailFolder() const { return m_thumbnailFolder; }
     const std::string& EditFolder() const { return m_editFolder; }
-    HRESULT GetImageFolder(std::string* out) const;
-    HRESULT GetThumbnailFolder(std::string* out) const;
+    HRESULT GetImageFolder(std::string* out) const override;
+    HRESULT GetThumbnailFolder(std::string* out) const override;
     HRESULT GetEditFolder(std::string* out) const;
+
+    // ---- Image and sound records ----
+    // The panel's image and sound collections; null once the panel released
+    // its working files on close.
+    CQ7ColImageMap* ImageCollection() { return m_images.get(); }
+    CQ7ColSoundMap* SoundCollection() { return m_sounds.get(); }
+    VARIANT_BOOL IsImageInProject(const std::string& name) const;
+    VARIANT_BOOL IsSoundInProject(const std::string& name) const;
+    // The record commands; each works on the panel's current command.
+    HRESULT RenameImage();
+    HRESULT ImportImages();
+    HRESULT DeleteImages();
+    HRESULT ReplaceImages();
+    HRESULT RenameSound();
+    HRESULT ImportSounds();
+    HRESULT DeleteSounds();
+    HRESULT ReplaceSounds();
+    // Every record is marked changed, so that the next save writes them all.
+    HRESULT MarkAllImagesChanged();
+    HRESULT MarkAllSoundsChanged();
+    // Member files taken out of the project, for the next save to remove.
+    const std::vector<std::string>& RemovedFileList() const { return m_removedFiles; }
+
+    // ---- Resource files open in outside editors ----
+    // Keyed by the file's full path (folder, separator, file name), compared
+    // exactly; each with the id of the file watch that reports its changes
+    // and the window those reports go to. A file filed already keeps its entry.
+    void AddResourceFile(const std::string& fileName, std::int32_t watchId, std::int32_t notifyWindow);
+    bool HasResourceFile(const std::string& fileName) const;
+    bool IsResourceWatchId(std::int32_t watchId) const;
+    // 1 and the file of the first entry with the watch id; 0 when none has it.
+    std::int32_t FindResourceFileByWatchId(std::int32_t watchId, std::string* fileName) const;
+    // 1 when the file was filed and its entry is removed, else 0.
+    std::int32_t RemoveResourceFile(const std::string& fileName);
+    // Every entry's notify window becomes the window (0 or more).
+    void SetResourceNotifyWindow(std::int32_t window);
+
+    // ---- IQ7ResourceHost ----
+    std::int32_t GetResourcePanelID() const override { return m_id; }
+    // The undo history's: -1 while it keeps no redo commands.
+    VARIANT_BOOL GetNoRedoFlag() const override;
+    HRESULT MoveFileORV(const std::string& source, const std::string& target) override;
+    void AddRemovedResource(const std::string& name) override;
+    HRESULT RemoveRemovedResource(const std::string& name) override;
+    HRESULT GetFilenameLimit(std::int32_t* limit) const override;
+    HRESULT QueueCommand(CQ8Command* command) override;
+    HRESULT NotifySoundChange(const std::string& soundName) override;
+    CQ7DMBase* GetReferencePage(std::int32_t pageId) override;
+    CQ7DMBase* GetReferenceButton(CQ7DMBase* page, std::int32_t buttonId) override;
+    CQ7DMBase* GetReferenceState(CQ7DMBase* page, CQ7DMBase* button, std::int32_t stateNumber) override;
+    HRESULT GetTouchMap(CQ7DMBase* button, std::string* out) override;
+    HRESULT SetTouchMap(CQ7DMBase* button, const VARIANT& value, bool checkInProject) override;
+    std::int32_t GetBitmapEntryCount(CQ7DMBase* state) override;
+    HRESULT GetBitmapEntryFileName(CQ7DMBase* state, std::int32_t index, std::string* out) override;
+    HRESULT SetBitmapEntryFileName(CQ7DMBase* state, std::int32_t index, const VARIANT& value,
+                                   bool checkInProject) override;
+    HRESULT GetMaskImage(CQ7DMBase* state, std::string* out) override;
+    HRESULT SetMaskImage(CQ7DMBase* state, const VARIANT& value, bool checkInProject) override;
+    HRESULT GetSound(CQ7DMBase* state, std::string* out) override;
+    HRESULT SetSound(CQ7DMBase* state, const VARIANT& value, bool checkInProject) override;
 
     // ---- Commands ----
     // Runs a command that reached the panel: chooses the handler by type and
@@ -306,6 +374,10 @@ public:
     HRESULT GetSetupPagesProject(VARIANT* out) const;
     HRESULT GetScreenWidth(VARIANT* out) const;
     HRESULT GetScreenHeight(VARIANT* out) const;
+    std::int32_t PortCount() const { return m_portCount; }
+    std::int32_t ChannelCount() const { return m_channelCount; }
+    std::int32_t AddressCount() const { return m_addressCount; }
+    std::int32_t LevelCount() const { return m_levelCount; }
     VARIANT_BOOL GetLockEditsFlag() const { return m_lockEdits; }
     VARIANT_BOOL GetUndoFlag() const { return m_undoEnabled; }
     VARIANT_BOOL GetRedoFlag() const { return m_noRedo; }
@@ -366,6 +438,7 @@ private:
     void UpdateRevisionChanged();
     void NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, const std::string& text);
     HRESULT SetPanelProperty(CQ8Command* command);
+    HRESULT ExecuteResourceCommand(CQ8Command* command, std::int32_t type, std::int32_t action);
     HRESULT LoadPageFromProject(std::int32_t pageId, CQ7Page** out);
     HRESULT LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** out);
 
@@ -401,6 +474,14 @@ private:
     std::int32_t m_levelCount = 0;
     std::int32_t m_portCount = 0;
     std::int32_t m_setupPort = 0;
+    // Infrared emitter and receiver ports, the user IR port map and the
+    // VoIP command port: the recount takes the port count up to them.
+    std::int32_t m_irPortORV38Emit = 0;
+    std::int32_t m_irPortORV38Recv = 0;
+    std::int32_t m_irPortORV455Emit = 0;
+    std::int32_t m_irPortORV455Recv = 0;
+    std::int32_t m_voipCommandPort = 1;
+    std::map<std::int32_t, std::int32_t> m_userIrPorts;
     VARIANT_BOOL m_cursor = VARIANT_FALSE;
     VARIANT_BOOL m_pageTracking = VARIANT_FALSE;
     VARIANT_BOOL m_noSound = VARIANT_FALSE;
@@ -466,6 +547,17 @@ private:
 
     std::unique_ptr<IUndoPreferences> m_undoPreferences;
     std::unique_ptr<CQ7UndoHistory> m_undoHistory;
+
+    // Image and sound records, and the member files taken out of the project.
+    std::unique_ptr<CQ7ColImageMap> m_images;
+    std::unique_ptr<CQ7ColSoundMap> m_sounds;
+    std::vector<std::string> m_removedFiles;
+    // Resource files open in outside editors, by full path.
+    struct ResourceFileEntry {
+        std::int32_t watchId = 0;
+        std::int32_t notifyWindow = 0;
+    };
+    std::unordered_map<std::string, ResourceFileEntry> m_resourceFiles;
 
     // Working folders.
     std::string m_resourceFolder;

@@ -107,6 +107,8 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
     }
     if (type == CT_Panel && action == CA_SetValue) {
         hr = SetPanelProperty(command);
+    } else if (type == CT_Image || type == CT_Sound) {
+        hr = ExecuteResourceCommand(command, type, action);
     } else {
         // The handlers of pages, popup pages, palettes, resources and the
         // forwarding to buttons and states join this table with their objects.
@@ -163,4 +165,40 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
         if (CQ8Command* redo = command->Memento()->RedoCommand()) redo->SetNameIfEmpty(name);
     }
     return returnsRefusal ? code : S_OK;
+}
+
+HRESULT CQ7Panel::ExecuteResourceCommand(CQ8Command* command, std::int32_t type, std::int32_t action)
+{
+    const bool image = type == CT_Image;
+    HRESULT hr = S_FALSE;
+    switch (action) {
+    case CA_SetValue:
+        if (command->IsUndoable()) command->SetNameIfEmpty(image ? "Image Rename" : "Sound Rename");
+        hr = image ? RenameImage() : RenameSound();
+        break;
+    case CA_Create:
+        // The import keeps its own result in the command.
+        return image ? ImportImages() : ImportSounds();
+    case CA_Destroy:
+        hr = image ? DeleteImages() : DeleteSounds();
+        break;
+    case CA_Replace:
+    case CA_Edit:
+        hr = image ? ReplaceImages() : ReplaceSounds();
+        break;
+    case CA_Save:
+    case CA_Move:
+    case CA_Insert:
+        RVL_TRACE_WHERE();
+        TraceMessage("INFO: The following command action is not currently supported ->%d<-", action);
+        hr = S_FALSE;
+        break;
+    default:
+        // Cut, copy and paste of records travel through the clipboard's
+        // internal resource formats.
+        TraceInvalid(action);
+        return S_FALSE;
+    }
+    command->SetResult(hr);
+    return hr;
 }

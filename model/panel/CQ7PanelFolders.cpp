@@ -149,6 +149,9 @@ void CQ7Panel::EmptyFolder(const std::string& folder)
 
 void CQ7Panel::ReleaseWorkingFiles()
 {
+    // The image records, then the sound records, go before their files.
+    m_images.reset();
+    m_sounds.reset();
     EmptyFolder(m_thumbnailFolder);
     EmptyFolder(m_editFolder);
     EmptyFolder(m_resourceFolder);

@@ -21,21 +21,6 @@
 
 namespace {
 
-void SplitName(const std::string& path, std::string* name, std::string* extension)
-{
-    const std::size_t sep = path.find_last_of("/\\");
-    const std::string file = sep == std::string::npos ? path : path.substr(sep + 1);
-    const std::size_t dot = file.find_last_of('.');
-    if (name) *name = dot == std::string::npos ? file : file.substr(0, dot);
-    if (extension) *extension = dot == std::string::npos ? std::string() : file.substr(dot);
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
 // A stored file is made a normal file: readable and writable by its owner.
 void MakeNormalFile(const std::string& path)
 {
@@ -58,19 +43,18 @@ CQ7ColImageMap::~CQ7ColImageMap()
 
 const CQ7Image* CQ7ColImageMap::FindImage(const std::string& name) const
 {
-    const auto it = m_images.find(LowerResourceKey(name));
-    return it == m_images.end() ? nullptr : &it->second;
+    return FindRecord(name);
 }
 
 void CQ7ColImageMap::InsertImage(const CQ7Image& image)
 {
-    m_images[LowerResourceKey(image.FileName())] = image;
+    InsertRecord(image);
 }
 
 std::vector<CQ7Image> CQ7ColImageMap::GetImageList() const
 {
     std::vector<CQ7Image> list;
-    for (const auto& [key, image] : m_images)
+    for (const auto& [key, image] : m_records)
         if (!image.IsExcluded())
             list.push_back(image);
     return list;
@@ -78,10 +62,7 @@ std::vector<CQ7Image> CQ7ColImageMap::GetImageList() const
 
 VARIANT_BOOL CQ7ColImageMap::IsImageInProject(const std::string& name) const
 {
-    if (name.empty())
-        return VARIANT_FALSE;
-    const CQ7Image* image = FindImage(name);
-    return image && !image->IsExcluded() ? VARIANT_TRUE : VARIANT_FALSE;
+    return IsRecordInProject(name);
 }
 
 HRESULT CQ7ColImageMap::AddImageReference(const std::string& name, std::int32_t kind, std::int32_t pageId,
@@ -89,57 +70,35 @@ HRESULT CQ7ColImageMap::AddImageReference(const std::string& name, std::int32_t 
                                           const std::string& pageName, const std::string& buttonName,
                                           std::int32_t count)
 {
-    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
-    if (it == m_images.end())
-        return 1;
-    CQ7Image copy = it->second;
-    const HRESULT hr = copy.AddMapEntry(m_panel, kind, pageId, buttonId, stateNumber, pageName, buttonName, count);
-    it->second = copy;
-    return hr;
+    return ChangeReferences(name, [&](CQ7Image& image) {
+        return image.AddMapEntry(m_panel, kind, pageId, buttonId, stateNumber, pageName, buttonName, count);
+    });
 }
 
 HRESULT CQ7ColImageMap::RemoveImageReference(const std::string& name, std::int32_t kind, std::int32_t pageId,
                                              std::int32_t buttonId, std::int32_t stateNumber)
 {
-    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
-    if (it == m_images.end())
-        return 1;
-    CQ7Image copy = it->second;
-    const HRESULT hr = copy.RemoveMapEntry(kind, pageId, buttonId, stateNumber);
-    it->second = copy;
-    return hr;
+    return ChangeReferences(name, [&](CQ7Image& image) {
+        return image.RemoveMapEntry(kind, pageId, buttonId, stateNumber);
+    });
 }
 
 HRESULT CQ7ColImageMap::MoveImageReference(const std::string& name, std::int32_t kind, std::int32_t pageId,
                                            std::int32_t buttonId, std::int32_t oldState, std::int32_t newState)
 {
-    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
-    if (it == m_images.end())
-        return 1;
-    CQ7Image copy = it->second;
-    const HRESULT hr = copy.MoveMapEntry(kind, pageId, buttonId, oldState, newState, m_panel);
-    it->second = copy;
-    return hr;
+    return ChangeReferences(name, [&](CQ7Image& image) {
+        return image.MoveMapEntry(kind, pageId, buttonId, oldState, newState, m_panel);
+    });
 }
 
 HRESULT CQ7ColImageMap::ReviveImage(const std::string& name)
 {
-    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
-    if (it == m_images.end())
-        return 1;
-    it->second.SetExcluded(VARIANT_FALSE);
-    it->second.SetChanged(VARIANT_TRUE);
-    return S_OK;
+    return ReviveRecord(name);
 }
 
 HRESULT CQ7ColImageMap::SetImageChanged(const std::string& name, VARIANT_BOOL flag)
 {
-    const auto it = name.empty() ? m_images.end() : m_images.find(LowerResourceKey(name));
-    if (it == m_images.end())
-        return 1;
-    if (it->second.IsChanged() != flag)
-        it->second.SetChanged(flag);
-    return S_OK;
+    return SetRecordChanged(name, flag);
 }
 
 HRESULT CQ7ColImageMap::UpdateImageInfo(const std::string& name, std::int32_t width, std::int32_t height,
@@ -147,8 +106,8 @@ HRESULT CQ7ColImageMap::UpdateImageInfo(const std::string& name, std::int32_t wi
 {
     if (name.empty())
         return E_INVALIDARG;
-    const auto it = m_images.find(LowerResourceKey(name));
-    if (it == m_images.end())
+    const auto it = m_records.find(LowerResourceKey(name));
+    if (it == m_records.end())
         return 1;
     it->second.SetWidth(width);
     it->second.SetHeight(height);
@@ -160,48 +119,18 @@ HRESULT CQ7ColImageMap::UpdateImageInfo(const std::string& name, std::int32_t wi
 
 HRESULT CQ7ColImageMap::MarkAllImagesChanged()
 {
-    for (auto& [key, image] : m_images)
-        if (image.IsChanged() == VARIANT_FALSE)
-            image.SetChanged(VARIANT_TRUE);
-    return S_OK;
+    return MarkAllRecordsChanged();
 }
 
 HRESULT CQ7ColImageMap::SetImageExcluded(const std::string& name, VARIANT_BOOL flag, CQ8Command* current)
 {
-    const VARIANT_BOOL excluded = flag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (auto& [key, stored] : m_images) {
-            if (!ResourceNamesEqual(stored.FileName(), name) || stored.IsExcluded())
-                continue;
-            CQ7Image copy = stored;
-            copy.SetExcluded(excluded);
-            copy.SetCommand(current);
-            std::int32_t changed = 0;
-            copy.DetachReferences(&changed);
-            copy.SetCommand(nullptr);
-            if (!changed) {
-                copy.SetExcluded(excluded);
-                stored = copy;
-                return 1;
-            }
-            stored = copy;
-            // Excluded now: the next scan passes it by.
-            again = excluded == VARIANT_TRUE;
-            break;
-        }
-    }
-    return 1;
+    return SetRecordExcluded(name, flag, current);
 }
 
 HRESULT CQ7ColImageMap::RenameImageReferences(const std::string& oldPageName, const std::string& newPageName,
                                               std::int32_t pageId)
 {
-    for (auto& [key, image] : m_images)
-        for (const auto& entry : image.MapEntries())
-            if (entry->PageID() == pageId && ResourceNamesEqual(entry->PageName(), oldPageName))
-                entry->SetPageName(newPageName);
+    RenamePageInReferences(oldPageName, newPageName, pageId);
     return 1;
 }
 
@@ -209,11 +138,7 @@ HRESULT CQ7ColImageMap::RenameButtonInImageReferences(const std::string& oldButt
                                                       const std::string& newButtonName, std::int32_t pageId,
                                                       std::int32_t buttonId)
 {
-    for (auto& [key, image] : m_images)
-        for (const auto& entry : image.MapEntries())
-            if (entry->PageID() == pageId && entry->ButtonID() == buttonId
-                && ResourceNamesEqual(entry->ButtonName(), oldButtonName))
-                entry->SetButtonName(newButtonName);
+    RenameButtonInReferences(oldButtonName, newButtonName, pageId, buttonId);
     return 1;
 }
 
@@ -221,14 +146,14 @@ HRESULT CQ7ColImageMap::MoveDynamicImageRecord(const std::string& oldName, const
 {
     const std::string oldKey = LowerResourceKey(kDynamicImageMark + oldName);
     const std::string prefixedNew = kDynamicImageMark + newName;
-    const auto it = m_images.find(oldKey);
-    if (it == m_images.end())
+    const auto it = m_records.find(oldKey);
+    if (it == m_records.end())
         return 1;
     CQ7Image copy = it->second;
     const HRESULT hr = copy.RetargetReferences(prefixedNew);
     copy.SetChanged(VARIANT_TRUE);
-    m_images.erase(it);
-    m_images[LowerResourceKey(prefixedNew)] = copy;
+    m_records.erase(it);
+    m_records[LowerResourceKey(prefixedNew)] = copy;
     return hr;
 }
 
@@ -243,109 +168,25 @@ HRESULT CQ7ColImageMap::AddDynamicImageRecord(const std::string& dynamicImageNam
     return S_OK;
 }
 
-void CQ7ColImageMap::ClearAllMapEntries()
-{
-    for (auto& [key, image] : m_images)
-        image.ClearMapEntries();
-}
-
 HRESULT CQ7ColImageMap::ExecuteImageCommand(CQ8Command* command)
 {
-    if (!command)
-        return E_POINTER;
-    HRESULT hr = 1;
-    switch (command->Action()) {
-    case CA_SetValue:
-        hr = RenameImage(command);
-        break;
-    case CA_Create:
-        return ImportImages(command);
-    case CA_Destroy:
-        hr = DeleteImages(command);
-        break;
-    case CA_Replace:
-    case CA_Edit:
-        hr = ReplaceImages(command);
-        break;
-    case CA_Move:
-    case CA_OpenPartial:
-    case CA_Insert:
-        TraceMessage("INFO: The following command action is not currently supported ->%d<-\n", command->Action());
-        break;
-    default:
-        break;
-    }
-    command->SetResult(hr);
-    return hr;
-}
-
-HRESULT CQ7ColImageMap::ImagePath(const std::string& name, std::string* out) const
-{
-    std::string folder;
-    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
-        return E_FAIL;
-    return MakeConfinedPath(folder, name, out);
+    return DispatchCommand(
+        command, [this](CQ8Command* c) { return RenameImage(c); }, [this](CQ8Command* c) { return ImportImages(c); },
+        [this](CQ8Command* c) { return DeleteImages(c); }, [this](CQ8Command* c) { return ReplaceImages(c); });
 }
 
 HRESULT CQ7ColImageMap::RenameImage(CQ8Command* command)
 {
-    const VARIANT* list = command->ValueList();
-    CQ7DataModelItem* item = command->DataItem();
-    if (!list || list->vt() != VT_BSTR || !item)
-        return 1;
-    const std::string oldName = list->bstrVal();
-    const auto it = oldName.empty() ? m_images.end() : m_images.find(LowerResourceKey(oldName));
-    if (it == m_images.end())
-        return 1;
-    VARIANT value;
-    if (item->GetValue(&value) != S_OK || value.vt() != VT_BSTR)
-        return 1;
-    std::string newName = value.bstrVal();
-    std::string base;
-    SplitName(newName, &base, nullptr);
-    const HRESULT valid = ValidateResourceFileName(base, VARIANT_FALSE, VARIANT_FALSE);
-    if (valid != S_OK)
-        return valid;
-    if (!IsPlainResourceName(newName))
-        return E_INVALIDARG;
-    // Another record already stands under the new key (its file may be
-    // gone): a user's rename must not replace it.
-    {
-        std::string effective = newName;
-        std::string oldExtension, newExtension;
-        SplitName(oldName, nullptr, &oldExtension);
-        SplitName(newName, nullptr, &newExtension);
-        if (!ResourceNamesEqual(oldExtension, newExtension))
-            effective = base + oldExtension;
-        const auto other = m_images.find(LowerResourceKey(effective));
-        if (other != m_images.end() && other != it && command->IsUndoable())
-            return RC_NameInUse;
-    }
+    RecordMap::iterator it;
+    std::string newName;
+    const HRESULT checked = CheckRename(command, &it, &newName);
+    if (checked != S_OK)
+        return checked;
     CQ7Image copy = it->second;
     const HRESULT renamed = copy.RenameFile(&newName, !command->IsUndoable());
     if (renamed != S_OK && renamed != 1)
         return renamed;
-    copy.SetChanged(VARIANT_TRUE);
-    const std::string recordedOldName = it->second.FileName();
-    m_images.erase(it);
-    m_images[LowerResourceKey(newName)] = copy;
-    VARIANT corrected = VARIANT::Bstr(newName);
-    item->SetValue(&corrected);
-
-    CQ8Command* parent = nullptr;
-    command->GetParentCommand(&parent);
-    if (command->IsUndoable() && !parent) {
-        try {
-            auto redo = CopyCommandForUndo(*command, "Image Rename");
-            auto undo = CopyCommandForUndo(*command, "Image Rename");
-            VARIANT old = VARIANT::Bstr(recordedOldName);
-            if (undo->DataItem())
-                undo->DataItem()->SetValue(&old);
-            undo->SetValueList(VARIANT::Bstr(newName));
-            AttachUndoRecord(command, std::move(undo), std::move(redo), false);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    CommitRename(command, it, copy, newName, "Image Rename");
     return S_OK;
 }
 
@@ -423,8 +264,8 @@ HRESULT CQ7ColImageMap::RecordStoredImage(const std::string& name, const std::st
 {
     CImageFileInfo info;
     CImagingLibrary::GetFileInfo(path, info);
-    const auto it = m_images.find(LowerResourceKey(name));
-    if (it != m_images.end()) {
+    const auto it = m_records.find(LowerResourceKey(name));
+    if (it != m_records.end()) {
         ReviveImage(name);
         // The file is new: its record tells its own size, not the old one's.
         it->second.SetWidth(info.width);
@@ -435,7 +276,7 @@ HRESULT CQ7ColImageMap::RecordStoredImage(const std::string& name, const std::st
     }
     CQ7Image image(name, info.width, info.height, ClampToInt32(info.fileSize), info.bitsPerPixel, m_panel);
     image.SetChanged(VARIANT_TRUE);
-    m_images[LowerResourceKey(name)] = image;
+    m_records[LowerResourceKey(name)] = image;
     return S_OK;
 }
 
@@ -447,18 +288,18 @@ HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source
         return E_FAIL;
     const bool undoable = command->IsUndoable();
     std::string base, extension;
-    SplitName(source, &base, &extension);
+    SplitResourceFileName(source, &base, &extension);
     const std::string lowerExtension = LowerResourceKey(extension);
     const bool storeAsIs =
         lowerExtension == ".jpg" || lowerExtension == ".png" || (lowerExtension == ".tmp" && !undoable);
 
     if (storeAsIs) {
-        std::string targetName = FileNameOf(source);
+        std::string targetName = ResourceFileNameOf(source);
         std::vector<std::string> targets;
         if (secondList && GetBstrArray(secondList, &targets) && static_cast<std::size_t>(index) < targets.size())
             targetName = targets[static_cast<std::size_t>(index)];
         std::string targetBase, targetExtension;
-        SplitName(targetName, &targetBase, &targetExtension);
+        SplitResourceFileName(targetName, &targetBase, &targetExtension);
         std::int32_t limit = 0;
         if (m_panel->GetFilenameLimit(&limit) == S_OK && limit > 0) {
             ShortenFileName(folder, targetExtension, &targetBase, limit);
@@ -469,7 +310,7 @@ HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source
             return RC_ImageCopyFailed;
         if (MakeUniqueFileName(targetPath) != S_OK)
             return RC_ImageCopyFailed;
-        targetName = FileNameOf(targetPath);
+        targetName = ResourceFileNameOf(targetPath);
         *finalName = targetName;
         if (!undoable) {
             const HRESULT moved = m_panel->MoveFileORV(source, targetPath);
@@ -503,7 +344,7 @@ HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source
     if (IsImageInProject(targetName)) {
         if (MakeUniqueFileName(targetPath) != S_OK)
             return RC_ImageCopyFailed;
-        targetName = FileNameOf(targetPath);
+        targetName = ResourceFileNameOf(targetPath);
     } else if (ResourcePathExists(targetPath)) {
         m_panel->RemoveRemovedResource(targetName);
         return RC_ImageCopyFailed;
@@ -531,30 +372,19 @@ HRESULT CQ7ColImageMap::ImportImages(CQ8Command* command)
         if (item->GetValue(&value) == S_OK && value.vt() == VT_I4)
             convertToPng = value.lVal() != 0;
     }
-    CQ8Command* undo = nullptr;
     if (command->IsUndoable()) {
-        try {
-            const bool noRedo = m_panel && m_panel->GetNoRedoFlag() == VARIANT_TRUE;
-            std::unique_ptr<CQ8Command> redo;
-            if (!noRedo) {
-                redo = CopyCommandForUndo(*command, "Import Image(s)");
-                std::vector<std::string> predicted;
-                for (const std::string& source : sources) {
-                    std::string base, extension;
-                    SplitName(source, &base, &extension);
-                    const std::string lower = LowerResourceKey(extension);
-                    const bool asIs = lower == ".jpg" || lower == ".png";
-                    predicted.push_back(base + (asIs ? extension : (convertToPng ? ".png" : ".jpg")));
-                }
-                redo->SetSecondValueList(MakeBstrArray(predicted));
-            }
-            auto undoCommand = CopyCommandForUndo(*command, "Import Image(s)");
-            undoCommand->SetAction(CA_Destroy);
-            AttachUndoRecord(command, std::move(undoCommand), std::move(redo), !noRedo);
-        } catch (const std::bad_alloc&) {
+        // The redo imports to the names the files are stored under.
+        std::vector<std::string> predicted;
+        for (const std::string& source : sources) {
+            std::string base, extension;
+            SplitResourceFileName(source, &base, &extension);
+            const std::string lower = LowerResourceKey(extension);
+            const bool asIs = lower == ".jpg" || lower == ".png";
+            predicted.push_back(base + (asIs ? extension : (convertToPng ? ".png" : ".jpg")));
         }
+        AttachImportUndoRecord(command, m_panel, "Import Image(s)", predicted);
     }
-    undo = TemporaryPathReceiver(command);
+    CQ8Command* undo = TemporaryPathReceiver(command);
 
     std::vector<HRESULT> results;
     HRESULT last = S_OK;
@@ -602,23 +432,14 @@ HRESULT CQ7ColImageMap::ReplaceImages(CQ8Command* command)
     const std::string name = second->bstrVal();
     std::string folder;
     std::string target;
-    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || ImagePath(name, &target) != S_OK
+    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || ResourceFolderPath(m_panel, name, &target) != S_OK
         || !ResourcePathExists(target)) {
         ShowUserMessage("ERROR: Failed to locate target file on a replace action.", MB_OK | MB_ICONERROR);
         return E_FAIL;
     }
     const bool undoable = command->IsUndoable();
-    if (undoable) {
-        try {
-            const bool noRedo = m_panel->GetNoRedoFlag() == VARIANT_TRUE;
-            auto undo = CopyCommandForUndo(*command, "Replace Image(s)");
-            std::unique_ptr<CQ8Command> redo;
-            if (!noRedo)
-                redo = CopyCommandForUndo(*command, "Replace Image(s)");
-            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    if (undoable)
+        AttachReplaceUndoRecord(command, m_panel, "Replace Image(s)");
     CQ8Command* receiver = TemporaryPathReceiver(command);
 
     std::string temporary;
@@ -634,7 +455,7 @@ HRESULT CQ7ColImageMap::ReplaceImages(CQ8Command* command)
     // The new content is written in the target's own format (its name says
     // what it holds) and fitted like every stored image.
     std::string targetExtension;
-    SplitName(name, nullptr, &targetExtension);
+    SplitResourceFileName(name, nullptr, &targetExtension);
     EImageFileFormat targetFormat = FormatFromExtension(targetExtension);
     if (targetFormat != EImageFileFormat::Png && targetFormat != EImageFileFormat::Jpeg) {
         CImageFileInfo old;
@@ -690,29 +511,14 @@ HRESULT CQ7ColImageMap::DeleteImages(CQ8Command* command)
     std::string folder;
     if (m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
         return E_FAIL;
-    if (command->IsUndoable()) {
-        try {
-            CQ8Command* parent = nullptr;
-            command->GetParentCommand(&parent);
-            const bool cut = parent && parent->Action() == CA_Cut;
-            const std::string text = cut ? "Cut Image(s)" : "Delete Image(s)";
-            const bool noRedo = m_panel->GetNoRedoFlag() == VARIANT_TRUE;
-            std::unique_ptr<CQ8Command> redo;
-            if (!noRedo)
-                redo = CopyCommandForUndo(*command, text);
-            auto undo = CopyCommandForUndo(*command, text);
-            undo->SetAction(CA_Create);
-            undo->SetSecondValueList(MakeBstrArray(names));
-            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    if (command->IsUndoable())
+        AttachDeleteUndoRecord(command, m_panel, names, "Cut Image(s)", "Delete Image(s)");
     CQ8Command* receiver = TemporaryPathReceiver(command);
     HRESULT last = S_OK;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         std::string path;
-        if (ImagePath(name, &path) != S_OK) {
+        if (ResourceFolderPath(m_panel, name, &path) != S_OK) {
             last = E_ACCESSDENIED;
             continue;
         }

@@ -13,6 +13,7 @@
 // can bring both back.
 #pragma once
 
+#include "model/resources/CQ7ColResourceMap.h"
 #include "model/resources/CQ7Image.h"
 #include "platform/imaging/CImageFormatCode.h"
 #include "platform/Variant.h"
@@ -26,9 +27,9 @@ class CImageBitmap;
 class CQ8Command;
 class IQ7ResourceHost;
 
-class CQ7ColImageMap {
+class CQ7ColImageMap : private CQ7ColResourceMap<CQ7Image> {
 public:
-    using ImageMap = std::map<std::string, CQ7Image>;
+    using ImageMap = RecordMap;
 
     // The largest side of a stored image.
     static constexpr std::int32_t kMaxImageSide = 2048;
@@ -43,7 +44,7 @@ public:
     // Releases the records and their references.
     ~CQ7ColImageMap();
 
-    const ImageMap& Images() const { return m_images; }
+    const ImageMap& Images() const { return m_records; }
     // The record of the name (case ignored); null when absent.
     const CQ7Image* FindImage(const std::string& name) const;
     // Enters a record under its lower-cased name (replacing one there).
@@ -79,7 +80,7 @@ public:
     // when it was there.
     HRESULT AddDynamicImageRecord(const std::string& dynamicImageName, VARIANT_BOOL changed);
     // Deletes every reference of every record (the panel closes).
-    void ClearAllMapEntries();
+    using CQ7ColResourceMap::ClearAllMapEntries;
 
     // ---- Commands of type 8 ----
     // Runs the handler of the command's action and stores its result as the
@@ -109,9 +110,6 @@ private:
     HRESULT SaveBitmap(const CImageBitmap& bitmap, const std::string& path, EImageFileFormat format);
     HRESULT RecordStoredImage(const std::string& name, const std::string& path);
     void DeleteThumbnail(const std::string& name);
-    // The path of a plain name inside the image folder.
-    HRESULT ImagePath(const std::string& name, std::string* out) const;
 
     IQ7ResourceHost* m_panel;  // not owned
-    ImageMap m_images;
 };

@@ -21,21 +21,6 @@
 
 namespace {
 
-void SplitName(const std::string& path, std::string* name, std::string* extension)
-{
-    const std::size_t sep = path.find_last_of("/\\");
-    const std::string file = sep == std::string::npos ? path : path.substr(sep + 1);
-    const std::size_t dot = file.find_last_of('.');
-    if (name) *name = dot == std::string::npos ? file : file.substr(0, dot);
-    if (extension) *extension = dot == std::string::npos ? std::string() : file.substr(dot);
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    const std::size_t sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
 std::int32_t ClampToInt32(std::int64_t value)
 {
     return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(value < 0 ? 0 : value);
@@ -75,86 +60,59 @@ CQ7ColSoundMap::~CQ7ColSoundMap()
 
 const CQ7Sound* CQ7ColSoundMap::FindSound(const std::string& name) const
 {
-    const auto it = m_sounds.find(LowerResourceKey(name));
-    return it == m_sounds.end() ? nullptr : &it->second;
+    return FindRecord(name);
 }
 
 void CQ7ColSoundMap::InsertSound(const CQ7Sound& sound)
 {
-    m_sounds[LowerResourceKey(sound.FileName())] = sound;
+    InsertRecord(sound);
 }
 
 VARIANT_BOOL CQ7ColSoundMap::IsSoundInProject(const std::string& name) const
 {
-    if (name.empty())
-        return VARIANT_FALSE;
-    const CQ7Sound* sound = FindSound(name);
-    return sound && !sound->IsExcluded() ? VARIANT_TRUE : VARIANT_FALSE;
+    return IsRecordInProject(name);
 }
 
 HRESULT CQ7ColSoundMap::AddSoundReference(const std::string& name, std::int32_t pageId, std::int32_t buttonId,
                                           std::int32_t stateNumber, const std::string& pageName,
                                           const std::string& buttonName)
 {
-    const auto it = name.empty() ? m_sounds.end() : m_sounds.find(LowerResourceKey(name));
-    if (it == m_sounds.end())
-        return 1;
-    CQ7Sound copy = it->second;
-    const HRESULT hr = copy.AddMapEntry(m_panel, pageId, buttonId, stateNumber, pageName, buttonName);
-    it->second = copy;
-    return hr;
+    return ChangeReferences(name, [&](CQ7Sound& sound) {
+        return sound.AddMapEntry(m_panel, pageId, buttonId, stateNumber, pageName, buttonName);
+    });
 }
 
 HRESULT CQ7ColSoundMap::RemoveSoundReference(const std::string& name, std::int32_t pageId, std::int32_t buttonId,
                                              std::int32_t stateNumber)
 {
-    const auto it = name.empty() ? m_sounds.end() : m_sounds.find(LowerResourceKey(name));
-    if (it == m_sounds.end())
-        return 1;
-    CQ7Sound copy = it->second;
-    const HRESULT hr = copy.RemoveMapEntry(pageId, buttonId, stateNumber);
-    it->second = copy;
-    return hr;
+    return ChangeReferences(name,
+                            [&](CQ7Sound& sound) { return sound.RemoveMapEntry(pageId, buttonId, stateNumber); });
 }
 
 HRESULT CQ7ColSoundMap::MoveSoundReference(const std::string& name, std::int32_t pageId, std::int32_t buttonId,
                                            std::int32_t oldState, std::int32_t newState)
 {
-    const auto it = name.empty() ? m_sounds.end() : m_sounds.find(LowerResourceKey(name));
-    if (it == m_sounds.end())
-        return 1;
-    CQ7Sound copy = it->second;
-    const HRESULT hr = copy.MoveMapEntry(pageId, buttonId, oldState, newState, m_panel);
-    it->second = copy;
-    return hr;
+    return ChangeReferences(name, [&](CQ7Sound& sound) {
+        return sound.MoveMapEntry(pageId, buttonId, oldState, newState, m_panel);
+    });
 }
 
 HRESULT CQ7ColSoundMap::ReviveSound(const std::string& name)
 {
-    const auto it = name.empty() ? m_sounds.end() : m_sounds.find(LowerResourceKey(name));
-    if (it == m_sounds.end())
-        return 1;
-    it->second.SetExcluded(VARIANT_FALSE);
-    it->second.SetChanged(VARIANT_TRUE);
-    return S_OK;
+    return ReviveRecord(name);
 }
 
 HRESULT CQ7ColSoundMap::SetSoundChanged(const std::string& name, VARIANT_BOOL flag)
 {
-    const auto it = name.empty() ? m_sounds.end() : m_sounds.find(LowerResourceKey(name));
-    if (it == m_sounds.end())
-        return 1;
-    if (it->second.IsChanged() != flag)
-        it->second.SetChanged(flag);
-    return S_OK;
+    return SetRecordChanged(name, flag);
 }
 
 HRESULT CQ7ColSoundMap::UpdateSoundInfo(const std::string& name, std::int32_t fileSize, VARIANT_BOOL changed)
 {
     if (name.empty())
         return E_INVALIDARG;
-    const auto it = m_sounds.find(LowerResourceKey(name));
-    if (it == m_sounds.end())
+    const auto it = m_records.find(LowerResourceKey(name));
+    if (it == m_records.end())
         return 1;
     it->second.SetFileSize(fileSize);
     it->second.SetChanged(changed);
@@ -163,38 +121,12 @@ HRESULT CQ7ColSoundMap::UpdateSoundInfo(const std::string& name, std::int32_t fi
 
 HRESULT CQ7ColSoundMap::MarkAllSoundsChanged()
 {
-    for (auto& [key, sound] : m_sounds)
-        if (sound.IsChanged() == VARIANT_FALSE)
-            sound.SetChanged(VARIANT_TRUE);
-    return S_OK;
+    return MarkAllRecordsChanged();
 }
 
 HRESULT CQ7ColSoundMap::SetSoundExcluded(const std::string& name, VARIANT_BOOL flag, CQ8Command* current)
 {
-    const VARIANT_BOOL excluded = flag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (auto& [key, stored] : m_sounds) {
-            if (!ResourceNamesEqual(stored.FileName(), name) || stored.IsExcluded())
-                continue;
-            CQ7Sound copy = stored;
-            copy.SetExcluded(excluded);
-            copy.SetCommand(current);
-            std::int32_t changed = 0;
-            copy.DetachReferences(&changed);
-            copy.SetCommand(nullptr);
-            if (!changed) {
-                copy.SetExcluded(excluded);
-                stored = copy;
-                return 1;
-            }
-            stored = copy;
-            again = excluded == VARIANT_TRUE;
-            break;
-        }
-    }
-    return 1;
+    return SetRecordExcluded(name, flag, current);
 }
 
 HRESULT CQ7ColSoundMap::RenameSoundReferences(const std::string& oldPageName, const std::string& newPageName,
@@ -202,10 +134,7 @@ HRESULT CQ7ColSoundMap::RenameSoundReferences(const std::string& oldPageName, co
 {
     if (oldPageName.empty() || newPageName.empty())
         return 1;
-    for (auto& [key, sound] : m_sounds)
-        for (const auto& entry : sound.MapEntries())
-            if (entry->PageID() == pageId && ResourceNamesEqual(entry->PageName(), oldPageName))
-                entry->SetPageName(newPageName);
+    RenamePageInReferences(oldPageName, newPageName, pageId);
     return 1;
 }
 
@@ -213,126 +142,38 @@ HRESULT CQ7ColSoundMap::RenameButtonInSoundReferences(const std::string& oldButt
                                                       const std::string& newButtonName, std::int32_t pageId,
                                                       std::int32_t buttonId)
 {
-    for (auto& [key, sound] : m_sounds)
-        for (const auto& entry : sound.MapEntries())
-            if (entry->PageID() == pageId && entry->ButtonID() == buttonId
-                && ResourceNamesEqual(entry->ButtonName(), oldButtonName))
-                entry->SetButtonName(newButtonName);
+    RenameButtonInReferences(oldButtonName, newButtonName, pageId, buttonId);
     return 1;
-}
-
-void CQ7ColSoundMap::ClearAllMapEntries()
-{
-    for (auto& [key, sound] : m_sounds)
-        sound.ClearMapEntries();
 }
 
 HRESULT CQ7ColSoundMap::ExecuteSoundCommand(CQ8Command* command)
 {
-    if (!command)
-        return E_POINTER;
-    HRESULT hr = 1;
-    switch (command->Action()) {
-    case CA_SetValue:
-        hr = RenameSound(command);
-        break;
-    case CA_Create:
-        return ImportSounds(command);
-    case CA_Destroy:
-        hr = DeleteSounds(command);
-        break;
-    case CA_Replace:
-    case CA_Edit:
-        hr = ReplaceSounds(command);
-        break;
-    case CA_Move:
-    case CA_OpenPartial:
-    case CA_Insert:
-        TraceMessage("INFO: The following command action is not currently supported ->%d<-\n", command->Action());
-        break;
-    default:
-        break;
-    }
-    command->SetResult(hr);
-    return hr;
-}
-
-HRESULT CQ7ColSoundMap::SoundPath(const std::string& name, std::string* out) const
-{
-    std::string folder;
-    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
-        return E_FAIL;
-    return MakeConfinedPath(folder, name, out);
+    return DispatchCommand(
+        command, [this](CQ8Command* c) { return RenameSound(c); }, [this](CQ8Command* c) { return ImportSounds(c); },
+        [this](CQ8Command* c) { return DeleteSounds(c); }, [this](CQ8Command* c) { return ReplaceSounds(c); });
 }
 
 HRESULT CQ7ColSoundMap::RenameSound(CQ8Command* command)
 {
-    const VARIANT* list = command->ValueList();
-    CQ7DataModelItem* item = command->DataItem();
-    if (!list || list->vt() != VT_BSTR || !item)
-        return 1;
-    const std::string oldName = list->bstrVal();
-    const auto it = oldName.empty() ? m_sounds.end() : m_sounds.find(LowerResourceKey(oldName));
-    if (it == m_sounds.end())
-        return 1;
-    VARIANT value;
-    if (item->GetValue(&value) != S_OK || value.vt() != VT_BSTR)
-        return 1;
-    std::string newName = value.bstrVal();
-    std::string base;
-    SplitName(newName, &base, nullptr);
-    const HRESULT valid = ValidateResourceFileName(base, VARIANT_FALSE, VARIANT_FALSE);
-    if (valid != S_OK)
-        return valid;
-    if (!IsPlainResourceName(newName))
-        return E_INVALIDARG;
-    // Another record already stands under the new key (its file may be
-    // gone): a user's rename must not replace it.
-    {
-        std::string effective = newName;
-        std::string oldExtension, newExtension;
-        SplitName(oldName, nullptr, &oldExtension);
-        SplitName(newName, nullptr, &newExtension);
-        if (!ResourceNamesEqual(oldExtension, newExtension))
-            effective = base + oldExtension;
-        const auto other = m_sounds.find(LowerResourceKey(effective));
-        if (other != m_sounds.end() && other != it && command->IsUndoable())
-            return RC_NameInUse;
-    }
+    RecordMap::iterator it;
+    std::string newName;
+    const HRESULT checked = CheckRename(command, &it, &newName);
+    if (checked != S_OK)
+        return checked;
     if (m_panel)
         m_panel->NotifySoundChange(it->second.FileName());
     CQ7Sound copy = it->second;
     const HRESULT renamed = copy.RenameFile(&newName, !command->IsUndoable());
     if (renamed != S_OK)
         return renamed;
-    copy.SetChanged(VARIANT_TRUE);
-    const std::string recordedOldName = it->second.FileName();
-    m_sounds.erase(it);
-    m_sounds[LowerResourceKey(newName)] = copy;
-    VARIANT corrected = VARIANT::Bstr(newName);
-    item->SetValue(&corrected);
-
-    CQ8Command* parent = nullptr;
-    command->GetParentCommand(&parent);
-    if (command->IsUndoable() && !parent) {
-        try {
-            auto redo = CopyCommandForUndo(*command, "Sound Rename");
-            auto undo = CopyCommandForUndo(*command, "Sound Rename");
-            VARIANT old = VARIANT::Bstr(recordedOldName);
-            if (undo->DataItem())
-                undo->DataItem()->SetValue(&old);
-            undo->SetValueList(VARIANT::Bstr(newName));
-            AttachUndoRecord(command, std::move(undo), std::move(redo), false);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    CommitRename(command, it, copy, newName, "Sound Rename");
     return S_OK;
 }
 
 std::int32_t CQ7ColSoundMap::ReadPlayingTime(const std::string& path, std::int64_t* fileSize)
 {
     std::string extension;
-    SplitName(path, nullptr, &extension);
+    SplitResourceFileName(path, nullptr, &extension);
     const std::string lower = LowerResourceKey(extension);
     if (lower.find("wav") != std::string::npos) {
         Q7DataModel::CQ7WaveFile wave;
@@ -369,12 +210,12 @@ HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source
         return E_FAIL;
     const bool undoable = command->IsUndoable();
     std::string extension;
-    SplitName(source, nullptr, &extension);
+    SplitResourceFileName(source, nullptr, &extension);
     const std::string lower = LowerResourceKey(extension);
     if (lower != ".wav" && lower != ".mp3" && !(lower == ".tmp" && !undoable))
         return RC_NotASoundFile;
 
-    std::string targetName = FileNameOf(source);
+    std::string targetName = ResourceFileNameOf(source);
     std::vector<std::string> targets;
     if (secondList && GetBstrArray(secondList, &targets) && static_cast<std::size_t>(index) < targets.size())
         targetName = targets[static_cast<std::size_t>(index)];
@@ -384,12 +225,12 @@ HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source
     if (IsSoundInProject(targetName)) {
         if (MakeUniqueFileName(targetPath) != S_OK)
             return RC_SoundCopyFailed;
-        targetName = FileNameOf(targetPath);
+        targetName = ResourceFileNameOf(targetPath);
     } else {
         std::int32_t limit = 0;
         if (m_panel->GetFilenameLimit(&limit) == S_OK && limit > 0) {
             std::string base, targetExtension;
-            SplitName(targetName, &base, &targetExtension);
+            SplitResourceFileName(targetName, &base, &targetExtension);
             if (ShortenFileName(folder, targetExtension, &base, limit) == S_OK) {
                 targetName = base + targetExtension;
                 if (MakeConfinedPath(folder, targetName, &targetPath) != S_OK)
@@ -411,8 +252,8 @@ HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source
     std::int64_t size = 0;
     const std::int32_t seconds = ReadPlayingTime(targetPath, &size);
     m_panel->RemoveRemovedResource(targetName);
-    const auto it = m_sounds.find(LowerResourceKey(targetName));
-    if (it != m_sounds.end()) {
+    const auto it = m_records.find(LowerResourceKey(targetName));
+    if (it != m_records.end()) {
         ReviveSound(targetName);
         // The file is new: the record takes its size and playing time.
         it->second.SetFileSize(ClampToInt32(size));
@@ -421,7 +262,7 @@ HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source
         CQ7Sound sound(targetName, ClampToInt32(size), m_panel);
         sound.SetDuration(VARIANT::I4(seconds));
         sound.SetChanged(VARIANT_TRUE);
-        m_sounds[LowerResourceKey(targetName)] = sound;
+        m_records[LowerResourceKey(targetName)] = sound;
     }
     return S_OK;
 }
@@ -434,21 +275,10 @@ HRESULT CQ7ColSoundMap::ImportSounds(CQ8Command* command)
         return E_FAIL;
     }
     if (command->IsUndoable()) {
-        try {
-            const bool noRedo = m_panel && m_panel->GetNoRedoFlag() == VARIANT_TRUE;
-            std::unique_ptr<CQ8Command> redo;
-            if (!noRedo) {
-                redo = CopyCommandForUndo(*command, "Import Sound(s)");
-                std::vector<std::string> names;
-                for (const std::string& source : sources)
-                    names.push_back(FileNameOf(source));
-                redo->SetSecondValueList(MakeBstrArray(names));
-            }
-            auto undo = CopyCommandForUndo(*command, "Import Sound(s)");
-            undo->SetAction(CA_Destroy);
-            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
-        } catch (const std::bad_alloc&) {
-        }
+        std::vector<std::string> names;
+        for (const std::string& source : sources)
+            names.push_back(ResourceFileNameOf(source));
+        AttachImportUndoRecord(command, m_panel, "Import Sound(s)", names);
     }
     CQ8Command* undo = TemporaryPathReceiver(command);
     std::vector<HRESULT> results;
@@ -482,23 +312,14 @@ HRESULT CQ7ColSoundMap::ReplaceSounds(CQ8Command* command)
     const std::string name = second->bstrVal();
     std::string folder;
     std::string target;
-    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || SoundPath(name, &target) != S_OK
+    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || ResourceFolderPath(m_panel, name, &target) != S_OK
         || !ResourcePathExists(target)) {
         ShowUserMessage("ERROR: Failed to locate target file on a replace action.", MB_OK | MB_ICONERROR);
         return E_FAIL;
     }
     const bool undoable = command->IsUndoable();
-    if (undoable) {
-        try {
-            const bool noRedo = m_panel->GetNoRedoFlag() == VARIANT_TRUE;
-            auto undo = CopyCommandForUndo(*command, "Replace Sound(s)");
-            std::unique_ptr<CQ8Command> redo;
-            if (!noRedo)
-                redo = CopyCommandForUndo(*command, "Replace Sound(s)");
-            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    if (undoable)
+        AttachReplaceUndoRecord(command, m_panel, "Replace Sound(s)");
     CQ8Command* receiver = TemporaryPathReceiver(command);
     m_panel->NotifySoundChange(name);
     std::string temporary;
@@ -524,8 +345,8 @@ HRESULT CQ7ColSoundMap::ReplaceSounds(CQ8Command* command)
         return S_OK;
     const HRESULT hr = UpdateSoundInfo(name, ClampToInt32(size), VARIANT_TRUE);
     // The new content plays for its own time.
-    const auto it = m_sounds.find(LowerResourceKey(name));
-    if (it != m_sounds.end())
+    const auto it = m_records.find(LowerResourceKey(name));
+    if (it != m_records.end())
         it->second.SetDuration(VARIANT::I4(seconds));
     return hr;
 }
@@ -538,29 +359,14 @@ HRESULT CQ7ColSoundMap::DeleteSounds(CQ8Command* command)
     std::string folder;
     if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
         return E_FAIL;
-    if (command->IsUndoable()) {
-        try {
-            CQ8Command* parent = nullptr;
-            command->GetParentCommand(&parent);
-            const bool cut = parent && parent->Action() == CA_Cut;
-            const std::string text = cut ? "Cut Sound(s)" : "Delete Sound(s)";
-            const bool noRedo = m_panel->GetNoRedoFlag() == VARIANT_TRUE;
-            std::unique_ptr<CQ8Command> redo;
-            if (!noRedo)
-                redo = CopyCommandForUndo(*command, text);
-            auto undo = CopyCommandForUndo(*command, text);
-            undo->SetAction(CA_Create);
-            undo->SetSecondValueList(MakeBstrArray(names));
-            AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
-        } catch (const std::bad_alloc&) {
-        }
-    }
+    if (command->IsUndoable())
+        AttachDeleteUndoRecord(command, m_panel, names, "Cut Sound(s)", "Delete Sound(s)");
     CQ8Command* receiver = TemporaryPathReceiver(command);
     HRESULT last = S_OK;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         std::string path;
-        if (SoundPath(name, &path) != S_OK) {
+        if (ResourceFolderPath(m_panel, name, &path) != S_OK) {
             last = E_ACCESSDENIED;
             continue;
         }

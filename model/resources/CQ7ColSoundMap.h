@@ -8,6 +8,7 @@
 // and temporary files hold.
 #pragma once
 
+#include "model/resources/CQ7ColResourceMap.h"
 #include "model/resources/CQ7Sound.h"
 #include "platform/Variant.h"
 
@@ -18,16 +19,16 @@
 class CQ8Command;
 class IQ7ResourceHost;
 
-class CQ7ColSoundMap {
+class CQ7ColSoundMap : private CQ7ColResourceMap<CQ7Sound> {
 public:
-    using SoundMap = std::map<std::string, CQ7Sound>;
+    using SoundMap = RecordMap;
 
     explicit CQ7ColSoundMap(IQ7ResourceHost* panel);
     CQ7ColSoundMap(const CQ7ColSoundMap&) = delete;
     CQ7ColSoundMap& operator=(const CQ7ColSoundMap&) = delete;
     ~CQ7ColSoundMap();
 
-    const SoundMap& Sounds() const { return m_sounds; }
+    const SoundMap& Sounds() const { return m_records; }
     const CQ7Sound* FindSound(const std::string& name) const;
     void InsertSound(const CQ7Sound& sound);
 
@@ -47,7 +48,7 @@ public:
                                   std::int32_t pageId);
     HRESULT RenameButtonInSoundReferences(const std::string& oldButtonName, const std::string& newButtonName,
                                           std::int32_t pageId, std::int32_t buttonId);
-    void ClearAllMapEntries();
+    using CQ7ColResourceMap::ClearAllMapEntries;
 
     // ---- Commands of type 9 ----
     HRESULT ExecuteSoundCommand(CQ8Command* command);
@@ -64,8 +65,6 @@ public:
 private:
     HRESULT ImportOne(CQ8Command* command, const std::string& source, const VARIANT* secondList, std::int32_t index,
                       std::string* finalName);
-    HRESULT SoundPath(const std::string& name, std::string* out) const;
 
     IQ7ResourceHost* m_panel;  // not owned
-    SoundMap m_sounds;
 };

@@ -5,25 +5,10 @@
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/Q7ResourceUsers.h"
-#include "model/resources/ResourceResultCodes.h"
-#include "platform/Trace.h"
 
-#include <cerrno>
 #include <new>
 
 namespace {
-
-std::string ExtensionOf(const std::string& name)
-{
-    const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string BaseOf(const std::string& name)
-{
-    const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 // Runs a user's setter with the given command as the object's current
 // command (null: none), restoring the one it had.
@@ -41,7 +26,7 @@ HRESULT RunSetter(CQ7DMBase* object, CQ8Command* command, Setter setter)
 
 CQ7Image::CQ7Image(const std::string& fileName, std::int32_t width, std::int32_t height, std::int32_t fileSize,
                    std::int32_t colourDepth, IQ7ResourceHost* panel)
-    : m_fileName(fileName), m_fileSize(fileSize), m_colourDepth(colourDepth), m_panel(panel)
+    : CQ7ResourceRecord(fileName, fileSize, panel), m_colourDepth(colourDepth)
 {
     SetWidth(width);
     SetHeight(height);
@@ -122,18 +107,6 @@ HRESULT CQ7Image::GetMapEntries(EntryCopies* list) const
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    return S_OK;
-}
-
-HRESULT CQ7Image::GetFileName(VARIANT* out, std::int32_t mode) const
-{
-    if (!out)
-        return 1;
-    out->Clear();
-    if (mode == 1)
-        *out = VARIANT::Bstr(std::string());
-    else if (mode != 2 || !m_fileName.empty())
-        *out = VARIANT::Bstr(m_fileName);
     return S_OK;
 }
 
@@ -225,27 +198,10 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
 
 HRESULT CQ7Image::RenameFile(std::string* newName, bool allowExisting)
 {
-    if (!newName || !m_panel)
-        return E_INVALIDARG;
-    std::string folder;
-    if (m_panel->GetImageFolder(&folder) != S_OK)
-        return E_FAIL;
-    std::string name = *newName;
-    const std::string oldExtension = ExtensionOf(m_fileName);
-    if (!ResourceNamesEqual(ExtensionOf(name), oldExtension))
-        name = BaseOf(name) + oldExtension;
-    std::string oldPath, newPath;
-    if (MakeConfinedPath(folder, m_fileName, &oldPath) != S_OK || MakeConfinedPath(folder, name, &newPath) != S_OK)
-        return E_INVALIDARG;
-    *newName = name;
-    if (!ResourcePathExists(newPath)) {
-        if (CopyResourceFile(oldPath, newPath, true) != S_OK) {
-            TraceMessage("Unable to rename image file. Get Last Error reports <%d> on <%s>\n", errno, oldPath.c_str());
-            return E_FAIL;
-        }
-    } else if (!allowExisting) {
-        return RC_NameInUse;
-    }
+    const HRESULT copied = CopyFileForRename(newName, allowExisting, "image");
+    if (copied != S_OK)
+        return copied;
+    const std::string name = *newName;
     const std::string oldName = m_fileName;
     m_fileName = name;
     return Retarget(oldName, name);

@@ -4,7 +4,7 @@
 // panel's image map and written back keeps every change made to them.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/resources/CQ7ResourceRecord.h"
 #include "model/resources/CQXImageMapEntry.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 class IQ7ResourceHost;
 
-class CQ7Image : public CQ7DMBase {
+class CQ7Image : public CQ7ResourceRecord {
 public:
     using EntryList = std::list<std::shared_ptr<CQXImageMapEntry>>;
     using EntryCopies = std::list<std::unique_ptr<CQXImageMapEntry>>;
@@ -44,22 +44,11 @@ public:
     const EntryList& MapEntries() const { return m_entries; }
 
     // ---- Fields ----
-    VARIANT_BOOL IsExcluded() const { return m_excluded; }
-    void SetExcluded(VARIANT_BOOL value) { m_excluded = value == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE; }
-    VARIANT_BOOL IsChanged() const { return m_changed; }
-    void SetChanged(VARIANT_BOOL value) { m_changed = value; }
-    HRESULT GetFileName(VARIANT* out, std::int32_t mode) const;
-    const std::string& FileName() const { return m_fileName; }
-    void SetFileName(const std::string& name) { m_fileName = name; }
-    std::int32_t FileSize() const { return m_fileSize; }
-    void SetFileSize(std::int32_t size) { m_fileSize = size; }
     std::int32_t ColourDepth() const { return m_colourDepth; }
     void SetColourDepth(std::int32_t depth) { m_colourDepth = depth; }
     // Store the low 16 bits.
     void SetWidth(std::int32_t value) { m_width = static_cast<std::int16_t>(value); }
     void SetHeight(std::int32_t value) { m_height = static_cast<std::int16_t>(value); }
-    IQ7ResourceHost* Panel() const { return m_panel; }
-    void SetPanel(IQ7ResourceHost* panel) { m_panel = panel; }
 
     // ---- Walks over the users ----
     // Removes the image from every user through generated set-value commands
@@ -76,11 +65,6 @@ public:
 private:
     HRESULT Retarget(const std::string& oldName, const std::string& newName);
 
-    VARIANT_BOOL m_excluded = VARIANT_FALSE;
-    VARIANT_BOOL m_changed = VARIANT_FALSE;
-    std::string m_fileName;
-    std::int32_t m_fileSize = 0;
     std::int32_t m_colourDepth = 0;
     EntryList m_entries;
-    IQ7ResourceHost* m_panel = nullptr;  // not owned
 };

@@ -3,7 +3,7 @@
 // of a record share the reference objects (see CQ7Image).
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/resources/CQ7ResourceRecord.h"
 #include "model/resources/CQ7SoundMap.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 class IQ7ResourceHost;
 
-class CQ7Sound : public CQ7DMBase {
+class CQ7Sound : public CQ7ResourceRecord {
 public:
     using EntryList = std::list<std::shared_ptr<CQ7SoundMap>>;
 
@@ -34,20 +34,9 @@ public:
     void ClearMapEntries() { m_entries.clear(); }
     const EntryList& MapEntries() const { return m_entries; }
 
-    VARIANT_BOOL IsExcluded() const { return m_excluded; }
-    void SetExcluded(VARIANT_BOOL value) { m_excluded = value == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE; }
-    VARIANT_BOOL IsChanged() const { return m_changed; }
-    void SetChanged(VARIANT_BOOL value) { m_changed = value; }
     // VT_I4 only; 1 for another type or the value already stored.
     HRESULT SetDuration(const VARIANT& value);
     std::int32_t Duration() const { return m_duration; }
-    HRESULT GetFileName(VARIANT* out, std::int32_t mode) const;
-    const std::string& FileName() const { return m_fileName; }
-    void SetFileName(const std::string& name) { m_fileName = name; }
-    std::int32_t FileSize() const { return m_fileSize; }
-    void SetFileSize(std::int32_t size) { m_fileSize = size; }
-    IQ7ResourceHost* Panel() const { return m_panel; }
-    void SetPanel(IQ7ResourceHost* panel) { m_panel = panel; }
 
     // Clears the sound of every state that plays it through generated
     // set-value commands folded into the record's current command.
@@ -57,11 +46,6 @@ public:
     HRESULT RenameFile(std::string* newName, bool allowExisting);
 
 private:
-    VARIANT_BOOL m_excluded = VARIANT_FALSE;
-    VARIANT_BOOL m_changed = VARIANT_FALSE;
-    std::string m_fileName;
-    std::int32_t m_fileSize = 0;
     EntryList m_entries;
-    IQ7ResourceHost* m_panel = nullptr;  // not owned
     std::int32_t m_duration = 0;
 };

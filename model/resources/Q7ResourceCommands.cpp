@@ -5,8 +5,24 @@
 #include "model/QXMemento.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
+#include "model/resources/IQ7ResourceHost.h"
+#include "model/resources/QXDMUtil.h"
 
 #include <new>
+
+std::string ResourceFileNameOf(const std::string& path)
+{
+    const std::size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+void SplitResourceFileName(const std::string& path, std::string* name, std::string* extension)
+{
+    const std::string file = ResourceFileNameOf(path);
+    const std::size_t dot = file.find_last_of('.');
+    if (name) *name = dot == std::string::npos ? file : file.substr(0, dot);
+    if (extension) *extension = dot == std::string::npos ? std::string() : file.substr(dot);
+}
 
 bool GetBstrArray(const VARIANT* list, std::vector<std::string>* out)
 {
@@ -93,13 +109,65 @@ CQ8Command* TemporaryPathReceiver(CQ8Command* command)
     return partner;
 }
 
-namespace {
-
-std::string FileNameOf(const std::string& path)
+HRESULT ResourceFolderPath(IQ7ResourceHost* panel, const std::string& name, std::string* out)
 {
-    const std::size_t sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? path : path.substr(sep + 1);
+    std::string folder;
+    if (!panel || panel->GetImageFolder(&folder) != S_OK || folder.empty())
+        return E_FAIL;
+    return MakeConfinedPath(folder, name, out);
 }
+
+void AttachImportUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::string& text,
+                            const std::vector<std::string>& redoTargets)
+{
+    try {
+        const bool noRedo = panel && panel->GetNoRedoFlag() == VARIANT_TRUE;
+        std::unique_ptr<CQ8Command> redo;
+        if (!noRedo) {
+            redo = CopyCommandForUndo(*command, text);
+            redo->SetSecondValueList(MakeBstrArray(redoTargets));
+        }
+        auto undo = CopyCommandForUndo(*command, text);
+        undo->SetAction(CA_Destroy);
+        AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void AttachReplaceUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::string& text)
+{
+    try {
+        const bool noRedo = panel && panel->GetNoRedoFlag() == VARIANT_TRUE;
+        auto undo = CopyCommandForUndo(*command, text);
+        std::unique_ptr<CQ8Command> redo;
+        if (!noRedo)
+            redo = CopyCommandForUndo(*command, text);
+        AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void AttachDeleteUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::vector<std::string>& names,
+                            const std::string& cutText, const std::string& deleteText)
+{
+    try {
+        CQ8Command* parent = nullptr;
+        command->GetParentCommand(&parent);
+        const bool cut = parent && parent->Action() == CA_Cut;
+        const std::string text = cut ? cutText : deleteText;
+        const bool noRedo = panel && panel->GetNoRedoFlag() == VARIANT_TRUE;
+        std::unique_ptr<CQ8Command> redo;
+        if (!noRedo)
+            redo = CopyCommandForUndo(*command, text);
+        auto undo = CopyCommandForUndo(*command, text);
+        undo->SetAction(CA_Create);
+        undo->SetSecondValueList(MakeBstrArray(names));
+        AttachUndoRecord(command, std::move(undo), std::move(redo), !noRedo);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+namespace {
 
 bool InProject(const CQ7ColImageMap& images, const CQ7ColSoundMap& sounds, std::int32_t kind,
                const std::string& name)
@@ -127,7 +195,7 @@ HRESULT BuildResourceImportCommandList(const CQ7ColImageMap& images, const CQ7Co
         std::vector<std::string> imports;
         std::vector<std::string> replacements;
         for (const std::string& file : files) {
-            if (checkDuplicates == VARIANT_TRUE && InProject(images, sounds, kind, FileNameOf(file)))
+            if (checkDuplicates == VARIANT_TRUE && InProject(images, sounds, kind, ResourceFileNameOf(file)))
                 replacements.push_back(file);
             else
                 imports.push_back(file);
@@ -140,7 +208,7 @@ HRESULT BuildResourceImportCommandList(const CQ7ColImageMap& images, const CQ7Co
         for (const std::string& file : replacements) {
             auto command = MakeResourceCommand(CA_Replace, kind, panelId);
             command->SetValueList(VARIANT::Bstr(file));
-            command->SetSecondValueList(VARIANT::Bstr(FileNameOf(file)));
+            command->SetSecondValueList(VARIANT::Bstr(ResourceFileNameOf(file)));
             commands->push_back(std::move(command));
         }
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
-// What the image and sound command handlers share: reading and writing the
-// name arrays of a command's value lists, the undo records they make by
-// hand, and the builders of the resource import and replace commands.
+// What the image and sound command handlers share: splitting file names,
+// reading and writing the name arrays of a command's value lists, the undo
+// records they make by hand, and the builders of the resource import and
+// replace commands.
 #pragma once
 
 #include "platform/Variant.h"
@@ -13,6 +14,14 @@
 class CQ8Command;
 class CQ7ColImageMap;
 class CQ7ColSoundMap;
+class IQ7ResourceHost;
+
+// The file name of a path: what follows its last "/" or "\".
+std::string ResourceFileNameOf(const std::string& path);
+// The file name of a path split at its last dot: the name without the
+// extension, and the extension with its dot (empty when there is no dot).
+// Either out may be null.
+void SplitResourceFileName(const std::string& path, std::string* name, std::string* extension);
 
 // The BSTR elements of a VT_ARRAY | VT_BSTR value; false for anything else.
 bool GetBstrArray(const VARIANT* list, std::vector<std::string>* out);
@@ -35,6 +44,23 @@ void AttachUndoRecord(CQ8Command* command, std::unique_ptr<CQ8Command> undo, std
 // The command that receives the temporary paths a handler makes: the undo
 // command of the record of an undoable command, else the partner.
 CQ8Command* TemporaryPathReceiver(CQ8Command* command);
+// The path of a plain name inside the panel's resource folder (the images'
+// and sounds' folder); E_FAIL without a panel or folder.
+HRESULT ResourceFolderPath(IQ7ResourceHost* panel, const std::string& name, std::string* out);
+
+// The undo records of the import, replace and delete handlers, named by the
+// text; with the panel's no-redo flag set no redo command is made. Running
+// out of memory leaves the command without a record.
+// Import: the undo command deletes (action 3), the redo command imports to
+// the target names it is given as its second value list.
+void AttachImportUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::string& text,
+                            const std::vector<std::string>& redoTargets);
+// Replace: undo and redo are copies of the command.
+void AttachReplaceUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::string& text);
+// Delete: named by cutText when the parent command is a cut; the undo
+// command imports (action 1) the names back.
+void AttachDeleteUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::vector<std::string>& names,
+                            const std::string& cutText, const std::string& deleteText);
 
 // Builds the commands that bring files into a project: for kind 8 images,
 // any other kind sounds. With checkDuplicates -1, files whose name is a

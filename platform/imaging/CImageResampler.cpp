@@ -84,6 +84,42 @@ bool ScaleWords(pixman_format_code_t format, std::vector<std::uint32_t>& in, std
     return ok;
 }
 
+// The frame of every resampling: checks the arguments, packs each source
+// pixel (BytesPerPixel bytes) into a 32-bit word of the pixman format,
+// scales the words and unpacks each result word into its destination pixel.
+template <std::size_t BytesPerPixel, typename Pack, typename Unpack>
+HRESULT ResampleThroughWords(pixman_format_code_t format, const std::uint8_t* source, std::int32_t sourceWidth,
+                             std::int32_t sourceHeight, std::size_t sourceStride, std::uint8_t* destination,
+                             std::int32_t width, std::int32_t height, std::size_t destinationStride, Pack pack,
+                             Unpack unpack)
+{
+    if (!ArgumentsValid(source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
+                        destinationStride, BytesPerPixel))
+        return E_INVALIDARG;
+    std::vector<std::uint32_t> in, out;
+    try {
+        in.resize(static_cast<std::size_t>(sourceWidth) * sourceHeight);
+        out.resize(static_cast<std::size_t>(width) * height);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    for (std::int32_t y = 0; y < sourceHeight; ++y) {
+        const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
+        std::uint32_t* word = &in[static_cast<std::size_t>(y) * sourceWidth];
+        for (std::int32_t x = 0; x < sourceWidth; ++x, row += BytesPerPixel)
+            word[x] = pack(row);
+    }
+    if (!ScaleWords(format, in, sourceWidth, sourceHeight, out, width, height))
+        return E_FAIL;
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = destination + destinationStride * static_cast<std::size_t>(y);
+        const std::uint32_t* word = &out[static_cast<std::size_t>(y) * width];
+        for (std::int32_t x = 0; x < width; ++x, row += BytesPerPixel)
+            unpack(word[x], row);
+    }
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT CImageResampler::ResampleColour(const std::uint8_t* source, std::int32_t sourceWidth,
@@ -91,36 +127,19 @@ HRESULT CImageResampler::ResampleColour(const std::uint8_t* source, std::int32_t
                                         std::uint8_t* destination, std::int32_t width, std::int32_t height,
                                         std::size_t destinationStride)
 {
-    if (!ArgumentsValid(source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
-                        destinationStride, 3))
-        return E_INVALIDARG;
-    std::vector<std::uint32_t> in, out;
-    try {
-        in.resize(static_cast<std::size_t>(sourceWidth) * sourceHeight);
-        out.resize(static_cast<std::size_t>(width) * height);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
     // Byte 0 goes to the low byte of the word, byte 2 to bits 16-23.
-    for (std::int32_t y = 0; y < sourceHeight; ++y) {
-        const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
-        std::uint32_t* word = &in[static_cast<std::size_t>(y) * sourceWidth];
-        for (std::int32_t x = 0; x < sourceWidth; ++x, row += 3)
-            word[x] = 0xFF000000u | (static_cast<std::uint32_t>(row[2]) << 16)
-                | (static_cast<std::uint32_t>(row[1]) << 8) | row[0];
-    }
-    if (!ScaleWords(PIXMAN_x8r8g8b8, in, sourceWidth, sourceHeight, out, width, height))
-        return E_FAIL;
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = destination + destinationStride * static_cast<std::size_t>(y);
-        const std::uint32_t* word = &out[static_cast<std::size_t>(y) * width];
-        for (std::int32_t x = 0; x < width; ++x, row += 3) {
-            row[0] = static_cast<std::uint8_t>(word[x]);
-            row[1] = static_cast<std::uint8_t>(word[x] >> 8);
-            row[2] = static_cast<std::uint8_t>(word[x] >> 16);
-        }
-    }
-    return S_OK;
+    return ResampleThroughWords<3>(
+        PIXMAN_x8r8g8b8, source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
+        destinationStride,
+        [](const std::uint8_t* pixel) {
+            return 0xFF000000u | (static_cast<std::uint32_t>(pixel[2]) << 16)
+                | (static_cast<std::uint32_t>(pixel[1]) << 8) | pixel[0];
+        },
+        [](std::uint32_t word, std::uint8_t* pixel) {
+            pixel[0] = static_cast<std::uint8_t>(word);
+            pixel[1] = static_cast<std::uint8_t>(word >> 8);
+            pixel[2] = static_cast<std::uint8_t>(word >> 16);
+        });
 }
 
 HRESULT CImageResampler::ResamplePlane(const std::uint8_t* source, std::int32_t sourceWidth,
@@ -128,33 +147,13 @@ HRESULT CImageResampler::ResamplePlane(const std::uint8_t* source, std::int32_t 
                                        std::uint8_t* destination, std::int32_t width, std::int32_t height,
                                        std::size_t destinationStride)
 {
-    if (!ArgumentsValid(source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
-                        destinationStride, 1))
-        return E_INVALIDARG;
-    // The plane travels in the alpha byte of 32-bit words, filtered exactly as
+    // The plane travels in the red byte of 32-bit words, filtered exactly as
     // the colour channels of ResampleColour are.
-    std::vector<std::uint32_t> in, out;
-    try {
-        in.resize(static_cast<std::size_t>(sourceWidth) * sourceHeight);
-        out.resize(static_cast<std::size_t>(width) * height);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    for (std::int32_t y = 0; y < sourceHeight; ++y) {
-        const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
-        std::uint32_t* word = &in[static_cast<std::size_t>(y) * sourceWidth];
-        for (std::int32_t x = 0; x < sourceWidth; ++x)
-            word[x] = 0xFF000000u | (static_cast<std::uint32_t>(row[x]) << 16);
-    }
-    if (!ScaleWords(PIXMAN_x8r8g8b8, in, sourceWidth, sourceHeight, out, width, height))
-        return E_FAIL;
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = destination + destinationStride * static_cast<std::size_t>(y);
-        const std::uint32_t* word = &out[static_cast<std::size_t>(y) * width];
-        for (std::int32_t x = 0; x < width; ++x)
-            row[x] = static_cast<std::uint8_t>(word[x] >> 16);
-    }
-    return S_OK;
+    return ResampleThroughWords<1>(
+        PIXMAN_x8r8g8b8, source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
+        destinationStride,
+        [](const std::uint8_t* pixel) { return 0xFF000000u | (static_cast<std::uint32_t>(pixel[0]) << 16); },
+        [](std::uint32_t word, std::uint8_t* pixel) { pixel[0] = static_cast<std::uint8_t>(word >> 16); });
 }
 
 HRESULT CImageResampler::ResampleWithAlpha(const std::uint8_t* source, std::int32_t sourceWidth,
@@ -162,43 +161,26 @@ HRESULT CImageResampler::ResampleWithAlpha(const std::uint8_t* source, std::int3
                                            std::uint8_t* destination, std::int32_t width, std::int32_t height,
                                            std::size_t destinationStride)
 {
-    if (!ArgumentsValid(source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
-                        destinationStride, 4))
-        return E_INVALIDARG;
-    std::vector<std::uint32_t> in, out;
-    try {
-        in.resize(static_cast<std::size_t>(sourceWidth) * sourceHeight);
-        out.resize(static_cast<std::size_t>(width) * height);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    for (std::int32_t y = 0; y < sourceHeight; ++y) {
-        const std::uint8_t* row = source + sourceStride * static_cast<std::size_t>(y);
-        std::uint32_t* word = &in[static_cast<std::size_t>(y) * sourceWidth];
-        for (std::int32_t x = 0; x < sourceWidth; ++x, row += 4) {
-            const std::uint32_t a = row[3];
+    // Premultiplied for the filter, and back afterwards.
+    return ResampleThroughWords<4>(
+        PIXMAN_a8r8g8b8, source, sourceWidth, sourceHeight, sourceStride, destination, width, height,
+        destinationStride,
+        [](const std::uint8_t* pixel) {
+            const std::uint32_t a = pixel[3];
             auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            word[x] = (a << 24) | (pre(row[2]) << 16) | (pre(row[1]) << 8) | pre(row[0]);
-        }
-    }
-    if (!ScaleWords(PIXMAN_a8r8g8b8, in, sourceWidth, sourceHeight, out, width, height))
-        return E_FAIL;
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = destination + destinationStride * static_cast<std::size_t>(y);
-        const std::uint32_t* word = &out[static_cast<std::size_t>(y) * width];
-        for (std::int32_t x = 0; x < width; ++x, row += 4) {
-            const std::uint32_t a = word[x] >> 24;
+            return (a << 24) | (pre(pixel[2]) << 16) | (pre(pixel[1]) << 8) | pre(pixel[0]);
+        },
+        [](std::uint32_t word, std::uint8_t* pixel) {
+            const std::uint32_t a = word >> 24;
             auto un = [a](std::uint32_t c) {
                 if (a == 0)
                     return 0u;
                 const std::uint32_t v = (c * 255 + a / 2) / a;
                 return v > 255 ? 255u : v;
             };
-            row[0] = static_cast<std::uint8_t>(un(word[x] & 0xFF));
-            row[1] = static_cast<std::uint8_t>(un((word[x] >> 8) & 0xFF));
-            row[2] = static_cast<std::uint8_t>(un((word[x] >> 16) & 0xFF));
-            row[3] = static_cast<std::uint8_t>(a);
-        }
-    }
-    return S_OK;
+            pixel[0] = static_cast<std::uint8_t>(un(word & 0xFF));
+            pixel[1] = static_cast<std::uint8_t>(un((word >> 8) & 0xFF));
+            pixel[2] = static_cast<std::uint8_t>(un((word >> 16) & 0xFF));
+            pixel[3] = static_cast<std::uint8_t>(a);
+        });
 }

@@ -63,6 +63,27 @@ inline std::size_t Index(std::int64_t x, std::int64_t y, std::int64_t rowWidth)
     return static_cast<std::size_t>(y * rowWidth + x);
 }
 
+// The alpha plane of a bitmap of 32 bits or more, one byte per pixel, last
+// bitmap row first (the planes run bottom-up); *plane stays null when the
+// bitmap has no alpha channel. False when the block cannot be had.
+bool ReadAlphaPlane(const CImageBitmap& bitmap, unsigned char** plane)
+{
+    *plane = nullptr;
+    if (bitmap.BitsPerPixel() < 32)
+        return true;
+    CImageBitmap split;
+    if (CImagingLibrary::SplitAlpha(bitmap, split) != 1)
+        return true;
+    const int w = bitmap.Width();
+    const int h = bitmap.Height();
+    *plane = NewBlock(static_cast<std::int64_t>(w) * h);
+    if (*plane == nullptr)
+        return false;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(*plane + static_cast<std::size_t>(row) * w, split.Row(h - 1 - row), static_cast<std::size_t>(w));
+    return true;
+}
+
 }  // namespace
 
 HRESULT LoadImageFileToBuffer(const std::string& path, unsigned char** pixels, unsigned char** alpha,
@@ -81,21 +102,11 @@ HRESULT LoadImageFileToBuffer(const std::string& path, unsigned char** pixels, u
     *height = h;
 
     unsigned char* plane = nullptr;
-    if (bitmap.BitsPerPixel() >= 32 && alpha != nullptr) {
-        CImageBitmap split;
-        if (CImagingLibrary::SplitAlpha(bitmap, split) == 1) {
-            plane = NewBlock(static_cast<std::int64_t>(w) * h);
-            if (plane == nullptr) {
-                TraceOutOfMemory(__LINE__);
-                *pixels = nullptr;
-                *alpha = nullptr;
-                return E_FAIL;
-            }
-            // Last bitmap row first: the plane runs bottom-up.
-            for (int row = 0; row < h; ++row)
-                std::memcpy(plane + static_cast<std::size_t>(row) * w, split.Row(h - 1 - row),
-                            static_cast<std::size_t>(w));
-        }
+    if (alpha != nullptr && !ReadAlphaPlane(bitmap, &plane)) {
+        TraceOutOfMemory(__LINE__);
+        *pixels = nullptr;
+        *alpha = nullptr;
+        return E_FAIL;
     }
     if (FAILED(CImagingLibrary::ConvertTo24(bitmap))) {
         TraceOutOfMemory(__LINE__);
@@ -145,20 +156,11 @@ HRESULT LoadMaskFileToBuffer(const std::string& path, unsigned char** mask, unsi
         return E_FAIL;
 
     unsigned char* plane = nullptr;
-    if (bitmap.BitsPerPixel() >= 32 && alpha != nullptr) {
-        CImageBitmap split;
-        if (CImagingLibrary::SplitAlpha(bitmap, split) == 1) {
-            plane = NewBlock(static_cast<std::int64_t>(w) * h);
-            if (plane == nullptr) {
-                TraceOutOfMemory(__LINE__);
-                *mask = nullptr;
-                *alpha = nullptr;
-                return E_FAIL;
-            }
-            for (int row = 0; row < h; ++row)
-                std::memcpy(plane + static_cast<std::size_t>(row) * w, split.Row(h - 1 - row),
-                            static_cast<std::size_t>(w));
-        }
+    if (alpha != nullptr && !ReadAlphaPlane(bitmap, &plane)) {
+        TraceOutOfMemory(__LINE__);
+        *mask = nullptr;
+        *alpha = nullptr;
+        return E_FAIL;
     }
     if (FAILED(CImagingLibrary::ConvertTo1Bit(bitmap))) {
         TraceOutOfMemory(__LINE__);

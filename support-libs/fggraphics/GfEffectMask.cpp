@@ -8,6 +8,17 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Processors with AVX2 run the passes 32 pixels at a time; the code for
+// them is built alongside the baseline code and chosen when the program
+// runs.
+#define GF_EFFECT_MASK_AVX2 1
+#endif
+
 namespace {
 
 // A 16-bit property of the definition; false when the getter fails or the
@@ -23,6 +34,9 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
     return true;
 }
 
+// The bytes read past the last mask pixel by one block of the spread.
+constexpr std::size_t kBlock = 16;
+
 }  // namespace
 
 bool GfEffectMask::sizeBuffer(std::int64_t bytes)
@@ -36,6 +50,11 @@ bool GfEffectMask::sizeBuffer(std::int64_t bytes)
 }
 
 bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition)
+{
+    return build(glyph, definition, nullptr);
+}
+
+bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
 {
     int sx = 0, sy = 0, ew = 0, eh = 0;
     if (!ReadShort(&GfEffectDefinition::GetStartX, definition, sx) ||
@@ -58,11 +77,24 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
     rows = glyph.rows + eh - 1;
     pitch = width;
     byteSize = kRecordBytes;
-    if (!sizeBuffer(static_cast<std::int64_t>(width) * rows)) return false;
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
+    const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
+    if (!inked) {
+        // Nothing to spread: a mask of zeros.
+        if (!sizeBuffer(bytes)) return false;
+        byteSize = kRecordBytes + width * rows;
+        return true;
+    }
+    // The spread writes every pixel, so the buffer is not zeroed first.
+    buffer.reset();
+    if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return false;
+    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    if (!buffer) return false;
     byteSize = kRecordBytes + width * rows;
 
+    Scratch temporary;
     const bool anchorInside = sx >= 1 && sy >= 1 && sx <= ew && sy <= eh;
-    if (!spread(glyph, pixelMap, ew, eh, cutout && anchorInside, sx, sy)) {
+    if (!spread(glyph, pixelMap, ew, eh, cutout && anchorInside, sx, sy, scratch ? *scratch : temporary)) {
         buffer.reset();
         byteSize = kRecordBytes;
         return false;
@@ -72,72 +104,253 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
 
 namespace {
 
-// One weight of the pixel map over a run of glyph pixels: each mask pixel
-// becomes the larger of its value and (w x v) >> 8. Uninked pixels give 0
-// and leave the mask as it is, so the run is taken whole, without a branch
-// per pixel.
-void SpreadSpan(std::uint8_t* __restrict target, const std::uint8_t* __restrict source, std::size_t count,
-                unsigned weight)
+// Mask pixel y (y = row x pitch + column) is the largest (w x v) >> 8 over
+// the pixel-map entries (i, j) of weight w and the glyph pixels v at
+// y - (i x pitch + j) in the padded glyph, whose zero margins stand for
+// everything outside the glyph. As (w x v) >> 8 grows with v, the entries
+// of one weight need only the largest of their glyph pixels and a single
+// product. The mask is made in passes over all its pixels, one per run of
+// at most kPassTaps entries of one weight; the first pass writes the mask,
+// the others raise it. The last pass also does the cut-out when asked:
+// pixel y is thinned by the glyph pixel at y - cutOffset, to
+// ((255 - v) x m) >> 8 where it has ink (v > 0).
+constexpr int kPassTaps = 4;
+
+struct Pass {
+    const std::uint8_t* sources[kPassTaps];  // the padded glyph, shifted by each tap
+    unsigned weight;
+};
+
+#if defined(__SSE2__)
+
+// (a x b) >> 8 for 16 bytes a and the 16-bit factors b of their low and
+// high halves: a in the high byte of a 16-bit lane makes the result the
+// high half of the product.
+inline __m128i ScaleBytes(__m128i a, __m128i factorLow, __m128i factorHigh)
 {
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint8_t value = static_cast<std::uint8_t>((weight * source[k]) >> 8);
-        target[k] = value > target[k] ? value : target[k];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, a), factorLow);
+    const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, a), factorHigh);
+    return _mm_packus_epi16(low, high);
+}
+
+inline __m128i Load(const std::uint8_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// One block of kBlock mask pixels from y on, raising the bytes at previous
+// (when Raise) and writing them to target.
+template <int Taps, bool Raise, bool Cut>
+inline void PassBlock(const Pass& pass, std::size_t y, const std::uint8_t* previous, std::uint8_t* target,
+                      __m128i factor, const std::uint8_t* cutSource)
+{
+    __m128i largest = Load(pass.sources[0] + y);
+    for (int k = 1; k < Taps; ++k) largest = _mm_max_epu8(largest, Load(pass.sources[k] + y));
+    __m128i result = ScaleBytes(largest, factor, factor);
+    if (Raise) result = _mm_max_epu8(result, Load(previous));
+    if (Cut) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ink = Load(cutSource + y);
+        const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
+        const __m128i clear = _mm_xor_si128(ink, _mm_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
+        const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
+        result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), result);
+}
+
+#if defined(GF_EFFECT_MASK_AVX2)
+
+#define GF_AVX2 __attribute__((target("avx2")))
+
+GF_AVX2 inline __m256i ScaleBytes(__m256i a, __m256i factorLow, __m256i factorHigh)
+{
+    // Unpacking and packing both work within 128-bit lanes, so the bytes
+    // come back in their places.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, a), factorLow);
+    const __m256i high = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, a), factorHigh);
+    return _mm256_packus_epi16(low, high);
+}
+
+GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// The blocks of 32 pixels of a pass; answers where they end.
+template <int Taps, bool Raise, bool Cut>
+GF_AVX2 std::size_t RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+{
+    const __m256i factor = _mm256_set1_epi16(static_cast<short>(pass.weight));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
+    std::size_t y = 0;
+    for (; y + 2 * kBlock <= count; y += 2 * kBlock) {
+        __m256i largest = LoadWide(pass.sources[0] + y);
+        for (int k = 1; k < Taps; ++k) largest = _mm256_max_epu8(largest, LoadWide(pass.sources[k] + y));
+        __m256i result = ScaleBytes(largest, factor, factor);
+        if (Raise) result = _mm256_max_epu8(result, LoadWide(mask + y));
+        if (Cut) {
+            const __m256i ink = LoadWide(cutSource + y);
+            const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
+            const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
+            const __m256i thinned =
+                ScaleBytes(result, _mm256_unpacklo_epi8(clear, zero), _mm256_unpackhi_epi8(clear, zero));
+            result = _mm256_blendv_epi8(thinned, result, uninked);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + y), result);
+    }
+    return y;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
+template <int Taps, bool Raise, bool Cut>
+void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+{
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
+    std::size_t y = 0;
+#if defined(GF_EFFECT_MASK_AVX2)
+    if (HasAvx2()) y = RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
+#endif
+    for (; y + kBlock <= count; y += kBlock)
+        PassBlock<Taps, Raise, Cut>(pass, y, mask + y, mask + y, factor, cutSource);
+    if (y < count) {
+        // The last, short block in a copy: the padded glyph may be read
+        // past the mask's end, the mask itself not.
+        alignas(16) std::uint8_t last[kBlock] = {};
+        std::memcpy(last, mask + y, count - y);
+        PassBlock<Taps, Raise, Cut>(pass, y, last, last, factor, cutSource);
+        std::memcpy(mask + y, last, count - y);
     }
 }
 
-// Thins the mask under a run of glyph pixels: ((255 - v) x m) >> 8 where the
-// glyph has ink (a mask pixel of 0 stays 0 either way).
-void CutOutSpan(std::uint8_t* __restrict target, const std::uint8_t* __restrict source, std::size_t count)
+#else
+
+template <int Taps, bool Raise, bool Cut>
+void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
-    for (std::size_t k = 0; k < count; ++k) {
-        // In 16 bits, which the products fit, so that the loop vectorises
-        // with 16-bit lanes.
-        const std::uint16_t v = source[k];
-        const std::uint16_t m = target[k];
-        const std::uint16_t ink = static_cast<std::uint16_t>(255 - v);
-        const std::uint8_t thinned = static_cast<std::uint8_t>(static_cast<std::uint16_t>(ink * m) >> 8);
-        target[k] = v != 0 ? thinned : static_cast<std::uint8_t>(m);
+    for (std::size_t y = 0; y < count; ++y) {
+        unsigned largest = pass.sources[0][y];
+        for (int k = 1; k < Taps; ++k) largest = std::max<unsigned>(largest, pass.sources[k][y]);
+        unsigned result = (pass.weight * largest) >> 8;
+        if (Raise) result = std::max<unsigned>(result, mask[y]);
+        if (Cut) {
+            const unsigned ink = cutSource[y];
+            if (ink != 0) result = ((255 - ink) * result) >> 8;
+        }
+        mask[y] = static_cast<std::uint8_t>(result);
+    }
+}
+
+#endif
+
+template <int Taps>
+void RunPass(const Pass& pass, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
+             const std::uint8_t* cutSource)
+{
+    if (raise) {
+        if (cut) RunPass<Taps, true, true>(pass, mask, count, cutSource);
+        else RunPass<Taps, true, false>(pass, mask, count, cutSource);
+    } else {
+        if (cut) RunPass<Taps, false, true>(pass, mask, count, cutSource);
+        else RunPass<Taps, false, false>(pass, mask, count, cutSource);
+    }
+}
+
+void RunPass(const Pass& pass, int taps, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
+             const std::uint8_t* cutSource)
+{
+    static_assert(kPassTaps == 4, "one case per number of taps");
+    switch (taps) {
+    case 1: RunPass<1>(pass, raise, cut, mask, count, cutSource); break;
+    case 2: RunPass<2>(pass, raise, cut, mask, count, cutSource); break;
+    case 3: RunPass<3>(pass, raise, cut, mask, count, cutSource); break;
+    default: RunPass<4>(pass, raise, cut, mask, count, cutSource); break;
+    }
+}
+
+// Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
+// call to memcpy per row.
+inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
+{
+    if (bytes >= 16) {
+        for (std::size_t k = 0; k + 16 <= bytes; k += 16) std::memcpy(to + k, from + k, 16);
+        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else {
+        for (std::size_t k = 0; k < bytes; ++k) to[k] = from[k];
     }
 }
 
 }  // namespace
 
-// The glyph's coverage laid out with the mask's pitch: row r, column c at
-// r x pitch + c, the columns past the glyph's width zero. Shifted by
-// (i, j) inside the mask, every glyph pixel then lands at one fixed offset
-// i x pitch + j from its own place, and a whole weight of the pixel map
-// becomes one straight run over the glyph. The zero columns land on mask
-// pixels without changing them, and the run stops ew - 1 bytes early (all
-// zero columns of the last row) so that it stays inside the mask.
-bool GfEffectMask::padGlyph(const GfGlyph& glyph, int mapWidth, std::unique_ptr<std::uint8_t[]>& padded,
-                            std::size_t& count) const
-{
-    const std::size_t bytes = static_cast<std::size_t>(glyph.rows) * static_cast<std::size_t>(pitch);
-    padded.reset(new (std::nothrow) std::uint8_t[bytes]);
-    if (!padded) return false;
-    std::memset(padded.get(), 0, bytes);
-    for (int r = 0; r < glyph.rows; ++r)
-        std::memcpy(padded.get() + static_cast<std::size_t>(r) * pitch,
-                    glyph.bitmap.get() + static_cast<std::size_t>(r) * glyph.pitch, static_cast<std::size_t>(glyph.width));
-    count = bytes - static_cast<std::size_t>(mapWidth - 1);
-    return true;
-}
-
-// Spreads the glyph weight by weight, then cuts its ink out.
+// The glyph is laid out with the mask's pitch, its row r and column c at
+// front + r x pitch + c, with zeros in front of it (front = the largest tap
+// offset, (eh - 1) x pitch + ew - 1), in the ew - 1 columns past its width
+// and behind it (eh - 1 rows and one block). Every tap of mask pixel y then
+// reads inside the layout, and a glyph pixel outside the glyph (left of it:
+// the zero columns of the row above; right, above or below it: the zero
+// columns and margins) reads as 0. The working copy is all zeros between
+// two masks, so only the glyph's rows are copied in, and cleared after.
 bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, int mapWidth, int mapHeight,
-                          bool cutOut, int startX, int startY)
+                          bool cutOut, int startX, int startY, Scratch& scratch)
 {
     if (!glyph.bitmap || !buffer || glyph.rows <= 0 || glyph.width <= 0) return true;  // nothing to spread
-    std::unique_ptr<std::uint8_t[]> padded;
-    std::size_t count = 0;
-    if (!padGlyph(glyph, mapWidth, padded, count)) return false;
-    for (int i = 0; i < mapHeight; ++i) {
-        const std::uint8_t* weights = pixelMap + static_cast<std::size_t>(i) * mapWidth;
-        for (int j = 0; j < mapWidth; ++j)
-            if (weights[j] != 0)
-                SpreadSpan(buffer.get() + static_cast<std::size_t>(i) * pitch + j, padded.get(), count, weights[j]);
+    const std::size_t rowBytes = static_cast<std::size_t>(pitch);
+    const std::size_t glyphWidth = static_cast<std::size_t>(glyph.width);
+    const std::size_t front = static_cast<std::size_t>(mapHeight - 1) * rowBytes + static_cast<std::size_t>(mapWidth - 1);
+    const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
+    const std::size_t back = static_cast<std::size_t>(mapHeight - 1) * rowBytes + kBlock;
+    try {
+        if (scratch.padded.size() < front + body + back) scratch.padded.resize(front + body + back);
+        scratch.taps.clear();
+        for (int i = 0; i < mapHeight; ++i)
+            for (int j = 0; j < mapWidth; ++j) {
+                const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
+                if (weight != 0) scratch.taps.push_back({static_cast<std::int64_t>(i) * pitch + j, weight});
+            }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    if (cutOut)
-        CutOutSpan(buffer.get() + static_cast<std::size_t>(startY - 1) * pitch + (startX - 1), padded.get(), count);
+    std::sort(scratch.taps.begin(), scratch.taps.end(), [](const Tap& a, const Tap& b) {
+        return a.weight != b.weight ? a.weight < b.weight : a.offset < b.offset;
+    });
+
+    std::uint8_t* const origin = scratch.padded.data() + front;
+    for (int r = 0; r < glyph.rows; ++r)
+        CopyRow(origin + static_cast<std::size_t>(r) * rowBytes,
+                glyph.bitmap.get() + static_cast<std::size_t>(r) * glyph.pitch, glyphWidth);
+
+    std::uint8_t* const mask = buffer.get();
+    const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;
+    const std::uint8_t* const cutSource = origin - (static_cast<std::int64_t>(startY - 1) * pitch + (startX - 1));
+    const std::vector<Tap>& taps = scratch.taps;
+    if (taps.empty()) std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
+    bool raise = false;
+    for (std::size_t t = 0; t < taps.size();) {
+        Pass pass{};
+        pass.weight = taps[t].weight;
+        int used = 0;
+        for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
+            pass.sources[used] = origin - taps[t].offset;
+        RunPass(pass, used, raise, cutOut && t == taps.size(), mask, count, cutSource);
+        raise = true;
+    }
+
+    std::memset(origin, 0, body);
     return true;
 }

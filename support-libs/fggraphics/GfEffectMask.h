@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class GfEffectDefinition;
 class GfGlyph;
@@ -14,6 +15,18 @@ class GfGlyph;
 class GfEffectMask {
 public:
     static constexpr std::int32_t kRecordBytes = 28;
+
+    // Working memory of mask building, kept by an owner that builds many
+    // masks one after another (the font engine) so that a glyph costs no
+    // allocation beyond its own mask. Not shared between threads.
+    struct Tap {
+        std::int64_t offset;  // i x pitch + j of the pixel-map entry
+        unsigned weight;
+    };
+    struct Scratch {
+        std::vector<std::uint8_t> padded;
+        std::vector<Tap> taps;
+    };
 
     GfEffectMask() = default;
     GfEffectMask(const GfEffectMask&) = delete;
@@ -25,6 +38,8 @@ public:
     // map gets the spread without the cut-out, which would address pixels
     // outside the mask.
     bool build(const GfGlyph& glyph, const GfEffectDefinition& definition);
+    // The same with the caller's working memory (none: a temporary one).
+    bool build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch);
 
     // Frees the old buffer and allocates the given number of zero bytes;
     // false when that fails (no buffer then).
@@ -39,10 +54,9 @@ public:
     std::unique_ptr<std::uint8_t[]> buffer;
 
 private:
-    bool padGlyph(const GfGlyph& glyph, int mapWidth, std::unique_ptr<std::uint8_t[]>& padded,
-                  std::size_t& count) const;
     // Spreads the glyph by the pixel map and, when asked, cuts the glyph's
-    // ink out of the result; false when the working copy cannot be made.
+    // ink out of the result, writing every pixel of the buffer; false when
+    // the working memory cannot be had.
     bool spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, int mapWidth, int mapHeight, bool cutOut,
-                int startX, int startY);
+                int startX, int startY, Scratch& scratch);
 };

@@ -218,7 +218,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
         glyph.reset(new (std::nothrow) GfGlyph());
         if (!glyph) return nullptr;
         glyph->copyFromSlot(slot);
-        glyph->setEffect(effectDefinition);
+        glyph->setEffect(effectDefinition, &m_effectScratch);
     } else if (character == 32) {
         glyph.reset(new (std::nothrow) GfGlyph());
         if (!glyph) return nullptr;

@@ -82,4 +82,7 @@ private:
     std::deque<std::unique_ptr<GfFaceRecord>> m_faceOrder;  // most recently used first
     std::int32_t m_idCounter = 0;
     std::map<std::int32_t, std::int32_t> m_idMap;
+    // Working memory of the effect masks getFaceGlyph builds (under the
+    // render mutex, like the rest of the face table).
+    GfEffectMask::Scratch m_effectScratch;
 };

@@ -72,12 +72,12 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot)
     updateSize();
 }
 
-void GfGlyph::setEffect(const GfEffectDefinition* definition)
+void GfGlyph::setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch)
 {
     effectMask.reset();
     if (definition) {
         auto mask = std::unique_ptr<GfEffectMask>(new (std::nothrow) GfEffectMask());
-        if (mask && mask->build(*this, *definition)) effectMask = std::move(mask);
+        if (mask && mask->build(*this, *definition, scratch)) effectMask = std::move(mask);
     }
     updateSize();
 }

@@ -30,8 +30,9 @@ public:
     // Frees the old bitmap and allocates the given number of bytes (none for
     // 0); on failure traces and leaves the record without a bitmap.
     void sizeBuffer(std::int64_t bytes);
-    // Gives the glyph the mask of that effect, or none without a definition.
-    void setEffect(const GfEffectDefinition* definition);
+    // Gives the glyph the mask of that effect, or none without a definition;
+    // the mask is built in the caller's working memory when one is given.
+    void setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch = nullptr);
     // Recomputes the byte size from what is held.
     void updateSize();
 

@@ -144,6 +144,10 @@ TEST_F(ButtonCommands, MaximumActiveStateMarks)
 TEST_F(ButtonCommands, CreateStateCopiesAndMakesRoom)
 {
     CQ7Button* multi = MultiState(4);
+    panel.images = {"b.png"};
+    auto bitmap = StateCommand(CA_Create, 0x501, VARIANT::Bstr("b.png"), 2, multi);
+    bitmap->SetType(CT_BitmapEntry);
+    ASSERT_EQ(multi->ExecuteCommand(bitmap.get()), S_OK);
     auto create = StateCommand(CA_Create, 0x404, VARIANT::I4((2 << 16) | 3), 0, multi);
     ASSERT_EQ(multi->ExecuteCommand(create.get()), S_OK);
     EXPECT_EQ(multi->StateCount(), 5);
@@ -153,6 +157,9 @@ TEST_F(ButtonCommands, CreateStateCopiesAndMakesRoom)
         EXPECT_EQ(State(*multi, n)->GetNumber(), n);
     }
     EXPECT_EQ(create->StateID(), 3);
+    // One bitmap reference per state that shows the image.
+    EXPECT_EQ(panel.ImageRefs("b.png", kImageRefBitmapEntry, 4, 20, 2), 1);
+    EXPECT_EQ(panel.ImageRefs("b.png", kImageRefBitmapEntry, 4, 20, 3), 1);
     ASSERT_NE(create->Memento(), nullptr);
     EXPECT_EQ(create->Memento()->UndoCommand()->Action(), CA_Destroy);
     VARIANT v;
@@ -303,6 +310,35 @@ TEST_F(ButtonCommands, EventActionsNeedAContainer)
     auto events = ButtonSet(0x712, VARIANT());
     events->SetType(CT_EventAction);
     EXPECT_EQ(button->ExecuteCommand(events.get()), static_cast<HRESULT>(0xF000086F));
+}
+
+}  // namespace
+
+namespace {
+
+class PropertyPainting : public ButtonFixture {};
+
+// Painting two values leaves one accumulator whose undo reverts both.
+TEST_F(PropertyPainting, OneUndoRevertsAPainting)
+{
+    const std::string before = WrittenButton(*button);
+    CQ8Command* accumulator = nullptr;
+    ASSERT_EQ(button->PaintButtonProperty(4, 0x31e, VARIANT::Bool(true), &accumulator, "Paint"), S_OK);
+    ASSERT_EQ(button->PaintStateProperty(4, 0x40a, VARIANT::Bstr("#01020304"), &accumulator, "Paint",
+                                         State(*button, 2)),
+              S_OK);
+    // A refused value is only queued.
+    ASSERT_EQ(button->PaintButtonProperty(4, 0x305, VARIANT::I2(99), &accumulator, "Paint"), S_OK);
+    std::unique_ptr<CQ8Command> owned(accumulator);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->Name(), "Paint");
+    EXPECT_EQ(panel.resolutions, 3);
+    ASSERT_NE(owned->Memento(), nullptr);
+    const std::string after = WrittenButton(*button);
+    Replay(*button, owned->Memento()->UndoCommand(), true);
+    EXPECT_EQ(WrittenButton(*button), before);
+    Replay(*button, owned->Memento()->RedoCommand(), false);
+    EXPECT_EQ(WrittenButton(*button), after);
 }
 
 }  // namespace

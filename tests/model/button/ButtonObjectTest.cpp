@@ -1,5 +1,6 @@
 #include "ButtonTestSupport.h"
 
+#include "model/button/Q7SecretProperties.h"
 #include "platform/Variant.h"
 
 namespace {
@@ -36,6 +37,11 @@ TEST(ButtonObject, SlotsGrowInSteps)
     EXPECT_EQ(b.GrowStateCapacity(120), S_OK);
     EXPECT_EQ(b.StateCapacity(), 256);
     EXPECT_EQ(b.SetStateAt(3, new CQ7State, 1), S_OK);  // replaces the state in slot 3
+    EXPECT_EQ(b.StateCount(), 1);
+    CQ7State* same = nullptr;
+    ASSERT_EQ(b.GetState(3, &same), S_OK);
+    EXPECT_EQ(b.SetStateAt(3, same, 1), S_OK);  // the state already there stays
+    EXPECT_EQ(b.GetState(3, &same), S_OK);
     EXPECT_EQ(b.StateCount(), 1);
 }
 
@@ -91,6 +97,15 @@ TEST(ButtonObject, PasswordPropertiesAreSecrets)
     EXPECT_TRUE(IsSecretProperty(0x2108));  // dynamic resource password
     EXPECT_FALSE(IsSecretProperty(0x321));  // user
     EXPECT_FALSE(IsSecretProperty(0x344));  // password character
+    EXPECT_EQ(DisplayablePropertyText(0x322, "1234"), "********");
+    EXPECT_EQ(DisplayablePropertyText(0x322, ""), "");
+    EXPECT_EQ(DisplayablePropertyText(0x321, "admin"), "admin");
+    // The model keeps the value itself for the file format.
+    CQ7Button b;
+    ASSERT_EQ(b.SetProperty(0x322, VARIANT::Bstr("1234")), S_OK);
+    VARIANT v;
+    b.GetPassword(&v, 0);
+    EXPECT_EQ(v, VARIANT::Bstr("1234"));
 }
 
 class ButtonObjectFixture : public ButtonFixture {};

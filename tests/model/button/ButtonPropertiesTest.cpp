@@ -532,3 +532,187 @@ TEST_F(ButtonTypeFixture, NewListViewGetsItsDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+// The defaults of the property table, one row per property with a getter;
+// the modes are checked against them on a new button and on one whose
+// values were changed.
+const std::vector<std::pair<std::int32_t, VARIANT>>& PropertyDefaults()
+{
+    static const std::vector<std::pair<std::int32_t, VARIANT>> rows = {
+        {0x302, VARIANT::I4(0)},
+        {0x304, VARIANT::I2(0)},
+        {0x305, VARIANT::I2(0)},
+        {0x306, VARIANT::Bool(false)},
+        {0x307, VARIANT::Bstr("")},
+        {0x308, VARIANT::Bool(false)},
+        {0x309, VARIANT::Bstr("")},
+        {0x30a, VARIANT::I2(0)},
+        {0x30b, VARIANT::I2(0)},
+        {0x30c, VARIANT::I2(0)},
+        {0x30d, VARIANT::I2(0)},
+        {0x30e, VARIANT::Bool(false)},
+        {0x30f, VARIANT::I4(0)},
+        {0x310, VARIANT::I2(0)},
+        {0x311, VARIANT::Bstr("")},
+        {0x312, VARIANT::I2(0)},
+        {0x314, VARIANT::I4(0)},
+        {0x315, VARIANT::I4(0)},
+        {0x316, VARIANT::I2(2)},
+        {0x317, VARIANT::I2(0)},
+        {0x318, VARIANT::I2(2)},
+        {0x319, VARIANT::I2(2)},
+        {0x31a, VARIANT::Bool(false)},
+        {0x31d, VARIANT::Bool(false)},
+        {0x31e, VARIANT::Bool(false)},
+        {0x31f, VARIANT::Bstr("")},
+        {0x320, VARIANT::I4(5900)},
+        {0x321, VARIANT::Bstr("")},
+        {0x322, VARIANT::Bstr("")},
+        {0x323, VARIANT::I2(16)},
+        {0x324, VARIANT::Bool(false)},
+        {0x325, VARIANT::Bool(false)},
+        {0x326, VARIANT::Bstr("")},
+        {0x327, VARIANT::I2(1)},
+        {0x328, VARIANT::I2(0)},
+        {0x329, VARIANT::Bstr("")},
+        {0x32a, VARIANT::I4(1)},
+        {0x32b, VARIANT::I4(0)},
+        {0x32c, VARIANT::I4(1)},
+        {0x32d, VARIANT::I4(0)},
+        {0x32e, VARIANT::I2(0)},
+        {0x32f, VARIANT::I2(0)},
+        {0x330, VARIANT::I4(1)},
+        {0x331, VARIANT::I4(0)},
+        {0x332, VARIANT::I4(0)},
+        {0x333, VARIANT::I4(0)},
+        {0x334, VARIANT::I2(0)},
+        {0x335, VARIANT::I2(0)},
+        {0x339, VARIANT::Bool(false)},
+        {0x33a, VARIANT::Bool(false)},
+        {0x33b, VARIANT::I2(2)},
+        {0x33c, VARIANT::I2(2)},
+        {0x33d, VARIANT::Bstr("")},
+        {0x33e, VARIANT::Bstr("")},
+        {0x33f, VARIANT::Bstr("")},
+        {0x340, VARIANT::Bstr("")},
+        {0x341, VARIANT::Bstr("")},
+        {0x342, VARIANT::Bstr("")},
+        {0x343, VARIANT::I2(1)},
+        {0x344, VARIANT::Bstr("")},
+        {0x345, VARIANT::I2(0)},
+        {0x346, VARIANT::I2(0)},
+        {0x348, VARIANT::Bstr("")},
+        {0x349, VARIANT::Bstr("")},
+        {0x34a, VARIANT::I2(0)},
+        {0x34b, VARIANT::Bstr("")},
+        {0x34c, VARIANT::I2(0)},
+        {0x34d, VARIANT::I2(0)},
+        {0x34e, VARIANT::I2(0)},
+        {0x34f, VARIANT::I2(0)},
+        {0x350, VARIANT::I2(0)},
+        {0x351, VARIANT::I2(0)},
+        {0x352, VARIANT::Bstr("")},
+        {0x353, VARIANT::Bool(false)},
+        {0x354, VARIANT::Bool(false)},
+        {0x355, VARIANT::Bool(false)},
+        {0x356, VARIANT::Bstr("")},
+        {0x357, VARIANT::I4(0)},
+        {0x358, VARIANT::I2(0)},
+        {0x359, VARIANT::I2(0)},
+        {0x35a, VARIANT::I2(1)},
+        {0x35b, VARIANT::Bool(false)},
+        {0x35c, VARIANT::Bool(true)},
+        {0x35d, VARIANT::Bool(false)},
+        {0x35e, VARIANT::Bool(false)},
+        {0x35f, VARIANT::Bool(false)},
+        {0x360, VARIANT::I2(0)},
+        {0x361, VARIANT::Bool(false)},
+        {0x362, VARIANT::Bool(true)},
+        {0x364, VARIANT::I2(0)},
+        {0x365, VARIANT::I2(0)},
+        {0x366, VARIANT::I2(1)},
+        {0x367, VARIANT::I2(0)},
+        {0x368, VARIANT::I2(0)},
+        {0x369, VARIANT::I2(0)},
+        {0x36a, VARIANT::Bool(false)},
+        {0x36b, VARIANT::I2(0)},
+        {0x36c, VARIANT::Bool(false)},
+        {0x36d, VARIANT::Bool(false)},
+        {0x36e, VARIANT::Bstr("")},
+        {0x36f, VARIANT::Bstr("")},
+    };
+    return rows;
+}
+
+void ExpectModes(const CQ7Button& b)
+{
+    for (const auto& [id, def] : PropertyDefaults()) {
+        SCOPED_TRACE(id);
+        VARIANT v1, v0, v2;
+        ASSERT_EQ(b.GetProperty(id, &v1, 1), S_OK);
+        EXPECT_EQ(v1, def) << VariantText(v1);
+        ASSERT_EQ(b.GetProperty(id, &v0, 0), S_OK);
+        ASSERT_EQ(b.GetProperty(id, &v2, 2), S_OK);
+        if (id == 0x323) {  // the colour depth is always written
+            EXPECT_EQ(v2, v0);
+        } else if (id == 0x316) {
+            continue;  // the state count has its own rule
+        } else if (id == 0x34a || id == 0x364) {  // default VT_I2 0, current VT_I4
+            EXPECT_EQ(v0.vt(), VT_I4);
+            if (v0.lVal() == 0) {
+                EXPECT_TRUE(v2.IsEmpty());
+            } else {
+                EXPECT_EQ(v2, v0);
+            }
+        } else if (v0 == def) {
+            EXPECT_TRUE(v2.IsEmpty()) << VariantText(v2);
+        } else {
+            EXPECT_EQ(v2, v0) << VariantText(v2);
+        }
+    }
+}
+
+TEST(ButtonGetters, EveryGetterUnderTheModes)
+{
+    CQ7Button fresh;
+    ExpectModes(fresh);
+    CQ7Button changed;
+    changed.CQ7DMBase::SetID(9);
+    changed.ChangeType(VARIANT::I2(9));
+    changed.SetProperty(0x305, VARIANT::I2(3));
+    changed.SetProperty(0x31e, VARIANT::Bool(true));
+    changed.SetProperty(0x353, VARIANT::Bool(false));
+    changed.SetProperty(0x35c, VARIANT::Bool(false));
+    changed.SetProperty(0x323, VARIANT::I2(8));
+    changed.SetProperty(0x31f, VARIANT::Bstr("host"));
+    changed.SetProperty(0x32a, VARIANT::I4(4));
+    changed.SetProperty(0x34a, VARIANT::I4(0));
+    changed.SetProperty(0x364, VARIANT::I4(0));
+    changed.SetProperty(0x36f, VARIANT::Bstr(" map "));
+    ExpectModes(changed);
+}
+
+}  // namespace
+
+namespace {
+
+// Every setter demands its one VARIANT type: any other is refused with 1 and
+// changes nothing.
+TEST(ButtonSetters, EverySetterRefusesAnotherType)
+{
+    std::vector<std::int32_t> ids = {0x303, 0x313, 0x336, 0x337, 0x338};
+    for (const auto& row : PropertyDefaults()) ids.push_back(row.first);
+    for (std::int32_t id : ids) {
+        if (id == 0x34a) continue;  // taken from the panel type, whatever the value
+        SCOPED_TRACE(id);
+        CQ7Button b;
+        const std::string before = WrittenButton(b);
+        EXPECT_EQ(b.SetProperty(id, VARIANT::R8(1.0)), S_FALSE);
+        EXPECT_EQ(b.SetProperty(id, VARIANT()), S_FALSE);
+        EXPECT_EQ(WrittenButton(b), before);
+    }
+}
+
+}  // namespace

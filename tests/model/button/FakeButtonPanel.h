@@ -308,6 +308,21 @@ public:
         ++clipboardCopies;
         return S_OK;
     }
+    ITextTransport* GetTextTransport() override { return nullptr; }
+    HRESULT ResolveCommandTargets(CQ8Command*) override
+    {
+        ++resolutions;
+        return S_OK;
+    }
+    HRESULT ExecuteExternalButtonCommand(CQ8Command* command) override
+    {
+        CQ7Button* button = nullptr;
+        command->GetButton(&button);
+        ++externalRuns;
+        return button ? button->ExecuteCommand(command) : S_FALSE;
+    }
+    std::int32_t resolutions = 0;
+    std::int32_t externalRuns = 0;
     HRESULT QueueCommand(CQ8Command* command) override
     {
         queued.emplace_back(command);

@@ -10,6 +10,7 @@ HRESULT CTestProjectStorage::ReadPanel(const VARIANT& path, CQ7Panel** panel, VA
 {
     if (!manager || !panel || path.vt() != VT_BSTR) return E_INVALIDARG;
     ++panelReads;
+    readPaths.push_back(path.bstrVal());
     // A reader makes its panel through a nested, not undoable create.
     CQ8Command create;
     create.SetType(CT_Panel);
@@ -28,6 +29,8 @@ HRESULT CTestProjectStorage::ReadPanel(const VARIANT& path, CQ7Panel** panel, VA
     opened->SetFileName(VARIANT::Bstr(text.substr(slash + 1)));
     opened->SetFormatVersion(VARIANT::I2(formatVersion));
     opened->SetBuildStatusModValue(buildStatus);
+    opened->SetArchiveHandle(archiveHandle);
+    if (afterRead) afterRead(opened);
     *panel = opened;
     return readResult;
 }

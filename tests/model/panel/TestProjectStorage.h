@@ -6,9 +6,11 @@
 #include "model/IProjectStorage.h"
 #include "model/panel/CQ7Panel.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class CQ7DocManager;
 
@@ -36,11 +38,25 @@ public:
         panel->SetArchiveHandle(-1);
         return S_OK;
     }
+    HRESULT SuspendArchive(CQ7Panel* panel) override
+    {
+        events.push_back("suspend " + std::to_string(panel->ArchiveHandle()));
+        return S_OK;
+    }
+    HRESULT ReopenArchive(CQ7Panel* panel) override
+    {
+        events.push_back("reopen " + std::to_string(panel->ArchiveHandle()));
+        return S_OK;
+    }
     HRESULT ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
                            std::unique_ptr<CQ7Page>* page) override;
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
 
+    // The archive suspensions and reopenings, in order.
+    std::vector<std::string> events;
+    // Paths ReadPanel was asked for, in order.
+    std::vector<std::string> readPaths;
     int pageReads = 0;
     int writes = 0;
     HRESULT writeResult = S_OK;
@@ -51,6 +67,10 @@ public:
     // The modifying build type of the projects ReadPanel opens.
     std::int16_t buildStatus = 4;
     HRESULT readResult = S_OK;
+    // Runs on every panel ReadPanel opens, before it is handed back.
+    std::function<void(CQ7Panel*)> afterRead;
+    // The archive handle ReadPanel gives the panels it opens.
+    std::int32_t archiveHandle = -1;
     int panelReads = 0;
     CQ7DocManager* manager = nullptr;
 };

@@ -1,0 +1,228 @@
+#include "model/actions/CQ8ActionContainer.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/actions/ActionIds.h"
+#include "model/actions/CQ8Action.h"
+#include "model/actions/CQXLaunchAction.h"
+#include "model/actions/CQXPgFlipAction.h"
+#include "model/actions/IQ8ActionDocManager.h"
+#include "model/actions/IQ8ActionOwner.h"
+#include "model/actions/IQ8ActionPanel.h"
+#include "model/actions/Q8EventTable.h"
+
+#include <new>
+
+namespace Q8DataModel {
+
+namespace {
+
+bool ValidIndex(std::int32_t eventIndex) { return eventIndex >= 0 && eventIndex < kEventCount; }
+
+// Page-flip codes that name a page or popup page: standard, show, hide and
+// toggle popup, hide popups on page, forget, standard animated, password.
+bool PageFlipHasTarget(std::int32_t code)
+{
+    switch (code) {
+    case 1: case 3: case 4: case 5: case 7: case 9: case 10: case 12: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+CQ8ActionContainer::CQ8ActionContainer(IQ8ActionOwner* owner, std::uint32_t eventMask)
+    : m_owner(owner), m_eventMask(eventMask)
+{
+    for (std::int32_t i = 0; i < kEventCount; ++i)
+        if (eventMask & (1u << i)) CreateActionList(i);
+}
+
+CQ8ActionContainer::~CQ8ActionContainer() = default;
+
+HRESULT CQ8ActionContainer::CreateActionList(std::int32_t eventIndex)
+{
+    if (!ValidIndex(eventIndex)) return E_INVALIDARG;
+    if (m_lists.count(eventIndex) != 0) return S_FALSE;
+    std::unique_ptr<CQ8ActionList> list(new (std::nothrow) CQ8ActionList(eventIndex, this));
+    if (!list) return E_OUTOFMEMORY;
+    m_lists.emplace(eventIndex, std::move(list));
+    return S_OK;
+}
+
+CQ8ActionContainer& CQ8ActionContainer::operator=(const CQ8ActionContainer& source)
+{
+    if (&source == this) return *this;
+    m_eventMask = source.m_eventMask;
+    for (const auto& [index, list] : source.m_lists) {
+        const auto mine = m_lists.find(index);
+        if (mine == m_lists.end()) break;
+        *mine->second = *list;
+    }
+    return *this;
+}
+
+bool CQ8ActionContainer::SupportsEvent(std::int32_t eventIndex) const
+{
+    if (!ValidIndex(eventIndex)) return false;
+    if (m_owner && m_owner->GetActionOwnerKind() == Q8ActionOwnerKind::Button) {
+        VARIANT type;
+        if (m_owner->GetType(&type, 0) != S_OK) return false;
+        std::int64_t t = 0;
+        if (!type.GetInteger(t) || t < 0 || t > 31) return false;
+        return (EventInfo(eventIndex).buttonTypeMask & (1u << t)) != 0;
+    }
+    return (m_eventMask & (1u << eventIndex)) != 0;
+}
+
+HRESULT CQ8ActionContainer::GetActionList(std::int32_t eventIndex, CQ8ActionList** out) const
+{
+    if (!out || !ValidIndex(eventIndex)) return E_INVALIDARG;
+    *out = nullptr;
+    const auto it = m_lists.find(eventIndex);
+    if (it == m_lists.end()) return S_FALSE;
+    *out = it->second.get();
+    return S_OK;
+}
+
+HRESULT CQ8ActionContainer::FindAction(CQ8Action** out, std::int32_t eventIndex, std::int32_t itemId) const
+{
+    CQ8ActionList* list = nullptr;
+    const HRESULT hr = GetActionList(eventIndex, &list);
+    if (hr != S_OK) return hr;
+    return list->GetAction(itemId, out);
+}
+
+HRESULT CQ8ActionContainer::GetActionProperty(VARIANT* out, std::int32_t propertyId, std::int32_t eventIndex,
+                                              std::int32_t itemId) const
+{
+    if (!out) return E_INVALIDARG;
+    CQ8Action* action = nullptr;
+    const HRESULT hr = FindAction(&action, eventIndex, itemId);
+    if (hr != S_OK) return hr;
+    return action->GetProperty(propertyId, out);
+}
+
+HRESULT CQ8ActionContainer::CopyActionsOfType(std::int32_t eventIndex, std::int32_t type,
+                                              CQ8ActionSequence* out) const
+{
+    if (!ValidIndex(eventIndex)) return E_INVALIDARG;
+    CQ8ActionList* list = nullptr;
+    if (GetActionList(eventIndex, &list) != S_OK) return S_FALSE;
+    return list->CopyActionsOfType(type, out);
+}
+
+HRESULT CQ8ActionContainer::GetEventData(std::int32_t eventIndex, std::unique_ptr<CQ7DataModelItem>* out,
+                                         bool path) const
+{
+    if (!out || !ValidIndex(eventIndex)) return E_INVALIDARG;
+    out->reset();
+    CQ8ActionList* list = nullptr;
+    if (GetActionList(eventIndex, &list) != S_OK) return S_FALSE;
+    std::unique_ptr<CQ7DataModelItem> tree(
+        new (std::nothrow) CQ7DataModelItem(path ? kPropRootItem : EventIndexToPropertyId(eventIndex)));
+    if (!tree) return E_OUTOFMEMORY;
+    const HRESULT hr = path ? list->WriteEventData(tree.get(), 0) : list->WriteActions(tree.get(), 0);
+    if (hr < 0) return hr;
+    *out = std::move(tree);
+    return S_OK;
+}
+
+HRESULT CQ8ActionContainer::WriteData(CQ7DataModelItem* parent, std::int32_t mode) const
+{
+    if (!parent) return S_OK;
+    for (const auto& [index, list] : m_lists) {
+        if (!SupportsEvent(index)) continue;
+        std::unique_ptr<CQ7DataModelItem> event(new (std::nothrow) CQ7DataModelItem(EventIndexToPropertyId(index)));
+        if (!event) return E_OUTOFMEMORY;
+        const HRESULT hr = list->WriteActions(event.get(), mode);
+        if (hr < 0) return hr;
+        if (parent->AddChild(event.get()) != S_OK) return E_OUTOFMEMORY;
+        event.release();
+    }
+    return S_OK;
+}
+
+HRESULT CQ8ActionContainer::ReadEventData(const CQ7DataModelItem* eventItem, bool paste)
+{
+    if (!eventItem || !IsEventPropertyId(eventItem->PropertyId())) return E_INVALIDARG;
+    const auto it = m_lists.find(EventPropertyIdToIndex(eventItem->PropertyId()));
+    if (it == m_lists.end()) return E_FAIL;
+    return it->second->ReadData(eventItem, paste);
+}
+
+IQ8ActionPanel* CQ8ActionContainer::GetPanel() const
+{
+    if (!m_owner || m_owner->GetActionOwnerKind() == Q8ActionOwnerKind::Other) return nullptr;
+    return m_owner->GetActionPanel();
+}
+
+HRESULT CQ8ActionContainer::GetOwnerIds(std::int32_t* pageId, std::int32_t* buttonId) const
+{
+    if (!pageId || !buttonId) return E_INVALIDARG;
+    *pageId = 0;
+    *buttonId = 0;
+    if (!m_owner) return E_FAIL;
+    std::int32_t id = 0;
+    switch (m_owner->GetActionOwnerKind()) {
+    case Q8ActionOwnerKind::Panel: return S_OK;
+    case Q8ActionOwnerKind::Page:
+    case Q8ActionOwnerKind::PopupPage:
+        m_owner->GetID(&id);
+        *pageId = id;
+        return S_OK;
+    case Q8ActionOwnerKind::Button:
+        m_owner->GetID(&id);
+        *buttonId = id;
+        *pageId = m_owner->GetHolderID();
+        return *pageId > 0 ? S_OK : S_FALSE;
+    default: return S_FALSE;
+    }
+}
+
+HRESULT CQ8ActionContainer::GetOwnerPanelProperty(std::int32_t propertyId, std::int32_t pageId, VARIANT* out) const
+{
+    if (!out) return E_INVALIDARG;
+    out->Clear();
+    IQ8ActionPanel* panel = GetPanel();
+    if (!panel) return E_FAIL;
+    IQ8ActionDocManager* docManager = panel->GetDocManager();
+    const std::int32_t panelId = panel->GetPanelID();
+    if (!docManager || panelId <= 0) return E_FAIL;
+    VARIANT value;
+    const HRESULT hr = docManager->GetProperty(propertyId, &value, panelId, pageId, 0, 0, -1, 0);
+    VariantCopy(out, &value);
+    return hr;
+}
+
+bool CQ8ActionContainer::RetainPageFlipReferences() const
+{
+    IQ8ActionPanel* panel = GetPanel();
+    if (!panel || !panel->GetDocManager()) return false;
+    return panel->GetDocManager()->GetPasteControl(CQ7DocManager::RetainPageFlipReferences) == VARIANT_TRUE;
+}
+
+HRESULT CQ8ActionContainer::RegisterActionTarget(const CQ8Action* action, std::int32_t eventIndex) const
+{
+    if (!action) return E_INVALIDARG;
+    IQ8ActionPanel* panel = GetPanel();
+    if (!m_owner || !panel) return S_FALSE;
+    std::int32_t pageId = 0;
+    std::int32_t buttonId = 0;
+    // A button on no page has no holder to file the entry under.
+    if (GetOwnerIds(&pageId, &buttonId) != S_OK) return S_FALSE;
+    if (const auto* launch = dynamic_cast<const CQXLaunchAction*>(action)) {
+        const std::int32_t code = launch->GetLaunchActionValue();
+        if (code != 1 && code != 2) return S_FALSE;
+        return panel->AddLaunchActionMap(code, action->GetTextValue(), pageId, buttonId, eventIndex,
+                                         action->GetItemID());
+    }
+    if (const auto* pageFlip = dynamic_cast<const CQXPgFlipAction*>(action)) {
+        const std::int32_t code = pageFlip->GetPgFlipActionValue();
+        if (!PageFlipHasTarget(code)) return S_FALSE;
+        return panel->AddPageFlipActionMap(code, action->GetTextValue(), pageId, buttonId, eventIndex,
+                                           action->GetItemID());
+    }
+    return S_FALSE;
+}
+
+}  // namespace Q8DataModel

@@ -1,0 +1,186 @@
+// The panel's image and sound records, the resource files open in outside
+// editors, and what the image and sound collections need of their panel.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/CQ7DocManager.h"
+#include "model/Q8Command.h"
+#include "model/resources/CQ7PPF.h"
+
+// ---- Image and sound records ----------------------------------------------
+
+VARIANT_BOOL CQ7Panel::IsImageInProject(const std::string& name) const
+{
+    return m_images ? m_images->IsImageInProject(name) : VARIANT_FALSE;
+}
+
+VARIANT_BOOL CQ7Panel::IsSoundInProject(const std::string& name) const
+{
+    return m_sounds ? m_sounds->IsSoundInProject(name) : VARIANT_FALSE;
+}
+
+HRESULT CQ7Panel::RenameImage() { return m_images ? m_images->RenameImage(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::ImportImages() { return m_images ? m_images->ImportImages(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::DeleteImages() { return m_images ? m_images->DeleteImages(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::ReplaceImages() { return m_images ? m_images->ReplaceImages(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::RenameSound() { return m_sounds ? m_sounds->RenameSound(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::ImportSounds() { return m_sounds ? m_sounds->ImportSounds(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::DeleteSounds() { return m_sounds ? m_sounds->DeleteSounds(GetCommand()) : E_UNEXPECTED; }
+HRESULT CQ7Panel::ReplaceSounds() { return m_sounds ? m_sounds->ReplaceSounds(GetCommand()) : E_UNEXPECTED; }
+
+HRESULT CQ7Panel::MarkAllImagesChanged() { return m_images ? m_images->MarkAllImagesChanged() : S_FALSE; }
+HRESULT CQ7Panel::MarkAllSoundsChanged() { return m_sounds ? m_sounds->MarkAllSoundsChanged() : S_FALSE; }
+
+// ---- Resource files open in outside editors -------------------------------
+
+void CQ7Panel::AddResourceFile(const std::string& fileName, std::int32_t watchId, std::int32_t notifyWindow)
+{
+    m_resourceFiles.try_emplace(fileName, ResourceFileEntry{watchId, notifyWindow < 0 ? 0 : notifyWindow});
+}
+
+bool CQ7Panel::HasResourceFile(const std::string& fileName) const
+{
+    return m_resourceFiles.find(fileName) != m_resourceFiles.end();
+}
+
+bool CQ7Panel::IsResourceWatchId(std::int32_t watchId) const
+{
+    for (const auto& [name, entry] : m_resourceFiles)
+        if (entry.watchId == watchId) return true;
+    return false;
+}
+
+std::int32_t CQ7Panel::FindResourceFileByWatchId(std::int32_t watchId, std::string* fileName) const
+{
+    for (const auto& [name, entry] : m_resourceFiles) {
+        if (entry.watchId != watchId) continue;
+        if (fileName) *fileName = name;
+        return 1;
+    }
+    return 0;
+}
+
+std::int32_t CQ7Panel::RemoveResourceFile(const std::string& fileName)
+{
+    return m_resourceFiles.erase(fileName) ? 1 : 0;
+}
+
+void CQ7Panel::SetResourceNotifyWindow(std::int32_t window)
+{
+    if (window < 0) return;
+    for (auto& [name, entry] : m_resourceFiles) entry.notifyWindow = window;
+}
+
+// ---- What the collections need of the panel -------------------------------
+
+VARIANT_BOOL CQ7Panel::GetNoRedoFlag() const
+{
+    return m_undoHistory && m_undoHistory->IsNoRedo() ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+HRESULT CQ7Panel::MoveFileORV(const std::string& source, const std::string& target)
+{
+    return MoveFileReplacing(source, target);
+}
+
+void CQ7Panel::AddRemovedResource(const std::string& name) { m_removedFiles.push_back(name); }
+
+HRESULT CQ7Panel::RemoveRemovedResource(const std::string& name)
+{
+    for (auto it = m_removedFiles.begin(); it != m_removedFiles.end(); ++it) {
+        if (*it != name) continue;
+        m_removedFiles.erase(it);
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+HRESULT CQ7Panel::GetFilenameLimit(std::int32_t* limit) const
+{
+    if (!limit || !m_docManager || m_panelType.empty()) return S_FALSE;
+    std::string type = m_panelType;
+    CQ7PPF record;
+    if (m_docManager->FindPanelType(&type, &record, VARIANT_FALSE) != S_OK) return S_FALSE;
+    VARIANT has;
+    VARIANT value;
+    if (record.GetHasFilenameLimit(&has, 0) != S_OK || has.vt() != VT_BOOL || has.boolVal() == VARIANT_FALSE)
+        return S_FALSE;
+    if (record.GetFilenameLimit(&value, 0) != S_OK) return S_FALSE;
+    std::int32_t n = 0;
+    if (value.vt() == VT_I2)
+        n = value.iVal();
+    else if (value.vt() == VT_I4)
+        n = value.lVal();
+    if (n <= 0) return S_FALSE;
+    *limit = n;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::QueueCommand(CQ8Command* command)
+{
+    if (!command) return E_INVALIDARG;
+    if (m_docManager) return m_docManager->QueueCommand(command);
+    // Nobody collects change hints for a panel without a document manager.
+    delete command;
+    return S_FALSE;
+}
+
+HRESULT CQ7Panel::NotifySoundChange(const std::string& soundName)
+{
+    return m_docManager ? m_docManager->NotifySoundChange(soundName) : S_OK;
+}
+
+CQ7DMBase* CQ7Panel::GetReferencePage(std::int32_t pageId)
+{
+    if (pageId >= 1 && pageId <= kMaxPages) {
+        CQ7Page* page = nullptr;
+        return GetPage(pageId, &page) == S_OK ? page : nullptr;
+    }
+    if (pageId >= kFirstPopupPageID && pageId <= kLastPopupPageID) {
+        CQ7PopupPage* popup = nullptr;
+        return GetPopupPage(pageId, &popup) == S_OK ? popup : nullptr;
+    }
+    return nullptr;
+}
+
+// Pages and popup pages carry no buttons or states of their own yet, so no
+// user of a resource is found on them and the users' setters are never
+// reached with an object of this panel.
+CQ7DMBase* CQ7Panel::GetReferenceButton(CQ7DMBase*, std::int32_t) { return nullptr; }
+CQ7DMBase* CQ7Panel::GetReferenceState(CQ7DMBase*, CQ7DMBase*, std::int32_t) { return nullptr; }
+HRESULT CQ7Panel::GetTouchMap(CQ7DMBase*, std::string*) { return E_INVALIDARG; }
+HRESULT CQ7Panel::SetTouchMap(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDARG; }
+std::int32_t CQ7Panel::GetBitmapEntryCount(CQ7DMBase*) { return 0; }
+HRESULT CQ7Panel::GetBitmapEntryFileName(CQ7DMBase*, std::int32_t, std::string*) { return E_INVALIDARG; }
+HRESULT CQ7Panel::SetBitmapEntryFileName(CQ7DMBase*, std::int32_t, const VARIANT&, bool) { return E_INVALIDARG; }
+HRESULT CQ7Panel::GetMaskImage(CQ7DMBase*, std::string*) { return E_INVALIDARG; }
+HRESULT CQ7Panel::SetMaskImage(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDARG; }
+HRESULT CQ7Panel::GetSound(CQ7DMBase*, std::string*) { return E_INVALIDARG; }
+HRESULT CQ7Panel::SetSound(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDARG; }
+
+// ---- Code counts ----------------------------------------------------------
+
+HRESULT CQ7Panel::RecountCodes()
+{
+    const bool countPorts = m_specifyPortCount != VARIANT_TRUE;
+    const bool countChannels = m_specifyChanCount != VARIANT_TRUE;
+    if (countPorts) m_portCount = 0;
+    if (countChannels) m_channelCount = 0;
+    m_addressCount = 0;
+    m_levelCount = 0;
+    auto raise = [](std::int32_t& count, std::int32_t value) {
+        if (value > count) count = value;
+    };
+    // The entries of the address, channel, level, string-output and
+    // command-string maps raise the counts here once the panel keeps its
+    // code maps; a panel without them uses no codes.
+    if (countPorts) {
+        for (std::int32_t port : {m_irPortORV38Emit, m_irPortORV38Recv, m_irPortORV455Emit, m_irPortORV455Recv})
+            raise(m_portCount, port);
+        for (std::int32_t number : {1, 2}) {
+            const auto it = m_userIrPorts.find(number);
+            if (it != m_userIrPorts.end()) raise(m_portCount, it->second);
+        }
+        raise(m_portCount, m_voipCommandPort);
+    }
+    return S_OK;
+}
