@@ -3,9 +3,9 @@
 // three DejaVu faces) at 16 px and 48 px, with a cut-out glow of three by
 // three pixels, in working memory kept from glyph to glyph as the font
 // engine keeps it.
-#include "support-libs/fggraphics/GfEffectDefinition.h"
 #include "support-libs/fggraphics/GfEffectMask.h"
 #include "support-libs/fggraphics/GfGlyph.h"
+#include "tests/support-libs/fggraphics/FontTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,36 +54,11 @@ std::vector<std::unique_ptr<GfGlyph>> RenderGlyphs(int size)
     return glyphs;
 }
 
-class GlowEffect : public GfEffectDefinition {
-public:
-    HRESULT GetNumber(VARIANT* out, long) const override { return Put(out, 5); }
-    HRESULT GetStartX(VARIANT* out, long) const override { return Put(out, 2); }
-    HRESULT GetStartY(VARIANT* out, long) const override { return Put(out, 2); }
-    HRESULT GetWidth(VARIANT* out, long) const override { return Put(out, 3); }
-    HRESULT GetHeight(VARIANT* out, long) const override { return Put(out, 3); }
-    HRESULT GetIsCutout(VARIANT* out, long) const override
-    {
-        if (!out) return 1;
-        *out = VARIANT::Bool(true);
-        return S_OK;
-    }
-    const std::uint8_t* GetPixelMap() const override { return kMap; }
-
-private:
-    static HRESULT Put(VARIANT* out, int value)
-    {
-        if (!out) return 1;
-        *out = VARIANT::I2(static_cast<std::int16_t>(value));
-        return S_OK;
-    }
-    static constexpr std::uint8_t kMap[9] = {96, 160, 96, 160, 255, 160, 96, 160, 96};
-};
-
 void BM_EffectMaskBuild(benchmark::State& state)
 {
     const std::vector<std::unique_ptr<GfGlyph>> glyphs = RenderGlyphs(static_cast<int>(state.range(0)));
     if (glyphs.empty()) state.SkipWithError("cannot render the DejaVu faces");
-    const GlowEffect glow;
+    const FontTest::FakeEffectDefinition glow(5, 2, 2, 3, 3, true, {96, 160, 96, 160, 255, 160, 96, 160, 96});
     GfEffectMask::Scratch scratch;
     std::int64_t pixels = 0;
     for (auto _ : state) {

@@ -214,6 +214,15 @@ public:
     // a null out, E_FAIL while the folder is missing, E_ACCESSDENIED for any
     // other name.
     HRESULT MakeClipboardFilePath(const std::string& entry, VARIANT_BOOL internalFolder, std::string* out) const;
+    // The clipboard text of some states of one button: a panel > page >
+    // button tree with one state item per number of the VT_ARRAY | VT_I4
+    // (states missing from the button are left out; without the button the
+    // page's own state stands for each number), formatted by the transport.
+    // E_INVALIDARG without the panel or the page, for other value types or a
+    // null out (the text is then empty); E_FAIL when a state cannot be
+    // written or there is no transport.
+    HRESULT GetStatesClipboardText(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                   const VARIANT& stateNumbers, std::string* text);
     // Deletes the folder with everything in it, never following links;
     // nothing for an empty text. Failures are ignored.
     static void DeleteFolderTree(const std::string& folder);

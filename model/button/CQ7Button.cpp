@@ -15,6 +15,7 @@ using TextCompare::ToLowerCp1252;
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/actions/Q8EventTable.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ std::int32_t ListViewColumnsForWidth(std::int32_t width)
 
 void CQ7Button::InitDefaults()
 {
+    m_actions = std::make_unique<Q8DataModel::CQ8ActionContainer>(&m_actionOwner, Q8DataModel::ButtonEventMask());
     m_flags = 0;
     SetFlagBit(kAllowInput, -1);
     SetFlagBit(kAllowOutput, -1);
@@ -123,6 +125,7 @@ void CQ7Button::ConstructWithPanel(bool fromCommandType)
 
 CQ7Button::~CQ7Button()
 {
+    m_actions.reset();
     if (!m_touchMap.empty() && m_panel && m_panel->GetReferenceUpkeepSuspended() != VARIANT_TRUE) {
         const std::int32_t holderId = (IsOnPage() || IsOnPopupPage()) ? HolderID() : 0;
         m_panel->RemoveImageReference(m_touchMap, kImageRefTouchMap, holderId, m_id, 0);
@@ -247,6 +250,7 @@ CQ7Button& CQ7Button::operator=(const CQ7Button& other)
         copy->SetButton(this);
         m_pageFlips[i] = std::move(copy);
     }
+    if (m_actions && other.m_actions) *m_actions = *other.m_actions;
     AddFeatureCounts();
     return *this;
 }

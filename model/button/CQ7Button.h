@@ -6,6 +6,9 @@
 #pragma once
 
 #include "model/CQ7DMBase.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/button/CQ7ButtonActionOwner.h"
+#include "model/button/CQ7PropertyReadTag.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -19,6 +22,7 @@ class CQ8Command;
 class IQ7ButtonPanel;
 class IQ7ButtonHolder;
 class CQ7ButtonPageFlip;
+class CQ7DataModelItem;
 
 // True for the button types that carry event actions (0, 1, 9 and 12).
 bool ButtonTypeHasActions(std::int32_t type);
@@ -231,7 +235,35 @@ public:
                                      CQ8Command** accumulator, const std::string& name, CQ7State* state,
                                      std::int32_t entryIndex);
 
+    // ---- Elements ----
+    // The event actions of the button (events 0x712 to 0x725).
+    Q8DataModel::CQ8ActionContainer* GetActionContainer() const { return m_actions.get(); }
+    // Fills a button item (0x301): the type, the properties the type takes
+    // in the getter mode, the states (withStates 1) and the events. The
+    // flags are -1 for yes: complete writes the id (and an external
+    // button's type), geometry and name an external button's position,
+    // size and name. 1 for a null item.
+    HRESULT WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, std::int32_t withStates,
+                            std::int16_t complete, std::int16_t geometry, std::int16_t name) const;
+    // Reads a button item into this button through its setters, recording
+    // no undo. The flags are -1 for yes; sourceRoot is the root item of a
+    // clipboard tree (for rescaling) or null.
+    HRESULT ReadButtonData(const CQ7DataModelItem* item, std::int16_t multiStateUndo, std::int16_t append,
+                           std::int16_t paste, std::int16_t rescale, const CQ7DataModelItem* sourceRoot);
+    // The clipboard tree of the button under root (0x101); with
+    // withoutMark -1 the writing mark is left alone.
+    HRESULT WriteClipboardData(CQ7DataModelItem* root, std::int16_t withoutMark, std::int32_t mode);
+    // One tag per property of a button item (and of its states with
+    // withStates set), for the property painter.
+    HRESULT ReadButtonProperties(const CQ7DataModelItem* item, CQ7PropertyReadTagList* list,
+                                 std::int32_t withStates) const;
+
 private:
+    bool TakesProperty(std::int32_t id, std::int16_t complete, std::int16_t geometry, std::int16_t name,
+                       std::int32_t withStates) const;
+    HRESULT ReadStateElement(const CQ7DataModelItem* item, std::int16_t multiStateUndo, std::int16_t append,
+                             std::int16_t paste, std::int16_t rescale, const CQ7DataModelItem* sourceRoot,
+                             CQ8Command* command, std::int32_t commandAction, bool* firstAppended);
     HRESULT RunPaintCommand(std::unique_ptr<CQ8Command> command, CQ8Command** accumulator, CQ7State* state);
     void InitDefaults();
     void AllocateSlots(std::int32_t capacity);
@@ -293,4 +325,8 @@ private:
     std::list<CQ7State*> m_selectedStates;
     // Page-flip entries of external buttons (slots 1 to 100).
     std::vector<std::unique_ptr<CQ7ButtonPageFlip>> m_pageFlips;
+    // Event actions; the owner answers the container's questions and
+    // outlives it.
+    CQ7ButtonActionOwner m_actionOwner{this};
+    std::unique_ptr<Q8DataModel::CQ8ActionContainer> m_actions;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/CQ7DMBase.h"
+#include "model/button/CQ7PropertyReadTag.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ class CQ7Button;
 class CQ7Page;
 class CQ7PopupPage;
 class CQ8Command;
+class CQ7DataModelItem;
 class IQ7ButtonPanel;
 
 // One bitmap drawn by a state.
@@ -177,10 +179,38 @@ public:
     // ---- Commands ----
     HRESULT ExecuteCommand(CQ8Command* command);
 
+    // ---- Elements ----
+    // Fills a state item (0x401 under a button, or a page's own state item)
+    // with the number and the properties the owner's button type carries,
+    // in the getter mode; 1 for a null item.
+    HRESULT WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode) const;
+    // Appends one 0x419 item per bitmap entry (which 0) or for entry which.
+    HRESULT WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t which, std::int32_t mode) const;
+    // The state's clipboard tree under root (0x101): page > button > state,
+    // then the panel type and screen size of the source panel.
+    HRESULT WriteClipboardData(CQ7DataModelItem* root, std::int32_t mode) const;
+    // The same skeleton with a state item that holds only the number 1 and
+    // the bitmap entries (which 0: all, n: entry n).
+    HRESULT WriteBitmapClipboardData(CQ7DataModelItem* root, std::int32_t which, std::int32_t mode) const;
+    // Reads a state item into this state without recording undo. paste -1
+    // for a clipboard paste; rescale -1 when root (0x101) describes a
+    // source panel of another size.
+    HRESULT ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t paste, std::int16_t rescale,
+                          const CQ7DataModelItem* root);
+    // Appends one bitmap entry read from an entry item (0x419); entries
+    // beyond the five a state holds are dropped (1).
+    HRESULT ReadBitmapEntry(const CQ7DataModelItem* entryItem);
+    // One tag per property of a state item; the state is not touched.
+    HRESULT ReadStateProperties(const CQ7DataModelItem* stateItem, CQ7PropertyReadTagList* list) const;
+
 private:
     HRESULT ExecuteSetValue(CQ8Command* command);
     HRESULT ExecuteCopy(CQ8Command* command, VARIANT_BOOL setupPages);
     HRESULT ExecuteBitmapEntry(CQ8Command* command);
+    // Bitmap entries pasted from clipboard text: one entry inserted at
+    // targetIndex (1-based), or with targetIndex 0 or less all entries
+    // replaced. Records no undo.
+    HRESULT PasteBitmapEntries(const std::string& text, std::int32_t targetIndex);
     HRESULT SetColorText(const VARIANT& value, std::string* field, bool normalise);
     HRESULT SetShortText(const VARIANT& value, std::string* field);
     HRESULT SetI2(const VARIANT& value, std::int32_t* field, std::int32_t low, std::int32_t high);

@@ -9,6 +9,8 @@
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
 
+#include <new>
+
 namespace {
 
 void TraceInvalidCommand(std::int32_t value)
@@ -188,9 +190,11 @@ HRESULT CQ7State::ExecuteBitmapEntry(CQ8Command* command)
         }
     }
     case CA_Create: {
-        // A pasted set of entries arrives as clipboard text and needs the
-        // state element reader.
-        if (!command->Text().empty()) return E_NOTIMPL;
+        if (!command->Text().empty()) {
+            const std::int32_t target =
+                item && item->Value().vt() == VT_I4 ? item->Value().lVal() : command->ItemIndex();
+            return PasteBitmapEntries(command->Text(), target);
+        }
         if (BitmapEntryCount() >= kMaxBitmapEntries) return S_FALSE;
         auto entry = std::make_unique<CQ7BitmapEntry>();
         command->SetItemIndex(BitmapEntryCount() + 1);
@@ -215,4 +219,46 @@ HRESULT CQ7State::ExecuteBitmapEntry(CQ8Command* command)
     }
     default: return S_FALSE;
     }
+}
+
+HRESULT CQ7State::PasteBitmapEntries(const std::string& text, std::int32_t targetIndex)
+{
+    if (!m_panel) return E_UNEXPECTED;
+    std::unique_ptr<CQ7DataModelItem> root;
+    HRESULT hr = m_panel->ParseText(text, &root);
+    if (hr != S_OK) return hr;
+    if (!root) return E_FAIL;
+    // The state element sits at the fixed place of the clipboard tree:
+    // root > page (first child) > button (second child) > state (second child).
+    const CQ7DataModelItem* page = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
+    const CQ7DataModelItem* button = page && page->ChildCount() > 1 ? page->ChildAt(1) : nullptr;
+    const CQ7DataModelItem* stateItem = button && button->ChildCount() > 1 ? button->ChildAt(1) : nullptr;
+    if (!stateItem) return S_FALSE;
+    std::unique_ptr<CQ7State> pasted(new (std::nothrow) CQ7State(m_panel));
+    if (!pasted) return E_OUTOFMEMORY;
+    hr = pasted->ReadStateData(stateItem, -1, 0, nullptr);
+    if (hr != S_OK) return hr;
+    if (targetIndex > 0) {
+        if (pasted->BitmapEntryCount() != 1 || BitmapEntryCount() >= kMaxBitmapEntries) return S_FALSE;
+        std::unique_ptr<CQ7BitmapEntry> entry = std::move(pasted->m_bitmaps.front());
+        // The scratch state never referenced its entries.
+        pasted->m_bitmaps.clear();
+        const std::string name = entry->fileName;
+        if (targetIndex > BitmapEntryCount())
+            m_bitmaps.push_back(std::move(entry));
+        else
+            m_bitmaps.insert(m_bitmaps.begin() + (targetIndex - 1), std::move(entry));
+        if (!name.empty()) AddBitmapReference(name);
+        return S_OK;
+    }
+    for (const auto& entry : m_bitmaps)
+        if (!entry->fileName.empty()) RemoveBitmapReference(entry->fileName);
+    m_bitmaps.clear();
+    for (auto& entry : pasted->m_bitmaps) {
+        const std::string name = entry->fileName;
+        m_bitmaps.push_back(std::move(entry));
+        if (!name.empty()) AddBitmapReference(name);
+    }
+    pasted->m_bitmaps.clear();
+    return S_OK;
 }

@@ -529,7 +529,9 @@ HRESULT CQ7State::SetText(const VARIANT& value)
     if (v.size() > kMaxTextLength) return S_FALSE;
     RecordOld(VARIANT::Bstr(m_text));
     m_text = v;
-    if (m_number == 1 && m_button && m_button->TestFlagBit(CQ7Button::kLockID) == 0) {
+    // While its element is read the button takes its name from the element.
+    if (m_number == 1 && m_button && m_button->TestFlagBit(CQ7Button::kLockID) == 0 &&
+        m_button->TestFlagBit(CQ7Button::kReadingMark) == 0) {
         std::string name = m_text.substr(0, 128);
         for (char& c : name)
             if (c == '\n') c = ' ';

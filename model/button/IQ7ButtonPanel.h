@@ -11,6 +11,7 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ class CQ7BorderStyle;
 class CQ7DMPreferences;
 class CQ8Command;
 class CQ7State;
+class CQ7DMBase;
+class CQ7DataModelItem;
 class ITextTransport;
+namespace Q8DataModel {
+class IQ8ActionPanel;
+}
 
 // Image reference kinds: bitmap entry of a state, mask image of a state,
 // touch map of a button (state 0).
@@ -70,6 +76,27 @@ public:
     virtual VARIANT_BOOL GetReferenceUpkeepSuspended() = 0;
     // The command the panel is executing, or null.
     virtual CQ8Command* GetCurrentCommand() = 0;
+    // 1 while pages, popup pages, buttons or a state are written for the
+    // clipboard (copy ids are written only then), else 0.
+    virtual std::int32_t GetClipboardCopyMark() = 0;
+    // 1 while pages, popup pages or buttons are copied to the clipboard.
+    virtual std::int32_t GetPageCopyMark() = 0;
+    // What the event-action containers of buttons need of the panel; null
+    // when the panel keeps no action maps.
+    virtual Q8DataModel::IQ8ActionPanel* GetActionPanel() = 0;
+
+    // ---- Rescaling pastes from a panel of another size ----
+    // The name of the border of the same family sized for the rescaled
+    // object; non-zero when no mapping applies.
+    virtual HRESULT ScaleBorderName(const std::string& name, CQ7DMBase* object, std::string* out) = 0;
+    // A text offset (0x41e, 0x41f) of a state scaled by its holder's
+    // fix-up; 1 when there is no fix-up.
+    virtual HRESULT ScaleTextOffset(std::int32_t offset, CQ7DMBase* object, std::int32_t propertyId,
+                                    std::int32_t* out) = 0;
+    // Gives the state a rescaled copy of its mask image through the running
+    // command; 1 when nothing applies.
+    virtual HRESULT ScaleMaskImageForPaste(const std::string& name, CQ7State* state, std::int32_t stretchImage,
+                                           std::int32_t propertyId, std::string* out) = 0;
 
     // ---- Feature counts ----
     virtual HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) = 0;
@@ -159,6 +186,9 @@ public:
     virtual HRESULT ExecuteExternalButtonCommand(CQ8Command* command) = 0;
     // The document manager's text transport, for undo snapshots; may be null.
     virtual ITextTransport* GetTextTransport() = 0;
+    // Parses clipboard or command text (the XML text transport) into an
+    // item tree; 0 or the transport's failure code.
+    virtual HRESULT ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree) = 0;
     // Queues a command generated while another executes; takes ownership.
     virtual HRESULT QueueCommand(CQ8Command* command) = 0;
     // A copy of the panel-type record of that name (ignoring case); 1 when none.

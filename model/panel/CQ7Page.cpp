@@ -1,14 +1,109 @@
+// The page object: construction and copy, its getters and validating
+// setters (name, description, codes and ports, popup type, file name), the
+// generated state commands and the resize that keeps buttons on the page.
 #include "model/panel/CQ7Page.h"
 
+#include "model/CQ7DMPreferences.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/TextCompare.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7PageActionOwner.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
+#include "model/resources/CQ7CodeEntry.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7ReservedCodeSet.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
+
+#include <new>
 
 namespace {
 
 constexpr std::int32_t kDefaultWidth = 640;
 constexpr std::int32_t kDefaultHeight = 480;
 
+constexpr HRESULT kNameInUse = MakeHResult(0xF000080Bu);
+constexpr HRESULT kNameTooLongForDevice = MakeHResult(0xF0000863u);
+constexpr HRESULT kNameLengthInvalid = MakeHResult(0xF000086Au);
+constexpr HRESULT kCodeReservedOnPort = MakeHResult(0xF000085Au);
+constexpr HRESULT kCodeReservedOnNewPort = MakeHResult(0xF000085Bu);
+
+constexpr std::int32_t kPowerUpPageId = 0x126;
+constexpr std::int32_t kIdlePageId = 0x12E;
+constexpr std::int32_t kAddressId = 0x21B;
+constexpr std::int32_t kChannelId = 0x21D;
+constexpr std::int32_t kPageLeftId = 0x208;
+constexpr std::int32_t kPageTopId = 0x209;
+constexpr std::int32_t kPageWidthId = 0x20A;
+constexpr std::int32_t kPageHeightId = 0x20B;
+constexpr std::int32_t kStateSoundId = 0x425;
+
+// The getter modes for a value whose default is known.
+void GiveMode(VARIANT* out, std::int32_t mode, const VARIANT& current, const VARIANT& fallback, bool isDefault)
+{
+    out->Clear();
+    if (mode == 1)
+        *out = fallback;
+    else if (mode != 2 || !isDefault)
+        *out = current;
+}
+
+HRESULT FindPanelTypeRecord(IQ7ButtonPanel* panel, CQ7PPF* record)
+{
+    if (!panel) return S_FALSE;
+    VARIANT typeName;
+    panel->GetPanelType(&typeName);
+    return panel->FindPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string(), record);
+}
+
+bool PanelFlag(IQ7ButtonPanel* panel, bool address)
+{
+    VARIANT v;
+    const HRESULT hr = address ? panel->GetCheckReservedAddresses(&v) : panel->GetCheckReservedChannels(&v);
+    return hr == S_OK && v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE;
+}
+
+// True when the panel type reserves (port, code) for addresses or channels.
+bool IsReserved(IQ7ButtonPanel* panel, bool address, std::int32_t port, std::int32_t code)
+{
+    CQ7PPF record;
+    if (FindPanelTypeRecord(panel, &record) != S_OK) return false;
+    CQ7ReservedCodeSet set;
+    if (address)
+        record.GetReservedAddressSet(&set, VARIANT_TRUE);
+    else
+        record.GetReservedChannelSet(&set, VARIANT_TRUE);
+    VARIANT_BOOL reserved = VARIANT_FALSE;
+    return set.IsCodeReserved(port, code, &reserved) == S_OK && reserved == VARIANT_TRUE;
+}
+
+// True when the code is one of the panel type's system addresses (channels).
+bool IsSystemCode(IQ7ButtonPanel* panel, bool address, std::int32_t code)
+{
+    CQ7PPF record;
+    if (FindPanelTypeRecord(panel, &record) != S_OK) return false;
+    std::vector<CQ7CodeEntry> codes;
+    if (address)
+        record.GetSystemAddresses(&codes, VARIANT_TRUE);
+    else
+        record.GetSystemChannels(&codes, VARIANT_TRUE);
+    for (const CQ7CodeEntry& entry : codes)
+        if (entry.Code() == code) return true;
+    return false;
+}
+
+bool Pasting(IQ7ButtonPanel* panel) { return panel && panel->GetPastingMark() == VARIANT_TRUE; }
+
 }  // namespace
+
+// ---- Construction and copy ----
 
 CQ7Page::CQ7Page() : CQ7Page(Q7ObjectClass::Page, nullptr) {}
 
@@ -19,6 +114,7 @@ CQ7Page::CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel) : CQ7DMBase(objectC
     m_name = "Page";
     m_width = kDefaultWidth;
     m_height = kDefaultHeight;
+    m_buttons.resize(static_cast<std::size_t>(m_slotCapacity) + 1);
     if (panel) {
         m_docManager = panel->DocManager();
         SetTransport(panel->GetTransport());
@@ -26,21 +122,367 @@ CQ7Page::CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel) : CQ7DMBase(objectC
         m_height = panel->Height();
         m_boundWidth = m_width;
         m_boundHeight = m_height;
+        // The panel offers its services to buttons and states once it
+        // implements them; until then the host sets them.
+        SetButtonPanel(dynamic_cast<IQ7ButtonPanel*>(panel));
     }
 }
 
-CQ7Page::CQ7Page(const CQ7Page& other) = default;
-CQ7Page& CQ7Page::operator=(const CQ7Page& other) = default;
-CQ7Page::~CQ7Page() = default;
+CQ7Page::CQ7Page(const CQ7Page& other) : CQ7Page(other.GetObjectClass(), nullptr)
+{
+    *this = other;
+}
+
+CQ7Page& CQ7Page::operator=(const CQ7Page& other)
+{
+    if (this == &other) return *this;
+    CQ8Command* command = m_command;
+    CQ7DMBase::operator=(other);
+    m_command = command;
+    m_slotCapacity = other.m_slotCapacity;
+    m_buttonCount = other.m_buttonCount;
+    m_fileName = other.m_fileName;
+    m_addressCode = other.m_addressCode;
+    m_addressPort = other.m_addressPort;
+    m_channelCode = other.m_channelCode;
+    m_channelPort = other.m_channelPort;
+    m_popupType = other.m_popupType;
+    m_writingForUndo = other.m_writingForUndo;
+    m_panel = other.m_panel;
+    m_docManager = other.m_docManager;
+    m_takesEvents = other.m_takesEvents;
+    m_description = other.m_description;
+    m_nextIdHint = other.m_nextIdHint;
+    m_buttonPanel = other.m_buttonPanel;
+    m_actions.reset();
+    if (m_takesEvents) {
+        // A fresh container for the page's events takes the source's actions.
+        GetActionContainer();
+        if (m_actions && other.m_actions) *m_actions = *other.m_actions;
+    }
+    m_state = other.m_state;
+    m_state.SetPanel(m_buttonPanel);
+    BindOwnState();
+
+    // The buttons held before go; each button of the source is copied into
+    // the same slot.
+    std::vector<std::unique_ptr<CQ7Button>> slots(other.m_buttons.size());
+    for (std::size_t i = 0; i < other.m_buttons.size(); ++i) {
+        const CQ7Button* source = other.m_buttons[i].get();
+        if (!source) continue;
+        auto copy = std::unique_ptr<CQ7Button>(new (std::nothrow) CQ7Button(m_buttonPanel));
+        if (!copy) throw std::bad_alloc();
+        copy->SetHolder(this);
+        *copy = *source;
+        slots[i] = std::move(copy);
+    }
+    m_buttons = std::move(slots);
+    std::int32_t count = 0;
+    for (const auto& b : m_buttons)
+        if (b) ++count;
+    m_buttonCount = count;
+    return *this;
+}
+
+CQ7Page::~CQ7Page()
+{
+    // The buttons and actions go before the own state and the base.
+    for (auto& b : m_buttons) b.reset();
+    m_buttons.clear();
+    m_actions.reset();
+}
+
+std::uint32_t CQ7Page::PageEventMask()
+{
+    std::uint32_t mask = (1u << 0) | (1u << 1);  // show, hide
+    for (std::int32_t i = 0x714 - 0x710; i <= 0x71D - 0x710; ++i) mask |= 1u << i;  // the gestures
+    return mask;
+}
+
+Q8DataModel::CQ8ActionContainer* CQ7Page::GetActionContainer()
+{
+    if (!m_takesEvents) return nullptr;
+    if (!m_actions) {
+        if (!m_actionOwner) m_actionOwner = std::make_unique<CQ7PageActionOwner>(this);
+        m_actions = std::make_unique<Q8DataModel::CQ8ActionContainer>(m_actionOwner.get(), PageEventMask());
+    }
+    return m_actions.get();
+}
+
+void CQ7Page::SetButtonPanel(IQ7ButtonPanel* panel)
+{
+    m_buttonPanel = panel;
+    m_state.SetPanel(panel);
+    if (m_buttonPanel) m_state.SetTransport(m_buttonPanel->GetTextTransport());
+    BindOwnState();
+}
+
+void CQ7Page::BindOwnState()
+{
+    if (IsPageFileEntry()) return;
+    // A popup page binds its state once it is one (from its own constructor
+    // on): while the base part is built the object is no popup page yet.
+    if (GetObjectClass() == Q7ObjectClass::PopupPage) {
+        if (auto* popup = dynamic_cast<CQ7PopupPage*>(this)) m_state.SetOwnerPopupPage(popup);
+    } else {
+        m_state.SetOwnerPage(this);
+    }
+}
+
+void CQ7Page::QueueGenerated(std::unique_ptr<CQ8Command> command)
+{
+    // The views learn of the consequential change with the executed command.
+    if (m_docManager)
+        m_docManager->QueueCommand(command.release());
+    else if (m_buttonPanel)
+        m_buttonPanel->QueueCommand(command.release());
+}
+
+// ---- IQ7ButtonHolder ----
+
+Q7HolderKind CQ7Page::GetHolderKind() const
+{
+    return GetObjectClass() == Q7ObjectClass::PopupPage ? Q7HolderKind::PopupPage : Q7HolderKind::Page;
+}
+
+CQ7Page* CQ7Page::GetPageObject() { return GetHolderKind() == Q7HolderKind::Page ? this : nullptr; }
+
+CQ7PopupPage* CQ7Page::GetPopupPageObject()
+{
+    return GetHolderKind() == Q7HolderKind::PopupPage ? dynamic_cast<CQ7PopupPage*>(this) : nullptr;
+}
+
+// ---- Getters ----
+
+HRESULT CQ7Page::GetName(VARIANT* out, std::int32_t mode) const
+{
+    if (!out) return S_FALSE;
+    GiveMode(out, mode, VARIANT::Bstr(m_name), VARIANT::Bstr(std::string()), m_name.empty());
+    return S_OK;
+}
+
+HRESULT CQ7Page::GetDescription(VARIANT* out, std::int32_t mode) const
+{
+    if (!out) return S_FALSE;
+    GiveMode(out, mode, VARIANT::Bstr(m_description), VARIANT::Bstr(std::string()), m_description.empty());
+    return S_OK;
+}
+
+HRESULT CQ7Page::GetAddressPort(VARIANT* out, std::int32_t mode) const
+{
+    if (!out) return S_FALSE;
+    GiveMode(out, mode, VARIANT::I4(m_addressPort), VARIANT::I4(1), m_addressPort == 1);
+    return S_OK;
+}
+
+HRESULT CQ7Page::GetAddress(VARIANT* out, std::int32_t mode) const
+{
+    if (!out) return S_FALSE;
+    GiveMode(out, mode, VARIANT::I4(m_addressCode), VARIANT::I4(0), m_addressCode == 0);
+    return S_OK;
+}
+
+HRESULT CQ7Page::GetChannelPort(VARIANT* out, std::int32_t mode) const
+{
+    if (!out) return S_FALSE;
+    GiveMode(out, mode, VARIANT::I4(m_channelPort), VARIANT::I4(1), m_channelPort == 1);
+    return S_OK;
+}
+
+HRESULT CQ7Page::GetChannel(VARIANT* out, std::int32_t mode) const
+{
+    if (!out) return S_FALSE;
+    GiveMode(out, mode, VARIANT::I4(m_channelCode), VARIANT::I4(0), m_channelCode == 0);
+    return S_OK;
+}
 
 HRESULT CQ7Page::GetPopupType(VARIANT* out, std::int32_t mode) const
 {
     if (!out) return S_FALSE;
-    out->Clear();
-    if (mode == 1)
-        *out = VARIANT::I2(0);
-    else if (mode != 2 || m_popupType != 0)
-        *out = VARIANT::I2(static_cast<std::int16_t>(m_popupType));
+    GiveMode(out, mode, VARIANT::I2(static_cast<std::int16_t>(m_popupType)), VARIANT::I2(0), m_popupType == 0);
+    return S_OK;
+}
+
+HRESULT CQ7Page::GetFileName(std::string* out) const
+{
+    if (out) *out = m_fileName;
+    return S_FALSE;
+}
+
+// ---- Setters ----
+
+HRESULT CQ7Page::SetName(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR) return S_FALSE;
+    const std::string name = value.bstrVal();
+
+    // The resource-name rules: leading characters and reserved device names.
+    VARIANT_BOOL designer = VARIANT_FALSE;
+    if (m_buttonPanel) {
+        if (const CQ7DMPreferences* preferences = m_buttonPanel->GetPreferences()) {
+            VARIANT mode;
+            if (preferences->GetSetupPageDesigner(&mode) == S_OK && mode.vt() == VT_BOOL)
+                designer = mode.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
+        }
+    }
+    HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, designer);
+    if (hr != S_OK) return hr;
+
+    // The length: 128, or the panel type's file-name limit.
+    std::size_t limit = kMaxNameLength;
+    bool deviceLimit = false;
+    CQ7PPF record;
+    if (FindPanelTypeRecord(m_buttonPanel, &record) == S_OK) {
+        VARIANT has, length;
+        record.GetHasFilenameLimit(&has, 0);
+        record.GetFilenameLimit(&length, 0);
+        if (has.vt() == VT_BOOL && has.boolVal() == VARIANT_TRUE && length.vt() == VT_I2 && length.iVal() >= 1) {
+            limit = static_cast<std::size_t>(length.iVal());
+            deviceLimit = true;
+        }
+    }
+    if (name.empty() || name.size() > limit) return deviceLimit ? kNameTooLongForDevice : kNameLengthInvalid;
+
+    // Unique among pages, popup pages and the project's own name, letter
+    // case ignored. A change of letter case alone clashes with nothing but
+    // this page itself, which names are unique among.
+    if (m_panel) {
+        if (TextCompare::EqualsNoCase(name, m_panel->Name())) return kNameInUse;
+        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name) != S_OK) return kNameInUse;
+    }
+
+    const std::string oldName = m_name;
+    hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
+    if (hr != S_OK) return hr;
+    m_fileName = m_name + ".xml";
+    if (m_panel && !IsPageFileEntry()) {
+        // The records of the images and sounds the page uses name it.
+        if (CQ7ColImageMap* images = m_panel->ImageCollection())
+            images->RenameImageReferences(oldName, m_name, m_id);
+        if (CQ7ColSoundMap* sounds = m_panel->SoundCollection())
+            sounds->RenameSoundReferences(oldName, m_name, m_id);
+    }
+    return RenameFollowers(oldName, m_name);
+}
+
+HRESULT CQ7Page::RenameFollowers(const std::string& oldName, const std::string& newName)
+{
+    if (!m_panel || !m_command || !m_command->IsUndoable()) return S_OK;
+    HRESULT result = S_OK;
+    struct Follower {
+        std::int32_t propertyId;
+        const std::string& current;
+        HRESULT (CQ7Panel::*setter)(const VARIANT&);
+    };
+    const Follower followers[] = {
+        {kPowerUpPageId, m_panel->PowerUpPageText(), &CQ7Panel::SetPowerUpPage},
+        {kIdlePageId, m_panel->IdlePageText(), &CQ7Panel::SetIdlePage},
+    };
+    for (const Follower& f : followers) {
+        if (!TextCompare::EqualsNoCase(f.current, oldName)) continue;
+        const VARIANT value = VARIANT::Bstr(newName);
+        auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
+            CA_SetValue, CT_Panel, VARIANT::I4(f.propertyId), value, m_panel, nullptr, nullptr, nullptr,
+            m_panel->GetPanelID(), 0, 0, 0));
+        if (!generated) return E_OUTOFMEMORY;
+        generated->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+        generated->SetPanelID(m_panel->GetPanelID());
+        CQ8Command* previous = m_panel->GetCommand();
+        m_panel->SetCommand(generated.get());
+        result = (m_panel->*(f.setter))(value);
+        m_panel->SetCommand(previous);
+        if (result != S_OK) continue;
+        MergeMementos(m_command, generated.get());
+        QueueGenerated(std::move(generated));
+    }
+    return result;
+}
+
+HRESULT CQ7Page::SetDescription(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR || value.bstrVal().size() > kMaxDescriptionLength) return S_FALSE;
+    if (value.bstrVal() == m_description) return S_OK;
+    const VARIANT old = VARIANT::Bstr(m_description);
+    RecordUndo(&old);
+    m_description = value.bstrVal();
+    return S_OK;
+}
+
+HRESULT CQ7Page::SetAddressPort(const VARIANT& value) { return SetPort(value, true); }
+HRESULT CQ7Page::SetChannelPort(const VARIANT& value) { return SetPort(value, false); }
+HRESULT CQ7Page::SetAddress(const VARIANT& value) { return SetCode(value, true); }
+HRESULT CQ7Page::SetChannel(const VARIANT& value) { return SetCode(value, false); }
+
+HRESULT CQ7Page::SetPort(const VARIANT& value, bool address)
+{
+    if (value.vt() != VT_I4 || value.lVal() < 0 || value.lVal() > kMaxPort) return S_FALSE;
+    const std::int32_t port = value.lVal();
+    std::int32_t& field = address ? m_addressPort : m_channelPort;
+    const std::int32_t code = address ? m_addressCode : m_channelCode;
+    if (m_command && m_command->IsUndoable()) {
+        VARIANT setupPort;
+        const bool onSetupPort = m_buttonPanel && m_buttonPanel->GetSetupPort(&setupPort) == S_OK &&
+                                 setupPort.vt() == VT_I4 && setupPort.lVal() == port;
+        const bool systemCode = onSetupPort && IsSystemCode(m_buttonPanel, address, code);
+        // A refused port leaves no undo record behind.
+        if (!systemCode && code > 0 && m_buttonPanel && PanelFlag(m_buttonPanel, address) &&
+            IsReserved(m_buttonPanel, address, port, code))
+            return Pasting(m_buttonPanel) ? S_FALSE : kCodeReservedOnNewPort;
+        const VARIANT old = VARIANT::I4(field);
+        RecordUndo(&old);
+        // A system code of the panel type cannot stay on the setup port.
+        if (systemCode) RunGeneratedPageCommand(address ? kAddressId : kChannelId, VARIANT::I4(0), address);
+    }
+    field = port;
+    return RefreshCodeMap(address);
+}
+
+HRESULT CQ7Page::RunGeneratedPageCommand(std::int32_t propertyId, const VARIANT& value, bool address)
+{
+    const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
+    auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
+        CA_SetValue, CT_Page, VARIANT::I4(propertyId), value, m_panel, this, nullptr, nullptr, panelId, m_id, 0, 0));
+    if (!generated) return E_OUTOFMEMORY;
+    generated->SetUndoable(m_command && m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+    generated->SetPanelID(panelId);
+    generated->SetPageID(m_id);
+    CQ8Command* saved = m_command;
+    SetCommand(generated.get());
+    const HRESULT hr = SetCode(value, address);
+    SetCommand(saved);
+    if (hr != S_OK) return hr;
+    // The caller's command is the page's current command again.
+    CQ8Command* parent = m_command;
+    if (parent) MergeMementos(parent, generated.get());
+    QueueGenerated(std::move(generated));
+    return S_OK;
+}
+
+HRESULT CQ7Page::SetCode(const VARIANT& value, bool address)
+{
+    if (value.vt() != VT_I4 || value.lVal() < 0 || value.lVal() > kMaxCode) return S_FALSE;
+    std::int32_t code = value.lVal();
+    std::int32_t& field = address ? m_addressCode : m_channelCode;
+    const std::int32_t port = address ? m_addressPort : m_channelPort;
+    if (code > 0 && m_buttonPanel && PanelFlag(m_buttonPanel, address) &&
+        IsReserved(m_buttonPanel, address, port, code)) {
+        if (!Pasting(m_buttonPanel)) return kCodeReservedOnPort;
+        code = 0;
+    }
+    const VARIANT old = VARIANT::I4(field);
+    RecordUndo(&old);
+    field = code;
+    return RefreshCodeMap(address);
+}
+
+HRESULT CQ7Page::RefreshCodeMap(bool address)
+{
+    if (!m_buttonPanel || IsPageFileEntry()) return S_OK;
+    m_buttonPanel->RemoveCodeMap(m_id, 0, address ? kCodeMapAddress : kCodeMapChannel);
+    if (address)
+        m_buttonPanel->AddAddressCodeMap(m_addressPort, m_addressCode, m_id, 0, std::string(), std::string());
+    else
+        m_buttonPanel->AddChannelCodeMap(m_channelPort, m_channelCode, m_id, 0, std::string(), std::string());
     return S_OK;
 }
 
@@ -50,14 +492,54 @@ HRESULT CQ7Page::SetPopupType(const VARIANT& value)
     if (m_popupType == kPopupTypeAppWindow) return S_FALSE;
     const std::int32_t type = value.iVal();
     if (type == m_popupType) return S_OK;
+    bool toSubPage = false;
+    if (m_command) {
+        // Leaving the sub-page type is checked against the sub-page sets by
+        // the popup page, which knows them.
+        toSubPage = m_popupType == kPopupTypePopup && type == kPopupTypeSubPage;
+    }
     const VARIANT old = VARIANT::I2(static_cast<std::int16_t>(m_popupType));
     RecordUndo(&old);
+    if (toSubPage && GetObjectClass() == Q7ObjectClass::PopupPage) {
+        // A sub-page sits at the origin and plays no sound.
+        struct Step {
+            std::int32_t propertyId;
+            VARIANT value;
+        };
+        const Step steps[] = {
+            {kPageTopId, VARIANT::I2(0)},
+            {kPageLeftId, VARIANT::I2(0)},
+        };
+        const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
+        for (const Step& s : steps) {
+            auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
+                CA_SetValue, CT_PopupPage, VARIANT::I4(s.propertyId), s.value, m_panel, nullptr,
+                dynamic_cast<CQ7PopupPage*>(this), nullptr, panelId, 0, m_id, 0));
+            if (!generated) return E_OUTOFMEMORY;
+            generated->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+            CQ8Command* saved = m_command;
+            SetCommand(generated.get());
+            const HRESULT hr = s.propertyId == kPageTopId ? CQ7DMBase::SetTop(s.value) : CQ7DMBase::SetLeft(s.value);
+            SetCommand(saved);
+            if (hr != S_OK) continue;
+            MergeMementos(m_command, generated.get());
+            QueueGenerated(std::move(generated));
+        }
+        SetGeneratedStateCommand(kStateSoundId, VARIANT::Bstr(std::string()), m_command, &m_state);
+    }
     m_popupType = type;
     // The list entry of a popup page carries the same type.
     if (type != kPopupTypeNone && m_panel && GetObjectClass() == Q7ObjectClass::PopupPage) {
         CPageFileList* entry = nullptr;
-        if (m_panel->GetPopupPageFileEntry(m_id, &entry) == S_OK) entry->SetPopupType(value);
+        if (m_panel->GetPopupPageFileEntry(m_id, &entry) == S_OK && entry) entry->SetPopupType(value);
     }
+    return S_OK;
+}
+
+HRESULT CQ7Page::SetFileName(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR || value.bstrVal().size() > kMaxFileNameLength) return S_FALSE;
+    m_fileName = value.bstrVal();
     return S_OK;
 }
 
@@ -68,5 +550,166 @@ HRESULT CQ7Page::SetID(const VARIANT& value)
     const VARIANT old = VARIANT::I4(m_id);
     RecordUndo(&old);
     m_id = value.lVal();
+    return S_OK;
+}
+
+// ---- Generated state commands ----
+
+HRESULT CQ7Page::CreateStateSetCommand(std::int32_t propertyId, const VARIANT& value, CQ7State* state,
+                                       CQ8Command** out)
+{
+    if (!state || !out) return E_INVALIDARG;
+    const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
+    auto command = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
+        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, m_panel, this, nullptr, nullptr, state, nullptr,
+        nullptr));
+    if (!command) return E_OUTOFMEMORY;
+    command->SetPageID(m_id);
+    command->SetPanelID(panelId);
+    command->SetStateID(state->GetNumber());
+    *out = command.release();
+    return S_OK;
+}
+
+HRESULT CQ7Page::SetGeneratedStateCommand(std::int32_t propertyId, const VARIANT& value, CQ8Command* parent,
+                                          CQ7State* state)
+{
+    CQ8Command* raw = nullptr;
+    HRESULT hr = CreateStateSetCommand(propertyId, value, state, &raw);
+    if (hr != S_OK) return hr;
+    if (!raw) return S_OK;
+    std::unique_ptr<CQ8Command> command(raw);
+    command->SetUndoable(parent && parent->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+    CQ8Command* saved = state->GetCommand();
+    state->SetCommand(command.get());
+    switch (propertyId) {
+    case 0x406: case 0x408: case 0x40A: case 0x413: case 0x414: case 0x415: case 0x416:
+    case 0x41A: case 0x41B: case 0x41C: case 0x41D: case 0x41E: case 0x41F: case 0x421:
+    case 0x426: case 0x427:
+        hr = state->SetProperty(propertyId, value);
+        break;
+    case 0x407: {
+        std::string old;
+        state->GetMaskImageName(&old);
+        hr = state->SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE);
+        if (hr == S_OK) state->UpdateMaskImageReference(old);
+        break;
+    }
+    case 0x417:
+        hr = state->SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE);
+        break;
+    case 0x425: {
+        std::string old;
+        state->GetSoundName(&old);
+        hr = state->SetSound(value, VARIANT_FALSE, VARIANT_FALSE);
+        if (hr == S_OK) state->UpdateSoundReference(old);
+        break;
+    }
+    default:
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unexpected varID value in SetGeneratedStateCommand.");
+        hr = S_FALSE;
+        break;
+    }
+    state->SetCommand(saved);
+    if (hr != S_OK) return hr;
+    if (parent) {
+        MergeMementos(parent, command.get());
+        QueueGenerated(std::move(command));
+    }
+    return S_OK;
+}
+
+// ---- Resize with button fitting ----
+
+VARIANT_BOOL CQ7Page::ButtonsExceed(std::int32_t size, bool horizontal) const
+{
+    for (const auto& b : m_buttons) {
+        if (!b) continue;
+        const std::int32_t end = horizontal ? b->Left() + b->Width() : b->Top() + b->Height();
+        if (end > size) return VARIANT_TRUE;
+    }
+    return VARIANT_FALSE;
+}
+
+HRESULT CQ7Page::SetWidthFitting(const VARIANT& value) { return SetExtentFitting(value, true); }
+HRESULT CQ7Page::SetHeightFitting(const VARIANT& value) { return SetExtentFitting(value, false); }
+
+HRESULT CQ7Page::SetExtentFitting(const VARIANT& value, bool horizontal)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    const std::int32_t size = value.iVal();
+    if (ButtonsExceed(size, horizontal) != VARIANT_TRUE)
+        return horizontal ? CQ7DMBase::SetWidth(value) : CQ7DMBase::SetHeight(value);
+    CQ8Command* saved = m_command;
+    HRESULT hr = horizontal ? CQ7DMBase::SetWidth(value) : CQ7DMBase::SetHeight(value);
+    if (hr == S_OK) hr = FitButtons(horizontal ? Width() : Height(), horizontal, saved);
+    MergeResizeUndo();
+    SetCommand(saved);
+    return hr;
+}
+
+HRESULT CQ7Page::FitButtons(std::int32_t size, bool horizontal, CQ8Command* parent)
+{
+    HRESULT result = S_OK;
+    for (const auto& b : m_buttons) {
+        if (!b) continue;
+        const std::int32_t position = horizontal ? b->Left() : b->Top();
+        const std::int32_t extent = horizontal ? b->Width() : b->Height();
+        if (position + extent <= size) continue;
+        const std::int32_t positionId = horizontal ? 0x30A : 0x30B;
+        const std::int32_t extentId = horizontal ? 0x30C : 0x30D;
+        HRESULT hr = S_OK;
+        if (extent < size) {
+            hr = b->SetGeneratedButtonCommand(positionId, VARIANT::I2(static_cast<std::int16_t>(size - extent)),
+                                              parent);
+        } else {
+            hr = b->SetGeneratedButtonCommand(positionId, VARIANT::I2(0), parent);
+            if (hr == S_OK)
+                hr = b->SetGeneratedButtonCommand(extentId, VARIANT::I2(static_cast<std::int16_t>(size)), parent);
+        }
+        if (hr != S_OK) result = hr;
+    }
+    if (result == S_OK) {
+        for (const auto& b : m_buttons) {
+            if (!b) continue;
+            if (horizontal)
+                b->SetBoundWidth(size);
+            else
+                b->SetBoundHeight(size);
+        }
+    }
+    return result;
+}
+
+HRESULT CQ7Page::MergeResizeUndo()
+{
+    CQ8Command* current = m_command;
+    if (!current || !current->IsUndoable() || !current->DataItem()) return S_FALSE;
+    CQ8Command* parent = nullptr;
+    current->GetParentCommand(&parent);
+    if (!parent || parent->Action() != CA_SetValue) return S_FALSE;
+    if (parent->Type() != CT_PopupPage && parent->Type() != CT_DynSetupPopupPage) return S_FALSE;
+    const std::int32_t parentItem = parent->DataItem() ? parent->DataItem()->PropertyId() : 0;
+    if (parentItem != kPageWidthId && parentItem != kPageHeightId) return S_FALSE;
+    const std::int32_t item = current->DataItem()->PropertyId();
+    if (item != kPageLeftId && item != kPageTopId) {
+        MergeMementos(parent, current);
+    } else if (CQXMemento* own = current->Memento()) {
+        CQXMemento* parentMemento = parent->Memento();
+        if (parentMemento && own->UndoCommand() && parentMemento->UndoCommand()) {
+            // The position goes back first, then the parent's old size.
+            std::unique_ptr<CQ8Command> oldUndo(parentMemento->ReleaseUndoCommand());
+            std::unique_ptr<CQ8Command> undo(own->ReleaseUndoCommand());
+            auto copy = std::make_unique<CQ8Command>();
+            copy->CopyWithSubCommands(oldUndo.get());
+            undo->AddSubCommand(copy.release());
+            parentMemento->SetUndoCommand(undo.release());
+            if (own->RedoCommand() && parentMemento->RedoCommand())
+                parentMemento->RedoCommand()->AddSubCommand(own->ReleaseRedoCommand());
+        }
+        delete current->TakeMemento();
+    }
+    current->SetQueuedMark(VARIANT_TRUE);
     return S_OK;
 }

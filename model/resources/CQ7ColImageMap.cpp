@@ -1,10 +1,8 @@
 #include "model/resources/CQ7ColImageMap.h"
 
 #include "model/CQ7DataModelItem.h"
-#include "model/CUserPrompt.h"
 #include "model/CommandTypes.h"
 #include "model/Q8Command.h"
-#include "model/QXMemento.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/Q7ResourceCommands.h"
 #include "model/resources/QXDMUtil.h"
@@ -424,38 +422,22 @@ void CQ7ColImageMap::DeleteThumbnail(const std::string& name)
 
 HRESULT CQ7ColImageMap::ReplaceImages(CQ8Command* command)
 {
-    const VARIANT* list = command->ValueList();
-    const VARIANT* second = command->SecondValueList();
-    if (!list || !second || list->vt() != VT_BSTR || second->vt() != VT_BSTR)
-        return E_FAIL;
-    const std::string source = list->bstrVal();
-    const std::string name = second->bstrVal();
-    std::string folder;
-    std::string target;
-    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || ResourceFolderPath(m_panel, name, &target) != S_OK
-        || !ResourcePathExists(target)) {
-        ShowUserMessage("ERROR: Failed to locate target file on a replace action.", MB_OK | MB_ICONERROR);
-        return E_FAIL;
-    }
+    ResourceReplaceTarget replace;
+    const HRESULT begun = BeginResourceReplace(command, m_panel, "Replace Image(s)", &replace);
+    if (begun != S_OK)
+        return begun;
     const bool undoable = command->IsUndoable();
-    if (undoable)
-        AttachReplaceUndoRecord(command, m_panel, "Replace Image(s)");
-    CQ8Command* receiver = TemporaryPathReceiver(command);
 
     std::string temporary;
-    if (CreateResourceTempFile(folder, &temporary) != S_OK)
-        return E_FAIL;
-    const HRESULT movedAway = m_panel->MoveFileORV(target, temporary);
-    if (movedAway != S_OK) {
-        ::unlink(temporary.c_str());
+    const HRESULT movedAway = MoveResourceAside(m_panel, replace.folder, replace.target, &temporary);
+    if (movedAway != S_OK)
         return movedAway;
-    }
-    DeleteThumbnail(name);
+    DeleteThumbnail(replace.name);
 
     // The new content is written in the target's own format (its name says
     // what it holds) and fitted like every stored image.
     std::string targetExtension;
-    SplitResourceFileName(name, nullptr, &targetExtension);
+    SplitResourceFileName(replace.name, nullptr, &targetExtension);
     EImageFileFormat targetFormat = FormatFromExtension(targetExtension);
     if (targetFormat != EImageFileFormat::Png && targetFormat != EImageFileFormat::Jpeg) {
         CImageFileInfo old;
@@ -463,16 +445,17 @@ HRESULT CQ7ColImageMap::ReplaceImages(CQ8Command* command)
         targetFormat = old.format == EImageFileFormat::Jpeg ? EImageFileFormat::Jpeg : EImageFileFormat::Png;
     }
     CImageFileInfo sourceInfo;
-    const bool known = SUCCEEDED(CImagingLibrary::GetFileInfo(source, sourceInfo));
+    const bool known = SUCCEEDED(CImagingLibrary::GetFileInfo(replace.source, sourceInfo));
     HRESULT hr = S_OK;
     if (known && sourceInfo.format == targetFormat && sourceInfo.width <= kMaxImageSide
         && sourceInfo.height <= kMaxImageSide) {
-        hr = undoable ? CopyResourceFile(source, target, false) : m_panel->MoveFileORV(source, target);
+        hr = undoable ? CopyResourceFile(replace.source, replace.target, false)
+                      : m_panel->MoveFileORV(replace.source, replace.target);
         if (hr != S_OK)
             hr = E_FAIL;
     } else {
         CImageBitmap bitmap;
-        if (FAILED(CImagingLibrary::LoadFile(source, bitmap))) {
+        if (FAILED(CImagingLibrary::LoadFile(replace.source, bitmap))) {
             hr = RC_ImageUnreadable;
         } else {
             std::int32_t w = 0, h = 0;
@@ -480,24 +463,24 @@ HRESULT CQ7ColImageMap::ReplaceImages(CQ8Command* command)
             if ((w != bitmap.Width() || h != bitmap.Height()) && FAILED(CImagingLibrary::Resize(bitmap, w, h)))
                 hr = E_FAIL;
             else
-                hr = SaveBitmap(bitmap, target, targetFormat);
+                hr = SaveBitmap(bitmap, replace.target, targetFormat);
         }
         if (hr == S_OK && !undoable)
-            ::unlink(source.c_str());
+            ::unlink(replace.source.c_str());
     }
     if (hr != S_OK) {
         // The old content goes back: a failed replace leaves the image as it was.
-        m_panel->MoveFileORV(temporary, target);
+        m_panel->MoveFileORV(temporary, replace.target);
         return hr;
     }
-    MakeNormalFile(target);
-    if (::utimensat(AT_FDCWD, target.c_str(), nullptr, 0) != 0)
-        TraceMessage("ERROR: Unable to reset file-modified time ->%s<-\n", target.c_str());
-    if (receiver)
-        receiver->SetValueList(VARIANT::Bstr(temporary));
+    MakeNormalFile(replace.target);
+    if (::utimensat(AT_FDCWD, replace.target.c_str(), nullptr, 0) != 0)
+        TraceMessage("ERROR: Unable to reset file-modified time ->%s<-\n", replace.target.c_str());
+    if (replace.receiver)
+        replace.receiver->SetValueList(VARIANT::Bstr(temporary));
     CImageFileInfo info;
-    CImagingLibrary::GetFileInfo(target, info);
-    return UpdateImageInfo(name, info.width, info.height, ClampToInt32(info.fileSize), info.bitsPerPixel,
+    CImagingLibrary::GetFileInfo(replace.target, info);
+    return UpdateImageInfo(replace.name, info.width, info.height, ClampToInt32(info.fileSize), info.bitsPerPixel,
                            VARIANT_TRUE);
 }
 
@@ -523,15 +506,9 @@ HRESULT CQ7ColImageMap::DeleteImages(CQ8Command* command)
             continue;
         }
         std::string temporary;
-        if (CreateResourceTempFile(folder, &temporary) != S_OK) {
-            last = E_FAIL;
+        last = MoveResourceAside(m_panel, folder, path, &temporary);
+        if (last != S_OK)
             continue;
-        }
-        last = m_panel->MoveFileORV(path, temporary);
-        if (last != S_OK) {
-            ::unlink(temporary.c_str());
-            continue;
-        }
         SetImageExcluded(name, VARIANT_TRUE, command);
         m_panel->AddRemovedResource(name);
         DeleteThumbnail(name);

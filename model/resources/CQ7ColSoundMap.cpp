@@ -1,10 +1,8 @@
 #include "model/resources/CQ7ColSoundMap.h"
 
 #include "model/CQ7DataModelItem.h"
-#include "model/CUserPrompt.h"
 #include "model/CommandTypes.h"
 #include "model/Q8Command.h"
-#include "model/QXMemento.h"
 #include "model/resources/CQ7WaveFile.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/Q7ResourceCommands.h"
@@ -15,7 +13,6 @@
 #include <sndfile.h>
 
 #include <exception>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,48 +301,33 @@ HRESULT CQ7ColSoundMap::ImportSounds(CQ8Command* command)
 
 HRESULT CQ7ColSoundMap::ReplaceSounds(CQ8Command* command)
 {
-    const VARIANT* list = command->ValueList();
-    const VARIANT* second = command->SecondValueList();
-    if (!list || !second || list->vt() != VT_BSTR || second->vt() != VT_BSTR)
-        return E_FAIL;
-    const std::string source = list->bstrVal();
-    const std::string name = second->bstrVal();
-    std::string folder;
-    std::string target;
-    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || ResourceFolderPath(m_panel, name, &target) != S_OK
-        || !ResourcePathExists(target)) {
-        ShowUserMessage("ERROR: Failed to locate target file on a replace action.", MB_OK | MB_ICONERROR);
-        return E_FAIL;
-    }
+    ResourceReplaceTarget replace;
+    const HRESULT begun = BeginResourceReplace(command, m_panel, "Replace Sound(s)", &replace);
+    if (begun != S_OK)
+        return begun;
     const bool undoable = command->IsUndoable();
-    if (undoable)
-        AttachReplaceUndoRecord(command, m_panel, "Replace Sound(s)");
-    CQ8Command* receiver = TemporaryPathReceiver(command);
-    m_panel->NotifySoundChange(name);
+    m_panel->NotifySoundChange(replace.name);
     std::string temporary;
-    if (CreateResourceTempFile(folder, &temporary) != S_OK)
-        return E_FAIL;
-    const HRESULT movedAway = m_panel->MoveFileORV(target, temporary);
-    if (movedAway != S_OK) {
-        ::unlink(temporary.c_str());
+    const HRESULT movedAway = MoveResourceAside(m_panel, replace.folder, replace.target, &temporary);
+    if (movedAway != S_OK)
         return movedAway;
-    }
-    const HRESULT placed = undoable ? CopyResourceFile(source, target, false) : m_panel->MoveFileORV(source, target);
+    const HRESULT placed = undoable ? CopyResourceFile(replace.source, replace.target, false)
+                                    : m_panel->MoveFileORV(replace.source, replace.target);
     if (placed != S_OK) {
         // The old content goes back: a failed replace leaves the sound as it was.
-        m_panel->MoveFileORV(temporary, target);
+        m_panel->MoveFileORV(temporary, replace.target);
         return E_FAIL;
     }
-    if (receiver && (!receiver->ValueList() || receiver->ValueList()->vt() == VT_BSTR))
-        receiver->SetValueList(VARIANT::Bstr(temporary));
-    ::chmod(target.c_str(), 0600);
+    if (replace.receiver && (!replace.receiver->ValueList() || replace.receiver->ValueList()->vt() == VT_BSTR))
+        replace.receiver->SetValueList(VARIANT::Bstr(temporary));
+    ::chmod(replace.target.c_str(), 0600);
     std::int64_t size = 0;
-    const std::int32_t seconds = ReadPlayingTime(target, &size);
+    const std::int32_t seconds = ReadPlayingTime(replace.target, &size);
     if (size < 0)
         return S_OK;
-    const HRESULT hr = UpdateSoundInfo(name, ClampToInt32(size), VARIANT_TRUE);
+    const HRESULT hr = UpdateSoundInfo(replace.name, ClampToInt32(size), VARIANT_TRUE);
     // The new content plays for its own time.
-    const auto it = m_records.find(LowerResourceKey(name));
+    const auto it = m_records.find(LowerResourceKey(replace.name));
     if (it != m_records.end())
         it->second.SetDuration(VARIANT::I4(seconds));
     return hr;

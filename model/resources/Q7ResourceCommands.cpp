@@ -2,6 +2,7 @@
 
 #include "model/CommandTypes.h"
 #include "model/Q8Command.h"
+#include "model/CUserPrompt.h"
 #include "model/QXMemento.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
@@ -9,6 +10,7 @@
 #include "model/resources/QXDMUtil.h"
 
 #include <new>
+#include <unistd.h>
 
 std::string ResourceFileNameOf(const std::string& path)
 {
@@ -115,6 +117,37 @@ HRESULT ResourceFolderPath(IQ7ResourceHost* panel, const std::string& name, std:
     if (!panel || panel->GetImageFolder(&folder) != S_OK || folder.empty())
         return E_FAIL;
     return MakeConfinedPath(folder, name, out);
+}
+
+HRESULT BeginResourceReplace(CQ8Command* command, IQ7ResourceHost* panel, const std::string& undoText,
+                             ResourceReplaceTarget* out)
+{
+    const VARIANT* list = command->ValueList();
+    const VARIANT* second = command->SecondValueList();
+    if (!list || !second || list->vt() != VT_BSTR || second->vt() != VT_BSTR)
+        return E_FAIL;
+    out->source = list->bstrVal();
+    out->name = second->bstrVal();
+    if (!panel || panel->GetImageFolder(&out->folder) != S_OK
+        || ResourceFolderPath(panel, out->name, &out->target) != S_OK || !ResourcePathExists(out->target)) {
+        ShowUserMessage("ERROR: Failed to locate target file on a replace action.", MB_OK | MB_ICONERROR);
+        return E_FAIL;
+    }
+    if (command->IsUndoable())
+        AttachReplaceUndoRecord(command, panel, undoText);
+    out->receiver = TemporaryPathReceiver(command);
+    return S_OK;
+}
+
+HRESULT MoveResourceAside(IQ7ResourceHost* panel, const std::string& folder, const std::string& path,
+                          std::string* temporary)
+{
+    if (CreateResourceTempFile(folder, temporary) != S_OK)
+        return E_FAIL;
+    const HRESULT moved = panel->MoveFileORV(path, *temporary);
+    if (moved != S_OK)
+        ::unlink(temporary->c_str());
+    return moved;
 }
 
 void AttachImportUndoRecord(CQ8Command* command, IQ7ResourceHost* panel, const std::string& text,

@@ -48,6 +48,27 @@ CQ8Command* TemporaryPathReceiver(CQ8Command* command);
 // and sounds' folder); E_FAIL without a panel or folder.
 HRESULT ResourceFolderPath(IQ7ResourceHost* panel, const std::string& name, std::string* out);
 
+// What a replace command (value list: the new file; second value list: the
+// resource's name) works on.
+struct ResourceReplaceTarget {
+    std::string source;              // the new file
+    std::string name;                // the resource's name
+    std::string folder;              // the panel's resource folder
+    std::string target;              // the resource's file
+    CQ8Command* receiver = nullptr;  // takes the temporary path of the old content
+};
+// The start of a replace: reads the command, finds the resource's file
+// (telling the user when it cannot be found) and gives an undoable command
+// its undo record, named by the text. 0, or E_FAIL when the command cannot
+// run.
+HRESULT BeginResourceReplace(CQ8Command* command, IQ7ResourceHost* panel, const std::string& undoText,
+                             ResourceReplaceTarget* out);
+// Moves a resource's file onto a new temporary file of the folder, where
+// undo finds it. E_FAIL when no temporary file can be made; the move's code
+// when the move fails (the temporary file is removed again).
+HRESULT MoveResourceAside(IQ7ResourceHost* panel, const std::string& folder, const std::string& path,
+                          std::string* temporary);
+
 // The undo records of the import, replace and delete handlers, named by the
 // text; with the panel's no-redo flag set no redo command is made. Running
 // out of memory leaves the command without a record.

@@ -11,7 +11,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 // Processors with AVX2 run the passes 32 pixels at a time; the code for
 // them is built alongside the baseline code and chosen when the program
@@ -36,6 +36,8 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
 
 // The bytes read past the last mask pixel by one block of the spread.
 constexpr std::size_t kBlock = 16;
+// The largest working copy of a glyph kept from one mask to the next.
+constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
 }  // namespace
 
@@ -112,8 +114,9 @@ namespace {
 // product. The mask is made in passes over all its pixels, one per run of
 // at most kPassTaps entries of one weight; the first pass writes the mask,
 // the others raise it. The last pass also does the cut-out when asked:
-// pixel y is thinned by the glyph pixel at y - cutOffset, to
-// ((255 - v) x m) >> 8 where it has ink (v > 0).
+// pixel y is thinned by the glyph pixel under it, at
+// y - ((sy - 1) x pitch + sx - 1), to ((255 - v) x m) >> 8 where that has
+// ink (v > 0).
 constexpr int kPassTaps = 4;
 
 struct Pass {
@@ -315,20 +318,31 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     const std::size_t front = static_cast<std::size_t>(mapHeight - 1) * rowBytes + static_cast<std::size_t>(mapWidth - 1);
     const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
     const std::size_t back = static_cast<std::size_t>(mapHeight - 1) * rowBytes + kBlock;
+    const std::size_t mapBytes = static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight);
+    const bool sameMap = scratch.tapMapWidth == mapWidth && scratch.tapMapHeight == mapHeight &&
+                         scratch.tapMap.size() == mapBytes && std::memcmp(scratch.tapMap.data(), pixelMap, mapBytes) == 0;
     try {
         if (scratch.padded.size() < front + body + back) scratch.padded.resize(front + body + back);
-        scratch.taps.clear();
-        for (int i = 0; i < mapHeight; ++i)
-            for (int j = 0; j < mapWidth; ++j) {
-                const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
-                if (weight != 0) scratch.taps.push_back({static_cast<std::int64_t>(i) * pitch + j, weight});
-            }
+        if (!sameMap) {
+            scratch.tapMapWidth = scratch.tapMapHeight = 0;
+            scratch.taps.clear();
+            for (int i = 0; i < mapHeight; ++i)
+                for (int j = 0; j < mapWidth; ++j) {
+                    const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
+                    if (weight != 0) scratch.taps.push_back({i, j, weight});
+                }
+            std::sort(scratch.taps.begin(), scratch.taps.end(), [](const Tap& a, const Tap& b) {
+                return a.weight != b.weight ? a.weight < b.weight
+                                            : a.row != b.row ? a.row < b.row : a.column < b.column;
+            });
+            scratch.tapMap.assign(pixelMap, pixelMap + mapBytes);
+            scratch.tapMapWidth = mapWidth;
+            scratch.tapMapHeight = mapHeight;
+        }
     } catch (const std::bad_alloc&) {
+        scratch.tapMapWidth = scratch.tapMapHeight = 0;
         return false;
     }
-    std::sort(scratch.taps.begin(), scratch.taps.end(), [](const Tap& a, const Tap& b) {
-        return a.weight != b.weight ? a.weight < b.weight : a.offset < b.offset;
-    });
 
     std::uint8_t* const origin = scratch.padded.data() + front;
     for (int r = 0; r < glyph.rows; ++r)
@@ -346,11 +360,17 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
         pass.weight = taps[t].weight;
         int used = 0;
         for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
-            pass.sources[used] = origin - taps[t].offset;
+            pass.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
         RunPass(pass, used, raise, cutOut && t == taps.size(), mask, count, cutSource);
         raise = true;
     }
 
-    std::memset(origin, 0, body);
+    if (scratch.padded.size() > kKeptWorkingBytes) {
+        // A rare giant glyph: its working copy is not kept for the next.
+        scratch.padded.clear();
+        scratch.padded.shrink_to_fit();
+    } else {
+        std::memset(origin, 0, body);
+    }
     return true;
 }

@@ -18,14 +18,21 @@ public:
 
     // Working memory of mask building, kept by an owner that builds many
     // masks one after another (the font engine) so that a glyph costs no
-    // allocation beyond its own mask. Not shared between threads.
+    // allocation beyond its own mask. Its working copy of the glyph holds
+    // only zeros between two builds; the weighted entries of the last pixel
+    // map are kept, sorted by weight, for the next glyph with the same map.
+    // Not shared between threads; callers leave its contents alone.
     struct Tap {
-        std::int64_t offset;  // i x pitch + j of the pixel-map entry
+        int row;
+        int column;
         unsigned weight;
     };
     struct Scratch {
         std::vector<std::uint8_t> padded;
         std::vector<Tap> taps;
+        std::vector<std::uint8_t> tapMap;  // the pixel map the taps are of
+        int tapMapWidth = 0;
+        int tapMapHeight = 0;
     };
 
     GfEffectMask() = default;

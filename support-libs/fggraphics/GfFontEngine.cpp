@@ -205,8 +205,10 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     if (size > kMaxFaceGlyphSize) size = kMaxFaceGlyphSize;
 
     const std::uint32_t key = faceGlyphKey(effect, size, character);
-    auto found = face->glyphs.find(key);
-    if (found != face->glyphs.end()) return found->second.get();
+    // One search of the glyph map serves both the lookup and, on a miss,
+    // the insertion (nothing else changes the map in between).
+    const auto place = face->glyphs.lower_bound(key);
+    if (place != face->glyphs.end() && place->first == key) return place->second.get();
 
     if (!setCharSize(face, size)) return nullptr;
     const FT_UInt index = charIndex(face, character);
@@ -228,7 +230,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
         return nullptr;
     }
     GfGlyph* raw = glyph.get();
-    face->glyphs[key] = std::move(glyph);
+    face->glyphs.emplace_hint(place, key, std::move(glyph));
     return raw;
 }
 

@@ -56,7 +56,10 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot)
     // bottom-up (negative pitch) or one-bit bitmap is turned into that form.
     pitch = gray ? std::abs(sourcePitch) : width;
     sizeBuffer(static_cast<std::int64_t>(pitch) * rows);
-    if (bitmap) {
+    if (bitmap && gray && sourcePitch > 0) {
+        // Top-down 8-bit rows of the same pitch: one block.
+        std::memcpy(bitmap.get(), source.buffer, static_cast<std::size_t>(pitch) * rows);
+    } else if (bitmap) {
         for (int r = 0; r < rows; ++r) {
             const unsigned char* from = sourcePitch >= 0
                 ? source.buffer + static_cast<std::size_t>(r) * sourcePitch

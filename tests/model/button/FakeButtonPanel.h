@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/CQ7DMPreferences.h"
+#include "model/CQ7DataModelItem.h"
 #include "model/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonHolder.h"
@@ -49,6 +50,10 @@ public:
     VARIANT_BOOL pageDeletion = VARIANT_FALSE;
     VARIANT_BOOL upkeepSuspended = VARIANT_FALSE;
     CQ8Command* current = nullptr;
+    std::int32_t clipboardCopyMark = 0;
+    std::int32_t pageCopyMark = 0;
+    bool scaleBorders = true;
+    std::vector<std::string> scaleCalls;
 
     std::map<std::int32_t, std::int32_t> features;
     std::map<std::string, std::int32_t> fontRefs;
@@ -111,6 +116,30 @@ public:
     VARIANT_BOOL GetPageDeletionMark() override { return pageDeletion; }
     VARIANT_BOOL GetReferenceUpkeepSuspended() override { return upkeepSuspended; }
     CQ8Command* GetCurrentCommand() override { return current; }
+    std::int32_t GetClipboardCopyMark() override { return clipboardCopyMark; }
+    std::int32_t GetPageCopyMark() override { return pageCopyMark; }
+    Q8DataModel::IQ8ActionPanel* GetActionPanel() override { return nullptr; }
+    // Rescaling: a border "Family N" maps to "Family N*2"; offsets double;
+    // mask images get the prefix "scaled-". Each call is recorded.
+    HRESULT ScaleBorderName(const std::string& name, CQ7DMBase*, std::string* out) override
+    {
+        scaleCalls.push_back("border:" + name);
+        if (!scaleBorders) return S_FALSE;
+        *out = name + "-scaled";
+        return S_OK;
+    }
+    HRESULT ScaleTextOffset(std::int32_t offset, CQ7DMBase*, std::int32_t propertyId, std::int32_t* out) override
+    {
+        scaleCalls.push_back("offset:" + std::to_string(propertyId) + ":" + std::to_string(offset));
+        *out = offset * 2;
+        return S_OK;
+    }
+    HRESULT ScaleMaskImageForPaste(const std::string& name, CQ7State*, std::int32_t stretch, std::int32_t,
+                                   std::string*) override
+    {
+        scaleCalls.push_back("mask:" + name + ":" + std::to_string(stretch));
+        return S_FALSE;
+    }
 
     HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) override
     {
@@ -309,6 +338,15 @@ public:
         return S_OK;
     }
     ITextTransport* GetTextTransport() override { return nullptr; }
+    // Texts the test has registered stand for copies of their trees.
+    std::map<std::string, std::unique_ptr<CQ7DataModelItem>> parsedTexts;
+    HRESULT ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree) override
+    {
+        const auto it = parsedTexts.find(text);
+        if (it == parsedTexts.end()) return E_FAIL;
+        *tree = std::make_unique<CQ7DataModelItem>(*it->second);
+        return S_OK;
+    }
     HRESULT ResolveCommandTargets(CQ8Command*) override
     {
         ++resolutions;

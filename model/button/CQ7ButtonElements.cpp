@@ -1,0 +1,578 @@
+// The button element: how a button writes itself into a data-model item
+// tree (page, popup-page and external-button members, the clipboard, undo
+// snapshots, the property panes) and reads itself back, including the
+// rescaling of a button pasted from a panel of another size and the states
+// a multi-state paste appends.
+#include "model/button/CQ7Button.h"
+
+#include "model/CQ7CmdFixup.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/CommandTypes.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/actions/Q8EventTable.h"
+#include "model/button/CQ7State.h"
+#include "model/button/IQ7ButtonHolder.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr std::int32_t kRootItem = 0x101;
+constexpr std::int32_t kPanelTypeItem = 0x113;
+constexpr std::int32_t kScreenWidthItem = 0x131;
+constexpr std::int32_t kScreenHeightItem = 0x132;
+constexpr std::int32_t kPageItem = 0x201;
+constexpr std::int32_t kPageTypeItem = 0x203;
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kTypeItem = 0x304;
+constexpr std::int32_t kStateItem = 0x401;
+constexpr std::int32_t kMaxButtonType = 12;
+
+void TraceText(const char* text)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", text);
+}
+
+std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
+{
+    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
+    if (!item) return nullptr;
+    VARIANT v(value);
+    item->SetValue(&v);
+    return item;
+}
+
+bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> child)
+{
+    if (!child) return false;
+    if (parent->AddChild(child.get()) != S_OK) return false;
+    child.release();
+    return true;
+}
+
+bool In(std::int32_t type, std::initializer_list<std::int32_t> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// The types of 0..11 that take a property; external buttons follow their
+// own rules.
+bool TypeTakes(std::int32_t id, std::int32_t t, bool onPage, std::int32_t levelPort)
+{
+    switch (id) {
+    case 0x307: case 0x309: case 0x30a: case 0x30b: case 0x30c: case 0x30d: case 0x30f: case 0x314:
+    case 0x315: case 0x31d: case 0x31e: case 0x32a: case 0x32b: case 0x32c: case 0x32d:
+        return true;
+    case 0x308: return !In(t, {6, 9});
+    case 0x30e: return onPage;
+    case 0x310: case 0x311: return In(t, {0, 1});
+    case 0x312: return In(t, {0, 1, 5, 10});
+    case 0x313: return !In(t, {6, 8, 9});
+    case 0x316: case 0x317: return In(t, {1, 3});
+    case 0x318: case 0x319: case 0x31a: return t == 1;
+    case 0x31b: case 0x31c: return In(t, {1, 2, 3});
+    case 0x31f: case 0x320: case 0x321: case 0x322: case 0x323: case 0x324: case 0x325: return t == 6;
+    case 0x326: return t == 8;
+    case 0x327: return In(t, {0, 1, 10});
+    case 0x328: return In(t, {2, 3});
+    case 0x329: return t == 3;
+    case 0x32e: case 0x330: case 0x331: case 0x336: case 0x337: return t >= 0 && t <= 4;
+    case 0x32f: case 0x333: case 0x334: return In(t, {0, 1});
+    case 0x33b: case 0x33c: return t >= 0 && t <= 3;
+    case 0x332: return t == 4 && levelPort != 0;
+    case 0x335: case 0x338: case 0x339: return t >= 2 && t <= 4;
+    case 0x33a: case 0x33d: case 0x33e: case 0x33f: return t == 4;
+    case 0x340: case 0x341: case 0x342: return t == 2;
+    case 0x343: case 0x344: case 0x345: case 0x346: case 0x352: return t == 5;
+    default: break;
+    }
+    if (id >= 0x357 && id <= 0x362) return t == 11;
+    if (id >= 0x364 && id <= 0x36f) return t == 9;
+    return false;
+}
+
+// Rescale factors from a clipboard root's source size to this panel's.
+struct ScaleFactors {
+    float x = 0;
+    float y = 0;
+    float uniform = 0;
+    bool Any() const { return x != 0 || y != 0 || uniform != 0; }
+};
+
+std::int32_t ScaleValue(std::int64_t value, float axis, float uniform)
+{
+    const float factor = uniform != 0 ? uniform : axis;
+    return RoundToInt(static_cast<float>(value) * factor);
+}
+
+}  // namespace
+
+// ---- Writing ----
+
+bool CQ7Button::TakesProperty(std::int32_t id, std::int16_t complete, std::int16_t geometry, std::int16_t name,
+                              std::int32_t withStates) const
+{
+    if (id == 0x302) return complete == -1 || TestFlagBit(kWritingMark) != 0;
+    if (id == 0x303) return m_panel && m_panel->GetClipboardCopyMark() != 0;
+    if (m_type != 12) return TypeTakes(id, m_type, IsOnPage(), m_levelPort);
+    const std::int32_t mapId = HolderID() - kExternalHolderBase;
+    switch (id) {
+    case 0x305: return withStates == 1;
+    case 0x306: return mapId > 0;
+    case 0x307: return name == -1;
+    case 0x30a: case 0x30b: case 0x30c: case 0x30d: return geometry == -1;
+    case 0x327: return TestFlagBit(kAllowOutput) != 0;
+    case 0x31d: case 0x32a: case 0x32b: case 0x32c: case 0x32d: case 0x353: case 0x354: return true;
+    case 0x32e: case 0x32f: case 0x330: case 0x331: case 0x333: case 0x334: case 0x336: case 0x337: case 0x33b:
+    case 0x33c:
+        return TestFlagBit(kAllowInput) != 0;
+    case 0x356: {
+        if (!TestFlagBit(kHasFlyoutText) || mapId != 0 || !m_panel) return false;
+        VARIANT typeName;
+        m_panel->GetPanelType(&typeName);
+        CQ7PPF record;
+        if (m_panel->FindPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string(), &record) != S_OK)
+            return false;
+        VARIANT flyouts;
+        record.GetHasFlyouts(&flyouts, 0);
+        return flyouts.vt() == VT_BOOL && flyouts.boolVal() == VARIANT_TRUE;
+    }
+    default: return false;
+    }
+}
+
+HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, std::int32_t withStates,
+                                   std::int16_t complete, std::int16_t geometry, std::int16_t name) const
+{
+    if (!item) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    const bool external = m_type == 12;
+    if (!external || complete == -1) Adopt(item, MakeItem(kTypeItem, VARIANT::I4(m_type)));
+
+    const bool readOnlyMarks = external && HolderID() - kExternalHolderBase > 0 && !TestFlagBit(kOverride);
+    for (std::int32_t id = 0x302; id <= 0x36f; ++id) {
+        if (id == kTypeItem || !TakesProperty(id, complete, geometry, name, withStates)) continue;
+        VARIANT value;
+        HRESULT hr = S_OK;
+        if (id == 0x31b || id == 0x31c) {
+            // The retired range times carry the animation times of a
+            // multi-state general button and the level times of bargraphs.
+            const std::int32_t source = m_type == 1 ? (id == 0x31b ? 0x318 : 0x319) : (id == 0x31b ? 0x33b : 0x33c);
+            hr = GetProperty(source, &value, mode);
+        } else {
+            hr = GetProperty(id, &value, mode);
+        }
+        if (hr != S_OK || value.IsEmpty()) continue;
+        auto child = MakeItem(id, value);
+        if (!child) continue;
+        if (readOnlyMarks && id != 0x306 && child->Flags() == 1) child->SetFlags(2);
+        if ((id == 0x32c || id == 0x32d) && (m_type == 9 || m_type == 11)) child->SetFlags(0);
+        Adopt(item, std::move(child));
+    }
+
+    if (withStates == 1 && m_stateCount >= 1 && !external) {
+        const std::int32_t last = m_type == 4 ? 1 : std::min(m_stateCapacity, kMaxStates);
+        for (std::int32_t number = 1; number <= last; ++number) {
+            const CQ7State* state = m_slots[static_cast<std::size_t>(number)].get();
+            if (!state) continue;
+            auto stateItem = MakeItem(kStateItem, VARIANT());
+            if (!stateItem) {
+                TraceText("ERROR: Memory Allocation Error in WriteButtonData");
+                break;
+            }
+            if (state->WriteStateData(stateItem.get(), mode) != S_OK) {
+                TraceText("ERROR: Unable to read the button's state data");
+                continue;
+            }
+            Adopt(item, std::move(stateItem));
+        }
+    }
+
+    if (ButtonTypeHasActions(m_type) && m_actions) m_actions->WriteData(item, mode);
+    return S_OK;
+}
+
+HRESULT CQ7Button::WriteClipboardData(CQ7DataModelItem* root, std::int16_t withoutMark, std::int32_t mode)
+{
+    if (!root) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    root->SetPropertyID(kRootItem);
+    auto page = MakeItem(kPageItem, VARIANT());
+    if (!page || !Adopt(page.get(), MakeItem(kPageTypeItem, VARIANT::Bstr("page")))) return S_FALSE;
+    CQ7DataModelItem* pageRaw = page.get();
+    if (!Adopt(root, std::move(page))) return S_FALSE;
+
+    HRESULT hr = E_OUTOFMEMORY;
+    if (auto button = MakeItem(kButtonItem, VARIANT())) {
+        const bool mark = withoutMark != -1;
+        const bool wasMarked = TestFlagBit(kWritingMark) != 0;
+        if (mark) SetFlagBit(kWritingMark, -1);
+        hr = WriteButtonData(button.get(), mode, 1, 0, -1, -1);
+        if (mark && !wasMarked) ClearFlagBit(kWritingMark);
+        if (hr == S_OK && !Adopt(pageRaw, std::move(button))) hr = E_OUTOFMEMORY;
+    }
+    VARIANT type, width, height;
+    if (m_panel) {
+        m_panel->GetPanelType(&type);
+        m_panel->GetScreenWidth(&width);
+        m_panel->GetScreenHeight(&height);
+    }
+    Adopt(root, MakeItem(kPanelTypeItem, type));
+    Adopt(root, MakeItem(kScreenWidthItem, width));
+    Adopt(root, MakeItem(kScreenHeightItem, height));
+    return hr;
+}
+
+// ---- Reading ----
+
+HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t multiStateUndo, std::int16_t append,
+                                  std::int16_t paste, std::int16_t rescale, const CQ7DataModelItem* sourceRoot)
+{
+    if (!item) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    // The type is stored directly; the panel's feature counts follow it
+    // (taken off here, put back for the type read, and kept in step by the
+    // setters from then on).
+    RemoveFeatureCounts();
+    CQ8Command* const command = m_command;
+    const std::int32_t commandAction = (append == -1 && command) ? command->Action() : 0;
+    // Setters record no undo while the element is read.
+    m_command = nullptr;
+    const bool wasReading = TestFlagBit(kReadingMark) != 0;
+    struct Restore {
+        CQ7Button* button;
+        CQ8Command* command;
+        bool reading;
+        ~Restore()
+        {
+            button->m_command = command;
+            if (!reading) button->ClearFlagBit(CQ7Button::kReadingMark);
+        }
+    } restore{this, command, wasReading};
+
+    if (item->ChildCount() == 0) {
+        AddFeatureCounts();
+        return S_FALSE;
+    }
+
+    HRESULT result = S_OK;
+    const CQ7DataModelItem* first = item->ChildAt(0);
+    // States appended to a button keep the button's own type: the state
+    // clipboard tree always names a general button.
+    if (first && first->PropertyId() == kTypeItem && append != -1) {
+        std::int64_t type = 0;
+        if (first->Value().IsEmpty()) {
+            TraceText("ERROR: No Button Type on a button tag");
+            m_type = 0;
+        } else if (!first->Value().GetInteger(type)) {
+            TraceText("ERROR: Error retrieving value from DataModelItem");
+            result = E_INVALIDARG;
+        } else {
+            if (type < 0 || type > kMaxButtonType) {
+                // An unknown type would index past the per-type tables.
+                RVL_TRACE_WHERE();
+                TraceMessage("ERROR: Invalid button type ->%lld<-, general used", static_cast<long long>(type));
+                type = 0;
+            }
+            m_type = static_cast<std::int32_t>(type);
+            if (m_type == 9) ApplyListViewDefaults(true);
+        }
+    }
+    AddFeatureCounts();
+
+    // Rescale factors from the source panel's size to this panel's.
+    ScaleFactors scale;
+    if (rescale == -1 && m_panel) {
+        std::int64_t w = 0, h = 0;
+        std::string sourceType;
+        if (sourceRoot && sourceRoot->PropertyId() == kRootItem) {
+            for (std::int32_t i = 0; i < sourceRoot->ChildCount(); ++i) {
+                const CQ7DataModelItem* c = sourceRoot->ChildAt(i);
+                if (!c) continue;
+                if (c->PropertyId() == kScreenWidthItem) c->Value().GetInteger(w);
+                if (c->PropertyId() == kScreenHeightItem) c->Value().GetInteger(h);
+                if (c->PropertyId() == kPanelTypeItem && c->Value().vt() == VT_BSTR) sourceType = c->Value().bstrVal();
+            }
+        }
+        if (result != S_OK && w > 0 && h > 0) {
+            CQ7PPF record;
+            VARIANT dynamic;
+            if (m_panel->FindPanelType(sourceType, &record) == S_OK) record.GetHasDynamicSetupPages(&dynamic, 0);
+            if (dynamic.vt() == VT_BOOL && dynamic.boolVal() == VARIANT_TRUE) result = S_OK;
+        }
+        VARIANT pw, ph;
+        m_panel->GetScreenWidth(&pw);
+        m_panel->GetScreenHeight(&ph);
+        std::int64_t W = 0, H = 0;
+        pw.GetInteger(W);
+        ph.GetInteger(H);
+        // Without a source size the button is read as it is.
+        if (w > 0 && h > 0 && W > 0 && H > 0) {
+            const float fw = static_cast<float>(W), fh = static_cast<float>(H);
+            const float sw = static_cast<float>(w), sh = static_cast<float>(h);
+            scale.x = fw / sw;
+            scale.y = fh / sh;
+            scale.uniform = (sw / sh == fw / fh) ? 0.0f : (fh >= sh * scale.x ? scale.x : scale.y);
+        }
+    }
+    if (result != S_OK) return result;
+    const bool scaling = rescale == -1 && scale.Any();
+    if (paste == -1 && scaling) {
+        if (CQ8Command* current = m_panel->GetCurrentCommand()) {
+            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(3, m_id, scale.x, scale.y, scale.uniform);
+            if (!fixup || current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+        }
+    }
+
+    VARIANT nameValue, lockValue, dragValue, dropValue;
+    bool haveName = false, haveLock = false, haveDrag = false, haveDrop = false;
+    std::int32_t readGeometry[4] = {0, 0, 0, 0};
+    bool haveGeometry[4] = {false, false, false, false};
+    VARIANT rangeLow;
+    bool haveRangeLow = false;
+    bool firstAppended = false;
+
+    // The reading mark keeps the states' texts from renaming the button
+    // while the children are read: the element names it afterwards.
+    SetFlagBit(kReadingMark, -1);
+    try {
+        for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+            const CQ7DataModelItem* child = item->ChildAt(i);
+            if (!child) continue;
+            const std::int32_t id = child->PropertyId();
+            VARIANT value(child->Value());
+            if (value.IsEmpty()) value = VARIANT::Bstr("");
+            result = S_OK;
+            if (id == kStateItem) {
+                result = ReadStateElement(child, multiStateUndo, append, paste, rescale, sourceRoot, command,
+                                          commandAction, &firstAppended);
+                continue;
+            }
+            if (Q8DataModel::IsEventPropertyId(id)) {
+                if (ButtonTypeHasActions(m_type) && m_actions) m_actions->ReadEventData(child, paste == -1);
+                continue;
+            }
+            if (id < 0x302 || id > 0x36f) continue;
+            switch (id) {
+            case kTypeItem:
+            case 0x316:
+            case 0x332:
+            case 0x347:
+            case 0x348:
+            case 0x349:
+            case 0x34d:
+                break;
+            case 0x313:
+                if (paste == -1 && scaling && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
+                    std::string scaled;
+                    if (m_panel->ScaleBorderName(value.bstrVal(), this, &scaled) == S_OK) value = VARIANT::Bstr(scaled);
+                }
+                SetProperty(id, value);
+                break;
+            case 0x30a:
+            case 0x30b:
+            case 0x30c:
+            case 0x30d: {
+                std::int64_t v = 0;
+                if (scaling && value.GetInteger(v)) {
+                    const bool horizontal = id == 0x30a || id == 0x30c;
+                    const std::int32_t scaled = ScaleValue(v, horizontal ? scale.x : scale.y, scale.uniform);
+                    value = VARIANT::I2(static_cast<std::int16_t>(std::clamp<std::int32_t>(scaled, INT16_MIN, INT16_MAX)));
+                }
+                const std::size_t slot = static_cast<std::size_t>(id - 0x30a);
+                if (value.GetInteger(v)) {
+                    readGeometry[slot] = static_cast<std::int32_t>(v);
+                    haveGeometry[slot] = true;
+                }
+                SetProperty(id, value);
+                break;
+            }
+            case 0x303:
+                if (paste == -1) SetProperty(id, value);
+                break;
+            case 0x307: nameValue = value; haveName = true; break;
+            case 0x308: lockValue = value; haveLock = true; break;
+            case 0x310: dragValue = value; haveDrag = true; break;
+            case 0x311: dropValue = value; haveDrop = true; break;
+            case 0x31b:
+                SetProperty(m_type == 1 ? 0x318 : 0x33b, value);
+                break;
+            case 0x31c:
+                SetProperty(m_type == 1 ? 0x319 : 0x33c, value);
+                break;
+            case 0x336:
+                SetProperty(id, value);
+                rangeLow = value;
+                haveRangeLow = true;
+                break;
+            case 0x337:
+                SetProperty(id, value);
+                if (haveRangeLow) SetProperty(0x336, rangeLow);
+                break;
+            case 0x329: SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE); break;
+            default: SetProperty(id, value); break;
+            }
+        }
+    } catch (...) {
+        // The deferred settings and the geometry clamp still run.
+    }
+    if (!wasReading) ClearFlagBit(kReadingMark);
+
+    if (haveName) SetProperty(0x307, nameValue);
+    if (haveLock) SetProperty(0x308, lockValue);
+    if (haveDrag) SetProperty(0x310, dragValue);
+    if (haveDrop) SetProperty(0x311, dropValue);
+
+    // A button read from a larger panel is pulled inside its bounds.
+    const std::int32_t current[4] = {m_left, m_top, m_width, m_height};
+    if (readGeometry[0] != current[0] || readGeometry[1] != current[1] || readGeometry[2] != current[2] ||
+        readGeometry[3] != current[3]) {
+        std::int32_t width = haveGeometry[2] ? readGeometry[2] : m_width;
+        std::int32_t height = haveGeometry[3] ? readGeometry[3] : m_height;
+        if (height > m_boundHeight) {
+            height = m_boundHeight;
+            SetHeight(VARIANT::I2(static_cast<std::int16_t>(height)));
+        }
+        if (width > m_boundWidth) {
+            width = m_boundWidth;
+            SetWidth(VARIANT::I2(static_cast<std::int16_t>(width)));
+        }
+        const std::int32_t top = haveGeometry[1] ? readGeometry[1] : m_top;
+        if (top + height > m_boundHeight) {
+            SetTop(VARIANT::I2(static_cast<std::int16_t>(m_boundHeight - height)));
+            if (m_height != height) SetHeight(VARIANT::I2(static_cast<std::int16_t>(height)));
+        }
+        const std::int32_t left = haveGeometry[0] ? readGeometry[0] : m_left;
+        if (left + width > m_boundWidth) {
+            SetLeft(VARIANT::I2(static_cast<std::int16_t>(m_boundWidth - width)));
+            if (m_width != width) SetWidth(VARIANT::I2(static_cast<std::int16_t>(width)));
+        }
+    }
+    return result;
+}
+
+HRESULT CQ7Button::ReadStateElement(const CQ7DataModelItem* item, std::int16_t multiStateUndo, std::int16_t append,
+                                    std::int16_t paste, std::int16_t rescale, const CQ7DataModelItem* sourceRoot,
+                                    CQ8Command* command, std::int32_t commandAction, bool* firstAppended)
+{
+    if (!IsMultiState() && m_stateCount >= 2) return S_OK;
+    std::unique_ptr<CQ7State> state(new (std::nothrow) CQ7State(m_panel));
+    if (!state) return E_OUTOFMEMORY;
+    state->SetOwnerButton(this);
+    HRESULT hr = state->ReadStateData(item, paste, rescale, sourceRoot);
+    if (hr != S_OK) {
+        TraceText("ERROR: Unable to read the state data");
+        return hr;
+    }
+    if (append != -1) {
+        const std::int32_t number = state->GetNumber();
+        if (number < 1 || number > kMaxStates) {
+            TraceText("ERROR: Invalid state number, object deleted...");
+            return S_OK;
+        }
+        CQ7State* raw = state.release();
+        hr = SetStateAt(number, raw, 0);
+        if (hr != S_OK) delete raw;  // a refused state stays the caller's
+        return hr;
+    }
+
+    // Appended after the current last state.
+    std::int32_t last = 0;
+    for (std::int32_t n = std::min(m_stateCapacity, kMaxStates); n >= 1; --n)
+        if (m_slots[static_cast<std::size_t>(n)]) {
+            last = n;
+            break;
+        }
+    const std::int32_t number = last + 1;
+    if (number > kMaxStates) {
+        TraceText("ERROR: Invalid state number, object deleted...");
+        return S_FALSE;
+    }
+    state->SetNumber(number);
+    CQ7State* raw = state.release();
+    hr = SetStateAt(number, raw, 1);
+    if (hr != S_OK) {
+        delete raw;
+        return hr;
+    }
+    if (command) {
+        if (!*firstAppended) {
+            *firstAppended = true;
+            command->SetPanel(m_panel ? m_panel->GetPanelObject() : nullptr);
+            if (m_holder) {
+                command->SetPage(m_holder->GetPageObject());
+                command->SetPopupPage(m_holder->GetPopupPageObject());
+            }
+            command->SetButton(this);
+            command->SetButtonID(m_id);
+            command->SetState(raw);
+            command->SetStateID(number);
+        } else if (m_panel) {
+            std::unique_ptr<CQ8Command> later(MakeStateTargetCommand(commandAction, 0x404, VARIANT::I4(0), raw));
+            later->SetUndoable(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
+            m_panel->QueueCommand(later.release());
+        }
+        if (multiStateUndo == -1) {
+            std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, 0x404, VARIANT::I4(number), raw));
+            if (CQXMemento* memento = command->Memento()) {
+                const char* undoName = commandAction == CA_Insert ? "Multi-State Insert"
+                                       : (commandAction == CA_Replace || commandAction == CA_Edit)
+                                           ? "Multi-State Replace"
+                                           : "Multi-State Paste";
+                destroy->SetNameIfEmpty(undoName);
+                if (CQ8Command* undo = memento->UndoCommand())
+                    undo->AddSubCommand(destroy.release());
+                else
+                    memento->SetUndoCommand(destroy.release());
+            }
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Button::ReadButtonProperties(const CQ7DataModelItem* item, CQ7PropertyReadTagList* list,
+                                        std::int32_t withStates) const
+{
+    if (!item || !list) return S_FALSE;
+    HRESULT result = S_OK;
+    try {
+        std::unique_ptr<CQ7State> scratch;
+        for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+            const CQ7DataModelItem* child = item->ChildAt(i);
+            if (!child) continue;
+            const std::int32_t id = child->PropertyId();
+            if (id == kStateItem) {
+                if (!withStates) continue;
+                if (!scratch) scratch.reset(new (std::nothrow) CQ7State(m_panel));
+                if (!scratch) return E_OUTOFMEMORY;
+                result = scratch->ReadStateProperties(child, list);
+                continue;
+            }
+            const bool collected = (id >= 0x304 && id <= 0x313) || (id >= 0x315 && id <= 0x31a) ||
+                                   (id >= 0x31d && id <= 0x331) || (id >= 0x333 && id <= 0x362) ||
+                                   (id >= 0x364 && id <= 0x36f);
+            if (!collected) continue;
+            VARIANT value(child->Value());
+            if (value.IsEmpty()) value = VARIANT::Bstr("");
+            list->emplace_back(id, value, 0);
+            result = S_OK;
+        }
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    return result;
+}

@@ -1,0 +1,498 @@
+// The state element: how a state writes itself into a data-model item tree
+// (project members, clipboard, undo snapshots, property panes) and reads
+// itself back, including the rescaling of a state pasted from a panel of
+// another size, the bitmap-entry sub-elements and the property-list reading.
+#include "model/button/CQ7State.h"
+
+#include "model/CQ7CmdFixup.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/Q8Command.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "platform/Trace.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr std::int32_t kRootItem = 0x101;
+constexpr std::int32_t kPanelTypeItem = 0x113;
+constexpr std::int32_t kScreenWidthItem = 0x131;
+constexpr std::int32_t kScreenHeightItem = 0x132;
+constexpr std::int32_t kPageItem = 0x201;
+constexpr std::int32_t kPageTypeItem = 0x203;
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kButtonTypeItem = 0x304;
+constexpr std::int32_t kStateItem = 0x401;
+constexpr std::int32_t kNumberItem = 0x404;
+constexpr std::int32_t kGradientColors = 0x40b;
+constexpr std::int32_t kGradientColor = 0x40c;
+constexpr std::int32_t kBitmapEntry = 0x419;
+constexpr std::int32_t kCopyID = 0x424;
+
+void TraceText(const char* text)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", text);
+}
+
+// A new item with the id and the value; null when it cannot be made.
+std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
+{
+    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
+    if (!item) return nullptr;
+    VARIANT v(value);
+    item->SetValue(&v);
+    return item;
+}
+
+// Adds a child; false (and the child freed) when it cannot be added.
+bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> child)
+{
+    if (!child) return false;
+    if (parent->AddChild(child.get()) != S_OK) return false;
+    child.release();
+    return true;
+}
+
+// The value of an item, an empty value becoming the empty text.
+VARIANT ValueOrEmptyText(const CQ7DataModelItem& item)
+{
+    VARIANT v(item.Value());
+    if (v.IsEmpty()) v = VARIANT::Bstr("");
+    return v;
+}
+
+// The skeleton root > page ("page") > button (type 0) shared by the state
+// and bitmap-entry clipboard trees; the button item, or null.
+CQ7DataModelItem* MakeClipboardSkeleton(CQ7DataModelItem* root)
+{
+    root->SetPropertyID(kRootItem);
+    auto page = MakeItem(kPageItem, VARIANT());
+    if (!page) return nullptr;
+    CQ7DataModelItem* pageRaw = page.get();
+    if (!Adopt(root, std::move(page))) return nullptr;
+    if (!Adopt(pageRaw, MakeItem(kPageTypeItem, VARIANT::Bstr("page")))) return nullptr;
+    auto button = MakeItem(kButtonItem, VARIANT());
+    if (!button) return nullptr;
+    CQ7DataModelItem* buttonRaw = button.get();
+    if (!Adopt(pageRaw, std::move(button))) return nullptr;
+    if (!Adopt(buttonRaw, MakeItem(kButtonTypeItem, VARIANT::I4(0)))) return nullptr;
+    return buttonRaw;
+}
+
+// The source panel's type and screen size after the page item; values only
+// when the state knows its panel.
+void AppendSourcePanel(CQ7DataModelItem* root, IQ7ButtonPanel* panel)
+{
+    VARIANT type, width, height;
+    if (panel) {
+        panel->GetPanelType(&type);
+        panel->GetScreenWidth(&width);
+        panel->GetScreenHeight(&height);
+    }
+    Adopt(root, MakeItem(kPanelTypeItem, type));
+    Adopt(root, MakeItem(kScreenWidthItem, width));
+    Adopt(root, MakeItem(kScreenHeightItem, height));
+}
+
+// The source panel's size from a clipboard root; 0 when unknown.
+void SourceSize(const CQ7DataModelItem* root, float* width, float* height)
+{
+    *width = 0;
+    *height = 0;
+    if (!root || root->PropertyId() != kRootItem) return;
+    for (std::int32_t i = 0; i < root->ChildCount(); ++i) {
+        const CQ7DataModelItem* child = root->ChildAt(i);
+        std::int64_t v = 0;
+        if (!child || !child->Value().GetInteger(v)) continue;
+        if (child->PropertyId() == kScreenWidthItem) *width = static_cast<float>(v);
+        if (child->PropertyId() == kScreenHeightItem) *height = static_cast<float>(v);
+    }
+}
+
+}  // namespace
+
+// ---- Writing ----
+
+HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode) const
+{
+    if (!stateItem) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    const bool ownState = m_pageStateFlag == VARIANT_TRUE || m_popupPageStateFlag == VARIANT_TRUE;
+    const std::int32_t type = (!ownState && m_button) ? m_button->GetTypeValue() : 0;
+    const bool pageState = m_pageStateFlag == VARIANT_TRUE;
+    const bool pageCopy = m_panel && m_panel->GetPageCopyMark() != 0;
+    const bool clipboardCopy = m_panel && m_panel->GetClipboardCopyMark() != 0;
+    const bool textArea2 = type == 5 && m_number == 2;
+    const bool noDetail = type == 5 || type == 9 || type == 10;
+
+    VARIANT number;
+    GetNumber(&number, 0);
+    Adopt(stateItem, MakeItem(kNumberItem, number));
+
+    std::int32_t fillType = m_fillType;
+    for (std::int32_t id = 0x405; id <= 0x429; ++id) {
+        if ((type == 6 || type == 8) && id != 0x40a && id != 0x410 && id != 0x413) continue;
+        const bool stateTwoRule = m_number == 2 && (type == 2 || type == 9) && !pageCopy;
+        bool write = true;
+        switch (id) {
+        case 0x405: write = type != 5 && type != 10; break;
+        case 0x406: write = !stateTwoRule; break;
+        case 0x407: write = !pageState && type != 5 && type != 6 && type != 7 && !noDetail; break;
+        case 0x408: write = !stateTwoRule; break;
+        case 0x40a: write = mode != 2 || fillType == 0 || type == 6 || type == 8; break;
+        case 0x40b: write = fillType != 0 || mode != 2; break;
+        case 0x40c:
+        case 0x418: write = false; break;
+        case 0x410:
+        case 0x411: write = type != 10; break;
+        case 0x412: write = type == 11; break;
+        case 0x413: write = !pageState && !stateTwoRule; break;
+        case 0x414:
+        case 0x415:
+        case 0x416:
+        case 0x417: write = !noDetail; break;
+        case 0x419: write = !noDetail; break;
+        case 0x41a:
+        case 0x41b:
+        case 0x420: write = type != 10 && !textArea2; break;
+        case 0x41c: write = type != 9 && type != 10 && !textArea2; break;
+        case 0x41d:
+        case 0x41e:
+        case 0x41f:
+        case 0x421: write = !noDetail; break;
+        case 0x422:
+        case 0x423: write = type == 9; break;
+        case kCopyID: write = clipboardCopy; break;
+        case 0x425:
+            write = m_button && (!m_panel || m_panel->GetNoSoundFlag() != VARIANT_TRUE) && type != 2 && type != 4 &&
+                    type != 5 && type != 7 && type != 9 && type != 10 && type != 11;
+            break;
+        case 0x426:
+        case 0x427: write = m_button && !noDetail; break;
+        case 0x428:
+        case 0x429: write = !noDetail; break;
+        default: break;
+        }
+        if (!write) continue;
+        if (id == kBitmapEntry) {
+            const HRESULT hr = WriteBitmapEntries(stateItem, 0, mode);
+            if (hr == E_OUTOFMEMORY) return hr;
+            continue;
+        }
+        VARIANT value;
+        if (GetProperty(id, &value, mode) != S_OK) continue;
+        if (id == kGradientColors) {
+            // A container: the array as its own value only in mode 0, one
+            // child per colour.
+            auto item = MakeItem(kGradientColors, mode == 0 ? value : VARIANT());
+            if (!item) continue;
+            for (const std::string& colour : m_gradientColors)
+                Adopt(item.get(), MakeItem(kGradientColor, VARIANT::Bstr(colour)));
+            Adopt(stateItem, std::move(item));
+            continue;
+        }
+        if (value.IsEmpty()) continue;
+        if (id == 0x409) {
+            std::int64_t v = 0;
+            if (value.GetInteger(v)) fillType = static_cast<std::int32_t>(v);
+        }
+        auto item = MakeItem(id, value);
+        if (!item) continue;
+        // The border name of a list view's other states stays out of the panes.
+        if (id == 0x406 && type == 9 && m_number != 2) item->SetFlags(0);
+        Adopt(stateItem, std::move(item));
+    }
+    return S_OK;
+}
+
+HRESULT CQ7State::WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t which, std::int32_t mode) const
+{
+    if (!stateItem) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    if (m_bitmaps.empty()) {
+        // The property panes show an empty list.
+        if (mode == 0) {
+            auto item = MakeItem(kBitmapEntry, VARIANT());
+            if (!item) return E_OUTOFMEMORY;
+            if (!Adopt(stateItem, std::move(item))) return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    }
+    for (std::int32_t index = 1; index <= BitmapEntryCount(); ++index) {
+        if (which > 0 && index != which) continue;
+        auto entry = MakeItem(kBitmapEntry, VARIANT());
+        if (!entry) return E_OUTOFMEMORY;
+        VARIANT v;
+        if (GetBitmapEntryFileName(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x501, v));
+        if (GetBitmapEntryJustification(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(0x503, v));
+        if (GetBitmapEntryOffsetX(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x504, v));
+        if (GetBitmapEntryOffsetY(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x505, v));
+        if (!Adopt(stateItem, std::move(entry))) return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7State::WriteClipboardData(CQ7DataModelItem* root, std::int32_t mode) const
+{
+    if (!root) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    CQ7DataModelItem* button = MakeClipboardSkeleton(root);
+    HRESULT hr = E_OUTOFMEMORY;
+    if (button) {
+        auto state = MakeItem(kStateItem, VARIANT());
+        if (state) {
+            hr = WriteStateData(state.get(), mode);
+            if (hr == S_OK && !Adopt(button, std::move(state))) hr = E_OUTOFMEMORY;
+        }
+    }
+    AppendSourcePanel(root, m_panel);
+    return hr;
+}
+
+HRESULT CQ7State::WriteBitmapClipboardData(CQ7DataModelItem* root, std::int32_t which, std::int32_t mode) const
+{
+    if (!root) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    CQ7DataModelItem* button = MakeClipboardSkeleton(root);
+    HRESULT hr = E_OUTOFMEMORY;
+    if (button) {
+        auto state = MakeItem(kStateItem, VARIANT());
+        if (state && Adopt(state.get(), MakeItem(kNumberItem, VARIANT::I4(1)))) {
+            hr = WriteBitmapEntries(state.get(), which, mode);
+            if (hr == S_OK && !Adopt(button, std::move(state))) hr = E_OUTOFMEMORY;
+        }
+    }
+    AppendSourcePanel(root, m_panel);
+    return hr;
+}
+
+// ---- Reading ----
+
+HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t paste, std::int16_t rescale,
+                                const CQ7DataModelItem* root)
+{
+    if (!stateItem) {
+        TraceText("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    const CQ7DataModelItem* first = stateItem->ChildCount() > 0 ? stateItem->ChildAt(0) : nullptr;
+    if (!first || first->PropertyId() != kNumberItem) return S_FALSE;
+
+    // Nothing read here is recorded for undo.
+    CQ8Command* const saved = m_command;
+    m_command = nullptr;
+    const bool pasting = paste == -1;
+    if (!pasting) m_suppressFontRefs = VARIANT_TRUE;
+    struct Restore {
+        CQ7State* state;
+        CQ8Command* command;
+        ~Restore()
+        {
+            state->m_command = command;
+            state->m_suppressFontRefs = VARIANT_FALSE;
+        }
+    } restore{this, saved};
+
+    HRESULT result = S_OK;
+    std::int64_t number = 0;
+    if (first->Value().IsEmpty()) {
+        TraceText("ERROR: No State Number on a state tag");
+    } else if (first->Value().GetInteger(number) && number >= INT32_MIN && number <= INT32_MAX) {
+        m_number = static_cast<std::int32_t>(number);
+    } else {
+        TraceText("ERROR: Error retrieving value from DataModelItem");
+        return E_INVALIDARG;
+    }
+
+    // Factors from the source panel's size to this panel's.
+    float x = 0, y = 0, uniform = 0;
+    if (rescale == -1 && m_panel) {
+        float w = 0, h = 0;
+        SourceSize(root, &w, &h);
+        VARIANT pw, ph;
+        m_panel->GetScreenWidth(&pw);
+        m_panel->GetScreenHeight(&ph);
+        std::int64_t W = 0, H = 0;
+        pw.GetInteger(W);
+        ph.GetInteger(H);
+        if (w > 0 && h > 0 && W > 0 && H > 0) {
+            const float fw = static_cast<float>(W), fh = static_cast<float>(H);
+            x = fw / w;
+            y = fh / h;
+            if (w / h == fw / fh)
+                uniform = 0;
+            else
+                uniform = fh >= h * x ? x : y;
+        }
+    }
+    const bool scaling = pasting && rescale == -1 && (x != 0 || y != 0 || uniform != 0);
+    if (scaling && m_panel) {
+        if (CQ8Command* current = m_panel->GetCurrentCommand()) {
+            // Kind 1 for a page's own state, 2 for a popup page's, 3 (with
+            // the button's id) for a button's.
+            std::int32_t holderId = 0, buttonId = 0;
+            std::string holderName, buttonName;
+            GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
+            std::int32_t kind = 3, id = m_button ? m_button->ID() : buttonId;
+            if (m_pageStateFlag == VARIANT_TRUE) {
+                kind = 1;
+                id = holderId;
+            } else if (m_popupPageStateFlag == VARIANT_TRUE) {
+                kind = 2;
+                id = holderId;
+            }
+            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(kind, id, x, y, uniform);
+            if (!fixup) return E_OUTOFMEMORY;
+            if (current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+        }
+    }
+
+    try {
+        for (std::int32_t i = 1; i < stateItem->ChildCount(); ++i) {
+            const CQ7DataModelItem* child = stateItem->ChildAt(i);
+            if (!child) continue;
+            const std::int32_t id = child->PropertyId();
+            VARIANT value = ValueOrEmptyText(*child);
+            switch (id) {
+            case kGradientColors:
+                for (std::int32_t c = 0; c < child->ChildCount(); ++c) {
+                    const CQ7DataModelItem* colour = child->ChildAt(c);
+                    if (colour && colour->PropertyId() == kGradientColor && colour->Value().vt() == VT_BSTR)
+                        SetGradientColors(colour->Value());
+                }
+                continue;
+            case kBitmapEntry: ReadBitmapEntry(child); continue;
+            case kCopyID:
+                if (pasting) SetCopyID(value);
+                continue;
+            case 0x406:
+                if (scaling && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
+                    std::string scaled;
+                    if (m_panel->ScaleBorderName(value.bstrVal(), this, &scaled) == S_OK) value = VARIANT::Bstr(scaled);
+                }
+                SetBorder(value);
+                continue;
+            case 0x41e:
+            case 0x41f: {
+                std::int64_t offset = 0;
+                if (scaling && m_justifyText == 0 && value.GetInteger(offset)) {
+                    std::int32_t scaled = 0;
+                    if (m_panel->ScaleTextOffset(static_cast<std::int32_t>(offset), this, id, &scaled) == S_OK &&
+                        scaled >= INT16_MIN && scaled <= INT16_MAX)
+                        value = VARIANT::I2(static_cast<std::int16_t>(scaled));
+                }
+                SetProperty(id, value);
+                continue;
+            }
+            case 0x407: {
+                SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE);
+                std::string name;
+                GetMaskImageName(&name);
+                const auto begin = name.find_first_not_of(" \t\r\n");
+                const auto end = name.find_last_not_of(" \t\r\n");
+                name = begin == std::string::npos ? std::string() : name.substr(begin, end - begin + 1);
+                if (scaling && !name.empty()) {
+                    std::string scaled;
+                    m_panel->ScaleMaskImageForPaste(name, this, m_stretchImage, 0x407, &scaled);
+                }
+                continue;
+            }
+            case 0x417: SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE); continue;
+            case 0x425: SetSound(value, VARIANT_FALSE, VARIANT_FALSE); continue;
+            default:
+                if (id < 0x405 || id > 0x429 || id == kGradientColor || id == 0x418) continue;
+                SetProperty(id, value);
+                continue;
+            }
+        }
+        // A gradient needs two colours: the fill colour, then white.
+        if (m_gradientColors.size() < 2) {
+            if (m_gradientColors.empty() && !m_colorFill.empty()) m_gradientColors.push_back(m_colorFill);
+            while (m_gradientColors.size() < 2) m_gradientColors.push_back("#FFFFFFFF");
+        }
+    } catch (...) {
+        return result;
+    }
+    return result;
+}
+
+HRESULT CQ7State::ReadBitmapEntry(const CQ7DataModelItem* entryItem)
+{
+    if (!entryItem) return S_FALSE;
+    // A state draws at most five bitmaps; further entries are dropped.
+    if (BitmapEntryCount() >= kMaxBitmapEntries) {
+        TraceText("ERROR: Bitmap entry beyond the fifth dropped");
+        return S_FALSE;
+    }
+    std::unique_ptr<CQ7BitmapEntry> entry(new (std::nothrow) CQ7BitmapEntry());
+    if (!entry) return E_OUTOFMEMORY;
+    for (std::int32_t i = 0; i < entryItem->ChildCount(); ++i) {
+        const CQ7DataModelItem* child = entryItem->ChildAt(i);
+        if (!child) continue;
+        const VARIANT& v = child->Value();
+        std::int64_t n = 0;
+        switch (child->PropertyId()) {
+        case 0x501:
+            if (v.vt() == VT_BSTR) entry->fileName = v.bstrVal();
+            break;
+        case 0x503:
+        case 0x504:
+        case 0x505:
+            if (!v.GetInteger(n) || n < INT16_MIN || n > INT16_MAX) break;
+            if (child->PropertyId() == 0x503)
+                entry->justification = static_cast<std::int32_t>(n);
+            else if (child->PropertyId() == 0x504)
+                entry->offsetX = static_cast<std::int32_t>(n);
+            else
+                entry->offsetY = static_cast<std::int32_t>(n);
+            break;
+        default: break;
+        }
+    }
+    m_bitmaps.push_back(std::move(entry));
+    return S_OK;
+}
+
+HRESULT CQ7State::ReadStateProperties(const CQ7DataModelItem* stateItem, CQ7PropertyReadTagList* list) const
+{
+    if (!stateItem || !list) return S_FALSE;
+    const CQ7DataModelItem* first = stateItem->ChildCount() > 0 ? stateItem->ChildAt(0) : nullptr;
+    if (!first || first->PropertyId() != kNumberItem) return S_FALSE;
+    try {
+        if (first->Value().IsEmpty())
+            TraceText("ERROR: No State Number on a state tag");
+        else
+            list->emplace_back(kNumberItem, first->Value(), 0);
+        std::int32_t entryCount = 0;
+        for (std::int32_t i = 1; i < stateItem->ChildCount(); ++i) {
+            const CQ7DataModelItem* child = stateItem->ChildAt(i);
+            if (!child) continue;
+            const std::int32_t id = child->PropertyId();
+            if (id < 0x405 || id > 0x429 || id == kGradientColor || id == 0x418 || id == kCopyID) continue;
+            if (id == kBitmapEntry) {
+                ++entryCount;
+                for (std::int32_t c = 0; c < child->ChildCount(); ++c) {
+                    const CQ7DataModelItem* part = child->ChildAt(c);
+                    if (part) list->emplace_back(part->PropertyId(), ValueOrEmptyText(*part), entryCount);
+                }
+                continue;
+            }
+            list->emplace_back(id, ValueOrEmptyText(*child), 0);
+        }
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}

@@ -1,0 +1,334 @@
+// The page's command handler: the page's own property sets ("Page Set " +
+// the property's display name in the undo list), the creation and removal
+// of buttons, and the forwarding of button, state, bitmap-entry,
+// multi-state and event-action commands to the objects that run them.
+#include "model/CQ7DMPreferences.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CQ7Page.h"
+#include "platform/Trace.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
+constexpr std::int32_t kTypeListView = 9;
+
+void TraceInvalid(std::int32_t what)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Invalid command received ->%d<-", what);
+}
+
+void TraceUnsupported(std::int32_t action)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("INFO: The following command action is not currently supported ->%d<-", action);
+}
+
+bool IsButtonType(std::int32_t type) { return type == CT_Button || type == CT_ListBox || type == CT_AddressedButton; }
+
+bool ButtonTakesStateAction(std::int32_t action)
+{
+    switch (action) {
+    case CA_SetValue: case CA_Create: case CA_Destroy: case CA_Cut: case CA_Copy: case CA_Paste:
+    case CA_MoveUp: case CA_MoveDown: case CA_Move: case CA_Replace: case CA_Edit: case CA_Insert:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SetUndoNameIfUndoable(CQ8Command* command, const char* name)
+{
+    if (command->IsUndoable()) command->SetNameIfEmpty(name);
+}
+
+// The file of a font by its full name: the panel's font record first, then
+// the installed-font catalogue; 1 when neither knows it.
+HRESULT FontFileOf(IQ7ButtonPanel* panel, const VARIANT& name, std::string* file)
+{
+    if (!panel || name.vt() != VT_BSTR) return S_FALSE;
+    if (panel->FindPanelFontFile(name.bstrVal(), file) == S_OK) return S_OK;
+    return panel->FindSystemFontByName(name.bstrVal(), file);
+}
+
+// Restores the page's current command on every way out and clears the
+// paint flag before the command runs.
+class CPageCommandScope {
+public:
+    CPageCommandScope(CQ7Page& page, CQ8Command* command) : m_page(page), m_previous(page.GetCommand())
+    {
+        m_page.SetCommand(command);
+        m_page.SetPaintFlag(VARIANT_FALSE);
+    }
+    ~CPageCommandScope() { m_page.SetCommand(m_previous); }
+    CPageCommandScope(const CPageCommandScope&) = delete;
+    CPageCommandScope& operator=(const CPageCommandScope&) = delete;
+
+private:
+    CQ7Page& m_page;
+    CQ8Command* m_previous;
+};
+
+}  // namespace
+
+HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
+{
+    if (!command) return S_FALSE;
+    CPageCommandScope scope(*this, command);
+    const std::int32_t type = command->Type();
+    const std::int32_t action = command->Action();
+    CQ7Button* button = nullptr;
+    command->GetButton(&button);
+
+    HRESULT hr = S_FALSE;
+    if (type == CT_Page) {
+        if (action == CA_SetValue) {
+            hr = ExecutePageSet(command);
+        } else {
+            TraceInvalid(action);
+            hr = S_FALSE;
+        }
+    } else if (IsButtonType(type)) {
+        switch (action) {
+        case CA_SetValue:
+            hr = button ? button->ExecuteCommand(command) : S_FALSE;
+            break;
+        case CA_Create:
+            SetUndoNameIfUndoable(command, type == CT_ListBox ? "List Box Create" : "Button Create");
+            hr = CreateButton(command);
+            break;
+        case CA_Destroy:
+            SetUndoNameIfUndoable(command, "Button Remove");
+            hr = DestroyButton(command, type);
+            break;
+        case CA_Cut:
+        case CA_Copy:
+        case CA_Paste:
+            // Cut, copy and paste travel through the panel's clipboard.
+            TraceUnsupported(action);
+            hr = E_NOTIMPL;
+            break;
+        default:
+            TraceInvalid(action);
+            hr = S_FALSE;
+            break;
+        }
+    } else if (type == CT_State) {
+        if (!button)
+            hr = m_state.ExecuteCommand(command);
+        else if (ButtonTakesStateAction(action))
+            hr = button->ExecuteCommand(command);
+        else {
+            TraceInvalid(action);
+            hr = S_FALSE;
+        }
+    } else if (type == CT_BitmapEntry || type == CT_MultiState) {
+        const bool accepted = type == CT_BitmapEntry
+                                  ? (action == CA_SetValue || action == CA_Create || action == CA_Destroy)
+                                  : (action == CA_Destroy || action == CA_Paste || action == CA_Replace);
+        if (!button)
+            hr = m_state.ExecuteCommand(command);
+        else if (accepted)
+            hr = button->ExecuteCommand(command);
+        else {
+            TraceInvalid(action);
+            hr = S_FALSE;
+        }
+    } else if (type == CT_MultiButton) {
+        if (action == CA_Destroy) {
+            SetUndoNameIfUndoable(command, "Scaled Btn Remove");
+            hr = DestroyButton(command, type);
+        } else if (action == CA_Paste) {
+            TraceUnsupported(action);
+            hr = E_NOTIMPL;
+        } else {
+            TraceInvalid(action);
+            hr = S_FALSE;
+        }
+    } else if (type == CT_EventAction) {
+        if (button) {
+            hr = button->ExecuteCommand(command);
+        } else if (!m_actions) {
+            // The page's event actions exist only once their container was
+            // made; the handler never makes it.
+            hr = kNoActionContainer;
+            command->SetResult(hr);
+        } else {
+            // The container's command handler comes with the event actions.
+            TraceUnsupported(action);
+            hr = E_NOTIMPL;
+            command->SetResult(hr);
+        }
+    } else {
+        TraceInvalid(type);
+        hr = S_FALSE;
+    }
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
+    }
+    return hr;
+}
+
+HRESULT CQ7Page::ExecutePageSet(CQ8Command* command)
+{
+    CQ7DataModelItem* item = command->DataItem();
+    std::int32_t propertyId = 0;
+    HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
+    if (FAILED(hr) || !item) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to get the Property ID");
+        return FAILED(hr) ? hr : E_INVALIDARG;
+    }
+    const VARIANT& value = item->Value();
+    HRESULT code = S_OK;
+    switch (propertyId) {
+    case 0x205: code = SetName(value); break;
+    case 0x206: code = SetDescription(value); break;
+    case 0x21A: code = SetAddressPort(value); break;
+    case 0x21B: code = SetAddress(value); break;
+    case 0x21C: code = SetChannelPort(value); break;
+    case 0x21D: code = SetChannel(value); break;
+    default:
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(propertyId));
+        command->SetResult(S_FALSE);
+        return S_OK;
+    }
+    command->SetResult(code);
+    if (code == S_OK && command->Memento()) {
+        std::string name = "Page Set ";
+        AppendPropertyName(propertyId, &name);
+        if (CQ8Command* undo = command->Memento()->UndoCommand()) undo->SetNameIfEmpty(name);
+        if (CQ8Command* redo = command->Memento()->RedoCommand()) redo->SetNameIfEmpty(name);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Page::CreateButton(CQ8Command* command)
+{
+    auto made = std::unique_ptr<CQ7Button>(new (std::nothrow) CQ7Button(m_buttonPanel));
+    if (!made) {
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    CQ7Button* button = nullptr;
+    HRESULT hr = AddButton(&made, 0, kAddCreate, &button);
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    const std::int32_t id = button->ID();
+    command->SetButton(button);
+    command->SetButtonID(id);
+    button->SetBoundHeight(m_height);
+    button->SetBoundWidth(m_width);
+    std::string objectName;
+    button->GetObjectName(&objectName);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " %ld", static_cast<long>(id));
+    button->CQ7DMBase::SetName(VARIANT::Bstr(objectName + suffix), VARIANT_FALSE);
+
+    // Two states: the first (and every state of a multi-state button) the
+    // off-state defaults, the second the on-state defaults.
+    const std::int32_t buttonType = button->GetTypeValue();
+    const bool multiState = buttonType == 1 || buttonType == 3;
+    const CQ7DMPreferences* preferences = m_buttonPanel ? m_buttonPanel->GetPreferences() : nullptr;
+    for (std::int32_t number = 1; number <= 2; ++number) {
+        auto state = std::unique_ptr<CQ7State>(new (std::nothrow) CQ7State(m_buttonPanel));
+        if (!state) {
+            command->SetResult(S_FALSE);
+            return S_FALSE;
+        }
+        state->SetOwnerButton(button);
+        state->SetNumber(number);
+        // The states are as new as their button: the creation's one undo
+        // record (removing the button) covers them, so their setters run
+        // without a command and record nothing.
+        state->SetGeneratedDefaults(multiState || number == 1 ? 0 : 1, nullptr, command->Type());
+        if (buttonType == kTypeListView && preferences) {
+            state->SetBorder(VARIANT::Bstr("Single Line"));
+            VARIANT fontName, fontSize;
+            if (number == 1) {
+                preferences->GetListviewFontName(&fontName);
+                preferences->GetListviewFontSize(&fontSize);
+            } else {
+                preferences->GetListviewSecondaryFontName(&fontName);
+                preferences->GetListviewSecondaryFontSize(&fontSize);
+            }
+            std::string file;
+            if (FontFileOf(m_buttonPanel, fontName, &file) == S_OK) state->SetAltFontFile(VARIANT::Bstr(file));
+            if (fontSize.vt() != VT_EMPTY) state->SetAltFontSize(fontSize);
+        }
+        CQ7State* raw = state.get();
+        hr = button->SetStateAt(number, state.release(), 1);
+        if (hr != S_OK) {
+            delete raw;
+            command->SetResult(hr);
+            return hr;
+        }
+        raw->SetOwnerButton(button);
+    }
+    // Setting the type again settles the states for it.
+    VARIANT typeValue;
+    button->GetType(&typeValue, 0);
+    button->ChangeType(typeValue);
+
+    const VARIANT empty;
+    RecordUndo(&empty);
+    command->SetResult(S_OK);
+    return S_OK;
+}
+
+void CQ7Page::ForgetButton(std::int32_t buttonId)
+{
+    // The panel's maps that the button services reach no longer name the
+    // button: its channel, address and level codes, its dynamic-data entry
+    // and its drop-group and drop-target records.
+    if (!m_buttonPanel) return;
+    m_buttonPanel->RemoveCodeMap(m_id, buttonId, kCodeMapChannel);
+    m_buttonPanel->RemoveCodeMap(m_id, buttonId, kCodeMapAddress);
+    m_buttonPanel->RemoveCodeMap(m_id, buttonId, kCodeMapLevel);
+    m_buttonPanel->RemoveDynDataButtonMap(m_id, buttonId);
+    m_buttonPanel->RemoveButtonDropGroupMap(m_id, buttonId);
+    m_buttonPanel->RemoveButtonDropTargetMap(m_id, buttonId);
+}
+
+HRESULT CQ7Page::DestroyButton(CQ8Command* command, std::int32_t)
+{
+    CQ7Button* button = nullptr;
+    command->GetButton(&button);
+    if (!button) {
+        // The id alone names the button when the command carries no object.
+        if (GetButton(command->ButtonID(), &button) != S_OK) button = nullptr;
+    }
+    if (!button || Slot(button->ID()) != button) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to remove button in collection");
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    const std::int32_t id = button->ID();
+    command->SetButton(button);
+    command->SetButtonID(id);
+    const VARIANT empty;
+    RecordUndo(&empty);
+    ForgetButton(id);
+    std::int32_t removed = 0;
+    HRESULT hr = RemoveButton(button, &removed);
+    command->SetButton(nullptr);
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to remove button in collection");
+    }
+    command->SetResult(hr);
+    return hr;
+}
