@@ -235,6 +235,28 @@ public:
                                      CQ8Command** accumulator, const std::string& name, CQ7State* state,
                                      std::int32_t entryIndex);
 
+    // ---- Multi-state operations ----
+    // The state paste, insert and replace of a command: the command's text
+    // (a redo, or a replay) or, for a user's edit (undoable -1) without
+    // text, the state clipboard ("Q7DynSetupState" with dynamicSetup -1,
+    // else "Q7State"). 1 when there is nothing to paste.
+    HRESULT PasteStates(CQ8Command* command, VARIANT_BOOL undoable, VARIANT_BOOL dynamicSetup, VARIANT_BOOL scale);
+    // Pastes the states of a state clipboard text into the targets of the
+    // current command (data item 0x404: one number or a VT_ARRAY of VT_I4).
+    HRESULT PasteStatesFromText(const std::string& text, VARIANT_BOOL scale, VARIANT_BOOL fromClipboard);
+    // The group operations with the states of a copied multi-state button,
+    // on the current command's targets.
+    HRESULT MultiStateInsert(const CQ7Button& source);
+    HRESULT MultiStatePaste(const CQ7Button& source);
+    HRESULT MultiStateReplace(const CQ7Button& source, VARIANT_BOOL scale);
+    // The text of a state clipboard tree (a multi-state button) holding the
+    // current content of the target states (one number or a list).
+    HRESULT BuildStatesUndoTree(const VARIANT& target, std::string* out);
+    // Reorders states by the current command's lists: the source numbers
+    // in the data item (0x404), the destination numbers in the value list,
+    // both VT_ARRAY of VT_I4. 1 for lists of other shapes.
+    HRESULT MoveStates();
+
     // ---- Elements ----
     // The event actions of the button (events 0x712 to 0x725).
     Q8DataModel::CQ8ActionContainer* GetActionContainer() const { return m_actions.get(); }
@@ -277,8 +299,19 @@ private:
     HRESULT ExecuteButtonSet(CQ8Command* command);
     HRESULT ExecuteStateCommand(CQ8Command* command);
     HRESULT CreateState(CQ8Command* command);
+    HRESULT PasteDynSetupStates(CQ8Command* command);
     HRESULT RemoveStateCommand(CQ8Command* command);
     HRESULT MakeRoom(std::int32_t first);
+    // Multi-state helpers.
+    std::unique_ptr<CQ7State> CopyStateForPlacement(const CQ7State& source);
+    HRESULT PlaceStateCopy(std::int32_t number, const CQ7State& source, std::int32_t referenceMode,
+                           CQ7State** placed);
+    HRESULT RemoveStateNumber(std::int32_t number);
+    void CompactStates();
+    void SetTargetState(CQ7State* state);
+    HRESULT PasteSingleState(const CQ7State& source, std::int16_t scale);
+    HRESULT RecordStatesRestore(CQ8Command* command, const std::string& redoText,
+                                const std::vector<const CQ7DataModelItem*>& before, const std::string& name);
     HRESULT CloseGap(std::int32_t first);
     HRESULT RunGeneratedCommand(std::unique_ptr<CQ8Command> command, CQ8Command* parent, CQ7DMBase* target,
                                 std::int32_t propertyId, const VARIANT& value, bool isState);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr HRESULT kNoActionList = static_cast<HRESULT>(0xF000086F);
+constexpr HRESULT kButtonFull = static_cast<HRESULT>(0xF0000826);
 
 void TraceInvalidCommand(std::int32_t value)
 {
@@ -153,9 +154,7 @@ HRESULT CQ7Button::ExecuteCommand(CQ8Command* command)
         if (command->Action() == CA_Destroy) {
             hr = RemoveStateCommand(command);
         } else if (command->Action() == CA_Paste || command->Action() == CA_Replace) {
-            // Pastes from the dynamic-setup state clipboard run through the
-            // multi-state paste.
-            hr = E_NOTIMPL;
+            hr = PasteDynSetupStates(command);
         } else {
             TraceInvalidCommand(command->Action());
             hr = S_FALSE;
@@ -296,17 +295,62 @@ HRESULT CQ7Button::ExecuteStateCommand(CQ8Command* command)
                                    : CloseGap(static_cast<std::int32_t>(first));
     }
     case CA_Paste:
-    case CA_Insert:
-    case CA_Move:
+    case CA_Insert: {
+        if (command->IsUndoable()) command->SetNameIfEmpty(action == CA_Insert ? "State Insert" : "State Paste");
+        const HRESULT hr = PasteStates(command, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_FALSE,
+                                       VARIANT_FALSE);
+        if (hr != S_OK && hr != kButtonFull) {
+            TraceText("ERROR: Unable to paste state in collection");
+            return hr;
+        }
+        SyncStateCountProperties();
+        FixStateBorders();
+        return hr;
+    }
+    case CA_Move: {
+        if (command->IsUndoable()) command->SetNameIfEmpty("State Move");
+        const HRESULT hr = MoveStates();
+        if (hr != S_OK) TraceText("ERROR: Unable to move states within the collection");
+        return hr;
+    }
     case CA_Replace:
-    case CA_Edit:
-        // The clipboard paste, insert, replace and move of states run
-        // through the multi-state operations.
-        return E_NOTIMPL;
+    case CA_Edit: {
+        if (command->IsUndoable()) command->SetNameIfEmpty("State Replace");
+        const HRESULT hr = PasteStates(command, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_FALSE,
+                                       VARIANT_FALSE);
+        if (hr != S_OK) {
+            TraceText("ERROR: Unable to paste state in collection");
+            return hr;
+        }
+        FixStateBorders();
+        return hr;
+    }
     default:
         TraceInvalidCommand(action);
         return S_FALSE;
     }
+}
+
+// State pastes from the dynamic-setup state clipboard: rescaled to this
+// panel unless both panels are dynamic-setup panels of a setup-pages project.
+HRESULT CQ7Button::PasteDynSetupStates(CQ8Command* command)
+{
+    const std::int32_t action = command->Action();
+    if (action == CA_Paste && !IsMultiState()) return S_FALSE;
+    const VARIANT_BOOL scale = m_panel && CopySetupPagesFlag(m_panel) == VARIANT_TRUE ? VARIANT_FALSE : VARIANT_TRUE;
+    if (command->IsUndoable())
+        command->SetNameIfEmpty(action == CA_Replace ? "State Replace"
+                                : scale == VARIANT_TRUE ? "Scaled State Paste"
+                                                        : "State Paste");
+    const HRESULT hr =
+        PasteStates(command, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_TRUE, scale);
+    if (hr != S_OK && !(action == CA_Paste && hr == kButtonFull)) {
+        TraceText("ERROR: Unable to paste state in collection");
+        return hr;
+    }
+    if (action == CA_Paste) SyncStateCountProperties();
+    FixStateBorders();
+    return hr;
 }
 
 HRESULT CQ7Button::CreateState(CQ8Command* command)

@@ -69,6 +69,9 @@ public:
     virtual VARIANT_BOOL GetNoSoundFlag() = 0;
     // -1 while the panel, a page or a button pastes from the clipboard.
     virtual VARIANT_BOOL GetPastingMark() = 0;
+    // Sets or clears the pasting mark (a button pasting states sets it for
+    // the duration of a user's paste).
+    virtual HRESULT SetPastingMark(VARIANT_BOOL on) = 0;
     // -1 while the panel deletes a page or popup page.
     virtual VARIANT_BOOL GetPageDeletionMark() = 0;
     // -1 while whole-page operations run (a destroyed button leaves its

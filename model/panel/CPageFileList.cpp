@@ -82,9 +82,17 @@ HRESULT CPageFileList::GetPageID(std::int32_t* out) const
 
 HRESULT CPageFileList::SetName(const VARIANT& value) { return TakeText(m_entryName, value); }
 HRESULT CPageFileList::SetFile(const VARIANT& value) { return TakeText(m_entryFile, value); }
-// The entry's popup group. The panel makes a group of a new name once it
-// keeps popup groups of its own; until then the name is only stored.
-HRESULT CPageFileList::SetGroup(const VARIANT& value) { return TakeText(m_entryGroup, value); }
+// The entry's popup group. The panel makes the group when it has none of
+// that name: a group exists for every name an entry carries. The entry does
+// not join the group; its popup page does when it takes the name.
+HRESULT CPageFileList::SetGroup(const VARIANT& value)
+{
+    const HRESULT stored = TakeText(m_entryGroup, value);
+    if (stored != S_OK) return stored;
+    // An empty name asks for no group, and a name in use is the group wanted.
+    if (m_panel && !m_entryGroup.empty()) m_panel->CreatePopupGroup(value);
+    return S_OK;
+}
 
 HRESULT CPageFileList::SetIsValid(std::int16_t value)
 {

@@ -38,7 +38,7 @@ public:
     HRESULT SetName(const VARIANT& value);
     HRESULT SetFile(const VARIANT& value);
     // As SetName; afterwards the panel makes the popup group of that name
-    // when it has none (once the panel keeps popup groups).
+    // when it has none.
     HRESULT SetGroup(const VARIANT& value);
     HRESULT SetIsValid(std::int16_t value);
     HRESULT SetInArchive(std::int16_t value);

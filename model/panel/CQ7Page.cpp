@@ -39,6 +39,7 @@ constexpr std::int32_t kPowerUpPageId = 0x126;
 constexpr std::int32_t kIdlePageId = 0x12E;
 constexpr std::int32_t kAddressId = 0x21B;
 constexpr std::int32_t kChannelId = 0x21D;
+constexpr std::int32_t kPopupGroupId = 0x20E;
 constexpr std::int32_t kPageLeftId = 0x208;
 constexpr std::int32_t kPageTopId = 0x209;
 constexpr std::int32_t kPageWidthId = 0x20A;
@@ -356,7 +357,9 @@ HRESULT CQ7Page::SetName(const VARIANT& value)
     if (hr != S_OK) return hr;
     m_fileName = m_name + ".xml";
     if (m_panel && !IsPageFileEntry()) {
-        // The records of the images and sounds the page uses name it.
+        // The code maps, and the records of the images and sounds the page
+        // uses, name it.
+        m_panel->UpdateCodeMapHolderNames(m_id);
         if (CQ7ColImageMap* images = m_panel->ImageCollection())
             images->RenameImageReferences(oldName, m_name, m_id);
         if (CQ7ColSoundMap* sounds = m_panel->SoundCollection())
@@ -477,12 +480,25 @@ HRESULT CQ7Page::SetCode(const VARIANT& value, bool address)
 
 HRESULT CQ7Page::RefreshCodeMap(bool address)
 {
-    if (!m_buttonPanel || IsPageFileEntry()) return S_OK;
-    m_buttonPanel->RemoveCodeMap(m_id, 0, address ? kCodeMapAddress : kCodeMapChannel);
-    if (address)
-        m_buttonPanel->AddAddressCodeMap(m_addressPort, m_addressCode, m_id, 0, std::string(), std::string());
-    else
-        m_buttonPanel->AddChannelCodeMap(m_channelPort, m_channelCode, m_id, 0, std::string(), std::string());
+    if (IsPageFileEntry()) return S_OK;
+    // The page's entry (button id 0) takes the current port and code.
+    const std::int32_t kind = address ? kCodeMapAddress : kCodeMapChannel;
+    const std::int32_t port = address ? m_addressPort : m_channelPort;
+    const std::int32_t code = address ? m_addressCode : m_channelCode;
+    const std::string none;
+    if (m_buttonPanel) {
+        m_buttonPanel->RemoveCodeMap(m_id, 0, kind);
+        if (address)
+            m_buttonPanel->AddAddressCodeMap(port, code, m_id, 0, none, none);
+        else
+            m_buttonPanel->AddChannelCodeMap(port, code, m_id, 0, none, none);
+    } else if (m_panel) {
+        m_panel->RemoveCodeMap(m_id, 0, kind);
+        if (address)
+            m_panel->AddAddressCodeMap(port, code, m_id, 0, none, none);
+        else
+            m_panel->AddChannelCodeMap(port, code, m_id, 0, none, none);
+    }
     return S_OK;
 }
 
@@ -500,26 +516,33 @@ HRESULT CQ7Page::SetPopupType(const VARIANT& value)
     }
     const VARIANT old = VARIANT::I2(static_cast<std::int16_t>(m_popupType));
     RecordUndo(&old);
-    if (toSubPage && GetObjectClass() == Q7ObjectClass::PopupPage) {
-        // A sub-page sits at the origin and plays no sound.
+    auto* popup = GetObjectClass() == Q7ObjectClass::PopupPage ? dynamic_cast<CQ7PopupPage*>(this) : nullptr;
+    if (toSubPage && popup) {
+        // A sub-page belongs to no popup group, sits at the origin and plays
+        // no sound.
         struct Step {
             std::int32_t propertyId;
             VARIANT value;
         };
         const Step steps[] = {
+            {kPopupGroupId, VARIANT::Bstr(std::string())},
             {kPageTopId, VARIANT::I2(0)},
             {kPageLeftId, VARIANT::I2(0)},
         };
         const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
         for (const Step& s : steps) {
             auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-                CA_SetValue, CT_PopupPage, VARIANT::I4(s.propertyId), s.value, m_panel, nullptr,
-                dynamic_cast<CQ7PopupPage*>(this), nullptr, panelId, 0, m_id, 0));
+                CA_SetValue, CT_PopupPage, VARIANT::I4(s.propertyId), s.value, m_panel, nullptr, popup, nullptr,
+                panelId, 0, m_id, 0));
             if (!generated) return E_OUTOFMEMORY;
             generated->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
             CQ8Command* saved = m_command;
             SetCommand(generated.get());
-            const HRESULT hr = s.propertyId == kPageTopId ? CQ7DMBase::SetTop(s.value) : CQ7DMBase::SetLeft(s.value);
+            HRESULT hr = S_FALSE;
+            if (s.propertyId == kPopupGroupId)
+                hr = popup->SetGroup(s.value);
+            else
+                hr = s.propertyId == kPageTopId ? CQ7DMBase::SetTop(s.value) : CQ7DMBase::SetLeft(s.value);
             SetCommand(saved);
             if (hr != S_OK) continue;
             MergeMementos(m_command, generated.get());

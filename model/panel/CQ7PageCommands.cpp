@@ -10,6 +10,7 @@
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7Panel.h"
 #include "platform/Trace.h"
 
 #include <cstdio>
@@ -293,7 +294,10 @@ void CQ7Page::ForgetButton(std::int32_t buttonId)
     // The panel's maps that the button services reach no longer name the
     // button: its channel, address and level codes, its dynamic-data entry
     // and its drop-group and drop-target records.
-    if (!m_buttonPanel) return;
+    if (!m_buttonPanel) {
+        if (m_panel) m_panel->RemoveButtonCodeMaps(m_id, buttonId);
+        return;
+    }
     m_buttonPanel->RemoveCodeMap(m_id, buttonId, kCodeMapChannel);
     m_buttonPanel->RemoveCodeMap(m_id, buttonId, kCodeMapAddress);
     m_buttonPanel->RemoveCodeMap(m_id, buttonId, kCodeMapLevel);

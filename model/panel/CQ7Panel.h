@@ -15,10 +15,13 @@
 #include "model/CQ7UndoHistory.h"
 #include "model/IDocumentPanel.h"
 #include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/panel/CQ7PopupGroup.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
+#include "model/resources/CQXCodeMap.h"
 #include "model/resources/IQ7ResourceHost.h"
 
 #include <cstdint>
@@ -30,8 +33,15 @@
 
 class CQ7DocManager;
 class CQ8Command;
+namespace Q8DataModel {
+class CQ8Action;
+}
 
-class CQ7Panel : public CQ7DMBase, public IDocumentPanel, public IUndoHistoryOwner, public IQ7ResourceHost {
+class CQ7Panel : public CQ7DMBase,
+                 public IDocumentPanel,
+                 public IUndoHistoryOwner,
+                 public IQ7ResourceHost,
+                 public IQXCodeMapNameSource {
 public:
     static constexpr std::int32_t kMaxPages = 500;
     static constexpr std::int32_t kFirstPopupPageID = 502;
@@ -120,6 +130,111 @@ public:
     // port and channel counts) stay. Always 0.
     HRESULT RecountCodes();
 
+    // ---- Code maps ----
+    // Who uses which port and code: the channel, address and level maps
+    // (codes of buttons, pages, sensors and the panel type's reserved
+    // codes) and the string-output and command-string maps (actions).
+    // Holder ids: pages 1..501, popup pages 502..1001, a page's external
+    // controls the page id + 1002, 0 for the panel's own and reserved
+    // entries. Results: 0 done, 1 nothing found or done, E_INVALIDARG,
+    // E_OUTOFMEMORY.
+    enum CodeMapKind : std::int32_t {
+        CodeMapChannel = 0,
+        CodeMapAddress = 1,
+        CodeMapLevel = 2,
+        CodeMapStringOutput = 3,
+        CodeMapCommandString = 4,
+    };
+    static constexpr std::int32_t kCodeMapKindCount = 5;
+    static constexpr std::int32_t kExternalControlsOffset = 1002;
+    static constexpr std::int32_t kHighestChannelCode = 4000;
+    static constexpr std::int32_t kHighestLevelCode = 600;
+    static constexpr std::int32_t kHighestFreeCodePort = 100;
+    HRESULT AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                              const std::string& holderName, const std::string& buttonName);
+    HRESULT AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                              const std::string& holderName, const std::string& buttonName);
+    // nextCode -1: the button also uses the level code above.
+    HRESULT AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                            const std::string& holderName, const std::string& buttonName, VARIANT_BOOL nextCode);
+    // A code of 0 or less files nothing (1); otherwise the holder's and
+    // button's old entry of that map makes way for the new one.
+    HRESULT AddCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                       std::int32_t kind, const std::string& holderName, const std::string& buttonName,
+                       std::int16_t nextCode, std::int16_t reserved);
+    // Takes the entry and files it in map order; a reserved entry of a
+    // code kind switches that kind's reserved-code check on.
+    HRESULT InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry);
+    HRESULT AddStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+                                   const std::string& holderName, const std::string& buttonName,
+                                   std::int32_t eventIndex, Q8DataModel::CQ8Action* action);
+    HRESULT AddCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+                                    const std::string& holderName, const std::string& buttonName,
+                                    std::int32_t eventIndex, Q8DataModel::CQ8Action* action);
+    HRESULT SetStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+                                   const std::string& holderName, const std::string& buttonName,
+                                   std::int32_t eventIndex, const std::vector<Q8DataModel::CQ8Action*>& actions);
+    HRESULT SetCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+                                    const std::string& holderName, const std::string& buttonName,
+                                    std::int32_t eventIndex, const std::vector<Q8DataModel::CQ8Action*>& actions);
+    // An action filed under another port of the same holder, button and
+    // event moves to the entry of this port.
+    HRESULT AddActionCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                             std::int32_t kind, const std::string& holderName, const std::string& buttonName,
+                             std::int32_t eventIndex, Q8DataModel::CQ8Action* action);
+    HRESULT SetActionCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                             std::int32_t kind, const std::string& holderName, const std::string& buttonName,
+                             std::int32_t eventIndex, const std::vector<Q8DataModel::CQ8Action*>& actions);
+    HRESULT UpdateCodeMapHolderNames(std::int32_t holderId);
+    bool HasCodeMaps() const;
+    HRESULT GetChannelCodeMaps(std::vector<CQXCodeMap>* out) const;
+    HRESULT GetAddressCodeMaps(std::vector<CQXCodeMap>* out) const;
+    HRESULT GetLevelCodeMaps(std::vector<CQXCodeMap>* out) const;
+    HRESULT GetStringCodeMaps(std::vector<CQXCodeMap>* out) const;
+    HRESULT GetCommandCodeMaps(std::vector<CQXCodeMap>* out) const;
+    HRESULT FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId, std::int32_t* port,
+                        std::int32_t* code) const;
+    CQXCodeMap* FindActionCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
+                                  std::int32_t eventIndex, const Q8DataModel::CQ8Action* action) const;
+    CQXCodeMap* FindActionCodeMapByPort(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
+                                        std::int32_t eventIndex, std::int32_t port) const;
+    // The first code from the start code on that no entry of the port
+    // uses; when the port is used up, the next ports (not the setup port)
+    // with nextPort -1, or the same port from code 1 with wrap -1.
+    HRESULT FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode, std::int16_t wrap,
+                         std::int16_t nextPort, std::int32_t* outPort, std::int32_t* outCode) const;
+    HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind);
+    HRESULT RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind);
+    HRESULT RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId);
+    HRESULT RemoveHolderCodeMaps(std::int32_t holderId);
+    HRESULT RemoveHolderCodeMapsByName(const std::string& holderName);
+    HRESULT RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind);
+    HRESULT RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
+                                    std::int32_t eventIndex, const Q8DataModel::CQ8Action* action);
+    HRESULT DeleteActionCodeMapEntry(std::int32_t kind, const CQXCodeMap* entry);
+    HRESULT RemoveEventCodeMaps(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
+                                std::int32_t eventIndex);
+    // Takes out every port and code of a reserved entry, with all entries
+    // on it; 0 when a pair went, 1 when none.
+    HRESULT RemoveReservedCodeMaps();
+    // The map of a kind; null while it has never had an entry.
+    const CQ7CodeMapList* CodeMapList(std::int32_t kind) const;
+    // The port of the panel's own set-up pages: a VT_I4 from 0 to 32767
+    // (else 1) on which no address (0xF000080E), channel (0xF000080F) or
+    // level (0xF0000810) entry stands; a change is recorded.
+    HRESULT SetSetupPort(const VARIANT& value);
+    std::int32_t GetSetupPortNumber() const { return m_setupPort; }
+    // The reserved-code checks of the code setters (VT_BOOL).
+    HRESULT GetCheckReservedAddresses(VARIANT* out) const;
+    HRESULT GetCheckReservedChannels(VARIANT* out) const;
+    HRESULT GetCheckReservedLevels(VARIANT* out) const;
+
+    // ---- IQXCodeMapNameSource ----
+    // The loaded page's or popup page's name; holders of external controls
+    // are not named while the panel keeps no external-button maps.
+    HRESULT GetHolderName(std::int32_t holderId, std::string* out) const override;
+    HRESULT GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const override;
+
     // ---- Page collection ----
     // Takes the page; on failure it is deleted and the pointer nulled.
     HRESULT AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requestedId);
@@ -167,6 +282,33 @@ public:
     HRESULT GetAppWindowFileEntries(std::vector<CPageFileList>* out) const;
     HRESULT RemovePopupPageFileEntry(CPageFileList* entry, std::int32_t* removed);
     HRESULT GrowPopupPageFileList(std::int32_t slotNeeded);
+
+    // ---- Popup groups ----
+    // Groups are kept in creation order; names are unique, letter case ignored.
+    // E_INVALIDARG for a name that is not a non-empty BSTR; 0xF000080A when a
+    // group has the name; E_OUTOFMEMORY; else 0 and the group is appended
+    // with the lowest number from 1 that no other group holds.
+    HRESULT CreatePopupGroup(const VARIANT& name);
+    // 0 and the panel's own group of that name (letter case ignored); 1 for
+    // a name that is not a non-empty BSTR, a null out or no such group.
+    HRESULT FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const;
+    // 1 without groups (the list is left as it was); else 0 and the list
+    // becomes a copy of every group in creation order. E_INVALIDARG for null.
+    HRESULT GetPopupGroups(std::vector<CQ7PopupGroup>* out) const;
+    // Deletes the first group that is the same group as the given one: 0,
+    // or 1 when none is. The given group may be the panel's own.
+    HRESULT RemovePopupGroup(const CQ7PopupGroup* group);
+    // Renames the member in every group; always 1.
+    HRESULT RenamePopupGroupMember(const std::string& oldName, const std::string& newName);
+    // Gives the group the lowest number from 1 that no group of the panel
+    // holds; E_INVALIDARG for null.
+    HRESULT AssignPopupGroupNumber(CQ7PopupGroup* group);
+    // 0xF000080A when a group has the name (letter case ignored); 0 when it is
+    // free or the value is not a text.
+    HRESULT CheckPopupGroupName(const VARIANT& name) const;
+    std::int32_t PopupGroupCount() const { return m_popupGroupCount; }
+    // Deletes every group in turn, on close.
+    void ReleasePopupGroups();
 
     // Table sizes (for the lists' users and the tests).
     std::int32_t PageCollectionCount() const { return m_pages.count; }
@@ -441,6 +583,14 @@ private:
     HRESULT ExecuteResourceCommand(CQ8Command* command, std::int32_t type, std::int32_t action);
     HRESULT LoadPageFromProject(std::int32_t pageId, CQ7Page** out);
     HRESULT LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** out);
+    // Code maps: the recount's walks, the release stages.
+    void RecountCodeMaps(bool countPorts, bool countChannels);
+    void ReleaseCodeMaps();
+    CQ7CodeMapList* CodeMapOf(std::int32_t kind) const;
+    HRESULT MakeCodeMapEntry(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                             const std::string& holderName, const std::string& buttonName, std::int16_t nextCode,
+                             std::int16_t reserved, std::int32_t eventIndex, std::unique_ptr<CQXCodeMap>* out) const;
+    std::int32_t RemoveEntriesOf(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId);
 
     // Flags of storage, the clipboard and the counting of features.
     std::int32_t m_savedOnce = 0;
@@ -543,6 +693,7 @@ private:
     std::unordered_map<std::string, std::int32_t> m_pageNameIndex;
     std::unordered_map<std::string, std::int32_t> m_popupNameIndex;
     std::int32_t m_popupGroupCount = 0;
+    std::vector<std::unique_ptr<CQ7PopupGroup>> m_popupGroups;
     std::int32_t m_subPageSetCount = 0;
 
     std::unique_ptr<IUndoPreferences> m_undoPreferences;
@@ -570,4 +721,11 @@ private:
     VARIANT_BOOL m_memberFolderFlag = VARIANT_FALSE;
     std::int32_t m_activePalette = 0;
     std::map<std::int32_t, std::int32_t> m_featureUse;
+
+    // Code maps by kind, each made on its first entry; the reserved-code
+    // checks of the channel, address and level codes.
+    std::unique_ptr<CQ7CodeMapList> m_codeMaps[kCodeMapKindCount];
+    VARIANT_BOOL m_checkReservedAddresses = VARIANT_FALSE;
+    VARIANT_BOOL m_checkReservedChannels = VARIANT_FALSE;
+    VARIANT_BOOL m_checkReservedLevels = VARIANT_FALSE;
 };

@@ -206,6 +206,10 @@ void CQ7Panel::ReleaseContents()
     }
     m_popups = {};
     m_popupList = {};
+    // The channel, address, level, string-output and command-string maps.
+    ReleaseCodeMaps();
+    // Popup groups.
+    ReleasePopupGroups();
     // The undo records, newest first.
     if (m_undoHistory) {
         const std::int32_t records = m_undoHistory->GetRecordCount();

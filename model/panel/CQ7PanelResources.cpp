@@ -171,8 +171,8 @@ HRESULT CQ7Panel::RecountCodes()
         if (value > count) count = value;
     };
     // The entries of the address, channel, level, string-output and
-    // command-string maps raise the counts here once the panel keeps its
-    // code maps; a panel without them uses no codes.
+    // command-string maps raise the counts.
+    RecountCodeMaps(countPorts, countChannels);
     if (countPorts) {
         for (std::int32_t port : {m_irPortORV38Emit, m_irPortORV38Recv, m_irPortORV455Emit, m_irPortORV455Recv})
             raise(m_portCount, port);

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Q8DataModel {
+class CQ8Action;
+}
+
 // The names a code-map entry asks its panel for when it is made without
 // them. Holder ids 1 to 1001 name pages and popup pages, from 1002 the
 // external-button maps (whose display name is the holder name). Each answers
@@ -53,6 +57,10 @@ public:
     std::int16_t SecondFlag() const { return m_secondFlag; }
     void SetPageName(const std::string& name) { m_pageName = name; }
     void SetButtonName(const std::string& name) { m_buttonName = name; }
+    // The actions (not owned) that send the string or command of an
+    // action entry, in the order they were filed.
+    const std::vector<Q8DataModel::CQ8Action*>& Actions() const { return m_actions; }
+    std::vector<Q8DataModel::CQ8Action*>& ActionList() { return m_actions; }
 
 private:
     std::int32_t m_port = 0;
@@ -65,4 +73,5 @@ private:
     std::string m_buttonName;
     VARIANT_BOOL m_auxiliary = VARIANT_FALSE;
     std::int16_t m_secondFlag = 0;
+    std::vector<Q8DataModel::CQ8Action*> m_actions;
 };

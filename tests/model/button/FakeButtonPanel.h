@@ -113,6 +113,13 @@ public:
     HRESULT GetCheckReservedLevels(VARIANT* out) override { *out = VARIANT::Bool(checkReserved[2]); return S_OK; }
     VARIANT_BOOL GetNoSoundFlag() override { return noSound; }
     VARIANT_BOOL GetPastingMark() override { return pasting; }
+    HRESULT SetPastingMark(VARIANT_BOOL on) override
+    {
+        pasting = on;
+        ++pastingMarks;
+        return S_OK;
+    }
+    std::int32_t pastingMarks = 0;
     VARIANT_BOOL GetPageDeletionMark() override { return pageDeletion; }
     VARIANT_BOOL GetReferenceUpkeepSuspended() override { return upkeepSuspended; }
     CQ8Command* GetCurrentCommand() override { return current; }
@@ -337,7 +344,9 @@ public:
         ++clipboardCopies;
         return S_OK;
     }
-    ITextTransport* GetTextTransport() override { return nullptr; }
+    // Null unless a test installs one (undo snapshots then stay off).
+    ITextTransport* transport = nullptr;
+    ITextTransport* GetTextTransport() override { return transport; }
     // Texts the test has registered stand for copies of their trees.
     std::map<std::string, std::unique_ptr<CQ7DataModelItem>> parsedTexts;
     HRESULT ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree) override

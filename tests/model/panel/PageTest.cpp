@@ -182,6 +182,21 @@ TEST(PageNames, UniqueAmongPagesPopupsAndTheProject)
     EXPECT_EQ("Audio", page.Name());
 }
 
+TEST(PageCodes, ThePanelsCodeMapsHoldThePage)
+{
+    CQ7Panel panel(nullptr);
+    CQ7Page page(&panel);
+    page.SetID(3);
+    ASSERT_EQ(S_OK, page.SetAddress(VARIANT::I4(12)));
+    ASSERT_EQ(S_OK, page.SetAddressPort(VARIANT::I4(4)));
+    std::int32_t port = 0, code = 0;
+    ASSERT_EQ(S_OK, panel.FindCodeMap(CQ7Panel::CodeMapAddress, 3, 0, &port, &code));
+    EXPECT_EQ(4, port);
+    EXPECT_EQ(12, code);
+    ASSERT_EQ(S_OK, page.SetAddress(VARIANT::I4(0)));
+    EXPECT_NE(S_OK, panel.FindCodeMap(CQ7Panel::CodeMapAddress, 3, 0, &port, &code));
+}
+
 TEST(PageNames, RenameTakesThePowerUpAndIdlePageAlongInOneUndoStep)
 {
     CQ7Panel panel(nullptr);
@@ -655,6 +670,30 @@ TEST_F(PageFixture, ActionContainerIsMadeOnFirstUseForThePageEvents)
     }
     CPageFileList entry;
     EXPECT_EQ(nullptr, entry.GetActionContainer());
+}
+
+TEST(PagePopup, BecomingASubPageMovesToTheOriginInTheSameUndoStep)
+{
+    FakeButtonPanel panel;
+    CQ7PopupPage popup(nullptr);
+    popup.SetButtonPanel(&panel);
+    popup.SetBoundWidth(2048);
+    popup.SetBoundHeight(2048);
+    ASSERT_EQ(S_OK, popup.CQ7DMBase::SetLeft(VARIANT::I2(10)));
+    ASSERT_EQ(S_OK, popup.CQ7DMBase::SetTop(VARIANT::I2(20)));
+    auto c = PageCommand(CT_PopupPage, CA_SetValue, 0x204, VARIANT::I2(2));
+    popup.SetCommand(c.get());
+    ASSERT_EQ(S_OK, popup.SetPopupType(VARIANT::I2(2)));
+    popup.SetCommand(nullptr);
+    EXPECT_EQ(2, popup.PopupType());
+    EXPECT_EQ(0, popup.Left());
+    EXPECT_EQ(0, popup.Top());
+    ASSERT_NE(nullptr, c->Memento());
+    EXPECT_GE(c->Memento()->UndoCommand()->SubCommandCount(), 2);
+    // An application window keeps its type.
+    ASSERT_EQ(S_OK, popup.SetPopupType(VARIANT::I2(3)));
+    EXPECT_EQ(S_FALSE, popup.SetPopupType(VARIANT::I2(1)));
+    EXPECT_EQ(S_FALSE, popup.SetPopupType(VARIANT::I4(1)));
 }
 
 TEST(PageResize, ShrinkingMovesOrCutsTheButtonsThatStickOut)

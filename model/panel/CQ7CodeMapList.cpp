@@ -1,0 +1,210 @@
+#include "model/panel/CQ7CodeMapList.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kMinId = std::numeric_limits<std::int32_t>::min();
+
+CQ7CodeMapList::Key LowestKey(std::int32_t port, std::int32_t code)
+{
+    return {port, code, kMinId, kMinId, 0};
+}
+
+}  // namespace
+
+CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
+{
+    if (!entry) return nullptr;
+    const Key key{entry->Port(), entry->Code(), entry->PageId(), entry->ButtonId(), ++m_sequence};
+    CQXCodeMap* filed = entry.get();
+    const auto placed = m_entries.emplace(key, std::move(entry)).first;
+    try {
+        AddToIndex(placed);
+        AddUse(key.port, key.code);
+    } catch (...) {
+        // Out of memory half-way: the entry does not stay half filed.
+        RemoveFromIndex(placed);
+        m_entries.erase(placed);
+        throw;
+    }
+    return filed;
+}
+
+void CQ7CodeMapList::AddToIndex(Entries::iterator it)
+{
+    std::vector<Entries::iterator>& list = m_index[it->first.holderId][it->first.buttonId];
+    auto at = list.end();
+    while (at != list.begin() && it->first < (*(at - 1))->first) --at;
+    list.insert(at, it);
+}
+
+void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
+{
+    const auto holder = m_index.find(it->first.holderId);
+    if (holder == m_index.end()) return;
+    const auto button = holder->second.find(it->first.buttonId);
+    if (button != holder->second.end()) {
+        auto& list = button->second;
+        for (auto at = list.begin(); at != list.end(); ++at) {
+            if (*at == it) {
+                list.erase(at);
+                break;
+            }
+        }
+        if (list.empty()) holder->second.erase(button);
+    }
+    if (holder->second.empty()) m_index.erase(holder);
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
+{
+    RemoveFromIndex(it);
+    RemoveUse(it->first.port, it->first.code);
+    return m_entries.erase(it);
+}
+
+bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
+{
+    if (!entry) return false;
+    const auto holder = m_index.find(entry->PageId());
+    if (holder == m_index.end()) return false;
+    const auto button = holder->second.find(entry->ButtonId());
+    if (button == holder->second.end()) return false;
+    for (const Entries::iterator it : button->second) {
+        if (it->second.get() == entry) {
+            Erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
+{
+    std::vector<CQXCodeMap*> found;
+    const auto holder = m_index.find(holderId);
+    if (holder == m_index.end()) return found;
+    const auto button = holder->second.find(buttonId);
+    if (button == holder->second.end()) return found;
+    found.reserve(button->second.size());
+    for (const Entries::iterator it : button->second) found.push_back(it->second.get());
+    return found;
+}
+
+std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOfHolder(std::int32_t holderId) const
+{
+    std::vector<CQXCodeMap*> found;
+    const auto holder = m_index.find(holderId);
+    if (holder == m_index.end()) return found;
+    for (const auto& [buttonId, list] : holder->second)
+        for (const Entries::iterator it : list) found.push_back(it->second.get());
+    return found;
+}
+
+std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesAt(std::int32_t port, std::int32_t code) const
+{
+    std::vector<CQXCodeMap*> found;
+    for (auto it = m_entries.lower_bound(LowestKey(port, code));
+         it != m_entries.end() && it->first.port == port && it->first.code == code; ++it)
+        found.push_back(it->second.get());
+    return found;
+}
+
+std::int32_t CQ7CodeMapList::FirstUnusedFrom(std::int32_t port, std::int32_t candidate) const
+{
+    const auto portIt = m_ports.find(port);
+    if (portIt == m_ports.end()) return candidate;
+    const auto& runs = portIt->second.runs;
+    auto run = runs.upper_bound(candidate);
+    if (run == runs.begin()) return candidate;
+    --run;
+    if (run->second < candidate) return candidate;
+    return run->second == std::numeric_limits<std::int32_t>::max() ? run->second : run->second + 1;
+}
+
+std::int32_t CQ7CodeMapList::HighestPortBelow(std::int32_t limit) const
+{
+    auto it = m_ports.lower_bound(limit);
+    if (it == m_ports.begin()) return 0;
+    --it;
+    return it->first;
+}
+
+std::int32_t CQ7CodeMapList::HighestCodeBelowPort(std::int32_t limit, bool nextCode) const
+{
+    std::int32_t highest = 0;
+    for (auto it = m_ports.begin(); it != m_ports.end() && it->first < limit; ++it) {
+        const auto& uses = it->second.uses;
+        if (uses.empty()) continue;
+        std::int32_t code = uses.rbegin()->first;
+        if (nextCode && code < std::numeric_limits<std::int32_t>::max()) {
+            for (const CQXCodeMap* entry : EntriesAt(it->first, code)) {
+                if (entry->Auxiliary() == VARIANT_TRUE) {
+                    ++code;
+                    break;
+                }
+            }
+        }
+        if (code > highest) highest = code;
+    }
+    return highest;
+}
+
+void CQ7CodeMapList::Clear()
+{
+    m_entries.clear();
+    m_index.clear();
+    m_ports.clear();
+}
+
+void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
+{
+    PortCodes& codes = m_ports[port];
+    if (codes.uses[code]++ > 0) return;
+    // A code coming into use joins the runs that end just below it and
+    // start just above it.
+    auto& runs = codes.runs;
+    std::int32_t first = code;
+    std::int32_t last = code;
+    if (code < std::numeric_limits<std::int32_t>::max()) {
+        const auto above = runs.find(code + 1);
+        if (above != runs.end()) {
+            last = above->second;
+            runs.erase(above);
+        }
+    }
+    auto below = runs.lower_bound(code);
+    if (below != runs.begin()) {
+        --below;
+        if (below->second == code - 1) {
+            below->second = last;
+            return;
+        }
+    }
+    runs[first] = last;
+}
+
+void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
+{
+    const auto portIt = m_ports.find(port);
+    if (portIt == m_ports.end()) return;
+    PortCodes& codes = portIt->second;
+    const auto use = codes.uses.find(code);
+    if (use == codes.uses.end()) return;
+    if (--use->second > 0) return;
+    codes.uses.erase(use);
+    // A code going out of use splits its run in two.
+    auto run = codes.runs.upper_bound(code);
+    if (run != codes.runs.begin()) {
+        --run;
+        const std::int32_t first = run->first;
+        const std::int32_t last = run->second;
+        if (first <= code && code <= last) {
+            codes.runs.erase(run);
+            if (first < code) codes.runs[first] = code - 1;
+            if (code < last) codes.runs[code + 1] = last;
+        }
+    }
+    if (codes.uses.empty()) m_ports.erase(portIt);
+}
