@@ -84,7 +84,13 @@ Times Measure(std::int32_t count)
 {
     Times t;
     std::unique_ptr<CQ7Panel> panel;
-    t.filing = SecondsPer([&] { panel = FilledPanel(count); }, count);
+    // The best of several fillings, each panel closed outside the timing.
+    const int fillings = count <= 20000 ? 10 : 3;
+    for (int i = 0; i < fillings; ++i) {
+        panel.reset();
+        const double perCode = SecondsPer([&] { panel = FilledPanel(count); }, count);
+        if (i == 0 || perCode < t.filing) t.filing = perCode;
+    }
     constexpr int kRounds = 2000;
     t.recount = SecondsPer(
         [&] {

@@ -1,5 +1,6 @@
 #include "model/panel/CQ7CodeMapList.h"
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -17,62 +18,56 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return nullptr;
     const Key key{entry->Port(), entry->Code(), entry->PageId(), entry->ButtonId(), ++m_sequence};
-    CQXCodeMap* filed = entry.get();
-    const auto placed = m_entries.emplace(key, std::move(entry)).first;
+    const auto placed = m_entries.emplace(key, std::move(*entry)).first;
     try {
         AddToIndex(placed);
-        AddUse(key.port, key.code);
+        if (!CodeSharedWith(placed)) AddUse(key.port, key.code);
     } catch (...) {
         // Out of memory half-way: the entry does not stay half filed.
         RemoveFromIndex(placed);
         m_entries.erase(placed);
         throw;
     }
-    return filed;
+    return &placed->second;
 }
 
 void CQ7CodeMapList::AddToIndex(Entries::iterator it)
 {
-    std::vector<Entries::iterator>& list = m_index[it->first.holderId][it->first.buttonId];
+    // Within a button the entries stand in map order.
+    ButtonEntries& list = m_index[IndexKeyOf(it->first.holderId, it->first.buttonId)];
     auto at = list.end();
-    while (at != list.begin() && it->first < (*(at - 1))->first) --at;
+    while (at != list.begin() && it->first < (*std::prev(at))->first) --at;
     list.insert(at, it);
 }
 
 void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
 {
-    const auto holder = m_index.find(it->first.holderId);
-    if (holder == m_index.end()) return;
-    const auto button = holder->second.find(it->first.buttonId);
-    if (button != holder->second.end()) {
-        auto& list = button->second;
-        for (auto at = list.begin(); at != list.end(); ++at) {
-            if (*at == it) {
-                list.erase(at);
-                break;
-            }
+    const auto found = m_index.find(IndexKeyOf(it->first.holderId, it->first.buttonId));
+    if (found == m_index.end()) return;
+    ButtonEntries& list = found->second;
+    for (auto at = list.begin(); at != list.end(); ++at) {
+        if (*at == it) {
+            list.erase(at);
+            break;
         }
-        if (list.empty()) holder->second.erase(button);
     }
-    if (holder->second.empty()) m_index.erase(holder);
+    if (list.empty()) m_index.erase(found);
 }
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
 {
     RemoveFromIndex(it);
-    RemoveUse(it->first.port, it->first.code);
+    if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
     return m_entries.erase(it);
 }
 
 bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 {
     if (!entry) return false;
-    const auto holder = m_index.find(entry->PageId());
-    if (holder == m_index.end()) return false;
-    const auto button = holder->second.find(entry->ButtonId());
-    if (button == holder->second.end()) return false;
-    for (const Entries::iterator it : button->second) {
-        if (it->second.get() == entry) {
+    const auto found = m_index.find(IndexKeyOf(entry->PageId(), entry->ButtonId()));
+    if (found == m_index.end()) return false;
+    for (const Entries::iterator it : found->second) {
+        if (&it->second == entry) {
             Erase(it);
             return true;
         }
@@ -83,22 +78,18 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
 {
     std::vector<CQXCodeMap*> found;
-    const auto holder = m_index.find(holderId);
-    if (holder == m_index.end()) return found;
-    const auto button = holder->second.find(buttonId);
-    if (button == holder->second.end()) return found;
-    found.reserve(button->second.size());
-    for (const Entries::iterator it : button->second) found.push_back(it->second.get());
+    const auto list = m_index.find(IndexKeyOf(holderId, buttonId));
+    if (list == m_index.end()) return found;
+    found.reserve(list->second.size());
+    for (const Entries::iterator it : list->second) found.push_back(&it->second);
     return found;
 }
 
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOfHolder(std::int32_t holderId) const
 {
     std::vector<CQXCodeMap*> found;
-    const auto holder = m_index.find(holderId);
-    if (holder == m_index.end()) return found;
-    for (const auto& [buttonId, list] : holder->second)
-        for (const Entries::iterator it : list) found.push_back(it->second.get());
+    for (const auto& [key, entry] : m_entries)
+        if (key.holderId == holderId) found.push_back(const_cast<CQXCodeMap*>(&entry));
     return found;
 }
 
@@ -107,7 +98,7 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesAt(std::int32_t port, std::int32
     std::vector<CQXCodeMap*> found;
     for (auto it = m_entries.lower_bound(LowestKey(port, code));
          it != m_entries.end() && it->first.port == port && it->first.code == code; ++it)
-        found.push_back(it->second.get());
+        found.push_back(const_cast<CQXCodeMap*>(&it->second));
     return found;
 }
 
@@ -135,9 +126,9 @@ std::int32_t CQ7CodeMapList::HighestCodeBelowPort(std::int32_t limit, bool nextC
 {
     std::int32_t highest = 0;
     for (auto it = m_ports.begin(); it != m_ports.end() && it->first < limit; ++it) {
-        const auto& uses = it->second.uses;
-        if (uses.empty()) continue;
-        std::int32_t code = uses.rbegin()->first;
+        const auto& runs = it->second.runs;
+        if (runs.empty()) continue;
+        std::int32_t code = runs.rbegin()->second;
         if (nextCode && code < std::numeric_limits<std::int32_t>::max()) {
             for (const CQXCodeMap* entry : EntriesAt(it->first, code)) {
                 if (entry->Auxiliary() == VARIANT_TRUE) {
@@ -158,10 +149,20 @@ void CQ7CodeMapList::Clear()
     m_ports.clear();
 }
 
+bool CQ7CodeMapList::CodeSharedWith(Entries::iterator it) const
+{
+    const Key& key = it->first;
+    if (it != m_entries.begin()) {
+        const Key& before = std::prev(it)->first;
+        if (before.port == key.port && before.code == key.code) return true;
+    }
+    const auto after = std::next(it);
+    return after != m_entries.end() && after->first.port == key.port && after->first.code == key.code;
+}
+
 void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
 {
     PortCodes& codes = m_ports[port];
-    if (codes.uses[code]++ > 0) return;
     // A code coming into use joins the runs that end just below it and
     // start just above it.
     auto& runs = codes.runs;
@@ -190,10 +191,6 @@ void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
     const auto portIt = m_ports.find(port);
     if (portIt == m_ports.end()) return;
     PortCodes& codes = portIt->second;
-    const auto use = codes.uses.find(code);
-    if (use == codes.uses.end()) return;
-    if (--use->second > 0) return;
-    codes.uses.erase(use);
     // A code going out of use splits its run in two.
     auto run = codes.runs.upper_bound(code);
     if (run != codes.runs.begin()) {
@@ -206,5 +203,5 @@ void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
             if (code < last) codes.runs[code + 1] = last;
         }
     }
-    if (codes.uses.empty()) m_ports.erase(portIt);
+    if (codes.runs.empty()) m_ports.erase(portIt);
 }

@@ -30,7 +30,8 @@ public:
                    std::tie(other.port, other.code, other.holderId, other.buttonId, other.sequence);
         }
     };
-    using Entries = std::map<Key, std::unique_ptr<CQXCodeMap>>;
+    // The entries live in the map's nodes: their addresses stay while filed.
+    using Entries = std::map<Key, CQXCodeMap>;
 
     CQ7CodeMapList() = default;
     CQ7CodeMapList(const CQ7CodeMapList&) = delete;
@@ -50,7 +51,7 @@ public:
 
     // The entries of a holder and button in map order.
     std::vector<CQXCodeMap*> EntriesOf(std::int32_t holderId, std::int32_t buttonId) const;
-    // The entries of a holder (any button) in map order of each button.
+    // The entries of a holder (any button) in map order; walks the map.
     std::vector<CQXCodeMap*> EntriesOfHolder(std::int32_t holderId) const;
     // The entries with that port and code in map order.
     std::vector<CQXCodeMap*> EntriesAt(std::int32_t port, std::int32_t code) const;
@@ -70,21 +71,27 @@ public:
 
 private:
     struct PortCodes {
-        // How many entries use each code.
-        std::map<std::int32_t, std::int32_t> uses;
         // Runs of consecutive codes in use: first code -> last code.
         std::map<std::int32_t, std::int32_t> runs;
     };
-    // The entries of each holder's buttons, each list in map order.
-    using ButtonEntries = std::map<std::int32_t, std::vector<Entries::iterator>>;
+    // The entries of one holder's button in map order, by holder and button.
+    using ButtonEntries = std::vector<Entries::iterator>;
+    static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(holderId)) << 32) |
+               static_cast<std::uint32_t>(buttonId);
+    }
 
+    // Whether another entry than it stands on its port and code (its
+    // neighbours in map order tell).
+    bool CodeSharedWith(Entries::iterator it) const;
     void AddUse(std::int32_t port, std::int32_t code);
     void RemoveUse(std::int32_t port, std::int32_t code);
     void AddToIndex(Entries::iterator it);
     void RemoveFromIndex(Entries::iterator it);
 
     Entries m_entries;
-    std::unordered_map<std::int32_t, ButtonEntries> m_index;
+    std::unordered_map<std::uint64_t, ButtonEntries> m_index;
     std::map<std::int32_t, PortCodes> m_ports;
     std::uint64_t m_sequence = 0;
 };

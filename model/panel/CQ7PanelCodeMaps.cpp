@@ -37,7 +37,7 @@ HRESULT CopyEntries(const CQ7CodeMapList& map, std::vector<CQXCodeMap>* out)
 {
     try {
         out->reserve(out->size() + map.Size());
-        for (const auto& [key, entry] : map.All()) out->push_back(*entry);
+        for (const auto& [key, entry] : map.All()) out->push_back(entry);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -530,7 +530,7 @@ HRESULT CQ7Panel::RemoveHolderCodeMapsByName(const std::string& holderName)
         if (!map) continue;
         auto& entries = map->All();
         for (auto it = entries.begin(); it != entries.end();) {
-            if (TextCompare::EqualsNoCase(it->second->PageName(), holderName)) {
+            if (TextCompare::EqualsNoCase(it->second.PageName(), holderName)) {
                 it = map->Erase(it);
                 removed = true;
             } else {
@@ -658,11 +658,9 @@ void CQ7Panel::ReleaseCodeMaps()
         if (!map) continue;
         const std::int32_t size = static_cast<std::int32_t>(map->Size());
         std::int32_t index = 0;
-        auto& entries = map->All();
-        for (auto it = entries.begin(); it != entries.end(); ++index) {
-            NotifyProgress(index, size, stage.position, 100, stage.text);
-            it = map->Erase(it);
-        }
+        // One notification per entry in map order; the entries and the
+        // map's indexes then go with the map.
+        for (std::int32_t n = 0; n < size; ++n) NotifyProgress(index++, size, stage.position, 100, stage.text);
         map.reset();
     }
 }

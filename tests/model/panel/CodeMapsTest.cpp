@@ -380,7 +380,16 @@ TEST(CodeMapsTest, RemovalsReportWhetherSomethingWent)
     EXPECT_EQ(S_FALSE, panel.RemoveCodeMap(3, 1, 5));
     EXPECT_EQ(S_FALSE, panel.RemovePanelCodeMap(3, 1, CQ7Panel::CodeMapStringOutput));
     EXPECT_EQ(S_FALSE, panel.RemoveCodeMapsAt(1, 8, CQ7Panel::CodeMapAddress));
+    // A code stays in use while any of its entries is filed.
+    ASSERT_EQ(S_OK, panel.AddChannelCodeMap(1, 8, 5, 1, "R", "B"));
+    ASSERT_EQ(S_OK, panel.RemoveCodeMap(4, 1, CQ7Panel::CodeMapChannel));
+    std::int32_t port = 0;
+    std::int32_t code = 0;
+    ASSERT_EQ(S_OK, panel.FindFreeCode(CQ7Panel::CodeMapChannel, 1, 8, 0, 0, &port, &code));
+    EXPECT_EQ(9, code);
     EXPECT_EQ(S_OK, panel.RemoveCodeMapsAt(1, 8, CQ7Panel::CodeMapChannel));
+    ASSERT_EQ(S_OK, panel.FindFreeCode(CQ7Panel::CodeMapChannel, 1, 8, 0, 0, &port, &code));
+    EXPECT_EQ(8, code);
     EXPECT_EQ(S_FALSE, panel.RemoveCodeMapsAt(1, 8, CQ7Panel::CodeMapChannel));
     EXPECT_EQ(S_OK, panel.RemoveButtonCodeMaps(3, 1));
     EXPECT_FALSE(panel.HasCodeMaps());
