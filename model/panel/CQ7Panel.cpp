@@ -401,13 +401,14 @@ HRESULT CQ7Panel::FindPopupPage(CQ7Panel* panel, std::int32_t popupPageId, CQ7Po
     return probe.GetPopupPage(out);
 }
 
-// Pages hold no buttons yet: no button id is found on them.
-HRESULT CQ7Panel::FindButtonOnPage(CQ7Page* page, std::int32_t, CQ7Button**)
+HRESULT CQ7Panel::FindButtonOnPage(CQ7Page* page, std::int32_t buttonId, CQ7Button** out)
 {
-    return page ? S_FALSE : E_INVALIDARG;
+    if (!page || !out) return E_INVALIDARG;
+    return page->GetButton(buttonId, out);
 }
 
-HRESULT CQ7Panel::FindButtonOnPopupPage(CQ7PopupPage* popupPage, std::int32_t, CQ7Button**)
+HRESULT CQ7Panel::FindButtonOnPopupPage(CQ7PopupPage* popupPage, std::int32_t buttonId, CQ7Button** out)
 {
-    return popupPage ? S_FALSE : E_INVALIDARG;
+    if (!popupPage || !out) return E_INVALIDARG;
+    return popupPage->GetButton(buttonId, out);
 }

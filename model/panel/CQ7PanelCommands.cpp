@@ -75,6 +75,63 @@ void TraceInvalid(std::int32_t what)
     TraceMessage("ERROR: Invalid command received ->%d<-", what);
 }
 
+// ---- Forwarding to the holders of buttons and states ----
+
+constexpr std::int32_t kFirstExternalHolder = 1002;
+constexpr HRESULT kNoHolder = MakeHResult(0xF0000804u);
+constexpr HRESULT kNoPanelActions = MakeHResult(0xF000086Fu);
+
+bool IsHolderCommandType(std::int32_t type)
+{
+    return type == CT_Button || type == CT_State || type == CT_BitmapEntry || type == CT_ListBox ||
+           type == CT_AddressedButton || type == CT_MultiButton || type == CT_MultiState;
+}
+
+bool IsHolderCommandAction(std::int32_t action)
+{
+    return (action >= CA_SetValue && action <= CA_Paste) || action == CA_Save ||
+           (action >= CA_MoveUp && action <= CA_Edit) || action == CA_Insert;
+}
+
+// Button, state and multi-state commands go to the page or popup page that
+// holds the target.
+HRESULT ForwardToHolder(CQ8Command* command)
+{
+    if (command->PageID() >= kFirstExternalHolder) {
+        // External-button holders join with the panel's external-button maps.
+        RVL_TRACE_WHERE();
+        TraceMessage("INFO: The following command action is not currently supported ->%d<-", command->Action());
+        return E_NOTIMPL;
+    }
+    CQ7Page* page = nullptr;
+    command->GetPage(&page);
+    if (page) return page->ExecuteCommand(command);
+    CQ7PopupPage* popup = nullptr;
+    command->GetPopupPage(&popup);
+    if (popup) return popup->ExecuteCommand(command);
+    RVL_TRACE_WHERE();
+    TraceMessage("ERROR: Unable to process Button command, no page or popup page has been created");
+    return kNoHolder;
+}
+
+// Event-action commands go to the page or popup page they name; the panel's
+// own event actions come with its action container.
+HRESULT ForwardEventAction(CQ8Command* command)
+{
+    if (command->PageID() >= 1) {
+        CQ7Page* page = nullptr;
+        command->GetPage(&page);
+        return page ? page->ExecuteCommand(command) : S_FALSE;
+    }
+    if (command->PopupPageID() >= 1) {
+        CQ7PopupPage* popup = nullptr;
+        command->GetPopupPage(&popup);
+        return popup ? popup->ExecuteCommand(command) : S_FALSE;
+    }
+    command->SetResult(kNoPanelActions);
+    return kNoPanelActions;
+}
+
 // Restores the panel's current command on every way out.
 class CCommandScope {
 public:
@@ -109,6 +166,14 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
         hr = SetPanelProperty(command);
     } else if (type == CT_Image || type == CT_Sound) {
         hr = ExecuteResourceCommand(command, type, action);
+    } else if (IsHolderCommandType(type)) {
+        if (!IsHolderCommandAction(action)) {
+            TraceInvalid(action);
+            return S_FALSE;
+        }
+        hr = ForwardToHolder(command);
+    } else if (type == CT_EventAction) {
+        hr = ForwardEventAction(command);
     } else {
         // The handlers of pages, popup pages, palettes, resources and the
         // forwarding to buttons and states join this table with their objects.
