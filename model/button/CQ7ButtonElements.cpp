@@ -5,6 +5,7 @@
 // a multi-state paste appends.
 #include "model/button/CQ7Button.h"
 
+#include "model/button/ElementItems.h"
 #include "model/CQ7CmdFixup.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTypes.h"
@@ -24,6 +25,9 @@
 
 namespace {
 
+using ElementItems::Adopt;
+using ElementItems::MakeItem;
+
 constexpr std::int32_t kRootItem = 0x101;
 constexpr std::int32_t kPanelTypeItem = 0x113;
 constexpr std::int32_t kScreenWidthItem = 0x131;
@@ -39,23 +43,6 @@ void TraceText(const char* text)
 {
     RVL_TRACE_WHERE();
     TraceMessage("%s", text);
-}
-
-std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
-{
-    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
-    if (!item) return nullptr;
-    VARIANT v(value);
-    item->SetValue(&v);
-    return item;
-}
-
-bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> child)
-{
-    if (!child) return false;
-    if (parent->AddChild(child.get()) != S_OK) return false;
-    child.release();
-    return true;
 }
 
 bool In(std::int32_t type, std::initializer_list<std::int32_t> types)

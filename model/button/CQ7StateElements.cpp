@@ -4,6 +4,7 @@
 // another size, the bitmap-entry sub-elements and the property-list reading.
 #include "model/button/CQ7State.h"
 
+#include "model/button/ElementItems.h"
 #include "model/CQ7CmdFixup.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/Q8Command.h"
@@ -15,6 +16,9 @@
 #include <new>
 
 namespace {
+
+using ElementItems::Adopt;
+using ElementItems::MakeItem;
 
 constexpr std::int32_t kRootItem = 0x101;
 constexpr std::int32_t kPanelTypeItem = 0x113;
@@ -35,25 +39,6 @@ void TraceText(const char* text)
 {
     RVL_TRACE_WHERE();
     TraceMessage("%s", text);
-}
-
-// A new item with the id and the value; null when it cannot be made.
-std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
-{
-    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
-    if (!item) return nullptr;
-    VARIANT v(value);
-    item->SetValue(&v);
-    return item;
-}
-
-// Adds a child; false (and the child freed) when it cannot be added.
-bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> child)
-{
-    if (!child) return false;
-    if (parent->AddChild(child.get()) != S_OK) return false;
-    child.release();
-    return true;
 }
 
 // The value of an item, an empty value becoming the empty text.

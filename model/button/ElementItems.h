@@ -1,0 +1,31 @@
+// Small helpers of the button and state element writers: making an item
+// with a value, and handing a child to its parent.
+#pragma once
+
+#include "model/CQ7DataModelItem.h"
+
+#include <memory>
+#include <new>
+
+namespace ElementItems {
+
+// A new item with the id and the value; null when it cannot be made.
+inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
+{
+    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
+    if (!item) return nullptr;
+    VARIANT v(value);
+    item->SetValue(&v);
+    return item;
+}
+
+// Adds a child; false (and the child freed) when it cannot be added.
+inline bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> child)
+{
+    if (!child) return false;
+    if (parent->AddChild(child.get()) != S_OK) return false;
+    child.release();
+    return true;
+}
+
+}  // namespace ElementItems
