@@ -426,3 +426,8 @@ CHaldenTransport* CTransportController::GetHaldenTransport()
     }
     return m_haldenTransport;
 }
+
+HRESULT CTransportController::FormatText(std::int32_t format, VARIANT* text, CQ7DataModelItem* tree, std::int32_t)
+{
+    return FormatText(format, text, tree, static_cast<CTransportOptions*>(nullptr));
+}

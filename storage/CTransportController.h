@@ -10,6 +10,7 @@
 // key that is neither built in nor registered are refused with E_INVALIDARG.
 #pragma once
 
+#include "model/ITextTransport.h"
 #include "model/CQ7DataModelItem.h"
 #include "platform/Variant.h"
 #include "storage/CHaldenTransportFactory.h"
@@ -29,7 +30,7 @@ constexpr std::int32_t kPlainFilesDocumentKey = 0;
 constexpr std::int32_t kChosenFormatDocumentKey = 1;
 constexpr std::int32_t kCopyTargetDocumentKey = 2;
 
-class CTransportController {
+class CTransportController : public ITextTransport {
 public:
     CTransportController();
     ~CTransportController();
@@ -57,6 +58,9 @@ public:
     HRESULT Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
                   CTransportOptions* options);
     HRESULT FormatText(std::int32_t formatKind, VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options);
+    // The model's view of the registry: the options word carries no options
+    // today, so the tree is formatted with the transport's defaults.
+    HRESULT FormatText(std::int32_t format, VARIANT* text, CQ7DataModelItem* tree, std::int32_t options) override;
 
     HRESULT CopyProject(std::int32_t sourceKey, const std::string& sourceName, std::int32_t destinationKey,
                         const std::string& destinationName, CTransportOptions* options);

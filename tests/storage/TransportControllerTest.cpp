@@ -333,3 +333,22 @@ TEST(FileDirHelpers, TempFolderEndsWithOneSeparator)
     else ::unsetenv("TMPDIR");
     ::rmdir(folder);
 }
+
+TEST(TransportControllerModelView, FormatsTreesForTheModel)
+{
+    InitializePropertyDictionary();
+    {
+        CTransportController controller;
+        ITextTransport& model = controller;
+        VARIANT name = VARIANT::Bstr("Lobby");
+        CQ7DataModelItem root(0x201);
+        root.AddChild(new CQ7DataModelItem(0x205, &name));
+        VARIANT viaModel, direct;
+        ASSERT_EQ(model.FormatText(kTransportFormatXmlText, &viaModel, &root, 0), S_OK);
+        ASSERT_EQ(controller.FormatText(kFormatKindXml, &direct, &root, nullptr), S_OK);
+        EXPECT_EQ(viaModel, direct);
+        EXPECT_NE(viaModel.bstrVal().find("Lobby"), std::string::npos);
+        EXPECT_EQ(model.FormatText(kFormatKindNone, &viaModel, &root, 0), E_INVALIDARG);
+    }
+    TerminatePropertyDictionary();
+}
