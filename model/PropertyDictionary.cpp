@@ -1,7 +1,7 @@
 #include "model/PropertyDictionary.h"
 
 #include "model/PropertyTables.h"
-#include "model/Win1252Text.h"
+#include "model/TextCompare.h"
 
 #include <atomic>
 #include <cstdio>
@@ -23,8 +23,8 @@ std::atomic<IPaletteColorSource*> g_paletteSource{nullptr};
 // Two hex digits at text[pos]; -1 when either is not a hex digit.
 int HexPair(const std::string& text, std::size_t pos)
 {
-    const int hi = HexDigitValue(text[pos]);
-    const int lo = HexDigitValue(text[pos + 1]);
+    const int hi = TextCompare::HexDigitValue(text[pos]);
+    const int lo = TextCompare::HexDigitValue(text[pos + 1]);
     if (hi < 0 || lo < 0) return -1;
     return hi * 16 + lo;
 }
@@ -136,7 +136,7 @@ HRESULT FindPropertyDescriptorByName(const char* name, const PROPERTYDESCRIPTOR*
     // Ascending ids of the range; only ids in the map can match, so walking
     // the map's slice gives the same first match as trying every id.
     for (auto it = g_properties.lower_bound(firstId); it != g_properties.end() && it->first <= lastId; ++it) {
-        if (EqualIgnoringCase1252(it->second->name, name)) {
+        if (TextCompare::EqualsNoCase(it->second->name, name)) {
             *out = it->second;
             return S_OK;
         }
@@ -219,7 +219,7 @@ HRESULT ParseColorText(const std::string& text, std::int32_t panelId, std::int32
     if (IsDecimalDigit(text[0])) return ParsePaletteColor(text, panelId, paletteNumber, out);
 
     for (std::size_t i = 0; i < kNamedColorTableSize; ++i) {
-        if (EqualIgnoringCase1252(kNamedColorTable[i].name, text.c_str())) {
+        if (TextCompare::EqualsNoCase(kNamedColorTable[i].name, text.c_str())) {
             *out = kNamedColorTable[i].value;
             return S_OK;
         }

@@ -1,14 +1,17 @@
 // Letter-case-insensitive comparison of 8-bit Windows-1252 text, as names of
-// pages, styles and images are compared across the model.
+// pages, styles, images, properties and values are compared across the model,
+// and the hex digit rule the dictionaries use on stored values.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace TextCompare {
 
 // The lower-case form of one Windows-1252 character (ASCII and the accented
 // letters of the code page).
 char ToLowerCp1252(char c);
-bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
 
 }  // namespace TextCompare

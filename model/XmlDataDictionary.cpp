@@ -1,6 +1,6 @@
 #include "model/XmlDataDictionary.h"
 
-#include "model/Win1252Text.h"
+#include "model/TextCompare.h"
 #include "platform/DesCipher.h"
 #include "platform/Trace.h"
 #include "platform/settings/CSettingsStore.h"
@@ -145,7 +145,7 @@ HRESULT FindEnumValueByName(const char* name, const XMLVALUENAME* table, std::in
 {
     if (!out || !table || !name) return E_INVALIDARG;
     for (; table->name; ++table) {
-        if (EqualIgnoringCase1252(table->name, name)) {
+        if (TextCompare::EqualsNoCase(table->name, name)) {
             *out = table->value;
             return S_OK;
         }
@@ -226,8 +226,8 @@ HRESULT DecryptXmlValue(VARIANT* value)
 
     std::string buffer(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < buffer.size(); ++i) {
-        const int hi = HexDigitValue(hex[2 * i]);
-        const int lo = HexDigitValue(hex[2 * i + 1]);
+        const int hi = TextCompare::HexDigitValue(hex[2 * i]);
+        const int lo = TextCompare::HexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return E_INVALIDARG;
         buffer[i] = static_cast<char>(hi * 16 + lo);
     }

@@ -1,5 +1,6 @@
 #include "storage/CFSFile.h"
 
+#include "model/TextCompare.h"
 #include "platform/file/CAtomicFile.h"
 
 #include <algorithm>
@@ -123,17 +124,7 @@ CFSFile::~CFSFile()
 std::string CFSFile::LowerName(const std::string& name)
 {
     std::string out = name;
-    for (char& ch : out) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'A' && c <= 'Z')
-            ch = static_cast<char>(c + 32);
-        else if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            ch = static_cast<char>(c + 32);
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)
-            ch = static_cast<char>(c + 16);
-        else if (c == 0x9F)
-            ch = static_cast<char>(0xFF);
-    }
+    for (char& ch : out) ch = TextCompare::ToLowerCp1252(ch);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -44,6 +45,27 @@ HRESULT CopyEntries(const CQ7CodeMapList& map, std::vector<CQXCodeMap>* out)
     return S_OK;
 }
 
+// The page or popup page with the holder id; nullptr when there is none.
+CQ7Page* FindHolderPage(const CQ7Panel& panel, std::int32_t holderId)
+{
+    CQ7Page* page = nullptr;
+    if (holderId >= 1 && holderId < CQ7Panel::kFirstPopupPageID) {
+        if (panel.GetPage(holderId, &page) != S_OK) return nullptr;
+    } else if (holderId >= CQ7Panel::kFirstPopupPageID && holderId <= CQ7Panel::kLastPopupPageID) {
+        CQ7PopupPage* popup = nullptr;
+        if (panel.GetPopupPage(holderId, &popup) != S_OK) return nullptr;
+        page = popup;
+    }
+    return page;
+}
+
+// Takes the action out of the entry's list (its first filing).
+void EraseAction(std::vector<Q8DataModel::CQ8Action*>& actions, const Q8DataModel::CQ8Action* action)
+{
+    const auto it = std::find(actions.begin(), actions.end(), action);
+    if (it != actions.end()) actions.erase(it);
+}
+
 }  // namespace
 
 CQ7CodeMapList* CQ7Panel::CodeMapOf(std::int32_t kind) const
@@ -61,16 +83,8 @@ const CQ7CodeMapList* CQ7Panel::CodeMapList(std::int32_t kind) const
 HRESULT CQ7Panel::GetHolderName(std::int32_t holderId, std::string* out) const
 {
     if (!out) return E_INVALIDARG;
-    CQ7Page* page = nullptr;
-    if (holderId >= 1 && holderId < kFirstPopupPageID) {
-        if (GetPage(holderId, &page) != S_OK || !page) return S_FALSE;
-    } else if (holderId >= kFirstPopupPageID && holderId <= kLastPopupPageID) {
-        CQ7PopupPage* popup = nullptr;
-        if (GetPopupPage(holderId, &popup) != S_OK || !popup) return S_FALSE;
-        page = popup;
-    } else {
-        return S_FALSE;
-    }
+    const CQ7Page* page = FindHolderPage(*this, holderId);
+    if (!page) return S_FALSE;
     *out = page->Name();
     return S_OK;
 }
@@ -78,16 +92,8 @@ HRESULT CQ7Panel::GetHolderName(std::int32_t holderId, std::string* out) const
 HRESULT CQ7Panel::GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const
 {
     if (!out) return E_INVALIDARG;
-    CQ7Page* page = nullptr;
-    if (holderId >= 1 && holderId < kFirstPopupPageID) {
-        if (GetPage(holderId, &page) != S_OK || !page) return S_FALSE;
-    } else if (holderId >= kFirstPopupPageID && holderId <= kLastPopupPageID) {
-        CQ7PopupPage* popup = nullptr;
-        if (GetPopupPage(holderId, &popup) != S_OK || !popup) return S_FALSE;
-        page = popup;
-    } else {
-        return S_FALSE;
-    }
+    CQ7Page* page = FindHolderPage(*this, holderId);
+    if (!page) return S_FALSE;
     CQ7Button* button = nullptr;
     if (page->GetButton(buttonId, &button) != S_OK || !button) return S_FALSE;
     return button->GetNameText(out) == S_OK ? S_OK : S_FALSE;
@@ -222,12 +228,7 @@ HRESULT CQ7Panel::AddActionCodeMap(std::int32_t port, std::int32_t code, std::in
     if (CQXCodeMap* old = FindActionCodeMap(kind, holderId, buttonId, eventIndex, action)) {
         auto& actions = old->ActionList();
         if (actions.size() > 1) {
-            for (auto it = actions.begin(); it != actions.end(); ++it) {
-                if (*it == action) {
-                    actions.erase(it);
-                    break;
-                }
-            }
+            EraseAction(actions, action);
         } else {
             DeleteActionCodeMapEntry(kind, old);
         }
@@ -272,20 +273,24 @@ HRESULT CQ7Panel::SetActionCodeMap(std::int32_t port, std::int32_t code, std::in
 
 HRESULT CQ7Panel::UpdateCodeMapHolderNames(std::int32_t holderId)
 {
+    // The holder is looked up once; its outcome is the result as soon as any
+    // entry of the holder is found.
+    CQ7Page* page = nullptr;
+    HRESULT lookup = S_FALSE;
+    if (holderId < kFirstPopupPageID) {
+        lookup = GetPage(holderId, &page);
+    } else {
+        CQ7PopupPage* popup = nullptr;
+        lookup = GetPopupPage(holderId, &popup);
+        page = popup;
+    }
     HRESULT result = S_FALSE;
     for (std::int32_t kind = 0; kind < kCodeMapKindCount; ++kind) {
         const CQ7CodeMapList* map = m_codeMaps[kind].get();
         if (!map) continue;
         for (std::int32_t holder : {holderId, holderId + kExternalControlsOffset}) {
             for (CQXCodeMap* entry : map->EntriesOfHolder(holder)) {
-                CQ7Page* page = nullptr;
-                if (holderId < kFirstPopupPageID) {
-                    result = GetPage(holderId, &page);
-                } else {
-                    CQ7PopupPage* popup = nullptr;
-                    result = GetPopupPage(holderId, &popup);
-                    page = popup;
-                }
+                result = lookup;
                 if (result != S_OK || !page) continue;
                 entry->SetPageName(holder >= kFirstExternalControlsHolder ? ExternalControlsName(page->Name())
                                                                           : page->Name());
@@ -558,12 +563,7 @@ HRESULT CQ7Panel::RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t bu
     CQXCodeMap* entry = FindActionCodeMap(kind, holderId, buttonId, eventIndex, action);
     if (!entry) return S_FALSE;
     auto& actions = entry->ActionList();
-    for (auto it = actions.begin(); it != actions.end(); ++it) {
-        if (*it == action) {
-            actions.erase(it);
-            break;
-        }
-    }
+    EraseAction(actions, action);
     if (actions.empty()) DeleteActionCodeMapEntry(kind, entry);
     return S_OK;
 }

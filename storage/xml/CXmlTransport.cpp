@@ -1,6 +1,7 @@
 #include "storage/xml/CXmlTransport.h"
 
 #include "model/PropertyDictionary.h"
+#include "model/TextCompare.h"
 #include "platform/TextCodec.h"
 #include "platform/Trace.h"
 #include "platform/file/CAtomicFile.h"
@@ -146,14 +147,6 @@ std::u16string ToHexGroups(const std::u16string& text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads hexadecimal groups back; false when a group does not parse or the
 // text does not divide into whole groups.
 bool FromHexGroups(const std::string& text, std::u16string* out)
@@ -163,7 +156,7 @@ bool FromHexGroups(const std::string& text, std::u16string* out)
     for (std::size_t i = 0; i < text.size(); i += 4) {
         char16_t unit = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            const int d = HexDigit(text[i + k]);
+            const int d = TextCompare::HexDigitValue(text[i + k]);
             if (d < 0) return false;
             unit = static_cast<char16_t>((unit << 4) | d);
         }

@@ -33,17 +33,17 @@ void CFGDefinitionPiece::LoadImage(const std::string& imageFile)
 
 namespace {
 
-// Replaces *buffer by its top-left width × height part (rows counted from the
+// Replaces *buffer by its top-left width × height region (rows counted from the
 // picture's top, as the files are drawn). A failed copy leaves null.
 void CropBuffer(unsigned char** buffer, int bufferWidth, int bufferHeight, int width, int height,
                 int bitsPerPixel)
 {
     if (*buffer == nullptr || (bufferWidth == width && bufferHeight == height))
         return;
-    unsigned char* part = nullptr;
-    CopyImageRect(&part, *buffer, 0, 0, bufferWidth, bufferHeight, width, height, bitsPerPixel);
+    unsigned char* region = nullptr;
+    CopyImageRect(&region, *buffer, 0, 0, bufferWidth, bufferHeight, width, height, bitsPerPixel);
     FreeImageBuffer(buffer);
-    *buffer = part;
+    *buffer = region;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void CFGDefinitionPiece::LoadAlpha(const std::string& alphaFile)
     const bool alphaGiven = m_cutOutMask != nullptr;
     if (m_colour != nullptr && alphaGiven && (alphaWidth != m_width || alphaHeight != m_height)) {
         // Image and alpha file disagree in size: every buffer of the piece is
-        // cut to the part both cover, so that drawing at the piece's size
+        // cut to the region both cover, so that drawing at the piece's size
         // reads inside each of them.
         const int width = std::min(m_width, alphaWidth);
         const int height = std::min(m_height, alphaHeight);

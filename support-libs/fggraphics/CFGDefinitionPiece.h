@@ -31,7 +31,7 @@ public:
     // the image did not give: a black colour buffer and a zero tint mask of
     // the alpha file's size, the piece then taking that size. When the alpha
     // file and the image differ in size, all four buffers are cut to the
-    // top-left part both cover and the piece takes that size, so that drawing
+    // top-left region both cover and the piece takes that size, so that drawing
     // never reads past a buffer.
     void LoadAlpha(const std::string& alphaFile);
 

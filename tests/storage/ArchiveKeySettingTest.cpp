@@ -5,30 +5,20 @@
 
 #include "model/PropertyDictionary.h"
 #include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 class ArchiveKeySettingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/rvl-archkey-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override
-    {
-        for (const char* name : {"/settings", "/project.zu5"}) ::unlink((m_folder + name).c_str());
-        ::rmdir(m_folder.c_str());
-    }
-    std::string m_folder;
+    void SetUp() override { ASSERT_FALSE(m_temp.Path().empty()); }
+    RavlinTestSupport::ScopedTempFolder m_temp;
+    const std::string& m_folder = m_temp.Path();
 };
 
 }  // namespace

@@ -3,16 +3,12 @@
 #include "model/PropertyDictionary.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportOptions.h"
+#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,27 +45,15 @@ Item* Add(Item* parent, std::int32_t id, const char* text)
     return ::testing::AssertionSuccess();
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class XmlTransportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         InitializePropertyDictionary();
-        char folder[] = "/tmp/rvl-xmltest-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
+        ASSERT_FALSE(m_temp.Path().empty());
     }
     void TearDown() override
     {
-        std::string command = "rm -rf '" + m_folder + "'";
-        (void)std::system(command.c_str());
         TerminatePropertyDictionary();
     }
 
@@ -128,7 +112,8 @@ protected:
     }
 
     CXmlTransport m_transport;
-    std::string m_folder;
+    RavlinTestSupport::ScopedTempFolder m_temp;
+    const std::string& m_folder = m_temp.Path();
 };
 
 }  // namespace
@@ -305,7 +290,7 @@ TEST_F(XmlTransportTest, WritesAndReadsFiles)
     Item* page = Add(&root, 0x201);
     Add(page, 0x205, "\xE9t\xE9");
     ASSERT_EQ(m_transport.WriteFile(path, &root, nullptr), S_OK);
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = RavlinTestSupport::ReadTextFile(path);
     EXPECT_EQ(bytes.rfind("<?xml", 0), 0u);
     EXPECT_NE(bytes.find("<name>\xC3\xA9t\xC3\xA9</name>"), std::string::npos) << bytes;
 

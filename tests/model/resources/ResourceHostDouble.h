@@ -8,8 +8,8 @@
 #include "model/CQ7DMBase.h"
 #include "model/Q8Command.h"
 #include "model/resources/IQ7ResourceHost.h"
+#include "support/ScopedTempFolder.h"
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace ResourceTest {
@@ -49,20 +48,11 @@ struct FakePage {
 
 class ResourceHostDouble : public IQ7ResourceHost {
 public:
-    ResourceHostDouble()
+    ResourceHostDouble() : m_root(m_temp.Path()), m_folder(m_root + "/RVL51Res")
     {
-        char pattern[] = "/tmp/rvl-restest-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        m_root = made ? made : "";
-        m_folder = m_root + "/RVL51Res";
         ::mkdir(m_folder.c_str(), 0700);
         ::mkdir((m_folder + "/_THUMB").c_str(), 0700);
         ::mkdir((m_root + "/in").c_str(), 0700);
-    }
-    ~ResourceHostDouble() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
     // Where test files are made before they are imported.
@@ -281,6 +271,7 @@ private:
         return nullptr;
     }
 
+    RavlinTestSupport::ScopedTempFolder m_temp;
     std::string m_root;
     std::string m_folder;
     std::map<std::int32_t, FakePage> m_pages;

@@ -1,4 +1,5 @@
 #include "FontTestSupport.h"
+#include "support/ScopedTempFolder.h"
 
 #include "platform/threading/CORVMutex.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
@@ -8,50 +9,18 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <thread>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using FontTest::Coverage;
 using FontTest::FakeEffectDefinition;
+using RavlinTestSupport::ReadTextFile;
+using RavlinTestSupport::ScopedTempFolder;
+using RavlinTestSupport::WriteTextFile;
 
 namespace {
-
-// A private folder for the fixtures one test makes.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/rvl-fonttest-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made) m_path = made;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 Coverage CoverageOf(const GfGlyph& g)
 {
@@ -90,10 +59,10 @@ void ExpectSame(const Coverage& got, const Coverage& expected)
 
 TEST(FontEngineTest, RendersInstalledAndProjectFontsPixelExact)
 {
-    TempFolder folder;
-    ASSERT_FALSE(folder.path().empty());
+    ScopedTempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
     // A project's font file: a font copied under a name of its own.
-    const fs::path projectFont = folder / "Panel Font.ttf";
+    const std::string projectFont = folder.File("Panel Font.ttf");
     fs::copy_file(FontTest::kDejaVuSerif, projectFont);
 
     GfFontEngine engine;
@@ -105,7 +74,7 @@ TEST(FontEngineTest, RendersInstalledAndProjectFontsPixelExact)
         const char* name;
         std::string path;
     };
-    const std::vector<Row> fonts = {{"DejaVu Sans", FontTest::kDejaVuSans}, {"Panel Font", projectFont.string()}};
+    const std::vector<Row> fonts = {{"DejaVu Sans", FontTest::kDejaVuSans}, {"Panel Font", projectFont}};
     for (const auto& font : fonts) {
         GfFaceRecord* face = engine.openFace(font.name, font.path, 0);
         ASSERT_NE(face, nullptr) << font.name;
@@ -140,30 +109,30 @@ TEST(FontEngineTest, RendersInstalledAndProjectFontsPixelExact)
 
 TEST(FontEngineTest, RefusesFilesThatAreNotFonts)
 {
-    TempFolder folder;
-    const std::string font = ReadFile(FontTest::kDejaVuSans);
+    ScopedTempFolder folder;
+    const std::string font = ReadTextFile(FontTest::kDejaVuSans);
     ASSERT_GT(font.size(), 4096u);
-    WriteFile(folder / "empty.ttf", "");
-    WriteFile(folder / "text.ttf", "This is not a font file at all.\n");
-    WriteFile(folder / "header-only.ttf", font.substr(0, 12));
+    WriteTextFile(folder.File("empty.ttf"), "");
+    WriteTextFile(folder.File("text.ttf"), "This is not a font file at all.\n");
+    WriteTextFile(folder.File("header-only.ttf"), font.substr(0, 12));
     std::string scrambled = font.substr(0, 4096);
     for (std::size_t i = 12; i < scrambled.size(); ++i) scrambled[i] = static_cast<char>(i * 37);
-    WriteFile(folder / "scrambled.ttf", scrambled);
-    fs::create_directory(folder / "folder.ttf");
-    ASSERT_EQ(mkfifo((folder / "pipe.ttf").c_str(), 0600), 0);
+    WriteTextFile(folder.File("scrambled.ttf"), scrambled);
+    fs::create_directory(folder.File("folder.ttf"));
+    ASSERT_EQ(mkfifo(folder.File("pipe.ttf").c_str(), 0600), 0);
 
-    WriteFile(folder / "truncated.ttf", font.substr(0, font.size() / 2));
+    WriteTextFile(folder.File("truncated.ttf"), font.substr(0, font.size() / 2));
 
     GfFontEngine engine;
     for (const char* name : {"empty.ttf", "text.ttf", "header-only.ttf", "scrambled.ttf", "folder.ttf", "pipe.ttf",
                              "missing.ttf"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(engine.openFace(name, (folder / name).string(), 0), nullptr);
+        EXPECT_EQ(engine.openFace(name, folder.File(name), 0), nullptr);
     }
     EXPECT_EQ(engine.openFaceCount(), 0u);
     // A font cut short may still open (its tables are read lazily); whatever
     // it yields, nothing reads beyond the file.
-    if (GfFaceRecord* cut = engine.openFace("truncated", (folder / "truncated.ttf").string(), 0)) {
+    if (GfFaceRecord* cut = engine.openFace("truncated", folder.File("truncated.ttf"), 0)) {
         for (std::uint16_t c : {u'A', u'z', u'\u20ac', u'\u4e00'}) engine.getFaceGlyph(cut, c, 16, nullptr);
         engine.getKerning(cut, 'A', 'V', 16);
     }
