@@ -111,6 +111,7 @@ CQ7DocManager::CQ7DocManager(const CSettingsStore& store)
 
 CQ7DocManager::~CQ7DocManager()
 {
+    m_panelIndex.clear();
     while (!m_panels.empty()) {
         m_panels.pop_front();
         --m_openPanelCount;
@@ -206,6 +207,7 @@ HRESULT CQ7DocManager::AddPanel(std::unique_ptr<IDocumentPanel>& panel, std::int
     ++m_openPanelCount;
     ++m_panelIdCounter;
     m_panels.push_back(std::move(panel));
+    IndexPanel(m_panels.back().get());
     return S_OK;
 }
 
@@ -233,8 +235,16 @@ HRESULT CQ7DocManager::AssignPanelId(IDocumentPanel* panel, std::int32_t forcedI
 HRESULT CQ7DocManager::FindPanel(std::int32_t panelId, IDocumentPanel** out) const
 {
     if (!out) return E_INVALIDARG;
+    // By the id index. A miss walks the list: a panel whose id changed since
+    // it was filed is found there and the index is rebuilt.
+    const auto found = m_panelIndex.find(panelId);
+    if (found != m_panelIndex.end() && found->second.document->GetPanelID() == panelId) {
+        *out = found->second.document;
+        return S_OK;
+    }
     for (const auto& panel : m_panels) {
         if (panel->GetPanelID() == panelId) {
+            RebuildPanelIndex();
             *out = panel.get();
             return S_OK;
         }
@@ -279,8 +289,10 @@ HRESULT CQ7DocManager::RemovePanel(IDocumentPanel* panel, std::int32_t* status)
     const std::int32_t id = panel->GetPanelID();
     for (auto it = m_panels.begin(); it != m_panels.end(); ++it) {
         if ((*it)->GetPanelID() != id) continue;
-        m_panels.erase(it);  // deletes the panel (perhaps the one the caller named)
+        m_panelIndex.clear();  // no lookup may reach the panel while it is deleted
+        m_panels.erase(it);    // deletes the panel (perhaps the one the caller named)
         --m_openPanelCount;
+        RebuildPanelIndex();
         *status = 1;
         return S_OK;
     }

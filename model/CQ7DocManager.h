@@ -16,12 +16,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CNotificationTarget;
 class CSettingsStore;
 class IQ7SystemFileHost;
 class CQ7Panel;
+class CQ7DataModelItem;
 class CQ8Command;
 struct CommandTargets;
 
@@ -38,6 +40,21 @@ IAppCatalogueProvider* GetAppCatalogueProvider();
 // The application-parameter field flags the provider walks: 0, 1, 2, 4, 8,
 // 16, 32 after each load.
 const std::vector<std::int32_t>& GetAppParameterFlags();
+
+// The header information of a project file, read when the project is listed
+// or opened: three numbers and three texts.
+struct CQ7ProjectFileInfo {
+    std::int32_t number1 = 0;
+    std::int32_t number2 = 0;
+    std::int32_t number3 = 0;
+    std::string text1;
+    std::string text2;
+    std::string text3;
+};
+
+// The text of a power-assign result code (0..11) as a BSTR; E_INVALIDARG with
+// an empty text for any other code or a null out.
+HRESULT GetAssignResultText(std::int32_t code, VARIANT* out);
 
 class CQ7DocManager : public CQ7DMBase {
 public:
@@ -271,10 +288,109 @@ public:
     void ClearCommandPointers(CQ8Command* command);
     // Pushes the command's undo record onto the history of the open panel.
     HRESULT PushUndo(CQ8Command* command, std::int32_t panelId);
+
+    // ---- Composite cut and copy (CQ7DocManagerCutCopy.cpp) ----
+    // A composite cut or copy of several buttons of one page (several states
+    // of one button): all objects go into one tree whose text is put on the
+    // clipboard; a cut removes them only once every one has been written
+    // and records a single paste (insert) as its undo. 0; 1 for a locked
+    // panel or an invalid action; E_FAIL; E_OUTOFMEMORY.
+    HRESULT ExecuteMultiButtonCutCopy(CQ8Command* command);
+    HRESULT ExecuteMultiStateCutCopy(CQ8Command* command);
+    // Puts the steps of a multi-button command into the z-order of their
+    // buttons (equal z-orders keep their order); steps naming no button are
+    // dropped. The result of the last resolution, or E_FAIL.
+    HRESULT SortButtonCommandsByZOrder(CQ8Command* command);
+    // ---- end of composite cut and copy ----
     // Turns the ids a step carries into the objects they address and checks
     // the step against its type, action and the panel's edit lock; 0 when
     // the step may run.
     HRESULT ResolveCommandTargets(CQ8Command* step, CommandTargets* out);
+
+    // ---- Queries by ids ----
+    // The generic getter: finds the object the ids address (panel id 1 or
+    // more; page id 1..501 a page, 502..1001 a popup page, 1002 and more an
+    // external-button holder; button id; state number, with button id 0 the
+    // page's own state; palette key -1 for none, else palette number in bits
+    // 8-15 (0: the active one) and entry index in bits 0-7; bitmap index of
+    // the state's bitmap entry) and offers the property id to the resolved
+    // objects from the most specific outward until one answers. The result
+    // tells how far the ids resolved, not whether an object answered: an id
+    // nobody knows leaves the VARIANT empty. E_INVALIDARG for a null out.
+    HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
+                        std::int32_t buttonId, std::int32_t stateNumber, std::int32_t paletteKey,
+                        std::int32_t bitmapIndex) const;
+    // The value a new object's property takes: 0 and the value, or 1 (the
+    // VARIANT left as it was) for an id without a default. The page and
+    // popup-page names are made free among the pages of the panel (or of the
+    // first open panel); 0x21F takes a non-empty BSTR given in the VARIANT
+    // as its base name.
+    HRESULT GetDefaultPropertyValue(std::int32_t propertyId, VARIANT* value, std::int32_t panelId) const;
+    // The popup type (0x204) of a page or popup page; stored when it answers
+    // VT_I2. The getter's result.
+    HRESULT GetPopupType(std::int32_t panelId, std::int32_t pageId, std::int32_t* out) const;
+    // A popup page (id 502 or more) of popup type 3.
+    bool IsAppWindow(std::int32_t panelId, std::int32_t pageId) const;
+    // A general button (type 0) on a channel port above 1000 with a channel
+    // code of 1000 or more.
+    bool IsHighChannelGeneralButton(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId) const;
+    // The button ids of a page, popup page or holder as VT_ARRAY | VT_I4.
+    // 1 for a null out, panel id 0 or less, a holder of a panel without
+    // external-button maps and a page without buttons; a popup page without
+    // buttons leaves the VARIANT empty with 0.
+    HRESULT GetButtonIdArray(std::int32_t panelId, std::int32_t pageId, VARIANT* out) const;
+    // Writes one object (panel, page, popup page, own state, button, state,
+    // holder or external button) into the item through its own writer.
+    HRESULT WriteObjectData(CQ7DataModelItem* item, std::int32_t panelId, std::int32_t pageId,
+                            std::int32_t buttonId, std::int32_t stateNumber) const;
+    // Appends an 0x226 item with the application parameters of an
+    // application window (popup type 3); 0 without doing anything for page
+    // ids up to 501.
+    HRESULT GetAppWindowParameters(CQ7DataModelItem* item, std::int32_t panelId, std::int32_t pageId) const;
+    // The panel's "Lock Edits" flag; 1 for a null out.
+    HRESULT GetLockEdits(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // -1 when the panel keeps external-button maps, else 0.
+    HRESULT HasExternalButtons(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // -1 and 0 while the panel was never saved, else 0 and 1; E_INVALIDARG
+    // when the panel is not open.
+    HRESULT IsUnsavedPanel(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // The id of the open panel whose project file is the path (a BSTR) as
+    // VT_I4, or 0. E_INVALIDARG for a null out, a path that is no BSTR
+    // (out untouched), an empty path or one that does not exist; 1 when no
+    // open panel has that file.
+    HRESULT GetPanelIdOfFile(const VARIANT& path, VARIANT* out) const;
+    // The number of open panels; 1 for a null out.
+    HRESULT GetPanelCount(std::int32_t* out) const;
+
+    // ---- Project-file header records ----
+    // Kept under the lower-cased path from the listing or opening of a
+    // project until the project is opened.
+    HRESULT StoreProjectFileInfo(const std::string& path, const CQ7ProjectFileInfo& record);
+    HRESULT FetchProjectFileInfo(const std::string& path, CQ7ProjectFileInfo* out, VARIANT_BOOL remove);
+    HRESULT UpdateProjectFileInfo(const std::string& path, std::int32_t second, std::int32_t third);
+
+    // ---- Undo options pushed to the open panels ----
+    // Each open panel whose option differs has its undo history reset and
+    // takes the new value; the last reset's result, 1 when none was needed.
+    HRESULT SetUndoEnabled(VARIANT_BOOL on);
+    HRESULT SetNoRedo(VARIANT_BOOL on);
+
+private:
+    // The open panels by panel id, kept with the panel list (the lookups of
+    // the queries must not walk the list). The panel object is null for an
+    // open panel that is not a CQ7Panel.
+    struct OpenPanelEntry {
+        IDocumentPanel* document = nullptr;
+        CQ7Panel* panel = nullptr;
+    };
+    mutable std::unordered_map<std::int32_t, OpenPanelEntry> m_panelIndex;
+    void IndexPanel(IDocumentPanel* panel);
+    void RebuildPanelIndex() const;
+    // FindPanel's result with the panel object; 1 also for an open panel
+    // that is not a CQ7Panel.
+    HRESULT LookupPanel(std::int32_t panelId, CQ7Panel** out) const;
+    std::unordered_map<std::string, CQ7ProjectFileInfo> m_projectFileInfo;
+    // ---- end of queries by ids ----
 
 private:
     void SetPasteControl(PasteControl control, VARIANT_BOOL on);

@@ -305,10 +305,11 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
         if (root->IsComposite() && (root->Action() == CA_Cut || root->Action() == CA_Copy) &&
             (rootType == CT_Button || rootType == CT_MultiButton || rootType == CT_State ||
              rootType == CT_MultiState)) {
-            // Several buttons or states at once take the clipboard road, which
-            // comes with the clipboard formats.
-            Trace("ERROR: Operation Failed");
-            result = S_FALSE;
+            // Several buttons or states at once go onto the clipboard as one
+            // tree, with one undo record.
+            result = rootType == CT_Button || rootType == CT_MultiButton ? ExecuteMultiButtonCutCopy(root)
+                                                                         : ExecuteMultiStateCutCopy(root);
+            if (result != S_OK) Trace("ERROR: Operation Failed");
             root->SetResult(result);
         } else {
             root->ResetSubCommandIterator();

@@ -5,12 +5,16 @@
 //
 // A pointer that a command carries is trusted only after it is found again:
 // panels among the open panels, pages and popup pages in their panel's
-// tables under their ids, buttons and states on their holder.
+// tables under their ids, buttons and states on their holder. States live
+// in buttons (by number) and, for a command without a button, are the own
+// state of the page or popup page.
 #include "model/CQ7DocManager.h"
 
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTargets.h"
 #include "model/Q8Command.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 
 namespace {
@@ -115,6 +119,29 @@ HRESULT FindButton(CQ7Panel* panel, CQ7Page* page, CQ7PopupPage* popup, std::int
     return S_FALSE;
 }
 
+// The state of that number on the button, or without a button the own
+// state of the page (popup page); 1 when there is none.
+HRESULT FindState(CQ7Page* page, CQ7PopupPage* popup, CQ7Button* button, std::int32_t number, CQ7State** out)
+{
+    *out = nullptr;
+    if (button) {
+        if (number <= 0) return S_FALSE;
+        CQ7State* found = nullptr;
+        if (button->GetState(number, &found) != S_OK || !found) return S_FALSE;
+        *out = found;
+        return S_OK;
+    }
+    if (page) {
+        *out = page->GetOwnState();
+        return S_OK;
+    }
+    if (popup) {
+        *out = popup->GetOwnState();
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
 }  // namespace
 
 HRESULT CQ7DocManager::ResolveButtonFromPrevious(CQ8Command* step, CQ8Command* previous)
@@ -150,14 +177,27 @@ HRESULT CQ7DocManager::ResolveStateFromPrevious(CQ8Command* step, CQ8Command* pr
     if (!previous) return E_INVALIDARG;
     CQ7Page* page = nullptr;
     CQ7PopupPage* popup = nullptr;
+    CQ7Button* button = nullptr;
     step->GetPage(&page);
     step->GetPopupPage(&popup);
+    step->GetButton(&button);
+    CQ7State* given = nullptr;
+    previous->GetState(&given);
+    CQ7State* state = nullptr;
+    if (given) {
+        // The previous step's state must still be where this step looks.
+        if (FindState(page, popup, button, previous->StateID(), &state) != S_OK || state != given ||
+            !step->DataItem())
+            return E_INVALIDARG;
+        step->SetState(state);
+        step->SetStateID(previous->StateID());
+        return S_OK;
+    }
     if (previous->StateID() <= 0 || (!page && !popup)) return E_INVALIDARG;
-    // States live in buttons and in the pages' own states; no holder here
-    // carries one under that number, so the step gets none.
-    step->SetState(nullptr);
+    HRESULT hr = FindState(page, popup, button, previous->StateID(), &state);
+    step->SetState(hr == S_OK ? state : nullptr);
     step->SetStateID(previous->StateID());
-    return S_FALSE;
+    return hr;
 }
 
 HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* out)
@@ -230,9 +270,10 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
         // Button and state.
         if (holder >= kFirstExternalHolder) {
             if (step->ButtonID() > 0) {
-                // External-button holders join with the external-button maps.
-                step->SetButton(nullptr);
-                result = S_FALSE;
+                // The button of the holder's external-button map.
+                CQ7Button* external = nullptr;
+                result = panel->GetExternalButton(holder - kFirstExternalHolder, step->ButtonID(), &external);
+                step->SetButton(result == S_OK ? external : nullptr);
             }
             out->action = action;
             out->type = type == CT_PreviousButtonState ? static_cast<std::int32_t>(CT_State) : type;
@@ -243,14 +284,34 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
         }
         CQ7Button* given = nullptr;
         step->GetButton(&given);
+        CQ7State* givenState = nullptr;
+        step->GetState(&givenState);
         if (page || popup) {
             if (given || step->ButtonID() >= 1) {
                 HRESULT hr = FindButton(panel, page, popup, step->ButtonID(), &button);
                 if (hr != S_OK || (given && button != given)) button = nullptr;
             }
+            if (!button && (given || step->ButtonID() >= 1)) {
+                // A button that is not found carries no state: the step
+                // must not fall back to the holder's own state.
+            } else if (givenState) {
+                // Found again by its number on the button; without a button
+                // the step means the holder's own state.
+                const std::int32_t number = button ? givenState->GetNumber() : 0;
+                if (FindState(page, popup, button, number, &state) != S_OK || (button && state != givenState))
+                    state = nullptr;
+            } else if (step->StateID() >= 1 && type != CT_PreviousButtonState) {
+                if (FindState(page, popup, button, step->StateID(), &state) != S_OK) state = nullptr;
+            } else if (!button && (type == CT_State || type == CT_BitmapEntry)) {
+                // The own state of a page carries number 0: a state step that
+                // names no button and no state (the replays of its undo
+                // records) aims at it.
+                FindState(page, popup, nullptr, 0, &state);
+            }
         }
         step->SetButton(button);
-        step->SetState(nullptr);  // no holder carries states yet
+        step->SetState(state);
+        if (state && (givenState || button)) step->SetStateID(state->GetNumber());
     } else {
         step->SetPage(nullptr);
         step->SetPopupPage(nullptr);
@@ -401,7 +462,7 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
             HRESULT first = S_FALSE;
             if (page || popup)
                 first = button && item ? S_OK : ResolveButtonFromPrevious(step, previous);
-            step->SetButton(nullptr);
+            // The state rows look for the state on that button.
             step->GetButton(&button);
             type = CT_State;
             step->SetType(CT_State);

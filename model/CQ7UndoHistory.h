@@ -85,6 +85,10 @@ public:
     std::int32_t GetLevelLimit() const { return m_levelLimit; }
     bool IsUndoEnabled() const { return m_undoEnabled == VARIANT_TRUE; }
     bool IsNoRedo() const { return m_noRedo == VARIANT_TRUE; }
+    // The options as the document manager pushes them when the preferences
+    // change (the caller resets the history first).
+    void SetUndoEnabledFlag(VARIANT_BOOL on) { m_undoEnabled = on ? VARIANT_TRUE : VARIANT_FALSE; }
+    void SetNoRedoFlag(VARIANT_BOOL on) { m_noRedo = on ? VARIANT_TRUE : VARIANT_FALSE; }
     const CQXMemento* RecordAt(std::int32_t index) const;
 
 private:

@@ -41,6 +41,26 @@ public:
                                    std::unique_ptr<CQ7Page>* page) = 0;
     virtual HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
                                         const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage) = 0;
+    // Writes the page (popup page) into the member of the panel's project or
+    // the file that the target (a BSTR) names; 0 or a failure code. Storages
+    // that cannot write single members keep these defaults.
+    virtual HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
+    {
+        (void)panel;
+        (void)target;
+        (void)page;
+        (void)flag;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
+                                         VARIANT_BOOL flag)
+    {
+        (void)panel;
+        (void)target;
+        (void)popupPage;
+        (void)flag;
+        return E_NOTIMPL;
+    }
 };
 
 // Null removes the registration.

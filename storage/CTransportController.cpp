@@ -431,3 +431,9 @@ HRESULT CTransportController::FormatText(std::int32_t format, VARIANT* text, CQ7
 {
     return FormatText(format, text, tree, static_cast<CTransportOptions*>(nullptr));
 }
+
+HRESULT CTransportController::ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, std::int32_t)
+{
+    if (!text || !tree || text->vt() != VT_BSTR) return E_INVALIDARG;
+    return ParseText(text, tree, static_cast<CTransportOptions*>(nullptr));
+}

@@ -61,6 +61,8 @@ public:
     // The model's view of the registry: the options word carries no options
     // today, so the tree is formatted with the transport's defaults.
     HRESULT FormatText(std::int32_t format, VARIANT* text, CQ7DataModelItem* tree, std::int32_t options) override;
+    // The same for reading clipboard and undo texts back into a tree.
+    HRESULT ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, std::int32_t options) override;
 
     HRESULT CopyProject(std::int32_t sourceKey, const std::string& sourceName, std::int32_t destinationKey,
                         const std::string& destinationName, CTransportOptions* options);

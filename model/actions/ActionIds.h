@@ -56,6 +56,7 @@ constexpr std::int32_t kPropButtonItem = 0x301;
 // Other properties asked of the panel.
 constexpr std::int32_t kPropPageName = 0x205;
 constexpr std::int32_t kPropButtonType = 0x304;
+constexpr std::int32_t kPropButtonName = 0x307;
 
 // "Invalid or corrupt action list."
 constexpr HRESULT Q7_E_INVALID_ACTION_LIST = MakeHResult(0xF000086Fu);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CQ7DataModelItem;
+class CQ8Command;
 
 namespace Q8DataModel {
 
@@ -50,10 +51,51 @@ public:
     // event maps; 1 for other actions and without owner or panel.
     HRESULT RegisterActionTarget(const CQ8Action* action, std::int32_t eventIndex) const;
 
+    // ---- Commands ----
+    // Runs an event-action command (type 20) on the lists: set a value (0),
+    // add (1), delete an action or clear the event (2), paste an action or
+    // a whole event (5), move up or down (19, 20). The result is stored in
+    // the command for these; 1 without a stored result for other actions,
+    // E_INVALIDARG for a null command.
+    HRESULT ExecuteCommand(CQ8Command* command, std::int32_t action);
+    // Empties one event inside the owner command (the drag/drop type setter
+    // of buttons): the clear runs as a generated command whose undo record
+    // joins the owner command's. 1 when the event has no actions.
+    HRESULT ClearEventActions(std::int32_t eventId, CQ8Command* ownerCommand);
+
+    // ---- The panel's maps ----
+    // Enters every action of every supported event in the panel's maps;
+    // 0xF000086F at a gap in the item ids.
+    HRESULT ResolveActionTargets();
+    // A command or string action in the panel's code map of its kind, with
+    // the page and button names.
+    HRESULT RegisterCodeMapEntry(std::int32_t pageId, std::int32_t buttonId, std::int32_t actionType,
+                                 std::int32_t port, std::int32_t eventIndex, std::int32_t itemId);
+    // The same with the target ids of a command; nothing for a port that is
+    // not VT_I4.
+    HRESULT UpdateCodeMapPort(const CQ8Command* command, std::int32_t actionType, const VARIANT& port,
+                              std::int32_t eventIndex, std::int32_t itemId);
+
     IQ8ActionOwner* GetOwner() const { return m_owner; }
     std::uint32_t GetEventMask() const { return m_eventMask; }
 
 private:
+    HRESULT ExecuteSetValue(CQ8Command* command);
+    HRESULT ExecuteCreate(CQ8Command* command);
+    HRESULT ExecuteDestroy(CQ8Command* command);
+    HRESULT ExecuteClearEvent(CQ8Command* command, std::int32_t eventIndex);
+    HRESULT ExecutePaste(CQ8Command* command);
+    HRESULT ExecutePasteEvent(CQ8Command* command, std::int32_t eventIndex);
+    HRESULT ExecuteMove(CQ8Command* command, std::int32_t action);
+    // RecordUndo with the action and its item id in the command's
+    // event-action fields.
+    HRESULT RecordActionUndo(CQ8Command* command, CQ8Action* action, std::int32_t itemId, const VARIANT* oldValue);
+    // The panel's code-map and event-map entries of one event of the owner.
+    void RemoveEventEntries(std::int32_t pageId, std::int32_t buttonId, std::int32_t eventIndex) const;
+    // The target ids of a command: the page id, or the popup page id when
+    // the page id is 0, and the button id.
+    static void CommandTargetIds(const CQ8Command* command, std::int32_t* pageId, std::int32_t* buttonId);
+
     IQ8ActionOwner* m_owner = nullptr;  // not owned
     std::uint32_t m_eventMask = 0;
     std::map<std::int32_t, std::unique_ptr<CQ8ActionList>> m_lists;

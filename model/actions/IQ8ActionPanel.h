@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <string>
 
+class CQ8Command;
+
 namespace Q8DataModel {
 
+class CQ8Action;
 class IQ8ActionDocManager;
 
 class IQ8ActionPanel {
@@ -26,6 +29,41 @@ public:
     virtual HRESULT AddPageFlipActionMap(std::int32_t actionCode, const std::string& targetName,
                                          std::int32_t pageId, std::int32_t buttonId, std::int32_t eventIndex,
                                          std::int32_t itemId) = 0;
+
+    // The code maps of the ports that command (code-map kind 4) and string
+    // (kind 3) actions send to, and the removal of entries when actions or
+    // whole events go. A panel that keeps no such maps files nothing and
+    // answers 1.
+    virtual HRESULT AddCommandCodeMap(std::int32_t /*port*/, std::int32_t /*pageId*/, std::int32_t /*buttonId*/,
+                                      const std::string& /*pageName*/, const std::string& /*buttonName*/,
+                                      std::int32_t /*eventIndex*/, CQ8Action* /*action*/)
+    {
+        return S_FALSE;
+    }
+    virtual HRESULT AddStringCodeMap(std::int32_t /*port*/, std::int32_t /*pageId*/, std::int32_t /*buttonId*/,
+                                     const std::string& /*pageName*/, const std::string& /*buttonName*/,
+                                     std::int32_t /*eventIndex*/, CQ8Action* /*action*/)
+    {
+        return S_FALSE;
+    }
+    // The entry of one action (still alive when called) in the map of kind
+    // 3 or 4; 0 when one was removed, 1 when none matched.
+    virtual HRESULT RemoveCodeMapEntry(std::int32_t /*pageId*/, std::int32_t /*buttonId*/, std::int32_t /*kind*/,
+                                       std::int32_t /*eventIndex*/, const CQ8Action* /*action*/)
+    {
+        return S_FALSE;
+    }
+    // Every entry of one event of one object: kind 1 the command code map,
+    // 2 the string code map, 3 the launch map, 5 the page-flip map; 0 when
+    // entries were removed, 1 when none.
+    virtual HRESULT RemoveEventMaps(std::int32_t /*kind*/, std::int32_t /*pageId*/, std::int32_t /*buttonId*/,
+                                    std::int32_t /*eventIndex*/)
+    {
+        return S_FALSE;
+    }
+    // Takes the command over as a generated command of the document
+    // manager; without one the command is deleted and the answer is 1.
+    virtual HRESULT QueueCommand(CQ8Command* command);
 };
 
 }  // namespace Q8DataModel

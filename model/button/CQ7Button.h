@@ -120,6 +120,9 @@ public:
     std::int32_t StateCapacity() const { return m_stateCapacity; }
     HRESULT SelectStates(CQ7State* state, std::list<CQ7State*>* target);
     HRESULT ClearCopyIDs(const std::list<CQ7State*>* states);
+    // ---- Clipboard copy id (given by the panel's resource collector) ----
+    void SetCopyIDValue(std::int32_t id) { m_copyId = id; }
+    std::int32_t GetCopyIDValue() const { return m_copyId; }
     const std::list<CQ7State*>& SelectedStates() const { return m_selectedStates; }
 
     // ---- References and feature counts ----

@@ -162,7 +162,13 @@ HRESULT CQ7Button::ExecuteCommand(CQ8Command* command)
         break;
     case CT_EventAction:
         // The event-action container of the button runs these.
-        hr = kNoActionList;
+        if (m_actions) {
+            m_actions->SetTransport(GetTransport());
+            hr = m_actions->ExecuteCommand(command, command->Action());
+        } else {
+            hr = kNoActionList;
+            command->SetResult(hr);
+        }
         break;
     default:
         TraceInvalidCommand(command->Type());

@@ -200,10 +200,18 @@ HRESULT CQ7Button::SetDragType(const VARIANT& value)
     if (value.vt() != VT_I2 || value.iVal() < 0 || value.iVal() > 2 || value.iVal() == m_dragType) return S_FALSE;
     RecordOld(VARIANT::I2(static_cast<std::int16_t>(m_dragType)));
     m_dragType = value.iVal();
+    // The drag and drop events that the new kind cannot raise lose their
+    // actions, in the undo step of the change; a button being read keeps
+    // the actions it reads.
+    if (m_actions && m_command && !TestFlagBit(kReadingMark)) {
+        m_actions->SetTransport(GetTransport());
+        if (m_dragType != 1)
+            for (std::int32_t event : {0x721, 0x722}) m_actions->ClearEventActions(event, m_command);
+        if (m_dragType != 2)
+            for (std::int32_t event : {0x723, 0x724, 0x725}) m_actions->ClearEventActions(event, m_command);
+    }
     if (!m_panel) return S_OK;
     const std::int32_t holderId = HolderID();
-    // The drag and drop events that the new kind cannot raise are emptied
-    // by the button's event-action container.
     switch (m_dragType) {
     case 1: m_panel->RemoveButtonDropTargetMap(holderId, m_id); break;
     case 2:

@@ -44,6 +44,7 @@ public:
 
     IQ7ButtonPanel* GetPanel() const { return m_panel; }
     std::int32_t GetMapID() const { return m_mapId; }
+    void SetMapID(std::int32_t mapId) { m_mapId = mapId; }
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
 

@@ -1,11 +1,14 @@
-// The state's command handler: "State Set ", "State Copy", and the creation,
-// change and destruction of bitmap entries.
+// The state's command handler: "State Set ", "State Copy", "State Replace"
+// (the own state of a page or popup page from the clipboard), and the
+// creation, change and destruction of bitmap entries.
 #include "model/button/CQ7State.h"
 
 #include "model/CQ7DataModelItem.h"
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
 
@@ -59,6 +62,48 @@ VARIANT_BOOL SetupPagesFlag(IQ7ButtonPanel* panel)
     return project.vt() == VT_BOOL && project.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
+constexpr std::int32_t kBorderId = 0x406;
+constexpr std::int32_t kBorderColorId = 0x408;
+
+// Replaces the own state of the command's page (else popup page) from the
+// clipboard, or on a replay from the command's text. The holder's border
+// survives a pasted state that brings no border colour (a page's own state
+// refuses both setters, so only a popup page's border comes back).
+HRESULT ReplaceHolderState(CQ8Command* command)
+{
+    CQ7State* state = nullptr;
+    command->GetState(&state);
+    const VARIANT_BOOL undoable = command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE;
+    if (undoable == VARIANT_TRUE) command->SetNameIfEmpty("State Replace");
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popup = nullptr;
+    command->GetPage(&page);
+    if (!page) command->GetPopupPage(&popup);
+    if (!page && !popup) return S_FALSE;
+    CQ7State* own = page ? page->GetOwnState() : popup->GetOwnState();
+    VARIANT border, borderColor;
+    own->GetProperty(kBorderId, &border, 0);
+    own->GetProperty(kBorderColorId, &borderColor, 0);
+    // Each holder pastes through its own paste.
+    const HRESULT hr = page ? page->PasteStatesFromClipboard(state, undoable)
+                            : popup->PasteStatesFromClipboard(state, undoable);
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to paste state in collection");
+        return hr;
+    }
+    VARIANT pastedColor;
+    own->GetProperty(kBorderColorId, &pastedColor, 0);
+    if (pastedColor.vt() != VT_BSTR || pastedColor.bstrVal().empty()) {
+        CQ8Command* current = own->GetCommand();
+        own->SetCommand(nullptr);
+        own->SetProperty(kBorderId, border);
+        own->SetProperty(kBorderColorId, borderColor);
+        own->SetCommand(current);
+    }
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT CQ7State::ExecuteCommand(CQ8Command* command)
@@ -87,8 +132,7 @@ HRESULT CQ7State::ExecuteCommand(CQ8Command* command)
             break;
         case CA_Replace:
         case CA_Edit:
-            // Replacing a page's own state needs the page's state paste.
-            hr = E_NOTIMPL;
+            hr = ReplaceHolderState(command);
             break;
         default:
             TraceInvalidCommand(action);

@@ -123,9 +123,8 @@ CQ7Page::CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel) : CQ7DMBase(objectC
         m_height = panel->Height();
         m_boundWidth = m_width;
         m_boundHeight = m_height;
-        // The panel offers its services to buttons and states once it
-        // implements them; until then the host sets them.
-        SetButtonPanel(dynamic_cast<IQ7ButtonPanel*>(panel));
+        // The panel's services reach the buttons and states made on the page.
+        SetButtonPanel(panel->ButtonServices());
     }
 }
 
@@ -364,6 +363,8 @@ HRESULT CQ7Page::SetName(const VARIANT& value)
             images->RenameImageReferences(oldName, m_name, m_id);
         if (CQ7ColSoundMap* sounds = m_panel->SoundCollection())
             sounds->RenameSoundReferences(oldName, m_name, m_id);
+        // The page's external buttons are named after it.
+        m_panel->SetExternalButtonMapName(m_id, m_name);
     }
     return RenameFollowers(oldName, m_name);
 }
@@ -443,12 +444,20 @@ HRESULT CQ7Page::SetPort(const VARIANT& value, bool address)
 HRESULT CQ7Page::RunGeneratedPageCommand(std::int32_t propertyId, const VARIANT& value, bool address)
 {
     const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
-    auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-        CA_SetValue, CT_Page, VARIANT::I4(propertyId), value, m_panel, this, nullptr, nullptr, panelId, m_id, 0, 0));
+    // A popup page's correction is addressed to the popup page.
+    CQ7PopupPage* popup = GetPopupPageObject();
+    auto generated = std::unique_ptr<CQ8Command>(
+        popup ? new (std::nothrow) CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, m_panel,
+                                              nullptr, popup, nullptr, panelId, 0, m_id, 0)
+              : new (std::nothrow) CQ8Command(CA_SetValue, CT_Page, VARIANT::I4(propertyId), value, m_panel, this,
+                                              nullptr, nullptr, panelId, m_id, 0, 0));
     if (!generated) return E_OUTOFMEMORY;
     generated->SetUndoable(m_command && m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
     generated->SetPanelID(panelId);
-    generated->SetPageID(m_id);
+    if (popup)
+        generated->SetPopupPageID(m_id);
+    else
+        generated->SetPageID(m_id);
     CQ8Command* saved = m_command;
     SetCommand(generated.get());
     const HRESULT hr = SetCode(value, address);

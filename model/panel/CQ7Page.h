@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CQ7Panel;
@@ -32,8 +33,15 @@ class CQ8ActionContainer;
 class CQ7Button;
 class CQ8Command;
 class IQ7ButtonPanel;
+class CQ7DataModelItem;
 
 class CQ7Page : public CQ7DMBase, public IQ7ButtonHolder {
+    // ==== Popup page (CQ7PopupPage*.cpp) ====
+    // The popup page runs the page's button creation and removal, its
+    // resize undo folding and its queue of generated commands on itself.
+    friend class CQ7PopupPage;
+    // ==== end of popup page block ====
+
 public:
     // Popup types (property 0x204), held by every page.
     static constexpr std::int32_t kPopupTypeNone = 0;
@@ -229,6 +237,29 @@ public:
     // or the own state, passed on to their handlers. 0 or a failure code.
     HRESULT ExecuteCommand(CQ8Command* command);
 
+    // ==== Clipboard paste (CQ7PageClipboard.cpp) ====
+    // Pastes buttons onto this page within its current command: on first
+    // execution (undoable nonzero) from the clipboard ("Q7DynSetupButton"
+    // for format -1, else "Q7Button"), on redo from the command's text. The
+    // first argument is not used. 1 when there is nothing to paste.
+    HRESULT PasteButtonsFromClipboard(CQ7Button* button, VARIANT_BOOL undoable, VARIANT_BOOL format,
+                                      VARIANT_BOOL scaleFlag);
+    // Pastes the buttons of one clipboard text (a single-button or a
+    // "Multi-Button" tree). 1 for an empty text.
+    HRESULT PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, VARIANT_BOOL fromClipboard);
+    // Replaces the page's own state from "Q7State" clipboard text or, on
+    // redo, the command's text. The first argument is not used.
+    HRESULT PasteStatesFromClipboard(CQ7State* first, VARIANT_BOOL undoable);
+    HRESULT PasteStates(const std::string& text, VARIANT_BOOL fromClipboard);
+    // The page handler's button cut (copy to the clipboard, then removal
+    // with its undo record) and copy.
+    HRESULT CutOrCopyButton(CQ8Command* command, bool cut);
+    // Lets the panel forget the button and removes it (the composite cut,
+    // once every button of the cut has been written). 0, or the removal's
+    // failure.
+    HRESULT RemoveCutButton(CQ7Button* button);
+    // ==== end of clipboard paste block ====
+
 protected:
     CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel);
     // Binds the own state to this page or popup page as its owner.
@@ -279,4 +310,131 @@ private:
     std::unique_ptr<Q8DataModel::CQ8ActionContainer> m_actions;
     CQ7State m_state;
     IQ7ButtonPanel* m_buttonPanel = nullptr;  // not owned
+
+    // ==== Page member reading and writing (CQ7PageElements.cpp) ====
+    // The page member of the project, the undo snapshots of a page, the
+    // page clipboard and the multi-button paste all use the same item tree:
+    // root 0x101 > page 0x201 > properties, buttons 0x301 in z-order, own
+    // state 0x401 and the event items; optionally the source panel's type
+    // and screen size (0x113, 0x131, 0x132) and the page's external buttons
+    // (0x165) beside the page item.
+public:
+    // Writes the page under root. mode is the getter mode (0 current
+    // values, 2 only values that differ from their defaults); full 1 adds
+    // width, height and the own state; forceId -1 writes the page id (undo
+    // snapshots write it anyway); withPanelInfo -1 adds the panel type and
+    // screen size to the root. 0; E_INVALIDARG for a null root. Buttons that
+    // cannot be written are traced and left out.
+    HRESULT WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::int32_t full, std::int32_t withButtons,
+                          std::int32_t withExternal, std::int32_t forceId, std::int32_t withPanelInfo);
+    // Reads a page tree into this page, recording no undo. panel is the
+    // page's panel services (null: the page's own); undoable the running
+    // command's undoable flag in a paste (0 when loading); pasteMode -1 adds
+    // the buttons to an existing page as a paste, 0 reads a whole member;
+    // pasting -1 tells the button, state and event readers that the data
+    // is pasted; scaleFlag -1 rescales from the source panel named in the
+    // root. 0 or the first failure; a failed button takes the buttons read
+    // before it from the same page item off the page again.
+    HRESULT ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* panel, std::int32_t undoable,
+                         std::int32_t pasteMode, std::int32_t pasting, std::int32_t scaleFlag);
+    // One read tag per property of a page item (and of its buttons and its
+    // state) for the property painter; the page is not touched.
+    HRESULT ReadPageProperties(const CQ7DataModelItem* pageItem, CQ7PropertyReadTagList* list) const;
+
+protected:
+    // -- Shared with the popup page's reader and writer --
+
+    // Writes every button of the holder into its own item 0x301 under
+    // parent, lower layer first, each layer by rising z-order (equal
+    // z-orders by id), each button exactly once whatever its z-order. The
+    // button arguments follow the writing-for-undo flag and forceId. A
+    // button that fails is traced and left out; when an item cannot be
+    // made, allocationTrace is traced and no further button is written.
+    void WriteButtonItems(CQ7DataModelItem* parent, std::int32_t mode, std::int32_t forceId,
+                          const char* allocationTrace);
+
+    // The source panel of a scaled paste and the factors from it to the
+    // target panel's screen.
+    struct PasteScale {
+        std::unique_ptr<CQ7DataModelItem> sourceRoot;  // 0x101 with copies of 0x113, 0x131, 0x132
+        float x = 0;
+        float y = 0;
+        float uniform = 0;  // 0 when both aspect ratios are equal
+    };
+    // Gathers the source-panel item of root and computes the factors.
+    // E_OUTOFMEMORY; E_INVALIDARG when the source panel type has no dynamic
+    // setup pages or a source size is below 1 (nothing should be read
+    // then). With pasting -1 and a current command of the panel, a
+    // scaled-object fix-up of objectKind for this page's id joins that
+    // command's fix-ups.
+    HRESULT PrepareScaledPaste(const CQ7DataModelItem* root, IQ7ButtonPanel* panel, std::int32_t objectKind,
+                               std::int32_t pasting, PasteScale* out);
+
+    // How one button item is read into the holder.
+    struct ButtonReadOptions {
+        std::int32_t pasting = 0;       // -1: the data is pasted
+        std::int32_t scaleFlag = 0;     // -1: rescale from sourceRoot
+        const CQ7DataModelItem* sourceRoot = nullptr;
+        bool readingFlag = false;       // set the button's reading flag around the read
+        std::int32_t addKind = kAddLoad;  // the AddButton kind
+        // A full page gives 0xF0000841 while the holder still has
+        // countAtStart buttons (nothing of this reading was added), else
+        // 0xF0000814; without mapFullPage the add's result stays as it is.
+        bool mapFullPage = false;
+        std::int32_t countAtStart = 0;
+    };
+    // Makes a button of the panel bounded by the holder's size, reads the
+    // item into it and adds it: the id it read when that is 1..500 and free
+    // on the holder, else the holder's next free id (a damaged id above 500
+    // never reaches the slot table). Event-action targets of the added
+    // button are entered in the panel's maps. 0 and the added button, or
+    // the failure (the button is gone then).
+    HRESULT ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* panel, const ButtonReadOptions& options,
+                           CQ7Button** added);
+
+    // A read button's share of the running command. With pasteMode -1 the
+    // first button is named in the command itself and every further one
+    // queues a CA_Paste command; with undoable -1 a CA_Destroy "Multi-Button
+    // Paste" joins the command's undo record (nothing without a record).
+    void RecordPastedButton(CQ8Command* running, IQ7ButtonPanel* panel, CQ7Button* button, bool first,
+                            std::int32_t pasteMode, std::int32_t undoable);
+
+    // While a member is read, each add checks the new button's z-order
+    // against an index of the holder's z-orders instead of walking the
+    // slot table; the result is the same as without it. Begin builds the
+    // index from the buttons held, End drops it (both nest).
+    void BeginButtonLoad();
+    void EndButtonLoad();
+    class ButtonLoadScope {
+    public:
+        explicit ButtonLoadScope(CQ7Page* page) : m_page(page) { m_page->BeginButtonLoad(); }
+        ~ButtonLoadScope() { m_page->EndButtonLoad(); }
+        ButtonLoadScope(const ButtonLoadScope&) = delete;
+        ButtonLoadScope& operator=(const ButtonLoadScope&) = delete;
+
+    private:
+        CQ7Page* m_page;
+    };
+
+private:
+    // The page's external buttons (the panel's external-button map of the
+    // page id): written as 0x165 > 0x201 > 0x301 beside the page item, all
+    // or none; read into a new map merged into the page's map.
+    CQ7Panel* PanelObject(IQ7ButtonPanel* services) const;
+    void WriteExternalButtons(CQ7DataModelItem* root);
+    HRESULT ReadExternalButtons(const CQ7DataModelItem* item, IQ7ButtonPanel* services, std::int32_t pasting);
+
+    // The z-order index of a button load: each z-order with the first
+    // button (in id order) that has it, and the highest value of each layer
+    // (bit 30 of the z-order, as GetTopZOrder reckons).
+    struct ZOrderIndex {
+        std::unordered_map<std::int32_t, CQ7Button*> first;
+        std::int32_t lowerTop = 0;
+        std::int32_t upperTop = kUpperLayerBase;
+    };
+    std::int32_t TopZOrderOf(std::int32_t layer);
+    void IndexZOrder(CQ7Button* button);
+    void RebuildZOrderIndex();
+    std::int32_t m_loadDepth = 0;
+    ZOrderIndex m_zOrderIndex;
 };

@@ -81,14 +81,16 @@ HRESULT CQ7Page::AddButton(std::unique_ptr<CQ7Button>* button, std::int32_t requ
 
     CQ7Button* raw = button->get();
     const std::int32_t id = raw->ID();
+    // The id names a slot of the table: AssignButtonID gives no other.
+    if (id <= 0 || id > m_slotCapacity || static_cast<std::size_t>(id) >= m_buttons.size() || Slot(id))
+        return refuse(S_FALSE);
     raw->SetHolder(this);
     // Buttons of popup pages are never drawn above popups.
     if (GetHolderKind() == Q7HolderKind::PopupPage) raw->SetAbovePopupsFlag(VARIANT_FALSE);
-    VARIANT top;
-    GetTopZOrder(&top, LayerOf(*raw));
+    const std::int32_t top = TopZOrderOf(LayerOf(*raw));
     ++m_buttonCount;
     m_buttons[static_cast<std::size_t>(id)] = std::move(*button);
-    if (kind == kAddCreate || kind == kAddPaste) raw->SetProperty(kZOrderId, top);
+    if (kind == kAddCreate || kind == kAddPaste) raw->SetProperty(kZOrderId, VARIANT::I4(top));
     // Only the new button can clash with an earlier one: the buttons held
     // before were repaired when they came.
     FixDuplicateZOrderOf(raw);
@@ -226,6 +228,7 @@ std::unique_ptr<CQ7Button> CQ7Page::DetachButton(CQ7Button* button)
     std::unique_ptr<CQ7Button> taken = std::move(m_buttons[static_cast<std::size_t>(id)]);
     --m_buttonCount;
     m_nextIdHint = LowestFreeSlot();
+    if (m_loadDepth > 0) RebuildZOrderIndex();
     return taken;
 }
 
@@ -241,16 +244,19 @@ HRESULT CQ7Page::RemoveButton(CQ7Button* button, std::int32_t* removed)
 
 void CQ7Page::MoveToTopOfLayer(CQ7Button* button)
 {
-    VARIANT top;
-    GetTopZOrder(&top, LayerOf(*button));
+    const std::int32_t top = TopZOrderOf(LayerOf(*button));
     // Set without a current command, so that the repair records nothing.
     button->SetCommand(nullptr);
-    button->SetProperty(kZOrderId, top);
+    button->SetProperty(kZOrderId, VARIANT::I4(top));
     button->SetCommand(m_command);
+    if (m_loadDepth > 0) IndexZOrder(button);
 }
 
 HRESULT CQ7Page::FixDuplicateZOrders()
 {
+    // The tops of the layers come from the index while the walk runs, so
+    // that many clashes do not walk the table once each.
+    ButtonLoadScope load(this);
     std::unordered_set<std::int32_t> seen;
     seen.reserve(static_cast<std::size_t>(m_buttonCount) * 2 + 1);
     for (const auto& b : m_buttons) {
@@ -268,6 +274,23 @@ void CQ7Page::FixDuplicateZOrderOf(CQ7Button* added)
     // With the earlier buttons free of clashes, the walk in id order moves
     // whichever of the two clashing buttons comes later.
     const std::int32_t z = added->GetZOrderValue();
+    if (m_loadDepth > 0) {
+        // The index names the first button (in id order) of each z-order,
+        // the one the walk below would find.
+        auto it = m_zOrderIndex.first.find(z);
+        if (it == m_zOrderIndex.first.end() || it->second == added) {
+            IndexZOrder(added);
+            return;
+        }
+        CQ7Button* earlier = it->second;
+        if (earlier->ID() < added->ID()) {
+            MoveToTopOfLayer(added);
+        } else {
+            it->second = added;
+            MoveToTopOfLayer(earlier);
+        }
+        return;
+    }
     for (const auto& b : m_buttons) {
         if (!b || b.get() == added || b->GetZOrderValue() != z) continue;
         MoveToTopOfLayer(b->ID() < added->ID() ? added : b.get());
@@ -292,4 +315,52 @@ std::vector<CQ7Button*> CQ7Page::ButtonsInZOrder() const
     };
     std::sort(out.begin(), out.end(), [&](const CQ7Button* a, const CQ7Button* b) { return key(a) < key(b); });
     return out;
+}
+
+// ---- Button loads ----
+
+void CQ7Page::BeginButtonLoad()
+{
+    if (m_loadDepth++ == 0) RebuildZOrderIndex();
+}
+
+void CQ7Page::EndButtonLoad()
+{
+    if (m_loadDepth == 0 || --m_loadDepth > 0) return;
+    m_zOrderIndex.first.clear();
+    m_zOrderIndex.lowerTop = 0;
+    m_zOrderIndex.upperTop = kUpperLayerBase;
+}
+
+void CQ7Page::RebuildZOrderIndex()
+{
+    m_zOrderIndex.first.clear();
+    m_zOrderIndex.first.reserve(static_cast<std::size_t>(kMaxButtons) * 2);
+    m_zOrderIndex.lowerTop = 0;
+    m_zOrderIndex.upperTop = kUpperLayerBase;
+    for (const auto& b : m_buttons)
+        if (b) IndexZOrder(b.get());
+}
+
+void CQ7Page::IndexZOrder(CQ7Button* button)
+{
+    const std::int32_t z = button->GetZOrderValue();
+    // An entry of an earlier button stays: it is the first with that value.
+    m_zOrderIndex.first.emplace(z, button);
+    if (InUpperLayer(z))
+        m_zOrderIndex.upperTop = std::max(m_zOrderIndex.upperTop, z);
+    else
+        m_zOrderIndex.lowerTop = std::max(m_zOrderIndex.lowerTop, z);
+}
+
+std::int32_t CQ7Page::TopZOrderOf(std::int32_t layer)
+{
+    if (m_loadDepth == 0) {
+        VARIANT top;
+        GetTopZOrder(&top, layer);
+        return top.lVal();
+    }
+    if (layer != -1 && layer != 0) return 1;
+    const std::int32_t top = layer == -1 ? m_zOrderIndex.upperTop : m_zOrderIndex.lowerTop;
+    return top < 0x7FFFFFFF ? top + 1 : top;
 }

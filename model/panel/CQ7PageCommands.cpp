@@ -19,18 +19,14 @@
 namespace {
 
 constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
+// Not every button of a multi-button paste fitted on the page.
+constexpr HRESULT kPageFullPartly = MakeHResult(0xF0000814u);
 constexpr std::int32_t kTypeListView = 9;
 
 void TraceInvalid(std::int32_t what)
 {
     RVL_TRACE_WHERE();
     TraceMessage("ERROR: Invalid command received ->%d<-", what);
-}
-
-void TraceUnsupported(std::int32_t action)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("INFO: The following command action is not currently supported ->%d<-", action);
 }
 
 bool IsButtonType(std::int32_t type) { return type == CT_Button || type == CT_ListBox || type == CT_AddressedButton; }
@@ -78,7 +74,60 @@ private:
     CQ8Command* m_previous;
 };
 
+// Which clipboard formats a button cut, copy or paste of the panel uses: the
+// setup-project flag picks the dynamic-setup formats for a cut or copy on a
+// panel type with dynamic setup pages; a paste is an ordinary-target paste
+// unless the panel type has them and the project is a setup-pages project.
+struct ClipboardSettings {
+    bool setupProject = false;
+    bool ordinaryTarget = true;
+};
+
+ClipboardSettings ClipboardSettingsOf(CQ7Panel* panel)
+{
+    ClipboardSettings settings;
+    if (!panel || !panel->DocManager()) return settings;
+    VARIANT typeName;
+    panel->GetPanelType(&typeName);
+    const std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
+    VARIANT hasSetupPages;
+    panel->DocManager()->GetPanelTypeProperty(0x1629, &hasSetupPages, &name);
+    const bool dynamic = hasSetupPages.vt() == VT_BOOL && hasSetupPages.boolVal() == VARIANT_TRUE;
+    VARIANT setupProject;
+    panel->GetSetupPagesProject(&setupProject);
+    const bool project = setupProject.vt() == VT_BOOL && setupProject.boolVal() == VARIANT_TRUE;
+    settings.setupProject = dynamic && project;
+    settings.ordinaryTarget = !(dynamic && project);
+    return settings;
+}
+
 }  // namespace
+
+HRESULT CQ7Page::CutOrCopyButton(CQ8Command* command, bool cut)
+{
+    CQ7Button* button = nullptr;
+    command->GetButton(&button);
+    if (!button || !m_panel) return S_FALSE;
+    const ClipboardSettings settings = ClipboardSettingsOf(m_panel);
+    HRESULT hr = m_panel->CopyButton(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE, command,
+                                     settings.setupProject ? VARIANT_TRUE : VARIANT_FALSE);
+    if (hr != S_OK || !cut) return hr;
+    const std::int32_t id = button->ID();
+    command->SetButtonID(id);
+    // A button whose undo record cannot be made stays on the page.
+    const VARIANT zero = VARIANT::I4(0);
+    hr = RecordUndo(&zero);
+    if (FAILED(hr)) return hr;
+    ForgetButton(id);
+    std::int32_t removed = 0;
+    hr = RemoveButton(button, &removed);
+    command->SetButton(nullptr);
+    if (hr != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to remove button in collection");
+    }
+    return hr;
+}
 
 HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
 {
@@ -111,12 +160,21 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             hr = DestroyButton(command, type);
             break;
         case CA_Cut:
-        case CA_Copy:
-        case CA_Paste:
-            // Cut, copy and paste travel through the panel's clipboard.
-            TraceUnsupported(action);
-            hr = E_NOTIMPL;
+            SetUndoNameIfUndoable(command, "Button Cut");
+            hr = CutOrCopyButton(command, true);
             break;
+        case CA_Copy:
+            if (type == CT_Button) SetUndoNameIfUndoable(command, "Button Copy");
+            hr = CutOrCopyButton(command, false);
+            break;
+        case CA_Paste: {
+            SetUndoNameIfUndoable(command, "Button Paste");
+            hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
+                                           VARIANT_FALSE, VARIANT_FALSE);
+            command->SetResult(hr);
+            if (hr == kPageFullPartly) hr = S_OK;
+            break;
+        }
         default:
             TraceInvalid(action);
             hr = S_FALSE;
@@ -148,8 +206,12 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             SetUndoNameIfUndoable(command, "Scaled Btn Remove");
             hr = DestroyButton(command, type);
         } else if (action == CA_Paste) {
-            TraceUnsupported(action);
-            hr = E_NOTIMPL;
+            const ClipboardSettings settings = ClipboardSettingsOf(m_panel);
+            SetUndoNameIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
+            hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
+                                           VARIANT_TRUE, settings.ordinaryTarget ? VARIANT_TRUE : VARIANT_FALSE);
+            command->SetResult(hr);
+            if (hr == kPageFullPartly) hr = S_OK;
         } else {
             TraceInvalid(action);
             hr = S_FALSE;
@@ -163,10 +225,8 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             hr = kNoActionContainer;
             command->SetResult(hr);
         } else {
-            // The container's command handler comes with the event actions.
-            TraceUnsupported(action);
-            hr = E_NOTIMPL;
-            command->SetResult(hr);
+            m_actions->SetTransport(GetTransport());
+            hr = m_actions->ExecuteCommand(command, action);
         }
     } else {
         TraceInvalid(type);

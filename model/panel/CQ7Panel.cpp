@@ -8,6 +8,8 @@
 #include "model/IProjectStorage.h"
 #include "model/Q8Command.h"
 #include "model/TextCompare.h"
+#include "model/panel/CQ7PanelButtonServices.h"
+#include "model/panel/CQ7PanelUndoTargetAccess.h"
 #include "platform/Trace.h"
 
 #include <new>
@@ -37,6 +39,10 @@ CQ7Panel::CQ7Panel(CQ7DocManager* docManager) : CQ7DMBase(Q7ObjectClass::Panel),
 {
     m_left = 0;
     m_top = 0;
+    // The services of buttons and states come first: pages made from here
+    // on take them.
+    m_buttonServices = std::make_unique<CQ7PanelButtonServices>(*this);
+    RegisterPanelUndoTargetAccess();
     if (!Initialize()) throw std::bad_alloc();
     if (docManager) {
         SetTransport(docManager->GetTransport());
@@ -47,6 +53,8 @@ CQ7Panel::CQ7Panel(CQ7DocManager* docManager) : CQ7DMBase(Q7ObjectClass::Panel),
 }
 
 CQ7Panel::~CQ7Panel() { ReleaseContents(); }
+
+IQ7ButtonPanel* CQ7Panel::ButtonServices() const { return m_buttonServices.get(); }
 
 std::unique_ptr<CQ7Panel> CQ7Panel::Create(CQ7DocManager* docManager)
 {

@@ -14,7 +14,9 @@
 #include "model/CQ7DMBase.h"
 #include "model/CQ7UndoHistory.h"
 #include "model/IDocumentPanel.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
@@ -25,16 +27,23 @@
 #include "model/resources/IQ7ResourceHost.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class CQ7DataModelItem;
 class CQ7DocManager;
+class CQ7PPF;
+class CQ7PanelButtonServices;
+class CQ7Button;
+class IQ7ButtonPanel;
 class CQ8Command;
 namespace Q8DataModel {
 class CQ8Action;
+class IQ8ActionPanel;
 }
 
 class CQ7Panel : public CQ7DMBase,
@@ -65,6 +74,21 @@ public:
         FeatureStateDrawOrder = 10,
         FeatureStateTintmaskImage = 11,
     };
+
+    // ---- Services of buttons and states ----
+    // What the buttons and states on the panel's pages need of the panel
+    // and its document manager (code maps, resource references, button
+    // maps, feature counts, lookups); made with the panel and handed to
+    // every page and popup page it holds. Declared before every other
+    // member, so that it outlives the buttons the panel's members hold.
+    IQ7ButtonPanel* ButtonServices() const;
+    CQ7PanelButtonServices* ButtonServiceObject() const { return m_buttonServices.get(); }
+
+private:
+    std::unique_ptr<CQ7PanelButtonServices> m_buttonServices;
+
+public:
+    // ---- end of button services block ----
 
     // Builds and initialises a panel; throws std::bad_alloc when the
     // initialisation cannot allocate its tables. Use Create to get null
@@ -230,8 +254,8 @@ public:
     HRESULT GetCheckReservedLevels(VARIANT* out) const;
 
     // ---- IQXCodeMapNameSource ----
-    // The loaded page's or popup page's name; holders of external controls
-    // are not named while the panel keeps no external-button maps.
+    // The loaded page's or popup page's name; for holders from 1002 the
+    // display name of the external-button map and its button's name.
     HRESULT GetHolderName(std::int32_t holderId, std::string* out) const override;
     HRESULT GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const override;
 
@@ -407,6 +431,130 @@ public:
     HRESULT GetSound(CQ7DMBase* state, std::string* out) override;
     HRESULT SetSound(CQ7DMBase* state, const VARIANT& value, bool checkInProject) override;
 
+    // ---- Clipboard: copies and pastes of pages, popup pages, buttons, states ----
+    // Copies write the object's item tree as XML text onto the clipboard
+    // (toClipboard -1) under its model clipboard format, or into the
+    // command's text (toClipboard 0, the undo and redo replays). setupPages
+    // -1 picks the dynamic-setup format. The command is the given one or the
+    // panel's current command. 0; E_INVALIDARG for a null object;
+    // E_OUTOFMEMORY when no tree can be made; 0xF0000803 when the clipboard
+    // cannot be opened; else the writer's or formatter's result.
+    HRESULT CopyButton(CQ7Button* button, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages);
+    HRESULT CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages);
+    HRESULT CopyPage(CQ7Page* page, VARIANT_BOOL toClipboard, VARIANT_BOOL setupPages);
+    HRESULT CopyPopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL toClipboard, VARIANT_BOOL setupPages);
+    // Pastes a page (popup page) from the clipboard (fromClipboard -1) or from
+    // the current command's text; 1 when the clipboard cannot be opened or
+    // holds no such text. The first argument is not used.
+    HRESULT PastePage(CQ7Page* page, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages, VARIANT_BOOL scale);
+    HRESULT PastePopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages,
+                           VARIANT_BOOL scale);
+    // Builds a page (popup page) from its clipboard tree, names it by the
+    // copy-name rules, adds it with a list entry and makes it the current
+    // command's page target. newId -1: the collection gives the next free id.
+    HRESULT CreatePageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale);
+    HRESULT CreatePopupPageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale);
+    // Gives every listed button and state a copy id and puts the images,
+    // sounds and dynamic-data sources they use on the open clipboard in the
+    // internal formats, with their files in the clipboard folder.
+    HRESULT CollectClipboardResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states);
+    // Adds the images (sounds) that a copy put on the clipboard to the
+    // project; renamed holds "old name" -> "new name" for each that came in
+    // under another name.
+    HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed);
+    HRESULT PasteSounds(std::map<std::string, std::string>* renamed);
+    // Puts the renamed resource names into the buttons and states pasted.
+    HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
+                                  const std::map<std::string, std::string>& images,
+                                  const std::map<std::string, std::string>& sounds);
+    // The writing flags a copy sets (the state-copy flag alone for a state),
+    // and the clipboard-paste flag the code setters relax their checks for.
+    void SetClipboardWritingFlags(std::int32_t writing, std::int32_t stateCopy)
+    {
+        m_writing = writing;
+        m_stateCopy = stateCopy;
+    }
+    std::int32_t GetWritingFlag() const { return m_writing; }
+    std::int32_t GetStateCopyFlag() const { return m_stateCopy; }
+    void SetClipboardPasteFlag(VARIANT_BOOL on) { m_clipboardPaste = on ? VARIANT_TRUE : VARIANT_FALSE; }
+    VARIANT_BOOL GetClipboardPasteFlag() const { return m_clipboardPaste; }
+    // ---- end of clipboard block ----
+
+    // ---- Page names and page commands ----
+    // The name check with its compare mode: the name is lower-cased and
+    // looked up in the page-name list (0xF000080B) and the popup-name list
+    // (0xF000080C); it equals the job name (0xF000080D) ignoring case for
+    // mode -1, else compared exactly. 0 when free.
+    HRESULT CheckNameInUse(const std::string& name, std::int16_t compareMode) const;
+    // True when a page-list or popup-page-list entry has the member file
+    // name (letter case ignored).
+    bool IsFileNameInUse(const std::string& fileName) const;
+    // The longest page or popup-page name: 128, or the panel type's
+    // "Filename Limit" when it has one.
+    std::int32_t GetNameLimit() const;
+    // Suffix kinds of MakeUniqueName.
+    static constexpr std::int16_t kNumberSuffix = 0;
+    static constexpr std::int16_t kCopySuffix = 1;
+    // Makes the name free and at most the name limit long: a free name is
+    // only cut; a taken one gets " - Copy", " - Copy (2)", ... (kCopySuffix)
+    // or " (2)", " (3)", ... (kNumberSuffix), the name itself cut so that
+    // the suffix fits.
+    void MakeUniqueName(std::string* name, std::int16_t suffixKind) const;
+    // 0 and the default name of 0x117 (job), 0x205 (page, made free) or
+    // 0x21F (popup page, made free); 1 for another id.
+    HRESULT GetDefaultName(std::int32_t propertyId, VARIANT* out) const;
+    // The name a create command brings in its item of propertyId (0x205 or
+    // 0x21F): the value is copied; a text is checked: 0xF0000813 for a
+    // forbidden character, 0xF0000811 (page) / 0xF0000812 (popup page) when
+    // taken; a free non-empty text sets nameGiven to 1. 0 otherwise.
+    HRESULT GetNameForCreate(CQ8Command* command, std::int32_t propertyId, VARIANT* value, std::string* text,
+                             std::int32_t* nameGiven) const;
+    // Appends the member file name of the page (types 1, 15) or popup page
+    // (2, 16) of that name to text; 1 for a null text, another type or an
+    // unknown name.
+    HRESULT FindPageFileName(std::int32_t commandType, const std::string& name, std::string* text) const;
+    // Shortens the name to the limit as its first characters followed by
+    // "~1" ... "~499", the first one free: 0; 1 when the name fits already;
+    // E_INVALIDARG for an empty name or a limit of 0 or less; E_FAIL when no
+    // free short name exists.
+    HRESULT ShortenName(std::string* name, std::int32_t limit) const;
+    // Removes the page-list (popup-page-list) entry the command names: by
+    // the item's text when no object is resolved, else by the object's name,
+    // else by the command's id. 1 for other command types.
+    HRESULT RemoveCommandPageListEntry(CQ8Command* command);
+    // Reads the page (popup page) of that list entry from the project and
+    // loads it under the entry's id.
+    HRESULT ReadPageMember(const std::string& name, const std::string& memberFile, CQ7Page** out);
+    HRESULT ReadPopupPageMember(const std::string& name, const std::string& memberFile, CQ7PopupPage** out);
+    // Writes the object into the member or file the target names.
+    HRESULT WritePageMember(const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag);
+    HRESULT WritePopupPageMember(const VARIANT& target, CQ7PopupPage* popupPage, VARIANT_BOOL flag);
+
+private:
+    // The commands of the page and popup-page types; each works on the
+    // panel's current command.
+    struct PageCommandFlags {
+        bool modifiedBefore = false;
+        bool setupProject = false;
+        bool ordinaryTarget = false;
+    };
+    HRESULT ExecutePageCommand(CQ8Command* command);
+    HRESULT SetPageObjectValue(CQ8Command* command, bool popup);
+    HRESULT CreatePageObject(CQ8Command* command);
+    HRESULT CreatePopupPageObject(CQ8Command* command);
+    HRESULT RemovePageObject(CQ8Command* command, bool popup);
+    HRESULT CutPageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags);
+    HRESULT PastePageObject(CQ8Command* command, const PageCommandFlags& flags);
+    HRESULT OpenPageObject(CQ8Command* command, bool popup);
+    HRESULT SavePageObject(CQ8Command* command, bool popup);
+    HRESULT ClosePageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags);
+    HRESULT RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, const std::string& name);
+    void ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower);
+    bool PanelTypeHasDynamicSetupPages() const;
+
+public:
+    // ---- end of page names and page commands ----
+
     // ---- Commands ----
     // Runs a command that reached the panel: chooses the handler by type and
     // action. The panel's current command is restored on every path.
@@ -524,6 +672,13 @@ public:
     VARIANT_BOOL GetUndoFlag() const { return m_undoEnabled; }
     VARIANT_BOOL GetRedoFlag() const { return m_noRedo; }
 
+    // ---- Document-manager queries ----
+    // The saved-once flag: 1 once the project saving wrote the panel into
+    // its archive for the first time, else 0.
+    std::int32_t GetSavedOnceFlag() const { return m_savedOnce; }
+    void SetSavedOnceFlag(std::int32_t flag) { m_savedOnce = flag; }
+    // ---- end of document-manager queries ----
+
     const std::string& FileNameText() const { return m_fileName; }
     const std::string& UniqueIDText() const { return m_uniqueID; }
     const std::string& CreationDateText() const { return m_creationDate; }
@@ -551,6 +706,188 @@ public:
     // Set while the project is written into a transfer folder.
     void SetWritingForTransfer(VARIANT_BOOL on) { m_writingForTransfer = on ? VARIANT_TRUE : VARIANT_FALSE; }
     VARIANT_BOOL GetWritingForTransfer() const { return m_writingForTransfer; }
+
+    // ---- Properties by id, panel type, device features ----
+    // The current value of one of the panel's own properties (the ids of the
+    // panel block and the three folder ids): 0 and the value; S_FALSE for a
+    // null out; 0 and VT_EMPTY for an id the panel does not answer.
+    HRESULT GetPanelProperty(std::int32_t propertyId, VARIANT* out) const;
+    // Getters of single properties: 1 for a null out, else 0 and the value
+    // in the property's type.
+    HRESULT GetPassword(VARIANT* out) const;
+    HRESULT GetMapFile(VARIANT* out) const;
+    HRESULT GetFontFile(VARIANT* out) const;
+    HRESULT GetThemeFile(VARIANT* out) const;
+    HRESULT GetExternalButtonFile(VARIANT* out) const;
+    HRESULT GetAppFile(VARIANT* out) const;
+    HRESULT GetFileVersion(VARIANT* out) const;
+    HRESULT GetDesignVersion(VARIANT* out) const;
+    HRESULT GetFileRevision(VARIANT* out) const;
+    HRESULT GetUserProfile(VARIANT* out) const;
+    HRESULT GetDealerId(VARIANT* out) const;
+    HRESULT GetSalesOrder(VARIANT* out) const;
+    HRESULT GetPurchaseOrder(VARIANT* out) const;
+    HRESULT GetDesignerId(VARIANT* out) const;
+    HRESULT GetLastSaveDate(VARIANT* out) const;
+    HRESULT GetProjectDirectory(VARIANT* out) const;
+    HRESULT GetPortCount(VARIANT* out) const;
+    HRESULT GetAddressCount(VARIANT* out) const;
+    HRESULT GetChannelCount(VARIANT* out) const;
+    HRESULT GetLevelCount(VARIANT* out) const;
+    HRESULT GetPowerUpPage(VARIANT* out) const;
+    HRESULT GetFeedbackBlinkRate(VARIANT* out) const;
+    HRESULT GetStartupString(VARIANT* out) const;
+    HRESULT GetWakeupString(VARIANT* out) const;
+    HRESULT GetSleepString(VARIANT* out) const;
+    HRESULT GetStandbyString(VARIANT* out) const;
+    HRESULT GetShutdownString(VARIANT* out) const;
+    HRESULT GetIdlePage(VARIANT* out) const;
+    HRESULT GetIdleTimeout(VARIANT* out) const;
+    HRESULT GetExtButtonsKey(VARIANT* out) const;
+    HRESULT GetScreenRefresh(VARIANT* out) const;
+    HRESULT GetScreenRotate(VARIANT* out) const;
+    HRESULT GetScreenDescription(VARIANT* out) const;
+    HRESULT GetPageTracking(VARIANT* out) const;
+    HRESULT GetCursor(VARIANT* out) const;
+    HRESULT GetGeneratedFilenames(VARIANT* out) const;
+    HRESULT GetAppCreated(VARIANT* out) const;
+    HRESULT GetBuildNumber(VARIANT* out) const;
+    HRESULT GetAppModified(VARIANT* out) const;
+    HRESULT GetBuildNumberMod(VARIANT* out) const;
+    HRESULT GetBuildStatusMod(VARIANT* out) const;
+    HRESULT GetColorChoice(VARIANT* out) const;
+    HRESULT GetSpecifyPortCount(VARIANT* out) const;
+    HRESULT GetSpecifyChanCount(VARIANT* out) const;
+    HRESULT GetMarqueeSpeed(VARIANT* out) const;
+    // The result of checking the last external-button template read against
+    // the screen (I4); the template reader stores it.
+    HRESULT GetExternalButtonsValidation(VARIANT* out) const;
+    void SetExternalButtonsValidation(std::int32_t result) { m_externalButtonsValidation = result; }
+
+    // Panel type: a BSTR below 260 characters naming a panel type of the
+    // database, a part of a name allowed; stored in the database's form. A
+    // new type brings its no-sound and sub-page-view flags and files its
+    // reserved codes as "[Reserved]" entries. 1 when no type matches.
+    HRESULT SetPanelType(const VARIANT& value);
+    // Files the panel type's reserved codes (ports 1 to 100) in the channel,
+    // address and level maps: 0 when a code was filed, 1 when none was,
+    // E_INVALIDARG for an empty name, else the lookup's result.
+    HRESULT ReadReservedCodeGroups(const std::string& panelTypeName);
+    // An I2 that is a width (height with the current width) of one of the
+    // panel type's resolutions; 0 also when none offers it (nothing changes).
+    HRESULT SetScreenWidth(const VARIANT& value);
+    HRESULT SetScreenHeight(const VARIANT& value);
+    // The external-button template member of the resolution that the current
+    // size names (the entry of the external-buttons key, else the default
+    // entry); empty when there is none.
+    HRESULT GetExternalButtonTemplateName(std::string* out) const;
+    // A BSTR; taken when one of the panel type's colour selections has the
+    // name (letter case ignored). Always 0 for a BSTR.
+    HRESULT SetColorChoice(const VARIANT& value);
+    HRESULT SetFileVersion(const VARIANT& value);
+    // Plain setters (no comparison, no undo).
+    HRESULT SetMapFile(const VARIANT& value);
+    HRESULT SetFontFile(const VARIANT& value);
+    HRESULT SetThemeFile(const VARIANT& value);
+    HRESULT SetExternalButtonFile(const VARIANT& value);
+    HRESULT SetAppFile(const VARIANT& value);
+    HRESULT SetExtButtonsKey(const VARIANT& value);
+    HRESULT SetUniqueID(const VARIANT& value);
+    HRESULT SetGraphicsVersion(const VARIANT& value);
+    HRESULT SetQ8appsVersion(const VARIANT& value);
+    HRESULT SetAppCreated(const VARIANT& value);
+    HRESULT SetAppModified(const VARIANT& value);
+    HRESULT SetBuildNumber(const VARIANT& value);
+    HRESULT SetBuildNumberMod(const VARIANT& value);
+    HRESULT SetBuildStatusMod(const VARIANT& value);
+    // VT_BOOL only; a change is recorded.
+    HRESULT SetNoSoundFlag(const VARIANT& value);
+    HRESULT SetSubPageViewFlag(const VARIANT& value);
+    VARIANT_BOOL GetNoSoundFlag() const { return m_noSound; }
+    HRESULT GetSubPageViewFlag(VARIANT_BOOL* out) const;
+    HRESULT GetSourceFileName(VARIANT* out) const;
+    HRESULT GetPopupGroupCount(std::int32_t* out) const;
+    HRESULT GetSubPageSetCount(std::int32_t* out) const;
+    const std::string& ExtButtonsKeyText() const { return m_extButtonsKey; }
+    const std::string& ColorChoiceText() const { return m_colorChoice; }
+
+    // Built-in devices. Sensor ports: VT_I4 from 0 to 100 and not the setup
+    // port; sensor codes: VT_I4 from 0 to 600 (levels) or 4000 (channels).
+    // Each change re-files the feature's code-map entry. Else 1.
+    HRESULT SetLightSensorLevelPort(const VARIANT& value);
+    HRESULT SetLightSensorLevelCode(const VARIANT& value);
+    HRESULT SetLightSensorChannelPort(const VARIANT& value);
+    HRESULT SetLightSensorChannelCode(const VARIANT& value);
+    HRESULT SetMotionSensorChannelPort(const VARIANT& value);
+    HRESULT SetMotionSensorChannelCode(const VARIANT& value);
+    HRESULT SetBatteryLevelPort(const VARIANT& value);
+    HRESULT SetBatteryLevelCode(const VARIANT& value);
+    HRESULT SetCradleChannelPort(const VARIANT& value);
+    HRESULT SetCradleChannelCode(const VARIANT& value);
+    // IR ports: VT_I4 from 0 to 100; the VoIP command port from 1 to 100.
+    HRESULT SetIrPortORV38Emit(const VARIANT& value);
+    HRESULT SetIrPortORV455Emit(const VARIANT& value);
+    HRESULT SetIrPortORV38Recv(const VARIANT& value);
+    HRESULT SetIrPortORV455Recv(const VARIANT& value);
+    HRESULT SetVoipCommandPort(const VARIANT& value);
+    // The port of any user IR number: VT_I4 from 0 to 100; a number without
+    // an entry reads as 0 and gets one on its first non-zero port.
+    HRESULT SetIrPortUser1(std::int32_t number, const VARIANT& value);
+    HRESULT GetUserIRPort(std::int32_t number, VARIANT* out) const;
+    const std::map<std::int32_t, std::int32_t>& UserIRPorts() const { return m_userIrPorts; }
+    // An irPortEntry item: children 0x3002 (the number) and 0x3003 (the
+    // port), in that order; E_INVALIDARG when they are not there.
+    HRESULT SetUserIRPortEntry(const CQ7DataModelItem* item);
+    HRESULT GetSetupPort(VARIANT* out) const;
+    HRESULT GetLightSensorLevelPort(VARIANT* out) const;
+    HRESULT GetLightSensorLevelCode(VARIANT* out) const;
+    HRESULT GetLightSensorChannelPort(VARIANT* out) const;
+    HRESULT GetLightSensorChannelCode(VARIANT* out) const;
+    HRESULT GetMotionSensorChannelPort(VARIANT* out) const;
+    HRESULT GetMotionSensorChannelCode(VARIANT* out) const;
+    HRESULT GetBatteryLevelPort(VARIANT* out) const;
+    HRESULT GetBatteryLevelCode(VARIANT* out) const;
+    HRESULT GetCradleChannelPort(VARIANT* out) const;
+    HRESULT GetCradleChannelCode(VARIANT* out) const;
+    HRESULT GetIrPortORV38Emit(VARIANT* out) const;
+    HRESULT GetIrPortORV455Emit(VARIANT* out) const;
+    HRESULT GetIrPortORV38Recv(VARIANT* out) const;
+    HRESULT GetIrPortORV455Recv(VARIANT* out) const;
+    HRESULT GetVoipCommandPort(VARIANT* out) const;
+    // The reserved-code check of a kind (0 channel, 1 address, 2 level);
+    // E_INVALIDARG for another kind.
+    HRESULT GetCheckReservedCodes(std::int32_t kind, VARIANT* out) const;
+
+private:
+    struct DeviceFeature;
+    HRESULT SetSensorPort(const DeviceFeature& feature, const VARIANT& value);
+    HRESULT SetSensorCode(const DeviceFeature& feature, const VARIANT& value);
+    HRESULT LookUpPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const;
+    HRESULT SetPlainText(std::string& field, const VARIANT& value, std::size_t maxLength = 259);
+    HRESULT SetPlainI2(std::int16_t& field, const VARIANT& value);
+
+    // Project-wide values of the properties by id (support files, panel
+    // type choices and the built-in devices' ports and codes).
+    std::string m_mapFile;
+    std::string m_fontFile;
+    std::string m_themeFile;
+    std::string m_externalButtonFile;
+    std::string m_appFile;
+    std::string m_extButtonsKey;
+    std::string m_colorChoice;
+    std::int32_t m_externalButtonsValidation = 0;
+    // Built-in devices: each sensor code is filed in a code map under the
+    // holder page 0 and its code property's id.
+    std::int32_t m_lightSensorLevelPort = 1;
+    std::int32_t m_lightSensorLevelCode = 0;
+    std::int32_t m_lightSensorChannelPort = 1;
+    std::int32_t m_lightSensorChannelCode = 0;
+    std::int32_t m_motionSensorChannelPort = 1;
+    std::int32_t m_motionSensorChannelCode = 0;
+    std::int32_t m_batteryLevelPort = 1;
+    std::int32_t m_batteryLevelCode = 0;
+    std::int32_t m_cradleChannelPort = 1;
+    std::int32_t m_cradleChannelCode = 0;
 
 private:
     // One id-indexed table: slots 1..capacity, slot 0 unused.
@@ -728,4 +1065,75 @@ private:
     VARIANT_BOOL m_checkReservedAddresses = VARIANT_FALSE;
     VARIANT_BOOL m_checkReservedChannels = VARIANT_FALSE;
     VARIANT_BOOL m_checkReservedLevels = VARIANT_FALSE;
+
+
+    // ---- External-button maps ----
+    // The panel type's template of external (hardware) buttons is the map
+    // with id 0; each page with external buttons has a map with the page id
+    // and name, a copy of the template whose buttons follow it until they
+    // override it. Every id taken here may be a holder id: ids of 1002 and
+    // more are reduced by 1002 (1002 the template, 1007 the map of page 5).
+    // Lookups by id take the first map of that id in list order.
+public:
+    // Appends the map (the list is made on first use); 1 for null.
+    HRESULT AddExternalButtonMap(std::unique_ptr<CQ7ExternalButtonMap> map);
+    // 1 for an id of 0 or less or when no map has the id.
+    HRESULT SetExternalButtonMapName(std::int32_t mapId, const std::string& name);
+    // Adds a copy of the template under the holder's id with the name; 1
+    // (traced) without template.
+    HRESULT CopyExternalButtonTemplate(std::int32_t holderId, const std::string& name);
+    // Gives the panel's maps of the same ids the data of the source maps'
+    // buttons, paired by class (1..20) and button id: page buttons only
+    // when they override the template; a template button also reaches the
+    // page copies that follow it. nameFlag -1 also takes the names.
+    // E_INVALIDARG for null, 1 when the panel has no maps.
+    HRESULT MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources, std::int32_t nameFlag);
+    bool HasExternalButtons() const;
+    bool HasExternalButtonMap(std::int32_t mapId) const;
+    // 1 when no map has the id or the map lacks the button.
+    HRESULT GetExternalButton(std::int32_t mapId, std::int32_t buttonId, CQ7Button** out) const;
+    // 0 and the map; 1 (out untouched) when there is none.
+    HRESULT GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const;
+    // Deletes the first map of the id and the maps of that id right after
+    // it; 1 when there is none.
+    HRESULT RemoveExternalButtonMap(std::int32_t mapId);
+    // 1 when there is no map; else every map goes, 0.
+    HRESULT RemoveAllExternalButtonMaps();
+    // The frame around the screen that the external buttons sit in; the
+    // setters store without undo and without range check (1 for a value of
+    // another type, or an image name of 260 characters or more).
+    HRESULT GetExtButtonFrameImage(VARIANT* out) const;
+    HRESULT GetExtButtonFrameLeft(VARIANT* out) const;
+    HRESULT GetExtButtonFrameTop(VARIANT* out) const;
+    HRESULT GetExtButtonFrameWidth(VARIANT* out) const;
+    HRESULT GetExtButtonFrameHeight(VARIANT* out) const;
+    HRESULT SetExtButtonFrameImage(const VARIANT& value);
+    HRESULT SetExtButtonFrameLeft(const VARIANT& value);
+    HRESULT SetExtButtonFrameTop(const VARIANT& value);
+    HRESULT SetExtButtonFrameWidth(const VARIANT& value);
+    HRESULT SetExtButtonFrameHeight(const VARIANT& value);
+    // A property set (CT_Button, CA_SetValue) on an external button of a
+    // holder from 1002; see CQ7PanelExternalButtons.cpp. 1 for other
+    // commands.
+    HRESULT ExecuteExternalButtonCommand(CQ8Command* command);
+    // What the event-action containers of the panel's pages and buttons use
+    // of the panel (its code maps, names and paste controls); made on first
+    // use.
+    Q8DataModel::IQ8ActionPanel* GetActionPanel();
+
+private:
+    using ExternalButtonMapList = std::list<std::unique_ptr<CQ7ExternalButtonMap>>;
+    CQ7ExternalButtonMap* FirstExternalButtonMap(std::int32_t mapId) const;
+    HRESULT MergeExternalButton(const CQ7ExternalButtonMap& source, CQ7Button* from, CQ7Button* to,
+                                std::int32_t nameFlag);
+    HRESULT ReplaceByTemplateButton(CQ7ExternalButtonMap* map, std::int32_t holderId, std::int32_t buttonId);
+
+    std::unique_ptr<ExternalButtonMapList> m_externalButtonMaps;  // made with the first map
+    std::string m_extButtonFrameImage;
+    std::int16_t m_extButtonFrameWidth = 0;
+    std::int16_t m_extButtonFrameHeight = 0;
+    std::int16_t m_extButtonFrameLeft = 0;
+    std::int16_t m_extButtonFrameTop = 0;
+    std::unique_ptr<CQ7PanelActionMaps> m_actionMaps;
+    // ---- end of external-button maps block ----
 };

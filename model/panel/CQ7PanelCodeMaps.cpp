@@ -83,6 +83,12 @@ const CQ7CodeMapList* CQ7Panel::CodeMapList(std::int32_t kind) const
 HRESULT CQ7Panel::GetHolderName(std::int32_t holderId, std::string* out) const
 {
     if (!out) return E_INVALIDARG;
+    if (holderId >= kExternalHolderBase) {
+        // External buttons are named by the display name of their map.
+        CQ7ExternalButtonMap* map = nullptr;
+        if (GetExternalButtonMap(holderId, &map) != S_OK || !map) return S_FALSE;
+        return map->GetDisplayName(*out);
+    }
     const CQ7Page* page = FindHolderPage(*this, holderId);
     if (!page) return S_FALSE;
     *out = page->Name();
@@ -92,9 +98,13 @@ HRESULT CQ7Panel::GetHolderName(std::int32_t holderId, std::string* out) const
 HRESULT CQ7Panel::GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const
 {
     if (!out) return E_INVALIDARG;
+    CQ7Button* button = nullptr;
+    if (holderId >= kExternalHolderBase) {
+        if (GetExternalButton(holderId, buttonId, &button) != S_OK || !button) return S_FALSE;
+        return button->GetNameText(out) == S_OK ? S_OK : S_FALSE;
+    }
     CQ7Page* page = FindHolderPage(*this, holderId);
     if (!page) return S_FALSE;
-    CQ7Button* button = nullptr;
     if (page->GetButton(buttonId, &button) != S_OK || !button) return S_FALSE;
     return button->GetNameText(out) == S_OK ? S_OK : S_FALSE;
 }

@@ -11,6 +11,10 @@
 namespace {
 
 constexpr std::int32_t kJobNameId = 0x117;
+// User IR ports 1 and 2, and one user IR port entry (number and port).
+constexpr std::int32_t kUserIrPort1Id = 0x158;
+constexpr std::int32_t kUserIrPort2Id = 0x159;
+constexpr std::int32_t kUserIrPortEntryId = 0x3001;
 
 using Setter = HRESULT (CQ7Panel::*)(const VARIANT&);
 
@@ -26,6 +30,7 @@ constexpr SetterRow kSetters[] = {
     {0x105, &CQ7Panel::SetProtection, true},
     {0x106, &CQ7Panel::SetPassword, true},
     {0x112, &CQ7Panel::SetDesignVersion, false},
+    {0x113, &CQ7Panel::SetPanelType, true},
     {0x114, &CQ7Panel::SetFileRevision, false},
     {0x115, &CQ7Panel::SetUserProfile, false},
     {0x116, &CQ7Panel::SetDealerId, false},
@@ -37,6 +42,7 @@ constexpr SetterRow kSetters[] = {
     {0x11f, &CQ7Panel::SetFileName, false},
     {0x120, &CQ7Panel::SetProjectDirectory, false},
     {0x121, &CQ7Panel::SetPortCount, false},
+    {0x122, &CQ7Panel::SetSetupPort, false},
     {0x124, &CQ7Panel::SetChannelCount, false},
     {0x126, &CQ7Panel::SetPowerUpPage, false},
     {0x127, &CQ7Panel::SetPowerUpPopupPages, false},
@@ -48,6 +54,9 @@ constexpr SetterRow kSetters[] = {
     {0x12d, &CQ7Panel::SetShutdownString, false},
     {0x12e, &CQ7Panel::SetIdlePage, false},
     {0x12f, &CQ7Panel::SetIdleTimeout, false},
+    {0x130, &CQ7Panel::SetExtButtonsKey, true},
+    {0x131, &CQ7Panel::SetScreenWidth, true},
+    {0x132, &CQ7Panel::SetScreenHeight, true},
     {0x133, &CQ7Panel::SetScreenRefresh, false},
     {0x134, &CQ7Panel::SetScreenRotate, false},
     {0x135, &CQ7Panel::SetScreenDescription, true},
@@ -56,10 +65,26 @@ constexpr SetterRow kSetters[] = {
     {0x138, &CQ7Panel::SetBrightness, false},
     {0x147, &CQ7Panel::SetGeneratedFilenames, false},
     {0x148, &CQ7Panel::SetLockEdits, false},
+    {0x14c, &CQ7Panel::SetLightSensorLevelPort, false},
+    {0x14d, &CQ7Panel::SetLightSensorLevelCode, false},
+    {0x14e, &CQ7Panel::SetLightSensorChannelPort, false},
+    {0x14f, &CQ7Panel::SetLightSensorChannelCode, false},
+    {0x150, &CQ7Panel::SetMotionSensorChannelPort, false},
+    {0x151, &CQ7Panel::SetMotionSensorChannelCode, false},
+    {0x152, &CQ7Panel::SetBatteryLevelPort, false},
+    {0x153, &CQ7Panel::SetBatteryLevelCode, false},
+    {0x154, &CQ7Panel::SetIrPortORV38Emit, false},
+    {0x155, &CQ7Panel::SetIrPortORV455Emit, false},
+    {0x156, &CQ7Panel::SetIrPortORV38Recv, false},
+    {0x157, &CQ7Panel::SetIrPortORV455Recv, false},
+    {0x15a, &CQ7Panel::SetCradleChannelPort, false},
+    {0x15b, &CQ7Panel::SetCradleChannelCode, false},
+    {0x166, &CQ7Panel::SetColorChoice, true},
     {0x167, &CQ7Panel::SetSpecifyPortCount, true},
     {0x168, &CQ7Panel::SetSpecifyChanCount, true},
     {0x169, &CQ7Panel::SetMarqueeSpeed, false},
     {0x16a, &CQ7Panel::SetSetupPagesProject, false},
+    {0x16b, &CQ7Panel::SetVoipCommandPort, false},
 };
 
 const SetterRow* FindSetter(std::int32_t id)
@@ -95,14 +120,10 @@ bool IsHolderCommandAction(std::int32_t action)
 
 // Button, state and multi-state commands go to the page or popup page that
 // holds the target.
-HRESULT ForwardToHolder(CQ8Command* command)
+HRESULT ForwardToHolder(CQ7Panel& panel, CQ8Command* command)
 {
-    if (command->PageID() >= kFirstExternalHolder) {
-        // External-button holders join with the panel's external-button maps.
-        RVL_TRACE_WHERE();
-        TraceMessage("INFO: The following command action is not currently supported ->%d<-", command->Action());
-        return E_NOTIMPL;
-    }
+    // External-button holders are the panel's external-button maps.
+    if (command->PageID() >= kFirstExternalHolder) return panel.ExecuteExternalButtonCommand(command);
     CQ7Page* page = nullptr;
     command->GetPage(&page);
     if (page) return page->ExecuteCommand(command);
@@ -130,6 +151,19 @@ HRESULT ForwardEventAction(CQ8Command* command)
     }
     command->SetResult(kNoPanelActions);
     return kNoPanelActions;
+}
+
+// The page and popup-page commands: the types and the actions they take.
+bool IsPageCommandType(std::int32_t type)
+{
+    return type == CT_Page || type == CT_PopupPage || type == CT_DynSetupPage || type == CT_DynSetupPopupPage;
+}
+
+bool IsPageCommandAction(std::int32_t type, std::int32_t action)
+{
+    if (type == CT_DynSetupPage || type == CT_DynSetupPopupPage) return action == CA_Destroy || action == CA_Paste;
+    return (action >= CA_SetValue && action <= CA_Paste) || action == CA_Open || action == CA_Save ||
+           action == CA_Close || (action >= CA_Order && action <= CA_PowerAssign) || action == CA_PaintProperties;
 }
 
 // Restores the panel's current command on every way out.
@@ -171,9 +205,20 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
             TraceInvalid(action);
             return S_FALSE;
         }
-        hr = ForwardToHolder(command);
+        hr = ForwardToHolder(*this, command);
+    } else if (type == CT_AppWindow) {
+        // The parameters of an application window belong to its popup page.
+        CQ7PopupPage* popup = nullptr;
+        command->GetPopupPage(&popup);
+        hr = popup ? popup->ExecuteCommand(command) : E_INVALIDARG;
     } else if (type == CT_EventAction) {
         hr = ForwardEventAction(command);
+    } else if (IsPageCommandType(type)) {
+        if (!IsPageCommandAction(type, action)) {
+            TraceInvalid(action);
+            return S_FALSE;
+        }
+        hr = ExecutePageCommand(command);
     } else {
         // The handlers of pages, popup pages, palettes, resources and the
         // forwarding to buttons and states join this table with their objects.
@@ -213,6 +258,10 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
             code = CheckNameInUse(value.bstrVal());
             if (code == S_OK) code = SetJobName(value);
         }
+    } else if (propertyId == kUserIrPort1Id || propertyId == kUserIrPort2Id) {
+        code = SetIrPortUser1(propertyId == kUserIrPort1Id ? 1 : 2, value);
+    } else if (propertyId == kUserIrPortEntryId) {
+        code = SetUserIRPortEntry(item);
     } else if (const SetterRow* row = FindSetter(propertyId)) {
         code = (this->*(row->setter))(value);
         returnsRefusal = row->returnsRefusal;

@@ -168,6 +168,8 @@ HRESULT CQ7Panel::AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requested
         return hr;
     }
     const std::int32_t slot = (*page)->ID();
+    // A page made without the panel takes the panel's button services.
+    if (!(*page)->ButtonPanel()) (*page)->SetButtonPanel(ButtonServices());
     ++m_pages.count;
     m_pages.slots[slot] = std::move(*page);
     return S_OK;
@@ -182,6 +184,8 @@ HRESULT CQ7Panel::AddPopupPage(std::unique_ptr<CQ7PopupPage>* popupPage, std::in
         return hr;
     }
     const std::int32_t slot = (*popupPage)->ID() - kPopupSlotOffset;
+    // A popup page made without the panel takes the panel's button services.
+    if (!(*popupPage)->ButtonPanel()) (*popupPage)->SetButtonPanel(ButtonServices());
     ++m_popups.count;
     m_popups.slots[slot] = std::move(*popupPage);
     return S_OK;

@@ -3,7 +3,9 @@
 // checks, the job name with its name rules, and the generated file name.
 #include "model/panel/CQ7Panel.h"
 
+#include "model/CQ7DocManager.h"
 #include "model/TextCompare.h"
+#include "model/resources/CQ7PPF.h"
 
 #include <array>
 
@@ -338,8 +340,8 @@ HRESULT CQ7Panel::GetRevisionDate(VARIANT* out) const { return GiveText(m_revisi
 HRESULT CQ7Panel::GetUniqueID(VARIANT* out) const { return GiveText(m_uniqueID, out); }
 HRESULT CQ7Panel::GetColorFile(VARIANT* out) const { return GiveText(m_colorFile, out); }
 HRESULT CQ7Panel::GetActivePalette(VARIANT* out) const { return GiveI4(m_activePalette, out); }
-HRESULT CQ7Panel::GetGraphicsVersion(VARIANT* out) const { return GiveI4(m_graphicsVersion, out); }
-HRESULT CQ7Panel::GetQ8appsVersion(VARIANT* out) const { return GiveI4(m_q8appsVersion, out); }
+HRESULT CQ7Panel::GetGraphicsVersion(VARIANT* out) const { return GiveI2(m_graphicsVersion, out); }
+HRESULT CQ7Panel::GetQ8appsVersion(VARIANT* out) const { return GiveI2(m_q8appsVersion, out); }
 HRESULT CQ7Panel::GetPanelType(VARIANT* out) const { return GiveText(m_panelType, out); }
 HRESULT CQ7Panel::GetScreenWidth(VARIANT* out) const { return GiveI2(m_width, out); }
 HRESULT CQ7Panel::GetScreenHeight(VARIANT* out) const { return GiveI2(m_height, out); }
@@ -384,5 +386,194 @@ HRESULT CQ7Panel::SetPowerUpPopupPages(const VARIANT& value)
             m_powerUpPopups.push_back(element.bstrVal());
     }
     if (!m_powerUpPopups.empty()) AddFeatureUse(FeaturePowerUpPopups, 1);
+    return S_OK;
+}
+
+// ---- Panel type and the values that follow it ----
+
+HRESULT CQ7Panel::LookUpPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const
+{
+    if (!m_docManager) return S_FALSE;
+    return m_docManager->FindPanelType(name, out, partial);
+}
+
+HRESULT CQ7Panel::SetPanelType(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR || value.bstrVal().size() > 259) return S_FALSE;
+    std::string name = value.bstrVal();
+    CQ7PPF record;
+    if (LookUpPanelType(&name, &record, VARIANT_TRUE) != S_OK) return S_FALSE;
+    if (TextCompare::EqualsNoCase(name, m_panelType)) return S_OK;
+    const VARIANT old = VARIANT::Bstr(m_panelType);
+    RecordUndo(&old);
+    m_panelType = name;
+    m_noSound = record.IsAudioDisabled() ? VARIANT_TRUE : VARIANT_FALSE;
+    m_subPageView = record.HasSubPageView() ? VARIANT_TRUE : VARIANT_FALSE;
+    // The entries of the former type stay; those of the new type are added.
+    ReadReservedCodeGroups(m_panelType);
+    return S_OK;
+}
+
+namespace {
+
+// The panel type's resolutions in database order, looked up by exact name.
+HRESULT CopyResolutions(const CQ7DocManager* docManager, const std::string& panelType,
+                        std::vector<CQ7Resolutions>* out)
+{
+    if (!docManager) return S_FALSE;
+    std::string name = panelType;
+    CQ7PPF record;
+    HRESULT hr = docManager->FindPanelType(&name, &record, VARIANT_FALSE);
+    if (hr != S_OK) return hr;
+    return record.GetResolutions(out);
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::SetScreenWidth(const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    std::vector<CQ7Resolutions> resolutions;
+    HRESULT hr = CopyResolutions(m_docManager, m_panelType, &resolutions);
+    if (hr != S_OK) return hr;
+    for (const CQ7Resolutions& resolution : resolutions) {
+        if (resolution.Width() != value.iVal()) continue;
+        // Recorded even when the width stays, so that undo restores the pair.
+        const VARIANT old = VARIANT::I4(m_width);
+        RecordUndo(&old);
+        m_width = value.iVal();
+        return S_OK;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetScreenHeight(const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    std::vector<CQ7Resolutions> resolutions;
+    HRESULT hr = CopyResolutions(m_docManager, m_panelType, &resolutions);
+    if (hr != S_OK) return hr;
+    for (const CQ7Resolutions& resolution : resolutions) {
+        if (resolution.Height() != value.iVal() || resolution.Width() != m_width) continue;
+        const VARIANT old = VARIANT::I4(m_height);
+        RecordUndo(&old);
+        m_height = value.iVal();
+        // The external buttons of the new size come from the resolution's
+        // template member (GetExternalButtonTemplateName); the setter's
+        // result does not depend on their reload.
+        return S_OK;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetExternalButtonTemplateName(std::string* out) const
+{
+    if (!out) return E_INVALIDARG;
+    out->clear();
+    std::vector<CQ7Resolutions> resolutions;
+    HRESULT hr = CopyResolutions(m_docManager, m_panelType, &resolutions);
+    if (hr != S_OK) return hr;
+    for (const CQ7Resolutions& resolution : resolutions) {
+        if (resolution.Height() != m_height || resolution.Width() != m_width) continue;
+        // A key names its own entry (none: no file); without a key the
+        // default entry serves.
+        std::pair<std::string, std::string> entry;
+        const std::string key = m_extButtonsKey.empty() ? std::string(CQ7Resolutions::kDefaultKey) : m_extButtonsKey;
+        if (resolution.FindExternalButtons(key, &entry) == S_OK) *out = entry.second;
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+HRESULT CQ7Panel::SetColorChoice(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR) return S_FALSE;
+    const std::string& text = value.bstrVal();
+    if (text.empty() || TextCompare::EqualsNoCase(text, m_colorChoice)) return S_OK;
+    // A part of a name finds the panel type as the panel-type setter does.
+    std::string name = m_panelType;
+    CQ7PPF record;
+    if (LookUpPanelType(&name, &record, VARIANT_TRUE) != S_OK) return S_OK;
+    m_panelType = name;
+    std::vector<tagCOLORENTRY> colors;
+    if (record.GetColorEntries(&colors) != S_OK || colors.empty()) return S_OK;
+    for (const tagCOLORENTRY& color : colors) {
+        if (!TextCompare::EqualsNoCase(color.name, text)) continue;
+        const VARIANT old = VARIANT::Bstr(m_colorChoice);
+        RecordUndo(&old);
+        m_colorChoice = text;
+        break;
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetFileVersion(const VARIANT& value) { return SetTextField(m_fileVersion, value); }
+
+// ---- Plain values: stored as given, never recorded ----
+
+HRESULT CQ7Panel::SetPlainText(std::string& field, const VARIANT& value, std::size_t maxLength)
+{
+    if (value.vt() != VT_BSTR || value.bstrVal().size() > maxLength) return S_FALSE;
+    field = value.bstrVal();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetPlainI2(std::int16_t& field, const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    field = value.iVal();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetMapFile(const VARIANT& value) { return SetPlainText(m_mapFile, value); }
+HRESULT CQ7Panel::SetFontFile(const VARIANT& value) { return SetPlainText(m_fontFile, value); }
+HRESULT CQ7Panel::SetThemeFile(const VARIANT& value) { return SetPlainText(m_themeFile, value); }
+HRESULT CQ7Panel::SetExternalButtonFile(const VARIANT& value) { return SetPlainText(m_externalButtonFile, value); }
+HRESULT CQ7Panel::SetAppFile(const VARIANT& value) { return SetPlainText(m_appFile, value); }
+HRESULT CQ7Panel::SetExtButtonsKey(const VARIANT& value) { return SetPlainText(m_extButtonsKey, value); }
+HRESULT CQ7Panel::SetUniqueID(const VARIANT& value) { return SetPlainText(m_uniqueID, value); }
+HRESULT CQ7Panel::SetAppCreated(const VARIANT& value) { return SetPlainText(m_appCreated, value, std::string::npos); }
+HRESULT CQ7Panel::SetAppModified(const VARIANT& value) { return SetPlainText(m_appModified, value, std::string::npos); }
+HRESULT CQ7Panel::SetBuildNumber(const VARIANT& value) { return SetPlainI2(m_buildNumber, value); }
+HRESULT CQ7Panel::SetBuildNumberMod(const VARIANT& value) { return SetPlainI2(m_buildNumberMod, value); }
+HRESULT CQ7Panel::SetBuildStatusMod(const VARIANT& value) { return SetPlainI2(m_buildStatusMod, value); }
+
+HRESULT CQ7Panel::SetGraphicsVersion(const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    m_graphicsVersion = value.iVal();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetQ8appsVersion(const VARIANT& value)
+{
+    if (value.vt() != VT_I2) return S_FALSE;
+    m_q8appsVersion = value.iVal();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SetNoSoundFlag(const VARIANT& value) { return SetBoolField(m_noSound, value); }
+HRESULT CQ7Panel::SetSubPageViewFlag(const VARIANT& value) { return SetBoolField(m_subPageView, value); }
+
+HRESULT CQ7Panel::GetSubPageViewFlag(VARIANT_BOOL* out) const
+{
+    if (!out) return S_FALSE;
+    *out = m_subPageView;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetSourceFileName(VARIANT* out) const { return GiveText(m_sourceFileName, out); }
+
+HRESULT CQ7Panel::GetPopupGroupCount(std::int32_t* out) const
+{
+    if (!out) return S_FALSE;
+    *out = m_popupGroupCount;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetSubPageSetCount(std::int32_t* out) const
+{
+    if (!out) return S_FALSE;
+    *out = m_subPageSetCount;
     return S_OK;
 }

@@ -118,6 +118,13 @@ HRESULT CTestTransport::FormatText(std::int32_t format, VARIANT* text, CQ7DataMo
     return S_OK;
 }
 
+HRESULT CTestTransport::ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, std::int32_t)
+{
+    if (!text || !tree || text->vt() != VT_BSTR) return E_INVALIDARG;
+    *tree = TextToTree(text->bstrVal());
+    return *tree ? S_OK : E_FAIL;
+}
+
 // ---- the model object ----
 
 CTestModelObject::CTestModelObject(std::int32_t id) : CQ7DMBase(Q7ObjectClass::Button)

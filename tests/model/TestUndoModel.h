@@ -36,6 +36,8 @@ std::unique_ptr<CQ7DataModelItem> TextToTree(const std::string& text);
 class CTestTransport : public ITextTransport {
 public:
     HRESULT FormatText(std::int32_t format, VARIANT* text, CQ7DataModelItem* tree, std::int32_t options) override;
+    // The text of FormatText back as a tree; E_FAIL for malformed text.
+    HRESULT ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, std::int32_t options) override;
     int calls = 0;
     bool fail = false;
 };

@@ -352,3 +352,37 @@ TEST(TransportControllerModelView, FormatsTreesForTheModel)
     }
     TerminatePropertyDictionary();
 }
+
+TEST(TransportControllerModelView, ParsesClipboardTextsAndRefusesBadOnes)
+{
+    InitializePropertyDictionary();
+    {
+        CTransportController controller;
+        ITextTransport& model = controller;
+        VARIANT name = VARIANT::Bstr("Lobby");
+        CQ7DataModelItem root(0x101);
+        auto* page = new CQ7DataModelItem(0x201);
+        page->AddChild(new CQ7DataModelItem(0x205, &name));
+        root.AddChild(page);
+        VARIANT text;
+        ASSERT_EQ(model.FormatText(kTransportFormatXmlText, &text, &root, 0), S_OK);
+        std::unique_ptr<CQ7DataModelItem> back;
+        ASSERT_EQ(model.ParseText(&text, &back, 0), S_OK);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->ChildCount(), 1);
+        EXPECT_EQ(back->ChildAt(0)->ChildAt(0)->Value(), name);
+
+        // Texts from another program: nothing usable comes back from them.
+        const VARIANT number = VARIANT::I4(7);
+        EXPECT_EQ(model.ParseText(&number, &back, 0), E_INVALIDARG);
+        EXPECT_EQ(model.ParseText(nullptr, &back, 0), E_INVALIDARG);
+        EXPECT_EQ(model.ParseText(&text, nullptr, 0), E_INVALIDARG);
+        for (const char* bad : {"", "<", "not xml at all", "<a><b></a>", "<?xml version=\"1.0\"?><x>&bogus;</x>"}) {
+            SCOPED_TRACE(bad);
+            const VARIANT badText = VARIANT::Bstr(bad);
+            std::unique_ptr<CQ7DataModelItem> tree;
+            EXPECT_NE(model.ParseText(&badText, &tree, 0), S_OK);
+        }
+    }
+    TerminatePropertyDictionary();
+}

@@ -5,10 +5,13 @@
 #include "model/CQ7DataModelItem.h"
 #include "model/actions/IQ8ActionDocManager.h"
 #include "model/actions/IQ8ActionOwner.h"
+#include "model/Q8Command.h"
+#include "model/actions/CQ8Action.h"
 #include "model/actions/IQ8ActionPanel.h"
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,12 @@ public:
                         std::int32_t /*entryIndex*/) override
     {
         ++calls;
+        if (propertyId == 0x307 && panelId == 7 && buttonId > 0 && stateNumber == 0 && paletteIndex == -1) {
+            const auto it = buttonNames.find(buttonId);
+            if (it == buttonNames.end()) return S_FALSE;
+            *out = VARIANT::Bstr(it->second);
+            return S_OK;
+        }
         if (propertyId != 0x205 || panelId != 7 || buttonId != 0 || stateNumber != 0 || paletteIndex != -1)
             return E_FAIL;
         const auto it = pageNames.find(pageId);
@@ -62,6 +71,7 @@ public:
     }
 
     std::map<std::int32_t, std::string> pageNames;
+    std::map<std::int32_t, std::string> buttonNames;
     bool retainPageFlips = true;
     int calls = 0;
 };
@@ -91,9 +101,55 @@ public:
         return S_OK;
     }
 
+    HRESULT AddCommandCodeMap(std::int32_t port, std::int32_t pageId, std::int32_t buttonId,
+                              const std::string& pageName, const std::string& buttonName, std::int32_t eventIndex,
+                              Q8DataModel::CQ8Action* action) override
+    {
+        codeMaps.push_back({4, port, pageId, buttonId, pageName, buttonName, eventIndex, action});
+        return S_OK;
+    }
+    HRESULT AddStringCodeMap(std::int32_t port, std::int32_t pageId, std::int32_t buttonId,
+                             const std::string& pageName, const std::string& buttonName, std::int32_t eventIndex,
+                             Q8DataModel::CQ8Action* action) override
+    {
+        codeMaps.push_back({3, port, pageId, buttonId, pageName, buttonName, eventIndex, action});
+        return S_OK;
+    }
+    HRESULT RemoveCodeMapEntry(std::int32_t pageId, std::int32_t buttonId, std::int32_t kind,
+                               std::int32_t eventIndex, const Q8DataModel::CQ8Action* action) override
+    {
+        removals.push_back("entry " + std::to_string(kind) + " " + std::to_string(pageId) + "/" +
+                           std::to_string(buttonId) + " " + std::to_string(eventIndex) + " #" +
+                           std::to_string(action ? action->GetItemID() : -1));
+        return S_OK;
+    }
+    HRESULT RemoveEventMaps(std::int32_t kind, std::int32_t pageId, std::int32_t buttonId,
+                            std::int32_t eventIndex) override
+    {
+        removals.push_back("event " + std::to_string(kind) + " " + std::to_string(pageId) + "/" +
+                           std::to_string(buttonId) + " " + std::to_string(eventIndex));
+        return S_OK;
+    }
+    HRESULT QueueCommand(CQ8Command* command) override
+    {
+        queued.emplace_back(command);
+        return S_OK;
+    }
+
+    struct CodeMapEntry {
+        int kind;  // 3 string output, 4 command strings
+        std::int32_t port, pageId, buttonId;
+        std::string pageName, buttonName;
+        std::int32_t eventIndex;
+        Q8DataModel::CQ8Action* action;
+    };
+
     std::int32_t panelId = 7;
     Q8DataModel::IQ8ActionDocManager* docManager = nullptr;
     std::vector<MapEntry> entries;
+    std::vector<CodeMapEntry> codeMaps;
+    std::vector<std::string> removals;
+    std::vector<std::unique_ptr<CQ8Command>> queued;
 };
 
 class FakeOwner : public Q8DataModel::IQ8ActionOwner {

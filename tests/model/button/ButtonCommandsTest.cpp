@@ -305,11 +305,16 @@ TEST_F(ButtonCommands, StateTextNamesTheButton)
     EXPECT_EQ(button->Name(), "Line one Line two");
 }
 
-TEST_F(ButtonCommands, EventActionsNeedAContainer)
+TEST_F(ButtonCommands, EventActionsReachTheContainer)
 {
+    // A set value without the action's item id is refused by the button's
+    // action container, which stores its answer in the command.
     auto events = ButtonSet(0x712, VARIANT());
     events->SetType(CT_EventAction);
-    EXPECT_EQ(button->ExecuteCommand(events.get()), static_cast<HRESULT>(0xF000086F));
+    EXPECT_EQ(button->ExecuteCommand(events.get()), E_INVALIDARG);
+    std::int32_t result = 0;
+    events->GetResult(&result);
+    EXPECT_EQ(result, static_cast<std::int32_t>(E_INVALIDARG));
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ TEST(PanelObject, NewPanelWithoutDocumentManager)
     EXPECT_EQ(480, panel.Height());
     VARIANT v;
     panel.GetGraphicsVersion(&v);
-    EXPECT_EQ(1, v.lVal());
+    EXPECT_EQ(VARIANT::I2(1), v);
     panel.GetQ8appsVersion(&v);
-    EXPECT_EQ(12, v.lVal());
+    EXPECT_EQ(VARIANT::I2(12), v);
     panel.GetColorFile(&v);
     EXPECT_EQ("Palette 1", v.bstrVal());
     EXPECT_EQ(1, panel.ActivePalette());

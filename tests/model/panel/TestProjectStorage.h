@@ -52,6 +52,18 @@ public:
                            std::unique_ptr<CQ7Page>* page) override;
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
+    // Single members written: "page <target>" / "popup <target>".
+    HRESULT WritePageMember(CQ7Panel*, const VARIANT& target, CQ7Page*, VARIANT_BOOL) override
+    {
+        memberWrites.push_back("page " + (target.vt() == VT_BSTR ? target.bstrVal() : std::string()));
+        return writeResult;
+    }
+    HRESULT WritePopupPageMember(CQ7Panel*, const VARIANT& target, CQ7PopupPage*, VARIANT_BOOL) override
+    {
+        memberWrites.push_back("popup " + (target.vt() == VT_BSTR ? target.bstrVal() : std::string()));
+        return writeResult;
+    }
+    std::vector<std::string> memberWrites;
 
     // The archive suspensions and reopenings, in order.
     std::vector<std::string> events;

@@ -1,0 +1,522 @@
+// Pastes onto a page within the command that runs: buttons from a
+// single-button or a "Multi-Button" clipboard tree, and the replacement of
+// the page's own state from a state clipboard tree. On first execution the
+// text comes from the clipboard and the command is given the text that makes
+// a redo paste the same objects with the same ids; a redo pastes that text.
+#include "model/panel/CQ7Page.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/Clipboard.h"
+#include "model/ITextTransport.h"
+#include "model/ModelClipboardFormats.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CQ7Panel.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <set>
+
+namespace {
+
+constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
+constexpr HRESULT kPageFullSingle = MakeHResult(0xF0000841u);
+
+constexpr std::int32_t kRootItem = 0x101;
+constexpr std::int32_t kPageItem = 0x201;
+constexpr std::int32_t kPageTypeItem = 0x203;
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kStateItem = 0x401;
+constexpr std::int32_t kStateNumberItem = 0x404;
+constexpr std::int32_t kPanelTypeItem = 0x113;
+constexpr std::int32_t kScreenWidthItem = 0x131;
+constexpr std::int32_t kScreenHeightItem = 0x132;
+constexpr std::int32_t kFillColorId = 0x40A;
+constexpr std::int32_t kBorderColorId = 0x408;
+// A redo adds the button under its stored id and keeps its z-order.
+constexpr std::int32_t kAddRedoPaste = 6;
+
+void Trace(const char* message)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", message);
+}
+
+// Sets the panel's clipboard-paste flag for the length of a paste.
+class CPasteFlagScope {
+public:
+    CPasteFlagScope(CQ7Panel* panel, bool on) : m_panel(on ? panel : nullptr)
+    {
+        if (m_panel) m_panel->SetClipboardPasteFlag(VARIANT_TRUE);
+    }
+    ~CPasteFlagScope()
+    {
+        if (m_panel) m_panel->SetClipboardPasteFlag(VARIANT_FALSE);
+    }
+    CPasteFlagScope(const CPasteFlagScope&) = delete;
+    CPasteFlagScope& operator=(const CPasteFlagScope&) = delete;
+
+private:
+    CQ7Panel* m_panel;
+};
+
+// The text of a format on the clipboard; false when the clipboard cannot
+// be opened. Blocks are read within their size; an unterminated or absent
+// block gives an empty text.
+bool ReadClipboardText(std::int32_t kind, std::string* text)
+{
+    text->clear();
+    if (OpenClipboard() != S_OK) return false;
+    const std::int32_t format = GetModelClipboardFormat(kind);
+    if (format > 0) GetClipboardText(static_cast<std::uint32_t>(format), text);
+    CloseClipboard();
+    return true;
+}
+
+HRESULT FormatTree(ITextTransport* transport, CQ7DataModelItem* tree, std::string* text)
+{
+    if (!transport) return E_FAIL;
+    VARIANT formatted;
+    const HRESULT hr = transport->FormatText(kTransportFormatXmlText, &formatted, tree, 0);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (formatted.vt() != VT_BSTR) return E_FAIL;
+    *text = formatted.bstrVal();
+    return S_OK;
+}
+
+HRESULT ParseTree(ITextTransport* transport, const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!transport) return E_FAIL;
+    const VARIANT value = VARIANT::Bstr(text);
+    const HRESULT hr = transport->ParseText(&value, tree, 0);
+    if (hr == S_OK && !*tree) return E_FAIL;
+    return hr;
+}
+
+const CQ7DataModelItem* ChildOf(const CQ7DataModelItem* item, std::int32_t index)
+{
+    return item && index >= 0 && index < item->ChildCount() ? item->ChildAt(index) : nullptr;
+}
+
+const CQ7DataModelItem* FindChild(const CQ7DataModelItem* item, std::int32_t id)
+{
+    if (!item) return nullptr;
+    for (std::int32_t i = 0; i < item->ChildCount(); ++i)
+        if (item->ChildAt(i) && item->ChildAt(i)->PropertyId() == id) return item->ChildAt(i);
+    return nullptr;
+}
+
+bool AddChild(CQ7DataModelItem* parent, std::int32_t id, const VARIANT& value)
+{
+    VARIANT v(value);
+    std::unique_ptr<CQ7DataModelItem> child(new (std::nothrow) CQ7DataModelItem(id, &v));
+    if (!child || parent->AddChild(child.get()) != S_OK) return false;
+    child.release();
+    return true;
+}
+
+// Makes a fill or border colour text opaque: "#RRGGBBAA" gets "FF" as its
+// alpha, a shorter "#..." text gets "FF" appended.
+void MakeOpaque(CQ7State& state, std::int32_t propertyId)
+{
+    VARIANT value;
+    if (state.GetProperty(propertyId, &value, 0) != S_OK || value.vt() != VT_BSTR) return;
+    std::string text = value.bstrVal();
+    if (text.empty() || text[0] != '#') return;
+    if (text.size() == 9)
+        text.replace(7, 2, "FF");
+    else
+        text += "FF";
+    state.SetProperty(propertyId, VARIANT::Bstr(text));
+}
+
+// The memento a paste builds is put on the command; the one it had is set
+// aside and folded back afterwards.
+class CMementoSwap {
+public:
+    explicit CMementoSwap(CQ8Command* command) : m_command(command)
+    {
+        m_saved.reset(m_command->TakeMemento());
+        m_command->SetMemento(new CQXMemento());
+    }
+    // The paste failed: its record is dropped, the old one is back.
+    void Restore()
+    {
+        delete m_command->TakeMemento();
+        m_command->SetMemento(m_saved.release());
+    }
+    // The paste's record is folded into the old one.
+    void Merge()
+    {
+        if (!m_saved) return;
+        CQ8Command temporary;
+        temporary.SetMemento(m_command->TakeMemento());
+        m_command->SetMemento(m_saved.release());
+        CQ7DMBase::MergeMementos(m_command, &temporary);
+    }
+
+private:
+    CQ8Command* m_command;
+    std::unique_ptr<CQXMemento> m_saved;
+};
+
+}  // namespace
+
+// ---- Buttons ---------------------------------------------------------------
+
+HRESULT CQ7Page::PasteButtonsFromClipboard(CQ7Button*, VARIANT_BOOL undoable, VARIANT_BOOL format,
+                                           VARIANT_BOOL scaleFlag)
+{
+    CQ8Command* command = GetCommand();
+    if (undoable != VARIANT_FALSE) {
+        CPasteFlagScope paste(m_panel, true);
+        std::string text;
+        if (!ReadClipboardText(format == VARIANT_TRUE ? MCF_DynSetupButton : MCF_Button, &text) || text.empty())
+            return S_FALSE;
+        return PasteButtons(text, scaleFlag, VARIANT_TRUE);
+    }
+    if (!command) return S_FALSE;
+    return PasteButtons(command->Text(), scaleFlag, VARIANT_FALSE);
+}
+
+HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, VARIANT_BOOL fromClipboard)
+{
+    if (text.empty()) return S_FALSE;
+    CQ8Command* command = GetCommand();
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(GetTransport(), text, &tree);
+    if (hr != S_OK) return hr;
+
+    const CQ7DataModelItem* pageItem = FindChild(tree.get(), kPageItem);
+    const CQ7DataModelItem* typeItem = ChildOf(pageItem, 0);
+    if (!typeItem) {
+        Trace("ERROR: Error retrieving value from DataModelItem\n");
+        return E_INVALIDARG;
+    }
+    if (typeItem->Value().vt() != VT_BSTR) {
+        Trace("ERROR: Invalid value in the page tag\n");
+        return E_UNEXPECTED;
+    }
+    const bool multi = typeItem->Value().bstrVal() == "Multi-Button";
+    const bool first = command && command->IsUndoable();
+    const VARIANT_BOOL scale = scaleFlag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
+
+    // The images and sounds of the copy come into the project first.
+    std::map<std::string, std::string> images;
+    std::map<std::string, std::string> sounds;
+    if (fromClipboard == VARIANT_TRUE && m_panel) {
+        m_panel->PasteImages(scale, &images);
+        m_panel->PasteSounds(&sounds);
+    }
+
+    if (!multi) {
+        const CQ7DataModelItem* buttonItem = ChildOf(pageItem, 1);
+        if (!buttonItem || buttonItem->PropertyId() != kButtonItem) {
+            Trace("ERROR: Error retrieving value from DataModelItem\n");
+            return E_INVALIDARG;
+        }
+        std::unique_ptr<CQ7Button> button(new (std::nothrow) CQ7Button(m_buttonPanel));
+        if (!button) return E_OUTOFMEMORY;
+        button->SetBoundHeight(m_height);
+        button->SetBoundWidth(m_width);
+        button->SetHolder(this);
+        button->SetCommand(command);
+        std::int32_t provisional = 0;
+        GetNextFreeButtonID(&provisional);
+        button->SetID(provisional);
+        button->SetReadingFlag(VARIANT_TRUE);
+        hr = button->ReadButtonData(buttonItem, 0, 0, -1, scaleFlag == VARIANT_TRUE ? -1 : 0, tree.get());
+        button->SetReadingFlag(VARIANT_FALSE);
+        // The command does not outlive the paste; the button keeps none.
+        button->SetCommand(nullptr);
+        if (hr != S_OK) return hr;
+        button->SelectStates(nullptr, nullptr);
+        if (fromClipboard == VARIANT_TRUE && m_panel) {
+            const std::list<CQ7Button*> buttons {button.get()};
+            const std::list<CQ7State*> states(button->SelectedStates().begin(), button->SelectedStates().end());
+            m_panel->RemapPastedReferences(buttons, states, images, sounds);
+        }
+        std::int32_t id = button->ID();
+        CQ7Button* added = nullptr;
+        if (first) {
+            if (id < 1 || id > kMaxButtons || Slot(id)) GetNextFreeButtonID(&id);
+            hr = AddButton(&button, id, kAddPaste, &added);
+            if (hr == kPageFull) hr = kPageFullSingle;
+        } else {
+            hr = AddButton(&button, id, kAddRedoPaste, &added);
+        }
+        if (hr != S_OK || !added) return hr != S_OK ? hr : E_FAIL;
+        if (command) {
+            command->SetButton(added);
+            command->SetButtonID(added->ID());
+        }
+        if (Q8DataModel::CQ8ActionContainer* actions = added->GetActionContainer())
+            actions->ResolveActionTargets();
+        if (!first || !command) return S_OK;
+
+        // The redo pastes this very button; the undo takes it off again.
+        std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+        if (!root) return E_OUTOFMEMORY;
+        hr = added->WriteClipboardData(root.get(), 0, 2);
+        std::string redo;
+        if (hr == S_OK) hr = FormatTree(GetTransport(), root.get(), &redo);
+        if (hr != S_OK) return hr;
+        command->SetText(VARIANT::Bstr(std::move(redo)));
+        const VARIANT empty;
+        return RecordUndo(&empty);
+    }
+
+    // Several buttons: the page reader adds them and records their removal.
+    std::unique_ptr<CMementoSwap> swap;
+    if (first) swap = std::make_unique<CMementoSwap>(command);
+    std::set<std::int32_t> before;
+    for (CQ7Button* b : Buttons()) before.insert(b->ID());
+    hr = ReadPageData(tree.get(), nullptr, first ? -1 : 0, -1, -1, scaleFlag == VARIANT_TRUE ? -1 : 0);
+    if (hr != S_OK && hr != kPageFull) {
+        if (swap) swap->Restore();
+        return hr;
+    }
+    const HRESULT readResult = hr;
+    std::list<CQ7Button*> pastedButtons;
+    std::list<CQ7State*> pastedStates;
+    for (CQ7Button* b : Buttons()) {
+        if (before.count(b->ID())) continue;
+        pastedButtons.push_back(b);
+        b->SelectStates(nullptr, &pastedStates);
+    }
+    if (fromClipboard == VARIANT_TRUE && m_panel)
+        m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
+    if (!first) return readResult;
+
+    // The redo command: a tree of exactly the buttons that were pasted, in
+    // id order, each with its id.
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+    if (!root) {
+        swap->Restore();
+        return E_OUTOFMEMORY;
+    }
+    auto* page = new (std::nothrow) CQ7DataModelItem(kPageItem);
+    if (!page || root->AddChild(page) != S_OK) {
+        delete page;
+        swap->Restore();
+        return E_OUTOFMEMORY;
+    }
+    AddChild(page, kPageTypeItem, VARIANT::Bstr("Multi-Button"));
+    VARIANT type;
+    VARIANT width;
+    VARIANT height;
+    if (m_panel) {
+        m_panel->GetPanelType(&type);
+        m_panel->GetScreenWidth(&width);
+        m_panel->GetScreenHeight(&height);
+    }
+    AddChild(root.get(), kPanelTypeItem, type);
+    AddChild(root.get(), kScreenWidthItem, width);
+    AddChild(root.get(), kScreenHeightItem, height);
+    for (CQ7Button* b : pastedButtons) {
+        std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kButtonItem));
+        if (!item) break;
+        if (b->WriteButtonData(item.get(), 2, 1, -1, 0, 0) != S_OK) continue;
+        if (page->AddChild(item.get()) == S_OK) item.release();
+    }
+    std::string redoText;
+    hr = FormatTree(GetTransport(), root.get(), &redoText);
+    if (hr == S_OK) {
+        try {
+            auto redo = std::make_unique<CQ8Command>();
+            CopyCommandTargets(redo.get());
+            *redo = *command;
+            delete redo->TakeMemento();
+            redo->SetText(VARIANT::Bstr(std::move(redoText)));
+            redo->SetPage(nullptr);
+            redo->SetNameIfEmpty("Multi-Button Paste");
+            redo->ClearObjectPointers();
+            command->Memento()->SetRedoCommand(redo.release());
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;
+        }
+    }
+    swap->Merge();
+    return hr == S_OK ? readResult : hr;
+}
+
+// ---- The page's own state -----------------------------------------------------
+
+HRESULT CQ7Page::PasteStatesFromClipboard(CQ7State*, VARIANT_BOOL undoable)
+{
+    CQ8Command* command = GetCommand();
+    if (undoable != VARIANT_FALSE) {
+        CPasteFlagScope paste(m_panel, true);
+        if (command && !command->Text().empty()) return PasteStates(command->Text(), VARIANT_FALSE);
+        std::string text;
+        if (!ReadClipboardText(MCF_State, &text) || text.empty()) return S_FALSE;
+        return PasteStates(text, VARIANT_TRUE);
+    }
+    if (!command) return S_FALSE;
+    return PasteStates(command->Text(), VARIANT_FALSE);
+}
+
+namespace {
+
+// The clipboard text of a page's own state as it is now.
+HRESULT OwnStateText(const CQ7State& state, ITextTransport* transport, std::string* text)
+{
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+    if (!root) return E_OUTOFMEMORY;
+    const HRESULT hr = state.WriteClipboardData(root.get(), 2);
+    if (hr != S_OK) return hr;
+    return FormatTree(transport, root.get(), text);
+}
+
+bool NamesStates(const CQ8Command& command)
+{
+    if (command.Action() != CA_Replace && command.Action() != CA_Edit) return false;
+    const CQ7DataModelItem* item = command.DataItem();
+    if (!item) return false;
+    const VARTYPE vt = item->Value().vt();
+    return vt == VT_I4 || vt == VT_I2 || vt == (VT_ARRAY | VT_I4);
+}
+
+}  // namespace
+
+HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard)
+{
+    if (text.empty()) return S_FALSE;
+    CQ8Command* command = GetCommand();
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(GetTransport(), text, &tree);
+    if (hr != S_OK) return hr;
+    const CQ7DataModelItem* buttonItem = ChildOf(FindChild(tree.get(), kPageItem), 1);
+    const CQ7DataModelItem* typeItem = ChildOf(buttonItem, 0);
+    std::int64_t sourceType = 0;
+    if (!typeItem || !typeItem->Value().GetInteger(sourceType)) {
+        Trace("ERROR: Invalid value or type in the button tag\n");
+        return E_UNEXPECTED;
+    }
+    const bool first = command && command->IsUndoable();
+    std::string undoText;
+    if (first) {
+        hr = OwnStateText(m_state, GetTransport(), &undoText);
+        if (hr != S_OK) return hr;
+    }
+    std::map<std::string, std::string> images;
+    std::map<std::string, std::string> sounds;
+    if (fromClipboard == VARIANT_TRUE && m_panel) {
+        m_panel->PasteImages(VARIANT_FALSE, &images);
+        m_panel->PasteSounds(&sounds);
+    }
+    std::unique_ptr<CMementoSwap> swap;
+    if (first) swap = std::make_unique<CMementoSwap>(command);
+
+    if (sourceType == 1 || sourceType == 3) {
+        // A multi-state button's states: the page takes the first one.
+        std::unique_ptr<CQ7Button> source(new (std::nothrow) CQ7Button(m_buttonPanel));
+        if (!source) {
+            if (swap) swap->Restore();
+            return E_OUTOFMEMORY;
+        }
+        source->SetHolder(this);
+        source->SetCommand(nullptr);
+        source->SetID(m_id);
+        hr = source->ReadButtonData(buttonItem, 0, 0, -1, 0, tree.get());
+        if (hr == S_OK) {
+            source->SelectStates(nullptr, nullptr);
+            if (fromClipboard == VARIANT_TRUE && m_panel) {
+                const std::list<CQ7State*> states(source->SelectedStates().begin(), source->SelectedStates().end());
+                m_panel->RemapPastedReferences({}, states, images, sounds);
+            }
+            CQ7State* state1 = nullptr;
+            if (command && NamesStates(*command) && source->GetState(1, &state1) == S_OK && state1) {
+                const std::int32_t number = m_state.GetNumber();
+                m_state = *state1;
+                m_state.SetNumber(number);
+                BindOwnState();
+            }
+        }
+    } else {
+        const CQ7DataModelItem* stateItem = FindChild(buttonItem, kStateItem);
+        std::unique_ptr<CQ7State> state(new (std::nothrow) CQ7State(m_buttonPanel));
+        if (!state || !stateItem) {
+            if (swap) swap->Restore();
+            return state ? E_UNEXPECTED : E_OUTOFMEMORY;
+        }
+        // Bound like the own state, so that it takes what the own state takes.
+        if (CQ7PopupPage* popup = GetPopupPageObject())
+            state->SetOwnerPopupPage(popup);
+        else
+            state->SetOwnerPage(this);
+        hr = state->ReadStateData(stateItem, -1, 0, tree.get());
+        if (hr == S_OK) {
+            if (fromClipboard == VARIANT_TRUE && m_panel)
+                m_panel->RemapPastedReferences({}, {state.get()}, images, sounds);
+            if (command && (command->Action() == CA_Replace || command->Action() == CA_Edit)) {
+                const std::int32_t number = m_state.GetNumber();
+                m_state = *state;
+                m_state.SetNumber(number);
+                BindOwnState();
+            }
+        }
+    }
+    if (hr != S_OK) {
+        if (swap) swap->Restore();
+        return hr;
+    }
+
+    // The colours of a page state are always opaque (no undo for that); a
+    // popup page keeps the pasted colours, so its background may stay
+    // translucent.
+    if (!GetPopupPageObject()) {
+        CQ8Command* stateCommand = m_state.GetCommand();
+        m_state.SetCommand(nullptr);
+        MakeOpaque(m_state, kFillColorId);
+        MakeOpaque(m_state, kBorderColorId);
+        m_state.SetCommand(stateCommand);
+    }
+
+    if (!first) return S_OK;
+    std::string redoText;
+    hr = OwnStateText(m_state, GetTransport(), &redoText);
+    if (hr == S_OK) {
+        try {
+            auto redo = std::make_unique<CQ8Command>();
+            CopyCommandTargets(redo.get());
+            *redo = *command;
+            delete redo->TakeMemento();
+            redo->SetText(VARIANT::Bstr(std::move(redoText)));
+            redo->ClearObjectPointers();
+            if (sourceType == 1 || sourceType == 3) redo->SetName("State Paste");
+            auto undo = std::make_unique<CQ8Command>();
+            *undo = *command;
+            delete undo->TakeMemento();
+            VARIANT one = VARIANT::I4(1);
+            delete undo->DataItem();
+            undo->SetDataItem(new CQ7DataModelItem(kStateNumberItem, &one));
+            undo->SetText(VARIANT::Bstr(undoText));
+            undo->ClearObjectPointers();
+            command->Memento()->SetRedoCommand(redo.release());
+            command->Memento()->SetUndoCommand(undo.release());
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;
+        }
+    }
+    if (hr != S_OK) {
+        swap->Restore();
+        return hr;
+    }
+    swap->Merge();
+    return S_OK;
+}
+
+HRESULT CQ7Page::RemoveCutButton(CQ7Button* button)
+{
+    if (!button || Slot(button->ID()) != button) return S_FALSE;
+    ForgetButton(button->ID());
+    std::int32_t removed = 0;
+    return RemoveButton(button, &removed);
+}

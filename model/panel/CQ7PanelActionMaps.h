@@ -1,0 +1,50 @@
+// What the event-action containers of a panel's pages and buttons need of
+// the panel: its id, the page and button names for the code maps, the
+// paste controls of its document manager, and the code maps in which
+// command and string actions are filed. The panel makes one on first use.
+#pragma once
+
+#include "model/actions/IQ8ActionDocManager.h"
+#include "model/actions/IQ8ActionPanel.h"
+
+class CQ7Panel;
+
+class CQ7PanelActionMaps : public Q8DataModel::IQ8ActionPanel, public Q8DataModel::IQ8ActionDocManager {
+public:
+    explicit CQ7PanelActionMaps(CQ7Panel& panel) : m_panel(panel) {}
+    CQ7PanelActionMaps(const CQ7PanelActionMaps&) = delete;
+    CQ7PanelActionMaps& operator=(const CQ7PanelActionMaps&) = delete;
+
+    // ---- IQ8ActionPanel ----
+    std::int32_t GetPanelID() const override;
+    // Null while the panel is held by no document manager.
+    Q8DataModel::IQ8ActionDocManager* GetDocManager() const override;
+    // The panel keeps no page-flip and launch maps yet: nothing is filed (1).
+    HRESULT AddLaunchActionMap(std::int32_t actionCode, const std::string& targetName, std::int32_t pageId,
+                               std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId) override;
+    HRESULT AddPageFlipActionMap(std::int32_t actionCode, const std::string& targetName, std::int32_t pageId,
+                                 std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId) override;
+    HRESULT AddCommandCodeMap(std::int32_t port, std::int32_t pageId, std::int32_t buttonId,
+                              const std::string& pageName, const std::string& buttonName, std::int32_t eventIndex,
+                              Q8DataModel::CQ8Action* action) override;
+    HRESULT AddStringCodeMap(std::int32_t port, std::int32_t pageId, std::int32_t buttonId,
+                             const std::string& pageName, const std::string& buttonName, std::int32_t eventIndex,
+                             Q8DataModel::CQ8Action* action) override;
+    HRESULT RemoveCodeMapEntry(std::int32_t pageId, std::int32_t buttonId, std::int32_t kind, std::int32_t eventIndex,
+                               const Q8DataModel::CQ8Action* action) override;
+    HRESULT RemoveEventMaps(std::int32_t kind, std::int32_t pageId, std::int32_t buttonId,
+                            std::int32_t eventIndex) override;
+    HRESULT QueueCommand(CQ8Command* command) override;
+
+    // ---- IQ8ActionDocManager ----
+    // The names actions ask for: a page's or popup page's "Name" (0x205) by
+    // its id from the page lists, and a loaded button's "Name" (0x307);
+    // E_FAIL for other properties, 1 for an id that names nothing.
+    HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
+                        std::int32_t buttonId, std::int32_t stateNumber, std::int32_t paletteIndex,
+                        std::int32_t entryIndex) override;
+    VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) const override;
+
+private:
+    CQ7Panel& m_panel;
+};

@@ -1,0 +1,404 @@
+#include "model/panel/CQ7PanelButtonServices.h"
+
+#include "model/CQ7DMPreferences.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/CommandTargets.h"
+#include "model/ITextTransport.h"
+#include "model/Q8Command.h"
+#include "model/button/CQ7State.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7BorderDef.h"
+#include "model/resources/CQ7BorderStyle.h"
+#include "model/resources/CQ7PPF.h"
+
+#include <algorithm>
+
+CQ7PanelButtonServices::CQ7PanelButtonServices(CQ7Panel& panel) : m_panel(panel) {}
+
+CQ7DocManager* CQ7PanelButtonServices::DocManager() const { return m_panel.DocManager(); }
+
+// ---- Identity, properties and marks ----
+
+std::int32_t CQ7PanelButtonServices::GetPanelID() const { return m_panel.GetPanelID(); }
+
+HRESULT CQ7PanelButtonServices::GetPanelType(VARIANT* out) { return m_panel.GetPanelType(out); }
+
+HRESULT CQ7PanelButtonServices::GetScreenWidth(VARIANT* out) { return m_panel.GetScreenWidth(out); }
+
+HRESULT CQ7PanelButtonServices::GetScreenHeight(VARIANT* out) { return m_panel.GetScreenHeight(out); }
+
+HRESULT CQ7PanelButtonServices::GetSetupPagesProject(VARIANT* out) { return m_panel.GetSetupPagesProject(out); }
+
+HRESULT CQ7PanelButtonServices::GetSetupPort(VARIANT* out)
+{
+    if (!out) return S_FALSE;
+    *out = VARIANT::I4(m_panel.GetSetupPortNumber());
+    return S_OK;
+}
+
+HRESULT CQ7PanelButtonServices::GetCheckReservedAddresses(VARIANT* out)
+{
+    return m_panel.GetCheckReservedAddresses(out);
+}
+
+HRESULT CQ7PanelButtonServices::GetCheckReservedChannels(VARIANT* out)
+{
+    return m_panel.GetCheckReservedChannels(out);
+}
+
+HRESULT CQ7PanelButtonServices::GetCheckReservedLevels(VARIANT* out) { return m_panel.GetCheckReservedLevels(out); }
+
+VARIANT_BOOL CQ7PanelButtonServices::GetNoSoundFlag()
+{
+    // The panel keeps the flag in step with its panel type (and conversions).
+    return m_panel.GetNoSoundFlag();
+}
+
+VARIANT_BOOL CQ7PanelButtonServices::GetPastingMark() { return m_panel.GetClipboardPasteFlag(); }
+
+HRESULT CQ7PanelButtonServices::SetPastingMark(VARIANT_BOOL on)
+{
+    m_panel.SetClipboardPasteFlag(on);
+    return S_OK;
+}
+
+CQ8Command* CQ7PanelButtonServices::GetCurrentCommand() { return m_panel.GetCommand(); }
+
+Q8DataModel::IQ8ActionPanel* CQ7PanelButtonServices::GetActionPanel() { return m_panel.GetActionPanel(); }
+
+std::int32_t CQ7PanelButtonServices::GetClipboardCopyMark()
+{
+    return m_panel.GetWritingFlag() != 0 || m_panel.GetStateCopyFlag() != 0 ? 1 : 0;
+}
+
+std::int32_t CQ7PanelButtonServices::GetPageCopyMark() { return m_panel.GetWritingFlag() != 0 ? 1 : 0; }
+
+// ---- Rescaling pastes ----
+// Pastes from panels of another size carry no fix-ups here: every object
+// keeps the names and offsets it brings.
+
+HRESULT CQ7PanelButtonServices::ScaleBorderName(const std::string&, CQ7DMBase*, std::string*) { return S_FALSE; }
+
+HRESULT CQ7PanelButtonServices::ScaleTextOffset(std::int32_t, CQ7DMBase*, std::int32_t, std::int32_t*)
+{
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelButtonServices::ScaleMaskImageForPaste(const std::string&, CQ7State*, std::int32_t, std::int32_t,
+                                                       std::string*)
+{
+    return S_FALSE;
+}
+
+// ---- Feature counts ----
+
+HRESULT CQ7PanelButtonServices::AddFeatureCount(std::int32_t kind, std::int32_t n)
+{
+    m_panel.AddFeatureUse(kind, n);
+    return S_OK;
+}
+
+HRESULT CQ7PanelButtonServices::RemoveFeatureCount(std::int32_t kind, std::int32_t n)
+{
+    m_panel.RemoveFeatureUse(kind, n);
+    return S_OK;
+}
+
+// ---- Fonts ----
+
+HRESULT CQ7PanelButtonServices::AddFontReference(const std::string& fontFile, std::int32_t count)
+{
+    if (fontFile.empty() || count <= 0) return S_FALSE;
+    m_fontReferences[fontFile] += count;
+    return S_OK;
+}
+
+HRESULT CQ7PanelButtonServices::RemoveFontReference(const std::string& fontFile, std::int32_t count)
+{
+    auto it = m_fontReferences.find(fontFile);
+    if (it == m_fontReferences.end() || count <= 0) return S_FALSE;
+    it->second = std::max(0, it->second - count);
+    if (it->second == 0) m_fontReferences.erase(it);
+    return S_OK;
+}
+
+HRESULT CQ7PanelButtonServices::FindPanelFontFile(const std::string&, std::string*)
+{
+    // The panel keeps no font records of its own yet.
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelButtonServices::FindSystemFontByName(const std::string&, std::string*)
+{
+    // The document manager keeps no installed-font catalogue yet.
+    return S_FALSE;
+}
+
+// ---- Images and sounds ----
+
+VARIANT_BOOL CQ7PanelButtonServices::IsImageInProject(const std::string& name) { return m_panel.IsImageInProject(name); }
+
+VARIANT_BOOL CQ7PanelButtonServices::IsSoundInProject(const std::string& name) { return m_panel.IsSoundInProject(name); }
+
+HRESULT CQ7PanelButtonServices::AddImageReference(const std::string& name, std::int32_t kind, std::int32_t holderId,
+                                                  std::int32_t buttonId, std::int32_t stateNumber,
+                                                  const std::string& holderName, const std::string& buttonName,
+                                                  std::int32_t count)
+{
+    CQ7ColImageMap* images = m_panel.ImageCollection();
+    if (!images) return S_FALSE;
+    return images->AddImageReference(name, kind, holderId, buttonId, stateNumber, holderName, buttonName, count);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveImageReference(const std::string& name, std::int32_t kind,
+                                                     std::int32_t holderId, std::int32_t buttonId,
+                                                     std::int32_t stateNumber)
+{
+    CQ7ColImageMap* images = m_panel.ImageCollection();
+    if (!images) return S_FALSE;
+    return images->RemoveImageReference(name, kind, holderId, buttonId, stateNumber);
+}
+
+HRESULT CQ7PanelButtonServices::MoveImageReference(const std::string& name, std::int32_t kind,
+                                                   std::int32_t holderId, std::int32_t buttonId,
+                                                   std::int32_t oldNumber, std::int32_t newNumber)
+{
+    CQ7ColImageMap* images = m_panel.ImageCollection();
+    if (!images) return S_FALSE;
+    return images->MoveImageReference(name, kind, holderId, buttonId, oldNumber, newNumber);
+}
+
+HRESULT CQ7PanelButtonServices::AddSoundReference(const std::string& name, std::int32_t holderId,
+                                                  std::int32_t buttonId, std::int32_t stateNumber,
+                                                  const std::string& holderName, const std::string& buttonName)
+{
+    CQ7ColSoundMap* sounds = m_panel.SoundCollection();
+    if (!sounds) return S_FALSE;
+    return sounds->AddSoundReference(name, holderId, buttonId, stateNumber, holderName, buttonName);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveSoundReference(const std::string& name, std::int32_t holderId,
+                                                     std::int32_t buttonId, std::int32_t stateNumber)
+{
+    CQ7ColSoundMap* sounds = m_panel.SoundCollection();
+    if (!sounds) return S_FALSE;
+    return sounds->RemoveSoundReference(name, holderId, buttonId, stateNumber);
+}
+
+HRESULT CQ7PanelButtonServices::MoveSoundReference(const std::string& name, std::int32_t holderId,
+                                                   std::int32_t buttonId, std::int32_t oldNumber,
+                                                   std::int32_t newNumber)
+{
+    CQ7ColSoundMap* sounds = m_panel.SoundCollection();
+    if (!sounds) return S_FALSE;
+    return sounds->MoveSoundReference(name, holderId, buttonId, oldNumber, newNumber);
+}
+
+HRESULT CQ7PanelButtonServices::RenameButtonInImageReferences(const std::string& oldName,
+                                                              const std::string& newName, std::int32_t holderId,
+                                                              std::int32_t buttonId)
+{
+    CQ7ColImageMap* images = m_panel.ImageCollection();
+    if (!images) return S_FALSE;
+    return images->RenameButtonInImageReferences(oldName, newName, holderId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RenameButtonInSoundReferences(const std::string& oldName,
+                                                              const std::string& newName, std::int32_t holderId,
+                                                              std::int32_t buttonId)
+{
+    CQ7ColSoundMap* sounds = m_panel.SoundCollection();
+    if (!sounds) return S_FALSE;
+    return sounds->RenameButtonInSoundReferences(oldName, newName, holderId, buttonId);
+}
+
+// ---- Code maps ----
+
+HRESULT CQ7PanelButtonServices::AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                                  std::int32_t buttonId, const std::string& holderName,
+                                                  const std::string& buttonName)
+{
+    return m_panel.AddAddressCodeMap(port, code, holderId, buttonId, holderName, buttonName);
+}
+
+HRESULT CQ7PanelButtonServices::AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                                  std::int32_t buttonId, const std::string& holderName,
+                                                  const std::string& buttonName)
+{
+    return m_panel.AddChannelCodeMap(port, code, holderId, buttonId, holderName, buttonName);
+}
+
+HRESULT CQ7PanelButtonServices::AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                                std::int32_t buttonId, const std::string& holderName,
+                                                const std::string& buttonName, VARIANT_BOOL joystick)
+{
+    return m_panel.AddLevelCodeMap(port, code, holderId, buttonId, holderName, buttonName, joystick);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
+{
+    return m_panel.RemoveCodeMap(holderId, buttonId, kind);
+}
+
+// ---- Drop maps ----
+
+HRESULT CQ7PanelButtonServices::AddButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId,
+                                                       const std::string& pageName, const std::string& buttonName)
+{
+    return m_maps.AddButtonDropTargetMap(pageId, buttonId, pageName, buttonName);
+}
+
+HRESULT CQ7PanelButtonServices::AddButtonDropGroupMap(std::int32_t groupId, const std::string& groupName,
+                                                      std::int32_t pageId, const std::string& pageName,
+                                                      std::int32_t buttonId, const std::string& buttonName)
+{
+    return m_maps.AddButtonDropGroupMap(groupId, groupName, pageId, pageName, buttonId, buttonName);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId)
+{
+    return m_maps.RemoveButtonDropTargetMap(pageId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveButtonDropGroupMap(std::int32_t pageId, std::int32_t buttonId)
+{
+    return m_maps.RemoveButtonDropGroupMap(pageId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RenameButtonInDropGroupMaps(const std::string& oldName, const std::string& newName,
+                                                            std::int32_t holderId, std::int32_t buttonId)
+{
+    return m_maps.RenameButtonInDropGroupMap(oldName, newName, holderId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RenameButtonInDropTargetMaps(const std::string& oldName,
+                                                             const std::string& newName, std::int32_t holderId,
+                                                             std::int32_t buttonId)
+{
+    return m_maps.RenameButtonInDropTargetMap(oldName, newName, holderId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RenameButtonInDropTargetGroups(const std::string&, const std::string&, std::int32_t,
+                                                               std::int32_t)
+{
+    // The panel keeps no drop groups yet, so no group lists the button.
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelButtonServices::FindDropTargetGroupID(const std::string&, std::int32_t* id)
+{
+    if (id) *id = 0;
+    // Without drop groups no name finds one.
+    return E_FAIL;
+}
+
+// ---- Dynamic-data and sub-page-view button maps ----
+
+HRESULT CQ7PanelButtonServices::AddDynDataButtonMap(std::int32_t kind, const std::string& source,
+                                                    const std::string& mapping, std::int32_t holderId,
+                                                    std::int32_t buttonId)
+{
+    return m_maps.AddDynDataButtonMap(kind, source, mapping, holderId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveDynDataButtonMap(std::int32_t holderId, std::int32_t buttonId)
+{
+    return m_maps.RemoveDynDataButtonMap(holderId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::AddSubPageViewButtonMap(std::int32_t setId, std::int32_t holderId,
+                                                        std::int32_t buttonId)
+{
+    return m_maps.AddSubPageViewButtonMap(setId, holderId, buttonId);
+}
+
+HRESULT CQ7PanelButtonServices::RemoveSubPageViewButtonMap(std::int32_t holderId, std::int32_t buttonId)
+{
+    return m_maps.RemoveSubPageViewButtonMap(holderId, buttonId);
+}
+
+// ---- Clipboard ----
+
+HRESULT CQ7PanelButtonServices::CopyStateToClipboard(CQ7State* state, VARIANT_BOOL undoable, CQ8Command* command,
+                                                     VARIANT_BOOL setupPages)
+{
+    // A user's copy goes onto the clipboard; a replay (not undoable) keeps
+    // the text in its command.
+    return m_panel.CopyState(state, undoable == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE, command, setupPages);
+}
+
+// ---- Document manager services ----
+
+HRESULT CQ7PanelButtonServices::ResolveCommandTargets(CQ8Command* command)
+{
+    CQ7DocManager* manager = DocManager();
+    if (!manager || !command) return E_INVALIDARG;
+    CommandTargets targets;
+    return manager->ResolveCommandTargets(command, &targets);
+}
+
+HRESULT CQ7PanelButtonServices::ExecuteExternalButtonCommand(CQ8Command* command)
+{
+    return m_panel.ExecuteExternalButtonCommand(command);
+}
+
+ITextTransport* CQ7PanelButtonServices::GetTextTransport()
+{
+    if (CQ7DocManager* manager = DocManager())
+        if (ITextTransport* transport = manager->GetTransport()) return transport;
+    return m_panel.GetTransport();
+}
+
+HRESULT CQ7PanelButtonServices::ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!tree) return E_INVALIDARG;
+    ITextTransport* transport = GetTextTransport();
+    if (!transport) return E_UNEXPECTED;
+    const VARIANT value = VARIANT::Bstr(text);
+    return transport->ParseText(&value, tree, 0);
+}
+
+HRESULT CQ7PanelButtonServices::QueueCommand(CQ8Command* command) { return m_panel.QueueCommand(command); }
+
+HRESULT CQ7PanelButtonServices::FindPanelType(const std::string& name, CQ7PPF* out)
+{
+    CQ7DocManager* manager = DocManager();
+    if (!manager || !out) return S_FALSE;
+    std::string typeName = name;
+    return manager->FindPanelType(&typeName, out, VARIANT_FALSE) == S_OK ? S_OK : S_FALSE;
+}
+
+HRESULT CQ7PanelButtonServices::FindBorderStyle(const std::string& name, CQ7BorderStyle* out)
+{
+    CQ7DocManager* manager = DocManager();
+    if (!manager || !out) return S_FALSE;
+    const CQ7BorderStyle* style = nullptr;
+    if (manager->FindBorderStyle(name, &style) != S_OK || !style) return S_FALSE;
+    *out = *style;
+    return S_OK;
+}
+
+HRESULT CQ7PanelButtonServices::GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names)
+{
+    CQ7DocManager* manager = DocManager();
+    if (!manager || !names) return S_FALSE;
+    std::vector<CQ7BorderDef> defs;
+    HRESULT hr = manager->GetBorderStyleDefs(styleName, &defs);
+    if (hr != S_OK) return hr;
+    names->clear();
+    for (const CQ7BorderDef& def : defs) names->push_back(def.DefinitionName());
+    return S_OK;
+}
+
+const CQ7DMPreferences* CQ7PanelButtonServices::GetPreferences()
+{
+    CQ7DocManager* manager = DocManager();
+    return manager ? &manager->GetPreferences() : nullptr;
+}
+
+VARIANT_BOOL CQ7PanelButtonServices::GetPasteControl(CQ7DocManager::PasteControl control)
+{
+    CQ7DocManager* manager = DocManager();
+    return manager ? manager->GetPasteControl(control) : VARIANT_FALSE;
+}

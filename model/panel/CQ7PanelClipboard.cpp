@@ -1,0 +1,788 @@
+// The panel's clipboard: copies of buttons, states, pages and popup pages as
+// item trees turned into XML text, either onto the system clipboard under
+// their model clipboard format or into the command's text (the undo and redo
+// replays); the page and popup-page pastes with the naming rules of pasted
+// pages; and the images and sounds that travel with a copy.
+//
+// Clipboard data may come from another program: every text read here goes
+// through the block readers of Clipboard.h (bounded by the block size, only
+// terminated texts) and the parser; file names found in clipboard blocks are
+// taken as plain names inside the clipboard folder only.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/CQ7DMPreferences.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/Clipboard.h"
+#include "model/ITextTransport.h"
+#include "model/ModelClipboardFormats.h"
+#include "model/Q8Command.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/panel/CPageFileList.h"
+#include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
+
+#include <functional>
+#include <new>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
+constexpr HRESULT kPageNameTaken = MakeHResult(0xF0000811u);
+constexpr HRESULT kPopupNameTaken = MakeHResult(0xF0000812u);
+constexpr HRESULT kInvalidName = MakeHResult(0xF0000813u);
+constexpr HRESULT kLeadingBlank = MakeHResult(0xF0000815u);
+constexpr HRESULT kLeadingUnderscores = MakeHResult(0xF0000823u);
+
+constexpr std::int32_t kPageNameItem = 0x205;
+constexpr std::int32_t kPopupNameItem = 0x21F;
+constexpr std::int32_t kClipButtonItem = 0x301;
+constexpr std::int32_t kClipPageItem = 0x201;
+constexpr std::int32_t kClipButtonTypeItem = 0x304;
+constexpr std::size_t kMaxWantedName = 128;
+// Copy ids of the resource collector: buttons from 257 on, states from 513 on.
+constexpr std::int32_t kFirstButtonCopyID = 257;
+constexpr std::int32_t kFirstStateCopyID = 513;
+
+void Trace(const char* message)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", message);
+}
+
+std::uint32_t FormatOf(std::int32_t kind)
+{
+    const std::int32_t format = GetModelClipboardFormat(kind);
+    return format > 0 ? static_cast<std::uint32_t>(format) : 0u;
+}
+
+// Clears the panel's clipboard flags on every way out.
+class CWritingFlags {
+public:
+    CWritingFlags(CQ7Panel& panel, std::int32_t writing, std::int32_t stateCopy) : m_panel(panel)
+    {
+        m_panel.SetClipboardWritingFlags(writing, stateCopy);
+    }
+    ~CWritingFlags() { m_panel.SetClipboardWritingFlags(0, 0); }
+    CWritingFlags(const CWritingFlags&) = delete;
+    CWritingFlags& operator=(const CWritingFlags&) = delete;
+
+private:
+    CQ7Panel& m_panel;
+};
+
+// Clears the clipboard-paste flag on every way out.
+class CPasteFlag {
+public:
+    CPasteFlag(CQ7Panel& panel, bool on) : m_panel(panel), m_on(on)
+    {
+        if (m_on) m_panel.SetClipboardPasteFlag(VARIANT_TRUE);
+    }
+    ~CPasteFlag()
+    {
+        if (m_on) m_panel.SetClipboardPasteFlag(VARIANT_FALSE);
+    }
+    CPasteFlag(const CPasteFlag&) = delete;
+    CPasteFlag& operator=(const CPasteFlag&) = delete;
+
+private:
+    CQ7Panel& m_panel;
+    bool m_on;
+};
+
+ITextTransport* TransportOf(const CQ7Panel& panel)
+{
+    if (ITextTransport* transport = panel.GetTransport()) return transport;
+    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
+}
+
+HRESULT FormatTree(ITextTransport* transport, CQ7DataModelItem* tree, std::string* text)
+{
+    if (!transport) return E_FAIL;
+    VARIANT formatted;
+    const HRESULT hr = transport->FormatText(kTransportFormatXmlText, &formatted, tree, 0);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (formatted.vt() != VT_BSTR) return E_FAIL;
+    *text = formatted.bstrVal();
+    return S_OK;
+}
+
+HRESULT ParseTree(ITextTransport* transport, const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!transport) return E_FAIL;
+    const VARIANT value = VARIANT::Bstr(text);
+    const HRESULT hr = transport->ParseText(&value, tree, 0);
+    if (hr == S_OK && !*tree) return E_FAIL;
+    return hr;
+}
+
+// One copy of the four kinds: the lists the resource collector sees, the two
+// writers and how the copy ids are cleared again.
+struct CopyJob {
+    std::list<CQ7Button*> buttons;
+    std::list<CQ7State*> states;
+    std::function<HRESULT(CQ7DataModelItem*)> writeForClipboard;
+    std::function<HRESULT(CQ7DataModelItem*)> writeForCommand;
+    std::function<void()> clearCopyIDs;
+    std::int32_t kind = 0;
+    std::int32_t setupKind = 0;
+    bool withPanelFormat = false;
+    std::int32_t writing = 1;
+    std::int32_t stateCopy = 1;
+};
+
+HRESULT RunCopy(CQ7Panel& panel, CopyJob& job, VARIANT_BOOL toClipboard, CQ8Command* command,
+                VARIANT_BOOL setupPages)
+{
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
+    if (!root) {
+        Trace("ERROR: Unable to allocate a DataModelItem\n");
+        return E_OUTOFMEMORY;
+    }
+    CWritingFlags flags(panel, job.writing, job.stateCopy);
+    ITextTransport* transport = TransportOf(panel);
+
+    if (toClipboard == VARIANT_FALSE) {
+        // The undo and redo replays carry the text in the command and never
+        // touch the system clipboard, the collector or the copy ids.
+        HRESULT hr = job.writeForCommand(root.get());
+        if (hr != S_OK) return hr;
+        std::string text;
+        hr = FormatTree(transport, root.get(), &text);
+        if (hr != S_OK) return hr;
+        if (!command) return E_FAIL;
+        return command->SetText(VARIANT::Bstr(std::move(text)));
+    }
+
+    if (OpenClipboard() == S_OK) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    if (OpenClipboard() != S_OK) {
+        Trace("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
+        job.clearCopyIDs();
+        return kClipboardOpenFailed;
+    }
+    panel.CollectClipboardResources(job.buttons, job.states);
+    if (job.withPanelFormat) SetClipboardText(FormatOf(MCF_Panel), panel.UniqueIDText());
+
+    HRESULT hr = job.writeForClipboard(root.get());
+    if (hr == S_OK) {
+        std::string text;
+        hr = FormatTree(transport, root.get(), &text);
+        if (hr == S_OK) {
+            // Whether the clipboard takes the text does not change the
+            // result: the copy itself succeeded.
+            const std::int32_t kind = setupPages == VARIANT_TRUE ? job.setupKind : job.kind;
+            if (SetClipboardText(FormatOf(kind), text) != S_OK) Trace("ERROR: The clipboard refused the data\n");
+        }
+    }
+    CloseClipboard();
+    job.clearCopyIDs();
+    return hr;
+}
+
+// The text of a format on the clipboard, read within its block; false when
+// the clipboard cannot be opened. An absent or unusable block gives an empty
+// text.
+bool ReadClipboardText(std::int32_t kind, std::string* text)
+{
+    text->clear();
+    if (OpenClipboard() != S_OK) return false;
+    const std::uint32_t format = FormatOf(kind);
+    if (format != 0) GetClipboardText(format, text);
+    CloseClipboard();
+    return true;
+}
+
+bool HasForbiddenCharacter(const std::string& name)
+{
+    return name.find_first_of("|.:*?<>/\\\"") != std::string::npos;
+}
+
+// How a wanted name from the command's data item can be used.
+enum class WantedName { Valid, NotUsable, Forbidden, LeadingBlank, LeadingUnderscores };
+
+WantedName JudgeWantedName(const CQ7Panel& panel, const std::string* wanted)
+{
+    if (!wanted) return WantedName::NotUsable;
+    const std::string& w = *wanted;
+    if (!w.empty() && w[0] == ' ') return WantedName::LeadingBlank;
+    if (w.size() >= 2 && w[0] == '_' && w[1] == '_') return WantedName::LeadingUnderscores;
+    if (HasForbiddenCharacter(w)) return WantedName::Forbidden;
+    if (!w.empty() && w.size() <= kMaxWantedName && panel.CheckNameInUse(w) == S_OK) return WantedName::Valid;
+    return WantedName::NotUsable;
+}
+
+void ReplaceNameItem(CQ8Command* command, std::int32_t itemId, const std::string& name)
+{
+    if (!command) return;
+    VARIANT value = VARIANT::Bstr(name);
+    auto* item = new (std::nothrow) CQ7DataModelItem(itemId, &value);
+    if (!item) return;
+    delete command->DataItem();
+    command->SetDataItem(item);
+}
+
+// The states of the page's own state and its buttons (in id order) with the
+// buttons, for the resource collector and the remapping of a paste.
+void GatherPage(CQ7Page& page, std::list<CQ7Button*>* buttons, std::list<CQ7State*>* states)
+{
+    states->push_back(page.GetOwnState());
+    for (CQ7Button* button : page.Buttons()) {
+        buttons->push_back(button);
+        button->SelectStates(nullptr, states);
+    }
+}
+
+// The resource names a state uses: its bitmap entries and mask image, and
+// its sound.
+void ResourcesOf(const CQ7State& state, std::vector<std::string>* images, std::vector<std::string>* sounds)
+{
+    for (std::int32_t i = 1; i <= state.BitmapEntryCount(); ++i) {
+        std::string name;
+        state.GetBitmapEntryName(i, &name);
+        if (!name.empty()) images->push_back(name);
+    }
+    std::string mask;
+    state.GetMaskImageName(&mask);
+    if (!mask.empty()) images->push_back(mask);
+    std::string sound;
+    state.GetSoundName(&sound);
+    if (!sound.empty()) sounds->push_back(sound);
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+// ---- Copies ----------------------------------------------------------------
+
+HRESULT CQ7Panel::CopyButton(CQ7Button* button, VARIANT_BOOL toClipboard, CQ8Command* command,
+                             VARIANT_BOOL setupPages)
+{
+    if (!button) return E_INVALIDARG;
+    if (!command) command = GetCommand();
+    CopyJob job;
+    job.kind = MCF_Button;
+    job.setupKind = MCF_DynSetupButton;
+    if (toClipboard != VARIANT_FALSE) {
+        button->SelectStates(nullptr, nullptr);
+        job.buttons.push_back(button);
+        job.states.assign(button->SelectedStates().begin(), button->SelectedStates().end());
+    }
+    job.writeForClipboard = [button](CQ7DataModelItem* root) { return button->WriteClipboardData(root, 0, 2); };
+    job.writeForCommand = [button](CQ7DataModelItem* root) {
+        const bool wasMarked = button->TestFlagBit(CQ7Button::kWritingMark) != 0;
+        button->SetWritingFlag(VARIANT_TRUE);
+        const HRESULT hr = button->WriteClipboardData(root, -1, 2);
+        if (!wasMarked) button->SetWritingFlag(VARIANT_FALSE);
+        return hr;
+    };
+    job.clearCopyIDs = [button]() { button->ClearCopyIDs(nullptr); };
+    return RunCopy(*this, job, toClipboard, command, setupPages);
+}
+
+HRESULT CQ7Panel::CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages)
+{
+    if (!state) return E_INVALIDARG;
+    if (!command) command = GetCommand();
+    // The tree tells the owning button's type (the paste of a multi-state
+    // button's state differs from a plain one).
+    std::int32_t buttonType = 0;
+    CQ7Button* owner = state->Button();
+    if (!owner && command) command->GetButton(&owner);
+    if (owner) buttonType = owner->GetTypeValue();
+    CopyJob job;
+    job.kind = MCF_State;
+    job.setupKind = MCF_DynSetupState;
+    job.writing = 0;
+    job.stateCopy = 1;
+    if (toClipboard != VARIANT_FALSE) job.states.push_back(state);
+    auto write = [state, buttonType](CQ7DataModelItem* root) {
+        const HRESULT hr = state->WriteClipboardData(root, 2);
+        if (hr != S_OK || buttonType == 0) return hr;
+        CQ7DataModelItem* page = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
+        CQ7DataModelItem* buttonItem = page && page->ChildCount() > 1 ? page->ChildAt(1) : nullptr;
+        CQ7DataModelItem* typeItem = buttonItem && buttonItem->ChildCount() > 0 ? buttonItem->ChildAt(0) : nullptr;
+        if (typeItem && typeItem->PropertyId() == kClipButtonTypeItem) {
+            VARIANT type = VARIANT::I2(static_cast<std::int16_t>(buttonType));
+            typeItem->SetValue(&type);
+        }
+        return hr;
+    };
+    job.writeForClipboard = write;
+    job.writeForCommand = write;
+    job.clearCopyIDs = [state]() { state->SetCopyIDValue(0); };
+    return RunCopy(*this, job, toClipboard, command, setupPages);
+}
+
+HRESULT CQ7Panel::CopyPage(CQ7Page* page, VARIANT_BOOL toClipboard, VARIANT_BOOL setupPages)
+{
+    if (!page) return E_INVALIDARG;
+    CopyJob job;
+    job.kind = MCF_Page;
+    job.setupKind = MCF_DynSetupPage;
+    job.withPanelFormat = true;
+    if (toClipboard != VARIANT_FALSE) GatherPage(*page, &job.buttons, &job.states);
+    job.writeForClipboard = [page](CQ7DataModelItem* root) { return page->WritePageData(root, 2, 1, 1, 1, 0, -1); };
+    job.writeForCommand = [page](CQ7DataModelItem* root) { return page->WritePageData(root, 2, 1, 1, 0, 0, 0); };
+    job.clearCopyIDs = [&job]() {
+        for (CQ7Button* button : job.buttons) button->SetCopyIDValue(0);
+        for (CQ7State* state : job.states) state->SetCopyIDValue(0);
+    };
+    return RunCopy(*this, job, toClipboard, GetCommand(), setupPages);
+}
+
+HRESULT CQ7Panel::CopyPopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL toClipboard, VARIANT_BOOL setupPages)
+{
+    if (!popupPage) return E_INVALIDARG;
+    CopyJob job;
+    job.kind = MCF_PopupPage;
+    job.setupKind = MCF_DynSetupPopup;
+    job.withPanelFormat = true;
+    if (toClipboard != VARIANT_FALSE) GatherPage(*popupPage, &job.buttons, &job.states);
+    job.writeForClipboard = [popupPage](CQ7DataModelItem* root) {
+        return popupPage->WritePopupPageData(root, 2, 1, 1, 0, -1);
+    };
+    job.writeForCommand = [popupPage](CQ7DataModelItem* root) {
+        return popupPage->WritePopupPageData(root, 2, 1, 1, 0, 0);
+    };
+    job.clearCopyIDs = [&job]() {
+        for (CQ7Button* button : job.buttons) button->SetCopyIDValue(0);
+        for (CQ7State* state : job.states) state->SetCopyIDValue(0);
+    };
+    return RunCopy(*this, job, toClipboard, GetCommand(), setupPages);
+}
+
+// ---- Resources that travel with a copy --------------------------------------
+
+HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states)
+{
+    std::int32_t nextButton = kFirstButtonCopyID;
+    for (CQ7Button* button : buttons)
+        if (button) button->SetCopyIDValue(nextButton++);
+    std::int32_t nextState = kFirstStateCopyID;
+    std::vector<std::string> images;
+    std::vector<std::string> sounds;
+    for (CQ7State* state : states) {
+        if (!state) continue;
+        state->SetCopyIDValue(nextState++);
+        ResourcesOf(*state, &images, &sounds);
+    }
+    if (!m_docManager) return S_OK;
+
+    // Each file once (names ignore case), copied into the internal
+    // clipboard folder, where a paste in this program finds it.
+    auto place = [this](const std::vector<std::string>& names, std::int32_t kind, std::int32_t fileKind) {
+        std::set<std::string> seen;
+        std::vector<std::string> entries;
+        const bool image = kind == MCF_ImageInternal;
+        m_docManager->ClearClipboardFiles(fileKind, VARIANT_TRUE);
+        for (const std::string& name : names) {
+            if (!IsPlainResourceName(name) || !seen.insert(LowerResourceKey(name)).second) continue;
+            if ((image ? IsImageInProject(name) : IsSoundInProject(name)) != VARIANT_TRUE) continue;
+            std::string source;
+            std::string target;
+            if (MakeConfinedPath(m_resourceFolder, name, &source) != S_OK || !IsRegularFile(source)) continue;
+            if (m_docManager->MakeClipboardFilePath(name, VARIANT_TRUE, &target) != S_OK) continue;
+            if (CopyResourceFile(source, target, false) != S_OK) continue;
+            entries.push_back(name);
+        }
+        if (!entries.empty()) SetClipboardStringList(FormatOf(kind), m_uniqueID, entries);
+    };
+    place(images, MCF_ImageInternal, 8);
+    place(sounds, MCF_SoundInternal, 9);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* renamed)
+{
+    if (renamed) renamed->clear();
+    if (!m_docManager || !m_images || m_resourceFolder.empty()) return S_FALSE;
+    const bool opened = OpenClipboard() == S_OK;
+    std::string head;
+    std::vector<std::string> entries;
+    const HRESULT hr = GetClipboardStringList(FormatOf(MCF_ImageInternal), &head, &entries);
+    if (opened) CloseClipboard();
+    if (hr != S_OK || entries.empty()) return S_FALSE;
+    for (const std::string& entry : entries) {
+        // Plain names only, looked for inside the clipboard folder.
+        if (!IsPlainResourceName(entry) || IsImageInProject(entry) == VARIANT_TRUE) continue;
+        std::string source;
+        std::string target;
+        if (m_docManager->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
+            continue;
+        if (MakeConfinedPath(m_resourceFolder, entry, &target) != S_OK) continue;
+        if (CopyResourceFile(source, target, false) != S_OK) continue;
+        struct stat st {};
+        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
+        CQ7Image image(entry, 0, 0, size, 0, this);
+        image.SetChanged(VARIANT_TRUE);
+        m_images->InsertImage(image);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::PasteSounds(std::map<std::string, std::string>* renamed)
+{
+    if (renamed) renamed->clear();
+    if (!m_docManager || !m_sounds || m_resourceFolder.empty()) return S_FALSE;
+    const bool opened = OpenClipboard() == S_OK;
+    std::string head;
+    std::vector<std::string> entries;
+    const HRESULT hr = GetClipboardStringList(FormatOf(MCF_SoundInternal), &head, &entries);
+    if (opened) CloseClipboard();
+    if (hr != S_OK || entries.empty()) return S_FALSE;
+    for (const std::string& entry : entries) {
+        if (!IsPlainResourceName(entry) || IsSoundInProject(entry) == VARIANT_TRUE) continue;
+        std::string source;
+        std::string target;
+        if (m_docManager->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
+            continue;
+        if (MakeConfinedPath(m_resourceFolder, entry, &target) != S_OK) continue;
+        if (CopyResourceFile(source, target, false) != S_OK) continue;
+        struct stat st {};
+        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
+        CQ7Sound sound(entry, size, this);
+        sound.SetChanged(VARIANT_TRUE);
+        m_sounds->InsertSound(sound);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::RemapPastedReferences(const std::list<CQ7Button*>&, const std::list<CQ7State*>& states,
+                                        const std::map<std::string, std::string>& images,
+                                        const std::map<std::string, std::string>& sounds)
+{
+    if (images.empty() && sounds.empty()) return S_OK;
+    for (CQ7State* state : states) {
+        if (!state) continue;
+        for (std::int32_t i = 1; i <= state->BitmapEntryCount(); ++i) {
+            std::string name;
+            state->GetBitmapEntryName(i, &name);
+            const auto it = images.find(LowerResourceKey(name));
+            if (it != images.end()) SetBitmapEntryFileName(state, i, VARIANT::Bstr(it->second), false);
+        }
+        std::string mask;
+        state->GetMaskImageName(&mask);
+        if (const auto it = images.find(LowerResourceKey(mask)); !mask.empty() && it != images.end())
+            SetMaskImage(state, VARIANT::Bstr(it->second), false);
+        std::string sound;
+        state->GetSoundName(&sound);
+        if (const auto it = sounds.find(LowerResourceKey(sound)); !sound.empty() && it != sounds.end())
+            SetSound(state, VARIANT::Bstr(it->second), false);
+    }
+    return S_OK;
+}
+
+// ---- Page and popup-page pastes --------------------------------------------
+
+namespace {
+
+// What differs between the page and the popup-page paste.
+struct PageKind {
+    bool popup = false;
+    std::int32_t kind = MCF_Page;
+    std::int32_t setupKind = MCF_DynSetupPage;
+    std::int32_t nameItem = kPageNameItem;
+    HRESULT nameTaken = kPageNameTaken;
+};
+
+const PageKind kPageKind {false, MCF_Page, MCF_DynSetupPage, kPageNameItem, kPageNameTaken};
+const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPopupNameItem, kPopupNameTaken};
+
+}  // namespace
+
+HRESULT CQ7Panel::PastePage(CQ7Page*, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages, VARIANT_BOOL scale)
+{
+    CQ8Command* command = GetCommand();
+    ITextTransport* transport = TransportOf(*this);
+    if (fromClipboard == VARIANT_FALSE) {
+        if (!command || command->Text().empty()) return S_FALSE;
+        std::unique_ptr<CQ7DataModelItem> tree;
+        const HRESULT hr = ParseTree(transport, command->Text(), &tree);
+        if (hr != S_OK) return hr;
+        return CreatePageFromData(tree.get(), VARIANT_FALSE, scale);
+    }
+    CPasteFlag paste(*this, true);
+    std::string text;
+    if (!ReadClipboardText(setupPages == VARIANT_TRUE ? kPageKind.setupKind : kPageKind.kind, &text)) return S_FALSE;
+    if (text.empty()) return S_FALSE;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(transport, text, &tree);
+    if (hr != S_OK) return hr;
+    hr = CreatePageFromData(tree.get(), VARIANT_TRUE, scale);
+    if (hr != S_OK || !command) return hr;
+    // The redo rebuilds exactly the page that was pasted.
+    CQ7Page* added = nullptr;
+    command->GetPage(&added);
+    if (!added) return hr;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
+    if (!root) return E_OUTOFMEMORY;
+    hr = added->WritePageData(root.get(), 2, 1, 1, 1, 0, 0);
+    if (hr != S_OK) return hr;
+    std::string redo;
+    hr = FormatTree(transport, root.get(), &redo);
+    if (hr != S_OK) return hr;
+    return command->SetText(VARIANT::Bstr(std::move(redo)));
+}
+
+HRESULT CQ7Panel::PastePopupPage(CQ7PopupPage*, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages,
+                                 VARIANT_BOOL scale)
+{
+    CQ8Command* command = GetCommand();
+    ITextTransport* transport = TransportOf(*this);
+    if (fromClipboard == VARIANT_FALSE) {
+        if (!command || command->Text().empty()) return S_FALSE;
+        std::unique_ptr<CQ7DataModelItem> tree;
+        const HRESULT hr = ParseTree(transport, command->Text(), &tree);
+        if (hr != S_OK) return hr;
+        return CreatePopupPageFromData(tree.get(), VARIANT_FALSE, scale);
+    }
+    CPasteFlag paste(*this, true);
+    std::string text;
+    if (!ReadClipboardText(setupPages == VARIANT_TRUE ? kPopupKind.setupKind : kPopupKind.kind, &text))
+        return S_FALSE;
+    if (text.empty()) return S_FALSE;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(transport, text, &tree);
+    if (hr != S_OK) return hr;
+    hr = CreatePopupPageFromData(tree.get(), VARIANT_TRUE, scale);
+    if (hr != S_OK || !command) return hr;
+    CQ7PopupPage* added = nullptr;
+    command->GetPopupPage(&added);
+    if (!added) return hr;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
+    if (!root) return E_OUTOFMEMORY;
+    hr = added->WritePopupPageData(root.get(), 2, 1, 1, 0, 0);
+    if (hr != S_OK) return hr;
+    std::string redo;
+    hr = FormatTree(transport, root.get(), &redo);
+    if (hr != S_OK) return hr;
+    return command->SetText(VARIANT::Bstr(std::move(redo)));
+}
+
+namespace {
+
+// The naming of a pasted page or popup page (the name it read is name): 0
+// with the name to give it, or the result that stops the paste (the
+// command's data item then carries the suggested name).
+HRESULT NamePastedPage(CQ7Panel& panel, const PageKind& kind, CQ8Command* command, std::string* name)
+{
+    if (panel.CheckNameInUse(*name) == S_OK) {
+        panel.MakeUniqueName(name, CQ7Panel::kCopySuffix);
+        if (command && command->DataItem()) ReplaceNameItem(command, kind.nameItem, *name);
+        return S_OK;
+    }
+    // The name is taken: the command may carry the name the user wants.
+    std::string wantedText;
+    const std::string* wanted = nullptr;
+    const CQ7DataModelItem* item = command ? command->DataItem() : nullptr;
+    if (item && item->PropertyId() == kind.nameItem && item->Value().vt() == VT_BSTR) {
+        wantedText = item->Value().bstrVal();
+        wanted = &wantedText;
+    }
+    const WantedName verdict = JudgeWantedName(panel, wanted);
+    if (verdict == WantedName::Valid) {
+        *name = wantedText;
+        return S_OK;
+    }
+    VARIANT defaultNames;
+    bool defaultNamesOn = true;
+    if (CQ7DocManager* manager = panel.DocManager()) {
+        manager->GetPreferences().GetDefaultNamesOnCopies(&defaultNames);
+        defaultNamesOn = defaultNames.vt() == VT_BOOL && defaultNames.boolVal() == VARIANT_TRUE;
+    }
+    if (defaultNamesOn) {
+        if (panel.CheckNameInUse(*name) != S_OK) panel.MakeUniqueName(name, CQ7Panel::kCopySuffix);
+        if (command && command->DataItem()) ReplaceNameItem(command, kind.nameItem, *name);
+        if (verdict == WantedName::LeadingBlank) return kLeadingBlank;
+        if (verdict == WantedName::LeadingUnderscores) return kLeadingUnderscores;
+        return S_OK;
+    }
+    // Without default names the user is asked: the command carries a
+    // suggestion back.
+    std::string suggestion = wanted ? wantedText : *name;
+    panel.MakeUniqueName(&suggestion, CQ7Panel::kCopySuffix);
+    if (command) {
+        if (CQ7DataModelItem* existing = command->DataItem()) {
+            existing->SetPropertyID(kind.nameItem);
+            VARIANT value = VARIANT::Bstr(suggestion);
+            existing->SetValue(&value);
+        } else {
+            ReplaceNameItem(command, kind.nameItem, suggestion);
+        }
+    }
+    switch (verdict) {
+    case WantedName::NotUsable: return kind.nameTaken;
+    case WantedName::LeadingBlank: return kLeadingBlank;
+    case WantedName::LeadingUnderscores: return kLeadingUnderscores;
+    default: return kInvalidName;
+    }
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::CreatePageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+{
+    if (!tree) return E_INVALIDARG;
+    std::unique_ptr<CQ7Page> page(new (std::nothrow) CQ7Page(this));
+    if (!page) return S_FALSE;
+    page->GetOwnState()->SetOwnerPage(page.get());
+    std::int32_t freeId = 0;
+    GetNextFreePageID(&freeId);
+    page->CQ7DMBase::SetID(freeId);
+
+    // The resources of a clipboard paste come in first; a redo finds them
+    // in the project already.
+    std::map<std::string, std::string> images;
+    std::map<std::string, std::string> sounds;
+    if (newId == VARIANT_TRUE) {
+        PasteImages(scale, &images);
+        PasteSounds(&sounds);
+    }
+    HRESULT hr = page->ReadPageData(tree, nullptr, 0, 0, -1, scale == VARIANT_TRUE ? -1 : 0);
+    if (hr != S_OK) return hr;
+
+    std::string name = page->Name();
+    if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
+        page->SetName(VARIANT::Bstr(name.substr(1)));
+        name = name.substr(1);
+    }
+    CQ8Command* command = GetCommand();
+    hr = NamePastedPage(*this, kPageKind, command, &name);
+    if (hr != S_OK) return hr;
+    page->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+    page->SetFileName(VARIANT::Bstr(name + ".xml"));
+
+    std::int32_t requested = 0;
+    if (newId != VARIANT_TRUE) {
+        CQ7Page* loaded = nullptr;
+        requested = page->ID();
+        if (GetPage(requested, &loaded) == S_OK && loaded) GetNextFreePageID(&requested);
+    }
+    CQ7Page* added = page.get();
+    hr = AddPage(&page, requested);
+    if (hr != S_OK) return hr;
+    const std::int32_t id = added->ID();
+
+    std::list<CQ7Button*> buttons;
+    std::list<CQ7State*> states;
+    GatherPage(*added, &buttons, &states);
+    RemapPastedReferences(buttons, states, images, sounds);
+    UpdateCodeMapHolderNames(id);
+    added->SetBoundHeight(Height());
+    added->SetBoundWidth(Width());
+
+    std::unique_ptr<CPageFileList> entry(new (std::nothrow) CPageFileList());
+    if (!entry) {
+        Trace("ERROR: CPageFileList Allocation failed\n");
+        std::int32_t removed = 0;
+        RemovePage(added, &removed);
+        return E_OUTOFMEMORY;
+    }
+    entry->SetName(VARIANT::Bstr(name));
+    entry->SetFile(VARIANT::Bstr(name + ".xml"));
+    hr = AddPageFileEntry(&entry, id);
+    if (hr != S_OK) {
+        std::int32_t removed = 0;
+        RemovePage(added, &removed);
+        return hr;
+    }
+    if (command) {
+        command->SetPage(added);
+        command->SetPageID(id);
+    }
+    if (added->TakesEvents())
+        if (Q8DataModel::CQ8ActionContainer* actions = added->ExistingActionContainer())
+            actions->ResolveActionTargets();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::CreatePopupPageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+{
+    if (!tree) return E_INVALIDARG;
+    std::unique_ptr<CQ7PopupPage> popup(new (std::nothrow) CQ7PopupPage(this));
+    if (!popup) return S_FALSE;
+    popup->GetOwnState()->SetOwnerPopupPage(popup.get());
+    std::int32_t freeId = 0;
+    GetNextFreePopupPageID(&freeId);
+    popup->CQ7DMBase::SetID(freeId);
+
+    std::map<std::string, std::string> images;
+    std::map<std::string, std::string> sounds;
+    if (newId == VARIANT_TRUE) {
+        PasteImages(scale, &images);
+        PasteSounds(&sounds);
+    }
+    HRESULT hr = popup->ReadPopupPageData(tree, this, 0, 0, -1, scale == VARIANT_TRUE ? -1 : 0);
+    if (hr != S_OK) return hr;
+
+    std::string name = popup->Name();
+    if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
+        popup->Rename(VARIANT::Bstr(name.substr(1)));
+        name = name.substr(1);
+    }
+    CQ8Command* command = GetCommand();
+    hr = NamePastedPage(*this, kPopupKind, command, &name);
+    if (hr != S_OK) return hr;
+    popup->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+    popup->SetFileName(VARIANT::Bstr(name + ".xml"));
+
+    std::int32_t requested = 0;
+    if (newId != VARIANT_TRUE) {
+        CQ7PopupPage* loaded = nullptr;
+        requested = popup->ID();
+        if (GetPopupPage(requested, &loaded) == S_OK && loaded) GetNextFreePopupPageID(&requested);
+    }
+    CQ7PopupPage* added = popup.get();
+    hr = AddPopupPage(&popup, requested);
+    if (hr != S_OK) return hr;
+    const std::int32_t id = added->ID();
+
+    std::list<CQ7Button*> buttons;
+    std::list<CQ7State*> states;
+    GatherPage(*added, &buttons, &states);
+    RemapPastedReferences(buttons, states, images, sounds);
+    UpdateCodeMapHolderNames(id);
+    added->SetBoundHeight(Height());
+    added->SetBoundWidth(Width());
+
+    std::unique_ptr<CPageFileList> entry(new (std::nothrow) CPageFileList());
+    if (!entry) {
+        Trace("ERROR: CPageFileList Allocation failed\n");
+        std::int32_t removed = 0;
+        RemovePopupPage(added, &removed);
+        return E_OUTOFMEMORY;
+    }
+    entry->AttachToPanel(this);
+    entry->SetName(VARIANT::Bstr(name));
+    entry->SetFile(VARIANT::Bstr(name + ".xml"));
+    entry->SetGroup(VARIANT::Bstr(added->GroupName()));
+    entry->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(added->PopupType())));
+    hr = AddPopupPageFileEntry(&entry, id);
+    if (hr != S_OK) {
+        std::int32_t removed = 0;
+        RemovePopupPage(added, &removed);
+        return hr;
+    }
+    if (command) {
+        command->SetPopupPage(added);
+        command->SetPopupPageID(id);
+    }
+    if (added->TakesEvents())
+        if (Q8DataModel::CQ8ActionContainer* actions = added->ExistingActionContainer())
+            actions->ResolveActionTargets();
+    return S_OK;
+}

@@ -1,0 +1,209 @@
+// The panel's naming rules for pages and popup pages: whether a name or a
+// member file name is taken, free names for copies and new objects, the
+// default names, the check of the name a create command brings, and the
+// shortening of names for panel types with a file-name limit.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/Q8Command.h"
+#include "model/TextCompare.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr HRESULT kNameUsedByPage = MakeHResult(0xF000080Bu);
+constexpr HRESULT kNameUsedByPopupPage = MakeHResult(0xF000080Cu);
+constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
+constexpr HRESULT kPageNameTaken = MakeHResult(0xF0000811u);
+constexpr HRESULT kPopupNameTaken = MakeHResult(0xF0000812u);
+constexpr HRESULT kInvalidNameCharacters = MakeHResult(0xF0000813u);
+
+constexpr std::int32_t kJobNameId = 0x117;
+constexpr std::int32_t kPageNameId = 0x205;
+constexpr std::int32_t kPopupNameId = 0x21F;
+constexpr std::int32_t kHasFilenameLimitId = 0x162D;
+constexpr std::int32_t kFilenameLimitId = 0x162E;
+constexpr std::int32_t kDefaultNameLimit = 128;
+constexpr std::int32_t kShortNameAttempts = 499;
+
+constexpr const char* kNameForbidden = "|.:*?<>/\\\"";
+
+std::string Lower(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
+    return out;
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// The first limit characters without the blanks they end with.
+std::string CutName(const std::string& name, std::size_t limit)
+{
+    std::string out = name.substr(0, std::min(limit, name.size()));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string SuffixText(std::int16_t suffixKind, long n)
+{
+    char text[48];
+    if (suffixKind == CQ7Panel::kCopySuffix) {
+        if (n == 1) return " - Copy";
+        std::snprintf(text, sizeof text, " - Copy (%ld)", n);
+    } else {
+        std::snprintf(text, sizeof text, " (%ld)", n + 1);
+    }
+    return text;
+}
+
+// The given name followed by the suffix, within the limit: the name makes
+// room for the suffix, so that every n gives a different candidate. A limit
+// too small for the suffix leaves the number alone.
+std::string SuffixedName(const std::string& given, const std::string& suffix, long n, std::size_t limit)
+{
+    if (suffix.size() < limit) return CutName(given, limit - suffix.size()) + suffix;
+    return std::to_string(n).substr(0, limit);
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMode) const
+{
+    const std::string lower = Lower(name);
+    const bool isJobName = compareMode == -1 ? TextCompare::EqualsNoCase(lower, m_name) : lower == m_name;
+    if (Listed(m_pageNames, lower)) return kNameUsedByPage;
+    if (Listed(m_popupNames, lower)) return kNameUsedByPopupPage;
+    return isJobName ? kNameIsPanelName : S_OK;
+}
+
+bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
+{
+    const std::string lower = Lower(fileName);
+    return Listed(m_pageFileNames, lower) || Listed(m_popupFileNames, lower);
+}
+
+std::int32_t CQ7Panel::GetNameLimit() const
+{
+    if (!m_docManager || m_panelType.empty()) return kDefaultNameLimit;
+    VARIANT has;
+    if (m_docManager->GetPanelTypeProperty(kHasFilenameLimitId, &has, &m_panelType) != S_OK || has.vt() != VT_BOOL ||
+        has.boolVal() != VARIANT_TRUE)
+        return kDefaultNameLimit;
+    VARIANT limit;
+    if (m_docManager->GetPanelTypeProperty(kFilenameLimitId, &limit, &m_panelType) != S_OK || limit.vt() != VT_I2 ||
+        limit.iVal() <= 0)
+        return kDefaultNameLimit;
+    return limit.iVal();
+}
+
+void CQ7Panel::MakeUniqueName(std::string* name, std::int16_t suffixKind) const
+{
+    if (!name) return;
+    const std::size_t limit = static_cast<std::size_t>(std::max<std::int32_t>(GetNameLimit(), 1));
+    const std::string given = *name;
+    std::string candidate = given;
+    long n = 1;
+    // Every suffixed candidate differs from the ones before it, so at most
+    // one more than the names taken are tried. The bound only matters for a
+    // limit too small to hold a suffix.
+    const std::size_t taken = m_pageNames.size() + m_popupNames.size() + 1;
+    std::size_t suffixed = 0;
+    while (true) {
+        if (CheckNameInUse(candidate, -1) != S_OK) {
+            if (suffixed > taken) break;
+            candidate = SuffixedName(given, SuffixText(suffixKind, n), n, limit);
+            ++suffixed;
+            ++n;
+        } else if (candidate.size() > limit) {
+            candidate = CutName(candidate, limit);
+        } else {
+            break;
+        }
+    }
+    *name = candidate;
+}
+
+HRESULT CQ7Panel::GetDefaultName(std::int32_t propertyId, VARIANT* out) const
+{
+    std::string name;
+    switch (propertyId) {
+    case kJobNameId:
+        name = "Default Panel";
+        break;
+    case kPageNameId:
+        name = "Page";
+        MakeUniqueName(&name, kNumberSuffix);
+        break;
+    case kPopupNameId:
+        name = "Popup Page";
+        MakeUniqueName(&name, kNumberSuffix);
+        break;
+    default:
+        return S_FALSE;
+    }
+    if (out) *out = VARIANT::Bstr(std::move(name));
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetNameForCreate(CQ8Command* command, std::int32_t propertyId, VARIANT* value, std::string* text,
+                                   std::int32_t* nameGiven) const
+{
+    CQ7DataModelItem* item = command ? command->DataItem() : nullptr;
+    if (!item) return S_OK;
+    std::int32_t itemId = 0;
+    if (item->GetPropertyID(&itemId) != S_OK || itemId != propertyId) return S_OK;
+    const VARIANT& itemValue = item->Value();
+    if (value) *value = itemValue;
+    if (itemValue.vt() != VT_BSTR) {
+        if (value) *value = VARIANT::Bstr(std::string());
+        return S_OK;
+    }
+    const std::string& name = itemValue.bstrVal();
+    if (text) *text = name;
+    if (name.empty()) return S_OK;
+    if (name.find_first_of(kNameForbidden) != std::string::npos) return kInvalidNameCharacters;
+    if (CheckNameInUse(name, -1) != S_OK) return propertyId == kPageNameId ? kPageNameTaken : kPopupNameTaken;
+    if (nameGiven) *nameGiven = 1;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::FindPageFileName(std::int32_t commandType, const std::string& name, std::string* text) const
+{
+    if (!text) return S_FALSE;
+    CPageFileList* entry = nullptr;
+    HRESULT hr = S_FALSE;
+    if (commandType == CT_Page || commandType == CT_DynSetupPage)
+        hr = FindPageFileEntry(name, &entry);
+    else if (commandType == CT_PopupPage || commandType == CT_DynSetupPopupPage)
+        hr = FindPopupPageFileEntry(name, &entry);
+    if (hr != S_OK || !entry) return S_FALSE;
+    *text += entry->EntryFile();
+    return S_OK;
+}
+
+HRESULT CQ7Panel::ShortenName(std::string* name, std::int32_t limit) const
+{
+    if (!name || name->empty() || limit <= 0) return E_INVALIDARG;
+    const std::size_t length = static_cast<std::size_t>(limit);
+    if (name->size() <= length) return S_FALSE;
+    for (std::int32_t i = 1; i <= kShortNameAttempts; ++i) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "~%d", i);
+        const std::size_t suffixLength = std::char_traits<char>::length(suffix);
+        // A limit that cannot hold the marker has no short name.
+        if (suffixLength > length) return E_FAIL;
+        const std::string candidate = name->substr(0, length - suffixLength) + suffix;
+        if (CheckNameInUse(candidate, -1) == S_OK) {
+            *name = candidate;
+            return S_OK;
+        }
+    }
+    return E_FAIL;
+}

@@ -1,0 +1,808 @@
+// The panel's handlers of the page and popup-page commands: creation,
+// removal, cut, copy and paste of pages and popup pages, reading them from
+// the project on demand, writing and unloading them, and their renames with
+// the bookkeeping of the panel's name lists.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/IProjectStorage.h"
+#include "model/QXMemento.h"
+#include "model/Q8Command.h"
+#include "model/TextCompare.h"
+#include "model/panel/CQ7PanelButtonServices.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr HRESULT kDuplicatePageFile = MakeHResult(0xF0000801u);
+constexpr HRESULT kClipboardUnavailable = MakeHResult(0xF0000803u);
+constexpr HRESULT kNoPageObject = MakeHResult(0xF0000804u);
+
+constexpr std::int32_t kPageNameId = 0x205;
+constexpr std::int32_t kPopupNameId = 0x21F;
+constexpr std::int32_t kPopupTypeId = 0x204;
+constexpr std::int32_t kPowerUpPageId = 0x126;
+constexpr std::int32_t kIdlePageId = 0x12E;
+constexpr std::int32_t kHasDynamicSetupPagesId = 0x1629;
+
+void Trace(const char* message)
+{
+    RVL_TRACE_WHERE();
+    TraceMessage("%s", message);
+}
+
+std::string Lower(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
+    return out;
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+void NameIfUndoable(CQ8Command* command, const char* name)
+{
+    if (command->IsUndoable()) command->SetNameIfEmpty(name);
+}
+
+VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// Replaces the command's item by a name item.
+void SetNameItem(CQ8Command* command, std::int32_t propertyId, const std::string& name)
+{
+    VARIANT value = VARIANT::Bstr(name);
+    delete command->DataItem();
+    command->SetDataItem(new CQ7DataModelItem(propertyId, &value));
+}
+
+// A composite create whose steps make the popup page an application window.
+bool CreatesAppWindow(CQ8Command* command)
+{
+    if (!command->IsComposite()) return false;
+    bool found = false;
+    command->ResetSubCommandIterator();
+    while (CQ8Command* sub = command->NextSubCommand()) {
+        const CQ7DataModelItem* item = sub->DataItem();
+        if (sub->Action() == CA_SetValue && item && item->PropertyId() == kPopupTypeId &&
+            item->Value().vt() == VT_I2 && item->Value().iVal() == CQ7Page::kPopupTypeAppWindow) {
+            found = true;
+            break;
+        }
+    }
+    // The document manager walks the sub-commands after this step.
+    command->ResetSubCommandIterator();
+    return found;
+}
+
+// What names a removed page or popup page besides its list entry: its
+// external buttons (pages), the drop maps and the code maps of its id.
+void RemoveHolderMaps(CQ7Panel& panel, std::int32_t id, bool page)
+{
+    if (page && panel.HasExternalButtons()) panel.RemoveExternalButtonMap(id);
+    if (auto* services = dynamic_cast<CQ7PanelButtonServices*>(panel.ButtonServices())) {
+        services->ButtonMaps().RemoveHolderDropGroupMaps(id);
+        services->ButtonMaps().RemoveHolderDropTargetMaps(id);
+    }
+    panel.RemoveHolderCodeMaps(id);
+}
+
+}  // namespace
+
+// ---- Dispatch ---------------------------------------------------------------
+
+bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
+{
+    if (!m_docManager || m_panelType.empty()) return false;
+    VARIANT value;
+    if (m_docManager->GetPanelTypeProperty(kHasDynamicSetupPagesId, &value, &m_panelType) != S_OK) return false;
+    return value.vt() == VT_BOOL && value.boolVal() == VARIANT_TRUE;
+}
+
+HRESULT CQ7Panel::ExecutePageCommand(CQ8Command* command)
+{
+    PageCommandFlags flags;
+    flags.modifiedBefore = IsDirty();
+    const std::int32_t type = command->Type();
+    const std::int32_t action = command->Action();
+    if (action == CA_Cut || action == CA_Copy || action == CA_Paste) {
+        const bool dynamicSetup = PanelTypeHasDynamicSetupPages();
+        VARIANT setupProject;
+        GetSetupPagesProject(&setupProject);
+        const bool isBool = setupProject.vt() == VT_BOOL;
+        const bool isSetup = isBool && setupProject.boolVal() == VARIANT_TRUE;
+        flags.setupProject = dynamicSetup && isSetup;
+        flags.ordinaryTarget = !dynamicSetup || (isBool && !isSetup);
+    }
+    const bool popup = type == CT_PopupPage || type == CT_DynSetupPopupPage;
+
+    switch (action) {
+    case CA_SetValue: return SetPageObjectValue(command, popup);
+    case CA_Create: return popup ? CreatePopupPageObject(command) : CreatePageObject(command);
+    case CA_Destroy: return RemovePageObject(command, popup);
+    case CA_Cut: return CutPageObject(command, popup, flags);
+    case CA_Copy: {
+        NameIfUndoable(command, popup ? "Popup Page Copy" : "Page Copy");
+        CQ7Page* page = nullptr;
+        CQ7PopupPage* popupPage = nullptr;
+        command->GetPage(&page);
+        command->GetPopupPage(&popupPage);
+        if (popup) return popupPage ? CopyPopupPage(popupPage, VARIANT_TRUE, Flag(flags.setupProject)) : kNoPageObject;
+        return page ? CopyPage(page, VARIANT_TRUE, Flag(flags.setupProject)) : kNoPageObject;
+    }
+    case CA_Paste: return PastePageObject(command, flags);
+    case CA_Open: return OpenPageObject(command, popup);
+    case CA_Save: return SavePageObject(command, popup);
+    case CA_Close: return ClosePageObject(command, popup, flags);
+    case CA_Order:
+    case CA_Size:
+    case CA_Align:
+    case CA_Spacing:
+    case CA_PowerAssign:
+    case CA_PaintProperties: {
+        CQ7Page* page = nullptr;
+        CQ7PopupPage* popupPage = nullptr;
+        command->GetPage(&page);
+        command->GetPopupPage(&popupPage);
+        if (popup ? !popupPage : !page) return E_INVALIDARG;
+        // The arrange tools and the property painter bring these operations.
+        RVL_TRACE_WHERE();
+        TraceMessage("INFO: The following command action is not currently supported ->%d<-", action);
+        return E_NOTIMPL;
+    }
+    default:
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Invalid command received ->%d<-", action);
+        return S_FALSE;
+    }
+}
+
+// ---- Rename -----------------------------------------------------------------
+
+void CQ7Panel::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
+{
+    auto& names = popup ? m_popupNames : m_pageNames;
+    auto it = std::find(names.begin(), names.end(), oldLower);
+    if (it == names.end()) return;
+    *it = newLower;
+    auto& index = popup ? m_popupNameIndex : m_pageNameIndex;
+    auto old = index.find(oldLower);
+    if (old != index.end() && --old->second <= 0) index.erase(old);
+    ++index[newLower];
+}
+
+HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
+{
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+    CQ7Page* object = popup ? popupPage : page;
+    if (!object) return kNoPageObject;
+    CQ7DataModelItem* item = command->DataItem();
+    std::int32_t propertyId = 0;
+    HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
+    if (FAILED(hr)) return hr;
+    const bool nameId = propertyId == kPageNameId || (popup && propertyId == kPopupNameId);
+
+    std::string oldName;
+    std::string oldFile;
+    bool nameFound = false;
+    bool fileFound = false;
+    if (nameId) {
+        oldName = Lower(object->Name());
+        nameFound = Listed(popup ? m_popupNames : m_pageNames, oldName);
+        if (nameFound) {
+            oldFile = Lower(object->FileName());
+            fileFound = Listed(popup ? m_popupFileNames : m_pageFileNames, oldFile);
+        }
+    }
+
+    hr = popup ? popupPage->ExecuteCommand(command) : page->ExecuteCommand(command);
+    if (!nameId) return hr;
+
+    std::int32_t stored = 0;
+    command->GetResult(&stored);
+    const std::int32_t id = object->ID();
+    if (hr == S_OK && stored == 0) {
+        const std::string newName = Lower(object->Name());
+        const std::string newFile = Lower(object->FileName());
+        if (nameFound) {
+            CPageFileList* entry = nullptr;
+            if ((popup ? GetPopupPageFileEntry(id, &entry) : GetPageFileEntry(id, &entry)) == S_OK) {
+                std::int16_t inArchive = 0;
+                entry->GetInArchive(&inArchive);
+                // The member of the old name leaves the project on the next save.
+                if (inArchive == -1) (popup ? m_removedPopupFiles : m_removedPageFiles).push_back(oldFile);
+            }
+            ReplaceListedName(popup, oldName, newName);
+        }
+        if (fileFound) {
+            auto& files = popup ? m_popupFileNames : m_pageFileNames;
+            auto it = std::find(files.begin(), files.end(), oldFile);
+            if (it != files.end()) *it = newFile;
+        }
+        for (auto* removed : {&m_removedPageFiles, &m_removedPopupFiles})
+            removed->erase(std::remove(removed->begin(), removed->end(), newFile), removed->end());
+    }
+    if (hr == S_OK) {
+        CPageFileList* entry = nullptr;
+        HRESULT found = popup ? GetPopupPageFileEntry(id, &entry) : GetPageFileEntry(id, &entry);
+        if (found != S_OK) return found;
+        entry->SetName(VARIANT::Bstr(object->Name()));
+        entry->SetFile(VARIANT::Bstr(object->FileName()));
+    }
+    return hr;
+}
+
+// ---- Create -----------------------------------------------------------------
+
+HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
+{
+    NameIfUndoable(command, "Page Create");
+    auto page = std::unique_ptr<CQ7Page>(new (std::nothrow) CQ7Page(this));
+    if (!page) {
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    // The own state is as new as the page: the creation's one undo record
+    // (removing the page) covers it, so its setters record nothing.
+    page->GetOwnState()->SetGeneratedDefaults(0, nullptr, CT_Page);
+    page->GetOwnState()->SetNumber(1);
+
+    VARIANT value;
+    std::string name;
+    std::int32_t nameGiven = 0;
+    HRESULT hr = GetNameForCreate(command, kPageNameId, &value, &name, &nameGiven);
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    if (!nameGiven) {
+        VARIANT defaultName;
+        GetDefaultName(kPageNameId, &defaultName);
+        name = defaultName.bstrVal();
+    }
+    hr = page->SetName(VARIANT::Bstr(name));
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    page->SetFileName(VARIANT::Bstr(page->Name() + ".xml"));
+    page->SetPanel(this);
+
+    const std::int32_t requested = !command->IsUndoable() && command->PageID() >= 1 ? command->PageID() : 0;
+    CQ7Page* added = page.get();
+    hr = AddPage(&page, requested);
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    command->SetPageID(added->ID());
+    command->SetPage(added);
+
+    HRESULT result = S_OK;
+    auto entry = std::unique_ptr<CPageFileList>(new (std::nothrow) CPageFileList());
+    if (!entry) {
+        Trace("ERROR: CPageFileList Allocation failed");
+        result = E_OUTOFMEMORY;
+    } else {
+        if (CheckNameInUse(added->Name(), -1) != S_OK) {
+            std::string free = added->Name();
+            MakeUniqueName(&free, kNumberSuffix);
+            added->CQ7DMBase::SetName(VARIANT::Bstr(free), VARIANT_TRUE);
+            added->SetFileName(VARIANT::Bstr(added->Name() + ".xml"));
+        }
+        entry->SetName(VARIANT::Bstr(added->Name()));
+        if (IsFileNameInUse(added->FileName())) {
+            Trace("ERROR: Duplicate Page Name encountered");
+            std::int32_t removed = 0;
+            RemovePage(added, &removed);
+            command->SetPageID(0);
+            command->SetPage(nullptr);
+            command->SetResult(kDuplicatePageFile);
+            return kDuplicatePageFile;
+        }
+        entry->SetFile(VARIANT::Bstr(added->FileName()));
+        result = AddPageFileEntry(&entry, added->ID());
+    }
+    if (HasExternalButtons()) {
+        // An earlier failure stays the result.
+        const HRESULT copied = CopyExternalButtonTemplate(added->ID(), added->Name());
+        if (result == S_OK) result = copied;
+    }
+
+    SetNameItem(command, kPageNameId, added->Name());
+    const VARIANT empty;
+    RecordUndo(&empty);
+    command->SetResult(result);
+    return result;
+}
+
+HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
+{
+    if (m_pages.count == 0 && m_pageList.count == 0) {
+        Trace("INFO: You must have at least one page before creating a popup page");
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    NameIfUndoable(command, "Popup Page Create");
+    if (command->IsUndoable() && CreatesAppWindow(command)) command->SetName("App Window Create");
+
+    auto popupPage = std::unique_ptr<CQ7PopupPage>(new (std::nothrow) CQ7PopupPage(this));
+    if (!popupPage) {
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    popupPage->GetOwnState()->SetGeneratedDefaults(0, nullptr, CT_PopupPage);
+    popupPage->GetOwnState()->SetNumber(1);
+
+    VARIANT value;
+    std::string name;
+    std::int32_t nameGiven = 0;
+    HRESULT hr = GetNameForCreate(command, kPopupNameId, &value, &name, &nameGiven);
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    if (!nameGiven) {
+        VARIANT defaultName;
+        GetDefaultName(kPopupNameId, &defaultName);
+        name = defaultName.bstrVal();
+    }
+    hr = popupPage->SetName(VARIANT::Bstr(name));
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    popupPage->SetFileName(VARIANT::Bstr(popupPage->Name() + ".xml"));
+    popupPage->SetPanel(this);
+
+    const std::int32_t requested =
+        !command->IsUndoable() && command->PopupPageID() >= 1 ? command->PopupPageID() : 0;
+    CQ7PopupPage* added = popupPage.get();
+    hr = AddPopupPage(&popupPage, requested);
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    command->SetPopupPageID(added->ID());
+    command->SetPopupPage(added);
+
+    HRESULT result = S_OK;
+    auto entry = std::unique_ptr<CPageFileList>(new (std::nothrow) CPageFileList());
+    if (!entry) {
+        Trace("ERROR: CPageFileList Allocation failed");
+        result = E_OUTOFMEMORY;
+    } else {
+        if (CheckNameInUse(added->Name(), -1) != S_OK) {
+            std::string free = added->Name();
+            MakeUniqueName(&free, kNumberSuffix);
+            added->CQ7DMBase::SetName(VARIANT::Bstr(free), VARIANT_TRUE);
+            added->SetFileName(VARIANT::Bstr(added->Name() + ".xml"));
+        }
+        entry->SetName(VARIANT::Bstr(added->Name()));
+        if (IsFileNameInUse(added->FileName())) {
+            Trace("ERROR: Duplicate Popup Page File Name encountered");
+            std::int32_t removed = 0;
+            RemovePopupPage(added, &removed);
+            command->SetPopupPageID(0);
+            command->SetPopupPage(nullptr);
+            command->SetResult(kDuplicatePageFile);
+            return kDuplicatePageFile;
+        }
+        entry->SetFile(VARIANT::Bstr(added->FileName()));
+        entry->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(added->PopupType())));
+        result = AddPopupPageFileEntry(&entry, added->ID());
+    }
+
+    SetNameItem(command, kPopupNameId, added->Name());
+    const VARIANT empty;
+    RecordUndo(&empty);
+    command->SetResult(result);
+    return result;
+}
+
+// ---- Remove and cut -----------------------------------------------------------
+
+HRESULT CQ7Panel::RemoveCommandPageListEntry(CQ8Command* command)
+{
+    if (!command) return E_INVALIDARG;
+    const std::int32_t type = command->Type();
+    const bool popup = type == CT_PopupPage || type == CT_DynSetupPopupPage;
+    if (!popup && type != CT_Page && type != CT_DynSetupPage) return S_FALSE;
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+    const CQ7Page* object = popup ? popupPage : page;
+
+    auto removeByName = [&](const std::string& name) -> HRESULT {
+        CPageFileList* entry = nullptr;
+        HRESULT hr = popup ? FindPopupPageFileEntry(name, &entry) : FindPageFileEntry(name, &entry);
+        if (hr != S_OK) {
+            Trace("ERROR: Unable to locate page in collection\n");
+            return hr;
+        }
+        std::int32_t removed = 0;
+        return popup ? RemovePopupPageFileEntry(entry, &removed) : RemovePageFileEntry(entry, &removed);
+    };
+
+    const CQ7DataModelItem* item = command->DataItem();
+    if (!object && item && item->Value().vt() == VT_BSTR) return removeByName(item->Value().bstrVal());
+    if (object) return removeByName(object->Name());
+    const std::int32_t id = popup ? command->PopupPageID() : command->PageID();
+    if (id <= 0) return S_FALSE;
+    CPageFileList* entry = nullptr;
+    HRESULT hr = popup ? GetPopupPageFileEntry(id, &entry) : GetPageFileEntry(id, &entry);
+    if (hr != S_OK) return hr;
+    std::int32_t removed = 0;
+    return popup ? RemovePopupPageFileEntry(entry, &removed) : RemovePageFileEntry(entry, &removed);
+}
+
+HRESULT CQ7Panel::RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, const std::string& name)
+{
+    const VARIANT value = VARIANT::Bstr(name);
+    auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
+        CA_SetValue, CT_Panel, VARIANT::I4(propertyId), value, this, nullptr, nullptr, nullptr, m_id, 0, 0, 0));
+    if (!generated) return E_OUTOFMEMORY;
+    generated->SetUndoable(Flag(command->IsUndoable()));
+    generated->SetPanelID(m_id);
+    SetCommand(generated.get());
+    const HRESULT hr = propertyId == kPowerUpPageId ? SetPowerUpPage(value) : SetIdlePage(value);
+    SetCommand(command);
+    if (hr != S_OK) return hr;
+    MergeMementos(command, generated.get());
+    if (m_docManager) m_docManager->QueueCommand(generated.release());
+    return hr;
+}
+
+HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
+{
+    const std::int32_t type = command->Type();
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+
+    if (popup ? m_popupList.count < 1 : m_pageList.count < 2) {
+        // A panel keeps at least one page.
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    NameIfUndoable(command, popup ? "Popup Page Remove" : "Page Remove");
+    HRESULT hr = RemoveCommandPageListEntry(command);
+    CQ7Page* object = popup ? popupPage : page;
+    if (hr != S_OK || !object) {
+        if (hr == S_OK) {
+            SetModifiedFlag();
+            command->ClearObjectPointers();
+        }
+        command->SetResult(hr);
+        return hr;
+    }
+
+    if (popup && type == CT_PopupPage && command->IsUndoable() &&
+        popupPage->PopupType() == CQ7Page::kPopupTypeAppWindow)
+        command->SetName("App Window Remove");
+    const VARIANT empty;
+    RecordUndo(&empty);
+
+    const std::string removedName = object->Name();
+    const std::int32_t id = object->ID();
+    std::int32_t removed = 0;
+    hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
+    if (hr != S_OK) {
+        command->SetResult(hr);
+        return hr;
+    }
+    RemoveHolderMaps(*this, id, !popup);
+
+    if (!popup && command->IsUndoable()) {
+        if (TextCompare::EqualsNoCase(m_powerUpPage, removedName)) {
+            // The lowest page left starts the panel instead.
+            CPageFileList* first = nullptr;
+            std::string next;
+            if (GetPageFileEntryByIndex(1, &first) == S_OK) next = first->EntryName();
+            hr = RunPageFollowUp(command, kPowerUpPageId, next);
+        }
+        if (TextCompare::EqualsNoCase(m_idlePage, removedName)) hr = RunPageFollowUp(command, kIdlePageId, "");
+    }
+    if (hr == S_OK) command->ClearObjectPointers();
+    command->SetResult(hr);
+    return hr;
+}
+
+HRESULT CQ7Panel::CutPageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags)
+{
+    NameIfUndoable(command, popup ? "Popup Page Cut" : "Page Cut");
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+    CQ7Page* object = popup ? popupPage : page;
+
+    // The copy comes first: a cut that cannot reach the clipboard leaves the
+    // page where it was, list entry included.
+    if (object) {
+        const VARIANT_BOOL toClipboard = Flag(command->IsUndoable());
+        const HRESULT copied = popup ? CopyPopupPage(popupPage, toClipboard, Flag(flags.setupProject))
+                                     : CopyPage(page, toClipboard, Flag(flags.setupProject));
+        if (copied != S_OK) {
+            Trace("ERROR: Unable to open the clipboard for CA_Cut operation");
+            command->SetResult(kClipboardUnavailable);
+            return kClipboardUnavailable;
+        }
+    }
+    HRESULT hr = RemoveCommandPageListEntry(command);
+    if (hr != S_OK || !object) {
+        if (hr == S_OK) command->ClearObjectPointers();
+        command->SetResult(hr);
+        return hr;
+    }
+
+    const std::int32_t id = object->ID();
+    if (popup)
+        command->SetPopupPageID(id);
+    else
+        command->SetPageID(id);
+    const VARIANT empty;
+    RecordUndo(&empty);
+    std::int32_t removed = 0;
+    hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
+    if (hr == S_OK) {
+        RemoveHolderMaps(*this, id, !popup);
+        command->ClearObjectPointers();
+    }
+    command->SetResult(hr);
+    return hr;
+}
+
+// ---- Paste --------------------------------------------------------------------
+
+HRESULT CQ7Panel::PastePageObject(CQ8Command* command, const PageCommandFlags& flags)
+{
+    const std::int32_t type = command->Type();
+    const bool popup = type == CT_PopupPage || type == CT_DynSetupPopupPage;
+    const bool dynamicSetup = type == CT_DynSetupPage || type == CT_DynSetupPopupPage;
+    const char* name = type == CT_Page            ? "Page Paste"
+                       : type == CT_PopupPage     ? "Popup Page Paste"
+                       : type == CT_DynSetupPage  ? "DynSetup Page Paste"
+                                                  : "DynSetup Popup Paste";
+    NameIfUndoable(command, name);
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+    const VARIANT_BOOL fromClipboard = Flag(command->IsUndoable());
+    const VARIANT_BOOL setupPages = Flag(dynamicSetup);
+    const VARIANT_BOOL scale = dynamicSetup ? Flag(flags.ordinaryTarget) : VARIANT_FALSE;
+    HRESULT hr = popup ? PastePopupPage(popupPage, fromClipboard, setupPages, scale)
+                       : PastePage(page, fromClipboard, setupPages, scale);
+    if (hr == S_OK && !popup && HasExternalButtons()) {
+        CQ7Page* pasted = nullptr;
+        if (CQ8Command* current = GetCommand()) current->GetPage(&pasted);
+        if (pasted && !HasExternalButtonMap(pasted->ID())) {
+            hr = CopyExternalButtonTemplate(pasted->ID(), pasted->Name());
+            if (hr != S_OK) {
+                command->SetResult(hr);
+                return hr;
+            }
+        }
+    }
+
+    if (hr == S_OK && command->IsUndoable()) {
+        CQ8Command* current = GetCommand();
+        CQ7Page* pastedPage = nullptr;
+        CQ7PopupPage* pastedPopup = nullptr;
+        if (current) {
+            current->GetPage(&pastedPage);
+            current->GetPopupPage(&pastedPopup);
+        }
+        if (popup && pastedPopup) {
+            pastedPopup->SetPanel(this);
+            command->SetPopupPageID(pastedPopup->ID());
+        } else if (!popup && pastedPage) {
+            pastedPage->SetPanel(this);
+            command->SetPageID(pastedPage->ID());
+        }
+        const VARIANT empty;
+        if (!command->Memento()) {
+            RecordUndo(&empty);
+        } else {
+            // The paste's parts left their records; the removal of the pasted
+            // object joins them as the last step of one undo entry.
+            std::unique_ptr<CQXMemento> parts(command->TakeMemento());
+            RecordUndo(&empty);
+            CQ8Command holder;
+            holder.SetMemento(command->TakeMemento());
+            command->SetMemento(parts.release());
+            MergeMementos(command, &holder);
+        }
+    }
+    command->SetResult(hr);
+    return hr;
+}
+
+// ---- Open, save, close ----------------------------------------------------------
+
+HRESULT CQ7Panel::ReadPageMember(const std::string& name, const std::string& memberFile, CQ7Page** out)
+{
+    if (!out) return E_INVALIDARG;
+    CPageFileList* entry = nullptr;
+    HRESULT hr = FindPageFileEntry(name, &entry);
+    if (hr != S_OK) return hr;
+    IProjectStorage* storage = GetProjectStorage();
+    if (!storage) return E_FAIL;
+    std::unique_ptr<CQ7Page> page;
+    hr = storage->ReadPageMember(this, name, memberFile, &page);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (!page) return E_FAIL;
+    CQ7Page* loaded = page.get();
+    m_featureCounting = VARIANT_FALSE;
+    hr = AddPage(&page, entry->EntryPageID());
+    m_featureCounting = VARIANT_TRUE;
+    if (hr != S_OK) return hr;
+    *out = loaded;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::ReadPopupPageMember(const std::string& name, const std::string& memberFile, CQ7PopupPage** out)
+{
+    if (!out) return E_INVALIDARG;
+    CPageFileList* entry = nullptr;
+    HRESULT hr = FindPopupPageFileEntry(name, &entry);
+    if (hr != S_OK) return hr;
+    IProjectStorage* storage = GetProjectStorage();
+    if (!storage) return E_FAIL;
+    std::unique_ptr<CQ7PopupPage> popupPage;
+    hr = storage->ReadPopupPageMember(this, name, memberFile, &popupPage);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (!popupPage) return E_FAIL;
+    CQ7PopupPage* loaded = popupPage.get();
+    m_featureCounting = VARIANT_FALSE;
+    hr = AddPopupPage(&popupPage, entry->EntryPageID());
+    m_featureCounting = VARIANT_TRUE;
+    if (hr != S_OK) return hr;
+    *out = loaded;
+    return S_OK;
+}
+
+HRESULT CQ7Panel::WritePageMember(const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
+{
+    if (!page) return E_INVALIDARG;
+    IProjectStorage* storage = GetProjectStorage();
+    const HRESULT hr = storage ? storage->WritePageMember(this, target, page, flag) : E_FAIL;
+    if (hr != S_OK) Trace("ERROR: Page Serialization Error");
+    return hr;
+}
+
+HRESULT CQ7Panel::WritePopupPageMember(const VARIANT& target, CQ7PopupPage* popupPage, VARIANT_BOOL flag)
+{
+    if (!popupPage) return E_INVALIDARG;
+    IProjectStorage* storage = GetProjectStorage();
+    const HRESULT hr = storage ? storage->WritePopupPageMember(this, target, popupPage, flag) : E_FAIL;
+    if (hr != S_OK) Trace("ERROR: Popup Page Serialization Error");
+    return hr;
+}
+
+HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
+{
+    CQ7Panel* panel = nullptr;
+    command->GetPanel(&panel);
+    if (!panel) return S_FALSE;
+    const CQ7DataModelItem* item = command->DataItem();
+    VARIANT name = item ? item->Value() : VARIANT();
+    if (!popup) {
+        const std::int32_t pageId = command->PageID();
+        if (pageId == kExternalHolderBase) return S_OK;
+        if (pageId > kExternalHolderBase) {
+            // The external buttons of a page name their page by its id.
+            std::string entryName;
+            HRESULT hr = GetPageFileInfo(pageId - kExternalHolderBase, &entryName, nullptr, nullptr);
+            if (hr != S_OK) return hr;
+            name = VARIANT::Bstr(entryName);
+        }
+    }
+    if (name.vt() != VT_BSTR) return E_INVALIDARG;
+    const std::string& text = name.bstrVal();
+
+    std::string listedFile;
+    HRESULT hr = FindPageFileName(popup ? CT_PopupPage : CT_Page, text, &listedFile);
+    if (hr != S_OK) {
+        Trace("INFO: Page / Popup Page name not found in Panel Lists");
+        return hr;
+    }
+
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    if (popup) {
+        if (FindPopupPageByName(name, &popupPage) != S_OK) hr = ReadPopupPageMember(text, listedFile, &popupPage);
+    } else {
+        if (FindPageByName(name, &page) != S_OK) hr = ReadPageMember(text, listedFile, &page);
+    }
+    if (hr != S_OK) {
+        CPageFileList* entry = nullptr;
+        if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK)
+            entry->SetIsValid(0);
+        RemoveHolderCodeMapsByName(text);
+        Trace(popup ? "CT_PopupPage / CA_Open command failed" : "CT_Page / CA_Open command failed");
+        return hr;
+    }
+
+    CQ7Page* object = popup ? popupPage : page;
+    object->SetPanel(this);
+    if (!TextCompare::EqualsNoCase(object->FileName(), listedFile)) {
+        // The list follows the member file the object names itself.
+        CPageFileList* entry = nullptr;
+        if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK) {
+            auto& files = popup ? m_popupFileNames : m_pageFileNames;
+            auto it = std::find(files.begin(), files.end(), Lower(entry->EntryFile()));
+            if (it != files.end()) *it = Lower(object->FileName());
+            entry->SetFile(VARIANT::Bstr(object->FileName()));
+        }
+    }
+    if (popup) {
+        command->SetPopupPageID(popupPage->ID());
+        command->SetPopupPage(popupPage);
+    } else {
+        if (command->PageID() == 0) command->SetPageID(page->ID());
+        command->SetPage(page);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::SavePageObject(CQ8Command* command, bool popup)
+{
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+    const CQ7DataModelItem* item = command->DataItem();
+    HRESULT hr = S_FALSE;
+    if (item && (popup ? popupPage != nullptr : page != nullptr)) {
+        hr = popup ? WritePopupPageMember(item->Value(), popupPage, VARIANT_TRUE)
+                   : WritePageMember(item->Value(), page, VARIANT_TRUE);
+        if (hr == S_OK) {
+            if (popup)
+                command->SetPopupPageID(popupPage->ID());
+            else
+                command->SetPageID(page->ID());
+        }
+    }
+    command->SetResult(hr);
+    return hr;
+}
+
+HRESULT CQ7Panel::ClosePageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags)
+{
+    if (flags.modifiedBefore) {
+        // A changed project keeps its pages in memory.
+        command->SetResult(S_FALSE);
+        return S_FALSE;
+    }
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popupPage = nullptr;
+    command->GetPage(&page);
+    command->GetPopupPage(&popupPage);
+    if (popup) command->SetPopupPageID(0);
+    if (popup ? !popupPage : !page) {
+        command->SetResult(kNoPageObject);
+        return kNoPageObject;
+    }
+    m_featureCounting = VARIANT_FALSE;
+    m_keepIdHint = VARIANT_TRUE;
+    std::int32_t removed = 0;
+    const HRESULT hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
+    if (hr == S_OK) command->ClearObjectPointers();
+    m_featureCounting = VARIANT_TRUE;
+    m_keepIdHint = VARIANT_FALSE;
+    command->SetResult(hr);
+    return hr;
+}

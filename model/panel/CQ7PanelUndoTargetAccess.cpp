@@ -1,0 +1,202 @@
+#include "model/panel/CQ7PanelUndoTargetAccess.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/Q8Command.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/actions/CQ8ActionList.h"
+#include "model/actions/Q8EventTable.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
+
+namespace {
+
+CQ7Button* CommandButton(const CQ8Command& command)
+{
+    CQ7Button* button = nullptr;
+    command.GetButton(&button);
+    return button;
+}
+
+// The event-action container the command aims at: its button's, else its
+// page's or popup page's (only once it has been made).
+Q8DataModel::CQ8ActionContainer* CommandActions(const CQ8Command& command)
+{
+    if (CQ7Button* button = CommandButton(command)) return button->GetActionContainer();
+    CQ7Page* page = nullptr;
+    command.GetPage(&page);
+    if (page) return page->ExistingActionContainer();
+    CQ7PopupPage* popup = nullptr;
+    command.GetPopupPage(&popup);
+    return popup ? popup->ExistingActionContainer() : nullptr;
+}
+
+}  // namespace
+
+CQ7State* CQ7PanelUndoTargetAccess::CommandState(const CQ8Command& command)
+{
+    CQ7State* state = nullptr;
+    command.GetState(&state);
+    if (state) return state;
+    if (CQ7Button* button = CommandButton(command)) {
+        if (command.StateID() > 0 && button->GetState(command.StateID(), &state) == S_OK) return state;
+        return nullptr;
+    }
+    CQ7Page* page = nullptr;
+    command.GetPage(&page);
+    if (page) return page->GetOwnState();
+    CQ7PopupPage* popup = nullptr;
+    command.GetPopupPage(&popup);
+    return popup ? popup->GetOwnState() : nullptr;
+}
+
+HRESULT CQ7PanelUndoTargetAccess::GetTargetNumber(const CQ8Command& command, UndoTarget target, std::int32_t* out)
+{
+    if (!out) return E_INVALIDARG;
+    switch (target) {
+    case UndoTarget::Panel: {
+        CQ7Panel* panel = nullptr;
+        command.GetPanel(&panel);
+        if (!panel) return S_FALSE;
+        *out = panel->GetPanelID();
+        return S_OK;
+    }
+    case UndoTarget::Page: {
+        CQ7Page* page = nullptr;
+        command.GetPage(&page);
+        if (!page) return S_FALSE;
+        *out = page->ID();
+        return S_OK;
+    }
+    case UndoTarget::PopupPage: {
+        CQ7PopupPage* popup = nullptr;
+        command.GetPopupPage(&popup);
+        if (!popup) return S_FALSE;
+        *out = popup->ID();
+        return S_OK;
+    }
+    case UndoTarget::Button: {
+        CQ7Button* button = CommandButton(command);
+        if (!button) return S_FALSE;
+        *out = button->ID();
+        return S_OK;
+    }
+    case UndoTarget::State: {
+        CQ7State* state = CommandState(command);
+        if (!state) return S_FALSE;
+        *out = state->GetNumber();
+        return S_OK;
+    }
+    default:
+        // Palettes are not kept by the panel yet.
+        return S_FALSE;
+    }
+}
+
+HRESULT CQ7PanelUndoTargetAccess::GetTargetName(const CQ8Command& command, UndoTarget target, std::string* out)
+{
+    if (!out) return E_INVALIDARG;
+    if (target == UndoTarget::Page) {
+        CQ7Page* page = nullptr;
+        command.GetPage(&page);
+        if (!page) return S_FALSE;
+        *out = page->GetHolderName();
+        return S_OK;
+    }
+    if (target == UndoTarget::PopupPage) {
+        CQ7PopupPage* popup = nullptr;
+        command.GetPopupPage(&popup);
+        if (!popup) return S_FALSE;
+        *out = popup->GetHolderName();
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelUndoTargetAccess::GetPopupType(const CQ8Command& command, std::int32_t* out)
+{
+    if (!out) return E_INVALIDARG;
+    CQ7PopupPage* popup = nullptr;
+    command.GetPopupPage(&popup);
+    if (!popup) return S_FALSE;
+    *out = popup->PopupType();
+    return S_OK;
+}
+
+HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoSnapshot kind,
+                                                const UndoSnapshotArgs& args, CQ7DataModelItem* parent)
+{
+    if (!parent) return E_INVALIDARG;
+    switch (kind) {
+    case UndoSnapshot::Page: {
+        CQ7Page* page = nullptr;
+        command.GetPage(&page);
+        if (!page) return E_FAIL;
+        // The whole page with its size, own state, buttons and external
+        // buttons; the writing-for-undo flag keeps the ids.
+        const VARIANT_BOOL was = page->GetWritingForUndo();
+        page->SetWritingForUndo(VARIANT_TRUE);
+        const HRESULT hr = page->WritePageData(parent, 2, 1, 1, 1, 0, 0);
+        page->SetWritingForUndo(was);
+        return hr == S_OK ? S_OK : E_FAIL;
+    }
+    case UndoSnapshot::PopupPage: {
+        CQ7PopupPage* popup = nullptr;
+        command.GetPopupPage(&popup);
+        if (!popup) return E_FAIL;
+        const VARIANT_BOOL was = popup->GetWritingForUndo();
+        popup->SetWritingForUndo(VARIANT_TRUE);
+        const HRESULT hr = popup->WritePopupPageData(parent, 2, 1, 1, 0, 0);
+        popup->SetWritingForUndo(was);
+        return hr == S_OK ? S_OK : E_FAIL;
+    }
+    case UndoSnapshot::Button:
+    case UndoSnapshot::ButtonOverride: {
+        CQ7Button* button = CommandButton(command);
+        if (!button) return E_FAIL;
+        // The whole button with its states; an override snapshot keeps every
+        // setting, defaults included.
+        return button->WriteClipboardData(parent, 0, kind == UndoSnapshot::Button ? 2 : 0) == S_OK ? S_OK : E_FAIL;
+    }
+    case UndoSnapshot::State: {
+        CQ7State* state = CommandState(command);
+        if (!state) return E_FAIL;
+        return state->WriteClipboardData(parent, 2) == S_OK ? S_OK : E_FAIL;
+    }
+    case UndoSnapshot::BitmapEntry: {
+        CQ7State* state = CommandState(command);
+        if (!state) return E_FAIL;
+        return state->WriteBitmapClipboardData(parent, args.index, 2) == S_OK ? S_OK : E_FAIL;
+    }
+    case UndoSnapshot::EventAction:
+    case UndoSnapshot::EventData: {
+        Q8DataModel::CQ8ActionContainer* container = CommandActions(command);
+        Q8DataModel::CQ8ActionList* list = nullptr;
+        if (!container ||
+            container->GetActionList(Q8DataModel::EventPropertyIdToIndex(args.eventId), &list) != S_OK || !list)
+            return E_FAIL;
+        const HRESULT hr = kind == UndoSnapshot::EventAction ? list->WriteActionData(parent, args.index)
+                                                             : list->WriteEventData(parent, 0);
+        return FAILED(hr) ? hr : S_OK;
+    }
+    case UndoSnapshot::AppWindowParameters: {
+        CQ7PopupPage* popup = nullptr;
+        command.GetPopupPage(&popup);
+        if (!popup) return E_FAIL;
+        return popup->DescribeAppWindow(parent) == S_OK ? S_OK : E_FAIL;
+    }
+    default:
+        // Palettes, dynamic resources, sub-page
+        // sets and drop groups write their own snapshots once the panel
+        // keeps them.
+        return E_NOTIMPL;
+    }
+}
+
+void RegisterPanelUndoTargetAccess()
+{
+    static CQ7PanelUndoTargetAccess access;
+    if (!GetUndoTargetAccess()) SetUndoTargetAccess(&access);
+}

@@ -1,0 +1,366 @@
+// The popup page's member: writing it into an item tree (project member,
+// undo snapshot, clipboard, object query) and reading it back (project load,
+// popup-page paste, multi-button paste), with the properties each popup type
+// keeps, the scaling from another panel's screen and the fitting of a pasted
+// popup page into its panel.
+#include "model/panel/CQ7PopupPage.h"
+
+#include "model/CQ7DataModelItem.h"
+#include "model/CQ7DocManager.h"
+#include "model/Q8Command.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/button/ElementItems.h"
+#include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
+
+#include <exception>
+#include <new>
+
+using ElementItems::Adopt;
+using ElementItems::MakeItem;
+
+namespace {
+
+constexpr std::int32_t kRootItem = 0x101;
+constexpr std::int32_t kPanelTypeItem = 0x113;
+constexpr std::int32_t kScreenWidthItem = 0x131;
+constexpr std::int32_t kScreenHeightItem = 0x132;
+constexpr std::int32_t kPageItem = 0x201;
+constexpr std::int32_t kPageTypeItem = 0x203;
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kStateItem = 0x401;
+constexpr std::int32_t kAppParamsItem = 0x226;
+constexpr std::int32_t kHasSubPageView = 0x1633;
+constexpr std::int32_t kPopupObjectKind = 2;
+// The button kind of a whole member read: the button keeps its z-order.
+constexpr std::int32_t kAddMemberButton = 6;
+
+constexpr HRESULT kInvalidPanelFile = MakeHResult(0xF0000800u);
+constexpr HRESULT kGroupNotUnique = MakeHResult(0xF000080Au);
+
+// Which popup types write a property.
+enum TypeSet : unsigned {
+    kAllTypes = 0xF,
+    kPopupOnly = 1u << 1,
+    kPopupAndWindow = (1u << 1) | (1u << 3),
+    kAllButWindow = 0x7,
+};
+
+bool WrittenFor(unsigned set, std::int32_t popupType)
+{
+    return popupType >= 0 && popupType <= 3 && (set & (1u << popupType)) != 0;
+}
+
+// The properties of the member in rising id order with the popup types that
+// keep them.
+struct WrittenProperty {
+    std::int32_t id;
+    unsigned types;
+};
+constexpr WrittenProperty kWrittenProperties[] = {
+    {0x205, kAllTypes},      {0x206, kAllTypes},      {0x208, kPopupAndWindow}, {0x209, kPopupAndWindow},
+    {0x20A, kAllTypes},      {0x20B, kAllTypes},      {0x20C, kPopupOnly},      {0x20E, kPopupOnly},
+    {0x20F, kPopupOnly},     {0x210, kPopupOnly},     {0x211, kAllTypes},       {0x212, kPopupOnly},
+    {0x213, kPopupOnly},     {0x214, kPopupOnly},     {0x215, kPopupOnly},      {0x216, kPopupOnly},
+    {0x217, kPopupOnly},     {0x218, kPopupOnly},     {0x219, kPopupOnly},      {0x21A, kAllButWindow},
+    {0x21B, kAllButWindow},  {0x21C, kPopupOnly},     {0x21D, kPopupOnly},      {0x220, kPopupOnly},
+    {0x221, kPopupOnly},     {0x222, kPopupOnly},     {0x223, 1u << 3},         {0x224, 1u << 3},
+};
+
+// A scaled position or size: the 16-bit value times the factor, a fraction
+// of exactly one half rounding down.
+VARIANT ScaledShort(const VARIANT& value, float factor)
+{
+    if (value.vt() != VT_I2) return value;
+    return VARIANT::I2(static_cast<std::int16_t>(RoundToInt(static_cast<float>(value.iVal()) * factor)));
+}
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+}  // namespace
+
+// ---- Writing ----
+
+HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mode, std::int32_t withState,
+                                         std::int32_t withButtons, std::int32_t forceId,
+                                         std::int32_t withPanelInfo)
+{
+    if (!root) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Invalid NULL parameter");
+        return S_FALSE;
+    }
+    IQ7ButtonPanel* services = ButtonPanel();
+
+    // The popup type is stored only for panel types with sub-page views.
+    VARIANT typeName;
+    if (services) services->GetPanelType(&typeName);
+    const std::string panelType = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
+    VARIANT subPageView;
+    if (m_docManager) {
+        m_docManager->GetPanelTypeProperty(kHasSubPageView, &subPageView, &panelType);
+    } else if (services) {
+        CQ7PPF record;
+        if (services->FindPanelType(panelType, &record) == S_OK) record.GetProperty(kHasSubPageView, &subPageView, 0);
+    }
+    const bool writesPopupType = subPageView.vt() == VT_BOOL && subPageView.boolVal() == VARIANT_TRUE;
+
+    root->SetPropertyID(kRootItem);
+    auto page = MakeItem(kPageItem, VARIANT());
+    if (!page) return E_OUTOFMEMORY;
+    CQ7DataModelItem* pageItem = page.get();
+    if (!Adopt(root, std::move(page))) return S_FALSE;
+
+    if (withPanelInfo == -1) {
+        VARIANT width, height;
+        if (services) {
+            services->GetScreenWidth(&width);
+            services->GetScreenHeight(&height);
+        } else if (m_panel) {
+            m_panel->GetScreenWidth(&width);
+            m_panel->GetScreenHeight(&height);
+        }
+        Adopt(root, MakeItem(kPanelTypeItem, VARIANT::Bstr(panelType)));
+        Adopt(root, MakeItem(kScreenWidthItem, width));
+        Adopt(root, MakeItem(kScreenHeightItem, height));
+    }
+
+    Adopt(pageItem, MakeItem(kPageTypeItem, VARIANT::Bstr("subpage")));
+    const bool forUndo = GetWritingForUndo() == VARIANT_TRUE;
+    auto addProperty = [&](std::int32_t id) {
+        VARIANT value;
+        GetPopupProperty(id, &value, mode);
+        if (value.vt() != VT_EMPTY) Adopt(pageItem, MakeItem(id, value));
+    };
+    if (forUndo || forceId == -1) addProperty(0x202);
+    if (writesPopupType) addProperty(0x204);
+    for (const WrittenProperty& property : kWrittenProperties) {
+        if (!WrittenFor(property.types, m_popupType)) continue;
+        if (property.id == 0x206) {
+            // The description is written but not offered by id.
+            VARIANT value;
+            GetDescription(&value, mode);
+            if (value.vt() != VT_EMPTY) Adopt(pageItem, MakeItem(property.id, value));
+            continue;
+        }
+        addProperty(property.id);
+    }
+    if (m_popupType == kPopupTypeAppWindow) {
+        // An application window always carries its parameter list.
+        auto params = MakeItem(kAppParamsItem, VARIANT());
+        if (params) {
+            if (!m_appParams.empty()) WriteAppParams(params.get());
+            Adopt(pageItem, std::move(params));
+        }
+    }
+
+    if (withButtons && ButtonCount() > 0)
+        WriteButtonItems(pageItem, mode, forceId, "ERROR: Memory Allocation Error in WritePopupPageData");
+
+    if (withState && m_popupType != kPopupTypeAppWindow) {
+        if (auto state = MakeItem(kStateItem, VARIANT())) {
+            GetOwnState()->WriteStateData(state.get(), mode);
+            Adopt(pageItem, std::move(state));
+        }
+    }
+    return S_OK;
+}
+
+// ---- Reading ----
+
+HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel, std::int32_t undoable,
+                                        std::int32_t pasteMode, std::int32_t pasting, std::int32_t scaleFlag)
+{
+    if (!root) return E_INVALIDARG;
+    // A member whose root holds no page item is not a popup member at all.
+    const CQ7DataModelItem* pageItem = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
+    if (!pageItem || pageItem->PropertyId() != kPageItem) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: The popup page member holds no page item");
+        return kInvalidPanelFile;
+    }
+
+    // The setters used while reading record no undo.
+    CQ8Command* running = GetCommand();
+    SetCommand(nullptr);
+    const std::int32_t countAtStart = ButtonCount();
+    IQ7ButtonPanel* services = ButtonPanel();
+    if (!services && panel) services = dynamic_cast<IQ7ButtonPanel*>(panel);
+
+    PasteScale scale;
+    if (scaleFlag == -1) {
+        // The fix-up joins the panel's running command, which is this popup
+        // page's saved one while a paste runs.
+        const HRESULT hr = PrepareScaledPaste(root, services, kPopupObjectKind, pasting, &scale);
+        if (hr != S_OK) {
+            SetCommand(running);
+            return hr;
+        }
+    }
+    const float xFactor = scale.uniform != 0 ? scale.uniform : scale.x;
+    const float yFactor = scale.uniform != 0 ? scale.uniform : scale.y;
+    const bool fits = pasting == -1 && pasteMode == 0;
+    const bool paste = pasteMode == -1;
+
+    Rect read;
+    HRESULT result = S_OK;
+    // Moves a popup page whose rectangle a setter refused against the right
+    // and bottom edges of the panel, cut to the panel's size where larger.
+    auto fit = [&](bool* ran) -> HRESULT {
+        if (ran) *ran = false;
+        if (!fits) return S_OK;
+        if (m_left == read.left && m_top == read.top && m_width == read.width && m_height == read.height)
+            return S_OK;
+        if (ran) *ran = true;
+        if (read.width > m_boundWidth) {
+            CQ7DMBase::SetLeft(VARIANT::I2(0));
+            SetWidthFitting(VARIANT::I2(static_cast<std::int16_t>(m_boundWidth)));
+            read.width = m_boundWidth;
+        } else {
+            CQ7DMBase::SetLeft(VARIANT::I2(static_cast<std::int16_t>(m_boundWidth - read.width)));
+            SetWidthFitting(VARIANT::I2(static_cast<std::int16_t>(read.width)));
+        }
+        HRESULT hr = S_OK;
+        if (read.height > m_boundHeight) {
+            CQ7DMBase::SetTop(VARIANT::I2(0));
+            hr = SetHeightFitting(VARIANT::I2(static_cast<std::int16_t>(m_boundHeight)));
+            read.height = m_boundHeight;
+        } else {
+            CQ7DMBase::SetTop(VARIANT::I2(static_cast<std::int16_t>(m_boundHeight - read.height)));
+            hr = SetHeightFitting(VARIANT::I2(static_cast<std::int16_t>(read.height)));
+        }
+        read.left = m_left;
+        read.top = m_top;
+        return hr;
+    };
+
+    bool firstPasted = true;
+    try {
+        ButtonLoadScope load(this);
+        for (std::int32_t i = 0; i < pageItem->ChildCount(); ++i) {
+            const CQ7DataModelItem* child = pageItem->ChildAt(i);
+            if (!child) continue;
+            VARIANT value;
+            result = child->GetValue(&value);
+            if (FAILED(result)) {
+                RVL_TRACE_WHERE();
+                TraceMessage("ERROR: Error retrieving value from DataModelItem");
+            }
+            if (value.vt() == VT_EMPTY) value = VARIANT::Bstr(std::string());
+            const std::int32_t id = child->PropertyId();
+            switch (id) {
+            case 0x202: SetID(value); break;
+            case 0x204: SetPopupType(value); break;
+            case 0x205: CQ7DMBase::SetName(value, VARIANT_FALSE); break;
+            case 0x206: SetDescription(value); break;
+            case 0x208:
+            case 0x209:
+            case 0x20A:
+            case 0x20B: {
+                const bool horizontal = id == 0x208 || id == 0x20A;
+                const VARIANT taken = scaleFlag == -1 ? ScaledShort(value, horizontal ? xFactor : yFactor) : value;
+                const std::int32_t number = taken.vt() == VT_I2 ? taken.iVal() : 0;
+                if (id == 0x208) {
+                    CQ7DMBase::SetLeft(taken);
+                    read.left = number;
+                } else if (id == 0x209) {
+                    CQ7DMBase::SetTop(taken);
+                    read.top = number;
+                } else if (id == 0x20A) {
+                    CQ7DMBase::SetWidth(taken);
+                    read.width = number;
+                } else {
+                    CQ7DMBase::SetHeight(taken);
+                    read.height = number;
+                }
+                break;
+            }
+            case 0x20C: SetResetPos(value); break;
+            case 0x20E: {
+                SetGroup(value);
+                if (panel && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
+                    const HRESULT created = panel->CreatePopupGroup(value);
+                    if (created != S_OK && created != kGroupNotUnique) {
+                        RVL_TRACE_WHERE();
+                        TraceMessage("ERROR: Unable to create popup group.");
+                        result = created;
+                    } else {
+                        result = S_OK;
+                    }
+                }
+                break;
+            }
+            case 0x20F: SetTimeout(value); break;
+            case 0x210: SetModal(value); break;
+            case 0x211: SetGlobal(value); break;
+            case 0x212: SetShowEffect(value); break;
+            case 0x213: SetShowLocX(value); break;
+            case 0x214: SetShowLocY(value); break;
+            case 0x215: SetShowTime(value); break;
+            case 0x216: SetHideEffect(value); break;
+            case 0x217: SetHideLocX(value); break;
+            case 0x218: SetHideLocY(value); break;
+            case 0x219: SetHideTime(value); break;
+            case 0x21A: SetAddressPort(value); break;
+            case 0x21B: SetAddress(value); break;
+            case 0x21C: SetChannelPort(value); break;
+            case 0x21D: SetChannel(value); break;
+            case 0x220: SetCollapseDirection(value); break;
+            case 0x221: SetCollapseOffset(value); break;
+            case 0x222: SetCollapseShowOpen(value); break;
+            case 0x223: SetAppWindowType(value); break;
+            case 0x224: SetAppWindowID(value); break;
+            case 0x225: SetPackageName(value); break;
+            case kAppParamsItem: SetAppParams(const_cast<CQ7DataModelItem*>(child)); break;
+            case kButtonItem: {
+                fit(nullptr);
+                ButtonReadOptions options;
+                options.pasting = pasting;
+                options.scaleFlag = scaleFlag;
+                options.sourceRoot = scale.sourceRoot.get();
+                options.readingFlag = paste;
+                options.addKind = paste ? kAddPaste : kAddMemberButton;
+                options.mapFullPage = paste;
+                options.countAtStart = countAtStart;
+                CQ7Button* added = nullptr;
+                // A failed button is gone again; the buttons read before stay.
+                result = ReadButtonItem(child, services, options, &added);
+                if (result != S_OK || !added) {
+                    RVL_TRACE_WHERE();
+                    TraceMessage("ERROR: Unable to read the button data");
+                    break;
+                }
+                RecordPastedButton(running, services, added, firstPasted, pasteMode, undoable);
+                firstPasted = false;
+                break;
+            }
+            case kStateItem: {
+                CQ7State* state = GetOwnState();
+                state->SetPanel(services);
+                result = state->ReadStateData(child, static_cast<std::int16_t>(pasting), 0, nullptr);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Exception while reading the popup page data");
+    }
+    bool ran = false;
+    const HRESULT fitted = fit(&ran);
+    if (ran) result = fitted;
+    SetCommand(running);
+    return result;
+}

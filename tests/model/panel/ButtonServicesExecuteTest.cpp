@@ -1,0 +1,758 @@
+// Button and state commands on a real panel and page, run end to end through
+// the document manager: the panel's button services reach the page's
+// buttons and states, each command's item tree is compared before, after its
+// undo and after its redo, and the setters that file panel maps keep them in
+// step through undo and redo.
+#include "model/CQ7DocManager.h"
+
+#include "../TestUndoModel.h"
+#include "TestProjectStorage.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/CommandTargets.h"
+#include "model/CommandTypes.h"
+#include "model/IUndoTargetAccess.h"
+#include "model/ModelClipboardFormats.h"
+#include "model/Q8Command.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelButtonServices.h"
+#include "model/resources/IQ7SystemFileHost.h"
+#include "model/resources/PanelTypePropertyIds.h"
+#include "tests/model/resources/ResourceTreeBuilder.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/MemoryClipboard.h"
+#include "support/ScopedTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace PanelTest;
+using UndoTest::CTestTransport;
+using UndoTest::TextToTree;
+using UndoTest::TreeToText;
+using RavlinTestSupport::MemoryClipboard;
+using RavlinTestSupport::ScopedTempFolder;
+
+namespace {
+
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kStateItem = 0x401;
+constexpr std::int32_t kStateNumber = 0x404;
+constexpr std::int32_t kTextOffsetX = 0x41e;
+constexpr std::int32_t kFillColor = 0x40a;
+
+// The tree text of the test transport, parsed back as well: the snapshots of
+// undo records and the clipboard texts make the round trip.
+class CRoundTripTransport : public CTestTransport {
+public:
+    HRESULT ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, std::int32_t) override
+    {
+        if (!text || !tree || text->vt() != VT_BSTR) return E_INVALIDARG;
+        *tree = TextToTree(text->bstrVal());
+        return *tree ? S_OK : E_FAIL;
+    }
+};
+
+// System files of the panel-type database, as the transport would give
+// their trees; found by the end of their path.
+class CTreeFiles : public IQ7SystemFileHost {
+public:
+    std::map<std::string, TreeNode> files;
+    HRESULT OpenAndParse(const std::string& path, std::unique_ptr<CQ7DataModelItem>* out) override
+    {
+        for (const auto& [name, tree] : files)
+            if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) {
+                *out = BuildTree(tree);
+                return S_OK;
+            }
+        return E_FILE_NOT_FOUND;
+    }
+    void ShowWarning(const std::string&) override {}
+};
+
+VARIANT Numbers(const std::vector<std::int32_t>& numbers)
+{
+    std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(numbers.size()));
+    for (std::size_t i = 0; i < numbers.size(); ++i) array->At(i) = VARIANT::I4(numbers[i]);
+    return VARIANT::Array(std::move(*array));
+}
+
+class ButtonServicesExecuteTest : public ::testing::Test {
+protected:
+    ButtonServicesExecuteTest()
+    {
+        storage.manager = &manager;
+        manager.SetTransport(&transport);
+        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
+        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
+        auto c = Command(CT_Panel, CA_Create);
+        c->SetPageID(0);
+        EXPECT_EQ(S_OK, manager.Execute(c.get()));
+        panelId = c->PanelID();
+        IDocumentPanel* p = nullptr;
+        manager.FindPanel(panelId, &p);
+        panel = dynamic_cast<CQ7Panel*>(p);
+        pageId = AddPageEntry(*panel, "Main");
+        auto page = std::make_unique<CQ7Page>(panel);
+        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+        EXPECT_EQ(S_OK, panel->AddPage(&page, pageId));
+        const std::string folder = tmp.File("clip"), version = "5.0";
+        EXPECT_EQ(S_OK, RegisterModelClipboardFormats(&folder, &version));
+    }
+    ~ButtonServicesExecuteTest() override { ResetModelClipboardFormats(); }
+
+    std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
+                                        const VARIANT& value = VARIANT(), std::int32_t buttonId = 0,
+                                        std::int32_t stateId = 0)
+    {
+        auto c = std::make_unique<CQ8Command>();
+        c->SetType(type);
+        c->SetAction(action);
+        c->SetPanelID(panelId);
+        c->SetPageID(pageId);
+        c->SetButtonID(buttonId);
+        c->SetStateID(stateId);
+        if (propertyId) {
+            VARIANT v(value);
+            c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
+        }
+        c->SetUndoable(VARIANT_TRUE);
+        return c;
+    }
+
+    CQ7Page* Page()
+    {
+        CQ7Page* page = nullptr;
+        panel->GetPage(pageId, &page);
+        return page;
+    }
+    CQ7Button* Button(std::int32_t id)
+    {
+        CQ7Button* b = nullptr;
+        return Page() && Page()->GetButton(id, &b) == S_OK ? b : nullptr;
+    }
+    HRESULT Step(std::int32_t action)
+    {
+        auto c = std::make_unique<CQ8Command>();
+        c->SetType(CT_Panel);
+        c->SetAction(action);
+        c->SetPanelID(panelId);
+        return manager.Execute(c.get());
+    }
+    HRESULT Undo() { return Step(CA_Undo); }
+    HRESULT Redo() { return Step(CA_Redo); }
+    std::int32_t Result(const CQ8Command& c)
+    {
+        std::int32_t r = 0;
+        c.GetResult(&r);
+        return r;
+    }
+
+    // A button made through Execute, multi-state (type 1) with its two states
+    // when asked for, each state labelled with its number (text X offset).
+    std::int32_t MakeButton(bool multiState)
+    {
+        auto create = Command(CT_Button, CA_Create);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        const std::int32_t id = create->ButtonID();
+        if (multiState) {
+            auto type = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(1), id);
+            EXPECT_EQ(S_OK, manager.Execute(type.get()));
+        }
+        for (std::int32_t n = 1; n <= 2; ++n) Label(id, n, n);
+        return id;
+    }
+    void Label(std::int32_t buttonId, std::int32_t stateNumber, std::int32_t label)
+    {
+        auto set = Command(CT_State, CA_SetValue, kTextOffsetX, VARIANT::I2(static_cast<std::int16_t>(label)),
+                           buttonId, stateNumber);
+        EXPECT_EQ(S_OK, manager.Execute(set.get()));
+        EXPECT_EQ(0, Result(*set));
+    }
+    // The button's item tree with its states as the project stores it (the
+    // values that differ from their defaults), as text.
+    std::string ButtonTree(std::int32_t id)
+    {
+        CQ7Button* b = Button(id);
+        if (!b) return "<none>";
+        CQ7DataModelItem item(kButtonItem);
+        EXPECT_EQ(S_OK, b->WriteButtonData(&item, 2, 1, -1, 0, 0));
+        return TreeToText(item);
+    }
+    // The labels of the button's states in number order.
+    std::vector<std::int32_t> Labels(std::int32_t id)
+    {
+        std::vector<std::int32_t> labels;
+        CQ7Button* b = Button(id);
+        for (std::int32_t n = 1; b && n <= b->StateCount(); ++n) {
+            CQ7State* s = nullptr;
+            VARIANT v;
+            if (b->GetState(n, &s) == S_OK && s && s->GetProperty(kTextOffsetX, &v, 0) == S_OK)
+                labels.push_back(v.iVal());
+        }
+        return labels;
+    }
+    std::string OwnStateTree()
+    {
+        CQ7DataModelItem item(kStateItem);
+        EXPECT_EQ(S_OK, Page()->GetOwnState()->WriteStateData(&item, 2));
+        return TreeToText(item);
+    }
+
+    ScopedTempFolder tmp;
+    CSettingsStore store{tmp.File("settings")};
+    CQ7DocManager manager{store};
+    CRoundTripTransport transport;
+    CTestProjectStorage storage;
+    MemoryClipboard clipboard;
+    std::int32_t panelId = 0;
+    std::int32_t pageId = 0;
+    CQ7Panel* panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ButtonServicesExecuteTest, PanelServicesReachPagesButtonsAndStates)
+{
+    IQ7ButtonPanel* services = panel->ButtonServices();
+    ASSERT_NE(nullptr, services);
+    EXPECT_EQ(panel, services->GetPanelObject());
+    EXPECT_EQ(panelId, services->GetPanelID());
+    EXPECT_EQ(services, Page()->ButtonPanel());
+    EXPECT_EQ(services, Page()->GetOwnState()->Panel());
+    EXPECT_NE(nullptr, GetUndoTargetAccess());
+
+    const std::int32_t id = MakeButton(false);
+    ASSERT_NE(nullptr, Button(id));
+    EXPECT_EQ(services, Button(id)->GetPanel());
+    CQ7State* state = nullptr;
+    ASSERT_EQ(S_OK, Button(id)->GetState(1, &state));
+    EXPECT_EQ(services, state->Panel());
+
+    // A page made without the panel takes the services when it is added.
+    const std::int32_t otherId = AddPageEntry(*panel, "Other");
+    auto loose = std::make_unique<CQ7Page>();
+    loose->SetName(VARIANT::Bstr("Other"), VARIANT_FALSE);
+    CQ7Page* raw = loose.get();
+    ASSERT_EQ(S_OK, panel->AddPage(&loose, otherId));
+    EXPECT_EQ(services, raw->ButtonPanel());
+}
+
+TEST_F(ButtonServicesExecuteTest, StateCommandsUndoAndRedoToTheSameTrees)
+{
+    struct Row {
+        const char* name;
+        std::function<std::unique_ptr<CQ8Command>(std::int32_t button)> make;
+        std::vector<std::int32_t> labelsAfter;
+    };
+    const std::vector<Row> rows = {
+        {"create after the last state", [&](std::int32_t b) { return Command(CT_State, CA_Create, kStateItem, VARIANT(), b); },
+         {1, 2, 3, 3}},
+        {"create a copy of state 1 at 2",
+         [&](std::int32_t b) { return Command(CT_State, CA_Create, kStateNumber, VARIANT::I4((1 << 16) | 2), b); },
+         {1, 1, 2, 3}},
+        {"remove state 2", [&](std::int32_t b) { return Command(CT_State, CA_Destroy, kStateItem, VARIANT(), b, 2); },
+         {1, 3}},
+        {"cut state 1", [&](std::int32_t b) { return Command(CT_State, CA_Cut, kStateItem, VARIANT(), b, 1); },
+         {2, 3}},
+        {"set a state property",
+         [&](std::int32_t b) { return Command(CT_State, CA_SetValue, kTextOffsetX, VARIANT::I2(9), b, 3); },
+         {1, 2, 9}},
+        {"move state 1 to the end",
+         [&](std::int32_t b) {
+             auto c = Command(CT_State, CA_Move, kStateNumber, Numbers({1}), b);
+             c->SetValueList(Numbers({4}));
+             return c;
+         },
+         {2, 3, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::int32_t id = MakeButton(true);
+        auto third = Command(CT_State, CA_Create, kStateItem, VARIANT(), id);
+        ASSERT_EQ(S_OK, manager.Execute(third.get()));
+        Label(id, 3, 3);
+        ASSERT_EQ((std::vector<std::int32_t>{1, 2, 3}), Labels(id));
+
+        const std::string before = ButtonTree(id);
+        auto command = row.make(id);
+        ASSERT_EQ(S_OK, manager.Execute(command.get()));
+        EXPECT_EQ(0, Result(*command));
+        EXPECT_EQ(row.labelsAfter, Labels(id));
+        const std::string after = ButtonTree(id);
+        EXPECT_NE(before, after);
+
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, ButtonTree(id));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, ButtonTree(id));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, ButtonTree(id));
+    }
+}
+
+TEST_F(ButtonServicesExecuteTest, CopyThenPasteAndInsertStatesUndoAndRedo)
+{
+    // A paste over state 1 replaces it; an insert at 1 puts the copy before it.
+    struct Row {
+        std::int32_t action;
+        std::vector<std::int32_t> labelsAfter;
+    };
+    for (const Row& row : {Row{CA_Paste, {2, 2}}, Row{CA_Insert, {2, 1, 2}}}) {
+        SCOPED_TRACE(row.action);
+        const std::int32_t id = MakeButton(true);
+        auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 2);
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        EXPECT_EQ(0, Result(*copy));
+        const std::string before = ButtonTree(id);
+        auto paste = Command(CT_State, row.action, kStateNumber, VARIANT::I4(1), id);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        EXPECT_EQ(row.labelsAfter, Labels(id));
+        const std::string after = ButtonTree(id);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, ButtonTree(id));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, ButtonTree(id));
+    }
+}
+
+TEST_F(ButtonServicesExecuteTest, StateTargetsResolveOnTheButtonAndOnThePage)
+{
+    const std::int32_t id = MakeButton(true);
+    CQ7State* second = nullptr;
+    ASSERT_EQ(S_OK, Button(id)->GetState(2, &second));
+
+    // By number on the button; a stale pointer is dropped.
+    auto byNumber = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 2);
+    CommandTargets targets;
+    EXPECT_EQ(S_OK, manager.ResolveCommandTargets(byNumber.get(), &targets));
+    EXPECT_EQ(second, targets.state);
+    CQ7State stray;
+    auto stale = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 2);
+    stale->SetState(&stray);
+    EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(stale.get(), &targets));
+    EXPECT_EQ(nullptr, targets.state);
+    auto missing = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 7);
+    EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(missing.get(), &targets));
+    // A state of a button that is gone is not taken for the page's own.
+    auto gone = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#10203040"), 77, 1);
+    EXPECT_NE(S_OK, manager.ResolveCommandTargets(gone.get(), &targets));
+    EXPECT_EQ(nullptr, targets.state);
+
+    // Without a button a state step aims at the page's own state.
+    auto own = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#10203040"));
+    EXPECT_EQ(S_OK, manager.ResolveCommandTargets(own.get(), &targets));
+    EXPECT_EQ(Page()->GetOwnState(), targets.state);
+
+    // A step that names only its page takes the previous step's button and
+    // the state on it.
+    manager.SetCommand(byNumber.get());
+    auto follow = std::make_unique<CQ8Command>();
+    follow->SetType(CT_PreviousButtonState);
+    follow->SetAction(CA_SetValue);
+    follow->SetPanelID(panelId);
+    follow->SetPageID(pageId);
+    VARIANT v = VARIANT::I2(4);
+    follow->SetDataItem(new CQ7DataModelItem(kTextOffsetX, &v));
+    EXPECT_EQ(S_OK, manager.ResolveCommandTargets(follow.get(), &targets));
+    EXPECT_EQ(CT_State, targets.type);
+    EXPECT_EQ(Button(id), targets.button);
+    EXPECT_EQ(second, targets.state);
+    manager.SetCommand(nullptr);
+}
+
+TEST_F(ButtonServicesExecuteTest, OwnStateSetUndoesAndRedoes)
+{
+    // The page's own state named by the page alone, and by the command the
+    // page generates for it (state pointer, state number 0).
+    for (bool generated : {false, true}) {
+        SCOPED_TRACE(generated ? "generated" : "by ids");
+        const std::string colour = generated ? "#101010FF" : "#202020FF";
+        std::unique_ptr<CQ8Command> set;
+        if (generated) {
+            CQ8Command* raw = nullptr;
+            ASSERT_EQ(S_OK, Page()->CreateStateSetCommand(kFillColor, VARIANT::Bstr(colour), Page()->GetOwnState(),
+                                                          &raw));
+            set.reset(raw);
+            set->SetUndoable(VARIANT_TRUE);
+        } else {
+            set = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr(colour));
+        }
+        const std::string before = OwnStateTree();
+        ASSERT_EQ(S_OK, manager.Execute(set.get()));
+        EXPECT_EQ(0, Result(*set));
+        const std::string after = OwnStateTree();
+        EXPECT_NE(before, after);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, OwnStateTree());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, OwnStateTree());
+    }
+}
+
+TEST_F(ButtonServicesExecuteTest, ButtonCreateAndDestroyUndoAndRedo)
+{
+    const std::int32_t id = MakeButton(true);
+    const std::string made = ButtonTree(id);
+    auto destroy = Command(CT_Button, CA_Destroy, 0, VARIANT(), id);
+    ASSERT_EQ(S_OK, manager.Execute(destroy.get()));
+    EXPECT_EQ(nullptr, Button(id));
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(made, ButtonTree(id));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(nullptr, Button(id));
+
+    // The redo of a creation replays the snapshot of the new button.
+    auto create = Command(CT_Button, CA_Create);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    const std::int32_t again = create->ButtonID();
+    const std::string created = ButtonTree(again);
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(nullptr, Button(again));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(created, ButtonTree(again));
+}
+
+TEST_F(ButtonServicesExecuteTest, SettersKeepThePanelMapsInStepThroughUndo)
+{
+    auto& maps = panel->ButtonServiceObject()->ButtonMaps();
+    auto codeOf = [&](std::int32_t kind, std::int32_t button) {
+        std::int32_t port = 0, code = 0;
+        return panel->FindCodeMap(kind, pageId, button, &port, &code) == S_OK ? code : -1;
+    };
+    auto dropTargets = [&](std::int32_t button) {
+        std::vector<CQ8ButtonDropTargetMap> list;
+        maps.GetDropTargetMaps(&list);
+        std::int32_t n = 0;
+        for (const auto& r : list) n += r.pageId == pageId && r.buttonId == button;
+        return n;
+    };
+    auto subPageSet = [&](std::int32_t button) {
+        std::vector<CQ7SubPageViewButtonMap> list;
+        maps.GetSubPageViewButtonMaps(&list);
+        for (const auto& r : list)
+            if (r.pageId == pageId && r.buttonId == button) return r.setId;
+        return 0;
+    };
+    struct Row {
+        const char* name;
+        std::int32_t propertyId;
+        VARIANT value;
+        std::function<std::int32_t(std::int32_t)> filed;
+        std::int32_t expected;
+    };
+    const std::vector<Row> rows = {
+        {"channel code", 0x32d, VARIANT::I4(12), [&](std::int32_t b) { return codeOf(CQ7Panel::CodeMapChannel, b); }, 12},
+        {"address code", 0x32b, VARIANT::I4(7), [&](std::int32_t b) { return codeOf(CQ7Panel::CodeMapAddress, b); }, 7},
+        {"level code", 0x331, VARIANT::I4(3), [&](std::int32_t b) { return codeOf(CQ7Panel::CodeMapLevel, b); }, 3},
+        {"drop target", 0x310, VARIANT::I2(2), dropTargets, 1},
+        {"sub-page set", 0x357, VARIANT::I4(4), subPageSet, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::int32_t id = MakeButton(false);
+        const std::int32_t unfiled = row.filed(id);
+        auto set = Command(CT_Button, CA_SetValue, row.propertyId, row.value, id);
+        ASSERT_EQ(S_OK, manager.Execute(set.get()));
+        ASSERT_EQ(0, Result(*set));
+        EXPECT_EQ(row.expected, row.filed(id));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(unfiled, row.filed(id));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(row.expected, row.filed(id));
+        // Removing the button takes its records with it.
+        auto destroy = Command(CT_Button, CA_Destroy, 0, VARIANT(), id);
+        ASSERT_EQ(S_OK, manager.Execute(destroy.get()));
+        if (row.propertyId != 0x357) {
+            EXPECT_EQ(unfiled, row.filed(id));
+        }
+    }
+}
+
+TEST(PanelButtonMaps, RecordsFileRemoveAndRefuseBadIds)
+{
+    CQ7PanelButtonMaps maps;
+    std::vector<CQ8ButtonDropTargetMap> targets;
+    EXPECT_EQ(S_FALSE, maps.GetDropTargetMaps(&targets));
+    EXPECT_EQ(E_INVALIDARG, maps.AddButtonDropTargetMap(0, 1, "P", "B"));
+    EXPECT_EQ(E_INVALIDARG, maps.AddSubPageViewButtonMap(0, 1, 1));
+    EXPECT_EQ(E_INVALIDARG, maps.AddButtonDropGroupMap(1, "G", 1, "P", 0, "B"));
+    ASSERT_EQ(S_OK, maps.AddButtonDropTargetMap(1, 2, "P", "Knob"));
+    ASSERT_EQ(S_OK, maps.AddButtonDropTargetMap(1, 2, "P", "Knob"));
+    ASSERT_EQ(S_OK, maps.AddButtonDropTargetMap(3, 1, "Q", "Other"));
+    EXPECT_EQ(S_FALSE, maps.RenameButtonInDropTargetMap("KNOB", "Dial", 1, 2));
+    ASSERT_EQ(S_OK, maps.GetDropTargetMaps(&targets));
+    ASSERT_EQ(3u, targets.size());
+    std::int32_t dials = 0;
+    for (const auto& r : targets) dials += r.buttonName == "Dial";
+    EXPECT_EQ(2, dials);
+    // The first record of a page and button goes; a holder's all go.
+    EXPECT_EQ(S_OK, maps.RemoveButtonDropTargetMap(1, 2));
+    maps.GetDropTargetMaps(&targets);
+    EXPECT_EQ(2u, targets.size());
+    EXPECT_EQ(S_OK, maps.RemoveHolderDropTargetMaps(1));
+    EXPECT_EQ(S_FALSE, maps.RemoveHolderDropTargetMaps(1));
+    EXPECT_EQ(S_FALSE, maps.RemoveButtonDropTargetMap(1, 2));
+    ASSERT_EQ(S_OK, maps.AddSubPageViewButtonMap(5, 1, 1));
+    EXPECT_TRUE(maps.HasSubPageViewButtonMaps());
+    EXPECT_EQ(S_OK, maps.RemoveSubPageViewButtonMap(1, 1));
+    EXPECT_FALSE(maps.HasSubPageViewButtonMaps());
+}
+
+
+TEST_F(ButtonServicesExecuteTest, BitmapEntryCommandsUndoAndRedo)
+{
+    const std::int32_t id = MakeButton(false);
+    auto entries = [&]() {
+        CQ7State* s = nullptr;
+        return Button(id)->GetState(1, &s) == S_OK ? s->BitmapEntryCount() : -1;
+    };
+    struct Row {
+        const char* name;
+        std::int32_t action;
+        std::int32_t index;
+        std::int32_t entriesAfter;
+    };
+    const std::vector<Row> rows = {
+        {"create a named entry", CA_Create, 0, 1},
+        {"create a second entry", CA_Create, 0, 2},
+        {"destroy entry 1", CA_Destroy, 1, 1},
+        {"destroy every entry", CA_Destroy, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string before = ButtonTree(id);
+        auto c = Command(CT_BitmapEntry, row.action, 0x501, VARIANT::Bstr(row.name), id, 1);
+        c->SetItemIndex(row.index);
+        ASSERT_EQ(S_OK, manager.Execute(c.get()));
+        EXPECT_EQ(row.entriesAfter, entries());
+        const std::string after = ButtonTree(id);
+        EXPECT_NE(before, after);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, ButtonTree(id));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, ButtonTree(id));
+    }
+}
+
+TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
+{
+    const std::int32_t id = MakeButton(false);
+    auto fill = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#0A0B0C0D"), id, 2);
+    ASSERT_EQ(S_OK, manager.Execute(fill.get()));
+    auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 2);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+
+    const std::string before = OwnStateTree();
+    auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
+    ASSERT_EQ(S_OK, manager.Execute(replace.get()));
+    EXPECT_EQ(0, Result(*replace));
+    VARIANT colour;
+    Page()->GetOwnState()->GetProperty(kFillColor, &colour, 0);
+    // A page's own state keeps its colours opaque.
+    EXPECT_EQ(VARIANT::Bstr("#0A0B0CFF"), colour);
+    const std::string after = OwnStateTree();
+    EXPECT_NE(before, after);
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(before, OwnStateTree());
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(after, OwnStateTree());
+}
+
+TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsItsBorderWithoutAPastedBorderColour)
+{
+    const std::int32_t popupId = AddPopupEntry(*panel, "Menu");
+    auto made = std::make_unique<CQ7PopupPage>(panel);
+    made->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
+    CQ7PopupPage* popup = made.get();
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popupId));
+    EXPECT_EQ(panel->ButtonServices(), popup->ButtonPanel());
+    constexpr std::int32_t kBorderColor = 0x408;
+    ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kBorderColor, VARIANT::Bstr("#FF0000FF")));
+    // A clipboard state without a border colour.
+    const std::int32_t id = MakeButton(false);
+    auto colour = Command(CT_State, CA_SetValue, kBorderColor, VARIANT::Bstr(""), id, 1);
+    ASSERT_EQ(S_OK, manager.Execute(colour.get()));
+    auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 1);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
+    replace->SetPageID(0);
+    replace->SetPopupPageID(popupId);
+    ASSERT_EQ(S_OK, manager.Execute(replace.get()));
+    EXPECT_EQ(0, Result(*replace));
+    VARIANT border;
+    popup->GetOwnState()->GetProperty(kBorderColor, &border, 0);
+    EXPECT_EQ(VARIANT::Bstr("#FF0000FF"), border);
+}
+
+TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsThePastedColours)
+{
+    const std::int32_t popupId = AddPopupEntry(*panel, "Menu");
+    auto made = std::make_unique<CQ7PopupPage>(panel);
+    made->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
+    CQ7PopupPage* popup = made.get();
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popupId));
+    constexpr std::int32_t kBorderColor = 0x408;
+    ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kBorderColor, VARIANT::Bstr("#FF0000FF")));
+    const std::int32_t id = MakeButton(false);
+    auto fill = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#0A0B0C0D"), id, 1);
+    ASSERT_EQ(S_OK, manager.Execute(fill.get()));
+    auto border = Command(CT_State, CA_SetValue, kBorderColor, VARIANT::Bstr("#00FF00FF"), id, 1);
+    ASSERT_EQ(S_OK, manager.Execute(border.get()));
+    auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 1);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
+    replace->SetPageID(0);
+    replace->SetPopupPageID(popupId);
+    ASSERT_EQ(S_OK, manager.Execute(replace.get()));
+    EXPECT_EQ(0, Result(*replace));
+    // A popup's background may stay translucent: the pasted colours stand,
+    // the pasted border colour over the old one.
+    VARIANT colour;
+    popup->GetOwnState()->GetProperty(kFillColor, &colour, 0);
+    EXPECT_EQ(VARIANT::Bstr("#0A0B0C0D"), colour);
+    popup->GetOwnState()->GetProperty(kBorderColor, &colour, 0);
+    EXPECT_EQ(VARIANT::Bstr("#00FF00FF"), colour);
+}
+
+TEST_F(ButtonServicesExecuteTest, ApplicationParametersRunThroughExecuteAndUndoRestoresThem)
+{
+    const std::int32_t popupId = AddPopupEntry(*panel, "Browser");
+    auto made = std::make_unique<CQ7PopupPage>(panel);
+    made->SetName(VARIANT::Bstr("Browser"), VARIANT_FALSE);
+    CQ7PopupPage* popup = made.get();
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popupId));
+    auto appCommand = [&](std::int32_t action, std::int32_t propertyId, const VARIANT& value) {
+        auto c = Command(CT_AppWindow, action, propertyId, value);
+        c->SetPageID(0);
+        c->SetPopupPageID(popupId);
+        return c;
+    };
+    auto add = appCommand(CA_Create, 0x227, VARIANT::Bstr("volume"));
+    ASSERT_EQ(S_OK, manager.Execute(add.get()));
+    ASSERT_EQ(1u, popup->AppParameters().size());
+
+    auto clear = appCommand(CA_Destroy, 0, VARIANT());
+    ASSERT_EQ(S_OK, manager.Execute(clear.get()));
+    EXPECT_TRUE(popup->AppParameters().empty());
+    ASSERT_EQ(S_OK, Undo());
+    ASSERT_EQ(1u, popup->AppParameters().size());
+    EXPECT_EQ("volume", popup->AppParameters()[0]->name);
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_TRUE(popup->AppParameters().empty());
+
+    // Without a popup page there is nothing to take the parameters.
+    auto orphan = appCommand(CA_Create, 0x227, VARIANT::Bstr("mute"));
+    orphan->SetPopupPageID(0);
+    EXPECT_NE(S_OK, manager.Execute(orphan.get()));
+}
+
+TEST_F(ButtonServicesExecuteTest, ButtonCutCopyAndPasteUndoAndRedo)
+{
+    const std::int32_t id = MakeButton(true);
+    const std::string made = ButtonTree(id);
+
+    auto cut = Command(CT_Button, CA_Cut, 0, VARIANT(), id);
+    ASSERT_EQ(S_OK, manager.Execute(cut.get()));
+    EXPECT_EQ(nullptr, Button(id));
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(made, ButtonTree(id));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(nullptr, Button(id));
+    ASSERT_EQ(S_OK, Undo());
+
+    auto copy = Command(CT_Button, CA_Copy, 0, VARIANT(), id);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    auto paste = Command(CT_Button, CA_Paste);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    EXPECT_EQ(2, Page()->ButtonCount());
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(1, Page()->ButtonCount());
+    EXPECT_EQ(made, ButtonTree(id));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(2, Page()->ButtonCount());
+}
+
+TEST_F(ButtonServicesExecuteTest, ReservedChannelsOfThePanelTypeAreRefusedAndOthersFiled)
+{
+    using namespace PanelTypeId;
+    CTreeFiles files;
+    files.files["reserved.xml"] = Node(kIncludes, {Node(kReservedChannels, {Node(kReservedEntry, {
+        Long(kReservedId, 1), Long(kReservedPort, 1), Long(kCode, 100), Text(kCodeText, "Panel off")})})});
+    files.files["PPF.xml"] = Node(kRoot, {
+        Node(kIncludes, {Node(kReservedCodeGroupInclude, {Text(kIncludeName, "Touch"), Text(kIncludeFile, "reserved.xml")})}),
+        Node(kPanelEntry, {Text(kType, "Reserving Panel"), Text(kReservedCodeGroup, "Touch")}),
+    });
+    manager.SetSystemFileHost(&files);
+    ASSERT_EQ(S_OK, manager.ReadPanelProductFiles(VARIANT::Bstr("PPF.xml")));
+    ASSERT_EQ(S_OK, panel->SetPanelType(VARIANT::Bstr("Reserving Panel")));
+    VARIANT check;
+    panel->GetCheckReservedChannels(&check);
+    ASSERT_EQ(VARIANT::Bool(true), check);
+
+    const std::int32_t id = MakeButton(false);
+    auto codeOf = [&]() {
+        std::int32_t port = 0, code = 0;
+        return panel->FindCodeMap(CQ7Panel::CodeMapChannel, pageId, id, &port, &code) == S_OK ? code : -1;
+    };
+    constexpr HRESULT kReservedOnPort = MakeHResult(0xF000085Au);
+    auto reserved = Command(CT_Button, CA_SetValue, 0x32d, VARIANT::I4(100), id);
+    ASSERT_EQ(S_OK, manager.Execute(reserved.get()));
+    EXPECT_EQ(kReservedOnPort, Result(*reserved));
+    EXPECT_EQ(-1, codeOf());
+
+    auto free = Command(CT_Button, CA_SetValue, 0x32d, VARIANT::I4(101), id);
+    ASSERT_EQ(S_OK, manager.Execute(free.get()));
+    EXPECT_EQ(0, Result(*free));
+    EXPECT_EQ(101, codeOf());
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(-1, codeOf());
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(101, codeOf());
+    manager.SetSystemFileHost(nullptr);
+}
+
+TEST_F(ButtonServicesExecuteTest, TypeChangeDropsStatesAndOneUndoBringsThemBack)
+{
+    const std::int32_t id = MakeButton(true);
+    for (std::int32_t n = 3; n <= 5; ++n) {
+        auto create = Command(CT_State, CA_Create, kStateItem, VARIANT(), id);
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        Label(id, n, n);
+    }
+    ASSERT_EQ((std::vector<std::int32_t>{1, 2, 3, 4, 5}), Labels(id));
+    const std::string before = ButtonTree(id);
+    auto general = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(0), id);
+    ASSERT_EQ(S_OK, manager.Execute(general.get()));
+    EXPECT_EQ(0, Result(*general));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2}), Labels(id));
+    const std::string after = ButtonTree(id);
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(before, ButtonTree(id));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(after, ButtonTree(id));
+}
+
+TEST_F(ButtonServicesExecuteTest, StateCountRunsItsCreatesAndDestroysAsOneUndoStep)
+{
+    const std::int32_t id = MakeButton(true);
+    for (std::int16_t count : {5, 3}) {
+        SCOPED_TRACE(count);
+        const std::string before = ButtonTree(id);
+        const std::int32_t countBefore = Button(id)->StateCount();
+        auto set = Command(CT_Button, CA_SetValue, 0x316, VARIANT::I2(count), id);
+        ASSERT_EQ(S_OK, manager.Execute(set.get()));
+        EXPECT_EQ(count, Button(id)->StateCount());
+        const std::string after = ButtonTree(id);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(countBefore, Button(id)->StateCount());
+        EXPECT_EQ(before, ButtonTree(id));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, ButtonTree(id));
+    }
+}

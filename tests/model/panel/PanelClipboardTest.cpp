@@ -1,0 +1,626 @@
+// Cut, copy and paste of buttons, states, pages and popup pages through the
+// in-memory clipboard, run end to end through the document manager with
+// their undo and redo; the composite cut that must not lose objects when it
+// fails part-way; and clipboard blocks that another program could have left.
+#include "model/CQ7DocManager.h"
+
+#include "../TestUndoModel.h"
+#include "TestProjectStorage.h"
+#include "model/CQ7DMPreferences.h"
+#include "model/CQ7DataModelItem.h"
+#include "model/Clipboard.h"
+#include "model/CommandTypes.h"
+#include "model/ModelClipboardFormats.h"
+#include "model/Q8Command.h"
+#include "model/QXMemento.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7Image.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/MemoryClipboard.h"
+#include "support/ScopedTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace PanelTest;
+using RavlinTestSupport::MemoryClipboard;
+using RavlinTestSupport::ScopedTempFolder;
+using UndoTest::CTestTransport;
+using UndoTest::TextToTree;
+
+namespace {
+
+constexpr std::int32_t kZOrder = 0x30f;
+constexpr std::int32_t kButtonName = 0x307;
+constexpr std::int32_t kButtonType = 0x304;
+constexpr std::int32_t kTextOffsetX = 0x41e;
+constexpr std::int32_t kFillColor = 0x40a;
+constexpr HRESULT kPageFullSingle = MakeHResult(0xF0000841u);
+
+// The test transport, failing every format call from the nth on when asked.
+class CFailingTransport : public CTestTransport {
+public:
+    HRESULT FormatText(std::int32_t format, VARIANT* text, CQ7DataModelItem* tree, std::int32_t options) override
+    {
+        if (failFrom > 0 && calls + 1 >= failFrom) {
+            ++calls;
+            return E_FAIL;
+        }
+        return CTestTransport::FormatText(format, text, tree, options);
+    }
+    int failFrom = 0;
+};
+
+class PanelClipboardTest : public ::testing::Test {
+protected:
+    PanelClipboardTest()
+    {
+        const std::string folder = tmp.Path();
+        const std::string version = "1.0";
+        ResetModelClipboardFormats();
+        RegisterModelClipboardFormats(&folder, &version);
+        storage.manager = &manager;
+        manager.SetTransport(&transport);
+        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
+        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
+        auto c = Command(CT_Panel, CA_Create);
+        EXPECT_EQ(S_OK, manager.Execute(c.get()));
+        panelId = c->PanelID();
+        IDocumentPanel* p = nullptr;
+        manager.FindPanel(panelId, &p);
+        panel = dynamic_cast<CQ7Panel*>(p);
+        pageId = AddPageEntry(*panel, "Main");
+        auto page = std::make_unique<CQ7Page>(panel);
+        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+        EXPECT_EQ(S_OK, panel->AddPage(&page, pageId));
+    }
+    ~PanelClipboardTest() override { ResetModelClipboardFormats(); }
+
+    std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std::int32_t buttonId = 0,
+                                        std::int32_t stateId = 0, std::int32_t propertyId = 0,
+                                        const VARIANT& value = VARIANT())
+    {
+        auto c = std::make_unique<CQ8Command>();
+        c->SetType(type);
+        c->SetAction(action);
+        c->SetPanelID(panelId);
+        c->SetPageID(pageId);
+        c->SetButtonID(buttonId);
+        c->SetStateID(stateId);
+        if (propertyId) {
+            VARIANT v(value);
+            c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
+        }
+        c->SetUndoable(VARIANT_TRUE);
+        return c;
+    }
+    // One composite command: the first id is the root, the others follow.
+    std::unique_ptr<CQ8Command> Composite(std::int32_t type, std::int32_t action, const std::vector<std::int32_t>& ids,
+                                          bool states = false, std::int32_t buttonId = 0)
+    {
+        std::unique_ptr<CQ8Command> root;
+        for (std::int32_t id : ids) {
+            auto c = states ? Command(type, action, buttonId, id) : Command(type, action, id);
+            if (!root)
+                root = std::move(c);
+            else
+                root->AddSubCommand(c.release());
+        }
+        return root;
+    }
+    HRESULT Step(std::int32_t action)
+    {
+        auto c = Command(CT_Panel, action);
+        c->SetPageID(0);
+        c->SetUndoable(VARIANT_FALSE);
+        return manager.Execute(c.get());
+    }
+    HRESULT Undo() { return Step(CA_Undo); }
+    HRESULT Redo() { return Step(CA_Redo); }
+    static std::int32_t Result(const CQ8Command& c)
+    {
+        std::int32_t r = 0;
+        c.GetResult(&r);
+        return r;
+    }
+
+    CQ7Page* Page()
+    {
+        CQ7Page* page = nullptr;
+        panel->GetPage(pageId, &page);
+        return page;
+    }
+    CQ7Button* Button(std::int32_t id)
+    {
+        CQ7Button* b = nullptr;
+        return Page() && Page()->GetButton(id, &b) == S_OK ? b : nullptr;
+    }
+    // A button made through Execute and named; multi-state (type 1) with
+    // states labelled 1..n when asked for.
+    std::int32_t MakeButton(const std::string& name, std::int32_t states = 0)
+    {
+        auto create = Command(CT_Button, CA_Create);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        const std::int32_t id = create->ButtonID();
+        Button(id)->SetName(VARIANT::Bstr(name));
+        if (states > 0) {
+            auto type = Command(CT_Button, CA_SetValue, id, 0, kButtonType, VARIANT::I2(1));
+            EXPECT_EQ(S_OK, manager.Execute(type.get()));
+            for (std::int32_t n = 3; n <= states; ++n)
+                EXPECT_EQ(S_OK, Button(id)->SetStateAt(n, new CQ7State(Page()->ButtonPanel()), 1));
+            for (std::int32_t n = 1; n <= states; ++n) {
+                CQ7State* s = nullptr;
+                if (Button(id)->GetState(n, &s) == S_OK && s)
+                    s->SetProperty(kTextOffsetX, VARIANT::I2(static_cast<std::int16_t>(n)));
+            }
+        }
+        return id;
+    }
+    std::vector<std::int32_t> Labels(std::int32_t id)
+    {
+        std::vector<std::int32_t> labels;
+        CQ7Button* b = Button(id);
+        for (std::int32_t n = 1; b && n <= b->StateCount(); ++n) {
+            CQ7State* s = nullptr;
+            VARIANT v;
+            if (b->GetState(n, &s) == S_OK && s && s->GetProperty(kTextOffsetX, &v, 0) == S_OK)
+                labels.push_back(v.iVal());
+        }
+        return labels;
+    }
+    // The page's buttons as id:name, in id order.
+    std::vector<std::string> PageButtons()
+    {
+        std::vector<std::string> out;
+        for (CQ7Button* b : Page()->Buttons()) out.push_back(std::to_string(b->ID()) + ":" + b->Name());
+        return out;
+    }
+    std::uint32_t Format(std::int32_t kind) { return static_cast<std::uint32_t>(GetModelClipboardFormat(kind)); }
+    // The names of the button items of a clipboard text, in tree order.
+    static std::vector<std::string> ButtonNamesIn(const std::string& text)
+    {
+        std::vector<std::string> names;
+        auto tree = TextToTree(text);
+        if (!tree) return names;
+        const CQ7DataModelItem* page = tree->ChildAt(0);
+        for (std::int32_t i = 0; page && i < page->ChildCount(); ++i) {
+            const CQ7DataModelItem* b = page->ChildAt(i);
+            if (b->PropertyId() != 0x301) continue;
+            for (std::int32_t j = 0; j < b->ChildCount(); ++j)
+                if (b->ChildAt(j)->PropertyId() == kButtonName) names.push_back(b->ChildAt(j)->Value().bstrVal());
+        }
+        return names;
+    }
+    // Puts text on the clipboard as another program would.
+    void PlantText(std::int32_t kind, const std::string& block) { clipboard.Plant(Format(kind), block); }
+
+    ScopedTempFolder tmp;
+    CSettingsStore store{tmp.File("settings")};
+    CQ7DocManager manager{store};
+    CFailingTransport transport;
+    CTestProjectStorage storage;
+    MemoryClipboard clipboard;
+    std::int32_t panelId = 0;
+    std::int32_t pageId = 0;
+    CQ7Panel* panel = nullptr;
+};
+
+}  // namespace
+
+// ---- Buttons ---------------------------------------------------------------
+
+TEST_F(PanelClipboardTest, MultiButtonCopyWritesZOrderAndPastesWithUndoAndRedo)
+{
+    // Three buttons stacked 5, 2, 9 are written in the order 2, 5, 9.
+    const std::vector<std::pair<std::string, std::int32_t>> made {{"Five", 5}, {"Two", 2}, {"Nine", 9}};
+    std::vector<std::int32_t> ids;
+    for (const auto& [name, z] : made) {
+        ids.push_back(MakeButton(name));
+        Button(ids.back())->SetProperty(kZOrder, VARIANT::I4(z));
+    }
+    auto copy = Composite(CT_Button, CA_Copy, ids);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    const std::string text = clipboard.TextOf(Format(MCF_Button));
+    EXPECT_EQ((std::vector<std::string>{"Two", "Five", "Nine"}), ButtonNamesIn(text));
+    for (std::int32_t id : ids) EXPECT_NE(nullptr, Button(id));
+
+    // The paste adds all three; undo takes them off, redo brings them back
+    // under the same ids.
+    auto paste = Command(CT_Button, CA_Paste);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    EXPECT_EQ(0, Result(*paste));
+    const std::vector<std::string> after = PageButtons();
+    ASSERT_EQ(6u, after.size());
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(3u, PageButtons().size());
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(after, PageButtons());
+}
+
+TEST_F(PanelClipboardTest, MultiButtonCutRemovesAllAndUndoRestoresTheSameIds)
+{
+    const std::int32_t a = MakeButton("A");
+    const std::int32_t b = MakeButton("B");
+    const std::int32_t c = MakeButton("C");
+    const std::vector<std::string> before = PageButtons();
+    auto cut = Composite(CT_Button, CA_Cut, {a, c});
+    ASSERT_EQ(S_OK, manager.Execute(cut.get()));
+    EXPECT_EQ((std::vector<std::string>{std::to_string(b) + ":B"}), PageButtons());
+    EXPECT_EQ((std::vector<std::string>{"A", "C"}), ButtonNamesIn(clipboard.TextOf(Format(MCF_Button))));
+    CQ8Command* undo = nullptr;
+    ASSERT_EQ(S_OK, panel->PeekUndoCommand(&undo));
+    EXPECT_EQ("Multi-Button Cut", undo->Name());
+
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(before, PageButtons());
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ((std::vector<std::string>{std::to_string(b) + ":B"}), PageButtons());
+}
+
+TEST_F(PanelClipboardTest, LockedPanelRefusesCutsButCopiesButtons)
+{
+    const std::int32_t a = MakeButton("A", 2);
+    const std::int32_t b = MakeButton("B");
+    ASSERT_EQ(S_OK, panel->SetLockEdits(VARIANT::Bool(true)));
+    auto cut = Composite(CT_Button, CA_Cut, {a, b});
+    EXPECT_EQ(S_FALSE, manager.Execute(cut.get()));
+    EXPECT_EQ(2u, PageButtons().size());
+    auto copy = Composite(CT_Button, CA_Copy, {a, b});
+    EXPECT_EQ(S_OK, manager.Execute(copy.get()));
+    EXPECT_EQ(2u, ButtonNamesIn(clipboard.TextOf(Format(MCF_Button))).size());
+    // States of a locked panel are not even copied.
+    auto states = Composite(CT_State, CA_Copy, {1, 2}, true, a);
+    EXPECT_EQ(S_FALSE, manager.Execute(states.get()));
+}
+
+TEST_F(PanelClipboardTest, FailedMultiButtonCutRemovesNothing)
+{
+    // Every button is written; the text of the trees then cannot be made
+    // (the first or the second format call fails): nothing may be lost.
+    for (int failFrom : {1, 2}) {
+        SCOPED_TRACE(failFrom);
+        for (CQ7Button* b : Page()->Buttons()) {
+            std::int32_t removed = 0;
+            Page()->RemoveButton(b, &removed);
+        }
+        const std::int32_t a = MakeButton("A");
+        const std::int32_t b = MakeButton("B");
+        const std::int32_t c = MakeButton("C");
+        const std::vector<std::string> before = PageButtons();
+        CQ8Command* undoBefore = nullptr;
+        panel->PeekUndoCommand(&undoBefore);
+        transport.calls = 0;
+        transport.failFrom = failFrom;
+        auto cut = Composite(CT_Button, CA_Cut, {a, b, c});
+        EXPECT_NE(S_OK, manager.Execute(cut.get()));
+        transport.failFrom = 0;
+        EXPECT_EQ(before, PageButtons());
+        CQ8Command* undoAfter = nullptr;
+        panel->PeekUndoCommand(&undoAfter);
+        EXPECT_EQ(undoBefore, undoAfter);
+    }
+}
+
+TEST_F(PanelClipboardTest, SingleButtonCopyPasteTakesAFreeIdAndRedoKeepsIt)
+{
+    const std::int32_t a = MakeButton("A");
+    auto copy = Command(CT_Button, CA_Copy, a);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    EXPECT_EQ("Button Copy", copy->Name());
+    EXPECT_FALSE(clipboard.TextOf(Format(MCF_Button)).empty());
+    EXPECT_EQ(0, clipboard.TextOf(Format(MCF_Panel)).size());
+
+    auto paste = Command(CT_Button, CA_Paste);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    const std::vector<std::string> after = PageButtons();
+    ASSERT_EQ(2u, after.size());
+    EXPECT_NE(a, paste->ButtonID());
+    EXPECT_EQ(std::to_string(paste->ButtonID()) + ":A", after[1]);
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(1u, PageButtons().size());
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(after, PageButtons());
+
+    // A single cut puts the button on the clipboard and undo brings it back.
+    auto cut = Command(CT_Button, CA_Cut, a);
+    ASSERT_EQ(S_OK, manager.Execute(cut.get()));
+    EXPECT_EQ(nullptr, Button(a));
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(after, PageButtons());
+}
+
+TEST_F(PanelClipboardTest, SingleButtonPasteOntoAFullPageChangesNothing)
+{
+    const std::int32_t a = MakeButton("A");
+    auto copy = Command(CT_Button, CA_Copy, a);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    for (std::int32_t i = Page()->ButtonCount(); i < CQ7Page::kMaxButtons; ++i) {
+        auto b = std::make_unique<CQ7Button>(Page()->ButtonPanel());
+        ASSERT_EQ(S_OK, Page()->AddButton(&b, 0, CQ7Page::kAddLoad));
+    }
+    auto paste = Command(CT_Button, CA_Paste);
+    EXPECT_EQ(kPageFullSingle, manager.Execute(paste.get()));
+    EXPECT_EQ(kPageFullSingle, Result(*paste));
+    EXPECT_EQ(CQ7Page::kMaxButtons, Page()->ButtonCount());
+}
+
+// ---- States ----------------------------------------------------------------
+
+TEST_F(PanelClipboardTest, MultiStateCutStoresTheOriginalNumbersAndKeepsTheOthers)
+{
+    const std::int32_t a = MakeButton("A", 6);
+    ASSERT_EQ((std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}), Labels(a));
+    // States 2 and 5, the second given as numbered after the first's removal.
+    auto cut = Composite(CT_State, CA_Cut, {2, 4}, true, a);
+    ASSERT_EQ(S_OK, manager.Execute(cut.get()));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 3, 4, 6}), Labels(a));
+    CQ8Command* undo = nullptr;
+    ASSERT_EQ(S_OK, panel->PeekUndoCommand(&undo));
+    CQ8Command* insert = undo;
+    EXPECT_EQ(CA_Insert, insert->Action());
+    ASSERT_NE(nullptr, insert->DataItem());
+    const VARIANT& numbers = insert->DataItem()->Value();
+    ASSERT_EQ(VT_ARRAY | VT_I4, numbers.vt());
+    ASSERT_EQ(2u, numbers.parray()->ElementCount());
+    EXPECT_EQ(2, numbers.parray()->At(0).lVal());
+    EXPECT_EQ(5, numbers.parray()->At(1).lVal());
+    // The clipboard holds both states.
+    auto tree = TextToTree(clipboard.TextOf(Format(MCF_State)));
+    ASSERT_NE(nullptr, tree);
+    const CQ7DataModelItem* button = tree->ChildAt(0)->ChildAt(1);
+    std::int32_t stateItems = 0;
+    for (std::int32_t i = 0; i < button->ChildCount(); ++i) stateItems += button->ChildAt(i)->PropertyId() == 0x401;
+    EXPECT_EQ(2, stateItems);
+
+    // Undo inserts both states back where they were; redo cuts them again.
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}), Labels(a));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ((std::vector<std::int32_t>{1, 3, 4, 6}), Labels(a));
+}
+
+TEST_F(PanelClipboardTest, FailedMultiStateCutOnTheNthStepRemovesNothing)
+{
+    // The third step names a state of a general button: cuts are for
+    // multi-state buttons only, and the states of the first two steps stay.
+    const std::int32_t a = MakeButton("A", 4);
+    const std::int32_t plain = MakeButton("Plain");
+    // The steps are numbered as a cut one after the other removes them:
+    // states 1 and 2 of A, then state 2 of the plain button.
+    auto cut = Composite(CT_State, CA_Cut, {1, 1}, true, a);
+    cut->AddSubCommand(Command(CT_State, CA_Cut, plain, 0).release());
+    CQ8Command* undoBefore = nullptr;
+    panel->PeekUndoCommand(&undoBefore);
+    EXPECT_EQ(E_FAIL, manager.Execute(cut.get()));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3, 4}), Labels(a));
+    EXPECT_EQ(2, Button(plain)->StateCount());
+    CQ8Command* undoAfter = nullptr;
+    panel->PeekUndoCommand(&undoAfter);
+    EXPECT_EQ(undoBefore, undoAfter);
+}
+
+TEST_F(PanelClipboardTest, PageStatePasteMakesItsColoursOpaque)
+{
+    const std::int32_t a = MakeButton("A");
+    CQ7State* source = nullptr;
+    ASSERT_EQ(S_OK, Button(a)->GetState(1, &source));
+    ASSERT_EQ(S_OK, source->SetProperty(kFillColor, VARIANT::Bstr("#10203040")));
+    ASSERT_EQ(S_OK, panel->CopyState(source, VARIANT_TRUE, nullptr, VARIANT_FALSE));
+    const std::string text = clipboard.TextOf(Format(MCF_State));
+    ASSERT_FALSE(text.empty());
+
+    auto replace = Command(CT_State, CA_Replace, 0, 0, 0x404, VARIANT::I4(1));
+    Page()->SetCommand(replace.get());
+    EXPECT_EQ(S_OK, Page()->PasteStates(text, VARIANT_FALSE));
+    Page()->SetCommand(nullptr);
+    VARIANT fill;
+    Page()->GetOwnState()->GetProperty(kFillColor, &fill, 0);
+    EXPECT_EQ("#102030FF", fill.bstrVal());
+    ASSERT_NE(nullptr, replace->Memento());
+    EXPECT_NE(nullptr, replace->Memento()->UndoCommand());
+}
+
+// ---- Pages and popup pages ----------------------------------------------------
+
+TEST_F(PanelClipboardTest, PageCopyPasteNamesTheCopyAndKeepsItsButtons)
+{
+    MakeButton("A");
+    MakeButton("B");
+    ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
+    EXPECT_EQ(panel->UniqueIDText(), clipboard.TextOf(Format(MCF_Panel)));
+    EXPECT_FALSE(clipboard.TextOf(Format(MCF_Page)).empty());
+    for (CQ7Button* b : Page()->Buttons()) EXPECT_EQ(0, b->GetCopyIDValue());
+
+    // With default names on copies: Main - Copy, then Main - Copy (2).
+    for (const char* expected : {"Main - Copy", "Main - Copy (2)"}) {
+        SCOPED_TRACE(expected);
+        auto paste = Command(CT_Page, CA_Paste);
+        paste->SetPageID(0);
+        panel->SetCommand(paste.get());
+        ASSERT_EQ(S_OK, panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
+        panel->SetCommand(nullptr);
+        CQ7Page* added = nullptr;
+        paste->GetPage(&added);
+        ASSERT_NE(nullptr, added);
+        EXPECT_EQ(expected, added->Name());
+        EXPECT_EQ(2, added->ButtonCount());
+        EXPECT_FALSE(paste->Text().empty());  // the redo text
+    }
+}
+
+TEST_F(PanelClipboardTest, PagePasteWithoutDefaultNamesSuggestsOne)
+{
+    ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
+    manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(false));
+    std::int32_t pagesBefore = 0;
+    panel->GetPageCount(&pagesBefore);
+    auto paste = Command(CT_Page, CA_Paste);
+    paste->SetPageID(0);
+    panel->SetCommand(paste.get());
+    EXPECT_EQ(MakeHResult(0xF0000811u), panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
+    std::int32_t pagesAfter = 0;
+    panel->GetPageCount(&pagesAfter);
+    EXPECT_EQ(pagesBefore, pagesAfter);
+    ASSERT_NE(nullptr, paste->DataItem());
+    EXPECT_EQ(0x205, paste->DataItem()->PropertyId());
+    EXPECT_EQ("Main - Copy", paste->DataItem()->Value().bstrVal());
+    // Run again with the suggested name: the page is added under it.
+    EXPECT_EQ(S_OK, panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
+    CQ7Page* added = nullptr;
+    paste->GetPage(&added);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ("Main - Copy", added->Name());
+    // A wanted name with a leading blank stops the paste.
+    manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(true));
+    VARIANT blank = VARIANT::Bstr(" Lobby");
+    delete paste->DataItem();
+    paste->SetDataItem(new CQ7DataModelItem(0x205, &blank));
+    EXPECT_EQ(MakeHResult(0xF0000815u), panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
+    panel->SetCommand(nullptr);
+}
+
+TEST_F(PanelClipboardTest, PastedSetupPageNameLosesOneUnderscore)
+{
+    Page()->CQ7DMBase::SetName(VARIANT::Bstr("__Setup"), VARIANT_FALSE);
+    ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
+    auto paste = Command(CT_Page, CA_Paste);
+    paste->SetPageID(0);
+    panel->SetCommand(paste.get());
+    ASSERT_EQ(S_OK, panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
+    panel->SetCommand(nullptr);
+    CQ7Page* added = nullptr;
+    paste->GetPage(&added);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ("_Setup", added->Name());
+    EXPECT_EQ("_Setup.xml", added->FileName());
+}
+
+TEST_F(PanelClipboardTest, PopupPageCopyPasteRoundTrip)
+{
+    auto popup = std::make_unique<CQ7PopupPage>(panel);
+    popup->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
+    const std::int32_t popupId = AddPopupEntry(*panel, "Menu", 1);
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&popup, popupId));
+    CQ7PopupPage* source = nullptr;
+    ASSERT_EQ(S_OK, panel->GetPopupPage(popupId, &source));
+    ASSERT_EQ(S_OK, panel->CopyPopupPage(source, VARIANT_TRUE, VARIANT_FALSE));
+    EXPECT_FALSE(clipboard.TextOf(Format(MCF_PopupPage)).empty());
+    auto paste = Command(CT_PopupPage, CA_Paste);
+    paste->SetPageID(0);
+    panel->SetCommand(paste.get());
+    ASSERT_EQ(S_OK, panel->PastePopupPage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
+    panel->SetCommand(nullptr);
+    CQ7PopupPage* added = nullptr;
+    paste->GetPopupPage(&added);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ("Menu - Copy", added->Name());
+    EXPECT_NE(popupId, added->ID());
+}
+
+TEST_F(PanelClipboardTest, CopyForUndoLeavesTheClipboardAlone)
+{
+    const std::int32_t a = MakeButton("A");
+    PlantText(MCF_Button, std::string("other\0", 6));
+    auto holder = Command(CT_Button, CA_Copy, a);
+    ASSERT_EQ(S_OK, panel->CopyButton(Button(a), VARIANT_FALSE, holder.get(), VARIANT_FALSE));
+    EXPECT_EQ("other", clipboard.TextOf(Format(MCF_Button)));
+    auto tree = TextToTree(holder->Text());
+    ASSERT_NE(nullptr, tree);
+    EXPECT_EQ(0x101, tree->PropertyId());
+}
+
+// ---- Clipboard blocks from elsewhere --------------------------------------------
+
+TEST_F(PanelClipboardTest, HostileClipboardBlocksPasteNothing)
+{
+    MakeButton("A");
+    struct Row {
+        const char* what;
+        std::string block;
+        HRESULT expected;
+    };
+    // The page tag's value is read as a text (the items take the type of
+    // their property), so this is a single-button tree without its button.
+    const std::string numberInPageTag = "(257 0 -(513 0 -(515 3 7)))";
+    const std::vector<Row> rows {
+        {"no terminating zero", "(257 0 -)", S_FALSE},
+        {"empty text", std::string(1, '\0'), S_FALSE},
+        {"not a tree", std::string("<<garbage>>\0", 12), E_FAIL},
+        {"zero byte early", std::string("\0(257 0 -)", 10), S_FALSE},
+        {"number in the page tag", numberInPageTag + std::string(1, '\0'), E_INVALIDARG},
+        {"no page item", std::string("(257 0 -)\0", 10), E_INVALIDARG},
+    };
+    const std::vector<std::string> before = PageButtons();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlantText(MCF_Button, row.block);
+        auto paste = Command(CT_Button, CA_Paste);
+        manager.Execute(paste.get());
+        EXPECT_EQ(row.expected, Result(*paste));
+        EXPECT_EQ(before, PageButtons());
+        EXPECT_FALSE(clipboard.IsOpen());
+    }
+}
+
+TEST_F(PanelClipboardTest, ResourceListEntriesStayInsideTheClipboardFolder)
+{
+    // Entries that name paths are refused; nothing is added to the project.
+    std::string block;
+    ASSERT_EQ(S_OK, MakeClipboardStringList("other", {"../evil.png", "/etc/passwd", "sub/x.png", ".."}, &block));
+    clipboard.Plant(Format(MCF_ImageInternal), block);
+    clipboard.Plant(Format(MCF_SoundInternal), block);
+    // An unterminated list entry is skipped as well.
+    clipboard.Plant(Format(MCF_ImageInternal), block + "tail.png");
+    std::map<std::string, std::string> renamed;
+    panel->PasteImages(VARIANT_FALSE, &renamed);
+    panel->PasteSounds(&renamed);
+    for (const char* name : {"../evil.png", "evil.png", "passwd", "x.png", "tail.png"})
+        EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject(name)) << name;
+    EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject("evil.png"));
+    EXPECT_FALSE(clipboard.IsOpen());
+}
+
+TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
+{
+    ASSERT_FALSE(manager.GetInternalClipboardFolder().empty());
+    ASSERT_FALSE(panel->ResourceFolder().empty());
+    {
+        std::ofstream file(panel->ResourceFolder() + "/logo.png", std::ios::binary);
+        file << "not really a picture";
+    }
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 1, 1, 20, 24, panel));
+    ASSERT_EQ(VARIANT_TRUE, panel->IsImageInProject("logo.png"));
+    const std::int32_t a = MakeButton("A");
+    CQ7State* state = nullptr;
+    ASSERT_EQ(S_OK, Button(a)->GetState(1, &state));
+    ASSERT_EQ(S_OK, state->SetProperty(0x407, VARIANT::Bstr("logo.png")));
+
+    ASSERT_EQ(S_OK, panel->CopyButton(Button(a), VARIANT_TRUE, nullptr, VARIANT_FALSE));
+    std::string head;
+    std::vector<std::string> entries;
+    ASSERT_EQ(S_OK, ParseClipboardStringList(clipboard.blocks[Format(MCF_ImageInternal)], &head, &entries));
+    EXPECT_EQ(panel->UniqueIDText(), head);
+    EXPECT_EQ((std::vector<std::string>{"logo.png"}), entries);
+    EXPECT_EQ(0, Button(a)->GetCopyIDValue());
+
+    auto create = Command(CT_Panel, CA_Create);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    IDocumentPanel* found = nullptr;
+    ASSERT_EQ(S_OK, manager.FindPanel(create->PanelID(), &found));
+    auto* other = dynamic_cast<CQ7Panel*>(found);
+    ASSERT_NE(nullptr, other);
+    EXPECT_NE(VARIANT_TRUE, other->IsImageInProject("logo.png"));
+    std::map<std::string, std::string> renamed;
+    EXPECT_EQ(S_OK, other->PasteImages(VARIANT_FALSE, &renamed));
+    EXPECT_EQ(VARIANT_TRUE, other->IsImageInProject("logo.png"));
+    std::ifstream pasted(other->ResourceFolder() + "/logo.png", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(pasted)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("not really a picture", content);
+}
