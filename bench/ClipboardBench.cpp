@@ -3,9 +3,8 @@
 // clipboard as XML text (the storage layer's transport), then one paste of
 // that text onto an empty page, with its undo record. The run prints the
 // time per button of each side.
+#include "BenchDocManager.h"
 #include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/IClipboard.h"
 #include "model/ModelClipboardFormats.h"
 #include "model/PropertyDictionary.h"
 #include "model/Q8Command.h"
@@ -13,94 +12,29 @@
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"
 #include "storage/CTransportController.h"
+#include "tests/model/panel/TestCommands.h"
+#include "tests/support/MemoryClipboard.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::int32_t kButtons = 500;
 
-// The clipboard rules the model relies on, kept in memory.
-class CBenchClipboard : public IClipboard {
-public:
-    HRESULT Open() override
-    {
-        if (m_open) return E_FAIL;
-        m_open = true;
-        return S_OK;
-    }
-    HRESULT Close() override
-    {
-        if (!m_open) return S_FALSE;
-        m_open = false;
-        return S_OK;
-    }
-    HRESULT Empty() override
-    {
-        if (!m_open) return E_FAIL;
-        m_blocks.clear();
-        return S_OK;
-    }
-    HRESULT SetData(std::uint32_t format, const std::string& block) override
-    {
-        if (!m_open) return E_FAIL;
-        m_blocks[format] = block;
-        return S_OK;
-    }
-    HRESULT GetData(std::uint32_t format, std::string* block) override
-    {
-        if (!m_open) return E_FAIL;
-        auto it = m_blocks.find(format);
-        if (it == m_blocks.end()) return S_FALSE;
-        *block = it->second;
-        return S_OK;
-    }
-    bool IsFormatAvailable(std::uint32_t format) override { return m_blocks.count(format) != 0; }
+using PanelTest::MakeCommand;
 
-private:
-    bool m_open = false;
-    std::map<std::uint32_t, std::string> m_blocks;
-};
-
-std::unique_ptr<CQ8Command> PageCommand(std::int32_t type, std::int32_t action, std::int32_t panelId,
-                                        std::int32_t pageId, std::int32_t buttonId)
-{
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    c->SetPanelID(panelId);
-    c->SetPageID(pageId);
-    c->SetButtonID(buttonId);
-    c->SetUndoable(VARIANT_TRUE);
-    return c;
-}
-
-struct Fixture {
+struct Fixture : CBenchDocManager {
     Fixture()
     {
-        char folder[] = "/tmp/rvl5-bench-XXXXXX";
-        if (::mkdtemp(folder)) settingsFolder = folder;
-        store = std::make_unique<CSettingsStore>(settingsFolder + "/settings");
-        manager = std::make_unique<CQ7DocManager>(*store);
         manager->SetTransport(&transport);
         manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
         manager->GetPreferences().SetUndoStackSize(VARIANT::I4(500));
-        CQ8Command create;
-        create.SetType(CT_Panel);
-        create.SetAction(CA_Create);
-        manager->Execute(&create);
-        panelId = create.PanelID();
-        IDocumentPanel* found = nullptr;
-        manager->FindPanel(panelId, &found);
-        panel = dynamic_cast<CQ7Panel*>(found);
+        panel = CreatePanel(&panelId);
         for (std::int32_t id : {1, 2}) {
             auto entry = std::make_unique<CPageFileList>();
             entry->SetName(VARIANT::Bstr("Page" + std::to_string(id)));
@@ -110,25 +44,20 @@ struct Fixture {
             panel->AddPage(&page, id);
         }
         for (std::int32_t i = 0; i < kButtons; ++i) {
-            auto c = PageCommand(CT_Button, CA_Create, panelId, 1, 0);
+            auto c = MakeCommand(CT_Button, CA_Create, panelId, 1, 0);
             c->SetUndoable(VARIANT_FALSE);
             manager->Execute(c.get());
         }
     }
-    ~Fixture()
-    {
-        manager.reset();
-        store.reset();
-        std::string command = "rm -rf '" + settingsFolder + "'";
-        if (!settingsFolder.empty()) (void)std::system(command.c_str());
-    }
+    // The panels go before the transport they were given.
+    ~Fixture() { manager.reset(); }
 
     // One composite copy of every button of page 1.
     HRESULT CopyAll()
     {
         std::unique_ptr<CQ8Command> root;
         for (std::int32_t id = 1; id <= kButtons; ++id) {
-            auto c = PageCommand(CT_Button, CA_Copy, panelId, 1, id);
+            auto c = MakeCommand(CT_Button, CA_Copy, panelId, 1, id);
             if (!root)
                 root = std::move(c);
             else
@@ -139,7 +68,7 @@ struct Fixture {
     // Pastes the clipboard onto page 2 and takes the buttons off again.
     HRESULT PasteAll()
     {
-        auto paste = PageCommand(CT_Button, CA_Paste, panelId, 2, 0);
+        auto paste = MakeCommand(CT_Button, CA_Paste, panelId, 2, 0);
         const HRESULT hr = manager->Execute(paste.get());
         CQ7Page* page = nullptr;
         panel->GetPage(2, &page);
@@ -152,9 +81,6 @@ struct Fixture {
         return hr;
     }
 
-    std::string settingsFolder;
-    std::unique_ptr<CSettingsStore> store;
-    std::unique_ptr<CQ7DocManager> manager;
     CTransportController transport;
     std::int32_t panelId = 0;
     CQ7Panel* panel = nullptr;
@@ -198,8 +124,7 @@ int main(int argc, char** argv)
     const std::string folder = "/tmp";
     const std::string version = "bench";
     RegisterModelClipboardFormats(&folder, &version);
-    CBenchClipboard clipboard;
-    SetClipboard(&clipboard);
+    RavlinTestSupport::MemoryClipboard clipboard;
     {
         Fixture fixture;
         g_fixture = &fixture;
@@ -212,7 +137,6 @@ int main(int argc, char** argv)
         g_fixture = nullptr;
         benchmark::Shutdown();
     }
-    SetClipboard(nullptr);
     ResetModelClipboardFormats();
     TerminatePropertyDictionary();
     return 0;

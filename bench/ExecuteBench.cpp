@@ -3,22 +3,21 @@
 // pages), against the same commands on a panel with 10 of each (the commands
 // address pages that exist in both). The cost per command must not depend on
 // the number of pages: the run prints the ratio of the two per-command times.
+#include "BenchDocManager.h"
 #include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
 #include "model/IProjectStorage.h"
 #include "model/PropertyDictionary.h"
 #include "model/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"
+#include "tests/model/panel/TestCommands.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -49,15 +48,11 @@ public:
     }
 };
 
+using PanelTest::MakeCommand;
+
 std::unique_ptr<CQ8Command> SetValue(std::int32_t panelId, std::int32_t property, const VARIANT& value)
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(CT_Panel);
-    c->SetAction(CA_SetValue);
-    c->SetPanelID(panelId);
-    VARIANT v(value);
-    c->SetDataItem(new CQ7DataModelItem(property, &v));
-    return c;
+    return MakeCommand(CT_Panel, CA_SetValue, panelId, 0, 0, 0, property, value);
 }
 
 void FillTables(CQ7Panel& panel, int pages)
@@ -104,54 +99,23 @@ std::unique_ptr<CQ8Command> MixedCommand(std::int32_t panelId, int i, int pages)
         c->SetPopupPageID(CQ7Panel::kFirstPopupPageID + i % pages);
         return c;
     }
-    case 6: {
-        auto c = std::make_unique<CQ8Command>();
-        c->SetType(CT_Panel);
-        c->SetAction(CA_Undo);
-        c->SetPanelID(panelId);
-        return c;
-    }
-    default: {
-        auto c = std::make_unique<CQ8Command>();
-        c->SetType(CT_Panel);
-        c->SetAction(CA_Redo);
-        c->SetPanelID(panelId);
-        return c;
-    }
+    case 6:
+        return MakeCommand(CT_Panel, CA_Undo, panelId);
+    default:
+        return MakeCommand(CT_Panel, CA_Redo, panelId);
     }
 }
 
-struct Fixture {
+struct Fixture : CBenchDocManager {
     explicit Fixture(int pageCount) : pages(pageCount)
     {
-        char folder[] = "/tmp/rvl5-bench-XXXXXX";
-        if (::mkdtemp(folder)) settingsFolder = folder;
-        store = std::make_unique<CSettingsStore>(settingsFolder + "/settings");
-        manager = std::make_unique<CQ7DocManager>(*store);
         manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
         manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
         manager->GetPreferences().SetUndoStackSize(VARIANT::I4(500));
-        CQ8Command create;
-        create.SetType(CT_Panel);
-        create.SetAction(CA_Create);
-        manager->Execute(&create);
-        panelId = create.PanelID();
-        IDocumentPanel* found = nullptr;
-        manager->FindPanel(panelId, &found);
-        panel = dynamic_cast<CQ7Panel*>(found);
+        panel = CreatePanel(&panelId);
         if (panel) FillTables(*panel, pages);
     }
-    ~Fixture()
-    {
-        manager.reset();
-        store.reset();
-        std::string command = "rm -rf '" + settingsFolder + "'";
-        if (!settingsFolder.empty()) (void)std::system(command.c_str());
-    }
 
-    std::string settingsFolder;
-    std::unique_ptr<CSettingsStore> store;
-    std::unique_ptr<CQ7DocManager> manager;
     int pages;
     std::int32_t panelId = 0;
     CQ7Panel* panel = nullptr;

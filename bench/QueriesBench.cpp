@@ -5,6 +5,7 @@
 // the last one filed) and with 10 and 200 pages in the panel (the page asked
 // is the last one); the cost per call must not grow with either: the run
 // prints the time per call of each case and its ratio to the smallest one.
+#include "BenchDocManager.h"
 #include "model/CQ7DocManager.h"
 #include "model/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
@@ -18,10 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -54,13 +53,9 @@ std::unique_ptr<CQ7Button> MakeButton(std::int32_t id)
     return button;
 }
 
-struct Fixture {
+struct Fixture : CBenchDocManager {
     Fixture(int panels, int pages)
     {
-        char folder[] = "/tmp/rvl5-bench-XXXXXX";
-        if (::mkdtemp(folder)) settingsFolder = folder;
-        store = std::make_unique<CSettingsStore>(settingsFolder + "/settings");
-        manager = std::make_unique<CQ7DocManager>(*store);
         for (int p = 1; p <= panels; ++p) {
             std::unique_ptr<CQ7Panel> made = CQ7Panel::Create(manager.get());
             CQ7Panel* raw = made.get();
@@ -84,17 +79,6 @@ struct Fixture {
             page->AddButton(&button, id, CQ7Page::kAddLoad);
         }
     }
-    ~Fixture()
-    {
-        manager.reset();
-        store.reset();
-        std::error_code ignored;
-        if (!settingsFolder.empty()) std::filesystem::remove_all(settingsFolder, ignored);
-    }
-
-    std::string settingsFolder;
-    std::unique_ptr<CSettingsStore> store;
-    std::unique_ptr<CQ7DocManager> manager;
     CQ7Panel* panel = nullptr;
     CQ7Page* page = nullptr;
     std::int32_t panelId = 0;

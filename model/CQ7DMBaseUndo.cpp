@@ -5,6 +5,7 @@
 #include "model/CQ7DataModelItem.h"
 #include "model/ITextTransport.h"
 #include "model/IUndoTargetAccess.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "platform/Trace.h"
@@ -46,12 +47,6 @@ constexpr std::int32_t kLastActionKind = 0x745;
 constexpr std::int32_t kActionItem = 0x746;
 constexpr std::int32_t kAppParameters = 0x226;
 constexpr std::int32_t kPopupTypeAppWindow = 3;
-
-void Trace(const char* message)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", message);
-}
 
 bool IsEvent(std::int32_t id) { return id >= kFirstEvent && id <= kLastEvent; }
 
@@ -366,7 +361,7 @@ HRESULT CUndoRecorder::ShapeUndo(CQ8Command& undo, const VARIANT* oldValue, bool
     case CA_SetValue: {
         CQ7DataModelItem* item = undo.DataItem();
         if (!item) {
-            Trace("ERROR: Unable to reference the previous DataModelItem for the memento");
+            TraceText("ERROR: Unable to reference the previous DataModelItem for the memento");
             return E_INVALIDARG;
         }
         CQ7DataModelItem* target = item;
@@ -573,7 +568,7 @@ HRESULT CQ7DMBase::RecordUndo(const VARIANT* oldValue)
     try {
         memento = std::make_unique<CQXMemento>();
     } catch (const std::bad_alloc&) {
-        Trace("ERROR: Unable to create a memento");
+        TraceText("ERROR: Unable to create a memento");
         return E_OUTOFMEMORY;
     }
     m_memento = memento.get();
@@ -586,14 +581,14 @@ HRESULT CQ7DMBase::RecordUndo(const VARIANT* oldValue)
             redo->ClearObjectPointers();
             memento->SetRedoCommand(redo.release());
         } catch (const std::bad_alloc&) {
-            Trace("ERROR: Unable to create a redo backup command");
+            TraceText("ERROR: Unable to create a redo backup command");
         }
 
         std::unique_ptr<CQ8Command> undo = recorder.MakeBackup();
         bool hasUndo = true;
         last = recorder.ShapeUndo(*undo, oldValue, &hasUndo);
         if (FAILED(last)) {
-            Trace("ERROR: Unable to create a undo backup command");
+            TraceText("ERROR: Unable to create a undo backup command");
             m_memento = nullptr;
             return last;
         }

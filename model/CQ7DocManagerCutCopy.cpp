@@ -11,6 +11,7 @@
 
 #include "model/CQ7DataModelItem.h"
 #include "model/Clipboard.h"
+#include "model/ClipboardTrees.h"
 #include "model/CommandTargets.h"
 #include "model/ITextTransport.h"
 #include "model/ModelClipboardFormats.h"
@@ -18,7 +19,9 @@
 #include "model/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
+#include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/PanelClipboardItems.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -27,18 +30,17 @@
 #include <new>
 #include <vector>
 
+using ClipboardTrees::AddValueChild;
+using ClipboardTrees::FormatOf;
+using ClipboardTrees::FormatTree;
+using ClipboardTrees::kButtonItem;
+using ClipboardTrees::kButtonTypeItem;
+using ClipboardTrees::kStateItem;
+using ClipboardTrees::kStateNumberItem;
+using PanelClipboardItems::MakeClipboardTree;
+
 namespace {
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
-constexpr std::int32_t kButtonTypeItem = 0x304;
-constexpr std::int32_t kStateItem = 0x401;
-constexpr std::int32_t kStateNumberItem = 0x404;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
 constexpr std::int32_t kButtonWidthId = 0x30c;
 constexpr std::int32_t kButtonHeightId = 0x30d;
 constexpr std::int32_t kHasDynamicSetupPages = 0x1629;
@@ -69,76 +71,6 @@ std::vector<CQ8Command*> StepsOf(CQ8Command* root, bool* nested)
     root->ResetSubCommandIterator();
     return steps;
 }
-
-bool AddValueChild(CQ7DataModelItem* parent, std::int32_t id, const VARIANT& value)
-{
-    VARIANT v(value);
-    std::unique_ptr<CQ7DataModelItem> child(new (std::nothrow) CQ7DataModelItem(id, &v));
-    if (!child || parent->AddChild(child.get()) != S_OK) return false;
-    child.release();
-    return true;
-}
-
-// root 0x101 > page 0x201 > type 0x203 (typeText), then the source panel's
-// type and screen size when the panel is open. Null when it cannot be made;
-// page receives the page item.
-std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, CQ7Panel* panel, CQ7DataModelItem** page)
-{
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
-    if (!root) return nullptr;
-    std::unique_ptr<CQ7DataModelItem> pageItem(new (std::nothrow) CQ7DataModelItem(kPageItem));
-    if (!pageItem || !AddValueChild(pageItem.get(), kPageTypeItem, VARIANT::Bstr(typeText))) return nullptr;
-    *page = pageItem.get();
-    if (root->AddChild(pageItem.get()) != S_OK) return nullptr;
-    pageItem.release();
-    VARIANT type;
-    VARIANT width;
-    VARIANT height;
-    if (panel) {
-        panel->GetPanelType(&type);
-        panel->GetScreenWidth(&width);
-        panel->GetScreenHeight(&height);
-    }
-    if (!AddValueChild(root.get(), kPanelTypeItem, type) || !AddValueChild(root.get(), kScreenWidthItem, width) ||
-        !AddValueChild(root.get(), kScreenHeightItem, height))
-        return nullptr;
-    return root;
-}
-
-HRESULT FormatTree(ITextTransport* transport, CQ7DataModelItem* tree, std::string* text)
-{
-    if (!transport) return E_FAIL;
-    VARIANT formatted;
-    const HRESULT hr = transport->FormatText(kTransportFormatXmlText, &formatted, tree, 0);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (formatted.vt() != VT_BSTR) return E_FAIL;
-    *text = formatted.bstrVal();
-    return S_OK;
-}
-
-std::uint32_t FormatOf(std::int32_t kind)
-{
-    const std::int32_t format = GetModelClipboardFormat(kind);
-    return format > 0 ? static_cast<std::uint32_t>(format) : 0u;
-}
-
-// Clears the panel's clipboard-writing flags on every way out.
-class CPanelWritingFlags {
-public:
-    CPanelWritingFlags(CQ7Panel* panel, std::int32_t writing, std::int32_t stateCopy) : m_panel(panel)
-    {
-        if (m_panel) m_panel->SetClipboardWritingFlags(writing, stateCopy);
-    }
-    ~CPanelWritingFlags()
-    {
-        if (m_panel) m_panel->SetClipboardWritingFlags(0, 0);
-    }
-    CPanelWritingFlags(const CPanelWritingFlags&) = delete;
-    CPanelWritingFlags& operator=(const CPanelWritingFlags&) = delete;
-
-private:
-    CQ7Panel* m_panel;
-};
 
 // Restores the document manager's current command.
 class CCurrentCommand {
@@ -243,6 +175,87 @@ void PlaceOnClipboard(std::int32_t kind, const std::string& text)
     CloseClipboard();
 }
 
+// What a composite cut or copy runs with: whether the command's panel uses
+// the dynamic-setup formats, whether the run is a cut and is undoable, and
+// whether it puts its objects on the clipboard (a cut that is not undoable
+// does not).
+struct CutCopyRun {
+    bool dynamicSetup = false;
+    bool cut = false;
+    bool undoable = false;
+    bool toClipboard = false;
+};
+
+// The run of the command on its panel (null when the panel is not open);
+// false, with a trace, for an action other than a cut or a copy.
+bool StartCutCopy(CQ7DocManager& manager, const CQ8Command& command, CQ7Panel* panel, CutCopyRun* run)
+{
+    run->dynamicSetup = UsesDynamicSetupFormat(manager, panel);
+    const std::int32_t action = command.Action();
+    if (action != CA_Cut && action != CA_Copy) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Invalid command received ->%d<-", action);
+        return false;
+    }
+    run->cut = action == CA_Cut;
+    run->undoable = command.IsUndoable();
+    run->toClipboard = !run->cut || run->undoable;
+    return true;
+}
+
+// An object a cut or copy has written: its step, the button (for a state,
+// the state's button) and either the button's holder or the state.
+struct WrittenObject {
+    CQ8Command* step;
+    CQ7Button* button;
+    CQ7Page* holder;
+    CQ7State* state;
+};
+
+// The undo record of an undoable cut: the command is named (when it has no
+// name yet) and the record holds the redo backup of its steps. Null when no
+// record can be made.
+std::unique_ptr<CQXMemento> StartCutRecord(CQ7DocManager& manager, CQ8Command* command, const char* name,
+                                           const std::vector<CQ8Command*>& steps, bool nested)
+{
+    command->SetNameIfEmpty(name);
+    std::unique_ptr<CQXMemento> memento(new (std::nothrow) CQXMemento());
+    if (!memento) return nullptr;
+    std::unique_ptr<CQ8Command> redo = MakeRedoBackup(manager, steps, nested);
+    if (redo) memento->SetRedoCommand(redo.release());
+    return memento;
+}
+
+// The clipboard is emptied for every kind of run; the resources of the
+// objects go onto it unless a cut that is not undoable leaves it empty.
+void ClearClipboardFor(CQ7Panel* panel, bool toClipboard, const std::list<CQ7Button*>& buttons,
+                       const std::list<CQ7State*>& states)
+{
+    if (OpenClipboard() != S_OK) return;
+    EmptyClipboard();
+    if (panel && toClipboard) panel->CollectClipboardResources(buttons, states);
+    CloseClipboard();
+}
+
+// Both texts exist before anything is removed: the clipboard tree's, and
+// the undo tree's when the cut records an undo.
+HRESULT FormatCutTexts(ITextTransport* transport, CQ7DataModelItem* clipTree, CQ7DataModelItem* undoTree,
+                       bool withUndo, std::string* clipText, std::string* undoText)
+{
+    const HRESULT hr = FormatTree(transport, clipTree, clipText);
+    if (hr != S_OK || !withUndo) return hr;
+    return FormatTree(transport, undoTree, undoText);
+}
+
+// Gives the cut's record its undo command and the command the record, in
+// place of the one it had.
+void InstallCutRecord(CQ8Command* command, std::unique_ptr<CQXMemento> memento, std::unique_ptr<CQ8Command> undo)
+{
+    memento->SetUndoCommand(undo.release());
+    delete command->TakeMemento();
+    command->SetMemento(memento.release());
+}
+
 }  // namespace
 
 // ---- Buttons -----------------------------------------------------------------------
@@ -297,26 +310,17 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
 {
     if (!command) return E_FAIL;
     CQ7Panel* panel = FindOpenPanelById(command->PanelID());
-    const bool dynamicSetup = UsesDynamicSetupFormat(*this, panel);
-    const std::int32_t action = command->Action();
-    const bool cut = action == CA_Cut;
-    if (action != CA_Cut && action != CA_Copy) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid command received ->%d<-", action);
-        return S_FALSE;
-    }
+    CutCopyRun run;
+    if (!StartCutCopy(*this, *command, panel, &run)) return S_FALSE;
+    const bool cut = run.cut;
     if (cut && panel && panel->GetLockEditsFlag() == VARIANT_TRUE) return S_FALSE;
-    const bool undoable = command->IsUndoable();
 
     std::unique_ptr<CQXMemento> memento;
-    if (cut && undoable) {
-        command->SetNameIfEmpty("Multi-Button Cut");
+    if (cut && run.undoable) {
         bool nested = false;
         const std::vector<CQ8Command*> steps = StepsOf(command, &nested);
-        memento.reset(new (std::nothrow) CQXMemento());
+        memento = StartCutRecord(*this, command, "Multi-Button Cut", steps, nested);
         if (!memento) return E_OUTOFMEMORY;
-        std::unique_ptr<CQ8Command> redo = MakeRedoBackup(*this, steps, nested);
-        if (redo) memento->SetRedoCommand(redo.release());
     }
 
     CQ7DataModelItem* clipPage = nullptr;
@@ -342,25 +346,13 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
         return E_FAIL;
     }
 
-    // The clipboard is emptied for every kind of run; a cut that is not
-    // undoable leaves it empty.
-    const bool toClipboard = !cut || undoable;
-    if (OpenClipboard() == S_OK) {
-        EmptyClipboard();
-        if (panel && toClipboard) panel->CollectClipboardResources(buttons, states);
-        CloseClipboard();
-    }
+    ClearClipboardFor(panel, run.toClipboard, buttons, states);
 
     // Every button is written before any is removed.
-    struct Written {
-        CQ8Command* step;
-        CQ7Button* button;
-        CQ7Page* holder;
-    };
-    std::vector<Written> written;
+    std::vector<WrittenObject> written;
     HRESULT result = S_OK;
     {
-        CPanelWritingFlags flags(panel, 1, 1);
+        CPanelClipboardFlags flags(panel, 1, 1);
         for (CQ8Command* step : steps) {
             CommandTargets targets;
             const HRESULT resolved = ResolveCommandTargets(step, &targets);
@@ -381,7 +373,7 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
                 break;
             }
             clipItem.release();
-            if (toClipboard) {
+            if (run.toClipboard) {
                 // The undo form carries the button's id, so that undo puts
                 // it back under the same id.
                 std::unique_ptr<CQ7DataModelItem> undoItem(new (std::nothrow) CQ7DataModelItem(kButtonItem));
@@ -395,7 +387,7 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
                 }
                 undoItem.release();
             }
-            written.push_back({step, button, holder});
+            written.push_back({step, button, holder, nullptr});
         }
     }
 
@@ -404,17 +396,12 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
         for (CQ7Button* button : buttons) button->ClearCopyIDs(&states);
     if (result != S_OK) return result;
 
-    // Both texts exist before anything is removed.
     std::string clipText;
-    result = FormatTree(GetTransport(), clipTree.get(), &clipText);
-    if (result != S_OK) return result;
     std::string undoText;
-    if (cut && memento) {
-        result = FormatTree(GetTransport(), undoTree.get(), &undoText);
-        if (result != S_OK) return result;
-    }
+    result = FormatCutTexts(GetTransport(), clipTree.get(), undoTree.get(), cut && memento, &clipText, &undoText);
+    if (result != S_OK) return result;
     if (cut) {
-        for (const Written& w : written) {
+        for (const WrittenObject& w : written) {
             w.step->SetButtonID(w.button->ID());
             if (w.holder->RemoveCutButton(w.button) == S_OK) {
                 w.step->SetButton(nullptr);
@@ -425,16 +412,14 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
         }
     }
 
-    if (cut && !undoable) return S_OK;
+    if (cut && !run.undoable) return S_OK;
     if (cut && memento) {
         std::unique_ptr<CQ8Command> undo =
             MakeUndoCommand(*this, command, CA_Paste, std::move(undoText), "Multi-Button Cut");
         if (!undo) return E_OUTOFMEMORY;
-        memento->SetUndoCommand(undo.release());
-        delete command->TakeMemento();
-        command->SetMemento(memento.release());
+        InstallCutRecord(command, std::move(memento), std::move(undo));
     }
-    PlaceOnClipboard(dynamicSetup ? MCF_DynSetupButton : MCF_Button, clipText);
+    PlaceOnClipboard(run.dynamicSetup ? MCF_DynSetupButton : MCF_Button, clipText);
     return S_OK;
 }
 
@@ -444,16 +429,10 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
 {
     if (!command) return E_FAIL;
     CQ7Panel* panel = FindOpenPanelById(command->PanelID());
-    const bool dynamicSetup = UsesDynamicSetupFormat(*this, panel);
-    const std::int32_t action = command->Action();
-    const bool cut = action == CA_Cut;
-    if (action != CA_Cut && action != CA_Copy) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid command received ->%d<-", action);
-        return S_FALSE;
-    }
+    CutCopyRun run;
+    if (!StartCutCopy(*this, *command, panel, &run)) return S_FALSE;
+    const bool cut = run.cut;
     if (panel && panel->GetLockEditsFlag() == VARIANT_TRUE) return S_FALSE;
-    const bool undoable = command->IsUndoable();
 
     bool nested = false;
     const std::vector<CQ8Command*> steps = StepsOf(command, &nested);
@@ -465,12 +444,9 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
         numbers->At(i) = VARIANT::I4(steps[i]->StateID() + static_cast<std::int32_t>(i));
 
     std::unique_ptr<CQXMemento> memento;
-    if (cut && undoable) {
-        command->SetNameIfEmpty("Multi-State Cut");
-        memento.reset(new (std::nothrow) CQXMemento());
+    if (cut && run.undoable) {
+        memento = StartCutRecord(*this, command, "Multi-State Cut", steps, nested);
         if (!memento) return E_OUTOFMEMORY;
-        std::unique_ptr<CQ8Command> redo = MakeRedoBackup(*this, steps, nested);
-        if (redo) memento->SetRedoCommand(redo.release());
     }
 
     CQ7DataModelItem* clipPage = nullptr;
@@ -528,22 +504,12 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
         if (targets.state) states.push_back(targets.state);
     }
 
-    const bool toClipboard = !cut || undoable;
-    if (OpenClipboard() == S_OK) {
-        EmptyClipboard();
-        if (panel && toClipboard) panel->CollectClipboardResources(buttons, states);
-        CloseClipboard();
-    }
+    ClearClipboardFor(panel, run.toClipboard, buttons, states);
 
-    struct Written {
-        CQ8Command* step;
-        CQ7Button* button;
-        CQ7State* state;
-    };
-    std::vector<Written> written;
+    std::vector<WrittenObject> written;
     HRESULT result = S_OK;
     {
-        CPanelWritingFlags flags(panel, 0, 1);
+        CPanelClipboardFlags flags(panel, 0, 1);
         for (std::size_t i = 0; i < steps.size(); ++i) {
             CommandTargets targets;
             if (resolve(i, &targets) != S_OK || !targets.state) continue;
@@ -569,7 +535,7 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
                 break;
             }
             clipItem.release();
-            if (toClipboard) {
+            if (run.toClipboard) {
                 std::unique_ptr<CQ7DataModelItem> undoItem(new (std::nothrow) CQ7DataModelItem(kStateItem));
                 if (!undoItem || targets.state->WriteStateData(undoItem.get(), 2) != S_OK ||
                     undoButton->AddChild(undoItem.get()) != S_OK) {
@@ -578,29 +544,24 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
                 }
                 undoItem.release();
             }
-            written.push_back({steps[i], targets.button, targets.state});
+            written.push_back({steps[i], targets.button, nullptr, targets.state});
         }
     }
     for (CQ7State* state : states) state->SetCopyIDValue(0);
     if (result != S_OK) return result;
 
-    // Both texts exist before anything is removed.
     std::string clipText;
-    result = FormatTree(GetTransport(), clipTree.get(), &clipText);
-    if (result != S_OK) return result;
     std::string undoText;
-    if (cut && memento) {
-        result = FormatTree(GetTransport(), undoTree.get(), &undoText);
-        if (result != S_OK) return result;
-    }
+    result = FormatCutTexts(GetTransport(), clipTree.get(), undoTree.get(), cut && memento, &clipText, &undoText);
+    if (result != S_OK) return result;
     if (cut) {
         // Highest number first, so that the numbers of the states still to
         // be removed stay as they were written.
-        std::vector<Written> order = written;
-        std::stable_sort(order.begin(), order.end(), [](const Written& a, const Written& b) {
+        std::vector<WrittenObject> order = written;
+        std::stable_sort(order.begin(), order.end(), [](const WrittenObject& a, const WrittenObject& b) {
             return a.state->GetNumber() > b.state->GetNumber();
         });
-        for (const Written& w : order) {
+        for (const WrittenObject& w : order) {
             const std::int32_t number = w.state->GetNumber();
             std::int32_t removed = 0;
             if (w.button->RemoveState(w.state, &removed) != S_OK) {
@@ -612,7 +573,7 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
         }
     }
 
-    if (cut && !undoable) return S_OK;
+    if (cut && !run.undoable) return S_OK;
     if (cut && memento) {
         std::unique_ptr<CQ8Command> undo =
             MakeUndoCommand(*this, command, CA_Insert, std::move(undoText), "Multi-State Cut");
@@ -620,10 +581,8 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
         VARIANT list = VARIANT::Array(std::move(*numbers));
         delete undo->DataItem();
         undo->SetDataItem(new CQ7DataModelItem(kStateNumberItem, &list));
-        memento->SetUndoCommand(undo.release());
-        delete command->TakeMemento();
-        command->SetMemento(memento.release());
+        InstallCutRecord(command, std::move(memento), std::move(undo));
     }
-    PlaceOnClipboard(dynamicSetup ? MCF_DynSetupState : MCF_State, clipText);
+    PlaceOnClipboard(run.dynamicSetup ? MCF_DynSetupState : MCF_State, clipText);
     return S_OK;
 }

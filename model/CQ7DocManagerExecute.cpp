@@ -10,6 +10,7 @@
 #include "model/CUserPrompt.h"
 #include "model/CommandTargets.h"
 #include "model/IProjectStorage.h"
+#include "model/ModelTrace.h"
 #include "model/QXMemento.h"
 #include "model/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
@@ -39,12 +40,6 @@ constexpr HRESULT kMissingResources = 0x104;
 constexpr std::int32_t kJobNameId = 0x117;
 constexpr std::int32_t kFileNameId = 0x11f;
 constexpr std::int32_t kProjectDirectoryId = 0x120;
-
-void Trace(const char* message)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", message);
-}
 
 // The local time in the classic asctime form, without its new-line.
 std::string TimeText()
@@ -290,7 +285,7 @@ void FlattenToTwoLevels(CQ8Command* outer)
 
 HRESULT CQ7DocManager::Execute(CQ8Command* command)
 {
-    Trace("WATCH: DM Entering...");
+    TraceText("WATCH: DM Entering...");
     if (!command) return E_INVALIDARG;
     CQ8Command* const root = command;
     SetCommand(nullptr);
@@ -309,7 +304,7 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
             // tree, with one undo record.
             result = rootType == CT_Button || rootType == CT_MultiButton ? ExecuteMultiButtonCutCopy(root)
                                                                          : ExecuteMultiStateCutCopy(root);
-            if (result != S_OK) Trace("ERROR: Operation Failed");
+            if (result != S_OK) TraceText("ERROR: Operation Failed");
             root->SetResult(result);
         } else {
             root->ResetSubCommandIterator();
@@ -361,7 +356,7 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
                 while (CQ8Command* next = root->NextSubCommand()) {
                     if (next->IsQueued()) continue;
                     if (next->IsComposite()) {
-                        Trace("ERROR: Composite commands can only be two layers deep");
+                        TraceText("ERROR: Composite commands can only be two layers deep");
                         continue;
                     }
                     step = next;
@@ -379,8 +374,7 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
         if (root->Memento() && root->PanelID() > 0) PushUndo(root, root->PanelID());
         ClearCommandPointers(root);
         if (result != S_OK) {
-            RVL_TRACE_WHERE();
-            TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(result));
+            TraceCommandFailure(result);
             root->ResetSubCommandIterator();
         }
         if ((lastAction == CA_Undo || lastAction == CA_Redo) && rerun) root->CopyWithSubCommands(rerun);
@@ -397,7 +391,7 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
         AppendQueuedCommands(root);
         ClearQueuedCommands();
     }
-    Trace("Exiting the Data Model...");
+    TraceText("Exiting the Data Model...");
     return result;
 }
 
@@ -563,7 +557,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             }
         }
         if (!storage) {
-            Trace("ERROR: No project storage is registered");
+            TraceText("ERROR: No project storage is registered");
             result = E_FAIL;
             break;
         }
@@ -579,7 +573,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         CQ7Panel* opened = nullptr;
         result = storage->ReadPanel(readPath, &opened, action == CA_OpenPartial ? VARIANT_FALSE : VARIANT_TRUE);
         if (result != S_OK && result != kMissingResources) {
-            Trace("CT_Panel / CA_Open command failed");
+            TraceText("CT_Panel / CA_Open command failed");
             break;
         }
         if (!opened) {
@@ -631,7 +625,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             }
         }
         if (!IsPlainFileName(folderName)) {
-            Trace("CT_Panel / CA_Open command failed");
+            TraceText("CT_Panel / CA_Open command failed");
             result = S_FALSE;
             break;
         }
@@ -648,7 +642,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             break;
         }
         if (!storage) {
-            Trace("ERROR: No project storage is registered");
+            TraceText("ERROR: No project storage is registered");
             result = E_FAIL;
             break;
         }
@@ -671,9 +665,9 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             opened->SetHasFile(VARIANT_TRUE);
         } else {
             if (result == S_OK) result = E_FAIL;
-            Trace("CT_Panel / CA_Open command failed");
+            TraceText("CT_Panel / CA_Open command failed");
         }
-        if (haveCwd && ::chdir(cwd) != 0) Trace("ERROR: Unable to restore the current directory");
+        if (haveCwd && ::chdir(cwd) != 0) TraceText("ERROR: Unable to restore the current directory");
         break;
     }
     case CA_Save:
@@ -688,7 +682,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             if (ok) templateKind = second->iVal();
         }
         if (!ok) {
-            Trace(action == CA_Save     ? "INFO: No valid file name passed in on CT_Panel / CA_Save command"
+            TraceText(action == CA_Save     ? "INFO: No valid file name passed in on CT_Panel / CA_Save command"
                   : action == CA_SaveAs ? "INFO: No valid file name passed in on CT_Panel / CA_SaveAs command"
                                         : "INFO: No valid file name passed in on CT_Panel / CA_TemplateSave command");
             std::int32_t current = 0;
@@ -696,7 +690,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
             return current;
         }
         if (!storage) {
-            Trace("ERROR: No project storage is registered");
+            TraceText("ERROR: No project storage is registered");
             result = E_FAIL;
             break;
         }
@@ -715,13 +709,13 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         const VARIANT target = VARIANT::Bstr(path);
         if (action == CA_Save) {
             result = storage->WriteProjectWithTemplate(target, panel, 0, 0);
-            if (result != S_OK) Trace("CT_Panel / CA_Save command failed");
+            if (result != S_OK) TraceText("CT_Panel / CA_Save command failed");
         } else if (action == CA_SaveAs) {
             result = storage->WriteProject(target, panel);
-            if (result != S_OK) Trace("CT_Panel / CA_SaveAs command failed");
+            if (result != S_OK) TraceText("CT_Panel / CA_SaveAs command failed");
         } else {
             result = storage->WriteProjectWithTemplate(target, panel, 1, templateKind);
-            if (result != S_OK) Trace("CT_Panel / CA_TemplateSave command failed");
+            if (result != S_OK) TraceText("CT_Panel / CA_TemplateSave command failed");
         }
         if (action != CA_Save) {
             panel->SetRevisionDate(VARIANT::Bstr(revisionDate));
@@ -735,7 +729,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
     case CA_TransferSave: {
         std::string folder;
         if (!PathOf(step, &folder)) {
-            Trace("INFO: No valid file name passed in on CT_Panel / CA_Save command");
+            TraceText("INFO: No valid file name passed in on CT_Panel / CA_Save command");
             std::int32_t current = 0;
             step->GetResult(&current);
             return current;
@@ -748,7 +742,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         // The folder is emptied and made again: only a folder inside the
         // program's own working folder may be.
         if (!IsDeletableFolder(folder) && ::access(folder.c_str(), F_OK) == 0) {
-            Trace("CT_Panel / CA_TransferSave command failed");
+            TraceText("CT_Panel / CA_TransferSave command failed");
             result = S_FALSE;
             break;
         }
@@ -770,7 +764,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         }
         if (result != S_OK) {
             if (IsDeletableFolder(folder)) DeleteFolderTree(folder);
-            Trace("CT_Panel / CA_TransferSave command failed");
+            TraceText("CT_Panel / CA_TransferSave command failed");
         }
         panel->SetWritingForTransfer(VARIANT_FALSE);
         break;

@@ -152,13 +152,6 @@ HRESULT AnswerFromPageLists(const CQ7Panel& panel, std::int32_t pageId, std::int
     return hr;
 }
 
-std::string LowerPath(const std::string& path)
-{
-    std::string lower(path);
-    for (char& c : lower) c = TextCompare::ToLowerCp1252(c);
-    return lower;
-}
-
 bool PathExists(const std::string& path)
 {
     struct stat info {};
@@ -631,7 +624,7 @@ HRESULT CQ7DocManager::StoreProjectFileInfo(const std::string& path, const CQ7Pr
 {
     if (!PathExists(path)) return E_INVALIDARG;
     try {
-        m_projectFileInfo.insert_or_assign(LowerPath(path), record);
+        m_projectFileInfo.insert_or_assign(TextCompare::ToLower(path), record);
     } catch (...) {
         return E_OUTOFMEMORY;
     }
@@ -642,7 +635,7 @@ HRESULT CQ7DocManager::FetchProjectFileInfo(const std::string& path, CQ7ProjectF
 {
     if (path.empty() || !out) return E_INVALIDARG;
     try {
-        const auto found = m_projectFileInfo.find(LowerPath(path));
+        const auto found = m_projectFileInfo.find(TextCompare::ToLower(path));
         if (found == m_projectFileInfo.end()) return S_FALSE;
         *out = found->second;
         if (remove) m_projectFileInfo.erase(found);
@@ -656,7 +649,7 @@ HRESULT CQ7DocManager::UpdateProjectFileInfo(const std::string& path, std::int32
 {
     if (path.empty()) return E_INVALIDARG;
     try {
-        const auto found = m_projectFileInfo.find(LowerPath(path));
+        const auto found = m_projectFileInfo.find(TextCompare::ToLower(path));
         if (found == m_projectFileInfo.end()) return S_FALSE;
         found->second.number2 = second;
         found->second.number3 = third;

@@ -24,6 +24,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string ToLower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = ToLowerCp1252(c);
+    return out;
+}
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';

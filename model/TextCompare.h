@@ -3,6 +3,7 @@
 // and the hex digit rule the dictionaries use on stored values.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace TextCompare {
@@ -11,6 +12,9 @@ namespace TextCompare {
 // letters of the code page).
 char ToLowerCp1252(char c);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The text with every character in its lower-case form (ToLowerCp1252).
+std::string ToLower(std::string_view text);
 // The value of a hexadecimal digit (either case); -1 for any other character.
 int HexDigitValue(char c);
 

@@ -4,6 +4,7 @@
 #include "model/actions/CQ8ActionContainer.h"
 
 #include "model/CQ7DataModelItem.h"
+#include "model/CommandHelpers.h"
 #include "model/CommandTypes.h"
 #include "model/ITextTransport.h"
 #include "model/Q8Command.h"
@@ -46,26 +47,17 @@ bool ItemIdOf(const CQ7DataModelItem* item, std::int32_t* out)
     return true;
 }
 
-void SetUndoName(CQ8Command* command, const char* name)
+using CommandHelpers::CCommandScope;
+using CommandHelpers::NameIfUndoable;
+
+// The item tree of the command's text.
+HRESULT ParseCommandText(ITextTransport* transport, const CQ8Command* command,
+                         std::unique_ptr<CQ7DataModelItem>* tree)
 {
-    if (command->IsUndoable()) command->SetNameIfEmpty(name);
+    if (!transport) return E_FAIL;
+    const VARIANT text = VARIANT::Bstr(command->Text());
+    return transport->ParseText(&text, tree, 0);
 }
-
-// Restores the container's current command on every way out.
-class CCommandScope {
-public:
-    CCommandScope(CQ7DMBase& object, CQ8Command* command) : m_object(object), m_previous(object.GetCommand())
-    {
-        m_object.SetCommand(command);
-    }
-    ~CCommandScope() { m_object.SetCommand(m_previous); }
-    CCommandScope(const CCommandScope&) = delete;
-    CCommandScope& operator=(const CCommandScope&) = delete;
-
-private:
-    CQ7DMBase& m_object;
-    CQ8Command* m_previous;
-};
 
 }  // namespace
 
@@ -117,7 +109,7 @@ HRESULT CQ8ActionContainer::ExecuteSetValue(CQ8Command* command)
     std::int32_t itemId = 0;
     if (!item || !IsEventPropertyId(item->PropertyId()) || !ItemIdOf(item->ChildAt(0), &itemId) || itemId < 0)
         return E_INVALIDARG;
-    SetUndoName(command, "Action Set Value");
+    NameIfUndoable(command, "Action Set Value");
     const std::int32_t eventIndex = EventPropertyIdToIndex(item->PropertyId());
     CQ8ActionList* list = nullptr;
     if (GetActionList(eventIndex, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
@@ -161,7 +153,7 @@ HRESULT CQ8ActionContainer::ExecuteCreate(CQ8Command* command)
     if (!item || !IsEventPropertyId(item->PropertyId())) return E_INVALIDARG;
     const CQ7DataModelItem* kind = item->ChildAt(0);
     if (!kind || !IsValueItemId(kind->PropertyId())) return Q7_E_INVALID_ACTION;
-    SetUndoName(command, "Add Action");
+    NameIfUndoable(command, "Add Action");
     std::int32_t itemId = -1;
     const bool useGiven = ItemIdOf(item->ChildAt(1), &itemId);
 
@@ -216,7 +208,7 @@ HRESULT CQ8ActionContainer::ExecuteDestroy(CQ8Command* command)
 
 HRESULT CQ8ActionContainer::ExecuteClearEvent(CQ8Command* command, std::int32_t eventIndex)
 {
-    SetUndoName(command, "Modify Event");
+    NameIfUndoable(command, "Modify Event");
     CQ8ActionList* list = nullptr;
     if (GetActionList(eventIndex, &list) != S_OK) return E_INVALIDARG;
     RecordActionUndo(command, nullptr, 0, nullptr);
@@ -242,11 +234,8 @@ HRESULT CQ8ActionContainer::ExecutePaste(CQ8Command* command)
     const bool kindFromText = kind->PropertyId() == kPropActionItem;
     if (!kindFromText && !IsValueItemId(kind->PropertyId())) return Q7_E_INVALID_ACTION;
     if (command->Text().empty()) return S_OK;
-    ITextTransport* transport = GetTransport();
-    if (!transport) return E_FAIL;
     std::unique_ptr<CQ7DataModelItem> tree;
-    const VARIANT text = VARIANT::Bstr(command->Text());
-    HRESULT hr = transport->ParseText(&text, &tree, 0);
+    HRESULT hr = ParseCommandText(GetTransport(), command, &tree);
     if (hr != S_OK) return hr;
     if (!tree) return E_FAIL;
 
@@ -280,11 +269,8 @@ HRESULT CQ8ActionContainer::ExecutePasteEvent(CQ8Command* command, std::int32_t 
 {
     IQ8ActionPanel* panel = GetPanel();
     if (command->Text().empty() || !panel || !panel->GetDocManager()) return S_OK;
-    ITextTransport* transport = GetTransport();
-    if (!transport) return E_FAIL;
     std::unique_ptr<CQ7DataModelItem> tree;
-    const VARIANT text = VARIANT::Bstr(command->Text());
-    HRESULT hr = transport->ParseText(&text, &tree, 0);
+    HRESULT hr = ParseCommandText(GetTransport(), command, &tree);
     if (hr != S_OK) return hr;
 
     CQ8ActionList* list = nullptr;
@@ -312,7 +298,7 @@ HRESULT CQ8ActionContainer::ExecuteMove(CQ8Command* command, std::int32_t action
     if (!item || item->PropertyId() != kPropActionItem) return S_OK;
     if (item->Value().vt() != VT_I4) return E_INVALIDARG;
     const std::int32_t itemId = item->Value().lVal();
-    SetUndoName(command, "Action Item Move Up");
+    NameIfUndoable(command, "Action Item Move Up");
     const CQ7DataModelItem* event = item->ChildAt(0);
     if (!event || !IsEventPropertyId(event->PropertyId())) return S_OK;
     CQ8ActionList* list = nullptr;

@@ -2,6 +2,8 @@
 // state actions, the forwarding of bitmap-entry commands, and the generated
 // commands by which one edit causes further changes that undo with it.
 #include "model/CQ7DataModelItem.h"
+#include "model/CommandHelpers.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "model/button/CQ7ButtonFields.h"
@@ -19,18 +21,6 @@ namespace {
 
 constexpr HRESULT kNoActionList = static_cast<HRESULT>(0xF000086F);
 constexpr HRESULT kButtonFull = static_cast<HRESULT>(0xF0000826);
-
-void TraceInvalidCommand(std::int32_t value)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Invalid command received ->%d<-", value);
-}
-
-void TraceText(const char* text)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", text);
-}
 
 bool OneStateType(std::int32_t type) { return type == 4 || type == 6 || type == 7 || type == 8; }
 
@@ -175,10 +165,7 @@ HRESULT CQ7Button::ExecuteCommand(CQ8Command* command)
         hr = S_FALSE;
         break;
     }
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
-    }
+    if (hr != S_OK) TraceCommandFailure(hr);
     SetCommand(previous);
     return hr;
 }
@@ -193,8 +180,7 @@ HRESULT CQ7Button::ExecuteButtonSet(CQ8Command* command)
         return hr;
     }
     if (!ButtonSetHasHandler(id)) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(id));
+        TraceInvalidProperty(id);
         command->SetResult(S_FALSE);
         return S_OK;
     }
@@ -229,13 +215,7 @@ HRESULT CQ7Button::ExecuteButtonSet(CQ8Command* command)
     default: hr = SetProperty(id, value); break;
     }
     command->SetResult(hr);
-    if (hr == S_OK) {
-        if (CQXMemento* memento = command->Memento()) {
-            const std::string name = PropertySetName("Button Set ", id);
-            if (memento->UndoCommand()) memento->UndoCommand()->SetNameIfEmpty(name);
-            if (memento->RedoCommand()) memento->RedoCommand()->SetNameIfEmpty(name);
-        }
-    }
+    if (hr == S_OK) CommandHelpers::NamePropertySet(command, "Button Set ", id);
     return S_OK;
 }
 

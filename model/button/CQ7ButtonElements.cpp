@@ -5,6 +5,7 @@
 // a multi-state paste appends.
 #include "model/button/CQ7Button.h"
 
+#include "model/ModelTrace.h"
 #include "model/button/ElementItems.h"
 #include "model/CQ7CmdFixup.h"
 #include "model/CQ7DataModelItem.h"
@@ -25,25 +26,10 @@
 
 namespace {
 
-using ElementItems::Adopt;
-using ElementItems::MakeItem;
+using namespace ElementItems;
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
 constexpr std::int32_t kTypeItem = 0x304;
-constexpr std::int32_t kStateItem = 0x401;
 constexpr std::int32_t kMaxButtonType = 12;
-
-void TraceText(const char* text)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", text);
-}
 
 bool In(std::int32_t type, std::initializer_list<std::int32_t> types)
 {
@@ -210,15 +196,7 @@ HRESULT CQ7Button::WriteClipboardData(CQ7DataModelItem* root, std::int16_t witho
         if (mark && !wasMarked) ClearFlagBit(kWritingMark);
         if (hr == S_OK && !Adopt(pageRaw, std::move(button))) hr = E_OUTOFMEMORY;
     }
-    VARIANT type, width, height;
-    if (m_panel) {
-        m_panel->GetPanelType(&type);
-        m_panel->GetScreenWidth(&width);
-        m_panel->GetScreenHeight(&height);
-    }
-    Adopt(root, MakeItem(kPanelTypeItem, type));
-    Adopt(root, MakeItem(kScreenWidthItem, width));
-    Adopt(root, MakeItem(kScreenHeightItem, height));
+    AppendSourcePanel(root, m_panel);
     return hr;
 }
 
@@ -301,12 +279,8 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
             if (m_panel->FindPanelType(sourceType, &record) == S_OK) record.GetHasDynamicSetupPages(&dynamic, 0);
             if (dynamic.vt() == VT_BOOL && dynamic.boolVal() == VARIANT_TRUE) result = S_OK;
         }
-        VARIANT pw, ph;
-        m_panel->GetScreenWidth(&pw);
-        m_panel->GetScreenHeight(&ph);
         std::int64_t W = 0, H = 0;
-        pw.GetInteger(W);
-        ph.GetInteger(H);
+        ScreenSizeOf(*m_panel, &W, &H);
         // Without a source size the button is read as it is.
         if (w > 0 && h > 0 && W > 0 && H > 0) {
             const float fw = static_cast<float>(W), fh = static_cast<float>(H);

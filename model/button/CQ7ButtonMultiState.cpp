@@ -3,6 +3,7 @@
 // records of those pastes, and the reordering of states by number lists.
 #include "model/CQ7DataModelItem.h"
 #include "model/Clipboard.h"
+#include "model/ClipboardTrees.h"
 #include "model/IClipboard.h"
 #include "model/ITextTransport.h"
 #include "model/ModelClipboardFormats.h"
@@ -18,19 +19,22 @@
 #include <limits>
 #include <new>
 
+using ClipboardTrees::ChildOf;
+using ClipboardTrees::FindChild;
+using ClipboardTrees::kButtonItem;
+using ClipboardTrees::kButtonTypeItem;
+using ClipboardTrees::kPageItem;
+using ClipboardTrees::kPageTypeItem;
+using ClipboardTrees::kPanelTypeItem;
+using ClipboardTrees::kRootItem;
+using ClipboardTrees::kScreenHeightItem;
+using ClipboardTrees::kScreenWidthItem;
+using ClipboardTrees::kStateItem;
+using ClipboardTrees::kStateNumberItem;
+
 namespace {
 
 constexpr HRESULT kButtonFull = static_cast<HRESULT>(0xF0000826);
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
-constexpr std::int32_t kButtonTypeItem = 0x304;
-constexpr std::int32_t kStateItem = 0x401;
-constexpr std::int32_t kStateNumberItem = 0x404;
 
 void TraceText(const char* text)
 {
@@ -123,16 +127,6 @@ void AttachRecord(CQ8Command* command, std::unique_ptr<CQ8Command> redo, std::ve
     if (redo) memento->SetRedoCommand(redo.release());
     if (undoRoot) memento->SetUndoCommand(undoRoot.release());
     command->SetMemento(memento.release());
-}
-
-const CQ7DataModelItem* FirstChildWithId(const CQ7DataModelItem* item, std::int32_t id)
-{
-    if (!item) return nullptr;
-    for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
-        const CQ7DataModelItem* child = item->ChildAt(i);
-        if (child && child->PropertyId() == id) return child;
-    }
-    return nullptr;
 }
 
 // A state clipboard tree of a multi-state button around copies of the
@@ -316,16 +310,15 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
         description.reset(new (std::nothrow) CQ7DataModelItem(kRootItem));
         if (!description) return E_OUTOFMEMORY;
         for (std::int32_t id : {kPanelTypeItem, kScreenWidthItem, kScreenHeightItem})
-            if (const CQ7DataModelItem* item = FirstChildWithId(tree.get(), id)) {
+            if (const CQ7DataModelItem* item = FindChild(tree.get(), id)) {
                 auto* copy = new (std::nothrow) CQ7DataModelItem(*item);
                 if (!copy) return E_OUTOFMEMORY;
                 description->AddChild(copy);
             }
     }
 
-    const CQ7DataModelItem* page = tree->ChildCount() > 0 ? tree->ChildAt(0) : nullptr;
-    const CQ7DataModelItem* buttonItem = FirstChildWithId(page, kButtonItem);
-    const CQ7DataModelItem* typeItem = buttonItem && buttonItem->ChildCount() > 0 ? buttonItem->ChildAt(0) : nullptr;
+    const CQ7DataModelItem* buttonItem = FindChild(ChildOf(tree.get(), 0), kButtonItem);
+    const CQ7DataModelItem* typeItem = ChildOf(buttonItem, 0);
     std::int64_t sourceType = 0;
     if (!typeItem || typeItem->PropertyId() != kButtonTypeItem || !typeItem->Value().GetInteger(sourceType)) {
         TraceText("ERROR: Error retrieving value from DataModelItem");

@@ -4,6 +4,8 @@
 #include "model/button/CQ7State.h"
 
 #include "model/CQ7DataModelItem.h"
+#include "model/CommandHelpers.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "model/button/IQ7ButtonPanel.h"
@@ -15,34 +17,6 @@
 #include <new>
 
 namespace {
-
-void TraceInvalidCommand(std::int32_t value)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Invalid command received ->%d<-", value);
-}
-
-void TraceInvalidProperty(std::int32_t id)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(id));
-}
-
-void TraceFailure(HRESULT hr)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
-}
-
-void NameMemento(CQ8Command* command, const std::string& prefix, std::int32_t propertyId)
-{
-    CQXMemento* memento = command->Memento();
-    if (!memento) return;
-    std::string name = prefix;
-    CQ7DMBase::AppendPropertyName(propertyId, &name);
-    if (memento->UndoCommand()) memento->UndoCommand()->SetNameIfEmpty(name);
-    if (memento->RedoCommand()) memento->RedoCommand()->SetNameIfEmpty(name);
-}
 
 // -1 when the panel type has dynamic setup pages and the project is a
 // setup-pages project.
@@ -88,8 +62,7 @@ HRESULT ReplaceHolderState(CQ8Command* command)
     const HRESULT hr = page ? page->PasteStatesFromClipboard(state, undoable)
                             : popup->PasteStatesFromClipboard(state, undoable);
     if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to paste state in collection");
+        TraceText("ERROR: Unable to paste state in collection");
         return hr;
     }
     VARIANT pastedColor;
@@ -109,7 +82,7 @@ HRESULT ReplaceHolderState(CQ8Command* command)
 HRESULT CQ7State::ExecuteCommand(CQ8Command* command)
 {
     if (!command) {
-        TraceFailure(S_FALSE);
+        TraceCommandFailure(S_FALSE);
         return S_FALSE;
     }
     CQ8Command* previous = GetCommand();
@@ -152,7 +125,7 @@ HRESULT CQ7State::ExecuteCommand(CQ8Command* command)
     }
     if (!propertySet) {
         command->SetResult(hr);
-        if (hr != S_OK) TraceFailure(hr);
+        if (hr != S_OK) TraceCommandFailure(hr);
     }
     SetCommand(previous);
     return hr;
@@ -164,8 +137,7 @@ HRESULT CQ7State::ExecuteSetValue(CQ8Command* command)
     std::int32_t id = 0;
     HRESULT hr = item ? item->GetPropertyID(&id) : E_POINTER;
     if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to get the Property ID");
+        TraceText("ERROR: Unable to get the Property ID");
         command->SetResult(hr);
         return hr;
     }
@@ -187,7 +159,7 @@ HRESULT CQ7State::ExecuteSetValue(CQ8Command* command)
         hr = SetProperty(id, value);
     }
     command->SetResult(hr);
-    if (hr == S_OK) NameMemento(command, "State Set ", id);
+    if (hr == S_OK) CommandHelpers::NamePropertySet(command, "State Set ", id);
     return S_OK;
 }
 
@@ -212,8 +184,7 @@ HRESULT CQ7State::ExecuteBitmapEntry(CQ8Command* command)
         std::int32_t id = 0;
         HRESULT hr = item ? item->GetPropertyID(&id) : E_POINTER;
         if (hr != S_OK) {
-            RVL_TRACE_WHERE();
-            TraceMessage("ERROR: Unable to get the Property ID");
+            TraceText("ERROR: Unable to get the Property ID");
             return hr;
         }
         const VARIANT& value = item->Value();

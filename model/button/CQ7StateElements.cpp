@@ -4,6 +4,7 @@
 // another size, the bitmap-entry sub-elements and the property-list reading.
 #include "model/button/CQ7State.h"
 
+#include "model/ModelTrace.h"
 #include "model/button/ElementItems.h"
 #include "model/CQ7CmdFixup.h"
 #include "model/CQ7DataModelItem.h"
@@ -17,29 +18,14 @@
 
 namespace {
 
-using ElementItems::Adopt;
-using ElementItems::MakeItem;
+using namespace ElementItems;
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
 constexpr std::int32_t kButtonTypeItem = 0x304;
-constexpr std::int32_t kStateItem = 0x401;
 constexpr std::int32_t kNumberItem = 0x404;
 constexpr std::int32_t kGradientColors = 0x40b;
 constexpr std::int32_t kGradientColor = 0x40c;
 constexpr std::int32_t kBitmapEntry = 0x419;
 constexpr std::int32_t kCopyID = 0x424;
-
-void TraceText(const char* text)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", text);
-}
 
 // The value of an item, an empty value becoming the empty text.
 VARIANT ValueOrEmptyText(const CQ7DataModelItem& item)
@@ -65,21 +51,6 @@ CQ7DataModelItem* MakeClipboardSkeleton(CQ7DataModelItem* root)
     if (!Adopt(pageRaw, std::move(button))) return nullptr;
     if (!Adopt(buttonRaw, MakeItem(kButtonTypeItem, VARIANT::I4(0)))) return nullptr;
     return buttonRaw;
-}
-
-// The source panel's type and screen size after the page item; values only
-// when the state knows its panel.
-void AppendSourcePanel(CQ7DataModelItem* root, IQ7ButtonPanel* panel)
-{
-    VARIANT type, width, height;
-    if (panel) {
-        panel->GetPanelType(&type);
-        panel->GetScreenWidth(&width);
-        panel->GetScreenHeight(&height);
-    }
-    Adopt(root, MakeItem(kPanelTypeItem, type));
-    Adopt(root, MakeItem(kScreenWidthItem, width));
-    Adopt(root, MakeItem(kScreenHeightItem, height));
 }
 
 // The source panel's size from a clipboard root; 0 when unknown.
@@ -306,12 +277,8 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
     if (rescale == -1 && m_panel) {
         float w = 0, h = 0;
         SourceSize(root, &w, &h);
-        VARIANT pw, ph;
-        m_panel->GetScreenWidth(&pw);
-        m_panel->GetScreenHeight(&ph);
         std::int64_t W = 0, H = 0;
-        pw.GetInteger(W);
-        ph.GetInteger(H);
+        ScreenSizeOf(*m_panel, &W, &H);
         if (w > 0 && h > 0 && W > 0 && H > 0) {
             const float fw = static_cast<float>(W), fh = static_cast<float>(H);
             x = fw / w;

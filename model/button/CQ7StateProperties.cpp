@@ -58,13 +58,6 @@ HRESULT GiveCurrentText(VARIANT* out, const std::string& value)
     return S_OK;
 }
 
-std::string Lower(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out) c = ToLowerCp1252(c);
-    return out;
-}
-
 // "#RRGGBBAA" keeps its colour and takes alpha FF; any other "#..." text gets
 // FF appended.
 std::string NormaliseOpaque(const std::string& text)
@@ -492,7 +485,7 @@ HRESULT CQ7State::SetStreamingSource(const VARIANT& value, VARIANT_BOOL noUndo, 
 HRESULT CQ7State::SetFontName(const VARIANT& value, std::string* field)
 {
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string v = Lower(value.bstrVal());
+    const std::string v = TextCompare::ToLower(value.bstrVal());
     if (EqualsNoCase(v, *field)) return S_OK;
     RecordOld(VARIANT::Bstr(*field));
     RemoveFontRef(*field);

@@ -1,13 +1,30 @@
-// Small helpers of the button and state element writers: making an item
-// with a value, and handing a child to its parent.
+// Small helpers of the element readers and writers of pages, popup pages,
+// buttons and states: the ids of the items that frame their trees, making
+// an item with a value, handing a child to its parent, and the source
+// panel's type and screen size.
 #pragma once
 
 #include "model/CQ7DataModelItem.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
+class IQ7ButtonPanel;
+
 namespace ElementItems {
+
+// The ids of the items that frame an element tree: the root with the
+// source panel's type and screen size, the page (popup page) with its type
+// text, the button and the state.
+constexpr std::int32_t kRootItem = 0x101;
+constexpr std::int32_t kPanelTypeItem = 0x113;
+constexpr std::int32_t kScreenWidthItem = 0x131;
+constexpr std::int32_t kScreenHeightItem = 0x132;
+constexpr std::int32_t kPageItem = 0x201;
+constexpr std::int32_t kPageTypeItem = 0x203;
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kStateItem = 0x401;
 
 // A new item with the id and the value; null when it cannot be made.
 inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
@@ -27,5 +44,13 @@ inline bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> ch
     child.release();
     return true;
 }
+
+// Appends the source panel's type and screen size to the root: values only
+// when there is a panel, the items anyway.
+void AppendSourcePanel(CQ7DataModelItem* root, IQ7ButtonPanel* panel);
+
+// The panel's screen width and height as numbers; 0 for a value that is
+// none.
+void ScreenSizeOf(IQ7ButtonPanel& panel, std::int64_t* width, std::int64_t* height);
 
 }  // namespace ElementItems

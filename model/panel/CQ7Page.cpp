@@ -311,11 +311,8 @@ HRESULT CQ7Page::GetFileName(std::string* out) const
 
 // ---- Setters ----
 
-HRESULT CQ7Page::SetName(const VARIANT& value)
+HRESULT CQ7Page::CheckNameRules(const std::string& name) const
 {
-    if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string name = value.bstrVal();
-
     // The resource-name rules: leading characters and reserved device names.
     VARIANT_BOOL designer = VARIANT_FALSE;
     if (m_buttonPanel) {
@@ -325,7 +322,7 @@ HRESULT CQ7Page::SetName(const VARIANT& value)
                 designer = mode.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
         }
     }
-    HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, designer);
+    const HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, designer);
     if (hr != S_OK) return hr;
 
     // The length: 128, or the panel type's file-name limit.
@@ -342,6 +339,15 @@ HRESULT CQ7Page::SetName(const VARIANT& value)
         }
     }
     if (name.empty() || name.size() > limit) return deviceLimit ? kNameTooLongForDevice : kNameLengthInvalid;
+    return S_OK;
+}
+
+HRESULT CQ7Page::SetName(const VARIANT& value)
+{
+    if (value.vt() != VT_BSTR) return S_FALSE;
+    const std::string name = value.bstrVal();
+    HRESULT hr = CheckNameRules(name);
+    if (hr != S_OK) return hr;
 
     // Unique among pages, popup pages and the project's own name, letter
     // case ignored. A change of letter case alone clashes with nothing but

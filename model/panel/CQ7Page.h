@@ -264,6 +264,12 @@ protected:
     CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel);
     // Binds the own state to this page or popup page as its owner.
     void BindOwnState();
+    // The rules a new page or popup page name meets before the name checks
+    // of its kind: the resource-name rules (leading characters, reserved
+    // device names; leading "__" only in the setup-page designer mode) and
+    // 1 to 128 characters, or the panel type's file-name limit (0xF0000863),
+    // else 0xF000086A. 0 when the name meets them.
+    HRESULT CheckNameRules(const std::string& name) const;
 
     std::int32_t m_popupType = kPopupTypeNone;
     std::int32_t m_takesEvents = 1;

@@ -6,7 +6,7 @@
 #include "model/panel/CQ7Page.h"
 
 #include "model/CQ7DataModelItem.h"
-#include "model/Clipboard.h"
+#include "model/ClipboardTrees.h"
 #include "model/ITextTransport.h"
 #include "model/ModelClipboardFormats.h"
 #include "model/Q8Command.h"
@@ -15,7 +15,10 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CMementoSwap.h"
+#include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/PanelClipboardItems.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -23,20 +26,22 @@
 #include <new>
 #include <set>
 
+using ClipboardTrees::ChildOf;
+using ClipboardTrees::FindChild;
+using ClipboardTrees::FormatTree;
+using ClipboardTrees::kButtonItem;
+using ClipboardTrees::kPageItem;
+using ClipboardTrees::kRootItem;
+using ClipboardTrees::kStateItem;
+using ClipboardTrees::kStateNumberItem;
+using ClipboardTrees::ParseTree;
+using ClipboardTrees::ReadClipboardText;
+
 namespace {
 
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kPageFullSingle = MakeHResult(0xF0000841u);
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
-constexpr std::int32_t kStateItem = 0x401;
-constexpr std::int32_t kStateNumberItem = 0x404;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
 constexpr std::int32_t kFillColorId = 0x40A;
 constexpr std::int32_t kBorderColorId = 0x408;
 // A redo adds the button under its stored id and keeps its z-order.
@@ -46,79 +51,6 @@ void Trace(const char* message)
 {
     RVL_TRACE_WHERE();
     TraceMessage("%s", message);
-}
-
-// Sets the panel's clipboard-paste flag for the length of a paste.
-class CPasteFlagScope {
-public:
-    CPasteFlagScope(CQ7Panel* panel, bool on) : m_panel(on ? panel : nullptr)
-    {
-        if (m_panel) m_panel->SetClipboardPasteFlag(VARIANT_TRUE);
-    }
-    ~CPasteFlagScope()
-    {
-        if (m_panel) m_panel->SetClipboardPasteFlag(VARIANT_FALSE);
-    }
-    CPasteFlagScope(const CPasteFlagScope&) = delete;
-    CPasteFlagScope& operator=(const CPasteFlagScope&) = delete;
-
-private:
-    CQ7Panel* m_panel;
-};
-
-// The text of a format on the clipboard; false when the clipboard cannot
-// be opened. Blocks are read within their size; an unterminated or absent
-// block gives an empty text.
-bool ReadClipboardText(std::int32_t kind, std::string* text)
-{
-    text->clear();
-    if (OpenClipboard() != S_OK) return false;
-    const std::int32_t format = GetModelClipboardFormat(kind);
-    if (format > 0) GetClipboardText(static_cast<std::uint32_t>(format), text);
-    CloseClipboard();
-    return true;
-}
-
-HRESULT FormatTree(ITextTransport* transport, CQ7DataModelItem* tree, std::string* text)
-{
-    if (!transport) return E_FAIL;
-    VARIANT formatted;
-    const HRESULT hr = transport->FormatText(kTransportFormatXmlText, &formatted, tree, 0);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (formatted.vt() != VT_BSTR) return E_FAIL;
-    *text = formatted.bstrVal();
-    return S_OK;
-}
-
-HRESULT ParseTree(ITextTransport* transport, const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree)
-{
-    if (!transport) return E_FAIL;
-    const VARIANT value = VARIANT::Bstr(text);
-    const HRESULT hr = transport->ParseText(&value, tree, 0);
-    if (hr == S_OK && !*tree) return E_FAIL;
-    return hr;
-}
-
-const CQ7DataModelItem* ChildOf(const CQ7DataModelItem* item, std::int32_t index)
-{
-    return item && index >= 0 && index < item->ChildCount() ? item->ChildAt(index) : nullptr;
-}
-
-const CQ7DataModelItem* FindChild(const CQ7DataModelItem* item, std::int32_t id)
-{
-    if (!item) return nullptr;
-    for (std::int32_t i = 0; i < item->ChildCount(); ++i)
-        if (item->ChildAt(i) && item->ChildAt(i)->PropertyId() == id) return item->ChildAt(i);
-    return nullptr;
-}
-
-bool AddChild(CQ7DataModelItem* parent, std::int32_t id, const VARIANT& value)
-{
-    VARIANT v(value);
-    std::unique_ptr<CQ7DataModelItem> child(new (std::nothrow) CQ7DataModelItem(id, &v));
-    if (!child || parent->AddChild(child.get()) != S_OK) return false;
-    child.release();
-    return true;
 }
 
 // Makes a fill or border colour text opaque: "#RRGGBBAA" gets "FF" as its
@@ -136,36 +68,6 @@ void MakeOpaque(CQ7State& state, std::int32_t propertyId)
     state.SetProperty(propertyId, VARIANT::Bstr(text));
 }
 
-// The memento a paste builds is put on the command; the one it had is set
-// aside and folded back afterwards.
-class CMementoSwap {
-public:
-    explicit CMementoSwap(CQ8Command* command) : m_command(command)
-    {
-        m_saved.reset(m_command->TakeMemento());
-        m_command->SetMemento(new CQXMemento());
-    }
-    // The paste failed: its record is dropped, the old one is back.
-    void Restore()
-    {
-        delete m_command->TakeMemento();
-        m_command->SetMemento(m_saved.release());
-    }
-    // The paste's record is folded into the old one.
-    void Merge()
-    {
-        if (!m_saved) return;
-        CQ8Command temporary;
-        temporary.SetMemento(m_command->TakeMemento());
-        m_command->SetMemento(m_saved.release());
-        CQ7DMBase::MergeMementos(m_command, &temporary);
-    }
-
-private:
-    CQ8Command* m_command;
-    std::unique_ptr<CQXMemento> m_saved;
-};
-
 }  // namespace
 
 // ---- Buttons ---------------------------------------------------------------
@@ -173,16 +75,10 @@ private:
 HRESULT CQ7Page::PasteButtonsFromClipboard(CQ7Button*, VARIANT_BOOL undoable, VARIANT_BOOL format,
                                            VARIANT_BOOL scaleFlag)
 {
-    CQ8Command* command = GetCommand();
-    if (undoable != VARIANT_FALSE) {
-        CPasteFlagScope paste(m_panel, true);
-        std::string text;
-        if (!ReadClipboardText(format == VARIANT_TRUE ? MCF_DynSetupButton : MCF_Button, &text) || text.empty())
-            return S_FALSE;
-        return PasteButtons(text, scaleFlag, VARIANT_TRUE);
-    }
-    if (!command) return S_FALSE;
-    return PasteButtons(command->Text(), scaleFlag, VARIANT_FALSE);
+    return PanelClipboardItems::PasteButtonText(m_panel, GetCommand(), undoable, format,
+                                                [&](const std::string& text, VARIANT_BOOL fromClipboard) {
+                                                    return PasteButtons(text, scaleFlag, fromClipboard);
+                                                });
 }
 
 HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, VARIANT_BOOL fromClipboard)
@@ -275,8 +171,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     // Several buttons: the page reader adds them and records their removal.
     std::unique_ptr<CMementoSwap> swap;
     if (first) swap = std::make_unique<CMementoSwap>(command);
-    std::set<std::int32_t> before;
-    for (CQ7Button* b : Buttons()) before.insert(b->ID());
+    const std::set<std::int32_t> before = PanelClipboardItems::ButtonIds(*this);
     hr = ReadPageData(tree.get(), nullptr, first ? -1 : 0, -1, -1, scaleFlag == VARIANT_TRUE ? -1 : 0);
     if (hr != S_OK && hr != kPageFull) {
         if (swap) swap->Restore();
@@ -285,55 +180,24 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     const HRESULT readResult = hr;
     std::list<CQ7Button*> pastedButtons;
     std::list<CQ7State*> pastedStates;
-    for (CQ7Button* b : Buttons()) {
-        if (before.count(b->ID())) continue;
-        pastedButtons.push_back(b);
-        b->SelectStates(nullptr, &pastedStates);
-    }
+    PanelClipboardItems::NewButtons(*this, before, &pastedButtons, &pastedStates);
     if (fromClipboard == VARIANT_TRUE && m_panel)
         m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
     if (!first) return readResult;
 
     // The redo command: a tree of exactly the buttons that were pasted, in
     // id order, each with its id.
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+    std::unique_ptr<CQ7DataModelItem> root = PanelClipboardItems::MakeMultiButtonTree(m_panel, pastedButtons);
     if (!root) {
         swap->Restore();
         return E_OUTOFMEMORY;
-    }
-    auto* page = new (std::nothrow) CQ7DataModelItem(kPageItem);
-    if (!page || root->AddChild(page) != S_OK) {
-        delete page;
-        swap->Restore();
-        return E_OUTOFMEMORY;
-    }
-    AddChild(page, kPageTypeItem, VARIANT::Bstr("Multi-Button"));
-    VARIANT type;
-    VARIANT width;
-    VARIANT height;
-    if (m_panel) {
-        m_panel->GetPanelType(&type);
-        m_panel->GetScreenWidth(&width);
-        m_panel->GetScreenHeight(&height);
-    }
-    AddChild(root.get(), kPanelTypeItem, type);
-    AddChild(root.get(), kScreenWidthItem, width);
-    AddChild(root.get(), kScreenHeightItem, height);
-    for (CQ7Button* b : pastedButtons) {
-        std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kButtonItem));
-        if (!item) break;
-        if (b->WriteButtonData(item.get(), 2, 1, -1, 0, 0) != S_OK) continue;
-        if (page->AddChild(item.get()) == S_OK) item.release();
     }
     std::string redoText;
     hr = FormatTree(GetTransport(), root.get(), &redoText);
     if (hr == S_OK) {
         try {
-            auto redo = std::make_unique<CQ8Command>();
-            CopyCommandTargets(redo.get());
-            *redo = *command;
-            delete redo->TakeMemento();
-            redo->SetText(VARIANT::Bstr(std::move(redoText)));
+            std::unique_ptr<CQ8Command> redo =
+                PanelClipboardItems::MakeRedoCopy(*this, *command, VARIANT::Bstr(std::move(redoText)));
             redo->SetPage(nullptr);
             redo->SetNameIfEmpty("Multi-Button Paste");
             redo->ClearObjectPointers();
@@ -352,7 +216,7 @@ HRESULT CQ7Page::PasteStatesFromClipboard(CQ7State*, VARIANT_BOOL undoable)
 {
     CQ8Command* command = GetCommand();
     if (undoable != VARIANT_FALSE) {
-        CPasteFlagScope paste(m_panel, true);
+        CPanelClipboardFlags paste(m_panel);
         if (command && !command->Text().empty()) return PasteStates(command->Text(), VARIANT_FALSE);
         std::string text;
         if (!ReadClipboardText(MCF_State, &text) || text.empty()) return S_FALSE;
@@ -484,11 +348,8 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
     hr = OwnStateText(m_state, GetTransport(), &redoText);
     if (hr == S_OK) {
         try {
-            auto redo = std::make_unique<CQ8Command>();
-            CopyCommandTargets(redo.get());
-            *redo = *command;
-            delete redo->TakeMemento();
-            redo->SetText(VARIANT::Bstr(std::move(redoText)));
+            std::unique_ptr<CQ8Command> redo =
+                PanelClipboardItems::MakeRedoCopy(*this, *command, VARIANT::Bstr(std::move(redoText)));
             redo->ClearObjectPointers();
             if (sourceType == 1 || sourceType == 3) redo->SetName("State Paste");
             auto undo = std::make_unique<CQ8Command>();

@@ -4,6 +4,8 @@
 // multi-state and event-action commands to the objects that run them.
 #include "model/CQ7DMPreferences.h"
 #include "model/CQ7DataModelItem.h"
+#include "model/CommandHelpers.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "model/button/CQ7Button.h"
@@ -11,6 +13,7 @@
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/PageCommandHelpers.h"
 #include "platform/Trace.h"
 
 #include <cstdio>
@@ -18,34 +21,18 @@
 
 namespace {
 
+using CommandHelpers::CCommandScope;
+using CommandHelpers::NameIfUndoable;
+using PageCommandHelpers::ButtonTakesStateCommand;
+using PageCommandHelpers::ClipboardSettings;
+using PageCommandHelpers::ClipboardSettingsOf;
+using PageCommandHelpers::IsButtonType;
+using PageCommandHelpers::IsStateCommandType;
+
 constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
 // Not every button of a multi-button paste fitted on the page.
 constexpr HRESULT kPageFullPartly = MakeHResult(0xF0000814u);
 constexpr std::int32_t kTypeListView = 9;
-
-void TraceInvalid(std::int32_t what)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Invalid command received ->%d<-", what);
-}
-
-bool IsButtonType(std::int32_t type) { return type == CT_Button || type == CT_ListBox || type == CT_AddressedButton; }
-
-bool ButtonTakesStateAction(std::int32_t action)
-{
-    switch (action) {
-    case CA_SetValue: case CA_Create: case CA_Destroy: case CA_Cut: case CA_Copy: case CA_Paste:
-    case CA_MoveUp: case CA_MoveDown: case CA_Move: case CA_Replace: case CA_Edit: case CA_Insert:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void SetUndoNameIfUndoable(CQ8Command* command, const char* name)
-{
-    if (command->IsUndoable()) command->SetNameIfEmpty(name);
-}
 
 // The file of a font by its full name: the panel's font record first, then
 // the installed-font catalogue; 1 when neither knows it.
@@ -54,51 +41,6 @@ HRESULT FontFileOf(IQ7ButtonPanel* panel, const VARIANT& name, std::string* file
     if (!panel || name.vt() != VT_BSTR) return S_FALSE;
     if (panel->FindPanelFontFile(name.bstrVal(), file) == S_OK) return S_OK;
     return panel->FindSystemFontByName(name.bstrVal(), file);
-}
-
-// Restores the page's current command on every way out and clears the
-// paint flag before the command runs.
-class CPageCommandScope {
-public:
-    CPageCommandScope(CQ7Page& page, CQ8Command* command) : m_page(page), m_previous(page.GetCommand())
-    {
-        m_page.SetCommand(command);
-        m_page.SetPaintFlag(VARIANT_FALSE);
-    }
-    ~CPageCommandScope() { m_page.SetCommand(m_previous); }
-    CPageCommandScope(const CPageCommandScope&) = delete;
-    CPageCommandScope& operator=(const CPageCommandScope&) = delete;
-
-private:
-    CQ7Page& m_page;
-    CQ8Command* m_previous;
-};
-
-// Which clipboard formats a button cut, copy or paste of the panel uses: the
-// setup-project flag picks the dynamic-setup formats for a cut or copy on a
-// panel type with dynamic setup pages; a paste is an ordinary-target paste
-// unless the panel type has them and the project is a setup-pages project.
-struct ClipboardSettings {
-    bool setupProject = false;
-    bool ordinaryTarget = true;
-};
-
-ClipboardSettings ClipboardSettingsOf(CQ7Panel* panel)
-{
-    ClipboardSettings settings;
-    if (!panel || !panel->DocManager()) return settings;
-    VARIANT typeName;
-    panel->GetPanelType(&typeName);
-    const std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
-    VARIANT hasSetupPages;
-    panel->DocManager()->GetPanelTypeProperty(0x1629, &hasSetupPages, &name);
-    const bool dynamic = hasSetupPages.vt() == VT_BOOL && hasSetupPages.boolVal() == VARIANT_TRUE;
-    VARIANT setupProject;
-    panel->GetSetupPagesProject(&setupProject);
-    const bool project = setupProject.vt() == VT_BOOL && setupProject.boolVal() == VARIANT_TRUE;
-    settings.setupProject = dynamic && project;
-    settings.ordinaryTarget = !(dynamic && project);
-    return settings;
 }
 
 }  // namespace
@@ -122,17 +64,16 @@ HRESULT CQ7Page::CutOrCopyButton(CQ8Command* command, bool cut)
     std::int32_t removed = 0;
     hr = RemoveButton(button, &removed);
     command->SetButton(nullptr);
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to remove button in collection");
-    }
+    if (hr != S_OK) TraceText("ERROR: Unable to remove button in collection");
     return hr;
 }
 
 HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
 {
     if (!command) return S_FALSE;
-    CPageCommandScope scope(*this, command);
+    // The paint flag is cleared before the command runs.
+    CCommandScope scope(*this, command);
+    SetPaintFlag(VARIANT_FALSE);
     const std::int32_t type = command->Type();
     const std::int32_t action = command->Action();
     CQ7Button* button = nullptr;
@@ -143,7 +84,7 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
         if (action == CA_SetValue) {
             hr = ExecutePageSet(command);
         } else {
-            TraceInvalid(action);
+            TraceInvalidCommand(action);
             hr = S_FALSE;
         }
     } else if (IsButtonType(type)) {
@@ -152,23 +93,23 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             hr = button ? button->ExecuteCommand(command) : S_FALSE;
             break;
         case CA_Create:
-            SetUndoNameIfUndoable(command, type == CT_ListBox ? "List Box Create" : "Button Create");
+            NameIfUndoable(command, type == CT_ListBox ? "List Box Create" : "Button Create");
             hr = CreateButton(command);
             break;
         case CA_Destroy:
-            SetUndoNameIfUndoable(command, "Button Remove");
+            NameIfUndoable(command, "Button Remove");
             hr = DestroyButton(command, type);
             break;
         case CA_Cut:
-            SetUndoNameIfUndoable(command, "Button Cut");
+            NameIfUndoable(command, "Button Cut");
             hr = CutOrCopyButton(command, true);
             break;
         case CA_Copy:
-            if (type == CT_Button) SetUndoNameIfUndoable(command, "Button Copy");
+            if (type == CT_Button) NameIfUndoable(command, "Button Copy");
             hr = CutOrCopyButton(command, false);
             break;
         case CA_Paste: {
-            SetUndoNameIfUndoable(command, "Button Paste");
+            NameIfUndoable(command, "Button Paste");
             hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                            VARIANT_FALSE, VARIANT_FALSE);
             command->SetResult(hr);
@@ -176,44 +117,32 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             break;
         }
         default:
-            TraceInvalid(action);
+            TraceInvalidCommand(action);
             hr = S_FALSE;
             break;
         }
-    } else if (type == CT_State) {
+    } else if (IsStateCommandType(type)) {
         if (!button)
             hr = m_state.ExecuteCommand(command);
-        else if (ButtonTakesStateAction(action))
+        else if (ButtonTakesStateCommand(type, action))
             hr = button->ExecuteCommand(command);
         else {
-            TraceInvalid(action);
-            hr = S_FALSE;
-        }
-    } else if (type == CT_BitmapEntry || type == CT_MultiState) {
-        const bool accepted = type == CT_BitmapEntry
-                                  ? (action == CA_SetValue || action == CA_Create || action == CA_Destroy)
-                                  : (action == CA_Destroy || action == CA_Paste || action == CA_Replace);
-        if (!button)
-            hr = m_state.ExecuteCommand(command);
-        else if (accepted)
-            hr = button->ExecuteCommand(command);
-        else {
-            TraceInvalid(action);
+            TraceInvalidCommand(action);
             hr = S_FALSE;
         }
     } else if (type == CT_MultiButton) {
         if (action == CA_Destroy) {
-            SetUndoNameIfUndoable(command, "Scaled Btn Remove");
+            NameIfUndoable(command, "Scaled Btn Remove");
             hr = DestroyButton(command, type);
         } else if (action == CA_Paste) {
             const ClipboardSettings settings = ClipboardSettingsOf(m_panel);
-            SetUndoNameIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
+            NameIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
             hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                            VARIANT_TRUE, settings.ordinaryTarget ? VARIANT_TRUE : VARIANT_FALSE);
             command->SetResult(hr);
             if (hr == kPageFullPartly) hr = S_OK;
         } else {
-            TraceInvalid(action);
+            TraceInvalidCommand(action);
             hr = S_FALSE;
         }
     } else if (type == CT_EventAction) {
@@ -229,27 +158,19 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             hr = m_actions->ExecuteCommand(command, action);
         }
     } else {
-        TraceInvalid(type);
+        TraceInvalidCommand(type);
         hr = S_FALSE;
     }
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
-    }
+    if (hr != S_OK) TraceCommandFailure(hr);
     return hr;
 }
 
 HRESULT CQ7Page::ExecutePageSet(CQ8Command* command)
 {
-    CQ7DataModelItem* item = command->DataItem();
     std::int32_t propertyId = 0;
-    HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
-    if (FAILED(hr) || !item) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to get the Property ID");
-        return FAILED(hr) ? hr : E_INVALIDARG;
-    }
-    const VARIANT& value = item->Value();
+    const HRESULT read = CommandHelpers::GetSetPropertyId(command, &propertyId);
+    if (FAILED(read)) return read;
+    const VARIANT& value = command->DataItem()->Value();
     HRESULT code = S_OK;
     switch (propertyId) {
     case 0x205: code = SetName(value); break;
@@ -259,18 +180,12 @@ HRESULT CQ7Page::ExecutePageSet(CQ8Command* command)
     case 0x21C: code = SetChannelPort(value); break;
     case 0x21D: code = SetChannel(value); break;
     default:
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(propertyId));
+        TraceInvalidProperty(propertyId);
         command->SetResult(S_FALSE);
         return S_OK;
     }
     command->SetResult(code);
-    if (code == S_OK && command->Memento()) {
-        std::string name = "Page Set ";
-        AppendPropertyName(propertyId, &name);
-        if (CQ8Command* undo = command->Memento()->UndoCommand()) undo->SetNameIfEmpty(name);
-        if (CQ8Command* redo = command->Memento()->RedoCommand()) redo->SetNameIfEmpty(name);
-    }
+    if (code == S_OK) CommandHelpers::NamePropertySet(command, "Page Set ", propertyId);
     return S_OK;
 }
 
@@ -375,8 +290,7 @@ HRESULT CQ7Page::DestroyButton(CQ8Command* command, std::int32_t)
         if (GetButton(command->ButtonID(), &button) != S_OK) button = nullptr;
     }
     if (!button || Slot(button->ID()) != button) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to remove button in collection");
+        TraceText("ERROR: Unable to remove button in collection");
         command->SetResult(S_FALSE);
         return S_FALSE;
     }
@@ -389,10 +303,7 @@ HRESULT CQ7Page::DestroyButton(CQ8Command* command, std::int32_t)
     std::int32_t removed = 0;
     HRESULT hr = RemoveButton(button, &removed);
     command->SetButton(nullptr);
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to remove button in collection");
-    }
+    if (hr != S_OK) TraceText("ERROR: Unable to remove button in collection");
     command->SetResult(hr);
     return hr;
 }

@@ -11,6 +11,7 @@
 #include "model/CQ7DataModelItem.h"
 #include "model/CQ7DocManager.h"
 #include "model/CommandTypes.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "model/actions/CQ8ActionContainer.h"
@@ -29,20 +30,12 @@
 
 namespace {
 
-using ElementItems::Adopt;
-using ElementItems::MakeItem;
+using namespace ElementItems;
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
 constexpr std::int32_t kExternalButtonsItem = 0x165;
-constexpr std::int32_t kPageItem = 0x201;
 constexpr std::int32_t kPageIdItem = 0x202;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kButtonIdItem = 0x302;
 constexpr std::int32_t kRangeStateMaxId = 0x317;
-constexpr std::int32_t kStateItem = 0x401;
 constexpr std::int32_t kFirstPageEvent = 0x710;
 constexpr std::int32_t kLastPageEvent = 0x71D;
 constexpr std::int32_t kAppParamsItem = 0x226;
@@ -54,12 +47,6 @@ constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kNoButtonAdded = MakeHResult(0xF0000841u);
 constexpr HRESULT kFirstUnsupportedType = MakeHResult(0xF000084Au);
 constexpr HRESULT kLastUnsupportedType = MakeHResult(0xF000084Cu);
-
-void TraceText(const char* text)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", text);
-}
 
 // Adds an item of the getter's value; nothing when the getter gave none.
 void AddValue(CQ7DataModelItem* parent, std::int32_t id, HRESULT got, const VARIANT& value)
@@ -275,12 +262,8 @@ HRESULT CQ7Page::PrepareScaledPaste(const CQ7DataModelItem* root, IQ7ButtonPanel
     if (!dynamic || sourceWidth < 1 || sourceHeight < 1 || sourceWidth > INT16_MAX || sourceHeight > INT16_MAX)
         return E_INVALIDARG;
 
-    VARIANT w, h;
-    panel->GetScreenWidth(&w);
-    panel->GetScreenHeight(&h);
     std::int64_t targetWidth = 0, targetHeight = 0;
-    w.GetInteger(targetWidth);
-    h.GetInteger(targetHeight);
+    ScreenSizeOf(*panel, &targetWidth, &targetHeight);
     const float sw = static_cast<float>(sourceWidth), sh = static_cast<float>(sourceHeight);
     const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
     out->x = tw / sw;
@@ -309,18 +292,66 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
     button->SetHolder(this);
     std::int32_t provisional = 1;
     GetNextFreeButtonID(&provisional);
+    // Past the hint every slot may be taken: the lowest free one then.
+    if (provisional < 1 || provisional > kMaxButtons || Slot(provisional)) provisional = LowestFreeSlot();
     button->SetID(provisional);
+
+    // The button files its codes, resource references and action targets in
+    // the panel under its id while it is read. An id the holder has or that
+    // names no slot (a damaged member) is not the id the button is added
+    // with, nor is the first of several ids, and what the button filed under
+    // it would stay behind (or replace the entries of the button that has
+    // the id): such a button is read from a copy without its id items,
+    // under the id it is added with.
+    std::int32_t namedId = 0;
+    std::int32_t idItems = 0;
+    bool plainId = true;
+    for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+        const CQ7DataModelItem* child = item->ChildAt(i);
+        if (!child || child->PropertyId() != kButtonIdItem) continue;
+        ++idItems;
+        const VARIANT& v = child->Value();
+        // As the button's id setter takes it.
+        if (v.vt() != VT_I4 || v.lVal() < 0 || v.lVal() > 65535) {
+            plainId = false;
+            continue;
+        }
+        namedId = v.lVal();
+    }
+    const bool usable = namedId >= 1 && namedId <= kMaxButtons && !Slot(namedId);
+    std::unique_ptr<CQ7DataModelItem> withoutId;
+    if (idItems > 0 && (idItems > 1 || !plainId || !usable)) {
+        if (!usable) {
+            RVL_TRACE_WHERE();
+            TraceMessage("ERROR: Invalid button ID ->%d<-, next free ID used", namedId);
+        }
+        withoutId.reset(new (std::nothrow) CQ7DataModelItem(*item));
+        if (!withoutId) return E_OUTOFMEMORY;
+        for (std::int32_t i = withoutId->ChildCount() - 1; i >= 0; --i) {
+            CQ7DataModelItem* child = withoutId->ChildAt(i);
+            if (child && child->PropertyId() == kButtonIdItem) withoutId->RemoveChild(child, true);
+        }
+        item = withoutId.get();
+        if (usable) button->SetID(namedId);
+    }
 
     const bool wasReading = button->TestFlagBit(CQ7Button::kReadingMark) != 0;
     if (options.readingFlag) button->SetReadingFlag(VARIANT_TRUE);
     HRESULT hr = button->ReadButtonData(item, 0, 0, static_cast<std::int16_t>(options.pasting),
                                         static_cast<std::int16_t>(options.scaleFlag), options.sourceRoot);
     if (options.readingFlag && !wasReading) button->SetReadingFlag(VARIANT_FALSE);
-    if (hr != S_OK) return hr;
+    // A button that is not added takes what it filed in the panel with it.
+    const std::int32_t readId = button->ID();
+    auto forgetRead = [&]() {
+        if (readId >= 1 && readId <= kMaxButtons && !Slot(readId)) ForgetButton(readId);
+    };
+    if (hr != S_OK) {
+        forgetRead();
+        return hr;
+    }
 
     // The id the button read, unless the holder has it or it names no slot
     // of the table (a damaged member): then the next free id.
-    const std::int32_t readId = button->ID();
     std::int32_t requested = 0;
     if (readId >= 1 && readId <= kMaxButtons && !Slot(readId)) {
         requested = readId;
@@ -338,7 +369,10 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
     CQ7Button* raw = nullptr;
     hr = AddButton(&button, requested, options.addKind, &raw);
     if (hr == kPageFull && options.mapFullPage) hr = m_buttonCount == options.countAtStart ? kNoButtonAdded : kPageFull;
-    if (hr != S_OK) return hr;
+    if (hr != S_OK) {
+        forgetRead();
+        return hr;
+    }
     if (ButtonTypeHasActions(raw->GetTypeValue()))
         if (Q8DataModel::CQ8ActionContainer* actions = raw->GetActionContainer()) actions->ResolveActionTargets();
     if (added) *added = raw;
@@ -428,6 +462,7 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
     auto removeAdded = [&]() {
         for (CQ7Button* b : added) {
             std::int32_t removed = 0;
+            ForgetButton(b->ID());
             RemoveButton(b, &removed);
         }
         added.clear();

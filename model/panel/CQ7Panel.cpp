@@ -6,6 +6,7 @@
 #include "model/CQ7DocManager.h"
 #include "model/CQ7UndoPreferences.h"
 #include "model/IProjectStorage.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/TextCompare.h"
 #include "model/panel/CQ7PanelButtonServices.h"
@@ -21,12 +22,6 @@ constexpr std::int32_t kScreenWidth = 640;
 constexpr std::int32_t kScreenHeight = 480;
 constexpr const char* kFileNameForbidden = "|.:*?<>/\\\"";
 constexpr std::size_t kMaxGeneratedLength = 59;
-
-void Trace(const char* message)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", message);
-}
 
 IProjectStorage* g_storage = nullptr;
 
@@ -95,7 +90,7 @@ bool CQ7Panel::Initialize()
         step = "ERROR: Sound Collection Allocation Failure\n";
         m_sounds = std::make_unique<CQ7ColSoundMap>(this);
     } catch (const std::bad_alloc&) {
-        Trace(step);
+        TraceText(step);
         m_pages = {};
         m_pageList = {};
         m_popups = {};
@@ -302,7 +297,7 @@ HRESULT CQ7Panel::LoadPageFromProject(std::int32_t pageId, CQ7Page** out)
     if (hr != S_OK) return hr;
     IProjectStorage* storage = GetProjectStorage();
     if (!storage) {
-        Trace("ERROR: No project storage to read the page from");
+        TraceText("ERROR: No project storage to read the page from");
         return E_FAIL;
     }
     std::unique_ptr<CQ7Page> page;
@@ -323,7 +318,7 @@ HRESULT CQ7Panel::LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** 
     if (hr != S_OK) return hr;
     IProjectStorage* storage = GetProjectStorage();
     if (!storage) {
-        Trace("ERROR: No project storage to read the popup page from");
+        TraceText("ERROR: No project storage to read the popup page from");
         return E_FAIL;
     }
     std::unique_ptr<CQ7PopupPage> popup;

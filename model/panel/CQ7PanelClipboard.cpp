@@ -14,6 +14,7 @@
 #include "model/CQ7DataModelItem.h"
 #include "model/CQ7DocManager.h"
 #include "model/Clipboard.h"
+#include "model/ClipboardTrees.h"
 #include "model/ITextTransport.h"
 #include "model/ModelClipboardFormats.h"
 #include "model/Q8Command.h"
@@ -21,6 +22,7 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CPageFileList.h"
+#include "model/panel/CPanelClipboardFlags.h"
 #include "model/resources/CQ7Image.h"
 #include "model/resources/CQ7Sound.h"
 #include "model/resources/QXDMUtil.h"
@@ -30,6 +32,12 @@
 #include <new>
 #include <set>
 #include <sys/stat.h>
+
+using ClipboardTrees::FormatOf;
+using ClipboardTrees::FormatTree;
+using ClipboardTrees::kButtonTypeItem;
+using ClipboardTrees::ParseTree;
+using ClipboardTrees::ReadClipboardText;
 
 namespace {
 
@@ -42,9 +50,6 @@ constexpr HRESULT kLeadingUnderscores = MakeHResult(0xF0000823u);
 
 constexpr std::int32_t kPageNameItem = 0x205;
 constexpr std::int32_t kPopupNameItem = 0x21F;
-constexpr std::int32_t kClipButtonItem = 0x301;
-constexpr std::int32_t kClipPageItem = 0x201;
-constexpr std::int32_t kClipButtonTypeItem = 0x304;
 constexpr std::size_t kMaxWantedName = 128;
 // Copy ids of the resource collector: buttons from 257 on, states from 513 on.
 constexpr std::int32_t kFirstButtonCopyID = 257;
@@ -56,70 +61,10 @@ void Trace(const char* message)
     TraceMessage("%s", message);
 }
 
-std::uint32_t FormatOf(std::int32_t kind)
-{
-    const std::int32_t format = GetModelClipboardFormat(kind);
-    return format > 0 ? static_cast<std::uint32_t>(format) : 0u;
-}
-
-// Clears the panel's clipboard flags on every way out.
-class CWritingFlags {
-public:
-    CWritingFlags(CQ7Panel& panel, std::int32_t writing, std::int32_t stateCopy) : m_panel(panel)
-    {
-        m_panel.SetClipboardWritingFlags(writing, stateCopy);
-    }
-    ~CWritingFlags() { m_panel.SetClipboardWritingFlags(0, 0); }
-    CWritingFlags(const CWritingFlags&) = delete;
-    CWritingFlags& operator=(const CWritingFlags&) = delete;
-
-private:
-    CQ7Panel& m_panel;
-};
-
-// Clears the clipboard-paste flag on every way out.
-class CPasteFlag {
-public:
-    CPasteFlag(CQ7Panel& panel, bool on) : m_panel(panel), m_on(on)
-    {
-        if (m_on) m_panel.SetClipboardPasteFlag(VARIANT_TRUE);
-    }
-    ~CPasteFlag()
-    {
-        if (m_on) m_panel.SetClipboardPasteFlag(VARIANT_FALSE);
-    }
-    CPasteFlag(const CPasteFlag&) = delete;
-    CPasteFlag& operator=(const CPasteFlag&) = delete;
-
-private:
-    CQ7Panel& m_panel;
-    bool m_on;
-};
-
 ITextTransport* TransportOf(const CQ7Panel& panel)
 {
     if (ITextTransport* transport = panel.GetTransport()) return transport;
     return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
-}
-
-HRESULT FormatTree(ITextTransport* transport, CQ7DataModelItem* tree, std::string* text)
-{
-    if (!transport) return E_FAIL;
-    VARIANT formatted;
-    const HRESULT hr = transport->FormatText(kTransportFormatXmlText, &formatted, tree, 0);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (formatted.vt() != VT_BSTR) return E_FAIL;
-    *text = formatted.bstrVal();
-    return S_OK;
-}
-
-HRESULT ParseTree(ITextTransport* transport, const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree)
-{
-    if (!transport) return E_FAIL;
-    const VARIANT value = VARIANT::Bstr(text);
-    const HRESULT hr = transport->ParseText(&value, tree, 0);
-    if (hr == S_OK && !*tree) return E_FAIL;
-    return hr;
 }
 
 // One copy of the four kinds: the lists the resource collector sees, the two
@@ -145,7 +90,7 @@ HRESULT RunCopy(CQ7Panel& panel, CopyJob& job, VARIANT_BOOL toClipboard, CQ8Comm
         Trace("ERROR: Unable to allocate a DataModelItem\n");
         return E_OUTOFMEMORY;
     }
-    CWritingFlags flags(panel, job.writing, job.stateCopy);
+    CPanelClipboardFlags flags(&panel, job.writing, job.stateCopy);
     ITextTransport* transport = TransportOf(panel);
 
     if (toClipboard == VARIANT_FALSE) {
@@ -186,19 +131,6 @@ HRESULT RunCopy(CQ7Panel& panel, CopyJob& job, VARIANT_BOOL toClipboard, CQ8Comm
     CloseClipboard();
     job.clearCopyIDs();
     return hr;
-}
-
-// The text of a format on the clipboard, read within its block; false when
-// the clipboard cannot be opened. An absent or unusable block gives an empty
-// text.
-bool ReadClipboardText(std::int32_t kind, std::string* text)
-{
-    text->clear();
-    if (OpenClipboard() != S_OK) return false;
-    const std::uint32_t format = FormatOf(kind);
-    if (format != 0) GetClipboardText(format, text);
-    CloseClipboard();
-    return true;
 }
 
 bool HasForbiddenCharacter(const std::string& name)
@@ -264,6 +196,52 @@ bool IsRegularFile(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A copy of a page or popup page: its buttons and states for the resource
+// collector (a clipboard copy only), the panel's own format beside it, and
+// their copy ids cleared again.
+void PreparePageCopy(CQ7Page& page, std::int32_t kind, std::int32_t setupKind, VARIANT_BOOL toClipboard,
+                     CopyJob* job)
+{
+    job->kind = kind;
+    job->setupKind = setupKind;
+    job->withPanelFormat = true;
+    if (toClipboard != VARIANT_FALSE) GatherPage(page, &job->buttons, &job->states);
+    job->clearCopyIDs = [job]() {
+        for (CQ7Button* button : job->buttons) button->SetCopyIDValue(0);
+        for (CQ7State* state : job->states) state->SetCopyIDValue(0);
+    };
+}
+
+// Brings the files a copy listed on the clipboard in the internal format
+// (kind) from the clipboard folder into the resource folder: plain names
+// only, looked for inside the clipboard folder, none the project has
+// already. add receives each file that came in with its size. 1 when the
+// clipboard lists none.
+HRESULT PasteClipboardFiles(CQ7Panel& panel, std::int32_t kind,
+                            const std::function<bool(const std::string&)>& inProject,
+                            const std::function<void(const std::string&, std::int32_t)>& add)
+{
+    const bool opened = OpenClipboard() == S_OK;
+    std::string head;
+    std::vector<std::string> entries;
+    const HRESULT hr = GetClipboardStringList(FormatOf(kind), &head, &entries);
+    if (opened) CloseClipboard();
+    if (hr != S_OK || entries.empty()) return S_FALSE;
+    for (const std::string& entry : entries) {
+        if (!IsPlainResourceName(entry) || inProject(entry)) continue;
+        std::string source;
+        std::string target;
+        if (panel.DocManager()->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
+            continue;
+        if (MakeConfinedPath(panel.ResourceFolder(), entry, &target) != S_OK) continue;
+        if (CopyResourceFile(source, target, false) != S_OK) continue;
+        struct stat st {};
+        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
+        add(entry, size);
+    }
+    return S_OK;
+}
+
 }  // namespace
 
 // ---- Copies ----------------------------------------------------------------
@@ -315,7 +293,7 @@ HRESULT CQ7Panel::CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Comman
         CQ7DataModelItem* page = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
         CQ7DataModelItem* buttonItem = page && page->ChildCount() > 1 ? page->ChildAt(1) : nullptr;
         CQ7DataModelItem* typeItem = buttonItem && buttonItem->ChildCount() > 0 ? buttonItem->ChildAt(0) : nullptr;
-        if (typeItem && typeItem->PropertyId() == kClipButtonTypeItem) {
+        if (typeItem && typeItem->PropertyId() == kButtonTypeItem) {
             VARIANT type = VARIANT::I2(static_cast<std::int16_t>(buttonType));
             typeItem->SetValue(&type);
         }
@@ -331,16 +309,9 @@ HRESULT CQ7Panel::CopyPage(CQ7Page* page, VARIANT_BOOL toClipboard, VARIANT_BOOL
 {
     if (!page) return E_INVALIDARG;
     CopyJob job;
-    job.kind = MCF_Page;
-    job.setupKind = MCF_DynSetupPage;
-    job.withPanelFormat = true;
-    if (toClipboard != VARIANT_FALSE) GatherPage(*page, &job.buttons, &job.states);
+    PreparePageCopy(*page, MCF_Page, MCF_DynSetupPage, toClipboard, &job);
     job.writeForClipboard = [page](CQ7DataModelItem* root) { return page->WritePageData(root, 2, 1, 1, 1, 0, -1); };
     job.writeForCommand = [page](CQ7DataModelItem* root) { return page->WritePageData(root, 2, 1, 1, 0, 0, 0); };
-    job.clearCopyIDs = [&job]() {
-        for (CQ7Button* button : job.buttons) button->SetCopyIDValue(0);
-        for (CQ7State* state : job.states) state->SetCopyIDValue(0);
-    };
     return RunCopy(*this, job, toClipboard, GetCommand(), setupPages);
 }
 
@@ -348,19 +319,12 @@ HRESULT CQ7Panel::CopyPopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL toClipboar
 {
     if (!popupPage) return E_INVALIDARG;
     CopyJob job;
-    job.kind = MCF_PopupPage;
-    job.setupKind = MCF_DynSetupPopup;
-    job.withPanelFormat = true;
-    if (toClipboard != VARIANT_FALSE) GatherPage(*popupPage, &job.buttons, &job.states);
+    PreparePageCopy(*popupPage, MCF_PopupPage, MCF_DynSetupPopup, toClipboard, &job);
     job.writeForClipboard = [popupPage](CQ7DataModelItem* root) {
         return popupPage->WritePopupPageData(root, 2, 1, 1, 0, -1);
     };
     job.writeForCommand = [popupPage](CQ7DataModelItem* root) {
         return popupPage->WritePopupPageData(root, 2, 1, 1, 0, 0);
-    };
-    job.clearCopyIDs = [&job]() {
-        for (CQ7Button* button : job.buttons) button->SetCopyIDValue(0);
-        for (CQ7State* state : job.states) state->SetCopyIDValue(0);
     };
     return RunCopy(*this, job, toClipboard, GetCommand(), setupPages);
 }
@@ -410,55 +374,26 @@ HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* 
 {
     if (renamed) renamed->clear();
     if (!m_docManager || !m_images || m_resourceFolder.empty()) return S_FALSE;
-    const bool opened = OpenClipboard() == S_OK;
-    std::string head;
-    std::vector<std::string> entries;
-    const HRESULT hr = GetClipboardStringList(FormatOf(MCF_ImageInternal), &head, &entries);
-    if (opened) CloseClipboard();
-    if (hr != S_OK || entries.empty()) return S_FALSE;
-    for (const std::string& entry : entries) {
-        // Plain names only, looked for inside the clipboard folder.
-        if (!IsPlainResourceName(entry) || IsImageInProject(entry) == VARIANT_TRUE) continue;
-        std::string source;
-        std::string target;
-        if (m_docManager->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
-            continue;
-        if (MakeConfinedPath(m_resourceFolder, entry, &target) != S_OK) continue;
-        if (CopyResourceFile(source, target, false) != S_OK) continue;
-        struct stat st {};
-        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
-        CQ7Image image(entry, 0, 0, size, 0, this);
-        image.SetChanged(VARIANT_TRUE);
-        m_images->InsertImage(image);
-    }
-    return S_OK;
+    return PasteClipboardFiles(
+        *this, MCF_ImageInternal, [this](const std::string& name) { return IsImageInProject(name) == VARIANT_TRUE; },
+        [this](const std::string& name, std::int32_t size) {
+            CQ7Image image(name, 0, 0, size, 0, this);
+            image.SetChanged(VARIANT_TRUE);
+            m_images->InsertImage(image);
+        });
 }
 
 HRESULT CQ7Panel::PasteSounds(std::map<std::string, std::string>* renamed)
 {
     if (renamed) renamed->clear();
     if (!m_docManager || !m_sounds || m_resourceFolder.empty()) return S_FALSE;
-    const bool opened = OpenClipboard() == S_OK;
-    std::string head;
-    std::vector<std::string> entries;
-    const HRESULT hr = GetClipboardStringList(FormatOf(MCF_SoundInternal), &head, &entries);
-    if (opened) CloseClipboard();
-    if (hr != S_OK || entries.empty()) return S_FALSE;
-    for (const std::string& entry : entries) {
-        if (!IsPlainResourceName(entry) || IsSoundInProject(entry) == VARIANT_TRUE) continue;
-        std::string source;
-        std::string target;
-        if (m_docManager->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
-            continue;
-        if (MakeConfinedPath(m_resourceFolder, entry, &target) != S_OK) continue;
-        if (CopyResourceFile(source, target, false) != S_OK) continue;
-        struct stat st {};
-        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
-        CQ7Sound sound(entry, size, this);
-        sound.SetChanged(VARIANT_TRUE);
-        m_sounds->InsertSound(sound);
-    }
-    return S_OK;
+    return PasteClipboardFiles(
+        *this, MCF_SoundInternal, [this](const std::string& name) { return IsSoundInProject(name) == VARIANT_TRUE; },
+        [this](const std::string& name, std::int32_t size) {
+            CQ7Sound sound(name, size, this);
+            sound.SetChanged(VARIANT_TRUE);
+            m_sounds->InsertSound(sound);
+        });
 }
 
 HRESULT CQ7Panel::RemapPastedReferences(const std::list<CQ7Button*>&, const std::list<CQ7State*>& states,
@@ -501,79 +436,6 @@ struct PageKind {
 
 const PageKind kPageKind {false, MCF_Page, MCF_DynSetupPage, kPageNameItem, kPageNameTaken};
 const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPopupNameItem, kPopupNameTaken};
-
-}  // namespace
-
-HRESULT CQ7Panel::PastePage(CQ7Page*, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages, VARIANT_BOOL scale)
-{
-    CQ8Command* command = GetCommand();
-    ITextTransport* transport = TransportOf(*this);
-    if (fromClipboard == VARIANT_FALSE) {
-        if (!command || command->Text().empty()) return S_FALSE;
-        std::unique_ptr<CQ7DataModelItem> tree;
-        const HRESULT hr = ParseTree(transport, command->Text(), &tree);
-        if (hr != S_OK) return hr;
-        return CreatePageFromData(tree.get(), VARIANT_FALSE, scale);
-    }
-    CPasteFlag paste(*this, true);
-    std::string text;
-    if (!ReadClipboardText(setupPages == VARIANT_TRUE ? kPageKind.setupKind : kPageKind.kind, &text)) return S_FALSE;
-    if (text.empty()) return S_FALSE;
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ParseTree(transport, text, &tree);
-    if (hr != S_OK) return hr;
-    hr = CreatePageFromData(tree.get(), VARIANT_TRUE, scale);
-    if (hr != S_OK || !command) return hr;
-    // The redo rebuilds exactly the page that was pasted.
-    CQ7Page* added = nullptr;
-    command->GetPage(&added);
-    if (!added) return hr;
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
-    if (!root) return E_OUTOFMEMORY;
-    hr = added->WritePageData(root.get(), 2, 1, 1, 1, 0, 0);
-    if (hr != S_OK) return hr;
-    std::string redo;
-    hr = FormatTree(transport, root.get(), &redo);
-    if (hr != S_OK) return hr;
-    return command->SetText(VARIANT::Bstr(std::move(redo)));
-}
-
-HRESULT CQ7Panel::PastePopupPage(CQ7PopupPage*, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages,
-                                 VARIANT_BOOL scale)
-{
-    CQ8Command* command = GetCommand();
-    ITextTransport* transport = TransportOf(*this);
-    if (fromClipboard == VARIANT_FALSE) {
-        if (!command || command->Text().empty()) return S_FALSE;
-        std::unique_ptr<CQ7DataModelItem> tree;
-        const HRESULT hr = ParseTree(transport, command->Text(), &tree);
-        if (hr != S_OK) return hr;
-        return CreatePopupPageFromData(tree.get(), VARIANT_FALSE, scale);
-    }
-    CPasteFlag paste(*this, true);
-    std::string text;
-    if (!ReadClipboardText(setupPages == VARIANT_TRUE ? kPopupKind.setupKind : kPopupKind.kind, &text))
-        return S_FALSE;
-    if (text.empty()) return S_FALSE;
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ParseTree(transport, text, &tree);
-    if (hr != S_OK) return hr;
-    hr = CreatePopupPageFromData(tree.get(), VARIANT_TRUE, scale);
-    if (hr != S_OK || !command) return hr;
-    CQ7PopupPage* added = nullptr;
-    command->GetPopupPage(&added);
-    if (!added) return hr;
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
-    if (!root) return E_OUTOFMEMORY;
-    hr = added->WritePopupPageData(root.get(), 2, 1, 1, 0, 0);
-    if (hr != S_OK) return hr;
-    std::string redo;
-    hr = FormatTree(transport, root.get(), &redo);
-    if (hr != S_OK) return hr;
-    return command->SetText(VARIANT::Bstr(std::move(redo)));
-}
-
-namespace {
 
 // The naming of a pasted page or popup page (the name it read is name): 0
 // with the name to give it, or the result that stops the paste (the
@@ -632,16 +494,174 @@ HRESULT NamePastedPage(CQ7Panel& panel, const PageKind& kind, CQ8Command* comman
     }
 }
 
-}  // namespace
+// The steps in which a page paste and a popup-page paste differ: the
+// object, its collection and list entry, its tree and its command target.
+struct PastedPage {
+    using Object = CQ7Page;
+    static const PageKind& Kind() { return kPageKind; }
+    static std::unique_ptr<CQ7Page> Make(CQ7Panel& panel)
+    {
+        std::unique_ptr<CQ7Page> page(new (std::nothrow) CQ7Page(&panel));
+        if (page) page->GetOwnState()->SetOwnerPage(page.get());
+        return page;
+    }
+    static void NextFreeID(const CQ7Panel& panel, std::int32_t* id) { panel.GetNextFreePageID(id); }
+    static bool Exists(const CQ7Panel& panel, std::int32_t id)
+    {
+        CQ7Page* loaded = nullptr;
+        return panel.GetPage(id, &loaded) == S_OK && loaded;
+    }
+    static HRESULT Read(CQ7Panel&, CQ7Page& page, CQ7DataModelItem* tree, VARIANT_BOOL scale)
+    {
+        return page.ReadPageData(tree, nullptr, 0, 0, -1, scale == VARIANT_TRUE ? -1 : 0);
+    }
+    static void Rename(CQ7Page& page, const std::string& name) { page.SetName(VARIANT::Bstr(name)); }
+    static HRESULT Add(CQ7Panel& panel, std::unique_ptr<CQ7Page>* page, std::int32_t id)
+    {
+        return panel.AddPage(page, id);
+    }
+    static void Remove(CQ7Panel& panel, CQ7Page* page)
+    {
+        std::int32_t removed = 0;
+        panel.RemovePage(page, &removed);
+    }
+    static HRESULT AddEntry(CQ7Panel& panel, const CQ7Page&, const std::string& name,
+                            std::unique_ptr<CPageFileList>* entry, std::int32_t id)
+    {
+        (*entry)->SetName(VARIANT::Bstr(name));
+        (*entry)->SetFile(VARIANT::Bstr(name + ".xml"));
+        return panel.AddPageFileEntry(entry, id);
+    }
+    static void SetTarget(CQ8Command& command, CQ7Page* page, std::int32_t id)
+    {
+        command.SetPage(page);
+        command.SetPageID(id);
+    }
+    static HRESULT Create(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+    {
+        return panel.CreatePageFromData(tree, newId, scale);
+    }
+    static CQ7Page* Target(const CQ8Command& command)
+    {
+        CQ7Page* page = nullptr;
+        command.GetPage(&page);
+        return page;
+    }
+    static HRESULT WriteRedo(CQ7Page& page, CQ7DataModelItem* root)
+    {
+        return page.WritePageData(root, 2, 1, 1, 1, 0, 0);
+    }
+};
 
-HRESULT CQ7Panel::CreatePageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+// The same steps for a popup page.
+struct PastedPopupPage {
+    using Object = CQ7PopupPage;
+    static const PageKind& Kind() { return kPopupKind; }
+    static std::unique_ptr<CQ7PopupPage> Make(CQ7Panel& panel)
+    {
+        std::unique_ptr<CQ7PopupPage> popup(new (std::nothrow) CQ7PopupPage(&panel));
+        if (popup) popup->GetOwnState()->SetOwnerPopupPage(popup.get());
+        return popup;
+    }
+    static void NextFreeID(const CQ7Panel& panel, std::int32_t* id) { panel.GetNextFreePopupPageID(id); }
+    static bool Exists(const CQ7Panel& panel, std::int32_t id)
+    {
+        CQ7PopupPage* loaded = nullptr;
+        return panel.GetPopupPage(id, &loaded) == S_OK && loaded;
+    }
+    static HRESULT Read(CQ7Panel& panel, CQ7PopupPage& popup, CQ7DataModelItem* tree, VARIANT_BOOL scale)
+    {
+        return popup.ReadPopupPageData(tree, &panel, 0, 0, -1, scale == VARIANT_TRUE ? -1 : 0);
+    }
+    static void Rename(CQ7PopupPage& popup, const std::string& name) { popup.Rename(VARIANT::Bstr(name)); }
+    static HRESULT Add(CQ7Panel& panel, std::unique_ptr<CQ7PopupPage>* popup, std::int32_t id)
+    {
+        return panel.AddPopupPage(popup, id);
+    }
+    static void Remove(CQ7Panel& panel, CQ7PopupPage* popup)
+    {
+        std::int32_t removed = 0;
+        panel.RemovePopupPage(popup, &removed);
+    }
+    static HRESULT AddEntry(CQ7Panel& panel, const CQ7PopupPage& popup, const std::string& name,
+                            std::unique_ptr<CPageFileList>* entry, std::int32_t id)
+    {
+        (*entry)->AttachToPanel(&panel);
+        (*entry)->SetName(VARIANT::Bstr(name));
+        (*entry)->SetFile(VARIANT::Bstr(name + ".xml"));
+        (*entry)->SetGroup(VARIANT::Bstr(popup.GroupName()));
+        (*entry)->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(popup.PopupType())));
+        return panel.AddPopupPageFileEntry(entry, id);
+    }
+    static void SetTarget(CQ8Command& command, CQ7PopupPage* popup, std::int32_t id)
+    {
+        command.SetPopupPage(popup);
+        command.SetPopupPageID(id);
+    }
+    static HRESULT Create(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+    {
+        return panel.CreatePopupPageFromData(tree, newId, scale);
+    }
+    static CQ7PopupPage* Target(const CQ8Command& command)
+    {
+        CQ7PopupPage* popup = nullptr;
+        command.GetPopupPage(&popup);
+        return popup;
+    }
+    static HRESULT WriteRedo(CQ7PopupPage& popup, CQ7DataModelItem* root)
+    {
+        return popup.WritePopupPageData(root, 2, 1, 1, 0, 0);
+    }
+};
+
+// The paste of a page or popup page (Steps): from the command's text on a
+// replay; from the clipboard on first execution, after which the command
+// carries the text of the page as it was added.
+template <class Steps>
+HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages, VARIANT_BOOL scale)
+{
+    CQ8Command* command = panel.GetCommand();
+    ITextTransport* transport = TransportOf(panel);
+    if (fromClipboard == VARIANT_FALSE) {
+        if (!command || command->Text().empty()) return S_FALSE;
+        std::unique_ptr<CQ7DataModelItem> tree;
+        const HRESULT hr = ParseTree(transport, command->Text(), &tree);
+        if (hr != S_OK) return hr;
+        return Steps::Create(panel, tree.get(), VARIANT_FALSE, scale);
+    }
+    CPanelClipboardFlags paste(&panel);
+    std::string text;
+    if (!ReadClipboardText(setupPages == VARIANT_TRUE ? Steps::Kind().setupKind : Steps::Kind().kind, &text))
+        return S_FALSE;
+    if (text.empty()) return S_FALSE;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(transport, text, &tree);
+    if (hr != S_OK) return hr;
+    hr = Steps::Create(panel, tree.get(), VARIANT_TRUE, scale);
+    if (hr != S_OK || !command) return hr;
+    // The redo rebuilds exactly the page that was pasted.
+    typename Steps::Object* added = Steps::Target(*command);
+    if (!added) return hr;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
+    if (!root) return E_OUTOFMEMORY;
+    hr = Steps::WriteRedo(*added, root.get());
+    if (hr != S_OK) return hr;
+    std::string redo;
+    hr = FormatTree(transport, root.get(), &redo);
+    if (hr != S_OK) return hr;
+    return command->SetText(VARIANT::Bstr(std::move(redo)));
+}
+
+// A page or popup page (Steps) built from its clipboard tree and added under
+// its copy name, with its resources and its list entry.
+template <class Steps>
+HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
 {
     if (!tree) return E_INVALIDARG;
-    std::unique_ptr<CQ7Page> page(new (std::nothrow) CQ7Page(this));
+    std::unique_ptr<typename Steps::Object> page = Steps::Make(panel);
     if (!page) return S_FALSE;
-    page->GetOwnState()->SetOwnerPage(page.get());
     std::int32_t freeId = 0;
-    GetNextFreePageID(&freeId);
+    Steps::NextFreeID(panel, &freeId);
     page->CQ7DMBase::SetID(freeId);
 
     // The resources of a clipboard paste come in first; a redo finds them
@@ -649,140 +669,78 @@ HRESULT CQ7Panel::CreatePageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId,
     std::map<std::string, std::string> images;
     std::map<std::string, std::string> sounds;
     if (newId == VARIANT_TRUE) {
-        PasteImages(scale, &images);
-        PasteSounds(&sounds);
+        panel.PasteImages(scale, &images);
+        panel.PasteSounds(&sounds);
     }
-    HRESULT hr = page->ReadPageData(tree, nullptr, 0, 0, -1, scale == VARIANT_TRUE ? -1 : 0);
+    HRESULT hr = Steps::Read(panel, *page, tree, scale);
     if (hr != S_OK) return hr;
 
     std::string name = page->Name();
     if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
-        page->SetName(VARIANT::Bstr(name.substr(1)));
+        Steps::Rename(*page, name.substr(1));
         name = name.substr(1);
     }
-    CQ8Command* command = GetCommand();
-    hr = NamePastedPage(*this, kPageKind, command, &name);
+    CQ8Command* command = panel.GetCommand();
+    hr = NamePastedPage(panel, Steps::Kind(), command, &name);
     if (hr != S_OK) return hr;
     page->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
     page->SetFileName(VARIANT::Bstr(name + ".xml"));
 
     std::int32_t requested = 0;
     if (newId != VARIANT_TRUE) {
-        CQ7Page* loaded = nullptr;
         requested = page->ID();
-        if (GetPage(requested, &loaded) == S_OK && loaded) GetNextFreePageID(&requested);
+        if (Steps::Exists(panel, requested)) Steps::NextFreeID(panel, &requested);
     }
-    CQ7Page* added = page.get();
-    hr = AddPage(&page, requested);
+    typename Steps::Object* added = page.get();
+    hr = Steps::Add(panel, &page, requested);
     if (hr != S_OK) return hr;
     const std::int32_t id = added->ID();
 
     std::list<CQ7Button*> buttons;
     std::list<CQ7State*> states;
     GatherPage(*added, &buttons, &states);
-    RemapPastedReferences(buttons, states, images, sounds);
-    UpdateCodeMapHolderNames(id);
-    added->SetBoundHeight(Height());
-    added->SetBoundWidth(Width());
+    panel.RemapPastedReferences(buttons, states, images, sounds);
+    panel.UpdateCodeMapHolderNames(id);
+    added->SetBoundHeight(panel.Height());
+    added->SetBoundWidth(panel.Width());
 
     std::unique_ptr<CPageFileList> entry(new (std::nothrow) CPageFileList());
     if (!entry) {
         Trace("ERROR: CPageFileList Allocation failed\n");
-        std::int32_t removed = 0;
-        RemovePage(added, &removed);
+        Steps::Remove(panel, added);
         return E_OUTOFMEMORY;
     }
-    entry->SetName(VARIANT::Bstr(name));
-    entry->SetFile(VARIANT::Bstr(name + ".xml"));
-    hr = AddPageFileEntry(&entry, id);
+    hr = Steps::AddEntry(panel, *added, name, &entry, id);
     if (hr != S_OK) {
-        std::int32_t removed = 0;
-        RemovePage(added, &removed);
+        Steps::Remove(panel, added);
         return hr;
     }
-    if (command) {
-        command->SetPage(added);
-        command->SetPageID(id);
-    }
+    if (command) Steps::SetTarget(*command, added, id);
     if (added->TakesEvents())
         if (Q8DataModel::CQ8ActionContainer* actions = added->ExistingActionContainer())
             actions->ResolveActionTargets();
     return S_OK;
 }
 
+}  // namespace
+
+HRESULT CQ7Panel::PastePage(CQ7Page*, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages, VARIANT_BOOL scale)
+{
+    return PasteFromText<PastedPage>(*this, fromClipboard, setupPages, scale);
+}
+
+HRESULT CQ7Panel::PastePopupPage(CQ7PopupPage*, VARIANT_BOOL fromClipboard, VARIANT_BOOL setupPages,
+                                 VARIANT_BOOL scale)
+{
+    return PasteFromText<PastedPopupPage>(*this, fromClipboard, setupPages, scale);
+}
+
+HRESULT CQ7Panel::CreatePageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+{
+    return CreateFromTree<PastedPage>(*this, tree, newId, scale);
+}
+
 HRESULT CQ7Panel::CreatePopupPageFromData(CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
 {
-    if (!tree) return E_INVALIDARG;
-    std::unique_ptr<CQ7PopupPage> popup(new (std::nothrow) CQ7PopupPage(this));
-    if (!popup) return S_FALSE;
-    popup->GetOwnState()->SetOwnerPopupPage(popup.get());
-    std::int32_t freeId = 0;
-    GetNextFreePopupPageID(&freeId);
-    popup->CQ7DMBase::SetID(freeId);
-
-    std::map<std::string, std::string> images;
-    std::map<std::string, std::string> sounds;
-    if (newId == VARIANT_TRUE) {
-        PasteImages(scale, &images);
-        PasteSounds(&sounds);
-    }
-    HRESULT hr = popup->ReadPopupPageData(tree, this, 0, 0, -1, scale == VARIANT_TRUE ? -1 : 0);
-    if (hr != S_OK) return hr;
-
-    std::string name = popup->Name();
-    if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
-        popup->Rename(VARIANT::Bstr(name.substr(1)));
-        name = name.substr(1);
-    }
-    CQ8Command* command = GetCommand();
-    hr = NamePastedPage(*this, kPopupKind, command, &name);
-    if (hr != S_OK) return hr;
-    popup->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
-    popup->SetFileName(VARIANT::Bstr(name + ".xml"));
-
-    std::int32_t requested = 0;
-    if (newId != VARIANT_TRUE) {
-        CQ7PopupPage* loaded = nullptr;
-        requested = popup->ID();
-        if (GetPopupPage(requested, &loaded) == S_OK && loaded) GetNextFreePopupPageID(&requested);
-    }
-    CQ7PopupPage* added = popup.get();
-    hr = AddPopupPage(&popup, requested);
-    if (hr != S_OK) return hr;
-    const std::int32_t id = added->ID();
-
-    std::list<CQ7Button*> buttons;
-    std::list<CQ7State*> states;
-    GatherPage(*added, &buttons, &states);
-    RemapPastedReferences(buttons, states, images, sounds);
-    UpdateCodeMapHolderNames(id);
-    added->SetBoundHeight(Height());
-    added->SetBoundWidth(Width());
-
-    std::unique_ptr<CPageFileList> entry(new (std::nothrow) CPageFileList());
-    if (!entry) {
-        Trace("ERROR: CPageFileList Allocation failed\n");
-        std::int32_t removed = 0;
-        RemovePopupPage(added, &removed);
-        return E_OUTOFMEMORY;
-    }
-    entry->AttachToPanel(this);
-    entry->SetName(VARIANT::Bstr(name));
-    entry->SetFile(VARIANT::Bstr(name + ".xml"));
-    entry->SetGroup(VARIANT::Bstr(added->GroupName()));
-    entry->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(added->PopupType())));
-    hr = AddPopupPageFileEntry(&entry, id);
-    if (hr != S_OK) {
-        std::int32_t removed = 0;
-        RemovePopupPage(added, &removed);
-        return hr;
-    }
-    if (command) {
-        command->SetPopupPage(added);
-        command->SetPopupPageID(id);
-    }
-    if (added->TakesEvents())
-        if (Q8DataModel::CQ8ActionContainer* actions = added->ExistingActionContainer())
-            actions->ResolveActionTargets();
-    return S_OK;
+    return CreateFromTree<PastedPopupPage>(*this, tree, newId, scale);
 }

@@ -4,6 +4,8 @@
 #include "model/panel/CQ7Panel.h"
 
 #include "model/CQ7DataModelItem.h"
+#include "model/CommandHelpers.h"
+#include "model/ModelTrace.h"
 #include "model/QXMemento.h"
 #include "model/Q8Command.h"
 #include "platform/Trace.h"
@@ -94,12 +96,6 @@ const SetterRow* FindSetter(std::int32_t id)
     return nullptr;
 }
 
-void TraceInvalid(std::int32_t what)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Invalid command received ->%d<-", what);
-}
-
 // ---- Forwarding to the holders of buttons and states ----
 
 constexpr std::int32_t kFirstExternalHolder = 1002;
@@ -130,8 +126,7 @@ HRESULT ForwardToHolder(CQ7Panel& panel, CQ8Command* command)
     CQ7PopupPage* popup = nullptr;
     command->GetPopupPage(&popup);
     if (popup) return popup->ExecuteCommand(command);
-    RVL_TRACE_WHERE();
-    TraceMessage("ERROR: Unable to process Button command, no page or popup page has been created");
+    TraceText("ERROR: Unable to process Button command, no page or popup page has been created");
     return kNoHolder;
 }
 
@@ -166,21 +161,7 @@ bool IsPageCommandAction(std::int32_t type, std::int32_t action)
            action == CA_Close || (action >= CA_Order && action <= CA_PowerAssign) || action == CA_PaintProperties;
 }
 
-// Restores the panel's current command on every way out.
-class CCommandScope {
-public:
-    CCommandScope(CQ7DMBase& object, CQ8Command* command) : m_object(object), m_previous(object.GetCommand())
-    {
-        m_object.SetCommand(command);
-    }
-    ~CCommandScope() { m_object.SetCommand(m_previous); }
-    CCommandScope(const CCommandScope&) = delete;
-    CCommandScope& operator=(const CCommandScope&) = delete;
-
-private:
-    CQ7DMBase& m_object;
-    CQ8Command* m_previous;
-};
+using CommandHelpers::CCommandScope;
 
 }  // namespace
 
@@ -193,7 +174,7 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
 
     HRESULT hr = S_FALSE;
     if (type > CT_DropGroup || type < CT_Panel) {
-        TraceInvalid(type);
+        TraceInvalidCommand(type);
         return S_FALSE;
     }
     if (type == CT_Panel && action == CA_SetValue) {
@@ -202,7 +183,7 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
         hr = ExecuteResourceCommand(command, type, action);
     } else if (IsHolderCommandType(type)) {
         if (!IsHolderCommandAction(action)) {
-            TraceInvalid(action);
+            TraceInvalidCommand(action);
             return S_FALSE;
         }
         hr = ForwardToHolder(*this, command);
@@ -215,20 +196,17 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
         hr = ForwardEventAction(command);
     } else if (IsPageCommandType(type)) {
         if (!IsPageCommandAction(type, action)) {
-            TraceInvalid(action);
+            TraceInvalidCommand(action);
             return S_FALSE;
         }
         hr = ExecutePageCommand(command);
     } else {
         // The handlers of pages, popup pages, palettes, resources and the
         // forwarding to buttons and states join this table with their objects.
-        TraceInvalid(action);
+        TraceInvalidCommand(action);
         return S_FALSE;
     }
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
-    }
+    if (hr != S_OK) TraceCommandFailure(hr);
     return hr;
 }
 
@@ -236,17 +214,12 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
 {
     CQ7DataModelItem* item = command->DataItem();
     std::int32_t propertyId = 0;
-    HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
-    if (FAILED(hr)) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to get the Property ID");
-        return hr;
-    }
+    HRESULT hr = CommandHelpers::GetSetPropertyId(command, &propertyId);
+    if (FAILED(hr)) return hr;
     VARIANT value;
     hr = item->GetValue(&value);
     if (FAILED(hr)) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to get the Data Value");
+        TraceText("ERROR: Unable to get the Data Value");
         return hr;
     }
 
@@ -266,18 +239,12 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
         code = (this->*(row->setter))(value);
         returnsRefusal = row->returnsRefusal;
     } else {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(propertyId));
+        TraceInvalidProperty(propertyId);
         code = S_FALSE;
     }
     command->SetResult(code);
 
-    if (code == S_OK && command->Memento()) {
-        std::string name = "Panel Set ";
-        AppendPropertyName(propertyId, &name);
-        if (CQ8Command* undo = command->Memento()->UndoCommand()) undo->SetNameIfEmpty(name);
-        if (CQ8Command* redo = command->Memento()->RedoCommand()) redo->SetNameIfEmpty(name);
-    }
+    if (code == S_OK) CommandHelpers::NamePropertySet(command, "Panel Set ", propertyId);
     return returnsRefusal ? code : S_OK;
 }
 
@@ -310,7 +277,7 @@ HRESULT CQ7Panel::ExecuteResourceCommand(CQ8Command* command, std::int32_t type,
     default:
         // Cut, copy and paste of records travel through the clipboard's
         // internal resource formats.
-        TraceInvalid(action);
+        TraceInvalidCommand(action);
         return S_FALSE;
     }
     command->SetResult(hr);

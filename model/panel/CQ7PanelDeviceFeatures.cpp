@@ -40,6 +40,11 @@ struct CQ7Panel::DeviceFeature {
     const char* portSetterName;
     const char* codeSetterName;
 
+    // Sets the panel's port or code field to the value, recording the old
+    // one for undo. The feature's entry under page 0 follows under the
+    // holder name: it moves with the port, and a code of 0 only takes it out.
+    HRESULT Change(CQ7Panel& panel, std::int32_t CQ7Panel::*field, std::int32_t value, const char* holderName) const;
+
     static const DeviceFeature kLightSensorLevel;
     static const DeviceFeature kLightSensorChannel;
     static const DeviceFeature kMotionSensor;
@@ -65,22 +70,26 @@ const CQ7Panel::DeviceFeature CQ7Panel::DeviceFeature::kCradle = {
 
 // ---- Sensors ----
 
+HRESULT CQ7Panel::DeviceFeature::Change(CQ7Panel& panel, std::int32_t CQ7Panel::*field, std::int32_t value,
+                                        const char* holderName) const
+{
+    std::int32_t& current = panel.*field;
+    if (value == current) return S_OK;
+    const VARIANT old = VARIANT::I4(current);
+    panel.RecordUndo(&old);
+    current = value;
+    panel.RemovePanelCodeMap(0, codePropertyId, kind);
+    panel.AddCodeMap(panel.*port, panel.*code, 0, codePropertyId, kind, holderName, std::string(), 0, 0);
+    return S_OK;
+}
+
 HRESULT CQ7Panel::SetSensorPort(const DeviceFeature& feature, const VARIANT& value)
 {
     if (value.vt() != VT_I4) return S_FALSE;
     const std::int32_t port = value.lVal();
     // The set-up pages' port carries no device code.
     if (port < 0 || port > kHighestDevicePort || port == m_setupPort) return S_FALSE;
-    std::int32_t& field = this->*feature.port;
-    if (port == field) return S_OK;
-    const VARIANT old = VARIANT::I4(field);
-    RecordUndo(&old);
-    field = port;
-    // The entry moves with the port; a code of 0 files nothing.
-    RemovePanelCodeMap(0, feature.codePropertyId, feature.kind);
-    AddCodeMap(field, this->*feature.code, 0, feature.codePropertyId, feature.kind, feature.portSetterName,
-               std::string(), 0, 0);
-    return S_OK;
+    return feature.Change(*this, feature.port, port, feature.portSetterName);
 }
 
 HRESULT CQ7Panel::SetSensorCode(const DeviceFeature& feature, const VARIANT& value)
@@ -88,16 +97,7 @@ HRESULT CQ7Panel::SetSensorCode(const DeviceFeature& feature, const VARIANT& val
     if (value.vt() != VT_I4) return S_FALSE;
     const std::int32_t code = value.lVal();
     if (code < 0 || code > feature.highestCode) return S_FALSE;
-    std::int32_t& field = this->*feature.code;
-    if (code == field) return S_OK;
-    const VARIANT old = VARIANT::I4(field);
-    RecordUndo(&old);
-    field = code;
-    // Setting 0 only takes the feature's entry out.
-    RemovePanelCodeMap(0, feature.codePropertyId, feature.kind);
-    AddCodeMap(this->*feature.port, field, 0, feature.codePropertyId, feature.kind, feature.codeSetterName,
-               std::string(), 0, 0);
-    return S_OK;
+    return feature.Change(*this, feature.code, code, feature.codeSetterName);
 }
 
 HRESULT CQ7Panel::SetLightSensorLevelPort(const VARIANT& value)

@@ -3,7 +3,9 @@
 // into them, the frame the buttons sit in, and the property sets that reach
 // an external button through its holder id (1002 and up).
 #include "model/CQ7DataModelItem.h"
+#include "model/CommandHelpers.h"
 #include "model/ITextTransport.h"
+#include "model/ModelTrace.h"
 #include "model/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
@@ -28,12 +30,6 @@ constexpr std::int32_t kLastMergedClass = 20;
 constexpr std::size_t kMaxFrameImageLength = 259;
 
 std::int32_t FoldHolderId(std::int32_t id) { return id >= kHolderBase ? id - kHolderBase : id; }
-
-void Trace(const char* text)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", text);
-}
 
 bool IsTrue(const VARIANT& v) { return v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE; }
 
@@ -80,21 +76,7 @@ HRESULT SetI2(std::int16_t& field, const VARIANT& value)
     return S_OK;
 }
 
-// Restores the panel's current command on every way out.
-class CCurrentCommand {
-public:
-    CCurrentCommand(CQ7DMBase& object, CQ8Command* command) : m_object(object), m_previous(object.GetCommand())
-    {
-        m_object.SetCommand(command);
-    }
-    ~CCurrentCommand() { m_object.SetCommand(m_previous); }
-    CCurrentCommand(const CCurrentCommand&) = delete;
-    CCurrentCommand& operator=(const CCurrentCommand&) = delete;
-
-private:
-    CQ7DMBase& m_object;
-    CQ8Command* m_previous;
-};
+using CommandHelpers::CCommandScope;
 
 }  // namespace
 
@@ -132,7 +114,7 @@ HRESULT CQ7Panel::CopyExternalButtonTemplate(std::int32_t holderId, const std::s
 {
     const CQ7ExternalButtonMap* templateMap = FirstExternalButtonMap(0);
     if (!templateMap) {
-        Trace("ERROR: External Button template does not exist\n");
+        TraceText("ERROR: External Button template does not exist\n");
         return S_FALSE;
     }
     std::unique_ptr<CQ7ExternalButtonMap> copy(new (std::nothrow) CQ7ExternalButtonMap(*templateMap));
@@ -140,7 +122,7 @@ HRESULT CQ7Panel::CopyExternalButtonTemplate(std::int32_t holderId, const std::s
     copy->SetMapID(FoldHolderId(holderId));
     copy->SetName(name);
     const HRESULT hr = AddExternalButtonMap(std::move(copy));
-    if (hr != S_OK) Trace("ERROR: Failed to add copy of external buttons\n");
+    if (hr != S_OK) TraceText("ERROR: Failed to add copy of external buttons\n");
     return hr;
 }
 
@@ -307,7 +289,7 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
     const std::int32_t holderId = command->PageID();
     const std::int32_t buttonId = command->ButtonID();
     if (holderId < kHolderBase || buttonId <= 0) return S_FALSE;
-    CCurrentCommand scope(*this, command);
+    CCommandScope scope(*this, command);
 
     HRESULT hr = S_OK;
     if (command->Type() != CT_Button || command->Action() != CA_SetValue) {
@@ -340,7 +322,9 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
             if (!map || map->GetMapID() <= 0) continue;
             CQ7Button* copy = nullptr;
             if (map->GetButton(buttonId, &copy) != S_OK || !copy || Overrides(*copy)) continue;
-            CQ8Command* previous = copy->SetCommand(command);
+            // SetCommand answers the command it sets, not the one before.
+            CQ8Command* previous = copy->GetCommand();
+            copy->SetCommand(command);
             copy->SetGeneratedButtonCommand(propertyId, value, nullptr);
             copy->SetCommand(previous);
         }
@@ -380,9 +364,6 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
         if (map && GetExternalButton(0, buttonId, &templateButton) == S_OK && templateButton)
             hr = ReplaceByTemplateButton(map, holderId, buttonId);
     }
-    if (hr != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));
-    }
+    if (hr != S_OK) TraceCommandFailure(hr);
     return hr;
 }

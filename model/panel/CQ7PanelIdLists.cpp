@@ -17,13 +17,6 @@ constexpr std::int32_t kRemovingEntry = -600;
 constexpr std::int32_t kRemovingPage = -200;
 constexpr std::int32_t kRemovingPopupPage = -300;
 
-std::string Lower(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
-    return out;
-}
-
 void EraseFirst(std::vector<std::string>& list, const std::string& text)
 {
     auto it = std::find(list.begin(), list.end(), text);
@@ -374,8 +367,8 @@ HRESULT CQ7Panel::AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFi
         return hr;
     }
     ++list.count;
-    const std::string name = Lower((*entry)->EntryName());
-    const std::string file = Lower((*entry)->EntryFile());
+    const std::string name = TextCompare::ToLower((*entry)->EntryName());
+    const std::string file = TextCompare::ToLower((*entry)->EntryFile());
     auto& names = popup ? m_popupNames : m_pageNames;
     auto& files = popup ? m_popupFileNames : m_pageFileNames;
     auto& removedFiles = popup ? m_removedPopupFiles : m_removedPageFiles;
@@ -406,8 +399,8 @@ HRESULT CQ7Panel::RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry
     *removed = kRemovingEntry;
     for (std::int32_t slot = 1; slot <= list.capacity; ++slot) {
         if (list.slots[slot].get() != entry) continue;
-        const std::string name = Lower(entry->EntryName());
-        const std::string file = Lower(entry->EntryFile());
+        const std::string name = TextCompare::ToLower(entry->EntryName());
+        const std::string file = TextCompare::ToLower(entry->EntryFile());
         EraseFirst(popup ? m_popupNames : m_pageNames, name);
         auto& index = popup ? m_popupNameIndex : m_pageNameIndex;
         auto it = index.find(name);

@@ -31,13 +31,6 @@ constexpr std::int32_t kShortNameAttempts = 499;
 
 constexpr const char* kNameForbidden = "|.:*?<>/\\\"";
 
-std::string Lower(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
-    return out;
-}
-
 bool Listed(const std::vector<std::string>& list, const std::string& text)
 {
     return std::find(list.begin(), list.end(), text) != list.end();
@@ -76,7 +69,7 @@ std::string SuffixedName(const std::string& given, const std::string& suffix, lo
 
 HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMode) const
 {
-    const std::string lower = Lower(name);
+    const std::string lower = TextCompare::ToLower(name);
     const bool isJobName = compareMode == -1 ? TextCompare::EqualsNoCase(lower, m_name) : lower == m_name;
     if (Listed(m_pageNames, lower)) return kNameUsedByPage;
     if (Listed(m_popupNames, lower)) return kNameUsedByPopupPage;
@@ -85,7 +78,7 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMo
 
 bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 {
-    const std::string lower = Lower(fileName);
+    const std::string lower = TextCompare::ToLower(fileName);
     return Listed(m_pageFileNames, lower) || Listed(m_popupFileNames, lower);
 }
 

@@ -6,7 +6,9 @@
 
 #include "model/CQ7DataModelItem.h"
 #include "model/CQ7DocManager.h"
+#include "model/CommandHelpers.h"
 #include "model/IProjectStorage.h"
+#include "model/ModelTrace.h"
 #include "model/QXMemento.h"
 #include "model/Q8Command.h"
 #include "model/TextCompare.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -29,28 +32,13 @@ constexpr std::int32_t kPowerUpPageId = 0x126;
 constexpr std::int32_t kIdlePageId = 0x12E;
 constexpr std::int32_t kHasDynamicSetupPagesId = 0x1629;
 
-void Trace(const char* message)
-{
-    RVL_TRACE_WHERE();
-    TraceMessage("%s", message);
-}
-
-std::string Lower(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
-    return out;
-}
-
 bool Listed(const std::vector<std::string>& list, const std::string& text)
 {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void NameIfUndoable(CQ8Command* command, const char* name)
-{
-    if (command->IsUndoable()) command->SetNameIfEmpty(name);
-}
+using CommandHelpers::Finish;
+using CommandHelpers::NameIfUndoable;
 
 VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -60,6 +48,80 @@ void SetNameItem(CQ8Command* command, std::int32_t propertyId, const std::string
     VARIANT value = VARIANT::Bstr(name);
     delete command->DataItem();
     command->SetDataItem(new CQ7DataModelItem(propertyId, &value));
+}
+
+// The start of a new page or popup page: its own state's defaults, then
+// the name its create command brings, else the default name, and the member
+// file named after it.
+HRESULT PrepareNewPageObject(CQ7Panel& panel, CQ8Command* command, CQ7Page* object, std::int32_t type,
+                             std::int32_t nameId)
+{
+    // The own state is as new as the object: the creation's one undo record
+    // (removing the object) covers it, so its setters record nothing.
+    object->GetOwnState()->SetGeneratedDefaults(0, nullptr, type);
+    object->GetOwnState()->SetNumber(1);
+
+    VARIANT value;
+    std::string name;
+    std::int32_t nameGiven = 0;
+    HRESULT hr = panel.GetNameForCreate(command, nameId, &value, &name, &nameGiven);
+    if (hr != S_OK) return hr;
+    if (!nameGiven) {
+        VARIANT defaultName;
+        panel.GetDefaultName(nameId, &defaultName);
+        name = defaultName.bstrVal();
+    }
+    hr = object->SetName(VARIANT::Bstr(name));
+    if (hr != S_OK) return hr;
+    object->SetFileName(VARIANT::Bstr(object->Name() + ".xml"));
+    object->SetPanel(&panel);
+    return S_OK;
+}
+
+// Enters an added page or popup page in its list of the panel; a name
+// taken meanwhile is first made free with a number, the member file
+// following it. A member file name that is taken already takes the object
+// off the panel again and out of the command: 0xF0000801 with removed set.
+template <class Object>
+HRESULT EnterAddedPageObject(CQ7Panel& panel, CQ8Command* command, Object* added, bool* removed)
+{
+    constexpr bool popup = std::is_same_v<Object, CQ7PopupPage>;
+    *removed = false;
+    auto entry = std::unique_ptr<CPageFileList>(new (std::nothrow) CPageFileList());
+    if (!entry) {
+        TraceText("ERROR: CPageFileList Allocation failed");
+        return E_OUTOFMEMORY;
+    }
+    if (panel.CheckNameInUse(added->Name(), -1) != S_OK) {
+        std::string free = added->Name();
+        panel.MakeUniqueName(&free, CQ7Panel::kNumberSuffix);
+        added->CQ7DMBase::SetName(VARIANT::Bstr(free), VARIANT_TRUE);
+        added->SetFileName(VARIANT::Bstr(added->Name() + ".xml"));
+    }
+    entry->SetName(VARIANT::Bstr(added->Name()));
+    if (panel.IsFileNameInUse(added->FileName())) {
+        std::int32_t count = 0;
+        if constexpr (popup) {
+            TraceText("ERROR: Duplicate Popup Page File Name encountered");
+            panel.RemovePopupPage(added, &count);
+            command->SetPopupPageID(0);
+            command->SetPopupPage(nullptr);
+        } else {
+            TraceText("ERROR: Duplicate Page Name encountered");
+            panel.RemovePage(added, &count);
+            command->SetPageID(0);
+            command->SetPage(nullptr);
+        }
+        *removed = true;
+        return kDuplicatePageFile;
+    }
+    entry->SetFile(VARIANT::Bstr(added->FileName()));
+    if constexpr (popup) {
+        entry->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(added->PopupType())));
+        return panel.AddPopupPageFileEntry(&entry, added->ID());
+    } else {
+        return panel.AddPageFileEntry(&entry, added->ID());
+    }
 }
 
 // A composite create whose steps make the popup page an application window.
@@ -91,6 +153,37 @@ void RemoveHolderMaps(CQ7Panel& panel, std::int32_t id, bool page)
         services->ButtonMaps().RemoveHolderDropTargetMaps(id);
     }
     panel.RemoveHolderCodeMaps(id);
+}
+
+// Reads the page or popup page of a list entry from the project and adds it
+// under the entry's id; the features it brings are not counted meanwhile.
+template <class Object>
+HRESULT ReadListedMember(CQ7Panel& panel, const std::string& name, const std::string& memberFile, Object** out)
+{
+    constexpr bool popup = std::is_same_v<Object, CQ7PopupPage>;
+    if (!out) return E_INVALIDARG;
+    CPageFileList* entry = nullptr;
+    HRESULT hr = popup ? panel.FindPopupPageFileEntry(name, &entry) : panel.FindPageFileEntry(name, &entry);
+    if (hr != S_OK) return hr;
+    IProjectStorage* storage = GetProjectStorage();
+    if (!storage) return E_FAIL;
+    std::unique_ptr<Object> object;
+    if constexpr (popup)
+        hr = storage->ReadPopupPageMember(&panel, name, memberFile, &object);
+    else
+        hr = storage->ReadPageMember(&panel, name, memberFile, &object);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    if (!object) return E_FAIL;
+    Object* loaded = object.get();
+    panel.SetFeatureCounting(VARIANT_FALSE);
+    if constexpr (popup)
+        hr = panel.AddPopupPage(&object, entry->EntryPageID());
+    else
+        hr = panel.AddPage(&object, entry->EntryPageID());
+    panel.SetFeatureCounting(VARIANT_TRUE);
+    if (hr != S_OK) return hr;
+    *out = loaded;
+    return S_OK;
 }
 
 }  // namespace
@@ -196,10 +289,10 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
     bool nameFound = false;
     bool fileFound = false;
     if (nameId) {
-        oldName = Lower(object->Name());
+        oldName = TextCompare::ToLower(object->Name());
         nameFound = Listed(popup ? m_popupNames : m_pageNames, oldName);
         if (nameFound) {
-            oldFile = Lower(object->FileName());
+            oldFile = TextCompare::ToLower(object->FileName());
             fileFound = Listed(popup ? m_popupFileNames : m_pageFileNames, oldFile);
         }
     }
@@ -211,8 +304,8 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
     command->GetResult(&stored);
     const std::int32_t id = object->ID();
     if (hr == S_OK && stored == 0) {
-        const std::string newName = Lower(object->Name());
-        const std::string newFile = Lower(object->FileName());
+        const std::string newName = TextCompare::ToLower(object->Name());
+        const std::string newFile = TextCompare::ToLower(object->FileName());
         if (nameFound) {
             CPageFileList* entry = nullptr;
             if ((popup ? GetPopupPageFileEntry(id, &entry) : GetPageFileEntry(id, &entry)) == S_OK) {
@@ -247,71 +340,20 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
 {
     NameIfUndoable(command, "Page Create");
     auto page = std::unique_ptr<CQ7Page>(new (std::nothrow) CQ7Page(this));
-    if (!page) {
-        command->SetResult(S_FALSE);
-        return S_FALSE;
-    }
-    // The own state is as new as the page: the creation's one undo record
-    // (removing the page) covers it, so its setters record nothing.
-    page->GetOwnState()->SetGeneratedDefaults(0, nullptr, CT_Page);
-    page->GetOwnState()->SetNumber(1);
-
-    VARIANT value;
-    std::string name;
-    std::int32_t nameGiven = 0;
-    HRESULT hr = GetNameForCreate(command, kPageNameId, &value, &name, &nameGiven);
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
-    if (!nameGiven) {
-        VARIANT defaultName;
-        GetDefaultName(kPageNameId, &defaultName);
-        name = defaultName.bstrVal();
-    }
-    hr = page->SetName(VARIANT::Bstr(name));
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
-    page->SetFileName(VARIANT::Bstr(page->Name() + ".xml"));
-    page->SetPanel(this);
+    if (!page) return Finish(command, S_FALSE);
+    HRESULT hr = PrepareNewPageObject(*this, command, page.get(), CT_Page, kPageNameId);
+    if (hr != S_OK) return Finish(command, hr);
 
     const std::int32_t requested = !command->IsUndoable() && command->PageID() >= 1 ? command->PageID() : 0;
     CQ7Page* added = page.get();
     hr = AddPage(&page, requested);
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
+    if (hr != S_OK) return Finish(command, hr);
     command->SetPageID(added->ID());
     command->SetPage(added);
 
-    HRESULT result = S_OK;
-    auto entry = std::unique_ptr<CPageFileList>(new (std::nothrow) CPageFileList());
-    if (!entry) {
-        Trace("ERROR: CPageFileList Allocation failed");
-        result = E_OUTOFMEMORY;
-    } else {
-        if (CheckNameInUse(added->Name(), -1) != S_OK) {
-            std::string free = added->Name();
-            MakeUniqueName(&free, kNumberSuffix);
-            added->CQ7DMBase::SetName(VARIANT::Bstr(free), VARIANT_TRUE);
-            added->SetFileName(VARIANT::Bstr(added->Name() + ".xml"));
-        }
-        entry->SetName(VARIANT::Bstr(added->Name()));
-        if (IsFileNameInUse(added->FileName())) {
-            Trace("ERROR: Duplicate Page Name encountered");
-            std::int32_t removed = 0;
-            RemovePage(added, &removed);
-            command->SetPageID(0);
-            command->SetPage(nullptr);
-            command->SetResult(kDuplicatePageFile);
-            return kDuplicatePageFile;
-        }
-        entry->SetFile(VARIANT::Bstr(added->FileName()));
-        result = AddPageFileEntry(&entry, added->ID());
-    }
+    bool removed = false;
+    HRESULT result = EnterAddedPageObject(*this, command, added, &removed);
+    if (removed) return Finish(command, result);
     if (HasExternalButtons()) {
         // An earlier failure stays the result.
         const HRESULT copied = CopyExternalButtonTemplate(added->ID(), added->Name());
@@ -321,92 +363,39 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
     SetNameItem(command, kPageNameId, added->Name());
     const VARIANT empty;
     RecordUndo(&empty);
-    command->SetResult(result);
-    return result;
+    return Finish(command, result);
 }
 
 HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
 {
     if (m_pages.count == 0 && m_pageList.count == 0) {
-        Trace("INFO: You must have at least one page before creating a popup page");
-        command->SetResult(S_FALSE);
-        return S_FALSE;
+        TraceText("INFO: You must have at least one page before creating a popup page");
+        return Finish(command, S_FALSE);
     }
     NameIfUndoable(command, "Popup Page Create");
     if (command->IsUndoable() && CreatesAppWindow(command)) command->SetName("App Window Create");
 
     auto popupPage = std::unique_ptr<CQ7PopupPage>(new (std::nothrow) CQ7PopupPage(this));
-    if (!popupPage) {
-        command->SetResult(S_FALSE);
-        return S_FALSE;
-    }
-    popupPage->GetOwnState()->SetGeneratedDefaults(0, nullptr, CT_PopupPage);
-    popupPage->GetOwnState()->SetNumber(1);
-
-    VARIANT value;
-    std::string name;
-    std::int32_t nameGiven = 0;
-    HRESULT hr = GetNameForCreate(command, kPopupNameId, &value, &name, &nameGiven);
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
-    if (!nameGiven) {
-        VARIANT defaultName;
-        GetDefaultName(kPopupNameId, &defaultName);
-        name = defaultName.bstrVal();
-    }
-    hr = popupPage->SetName(VARIANT::Bstr(name));
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
-    popupPage->SetFileName(VARIANT::Bstr(popupPage->Name() + ".xml"));
-    popupPage->SetPanel(this);
+    if (!popupPage) return Finish(command, S_FALSE);
+    HRESULT hr = PrepareNewPageObject(*this, command, popupPage.get(), CT_PopupPage, kPopupNameId);
+    if (hr != S_OK) return Finish(command, hr);
 
     const std::int32_t requested =
         !command->IsUndoable() && command->PopupPageID() >= 1 ? command->PopupPageID() : 0;
     CQ7PopupPage* added = popupPage.get();
     hr = AddPopupPage(&popupPage, requested);
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
+    if (hr != S_OK) return Finish(command, hr);
     command->SetPopupPageID(added->ID());
     command->SetPopupPage(added);
 
-    HRESULT result = S_OK;
-    auto entry = std::unique_ptr<CPageFileList>(new (std::nothrow) CPageFileList());
-    if (!entry) {
-        Trace("ERROR: CPageFileList Allocation failed");
-        result = E_OUTOFMEMORY;
-    } else {
-        if (CheckNameInUse(added->Name(), -1) != S_OK) {
-            std::string free = added->Name();
-            MakeUniqueName(&free, kNumberSuffix);
-            added->CQ7DMBase::SetName(VARIANT::Bstr(free), VARIANT_TRUE);
-            added->SetFileName(VARIANT::Bstr(added->Name() + ".xml"));
-        }
-        entry->SetName(VARIANT::Bstr(added->Name()));
-        if (IsFileNameInUse(added->FileName())) {
-            Trace("ERROR: Duplicate Popup Page File Name encountered");
-            std::int32_t removed = 0;
-            RemovePopupPage(added, &removed);
-            command->SetPopupPageID(0);
-            command->SetPopupPage(nullptr);
-            command->SetResult(kDuplicatePageFile);
-            return kDuplicatePageFile;
-        }
-        entry->SetFile(VARIANT::Bstr(added->FileName()));
-        entry->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(added->PopupType())));
-        result = AddPopupPageFileEntry(&entry, added->ID());
-    }
+    bool removed = false;
+    const HRESULT result = EnterAddedPageObject(*this, command, added, &removed);
+    if (removed) return Finish(command, result);
 
     SetNameItem(command, kPopupNameId, added->Name());
     const VARIANT empty;
     RecordUndo(&empty);
-    command->SetResult(result);
-    return result;
+    return Finish(command, result);
 }
 
 // ---- Remove and cut -----------------------------------------------------------
@@ -427,7 +416,7 @@ HRESULT CQ7Panel::RemoveCommandPageListEntry(CQ8Command* command)
         CPageFileList* entry = nullptr;
         HRESULT hr = popup ? FindPopupPageFileEntry(name, &entry) : FindPageFileEntry(name, &entry);
         if (hr != S_OK) {
-            Trace("ERROR: Unable to locate page in collection\n");
+            TraceText("ERROR: Unable to locate page in collection\n");
             return hr;
         }
         std::int32_t removed = 0;
@@ -473,8 +462,7 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
 
     if (popup ? m_popupList.count < 1 : m_pageList.count < 2) {
         // A panel keeps at least one page.
-        command->SetResult(S_FALSE);
-        return S_FALSE;
+        return Finish(command, S_FALSE);
     }
     NameIfUndoable(command, popup ? "Popup Page Remove" : "Page Remove");
     HRESULT hr = RemoveCommandPageListEntry(command);
@@ -484,8 +472,7 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
             SetModifiedFlag();
             command->ClearObjectPointers();
         }
-        command->SetResult(hr);
-        return hr;
+        return Finish(command, hr);
     }
 
     if (popup && type == CT_PopupPage && command->IsUndoable() &&
@@ -498,10 +485,7 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
     const std::int32_t id = object->ID();
     std::int32_t removed = 0;
     hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
-    if (hr != S_OK) {
-        command->SetResult(hr);
-        return hr;
-    }
+    if (hr != S_OK) return Finish(command, hr);
     RemoveHolderMaps(*this, id, !popup);
 
     if (!popup && command->IsUndoable()) {
@@ -515,8 +499,7 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
         if (TextCompare::EqualsNoCase(m_idlePage, removedName)) hr = RunPageFollowUp(command, kIdlePageId, "");
     }
     if (hr == S_OK) command->ClearObjectPointers();
-    command->SetResult(hr);
-    return hr;
+    return Finish(command, hr);
 }
 
 HRESULT CQ7Panel::CutPageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags)
@@ -535,16 +518,14 @@ HRESULT CQ7Panel::CutPageObject(CQ8Command* command, bool popup, const PageComma
         const HRESULT copied = popup ? CopyPopupPage(popupPage, toClipboard, Flag(flags.setupProject))
                                      : CopyPage(page, toClipboard, Flag(flags.setupProject));
         if (copied != S_OK) {
-            Trace("ERROR: Unable to open the clipboard for CA_Cut operation");
-            command->SetResult(kClipboardUnavailable);
-            return kClipboardUnavailable;
+            TraceText("ERROR: Unable to open the clipboard for CA_Cut operation");
+            return Finish(command, kClipboardUnavailable);
         }
     }
     HRESULT hr = RemoveCommandPageListEntry(command);
     if (hr != S_OK || !object) {
         if (hr == S_OK) command->ClearObjectPointers();
-        command->SetResult(hr);
-        return hr;
+        return Finish(command, hr);
     }
 
     const std::int32_t id = object->ID();
@@ -560,8 +541,7 @@ HRESULT CQ7Panel::CutPageObject(CQ8Command* command, bool popup, const PageComma
         RemoveHolderMaps(*this, id, !popup);
         command->ClearObjectPointers();
     }
-    command->SetResult(hr);
-    return hr;
+    return Finish(command, hr);
 }
 
 // ---- Paste --------------------------------------------------------------------
@@ -590,10 +570,7 @@ HRESULT CQ7Panel::PastePageObject(CQ8Command* command, const PageCommandFlags& f
         if (CQ8Command* current = GetCommand()) current->GetPage(&pasted);
         if (pasted && !HasExternalButtonMap(pasted->ID())) {
             hr = CopyExternalButtonTemplate(pasted->ID(), pasted->Name());
-            if (hr != S_OK) {
-                command->SetResult(hr);
-                return hr;
-            }
+            if (hr != S_OK) return Finish(command, hr);
         }
     }
 
@@ -626,52 +603,19 @@ HRESULT CQ7Panel::PastePageObject(CQ8Command* command, const PageCommandFlags& f
             MergeMementos(command, &holder);
         }
     }
-    command->SetResult(hr);
-    return hr;
+    return Finish(command, hr);
 }
 
 // ---- Open, save, close ----------------------------------------------------------
 
 HRESULT CQ7Panel::ReadPageMember(const std::string& name, const std::string& memberFile, CQ7Page** out)
 {
-    if (!out) return E_INVALIDARG;
-    CPageFileList* entry = nullptr;
-    HRESULT hr = FindPageFileEntry(name, &entry);
-    if (hr != S_OK) return hr;
-    IProjectStorage* storage = GetProjectStorage();
-    if (!storage) return E_FAIL;
-    std::unique_ptr<CQ7Page> page;
-    hr = storage->ReadPageMember(this, name, memberFile, &page);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (!page) return E_FAIL;
-    CQ7Page* loaded = page.get();
-    m_featureCounting = VARIANT_FALSE;
-    hr = AddPage(&page, entry->EntryPageID());
-    m_featureCounting = VARIANT_TRUE;
-    if (hr != S_OK) return hr;
-    *out = loaded;
-    return S_OK;
+    return ReadListedMember(*this, name, memberFile, out);
 }
 
 HRESULT CQ7Panel::ReadPopupPageMember(const std::string& name, const std::string& memberFile, CQ7PopupPage** out)
 {
-    if (!out) return E_INVALIDARG;
-    CPageFileList* entry = nullptr;
-    HRESULT hr = FindPopupPageFileEntry(name, &entry);
-    if (hr != S_OK) return hr;
-    IProjectStorage* storage = GetProjectStorage();
-    if (!storage) return E_FAIL;
-    std::unique_ptr<CQ7PopupPage> popupPage;
-    hr = storage->ReadPopupPageMember(this, name, memberFile, &popupPage);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (!popupPage) return E_FAIL;
-    CQ7PopupPage* loaded = popupPage.get();
-    m_featureCounting = VARIANT_FALSE;
-    hr = AddPopupPage(&popupPage, entry->EntryPageID());
-    m_featureCounting = VARIANT_TRUE;
-    if (hr != S_OK) return hr;
-    *out = loaded;
-    return S_OK;
+    return ReadListedMember(*this, name, memberFile, out);
 }
 
 HRESULT CQ7Panel::WritePageMember(const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
@@ -679,7 +623,7 @@ HRESULT CQ7Panel::WritePageMember(const VARIANT& target, CQ7Page* page, VARIANT_
     if (!page) return E_INVALIDARG;
     IProjectStorage* storage = GetProjectStorage();
     const HRESULT hr = storage ? storage->WritePageMember(this, target, page, flag) : E_FAIL;
-    if (hr != S_OK) Trace("ERROR: Page Serialization Error");
+    if (hr != S_OK) TraceText("ERROR: Page Serialization Error");
     return hr;
 }
 
@@ -688,7 +632,7 @@ HRESULT CQ7Panel::WritePopupPageMember(const VARIANT& target, CQ7PopupPage* popu
     if (!popupPage) return E_INVALIDARG;
     IProjectStorage* storage = GetProjectStorage();
     const HRESULT hr = storage ? storage->WritePopupPageMember(this, target, popupPage, flag) : E_FAIL;
-    if (hr != S_OK) Trace("ERROR: Popup Page Serialization Error");
+    if (hr != S_OK) TraceText("ERROR: Popup Page Serialization Error");
     return hr;
 }
 
@@ -716,7 +660,7 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
     std::string listedFile;
     HRESULT hr = FindPageFileName(popup ? CT_PopupPage : CT_Page, text, &listedFile);
     if (hr != S_OK) {
-        Trace("INFO: Page / Popup Page name not found in Panel Lists");
+        TraceText("INFO: Page / Popup Page name not found in Panel Lists");
         return hr;
     }
 
@@ -732,7 +676,7 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
         if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK)
             entry->SetIsValid(0);
         RemoveHolderCodeMapsByName(text);
-        Trace(popup ? "CT_PopupPage / CA_Open command failed" : "CT_Page / CA_Open command failed");
+        TraceText(popup ? "CT_PopupPage / CA_Open command failed" : "CT_Page / CA_Open command failed");
         return hr;
     }
 
@@ -743,8 +687,8 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
         CPageFileList* entry = nullptr;
         if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK) {
             auto& files = popup ? m_popupFileNames : m_pageFileNames;
-            auto it = std::find(files.begin(), files.end(), Lower(entry->EntryFile()));
-            if (it != files.end()) *it = Lower(object->FileName());
+            auto it = std::find(files.begin(), files.end(), TextCompare::ToLower(entry->EntryFile()));
+            if (it != files.end()) *it = TextCompare::ToLower(object->FileName());
             entry->SetFile(VARIANT::Bstr(object->FileName()));
         }
     }
@@ -776,26 +720,21 @@ HRESULT CQ7Panel::SavePageObject(CQ8Command* command, bool popup)
                 command->SetPageID(page->ID());
         }
     }
-    command->SetResult(hr);
-    return hr;
+    return Finish(command, hr);
 }
 
 HRESULT CQ7Panel::ClosePageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags)
 {
     if (flags.modifiedBefore) {
         // A changed project keeps its pages in memory.
-        command->SetResult(S_FALSE);
-        return S_FALSE;
+        return Finish(command, S_FALSE);
     }
     CQ7Page* page = nullptr;
     CQ7PopupPage* popupPage = nullptr;
     command->GetPage(&page);
     command->GetPopupPage(&popupPage);
     if (popup) command->SetPopupPageID(0);
-    if (popup ? !popupPage : !page) {
-        command->SetResult(kNoPageObject);
-        return kNoPageObject;
-    }
+    if (popup ? !popupPage : !page) return Finish(command, kNoPageObject);
     m_featureCounting = VARIANT_FALSE;
     m_keepIdHint = VARIANT_TRUE;
     std::int32_t removed = 0;
@@ -803,6 +742,5 @@ HRESULT CQ7Panel::ClosePageObject(CQ8Command* command, bool popup, const PageCom
     if (hr == S_OK) command->ClearObjectPointers();
     m_featureCounting = VARIANT_TRUE;
     m_keepIdHint = VARIANT_FALSE;
-    command->SetResult(hr);
-    return hr;
+    return Finish(command, hr);
 }

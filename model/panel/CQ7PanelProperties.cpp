@@ -21,20 +21,13 @@ constexpr HRESULT kNameTooLong = MakeHResult(0xF000086Au);
 constexpr std::size_t kMaxJobNameLength = 59;
 constexpr std::size_t kMaxPasswordLength = 20;
 
-std::string Lower(const std::string& text)
-{
-    std::string out(text);
-    for (char& c : out) c = TextCompare::ToLowerCp1252(c);
-    return out;
-}
-
 // The checks every file-like name passes: no leading blank, no leading "__",
 // no reserved device name.
 HRESULT CheckResourceName(const std::string& name)
 {
     if (!name.empty() && name[0] == ' ') return kLeadingBlank;
     if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return kLeadingDoubleUnderscore;
-    const std::string lower = Lower(name);
+    const std::string lower = TextCompare::ToLower(name);
     for (const char* reserved : {"aux", "nul", "con", "prn"})
         if (lower == reserved) return kReservedDeviceName;
     if (lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) &&
@@ -176,7 +169,7 @@ HRESULT CQ7Panel::SetProjectFolder(const std::string& folder)
 
 HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
 {
-    const std::string lower = Lower(name);
+    const std::string lower = TextCompare::ToLower(name);
     if (m_pageNameIndex.count(lower)) return kNameUsedByPage;
     if (m_popupNameIndex.count(lower)) return kNameUsedByPopupPage;
     if (name == m_name) return kNameIsPanelName;

@@ -13,14 +13,10 @@
 
 #include <new>
 
-using ElementItems::Adopt;
-using ElementItems::MakeItem;
+using namespace ElementItems;
 
 namespace {
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
 constexpr std::int32_t kPopupTypeItem = 0x204;
 constexpr std::int32_t kAppWindowIdItem = 0x224;
 constexpr std::int32_t kAppParamsItem = 0x226;

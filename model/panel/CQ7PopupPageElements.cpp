@@ -21,19 +21,10 @@
 #include <exception>
 #include <new>
 
-using ElementItems::Adopt;
-using ElementItems::MakeItem;
+using namespace ElementItems;
 
 namespace {
 
-constexpr std::int32_t kRootItem = 0x101;
-constexpr std::int32_t kPanelTypeItem = 0x113;
-constexpr std::int32_t kScreenWidthItem = 0x131;
-constexpr std::int32_t kScreenHeightItem = 0x132;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kPageTypeItem = 0x203;
-constexpr std::int32_t kButtonItem = 0x301;
-constexpr std::int32_t kStateItem = 0x401;
 constexpr std::int32_t kAppParamsItem = 0x226;
 constexpr std::int32_t kHasSubPageView = 0x1633;
 constexpr std::int32_t kPopupObjectKind = 2;
@@ -315,7 +306,13 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel,
             case 0x21B: SetAddress(value); break;
             case 0x21C: SetChannelPort(value); break;
             case 0x21D: SetChannel(value); break;
-            case 0x220: SetCollapseDirection(value); break;
+            case 0x220:
+                SetCollapseDirection(value);
+                // The direction setter leaves the page on the offset command
+                // it generated and handed over (and may already have been
+                // freed): the reading goes on without a command.
+                SetCommand(nullptr);
+                break;
             case 0x221: SetCollapseOffset(value); break;
             case 0x222: SetCollapseShowOpen(value); break;
             case 0x223: SetAppWindowType(value); break;

@@ -4,7 +4,6 @@
 // offset command and the popup page's rename.
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/CQ7DMPreferences.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CQ7DocManager.h"
 #include "model/Q8Command.h"
@@ -13,8 +12,6 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
-#include "model/resources/CQ7PPF.h"
-#include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
 
 #include <new>
@@ -25,9 +22,6 @@ constexpr std::int32_t kCollapseOffsetId = 0x221;
 
 constexpr HRESULT kPopupNameInUse = MakeHResult(0xF000080Cu);
 constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
-constexpr HRESULT kNameTooLongForDevice = MakeHResult(0xF0000863u);
-constexpr HRESULT kNameLengthInvalid = MakeHResult(0xF000086Au);
-constexpr std::size_t kMaxPopupNameLength = 128;
 
 void GiveShort(VARIANT* out, std::int32_t mode, std::int16_t current, std::int16_t fallback)
 {
@@ -300,36 +294,8 @@ HRESULT CQ7PopupPage::Rename(const VARIANT& value)
     if (value.vt() != VT_BSTR) return S_FALSE;
     const std::string name = value.bstrVal();
 
-    VARIANT_BOOL designer = VARIANT_FALSE;
-    if (IQ7ButtonPanel* services = ButtonPanel()) {
-        if (const CQ7DMPreferences* preferences = services->GetPreferences()) {
-            VARIANT allowed;
-            if (preferences->GetSetupPageDesigner(&allowed) == S_OK && allowed.vt() == VT_BOOL)
-                designer = allowed.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
-        }
-    }
-    HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, designer);
+    HRESULT hr = CheckNameRules(name);
     if (hr != S_OK) return hr;
-
-    // The length: 128, or the panel type's file-name limit.
-    std::size_t limit = kMaxPopupNameLength;
-    bool deviceLimit = false;
-    if (IQ7ButtonPanel* services = ButtonPanel()) {
-        VARIANT typeName;
-        services->GetPanelType(&typeName);
-        CQ7PPF record;
-        if (services->FindPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string(), &record) ==
-            S_OK) {
-            VARIANT has, length;
-            record.GetHasFilenameLimit(&has, 0);
-            record.GetFilenameLimit(&length, 0);
-            if (has.vt() == VT_BOOL && has.boolVal() == VARIANT_TRUE && length.vt() == VT_I2 && length.iVal() >= 1) {
-                limit = static_cast<std::size_t>(length.iVal());
-                deviceLimit = true;
-            }
-        }
-    }
-    if (name.empty() || name.size() > limit) return deviceLimit ? kNameTooLongForDevice : kNameLengthInvalid;
 
     // Free among the pages, the popup pages and the job name, letter case
     // ignored; a change of letter case alone clashes only with itself.

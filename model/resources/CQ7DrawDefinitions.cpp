@@ -29,13 +29,6 @@ constexpr std::int32_t kPopupEffect = 0x2002;
 constexpr std::int32_t kPopupEffectNumber = 0x2004;
 }  // namespace Id
 
-std::string ToLower(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower) c = TextCompare::ToLowerCp1252(c);
-    return lower;
-}
-
 HRESULT ReadValue(const CQ7DataModelItem* item, VARIANT* value)
 {
     if (item->GetValue(value) != S_OK) {
@@ -226,7 +219,7 @@ HRESULT CQ7DrawDefinitions::AddBorderDef(std::unique_ptr<CQ7BorderDef> definitio
 {
     if (!definition) return E_INVALIDARG;
     if (definition->DefinitionName().empty()) return kEmptyBorderName;
-    const std::string key = ToLower(definition->DefinitionName());
+    const std::string key = TextCompare::ToLower(definition->DefinitionName());
     if (m_borderDefsByName.count(key)) return kDuplicateBorderName;
     CQ7BorderDef* stored = definition.get();
     m_borderDefs.push_back(std::move(definition));
@@ -239,7 +232,7 @@ HRESULT CQ7DrawDefinitions::AddImplicitBorderStyle(const CQ7BorderDef& definitio
 {
     const std::string& name = definition.DefinitionName();
     if (name.empty()) return E_INVALIDARG;
-    const std::string key = ToLower(name);
+    const std::string key = TextCompare::ToLower(name);
     if (m_borderStylesByName.count(key)) return S_FALSE;
     auto style = std::make_unique<CQ7BorderStyle>();
     const VARIANT text = VARIANT::Bstr(name);
@@ -262,7 +255,7 @@ HRESULT CQ7DrawDefinitions::AddImplicitBorderStyle(const CQ7BorderDef& definitio
 HRESULT CQ7DrawDefinitions::AddBorderStyle(std::unique_ptr<CQ7BorderStyle> style)
 {
     if (!style) return E_INVALIDARG;
-    if (!style->StyleName().empty()) m_borderStylesByName[ToLower(style->StyleName())] = style.get();
+    if (!style->StyleName().empty()) m_borderStylesByName[TextCompare::ToLower(style->StyleName())] = style.get();
     m_borderStyles.push_back(std::move(style));
     return S_OK;
 }
@@ -271,12 +264,12 @@ HRESULT CQ7DrawDefinitions::AddBorderFamily(std::unique_ptr<CQ7BorderFamily> fam
 {
     if (!family) return E_INVALIDARG;
     if (family->FamilyName().empty()) return kEmptyFamilyName;
-    const std::string key = ToLower(family->FamilyName());
+    const std::string key = TextCompare::ToLower(family->FamilyName());
     if (m_borderFamilies.count(key)) return kDuplicateFamilyName;
     // Index the members, so that giving a border its family does not walk
     // every family's members for every border.
     for (const std::string& member : family->Members()) {
-        auto [entry, added] = m_familyByMember.emplace(ToLower(member), key);
+        auto [entry, added] = m_familyByMember.emplace(TextCompare::ToLower(member), key);
         if (!added && key < entry->second) entry->second = key;
     }
     m_borderFamilies.emplace(key, std::move(family));
@@ -353,7 +346,7 @@ HRESULT CQ7DrawDefinitions::GetBorderFamilies(std::vector<CQ7BorderFamily>* out)
 HRESULT CQ7DrawDefinitions::FindBorderDef(const std::string& name, const CQ7BorderDef** out) const
 {
     if (!out || name.empty()) return E_INVALIDARG;
-    auto found = m_borderDefsByName.find(ToLower(name));
+    auto found = m_borderDefsByName.find(TextCompare::ToLower(name));
     if (found == m_borderDefsByName.end()) return E_INVALIDARG;
     *out = found->second;
     return S_OK;
@@ -388,10 +381,10 @@ HRESULT CQ7DrawDefinitions::GetBorderFamilyStyles(const std::string& familyName,
 {
     if (!out) return E_INVALIDARG;
     out->clear();
-    auto family = m_borderFamilies.find(ToLower(familyName));
+    auto family = m_borderFamilies.find(TextCompare::ToLower(familyName));
     if (family == m_borderFamilies.end()) return S_FALSE;
     for (const std::string& member : family->second->Members()) {
-        auto style = m_borderStylesByName.find(ToLower(member));
+        auto style = m_borderStylesByName.find(TextCompare::ToLower(member));
         if (style != m_borderStylesByName.end()) out->push_back(*style->second);
     }
     return S_OK;

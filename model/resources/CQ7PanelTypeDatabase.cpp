@@ -13,13 +13,6 @@ namespace {
 
 constexpr HRESULT kResultNoTree = MakeHResult(0xF0000800u);
 
-std::string ToLower(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower) c = TextCompare::ToLowerCp1252(c);
-    return lower;
-}
-
 // The value of an item; E_INVALIDARG (with the trace) when it cannot be read.
 HRESULT ReadValue(const CQ7DataModelItem* item, VARIANT* value)
 {
@@ -373,7 +366,7 @@ HRESULT CQ7PanelTypeDatabase::ReadSystemCodeGroup(CQ7SysCodeGroup* group, const 
 HRESULT CQ7PanelTypeDatabase::AddReservedCodeGroupInclude(const std::string& name, const std::string& file)
 {
     if (name.empty() || file.empty()) return E_INVALIDARG;
-    const std::string key = ToLower(ResourceTrim(name));
+    const std::string key = TextCompare::ToLower(ResourceTrim(name));
     if (key.empty() || m_reservedCodeGroups.count(key)) return E_FAIL;
     std::unique_ptr<CQ7ReservedCodeGroup> group(new (std::nothrow) CQ7ReservedCodeGroup(name));
     if (!group) return E_OUTOFMEMORY;
@@ -401,7 +394,7 @@ HRESULT CQ7PanelTypeDatabase::FindSystemCodeGroup(const std::string& name, const
 HRESULT CQ7PanelTypeDatabase::FindReservedCodeGroup(const std::string& name, const CQ7ReservedCodeGroup** out) const
 {
     if (!out) return E_INVALIDARG;
-    auto found = m_reservedCodeGroups.find(ToLower(name));
+    auto found = m_reservedCodeGroups.find(TextCompare::ToLower(name));
     if (found == m_reservedCodeGroups.end()) return S_FALSE;
     *out = found->second.get();
     return S_OK;

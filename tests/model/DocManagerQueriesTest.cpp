@@ -13,11 +13,10 @@
 #include "tests/model/panel/TestProjectStorage.h"
 
 #include "model/VersionFile.h"
-#include "model/resources/IQ7SystemFileHost.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
-#include "tests/model/resources/ResourceTreeBuilder.h"
+#include "tests/model/resources/TreeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +28,6 @@ using namespace RavlinTestSupport;
 using namespace PanelTypeId;
 
 namespace {
-
-// Hands out the trees of the files it was given.
-class TreeFiles : public IQ7SystemFileHost {
-public:
-    std::map<std::string, TreeNode> files;
-    std::vector<std::string> warnings;
-
-    HRESULT OpenAndParse(const std::string& path, std::unique_ptr<CQ7DataModelItem>* out) override
-    {
-        auto file = files.find(path);
-        if (file == files.end()) return E_FILE_NOT_FOUND;
-        *out = BuildTree(file->second);
-        return S_OK;
-    }
-    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
-};
 
 // An open panel of a given panel type.
 class TypedPanel : public IDocumentPanel {

@@ -2,11 +2,8 @@
 // every kind written in mode 2, turned into XML text, parsed and read into a
 // fresh page, written again and compared; the button limit; the z-order and
 // button-id faults of damaged members.
-#include "../model/panel/PageMemberFixture.h"
+#include "MemberRoundTripFixture.h"
 
-#include "model/ITextTransport.h"
-#include "model/PropertyDictionary.h"
-#include "storage/CTransportController.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +19,13 @@ namespace {
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kNoButtonAdded = MakeHResult(0xF0000841u);
 
-class PageMemberRoundTripTest : public ::testing::Test {
+class PageMemberRoundTripTest : public MemberRoundTripFixture {
 protected:
     void SetUp() override
     {
-        InitializePropertyDictionary();
-        PreparePanel(panel);
+        MemberRoundTripFixture::SetUp();
         source = MakePage(4, "Main");
     }
-    void TearDown() override { TerminatePropertyDictionary(); }
 
     std::unique_ptr<CQ7Page> MakePage(std::int32_t id, const std::string& name)
     {
@@ -51,23 +46,6 @@ protected:
         return root;
     }
 
-    std::string Text(CQ7DataModelItem* tree)
-    {
-        VARIANT text;
-        EXPECT_EQ(controller.FormatText(kTransportFormatXmlText, &text, tree, std::int32_t{0}), S_OK);
-        return text.vt() == VT_BSTR ? text.bstrVal() : std::string();
-    }
-
-    std::unique_ptr<CQ7DataModelItem> Parse(const std::string& text)
-    {
-        std::unique_ptr<CQ7DataModelItem> tree;
-        const VARIANT v = VARIANT::Bstr(text);
-        EXPECT_EQ(controller.ParseText(&v, &tree, std::int32_t{0}), S_OK);
-        return tree;
-    }
-
-    FakeButtonPanel panel;
-    CTransportController controller;
     std::unique_ptr<CQ7Page> source;
 };
 

@@ -1,14 +1,11 @@
 // A popup-page member through the XML transport: a popup, a sub-page and an
 // application window written in mode 2, turned into XML text, parsed and
 // read into a fresh popup page, written again and compared.
-#include "../model/panel/PageMemberFixture.h"
+#include "MemberRoundTripFixture.h"
 
-#include "model/ITextTransport.h"
 #include "model/IUndoTargetAccess.h"
 #include "model/QXMemento.h"
-#include "model/PropertyDictionary.h"
 #include "model/panel/CQ7PopupPage.h"
-#include "storage/CTransportController.h"
 
 #include <gtest/gtest.h>
 
@@ -49,19 +46,17 @@ private:
     CQ7PopupPage* m_popup;
 };
 
-class PopupMemberRoundTripTest : public ::testing::Test {
+class PopupMemberRoundTripTest : public MemberRoundTripFixture {
 protected:
     void SetUp() override
     {
-        InitializePropertyDictionary();
-        PreparePanel(panel);
+        MemberRoundTripFixture::SetUp();
         CQ7PPF record;
         record.SetProperty(0x1609, VARIANT::Bstr(panel.panelType));
         record.SetProperty(0x1633, VARIANT::Bool(true));  // sub-page views: the popup type is stored
         for (std::int32_t feature : {0x1623, 0x1624, 0x1625}) record.SetProperty(feature, VARIANT::Bool(true));
         panel.panelTypes.push_back(record);
     }
-    void TearDown() override { TerminatePropertyDictionary(); }
 
     std::unique_ptr<CQ7PopupPage> MakePopup()
     {
@@ -72,28 +67,12 @@ protected:
         popup->SetBoundHeight(600);
         return popup;
     }
-    std::string Text(CQ7DataModelItem* tree)
-    {
-        VARIANT text;
-        EXPECT_EQ(controller.FormatText(kTransportFormatXmlText, &text, tree, std::int32_t{0}), S_OK);
-        return text.vt() == VT_BSTR ? text.bstrVal() : std::string();
-    }
-    std::unique_ptr<CQ7DataModelItem> Parse(const std::string& text)
-    {
-        std::unique_ptr<CQ7DataModelItem> tree;
-        const VARIANT v = VARIANT::Bstr(text);
-        EXPECT_EQ(controller.ParseText(&v, &tree, std::int32_t{0}), S_OK);
-        return tree;
-    }
     std::string Member(CQ7PopupPage& popup)
     {
         CQ7DataModelItem root;
         EXPECT_EQ(popup.WritePopupPageData(&root, 2, 1, 1, 0, 0), S_OK);
         return Dump(root);
     }
-
-    FakeButtonPanel panel;
-    CTransportController controller;
 };
 
 TEST_F(PopupMemberRoundTripTest, EachPopupTypeReadsBackEqual)

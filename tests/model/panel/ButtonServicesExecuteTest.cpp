@@ -6,7 +6,7 @@
 #include "model/CQ7DocManager.h"
 
 #include "../TestUndoModel.h"
-#include "TestProjectStorage.h"
+#include "PanelExecuteFixture.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTargets.h"
 #include "model/CommandTypes.h"
@@ -15,19 +15,17 @@
 #include "model/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
-#include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PanelButtonServices.h"
-#include "model/resources/IQ7SystemFileHost.h"
 #include "model/resources/PanelTypePropertyIds.h"
-#include "tests/model/resources/ResourceTreeBuilder.h"
-#include "platform/settings/CSettingsStore.h"
+#include "tests/model/resources/TreeFiles.h"
 #include "support/MemoryClipboard.h"
-#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace PanelTest;
@@ -35,7 +33,6 @@ using UndoTest::CTestTransport;
 using UndoTest::TextToTree;
 using UndoTest::TreeToText;
 using RavlinTestSupport::MemoryClipboard;
-using RavlinTestSupport::ScopedTempFolder;
 
 namespace {
 
@@ -57,23 +54,6 @@ public:
     }
 };
 
-// System files of the panel-type database, as the transport would give
-// their trees; found by the end of their path.
-class CTreeFiles : public IQ7SystemFileHost {
-public:
-    std::map<std::string, TreeNode> files;
-    HRESULT OpenAndParse(const std::string& path, std::unique_ptr<CQ7DataModelItem>* out) override
-    {
-        for (const auto& [name, tree] : files)
-            if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) {
-                *out = BuildTree(tree);
-                return S_OK;
-            }
-        return E_FILE_NOT_FOUND;
-    }
-    void ShowWarning(const std::string&) override {}
-};
-
 VARIANT Numbers(const std::vector<std::int32_t>& numbers)
 {
     std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(numbers.size()));
@@ -81,26 +61,12 @@ VARIANT Numbers(const std::vector<std::int32_t>& numbers)
     return VARIANT::Array(std::move(*array));
 }
 
-class ButtonServicesExecuteTest : public ::testing::Test {
+class ButtonServicesExecuteTest : public PanelExecuteFixture {
 protected:
     ButtonServicesExecuteTest()
     {
-        storage.manager = &manager;
-        manager.SetTransport(&transport);
-        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
-        auto c = Command(CT_Panel, CA_Create);
-        c->SetPageID(0);
-        EXPECT_EQ(S_OK, manager.Execute(c.get()));
-        panelId = c->PanelID();
-        IDocumentPanel* p = nullptr;
-        manager.FindPanel(panelId, &p);
-        panel = dynamic_cast<CQ7Panel*>(p);
-        pageId = AddPageEntry(*panel, "Main");
-        auto page = std::make_unique<CQ7Page>(panel);
-        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-        EXPECT_EQ(S_OK, panel->AddPage(&page, pageId));
+        OpenPanel(&transport);
+        AddMainPage();
         const std::string folder = tmp.File("clip"), version = "5.0";
         EXPECT_EQ(S_OK, RegisterModelClipboardFormats(&folder, &version));
     }
@@ -110,48 +76,17 @@ protected:
                                         const VARIANT& value = VARIANT(), std::int32_t buttonId = 0,
                                         std::int32_t stateId = 0)
     {
-        auto c = std::make_unique<CQ8Command>();
-        c->SetType(type);
-        c->SetAction(action);
-        c->SetPanelID(panelId);
-        c->SetPageID(pageId);
-        c->SetButtonID(buttonId);
-        c->SetStateID(stateId);
-        if (propertyId) {
-            VARIANT v(value);
-            c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-        }
-        c->SetUndoable(VARIANT_TRUE);
-        return c;
+        return MakeCommand(type, action, panelId, pageId, buttonId, stateId, propertyId, value);
     }
 
-    CQ7Page* Page()
-    {
-        CQ7Page* page = nullptr;
-        panel->GetPage(pageId, &page);
-        return page;
-    }
-    CQ7Button* Button(std::int32_t id)
-    {
-        CQ7Button* b = nullptr;
-        return Page() && Page()->GetButton(id, &b) == S_OK ? b : nullptr;
-    }
+    // Undo and redo run as recorded panel commands here.
     HRESULT Step(std::int32_t action)
     {
-        auto c = std::make_unique<CQ8Command>();
-        c->SetType(CT_Panel);
-        c->SetAction(action);
-        c->SetPanelID(panelId);
+        auto c = MakeCommand(CT_Panel, action, panelId);
         return manager.Execute(c.get());
     }
     HRESULT Undo() { return Step(CA_Undo); }
     HRESULT Redo() { return Step(CA_Redo); }
-    std::int32_t Result(const CQ8Command& c)
-    {
-        std::int32_t r = 0;
-        c.GetResult(&r);
-        return r;
-    }
 
     // A button made through Execute, multi-state (type 1) with its two states
     // when asked for, each state labelled with its number (text X offset).
@@ -184,18 +119,34 @@ protected:
         EXPECT_EQ(S_OK, b->WriteButtonData(&item, 2, 1, -1, 0, 0));
         return TreeToText(item);
     }
-    // The labels of the button's states in number order.
-    std::vector<std::int32_t> Labels(std::int32_t id)
+    // Undo brings back the tree before the command, redo the tree after it.
+    void UndoAndRedo(const std::string& before, const std::string& after, const std::function<std::string()>& tree)
     {
-        std::vector<std::int32_t> labels;
-        CQ7Button* b = Button(id);
-        for (std::int32_t n = 1; b && n <= b->StateCount(); ++n) {
-            CQ7State* s = nullptr;
-            VARIANT v;
-            if (b->GetState(n, &s) == S_OK && s && s->GetProperty(kTextOffsetX, &v, 0) == S_OK)
-                labels.push_back(v.iVal());
-        }
-        return labels;
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, tree());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, tree());
+    }
+    // A loaded popup page with its list entry.
+    void AddPopup(const std::string& name, std::int32_t* popupId, CQ7PopupPage** popup)
+    {
+        *popupId = AddPopupEntry(*panel, name);
+        auto made = std::make_unique<CQ7PopupPage>(panel);
+        made->SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+        *popup = made.get();
+        ASSERT_EQ(S_OK, panel->AddPopupPage(&made, *popupId));
+    }
+    // Copies the button's state and replaces the popup page's own state
+    // with it through Execute.
+    void ReplacePopupState(std::int32_t buttonId, std::int32_t stateNumber, std::int32_t popupId)
+    {
+        auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), buttonId, stateNumber);
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
+        replace->SetPageID(0);
+        replace->SetPopupPageID(popupId);
+        ASSERT_EQ(S_OK, manager.Execute(replace.get()));
+        EXPECT_EQ(0, Result(*replace));
     }
     std::string OwnStateTree()
     {
@@ -204,15 +155,8 @@ protected:
         return TreeToText(item);
     }
 
-    ScopedTempFolder tmp;
-    CSettingsStore store{tmp.File("settings")};
-    CQ7DocManager manager{store};
     CRoundTripTransport transport;
-    CTestProjectStorage storage;
     MemoryClipboard clipboard;
-    std::int32_t panelId = 0;
-    std::int32_t pageId = 0;
-    CQ7Panel* panel = nullptr;
 };
 
 }  // namespace
@@ -287,10 +231,7 @@ TEST_F(ButtonServicesExecuteTest, StateCommandsUndoAndRedoToTheSameTrees)
         const std::string after = ButtonTree(id);
         EXPECT_NE(before, after);
 
-        ASSERT_EQ(S_OK, Undo());
-        EXPECT_EQ(before, ButtonTree(id));
-        ASSERT_EQ(S_OK, Redo());
-        EXPECT_EQ(after, ButtonTree(id));
+        ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return ButtonTree(id); }));
         ASSERT_EQ(S_OK, Undo());
         EXPECT_EQ(before, ButtonTree(id));
     }
@@ -314,10 +255,7 @@ TEST_F(ButtonServicesExecuteTest, CopyThenPasteAndInsertStatesUndoAndRedo)
         ASSERT_EQ(S_OK, manager.Execute(paste.get()));
         EXPECT_EQ(row.labelsAfter, Labels(id));
         const std::string after = ButtonTree(id);
-        ASSERT_EQ(S_OK, Undo());
-        EXPECT_EQ(before, ButtonTree(id));
-        ASSERT_EQ(S_OK, Redo());
-        EXPECT_EQ(after, ButtonTree(id));
+        ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return ButtonTree(id); }));
     }
 }
 
@@ -388,10 +326,7 @@ TEST_F(ButtonServicesExecuteTest, OwnStateSetUndoesAndRedoes)
         EXPECT_EQ(0, Result(*set));
         const std::string after = OwnStateTree();
         EXPECT_NE(before, after);
-        ASSERT_EQ(S_OK, Undo());
-        EXPECT_EQ(before, OwnStateTree());
-        ASSERT_EQ(S_OK, Redo());
-        EXPECT_EQ(after, OwnStateTree());
+        ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return OwnStateTree(); }));
     }
 }
 
@@ -533,10 +468,7 @@ TEST_F(ButtonServicesExecuteTest, BitmapEntryCommandsUndoAndRedo)
         EXPECT_EQ(row.entriesAfter, entries());
         const std::string after = ButtonTree(id);
         EXPECT_NE(before, after);
-        ASSERT_EQ(S_OK, Undo());
-        EXPECT_EQ(before, ButtonTree(id));
-        ASSERT_EQ(S_OK, Redo());
-        EXPECT_EQ(after, ButtonTree(id));
+        ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return ButtonTree(id); }));
     }
 }
 
@@ -558,75 +490,54 @@ TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
     EXPECT_EQ(VARIANT::Bstr("#0A0B0CFF"), colour);
     const std::string after = OwnStateTree();
     EXPECT_NE(before, after);
-    ASSERT_EQ(S_OK, Undo());
-    EXPECT_EQ(before, OwnStateTree());
-    ASSERT_EQ(S_OK, Redo());
-    EXPECT_EQ(after, OwnStateTree());
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return OwnStateTree(); }));
 }
 
-TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsItsBorderWithoutAPastedBorderColour)
+// A popup page's own state replaced with a copied button state keeps its
+// border without a pasted border colour; a popup's background may stay
+// translucent: the pasted colours stand, the pasted border colour over the
+// old one.
+TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsItsBorderOrThePastedColours)
 {
-    const std::int32_t popupId = AddPopupEntry(*panel, "Menu");
-    auto made = std::make_unique<CQ7PopupPage>(panel);
-    made->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
-    CQ7PopupPage* popup = made.get();
-    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popupId));
-    EXPECT_EQ(panel->ButtonServices(), popup->ButtonPanel());
     constexpr std::int32_t kBorderColor = 0x408;
-    ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kBorderColor, VARIANT::Bstr("#FF0000FF")));
-    // A clipboard state without a border colour.
-    const std::int32_t id = MakeButton(false);
-    auto colour = Command(CT_State, CA_SetValue, kBorderColor, VARIANT::Bstr(""), id, 1);
-    ASSERT_EQ(S_OK, manager.Execute(colour.get()));
-    auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 1);
-    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
-    auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
-    replace->SetPageID(0);
-    replace->SetPopupPageID(popupId);
-    ASSERT_EQ(S_OK, manager.Execute(replace.get()));
-    EXPECT_EQ(0, Result(*replace));
-    VARIANT border;
-    popup->GetOwnState()->GetProperty(kBorderColor, &border, 0);
-    EXPECT_EQ(VARIANT::Bstr("#FF0000FF"), border);
-}
-
-TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsThePastedColours)
-{
-    const std::int32_t popupId = AddPopupEntry(*panel, "Menu");
-    auto made = std::make_unique<CQ7PopupPage>(panel);
-    made->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
-    CQ7PopupPage* popup = made.get();
-    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popupId));
-    constexpr std::int32_t kBorderColor = 0x408;
-    ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kBorderColor, VARIANT::Bstr("#FF0000FF")));
-    const std::int32_t id = MakeButton(false);
-    auto fill = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#0A0B0C0D"), id, 1);
-    ASSERT_EQ(S_OK, manager.Execute(fill.get()));
-    auto border = Command(CT_State, CA_SetValue, kBorderColor, VARIANT::Bstr("#00FF00FF"), id, 1);
-    ASSERT_EQ(S_OK, manager.Execute(border.get()));
-    auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 1);
-    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
-    auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
-    replace->SetPageID(0);
-    replace->SetPopupPageID(popupId);
-    ASSERT_EQ(S_OK, manager.Execute(replace.get()));
-    EXPECT_EQ(0, Result(*replace));
-    // A popup's background may stay translucent: the pasted colours stand,
-    // the pasted border colour over the old one.
-    VARIANT colour;
-    popup->GetOwnState()->GetProperty(kFillColor, &colour, 0);
-    EXPECT_EQ(VARIANT::Bstr("#0A0B0C0D"), colour);
-    popup->GetOwnState()->GetProperty(kBorderColor, &colour, 0);
-    EXPECT_EQ(VARIANT::Bstr("#00FF00FF"), colour);
+    using Colours = std::vector<std::pair<std::int32_t, std::string>>;
+    struct Row {
+        const char* popupName;
+        Colours copied;    // set on the button state before the copy
+        Colours expected;  // the popup page's own state afterwards
+    };
+    const std::vector<Row> rows = {
+        {"Menu", {{kBorderColor, ""}}, {{kBorderColor, "#FF0000FF"}}},
+        {"Menu 2",
+         {{kFillColor, "#0A0B0C0D"}, {kBorderColor, "#00FF00FF"}},
+         {{kFillColor, "#0A0B0C0D"}, {kBorderColor, "#00FF00FF"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.popupName);
+        std::int32_t popupId = 0;
+        CQ7PopupPage* popup = nullptr;
+        ASSERT_NO_FATAL_FAILURE(AddPopup(row.popupName, &popupId, &popup));
+        EXPECT_EQ(panel->ButtonServices(), popup->ButtonPanel());
+        ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kBorderColor, VARIANT::Bstr("#FF0000FF")));
+        const std::int32_t id = MakeButton(false);
+        for (const auto& [propertyId, colour] : row.copied) {
+            auto set = Command(CT_State, CA_SetValue, propertyId, VARIANT::Bstr(colour), id, 1);
+            ASSERT_EQ(S_OK, manager.Execute(set.get()));
+        }
+        ASSERT_NO_FATAL_FAILURE(ReplacePopupState(id, 1, popupId));
+        for (const auto& [propertyId, colour] : row.expected) {
+            VARIANT value;
+            popup->GetOwnState()->GetProperty(propertyId, &value, 0);
+            EXPECT_EQ(VARIANT::Bstr(colour), value);
+        }
+    }
 }
 
 TEST_F(ButtonServicesExecuteTest, ApplicationParametersRunThroughExecuteAndUndoRestoresThem)
 {
-    const std::int32_t popupId = AddPopupEntry(*panel, "Browser");
-    auto made = std::make_unique<CQ7PopupPage>(panel);
-    made->SetName(VARIANT::Bstr("Browser"), VARIANT_FALSE);
-    CQ7PopupPage* popup = made.get();
-    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popupId));
+    std::int32_t popupId = 0;
+    CQ7PopupPage* popup = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddPopup("Browser", &popupId, &popup));
     auto appCommand = [&](std::int32_t action, std::int32_t propertyId, const VARIANT& value) {
         auto c = Command(CT_AppWindow, action, propertyId, value);
         c->SetPageID(0);
@@ -681,7 +592,8 @@ TEST_F(ButtonServicesExecuteTest, ButtonCutCopyAndPasteUndoAndRedo)
 TEST_F(ButtonServicesExecuteTest, ReservedChannelsOfThePanelTypeAreRefusedAndOthersFiled)
 {
     using namespace PanelTypeId;
-    CTreeFiles files;
+    TreeFiles files;
+    files.matchEnd = true;
     files.files["reserved.xml"] = Node(kIncludes, {Node(kReservedChannels, {Node(kReservedEntry, {
         Long(kReservedId, 1), Long(kReservedPort, 1), Long(kCode, 100), Text(kCodeText, "Panel off")})})});
     files.files["PPF.xml"] = Node(kRoot, {
@@ -732,10 +644,7 @@ TEST_F(ButtonServicesExecuteTest, TypeChangeDropsStatesAndOneUndoBringsThemBack)
     EXPECT_EQ(0, Result(*general));
     EXPECT_EQ((std::vector<std::int32_t>{1, 2}), Labels(id));
     const std::string after = ButtonTree(id);
-    ASSERT_EQ(S_OK, Undo());
-    EXPECT_EQ(before, ButtonTree(id));
-    ASSERT_EQ(S_OK, Redo());
-    EXPECT_EQ(after, ButtonTree(id));
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return ButtonTree(id); }));
 }
 
 TEST_F(ButtonServicesExecuteTest, StateCountRunsItsCreatesAndDestroysAsOneUndoStep)

@@ -1,5 +1,6 @@
 #include "model/CQ7DocManager.h"
 
+#include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTargets.h"
@@ -32,27 +33,12 @@ constexpr std::int32_t kBrightness = 0x138;
 std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std::int32_t panelId,
                                     std::int32_t propertyId = 0, const VARIANT& value = VARIANT())
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    c->SetPanelID(panelId);
-    if (propertyId) {
-        VARIANT v(value);
-        c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    }
-    return c;
+    return MakeCommand(type, action, panelId, 0, 0, 0, propertyId, value);
 }
 
 std::unique_ptr<CQ8Command> SetValue(std::int32_t panelId, std::int32_t propertyId, const VARIANT& value)
 {
     return Command(CT_Panel, CA_SetValue, panelId, propertyId, value);
-}
-
-std::int32_t Result(const CQ8Command& c)
-{
-    std::int32_t r = 0;
-    c.GetResult(&r);
-    return r;
 }
 
 class ExecuteTest : public ::testing::Test {

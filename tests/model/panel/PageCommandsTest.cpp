@@ -3,16 +3,14 @@
 // undo and redo and the bookkeeping of the panel's page lists.
 #include "model/CQ7DocManager.h"
 
-#include "TestProjectStorage.h"
+#include "PanelExecuteFixture.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/ITextTransport.h"
 #include "model/ModelClipboardFormats.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
-#include "platform/settings/CSettingsStore.h"
 #include "support/MemoryClipboard.h"
-#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +22,6 @@
 
 using namespace PanelTest;
 using RavlinTestSupport::MemoryClipboard;
-using RavlinTestSupport::ScopedTempFolder;
 
 namespace {
 
@@ -61,31 +58,14 @@ private:
     std::map<std::string, std::unique_ptr<CQ7DataModelItem>> m_trees;
 };
 
-std::int32_t Result(const CQ8Command& c)
-{
-    std::int32_t r = 0;
-    c.GetResult(&r);
-    return r;
-}
-
-class PageCommandsTest : public ::testing::Test {
+class PageCommandsTest : public PanelExecuteFixture {
 protected:
     PageCommandsTest()
     {
         const std::string folder = tmp.Path();
         const std::string version = "1.0";
         RegisterModelClipboardFormats(&folder, &version);
-        storage.manager = &manager;
-        manager.SetTransport(&transport);
-        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
-        auto c = Command(CT_Panel, CA_Create);
-        EXPECT_EQ(S_OK, manager.Execute(c.get()));
-        panelId = c->PanelID();
-        IDocumentPanel* p = nullptr;
-        manager.FindPanel(panelId, &p);
-        panel = dynamic_cast<CQ7Panel*>(p);
+        OpenPanel(&transport);
     }
 
     ~PageCommandsTest() override { ResetModelClipboardFormats(); }
@@ -94,18 +74,9 @@ protected:
                                         std::int32_t propertyId = 0, const VARIANT& value = VARIANT(),
                                         bool undoable = true)
     {
-        auto c = std::make_unique<CQ8Command>();
-        c->SetType(type);
-        c->SetAction(action);
-        c->SetPanelID(panelId);
-        if (type == CT_PopupPage || type == CT_DynSetupPopupPage)
-            c->SetPopupPageID(id);
-        else
-            c->SetPageID(id);
-        if (propertyId) {
-            VARIANT v(value);
-            c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-        }
+        const bool popup = type == CT_PopupPage || type == CT_DynSetupPopupPage;
+        auto c = MakeCommand(type, action, panelId, popup ? 0 : id, 0, 0, propertyId, value);
+        if (popup) c->SetPopupPageID(id);
         c->SetUndoable(undoable ? VARIANT_TRUE : VARIANT_FALSE);
         return c;
     }
@@ -116,13 +87,6 @@ protected:
         auto c = Command(type, action, id, propertyId, value);
         return manager.Execute(c.get());
     }
-    HRESULT Step(std::int32_t action)
-    {
-        auto c = Command(CT_Panel, action, 0, 0, VARIANT(), false);
-        return manager.Execute(c.get());
-    }
-    HRESULT Undo() { return Step(CA_Undo); }
-    HRESULT Redo() { return Step(CA_Redo); }
 
     // A page saved in the project: its list entry (member name.xml, in the
     // archive) and, when loaded, the page itself.
@@ -166,14 +130,8 @@ protected:
         return std::find(list.begin(), list.end(), text) != list.end();
     }
 
-    ScopedTempFolder tmp;
-    CSettingsStore store{tmp.File("settings")};
     CTreeTransport transport;
     MemoryClipboard clipboard;
-    CQ7DocManager manager{store};
-    CTestProjectStorage storage;
-    std::int32_t panelId = 0;
-    CQ7Panel* panel = nullptr;
 };
 
 }  // namespace

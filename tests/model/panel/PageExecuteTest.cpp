@@ -2,19 +2,16 @@
 // with their undo and redo.
 #include "model/CQ7DocManager.h"
 
-#include "TestProjectStorage.h"
+#include "PanelExecuteFixture.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTypes.h"
 #include "model/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
-#include "platform/settings/CSettingsStore.h"
-#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace PanelTest;
-using RavlinTestSupport::ScopedTempFolder;
 
 namespace {
 
@@ -22,62 +19,17 @@ std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std:
                                     std::int32_t pageId = 0, std::int32_t buttonId = 0,
                                     std::int32_t propertyId = 0, const VARIANT& value = VARIANT())
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    c->SetPanelID(panelId);
-    c->SetPageID(pageId);
-    c->SetButtonID(buttonId);
-    if (propertyId) {
-        VARIANT v(value);
-        c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    }
-    c->SetUndoable(VARIANT_TRUE);
-    return c;
+    return MakeCommand(type, action, panelId, pageId, buttonId, 0, propertyId, value);
 }
 
-class PageExecuteTest : public ::testing::Test {
+// The manager runs these without a text transport.
+class PageExecuteTest : public PanelExecuteFixture {
 protected:
     PageExecuteTest()
     {
-        storage.manager = &manager;
-        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
-        auto c = Command(CT_Panel, CA_Create, 0);
-        EXPECT_EQ(S_OK, manager.Execute(c.get()));
-        panelId = c->PanelID();
-        IDocumentPanel* p = nullptr;
-        manager.FindPanel(panelId, &p);
-        panel = dynamic_cast<CQ7Panel*>(p);
-        pageId = AddPageEntry(*panel, "Main");
-        auto page = std::make_unique<CQ7Page>(panel);
-        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-        EXPECT_EQ(S_OK, panel->AddPage(&page, pageId));
+        OpenPanel(nullptr);
+        AddMainPage();
     }
-
-    CQ7Page* Page()
-    {
-        CQ7Page* page = nullptr;
-        panel->GetPage(pageId, &page);
-        return page;
-    }
-    HRESULT Step(std::int32_t action)
-    {
-        auto c = Command(CT_Panel, action, panelId);
-        c->SetUndoable(VARIANT_FALSE);
-        return manager.Execute(c.get());
-    }
-    HRESULT Undo() { return Step(CA_Undo); }
-    HRESULT Redo() { return Step(CA_Redo); }
-
-    ScopedTempFolder tmp;
-    CSettingsStore store{tmp.File("settings")};
-    CQ7DocManager manager{store};
-    CTestProjectStorage storage;
-    std::int32_t panelId = 0;
-    std::int32_t pageId = 0;
-    CQ7Panel* panel = nullptr;
 };
 
 }  // namespace

@@ -3,15 +3,15 @@
 // and shortened names.
 #include "model/panel/CQ7Panel.h"
 
+#include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CQ7DocManager.h"
 #include "model/Q8Command.h"
-#include "model/resources/IQ7SystemFileHost.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
-#include "tests/model/resources/ResourceTreeBuilder.h"
+#include "tests/model/resources/TreeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +52,7 @@ protected:
 
 std::unique_ptr<CQ8Command> CreateWithItem(std::int32_t propertyId, const VARIANT& value)
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(CT_Page);
-    c->SetAction(CA_Create);
-    VARIANT v(value);
-    c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    return c;
+    return MakeCommand(CT_Page, CA_Create, 0, 0, 0, 0, propertyId, value);
 }
 
 }  // namespace
@@ -246,23 +241,6 @@ TEST(PageNamesAllTaken, ShortenFailsWhenEveryCandidateIsTaken)
     EXPECT_EQ(E_FAIL, panel.ShortenName(&shortened, static_cast<std::int32_t>(limit)));
     EXPECT_EQ(name, shortened);
 }
-
-namespace {
-
-class TreeFiles : public IQ7SystemFileHost {
-public:
-    std::map<std::string, TreeNode> files;
-    HRESULT OpenAndParse(const std::string& path, std::unique_ptr<CQ7DataModelItem>* out) override
-    {
-        auto file = files.find(path);
-        if (file == files.end()) return E_FILE_NOT_FOUND;
-        *out = BuildTree(file->second);
-        return S_OK;
-    }
-    void ShowWarning(const std::string&) override {}
-};
-
-}  // namespace
 
 // A panel type with a file-name limit of 20 cuts the names made free for it.
 TEST(PageNamesLimit, PanelTypeLimitCutsTheNames)

@@ -5,7 +5,7 @@
 // action containers of a page and of a button.
 #include "model/CQ7DocManager.h"
 
-#include "TestProjectStorage.h"
+#include "PanelExecuteFixture.h"
 #include "../TestUndoModel.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTypes.h"
@@ -14,13 +14,10 @@
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
-#include "platform/settings/CSettingsStore.h"
-#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace PanelTest;
-using RavlinTestSupport::ScopedTempFolder;
 
 namespace {
 
@@ -37,51 +34,21 @@ std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std:
                                     std::int32_t pageId = 0, std::int32_t propertyId = 0,
                                     const VARIANT& value = VARIANT(), std::int32_t buttonId = 0)
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    c->SetPanelID(panelId);
-    c->SetPageID(pageId);
-    c->SetButtonID(buttonId);
-    if (propertyId) {
-        VARIANT v(value);
-        c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    }
-    c->SetUndoable(VARIANT_TRUE);
-    return c;
+    return MakeCommand(type, action, panelId, pageId, buttonId, 0, propertyId, value);
 }
 
-class PageRenameAndActionsTest : public ::testing::Test {
+class PageRenameAndActionsTest : public PanelExecuteFixture {
 protected:
     PageRenameAndActionsTest()
     {
-        storage.manager = &manager;
-        manager.SetTransport(&transport);
-        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
-        auto c = Command(CT_Panel, CA_Create, 0);
-        EXPECT_EQ(S_OK, manager.Execute(c.get()));
-        panelId = c->PanelID();
-        IDocumentPanel* p = nullptr;
-        manager.FindPanel(panelId, &p);
-        panel = dynamic_cast<CQ7Panel*>(p);
-        pageId = AddPageEntry(*panel, "Main");
-        auto page = std::make_unique<CQ7Page>(panel);
-        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-        EXPECT_EQ(S_OK, panel->AddPage(&page, pageId));
+        OpenPanel(&transport);
+        AddMainPage();
         AddPageEntry(*panel, "Other");
         AddPopupEntry(*panel, "Menu", 1);
         EXPECT_EQ(S_OK, panel->SetPowerUpPage(VARIANT::Bstr("Main")));
         EXPECT_EQ(S_OK, panel->SetIdlePage(VARIANT::Bstr("main")));
     }
 
-    CQ7Page* Page()
-    {
-        CQ7Page* page = nullptr;
-        panel->GetPage(pageId, &page);
-        return page;
-    }
     std::string EntryName()
     {
         std::string name;
@@ -100,22 +67,8 @@ protected:
         c->GetResult(stored);
         return hr;
     }
-    HRESULT Step(std::int32_t action)
-    {
-        auto c = Command(CT_Panel, action, panelId);
-        c->SetUndoable(VARIANT_FALSE);
-        return manager.Execute(c.get());
-    }
-
-    ScopedTempFolder tmp;
-    CSettingsStore store{tmp.File("settings")};
-    CQ7DocManager manager{store};
-    CTestProjectStorage storage;
     // Undo snapshots make the round trip through its tree texts.
     UndoTest::CTestTransport transport;
-    std::int32_t panelId = 0;
-    std::int32_t pageId = 0;
-    CQ7Panel* panel = nullptr;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "model/panel/CQ7Page.h"
 
 #include "../button/FakeButtonPanel.h"
+#include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTypes.h"
@@ -49,25 +50,10 @@ constexpr std::int32_t kHasScriblet = 0x1624;
 constexpr std::int32_t kHasTextEntry = 0x1625;
 constexpr std::int32_t kUpper = 0x40000000;
 
-std::int32_t Result(const CQ8Command& c)
-{
-    std::int32_t r = 0;
-    c.GetResult(&r);
-    return r;
-}
-
 std::unique_ptr<CQ8Command> PageCommand(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
                                         const VARIANT& value = VARIANT())
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    if (propertyId) {
-        VARIANT v(value);
-        c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    }
-    c->SetUndoable(VARIANT_TRUE);
-    return c;
+    return MakeCommand(type, action, 0, 0, 0, 0, propertyId, value);
 }
 
 // A page of the panel double, with a panel-type record "TestPanel".

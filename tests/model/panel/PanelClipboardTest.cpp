@@ -5,7 +5,7 @@
 #include "model/CQ7DocManager.h"
 
 #include "../TestUndoModel.h"
-#include "TestProjectStorage.h"
+#include "PanelExecuteFixture.h"
 #include "model/CQ7DMPreferences.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/Clipboard.h"
@@ -17,9 +17,7 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7Image.h"
-#include "platform/settings/CSettingsStore.h"
 #include "support/MemoryClipboard.h"
-#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,6 @@
 
 using namespace PanelTest;
 using RavlinTestSupport::MemoryClipboard;
-using RavlinTestSupport::ScopedTempFolder;
 using UndoTest::CTestTransport;
 using UndoTest::TextToTree;
 
@@ -57,7 +54,7 @@ public:
     int failFrom = 0;
 };
 
-class PanelClipboardTest : public ::testing::Test {
+class PanelClipboardTest : public PanelExecuteFixture {
 protected:
     PanelClipboardTest()
     {
@@ -65,21 +62,8 @@ protected:
         const std::string version = "1.0";
         ResetModelClipboardFormats();
         RegisterModelClipboardFormats(&folder, &version);
-        storage.manager = &manager;
-        manager.SetTransport(&transport);
-        manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
-        auto c = Command(CT_Panel, CA_Create);
-        EXPECT_EQ(S_OK, manager.Execute(c.get()));
-        panelId = c->PanelID();
-        IDocumentPanel* p = nullptr;
-        manager.FindPanel(panelId, &p);
-        panel = dynamic_cast<CQ7Panel*>(p);
-        pageId = AddPageEntry(*panel, "Main");
-        auto page = std::make_unique<CQ7Page>(panel);
-        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-        EXPECT_EQ(S_OK, panel->AddPage(&page, pageId));
+        OpenPanel(&transport);
+        AddMainPage();
     }
     ~PanelClipboardTest() override { ResetModelClipboardFormats(); }
 
@@ -87,19 +71,7 @@ protected:
                                         std::int32_t stateId = 0, std::int32_t propertyId = 0,
                                         const VARIANT& value = VARIANT())
     {
-        auto c = std::make_unique<CQ8Command>();
-        c->SetType(type);
-        c->SetAction(action);
-        c->SetPanelID(panelId);
-        c->SetPageID(pageId);
-        c->SetButtonID(buttonId);
-        c->SetStateID(stateId);
-        if (propertyId) {
-            VARIANT v(value);
-            c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-        }
-        c->SetUndoable(VARIANT_TRUE);
-        return c;
+        return MakeCommand(type, action, panelId, pageId, buttonId, stateId, propertyId, value);
     }
     // One composite command: the first id is the root, the others follow.
     std::unique_ptr<CQ8Command> Composite(std::int32_t type, std::int32_t action, const std::vector<std::int32_t>& ids,
@@ -115,32 +87,23 @@ protected:
         }
         return root;
     }
-    HRESULT Step(std::int32_t action)
+    // A paste command for the panel's page or popup-page paste.
+    std::unique_ptr<CQ8Command> PasteCommand(std::int32_t type)
     {
-        auto c = Command(CT_Panel, action);
-        c->SetPageID(0);
-        c->SetUndoable(VARIANT_FALSE);
-        return manager.Execute(c.get());
+        auto paste = Command(type, CA_Paste);
+        paste->SetPageID(0);
+        return paste;
     }
-    HRESULT Undo() { return Step(CA_Undo); }
-    HRESULT Redo() { return Step(CA_Redo); }
-    static std::int32_t Result(const CQ8Command& c)
+    // Runs the panel's paste of the clipboard's page (popup page, by the
+    // command's type) under the command.
+    HRESULT PastePage(CQ8Command& paste)
     {
-        std::int32_t r = 0;
-        c.GetResult(&r);
-        return r;
-    }
-
-    CQ7Page* Page()
-    {
-        CQ7Page* page = nullptr;
-        panel->GetPage(pageId, &page);
-        return page;
-    }
-    CQ7Button* Button(std::int32_t id)
-    {
-        CQ7Button* b = nullptr;
-        return Page() && Page()->GetButton(id, &b) == S_OK ? b : nullptr;
+        panel->SetCommand(&paste);
+        const HRESULT hr = paste.Type() == CT_PopupPage
+                               ? panel->PastePopupPage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE)
+                               : panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE);
+        panel->SetCommand(nullptr);
+        return hr;
     }
     // A button made through Execute and named; multi-state (type 1) with
     // states labelled 1..n when asked for.
@@ -162,18 +125,6 @@ protected:
             }
         }
         return id;
-    }
-    std::vector<std::int32_t> Labels(std::int32_t id)
-    {
-        std::vector<std::int32_t> labels;
-        CQ7Button* b = Button(id);
-        for (std::int32_t n = 1; b && n <= b->StateCount(); ++n) {
-            CQ7State* s = nullptr;
-            VARIANT v;
-            if (b->GetState(n, &s) == S_OK && s && s->GetProperty(kTextOffsetX, &v, 0) == S_OK)
-                labels.push_back(v.iVal());
-        }
-        return labels;
     }
     // The page's buttons as id:name, in id order.
     std::vector<std::string> PageButtons()
@@ -201,15 +152,8 @@ protected:
     // Puts text on the clipboard as another program would.
     void PlantText(std::int32_t kind, const std::string& block) { clipboard.Plant(Format(kind), block); }
 
-    ScopedTempFolder tmp;
-    CSettingsStore store{tmp.File("settings")};
-    CQ7DocManager manager{store};
     CFailingTransport transport;
-    CTestProjectStorage storage;
     MemoryClipboard clipboard;
-    std::int32_t panelId = 0;
-    std::int32_t pageId = 0;
-    CQ7Panel* panel = nullptr;
 };
 
 }  // namespace
@@ -441,11 +385,8 @@ TEST_F(PanelClipboardTest, PageCopyPasteNamesTheCopyAndKeepsItsButtons)
     // With default names on copies: Main - Copy, then Main - Copy (2).
     for (const char* expected : {"Main - Copy", "Main - Copy (2)"}) {
         SCOPED_TRACE(expected);
-        auto paste = Command(CT_Page, CA_Paste);
-        paste->SetPageID(0);
-        panel->SetCommand(paste.get());
-        ASSERT_EQ(S_OK, panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
-        panel->SetCommand(nullptr);
+        auto paste = PasteCommand(CT_Page);
+        ASSERT_EQ(S_OK, PastePage(*paste));
         CQ7Page* added = nullptr;
         paste->GetPage(&added);
         ASSERT_NE(nullptr, added);
@@ -461,8 +402,7 @@ TEST_F(PanelClipboardTest, PagePasteWithoutDefaultNamesSuggestsOne)
     manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(false));
     std::int32_t pagesBefore = 0;
     panel->GetPageCount(&pagesBefore);
-    auto paste = Command(CT_Page, CA_Paste);
-    paste->SetPageID(0);
+    auto paste = PasteCommand(CT_Page);
     panel->SetCommand(paste.get());
     EXPECT_EQ(MakeHResult(0xF0000811u), panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
     std::int32_t pagesAfter = 0;
@@ -490,11 +430,8 @@ TEST_F(PanelClipboardTest, PastedSetupPageNameLosesOneUnderscore)
 {
     Page()->CQ7DMBase::SetName(VARIANT::Bstr("__Setup"), VARIANT_FALSE);
     ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
-    auto paste = Command(CT_Page, CA_Paste);
-    paste->SetPageID(0);
-    panel->SetCommand(paste.get());
-    ASSERT_EQ(S_OK, panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
-    panel->SetCommand(nullptr);
+    auto paste = PasteCommand(CT_Page);
+    ASSERT_EQ(S_OK, PastePage(*paste));
     CQ7Page* added = nullptr;
     paste->GetPage(&added);
     ASSERT_NE(nullptr, added);
@@ -512,11 +449,8 @@ TEST_F(PanelClipboardTest, PopupPageCopyPasteRoundTrip)
     ASSERT_EQ(S_OK, panel->GetPopupPage(popupId, &source));
     ASSERT_EQ(S_OK, panel->CopyPopupPage(source, VARIANT_TRUE, VARIANT_FALSE));
     EXPECT_FALSE(clipboard.TextOf(Format(MCF_PopupPage)).empty());
-    auto paste = Command(CT_PopupPage, CA_Paste);
-    paste->SetPageID(0);
-    panel->SetCommand(paste.get());
-    ASSERT_EQ(S_OK, panel->PastePopupPage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
-    panel->SetCommand(nullptr);
+    auto paste = PasteCommand(CT_PopupPage);
+    ASSERT_EQ(S_OK, PastePage(*paste));
     CQ7PopupPage* added = nullptr;
     paste->GetPopupPage(&added);
     ASSERT_NE(nullptr, added);

@@ -4,15 +4,15 @@
 // and codes of the built-in devices.
 #include "model/panel/CQ7Panel.h"
 
+#include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CQ7DocManager.h"
 #include "model/Q8Command.h"
-#include "model/resources/IQ7SystemFileHost.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
-#include "tests/model/resources/ResourceTreeBuilder.h"
+#include "tests/model/resources/TreeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +34,6 @@ constexpr std::int32_t kBatteryCode = 0x153;
 constexpr std::int16_t kReservedMark = -1;
 constexpr std::int32_t kAudioDisabledFlag = 0x1615;
 constexpr std::int32_t kSubPageViewFlag = 0x1633;
-
-class TreeFiles : public IQ7SystemFileHost {
-public:
-    std::map<std::string, TreeNode> files;
-
-    HRESULT OpenAndParse(const std::string& path, std::unique_ptr<CQ7DataModelItem>* out) override
-    {
-        auto file = files.find(path);
-        if (file == files.end()) return E_FILE_NOT_FOUND;
-        *out = BuildTree(file->second);
-        return S_OK;
-    }
-    void ShowWarning(const std::string&) override {}
-};
 
 TreeNode Resolution(std::int32_t width, std::int32_t height, std::vector<TreeNode> more = {})
 {
@@ -71,20 +57,7 @@ TreeNode ColorEntry(const std::string& data) { return Node(kColorEntry, {Text(kC
 
 std::unique_ptr<CQ8Command> SetValue(std::int32_t panelId, std::int32_t propertyId, const VARIANT& value)
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(CT_Panel);
-    c->SetAction(CA_SetValue);
-    c->SetPanelID(panelId);
-    VARIANT v(value);
-    c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    return c;
-}
-
-std::int32_t Result(const CQ8Command& c)
-{
-    std::int32_t r = 0;
-    c.GetResult(&r);
-    return r;
+    return MakeCommand(CT_Panel, CA_SetValue, panelId, 0, 0, 0, propertyId, value);
 }
 
 // The entries a holder of page 0 has in one code map.

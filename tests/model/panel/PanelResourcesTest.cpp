@@ -4,6 +4,7 @@
 // of undo and redo.
 #include "model/CQ7DocManager.h"
 
+#include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CUserPrompt.h"
@@ -29,11 +30,7 @@ namespace {
 
 std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std::int32_t panelId)
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    c->SetPanelID(panelId);
-    return c;
+    return MakeCommand(type, action, panelId);
 }
 
 std::unique_ptr<CQ8Command> WithPath(std::unique_ptr<CQ8Command> c, std::int32_t propertyId, const std::string& path)
@@ -41,13 +38,6 @@ std::unique_ptr<CQ8Command> WithPath(std::unique_ptr<CQ8Command> c, std::int32_t
     VARIANT v = VARIANT::Bstr(path);
     c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
     return c;
-}
-
-std::int32_t Result(const CQ8Command& c)
-{
-    std::int32_t r = 0;
-    c.GetResult(&r);
-    return r;
 }
 
 class CAnsweringPrompt : public CUserPrompt {

@@ -5,6 +5,7 @@
 #include "model/panel/CQ7PopupPage.h"
 
 #include "../button/FakeButtonPanel.h"
+#include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTypes.h"
@@ -38,23 +39,10 @@ constexpr std::int32_t kPanelTypeName = 0x1609;
 constexpr std::int32_t kHasDynamicSetupPages = 0x1629;
 constexpr std::int32_t kHasSubPageView = 0x1633;
 
-std::int32_t Result(const CQ8Command& c)
-{
-    std::int32_t r = 0;
-    c.GetResult(&r);
-    return r;
-}
-
 std::unique_ptr<CQ8Command> PopupCommand(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
                                          const VARIANT& value = VARIANT(), bool undoable = true)
 {
-    auto c = std::make_unique<CQ8Command>();
-    c->SetType(type);
-    c->SetAction(action);
-    if (propertyId) {
-        VARIANT v(value);
-        c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
-    }
+    auto c = MakeCommand(type, action, 0, 0, 0, 0, propertyId, value);
     c->SetUndoable(undoable ? VARIANT_TRUE : VARIANT_FALSE);
     return c;
 }

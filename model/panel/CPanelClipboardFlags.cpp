@@ -1,0 +1,23 @@
+#include "model/panel/CPanelClipboardFlags.h"
+
+#include "model/panel/CQ7Panel.h"
+
+CPanelClipboardFlags::CPanelClipboardFlags(CQ7Panel* panel, std::int32_t writing, std::int32_t stateCopy)
+    : m_panel(panel), m_paste(false)
+{
+    if (m_panel) m_panel->SetClipboardWritingFlags(writing, stateCopy);
+}
+
+CPanelClipboardFlags::CPanelClipboardFlags(CQ7Panel* panel) : m_panel(panel), m_paste(true)
+{
+    if (m_panel) m_panel->SetClipboardPasteFlag(VARIANT_TRUE);
+}
+
+CPanelClipboardFlags::~CPanelClipboardFlags()
+{
+    if (!m_panel) return;
+    if (m_paste)
+        m_panel->SetClipboardPasteFlag(VARIANT_FALSE);
+    else
+        m_panel->SetClipboardWritingFlags(0, 0);
+}
