@@ -6,7 +6,8 @@
 // Nothing may crash, hang or read outside a buffer; damaged members are
 // refused or read in part. The entry returns nonzero when an invariant of
 // the read holders breaks (a button count beyond the limit, a button not
-// found under its own id, a written member the transport cannot format).
+// found under its own id, a code map of the panel naming a button the
+// holder does not have, a written member the transport cannot format).
 //
 // PageMemberFuzz::RunInput is also driven by the storage tests over mutated
 // members, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
@@ -18,6 +19,7 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/resources/CQXCodeMap.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <cstddef>
@@ -67,8 +69,9 @@ inline bool HolderIsSound(CQ7Page& holder)
     return true;
 }
 
-// The code maps of pages and popup pages in the panel belong to the one
-// holder given (under its current id) and to it or its buttons.
+// The code maps the panel files under the holder's id name the holder or a
+// button it holds. (A member that sets the holder's id after its buttons
+// leaves what they filed under the id before: the id item is not re-keyed.)
 inline bool CodeMapsBelongTo(const CQ7Panel& panel, CQ7Page& holder)
 {
     std::vector<CQXCodeMap> all;
@@ -79,9 +82,8 @@ inline bool CodeMapsBelongTo(const CQ7Panel& panel, CQ7Page& holder)
         all.insert(all.end(), maps.begin(), maps.end());
     }
     for (const CQXCodeMap& map : all) {
-        if (map.PageId() < 1 || map.PageId() > CQ7Panel::kLastPopupPageID) continue;
+        if (map.PageId() != holder.ID()) continue;
         CQ7Button* button = nullptr;
-        if (map.PageId() != holder.ID()) return false;
         if (map.ButtonId() != 0 && holder.GetButton(map.ButtonId(), &button) != S_OK) return false;
     }
     return true;

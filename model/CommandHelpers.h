@@ -11,7 +11,6 @@
 #include "model/QXMemento.h"
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace CommandHelpers {
@@ -54,7 +53,7 @@ inline void NamePropertySet(CQ8Command* command, const std::string& prefix, std:
 // The property id of a property set's item: the item's answer, E_INVALIDARG
 // without an item; a failure is traced.
 inline HRESULT GetSetPropertyId(const CQ8Command* command, std::int32_t* propertyId,
-                                std::source_location where = std::source_location::current())
+                                TracePlace where = TracePlace::Here())
 {
     const CQ7DataModelItem* item = command->DataItem();
     const HRESULT hr = item ? item->GetPropertyID(propertyId) : E_INVALIDARG;

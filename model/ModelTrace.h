@@ -6,36 +6,45 @@
 #include "platform/Trace.h"
 
 #include <cstdint>
-#include <source_location>
 
-inline void TraceWhere(const std::source_location& where)
+// The file and line of a call, taken at the caller as a default argument.
+struct TracePlace {
+    const char* file;
+    int line;
+    static constexpr TracePlace Here(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return TracePlace{file, line};
+    }
+};
+
+inline void TraceWhere(const TracePlace& where)
 {
-    TraceMessage("%s(%i) : ", where.file_name(), static_cast<int>(where.line()));
+    TraceMessage("%s(%i) : ", where.file, where.line);
 }
 
 // Traces the text.
-inline void TraceText(const char* text, std::source_location where = std::source_location::current())
+inline void TraceText(const char* text, TracePlace where = TracePlace::Here())
 {
     TraceWhere(where);
     TraceMessage("%s", text);
 }
 
 // A command type or action no handler takes.
-inline void TraceInvalidCommand(std::int32_t what, std::source_location where = std::source_location::current())
+inline void TraceInvalidCommand(std::int32_t what, TracePlace where = TracePlace::Here())
 {
     TraceWhere(where);
     TraceMessage("ERROR: Invalid command received ->%d<-", what);
 }
 
 // A property id the setter or the property table does not know.
-inline void TraceInvalidProperty(std::int32_t id, std::source_location where = std::source_location::current())
+inline void TraceInvalidProperty(std::int32_t id, TracePlace where = TracePlace::Here())
 {
     TraceWhere(where);
     TraceMessage("ERROR: Invalid Property ID ->%ld<-", static_cast<long>(id));
 }
 
 // A command that did not end with 0.
-inline void TraceCommandFailure(HRESULT hr, std::source_location where = std::source_location::current())
+inline void TraceCommandFailure(HRESULT hr, TracePlace where = TracePlace::Here())
 {
     TraceWhere(where);
     TraceMessage("ERROR: Command Execution failed: hResult ->%ld<-", static_cast<long>(hr));

@@ -164,7 +164,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         if (hr == S_OK) hr = FormatTree(GetTransport(), root.get(), &redo);
         if (hr != S_OK) return hr;
         command->SetText(VARIANT::Bstr(std::move(redo)));
-        const VARIANT empty;
+        const VARIANT empty{};
         return RecordUndo(&empty);
     }
 

@@ -258,7 +258,7 @@ HRESULT CQ7Page::CreateButton(CQ8Command* command)
     button->GetType(&typeValue, 0);
     button->ChangeType(typeValue);
 
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     command->SetResult(S_OK);
     return S_OK;
@@ -297,7 +297,7 @@ HRESULT CQ7Page::DestroyButton(CQ8Command* command, std::int32_t)
     const std::int32_t id = button->ID();
     command->SetButton(button);
     command->SetButtonID(id);
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     ForgetButton(id);
     std::int32_t removed = 0;

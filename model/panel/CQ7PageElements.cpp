@@ -343,7 +343,13 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
     // A button that is not added takes what it filed in the panel with it.
     const std::int32_t readId = button->ID();
     auto forgetRead = [&]() {
-        if (readId >= 1 && readId <= kMaxButtons && !Slot(readId)) ForgetButton(readId);
+        if (Slot(readId)) return;  // never the entries of another button
+        ForgetButton(readId);
+        // The string and command codes its actions filed, too.
+        if (CQ7Panel* owner = PanelObject(panel)) {
+            owner->RemoveCodeMap(m_id, readId, CQ7Panel::CodeMapStringOutput);
+            owner->RemoveCodeMap(m_id, readId, CQ7Panel::CodeMapCommandString);
+        }
     };
     if (hr != S_OK) {
         forgetRead();
@@ -460,9 +466,16 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
 
     // Takes every button of this reading off the page again.
     auto removeAdded = [&]() {
+        CQ7Panel* owner = PanelObject(services);
         for (CQ7Button* b : added) {
             std::int32_t removed = 0;
+            // What the button filed in the panel goes with it: its codes and
+            // records, and the string and command codes of its actions.
             ForgetButton(b->ID());
+            if (owner) {
+                owner->RemoveCodeMap(m_id, b->ID(), CQ7Panel::CodeMapStringOutput);
+                owner->RemoveCodeMap(m_id, b->ID(), CQ7Panel::CodeMapCommandString);
+            }
             RemoveButton(b, &removed);
         }
         added.clear();

@@ -361,7 +361,7 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
     }
 
     SetNameItem(command, kPageNameId, added->Name());
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     return Finish(command, result);
 }
@@ -393,7 +393,7 @@ HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
     if (removed) return Finish(command, result);
 
     SetNameItem(command, kPopupNameId, added->Name());
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     return Finish(command, result);
 }
@@ -478,7 +478,7 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
     if (popup && type == CT_PopupPage && command->IsUndoable() &&
         popupPage->PopupType() == CQ7Page::kPopupTypeAppWindow)
         command->SetName("App Window Remove");
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
 
     const std::string removedName = object->Name();
@@ -533,7 +533,7 @@ HRESULT CQ7Panel::CutPageObject(CQ8Command* command, bool popup, const PageComma
         command->SetPopupPageID(id);
     else
         command->SetPageID(id);
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     std::int32_t removed = 0;
     hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
@@ -589,7 +589,7 @@ HRESULT CQ7Panel::PastePageObject(CQ8Command* command, const PageCommandFlags& f
             pastedPage->SetPanel(this);
             command->SetPageID(pastedPage->ID());
         }
-        const VARIANT empty;
+        const VARIANT empty{};
         if (!command->Memento()) {
             RecordUndo(&empty);
         } else {

@@ -202,7 +202,7 @@ HRESULT CQ7PopupPage::ExecutePopupSet(CQ8Command* command)
 HRESULT CQ7PopupPage::DestroyAppParameters(CQ8Command*)
 {
     // The snapshot of the parameters is the undo record.
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     ClearAppParameters();
     return S_OK;

@@ -243,7 +243,8 @@ HRESULT CQ7PopupPage::SetGeneratedButtonCommand(std::int32_t propertyId, const V
     generated->SetUndoable(parent && parent->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
     generated->SetPanelID(panelId);
     generated->SetPopupPageID(m_id);
-    CQ8Command* saved = SetCommand(generated.get());
+    CQ8Command* saved = GetCommand();
+    SetCommand(generated.get());
     HRESULT hr = S_FALSE;
     if (propertyId == kCollapseOffsetId) {
         hr = SetCollapseOffset(value);

@@ -305,9 +305,9 @@ private:
     {
         const std::size_t at = s.find('>', Below(s.size()));
         if (at == std::string::npos) return;
-        const char fill = "xA&<"[Below(3)];  // '&' stays escaped below
-        std::string text(1000 + Below(70000), fill == '&' ? 'y' : fill);
-        s.insert(at + 1, text);
+        // Plain letters, or a byte that is no UTF-8 on its own.
+        const char fill = "xA\xE9"[Below(3)];
+        s.insert(at + 1, std::string(1000 + Below(70000), fill));
     }
 
     void DeepNesting(std::string& s)
@@ -425,6 +425,55 @@ TEST_F(PageMemberFuzzDriveTest, ButtonsReadFromDamagedMembersFileTheirCodesUnder
         EXPECT_EQ(ids, row.ids);
         EXPECT_EQ(ChannelCodes(real), row.codes);
     }
+}
+
+TEST_F(PageMemberFuzzDriveTest, RefusedButtonsTakeTheStringCodesOfTheirActionsAlong)
+{
+    const std::string press = "<ep><string item=\"0\" port=\"1\">go</string>"
+                              "<command item=\"1\" port=\"2\">on</command></ep>";
+    const std::string refused = "<sr><te>x</te></sr>";  // a state without its number
+    const struct {
+        const char* what;
+        std::string buttons;
+    } rows[] = {
+        {"refused button", "<button type=\"general\"><bi>1</bi>" + press + refused + "</button>"},
+        {"button read before a refused one",
+         "<button type=\"general\"><bi>1</bi>" + press + "</button><button type=\"general\"><bi>2</bi>" + refused +
+             "</button>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto tree = Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><page type=\"page\">" + row.buttons +
+                          "</page></root>");
+        ASSERT_NE(tree, nullptr);
+        CQ7Panel real(nullptr);
+        CQ7Page page(&real);
+        page.SetID(4);
+        page.ReadPageData(tree.get(), nullptr, 0, 0, 0, 0);
+        EXPECT_EQ(page.ButtonCount(), 0);
+        std::vector<CQXCodeMap> strings, commands;
+        real.GetStringCodeMaps(&strings);
+        real.GetCommandCodeMaps(&commands);
+        EXPECT_TRUE(strings.empty());
+        EXPECT_TRUE(commands.empty());
+    }
+}
+
+TEST_F(PageMemberFuzzDriveTest, ButtonPastedIntoAFullPageLeavesNoCodes)
+{
+    CQ7Panel real(nullptr);
+    CQ7Page page(&real);
+    page.SetID(4);
+    for (std::int32_t id = 1; id <= CQ7Page::kMaxButtons; ++id) {
+        auto b = std::make_unique<CQ7Button>(real.ButtonServices());
+        ASSERT_EQ(page.AddButton(&b, id, CQ7Page::kAddLoad), S_OK);
+    }
+    // The pasted button names an id the page has, and a channel code.
+    auto tree = Parse(MemberOf({{"7", 8}}));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(page.ReadPageData(tree.get(), nullptr, -1, -1, -1, 0), MakeHResult(0xF0000841u));
+    EXPECT_EQ(page.ButtonCount(), CQ7Page::kMaxButtons);
+    EXPECT_TRUE(ChannelCodes(real).empty());
 }
 
 TEST_F(PageMemberFuzzDriveTest, PopupMemberWithCollapseDirectionReadsOn)
