@@ -1,15 +1,12 @@
 #include "model/panel/CQ7PanelActionMaps.h"
 
 #include "model/CQ7DocManager.h"
-#include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
 
 #include <new>
 
 namespace {
 
-constexpr std::int32_t kPageName = 0x205;
-constexpr std::int32_t kButtonName = 0x307;
 // The kinds of the removal of an event's entries.
 constexpr std::int32_t kEventCommandCodes = 1;
 constexpr std::int32_t kEventStringCodes = 2;
@@ -71,36 +68,18 @@ HRESULT CQ7PanelActionMaps::RemoveEventMaps(std::int32_t kind, std::int32_t page
 HRESULT CQ7PanelActionMaps::QueueCommand(CQ8Command* command) { return m_panel.QueueCommand(command); }
 
 HRESULT CQ7PanelActionMaps::GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId,
-                                        std::int32_t pageId, std::int32_t buttonId, std::int32_t, std::int32_t,
-                                        std::int32_t)
+                                        std::int32_t pageId, std::int32_t buttonId, std::int32_t stateNumber,
+                                        std::int32_t paletteKey, std::int32_t bitmapIndex)
 {
     if (!out) return E_INVALIDARG;
-    if (panelId != m_panel.GetPanelID()) return E_FAIL;
-    const bool popup = pageId >= CQ7Panel::kFirstPopupPageID && pageId <= CQ7Panel::kLastPopupPageID;
-    if (propertyId == kPageName && buttonId == 0) {
-        std::string name;
-        const HRESULT hr = popup ? m_panel.GetPopupPageFileInfo(pageId, &name, nullptr, nullptr)
-                                 : m_panel.GetPageFileInfo(pageId, &name, nullptr, nullptr);
-        if (hr != S_OK) return S_FALSE;
-        *out = VARIANT::Bstr(name);
-        return S_OK;
-    }
-    if (propertyId == kButtonName && buttonId > 0) {
-        CQ7Button* button = nullptr;
-        if (popup) {
-            CQ7PopupPage* page = nullptr;
-            if (m_panel.GetPopupPage(pageId, &page) != S_OK || !page || page->GetButton(buttonId, &button) != S_OK)
-                return S_FALSE;
-        } else {
-            CQ7Page* page = nullptr;
-            if (m_panel.GetPage(pageId, &page) != S_OK || !page || page->GetButton(buttonId, &button) != S_OK)
-                return S_FALSE;
-        }
-        if (!button) return S_FALSE;
-        *out = VARIANT::Bstr(button->Name());
-        return S_OK;
-    }
-    return E_FAIL;
+    const CQ7DocManager* manager = m_panel.DocManager();
+    if (!manager) return E_FAIL;
+    // The generic getter tells how far the ids resolved; an action needs to
+    // know whether the object answered.
+    const HRESULT hr =
+        manager->GetProperty(propertyId, out, panelId, pageId, buttonId, stateNumber, paletteKey, bitmapIndex);
+    if (hr != S_OK) return FAILED(hr) ? hr : S_FALSE;
+    return out->vt() == VT_EMPTY ? S_FALSE : S_OK;
 }
 
 VARIANT_BOOL CQ7PanelActionMaps::GetPasteControl(CQ7DocManager::PasteControl control) const

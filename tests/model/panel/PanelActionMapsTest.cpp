@@ -3,6 +3,7 @@
 // and button names that the code maps and launch actions ask for.
 #include "model/panel/CQ7PanelActionMaps.h"
 
+#include "PanelExecuteFixture.h"
 #include "TestProjectStorage.h"
 #include "model/CommandTypes.h"
 #include "model/actions/CQ8Action.h"
@@ -75,34 +76,44 @@ TEST(PanelActionMaps, CodeMapsFollowTheActions)
     EXPECT_EQ(maps->AddPageFlipActionMap(1, "Main", 3, 0, 0, -1), E_INVALIDARG);
 }
 
-TEST(PanelActionMaps, NamesOfPagesAndButtons)
+class PanelActionMapsOnManager : public PanelExecuteFixture {};
+
+TEST_F(PanelActionMapsOnManager, NamesComeFromTheGenericGetter)
 {
-    CQ7Panel panel(nullptr);
-    auto* names = dynamic_cast<Q8DataModel::IQ8ActionDocManager*>(panel.GetActionPanel());
+    // Without a document manager there is nobody to ask.
+    CQ7Panel alone(nullptr);
+    EXPECT_EQ(alone.GetActionPanel()->GetDocManager(), nullptr);
+
+    OpenPanel(nullptr);
+    AddMainPage();
+    auto* names = panel->GetActionPanel()->GetDocManager();
     ASSERT_NE(names, nullptr);
-    const std::int32_t pageId = AddPageEntry(panel, "Main");
-    const std::int32_t popupId = AddPopupEntry(panel, "Browser", 3);
-    auto page = std::make_unique<CQ7Page>(&panel);
-    page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-    ASSERT_EQ(panel.AddPage(&page, pageId), S_OK);
-    CQ7Page* loaded = nullptr;
-    ASSERT_EQ(panel.GetPage(pageId, &loaded), S_OK);
-    auto button = std::make_unique<CQ7Button>(panel.ButtonServices());
+    const std::int32_t popupId = AddPopupEntry(*panel, "Browser", 3);
+    auto popup = std::make_unique<CQ7PopupPage>(panel);
+    popup->SetName(VARIANT::Bstr("Browser"), VARIANT_FALSE);
+    ASSERT_EQ(panel->AddPopupPage(&popup, popupId), S_OK);
+    auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
     button->SetProperty(0x307, VARIANT::Bstr("Key"));
     CQ7Button* added = nullptr;
-    ASSERT_EQ(loaded->AddButton(&button, 0, CT_Button, &added), S_OK);
+    ASSERT_EQ(Page()->AddButton(&button, 0, CT_Button, &added), S_OK);
     const std::int32_t buttonId = added->ID();
 
     VARIANT v;
-    ASSERT_EQ(names->GetProperty(0x205, &v, 0, pageId, 0, 0, -1, 0), S_OK);
+    ASSERT_EQ(names->GetProperty(0x205, &v, panelId, pageId, 0, 0, -1, 0), S_OK);
     EXPECT_EQ(v.bstrVal(), "Main");
-    ASSERT_EQ(names->GetProperty(0x205, &v, 0, popupId, 0, 0, -1, 0), S_OK);
+    ASSERT_EQ(names->GetProperty(0x205, &v, panelId, popupId, 0, 0, -1, 0), S_OK);
     EXPECT_EQ(v.bstrVal(), "Browser");
-    ASSERT_EQ(names->GetProperty(0x307, &v, 0, pageId, buttonId, 0, -1, 0), S_OK);
+    ASSERT_EQ(names->GetProperty(0x307, &v, panelId, pageId, buttonId, 0, -1, 0), S_OK);
     EXPECT_EQ(v.bstrVal(), "Key");
-    EXPECT_EQ(names->GetProperty(0x205, &v, 0, 77, 0, 0, -1, 0), S_FALSE);
-    EXPECT_EQ(names->GetProperty(0x307, &v, 0, pageId, buttonId + 1, 0, -1, 0), S_FALSE);
-    EXPECT_EQ(names->GetProperty(0x206, &v, 0, pageId, 0, 0, -1, 0), E_FAIL);
-    EXPECT_EQ(names->GetProperty(0x205, &v, 9, pageId, 0, 0, -1, 0), E_FAIL);  // another panel
-    EXPECT_EQ(names->GetPasteControl(CQ7DocManager::RetainPageFlipReferences), VARIANT_FALSE);
+    // Any property the objects answer, not only names.
+    ASSERT_EQ(names->GetProperty(0x20a, &v, panelId, pageId, 0, 0, -1, 0), S_OK);
+    EXPECT_NE(v.vt(), VT_EMPTY);
+    // Objects that do not resolve, or ids nobody answers, are failures.
+    EXPECT_NE(names->GetProperty(0x205, &v, panelId, 77, 0, 0, -1, 0), S_OK);
+    EXPECT_NE(names->GetProperty(0x307, &v, panelId, pageId, buttonId + 1, 0, -1, 0), S_OK);
+    EXPECT_NE(names->GetProperty(0x7FFF, &v, panelId, pageId, 0, 0, -1, 0), S_OK);
+    EXPECT_NE(names->GetProperty(0x205, &v, panelId + 9, pageId, 0, 0, -1, 0), S_OK);  // another panel
+    // The paste controls are the document manager's.
+    EXPECT_EQ(names->GetPasteControl(CQ7DocManager::RetainPageFlipReferences),
+              manager.GetPasteControl(CQ7DocManager::RetainPageFlipReferences));
 }
