@@ -279,6 +279,12 @@ void CQ7Page::ForgetButton(std::int32_t buttonId)
     m_buttonPanel->RemoveDynDataButtonMap(m_id, buttonId);
     m_buttonPanel->RemoveButtonDropGroupMap(m_id, buttonId);
     m_buttonPanel->RemoveButtonDropTargetMap(m_id, buttonId);
+    // The string and command entries of its event actions name actions
+    // that go with the button.
+    if (m_panel) {
+        m_panel->RemoveCodeMap(m_id, buttonId, CQ7Panel::CodeMapStringOutput);
+        m_panel->RemoveCodeMap(m_id, buttonId, CQ7Panel::CodeMapCommandString);
+    }
 }
 
 HRESULT CQ7Page::DestroyButton(CQ8Command* command, std::int32_t)

@@ -211,3 +211,44 @@ TEST_F(PageRenameAndActionsTest, EventActionCommandsReachThePageAndItsButtons)
     EXPECT_EQ(Actions(b->GetActionContainer(), 2), "0=hello:1;");
     EXPECT_EQ(Actions(pageActions, 0), "0=PLAY:50;");
 }
+
+TEST_F(PageRenameAndActionsTest, ARemovedButtonTakesItsActionCodesAlong)
+{
+    auto button = Command(CT_Button, CA_Create, panelId, pageId);
+    ASSERT_EQ(S_OK, manager.Execute(button.get()));
+    const std::int32_t id = button->ButtonID();
+    auto press = Command(CT_EventAction, CA_Create, panelId, pageId, 0x712, VARIANT(), id);
+    Add(press->DataItem(), 0x741, VARIANT::Bstr("hello"));
+    ASSERT_EQ(S_OK, manager.Execute(press.get()));
+    auto play = Command(CT_EventAction, CA_Create, panelId, pageId, 0x712, VARIANT(), id);
+    Add(play->DataItem(), 0x742, VARIANT::Bstr("PLAY"));
+    ASSERT_EQ(S_OK, manager.Execute(play.get()));
+    // A port set files the action under its port.
+    for (std::int32_t item : {0, 1}) {
+        auto port = Q8DataModel::CreateActionCommand(CA_SetValue, 0x712, panelId, pageId, id, item);
+        Add(port->DataItem(), 0x747, VARIANT::I4(7));
+        ASSERT_EQ(S_OK, manager.Execute(port.get()));
+    }
+    auto entriesOf = [&](bool command) {
+        std::vector<CQXCodeMap> entries;
+        if (command)
+            panel->GetCommandCodeMaps(&entries);
+        else
+            panel->GetStringCodeMaps(&entries);
+        std::size_t n = 0;
+        for (const CQXCodeMap& e : entries)
+            if (e.PageId() == pageId && e.ButtonId() == id) ++n;
+        return n;
+    };
+    ASSERT_EQ(entriesOf(false), 1u);
+    ASSERT_EQ(entriesOf(true), 1u);
+
+    // The entries name actions that go with the button.
+    auto destroy = Command(CT_Button, CA_Destroy, panelId, pageId, 0, VARIANT(), id);
+    ASSERT_EQ(S_OK, manager.Execute(destroy.get()));
+    EXPECT_EQ(entriesOf(false), 0u);
+    EXPECT_EQ(entriesOf(true), 0u);
+    ASSERT_EQ(S_OK, Step(CA_Undo));
+    EXPECT_EQ(entriesOf(false), 1u);
+    EXPECT_EQ(entriesOf(true), 1u);
+}
