@@ -361,6 +361,12 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
                 (targets.type != CT_Button && targets.type != CT_MultiButton))
                 continue;
             CQ7Button* button = targets.button;
+            // A button that an earlier step of a cut names as well is
+            // written and removed once: a cut one step after the other
+            // would find it gone.
+            if (cut && std::any_of(written.begin(), written.end(),
+                            [button](const WrittenObject& w) { return w.button == button; }))
+                continue;
             CQ7Page* holder = HolderOf(button);
             if (cut && !holder) {
                 result = E_FAIL;
@@ -488,10 +494,27 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
     }
     // A cut's steps name the states as numbered after the earlier steps'
     // removals; nothing is removed before all are written, so each step is
-    // resolved under the number the state has now.
+    // resolved under the number the state has now: the given number counts
+    // only the states of its button that the earlier steps left.
+    std::vector<std::int32_t> current(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::int32_t number = steps[i]->StateID();
+        if (cut && number > 0) {
+            std::vector<std::int32_t> taken;
+            for (std::size_t j = 0; j < i; ++j)
+                if (steps[j]->PageID() == steps[i]->PageID() &&
+                    steps[j]->PopupPageID() == steps[i]->PopupPageID() &&
+                    steps[j]->ButtonID() == steps[i]->ButtonID() && current[j] > 0)
+                    taken.push_back(current[j]);
+            std::sort(taken.begin(), taken.end());
+            for (std::int32_t t : taken)
+                if (t <= number) ++number;
+        }
+        current[i] = number;
+    }
     auto resolve = [&](std::size_t i, CommandTargets* targets) {
         const std::int32_t given = steps[i]->StateID();
-        if (cut) steps[i]->SetStateID(numbers->At(i).lVal());
+        if (cut) steps[i]->SetStateID(current[i]);
         const HRESULT hr = ResolveCommandTargets(steps[i], targets);
         if (cut) steps[i]->SetStateID(given);
         return hr;
@@ -513,6 +536,11 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
         for (std::size_t i = 0; i < steps.size(); ++i) {
             CommandTargets targets;
             if (resolve(i, &targets) != S_OK || !targets.state) continue;
+            // As for buttons: a cut takes a state once.
+            CQ7State* found = targets.state;
+            if (cut && std::any_of(written.begin(), written.end(),
+                            [found](const WrittenObject& w) { return w.state == found; }))
+                continue;
             if ((targets.action != CA_Cut && targets.action != CA_Copy) ||
                 (targets.type != CT_State && targets.type != CT_MultiState))
                 continue;

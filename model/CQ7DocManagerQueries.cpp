@@ -584,8 +584,8 @@ HRESULT CQ7DocManager::WriteObjectData(CQ7DataModelItem* item, std::int32_t pane
     if (hr != S_OK) return hr;
     if (buttonId <= 0) {
         if (stateNumber > 0) return holder->GetOwnState()->WriteStateData(item, 0);
-        if (popup) return popup->WritePopupPageData(item, 0, 1, 1, VARIANT_TRUE, VARIANT_FALSE);
-        return holder->WritePageData(item, 0, 1, 1, 0, VARIANT_TRUE, VARIANT_FALSE);
+        if (popup) return popup->WritePopupPageData(item, 0, 0, 0, 0, 0);
+        return holder->WritePageData(item, 0, 0, 0, 0, 0, 0);
     }
     hr = holder->GetButton(buttonId, &button);
     if (hr != S_OK) return hr;

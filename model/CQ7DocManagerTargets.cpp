@@ -142,6 +142,19 @@ HRESULT FindState(CQ7Page* page, CQ7PopupPage* popup, CQ7Button* button, std::in
     return S_FALSE;
 }
 
+// The button's state that is the given object, by its slot (the step's
+// state number is tried first); null when the button holds no such state.
+CQ7State* FindStateObject(CQ7Button* button, const CQ7State* wanted, std::int32_t hint)
+{
+    CQ7State* hinted = nullptr;
+    if (button->GetState(hint, &hinted) == S_OK && hinted == wanted) return hinted;
+    for (std::int32_t number = 1; number <= button->StateCapacity(); ++number) {
+        CQ7State* candidate = nullptr;
+        if (button->GetState(number, &candidate) == S_OK && candidate == wanted) return candidate;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HRESULT CQ7DocManager::ResolveButtonFromPrevious(CQ8Command* step, CQ8Command* previous)
@@ -278,8 +291,15 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
             out->action = action;
             out->type = type == CT_PreviousButtonState ? static_cast<std::int32_t>(CT_State) : type;
             out->panel = panel;
+            step->GetPage(&out->page);
+            step->GetPopupPage(&out->popupPage);
             step->GetButton(&out->button);
+            // External-button states are not resolved: a state pointer the
+            // step carries is not handed out unchecked.
+            step->GetPalette(&out->palette);
             out->dataItem = step->DataItem();
+            step->GetDynamicResource(&out->dynamicResource);
+            step->GetDataMapping(&out->dataMapping);
             return result;
         }
         CQ7Button* given = nullptr;
@@ -295,11 +315,14 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
                 // A button that is not found carries no state: the step
                 // must not fall back to the holder's own state.
             } else if (givenState) {
-                // Found again by its number on the button; without a button
-                // the step means the holder's own state.
-                const std::int32_t number = button ? givenState->GetNumber() : 0;
-                if (FindState(page, popup, button, number, &state) != S_OK || (button && state != givenState))
+                // Found again among the button's states (the pointer may be
+                // stale, so it is only compared, never read); without a
+                // button the step means the holder's own state.
+                if (button) {
+                    state = FindStateObject(button, givenState, step->StateID());
+                } else if (FindState(page, popup, nullptr, 0, &state) != S_OK) {
                     state = nullptr;
+                }
             } else if (step->StateID() >= 1 && type != CT_PreviousButtonState) {
                 if (FindState(page, popup, button, step->StateID(), &state) != S_OK) state = nullptr;
             } else if (!button && (type == CT_State || type == CT_BitmapEntry)) {
@@ -368,10 +391,10 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
         std::int32_t id = 0;
         previous->GetDynamicResourceID(&id);
         step->SetDynamicResourceID(id);
-        CQ7DynamicResource* resource = nullptr;
-        previous->GetDynamicResource(&resource);
-        step->SetDynamicResource(resource);
-        return resource != nullptr;
+        // The previous step's pointer is taken only once it is found live
+        // in the panel's collections, which keep no dynamic resources yet.
+        step->SetDynamicResource(nullptr);
+        return false;
     };
     auto needHolder = [&]() -> HRESULT {
         if (!page && !popup) takePageFromPrevious();

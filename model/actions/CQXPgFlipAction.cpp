@@ -102,9 +102,11 @@ HRESULT CQXPgFlipAction::WriteData(CQ7DataModelItem* parent, std::int32_t mode) 
     if (!item) return E_OUTOFMEMORY;
     for (const SFieldDefault& f : kFields) {
         VARIANT v;
-        // The action code is always written: its default (none) differs from
-        // the code a reader gives an action without one (standard page).
-        GetModeProperty(f.propertyId, &v, f.propertyId == kPropPgFlipAction ? 0 : mode);
+        // The action code is always written to files: its default (none)
+        // differs from the code a reader gives an action without one
+        // (standard page). The defaults mode still yields the default.
+        const bool always = f.propertyId == kPropPgFlipAction && mode == 2;
+        GetModeProperty(f.propertyId, &v, always ? 0 : mode);
         if (!AppendChild(item.get(), f.propertyId, std::move(v))) return E_OUTOFMEMORY;
     }
     if (parent->AddChild(item.get()) != S_OK) return E_OUTOFMEMORY;

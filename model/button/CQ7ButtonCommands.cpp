@@ -344,27 +344,34 @@ HRESULT CQ7Button::CreateState(CQ8Command* command)
     CQ7DataModelItem* item = command->DataItem();
     if (!item) return S_FALSE;
     if (command->IsUndoable()) command->SetNameIfEmpty("State Create");
+    // A full button takes no further state: no number is left for it, and
+    // making room would push the last state out.
+    if (m_stateCount >= kMaxStates) return E_INVALIDARG;
     std::int32_t source = 0;
     std::int32_t position = 0;
+    bool makeRoom = false;
     if (item->PropertyId() == 0x404) {
         if (item->Value().vt() == VT_I4) {
             const auto packed = static_cast<std::uint32_t>(item->Value().lVal());
             source = static_cast<std::int16_t>(packed >> 16);
             position = static_cast<std::int16_t>(packed & 0xFFFF);
             if (source == 0 || source > m_stateCount) source = m_stateCount;
-            if (position < 1 || position > m_stateCount) {
+            if (position < 1 || position > m_stateCount)
                 position = m_stateCount + 1;
-            } else {
-                ShiftStates(position, CA_MoveUp);
-            }
+            else
+                makeRoom = true;
         }
     } else {
         source = m_stateCount;
         position = m_stateCount + 1;
     }
-    auto state = std::make_unique<CQ7State>(m_panel);
+    // The state to copy is named by its number before room is made: the
+    // shift renumbers every state from the position on.
     CQ7State* model = nullptr;
-    if (source >= 1 && GetState(source, &model) == S_OK && model) {
+    if (source >= 1 && GetState(source, &model) != S_OK) model = nullptr;
+    if (makeRoom) ShiftStates(position, CA_MoveUp);
+    auto state = std::make_unique<CQ7State>(m_panel);
+    if (model) {
         *state = *model;
         DropCopiedBitmapReferences(*state);
     }
@@ -385,7 +392,9 @@ HRESULT CQ7Button::CreateState(CQ8Command* command)
 
 HRESULT CQ7Button::RemoveStateCommand(CQ8Command* command)
 {
-    if (!IsMultiState() && command->Type() == CT_State) return S_FALSE;
+    // A removal from the dynamic-setup state clipboard is one of the state
+    // commands too: for multi-state buttons only.
+    if (!IsMultiState()) return S_FALSE;
     CQ7State* state = nullptr;
     command->GetState(&state);
     if (!state && command->StateID() > 0) GetState(command->StateID(), &state);
@@ -408,6 +417,8 @@ HRESULT CQ7Button::RemoveStateCommand(CQ8Command* command)
 HRESULT CQ7Button::MakeRoom(std::int32_t first)
 {
     const std::int32_t n = m_stateCount;
+    // No slot is left above the last state of a full button.
+    if (n >= kMaxStates) return S_FALSE;
     GrowStateCapacity(n + 1);
     for (std::int32_t i = n; i >= first && i >= 1; --i) {
         auto& from = m_slots[static_cast<std::size_t>(i)];

@@ -493,12 +493,12 @@ HRESULT CQ7Button::PasteSingleState(const CQ7State& source, std::int16_t scale)
             return S_OK;
         }
         std::int32_t first = 0;
-        for (std::int32_t n : targets.numbers) {
+        for (std::int32_t n : targets.numbers)
             if (n >= 1 && first == 0) first = n;
-            RemoveStateNumber(n);
-        }
         if (first == 0) return S_OK;
+        // Refused before any listed state is removed.
         if (first > kMaxStates) return E_INVALIDARG;
+        for (std::int32_t n : targets.numbers) RemoveStateNumber(n);
         hr = PlaceStateCopy(first, source, 1, &placed);
         if (hr != S_OK) return hr;
         CompactStates();

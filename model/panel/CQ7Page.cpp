@@ -525,8 +525,8 @@ HRESULT CQ7Page::SetPopupType(const VARIANT& value)
     if (type == m_popupType) return S_OK;
     bool toSubPage = false;
     if (m_command) {
-        // Leaving the sub-page type is checked against the sub-page sets by
-        // the popup page, which knows them.
+        // The model keeps no sub-page sets yet, so leaving the sub-page type
+        // is not checked against them.
         toSubPage = m_popupType == kPopupTypePopup && type == kPopupTypeSubPage;
     }
     const VARIANT old = VARIANT::I2(static_cast<std::int16_t>(m_popupType));

@@ -34,13 +34,16 @@ constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
 constexpr HRESULT kPageFullPartly = MakeHResult(0xF0000814u);
 constexpr std::int32_t kTypeListView = 9;
 
-// The file of a font by its full name: the panel's font record first, then
-// the installed-font catalogue; 1 when neither knows it.
+// The file of an installed font by its full name: the panel's font record
+// of it when the panel has one, else the catalogue's; 1 for a name the
+// installed-font catalogue does not know.
 HRESULT FontFileOf(IQ7ButtonPanel* panel, const VARIANT& name, std::string* file)
 {
     if (!panel || name.vt() != VT_BSTR) return S_FALSE;
-    if (panel->FindPanelFontFile(name.bstrVal(), file) == S_OK) return S_OK;
-    return panel->FindSystemFontByName(name.bstrVal(), file);
+    std::string catalogue;
+    if (panel->FindSystemFontByName(name.bstrVal(), &catalogue) != S_OK) return S_FALSE;
+    if (panel->FindPanelFontFile(name.bstrVal(), file) != S_OK) *file = catalogue;
+    return S_OK;
 }
 
 }  // namespace

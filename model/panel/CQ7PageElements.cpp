@@ -499,6 +499,10 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
                     const std::int32_t id = child->PropertyId();
                     VARIANT value(child->Value());
                     if (value.IsEmpty()) value = VARIANT::Bstr("");
+                    // Buttons pasted into an existing page leave its id and
+                    // name alone: the panel files the page under both, and
+                    // clipboard text may carry any page item.
+                    if (!loading && (id == 0x202 || id == 0x205)) continue;
                     switch (id) {
                     case 0x202: SetID(value); break;
                     case 0x205: CQ7DMBase::SetName(value, VARIANT_FALSE); break;

@@ -618,6 +618,9 @@ public:
     HRESULT SetProtection(const VARIANT& value);
     HRESULT SetPortCount(const VARIANT& value);
     HRESULT SetChannelCount(const VARIANT& value);
+    // Set by the project reader only (0 to 32767); no command reaches them.
+    HRESULT SetAddressCount(const VARIANT& value);
+    HRESULT SetLevelCount(const VARIANT& value);
     HRESULT SetFeedbackBlinkRate(const VARIANT& value);
     HRESULT SetIdleTimeout(const VARIANT& value);
     HRESULT SetScreenRefresh(const VARIANT& value);

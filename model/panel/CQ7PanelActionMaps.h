@@ -37,9 +37,10 @@ public:
     HRESULT QueueCommand(CQ8Command* command) override;
 
     // ---- IQ8ActionDocManager ----
-    // The names actions ask for: a page's or popup page's "Name" (0x205) by
-    // its id from the page lists, and a loaded button's "Name" (0x307);
-    // E_FAIL for other properties, 1 for an id that names nothing.
+    // The document manager's generic getter for a property of the panel's
+    // page, popup page or button (actions ask for the "Name" 0x205 of pages
+    // and 0x307 of buttons). E_FAIL without document manager, the getter's
+    // failure code, and 1 when the ids name nothing or nothing answered.
     HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
                         std::int32_t buttonId, std::int32_t stateNumber, std::int32_t paletteIndex,
                         std::int32_t entryIndex) override;

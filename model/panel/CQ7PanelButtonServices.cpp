@@ -5,7 +5,11 @@
 #include "model/CQ7DocManager.h"
 #include "model/CommandTargets.h"
 #include "model/ITextTransport.h"
+#include "model/TextCompare.h"
 #include "model/Q8Command.h"
+#include "model/CCmdFixupCollection.h"
+#include "model/CQ7CmdFixup.h"
+#include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7BorderDef.h"
@@ -13,6 +17,8 @@
 #include "model/resources/CQ7PPF.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 CQ7PanelButtonServices::CQ7PanelButtonServices(CQ7Panel& panel) : m_panel(panel) {}
 
@@ -75,14 +81,72 @@ std::int32_t CQ7PanelButtonServices::GetClipboardCopyMark()
 std::int32_t CQ7PanelButtonServices::GetPageCopyMark() { return m_panel.GetWritingFlag() != 0 ? 1 : 0; }
 
 // ---- Rescaling pastes ----
-// Pastes from panels of another size carry no fix-ups here: every object
-// keeps the names and offsets it brings.
+// A paste from a panel of another size leaves a scaled-object fix-up per
+// pasted holder on the running command (the page's, popup page's or
+// button's readers make them). Border names and mask images keep what they
+// bring: the panel has no sized border families or image scaler yet.
+
+namespace {
+
+// The scaled-object fix-up the readers filed for the object's holder: kind 1
+// with the page id for a page's own state, kind 2 with the popup page id for
+// a popup page's own state, kind 3 with the button id for a button and its
+// states. Null when the command carries none.
+const CScaledDynSetupObjectFixup* FindScaleFixup(const CQ8Command& command, CQ7DMBase* object)
+{
+    std::int32_t kind = 0;
+    std::int32_t id = 0;
+    if (auto* state = dynamic_cast<CQ7State*>(object)) {
+        std::int32_t holderId = 0, buttonId = 0;
+        std::string holderName, buttonName;
+        state->GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
+        if (state->IsPageState()) {
+            kind = 1;
+            id = holderId;
+        } else if (state->IsPopupPageState()) {
+            kind = 2;
+            id = holderId;
+        } else {
+            kind = 3;
+            id = state->Button() ? state->Button()->ID() : buttonId;
+        }
+    } else if (auto* button = dynamic_cast<CQ7Button*>(object)) {
+        kind = 3;
+        id = button->ID();
+    } else {
+        return nullptr;
+    }
+    const CCmdFixupCollection& fixups = command.Fixups();
+    for (std::int32_t i = 0; i < fixups.GetCount(); ++i) {
+        CQ7CmdFixup* fixup = nullptr;
+        if (fixups.GetAt(i, &fixup) != S_OK) continue;
+        const auto* scaled = dynamic_cast<const CScaledDynSetupObjectFixup*>(fixup);
+        if (scaled && scaled->ObjectKind() == kind && scaled->ObjectId() == id) return scaled;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 HRESULT CQ7PanelButtonServices::ScaleBorderName(const std::string&, CQ7DMBase*, std::string*) { return S_FALSE; }
 
-HRESULT CQ7PanelButtonServices::ScaleTextOffset(std::int32_t, CQ7DMBase*, std::int32_t, std::int32_t*)
+HRESULT CQ7PanelButtonServices::ScaleTextOffset(std::int32_t offset, CQ7DMBase* object, std::int32_t propertyId,
+                                                std::int32_t* out)
 {
-    return S_FALSE;
+    CQ8Command* current = m_panel.GetCommand();
+    if (!current || !out || (propertyId != 0x41E && propertyId != 0x41F)) return E_INVALIDARG;
+    if (!current->IsUndoable()) return S_FALSE;
+    const CScaledDynSetupObjectFixup* fixup = FindScaleFixup(*current, object);
+    if (!fixup) return S_FALSE;
+    float factor = fixup->UniformFactor();
+    if (factor == 0) factor = propertyId == 0x41E ? fixup->XFactor() : fixup->YFactor();
+    // Nearest integer; an exact half goes down, anything above it up.
+    const double scaled = static_cast<double>(offset) * static_cast<double>(factor);
+    const double whole = std::floor(scaled);
+    const double rounded = scaled - whole > 0.5 ? whole + 1 : whole;
+    if (rounded < INT32_MIN || rounded > INT32_MAX) return S_FALSE;
+    *out = static_cast<std::int32_t>(rounded);
+    return S_OK;
 }
 
 HRESULT CQ7PanelButtonServices::ScaleMaskImageForPaste(const std::string&, CQ7State*, std::int32_t, std::int32_t,
@@ -107,19 +171,22 @@ HRESULT CQ7PanelButtonServices::RemoveFeatureCount(std::int32_t kind, std::int32
 
 // ---- Fonts ----
 
+// The uses are counted per lower-cased font file ("ARIAL.TTF" and
+// "arial.ttf" are one font); a font whose count falls to 0 stays listed.
 HRESULT CQ7PanelButtonServices::AddFontReference(const std::string& fontFile, std::int32_t count)
 {
-    if (fontFile.empty() || count <= 0) return S_FALSE;
-    m_fontReferences[fontFile] += count;
+    if (fontFile.empty()) return E_INVALIDARG;
+    if (count <= 0) return S_FALSE;
+    m_fontReferences[TextCompare::ToLower(fontFile)] += count;
     return S_OK;
 }
 
 HRESULT CQ7PanelButtonServices::RemoveFontReference(const std::string& fontFile, std::int32_t count)
 {
-    auto it = m_fontReferences.find(fontFile);
-    if (it == m_fontReferences.end() || count <= 0) return S_FALSE;
-    it->second = std::max(0, it->second - count);
-    if (it->second == 0) m_fontReferences.erase(it);
+    if (fontFile.empty()) return E_INVALIDARG;
+    auto it = m_fontReferences.find(TextCompare::ToLower(fontFile));
+    if (it == m_fontReferences.end()) return S_FALSE;
+    if (count > 0) it->second = std::max(0, it->second - count);
     return S_OK;
 }
 

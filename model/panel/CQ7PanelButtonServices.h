@@ -28,7 +28,8 @@ public:
     // button maps.
     CQ7PanelButtonMaps& ButtonMaps() { return m_maps; }
     const CQ7PanelButtonMaps& ButtonMaps() const { return m_maps; }
-    // The font references that the buttons' states file, by font file.
+    // The font references that the buttons' states file, by lower-cased font
+    // file; a font stays listed when its count falls to 0.
     const std::map<std::string, std::int32_t>& FontReferences() const { return m_fontReferences; }
     // Set while the panel deletes a page or popup page, and while whole-page
     // operations run that leave the touch-map references alone.

@@ -672,8 +672,17 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
         panel.PasteImages(scale, &images);
         panel.PasteSounds(&sounds);
     }
+    // The reader gives the page a copy of the external-button template
+    // under its id; a paste that goes no further takes it away again, so
+    // that no later page of that id inherits it.
+    const bool hadExternalMap = panel.HasExternalButtonMap(freeId);
+    auto dropExternalMap = [&](HRESULT result) {
+        if (!hadExternalMap && panel.HasExternalButtonMap(freeId) && !Steps::Exists(panel, freeId))
+            panel.RemoveExternalButtonMap(freeId);
+        return result;
+    };
     HRESULT hr = Steps::Read(panel, *page, tree, scale);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK) return dropExternalMap(hr);
 
     std::string name = page->Name();
     if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
@@ -682,7 +691,7 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     }
     CQ8Command* command = panel.GetCommand();
     hr = NamePastedPage(panel, Steps::Kind(), command, &name);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK) return dropExternalMap(hr);
     page->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
     page->SetFileName(VARIANT::Bstr(name + ".xml"));
 
@@ -693,7 +702,7 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     }
     typename Steps::Object* added = page.get();
     hr = Steps::Add(panel, &page, requested);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK) return dropExternalMap(hr);
     const std::int32_t id = added->ID();
 
     std::list<CQ7Button*> buttons;
@@ -701,6 +710,8 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     GatherPage(*added, &buttons, &states);
     panel.RemapPastedReferences(buttons, states, images, sounds);
     panel.UpdateCodeMapHolderNames(id);
+    // The page's external buttons are named after it.
+    if (panel.HasExternalButtonMap(id)) panel.SetExternalButtonMapName(id, name);
     added->SetBoundHeight(panel.Height());
     added->SetBoundWidth(panel.Width());
 
@@ -708,12 +719,12 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     if (!entry) {
         Trace("ERROR: CPageFileList Allocation failed\n");
         Steps::Remove(panel, added);
-        return E_OUTOFMEMORY;
+        return dropExternalMap(E_OUTOFMEMORY);
     }
     hr = Steps::AddEntry(panel, *added, name, &entry, id);
     if (hr != S_OK) {
         Steps::Remove(panel, added);
-        return hr;
+        return dropExternalMap(hr);
     }
     if (command) Steps::SetTarget(*command, added, id);
     if (added->TakesEvents())

@@ -10,6 +10,8 @@
 #include "model/Q8Command.h"
 #include "platform/Trace.h"
 
+#include <map>
+
 namespace {
 
 constexpr std::int32_t kJobNameId = 0x117;
@@ -17,6 +19,7 @@ constexpr std::int32_t kJobNameId = 0x117;
 constexpr std::int32_t kUserIrPort1Id = 0x158;
 constexpr std::int32_t kUserIrPort2Id = 0x159;
 constexpr std::int32_t kUserIrPortEntryId = 0x3001;
+constexpr std::int32_t kUserIrPortEntryPortId = 0x3003;
 
 using Setter = HRESULT (CQ7Panel::*)(const VARIANT&);
 
@@ -88,6 +91,32 @@ constexpr SetterRow kSetters[] = {
     {0x16a, &CQ7Panel::SetSetupPagesProject, false},
     {0x16b, &CQ7Panel::SetVoipCommandPort, false},
 };
+
+// The undo command of a user IR port entry repeats the entry item with the
+// new port in its port child; that child must carry the port the number had
+// before (0 without an entry), or the undo would set the new port again.
+void PutOldPortIntoUndoEntry(CQ8Command* command, const std::map<std::int32_t, std::int32_t>& before)
+{
+    CQXMemento* memento = command->Memento();
+    CQ8Command* undo = memento ? memento->UndoCommand() : nullptr;
+    CQ7DataModelItem* entry = undo ? undo->DataItem() : nullptr;
+    if (!entry || entry->PropertyId() != kUserIrPortEntryId || entry->ChildCount() < 2) return;
+    CQ7DataModelItem* number = entry->ChildAt(0);
+    CQ7DataModelItem* port = entry->ChildAt(1);
+    if (!number || !port || port->PropertyId() != kUserIrPortEntryPortId) return;
+    VARIANT value;
+    if (number->GetValue(&value) != S_OK) return;
+    std::int32_t n = 0;
+    if (value.vt() == VT_I2)
+        n = value.iVal();
+    else if (value.vt() == VT_I4)
+        n = static_cast<std::int16_t>(value.lVal());
+    else
+        return;
+    const auto found = before.find(n);
+    VARIANT old = VARIANT::I4(found == before.end() ? 0 : found->second);
+    port->SetValue(&old);
+}
 
 const SetterRow* FindSetter(std::int32_t id)
 {
@@ -234,7 +263,9 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
     } else if (propertyId == kUserIrPort1Id || propertyId == kUserIrPort2Id) {
         code = SetIrPortUser1(propertyId == kUserIrPort1Id ? 1 : 2, value);
     } else if (propertyId == kUserIrPortEntryId) {
+        const std::map<std::int32_t, std::int32_t> before = UserIRPorts();
         code = SetUserIRPortEntry(item);
+        if (code == S_OK) PutOldPortIntoUndoEntry(command, before);
     } else if (const SetterRow* row = FindSetter(propertyId)) {
         code = (this->*(row->setter))(value);
         returnsRefusal = row->returnsRefusal;

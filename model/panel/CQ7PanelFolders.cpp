@@ -7,6 +7,7 @@
 #include "model/panel/CQ7Panel.h"
 
 #include "model/CQ7DocManager.h"
+#include "model/panel/CQ7PanelButtonServices.h"
 #include "platform/Trace.h"
 #include "platform/workdir/CWorkFolder.h"
 
@@ -208,8 +209,19 @@ void CQ7Panel::ReleaseContents()
     m_popupList = {};
     // The channel, address, level, string-output and command-string maps.
     ReleaseCodeMaps();
+    // The external-button maps, each with its buttons, then the list.
+    if (m_externalButtonMaps) {
+        const auto maps = static_cast<std::int32_t>(m_externalButtonMaps->size());
+        for (std::int32_t i = 0; i < maps; ++i) {
+            NotifyProgress(i, maps, 64, 100, "Releasing External Buttons...");
+            m_externalButtonMaps->pop_front();
+        }
+        m_externalButtonMaps.reset();
+    }
     // Popup groups.
     ReleasePopupGroups();
+    // The sub-page-view, dynamic-data and drop-target button maps.
+    if (m_buttonServices) m_buttonServices->ButtonMaps().Clear();
     // The undo records, newest first.
     if (m_undoHistory) {
         const std::int32_t records = m_undoHistory->GetRecordCount();

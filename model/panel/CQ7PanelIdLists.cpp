@@ -89,6 +89,18 @@ std::int32_t CQ7Panel::LowestFreeSlot(const IdTable<CPageFileList>& list)
 
 namespace {
 
+// The automatic id of a collection: the list decides, as it knows the
+// pages that are not loaded, but a page loaded without a list entry holds
+// its slot too and is never replaced.
+template <typename List, typename Table>
+std::int32_t LowestSlotFreeInBoth(const List& list, const Table& table)
+{
+    std::int32_t slot = 1;
+    auto taken = [](const auto& t, std::int32_t s) { return s <= t.capacity && t.slots[s]; };
+    while (taken(list, slot) || taken(table, slot)) ++slot;
+    return slot;
+}
+
 // What the page and popup collections share: the assignment of an id.
 template <typename Table, typename Object, typename Grower, typename FirstFree>
 HRESULT AssignCollectionID(Table& table, Object* object, std::int32_t requestedId, bool popup, Grower grow,
@@ -133,11 +145,7 @@ HRESULT CQ7Panel::AssignPageID(CQ7Page* page, std::int32_t requestedId)
     if (!page) return E_INVALIDARG;
     return AssignCollectionID(
         m_pages, page, requestedId, false, [this](std::int32_t s) { return GrowPageCollection(s); },
-        [this] {
-            std::int32_t id = 0;
-            GetFirstFreePageFileID(&id);
-            return id;
-        });
+        [this] { return LowestSlotFreeInBoth(m_pageList, m_pages); });
 }
 
 HRESULT CQ7Panel::AssignPopupPageID(CQ7PopupPage* popupPage, std::int32_t requestedId)
@@ -145,11 +153,7 @@ HRESULT CQ7Panel::AssignPopupPageID(CQ7PopupPage* popupPage, std::int32_t reques
     if (!popupPage) return E_INVALIDARG;
     return AssignCollectionID(
         m_popups, popupPage, requestedId, true, [this](std::int32_t s) { return GrowPopupPageCollection(s); },
-        [this] {
-            std::int32_t id = 0;
-            GetFirstFreePopupPageFileID(&id);
-            return id - kPopupSlotOffset;
-        });
+        [this] { return LowestSlotFreeInBoth(m_popupList, m_popups); });
 }
 
 HRESULT CQ7Panel::AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requestedId)

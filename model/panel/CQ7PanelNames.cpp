@@ -56,11 +56,12 @@ std::string SuffixText(std::int16_t suffixKind, long n)
     return text;
 }
 
-// The given name followed by the suffix, within the limit: the name makes
-// room for the suffix, so that every n gives a different candidate. A limit
-// too small for the suffix leaves the number alone.
+// The given name followed by the suffix, within the limit: a name too long
+// for both makes room for the suffix, so that every n gives a different
+// candidate. A limit too small for the suffix leaves the number alone.
 std::string SuffixedName(const std::string& given, const std::string& suffix, long n, std::size_t limit)
 {
+    if (given.size() + suffix.size() <= limit) return given + suffix;
     if (suffix.size() < limit) return CutName(given, limit - suffix.size()) + suffix;
     return std::to_string(n).substr(0, limit);
 }

@@ -6,6 +6,7 @@
 #include "model/CQ7DocManager.h"
 #include "model/TextCompare.h"
 #include "model/resources/CQ7PPF.h"
+#include "model/resources/QXDMUtil.h"
 
 #include <array>
 
@@ -14,27 +15,9 @@ namespace {
 constexpr HRESULT kNameUsedByPage = MakeHResult(0xF000080Bu);
 constexpr HRESULT kNameUsedByPopupPage = MakeHResult(0xF000080Cu);
 constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
-constexpr HRESULT kLeadingBlank = MakeHResult(0xF0000815u);
-constexpr HRESULT kLeadingDoubleUnderscore = MakeHResult(0xF0000823u);
-constexpr HRESULT kReservedDeviceName = MakeHResult(0xF0000831u);
 constexpr HRESULT kNameTooLong = MakeHResult(0xF000086Au);
 constexpr std::size_t kMaxJobNameLength = 59;
 constexpr std::size_t kMaxPasswordLength = 20;
-
-// The checks every file-like name passes: no leading blank, no leading "__",
-// no reserved device name.
-HRESULT CheckResourceName(const std::string& name)
-{
-    if (!name.empty() && name[0] == ' ') return kLeadingBlank;
-    if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return kLeadingDoubleUnderscore;
-    const std::string lower = TextCompare::ToLower(name);
-    for (const char* reserved : {"aux", "nul", "con", "prn"})
-        if (lower == reserved) return kReservedDeviceName;
-    if (lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) &&
-        lower[3] >= '1' && lower[3] <= '9')
-        return kReservedDeviceName;
-    return S_OK;
-}
 
 }  // namespace
 
@@ -179,7 +162,8 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
 HRESULT CQ7Panel::SetJobName(const VARIANT& value)
 {
     const std::string& name = value.bstrVal();
-    HRESULT hr = CheckResourceName(name);
+    // No leading blank, no leading "__", no reserved device name.
+    HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, VARIANT_FALSE);
     if (hr != S_OK) return hr;
     if (name.empty()) return S_FALSE;
     if (name.size() > kMaxJobNameLength) return kNameTooLong;
@@ -194,6 +178,16 @@ HRESULT CQ7Panel::SetPortCount(const VARIANT& value) { return SetIntegerField(m_
 HRESULT CQ7Panel::SetChannelCount(const VARIANT& value)
 {
     return SetIntegerField(m_channelCount, value, VT_I4, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetAddressCount(const VARIANT& value)
+{
+    return SetIntegerField(m_addressCount, value, VT_I4, 0, 32767);
+}
+
+HRESULT CQ7Panel::SetLevelCount(const VARIANT& value)
+{
+    return SetIntegerField(m_levelCount, value, VT_I4, 0, 32767);
 }
 
 HRESULT CQ7Panel::SetFeedbackBlinkRate(const VARIANT& value)

@@ -101,7 +101,6 @@ HRESULT CQ7PopupPage::ExecuteCommand(CQ8Command* command)
             NameIfUndoable(command, "Scaled Btn Remove");
             hr = DestroyButton(command, type);
         } else if (action == CA_Paste) {
-            if (m_popupType == kPopupTypeAppWindow) return S_FALSE;
             const bool ordinary = ClipboardSettingsOf(m_panel).ordinaryTarget;
             NameIfUndoable(command, ordinary ? "Scaled Btn Paste" : "Button Paste");
             hr = Finish(command, PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,

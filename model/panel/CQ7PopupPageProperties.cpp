@@ -299,9 +299,10 @@ HRESULT CQ7PopupPage::Rename(const VARIANT& value)
     if (hr != S_OK) return hr;
 
     // Free among the pages, the popup pages and the job name, letter case
-    // ignored; a change of letter case alone clashes only with itself.
+    // ignored (the job name too); a change of letter case alone clashes only
+    // with itself.
     if (m_panel) {
-        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name) != S_OK)
+        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name, -1) != S_OK)
             return kPopupNameInUse;
         std::string panelName;
         m_panel->GetObjectName(&panelName);

@@ -778,6 +778,27 @@ TEST_F(GetPropertyTest, WriteObjectData)
     }
     EXPECT_EQ(m_dm->WriteObjectData(nullptr, m_panelId, 1, 0, 0), E_INVALIDARG);
 
+    // A page or popup page is written as its own values: no buttons, no own
+    // state, and for a page no size (a popup page's size is its own).
+    for (std::int32_t holderId : {1, 502}) {
+        SCOPED_TRACE(holderId);
+        CQ7DataModelItem root(0x101);
+        ASSERT_EQ(m_dm->WriteObjectData(&root, m_panelId, holderId, 0, 0), S_OK);
+        const CQ7DataModelItem* holder = nullptr;
+        for (std::int32_t i = 0; i < root.ChildCount(); ++i)
+            if (root.ChildAt(i)->PropertyId() == 0x201) holder = root.ChildAt(i);
+        ASSERT_NE(holder, nullptr);
+        for (std::int32_t i = 0; i < holder->ChildCount(); ++i) {
+            const std::int32_t id = holder->ChildAt(i)->PropertyId();
+            EXPECT_NE(id, 0x301);
+            EXPECT_NE(id, 0x401);
+            if (holderId == 1) {
+                EXPECT_NE(id, 0x20a);
+                EXPECT_NE(id, 0x20b);
+            }
+        }
+    }
+
     // Types 4, 6, 7 and 8 have only state 1.
     CQ7Page* page = nullptr;
     ASSERT_EQ(m_panel->GetPage(1, &page), S_OK);

@@ -198,4 +198,47 @@ TEST_F(PopupMemberRoundTripTest, AMultiButtonPasteCommandKeepsTheButtonsBeforeAF
     EXPECT_NE(nullptr, first);
 }
 
+TEST_F(PopupMemberRoundTripTest, AScaledButtonPasteReachesAnApplicationWindow)
+{
+    // Only the plain button paste stays out of an application window.
+    panel.panelTypes.back().SetProperty(0x1629, VARIANT::Bool(true));  // dynamic setup pages
+    auto popup = MakePopup();
+    popup->SetTransport(&controller);
+    ASSERT_EQ(popup->SetPopupType(VARIANT::I2(3)), S_OK);
+    ASSERT_EQ(popup->SetWidth(VARIANT::I2(300)), S_OK);
+    ASSERT_EQ(popup->SetHeight(VARIANT::I2(200)), S_OK);
+
+    CQ7DataModelItem root(0x101);
+    VARIANT none;
+    auto* page = new CQ7DataModelItem(0x201, &none);
+    ASSERT_EQ(root.AddChild(page), S_OK);
+    VARIANT multi = VARIANT::Bstr("Multi-Button");
+    ASSERT_EQ(page->AddChild(new CQ7DataModelItem(0x203, &multi)), S_OK);
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new CQ7DataModelItem(0x301, &none);
+        ASSERT_EQ(page->AddChild(button), S_OK);
+        VARIANT t = VARIANT::I2(0);
+        ASSERT_EQ(button->AddChild(new CQ7DataModelItem(0x304, &t)), S_OK);
+    }
+    // The source screen is the target's: nothing changes size.
+    VARIANT type = VARIANT::Bstr(panel.panelType);
+    VARIANT width = VARIANT::I2(panel.screenWidth);
+    VARIANT height = VARIANT::I2(panel.screenHeight);
+    ASSERT_EQ(root.AddChild(new CQ7DataModelItem(0x113, &type)), S_OK);
+    ASSERT_EQ(root.AddChild(new CQ7DataModelItem(0x131, &width)), S_OK);
+    ASSERT_EQ(root.AddChild(new CQ7DataModelItem(0x132, &height)), S_OK);
+
+    CQ8Command paste;
+    paste.SetType(CT_MultiButton);
+    paste.SetAction(CA_Paste);
+    paste.SetUndoable(VARIANT_FALSE);
+    paste.SetText(VARIANT::Bstr(Text(&root)));
+    paste.SetPopupPage(popup.get());
+    ASSERT_EQ(popup->ExecuteCommand(&paste), S_OK);
+    std::int32_t result = -1;
+    paste.GetResult(&result);
+    EXPECT_EQ(S_OK, result);
+    EXPECT_EQ(2, popup->ButtonCount());
+}
+
 }  // namespace

@@ -216,6 +216,16 @@ TEST(EventAction, WrittenItems)
                         "743=''(746=i4:-1,748=i2:0,749=i2:3,74b=i2:20)"});
     }
     {
+        // The defaults mode gives every detail its default, the action code
+        // (none) included; text and item id are the action's own.
+        auto a = Make(5);
+        a->SetProperty(0x743, VARIANT::Bstr("Menu"));
+        a->SetProperty(0x748, VARIANT::I2(3));
+        a->SetProperty(0x74B, VARIANT::I2(40));
+        rows.push_back({"page flip, defaults mode", std::move(a), 1,
+                        "743='Menu'(746=i4:-1,748=i2:0,749=i2:0,74a=i2:0,74b=i2:15,74c=i2:0)"});
+    }
+    {
         auto a = Make(3);
         a->SetProperty(0x745, VARIANT::Bstr("Browser"));
         a->SetProperty(0x74D, VARIANT::I2(1));

@@ -1,5 +1,7 @@
 #include "ButtonTestSupport.h"
 
+#include "../TestUndoModel.h"
+#include "../panel/PanelExecuteFixture.h"
 #include "model/resources/CQ7BorderStyle.h"
 
 namespace {
@@ -291,6 +293,26 @@ TEST_F(ButtonCommands, BarGraphMirrorsStateOne)
     ExpectUndoRedo(both.get(), *button, beforeBoth);
 }
 
+// A text area's two states share their text: a change of either by an
+// undoable command reaches the other, and one undo reverts both.
+TEST_F(ButtonCommands, TextAreaMirrorsTextBetweenItsStates)
+{
+    ASSERT_EQ(button->ChangeType(VARIANT::I2(5)), S_OK);
+    const std::string before = WrittenButton(*button);
+    auto second = StateCommand(CA_SetValue, 0x41c, VARIANT::Bstr("Shared"), 2);
+    ASSERT_EQ(button->ExecuteCommand(second.get()), S_OK);
+    VARIANT v;
+    State(*button, 1)->GetText(&v, 0);
+    EXPECT_EQ(v, VARIANT::Bstr("Shared"));
+    ExpectUndoRedo(second.get(), *button, before);
+    // A replayed change stays with its state.
+    auto replay = StateCommand(CA_SetValue, 0x41c, VARIANT::Bstr("Own"), 1);
+    replay->SetUndoable(VARIANT_FALSE);
+    ASSERT_EQ(button->ExecuteCommand(replay.get()), S_OK);
+    State(*button, 2)->GetText(&v, 0);
+    EXPECT_EQ(v, VARIANT::Bstr("Shared"));
+}
+
 TEST_F(ButtonCommands, StateTextNamesTheButton)
 {
     const std::string before = WrittenButton(*button);
@@ -315,6 +337,43 @@ TEST_F(ButtonCommands, EventActionsReachTheContainer)
     std::int32_t result = 0;
     events->GetResult(&result);
     EXPECT_EQ(result, static_cast<std::int32_t>(E_INVALIDARG));
+}
+
+// The state to copy is named by its number before room is made for the new
+// one.
+TEST_F(ButtonCommands, CreateCopiesTheNamedStateBeforeMakingRoom)
+{
+    struct Row {
+        const char* what;
+        std::int32_t packed;
+        std::vector<std::int32_t> expected;
+    };
+    const std::vector<Row> rows = {
+        {"the last state copied into 4", (0 << 16) | 4, {1, 2, 3, 4, 4}},
+        {"state 4 copied into 2", (4 << 16) | 2, {1, 4, 2, 3, 4}},
+        {"state 2 copied into 3", (2 << 16) | 3, {1, 2, 2, 3, 4}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        page.buttons.clear();
+        owned.clear();
+        CQ7Button* multi = MultiState(4);
+        auto create = StateCommand(CA_Create, 0x404, VARIANT::I4(r.packed), 0, multi);
+        ASSERT_EQ(multi->ExecuteCommand(create.get()), S_OK);
+        ASSERT_EQ(multi->StateCount(), 5);
+        for (std::int32_t n = 1; n <= 5; ++n)
+            EXPECT_EQ(Justify(*multi, n), r.expected[static_cast<std::size_t>(n - 1)]) << n;
+    }
+}
+
+// A removal from the dynamic-setup state clipboard is for multi-state
+// buttons only, as every state removal.
+TEST_F(ButtonCommands, DynSetupRemoveIsForMultiState)
+{
+    auto remove = StateCommand(CA_Destroy, 0x401, VARIANT(), 2);
+    remove->SetType(CT_MultiState);
+    EXPECT_EQ(button->ExecuteCommand(remove.get()), S_FALSE);
+    EXPECT_EQ(button->StateCount(), 2);
 }
 
 }  // namespace
@@ -344,6 +403,84 @@ TEST_F(PropertyPainting, OneUndoRevertsAPainting)
     EXPECT_EQ(WrittenButton(*button), before);
     Replay(*button, owned->Memento()->RedoCommand(), false);
     EXPECT_EQ(WrittenButton(*button), after);
+}
+
+}  // namespace
+
+namespace {
+
+// The tree text of the test transport, parsed back as well, so that the undo
+// snapshots of removed states make the round trip.
+class RoundTripTransport : public UndoTest::CTestTransport {
+public:
+    HRESULT ParseText(const VARIANT* text, std::unique_ptr<CQ7DataModelItem>* tree, std::int32_t) override
+    {
+        if (!text || !tree || text->vt() != VT_BSTR) return E_INVALIDARG;
+        *tree = UndoTest::TextToTree(text->bstrVal());
+        return *tree ? S_OK : E_FAIL;
+    }
+};
+
+// Button commands run through the document manager with undo on, on a real
+// panel and page.
+class ButtonCommandsEndToEnd : public PanelTest::PanelExecuteFixture {
+protected:
+    ButtonCommandsEndToEnd()
+    {
+        OpenPanel(&transport);
+        AddMainPage();
+    }
+    std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
+                                        const VARIANT& value = VARIANT(), std::int32_t buttonId = 0,
+                                        std::int32_t stateId = 0)
+    {
+        return PanelTest::MakeCommand(type, action, panelId, pageId, buttonId, stateId, propertyId, value);
+    }
+    // A multi-state button made through commands; state n carries the label
+    // n (its text X offset).
+    std::int32_t MakeMultiState(std::int32_t states)
+    {
+        auto create = Command(CT_Button, CA_Create);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        const std::int32_t id = create->ButtonID();
+        auto type = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(1), id);
+        EXPECT_EQ(S_OK, manager.Execute(type.get()));
+        for (std::int32_t n = 3; n <= states; ++n) {
+            auto more = Command(CT_State, CA_Create, 0x401, VARIANT(), id);
+            EXPECT_EQ(S_OK, manager.Execute(more.get()));
+        }
+        for (std::int32_t n = 1; n <= states; ++n) {
+            auto set = Command(CT_State, CA_SetValue, 0x41e, VARIANT::I2(static_cast<std::int16_t>(n)), id, n);
+            EXPECT_EQ(S_OK, manager.Execute(set.get()));
+        }
+        return id;
+    }
+    std::string ButtonTree(std::int32_t id)
+    {
+        CQ7Button* b = Button(id);
+        if (!b) return "<none>";
+        CQ7DataModelItem item(0x301);
+        EXPECT_EQ(S_OK, b->WriteButtonData(&item, 2, 1, -1, 0, 0));
+        return UndoTest::TreeToText(item);
+    }
+    RoundTripTransport transport;
+};
+
+// The states a type change drops come back with the type in one undo step.
+TEST_F(ButtonCommandsEndToEnd, TypeChangeToGeneralUndoneInOneStep)
+{
+    const std::int32_t id = MakeMultiState(5);
+    ASSERT_EQ(Labels(id), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    const std::string before = ButtonTree(id);
+    auto type = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(0), id);
+    ASSERT_EQ(S_OK, manager.Execute(type.get()));
+    EXPECT_EQ(Labels(id), (std::vector<std::int32_t>{1, 2}));
+    const std::string after = ButtonTree(id);
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(Labels(id), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(before, ButtonTree(id));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(after, ButtonTree(id));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "model/ITextTransport.h"
 #include "model/ModelClipboardFormats.h"
+#include "model/resources/CQ7PPF.h"
 #include "support/MemoryClipboard.h"
 
 #include <string>
@@ -371,6 +372,21 @@ TEST_F(MultiState, PastesFromTheClipboard)
         ASSERT_EQ(multi->ExecuteCommand(dyn.get()), S_OK);
         EXPECT_EQ(Labels(*multi), (std::vector<std::int32_t>{1, 90, 3, 91, 92}));
         EXPECT_EQ(dyn->Name(), "Scaled State Paste");
+
+        // Between dynamic-setup panels of a setup-pages project nothing is
+        // rescaled.
+        CQ7PPF record;
+        record.SetProperty(0x1609, VARIANT::Bstr(panel.panelType));
+        record.SetProperty(0x1629, VARIANT::Bool(true));
+        panel.panelTypes = {record};
+        panel.setupPagesProject = true;
+        clipboard.Plant(static_cast<std::uint32_t>(GetModelClipboardFormat(MCF_DynSetupState)),
+                        ClipboardText(0, {93}));
+        auto same = Paste(CA_Paste, VARIANT::I4(1), "", *multi);
+        same->SetType(CT_MultiState);
+        ASSERT_EQ(multi->ExecuteCommand(same.get()), S_OK);
+        EXPECT_EQ(Labels(*multi), (std::vector<std::int32_t>{93, 90, 3, 91, 92}));
+        EXPECT_EQ(same->Name(), "State Paste");
     }
 }
 
@@ -387,4 +403,108 @@ TEST_F(MultiState, ReplacesAStateOfAGeneralButton)
     EXPECT_EQ(label, VARIANT::I2(90));
     EXPECT_EQ(button->StateCount(), 2);
     ExpectUndoRedo(c.get(), *button, before);
+}
+
+// The resource references follow the pasted and replaced states, and undo
+// gives back the references from before.
+TEST_F(MultiState, PastedStatesCarryTheirReferences)
+{
+    panel.images = {"m.png", "b.png"};
+    panel.sounds = {"s.wav"};
+    struct Row {
+        const char* what;
+        std::int32_t action;
+        VARIANT target;
+        std::int16_t sourceType;
+        std::int32_t sources;
+    };
+    const std::vector<Row> rows = {
+        {"paste onto 2", CA_Paste, VARIANT::I4(2), 0, 1},
+        {"insert at 2", CA_Insert, VARIANT::I4(2), 0, 1},
+        {"replace 2", CA_Replace, VARIANT::I4(2), 0, 1},
+        {"replace 1 and 3", CA_Replace, Numbers({1, 3}), 0, 1},
+        {"group paste onto 2", CA_Paste, VARIANT::I4(2), 1, 2},
+        {"group insert at 1", CA_Insert, VARIANT::I4(1), 1, 2},
+        {"group replace 2, 3", CA_Replace, Numbers({2, 3}), 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        page.buttons.clear();
+        owned.clear();
+        panel.imageRefs.clear();
+        panel.soundRefs.clear();
+        CQ7Button* multi = Multi(3);
+        ASSERT_EQ(State(*multi, 3)->SetMaskImage(VARIANT::Bstr("m.png"), 0, 0), S_OK);
+        State(*multi, 3)->UpdateMaskImageReference("");
+        const auto refsBefore = panel.imageRefs;
+        const auto soundsBefore = panel.soundRefs;
+        const std::string before = WrittenButton(*multi);
+        // The copied states show a bitmap and play a sound.
+        auto root = std::make_unique<CQ7DataModelItem>(0x101);
+        CQ7DataModelItem* pageItem = Child(root.get(), 0x201);
+        Child(pageItem, 0x203, VARIANT::Bstr("page"));
+        CQ7DataModelItem* b = Child(pageItem, 0x301);
+        Child(b, 0x304, VARIANT::I2(row.sourceType));
+        for (std::int32_t k = 1; k <= row.sources; ++k) {
+            CQ7DataModelItem* s = Child(b, 0x401);
+            Child(s, 0x404, VARIANT::I4(k));
+            Child(s, 0x41e, VARIANT::I2(static_cast<std::int16_t>(90 + k)));
+            Child(s, 0x425, VARIANT::Bstr("s.wav"));
+            CQ7DataModelItem* entry = Child(s, 0x419);
+            Child(entry, 0x501, VARIANT::Bstr("b.png"));
+        }
+        panel.parsedTexts["refs"] = std::move(root);
+        auto c = Paste(row.action, row.target, "refs", *multi);
+        ASSERT_EQ(multi->ExecuteCommand(c.get()), S_OK);
+        // Every state that shows the bitmap holds one reference under its number.
+        std::int32_t withBitmap = 0;
+        for (std::int32_t n = 1; n <= multi->StateCount(); ++n) {
+            CQ7State* s = State(*multi, n);
+            ASSERT_NE(s, nullptr);
+            const bool shows = s->BitmapEntryCount() == 1;
+            withBitmap += shows ? 1 : 0;
+            EXPECT_EQ(panel.ImageRefs("b.png", kImageRefBitmapEntry, 4, 20, n), shows ? 1 : 0) << n;
+            std::string sound;
+            s->GetSoundName(&sound);
+            EXPECT_EQ(panel.SoundRefs("s.wav", 4, 20, n), sound.empty() ? 0 : 1) << n;
+            std::string mask;
+            s->GetMaskImageName(&mask);
+            EXPECT_EQ(panel.ImageRefs("m.png", kImageRefMaskImage, 4, 20, n), mask.empty() ? 0 : 1) << n;
+        }
+        EXPECT_GT(withBitmap, 0);
+        ASSERT_NE(c->Memento(), nullptr);
+        Replay(*multi, c->Memento()->UndoCommand(), true);
+        EXPECT_EQ(WrittenButton(*multi), before);
+        EXPECT_EQ(panel.imageRefs, refsBefore);
+        EXPECT_EQ(panel.soundRefs, soundsBefore);
+    }
+}
+
+// Room for a state is never made in a full button: neither a create at a
+// position nor a bare make-room step loses the last state.
+TEST_F(MultiState, FullButtonsMakeNoRoom)
+{
+    CQ7Button* multi = Multi(256);
+    const std::string before = WrittenButton(*multi);
+    auto create = StateCommand(CA_Create, 0x404, VARIANT::I4((1 << 16) | 5), 0, multi);
+    EXPECT_NE(multi->ExecuteCommand(create.get()), S_OK);
+    EXPECT_EQ(multi->StateCount(), 256);
+    EXPECT_EQ(WrittenButton(*multi), before);
+    auto room = StateCommand(CA_MoveUp, 0x404, VARIANT::I4(5), 0, multi);
+    room->SetUndoable(VARIANT_FALSE);
+    multi->ExecuteCommand(room.get());
+    EXPECT_EQ(multi->StateCount(), 256);
+    EXPECT_EQ(WrittenButton(*multi), before);
+}
+
+// A paste onto a list whose first number no button can hold is refused
+// before any listed state is removed.
+TEST_F(MultiState, PasteOntoAnImpossibleListChangesNothing)
+{
+    CQ7Button* multi = Multi(5);
+    const std::string before = WrittenButton(*multi);
+    auto c = Paste(CA_Paste, Numbers({300, 2}), ClipboardText(0, {90}), *multi);
+    EXPECT_NE(multi->ExecuteCommand(c.get()), S_OK);
+    EXPECT_EQ(Labels(*multi), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(WrittenButton(*multi), before);
 }

@@ -7,6 +7,7 @@
 
 #include "../TestUndoModel.h"
 #include "PanelExecuteFixture.h"
+#include "model/CQ7CmdFixup.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/CommandTargets.h"
 #include "model/CommandTypes.h"
@@ -664,4 +665,121 @@ TEST_F(ButtonServicesExecuteTest, StateCountRunsItsCreatesAndDestroysAsOneUndoSt
         ASSERT_EQ(S_OK, Redo());
         EXPECT_EQ(after, ButtonTree(id));
     }
+}
+
+TEST_F(ButtonServicesExecuteTest, AStateDestroyedEarlierIsNotTakenFromAStalePointer)
+{
+    const std::int32_t id = MakeButton(true);
+    CQ7State* second = nullptr;
+    ASSERT_EQ(S_OK, Button(id)->GetState(2, &second));
+    auto destroy = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 2);
+    ASSERT_EQ(S_OK, manager.Execute(destroy.get()));
+    ASSERT_EQ(0, Result(*destroy));
+    CQ7State* gone = nullptr;
+    ASSERT_NE(S_OK, Button(id)->GetState(2, &gone));
+
+    // A step still carrying the destroyed state (only compared, never read).
+    auto stale = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 2);
+    stale->SetState(second);
+    CommandTargets targets;
+    EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(stale.get(), &targets));
+    EXPECT_EQ(nullptr, targets.state);
+
+    // A live state carried with a wrong number is found by its slot and the
+    // step takes its number.
+    CQ7State* first = nullptr;
+    ASSERT_EQ(S_OK, Button(id)->GetState(1, &first));
+    auto renumbered = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 5);
+    renumbered->SetState(first);
+    EXPECT_EQ(S_OK, manager.ResolveCommandTargets(renumbered.get(), &targets));
+    EXPECT_EQ(first, targets.state);
+    EXPECT_EQ(1, renumbered->StateID());
+}
+
+TEST_F(ButtonServicesExecuteTest, TextOffsetsFollowTheScaleFixupOfTheirHolder)
+{
+    const std::int32_t id = MakeButton(false);
+    const std::int32_t other = MakeButton(false);
+    CQ7State* state = nullptr;
+    ASSERT_EQ(S_OK, Button(id)->GetState(1, &state));
+    CQ7State* otherState = nullptr;
+    ASSERT_EQ(S_OK, Button(other)->GetState(1, &otherState));
+    IQ7ButtonPanel* services = panel->ButtonServices();
+    std::int32_t out = -99;
+
+    // No running command.
+    EXPECT_EQ(E_INVALIDARG, services->ScaleTextOffset(10, state, kTextOffsetX, &out));
+
+    CQ8Command paste;
+    paste.SetUndoable(VARIANT_TRUE);
+    panel->SetCommand(&paste);
+    EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kTextOffsetX, &out));  // no fix-up yet
+    // The button's readers filed 800x600 -> 1024x768 (same aspect: uniform 0),
+    // the page's own state 1.5 uniformly.
+    paste.Fixups().Add(new CScaledDynSetupObjectFixup(3, id, 1.28f, 1.5f, 0.0f));
+    paste.Fixups().Add(new CScaledDynSetupObjectFixup(1, pageId, 2.0f, 2.0f, 1.5f));
+    struct Row {
+        const char* what;
+        CQ7State* state;
+        std::int32_t offset, propertyId;
+        HRESULT result;
+        std::int32_t value;
+    };
+    const std::vector<Row> rows = {
+        {"horizontal factor", state, 10, 0x41e, S_OK, 13},     // 12.8
+        {"vertical factor", state, 3, 0x41f, S_OK, 4},         // 4.5: an exact half goes down
+        {"vertical whole", state, 4, 0x41f, S_OK, 6},
+        {"negative offset", state, -10, 0x41e, S_OK, -13},     // -12.8
+        {"uniform factor wins", Page()->GetOwnState(), 7, 0x41f, S_OK, 10},  // 10.5
+        {"another button has no fix-up", otherState, 10, 0x41e, S_FALSE, -99},
+        {"another property", state, 10, 0x41c, E_INVALIDARG, -99},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        out = -99;
+        EXPECT_EQ(row.result, services->ScaleTextOffset(row.offset, row.state, row.propertyId, &out));
+        EXPECT_EQ(row.result == S_OK ? row.value : -99, out);
+    }
+    // A replay (not undoable) is no paste.
+    paste.SetUndoable(VARIANT_FALSE);
+    EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kTextOffsetX, &out));
+    panel->SetCommand(nullptr);
+}
+
+TEST_F(ButtonServicesExecuteTest, FontReferencesCountPerFileIgnoringCase)
+{
+    auto* services = panel->ButtonServiceObject();
+    ASSERT_NE(nullptr, services);
+    EXPECT_EQ(E_INVALIDARG, services->AddFontReference("", 1));
+    EXPECT_EQ(E_INVALIDARG, services->RemoveFontReference("", 1));
+    EXPECT_EQ(S_OK, services->AddFontReference("ARIAL.TTF", 1));
+    EXPECT_EQ(S_OK, services->AddFontReference("arial.ttf", 1));
+    ASSERT_EQ(1u, services->FontReferences().size());
+    EXPECT_EQ(2, services->FontReferences().at("arial.ttf"));
+    // Three removed from two: 0, and the font stays listed.
+    EXPECT_EQ(S_OK, services->RemoveFontReference("Arial.ttf", 3));
+    ASSERT_EQ(1u, services->FontReferences().size());
+    EXPECT_EQ(0, services->FontReferences().at("arial.ttf"));
+    EXPECT_EQ(S_OK, services->RemoveFontReference("arial.ttf", 1));
+    EXPECT_EQ(S_FALSE, services->RemoveFontReference("never.ttf", 1));
+}
+
+TEST_F(ButtonServicesExecuteTest, DynamicResourceOfThePreviousStepIsNotTakenUnchecked)
+{
+    // A previous step whose resource pointer no lookup ever confirmed (it is
+    // only compared, never read).
+    int unrelated = 0;
+    CQ8Command previous;
+    previous.SetType(CT_DynamicImage);
+    previous.SetDynamicResourceID(3);
+    previous.SetDynamicResource(reinterpret_cast<CQ7DynamicResource*>(&unrelated));
+    manager.SetCommand(&previous);
+    auto step = Command(CT_DynamicImage, CA_SetValue, kFillColor, VARIANT::Bstr("#000000FF"));
+    CommandTargets targets;
+    EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(step.get(), &targets));
+    EXPECT_EQ(nullptr, targets.dynamicResource);
+    std::int32_t id = 0;
+    step->GetDynamicResourceID(&id);
+    EXPECT_EQ(3, id);
+    manager.SetCommand(nullptr);
 }

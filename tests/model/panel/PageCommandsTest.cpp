@@ -577,3 +577,64 @@ TEST_F(PageCommandsTest, ActionsOutsideTheTypesTableAreRefused)
     }
     EXPECT_EQ((std::vector<std::string>{"main"}), PageNames());
 }
+
+// A page or popup page loaded without a list entry (a create whose entry
+// could not be made leaves one) holds its id: the next create takes another
+// id instead of replacing it.
+TEST_F(PageCommandsTest, AutomaticIdsNeverReplaceALoadedPage)
+{
+    AddPage("Main");
+    for (const bool popup : {false, true}) {
+        SCOPED_TRACE(popup ? "popup page" : "page");
+        CQ7Page* loose = nullptr;
+        if (popup) {
+            auto object = std::make_unique<CQ7PopupPage>(panel);
+            object->SetName(VARIANT::Bstr("Loose Popup"), VARIANT_FALSE);
+            loose = object.get();
+            ASSERT_EQ(S_OK, panel->AddPopupPage(&object, 0));
+        } else {
+            auto object = std::make_unique<CQ7Page>(panel);
+            object->SetName(VARIANT::Bstr("Loose"), VARIANT_FALSE);
+            loose = object.get();
+            ASSERT_EQ(S_OK, panel->AddPage(&object, 0));
+        }
+        const std::int32_t looseId = loose->ID();
+        auto create = Command(popup ? CT_PopupPage : CT_Page, CA_Create);
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        const std::int32_t id = popup ? create->PopupPageID() : create->PageID();
+        EXPECT_NE(looseId, id);
+        CQ7Page* kept = popup ? static_cast<CQ7Page*>(LoadedPopup(looseId)) : Loaded(looseId);
+        EXPECT_EQ(loose, kept);
+        CQ7Page* created = popup ? static_cast<CQ7Page*>(LoadedPopup(id)) : Loaded(id);
+        ASSERT_NE(nullptr, created);
+        CPageFileList* entry = nullptr;
+        ASSERT_EQ(S_OK, popup ? panel->GetPopupPageFileEntry(id, &entry) : panel->GetPageFileEntry(id, &entry));
+        EXPECT_EQ(created->Name(), entry->EntryName());
+    }
+    EXPECT_EQ(3, panel->PageCollectionCount());
+}
+
+// The external buttons of a page name it by id: 1002 plus the page's id
+// opens that page; 1002 itself names no page and opens nothing.
+TEST_F(PageCommandsTest, OpenByExternalHolderId)
+{
+    AddPage("Main");
+    const std::int32_t id = AddPage("Stored", false);
+    struct Row {
+        std::int32_t pageId;
+        HRESULT result;
+        bool loaded;
+    };
+    const std::vector<Row> rows = {
+        {kExternalHolderBase, S_OK, false},
+        {kExternalHolderBase + 40, S_FALSE, false},  // no entry of id 40
+        {kExternalHolderBase + id, S_OK, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pageId);
+        auto open = Command(CT_Page, CA_Open, row.pageId);
+        open->SetPanel(panel);
+        EXPECT_EQ(row.result, panel->ExecuteCommand(open.get()));
+        EXPECT_EQ(row.loaded, Loaded(id) != nullptr);
+    }
+}

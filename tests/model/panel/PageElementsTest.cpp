@@ -242,6 +242,27 @@ TEST_F(PageElementsTest, PasteNamesTheFirstButtonAndQueuesTheOthers)
     page.SetCommand(nullptr);
 }
 
+TEST_F(PageElementsTest, PasteKeepsTheTargetPagesIdAndName)
+{
+    // Clipboard text whose page item names another page: the buttons come,
+    // the page keeps the id and name the panel files it under.
+    auto tree = Buttons({{1, 1}, {2, 2}});
+    VARIANT otherId = VARIANT::I4(9), otherName = VARIANT::Bstr("Elsewhere");
+    tree->ChildAt(0)->AddChild(new CQ7DataModelItem(0x202, &otherId));
+    tree->ChildAt(0)->AddChild(new CQ7DataModelItem(0x205, &otherName));
+    ASSERT_EQ(page.ReadPageData(tree.get(), &panel, 0, -1, -1, 0), S_OK);
+    EXPECT_EQ(page.ButtonCount(), 2);
+    EXPECT_EQ(page.ID(), 4);
+    EXPECT_EQ(page.Name(), "Main");
+
+    // A page member read as such takes both.
+    CQ7Page loaded;
+    loaded.SetButtonPanel(&panel);
+    ASSERT_EQ(loaded.ReadPageData(tree.get(), &panel, 0, 0, 0, 0), S_OK);
+    EXPECT_EQ(loaded.ID(), 9);
+    EXPECT_EQ(loaded.Name(), "Elsewhere");
+}
+
 TEST_F(PageElementsTest, FailedButtonTakesTheEarlierButtonsOfTheItemAlong)
 {
     Add(1, 1);

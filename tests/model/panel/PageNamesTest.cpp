@@ -96,6 +96,10 @@ TEST_F(PageNamesTest, UniqueNamesFollowTheSuffixSequences)
     // Taken as the job name too.
     EXPECT_EQ("OFFICE (2)", Unique("OFFICE", CQ7Panel::kNumberSuffix));
     EXPECT_EQ("Lobby", Unique("Lobby", CQ7Panel::kCopySuffix));
+    // A name that leaves room for its suffix keeps its blanks.
+    AddPageEntry(panel, "Hall ");
+    EXPECT_EQ("Hall  - Copy", Unique("Hall ", CQ7Panel::kCopySuffix));
+    EXPECT_EQ("Hall  (2)", Unique("Hall ", CQ7Panel::kNumberSuffix));
 }
 
 TEST_F(PageNamesTest, FreeLongNamesAreOnlyCut)

@@ -14,6 +14,7 @@
 #include "model/Q8Command.h"
 #include "model/QXMemento.h"
 #include "model/button/CQ7Button.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7Image.h"
@@ -182,8 +183,20 @@ TEST_F(PanelClipboardTest, MultiButtonCopyWritesZOrderAndPastesWithUndoAndRedo)
     EXPECT_EQ(0, Result(*paste));
     const std::vector<std::string> after = PageButtons();
     ASSERT_EQ(6u, after.size());
+    // One undo command takes each pasted button off; the redo command's
+    // text holds exactly the three pasted buttons.
+    CQ8Command* undo = nullptr;
+    ASSERT_EQ(S_OK, panel->PeekUndoCommand(&undo));
+    std::int32_t destroys = undo->Action() == CA_Destroy;
+    undo->ResetSubCommandIterator();
+    while (CQ8Command* sub = undo->NextSubCommand()) destroys += sub->Action() == CA_Destroy;
+    undo->ResetSubCommandIterator();
+    EXPECT_EQ(3, destroys);
     ASSERT_EQ(S_OK, Undo());
     EXPECT_EQ(3u, PageButtons().size());
+    CQ8Command* redo = nullptr;
+    ASSERT_EQ(S_OK, panel->PeekRedoCommand(&redo));
+    EXPECT_EQ((std::vector<std::string>{"Two", "Five", "Nine"}), ButtonNamesIn(redo->Text()));
     ASSERT_EQ(S_OK, Redo());
     EXPECT_EQ(after, PageButtons());
 }
@@ -250,6 +263,21 @@ TEST_F(PanelClipboardTest, FailedMultiButtonCutRemovesNothing)
         panel->PeekUndoCommand(&undoAfter);
         EXPECT_EQ(undoBefore, undoAfter);
     }
+}
+
+TEST_F(PanelClipboardTest, MultiButtonCutNamingAButtonTwiceTakesItOnce)
+{
+    // The second step finds its button gone, as a cut one step after the
+    // other would: the button is written and removed once.
+    const std::int32_t a = MakeButton("A");
+    const std::int32_t b = MakeButton("B");
+    const std::vector<std::string> before = PageButtons();
+    auto cut = Composite(CT_Button, CA_Cut, {a, b, a});
+    ASSERT_EQ(S_OK, manager.Execute(cut.get()));
+    EXPECT_TRUE(PageButtons().empty());
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), ButtonNamesIn(clipboard.TextOf(Format(MCF_Button))));
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(before, PageButtons());
 }
 
 TEST_F(PanelClipboardTest, SingleButtonCopyPasteTakesAFreeIdAndRedoKeepsIt)
@@ -330,6 +358,30 @@ TEST_F(PanelClipboardTest, MultiStateCutStoresTheOriginalNumbersAndKeepsTheOther
     EXPECT_EQ((std::vector<std::int32_t>{1, 3, 4, 6}), Labels(a));
 }
 
+TEST_F(PanelClipboardTest, MultiStateCutStepsNameTheStatesAsNumberedAfterTheEarlierRemovals)
+{
+    // Each step's number counts the states that are left after the steps
+    // before it, in whatever order the steps come.
+    struct Row {
+        const char* what;
+        std::vector<std::int32_t> given;
+        std::vector<std::int32_t> left;
+    };
+    const std::vector<Row> rows {
+        {"descending", {5, 2}, {1, 3, 4, 6}},
+        {"a lower state after a higher one", {3, 2}, {1, 4, 5, 6}},
+        {"the same number twice", {3, 3}, {1, 2, 5, 6}},
+        {"first state three times", {1, 1, 1}, {4, 5, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::int32_t a = MakeButton("A", 6);
+        auto cut = Composite(CT_State, CA_Cut, row.given, true, a);
+        ASSERT_EQ(S_OK, manager.Execute(cut.get()));
+        EXPECT_EQ(row.left, Labels(a));
+    }
+}
+
 TEST_F(PanelClipboardTest, FailedMultiStateCutOnTheNthStepRemovesNothing)
 {
     // The third step names a state of a general button: cuts are for
@@ -337,9 +389,10 @@ TEST_F(PanelClipboardTest, FailedMultiStateCutOnTheNthStepRemovesNothing)
     const std::int32_t a = MakeButton("A", 4);
     const std::int32_t plain = MakeButton("Plain");
     // The steps are numbered as a cut one after the other removes them:
-    // states 1 and 2 of A, then state 2 of the plain button.
+    // states 1 and 2 of A, then state 2 of the plain button (whose numbers
+    // the removals from A leave alone).
     auto cut = Composite(CT_State, CA_Cut, {1, 1}, true, a);
-    cut->AddSubCommand(Command(CT_State, CA_Cut, plain, 0).release());
+    cut->AddSubCommand(Command(CT_State, CA_Cut, plain, 2).release());
     CQ8Command* undoBefore = nullptr;
     panel->PeekUndoCommand(&undoBefore);
     EXPECT_EQ(E_FAIL, manager.Execute(cut.get()));
@@ -424,6 +477,38 @@ TEST_F(PanelClipboardTest, PagePasteWithoutDefaultNamesSuggestsOne)
     paste->SetDataItem(new CQ7DataModelItem(0x205, &blank));
     EXPECT_EQ(MakeHResult(0xF0000815u), panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
     panel->SetCommand(nullptr);
+}
+
+TEST_F(PanelClipboardTest, PastedPageExternalButtonsTakeItsNameOrGoWithIt)
+{
+    // The panel type has external buttons; Main has its own map.
+    ASSERT_EQ(S_OK, panel->AddExternalButtonMap(
+                        std::make_unique<CQ7ExternalButtonMap>(panel->ButtonServices(), 0, "Template")));
+    ASSERT_EQ(S_OK, panel->CopyExternalButtonTemplate(pageId, "Main"));
+    ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
+
+    // A paste that stops on the name leaves no map behind for the id the
+    // page would have had.
+    std::int32_t freeId = 0;
+    panel->GetNextFreePageID(&freeId);
+    manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(false));
+    auto refused = PasteCommand(CT_Page);
+    EXPECT_EQ(MakeHResult(0xF0000811u), PastePage(*refused));
+    EXPECT_FALSE(panel->HasExternalButtonMap(freeId));
+
+    // The pasted page's map carries the name the page was given.
+    manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(true));
+    auto paste = PasteCommand(CT_Page);
+    ASSERT_EQ(S_OK, PastePage(*paste));
+    CQ7Page* added = nullptr;
+    paste->GetPage(&added);
+    ASSERT_NE(nullptr, added);
+    CQ7ExternalButtonMap* map = nullptr;
+    ASSERT_EQ(S_OK, panel->GetExternalButtonMap(added->ID(), &map));
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ("Main - Copy", map->GetName());
+    ASSERT_EQ(S_OK, panel->GetExternalButtonMap(pageId, &map));
+    EXPECT_EQ("Main", map->GetName());
 }
 
 TEST_F(PanelClipboardTest, PastedSetupPageNameLosesOneUnderscore)

@@ -223,11 +223,18 @@ TEST_F(PanelPropertiesTest, SettersTakeOnlyTheirOwnType)
         {"panel type 260", p.SetPanelType(VARIANT::Bstr(std::string(260, 'T')))},
         {"setup port I2", p.SetSetupPort(VARIANT::I2(2))},
         {"build type I4", p.SetBuildStatusMod(VARIANT::I4(2))},
+        {"address count I2", p.SetAddressCount(VARIANT::I2(2))},
+        {"level count 32768", p.SetLevelCount(VARIANT::I4(32768))},
     };
     for (const auto& row : rows) EXPECT_EQ(S_FALSE, row.second) << row.first;
     EXPECT_EQ(S_FALSE, panel->SetIrPortUser1(1, VARIANT::I2(3)));
     EXPECT_EQ(VARIANT::Bstr(""), Get(0x116));
     EXPECT_EQ(VARIANT::I2(128), Get(0x138));
+    // The reader's counts take their whole range.
+    EXPECT_EQ(S_OK, p.SetAddressCount(VARIANT::I4(32767)));
+    EXPECT_EQ(S_OK, p.SetLevelCount(VARIANT::I4(12)));
+    EXPECT_EQ(VARIANT::I4(32767), Get(0x123));
+    EXPECT_EQ(VARIANT::I4(12), Get(0x125));
 }
 
 TEST_F(PanelPropertiesTest, UndoOfADeviceSetRestoresTheValue)
@@ -526,4 +533,25 @@ TEST(PanelPropertyFeatures, IdlePageAndPowerUpPopupsCountTheirFeatureOnce)
     panel.GetProjectFolder(&folder);
     EXPECT_EQ("C:\\Jobs\\", folder);
     EXPECT_EQ(S_FALSE, panel.SetProjectDirectory(VARIANT::Bstr(std::string(260, 'f'))));
+}
+
+TEST_F(PanelPropertiesTest, UndoAndRedoOfAUserIrPortEntry)
+{
+    auto entry = SetValue(id, 0x3001, VARIANT());
+    VARIANT number = VARIANT::I2(7), port = VARIANT::I4(12);
+    entry->DataItem()->AddChild(new CQ7DataModelItem(0x3002, &number));
+    entry->DataItem()->AddChild(new CQ7DataModelItem(0x3003, &port));
+    ASSERT_EQ(S_OK, manager->Execute(entry.get()));
+    ASSERT_EQ(12, panel->UserIRPorts().at(7));
+    const auto run = [&](std::int32_t action) {
+        auto c = std::make_unique<CQ8Command>();
+        c->SetType(CT_Panel);
+        c->SetAction(action);
+        c->SetPanelID(id);
+        return manager->Execute(c.get());
+    };
+    ASSERT_EQ(S_OK, run(CA_Undo));
+    EXPECT_EQ(0, panel->UserIRPorts().at(7));
+    ASSERT_EQ(S_OK, run(CA_Redo));
+    EXPECT_EQ(12, panel->UserIRPorts().at(7));
 }

@@ -30,7 +30,6 @@ namespace {
 
 constexpr HRESULT kInvalidPanelFile = MakeHResult(0xF0000800u);
 constexpr HRESULT kPopupNameInUse = MakeHResult(0xF000080Cu);
-constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
 constexpr HRESULT kBadLength = MakeHResult(0xF000086Au);
 constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
@@ -829,7 +828,10 @@ TEST_F(PopupOnPanel, RenameIsCheckedAgainstEveryNameOfTheProject)
     const std::vector<Row> rows = {
         {"MAIN", kPopupNameInUse},
         {"other", kPopupNameInUse},
-        {"project", kNameIsPanelName},
+        // The job name is the panel's name: in any letter case it is a name
+        // in use like the others.
+        {"Project", kPopupNameInUse},
+        {"project", kPopupNameInUse},
         {std::string(129, 'a'), kBadLength},
         {"", kBadLength},
         {"Lights", S_OK},
