@@ -112,9 +112,11 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             hr = CutOrCopyButton(command, false);
             break;
         case CA_Paste: {
-            NameIfUndoable(command, "Button Paste");
+            // Named after the paste, so that the redo command the paste
+            // builds from it keeps its own name.
             hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                            VARIANT_FALSE, VARIANT_FALSE);
+            NameIfUndoable(command, "Button Paste");
             command->SetResult(hr);
             if (hr == kPageFullPartly) hr = S_OK;
             break;
@@ -139,9 +141,9 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             hr = DestroyButton(command, type);
         } else if (action == CA_Paste) {
             const ClipboardSettings settings = ClipboardSettingsOf(m_panel);
-            NameIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
             hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                            VARIANT_TRUE, settings.ordinaryTarget ? VARIANT_TRUE : VARIANT_FALSE);
+            NameIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
             command->SetResult(hr);
             if (hr == kPageFullPartly) hr = S_OK;
         } else {

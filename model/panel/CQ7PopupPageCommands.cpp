@@ -69,9 +69,11 @@ HRESULT CQ7PopupPage::ExecuteCommand(CQ8Command* command)
             // An application window holds no buttons of its own; nothing is
             // read and the command keeps no result.
             if (m_popupType == kPopupTypeAppWindow) return S_FALSE;
-            NameIfUndoable(command, "Button Paste");
+            // Named after the paste, so that the redo command the paste
+            // builds from it keeps its own name.
             hr = Finish(command, PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                                            VARIANT_FALSE, VARIANT_FALSE));
+            NameIfUndoable(command, "Button Paste");
             break;
         case CA_Cut:
         case CA_Copy:
@@ -102,9 +104,9 @@ HRESULT CQ7PopupPage::ExecuteCommand(CQ8Command* command)
             hr = DestroyButton(command, type);
         } else if (action == CA_Paste) {
             const bool ordinary = ClipboardSettingsOf(m_panel).ordinaryTarget;
-            NameIfUndoable(command, ordinary ? "Scaled Btn Paste" : "Button Paste");
             hr = Finish(command, PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                                            VARIANT_TRUE, ordinary ? VARIANT_TRUE : VARIANT_FALSE));
+            NameIfUndoable(command, ordinary ? "Scaled Btn Paste" : "Button Paste");
         } else {
             TraceInvalidCommand(action);
             hr = Finish(command, S_FALSE);

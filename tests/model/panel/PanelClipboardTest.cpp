@@ -197,6 +197,7 @@ TEST_F(PanelClipboardTest, MultiButtonCopyWritesZOrderAndPastesWithUndoAndRedo)
     CQ8Command* redo = nullptr;
     ASSERT_EQ(S_OK, panel->PeekRedoCommand(&redo));
     EXPECT_EQ((std::vector<std::string>{"Two", "Five", "Nine"}), ButtonNamesIn(redo->Text()));
+    EXPECT_EQ("Multi-Button Paste", redo->Name());
     ASSERT_EQ(S_OK, Redo());
     EXPECT_EQ(after, PageButtons());
 }
