@@ -345,3 +345,14 @@ TEST_F(ExternalButtonsTest, ThePanelsDispatcherHandsHolderCommandsToTheMaps)
     ASSERT_EQ(panel.ExecuteCommand(&c), S_OK);
     EXPECT_TRUE(Flag(Find(0, 2), kDisabled));
 }
+
+TEST_F(ExternalButtonsTest, ClosingThePanelReleasesTheMaps)
+{
+    AddTemplate();
+    ASSERT_EQ(panel.CopyExternalButtonTemplate(5, "Five"), S_OK);
+    ASSERT_TRUE(panel.HasExternalButtons());
+    panel.ReleaseContents();
+    EXPECT_FALSE(panel.HasExternalButtons());
+    CQ7ExternalButtonMap* map = nullptr;
+    EXPECT_NE(panel.GetExternalButtonMap(0, &map), S_OK);
+}
