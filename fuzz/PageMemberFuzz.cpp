@@ -12,6 +12,7 @@
 // PageMemberFuzz::RunInput is also driven by the storage tests over mutated
 // members, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
 // libFuzzer build.
+#include "fuzz/XmlFuzzEntry.h"
 #include "model/CQ7DataModelItem.h"
 #include "model/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
@@ -161,15 +162,9 @@ inline int ReadIntoPopup(CXmlTransport& transport, CQ7Panel& panel, const CQ7Dat
 // invariant broke.
 inline int RunInput(const std::uint8_t* data, std::size_t size, unsigned reads)
 {
-    static const bool ready = [] {
-        InitializePropertyDictionary();
-        return true;
-    }();
-    (void)ready;
-    static CXmlTransport transport;
-
-    std::unique_ptr<CQ7DataModelItem> tree;
-    if (transport.ParseBytes(reinterpret_cast<const char*>(data), size, &tree, nullptr) != S_OK || !tree) return 0;
+    CXmlTransport& transport = XmlFuzz::Transport();
+    std::unique_ptr<CQ7DataModelItem> tree = XmlFuzz::Parse(data, size);
+    if (!tree) return 0;
 
     if (reads & (kPageLoad | kPagePaste)) {
         CQ7Panel panel(nullptr);

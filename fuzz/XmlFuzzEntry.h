@@ -14,6 +14,27 @@
 
 namespace XmlFuzz {
 
+// The transport the fuzz entries parse with, made once with the property
+// dictionary it needs.
+inline CXmlTransport& Transport()
+{
+    static const bool ready = [] {
+        InitializePropertyDictionary();
+        return true;
+    }();
+    (void)ready;
+    static CXmlTransport transport;
+    return transport;
+}
+
+// The bytes parsed as a member; null when the transport refuses them.
+inline std::unique_ptr<CQ7DataModelItem> Parse(const std::uint8_t* data, std::size_t size)
+{
+    std::unique_ptr<CQ7DataModelItem> tree;
+    if (Transport().ParseBytes(reinterpret_cast<const char*>(data), size, &tree, nullptr) != S_OK) return nullptr;
+    return tree;
+}
+
 inline bool SameTree(const CQ7DataModelItem& a, const CQ7DataModelItem& b)
 {
     if (a.PropertyId() != b.PropertyId() || a.Value() != b.Value() || a.ChildCount() != b.ChildCount())
@@ -44,16 +65,9 @@ constexpr int kMaxCycles = 12;
 // could not be formatted or read again, or never settled.
 inline int RunInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        InitializePropertyDictionary();
-        return true;
-    }();
-    (void)ready;
-    static CXmlTransport transport;
-
-    std::unique_ptr<CQ7DataModelItem> tree;
-    if (transport.ParseBytes(reinterpret_cast<const char*>(data), size, &tree, nullptr) != S_OK || !tree)
-        return 0;
+    CXmlTransport& transport = Transport();
+    std::unique_ptr<CQ7DataModelItem> tree = Parse(data, size);
+    if (!tree) return 0;
     {
         VARIANT text;
         if (transport.FormatText(&text, tree.get(), nullptr) != S_OK) return 0;  // e.g. two document elements

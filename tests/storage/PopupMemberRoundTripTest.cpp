@@ -75,6 +75,24 @@ protected:
     }
 };
 
+// Runs a paste replay (a non-undoable paste carrying its text) on the popup
+// page; the result the command keeps, and the button it names (optional).
+std::int32_t ReplayPaste(CQ7PopupPage& popup, std::int32_t type, const std::string& text,
+                         CQ7Button** first = nullptr)
+{
+    CQ8Command paste;
+    paste.SetType(type);
+    paste.SetAction(CA_Paste);
+    paste.SetUndoable(VARIANT_FALSE);
+    paste.SetText(VARIANT::Bstr(text));
+    paste.SetPopupPage(&popup);
+    EXPECT_EQ(popup.ExecuteCommand(&paste), S_OK);
+    std::int32_t result = -1;
+    paste.GetResult(&result);
+    if (first) paste.GetButton(first);
+    return result;
+}
+
 TEST_F(PopupMemberRoundTripTest, EachPopupTypeReadsBackEqual)
 {
     for (std::int16_t type : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
@@ -182,19 +200,9 @@ TEST_F(PopupMemberRoundTripTest, AMultiButtonPasteCommandKeepsTheButtonsBeforeAF
     }
 
     // A replay of the paste carries its text.
-    CQ8Command paste;
-    paste.SetType(CT_Button);
-    paste.SetAction(CA_Paste);
-    paste.SetUndoable(VARIANT_FALSE);
-    paste.SetText(VARIANT::Bstr(Text(&root)));
-    paste.SetPopupPage(popup.get());
-    ASSERT_EQ(popup->ExecuteCommand(&paste), S_OK);
-    std::int32_t result = -1;
-    paste.GetResult(&result);
-    EXPECT_EQ(S_OK, result);
-    EXPECT_EQ(2, popup->ButtonCount());
     CQ7Button* first = nullptr;
-    paste.GetButton(&first);
+    EXPECT_EQ(S_OK, ReplayPaste(*popup, CT_Button, Text(&root), &first));
+    EXPECT_EQ(2, popup->ButtonCount());
     EXPECT_NE(nullptr, first);
 }
 
@@ -228,16 +236,7 @@ TEST_F(PopupMemberRoundTripTest, AScaledButtonPasteReachesAnApplicationWindow)
     ASSERT_EQ(root.AddChild(new CQ7DataModelItem(0x131, &width)), S_OK);
     ASSERT_EQ(root.AddChild(new CQ7DataModelItem(0x132, &height)), S_OK);
 
-    CQ8Command paste;
-    paste.SetType(CT_MultiButton);
-    paste.SetAction(CA_Paste);
-    paste.SetUndoable(VARIANT_FALSE);
-    paste.SetText(VARIANT::Bstr(Text(&root)));
-    paste.SetPopupPage(popup.get());
-    ASSERT_EQ(popup->ExecuteCommand(&paste), S_OK);
-    std::int32_t result = -1;
-    paste.GetResult(&result);
-    EXPECT_EQ(S_OK, result);
+    EXPECT_EQ(S_OK, ReplayPaste(*popup, CT_MultiButton, Text(&root)));
     EXPECT_EQ(2, popup->ButtonCount());
 }
 
