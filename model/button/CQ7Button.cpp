@@ -141,6 +141,12 @@ CQ7Button& CQ7Button::operator=(const CQ7Button& other)
 {
     if (this == &other) return *this;
     RemoveFeatureCounts();
+    // The states held so far go first, while the id, type and state count
+    // they took their references and feature uses under are still this
+    // button's.
+    m_selectedStates.clear();
+    AllocateSlots(other.m_stateCapacity);
+    m_stateCount = 0;
     IQ7ButtonPanel* panel = m_panel;
     IQ7ButtonHolder* holder = m_holder;
     CQ8Command* command = m_command;
@@ -228,8 +234,6 @@ CQ7Button& CQ7Button::operator=(const CQ7Button& other)
     m_lvDynDataMapping = other.m_lvDynDataMapping;
     m_flags = other.m_flags;
 
-    m_selectedStates.clear();
-    AllocateSlots(other.m_stateCapacity);
     m_stateCount = other.m_stateCount;
     for (std::int32_t i = 0; i <= other.m_stateCapacity; ++i) {
         const CQ7State* source = other.m_slots[static_cast<std::size_t>(i)].get();

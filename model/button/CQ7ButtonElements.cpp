@@ -94,8 +94,10 @@ bool CQ7Button::TakesProperty(std::int32_t id, std::int16_t complete, std::int16
                               std::int32_t withStates) const
 {
     if (id == 0x302) return complete == -1 || TestFlagBit(kWritingMark) != 0;
-    if (id == 0x303) return m_panel && m_panel->GetClipboardCopyMark() != 0;
-    if (m_type != 12) return TypeTakes(id, m_type, IsOnPage(), m_levelPort);
+    if (m_type != 12) {
+        if (id == 0x303) return m_panel && m_panel->GetClipboardCopyMark() != 0;
+        return TypeTakes(id, m_type, IsOnPage(), m_levelPort);
+    }
     const std::int32_t mapId = HolderID() - kExternalHolderBase;
     switch (id) {
     case 0x305: return withStates == 1;
@@ -130,9 +132,15 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         return S_FALSE;
     }
     const bool external = m_type == 12;
-    if (!external || complete == -1) Adopt(item, MakeItem(kTypeItem, VARIANT::I4(m_type)));
-
+    // An external button of a page map that does not override the global
+    // settings shows its values read-only.
     const bool readOnlyMarks = external && HolderID() - kExternalHolderBase > 0 && !TestFlagBit(kOverride);
+    if (!external || complete == -1) {
+        auto typeItem = MakeItem(kTypeItem, VARIANT::I4(m_type));
+        if (typeItem && readOnlyMarks && typeItem->Flags() == 1) typeItem->SetFlags(2);
+        Adopt(item, std::move(typeItem));
+    }
+
     for (std::int32_t id = 0x302; id <= 0x36f; ++id) {
         if (id == kTypeItem || !TakesProperty(id, complete, geometry, name, withStates)) continue;
         VARIANT value;

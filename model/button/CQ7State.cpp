@@ -76,7 +76,11 @@ CQ7State& CQ7State::operator=(const CQ7State& other)
     for (const auto& entry : m_bitmaps)
         if (MayTouchPanelReferences()) RemoveBitmapReference(entry->fileName);
     m_bitmaps.clear();
+    // The command this state is executing stays its own: the source's
+    // current command is no concern of the copy.
+    CQ8Command* command = GetCommand();
     CQ7DMBase::operator=(other);
+    SetCommand(command);
     m_number = other.m_number;
     m_drawOrder = other.m_drawOrder;
     m_border = other.m_border;
@@ -469,8 +473,10 @@ HRESULT CQ7State::SetGeneratedDefaults(std::int32_t which, CQ8Command* command, 
         SetColorLayout(Preference(p, &CQ7DMPreferences::GetSubPageLayoutColor));
         fontSize = Preference(p, on ? &CQ7DMPreferences::GetButtonFontSizeOn : &CQ7DMPreferences::GetButtonFontSizeOff);
         fontName = Preference(p, on ? &CQ7DMPreferences::GetButtonFontOn : &CQ7DMPreferences::GetButtonFontOff);
-        VARIANT styleName = listBox ? VARIANT::Bstr("Single Line")
-                                    : Preference(p, &CQ7DMPreferences::GetNewButtonBorderStyle);
+        // A list box's off state takes the off style of "Single Line"; its on
+        // state is named "Single Line" once the new-button style is known.
+        VARIANT styleName = listBox && !on ? VARIANT::Bstr("Single Line")
+                                           : Preference(p, &CQ7DMPreferences::GetNewButtonBorderStyle);
         CQ7BorderStyle style;
         result = styleName.vt() == VT_BSTR ? m_panel->FindBorderStyle(styleName.bstrVal(), &style) : S_FALSE;
         if (result == S_OK) m_border = on ? (listBox ? std::string("Single Line") : style.OnStyle()) : style.OffStyle();

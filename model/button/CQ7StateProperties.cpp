@@ -9,6 +9,8 @@ using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7PPF.h"
 
 #include <cctype>
@@ -463,8 +465,16 @@ HRESULT CQ7State::SetVideoGraphicsFill(const VARIANT& value)
     if (v == m_videoGraphicsFill) return S_OK;
     RecordOld(VARIANT::I2(static_cast<std::int16_t>(m_videoGraphicsFill)));
     m_videoGraphicsFill = v;
-    if (v != 100 && !m_streamingSource.empty() && m_button)
-        m_button->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+    if (v != 100 && !m_streamingSource.empty()) {
+        // Only streaming video uses the source: it goes through a command of
+        // the state's owner, the page or popup page for their own state.
+        if (m_button)
+            m_button->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+        else if (m_page)
+            m_page->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+        else if (m_popupPage)
+            m_popupPage->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+    }
     return S_OK;
 }
 

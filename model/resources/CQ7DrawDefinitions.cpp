@@ -247,16 +247,20 @@ HRESULT CQ7DrawDefinitions::AddImplicitBorderStyle(const CQ7BorderDef& definitio
         auto family = m_borderFamilies.find(listing->second);
         if (family != m_borderFamilies.end()) style->SetFamilyName(family->second->FamilyName());
     }
-    m_borderStylesByName[key] = style.get();
+    // Listed first, so that a failed insertion leaves no map entry to a
+    // freed style.
+    CQ7BorderStyle* stored = style.get();
     m_borderStyles.push_back(std::move(style));
+    m_borderStylesByName[key] = stored;
     return S_OK;
 }
 
 HRESULT CQ7DrawDefinitions::AddBorderStyle(std::unique_ptr<CQ7BorderStyle> style)
 {
     if (!style) return E_INVALIDARG;
-    if (!style->StyleName().empty()) m_borderStylesByName[TextCompare::ToLower(style->StyleName())] = style.get();
+    CQ7BorderStyle* stored = style.get();
     m_borderStyles.push_back(std::move(style));
+    if (!stored->StyleName().empty()) m_borderStylesByName[TextCompare::ToLower(stored->StyleName())] = stored;
     return S_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/resources/Q7ResourceGetters.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -14,15 +15,18 @@ int HexDigit(char c)
     return -1;
 }
 
-// One pair read as "%02x": the hexadecimal digits from its start, 0 when
-// the pair does not begin with one.
+// One pair read as "%02x" (blanks before a digit and a sign are taken as
+// that format takes them); 0 when the pair does not read. Two digits, by
+// far the common case in a map of thousands of pairs, are read directly.
 std::uint8_t ReadPair(char first, char second)
 {
-    int high = HexDigit(first);
-    if (high < 0) return 0;
-    int low = HexDigit(second);
-    if (low < 0) return static_cast<std::uint8_t>(high);
-    return static_cast<std::uint8_t>(high * 16 + low);
+    const int high = HexDigit(first);
+    const int low = HexDigit(second);
+    if (high >= 0 && low >= 0) return static_cast<std::uint8_t>(high * 16 + low);
+    const char pair[3] = {first, second, '\0'};
+    unsigned int byte = 0;
+    if (std::sscanf(pair, "%02x", &byte) != 1) return 0;
+    return static_cast<std::uint8_t>(byte & 0xffu);
 }
 
 }  // namespace

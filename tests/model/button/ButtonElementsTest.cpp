@@ -564,11 +564,25 @@ TEST_F(ButtonElementsTest, ExternalButtonOfAPageMapShowsGlobalSettingsReadOnly)
     EXPECT_EQ(Child(item, 0x32b)->Flags(), 2);
     ASSERT_NE(Child(item, 0x306), nullptr);
     EXPECT_EQ(Child(item, 0x306)->Flags(), 1);
+    // The type item is a written item like the others.
+    ASSERT_NE(Child(item, 0x304), nullptr);
+    EXPECT_EQ(Child(item, 0x304)->Flags(), 2);
     EXPECT_EQ(Child(item, 0x30a), nullptr);  // geometry flag 0
     EXPECT_EQ(Child(item, 0x401), nullptr);  // external buttons write no states
     CQ7DataModelItem partial(0x301);
     ASSERT_EQ(external.WriteButtonData(&partial, 0, 1, 0, 0, -1), S_OK);
     EXPECT_EQ(Child(partial, 0x304), nullptr);
+    // External buttons carry no copy id, also while the panel writes the
+    // clipboard; other buttons do.
+    panel.clipboardCopyMark = 1;
+    CQ7DataModelItem copied(0x301);
+    ASSERT_EQ(external.WriteButtonData(&copied, 0, 1, -1, -1, -1), S_OK);
+    EXPECT_EQ(Child(copied, 0x303), nullptr);
+    CQ7Button general(&panel);
+    CQ7DataModelItem generalCopied(0x301);
+    ASSERT_EQ(general.WriteButtonData(&generalCopied, 0, 0, -1, -1, -1), S_OK);
+    EXPECT_NE(Child(generalCopied, 0x303), nullptr);
+    panel.clipboardCopyMark = 0;
 }
 
 TEST_F(ButtonElementsTest, ElementTypeIsCheckedAndAFirstChildOtherThanTypeKeepsTheType)

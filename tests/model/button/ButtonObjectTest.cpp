@@ -162,6 +162,61 @@ TEST_F(ButtonObjectFixture, CopyGivesEachStateItsOwnRecordAndReferences)
     EXPECT_EQ(panel.ImageRefs("a.png", kImageRefBitmapEntry, 4, 7, 3), 2);
 }
 
+// The states a button held before a copy leave with the references and
+// feature uses they took as this button's states, not the source's.
+TEST_F(ButtonObjectFixture, CopyReleasesTheOldStatesUnderTheTargetsOwnId)
+{
+    panel.images = {"m.png"};
+    CQ7Button* target = MakeButton(8, "Target");
+    for (CQ7Button* b : {button, target}) {
+        CQ7State* s = State(*b, 1);
+        ASSERT_EQ(s->SetMaskImage(VARIANT::Bstr("m.png"), VARIANT_FALSE, VARIANT_FALSE), S_OK);
+        s->UpdateMaskImageReference("");
+    }
+    ASSERT_EQ(State(*target, 2)->SetDrawOrder(VARIANT::Bstr("0201030405")), S_OK);
+    EXPECT_EQ(panel.Feature(kFeatureStateDrawOrder), 1);
+    EXPECT_EQ(panel.Feature(kFeatureStateTintmask), 2);
+
+    *target = *button;
+    EXPECT_EQ(panel.ImageRefs("m.png", kImageRefMaskImage, 4, 8, 1), 0);
+    EXPECT_EQ(panel.ImageRefs("m.png", kImageRefMaskImage, 4, 7, 1), 1);  // the source keeps its own
+    EXPECT_EQ(panel.Feature(kFeatureStateDrawOrder), 0);
+    EXPECT_EQ(panel.Feature(kFeatureStateTintmask), 2);  // the source's state and its copy
+    owned.clear();
+    EXPECT_TRUE(panel.features.empty());
+}
+
+TEST_F(ButtonObjectFixture, SelectedStatesAndCopyIds)
+{
+    AddState(*button);
+    CQ7State* first = State(*button, 1);
+    CQ7State* third = State(*button, 3);
+    std::list<CQ7State*> all;
+    ASSERT_EQ(button->SelectStates(nullptr, &all), S_OK);
+    EXPECT_EQ(all, (std::list<CQ7State*>{first, State(*button, 2), third}));
+    EXPECT_TRUE(button->SelectedStates().empty());  // a target list leaves the selection alone
+    ASSERT_EQ(button->SelectStates(third, nullptr), S_OK);
+    EXPECT_EQ(button->SelectedStates(), std::list<CQ7State*>{third});
+    ASSERT_EQ(button->SelectStates(nullptr, nullptr), S_OK);
+    EXPECT_EQ(button->SelectedStates().size(), 3u);
+
+    button->SetCopyIDValue(9);
+    for (CQ7State* s : all) s->SetCopyIDValue(4);
+    const std::list<CQ7State*> only{first};
+    ASSERT_EQ(button->ClearCopyIDs(&only), S_OK);
+    VARIANT v;
+    first->GetCopyID(&v, 0);
+    EXPECT_EQ(v, VARIANT::I4(0));
+    third->GetCopyID(&v, 0);
+    EXPECT_EQ(v, VARIANT::I4(4));
+    EXPECT_EQ(button->GetCopyIDValue(), 0);
+    EXPECT_EQ(button->SelectedStates().size(), 3u);  // a given list keeps the selection
+    ASSERT_EQ(button->ClearCopyIDs(nullptr), S_OK);
+    third->GetCopyID(&v, 0);
+    EXPECT_EQ(v, VARIANT::I4(0));
+    EXPECT_TRUE(button->SelectedStates().empty());
+}
+
 TEST_F(ButtonObjectFixture, FeatureCountsFollowTheButtonAndBalanceOnDestruction)
 {
     ASSERT_EQ(button->SetTouchStyle(VARIANT::I2(1)), S_OK);

@@ -3,6 +3,8 @@
 #include "model/resources/CQ7ReservedCodeSet.h"
 #include "model/resources/CQ7CodeEntryEx.h"
 
+#include <set>
+
 namespace {
 
 VARIANT Empty() { return VARIANT(); }
@@ -712,6 +714,43 @@ TEST(ButtonSetters, EverySetterRefusesAnotherType)
         EXPECT_EQ(b.SetProperty(id, VARIANT::R8(1.0)), S_FALSE);
         EXPECT_EQ(b.SetProperty(id, VARIANT()), S_FALSE);
         EXPECT_EQ(WrittenButton(b), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The undo rule of each setter: setting the value a button already holds
+// records the old value only for the setters that always record it.
+class ButtonUndoRuleFixture : public ButtonFixture {};
+
+TEST_F(ButtonUndoRuleFixture, EqualValueRecordsOnlyWhereAlwaysRecorded)
+{
+    const std::set<std::int32_t> always = {
+        0x308, 0x31a, 0x31d, 0x31e, 0x339, 0x33a,                      // flags recorded always
+        0x314, 0x327, 0x335, 0x343, 0x345, 0x34c, 0x34e, 0x34f, 0x350,  // numbers recorded always
+        0x351, 0x358, 0x359, 0x35a, 0x364, 0x367, 0x328,                //
+        0x365, 0x366, 0x368, 0x369, 0x36b,                              // list-view geometry
+        0x352, 0x356, 0x33d, 0x33e, 0x33f, 0x340, 0x341, 0x342, 0x34b,  // texts recorded always
+        0x344, 0x313, 0x36e, 0x36f,                                     //
+        0x32a, 0x32b, 0x32c, 0x32d, 0x330, 0x331,                       // codes and ports
+    };
+    // Own rules elsewhere: the id, the type, the state count, the selection
+    // taken from the panel type, the second level code and the layer flag.
+    const std::set<std::int32_t> skipped = {0x302, 0x304, 0x316, 0x34a, 0x332, 0x30e};
+    std::vector<std::int32_t> ids = {0x303, 0x313, 0x336, 0x337, 0x338};
+    for (const auto& row : PropertyDefaults())
+        if (!skipped.count(row.first)) ids.push_back(row.first);
+    for (std::int32_t id : ids) {
+        SCOPED_TRACE(id);
+        VARIANT current;
+        ASSERT_EQ(button->GetProperty(id, &current, 0), S_OK);
+        auto command = ButtonSet(id, current);
+        button->SetCommand(command.get());
+        button->SetProperty(id, current);
+        button->SetCommand(nullptr);
+        EXPECT_EQ(command->Memento() != nullptr, always.count(id) != 0) << VariantText(current);
     }
 }
 

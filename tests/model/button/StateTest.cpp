@@ -38,6 +38,30 @@ TEST(StateObject, NewStateDefaults)
     EXPECT_EQ(s.GetText(nullptr, 0), S_FALSE);
 }
 
+// A copy takes the source's values but keeps the command it is executing
+// itself, so that its later changes are recorded there and not in a command
+// of the source that may be gone.
+TEST(StateObject, CopyKeepsTheTargetsCurrentCommand)
+{
+    auto mine = std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(0x41d), VARIANT::I2(1), 0, 0, 0,
+                                             1, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto theirs = std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(0x41d), VARIANT::I2(2), 0, 0,
+                                               0, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+    CQ7State source;
+    ASSERT_EQ(source.SetJustifyText(VARIANT::I2(3)), S_OK);
+    source.SetCommand(theirs.get());
+    CQ7State target;
+    target.SetCommand(mine.get());
+    target = source;
+    EXPECT_EQ(target.GetCommand(), mine.get());
+    VARIANT v;
+    target.GetJustifyText(&v, 0);
+    EXPECT_EQ(v, VARIANT::I2(3));
+    CQ7State fresh;
+    fresh = source;
+    EXPECT_EQ(fresh.GetCommand(), nullptr);
+}
+
 TEST(StateObject, OwnerBinding)
 {
     CQ7Page page;
@@ -237,6 +261,23 @@ TEST_F(StateFixture, VideoFillAndSetupImagesFollowThePanelType)
     EXPECT_EQ(v, VARIANT::I2(101));
     EXPECT_EQ(s->SetVideoGraphicsFill(VARIANT::I2(-1)), S_FALSE);
 
+    // A fill other than streaming video clears the streaming source, also on
+    // a page's own state (through the page's generated command).
+    ASSERT_EQ(s->SetVideoGraphicsFill(VARIANT::I2(100)), S_OK);
+    ASSERT_EQ(s->SetStreamingSource(VARIANT::Bstr("rtsp-main"), VARIANT_FALSE, VARIANT_FALSE), S_OK);
+    ASSERT_EQ(s->SetVideoGraphicsFill(VARIANT::I2(1)), S_OK);
+    s->GetStreamingSource(&v, 0);
+    EXPECT_EQ(v, VARIANT::Bstr(""));
+    CQ7Page ownerPage;
+    CQ7State own(&panel);
+    own.SetOwnerPage(&ownerPage);
+    ASSERT_EQ(own.SetStreamingSource(VARIANT::Bstr("rtsp-main"), VARIANT_FALSE, VARIANT_FALSE), S_OK);
+    ASSERT_EQ(own.SetVideoGraphicsFill(VARIANT::I2(2)), S_OK);
+    own.GetVideoGraphicsFill(&v, 0);
+    EXPECT_EQ(v, VARIANT::I2(2));
+    own.GetStreamingSource(&v, 0);
+    EXPECT_EQ(v, VARIANT::Bstr(""));
+
     ASSERT_EQ(s->SetScaleSetupImages(VARIANT::I2(50)), S_OK);  // not a setup-pages project
     s->GetScaleSetupImages(&v, 0);
     EXPECT_EQ(v, VARIANT::I2(0));
@@ -320,6 +361,50 @@ TEST_F(StateFixture, LocationText)
     ASSERT_EQ(loose.GetLocationText(&text, 1.0, 1.0), S_OK);
     EXPECT_EQ(text, "0,0,0,,0,0,0");
     EXPECT_EQ(s->GetLocationText(nullptr, 1.0, 1.0), E_INVALIDARG);
+}
+
+// The mask-image settings of one state inside a composite command are
+// repeated for the state's new number; other settings stay alone.
+TEST_F(StateFixture, RetargetsMaskImageCommandsToTheNewNumber)
+{
+    CQ7State* s = State(*button, 2);
+    auto sub = [&](std::int32_t action, std::int32_t type, const VARIANT& id, const char* value,
+                   std::int32_t number) {
+        return new CQ8Command(action, type, id, VARIANT::Bstr(value), panel.panelId, 4, 7, number, 0, 0, 0, 0, 0,
+                              0, 0, 0);
+    };
+    CQ8Command composite(CA_SetValue, CT_State, VARIANT(), VARIANT(), panel.panelId, 4, 7, 2, 0, 0, 0, 0, 0, 0,
+                         0, 0);
+    composite.AddSubCommand(sub(CA_SetValue, CT_State, VARIANT::I4(0x407), "m.png", 2));
+    composite.AddSubCommand(sub(CA_SetValue, CT_State, VARIANT::I4(0x407), "other.png", 1));  // another state
+    composite.AddSubCommand(sub(CA_SetValue, CT_State, VARIANT::I4(0x425), "s.wav", 2));      // another property
+    composite.AddSubCommand(sub(CA_Create, CT_State, VARIANT::I4(0x407), "c.png", 2));        // another action
+    ASSERT_EQ(s->RetargetMaskImageCommands(5, &composite), S_OK);
+    std::vector<CQ8Command*> subs;
+    composite.ResetSubCommandIterator();
+    for (CQ8Command* c = composite.NextSubCommand(); c; c = composite.NextSubCommand()) subs.push_back(c);
+    ASSERT_EQ(subs.size(), 5u);
+    CQ8Command* made = subs.back();
+    EXPECT_EQ(made->Type(), CT_State);
+    EXPECT_EQ(made->Action(), CA_SetValue);
+    EXPECT_EQ(made->StateID(), 5);
+    EXPECT_EQ(made->ButtonID(), 7);
+    EXPECT_EQ(made->PageID(), 4);
+    ASSERT_NE(made->DataItem(), nullptr);
+    EXPECT_EQ(made->DataItem()->PropertyId(), 0x407);
+    EXPECT_EQ(made->DataItem()->Value(), VARIANT::Bstr("m.png"));
+
+    EXPECT_EQ(s->RetargetMaskImageCommands(0, &composite), E_INVALIDARG);
+    EXPECT_EQ(s->RetargetMaskImageCommands(5, nullptr), E_INVALIDARG);
+    // A state setting without its item fails the walk and adds nothing.
+    CQ8Command broken(CA_SetValue, CT_State, VARIANT(), VARIANT(), panel.panelId, 4, 7, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+    broken.AddSubCommand(sub(CA_SetValue, CT_State, VARIANT::I4(0x407), "m.png", 2));
+    broken.AddSubCommand(sub(CA_SetValue, CT_State, VARIANT(), "", 2));
+    EXPECT_EQ(s->RetargetMaskImageCommands(5, &broken), E_FAIL);
+    std::size_t count = 0;
+    broken.ResetSubCommandIterator();
+    for (CQ8Command* c = broken.NextSubCommand(); c; c = broken.NextSubCommand()) ++count;
+    EXPECT_EQ(count, 2u);
 }
 
 // ---- State commands ----
@@ -467,9 +552,22 @@ TEST_F(GeneratedDefaults, NewButtonAndListBoxStates)
     listOff.GetColorFill(&v, 0);
     EXPECT_EQ(v, VARIANT::Bstr("#00000000"));
     EXPECT_EQ(listOff.BorderName(), "Single Line Off");
+    // The on state looks up the new-button border style ("None"), not
+    // "Single Line": while that style is unknown the name stays empty.
+    CQ7State listOnUnknown(&panel);
+    EXPECT_EQ(listOnUnknown.SetGeneratedDefaults(1, nullptr, CT_ListBox), S_FALSE);
+    EXPECT_EQ(listOnUnknown.BorderName(), "");
+    CQ7BorderStyle none;
+    none.SetName(VARIANT::Bstr("None"));
+    none.SetOffStyle(VARIANT::Bstr("None Off"));
+    none.SetOnStyle(VARIANT::Bstr("None On"));
+    panel.borderStyles.push_back(none);
     CQ7State listOn(&panel);
     EXPECT_EQ(listOn.SetGeneratedDefaults(1, nullptr, CT_ListBox), S_OK);
     EXPECT_EQ(listOn.BorderName(), "Single Line");
+    CQ7State buttonOn(&panel);
+    EXPECT_EQ(buttonOn.SetGeneratedDefaults(1, nullptr, CT_Button), S_OK);
+    EXPECT_EQ(buttonOn.BorderName(), "None On");
 
     CQ7State page(&panel);
     EXPECT_EQ(page.SetGeneratedDefaults(0, nullptr, CT_Page), S_OK);

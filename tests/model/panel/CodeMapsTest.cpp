@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <tuple>
+#include <utility>
 
 using namespace PanelTest;
 
@@ -393,6 +397,138 @@ TEST(CodeMapsTest, RemovalsReportWhetherSomethingWent)
     EXPECT_EQ(S_FALSE, panel.RemoveCodeMapsAt(1, 8, CQ7Panel::CodeMapChannel));
     EXPECT_EQ(S_OK, panel.RemoveButtonCodeMaps(3, 1));
     EXPECT_FALSE(panel.HasCodeMaps());
+}
+
+// The free-code search as a plain walk over the port's codes in map order,
+// to hold the map's run bookkeeping against.
+HRESULT WalkFreeCode(const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>>& sorted,
+                     std::int32_t highest, std::int32_t setupPort, std::int32_t port, std::int32_t start,
+                     std::int16_t wrap, std::int16_t next, std::int32_t* outPort, std::int32_t* outCode)
+{
+    if ((wrap == -1 && next == -1) || start > highest || port > 100) return E_INVALIDARG;
+    if (port == 0) port = 1;
+    if (start == 0) start = 1;
+    *outCode = -1;
+    std::map<std::int32_t, std::vector<std::int32_t>> byPort;
+    for (const auto& e : sorted) byPort[std::get<0>(e)].push_back(std::get<1>(e));
+    const auto codesOn = [&](std::int32_t p) {
+        const auto it = byPort.find(p);
+        return it == byPort.end() ? std::vector<std::int32_t>() : it->second;
+    };
+    std::vector<std::int32_t> codes = codesOn(port);
+    if (codes.empty()) {
+        *outPort = port;
+        *outCode = start;
+        return S_OK;
+    }
+    bool wrapped = false;
+    for (;;) {
+        std::int32_t candidate = start;
+        for (std::int32_t c : codes) {
+            if (c == candidate) {
+                ++candidate;
+            } else if (c > candidate) {
+                break;
+            }
+        }
+        if (candidate <= highest) {
+            *outPort = port;
+            *outCode = candidate;
+            return S_OK;
+        }
+        if (next == -1) {
+            do ++port;
+            while (port == setupPort);
+            if (port > 100) return S_FALSE;
+            codes = codesOn(port);
+            if (codes.empty()) {
+                *outPort = port;
+                *outCode = 1;
+                return S_OK;
+            }
+            start = 1;
+        } else if (wrap == -1 && !wrapped) {
+            wrapped = true;
+            start = 1;
+        } else {
+            return S_FALSE;
+        }
+    }
+}
+
+TEST(CodeMapsTest, RandomFilingAndRemovalKeepOrderAndFreeCodesOfAPlainSortedList)
+{
+    using Entry = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;  // port, code, holder, button
+    CQ7Panel panel(nullptr);
+    ASSERT_EQ(S_OK, panel.SetSetupPort(VARIANT::I4(2)));
+    std::vector<Entry> model;
+    const auto file = [&](std::int32_t port, std::int32_t code, std::int32_t holder, std::int32_t button) {
+        ASSERT_EQ(S_OK, panel.AddLevelCodeMap(port, code, holder, button, "P", "B", VARIANT_FALSE));
+        model.erase(std::remove_if(model.begin(), model.end(),
+                                   [&](const Entry& e) {
+                                       return std::get<2>(e) == holder && std::get<3>(e) == button;
+                                   }),
+                    model.end());
+        const Entry added(port, code, holder, button);
+        model.insert(std::upper_bound(model.begin(), model.end(), added), added);
+    };
+    // Port 3 starts used up; the other ports get a few codes at both ends.
+    for (std::int32_t code = 1; code <= CQ7Panel::kHighestLevelCode; ++code) file(3, code, 9, code);
+
+    std::mt19937 random(20261219);
+    const auto pick = [&](std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const std::int32_t what = pick(0, 9);
+        const std::int32_t port = pick(1, 4);
+        std::int32_t code = pick(0, 1) ? pick(1, 6) : pick(595, 600);
+        if (port == 3) code = pick(1, 600);
+        if (what < 6) {
+            file(port, code, pick(1, 3), port == 3 ? pick(1, 600) : pick(1, 6));
+        } else if (what < 8) {
+            const std::int32_t holder = pick(1, 3);
+            const std::int32_t button = pick(1, 6);
+            const auto gone = std::remove_if(model.begin(), model.end(), [&](const Entry& e) {
+                return std::get<2>(e) == holder && std::get<3>(e) == button;
+            });
+            EXPECT_EQ(gone != model.end() ? S_OK : S_FALSE,
+                      panel.RemoveCodeMap(holder, button, CQ7Panel::CodeMapLevel));
+            model.erase(gone, model.end());
+        } else {
+            const auto gone = std::remove_if(model.begin(), model.end(), [&](const Entry& e) {
+                return std::get<0>(e) == port && std::get<1>(e) == code;
+            });
+            EXPECT_EQ(gone != model.end() ? S_OK : S_FALSE,
+                      panel.RemoveCodeMapsAt(port, code, CQ7Panel::CodeMapLevel));
+            model.erase(gone, model.end());
+        }
+
+        if (step % 4 != 0) continue;
+        std::vector<CQXCodeMap> listed;
+        ASSERT_EQ(S_OK, panel.GetLevelCodeMaps(&listed));
+        std::vector<Entry> got;
+        for (const CQXCodeMap& e : listed) got.emplace_back(e.Port(), e.Code(), e.PageId(), e.ButtonId());
+        ASSERT_EQ(model, got);
+        if (step % 20 != 0) continue;
+        for (std::int32_t from = 1; from <= 5; ++from) {
+            for (std::int32_t start : {1, 5, 597, 600}) {
+                for (const auto& [wrap, next] : {std::pair<std::int16_t, std::int16_t>{0, 0}, {-1, 0}, {0, -1}}) {
+                    SCOPED_TRACE(::testing::Message() << "port " << from << " start " << start << " wrap " << wrap
+                                                      << " next " << next);
+                    std::int32_t wantPort = -7, wantCode = -7, gotPort = -7, gotCode = -7;
+                    const HRESULT want = WalkFreeCode(model, CQ7Panel::kHighestLevelCode, 2, from, start, wrap,
+                                                      next, &wantPort, &wantCode);
+                    ASSERT_EQ(want, panel.FindFreeCode(CQ7Panel::CodeMapLevel, from, start, wrap, next, &gotPort,
+                                                       &gotCode));
+                    if (want == S_OK) {
+                        ASSERT_EQ(std::make_pair(wantPort, wantCode), std::make_pair(gotPort, gotCode));
+                    }
+                }
+            }
+        }
+    }
 }
 
 class CReleaseLog : public CNotificationTarget {

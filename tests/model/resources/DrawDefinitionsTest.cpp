@@ -143,6 +143,10 @@ TEST(EffectDefTest, PixelMapFromHexText)
     EXPECT_EQ(std::vector<std::uint8_t>({0x0a, 0xff}), effect.StoredPixelMap());
     ASSERT_EQ(S_OK, effect.SetPixelMap(VARIANT::Bstr("zz1g7F")));
     EXPECT_EQ(std::vector<std::uint8_t>({0x00, 0x01, 0x7f}), effect.StoredPixelMap());
+    // Each pair is read as "%02x" reads it: a blank before the digit (a
+    // line break in the map text) and a sign are taken, "0x" reads as 0.
+    ASSERT_EQ(S_OK, effect.SetPixelMap(VARIANT::Bstr("\na a-1+f0xx1")));
+    EXPECT_EQ(std::vector<std::uint8_t>({0x0a, 0x0a, 0xff, 0x0f, 0x00, 0x00}), effect.StoredPixelMap());
     VARIANT out;
     effect.GetIsCutout(&out, 0);
     EXPECT_EQ(VARIANT_TRUE, out.boolVal());
