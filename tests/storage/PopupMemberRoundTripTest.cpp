@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace PageMember;
 
@@ -74,6 +75,23 @@ protected:
         return Dump(root);
     }
 };
+
+// A multi-button paste tree under root: the page item typed "Multi-Button"
+// with one button item of each type.
+void AddMultiButtonPage(CQ7DataModelItem& root, const std::vector<std::int16_t>& types)
+{
+    VARIANT none;
+    auto* page = new CQ7DataModelItem(0x201, &none);
+    ASSERT_EQ(root.AddChild(page), S_OK);
+    VARIANT multi = VARIANT::Bstr("Multi-Button");
+    ASSERT_EQ(page->AddChild(new CQ7DataModelItem(0x203, &multi)), S_OK);
+    for (std::int16_t type : types) {
+        auto* button = new CQ7DataModelItem(0x301, &none);
+        ASSERT_EQ(page->AddChild(button), S_OK);
+        VARIANT t = VARIANT::I2(type);
+        ASSERT_EQ(button->AddChild(new CQ7DataModelItem(0x304, &t)), S_OK);
+    }
+}
 
 // Runs a paste replay (a non-undoable paste carrying its text) on the popup
 // page; the result the command keeps, and the button it names (optional).
@@ -187,17 +205,7 @@ TEST_F(PopupMemberRoundTripTest, AMultiButtonPasteCommandKeepsTheButtonsBeforeAF
     ASSERT_EQ(popup->SetHeight(VARIANT::I2(200)), S_OK);
 
     CQ7DataModelItem root(0x101);
-    VARIANT none;
-    auto* page = new CQ7DataModelItem(0x201, &none);
-    ASSERT_EQ(root.AddChild(page), S_OK);
-    VARIANT multi = VARIANT::Bstr("Multi-Button");
-    ASSERT_EQ(page->AddChild(new CQ7DataModelItem(0x203, &multi)), S_OK);
-    for (std::int16_t type : {std::int16_t{0}, std::int16_t{7}, std::int16_t{0}}) {
-        auto* button = new CQ7DataModelItem(0x301, &none);
-        ASSERT_EQ(page->AddChild(button), S_OK);
-        VARIANT t = VARIANT::I2(type);
-        ASSERT_EQ(button->AddChild(new CQ7DataModelItem(0x304, &t)), S_OK);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddMultiButtonPage(root, {0, 7, 0}));
 
     // A replay of the paste carries its text.
     CQ7Button* first = nullptr;
@@ -217,17 +225,7 @@ TEST_F(PopupMemberRoundTripTest, AScaledButtonPasteReachesAnApplicationWindow)
     ASSERT_EQ(popup->SetHeight(VARIANT::I2(200)), S_OK);
 
     CQ7DataModelItem root(0x101);
-    VARIANT none;
-    auto* page = new CQ7DataModelItem(0x201, &none);
-    ASSERT_EQ(root.AddChild(page), S_OK);
-    VARIANT multi = VARIANT::Bstr("Multi-Button");
-    ASSERT_EQ(page->AddChild(new CQ7DataModelItem(0x203, &multi)), S_OK);
-    for (int i = 0; i < 2; ++i) {
-        auto* button = new CQ7DataModelItem(0x301, &none);
-        ASSERT_EQ(page->AddChild(button), S_OK);
-        VARIANT t = VARIANT::I2(0);
-        ASSERT_EQ(button->AddChild(new CQ7DataModelItem(0x304, &t)), S_OK);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddMultiButtonPage(root, {0, 0}));
     // The source screen is the target's: nothing changes size.
     VARIANT type = VARIANT::Bstr(panel.panelType);
     VARIANT width = VARIANT::I2(panel.screenWidth);
