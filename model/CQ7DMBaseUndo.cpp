@@ -65,10 +65,7 @@ bool ChildId(const CQ7DataModelItem* child, std::int32_t expectedId, std::int32_
 
 const CQ7DataModelItem* FindChild(const CQ7DataModelItem* item, std::int32_t id)
 {
-    if (!item) return nullptr;
-    for (std::int32_t i = 0; i < item->ChildCount(); ++i)
-        if (item->ChildAt(i)->PropertyId() == id) return item->ChildAt(i);
-    return nullptr;
+    return item ? item->FindChild(id) : nullptr;
 }
 
 // Replaces the command's property item by a new item with that id and value.

@@ -156,6 +156,13 @@ CQ7DataModelItem* CQ7DataModelItem::ChildAt(std::int32_t index) const
     return m_children[static_cast<std::size_t>(index)];
 }
 
+CQ7DataModelItem* CQ7DataModelItem::FindChild(std::int32_t propertyId) const
+{
+    for (CQ7DataModelItem* child : m_children)
+        if (child->PropertyId() == propertyId) return child;
+    return nullptr;
+}
+
 HRESULT CQ7DataModelItem::FindItem(CQ7DataModelItem* root, std::int32_t propertyId, CQ7DataModelItem** out)
 {
     if (!root || !out) return E_INVALIDARG;

@@ -54,6 +54,8 @@ public:
     CQ7DataModelItem* Parent() const { return m_parent; }
     std::int32_t ChildCount() const { return static_cast<std::int32_t>(m_children.size()); }
     CQ7DataModelItem* ChildAt(std::int32_t index) const;
+    // The first direct child with the property id; null when none has it.
+    CQ7DataModelItem* FindChild(std::int32_t propertyId) const;
     std::int32_t Cursor() const { return m_cursor; }
 
 private:

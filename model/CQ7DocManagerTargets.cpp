@@ -41,10 +41,7 @@ bool FirstChildIs(const CQ7DataModelItem* item, std::int32_t id)
 
 bool HasChild(const CQ7DataModelItem* item, std::int32_t id)
 {
-    if (!item) return false;
-    for (std::int32_t i = 0; i < item->ChildCount(); ++i)
-        if (item->ChildAt(i)->PropertyId() == id) return true;
-    return false;
+    return item && item->FindChild(id);
 }
 
 bool LockAllows(std::int32_t action, const CQ7DataModelItem* item)

@@ -51,11 +51,7 @@ const CQ7DataModelItem* ChildOf(const CQ7DataModelItem* item, std::int32_t index
 
 const CQ7DataModelItem* FindChild(const CQ7DataModelItem* item, std::int32_t id)
 {
-    for (std::int32_t i = 0; item && i < item->ChildCount(); ++i) {
-        const CQ7DataModelItem* child = item->ChildAt(i);
-        if (child && child->PropertyId() == id) return child;
-    }
-    return nullptr;
+    return item ? item->FindChild(id) : nullptr;
 }
 
 bool AddValueChild(CQ7DataModelItem* parent, std::int32_t id, const VARIANT& value)

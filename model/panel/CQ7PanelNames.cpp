@@ -72,8 +72,8 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMo
 {
     const std::string lower = TextCompare::ToLower(name);
     const bool isJobName = compareMode == -1 ? TextCompare::EqualsNoCase(lower, m_name) : lower == m_name;
-    if (Listed(m_pageNames, lower)) return kNameUsedByPage;
-    if (Listed(m_popupNames, lower)) return kNameUsedByPopupPage;
+    if (m_pageNameIndex.count(lower)) return kNameUsedByPage;
+    if (m_popupNameIndex.count(lower)) return kNameUsedByPopupPage;
     return isJobName ? kNameIsPanelName : S_OK;
 }
 

@@ -290,7 +290,7 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
     bool fileFound = false;
     if (nameId) {
         oldName = TextCompare::ToLower(object->Name());
-        nameFound = Listed(popup ? m_popupNames : m_pageNames, oldName);
+        nameFound = (popup ? m_popupNameIndex : m_pageNameIndex).count(oldName) > 0;
         if (nameFound) {
             oldFile = TextCompare::ToLower(object->FileName());
             fileFound = Listed(popup ? m_popupFileNames : m_pageFileNames, oldFile);

@@ -27,12 +27,7 @@ constexpr std::int32_t kAppParamValueItem = 0x229;
 // The first child with the id, or null.
 const CQ7DataModelItem* ChildWithId(const CQ7DataModelItem* parent, std::int32_t id)
 {
-    if (!parent) return nullptr;
-    for (std::int32_t i = 0; i < parent->ChildCount(); ++i) {
-        const CQ7DataModelItem* child = parent->ChildAt(i);
-        if (child && child->PropertyId() == id) return child;
-    }
-    return nullptr;
+    return parent ? parent->FindChild(id) : nullptr;
 }
 
 }  // namespace

@@ -308,9 +308,6 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel,
             case 0x21D: SetChannel(value); break;
             case 0x220:
                 SetCollapseDirection(value);
-                // The offset command the direction setter generated is
-                // queued; the reading goes on without a command.
-                SetCommand(nullptr);
                 break;
             case 0x221: SetCollapseOffset(value); break;
             case 0x222: SetCollapseShowOpen(value); break;

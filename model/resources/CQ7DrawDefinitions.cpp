@@ -71,10 +71,7 @@ HRESULT FillFamily(const CQ7DataModelItem* item, Family* family, std::int32_t na
 
 bool HasChild(const CQ7DataModelItem* item, std::int32_t id)
 {
-    for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
-        if (item->ChildAt(i)->PropertyId() == id) return true;
-    }
-    return false;
+    return item->FindChild(id) != nullptr;
 }
 
 template <typename Slots, typename Record>
