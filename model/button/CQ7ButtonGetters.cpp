@@ -3,6 +3,7 @@
 
 #include "model/button/CQ7State.h"
 
+#include <array>
 #include <limits>
 
 namespace {
@@ -134,9 +135,19 @@ const Q7ButtonPropertyRow* CQ7Button::Fields::Find(std::int32_t id)
         TXT(0x36e, m_lvDynDataSource, Trimmed, kShort, Special, 0),
         TXT(0x36f, m_lvDynDataMapping, Trimmed, kLong, Special, 0),
     };
-    for (const auto& row : rows)
-        if (row.id == id) return &row;
-    return nullptr;
+    // Every id lies in 0x300..0x36f: one slot per id, filled once, so the
+    // getters and setters find their row without walking the table.
+    constexpr std::int32_t kFirstId = 0x300;
+    constexpr std::int32_t kIdCount = 0x70;
+    static const std::array<const Q7ButtonPropertyRow*, kIdCount> byId = [] {
+        std::array<const Q7ButtonPropertyRow*, kIdCount> slots{};
+        for (const auto& row : rows)
+            if (row.id >= kFirstId && row.id < kFirstId + kIdCount && !slots[row.id - kFirstId])
+                slots[row.id - kFirstId] = &row;
+        return slots;
+    }();
+    if (id < kFirstId || id >= kFirstId + kIdCount) return nullptr;
+    return byId[static_cast<std::size_t>(id - kFirstId)];
 }
 
 #undef INT
