@@ -2,8 +2,8 @@
 // temporary folder that is removed with everything in it afterwards.
 #pragma once
 
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"
 

@@ -4,10 +4,10 @@
 // that text onto an empty page, with its undo record. The run prints the
 // time per button of each side.
 #include "BenchDocManager.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/PropertyDictionary.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"

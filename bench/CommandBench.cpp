@@ -4,12 +4,12 @@
 // the per-command times, once for one history of each length and once with
 // the same number of records held in memory in both cases (ten histories of
 // 10,000 beside one of 100,000), and fails when the second exceeds 1.3.
-#include "model/CQ7DMBase.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7UndoHistory.h"
-#include "model/PropertyDictionary.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/command/CQ7DMBase.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CQ7UndoHistory.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 
 #include <benchmark/benchmark.h>
 

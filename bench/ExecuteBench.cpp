@@ -4,10 +4,10 @@
 // address pages that exist in both). The cost per command must not depend on
 // the number of pages: the run prints the ratio of the two per-command times.
 #include "BenchDocManager.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/IProjectStorage.h"
-#include "model/PropertyDictionary.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IProjectStorage.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"
 #include "tests/model/panel/TestCommands.h"

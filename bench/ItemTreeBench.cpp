@@ -1,8 +1,8 @@
 // Item trees: deep copy and search on trees of 5,000 and 50,000 items. Both
 // walk every item once, so the time per item should stay flat as the tree
 // grows (the complexity report fits O(N)).
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 
 #include <benchmark/benchmark.h>
 

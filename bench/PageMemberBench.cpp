@@ -5,7 +5,7 @@
 // the duplicate repair runs while loading. The cost per button must stay
 // near constant: the run prints the ratios of the per-button times at 500
 // and at 100.
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"

@@ -6,8 +6,8 @@
 // is the last one); the cost per call must not grow with either: the run
 // prints the time per call of each case and its ratio to the smallest one.
 #include "BenchDocManager.h"
-#include "model/CQ7DocManager.h"
-#include "model/PropertyDictionary.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"

@@ -5,10 +5,10 @@
 // transport. The load is run at several border counts: its time should grow
 // with the size of the files read and nothing else.
 #include "bench/StartupSystemFiles.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/PropertyDictionary.h"
-#include "model/XmlDataDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/core/XmlDataDictionary.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 

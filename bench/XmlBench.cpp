@@ -1,8 +1,8 @@
 // The XML transport on a 5 MB member: parse (text to item tree) and format
 // (item tree to text), each against Xerces parsing the same text into a DOM
 // alone. Prints the ratios after the runs.
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <benchmark/benchmark.h>

@@ -9,16 +9,29 @@ endfunction()
 
 # rvl_library(NAME name DIRS dir... [DEPS lib...] [PRIVATE_DEPS lib...])
 # One static library from the .cpp files of the given folders (relative to
-# the calling CMakeLists.txt). Headers are included relative to the source root.
+# the calling CMakeLists.txt). Headers are included relative to the source
+# root ("model/core/CQ7DataModelItem.h"), but each library publishes only its
+# own: its headers are linked into a staged include root of its own under
+# build/include/<name>, so a file sees the headers of its library and of the
+# libraries it links, and no others.
 function(rvl_library)
   cmake_parse_arguments(A "" "NAME" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${A_NAME})
   set(sources)
   foreach(d IN LISTS A_DIRS)
-    file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${d})
+    file(GLOB s CONFIGURE_DEPENDS ${folder}/*.cpp)
     list(APPEND sources ${s})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
+    file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+    file(MAKE_DIRECTORY ${root}/${rel})
+    foreach(h IN LISTS headers)
+      get_filename_component(hname ${h} NAME)
+      file(CREATE_LINK ${h} ${root}/${rel}/${hname} SYMBOLIC)
+    endforeach()
   endforeach()
   add_library(${A_NAME} STATIC ${sources})
-  target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${A_NAME} PUBLIC ${root})
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 

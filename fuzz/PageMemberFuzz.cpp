@@ -13,8 +13,8 @@
 // members, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
 // libFuzzer build.
 #include "fuzz/XmlFuzzEntry.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7Page.h"

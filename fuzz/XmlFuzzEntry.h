@@ -4,8 +4,8 @@
 // test that drives it without libFuzzer.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <cstddef>

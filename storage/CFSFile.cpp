@@ -1,6 +1,6 @@
 #include "storage/CFSFile.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 #include "platform/file/CAtomicFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "storage/CSystemFileHost.h"
 
-#include "model/CUserPrompt.h"
+#include "model/core/CUserPrompt.h"
 #include "storage/CTransportController.h"
 
 CSystemFileHost::CSystemFileHost(CTransportController& controller) : m_controller(controller) {}

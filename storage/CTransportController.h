@@ -10,8 +10,8 @@
 // key that is neither built in nor registered are refused with E_INVALIDARG.
 #pragma once
 
-#include "model/ITextTransport.h"
-#include "model/CQ7DataModelItem.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "platform/Variant.h"
 #include "storage/CHaldenTransportFactory.h"
 #include "storage/CTransportDocument.h"

@@ -1,8 +1,8 @@
 #include "model/actions/CQ8Action.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQXCustomAction.h"
 #include "model/actions/CQXLaunchAction.h"

@@ -1,6 +1,6 @@
 #include "model/actions/CQ8ActionContainer.h"
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQXLaunchAction.h"
@@ -198,7 +198,7 @@ bool CQ8ActionContainer::RetainPageFlipReferences() const
 {
     IQ8ActionPanel* panel = GetPanel();
     if (!panel || !panel->GetDocManager()) return false;
-    return panel->GetDocManager()->GetPasteControl(CQ7DocManager::RetainPageFlipReferences) == VARIANT_TRUE;
+    return panel->GetDocManager()->GetPasteControl(PasteControl::RetainPageFlipReferences) == VARIANT_TRUE;
 }
 
 HRESULT CQ8ActionContainer::RegisterActionTarget(const CQ8Action* action, std::int32_t eventIndex) const

@@ -2,7 +2,7 @@
 // per event the owner takes, made at construction.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "model/actions/CQ8ActionList.h"
 #include "platform/Variant.h"
 

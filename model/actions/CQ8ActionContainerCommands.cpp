@@ -3,11 +3,11 @@
 // each recorded for undo, with the panel's code and event maps kept in step.
 #include "model/actions/CQ8ActionContainer.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/CommandTypes.h"
-#include "model/ITextTransport.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/command/CommandTypes.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQXLaunchAction.h"

@@ -1,6 +1,6 @@
 #include "model/actions/CQ8ActionList.h"
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"

@@ -2,7 +2,7 @@
 // id. Files, the clipboard and the queries walk them by ascending item id.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "platform/Variant.h"
 
 #include <cstdint>

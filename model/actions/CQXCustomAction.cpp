@@ -1,7 +1,7 @@
 #include "model/actions/CQXCustomAction.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/TextCompare.h"
 #include "model/actions/ActionIds.h"
 
 #include <typeinfo>

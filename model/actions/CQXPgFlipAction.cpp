@@ -1,6 +1,6 @@
 #include "model/actions/CQXPgFlipAction.h"
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/actions/ActionIds.h"
 
 #include <typeinfo>

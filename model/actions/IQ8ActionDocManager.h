@@ -3,7 +3,7 @@
 // controls. The document manager implements it.
 #pragma once
 
-#include "model/CQ7DocManager.h"
+#include "model/hosts/PasteControl.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ public:
     virtual HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
                                 std::int32_t buttonId, std::int32_t stateNumber, std::int32_t paletteIndex,
                                 std::int32_t entryIndex) = 0;
-    virtual VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) const = 0;
+    virtual VARIANT_BOOL GetPasteControl(PasteControl control) const = 0;
 };
 
 }  // namespace Q8DataModel

@@ -3,10 +3,10 @@
 // the panel's feature counts, and a few small operations.
 #include "model/button/CQ7Button.h"
 
-#include "model/CQ7DMPreferences.h"
-#include "model/PropertyDictionary.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 
 using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;

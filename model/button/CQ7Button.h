@@ -5,7 +5,7 @@
 // cross-reference maps in step.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7ButtonActionOwner.h"
 #include "model/button/CQ7PropertyReadTag.h"

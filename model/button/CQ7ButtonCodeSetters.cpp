@@ -1,6 +1,6 @@
 // The function-code setters of a button (address, channel and level codes and
 // their ports) and the registration of the button in the panel's code maps.
-#include "model/Q8Command.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7ButtonFields.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
@@ -15,15 +15,15 @@ constexpr HRESULT kCodeReservedOnNewPort = static_cast<HRESULT>(0xF000085B);
 struct CodeKind {
     std::int32_t codeProperty;
     std::int32_t maxCode;
-    CQ7DocManager::PasteControl pasteControl;
+    PasteControl pasteControl;
 };
 
 CodeKind KindOf(std::int32_t kind)
 {
     switch (kind) {
-    case kCodeMapAddress: return {0x32b, 4000, CQ7DocManager::RetainAddressCodes};
-    case kCodeMapChannel: return {0x32d, 4000, CQ7DocManager::RetainChannelCodes};
-    default: return {0x331, 600, CQ7DocManager::RetainLevelCodes};
+    case kCodeMapAddress: return {0x32b, 4000, PasteControl::RetainAddressCodes};
+    case kCodeMapChannel: return {0x32d, 4000, PasteControl::RetainChannelCodes};
+    default: return {0x331, 600, PasteControl::RetainLevelCodes};
     }
 }
 

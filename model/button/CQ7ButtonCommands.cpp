@@ -1,18 +1,18 @@
 // The button's command handler: the "Button Set " property dispatch, the
 // state actions, the forwarding of bitmap-entry commands, and the generated
 // commands by which one edit causes further changes that undo with it.
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/ModelTrace.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7ButtonFields.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CQ7PPF.h"
-#include "model/CQ7DMPreferences.h"
+#include "model/core/CQ7DMPreferences.h"
 #include "platform/Trace.h"
 
 #include <algorithm>

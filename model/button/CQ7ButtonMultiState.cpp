@@ -1,14 +1,14 @@
 // The state clipboard operations of a button: pasting, inserting and
 // replacing one state or the states of a copied multi-state button, the undo
 // records of those pastes, and the reordering of states by number lists.
-#include "model/CQ7DataModelItem.h"
-#include "model/Clipboard.h"
-#include "model/ClipboardTrees.h"
-#include "model/IClipboard.h"
-#include "model/ITextTransport.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/clipboard/IClipboard.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"

@@ -1,8 +1,8 @@
 // The property painter's entry points: each paints one value through a
 // command and folds its undo record into the painter's accumulator.
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"

@@ -1,8 +1,8 @@
 // The button's validating property setters (codes, ports and the type have
 // their own files).
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 
 using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
@@ -355,7 +355,7 @@ HRESULT CQ7Button::SetTouchMap(const VARIANT& value, VARIANT_BOOL noUndo, VARIAN
     if (value.vt() != VT_BSTR) return S_FALSE;
     std::string v = value.bstrVal();
     if (m_panel && m_panel->GetPastingMark() == VARIANT_TRUE &&
-        m_panel->GetPasteControl(CQ7DocManager::RetainImageReferences) != VARIANT_TRUE)
+        m_panel->GetPasteControl(PasteControl::RetainImageReferences) != VARIANT_TRUE)
         v.clear();
     if (EqualsNoCase(v, m_touchMap)) return S_OK;
     if (v.size() > kMaxShortText) return S_FALSE;
@@ -384,7 +384,7 @@ HRESULT CQ7Button::SetLvDynDataSource(const VARIANT& value)
     if (value.vt() != VT_BSTR) return S_FALSE;
     std::string v = value.bstrVal();
     if (m_panel && m_panel->GetPastingMark() == VARIANT_TRUE &&
-        m_panel->GetPasteControl(CQ7DocManager::RetainDynamicDataReferences) != VARIANT_TRUE)
+        m_panel->GetPasteControl(PasteControl::RetainDynamicDataReferences) != VARIANT_TRUE)
         v.clear();
     if ((m_type != 9 && !v.empty()) || v.size() > kMaxShortText) return S_FALSE;
     RecordOld(VARIANT::Bstr(m_lvDynDataSource));
@@ -397,7 +397,7 @@ HRESULT CQ7Button::SetLvDynDataMapping(const VARIANT& value)
     if (value.vt() != VT_BSTR) return S_FALSE;
     std::string v = value.bstrVal();
     if (m_panel && m_panel->GetPastingMark() == VARIANT_TRUE &&
-        m_panel->GetPasteControl(CQ7DocManager::RetainDynamicDataReferences) != VARIANT_TRUE)
+        m_panel->GetPasteControl(PasteControl::RetainDynamicDataReferences) != VARIANT_TRUE)
         v.clear();
     if (m_type != 9 && !v.empty()) return S_FALSE;
     RecordOld(VARIANT::Bstr(m_lvDynDataMapping));

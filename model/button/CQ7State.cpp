@@ -2,11 +2,11 @@
 // bookkeeping kept in step with the panel.
 #include "model/button/CQ7State.h"
 
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 
 using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;

@@ -5,7 +5,7 @@
 // counts in step while it changes.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "model/button/CQ7PropertyReadTag.h"
 #include "platform/Variant.h"
 

@@ -3,11 +3,11 @@
 // creation, change and destruction of bitmap entries.
 #include "model/button/CQ7State.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/ModelTrace.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"

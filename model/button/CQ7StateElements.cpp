@@ -4,11 +4,11 @@
 // another size, the bitmap-entry sub-elements and the property-list reading.
 #include "model/button/CQ7State.h"
 
-#include "model/ModelTrace.h"
-#include "model/button/ElementItems.h"
-#include "model/CQ7CmdFixup.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
+#include "model/core/ModelTrace.h"
+#include "model/button/ElementSourcePanel.h"
+#include "model/command/CQ7CmdFixup.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "platform/Trace.h"

@@ -1,9 +1,9 @@
 // The state's property getters and validating setters.
 #include "model/button/CQ7State.h"
 
-#include "model/PropertyDictionary.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 
 using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
@@ -365,7 +365,7 @@ HRESULT CQ7State::SetMaskImage(const VARIANT& value, VARIANT_BOOL noUndo, VARIAN
     if (value.vt() != VT_BSTR) return S_FALSE;
     std::string v = value.bstrVal();
     if (m_panel && m_panel->GetPastingMark() == VARIANT_TRUE &&
-        m_panel->GetPasteControl(CQ7DocManager::RetainImageReferences) != VARIANT_TRUE)
+        m_panel->GetPasteControl(PasteControl::RetainImageReferences) != VARIANT_TRUE)
         v.clear();
     if (EqualsNoCase(v, m_maskImage)) return S_OK;
     if (v.size() >= kMaxNameLength) return S_FALSE;
@@ -631,7 +631,7 @@ HRESULT CQ7State::SetBitmapEntryFileName(std::int32_t index, const VARIANT& valu
     CQ7BitmapEntry& entry = *m_bitmaps[static_cast<std::size_t>(index - 1)];
     std::string v = value.bstrVal();
     if (m_panel && m_panel->GetPastingMark() == VARIANT_TRUE &&
-        m_panel->GetPasteControl(CQ7DocManager::RetainImageReferences) != VARIANT_TRUE)
+        m_panel->GetPasteControl(PasteControl::RetainImageReferences) != VARIANT_TRUE)
         v.clear();
     if (EqualsNoCase(v, entry.fileName)) return S_OK;
     if (v.size() >= kMaxNameLength) return S_FALSE;

@@ -7,7 +7,7 @@
 // The panel implements it; the operations carry the panel's own names.
 #pragma once
 
-#include "model/CQ7DocManager.h"
+#include "model/hosts/PasteControl.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -202,5 +202,5 @@ public:
     // non-zero when the listing fails.
     virtual HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names) = 0;
     virtual const CQ7DMPreferences* GetPreferences() = 0;
-    virtual VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) = 0;
+    virtual VARIANT_BOOL GetPasteControl(PasteControl control) = 0;
 };

@@ -1,6 +1,6 @@
 #include "model/button/Q7SecretProperties.h"
 
-#include "model/XmlDataDictionary.h"
+#include "model/core/XmlDataDictionary.h"
 
 bool IsSecretProperty(std::int32_t propertyId)
 {

@@ -1,8 +1,8 @@
 #include "model/panel/CMementoSwap.h"
 
-#include "model/CQ7DMBase.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/command/CQ7DMBase.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 
 CMementoSwap::CMementoSwap(CQ8Command* command) : m_command(command)
 {

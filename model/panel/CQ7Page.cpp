@@ -3,12 +3,12 @@
 // generated state commands and the resize that keeps buttons on the page.
 #include "model/panel/CQ7Page.h"
 
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/core/TextCompare.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"

@@ -14,7 +14,7 @@
 // handlers.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
 
@@ -25,7 +25,7 @@
 #include <vector>
 
 class CQ7Panel;
-class CQ7DocManager;
+class IQ7PanelDocHost;
 class CQ7PageActionOwner;
 namespace Q8DataModel {
 class CQ8ActionContainer;
@@ -79,7 +79,7 @@ public:
     ~CQ7Page() override;
 
     CQ7Panel* Panel() const { return m_panel; }
-    CQ7DocManager* DocManager() const { return m_docManager; }
+    IQ7PanelDocHost* DocManager() const { return m_docManager; }
     void SetPanel(CQ7Panel* panel) { m_panel = panel; }
     // The panel's services as the page's buttons and states see them; taken
     // from the panel when it offers them. Hosts and tests may set their own.
@@ -274,7 +274,7 @@ protected:
     std::int32_t m_popupType = kPopupTypeNone;
     std::int32_t m_takesEvents = 1;
     CQ7Panel* m_panel = nullptr;          // not owned
-    CQ7DocManager* m_docManager = nullptr;  // not owned
+    IQ7PanelDocHost* m_docManager = nullptr;  // not owned
 
 private:
     HRESULT SetPort(const VARIANT& value, bool address);

@@ -1,7 +1,7 @@
 // The page's button collection: the slot table indexed by button id, id
 // assignment, lookups by id, position and z-order, the z-order layers and
 // the panel-type checks of a new button.
-#include "model/Q8Command.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Page.h"

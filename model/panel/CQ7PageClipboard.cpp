@@ -5,12 +5,12 @@
 // a redo paste the same objects with the same ids; a redo pastes that text.
 #include "model/panel/CQ7Page.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/ClipboardTrees.h"
-#include "model/ITextTransport.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"

@@ -2,12 +2,12 @@
 // the property's display name in the undo list), the creation and removal
 // of buttons, and the forwarding of button, state, bitmap-entry,
 // multi-state and event-action commands to the objects that run them.
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/ModelTrace.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"

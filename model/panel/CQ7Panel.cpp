@@ -3,12 +3,12 @@
 // demand loading of pages and the undo history's lookups.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DocManager.h"
-#include "model/CQ7UndoPreferences.h"
-#include "model/IProjectStorage.h"
-#include "model/ModelTrace.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/CQ7UndoPreferences.h"
+#include "model/hosts/IProjectStorage.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "model/panel/CQ7PanelUndoTargetAccess.h"
 #include "platform/Trace.h"
@@ -30,7 +30,7 @@ IProjectStorage* g_storage = nullptr;
 void SetProjectStorage(IProjectStorage* storage) { g_storage = storage; }
 IProjectStorage* GetProjectStorage() { return g_storage; }
 
-CQ7Panel::CQ7Panel(CQ7DocManager* docManager) : CQ7DMBase(Q7ObjectClass::Panel), m_docManager(docManager)
+CQ7Panel::CQ7Panel(IQ7PanelDocHost* docManager) : CQ7DMBase(Q7ObjectClass::Panel), m_docManager(docManager)
 {
     m_left = 0;
     m_top = 0;
@@ -51,7 +51,7 @@ CQ7Panel::~CQ7Panel() { ReleaseContents(); }
 
 IQ7ButtonPanel* CQ7Panel::ButtonServices() const { return m_buttonServices.get(); }
 
-std::unique_ptr<CQ7Panel> CQ7Panel::Create(CQ7DocManager* docManager)
+std::unique_ptr<CQ7Panel> CQ7Panel::Create(IQ7PanelDocHost* docManager)
 {
     try {
         return std::make_unique<CQ7Panel>(docManager);
@@ -100,7 +100,7 @@ bool CQ7Panel::Initialize()
     return true;
 }
 
-HRESULT CQ7Panel::GetDocManager(CQ7DocManager** out) const
+HRESULT CQ7Panel::GetDocManager(IQ7PanelDocHost** out) const
 {
     if (!out) return S_FALSE;
     *out = m_docManager;

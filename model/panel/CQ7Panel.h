@@ -11,9 +11,9 @@
 // Everything here runs on the user-interface thread and takes no locks.
 #pragma once
 
-#include "model/CQ7DMBase.h"
-#include "model/CQ7UndoHistory.h"
-#include "model/IDocumentPanel.h"
+#include "model/command/CQ7DMBase.h"
+#include "model/command/CQ7UndoHistory.h"
+#include "model/hosts/IDocumentPanel.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
@@ -35,7 +35,7 @@
 #include <vector>
 
 class CQ7DataModelItem;
-class CQ7DocManager;
+class IQ7PanelDocHost;
 class CQ7PPF;
 class CQ7PanelButtonServices;
 class CQ7Button;
@@ -93,18 +93,18 @@ public:
     // Builds and initialises a panel; throws std::bad_alloc when the
     // initialisation cannot allocate its tables. Use Create to get null
     // instead.
-    explicit CQ7Panel(CQ7DocManager* docManager);
+    explicit CQ7Panel(IQ7PanelDocHost* docManager);
     CQ7Panel(const CQ7Panel&) = delete;
     CQ7Panel& operator=(const CQ7Panel&) = delete;
     // Releases everything in the close order (ReleaseContents).
     ~CQ7Panel() override;
 
     // A new panel, or null when it could not be made.
-    static std::unique_ptr<CQ7Panel> Create(CQ7DocManager* docManager);
+    static std::unique_ptr<CQ7Panel> Create(IQ7PanelDocHost* docManager);
 
     // 0 and the owning document manager; 1 for a null out.
-    HRESULT GetDocManager(CQ7DocManager** out) const;
-    CQ7DocManager* DocManager() const { return m_docManager; }
+    HRESULT GetDocManager(IQ7PanelDocHost** out) const;
+    IQ7PanelDocHost* DocManager() const { return m_docManager; }
 
     // ---- IDocumentPanel ----
     std::int32_t GetPanelID() const override { return m_id; }
@@ -1008,7 +1008,7 @@ private:
     std::string m_screenDescription;
     std::string m_uniqueID;
 
-    CQ7DocManager* m_docManager = nullptr;  // not owned
+    IQ7PanelDocHost* m_docManager = nullptr;  // not owned
     std::string m_savedFileRevision;
     VARIANT_BOOL m_modified = VARIANT_FALSE;
     VARIANT_BOOL m_revisionChanged = VARIANT_FALSE;

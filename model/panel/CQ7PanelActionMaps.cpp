@@ -1,6 +1,6 @@
 #include "model/panel/CQ7PanelActionMaps.h"
 
-#include "model/CQ7DocManager.h"
+#include "model/hosts/IQ7PanelDocHost.h"
 #include "model/panel/CQ7Panel.h"
 
 #include <new>
@@ -72,7 +72,7 @@ HRESULT CQ7PanelActionMaps::GetProperty(std::int32_t propertyId, VARIANT* out, s
                                         std::int32_t paletteKey, std::int32_t bitmapIndex)
 {
     if (!out) return E_INVALIDARG;
-    const CQ7DocManager* manager = m_panel.DocManager();
+    const IQ7PanelDocHost* manager = m_panel.DocManager();
     if (!manager) return E_FAIL;
     // The generic getter tells how far the ids resolved; an action needs to
     // know whether the object answered.
@@ -82,9 +82,9 @@ HRESULT CQ7PanelActionMaps::GetProperty(std::int32_t propertyId, VARIANT* out, s
     return out->vt() == VT_EMPTY ? S_FALSE : S_OK;
 }
 
-VARIANT_BOOL CQ7PanelActionMaps::GetPasteControl(CQ7DocManager::PasteControl control) const
+VARIANT_BOOL CQ7PanelActionMaps::GetPasteControl(PasteControl control) const
 {
-    const CQ7DocManager* manager = m_panel.DocManager();
+    const IQ7PanelDocHost* manager = m_panel.DocManager();
     return manager ? manager->GetPasteControl(control) : VARIANT_FALSE;
 }
 

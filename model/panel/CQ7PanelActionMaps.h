@@ -44,7 +44,7 @@ public:
     HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
                         std::int32_t buttonId, std::int32_t stateNumber, std::int32_t paletteIndex,
                         std::int32_t entryIndex) override;
-    VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) const override;
+    VARIANT_BOOL GetPasteControl(PasteControl control) const override;
 
 private:
     CQ7Panel& m_panel;

@@ -1,6 +1,6 @@
 #include "model/panel/CQ7PanelButtonMaps.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 
 #include <algorithm>
 

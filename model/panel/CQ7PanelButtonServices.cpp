@@ -1,14 +1,14 @@
 #include "model/panel/CQ7PanelButtonServices.h"
 
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/CommandTargets.h"
-#include "model/ITextTransport.h"
-#include "model/TextCompare.h"
-#include "model/Q8Command.h"
-#include "model/CCmdFixupCollection.h"
-#include "model/CQ7CmdFixup.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/CommandTargets.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/core/TextCompare.h"
+#include "model/command/Q8Command.h"
+#include "model/command/CCmdFixupCollection.h"
+#include "model/command/CQ7CmdFixup.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
@@ -22,7 +22,7 @@
 
 CQ7PanelButtonServices::CQ7PanelButtonServices(CQ7Panel& panel) : m_panel(panel) {}
 
-CQ7DocManager* CQ7PanelButtonServices::DocManager() const { return m_panel.DocManager(); }
+IQ7PanelDocHost* CQ7PanelButtonServices::DocManager() const { return m_panel.DocManager(); }
 
 // ---- Identity, properties and marks ----
 
@@ -399,7 +399,7 @@ HRESULT CQ7PanelButtonServices::CopyStateToClipboard(CQ7State* state, VARIANT_BO
 
 HRESULT CQ7PanelButtonServices::ResolveCommandTargets(CQ8Command* command)
 {
-    CQ7DocManager* manager = DocManager();
+    IQ7PanelDocHost* manager = DocManager();
     if (!manager || !command) return E_INVALIDARG;
     CommandTargets targets;
     return manager->ResolveCommandTargets(command, &targets);
@@ -412,7 +412,7 @@ HRESULT CQ7PanelButtonServices::ExecuteExternalButtonCommand(CQ8Command* command
 
 ITextTransport* CQ7PanelButtonServices::GetTextTransport()
 {
-    if (CQ7DocManager* manager = DocManager())
+    if (IQ7PanelDocHost* manager = DocManager())
         if (ITextTransport* transport = manager->GetTransport()) return transport;
     return m_panel.GetTransport();
 }
@@ -430,7 +430,7 @@ HRESULT CQ7PanelButtonServices::QueueCommand(CQ8Command* command) { return m_pan
 
 HRESULT CQ7PanelButtonServices::FindPanelType(const std::string& name, CQ7PPF* out)
 {
-    CQ7DocManager* manager = DocManager();
+    IQ7PanelDocHost* manager = DocManager();
     if (!manager || !out) return S_FALSE;
     std::string typeName = name;
     return manager->FindPanelType(&typeName, out, VARIANT_FALSE) == S_OK ? S_OK : S_FALSE;
@@ -438,7 +438,7 @@ HRESULT CQ7PanelButtonServices::FindPanelType(const std::string& name, CQ7PPF* o
 
 HRESULT CQ7PanelButtonServices::FindBorderStyle(const std::string& name, CQ7BorderStyle* out)
 {
-    CQ7DocManager* manager = DocManager();
+    IQ7PanelDocHost* manager = DocManager();
     if (!manager || !out) return S_FALSE;
     const CQ7BorderStyle* style = nullptr;
     if (manager->FindBorderStyle(name, &style) != S_OK || !style) return S_FALSE;
@@ -448,7 +448,7 @@ HRESULT CQ7PanelButtonServices::FindBorderStyle(const std::string& name, CQ7Bord
 
 HRESULT CQ7PanelButtonServices::GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names)
 {
-    CQ7DocManager* manager = DocManager();
+    IQ7PanelDocHost* manager = DocManager();
     if (!manager || !names) return S_FALSE;
     std::vector<CQ7BorderDef> defs;
     HRESULT hr = manager->GetBorderStyleDefs(styleName, &defs);
@@ -460,12 +460,12 @@ HRESULT CQ7PanelButtonServices::GetBorderStyleDefs(const std::string& styleName,
 
 const CQ7DMPreferences* CQ7PanelButtonServices::GetPreferences()
 {
-    CQ7DocManager* manager = DocManager();
+    IQ7PanelDocHost* manager = DocManager();
     return manager ? &manager->GetPreferences() : nullptr;
 }
 
-VARIANT_BOOL CQ7PanelButtonServices::GetPasteControl(CQ7DocManager::PasteControl control)
+VARIANT_BOOL CQ7PanelButtonServices::GetPasteControl(PasteControl control)
 {
-    CQ7DocManager* manager = DocManager();
+    IQ7PanelDocHost* manager = DocManager();
     return manager ? manager->GetPasteControl(control) : VARIANT_FALSE;
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 class CQ7Panel;
-class CQ7DocManager;
+class IQ7PanelDocHost;
 
 class CQ7PanelButtonServices : public IQ7ButtonPanel {
 public:
@@ -134,10 +134,10 @@ public:
     HRESULT FindBorderStyle(const std::string& name, CQ7BorderStyle* out) override;
     HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names) override;
     const CQ7DMPreferences* GetPreferences() override;
-    VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) override;
+    VARIANT_BOOL GetPasteControl(PasteControl control) override;
 
 private:
-    CQ7DocManager* DocManager() const;
+    IQ7PanelDocHost* DocManager() const;
 
     CQ7Panel& m_panel;
     CQ7PanelButtonMaps m_maps;

@@ -10,14 +10,14 @@
 // taken as plain names inside the clipboard folder only.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Clipboard.h"
-#include "model/ClipboardTrees.h"
-#include "model/ITextTransport.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
@@ -462,7 +462,7 @@ HRESULT NamePastedPage(CQ7Panel& panel, const PageKind& kind, CQ8Command* comman
     }
     VARIANT defaultNames;
     bool defaultNamesOn = true;
-    if (CQ7DocManager* manager = panel.DocManager()) {
+    if (IQ7PanelDocHost* manager = panel.DocManager()) {
         manager->GetPreferences().GetDefaultNamesOnCopies(&defaultNames);
         defaultNamesOn = defaultNames.vt() == VT_BOOL && defaultNames.boolVal() == VARIANT_TRUE;
     }

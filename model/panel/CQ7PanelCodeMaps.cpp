@@ -1,6 +1,6 @@
 // The panel's code maps: filing, looking up and removing who uses which
 // port and code, the free-code search and the code counts.
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
 

@@ -3,11 +3,11 @@
 // sets ("Panel Set " + the property's display name in the undo list).
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/ModelTrace.h"
-#include "model/QXMemento.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/QXMemento.h"
+#include "model/command/Q8Command.h"
 #include "platform/Trace.h"
 
 #include <map>

@@ -5,8 +5,8 @@
 // are filed as "[Reserved]" entries.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7ReservedCodeGroup.h"
 

@@ -2,11 +2,11 @@
 // the per-page copies, their lookups, the merging of saved external buttons
 // into them, the frame the buttons sit in, and the property sets that reach
 // an external button through its holder id (1002 and up).
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/ITextTransport.h"
-#include "model/ModelTrace.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/button/IQ7ButtonPanel.h"

@@ -6,7 +6,8 @@
 // and removing never follow symbolic links.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DocManager.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/core/CQ7DMPreferences.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "platform/Trace.h"
 #include "platform/workdir/CWorkFolder.h"

@@ -4,7 +4,7 @@
 // reaches outside a table.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 #include "platform/Trace.h"
 
 #include <algorithm>

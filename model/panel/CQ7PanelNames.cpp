@@ -4,10 +4,10 @@
 // shortening of names for panel types with a file-name limit.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,14 +4,14 @@
 // the bookkeeping of the panel's name lists.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/CommandHelpers.h"
-#include "model/IProjectStorage.h"
-#include "model/ModelTrace.h"
-#include "model/QXMemento.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/CommandHelpers.h"
+#include "model/hosts/IProjectStorage.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/QXMemento.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "platform/Trace.h"
 

@@ -2,7 +2,7 @@
 // copies for the lists of the user interface, removal and member renames.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 
 #include <new>
 

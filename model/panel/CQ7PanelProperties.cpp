@@ -3,8 +3,8 @@
 // checks, the job name with its name rules, and the generated file name.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DocManager.h"
-#include "model/TextCompare.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/core/TextCompare.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/QXDMUtil.h"
 
@@ -404,7 +404,7 @@ HRESULT CQ7Panel::SetPanelType(const VARIANT& value)
 namespace {
 
 // The panel type's resolutions in database order, looked up by exact name.
-HRESULT CopyResolutions(const CQ7DocManager* docManager, const std::string& panelType,
+HRESULT CopyResolutions(const IQ7PanelDocHost* docManager, const std::string& panelType,
                         std::vector<CQ7Resolutions>* out)
 {
     if (!docManager) return S_FALSE;

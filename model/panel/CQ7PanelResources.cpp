@@ -2,8 +2,8 @@
 // editors, and what the image and sound collections need of their panel.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/Q8Command.h"
 #include "model/resources/CQ7PPF.h"
 
 // ---- Image and sound records ----------------------------------------------

@@ -1,7 +1,7 @@
 #include "model/panel/CQ7PanelUndoTargetAccess.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/actions/CQ8ActionList.h"
 #include "model/actions/Q8EventTable.h"

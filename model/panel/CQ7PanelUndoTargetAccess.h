@@ -5,7 +5,7 @@
 // when no other access is registered.
 #pragma once
 
-#include "model/IUndoTargetAccess.h"
+#include "model/hosts/IUndoTargetAccess.h"
 
 class CQ7Button;
 class CQ7State;

@@ -1,6 +1,6 @@
 #include "model/panel/CQ7PopupGroup.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 
 CQ7PopupGroup::CQ7PopupGroup() = default;
 

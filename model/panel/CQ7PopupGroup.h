@@ -8,7 +8,7 @@
 // unique within the group, letter case ignored.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <array>
 #include <cstdint>

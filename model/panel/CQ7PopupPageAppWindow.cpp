@@ -4,10 +4,10 @@
 // application-parameter commands and the paste of a parameter list.
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/IAppCatalogueLimits.h"
-#include "model/ITextTransport.h"
-#include "model/button/ElementItems.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IAppCatalogueLimits.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/clipboard/ElementItems.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "platform/Trace.h"
 

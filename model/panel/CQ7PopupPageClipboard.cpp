@@ -4,11 +4,11 @@
 // fails, and a failed reading keeps the undo record gathered so far.
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/ClipboardTrees.h"
-#include "model/ITextTransport.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CMementoSwap.h"
 #include "model/panel/CPanelClipboardFlags.h"

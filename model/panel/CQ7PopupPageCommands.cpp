@@ -4,11 +4,11 @@
 // application-parameter commands of an application window.
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandHelpers.h"
-#include "model/ModelTrace.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandHelpers.h"
+#include "model/core/ModelTrace.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"

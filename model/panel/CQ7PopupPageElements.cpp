@@ -5,13 +5,13 @@
 // popup page into its panel.
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
-#include "model/button/ElementItems.h"
+#include "model/clipboard/ElementItems.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7PPF.h"

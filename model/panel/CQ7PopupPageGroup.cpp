@@ -2,7 +2,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // offset command and the popup page's rename.
 #include "model/panel/CQ7PopupPage.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/Q8Command.h"
+#include "model/core/TextCompare.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7ColImageMap.h"

@@ -1,7 +1,7 @@
 #include "model/panel/PageCommandHelpers.h"
 
-#include "model/CQ7DocManager.h"
-#include "model/CommandTypes.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/CommandTypes.h"
 #include "model/panel/CQ7Panel.h"
 
 #include <string>

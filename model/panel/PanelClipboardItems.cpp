@@ -1,8 +1,8 @@
 #include "model/panel/PanelClipboardItems.h"
 
-#include "model/ClipboardTrees.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/Q8Command.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Page.h"

@@ -5,7 +5,7 @@
 // redo copy of a paste command.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 
 #include <cstdint>
 #include <functional>

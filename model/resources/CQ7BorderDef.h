@@ -3,7 +3,7 @@
 // the arrange tools fit buttons to.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <array>
 #include <cstdint>

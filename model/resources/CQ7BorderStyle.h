@@ -3,7 +3,7 @@
 // its equivalents among the older panels' borders.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <string>

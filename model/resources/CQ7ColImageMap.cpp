@@ -1,8 +1,8 @@
 #include "model/resources/CQ7ColImageMap.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/Q7ResourceCommands.h"
 #include "model/resources/QXDMUtil.h"

@@ -6,9 +6,9 @@
 // entries tell their page and button.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/resources/Q7ResourceCommands.h"
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/ResourceResultCodes.h"

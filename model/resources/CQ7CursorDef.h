@@ -2,7 +2,7 @@
 // name) and its equivalents among the older panels' cursors.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <string>

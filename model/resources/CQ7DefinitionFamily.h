@@ -2,7 +2,7 @@
 // and the ordered names of its members.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "model/resources/CQ7DrawDefinitions.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/TextCompare.h"
 #include "platform/Trace.h"
 
 namespace {

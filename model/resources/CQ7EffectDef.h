@@ -2,7 +2,7 @@
 // whether it cuts out, and its pixel map (one byte per pixel of the area).
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <string>

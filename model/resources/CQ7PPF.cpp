@@ -1,6 +1,6 @@
 #include "model/resources/CQ7PPF.h"
 
-#include "model/TextCompare.h"
+#include "model/core/TextCompare.h"
 #include "model/resources/CQ7ReservedCodeGroup.h"
 #include "model/resources/CQ7SysCodeGroup.h"
 #include "model/resources/PanelTypePropertyIds.h"

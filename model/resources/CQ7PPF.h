@@ -5,7 +5,7 @@
 // on a copy.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "model/resources/CQ7CodeEntry.h"
 #include "model/resources/CQ7ReservedCodeSet.h"
 #include "model/resources/CQ7Resolutions.h"

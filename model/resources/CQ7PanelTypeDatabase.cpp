@@ -1,7 +1,7 @@
 #include "model/resources/CQ7PanelTypeDatabase.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/TextCompare.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/TextCompare.h"
 #include "model/resources/IQ7SystemFileHost.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"

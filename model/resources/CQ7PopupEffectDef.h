@@ -2,7 +2,7 @@
 // it uses.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <string>

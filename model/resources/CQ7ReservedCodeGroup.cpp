@@ -1,6 +1,6 @@
 #include "model/resources/CQ7ReservedCodeGroup.h"
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "platform/Trace.h"
 

@@ -4,7 +4,7 @@
 // The records derive from it and add their own fields and users.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <string>

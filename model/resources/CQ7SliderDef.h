@@ -2,7 +2,7 @@
 // names that follow from its base name.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <array>
 #include <cstdint>

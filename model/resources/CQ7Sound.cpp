@@ -1,7 +1,7 @@
 #include "model/resources/CQ7Sound.h"
 
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/Q7ResourceUsers.h"
 

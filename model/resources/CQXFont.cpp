@@ -1,7 +1,7 @@
 #include "model/resources/CQXFont.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CUserPrompt.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/CUserPrompt.h"
 #include "model/resources/IQ7FontHost.h"
 #include "model/resources/IQ7PrivateFontLoader.h"
 #include "model/resources/QXDMUtil.h"

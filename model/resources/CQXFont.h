@@ -5,7 +5,7 @@
 // the project's working folder; nothing is installed into the system.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "platform/Variant.h"
 
 #include <cstdint>

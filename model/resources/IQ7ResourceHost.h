@@ -9,7 +9,7 @@
 // undo into that command.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 #include "platform/Variant.h"
 
 #include <cstdint>

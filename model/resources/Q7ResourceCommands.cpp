@@ -1,9 +1,9 @@
 #include "model/resources/Q7ResourceCommands.h"
 
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
-#include "model/CUserPrompt.h"
-#include "model/QXMemento.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CUserPrompt.h"
+#include "model/command/QXMemento.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/IQ7ResourceHost.h"

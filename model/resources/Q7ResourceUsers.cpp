@@ -1,8 +1,8 @@
 #include "model/resources/Q7ResourceUsers.h"
 
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/resources/IQ7ResourceHost.h"
 
 #include <memory>

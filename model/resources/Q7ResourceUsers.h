@@ -2,7 +2,7 @@
 // the walks of the image and sound records.
 #pragma once
 
-#include "model/CQ7DMBase.h"
+#include "model/command/CQ7DMBase.h"
 
 #include <cstdint>
 #include <memory>

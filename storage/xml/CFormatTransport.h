@@ -3,7 +3,7 @@
 // instance per format kind.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "platform/Variant.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "storage/xml/CXmlTransport.h"
 
-#include "model/PropertyDictionary.h"
-#include "model/TextCompare.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/core/TextCompare.h"
 #include "platform/TextCodec.h"
 #include "platform/Trace.h"
 #include "platform/file/CAtomicFile.h"

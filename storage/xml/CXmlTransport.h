@@ -15,7 +15,7 @@
 // kMaxXmlNestingDepth stops reading.
 #pragma once
 
-#include "model/XmlDataDictionary.h"
+#include "model/core/XmlDataDictionary.h"
 #include "storage/xml/CFormatTransport.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "storage/CFSFTransport.h"
 #include "storage/CTransportController.h"
 
-#include "model/PropertyDictionary.h"
+#include "model/core/PropertyDictionary.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 

@@ -1,8 +1,8 @@
 // The system graphics definitions read from the text of a draw file as the
 // XML transport parses it: element names to ids, element text converted to
 // each field's type.
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/resources/CQ7DrawDefinitions.h"
 #include "storage/CSystemFileHost.h"
 #include "storage/CTransportController.h"

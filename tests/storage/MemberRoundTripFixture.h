@@ -6,8 +6,8 @@
 
 #include "../model/panel/PageMemberFixture.h"
 
-#include "model/ITextTransport.h"
-#include "model/PropertyDictionary.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/core/PropertyDictionary.h"
 #include "storage/CTransportController.h"
 
 #include <gtest/gtest.h>

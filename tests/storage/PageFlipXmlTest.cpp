@@ -3,8 +3,8 @@
 // action has; launch and custom actions their codes, numbers and texts.
 #include "storage/xml/CXmlTransport.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/actions/CQ8Action.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // Also the faults such input showed, one case each.
 #include "../model/panel/PageMemberFixture.h"
 
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
-#include "model/PropertyDictionary.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/actions/ActionIds.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7Panel.h"

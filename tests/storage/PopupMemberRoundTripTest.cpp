@@ -3,8 +3,8 @@
 // read into a fresh popup page, written again and compared.
 #include "MemberRoundTripFixture.h"
 
-#include "model/IUndoTargetAccess.h"
-#include "model/QXMemento.h"
+#include "model/hosts/IUndoTargetAccess.h"
+#include "model/command/QXMemento.h"
 #include "model/panel/CQ7PopupPage.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "storage/CSystemFileHost.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/PropertyDictionary.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "storage/CTransportController.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedTempFolder.h"

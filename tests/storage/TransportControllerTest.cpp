@@ -1,6 +1,6 @@
 #include "storage/CTransportController.h"
 
-#include "model/PropertyDictionary.h"
+#include "model/core/PropertyDictionary.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CArrayEx.h"
 #include "storage/CTransportOptions.h"

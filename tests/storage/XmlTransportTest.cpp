@@ -1,6 +1,6 @@
 #include "storage/xml/CXmlTransport.h"
 
-#include "model/PropertyDictionary.h"
+#include "model/core/PropertyDictionary.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportOptions.h"
 #include "support/ScopedTempFolder.h"

@@ -5,8 +5,8 @@
 // can plant blocks as another program would.
 #pragma once
 
-#include "model/Clipboard.h"
-#include "model/IClipboard.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/IClipboard.h"
 
 #include <cstdint>
 #include <map>

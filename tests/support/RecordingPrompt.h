@@ -3,7 +3,7 @@
 // itself for its lifetime and restores the previous prompt afterwards.
 #pragma once
 
-#include "model/CUserPrompt.h"
+#include "model/core/CUserPrompt.h"
 
 #include <deque>
 #include <string>

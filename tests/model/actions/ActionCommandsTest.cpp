@@ -2,12 +2,12 @@
 // and undo record, and the panel's maps kept in step.
 #include "ActionTestDoubles.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/ITextTransport.h"
-#include "model/IUndoTargetAccess.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/hosts/IUndoTargetAccess.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"

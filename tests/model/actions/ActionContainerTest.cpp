@@ -2,7 +2,7 @@
 // items written and read back.
 #include "ActionTestDoubles.h"
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"

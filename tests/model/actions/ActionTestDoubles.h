@@ -2,10 +2,10 @@
 // containers, and a compact text form of item trees for comparisons.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/actions/IQ8ActionDocManager.h"
 #include "model/actions/IQ8ActionOwner.h"
-#include "model/Q8Command.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/IQ8ActionPanel.h"
 
@@ -65,9 +65,9 @@ public:
         *out = VARIANT::Bstr(it->second);
         return S_OK;
     }
-    VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl control) const override
+    VARIANT_BOOL GetPasteControl(PasteControl control) const override
     {
-        return control == CQ7DocManager::RetainPageFlipReferences && retainPageFlips ? VARIANT_TRUE : VARIANT_FALSE;
+        return control == PasteControl::RetainPageFlipReferences && retainPageFlips ? VARIANT_TRUE : VARIANT_FALSE;
     }
 
     std::map<std::int32_t, std::string> pageNames;

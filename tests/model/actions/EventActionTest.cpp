@@ -2,8 +2,8 @@
 // written and read back.
 #include "ActionTestDoubles.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"

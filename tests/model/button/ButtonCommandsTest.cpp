@@ -1,6 +1,6 @@
 #include "ButtonTestSupport.h"
 
-#include "../TestUndoModel.h"
+#include "tests/model/command/TestUndoModel.h"
 #include "../panel/PanelExecuteFixture.h"
 #include "model/resources/CQ7BorderStyle.h"
 

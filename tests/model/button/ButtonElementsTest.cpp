@@ -1,8 +1,8 @@
 // Button and state elements: what each kind of button writes in the getter
 // modes, that a written element reads back into an equal button, the
 // clipboard trees, rescaling on paste, and the refusal of malformed trees.
-#include "model/CQ7CmdFixup.h"
-#include "model/CQ7DataModelItem.h"
+#include "model/command/CQ7CmdFixup.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionList.h"
 #include "model/actions/ActionIds.h"

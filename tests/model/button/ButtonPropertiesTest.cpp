@@ -259,7 +259,7 @@ TEST_F(ButtonSetterFixture, TouchMapMustBeAnImageOfThePanel)
     EXPECT_EQ(button->SetTouchMap(VARIANT::Bstr("map.png"), VARIANT_FALSE, VARIANT_TRUE), S_OK);
     EXPECT_EQ(button->GetTouchMapText(), "map.png");
     panel.pasting = VARIANT_TRUE;
-    panel.pasteControls[CQ7DocManager::RetainImageReferences] = VARIANT_FALSE;
+    panel.pasteControls[PasteControl::RetainImageReferences] = VARIANT_FALSE;
     EXPECT_EQ(button->SetTouchMap(VARIANT::Bstr("other.png"), VARIANT_FALSE, VARIANT_TRUE), S_OK);
     EXPECT_EQ(button->GetTouchMapText(), "");
 }
@@ -309,7 +309,7 @@ TEST_F(ButtonSetterFixture, SubPageSetAndDynamicDataMaps)
     ASSERT_EQ(button->SetLvDynDataMapping(VARIANT::Bstr("rows")), S_OK);
     EXPECT_EQ(panel.dynDataMaps.at({4, 7}), std::make_pair(std::string("feed"), std::string("rows")));
     panel.pasting = VARIANT_TRUE;
-    panel.pasteControls[CQ7DocManager::RetainDynamicDataReferences] = VARIANT_FALSE;
+    panel.pasteControls[PasteControl::RetainDynamicDataReferences] = VARIANT_FALSE;
     ASSERT_EQ(button->SetLvDynDataSource(VARIANT::Bstr("other")), S_OK);
     ASSERT_EQ(button->SetLvDynDataMapping(VARIANT::Bstr("other")), S_OK);
     VARIANT v;
@@ -398,7 +398,7 @@ TEST_F(ButtonCodeFixture, ReservedCodes)
 TEST_F(ButtonCodeFixture, PasteWithoutRetainedAddressCodes)
 {
     panel.pasting = VARIANT_TRUE;
-    panel.pasteControls[CQ7DocManager::RetainAddressCodes] = VARIANT_FALSE;
+    panel.pasteControls[PasteControl::RetainAddressCodes] = VARIANT_FALSE;
     ASSERT_EQ(button->SetAddressPort(VARIANT::I4(5)), S_OK);
     ASSERT_EQ(button->SetAddress(VARIANT::I4(9)), S_OK);
     EXPECT_EQ(button->GetAddressPortNumber(), 0);

@@ -4,9 +4,9 @@
 // commands on a button.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 

@@ -2,9 +2,9 @@
 // the panel's maps, counts and lookups held in plain containers.
 #pragma once
 
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
@@ -74,7 +74,7 @@ public:
     std::vector<CQ7PPF> panelTypes;
     std::vector<CQ7BorderStyle> borderStyles;
     std::unique_ptr<CQ7DMPreferences> preferences = std::make_unique<CQ7DMPreferences>();
-    VARIANT_BOOL pasteControls[CQ7DocManager::PasteControlCount] = {
+    VARIANT_BOOL pasteControls[PasteControlCount] = {
         VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE,
         VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE};
     std::int32_t clipboardCopies = 0;
@@ -401,7 +401,7 @@ public:
         return S_OK;
     }
     const CQ7DMPreferences* GetPreferences() override { return preferences.get(); }
-    VARIANT_BOOL GetPasteControl(CQ7DocManager::PasteControl c) override { return pasteControls[c]; }
+    VARIANT_BOOL GetPasteControl(PasteControl c) override { return pasteControls[c]; }
 };
 
 class FakeHolder : public IQ7ButtonHolder {

@@ -3,8 +3,8 @@
 // commands.
 #include "ButtonTestSupport.h"
 
-#include "model/ITextTransport.h"
-#include "model/ModelClipboardFormats.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/clipboard/ModelClipboardFormats.h"
 #include "model/resources/CQ7PPF.h"
 #include "support/MemoryClipboard.h"
 

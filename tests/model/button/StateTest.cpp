@@ -300,7 +300,7 @@ TEST_F(StateFixture, SoundsAndPasteControls)
     s->GetSoundName(&name);
     EXPECT_EQ(name, "");
     panel.pasting = VARIANT_TRUE;
-    panel.pasteControls[CQ7DocManager::RetainImageReferences] = VARIANT_FALSE;
+    panel.pasteControls[PasteControl::RetainImageReferences] = VARIANT_FALSE;
     ASSERT_EQ(s->SetMaskImage(VARIANT::Bstr("b.png"), VARIANT_FALSE, VARIANT_FALSE), S_OK);
     s->GetMaskImageName(&name);
     EXPECT_EQ(name, "");

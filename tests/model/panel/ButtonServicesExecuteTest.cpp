@@ -3,17 +3,17 @@
 // buttons and states, each command's item tree is compared before, after its
 // undo and after its redo, and the setters that file panel maps keep them in
 // step through undo and redo.
-#include "model/CQ7DocManager.h"
+#include "model/docmanager/CQ7DocManager.h"
 
-#include "../TestUndoModel.h"
+#include "tests/model/command/TestUndoModel.h"
 #include "PanelExecuteFixture.h"
-#include "model/CQ7CmdFixup.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTargets.h"
-#include "model/CommandTypes.h"
-#include "model/IUndoTargetAccess.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/Q8Command.h"
+#include "model/command/CQ7CmdFixup.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTargets.h"
+#include "model/command/CommandTypes.h"
+#include "model/hosts/IUndoTargetAccess.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7PanelButtonServices.h"

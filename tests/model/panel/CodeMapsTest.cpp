@@ -4,8 +4,8 @@
 #include "model/resources/CQ7ReservedCodeSet.h"
 
 #include "TestProjectStorage.h"
-#include "model/CNotificationTarget.h"
-#include "model/CQ7DocManager.h"
+#include "model/core/CNotificationTarget.h"
+#include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 

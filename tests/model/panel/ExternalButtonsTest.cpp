@@ -3,13 +3,13 @@
 // saved buttons and the property sets on external buttons.
 #include "model/panel/CQ7Panel.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 
-#include "../TestUndoModel.h"
+#include "tests/model/command/TestUndoModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Page and popup-page commands run end to end through the document manager:
 // create, remove, rename, cut, copy, paste, open, save and close, with their
 // undo and redo and the bookkeeping of the panel's page lists.
-#include "model/CQ7DocManager.h"
+#include "model/docmanager/CQ7DocManager.h"
 
 #include "PanelExecuteFixture.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/ITextTransport.h"
-#include "model/ModelClipboardFormats.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/clipboard/ModelClipboardFormats.h"
 #include "model/button/CQ7ExternalButtonMap.h"
-#include "model/Q8Command.h"
+#include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
 #include "support/MemoryClipboard.h"
 

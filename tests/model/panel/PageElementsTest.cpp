@@ -3,12 +3,12 @@
 // paste back, and the property painter's read.
 #include "PageMemberFixture.h"
 
-#include "model/CCmdFixupCollection.h"
-#include "model/CNotificationTarget.h"
-#include "model/CQ7DocManager.h"
-#include "model/ModelNotification.h"
-#include "model/CQ7CmdFixup.h"
-#include "model/QXMemento.h"
+#include "model/command/CCmdFixupCollection.h"
+#include "model/core/CNotificationTarget.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/core/ModelNotification.h"
+#include "model/command/CQ7CmdFixup.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7PPF.h"

@@ -1,11 +1,11 @@
 // Button commands on a page, run end to end through the document manager
 // with their undo and redo.
-#include "model/CQ7DocManager.h"
+#include "model/docmanager/CQ7DocManager.h"
 
 #include "PanelExecuteFixture.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
 

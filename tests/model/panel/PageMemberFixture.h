@@ -4,9 +4,9 @@
 #pragma once
 
 #include "../button/FakeButtonPanel.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/actions/CQ8ActionList.h"

@@ -5,9 +5,9 @@
 
 #include "TestCommands.h"
 #include "TestProjectStorage.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/command/Q8Command.h"
 #include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"

@@ -3,13 +3,13 @@
 // accepted name carries the panel's power-up and idle page along, and one
 // undo step takes all of it back), and event-action commands that reach the
 // action containers of a page and of a button.
-#include "model/CQ7DocManager.h"
+#include "model/docmanager/CQ7DocManager.h"
 
 #include "PanelExecuteFixture.h"
-#include "../TestUndoModel.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "tests/model/command/TestUndoModel.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"

@@ -5,7 +5,7 @@
 
 #include "PanelExecuteFixture.h"
 #include "TestProjectStorage.h"
-#include "model/CommandTypes.h"
+#include "model/command/CommandTypes.h"
 #include "model/actions/CQ8Action.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"

@@ -2,17 +2,17 @@
 // in-memory clipboard, run end to end through the document manager with
 // their undo and redo; the composite cut that must not lose objects when it
 // fails part-way; and clipboard blocks that another program could have left.
-#include "model/CQ7DocManager.h"
+#include "model/docmanager/CQ7DocManager.h"
 
-#include "../TestUndoModel.h"
+#include "tests/model/command/TestUndoModel.h"
 #include "PanelExecuteFixture.h"
-#include "model/CQ7DMPreferences.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/Clipboard.h"
-#include "model/CommandTypes.h"
-#include "model/ModelClipboardFormats.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/command/CommandTypes.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/button/CQ7State.h"

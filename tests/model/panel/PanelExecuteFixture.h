@@ -5,8 +5,8 @@
 
 #include "TestCommands.h"
 #include "TestProjectStorage.h"
-#include "model/CQ7DocManager.h"
-#include "model/ITextTransport.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/hosts/ITextTransport.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"

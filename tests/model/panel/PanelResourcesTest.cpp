@@ -2,14 +2,14 @@
 // road, and the project actions that work on them: opening under a new name,
 // saving (the code recount), the backup copy and the editing-link question
 // of undo and redo.
-#include "model/CQ7DocManager.h"
+#include "model/docmanager/CQ7DocManager.h"
 
 #include "TestCommands.h"
 #include "TestProjectStorage.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CUserPrompt.h"
-#include "model/QXMemento.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/CUserPrompt.h"
+#include "model/command/QXMemento.h"
+#include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/Q7ResourceCommands.h"
 #include "platform/settings/CSettingsStore.h"

@@ -1,8 +1,8 @@
 #include "model/panel/CQ7Panel.h"
 
 #include "TestProjectStorage.h"
-#include "model/CNotificationTarget.h"
-#include "model/CQ7DocManager.h"
+#include "model/core/CNotificationTarget.h"
+#include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 

@@ -1,12 +1,12 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupGroup.h"
 
-#include "model/CNotificationTarget.h"
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CNotificationTarget.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 

@@ -4,9 +4,9 @@
 // reports after Execute.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "TestProjectStorage.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CQ7DocManager.h"
-#include "model/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/command/Q8Command.h"
 
 namespace PanelTest {
 

@@ -3,7 +3,7 @@
 // read and write is counted.
 #pragma once
 
-#include "model/IProjectStorage.h"
+#include "model/hosts/IProjectStorage.h"
 #include "model/panel/CQ7Panel.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/ResourceResultCodes.h"
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedTempFolder.h"
 

@@ -5,8 +5,8 @@
 // generated commands queue here.
 #pragma once
 
-#include "model/CQ7DMBase.h"
-#include "model/Q8Command.h"
+#include "model/command/CQ7DMBase.h"
+#include "model/command/Q8Command.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "support/ScopedTempFolder.h"
 

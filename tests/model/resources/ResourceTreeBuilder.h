@@ -3,7 +3,7 @@
 // property's type, children in document order.
 #pragma once
 
-#include "model/CQ7DataModelItem.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "platform/Variant.h"
 
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include "model/resources/Q7ResourceCommands.h"
 #include "model/resources/ResourceResultCodes.h"
 
-#include "model/CQ7DataModelItem.h"
-#include "model/CommandTypes.h"
-#include "model/Q8Command.h"
-#include "model/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "support/ImageFileFixtures.h"
 #include "support/RecordingPrompt.h"
 

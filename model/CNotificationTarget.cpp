@@ -1,3 +1,0 @@
-#include "model/CNotificationTarget.h"
-
-std::int32_t CNotificationTarget::Notify(ModelNotification* /*notification*/) { return 1; }

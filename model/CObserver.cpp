@@ -1,3 +1,0 @@
-#include "model/CObserver.h"
-
-void CObserver::Update(CObservable* /*observable*/, std::int32_t /*hint*/) {}

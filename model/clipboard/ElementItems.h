@@ -1,0 +1,46 @@
+// Small helpers of the element readers and writers of pages, popup pages,
+// buttons and states: the ids of the items that frame their trees, making
+// an item with a value and handing a child to its parent.
+#pragma once
+
+#include "model/core/CQ7DataModelItem.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+
+namespace ElementItems {
+
+// The ids of the items that frame an element tree: the root with the
+// source panel's type and screen size, the page (popup page) with its type
+// text, the button and the state.
+constexpr std::int32_t kRootItem = 0x101;
+constexpr std::int32_t kPanelTypeItem = 0x113;
+constexpr std::int32_t kScreenWidthItem = 0x131;
+constexpr std::int32_t kScreenHeightItem = 0x132;
+constexpr std::int32_t kPageItem = 0x201;
+constexpr std::int32_t kPageTypeItem = 0x203;
+constexpr std::int32_t kButtonItem = 0x301;
+constexpr std::int32_t kStateItem = 0x401;
+
+// A new item with the id and the value; null when it cannot be made.
+inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
+{
+    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
+    if (!item) return nullptr;
+    VARIANT v(value);
+    item->SetValue(&v);
+    return item;
+}
+
+// Adds a child; false (and the child freed) when it cannot be added.
+inline bool Adopt(CQ7DataModelItem* parent, std::unique_ptr<CQ7DataModelItem> child)
+{
+    if (!child) return false;
+    if (parent->AddChild(child.get()) != S_OK) return false;
+    child.release();
+    return true;
+}
+
+}  // namespace ElementItems

@@ -1,0 +1,3 @@
+#include "model/core/CObserver.h"
+
+void CObserver::Update(CObservable* /*observable*/, std::int32_t /*hint*/) {}

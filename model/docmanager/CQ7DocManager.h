@@ -1,0 +1,422 @@
+// The root of the model: one document manager per process, made on first
+// use. It owns the open panels (at most 50, each addressed by its panel id),
+// the model preferences, the paste-control options, the clipboard working
+// folders and the lists of notification targets. Everything here runs on the
+// user-interface thread and takes no locks.
+#pragma once
+
+#include "model/command/CQ7DMBase.h"
+#include "model/core/CQ7DMPreferences.h"
+#include "model/hosts/IAppCatalogueProvider.h"
+#include "model/hosts/IDocumentPanel.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/hosts/PasteControl.h"
+#include "model/resources/CQ7DrawDefinitions.h"
+#include "model/resources/CQ7PanelTypeDatabase.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CNotificationTarget;
+class CSettingsStore;
+class IQ7SystemFileHost;
+class CQ7Panel;
+class CQ7DataModelItem;
+class CQ8Command;
+struct CommandTargets;
+
+// Loads the application catalogue once per process: 0 at once when the
+// process's provider exists; otherwise makes it with the registered factory
+// (1 when none is registered), resets the parameter-flag list and returns
+// the provider's LoadCatalogue result. The provider is kept even when
+// loading failed.
+HRESULT ReadAppCatalogue(const VARIANT& folder);
+// The factory the application registers at start-up (empty: none).
+void SetAppCatalogueProviderFactory(AppCatalogueProviderFactory factory);
+// The process's provider, null until ReadAppCatalogue made one.
+IAppCatalogueProvider* GetAppCatalogueProvider();
+// The application-parameter field flags the provider walks: 0, 1, 2, 4, 8,
+// 16, 32 after each load.
+const std::vector<std::int32_t>& GetAppParameterFlags();
+
+// The header information of a project file, read when the project is listed
+// or opened: three numbers and three texts.
+struct CQ7ProjectFileInfo {
+    std::int32_t number1 = 0;
+    std::int32_t number2 = 0;
+    std::int32_t number3 = 0;
+    std::string text1;
+    std::string text2;
+    std::string text3;
+};
+
+// The text of a power-assign result code (0..11) as a BSTR; E_INVALIDARG with
+// an empty text for any other code or a null out.
+HRESULT GetAssignResultText(std::int32_t code, VARIANT* out);
+
+class CQ7DocManager : public CQ7DMBase, public IQ7PanelDocHost {
+public:
+    static constexpr std::int32_t kMaxPanels = 50;
+    // Where the Paste Controls dialog keeps the options (a REG_DWORD bit mask).
+    static constexpr const char* kPasteControlsKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\Paste Controls";
+    static constexpr const char* kPasteControlsValue = "Settings";
+    // The clipboard working folder inside the working folder, and its parts.
+    static constexpr const char* kClipboardFolderName = "RVL5Clipboard";
+    static constexpr const char* kInternalFolderName = "Internal";
+    static constexpr const char* kPaintFolderName = "Paint";
+
+    // The ten paste controls (model/hosts/PasteControl.h), named here as
+    // members too.
+    using PasteControl = ::PasteControl;
+    using enum ::PasteControl;
+    static std::uint32_t PasteControlBit(PasteControl control);
+
+    // The process-wide instance; the first call makes it (reading the
+    // process's settings store).
+    static CQ7DocManager* GetInstance();
+    // Ends the process-wide instance (the application, at exit).
+    static void DeleteInstance();
+
+    // A document manager reading its settings from the given store (the
+    // process-wide instance uses the process's store).
+    explicit CQ7DocManager(const CSettingsStore& store);
+    CQ7DocManager(const CQ7DocManager&) = delete;
+    CQ7DocManager& operator=(const CQ7DocManager&) = delete;
+    ~CQ7DocManager() override;
+
+    ITextTransport* GetTransport() const override { return CQ7DMBase::GetTransport(); }
+    CQ7DMPreferences& GetPreferences() { return m_preferences; }
+    const CQ7DMPreferences& GetPreferences() const override { return m_preferences; }
+
+    // ---- Open panels ----
+    // Files a new panel (forced id 0: the next automatic id). On success the
+    // document manager owns it; on failure the panel is deleted, the
+    // caller's pointer is null and AssignPanelId's code is returned.
+    HRESULT AddPanel(std::unique_ptr<IDocumentPanel>& panel, std::int32_t forcedId);
+    // Gives the panel the forced id (when above 0 and free) or the next
+    // automatic one; 1 when refused (id in use, 50 panels open).
+    HRESULT AssignPanelId(IDocumentPanel* panel, std::int32_t forcedId);
+    // 1 when no open panel has the id.
+    HRESULT FindPanel(std::int32_t panelId, IDocumentPanel** out) const override;
+    // The first open panel whose project file (folder and file name) is the
+    // file at the path (a BSTR): the same file on disk, or for a file not on
+    // disk the same normalised text. Letter case counts.
+    HRESULT FindPanelByFileName(const VARIANT& path, IDocumentPanel** out) const;
+    // Deletes the open panel with the given panel's id: status -100, then 1
+    // when deleted; result 1 (status -100) when there is none.
+    HRESULT RemovePanel(IDocumentPanel* panel, std::int32_t* status);
+    std::int32_t GetPanelCount() const { return m_openPanelCount; }
+
+    // ---- System files ----
+    // The service that opens and parses the system files and shows the
+    // readers' warnings (the storage layer registers it at start-up). Not owned.
+    void SetSystemFileHost(IQ7SystemFileHost* host) { m_systemFileHost = host; }
+    // Reads the system graphics definitions, then the panel-type database,
+    // then the application catalogue; each step only when the one before
+    // succeeded. 0 or the first failure's code.
+    HRESULT LoadSystemFiles();
+    // The definitions and the panel-type database read from the file at the
+    // path (a BSTR); the readers tell the user of their own failures.
+    HRESULT ReadBorderDefinitions(const VARIANT& path);
+    HRESULT ReadPanelProductFiles(const VARIANT& path);
+    // Loads the catalogue from the support-files folder (ReadAppCatalogue).
+    HRESULT LoadAppCatalogue();
+    // Drops the process's catalogue provider and loads the catalogue again.
+    HRESULT ReloadAppCatalogue();
+    const CQ7DrawDefinitions& GetDrawDefinitions() const { return *m_drawDefinitions; }
+    const CQ7PanelTypeDatabase& GetPanelTypeDatabase() const { return *m_panelTypes; }
+
+    // ---- System definitions and panel types (tables read at start-up) ----
+    // Each list query empties the caller's list and appends copies in the
+    // table's order; each Find hands out the document manager's own record.
+    HRESULT GetBorderDefs(std::vector<CQ7BorderDef>* out) const;
+    HRESULT GetBorderStyles(std::vector<CQ7BorderStyle>* out) const;
+    HRESULT GetBorderFamilies(std::vector<CQ7BorderFamily>* out) const;
+    HRESULT GetCursorDefs(std::vector<CQ7CursorDef>* out) const;
+    HRESULT GetSliderDefs(std::vector<CQ7SliderDef>* out) const;
+    HRESULT GetEffectFamilies(std::vector<CQ7EffectFamily>* out) const;
+    HRESULT GetEffectDefs(std::vector<CQ7EffectDef>* out) const;
+    HRESULT GetPopupEffectDefs(std::vector<CQ7PopupEffectDef>* out) const;
+    // Copies of the styles the family lists; 1 when there is no such family.
+    HRESULT GetBorderFamilyStyles(const std::string& familyName, std::vector<CQ7BorderStyle>* out) const;
+    // Copies of the style's off, on, drag and drop definitions; always 0.
+    HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<CQ7BorderDef>* out) const override;
+    // Names compared ignoring case. E_INVALIDARG for a null out, an empty
+    // name or no match (FindBorderStyle: 1 for a null out or no match).
+    HRESULT FindBorderDef(const std::string& name, const CQ7BorderDef** out) const;
+    HRESULT FindBorderStyle(const std::string& name, const CQ7BorderStyle** out) const override;
+    HRESULT FindCursorDef(const std::string& name, const CQ7CursorDef** out) const;
+    HRESULT FindSliderDef(const std::string& name, const CQ7SliderDef** out) const;
+    HRESULT FindEffectDef(const std::string& name, const CQ7EffectDef** out) const;
+    // By number (1..63, 1..16): E_INVALIDARG outside, 1 for an empty slot.
+    HRESULT GetEffectDef(std::int32_t number, const CQ7EffectDef** out) const;
+    HRESULT GetPopupEffectDef(std::int32_t number, const CQ7PopupEffectDef** out) const;
+    // 1 for a null out.
+    HRESULT GetPanelTypeCount(std::int32_t* out) const;
+    // A copy of the record of that type name (ignoring case); with partial,
+    // else the first whose name lies in the text or holds it, and the text
+    // becomes that name. 1 when none.
+    HRESULT FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const override;
+    // By database index; a private panel type is refused with 1.
+    HRESULT FindPanelTypeById(std::int32_t id, CQ7PPF* out) const;
+    // The first record listing the device id; 1 when none does.
+    HRESULT FindPanelTypeByDeviceId(std::int32_t deviceId, CQ7PPF* out) const;
+    // One property of the named panel type, read in mode 0.
+    HRESULT GetPanelTypeProperty(std::int32_t propertyId, VARIANT* out, const std::string* name) const override;
+    // The "Has Sub-Page View" flag of the open panel's panel type.
+    HRESULT PanelTypeHasSubPageView(std::int32_t panelId, VARIANT_BOOL* out) const;
+    HRESULT FindSystemCodeGroup(const std::string& name, const CQ7SysCodeGroup** out) const;
+    HRESULT FindReservedCodeGroup(const std::string& name, const CQ7ReservedCodeGroup** out) const;
+
+    // ---- Support files and their versions ----
+    HRESULT CopySupportFilesPath(std::string* out) const;
+    HRESULT GetSupportFilesVersion(VARIANT* out) const;
+    // The catalogue file "Q8Apps/Q8Apps.xma" of the support files; always 0.
+    HRESULT GetAppsCatalogueFile(std::string* out) const;
+    // The number in "Q8Apps/version.xma"; E_INVALIDARG for a null out or a
+    // missing file.
+    HRESULT GetAppsCatalogueVersion(std::int32_t* out) const override;
+    // Kind 1 panel, 2 remote, 3 KWZ: "__system/graphics/version.xma", for
+    // kinds 2 and 3 under "__system/remote" or "__system/KWZ" when that
+    // folder exists. E_INVALIDARG for another kind, a null out or a missing
+    // file.
+    HRESULT GetSystemGraphicsVersion(std::int32_t kind, std::int32_t* out) const override;
+    // The graphics version of the panel type's device class; 1 for an
+    // unknown panel type.
+    HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const;
+
+    // ---- Paste controls ----
+    VARIANT_BOOL GetPasteControl(PasteControl control) const override;
+    // The mask of the set controls, as the Paste Controls dialog stores it.
+    std::uint32_t GetPasteControlBits() const;
+    void SetRetainAddressCodes(VARIANT_BOOL on) { SetPasteControl(RetainAddressCodes, on); }
+    void SetRetainChannelCodes(VARIANT_BOOL on) { SetPasteControl(RetainChannelCodes, on); }
+    void SetRetainLevelCodes(VARIANT_BOOL on) { SetPasteControl(RetainLevelCodes, on); }
+    void SetRetainPageFlipReferences(VARIANT_BOOL on) { SetPasteControl(RetainPageFlipReferences, on); }
+    void SetRetainImageReferences(VARIANT_BOOL on) { SetPasteControl(RetainImageReferences, on); }
+    void SetOverwriteImageNames(VARIANT_BOOL on) { SetPasteControl(OverwriteImageNames, on); }
+    void SetRetainSoundReferences(VARIANT_BOOL on) { SetPasteControl(RetainSoundReferences, on); }
+    void SetOverwriteSounds(VARIANT_BOOL on) { SetPasteControl(OverwriteSounds, on); }
+    void SetRetainDynamicDataReferences(VARIANT_BOOL on) { SetPasteControl(RetainDynamicDataReferences, on); }
+    void SetOverwriteDynamicData(VARIANT_BOOL on) { SetPasteControl(OverwriteDynamicData, on); }
+
+    // ---- Clipboard working folders ----
+    // Makes "RVL5Clipboard" in the preferences' working folder with its
+    // "Internal" and "Paint" folders and records them; 0, or E_FAIL when any
+    // of the three is missing afterwards.
+    HRESULT CreateClipboardFolders();
+    // Deletes files of one kind (CT_Image: *.jpg, *.png, *.xmi; CT_Sound:
+    // *.wav, *.mp3; any other kind: every file) from the clipboard folder,
+    // or from the internal one when the flag is -1. Sub-folders stay.
+    void ClearClipboardFiles(std::int32_t kind, VARIANT_BOOL internalFolder) override;
+    // The folders' paths without a trailing separator; empty until made.
+    const std::string& GetClipboardFolder() const { return m_clipboardFolder; }
+    const std::string& GetInternalClipboardFolder() const { return m_internalClipboardFolder; }
+    // The path of a clipboard file named in a clipboard entry (which another
+    // program may have written): only the entry's last part, after its last
+    // "/" or "\", is used; it must be a plain name, and the path must stay
+    // inside the clipboard folder (the internal one for -1). E_INVALIDARG for
+    // a null out, E_FAIL while the folder is missing, E_ACCESSDENIED for any
+    // other name.
+    HRESULT MakeClipboardFilePath(const std::string& entry, VARIANT_BOOL internalFolder, std::string* out) const override;
+    // The clipboard text of some states of one button: a panel > page >
+    // button tree with one state item per number of the VT_ARRAY | VT_I4
+    // (states missing from the button are left out; without the button the
+    // page's own state stands for each number), formatted by the transport.
+    // E_INVALIDARG without the panel or the page, for other value types or a
+    // null out (the text is then empty); E_FAIL when a state cannot be
+    // written or there is no transport.
+    HRESULT GetStatesClipboardText(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                   const VARIANT& stateNumbers, std::string* text);
+    // Deletes the folder with everything in it, never following links;
+    // nothing for an empty text. Failures are ignored.
+    static void DeleteFolderTree(const std::string& folder);
+
+    // ---- Notification targets ----
+    // 1 for a null target, else 0 (appended, also when listed already).
+    HRESULT AddProgressTarget(CNotificationTarget* target);
+    HRESULT AddSoundChangeTarget(CNotificationTarget* target);
+    // Removes the first entry of the target: 0, or 1 for null or not listed.
+    HRESULT RemoveProgressTarget(CNotificationTarget* target);
+    HRESULT RemoveSoundChangeTarget(CNotificationTarget* target);
+    // Tells every progress target; any number -1 turns all four into
+    // 50, 100, 50, 100. 1 for an empty text (nobody told), else 0.
+    HRESULT NotifyProgress(std::int32_t firstPosition, std::int32_t firstRange, std::int32_t secondPosition,
+                           std::int32_t secondRange, const std::string& text) override;
+    // Tells every sound-change target that the named sound was deleted,
+    // pasted or renamed; always 0.
+    HRESULT NotifySoundChange(const std::string& soundName) override;
+
+    // ---- Preferences and application ----
+    // The support-files folder of the preferences; E_INVALIDARG for null.
+    HRESULT GetSupportFilesPath(std::string* out) const override;
+    void SetApplicationInfo(const std::string& name, std::int16_t buildNumber, std::int32_t buildType);
+    const std::string& GetApplicationName() const { return m_applicationName; }
+    std::int16_t GetBuildNumber() const { return m_buildNumber; }
+    std::int32_t GetBuildType() const { return m_buildType; }
+
+    // -1 while a command runs through a nested Execute, else 0.
+    VARIANT_BOOL GetNestedExecution() const { return m_nestedExecution; }
+    void SetNestedExecution(VARIANT_BOOL nested) { m_nestedExecution = nested ? VARIANT_TRUE : VARIANT_FALSE; }
+
+    // ---- Command execution ----
+    // Runs a command, a composite as its root followed by its sub-commands:
+    // resolves each step's targets, runs the project-level panel actions
+    // here and hands the rest to the panel; folds the undo records into one
+    // and pushes it, then appends the commands queued meanwhile. Each step's
+    // result also stays in the step.
+    HRESULT Execute(CQ8Command* command);
+    // Takes the command over and marks it queued; E_INVALIDARG for null.
+    HRESULT QueueCommand(CQ8Command* command) override;
+    // The head of the queued commands; 1 when none are queued.
+    HRESULT GetQueuedCommands(CQ8Command** out) const;
+    // Appends copies of the queued commands to the command.
+    HRESULT AppendQueuedCommands(CQ8Command* command);
+    void ClearQueuedCommands();
+    void ClearCommandPointers(CQ8Command* command);
+    // Pushes the command's undo record onto the history of the open panel.
+    HRESULT PushUndo(CQ8Command* command, std::int32_t panelId);
+
+    // ---- Composite cut and copy (CQ7DocManagerCutCopy.cpp) ----
+    // A composite cut or copy of several buttons of one page (several states
+    // of one button): all objects go into one tree whose text is put on the
+    // clipboard; a cut removes them only once every one has been written
+    // and records a single paste (insert) as its undo. 0; 1 for a locked
+    // panel or an invalid action; E_FAIL; E_OUTOFMEMORY.
+    HRESULT ExecuteMultiButtonCutCopy(CQ8Command* command);
+    HRESULT ExecuteMultiStateCutCopy(CQ8Command* command);
+    // Puts the steps of a multi-button command into the z-order of their
+    // buttons (equal z-orders keep their order); steps naming no button are
+    // dropped. The result of the last resolution, or E_FAIL.
+    HRESULT SortButtonCommandsByZOrder(CQ8Command* command);
+    // ---- end of composite cut and copy ----
+    // Turns the ids a step carries into the objects they address and checks
+    // the step against its type, action and the panel's edit lock; 0 when
+    // the step may run.
+    HRESULT ResolveCommandTargets(CQ8Command* step, CommandTargets* out) override;
+
+    // ---- Queries by ids ----
+    // The generic getter: finds the object the ids address (panel id 1 or
+    // more; page id 1..501 a page, 502..1001 a popup page, 1002 and more an
+    // external-button holder; button id; state number, with button id 0 the
+    // page's own state; palette key -1 for none, else palette number in bits
+    // 8-15 (0: the active one) and entry index in bits 0-7; bitmap index of
+    // the state's bitmap entry) and offers the property id to the resolved
+    // objects from the most specific outward until one answers. The result
+    // tells how far the ids resolved, not whether an object answered: an id
+    // nobody knows leaves the VARIANT empty. E_INVALIDARG for a null out.
+    HRESULT GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
+                        std::int32_t buttonId, std::int32_t stateNumber, std::int32_t paletteKey,
+                        std::int32_t bitmapIndex) const override;
+    // The value a new object's property takes: 0 and the value, or 1 (the
+    // VARIANT left as it was) for an id without a default. The page and
+    // popup-page names are made free among the pages of the panel (or of the
+    // first open panel); 0x21F takes a non-empty BSTR given in the VARIANT
+    // as its base name.
+    HRESULT GetDefaultPropertyValue(std::int32_t propertyId, VARIANT* value, std::int32_t panelId) const;
+    // The popup type (0x204) of a page or popup page; stored when it answers
+    // VT_I2. The getter's result.
+    HRESULT GetPopupType(std::int32_t panelId, std::int32_t pageId, std::int32_t* out) const;
+    // A popup page (id 502 or more) of popup type 3.
+    bool IsAppWindow(std::int32_t panelId, std::int32_t pageId) const;
+    // A general button (type 0) on a channel port above 1000 with a channel
+    // code of 1000 or more.
+    bool IsHighChannelGeneralButton(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId) const;
+    // The button ids of a page, popup page or holder as VT_ARRAY | VT_I4.
+    // 1 for a null out, panel id 0 or less, a holder of a panel without
+    // external-button maps and a page without buttons; a popup page without
+    // buttons leaves the VARIANT empty with 0.
+    HRESULT GetButtonIdArray(std::int32_t panelId, std::int32_t pageId, VARIANT* out) const;
+    // Writes one object (panel, page, popup page, own state, button, state,
+    // holder or external button) into the item through its own writer.
+    HRESULT WriteObjectData(CQ7DataModelItem* item, std::int32_t panelId, std::int32_t pageId,
+                            std::int32_t buttonId, std::int32_t stateNumber) const;
+    // Appends an 0x226 item with the application parameters of an
+    // application window (popup type 3); 0 without doing anything for page
+    // ids up to 501.
+    HRESULT GetAppWindowParameters(CQ7DataModelItem* item, std::int32_t panelId, std::int32_t pageId) const;
+    // The panel's "Lock Edits" flag; 1 for a null out.
+    HRESULT GetLockEdits(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // -1 when the panel keeps external-button maps, else 0.
+    HRESULT HasExternalButtons(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // -1 and 0 while the panel was never saved, else 0 and 1; E_INVALIDARG
+    // when the panel is not open.
+    HRESULT IsUnsavedPanel(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // The id of the open panel whose project file is the path (a BSTR) as
+    // VT_I4, or 0. E_INVALIDARG for a null out, a path that is no BSTR
+    // (out untouched), an empty path or one that does not exist; 1 when no
+    // open panel has that file.
+    HRESULT GetPanelIdOfFile(const VARIANT& path, VARIANT* out) const;
+    // The number of open panels; 1 for a null out.
+    HRESULT GetPanelCount(std::int32_t* out) const;
+
+    // ---- Project-file header records ----
+    // Kept under the lower-cased path from the listing or opening of a
+    // project until the project is opened.
+    HRESULT StoreProjectFileInfo(const std::string& path, const CQ7ProjectFileInfo& record);
+    HRESULT FetchProjectFileInfo(const std::string& path, CQ7ProjectFileInfo* out, VARIANT_BOOL remove);
+    HRESULT UpdateProjectFileInfo(const std::string& path, std::int32_t second, std::int32_t third);
+
+    // ---- Undo options pushed to the open panels ----
+    // Each open panel whose option differs has its undo history reset and
+    // takes the new value; the last reset's result, 1 when none was needed.
+    HRESULT SetUndoEnabled(VARIANT_BOOL on);
+    HRESULT SetNoRedo(VARIANT_BOOL on);
+
+private:
+    // The open panels by panel id, kept with the panel list (the lookups of
+    // the queries must not walk the list). The panel object is null for an
+    // open panel that is not a CQ7Panel.
+    struct OpenPanelEntry {
+        IDocumentPanel* document = nullptr;
+        CQ7Panel* panel = nullptr;
+    };
+    mutable std::unordered_map<std::int32_t, OpenPanelEntry> m_panelIndex;
+    void IndexPanel(IDocumentPanel* panel);
+    void RebuildPanelIndex() const;
+    // FindPanel's result with the panel object; 1 also for an open panel
+    // that is not a CQ7Panel.
+    HRESULT LookupPanel(std::int32_t panelId, CQ7Panel** out) const;
+    std::unordered_map<std::string, CQ7ProjectFileInfo> m_projectFileInfo;
+    // ---- end of queries by ids ----
+
+private:
+    void SetPasteControl(PasteControl control, VARIANT_BOOL on);
+    void ReadPasteControls(const CSettingsStore& store);
+    static HRESULT AddTarget(std::list<CNotificationTarget*>& list, CNotificationTarget* target);
+    static HRESULT RemoveTarget(std::list<CNotificationTarget*>& list, CNotificationTarget* target);
+    static void TellTargets(std::list<CNotificationTarget*>& list, std::int32_t firstPosition,
+                            std::int32_t firstRange, std::int32_t secondPosition, std::int32_t secondRange,
+                            const std::string& text);
+
+    CQ7DMPreferences m_preferences;
+    IQ7SystemFileHost* m_systemFileHost = nullptr;
+    std::unique_ptr<CQ7DrawDefinitions> m_drawDefinitions;
+    std::unique_ptr<CQ7PanelTypeDatabase> m_panelTypes;
+    VARIANT_BOOL m_nestedExecution = VARIANT_FALSE;
+    VARIANT_BOOL m_pasteControls[PasteControlCount] = {};
+    std::string m_clipboardFolder;
+    std::string m_internalClipboardFolder;
+    std::int32_t m_openPanelCount = 0;
+    std::int32_t m_panelIdCounter = 0;
+    std::list<std::unique_ptr<IDocumentPanel>> m_panels;
+    std::list<CNotificationTarget*> m_progressTargets;
+    std::list<CNotificationTarget*> m_soundChangeTargets;
+    std::string m_applicationName;
+    std::int16_t m_buildNumber = 0;
+    std::int32_t m_buildType = 0;
+
+    // Command execution.
+    CQ7Panel* FindOpenPanelObject(const CQ7Panel* panel) const;
+    CQ7Panel* FindOpenPanelById(std::int32_t panelId) const;
+    HRESULT ResolveButtonFromPrevious(CQ8Command* step, CQ8Command* previous);
+    HRESULT ResolveStateFromPrevious(CQ8Command* step, CQ8Command* previous);
+    HRESULT ExecutePanelAction(CQ8Command* step, const CommandTargets& targets, CQ8Command** rerun);
+    HRESULT EvaluateOpenedFormat(CQ8Command* step, CQ7Panel* panel, HRESULT readResult);
+    static void DeleteCommand(CQ8Command* command);
+    std::unique_ptr<CQ8Command, void (*)(CQ8Command*)> m_queuedCommands{nullptr, &CQ7DocManager::DeleteCommand};
+};

@@ -1,0 +1,350 @@
+// Commands: construction, copying, sub-command lists, pruning and the
+// rebuilding of a composite undo.
+#include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CQ8Command> Named(const std::string& name, std::int32_t action = CA_SetValue)
+{
+    auto c = std::make_unique<CQ8Command>();
+    c->SetName(name);
+    c->SetAction(action);
+    return c;
+}
+
+std::vector<std::string> SubNames(CQ8Command& c)
+{
+    std::vector<std::string> names;
+    c.ResetSubCommandIterator();
+    while (CQ8Command* s = c.NextSubCommand()) names.push_back(s->Name());
+    c.ResetSubCommandIterator();
+    return names;
+}
+
+CQ8Command* AddNamed(CQ8Command& parent, const std::string& name, std::int32_t action = CA_SetValue)
+{
+    auto c = Named(name, action);
+    CQ8Command* raw = c.get();
+    EXPECT_EQ(parent.AddSubCommand(c.release()), S_OK);
+    return raw;
+}
+
+TEST(Command, DefaultsOfAnEmptyCommand)
+{
+    CQ8Command c;
+    EXPECT_EQ(c.Action(), CA_Create);
+    EXPECT_EQ(c.Type(), CT_Panel);
+    EXPECT_TRUE(c.IsUndoable());
+    EXPECT_FALSE(c.IsComposite());
+    EXPECT_EQ(c.DataItem(), nullptr);
+    EXPECT_EQ(c.Memento(), nullptr);
+    std::int32_t result = -5;
+    EXPECT_EQ(c.GetResult(&result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(c.GetAction(nullptr), S_OK);
+    VARIANT_BOOL flag = 0;
+    EXPECT_EQ(c.GetUndoable(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+    EXPECT_EQ(c.GetUndoable(nullptr), E_INVALIDARG);
+}
+
+TEST(Command, PageOrPopupIdOfTheUserInterfaceConstructor)
+{
+    struct Row {
+        std::int32_t id, page, popup;
+    };
+    const std::vector<Row> rows = {{1, 1, 0}, {501, 501, 0}, {502, 0, 502}, {1001, 0, 1001}, {1002, 1002, 0}, {0, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        CQ8Command c(CA_SetValue, CT_Page, VARIANT(), VARIANT(), 1, r.id, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(c.PageID(), r.page);
+        EXPECT_EQ(c.PopupPageID(), r.popup);
+    }
+}
+
+TEST(Command, DataItemIsBuiltFromThePropertyIdAndCoercedValue)
+{
+    // No property id: no item.
+    CQ8Command none(CA_SetValue, CT_Button, VARIANT(), VARIANT::I4(5), 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(none.DataItem(), nullptr);
+
+    // A property id given as text is coerced; the value takes the
+    // property's type (Left is 16-bit).
+    CQ8Command left(CA_SetValue, CT_Button, VARIANT::Bstr("778"), VARIANT::I4(40), 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(left.DataItem(), nullptr);
+    EXPECT_EQ(left.DataItem()->PropertyId(), 0x30a);
+    EXPECT_EQ(left.DataItem()->Value().vt(), VT_I2);
+    EXPECT_EQ(left.DataItem()->Value().iVal(), 40);
+
+    // An id that cannot be read as a number gives property id 0 (an item
+    // that holds no value).
+    CQ8Command bad(CA_SetValue, CT_Button, VARIANT::Bstr("width"), VARIANT::I4(40), 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(bad.DataItem(), nullptr);
+    EXPECT_EQ(bad.DataItem()->PropertyId(), 0);
+    EXPECT_TRUE(bad.DataItem()->Value().IsEmpty());
+}
+
+TEST(Command, SettersRefuseCodesOutsideTheTables)
+{
+    CQ8Command c;
+    EXPECT_EQ(c.SetAction(41), S_OK);
+    EXPECT_EQ(c.SetAction(42), S_FALSE);
+    EXPECT_EQ(c.SetAction(-1), S_FALSE);
+    EXPECT_EQ(c.Action(), 41);
+    EXPECT_EQ(c.SetType(23), S_OK);
+    EXPECT_EQ(c.SetType(24), S_FALSE);
+    EXPECT_EQ(c.Type(), 23);
+    EXPECT_EQ(c.SetText(VARIANT::I4(3)), S_FALSE);
+    EXPECT_EQ(c.SetText(VARIANT::Bstr("C:\\x.xmi")), S_OK);
+    EXPECT_EQ(c.Text(), "C:\\x.xmi");
+    EXPECT_EQ(c.SetNameIfEmpty("Page Create"), S_OK);
+    EXPECT_EQ(c.SetNameIfEmpty("Other"), S_FALSE);
+    EXPECT_EQ(c.Name(), "Page Create");
+    c.SetResultValue(VARIANT::Bstr("x"));
+    std::int32_t r = 0;
+    EXPECT_EQ(c.GetResult(&r), S_FALSE);
+    EXPECT_STREQ(CommandTypeName(CT_BitmapEntry), "CT_BitmapEntry");
+    EXPECT_STREQ(CommandActionName(CA_ViewEditFocusAdd), "CA_ViewEditFocusAdd");
+    EXPECT_EQ(CommandActionName(42), nullptr);
+}
+
+TEST(Command, AssignmentCopiesAPlainCommandWithDeepCopies)
+{
+    CQ8Command src(CA_SetValue, CT_Button, VARIANT::I4(0x307), VARIANT::Bstr("OK"), 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 12);
+    src.SetName("Button Set Name");
+    src.SetUndoable(VARIANT_FALSE);
+    src.SetQueuedMark(VARIANT_TRUE);
+    auto list = SafeArrayCreateVector(VT_BSTR, 0, 2);
+    std::int32_t i0 = 0, i1 = 1;
+    list->PutElement(&i0, VARIANT::Bstr("a.png"));
+    list->PutElement(&i1, VARIANT::Bstr("b.png"));
+    src.SetValueList(VARIANT::Array(std::move(*list)));
+    auto memento = new CQXMemento();
+    memento->SetUndoCommand(Named("inverse").release());
+    src.SetMemento(memento);
+    AddNamed(src, "child");
+
+    CQ8Command copy;
+    copy = src;
+    EXPECT_FALSE(copy.IsComposite());
+    EXPECT_FALSE(copy.IsQueued());
+    EXPECT_EQ(copy.SubCommandCount(), 0);
+    EXPECT_EQ(copy.Name(), "Button Set Name");
+    EXPECT_FALSE(copy.IsUndoable());
+    EXPECT_EQ(copy.PanelID(), 2);
+    EXPECT_EQ(copy.PageID(), 3);
+    EXPECT_EQ(copy.ButtonID(), 4);
+    EXPECT_EQ(copy.StateID(), 5);
+    EXPECT_EQ(copy.PaletteCode(), 6);
+    std::int32_t v = 0;
+    copy.GetDropGroupID(&v);
+    EXPECT_EQ(v, 12);
+    ASSERT_NE(copy.DataItem(), nullptr);
+    EXPECT_NE(copy.DataItem(), src.DataItem());
+    EXPECT_EQ(copy.DataItem()->Value().bstrVal(), "OK");
+    ASSERT_NE(copy.Memento(), nullptr);
+    EXPECT_NE(copy.Memento(), src.Memento());
+    EXPECT_EQ(copy.Memento()->UndoCommand()->Name(), "inverse");
+    ASSERT_NE(copy.ValueList(), nullptr);
+    EXPECT_EQ(*copy.ValueList(), *src.ValueList());
+
+    // Changing the source leaves the copy alone.
+    VARIANT other = VARIANT::Bstr("Cancel");
+    src.DataItem()->SetValue(&other);
+    EXPECT_EQ(copy.DataItem()->Value().bstrVal(), "OK");
+    copy = copy;  // self-assignment changes nothing
+    EXPECT_EQ(copy.Name(), "Button Set Name");
+
+    // Assigning a plain command drops what the copy held beyond it.
+    copy.SetText(VARIANT::Bstr("C:\\clip.xmi"));
+    copy.Fixups().Add(new CScaledDynSetupObjectFixup(3, 4, 1.0f, 1.0f, 0.0f));
+    copy.SetResultValue(VARIANT::Bstr("odd"));
+    CQ8Command plain;
+    copy = plain;
+    EXPECT_EQ(copy.Text(), "");
+    EXPECT_EQ(copy.Fixups().GetCount(), 0);
+    EXPECT_EQ(copy.ValueList(), nullptr);
+    std::int32_t result = -1;
+    EXPECT_EQ(copy.GetResult(&result), S_OK);
+    EXPECT_EQ(result, 0);
+    copy.GetDropGroupID(&v);
+    EXPECT_EQ(v, 0);
+}
+
+TEST(Command, CopyWithSubCommandsStartsAtTheSourcePosition)
+{
+    CQ8Command src;
+    AddNamed(src, "a");
+    AddNamed(src, "b");
+    AddNamed(src, "c");
+    src.ResetSubCommandIterator();
+    src.AdvanceSubCommand();
+
+    CQ8Command copy;
+    copy.CopyWithSubCommands(&src);
+    EXPECT_TRUE(copy.IsComposite());
+    EXPECT_EQ(SubNames(copy), (std::vector<std::string>{"b", "c"}));
+
+    src.LastSubCommand();  // position at the end
+    CQ8Command none;
+    none.CopyWithSubCommands(&src);
+    EXPECT_EQ(none.SubCommandCount(), 0);
+    none.CopyWithSubCommands(nullptr);  // nothing happens
+}
+
+TEST(Command, SubCommandCursorAndListOperations)
+{
+    CQ8Command c;
+    EXPECT_EQ(c.AddSubCommand(nullptr), E_INVALIDARG);
+    EXPECT_EQ(c.NextSubCommand(), nullptr);
+    CQ8Command* a = AddNamed(c, "a");
+    AddNamed(c, "b");
+    CQ8Command* last = AddNamed(c, "c");
+    EXPECT_TRUE(c.IsComposite());
+    CQ8Command* parent = nullptr;
+    a->GetParentCommand(&parent);
+    EXPECT_EQ(parent, &c);
+    EXPECT_EQ(c.CurrentSubCommand(), a);  // the first one is current
+    EXPECT_EQ(c.NextSubCommand(), a);
+    EXPECT_EQ(c.CurrentSubCommand()->Name(), "b");
+    EXPECT_EQ(c.LastSubCommand(), last);
+    EXPECT_EQ(c.CurrentSubCommand(), nullptr);
+
+    c.ReverseSubCommands();
+    EXPECT_EQ(SubNames(c), (std::vector<std::string>{"c", "b", "a"}));
+
+    CQ8Command* first = nullptr;
+    EXPECT_EQ(c.DeleteCurrentSubCommand(&first), S_OK);  // deletes "c"
+    EXPECT_EQ(first->Name(), "b");
+
+    CQ8Command other;
+    EXPECT_EQ(other.MoveSubCommandsTo(&c), E_INVALIDARG);  // not composite
+    EXPECT_EQ(c.MoveSubCommandsTo(&other), S_FALSE);
+    EXPECT_EQ(SubNames(other), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(c.SubCommandCount(), 0);
+    other.ResetSubCommandIterator();
+    other.NextSubCommand()->GetParentCommand(&parent);
+    EXPECT_EQ(parent, &other);
+
+    other.DeleteSubCommands();
+    EXPECT_FALSE(other.IsComposite());
+    other.DeleteCurrentSubCommand(&first);
+    EXPECT_EQ(first, nullptr);
+}
+
+TEST(Command, RemoveQueuedCommandsKeepsTheOthers)
+{
+    CQ8Command c;
+    AddNamed(c, "own");
+    AddNamed(c, "queued")->SetQueuedMark(VARIANT_TRUE);
+    c.SetHasQueuedCommands(VARIANT_TRUE);
+    c.RemoveQueuedCommands();
+    EXPECT_EQ(SubNames(c), (std::vector<std::string>{"own"}));
+    EXPECT_FALSE(c.HasQueuedCommands());
+    EXPECT_TRUE(c.IsComposite());
+
+    CQ8Command onlyQueued;
+    AddNamed(onlyQueued, "q")->SetQueuedMark(VARIANT_TRUE);
+    onlyQueued.RemoveQueuedCommands();
+    EXPECT_FALSE(onlyQueued.IsComposite());
+}
+
+TEST(Command, PruneDropsSetValuesOfDestroyedTargets)
+{
+    // A set-value of the width of button 5 and the destroy of button 5 on
+    // the same page: only the destroy stays. Button 6's set-value stays.
+    CQ8Command composite;
+    auto add = [&composite](std::int32_t action, std::int32_t button, const std::string& name) {
+        auto c = std::make_unique<CQ8Command>(action, CT_Button, VARIANT(), VARIANT(), 1, 2, button, 0, 0, 0, 0, 0, 0,
+                                              0, 0, 0);
+        c->SetName(name);
+        composite.AddSubCommand(c.release());
+    };
+    add(CA_SetValue, 5, "width 5");
+    add(CA_SetValue, 6, "width 6");
+    add(CA_Destroy, 5, "destroy 5");
+    add(CA_SetValue, 5, "height 5");
+    composite.ResetSubCommandIterator();
+    composite.PruneSetValuesOnDestroyed(&composite);
+    EXPECT_EQ(SubNames(composite), (std::vector<std::string>{"width 6", "destroy 5"}));
+
+    // The composite itself destroying the target prunes as well.
+    CQ8Command root(CA_Destroy, CT_Button, VARIANT(), VARIANT(), 1, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto set = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT(), VARIANT(), 1, 2, 7, 0, 0, 0, 0, 0, 0,
+                                            0, 0, 0);
+    root.AddSubCommand(set.release());
+    root.PruneSetValuesOnDestroyed(&root);
+    EXPECT_EQ(root.SubCommandCount(), 0);
+    EXPECT_FALSE(root.IsComposite());
+}
+
+TEST(Command, RebuildCompositeUndoRunsTheLastStepFirst)
+{
+    CQ8Command forward;
+    auto memento = new CQXMemento();
+    auto undo = Named("root");
+    AddNamed(*undo, "first");
+    AddNamed(*undo, "second");
+    AddNamed(*undo, "third");
+    memento->SetUndoCommand(undo.release());
+    forward.SetMemento(memento);
+
+    forward.RebuildCompositeUndo();
+    CQ8Command* root = forward.Memento()->UndoCommand();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Name(), "third");
+    EXPECT_EQ(SubNames(*root), (std::vector<std::string>{"second", "first", "root"}));
+    CQ8Command* parent = reinterpret_cast<CQ8Command*>(1);
+    root->GetParentCommand(&parent);
+    EXPECT_EQ(parent, nullptr);
+    // The old root comes back as a plain, non-undoable copy.
+    CQ8Command* oldRoot = root->LastSubCommand();
+    EXPECT_FALSE(oldRoot->IsComposite());
+    EXPECT_FALSE(oldRoot->IsUndoable());
+
+    // Without a memento nothing happens.
+    CQ8Command bare;
+    bare.RebuildCompositeUndo();
+    EXPECT_EQ(bare.Memento(), nullptr);
+}
+
+TEST(Command, AnUnpushedUndoRecordDiesWithItsCommand)
+{
+    // Run under the leak checker: the command keeps and frees its record.
+    auto c = std::make_unique<CQ8Command>();
+    auto m = new CQXMemento();
+    m->SetUndoCommand(Named("u").release());
+    m->SetRedoCommand(Named("r").release());
+    c->SetMemento(m);
+    c.reset();
+    SUCCEED();
+}
+
+TEST(Command, ClearObjectPointersKeepsIdsAndThreeTargets)
+{
+    auto* fake = reinterpret_cast<CQ7SubPageSet*>(0x10);
+    CQ8Command c(CA_SetValue, CT_Button, VARIANT(), VARIANT(), reinterpret_cast<CQ7Panel*>(0x20),
+                 reinterpret_cast<CQ7Page*>(0x30), nullptr, reinterpret_cast<CQ7Button*>(0x40), nullptr, fake, nullptr);
+    c.SetButtonID(4);
+    c.ClearObjectPointers();
+    CQ7Panel* panel = nullptr;
+    CQ7Button* button = nullptr;
+    CQ7SubPageSet* set = nullptr;
+    c.GetPanel(&panel);
+    c.GetButton(&button);
+    c.GetSubPageSet(&set);
+    EXPECT_EQ(panel, nullptr);
+    EXPECT_EQ(button, nullptr);
+    EXPECT_EQ(set, fake);
+    EXPECT_EQ(c.ButtonID(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Runs the include-direction check on small trees made here: a clean tree
+passes, and each tree that adds one upward include, a Qt header in the core
+or an upward relative include fails and names the file."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = sys.argv[1]
+
+CLEAN = {
+    "platform/Variant.h": "#pragma once\n#include <cstdint>\n",
+    "model/core/Item.h": '#pragma once\n#include "platform/Variant.h"\n',
+    "model/command/Command.h": '#pragma once\n#include "model/core/Item.h"\n#include "model/hosts/Host.h"\n',
+    "model/hosts/Host.h": '#pragma once\n#include "model/clipboard/Formats.h"\n',
+    "model/clipboard/Formats.h": "#pragma once\n",
+    "model/button/Button.h": '#pragma once\n#include "model/actions/Action.h"\n',
+    "model/actions/Action.h": '#pragma once\n#include "model/resources/Image.h"\n',
+    "model/resources/Image.h": '#pragma once\n#include "model/command/Command.h"\n',
+    "model/panel/Panel.cpp": '#include "Panel.h"\n#include "model/button/Button.h"\n',
+    "model/panel/Panel.h": "#pragma once\n",
+    "model/docmanager/DocManager.cpp": '#include "model/panel/Panel.h"\n',
+    "storage/Store.cpp": '#include "model/docmanager/DocManager.h"\n',
+    "ui/Window.cpp": '#include <QWidget>\n#include "storage/Store.h"\n',
+    "tests/AnyTest.cpp": '#include "ui/Window.h"\n#include <QtCore/QString>\n',
+}
+
+# (name, file, text, the fault's file) — each added to the clean tree alone.
+FAULTS = [
+    ("core includes the panel", "model/core/Bad.h", '#include "model/panel/Panel.h"\n', "model/core/Bad.h"),
+    ("button includes the document manager", "model/button/Bad.cpp",
+     '  #  include "model/docmanager/DocManager.h"\n', "model/button/Bad.cpp"),
+    ("platform includes the model", "platform/Bad.cpp", '#include "model/core/Item.h"\n', "platform/Bad.cpp"),
+    ("storage includes the user interface", "storage/Bad.h", '#include "ui/Window.h"\n', "storage/Bad.h"),
+    ("Qt in the model", "model/panel/Bad.cpp", "#include <QString>\n", "model/panel/Bad.cpp"),
+    ("Qt module header in storage", "storage/Bad.cpp", "#include <QtCore/QFile>\n", "storage/Bad.cpp"),
+    ("relative include upwards", "model/resources/Bad.cpp", '#include "../panel/Panel.h"\n',
+     "model/resources/Bad.cpp"),
+]
+
+
+def make_tree(root, files):
+    for rel, text in files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+
+def run(root):
+    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+    return done.returncode, done.stdout
+
+
+def main():
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        make_tree(root, CLEAN)
+        code, out = run(root)
+        if code != 0:
+            failures.append("clean tree refused (%d): %s" % (code, out))
+    for name, rel, text, expected in FAULTS:
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, CLEAN)
+            make_tree(root, {rel: text})
+            code, out = run(root)
+            if code != 1 or expected not in out or len(out.strip().splitlines()) != 1:
+                failures.append("%s: exit %d, output %r" % (name, code, out))
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
