@@ -50,15 +50,7 @@ LAYERS = {
 QT_ALLOWED = ("ui", "app")
 
 # Includes that go up on purpose: (including file, included header) -> reason.
-# A state reaches the page or popup page that owns it (the owner's id and
-# name, the paste of its own state, the generated state command). To go once
-# the state holds its owner through an interface of the button layer.
-STATE_OWNER = "states call their owning page or popup page directly"
 EXCEPTIONS = {
-    (f, h): STATE_OWNER
-    for f in ("model/button/CQ7State.cpp", "model/button/CQ7StateCommands.cpp",
-              "model/button/CQ7StateProperties.cpp")
-    for h in ("model/panel/CQ7Page.h", "model/panel/CQ7PopupPage.h")
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")

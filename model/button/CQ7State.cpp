@@ -13,8 +13,7 @@ using TextCompare::ToLowerCp1252;
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7PopupPage.h"
+#include "model/button/IQ7StateOwner.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "platform/Trace.h"
 
@@ -117,6 +116,7 @@ CQ7State& CQ7State::operator=(const CQ7State& other)
     m_panel = other.m_panel;
     m_page = other.m_page;
     m_popupPage = other.m_popupPage;
+    m_owner = other.m_owner;
     m_button = other.m_button;
     m_gradientColors = other.m_gradientColors;
 
@@ -140,9 +140,10 @@ CQ7State& CQ7State::operator=(const CQ7State& other)
 
 // ---- Owner binding ----
 
-HRESULT CQ7State::SetOwnerPage(CQ7Page* page)
+HRESULT CQ7State::AttachToPage(CQ7Page* page, IQ7StateOwner* owner)
 {
     m_page = page;
+    m_owner = page ? owner : nullptr;
     m_pageStateFlag = page ? VARIANT_TRUE : VARIANT_FALSE;
     m_popupPageStateFlag = VARIANT_FALSE;
     m_button = nullptr;
@@ -150,9 +151,10 @@ HRESULT CQ7State::SetOwnerPage(CQ7Page* page)
     return S_OK;
 }
 
-HRESULT CQ7State::SetOwnerPopupPage(CQ7PopupPage* popupPage)
+HRESULT CQ7State::AttachToPopupPage(CQ7PopupPage* popupPage, IQ7StateOwner* owner)
 {
     m_popupPage = popupPage;
+    m_owner = popupPage ? owner : nullptr;
     m_popupPageStateFlag = popupPage ? VARIANT_TRUE : VARIANT_FALSE;
     m_pageStateFlag = VARIANT_FALSE;
     m_button = nullptr;
@@ -167,6 +169,7 @@ HRESULT CQ7State::SetOwnerButton(CQ7Button* button)
     m_popupPageStateFlag = VARIANT_FALSE;
     m_page = nullptr;
     m_popupPage = nullptr;
+    m_owner = nullptr;
     return S_OK;
 }
 
@@ -234,12 +237,9 @@ void CQ7State::GetHolderIdentity(std::int32_t* holderId, std::string* holderName
         *holderName = m_button->HolderName();
         *buttonId = m_button->ID();
         *buttonName = m_button->Name();
-    } else if (m_page) {
-        *holderId = m_page->ID();
-        *holderName = m_page->Name();
-    } else if (m_popupPage) {
-        *holderId = m_popupPage->ID();
-        *holderName = m_popupPage->Name();
+    } else if (m_owner) {
+        *holderId = m_owner->GetStateOwnerID();
+        *holderName = m_owner->GetStateOwnerName();
     }
 }
 

@@ -17,6 +17,7 @@
 class CQ7Button;
 class CQ7Page;
 class CQ7PopupPage;
+class IQ7StateOwner;
 class CQ8Command;
 class CQ7DataModelItem;
 class IQ7ButtonPanel;
@@ -43,8 +44,18 @@ public:
     CQ7State& operator=(const CQ7State& other);
 
     // ---- Owner binding (each 0) ----
-    HRESULT SetOwnerPage(CQ7Page* page);
-    HRESULT SetOwnerPopupPage(CQ7PopupPage* popupPage);
+    // The page (popup page) whose own state this is. Templates so that the
+    // caller, who sees the page's class, hands over its owner interface too.
+    template <class Page>
+    HRESULT SetOwnerPage(Page* page)
+    {
+        return AttachToPage(page, page);
+    }
+    template <class PopupPage>
+    HRESULT SetOwnerPopupPage(PopupPage* popupPage)
+    {
+        return AttachToPopupPage(popupPage, popupPage);
+    }
     HRESULT SetOwnerButton(CQ7Button* button);
     HRESULT SetPanel(IQ7ButtonPanel* panel);
     HRESULT GetPage(CQ7Page** out) const;
@@ -267,9 +278,13 @@ private:
     std::int32_t m_scaleSetupImages = 0;
     std::int32_t m_stretchImage = 0;
     std::vector<std::unique_ptr<CQ7BitmapEntry>> m_bitmaps;
+    HRESULT AttachToPage(CQ7Page* page, IQ7StateOwner* owner);
+    HRESULT AttachToPopupPage(CQ7PopupPage* popupPage, IQ7StateOwner* owner);
+
     // Owners (not owned)
     IQ7ButtonPanel* m_panel = nullptr;
     CQ7Page* m_page = nullptr;
     CQ7PopupPage* m_popupPage = nullptr;
+    IQ7StateOwner* m_owner = nullptr;  // the page or popup page above, as its interface
     CQ7Button* m_button = nullptr;
 };

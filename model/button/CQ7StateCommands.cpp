@@ -9,8 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7PopupPage.h"
+#include "model/button/IQ7StateOwner.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
 
@@ -43,7 +42,7 @@ constexpr std::int32_t kBorderColorId = 0x408;
 // clipboard, or on a replay from the command's text. The holder's border
 // survives a pasted state that brings no border colour (a page's own state
 // refuses both setters, so only a popup page's border comes back).
-HRESULT ReplaceHolderState(CQ8Command* command)
+HRESULT ReplaceHolderState(IQ7ButtonPanel* panel, CQ8Command* command)
 {
     CQ7State* state = nullptr;
     command->GetState(&state);
@@ -54,13 +53,14 @@ HRESULT ReplaceHolderState(CQ8Command* command)
     command->GetPage(&page);
     if (!page) command->GetPopupPage(&popup);
     if (!page && !popup) return S_FALSE;
-    CQ7State* own = page ? page->GetOwnState() : popup->GetOwnState();
+    IQ7StateOwner* owner = panel ? panel->GetStateOwner(page, popup) : nullptr;
+    if (!owner) return S_FALSE;
+    CQ7State* own = owner->GetOwnerState();
     VARIANT border, borderColor;
     own->GetProperty(kBorderId, &border, 0);
     own->GetProperty(kBorderColorId, &borderColor, 0);
     // Each holder pastes through its own paste.
-    const HRESULT hr = page ? page->PasteStatesFromClipboard(state, undoable)
-                            : popup->PasteStatesFromClipboard(state, undoable);
+    const HRESULT hr = owner->PasteOwnerStates(state, undoable);
     if (hr != S_OK) {
         TraceText("ERROR: Unable to paste state in collection");
         return hr;
@@ -105,7 +105,7 @@ HRESULT CQ7State::ExecuteCommand(CQ8Command* command)
             break;
         case CA_Replace:
         case CA_Edit:
-            hr = ReplaceHolderState(command);
+            hr = ReplaceHolderState(m_panel, command);
             break;
         default:
             TraceInvalidCommand(action);

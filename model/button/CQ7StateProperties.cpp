@@ -9,8 +9,7 @@ using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7PopupPage.h"
+#include "model/button/IQ7StateOwner.h"
 #include "model/resources/CQ7PPF.h"
 
 #include <cctype>
@@ -470,10 +469,8 @@ HRESULT CQ7State::SetVideoGraphicsFill(const VARIANT& value)
         // the state's owner, the page or popup page for their own state.
         if (m_button)
             m_button->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
-        else if (m_page)
-            m_page->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
-        else if (m_popupPage)
-            m_popupPage->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+        else if (m_owner)
+            m_owner->RunGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
     }
     return S_OK;
 }

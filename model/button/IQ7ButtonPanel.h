@@ -16,6 +16,9 @@
 #include <vector>
 
 class CQ7Panel;
+class CQ7Page;
+class CQ7PopupPage;
+class IQ7StateOwner;
 class CQ7PPF;
 class CQ7BorderStyle;
 class CQ7DMPreferences;
@@ -203,4 +206,7 @@ public:
     virtual HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names) = 0;
     virtual const CQ7DMPreferences* GetPreferences() = 0;
     virtual VARIANT_BOOL GetPasteControl(PasteControl control) = 0;
+    // The page, else the popup page, as the owner of its own state; null
+    // when both are null.
+    virtual IQ7StateOwner* GetStateOwner(CQ7Page* page, CQ7PopupPage* popupPage) = 0;
 };

@@ -17,6 +17,7 @@
 #include "model/command/CQ7DMBase.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
+#include "model/button/IQ7StateOwner.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,7 @@ class CQ8Command;
 class IQ7ButtonPanel;
 class CQ7DataModelItem;
 
-class CQ7Page : public CQ7DMBase, public IQ7ButtonHolder {
+class CQ7Page : public CQ7DMBase, public IQ7ButtonHolder, public IQ7StateOwner {
     // ==== Popup page (CQ7PopupPage*.cpp) ====
     // The popup page runs the page's button creation and removal, its
     // resize undo folding and its queue of generated commands on itself.
@@ -222,6 +223,20 @@ public:
     // one (the "Above Popups" flag), then by z-order, then by id. Every
     // button comes once, whatever its z-order values are.
     std::vector<CQ7Button*> ButtonsInZOrder() const;
+
+    // ---- IQ7StateOwner ----
+    std::int32_t GetStateOwnerID() const override { return ID(); }
+    std::string GetStateOwnerName() const override { return Name(); }
+    CQ7State* GetOwnerState() override { return GetOwnState(); }
+    HRESULT PasteOwnerStates(CQ7State* first, VARIANT_BOOL undoable) override
+    {
+        return PasteStatesFromClipboard(first, undoable);
+    }
+    HRESULT RunGeneratedStateCommand(std::int32_t propertyId, const VARIANT& value, CQ8Command* parent,
+                                     CQ7State* state) override
+    {
+        return SetGeneratedStateCommand(propertyId, value, parent, state);
+    }
 
     // ---- IQ7ButtonHolder ----
     Q7HolderKind GetHolderKind() const override;

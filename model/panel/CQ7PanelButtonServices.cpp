@@ -11,7 +11,9 @@
 #include "model/command/CQ7CmdFixup.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
+#include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CQ7PPF.h"
@@ -468,4 +470,10 @@ VARIANT_BOOL CQ7PanelButtonServices::GetPasteControl(PasteControl control)
 {
     IQ7PanelDocHost* manager = DocManager();
     return manager ? manager->GetPasteControl(control) : VARIANT_FALSE;
+}
+
+IQ7StateOwner* CQ7PanelButtonServices::GetStateOwner(CQ7Page* page, CQ7PopupPage* popupPage)
+{
+    if (page) return page;
+    return popupPage;
 }

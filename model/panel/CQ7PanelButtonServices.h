@@ -135,6 +135,7 @@ public:
     HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names) override;
     const CQ7DMPreferences* GetPreferences() override;
     VARIANT_BOOL GetPasteControl(PasteControl control) override;
+    IQ7StateOwner* GetStateOwner(CQ7Page* page, CQ7PopupPage* popupPage) override;
 
 private:
     IQ7PanelDocHost* DocManager() const;

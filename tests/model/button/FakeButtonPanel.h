@@ -8,6 +8,8 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CQ7PPF.h"
 
@@ -402,6 +404,11 @@ public:
     }
     const CQ7DMPreferences* GetPreferences() override { return preferences.get(); }
     VARIANT_BOOL GetPasteControl(PasteControl c) override { return pasteControls[c]; }
+    IQ7StateOwner* GetStateOwner(CQ7Page* page, CQ7PopupPage* popupPage) override
+    {
+        if (page) return page;
+        return popupPage;
+    }
 };
 
 class FakeHolder : public IQ7ButtonHolder {
