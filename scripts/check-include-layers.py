@@ -80,7 +80,9 @@ def check_file(root, rel):
     faults = []
     own = layer_of(rel)
     if own is None:
-        return faults
+        # Every file of the layered folders has a layer: a new model folder
+        # takes its place in LAYERS before it holds code.
+        return ["%s: lies in no layer; give its folder a place in LAYERS" % rel]
     try:
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             lines = f.readlines()

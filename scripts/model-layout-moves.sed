@@ -1,6 +1,11 @@
 # Rewrites includes of the model files that moved into model/core, command,
 # clipboard, hosts and docmanager (and the undo test model of tests/model).
 # Usage: sed -i -f scripts/model-layout-moves.sed FILE...
+# By hand: AppendSourcePanel and ScreenSizeOf moved from ElementItems.h to
+# "model/button/ElementSourcePanel.h"; code of model/button and model/actions
+# names the paste controls as PasteControl::RetainX ("model/hosts/PasteControl.h")
+# instead of CQ7DocManager::RetainX; panel code reaches the document manager as
+# IQ7PanelDocHost ("model/hosts/IQ7PanelDocHost.h").
 s#"model/CPathParts.h"#"model/core/CPathParts.h"#g
 s#"model/CObservable.h"#"model/core/CObservable.h"#g
 s#"model/CObserver.h"#"model/core/CObserver.h"#g

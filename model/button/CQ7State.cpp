@@ -13,7 +13,7 @@ using TextCompare::ToLowerCp1252;
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/button/IQ7StateOwner.h"
+#include "model/hosts/IQ7StateOwner.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "platform/Trace.h"
 

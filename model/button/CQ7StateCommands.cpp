@@ -9,7 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/button/IQ7StateOwner.h"
+#include "model/hosts/IQ7StateOwner.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
 

@@ -9,7 +9,7 @@ using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/button/IQ7StateOwner.h"
+#include "model/hosts/IQ7StateOwner.h"
 #include "model/resources/CQ7PPF.h"
 
 #include <cctype>

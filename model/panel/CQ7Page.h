@@ -17,7 +17,7 @@
 #include "model/command/CQ7DMBase.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
-#include "model/button/IQ7StateOwner.h"
+#include "model/hosts/IQ7StateOwner.h"
 
 #include <cstdint>
 #include <memory>

@@ -36,6 +36,8 @@ FAULTS = [
     ("storage includes the user interface", "storage/Bad.h", '#include "ui/Window.h"\n', "storage/Bad.h"),
     ("Qt in the model", "model/panel/Bad.cpp", "#include <QString>\n", "model/panel/Bad.cpp"),
     ("Qt module header in storage", "storage/Bad.cpp", "#include <QtCore/QFile>\n", "storage/Bad.cpp"),
+    ("a model folder without a layer", "model/convert/Converter.cpp", '#include "model/core/Item.h"\n',
+     "model/convert/Converter.cpp"),
     ("relative include upwards", "model/resources/Bad.cpp", '#include "../panel/Panel.h"\n',
      "model/resources/Bad.cpp"),
 ]
