@@ -538,7 +538,6 @@ private:
         bool setupProject = false;
         bool ordinaryTarget = false;
     };
-    HRESULT ExecutePageCommand(CQ8Command* command);
     HRESULT SetPageObjectValue(CQ8Command* command, bool popup);
     HRESULT CreatePageObject(CQ8Command* command);
     HRESULT CreatePopupPageObject(CQ8Command* command);
@@ -556,9 +555,12 @@ public:
     // ---- end of page names and page commands ----
 
     // ---- Commands ----
-    // Runs a command that reached the panel: chooses the handler by type and
-    // action. The panel's current command is restored on every path.
+    // Runs a command that reached the panel: finds the handler of its type
+    // and action in the panel's command table (CQ7PanelCommandTable). The
+    // panel's current command is restored on every path.
     HRESULT ExecuteCommand(CQ8Command* command);
+    // The table's handlers run the panel's private command functions.
+    friend class CQ7PanelCommandTable;
 
     // ---- Undo history ----
     CQ7UndoHistory& UndoHistory() { return *m_undoHistory; }
@@ -920,7 +922,6 @@ private:
     void UpdateRevisionChanged();
     void NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, const std::string& text);
     HRESULT SetPanelProperty(CQ8Command* command);
-    HRESULT ExecuteResourceCommand(CQ8Command* command, std::int32_t type, std::int32_t action);
     HRESULT LoadPageFromProject(std::int32_t pageId, CQ7Page** out);
     HRESULT LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** out);
     // Code maps: the recount's walks, the release stages.

@@ -1,8 +1,9 @@
-// The panel's half of command execution: the frame around every handler and
-// the dispatch by command type and action, with the panel's own property
+// The panel's half of command execution: the frame around every handler
+// (the handlers stand in CQ7PanelCommandTable), with the panel's own property
 // sets ("Panel Set " + the property's display name in the undo list).
 #include "model/panel/CQ7Panel.h"
 
+#include "model/panel/CQ7PanelCommandTable.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/command/CommandHelpers.h"
 #include "model/core/ModelTrace.h"
@@ -125,71 +126,6 @@ const SetterRow* FindSetter(std::int32_t id)
     return nullptr;
 }
 
-// ---- Forwarding to the holders of buttons and states ----
-
-constexpr std::int32_t kFirstExternalHolder = 1002;
-constexpr HRESULT kNoHolder = MakeHResult(0xF0000804u);
-constexpr HRESULT kNoPanelActions = MakeHResult(0xF000086Fu);
-
-bool IsHolderCommandType(std::int32_t type)
-{
-    return type == CT_Button || type == CT_State || type == CT_BitmapEntry || type == CT_ListBox ||
-           type == CT_AddressedButton || type == CT_MultiButton || type == CT_MultiState;
-}
-
-bool IsHolderCommandAction(std::int32_t action)
-{
-    return (action >= CA_SetValue && action <= CA_Paste) || action == CA_Save ||
-           (action >= CA_MoveUp && action <= CA_Edit) || action == CA_Insert;
-}
-
-// Button, state and multi-state commands go to the page or popup page that
-// holds the target.
-HRESULT ForwardToHolder(CQ7Panel& panel, CQ8Command* command)
-{
-    // External-button holders are the panel's external-button maps.
-    if (command->PageID() >= kFirstExternalHolder) return panel.ExecuteExternalButtonCommand(command);
-    CQ7Page* page = nullptr;
-    command->GetPage(&page);
-    if (page) return page->ExecuteCommand(command);
-    CQ7PopupPage* popup = nullptr;
-    command->GetPopupPage(&popup);
-    if (popup) return popup->ExecuteCommand(command);
-    TraceText("ERROR: Unable to process Button command, no page or popup page has been created");
-    return kNoHolder;
-}
-
-// Event-action commands go to the page or popup page they name; the panel's
-// own event actions come with its action container.
-HRESULT ForwardEventAction(CQ8Command* command)
-{
-    if (command->PageID() >= 1) {
-        CQ7Page* page = nullptr;
-        command->GetPage(&page);
-        return page ? page->ExecuteCommand(command) : S_FALSE;
-    }
-    if (command->PopupPageID() >= 1) {
-        CQ7PopupPage* popup = nullptr;
-        command->GetPopupPage(&popup);
-        return popup ? popup->ExecuteCommand(command) : S_FALSE;
-    }
-    command->SetResult(kNoPanelActions);
-    return kNoPanelActions;
-}
-
-// The page and popup-page commands: the types and the actions they take.
-bool IsPageCommandType(std::int32_t type)
-{
-    return type == CT_Page || type == CT_PopupPage || type == CT_DynSetupPage || type == CT_DynSetupPopupPage;
-}
-
-bool IsPageCommandAction(std::int32_t type, std::int32_t action)
-{
-    if (type == CT_DynSetupPage || type == CT_DynSetupPopupPage) return action == CA_Destroy || action == CA_Paste;
-    return (action >= CA_SetValue && action <= CA_Paste) || action == CA_Open || action == CA_Save ||
-           action == CA_Close || (action >= CA_Order && action <= CA_PowerAssign) || action == CA_PaintProperties;
-}
-
 using CommandHelpers::CCommandScope;
 
 }  // namespace
@@ -201,40 +137,16 @@ HRESULT CQ7Panel::ExecuteCommand(CQ8Command* command)
     const std::int32_t action = command->Action();
     CCommandScope scope(*this, command);
 
-    HRESULT hr = S_FALSE;
     if (type > CT_DropGroup || type < CT_Panel) {
         TraceInvalidCommand(type);
         return S_FALSE;
     }
-    if (type == CT_Panel && action == CA_SetValue) {
-        hr = SetPanelProperty(command);
-    } else if (type == CT_Image || type == CT_Sound) {
-        hr = ExecuteResourceCommand(command, type, action);
-    } else if (IsHolderCommandType(type)) {
-        if (!IsHolderCommandAction(action)) {
-            TraceInvalidCommand(action);
-            return S_FALSE;
-        }
-        hr = ForwardToHolder(*this, command);
-    } else if (type == CT_AppWindow) {
-        // The parameters of an application window belong to its popup page.
-        CQ7PopupPage* popup = nullptr;
-        command->GetPopupPage(&popup);
-        hr = popup ? popup->ExecuteCommand(command) : E_INVALIDARG;
-    } else if (type == CT_EventAction) {
-        hr = ForwardEventAction(command);
-    } else if (IsPageCommandType(type)) {
-        if (!IsPageCommandAction(type, action)) {
-            TraceInvalidCommand(action);
-            return S_FALSE;
-        }
-        hr = ExecutePageCommand(command);
-    } else {
-        // The handlers of pages, popup pages, palettes, resources and the
-        // forwarding to buttons and states join this table with their objects.
+    const CQ7PanelCommandTable::Handler handler = CQ7PanelCommandTable::Find(type, action);
+    if (!handler) {
         TraceInvalidCommand(action);
         return S_FALSE;
     }
+    const HRESULT hr = handler(*this, command);
     if (hr != S_OK) TraceCommandFailure(hr);
     return hr;
 }
@@ -277,40 +189,4 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
 
     if (code == S_OK) CommandHelpers::NamePropertySet(command, "Panel Set ", propertyId);
     return returnsRefusal ? code : S_OK;
-}
-
-HRESULT CQ7Panel::ExecuteResourceCommand(CQ8Command* command, std::int32_t type, std::int32_t action)
-{
-    const bool image = type == CT_Image;
-    HRESULT hr = S_FALSE;
-    switch (action) {
-    case CA_SetValue:
-        if (command->IsUndoable()) command->SetNameIfEmpty(image ? "Image Rename" : "Sound Rename");
-        hr = image ? RenameImage() : RenameSound();
-        break;
-    case CA_Create:
-        // The import keeps its own result in the command.
-        return image ? ImportImages() : ImportSounds();
-    case CA_Destroy:
-        hr = image ? DeleteImages() : DeleteSounds();
-        break;
-    case CA_Replace:
-    case CA_Edit:
-        hr = image ? ReplaceImages() : ReplaceSounds();
-        break;
-    case CA_Save:
-    case CA_Move:
-    case CA_Insert:
-        RVL_TRACE_WHERE();
-        TraceMessage("INFO: The following command action is not currently supported ->%d<-", action);
-        hr = S_FALSE;
-        break;
-    default:
-        // Cut, copy and paste of records travel through the clipboard's
-        // internal resource formats.
-        TraceInvalidCommand(action);
-        return S_FALSE;
-    }
-    command->SetResult(hr);
-    return hr;
 }

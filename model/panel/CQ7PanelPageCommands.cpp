@@ -198,64 +198,6 @@ bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
     return value.vt() == VT_BOOL && value.boolVal() == VARIANT_TRUE;
 }
 
-HRESULT CQ7Panel::ExecutePageCommand(CQ8Command* command)
-{
-    PageCommandFlags flags;
-    flags.modifiedBefore = IsDirty();
-    const std::int32_t type = command->Type();
-    const std::int32_t action = command->Action();
-    if (action == CA_Cut || action == CA_Copy || action == CA_Paste) {
-        const bool dynamicSetup = PanelTypeHasDynamicSetupPages();
-        VARIANT setupProject;
-        GetSetupPagesProject(&setupProject);
-        const bool isBool = setupProject.vt() == VT_BOOL;
-        const bool isSetup = isBool && setupProject.boolVal() == VARIANT_TRUE;
-        flags.setupProject = dynamicSetup && isSetup;
-        flags.ordinaryTarget = !dynamicSetup || (isBool && !isSetup);
-    }
-    const bool popup = type == CT_PopupPage || type == CT_DynSetupPopupPage;
-
-    switch (action) {
-    case CA_SetValue: return SetPageObjectValue(command, popup);
-    case CA_Create: return popup ? CreatePopupPageObject(command) : CreatePageObject(command);
-    case CA_Destroy: return RemovePageObject(command, popup);
-    case CA_Cut: return CutPageObject(command, popup, flags);
-    case CA_Copy: {
-        NameIfUndoable(command, popup ? "Popup Page Copy" : "Page Copy");
-        CQ7Page* page = nullptr;
-        CQ7PopupPage* popupPage = nullptr;
-        command->GetPage(&page);
-        command->GetPopupPage(&popupPage);
-        if (popup) return popupPage ? CopyPopupPage(popupPage, VARIANT_TRUE, Flag(flags.setupProject)) : kNoPageObject;
-        return page ? CopyPage(page, VARIANT_TRUE, Flag(flags.setupProject)) : kNoPageObject;
-    }
-    case CA_Paste: return PastePageObject(command, flags);
-    case CA_Open: return OpenPageObject(command, popup);
-    case CA_Save: return SavePageObject(command, popup);
-    case CA_Close: return ClosePageObject(command, popup, flags);
-    case CA_Order:
-    case CA_Size:
-    case CA_Align:
-    case CA_Spacing:
-    case CA_PowerAssign:
-    case CA_PaintProperties: {
-        CQ7Page* page = nullptr;
-        CQ7PopupPage* popupPage = nullptr;
-        command->GetPage(&page);
-        command->GetPopupPage(&popupPage);
-        if (popup ? !popupPage : !page) return E_INVALIDARG;
-        // The arrange tools and the property painter bring these operations.
-        RVL_TRACE_WHERE();
-        TraceMessage("INFO: The following command action is not currently supported ->%d<-", action);
-        return E_NOTIMPL;
-    }
-    default:
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid command received ->%d<-", action);
-        return S_FALSE;
-    }
-}
-
 // ---- Rename -----------------------------------------------------------------
 
 void CQ7Panel::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
