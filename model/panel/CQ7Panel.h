@@ -17,6 +17,7 @@
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
+#include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
@@ -1126,18 +1127,10 @@ public:
     Q8DataModel::IQ8ActionPanel* GetActionPanel();
 
 private:
-    using ExternalButtonMapList = std::list<std::unique_ptr<CQ7ExternalButtonMap>>;
-    CQ7ExternalButtonMap* FirstExternalButtonMap(std::int32_t mapId) const;
-    HRESULT MergeExternalButton(const CQ7ExternalButtonMap& source, CQ7Button* from, CQ7Button* to,
-                                std::int32_t nameFlag);
     HRESULT ReplaceByTemplateButton(CQ7ExternalButtonMap* map, std::int32_t holderId, std::int32_t buttonId);
 
-    std::unique_ptr<ExternalButtonMapList> m_externalButtonMaps;  // made with the first map
-    std::string m_extButtonFrameImage;
-    std::int16_t m_extButtonFrameWidth = 0;
-    std::int16_t m_extButtonFrameHeight = 0;
-    std::int16_t m_extButtonFrameLeft = 0;
-    std::int16_t m_extButtonFrameTop = 0;
+    // The maps and their frame; the methods above forward to it.
+    CQ7PanelExternalButtons m_externalButtons;
     std::unique_ptr<CQ7PanelActionMaps> m_actionMaps;
     // ---- end of external-button maps block ----
 };

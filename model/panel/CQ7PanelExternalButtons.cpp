@@ -1,16 +1,10 @@
-// The panel's external-button maps: the panel type's template (map 0) and
-// the per-page copies, their lookups, the merging of saved external buttons
-// into them, the frame the buttons sit in, and the property sets that reach
-// an external button through its holder id (1002 and up).
-#include "model/core/CQ7DataModelItem.h"
-#include "model/command/CommandHelpers.h"
-#include "model/hosts/ITextTransport.h"
-#include "model/core/ModelTrace.h"
-#include "model/command/Q8Command.h"
+// The panel's external-button maps and their frame: the lookups, the
+// template copies and the merging of saved external buttons into them.
+#include "model/panel/CQ7PanelExternalButtons.h"
+
 #include "model/button/CQ7Button.h"
-#include "model/button/CQ7ExternalButtonMap.h"
-#include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/ModelTrace.h"
 #include "platform/Trace.h"
 
 #include <map>
@@ -18,26 +12,14 @@
 
 namespace {
 
-constexpr std::int32_t kHolderBase = 1002;
-constexpr std::int32_t kOverrideProperty = 0x306;
 constexpr std::int32_t kAllowInputProperty = 0x353;
 constexpr std::int32_t kAllowOutputProperty = 0x354;
-constexpr std::int32_t kPanelItem = 0x101;
-constexpr std::int32_t kPageItem = 0x201;
 constexpr std::int32_t kButtonItem = 0x301;
 constexpr std::int32_t kFirstMergedClass = 1;
 constexpr std::int32_t kLastMergedClass = 20;
 constexpr std::size_t kMaxFrameImageLength = 259;
 
-std::int32_t FoldHolderId(std::int32_t id) { return id >= kHolderBase ? id - kHolderBase : id; }
-
 bool IsTrue(const VARIANT& v) { return v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE; }
-
-bool Overrides(const CQ7Button& button)
-{
-    VARIANT value;
-    return button.GetOverride(&value, 0) == S_OK && IsTrue(value);
-}
 
 std::int32_t IntegerOf(const VARIANT& v)
 {
@@ -76,32 +58,60 @@ HRESULT SetI2(std::int16_t& field, const VARIANT& value)
     return S_OK;
 }
 
-using CommandHelpers::CCommandScope;
-
 }  // namespace
 
-CQ7ExternalButtonMap* CQ7Panel::FirstExternalButtonMap(std::int32_t mapId) const
+bool CQ7PanelExternalButtons::Overrides(const CQ7Button& button)
 {
-    if (!m_externalButtonMaps) return nullptr;
+    VARIANT value;
+    return button.GetOverride(&value, 0) == S_OK && IsTrue(value);
+}
+
+std::vector<CQ7Button*> CQ7PanelExternalButtons::FollowingCopies(std::int32_t buttonId) const
+{
+    std::vector<CQ7Button*> copies;
+    if (!m_maps) return copies;
+    for (const auto& map : *m_maps) {
+        if (!map || map->GetMapID() <= 0) continue;
+        CQ7Button* copy = nullptr;
+        if (map->GetButton(buttonId, &copy) != S_OK || !copy || Overrides(*copy)) continue;
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
+void CQ7PanelExternalButtons::Release(const std::function<void(std::int32_t, std::int32_t)>& progress)
+{
+    if (!m_maps) return;
+    const auto maps = static_cast<std::int32_t>(m_maps->size());
+    for (std::int32_t i = 0; i < maps; ++i) {
+        progress(i, maps);
+        m_maps->pop_front();
+    }
+    m_maps.reset();
+}
+
+CQ7ExternalButtonMap* CQ7PanelExternalButtons::FirstExternalButtonMap(std::int32_t mapId) const
+{
+    if (!m_maps) return nullptr;
     const std::int32_t id = FoldHolderId(mapId);
-    for (const auto& map : *m_externalButtonMaps)
+    for (const auto& map : *m_maps)
         if (map && map->GetMapID() == id) return map.get();
     return nullptr;
 }
 
-HRESULT CQ7Panel::AddExternalButtonMap(std::unique_ptr<CQ7ExternalButtonMap> map)
+HRESULT CQ7PanelExternalButtons::AddExternalButtonMap(std::unique_ptr<CQ7ExternalButtonMap> map)
 {
     if (!map) return S_FALSE;
     try {
-        if (!m_externalButtonMaps) m_externalButtonMaps = std::make_unique<ExternalButtonMapList>();
-        m_externalButtonMaps->push_back(std::move(map));
+        if (!m_maps) m_maps = std::make_unique<ExternalButtonMapList>();
+        m_maps->push_back(std::move(map));
     } catch (const std::bad_alloc&) {
         return S_FALSE;
     }
     return S_OK;
 }
 
-HRESULT CQ7Panel::SetExternalButtonMapName(std::int32_t mapId, const std::string& name)
+HRESULT CQ7PanelExternalButtons::SetExternalButtonMapName(std::int32_t mapId, const std::string& name)
 {
     if (mapId <= 0) return S_FALSE;
     CQ7ExternalButtonMap* map = FirstExternalButtonMap(mapId);
@@ -110,7 +120,7 @@ HRESULT CQ7Panel::SetExternalButtonMapName(std::int32_t mapId, const std::string
     return S_OK;
 }
 
-HRESULT CQ7Panel::CopyExternalButtonTemplate(std::int32_t holderId, const std::string& name)
+HRESULT CQ7PanelExternalButtons::CopyExternalButtonTemplate(std::int32_t holderId, const std::string& name)
 {
     const CQ7ExternalButtonMap* templateMap = FirstExternalButtonMap(0);
     if (!templateMap) {
@@ -126,18 +136,16 @@ HRESULT CQ7Panel::CopyExternalButtonTemplate(std::int32_t holderId, const std::s
     return hr;
 }
 
-bool CQ7Panel::HasExternalButtons() const { return m_externalButtonMaps && !m_externalButtonMaps->empty(); }
+bool CQ7PanelExternalButtons::HasExternalButtons() const { return m_maps && !m_maps->empty(); }
 
-bool CQ7Panel::HasExternalButtonMap(std::int32_t mapId) const { return FirstExternalButtonMap(mapId) != nullptr; }
-
-HRESULT CQ7Panel::GetExternalButton(std::int32_t mapId, std::int32_t buttonId, CQ7Button** out) const
+HRESULT CQ7PanelExternalButtons::GetExternalButton(std::int32_t mapId, std::int32_t buttonId, CQ7Button** out) const
 {
     CQ7ExternalButtonMap* map = FirstExternalButtonMap(mapId);
     if (!map) return S_FALSE;
     return map->GetButton(buttonId, out);
 }
 
-HRESULT CQ7Panel::GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const
+HRESULT CQ7PanelExternalButtons::GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const
 {
     CQ7ExternalButtonMap* map = FirstExternalButtonMap(mapId);
     if (!map) return S_FALSE;
@@ -145,33 +153,33 @@ HRESULT CQ7Panel::GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap*
     return S_OK;
 }
 
-HRESULT CQ7Panel::RemoveExternalButtonMap(std::int32_t mapId)
+HRESULT CQ7PanelExternalButtons::RemoveExternalButtonMap(std::int32_t mapId)
 {
     if (!HasExternalButtons()) return S_FALSE;
     const std::int32_t id = FoldHolderId(mapId);
-    auto it = m_externalButtonMaps->begin();
-    while (it != m_externalButtonMaps->end() && !(*it && (*it)->GetMapID() == id)) ++it;
-    if (it == m_externalButtonMaps->end()) return S_FALSE;
+    auto it = m_maps->begin();
+    while (it != m_maps->end() && !(*it && (*it)->GetMapID() == id)) ++it;
+    if (it == m_maps->end()) return S_FALSE;
     // The first map of the id and those of the same id right after it.
-    while (it != m_externalButtonMaps->end() && *it && (*it)->GetMapID() == id) {
+    while (it != m_maps->end() && *it && (*it)->GetMapID() == id) {
         (*it)->DeleteAllButtons();
-        it = m_externalButtonMaps->erase(it);
+        it = m_maps->erase(it);
     }
     return S_OK;
 }
 
-HRESULT CQ7Panel::RemoveAllExternalButtonMaps()
+HRESULT CQ7PanelExternalButtons::RemoveAllExternalButtonMaps()
 {
     if (!HasExternalButtons()) return S_FALSE;
-    for (auto& map : *m_externalButtonMaps)
+    for (auto& map : *m_maps)
         if (map) map->DeleteAllButtons();
-    m_externalButtonMaps->clear();
+    m_maps->clear();
     return S_OK;
 }
 
 // ---- Merging saved external buttons ----
 
-HRESULT CQ7Panel::MergeExternalButton(const CQ7ExternalButtonMap& source, CQ7Button* from, CQ7Button* to,
+HRESULT CQ7PanelExternalButtons::MergeExternalButton(const CQ7ExternalButtonMap& source, CQ7Button* from, CQ7Button* to,
                                       std::int32_t nameFlag)
 {
     std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kButtonItem));
@@ -199,17 +207,14 @@ HRESULT CQ7Panel::MergeExternalButton(const CQ7ExternalButtonMap& source, CQ7But
     // A template button passes its data on to the page copies that follow it.
     std::int32_t buttonId = 0;
     from->GetID(&buttonId);
-    for (const auto& map : *m_externalButtonMaps) {
-        if (!map || map->GetMapID() <= 0) continue;
-        CQ7Button* copy = nullptr;
-        if (map->GetButton(buttonId, &copy) != S_OK || !copy || Overrides(*copy)) continue;
+    for (CQ7Button* copy : FollowingCopies(buttonId)) {
         hr = copy->ReadButtonData(item.get(), 0, 0, 0, 0, nullptr);
         if (hr != S_OK) return hr;
     }
     return S_OK;
 }
 
-HRESULT CQ7Panel::MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources, std::int32_t nameFlag)
+HRESULT CQ7PanelExternalButtons::MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources, std::int32_t nameFlag)
 {
     if (!sources) return E_INVALIDARG;
     if (!HasExternalButtons()) return S_FALSE;
@@ -237,133 +242,26 @@ HRESULT CQ7Panel::MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap
 
 // ---- The frame of the external buttons ----
 
-HRESULT CQ7Panel::GetExtButtonFrameImage(VARIANT* out) const
+HRESULT CQ7PanelExternalButtons::GetExtButtonFrameImage(VARIANT* out) const
 {
     if (!out) return S_FALSE;
-    *out = VARIANT::Bstr(m_extButtonFrameImage);
+    *out = VARIANT::Bstr(m_frameImage);
     return S_OK;
 }
 
-HRESULT CQ7Panel::GetExtButtonFrameLeft(VARIANT* out) const { return GetI2(m_extButtonFrameLeft, out); }
-HRESULT CQ7Panel::GetExtButtonFrameTop(VARIANT* out) const { return GetI2(m_extButtonFrameTop, out); }
-HRESULT CQ7Panel::GetExtButtonFrameWidth(VARIANT* out) const { return GetI2(m_extButtonFrameWidth, out); }
-HRESULT CQ7Panel::GetExtButtonFrameHeight(VARIANT* out) const { return GetI2(m_extButtonFrameHeight, out); }
+HRESULT CQ7PanelExternalButtons::GetExtButtonFrameLeft(VARIANT* out) const { return GetI2(m_frameLeft, out); }
+HRESULT CQ7PanelExternalButtons::GetExtButtonFrameTop(VARIANT* out) const { return GetI2(m_frameTop, out); }
+HRESULT CQ7PanelExternalButtons::GetExtButtonFrameWidth(VARIANT* out) const { return GetI2(m_frameWidth, out); }
+HRESULT CQ7PanelExternalButtons::GetExtButtonFrameHeight(VARIANT* out) const { return GetI2(m_frameHeight, out); }
 
-HRESULT CQ7Panel::SetExtButtonFrameImage(const VARIANT& value)
+HRESULT CQ7PanelExternalButtons::SetExtButtonFrameImage(const VARIANT& value)
 {
     if (value.vt() != VT_BSTR || value.bstrVal().size() > kMaxFrameImageLength) return S_FALSE;
-    m_extButtonFrameImage = value.bstrVal();
+    m_frameImage = value.bstrVal();
     return S_OK;
 }
 
-HRESULT CQ7Panel::SetExtButtonFrameLeft(const VARIANT& value) { return SetI2(m_extButtonFrameLeft, value); }
-HRESULT CQ7Panel::SetExtButtonFrameTop(const VARIANT& value) { return SetI2(m_extButtonFrameTop, value); }
-HRESULT CQ7Panel::SetExtButtonFrameWidth(const VARIANT& value) { return SetI2(m_extButtonFrameWidth, value); }
-HRESULT CQ7Panel::SetExtButtonFrameHeight(const VARIANT& value) { return SetI2(m_extButtonFrameHeight, value); }
-
-// ---- Property sets on external buttons ----
-
-HRESULT CQ7Panel::ReplaceByTemplateButton(CQ7ExternalButtonMap* map, std::int32_t holderId, std::int32_t buttonId)
-{
-    std::unique_ptr<CQ7Button> fresh(new (std::nothrow) CQ7Button(ButtonServices()));
-    if (!fresh) return E_OUTOFMEMORY;
-    CQ7Button* templateButton = nullptr;
-    if (GetExternalButton(0, buttonId, &templateButton) != S_OK || !templateButton) return S_OK;
-    *fresh = *templateButton;
-    // The old button's records go with it.
-    RemoveButtonCodeMaps(holderId, buttonId);
-    if (IQ7ButtonPanel* services = ButtonServices()) {
-        services->RemoveDynDataButtonMap(holderId, buttonId);
-        services->RemoveButtonDropGroupMap(holderId, buttonId);
-        services->RemoveButtonDropTargetMap(holderId, buttonId);
-    }
-    map->RemoveButton(buttonId);
-    const HRESULT hr = map->AddButton(fresh.get());
-    if (hr == S_OK) fresh.release();
-    return hr;
-}
-
-HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
-{
-    if (!command) return S_FALSE;
-    const std::int32_t holderId = command->PageID();
-    const std::int32_t buttonId = command->ButtonID();
-    if (holderId < kHolderBase || buttonId <= 0) return S_FALSE;
-    CCommandScope scope(*this, command);
-
-    HRESULT hr = S_OK;
-    if (command->Type() != CT_Button || command->Action() != CA_SetValue) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Invalid command received ->%d<-",
-                     command->Type() != CT_Button ? command->Type() : command->Action());
-        hr = S_FALSE;
-    }
-    std::int32_t propertyId = 0;
-    VARIANT value;
-    if (const CQ7DataModelItem* item = command->DataItem()) {
-        propertyId = item->PropertyId();
-        value = item->Value();
-    }
-    CQ7Button* button = nullptr;
-    if (hr == S_OK) {
-        hr = GetExternalButton(holderId, buttonId, &button);
-        if (hr == S_OK && !button) hr = S_FALSE;
-    }
-    const bool pageHolder = holderId > kHolderBase;
-    // A page's copy takes other properties only while it overrides the
-    // template.
-    if (hr == S_OK && pageHolder && propertyId != kOverrideProperty && !Overrides(*button)) hr = S_FALSE;
-    if (hr == S_OK) hr = button->ExecuteCommand(command);
-
-    if (hr == S_OK && !pageHolder) {
-        // The copies that follow the template change with it; undoing the
-        // template's change runs here again and changes them back.
-        for (const auto& map : *m_externalButtonMaps) {
-            if (!map || map->GetMapID() <= 0) continue;
-            CQ7Button* copy = nullptr;
-            if (map->GetButton(buttonId, &copy) != S_OK || !copy || Overrides(*copy)) continue;
-            // SetCommand answers the command it sets, not the one before.
-            CQ8Command* previous = copy->GetCommand();
-            copy->SetCommand(command);
-            copy->SetGeneratedButtonCommand(propertyId, value, nullptr);
-            copy->SetCommand(previous);
-        }
-    } else if (hr == S_OK && propertyId == kOverrideProperty && IsTrue(value)) {
-        bool registerCodes = true;
-        if (!command->IsUndoable() && !command->Text().empty()) {
-            // The undo of switching the override off carries the button's
-            // own settings.
-            ITextTransport* transport = GetTransport();
-            std::unique_ptr<CQ7DataModelItem> tree;
-            const VARIANT text = VARIANT::Bstr(command->Text());
-            hr = transport ? transport->ParseText(&text, &tree, 0) : E_FAIL;
-            if (hr == S_OK && tree) {
-                registerCodes = false;
-                const CQ7DataModelItem* page = tree->PropertyId() == kPanelItem ? tree->ChildAt(0) : nullptr;
-                const CQ7DataModelItem* saved = page && page->PropertyId() == kPageItem ? page->ChildAt(1) : nullptr;
-                if (saved && saved->PropertyId() == kButtonItem) {
-                    button->ReleaseSubObjects();
-                    hr = button->ReadButtonData(saved, 0, 0, 0, 0, nullptr);
-                } else {
-                    hr = E_FAIL;
-                }
-            }
-        }
-        if (registerCodes) {
-            if (button->GetAddressCode() > 0)
-                AddAddressCodeMap(button->GetAddressPortNumber(), button->GetAddressCode(), holderId, buttonId, "", "");
-            if (button->GetChannelCode() > 0)
-                AddChannelCodeMap(button->GetChannelPortNumber(), button->GetChannelCode(), holderId, buttonId, "", "");
-            if (button->GetLevelCode() > 0)
-                AddLevelCodeMap(button->GetLevelPortNumber(), button->GetLevelCode(), holderId, buttonId, "", "",
-                                VARIANT_FALSE);
-        }
-    } else if (hr == S_OK && propertyId == kOverrideProperty) {
-        CQ7ExternalButtonMap* map = FirstExternalButtonMap(holderId);
-        CQ7Button* templateButton = nullptr;
-        if (map && GetExternalButton(0, buttonId, &templateButton) == S_OK && templateButton)
-            hr = ReplaceByTemplateButton(map, holderId, buttonId);
-    }
-    if (hr != S_OK) TraceCommandFailure(hr);
-    return hr;
-}
+HRESULT CQ7PanelExternalButtons::SetExtButtonFrameLeft(const VARIANT& value) { return SetI2(m_frameLeft, value); }
+HRESULT CQ7PanelExternalButtons::SetExtButtonFrameTop(const VARIANT& value) { return SetI2(m_frameTop, value); }
+HRESULT CQ7PanelExternalButtons::SetExtButtonFrameWidth(const VARIANT& value) { return SetI2(m_frameWidth, value); }
+HRESULT CQ7PanelExternalButtons::SetExtButtonFrameHeight(const VARIANT& value) { return SetI2(m_frameHeight, value); }

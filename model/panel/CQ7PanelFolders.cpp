@@ -211,14 +211,9 @@ void CQ7Panel::ReleaseContents()
     // The channel, address, level, string-output and command-string maps.
     ReleaseCodeMaps();
     // The external-button maps, each with its buttons, then the list.
-    if (m_externalButtonMaps) {
-        const auto maps = static_cast<std::int32_t>(m_externalButtonMaps->size());
-        for (std::int32_t i = 0; i < maps; ++i) {
-            NotifyProgress(i, maps, 64, 100, "Releasing External Buttons...");
-            m_externalButtonMaps->pop_front();
-        }
-        m_externalButtonMaps.reset();
-    }
+    m_externalButtons.Release([this](std::int32_t i, std::int32_t maps) {
+        NotifyProgress(i, maps, 64, 100, "Releasing External Buttons...");
+    });
     // Popup groups.
     ReleasePopupGroups();
     // The sub-page-view, dynamic-data and drop-target button maps.
