@@ -17,6 +17,7 @@
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
+#include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7Page.h"
@@ -51,7 +52,8 @@ class CQ7Panel : public CQ7DMBase,
                  public IDocumentPanel,
                  public IUndoHistoryOwner,
                  public IQ7ResourceHost,
-                 public IQXCodeMapNameSource {
+                 public IQXCodeMapNameSource,
+                 private IQ7DeviceFeatureHost {
 public:
     static constexpr std::int32_t kMaxPages = 500;
     static constexpr std::int32_t kFirstPopupPageID = 502;
@@ -840,7 +842,7 @@ public:
     // an entry reads as 0 and gets one on its first non-zero port.
     HRESULT SetIrPortUser1(std::int32_t number, const VARIANT& value);
     HRESULT GetUserIRPort(std::int32_t number, VARIANT* out) const;
-    const std::map<std::int32_t, std::int32_t>& UserIRPorts() const { return m_userIrPorts; }
+    const std::map<std::int32_t, std::int32_t>& UserIRPorts() const { return m_devices.UserIRPorts(); }
     // An irPortEntry item: children 0x3002 (the number) and 0x3003 (the
     // port), in that order; E_INVALIDARG when they are not there.
     HRESULT SetUserIRPortEntry(const CQ7DataModelItem* item);
@@ -865,9 +867,11 @@ public:
     HRESULT GetCheckReservedCodes(std::int32_t kind, VARIANT* out) const;
 
 private:
-    struct DeviceFeature;
-    HRESULT SetSensorPort(const DeviceFeature& feature, const VARIANT& value);
-    HRESULT SetSensorCode(const DeviceFeature& feature, const VARIANT& value);
+    // ---- IQ7DeviceFeatureHost ----
+    void RecordDeviceChange(const VARIANT& oldValue) override;
+    void RefileDeviceCode(std::int32_t kind, std::int32_t codePropertyId, std::int32_t port, std::int32_t code,
+                          const std::string& holderName) override;
+    std::int32_t DeviceSetupPort() const override { return m_setupPort; }
     HRESULT LookUpPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const;
     HRESULT SetPlainText(std::string& field, const VARIANT& value, std::size_t maxLength = 259);
     HRESULT SetPlainI2(std::int16_t& field, const VARIANT& value);
@@ -882,18 +886,6 @@ private:
     std::string m_extButtonsKey;
     std::string m_colorChoice;
     std::int32_t m_externalButtonsValidation = 0;
-    // Built-in devices: each sensor code is filed in a code map under the
-    // holder page 0 and its code property's id.
-    std::int32_t m_lightSensorLevelPort = 1;
-    std::int32_t m_lightSensorLevelCode = 0;
-    std::int32_t m_lightSensorChannelPort = 1;
-    std::int32_t m_lightSensorChannelCode = 0;
-    std::int32_t m_motionSensorChannelPort = 1;
-    std::int32_t m_motionSensorChannelCode = 0;
-    std::int32_t m_batteryLevelPort = 1;
-    std::int32_t m_batteryLevelCode = 0;
-    std::int32_t m_cradleChannelPort = 1;
-    std::int32_t m_cradleChannelCode = 0;
 
 private:
     // One id-indexed table: slots 1..capacity, slot 0 unused.
@@ -966,14 +958,6 @@ private:
     std::int32_t m_levelCount = 0;
     std::int32_t m_portCount = 0;
     std::int32_t m_setupPort = 0;
-    // Infrared emitter and receiver ports, the user IR port map and the
-    // VoIP command port: the recount takes the port count up to them.
-    std::int32_t m_irPortORV38Emit = 0;
-    std::int32_t m_irPortORV38Recv = 0;
-    std::int32_t m_irPortORV455Emit = 0;
-    std::int32_t m_irPortORV455Recv = 0;
-    std::int32_t m_voipCommandPort = 1;
-    std::map<std::int32_t, std::int32_t> m_userIrPorts;
     VARIANT_BOOL m_cursor = VARIANT_FALSE;
     VARIANT_BOOL m_pageTracking = VARIANT_FALSE;
     VARIANT_BOOL m_noSound = VARIANT_FALSE;
@@ -1063,6 +1047,9 @@ private:
     VARIANT_BOOL m_memberFolderFlag = VARIANT_FALSE;
     std::int32_t m_activePalette = 0;
     std::map<std::int32_t, std::int32_t> m_featureUse;
+
+    // The built-in devices' ports and codes; the setters above forward to it.
+    CQ7PanelDeviceFeatures m_devices{*this};
 
     // Code maps by kind, each made on its first entry; the reserved-code
     // checks of the channel, address and level codes.

@@ -90,26 +90,25 @@ HRESULT CQ7Panel::GetPanelProperty(std::int32_t propertyId, VARIANT* out) const
     case 0x147: PutBool(m_generatedFilenames, out); break;
     case 0x148: PutBool(m_lockEdits, out); break;
     // Built-in devices.
-    case 0x14c: PutI4(m_lightSensorLevelPort, out); break;
-    case 0x14d: PutI4(m_lightSensorLevelCode, out); break;
-    case 0x14e: PutI4(m_lightSensorChannelPort, out); break;
-    case 0x14f: PutI4(m_lightSensorChannelCode, out); break;
-    case 0x150: PutI4(m_motionSensorChannelPort, out); break;
-    case 0x151: PutI4(m_motionSensorChannelCode, out); break;
-    case 0x152: PutI4(m_batteryLevelPort, out); break;
-    case 0x153: PutI4(m_batteryLevelCode, out); break;
-    case 0x154: PutI4(m_irPortORV38Emit, out); break;
-    case 0x155: PutI4(m_irPortORV455Emit, out); break;
-    case 0x156: PutI4(m_irPortORV38Recv, out); break;
-    case 0x157: PutI4(m_irPortORV455Recv, out); break;
+    case 0x14c: PutI4(m_devices.LightSensorLevelPort(), out); break;
+    case 0x14d: PutI4(m_devices.LightSensorLevelCode(), out); break;
+    case 0x14e: PutI4(m_devices.LightSensorChannelPort(), out); break;
+    case 0x14f: PutI4(m_devices.LightSensorChannelCode(), out); break;
+    case 0x150: PutI4(m_devices.MotionSensorChannelPort(), out); break;
+    case 0x151: PutI4(m_devices.MotionSensorChannelCode(), out); break;
+    case 0x152: PutI4(m_devices.BatteryLevelPort(), out); break;
+    case 0x153: PutI4(m_devices.BatteryLevelCode(), out); break;
+    case 0x154: PutI4(m_devices.IrPortORV38Emit(), out); break;
+    case 0x155: PutI4(m_devices.IrPortORV455Emit(), out); break;
+    case 0x156: PutI4(m_devices.IrPortORV38Recv(), out); break;
+    case 0x157: PutI4(m_devices.IrPortORV455Recv(), out); break;
     case 0x158:
     case 0x159: {
-        const auto found = m_userIrPorts.find(propertyId == 0x158 ? 1 : 2);
-        PutI4(found == m_userIrPorts.end() ? 0 : found->second, out);
+        PutI4(m_devices.UserIRPort(propertyId == 0x158 ? 1 : 2), out);
         break;
     }
-    case 0x15a: PutI4(m_cradleChannelPort, out); break;
-    case 0x15b: PutI4(m_cradleChannelCode, out); break;
+    case 0x15a: PutI4(m_devices.CradleChannelPort(), out); break;
+    case 0x15b: PutI4(m_devices.CradleChannelCode(), out); break;
     // Stamps.
     case 0x15c: PutText(m_uniqueID, out); break;
     case 0x15d: PutText(m_appCreated, out); break;
@@ -123,7 +122,7 @@ HRESULT CQ7Panel::GetPanelProperty(std::int32_t propertyId, VARIANT* out) const
     case 0x168: PutBool(m_specifyChanCount, out); break;
     case 0x169: PutI2(m_marqueeSpeed, out); break;
     case 0x16a: PutBool(m_setupPagesProject, out); break;
-    case 0x16b: PutI4(m_voipCommandPort, out); break;
+    case 0x16b: PutI4(m_devices.VoipCommandPort(), out); break;
     case 0x16f: PutI4(m_externalButtonsValidation, out); break;
     // Working folders.
     case 0x808: GetImageFolder(&folder); PutText(folder, out); break;

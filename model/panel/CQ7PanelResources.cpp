@@ -174,13 +174,14 @@ HRESULT CQ7Panel::RecountCodes()
     // command-string maps raise the counts.
     RecountCodeMaps(countPorts, countChannels);
     if (countPorts) {
-        for (std::int32_t port : {m_irPortORV38Emit, m_irPortORV38Recv, m_irPortORV455Emit, m_irPortORV455Recv})
+        for (std::int32_t port : {m_devices.IrPortORV38Emit(), m_devices.IrPortORV38Recv(), m_devices.IrPortORV455Emit(),
+                                  m_devices.IrPortORV455Recv()})
             raise(m_portCount, port);
         for (std::int32_t number : {1, 2}) {
-            const auto it = m_userIrPorts.find(number);
-            if (it != m_userIrPorts.end()) raise(m_portCount, it->second);
+            const auto it = m_devices.UserIRPorts().find(number);
+            if (it != m_devices.UserIRPorts().end()) raise(m_portCount, it->second);
         }
-        raise(m_portCount, m_voipCommandPort);
+        raise(m_portCount, m_devices.VoipCommandPort());
     }
     return S_OK;
 }
