@@ -19,6 +19,7 @@
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
+#include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
@@ -367,9 +368,9 @@ public:
     void ReleaseContents();
     // Replaces the destination by the source in one rename; 0 or E_FAIL.
     HRESULT MoveFileReplacing(const std::string& source, const std::string& destination);
-    const std::string& ResourceFolder() const { return m_resourceFolder; }
-    const std::string& ThumbnailFolder() const { return m_thumbnailFolder; }
-    const std::string& EditFolder() const { return m_editFolder; }
+    const std::string& ResourceFolder() const { return m_folders.ResourceFolder(); }
+    const std::string& ThumbnailFolder() const { return m_folders.ThumbnailFolder(); }
+    const std::string& EditFolder() const { return m_folders.EditFolder(); }
     HRESULT GetImageFolder(std::string* out) const override;
     HRESULT GetThumbnailFolder(std::string* out) const override;
     HRESULT GetEditFolder(std::string* out) const;
@@ -1037,10 +1038,8 @@ private:
     std::unordered_map<std::string, ResourceFileEntry> m_resourceFiles;
 
     // Working folders.
-    std::string m_resourceFolder;
-    std::string m_thumbnailFolder;
+    CQ7PanelWorkingFolders m_folders;
     std::string m_memberFolder;
-    std::string m_editFolder;
 
     std::int32_t m_archiveHandle = -1;
     std::string m_sourceFileName;

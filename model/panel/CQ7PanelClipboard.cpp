@@ -358,7 +358,7 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
             if ((image ? IsImageInProject(name) : IsSoundInProject(name)) != VARIANT_TRUE) continue;
             std::string source;
             std::string target;
-            if (MakeConfinedPath(m_resourceFolder, name, &source) != S_OK || !IsRegularFile(source)) continue;
+            if (MakeConfinedPath(m_folders.ResourceFolder(), name, &source) != S_OK || !IsRegularFile(source)) continue;
             if (m_docManager->MakeClipboardFilePath(name, VARIANT_TRUE, &target) != S_OK) continue;
             if (CopyResourceFile(source, target, false) != S_OK) continue;
             entries.push_back(name);
@@ -373,7 +373,7 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
 HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* renamed)
 {
     if (renamed) renamed->clear();
-    if (!m_docManager || !m_images || m_resourceFolder.empty()) return S_FALSE;
+    if (!m_docManager || !m_images || m_folders.ResourceFolder().empty()) return S_FALSE;
     return PasteClipboardFiles(
         *this, MCF_ImageInternal, [this](const std::string& name) { return IsImageInProject(name) == VARIANT_TRUE; },
         [this](const std::string& name, std::int32_t size) {
@@ -386,7 +386,7 @@ HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* 
 HRESULT CQ7Panel::PasteSounds(std::map<std::string, std::string>* renamed)
 {
     if (renamed) renamed->clear();
-    if (!m_docManager || !m_sounds || m_resourceFolder.empty()) return S_FALSE;
+    if (!m_docManager || !m_sounds || m_folders.ResourceFolder().empty()) return S_FALSE;
     return PasteClipboardFiles(
         *this, MCF_SoundInternal, [this](const std::string& name) { return IsSoundInProject(name) == VARIANT_TRUE; },
         [this](const std::string& name, std::int32_t size) {
