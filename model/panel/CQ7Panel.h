@@ -21,6 +21,7 @@
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
+#include "model/panel/CQ7PanelCodeMaps.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ7PopupGroup.h"
@@ -166,18 +167,19 @@ public:
     // controls the page id + 1002, 0 for the panel's own and reserved
     // entries. Results: 0 done, 1 nothing found or done, E_INVALIDARG,
     // E_OUTOFMEMORY.
+    // The maps are held by CQ7PanelCodeMaps; these methods forward to it.
     enum CodeMapKind : std::int32_t {
-        CodeMapChannel = 0,
-        CodeMapAddress = 1,
-        CodeMapLevel = 2,
-        CodeMapStringOutput = 3,
-        CodeMapCommandString = 4,
+        CodeMapChannel = CQ7PanelCodeMaps::CodeMapChannel,
+        CodeMapAddress = CQ7PanelCodeMaps::CodeMapAddress,
+        CodeMapLevel = CQ7PanelCodeMaps::CodeMapLevel,
+        CodeMapStringOutput = CQ7PanelCodeMaps::CodeMapStringOutput,
+        CodeMapCommandString = CQ7PanelCodeMaps::CodeMapCommandString,
     };
-    static constexpr std::int32_t kCodeMapKindCount = 5;
-    static constexpr std::int32_t kExternalControlsOffset = 1002;
-    static constexpr std::int32_t kHighestChannelCode = 4000;
-    static constexpr std::int32_t kHighestLevelCode = 600;
-    static constexpr std::int32_t kHighestFreeCodePort = 100;
+    static constexpr std::int32_t kCodeMapKindCount = CQ7PanelCodeMaps::kCodeMapKindCount;
+    static constexpr std::int32_t kExternalControlsOffset = CQ7PanelCodeMaps::kExternalControlsOffset;
+    static constexpr std::int32_t kHighestChannelCode = CQ7PanelCodeMaps::kHighestChannelCode;
+    static constexpr std::int32_t kHighestLevelCode = CQ7PanelCodeMaps::kHighestLevelCode;
+    static constexpr std::int32_t kHighestFreeCodePort = CQ7PanelCodeMaps::kHighestFreeCodePort;
     HRESULT AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
                               const std::string& holderName, const std::string& buttonName);
     HRESULT AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
@@ -921,11 +923,6 @@ private:
     // Code maps: the recount's walks, the release stages.
     void RecountCodeMaps(bool countPorts, bool countChannels);
     void ReleaseCodeMaps();
-    CQ7CodeMapList* CodeMapOf(std::int32_t kind) const;
-    HRESULT MakeCodeMapEntry(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
-                             const std::string& holderName, const std::string& buttonName, std::int16_t nextCode,
-                             std::int16_t reserved, std::int32_t eventIndex, std::unique_ptr<CQXCodeMap>* out) const;
-    std::int32_t RemoveEntriesOf(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId);
 
     // Flags of storage, the clipboard and the counting of features.
     std::int32_t m_savedOnce = 0;
@@ -1052,10 +1049,7 @@ private:
 
     // Code maps by kind, each made on its first entry; the reserved-code
     // checks of the channel, address and level codes.
-    std::unique_ptr<CQ7CodeMapList> m_codeMaps[kCodeMapKindCount];
-    VARIANT_BOOL m_checkReservedAddresses = VARIANT_FALSE;
-    VARIANT_BOOL m_checkReservedChannels = VARIANT_FALSE;
-    VARIANT_BOOL m_checkReservedLevels = VARIANT_FALSE;
+    CQ7PanelCodeMaps m_codeMaps{*this};
 
 
     // ---- External-button maps ----

@@ -1,8 +1,8 @@
 // The panel's code maps: filing, looking up and removing who uses which
 // port and code, the free-code search and the code counts.
+#include "model/panel/CQ7PanelCodeMaps.h"
+
 #include "model/core/TextCompare.h"
-#include "model/button/CQ7Button.h"
-#include "model/panel/CQ7Panel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,17 +16,17 @@ constexpr std::int32_t kFirstExternalControlsHolder = 1003;
 
 bool IsCodeKind(std::int32_t kind)
 {
-    return kind >= CQ7Panel::CodeMapChannel && kind <= CQ7Panel::CodeMapLevel;
+    return kind >= CQ7PanelCodeMaps::CodeMapChannel && kind <= CQ7PanelCodeMaps::CodeMapLevel;
 }
 
 bool IsActionKind(std::int32_t kind)
 {
-    return kind == CQ7Panel::CodeMapStringOutput || kind == CQ7Panel::CodeMapCommandString;
+    return kind == CQ7PanelCodeMaps::CodeMapStringOutput || kind == CQ7PanelCodeMaps::CodeMapCommandString;
 }
 
 bool IsAnyKind(std::int32_t kind)
 {
-    return kind >= 0 && kind < CQ7Panel::kCodeMapKindCount;
+    return kind >= 0 && kind < CQ7PanelCodeMaps::kCodeMapKindCount;
 }
 
 std::string ExternalControlsName(const std::string& pageName)
@@ -45,20 +45,6 @@ HRESULT CopyEntries(const CQ7CodeMapList& map, std::vector<CQXCodeMap>* out)
     return S_OK;
 }
 
-// The page or popup page with the holder id; nullptr when there is none.
-CQ7Page* FindHolderPage(const CQ7Panel& panel, std::int32_t holderId)
-{
-    CQ7Page* page = nullptr;
-    if (holderId >= 1 && holderId < CQ7Panel::kFirstPopupPageID) {
-        if (panel.GetPage(holderId, &page) != S_OK) return nullptr;
-    } else if (holderId >= CQ7Panel::kFirstPopupPageID && holderId <= CQ7Panel::kLastPopupPageID) {
-        CQ7PopupPage* popup = nullptr;
-        if (panel.GetPopupPage(holderId, &popup) != S_OK) return nullptr;
-        page = popup;
-    }
-    return page;
-}
-
 // Takes the action out of the entry's list (its first filing).
 void EraseAction(std::vector<Q8DataModel::CQ8Action*>& actions, const Q8DataModel::CQ8Action* action)
 {
@@ -68,50 +54,21 @@ void EraseAction(std::vector<Q8DataModel::CQ8Action*>& actions, const Q8DataMode
 
 }  // namespace
 
-CQ7CodeMapList* CQ7Panel::CodeMapOf(std::int32_t kind) const
+CQ7CodeMapList* CQ7PanelCodeMaps::CodeMapOf(std::int32_t kind) const
 {
     return IsAnyKind(kind) ? m_codeMaps[kind].get() : nullptr;
 }
 
-const CQ7CodeMapList* CQ7Panel::CodeMapList(std::int32_t kind) const
+const CQ7CodeMapList* CQ7PanelCodeMaps::CodeMapList(std::int32_t kind) const
 {
     return CodeMapOf(kind);
 }
 
 // ---- Names ----
 
-HRESULT CQ7Panel::GetHolderName(std::int32_t holderId, std::string* out) const
-{
-    if (!out) return E_INVALIDARG;
-    if (holderId >= kExternalHolderBase) {
-        // External buttons are named by the display name of their map.
-        CQ7ExternalButtonMap* map = nullptr;
-        if (GetExternalButtonMap(holderId, &map) != S_OK || !map) return S_FALSE;
-        return map->GetDisplayName(*out);
-    }
-    const CQ7Page* page = FindHolderPage(*this, holderId);
-    if (!page) return S_FALSE;
-    *out = page->Name();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const
-{
-    if (!out) return E_INVALIDARG;
-    CQ7Button* button = nullptr;
-    if (holderId >= kExternalHolderBase) {
-        if (GetExternalButton(holderId, buttonId, &button) != S_OK || !button) return S_FALSE;
-        return button->GetNameText(out) == S_OK ? S_OK : S_FALSE;
-    }
-    CQ7Page* page = FindHolderPage(*this, holderId);
-    if (!page) return S_FALSE;
-    if (page->GetButton(buttonId, &button) != S_OK || !button) return S_FALSE;
-    return button->GetNameText(out) == S_OK ? S_OK : S_FALSE;
-}
-
 // ---- Filing ----
 
-HRESULT CQ7Panel::MakeCodeMapEntry(std::int32_t port, std::int32_t code, std::int32_t holderId,
+HRESULT CQ7PanelCodeMaps::MakeCodeMapEntry(std::int32_t port, std::int32_t code, std::int32_t holderId,
                                    std::int32_t buttonId, const std::string& holderName,
                                    const std::string& buttonName, std::int16_t nextCode, std::int16_t reserved,
                                    std::int32_t eventIndex, std::unique_ptr<CQXCodeMap>* out) const
@@ -125,7 +82,7 @@ HRESULT CQ7Panel::MakeCodeMapEntry(std::int32_t port, std::int32_t code, std::in
                                                 nextCode, reserved, eventIndex, 0);
             return S_OK;
         }
-        const CQXCodeMap named(port, code, this, holderId, buttonId, holderName, buttonName, nextCode, reserved,
+        const CQXCodeMap named(port, code, &m_names, holderId, buttonId, holderName, buttonName, nextCode, reserved,
                                CQXCodeMap::kNoEvent, 0);
         *out = std::make_unique<CQXCodeMap>(port, code, nullptr, holderId, buttonId, named.PageName(),
                                             named.ButtonName(), nextCode, reserved, eventIndex, 0);
@@ -135,21 +92,21 @@ HRESULT CQ7Panel::MakeCodeMapEntry(std::int32_t port, std::int32_t code, std::in
     return S_OK;
 }
 
-HRESULT CQ7Panel::AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+HRESULT CQ7PanelCodeMaps::AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
                                     std::int32_t buttonId, const std::string& holderName,
                                     const std::string& buttonName)
 {
     return AddCodeMap(port, code, holderId, buttonId, CodeMapChannel, holderName, buttonName, 0, 0);
 }
 
-HRESULT CQ7Panel::AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+HRESULT CQ7PanelCodeMaps::AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
                                     std::int32_t buttonId, const std::string& holderName,
                                     const std::string& buttonName)
 {
     return AddCodeMap(port, code, holderId, buttonId, CodeMapAddress, holderName, buttonName, 0, 0);
 }
 
-HRESULT CQ7Panel::AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+HRESULT CQ7PanelCodeMaps::AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
                                   std::int32_t buttonId, const std::string& holderName,
                                   const std::string& buttonName, VARIANT_BOOL nextCode)
 {
@@ -157,7 +114,7 @@ HRESULT CQ7Panel::AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int
                       nextCode ? kFlagOn : 0, 0);
 }
 
-HRESULT CQ7Panel::AddCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+HRESULT CQ7PanelCodeMaps::AddCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
                              std::int32_t kind, const std::string& holderName, const std::string& buttonName,
                              std::int16_t nextCode, std::int16_t reserved)
 {
@@ -172,7 +129,7 @@ HRESULT CQ7Panel::AddCodeMap(std::int32_t port, std::int32_t code, std::int32_t 
     return InsertCodeMap(kind, std::move(entry));
 }
 
-HRESULT CQ7Panel::InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry)
+HRESULT CQ7PanelCodeMaps::InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return E_OUTOFMEMORY;
     if (!IsAnyKind(kind)) return S_FALSE;
@@ -192,7 +149,7 @@ HRESULT CQ7Panel::InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> e
     return S_OK;
 }
 
-HRESULT CQ7Panel::AddStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+HRESULT CQ7PanelCodeMaps::AddStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                          const std::string& holderName, const std::string& buttonName,
                                          std::int32_t eventIndex, Q8DataModel::CQ8Action* action)
 {
@@ -200,7 +157,7 @@ HRESULT CQ7Panel::AddStringActionCodeMap(std::int32_t port, std::int32_t holderI
                             action);
 }
 
-HRESULT CQ7Panel::AddCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+HRESULT CQ7PanelCodeMaps::AddCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                           const std::string& holderName, const std::string& buttonName,
                                           std::int32_t eventIndex, Q8DataModel::CQ8Action* action)
 {
@@ -208,7 +165,7 @@ HRESULT CQ7Panel::AddCommandActionCodeMap(std::int32_t port, std::int32_t holder
                             action);
 }
 
-HRESULT CQ7Panel::SetStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+HRESULT CQ7PanelCodeMaps::SetStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                          const std::string& holderName, const std::string& buttonName,
                                          std::int32_t eventIndex,
                                          const std::vector<Q8DataModel::CQ8Action*>& actions)
@@ -217,7 +174,7 @@ HRESULT CQ7Panel::SetStringActionCodeMap(std::int32_t port, std::int32_t holderI
                             actions);
 }
 
-HRESULT CQ7Panel::SetCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
+HRESULT CQ7PanelCodeMaps::SetCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                           const std::string& holderName, const std::string& buttonName,
                                           std::int32_t eventIndex,
                                           const std::vector<Q8DataModel::CQ8Action*>& actions)
@@ -226,7 +183,7 @@ HRESULT CQ7Panel::SetCommandActionCodeMap(std::int32_t port, std::int32_t holder
                             actions);
 }
 
-HRESULT CQ7Panel::AddActionCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+HRESULT CQ7PanelCodeMaps::AddActionCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
                                    std::int32_t buttonId, std::int32_t kind, const std::string& holderName,
                                    const std::string& buttonName, std::int32_t eventIndex,
                                    Q8DataModel::CQ8Action* action)
@@ -259,7 +216,7 @@ HRESULT CQ7Panel::AddActionCodeMap(std::int32_t port, std::int32_t code, std::in
     }
 }
 
-HRESULT CQ7Panel::SetActionCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+HRESULT CQ7PanelCodeMaps::SetActionCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
                                    std::int32_t buttonId, std::int32_t kind, const std::string& holderName,
                                    const std::string& buttonName, std::int32_t eventIndex,
                                    const std::vector<Q8DataModel::CQ8Action*>& actions)
@@ -281,19 +238,8 @@ HRESULT CQ7Panel::SetActionCodeMap(std::int32_t port, std::int32_t code, std::in
     }
 }
 
-HRESULT CQ7Panel::UpdateCodeMapHolderNames(std::int32_t holderId)
+HRESULT CQ7PanelCodeMaps::UpdateHolderNames(std::int32_t holderId, HRESULT lookup, const std::string* holderName)
 {
-    // The holder is looked up once; its outcome is the result as soon as any
-    // entry of the holder is found.
-    CQ7Page* page = nullptr;
-    HRESULT lookup = S_FALSE;
-    if (holderId < kFirstPopupPageID) {
-        lookup = GetPage(holderId, &page);
-    } else {
-        CQ7PopupPage* popup = nullptr;
-        lookup = GetPopupPage(holderId, &popup);
-        page = popup;
-    }
     HRESULT result = S_FALSE;
     for (std::int32_t kind = 0; kind < kCodeMapKindCount; ++kind) {
         const CQ7CodeMapList* map = m_codeMaps[kind].get();
@@ -301,9 +247,9 @@ HRESULT CQ7Panel::UpdateCodeMapHolderNames(std::int32_t holderId)
         for (std::int32_t holder : {holderId, holderId + kExternalControlsOffset}) {
             for (CQXCodeMap* entry : map->EntriesOfHolder(holder)) {
                 result = lookup;
-                if (result != S_OK || !page) continue;
-                entry->SetPageName(holder >= kFirstExternalControlsHolder ? ExternalControlsName(page->Name())
-                                                                          : page->Name());
+                if (result != S_OK || !holderName) continue;
+                entry->SetPageName(holder >= kFirstExternalControlsHolder ? ExternalControlsName(*holderName)
+                                                                          : *holderName);
             }
         }
     }
@@ -312,14 +258,14 @@ HRESULT CQ7Panel::UpdateCodeMapHolderNames(std::int32_t holderId)
 
 // ---- Queries ----
 
-bool CQ7Panel::HasCodeMaps() const
+bool CQ7PanelCodeMaps::HasCodeMaps() const
 {
     for (const auto& map : m_codeMaps)
         if (map && !map->Empty()) return true;
     return false;
 }
 
-HRESULT CQ7Panel::GetChannelCodeMaps(std::vector<CQXCodeMap>* out) const
+HRESULT CQ7PanelCodeMaps::GetChannelCodeMaps(std::vector<CQXCodeMap>* out) const
 {
     if (!out) return E_INVALIDARG;
     out->clear();
@@ -328,7 +274,7 @@ HRESULT CQ7Panel::GetChannelCodeMaps(std::vector<CQXCodeMap>* out) const
     return CopyEntries(*map, out);
 }
 
-HRESULT CQ7Panel::GetAddressCodeMaps(std::vector<CQXCodeMap>* out) const
+HRESULT CQ7PanelCodeMaps::GetAddressCodeMaps(std::vector<CQXCodeMap>* out) const
 {
     if (!out) return E_INVALIDARG;
     out->clear();
@@ -337,7 +283,7 @@ HRESULT CQ7Panel::GetAddressCodeMaps(std::vector<CQXCodeMap>* out) const
     return CopyEntries(*map, out);
 }
 
-HRESULT CQ7Panel::GetLevelCodeMaps(std::vector<CQXCodeMap>* out) const
+HRESULT CQ7PanelCodeMaps::GetLevelCodeMaps(std::vector<CQXCodeMap>* out) const
 {
     if (!out) return S_FALSE;
     out->clear();
@@ -346,7 +292,7 @@ HRESULT CQ7Panel::GetLevelCodeMaps(std::vector<CQXCodeMap>* out) const
     return CopyEntries(*map, out);
 }
 
-HRESULT CQ7Panel::GetStringCodeMaps(std::vector<CQXCodeMap>* out) const
+HRESULT CQ7PanelCodeMaps::GetStringCodeMaps(std::vector<CQXCodeMap>* out) const
 {
     if (!out) return E_INVALIDARG;
     const CQ7CodeMapList* map = m_codeMaps[CodeMapStringOutput].get();
@@ -355,7 +301,7 @@ HRESULT CQ7Panel::GetStringCodeMaps(std::vector<CQXCodeMap>* out) const
     return CopyEntries(*map, out);
 }
 
-HRESULT CQ7Panel::GetCommandCodeMaps(std::vector<CQXCodeMap>* out) const
+HRESULT CQ7PanelCodeMaps::GetCommandCodeMaps(std::vector<CQXCodeMap>* out) const
 {
     if (!out) return E_INVALIDARG;
     const CQ7CodeMapList* map = m_codeMaps[CodeMapCommandString].get();
@@ -364,7 +310,7 @@ HRESULT CQ7Panel::GetCommandCodeMaps(std::vector<CQXCodeMap>* out) const
     return CopyEntries(*map, out);
 }
 
-HRESULT CQ7Panel::FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId, std::int32_t* port,
+HRESULT CQ7PanelCodeMaps::FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId, std::int32_t* port,
                               std::int32_t* code) const
 {
     if (!port || !code || !IsCodeKind(kind)) return E_INVALIDARG;
@@ -377,7 +323,7 @@ HRESULT CQ7Panel::FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int
     return S_OK;
 }
 
-CQXCodeMap* CQ7Panel::FindActionCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
+CQXCodeMap* CQ7PanelCodeMaps::FindActionCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
                                         std::int32_t eventIndex, const Q8DataModel::CQ8Action* action) const
 {
     if (!IsActionKind(kind)) return nullptr;
@@ -391,7 +337,7 @@ CQXCodeMap* CQ7Panel::FindActionCodeMap(std::int32_t kind, std::int32_t holderId
     return nullptr;
 }
 
-CQXCodeMap* CQ7Panel::FindActionCodeMapByPort(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
+CQXCodeMap* CQ7PanelCodeMaps::FindActionCodeMapByPort(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
                                               std::int32_t eventIndex, std::int32_t port) const
 {
     if (!IsActionKind(kind)) return nullptr;
@@ -402,8 +348,9 @@ CQXCodeMap* CQ7Panel::FindActionCodeMapByPort(std::int32_t kind, std::int32_t ho
     return nullptr;
 }
 
-HRESULT CQ7Panel::FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode, std::int16_t wrap,
-                               std::int16_t nextPort, std::int32_t* outPort, std::int32_t* outCode) const
+HRESULT CQ7PanelCodeMaps::FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode,
+                                       std::int16_t wrap, std::int16_t nextPort, std::int32_t setupPort,
+                                       std::int32_t* outPort, std::int32_t* outCode) const
 {
     if (!IsCodeKind(kind) || !outPort || !outCode) return E_INVALIDARG;
     const std::int32_t highest = kind == CodeMapLevel ? kHighestLevelCode : kHighestChannelCode;
@@ -431,7 +378,7 @@ HRESULT CQ7Panel::FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_
     }
     if (nextPort == kFlagOn) {
         for (std::int32_t next = port + 1; next <= kHighestFreeCodePort; ++next) {
-            if (m_setupPort > 0 && next == m_setupPort) continue;
+            if (setupPort > 0 && next == setupPort) continue;
             candidate = map->HasPort(next) ? map->FirstUnusedFrom(next, 1) : 1;
             if (candidate <= highest) {
                 *outPort = next;
@@ -453,24 +400,7 @@ HRESULT CQ7Panel::FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_
     return S_FALSE;
 }
 
-HRESULT CQ7Panel::SetSetupPort(const VARIANT& value)
-{
-    if (value.vt() != VT_I4 || value.lVal() < 0 || value.lVal() > 32767) return S_FALSE;
-    const std::int32_t port = value.lVal();
-    if (port == m_setupPort) return S_OK;
-    // The set-up pages' port must not carry any code of the project.
-    static constexpr struct {
-        std::int32_t kind;
-        std::uint32_t refusal;
-    } kChecks[] = {{CodeMapAddress, 0xF000080Eu}, {CodeMapChannel, 0xF000080Fu}, {CodeMapLevel, 0xF0000810u}};
-    for (const auto& check : kChecks) {
-        const CQ7CodeMapList* map = m_codeMaps[check.kind].get();
-        if (map && map->HasPort(port)) return MakeHResult(check.refusal);
-    }
-    return SetIntegerField(m_setupPort, value, VT_I4, 0, 32767);
-}
-
-HRESULT CQ7Panel::GetCheckReservedAddresses(VARIANT* out) const
+HRESULT CQ7PanelCodeMaps::GetCheckReservedAddresses(VARIANT* out) const
 {
     if (!out) return S_FALSE;
     out->Clear();
@@ -478,7 +408,7 @@ HRESULT CQ7Panel::GetCheckReservedAddresses(VARIANT* out) const
     return S_OK;
 }
 
-HRESULT CQ7Panel::GetCheckReservedChannels(VARIANT* out) const
+HRESULT CQ7PanelCodeMaps::GetCheckReservedChannels(VARIANT* out) const
 {
     if (!out) return S_FALSE;
     out->Clear();
@@ -486,7 +416,7 @@ HRESULT CQ7Panel::GetCheckReservedChannels(VARIANT* out) const
     return S_OK;
 }
 
-HRESULT CQ7Panel::GetCheckReservedLevels(VARIANT* out) const
+HRESULT CQ7PanelCodeMaps::GetCheckReservedLevels(VARIANT* out) const
 {
     if (!out) return S_FALSE;
     out->Clear();
@@ -496,7 +426,7 @@ HRESULT CQ7Panel::GetCheckReservedLevels(VARIANT* out) const
 
 // ---- Removal ----
 
-std::int32_t CQ7Panel::RemoveEntriesOf(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId)
+std::int32_t CQ7PanelCodeMaps::RemoveEntriesOf(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId)
 {
     CQ7CodeMapList* map = CodeMapOf(kind);
     if (!map) return 0;
@@ -506,25 +436,25 @@ std::int32_t CQ7Panel::RemoveEntriesOf(std::int32_t kind, std::int32_t holderId,
     return removed;
 }
 
-HRESULT CQ7Panel::RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
+HRESULT CQ7PanelCodeMaps::RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
 {
     if (!IsAnyKind(kind)) return S_FALSE;
     return RemoveEntriesOf(kind, holderId, buttonId) > 0 ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
+HRESULT CQ7PanelCodeMaps::RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
 {
     if (!IsCodeKind(kind)) return S_FALSE;
     return RemoveEntriesOf(kind, holderId, buttonId) > 0 ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId)
+HRESULT CQ7PanelCodeMaps::RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId)
 {
     for (std::int32_t kind = 0; kind < kCodeMapKindCount; ++kind) RemoveEntriesOf(kind, holderId, buttonId);
     return S_OK;
 }
 
-HRESULT CQ7Panel::RemoveHolderCodeMaps(std::int32_t holderId)
+HRESULT CQ7PanelCodeMaps::RemoveHolderCodeMaps(std::int32_t holderId)
 {
     bool removed = false;
     for (std::int32_t kind = 0; kind < kCodeMapKindCount; ++kind) {
@@ -538,7 +468,7 @@ HRESULT CQ7Panel::RemoveHolderCodeMaps(std::int32_t holderId)
     return removed ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemoveHolderCodeMapsByName(const std::string& holderName)
+HRESULT CQ7PanelCodeMaps::RemoveHolderCodeMapsByName(const std::string& holderName)
 {
     bool removed = false;
     for (auto& map : m_codeMaps) {
@@ -556,7 +486,7 @@ HRESULT CQ7Panel::RemoveHolderCodeMapsByName(const std::string& holderName)
     return removed ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind)
+HRESULT CQ7PanelCodeMaps::RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind)
 {
     if (!IsCodeKind(kind)) return S_FALSE;
     CQ7CodeMapList* map = m_codeMaps[kind].get();
@@ -567,7 +497,7 @@ HRESULT CQ7Panel::RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::in
     return removed ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
+HRESULT CQ7PanelCodeMaps::RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                           std::int32_t eventIndex, const Q8DataModel::CQ8Action* action)
 {
     CQXCodeMap* entry = FindActionCodeMap(kind, holderId, buttonId, eventIndex, action);
@@ -578,7 +508,7 @@ HRESULT CQ7Panel::RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t bu
     return S_OK;
 }
 
-HRESULT CQ7Panel::DeleteActionCodeMapEntry(std::int32_t kind, const CQXCodeMap* entry)
+HRESULT CQ7PanelCodeMaps::DeleteActionCodeMapEntry(std::int32_t kind, const CQXCodeMap* entry)
 {
     if (!IsActionKind(kind)) return S_FALSE;
     CQ7CodeMapList* map = m_codeMaps[kind].get();
@@ -586,7 +516,7 @@ HRESULT CQ7Panel::DeleteActionCodeMapEntry(std::int32_t kind, const CQXCodeMap* 
     return map->Erase(entry) ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemoveEventCodeMaps(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
+HRESULT CQ7PanelCodeMaps::RemoveEventCodeMaps(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                       std::int32_t eventIndex)
 {
     if (!IsActionKind(kind)) return S_FALSE;
@@ -598,7 +528,7 @@ HRESULT CQ7Panel::RemoveEventCodeMaps(std::int32_t holderId, std::int32_t button
     return removed ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::RemoveReservedCodeMaps()
+HRESULT CQ7PanelCodeMaps::RemoveReservedCodeMaps()
 {
     bool removed = false;
     for (std::int32_t kind :
@@ -622,7 +552,7 @@ HRESULT CQ7Panel::RemoveReservedCodeMaps()
 
 // ---- Counts and release ----
 
-void CQ7Panel::RecountCodeMaps(bool countPorts, bool countChannels)
+void CQ7PanelCodeMaps::Recount(bool countPorts, bool countChannels, Counts& counts) const
 {
     auto raise = [](std::int32_t& count, std::int32_t value) {
         if (value > count) count = value;
@@ -630,26 +560,27 @@ void CQ7Panel::RecountCodeMaps(bool countPorts, bool countChannels)
     constexpr std::int32_t kCountedPortLimit = 1000;
     constexpr std::int32_t kChannelPortLimit = kHighestFreeCodePort + 1;
     if (const CQ7CodeMapList* addresses = m_codeMaps[CodeMapAddress].get()) {
-        raise(m_addressCount, addresses->HighestCodeBelowPort(kCountedPortLimit, false));
-        if (countPorts) raise(m_portCount, addresses->HighestPortBelow(kCountedPortLimit));
+        raise(counts.addressCount, addresses->HighestCodeBelowPort(kCountedPortLimit, false));
+        if (countPorts) raise(counts.portCount, addresses->HighestPortBelow(kCountedPortLimit));
     }
     if (const CQ7CodeMapList* channels = m_codeMaps[CodeMapChannel].get()) {
-        if (countPorts) raise(m_portCount, channels->HighestPortBelow(kChannelPortLimit));
-        if (countChannels) raise(m_channelCount, channels->HighestCodeBelowPort(kChannelPortLimit, false));
+        if (countPorts) raise(counts.portCount, channels->HighestPortBelow(kChannelPortLimit));
+        if (countChannels) raise(counts.channelCount, channels->HighestCodeBelowPort(kChannelPortLimit, false));
     }
     if (const CQ7CodeMapList* levels = m_codeMaps[CodeMapLevel].get()) {
-        if (countPorts) raise(m_portCount, levels->HighestPortBelow(kCountedPortLimit));
-        raise(m_levelCount, levels->HighestCodeBelowPort(kCountedPortLimit, true));
+        if (countPorts) raise(counts.portCount, levels->HighestPortBelow(kCountedPortLimit));
+        raise(counts.levelCount, levels->HighestCodeBelowPort(kCountedPortLimit, true));
     }
     if (countPorts) {
         for (std::int32_t kind : {CodeMapStringOutput, CodeMapCommandString}) {
             const CQ7CodeMapList* map = m_codeMaps[kind].get();
-            if (map && !map->Empty()) raise(m_portCount, map->All().rbegin()->first.port);
+            if (map && !map->Empty()) raise(counts.portCount, map->All().rbegin()->first.port);
         }
     }
 }
 
-void CQ7Panel::ReleaseCodeMaps()
+void CQ7PanelCodeMaps::Release(
+    const std::function<void(std::int32_t, std::int32_t, std::int32_t, const char*)>& progress)
 {
     struct Stage {
         std::int32_t kind;
@@ -670,7 +601,13 @@ void CQ7Panel::ReleaseCodeMaps()
         std::int32_t index = 0;
         // One notification per entry in map order; the entries and the
         // map's indexes then go with the map.
-        for (std::int32_t n = 0; n < size; ++n) NotifyProgress(index++, size, stage.position, 100, stage.text);
+        for (std::int32_t n = 0; n < size; ++n) progress(index++, size, stage.position, stage.text);
         map.reset();
     }
+}
+
+bool CQ7PanelCodeMaps::HasPort(std::int32_t kind, std::int32_t port) const
+{
+    const CQ7CodeMapList* map = CodeMapOf(kind);
+    return map && map->HasPort(port);
 }
