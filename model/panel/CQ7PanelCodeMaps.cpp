@@ -310,8 +310,8 @@ HRESULT CQ7PanelCodeMaps::GetCommandCodeMaps(std::vector<CQXCodeMap>* out) const
     return CopyEntries(*map, out);
 }
 
-HRESULT CQ7PanelCodeMaps::FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId, std::int32_t* port,
-                              std::int32_t* code) const
+HRESULT CQ7PanelCodeMaps::FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
+                                      std::int32_t* port, std::int32_t* code) const
 {
     if (!port || !code || !IsCodeKind(kind)) return E_INVALIDARG;
     const CQ7CodeMapList* map = m_codeMaps[kind].get();

@@ -42,8 +42,14 @@ HRESULT CQ7Panel::SetLightSensorLevelPort(const VARIANT& value) { return m_devic
 HRESULT CQ7Panel::SetLightSensorLevelCode(const VARIANT& value) { return m_devices.SetLightSensorLevelCode(value); }
 HRESULT CQ7Panel::SetLightSensorChannelPort(const VARIANT& value) { return m_devices.SetLightSensorChannelPort(value); }
 HRESULT CQ7Panel::SetLightSensorChannelCode(const VARIANT& value) { return m_devices.SetLightSensorChannelCode(value); }
-HRESULT CQ7Panel::SetMotionSensorChannelPort(const VARIANT& value) { return m_devices.SetMotionSensorChannelPort(value); }
-HRESULT CQ7Panel::SetMotionSensorChannelCode(const VARIANT& value) { return m_devices.SetMotionSensorChannelCode(value); }
+HRESULT CQ7Panel::SetMotionSensorChannelPort(const VARIANT& value)
+{
+    return m_devices.SetMotionSensorChannelPort(value);
+}
+HRESULT CQ7Panel::SetMotionSensorChannelCode(const VARIANT& value)
+{
+    return m_devices.SetMotionSensorChannelCode(value);
+}
 HRESULT CQ7Panel::SetBatteryLevelPort(const VARIANT& value) { return m_devices.SetBatteryLevelPort(value); }
 HRESULT CQ7Panel::SetBatteryLevelCode(const VARIANT& value) { return m_devices.SetBatteryLevelCode(value); }
 HRESULT CQ7Panel::SetCradleChannelPort(const VARIANT& value) { return m_devices.SetCradleChannelPort(value); }
@@ -56,10 +62,22 @@ HRESULT CQ7Panel::SetVoipCommandPort(const VARIANT& value) { return m_devices.Se
 
 HRESULT CQ7Panel::GetLightSensorLevelPort(VARIANT* out) const { return GiveI4(m_devices.LightSensorLevelPort(), out); }
 HRESULT CQ7Panel::GetLightSensorLevelCode(VARIANT* out) const { return GiveI4(m_devices.LightSensorLevelCode(), out); }
-HRESULT CQ7Panel::GetLightSensorChannelPort(VARIANT* out) const { return GiveI4(m_devices.LightSensorChannelPort(), out); }
-HRESULT CQ7Panel::GetLightSensorChannelCode(VARIANT* out) const { return GiveI4(m_devices.LightSensorChannelCode(), out); }
-HRESULT CQ7Panel::GetMotionSensorChannelPort(VARIANT* out) const { return GiveI4(m_devices.MotionSensorChannelPort(), out); }
-HRESULT CQ7Panel::GetMotionSensorChannelCode(VARIANT* out) const { return GiveI4(m_devices.MotionSensorChannelCode(), out); }
+HRESULT CQ7Panel::GetLightSensorChannelPort(VARIANT* out) const
+{
+    return GiveI4(m_devices.LightSensorChannelPort(), out);
+}
+HRESULT CQ7Panel::GetLightSensorChannelCode(VARIANT* out) const
+{
+    return GiveI4(m_devices.LightSensorChannelCode(), out);
+}
+HRESULT CQ7Panel::GetMotionSensorChannelPort(VARIANT* out) const
+{
+    return GiveI4(m_devices.MotionSensorChannelPort(), out);
+}
+HRESULT CQ7Panel::GetMotionSensorChannelCode(VARIANT* out) const
+{
+    return GiveI4(m_devices.MotionSensorChannelCode(), out);
+}
 HRESULT CQ7Panel::GetBatteryLevelPort(VARIANT* out) const { return GiveI4(m_devices.BatteryLevelPort(), out); }
 HRESULT CQ7Panel::GetBatteryLevelCode(VARIANT* out) const { return GiveI4(m_devices.BatteryLevelCode(), out); }
 HRESULT CQ7Panel::GetCradleChannelPort(VARIANT* out) const { return GiveI4(m_devices.CradleChannelPort(), out); }

@@ -58,7 +58,10 @@ HRESULT CQ7Panel::GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap*
 {
     return m_externalButtons.GetExternalButtonMap(mapId, out);
 }
-HRESULT CQ7Panel::RemoveExternalButtonMap(std::int32_t mapId) { return m_externalButtons.RemoveExternalButtonMap(mapId); }
+HRESULT CQ7Panel::RemoveExternalButtonMap(std::int32_t mapId)
+{
+    return m_externalButtons.RemoveExternalButtonMap(mapId);
+}
 HRESULT CQ7Panel::RemoveAllExternalButtonMaps() { return m_externalButtons.RemoveAllExternalButtonMaps(); }
 
 HRESULT CQ7Panel::GetExtButtonFrameImage(VARIANT* out) const { return m_externalButtons.GetExtButtonFrameImage(out); }
@@ -66,10 +69,16 @@ HRESULT CQ7Panel::GetExtButtonFrameLeft(VARIANT* out) const { return m_externalB
 HRESULT CQ7Panel::GetExtButtonFrameTop(VARIANT* out) const { return m_externalButtons.GetExtButtonFrameTop(out); }
 HRESULT CQ7Panel::GetExtButtonFrameWidth(VARIANT* out) const { return m_externalButtons.GetExtButtonFrameWidth(out); }
 HRESULT CQ7Panel::GetExtButtonFrameHeight(VARIANT* out) const { return m_externalButtons.GetExtButtonFrameHeight(out); }
-HRESULT CQ7Panel::SetExtButtonFrameImage(const VARIANT& value) { return m_externalButtons.SetExtButtonFrameImage(value); }
+HRESULT CQ7Panel::SetExtButtonFrameImage(const VARIANT& value)
+{
+    return m_externalButtons.SetExtButtonFrameImage(value);
+}
 HRESULT CQ7Panel::SetExtButtonFrameLeft(const VARIANT& value) { return m_externalButtons.SetExtButtonFrameLeft(value); }
 HRESULT CQ7Panel::SetExtButtonFrameTop(const VARIANT& value) { return m_externalButtons.SetExtButtonFrameTop(value); }
-HRESULT CQ7Panel::SetExtButtonFrameWidth(const VARIANT& value) { return m_externalButtons.SetExtButtonFrameWidth(value); }
+HRESULT CQ7Panel::SetExtButtonFrameWidth(const VARIANT& value)
+{
+    return m_externalButtons.SetExtButtonFrameWidth(value);
+}
 HRESULT CQ7Panel::SetExtButtonFrameHeight(const VARIANT& value)
 {
     return m_externalButtons.SetExtButtonFrameHeight(value);

@@ -214,7 +214,8 @@ HRESULT CQ7PanelExternalButtons::MergeExternalButton(const CQ7ExternalButtonMap&
     return S_OK;
 }
 
-HRESULT CQ7PanelExternalButtons::MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources, std::int32_t nameFlag)
+HRESULT CQ7PanelExternalButtons::MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources,
+                                                         std::int32_t nameFlag)
 {
     if (!sources) return E_INVALIDARG;
     if (!HasExternalButtons()) return S_FALSE;

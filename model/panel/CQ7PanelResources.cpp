@@ -174,8 +174,8 @@ HRESULT CQ7Panel::RecountCodes()
     // command-string maps raise the counts.
     RecountCodeMaps(countPorts, countChannels);
     if (countPorts) {
-        for (std::int32_t port : {m_devices.IrPortORV38Emit(), m_devices.IrPortORV38Recv(), m_devices.IrPortORV455Emit(),
-                                  m_devices.IrPortORV455Recv()})
+        for (std::int32_t port : {m_devices.IrPortORV38Emit(), m_devices.IrPortORV38Recv(),
+                                  m_devices.IrPortORV455Emit(), m_devices.IrPortORV455Recv()})
             raise(m_portCount, port);
         for (std::int32_t number : {1, 2}) {
             const auto it = m_devices.UserIRPorts().find(number);
