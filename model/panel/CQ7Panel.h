@@ -19,6 +19,7 @@
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
+#include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7PanelCodeMaps.h"
@@ -336,7 +337,7 @@ public:
     // 0xF000080A when a group has the name (letter case ignored); 0 when it is
     // free or the value is not a text.
     HRESULT CheckPopupGroupName(const VARIANT& name) const;
-    std::int32_t PopupGroupCount() const { return m_popupGroupCount; }
+    std::int32_t PopupGroupCount() const { return m_popupGroups.Count(); }
     // Deletes every group in turn, on close.
     void ReleasePopupGroups();
 
@@ -1016,8 +1017,7 @@ private:
     // name checks do not walk them.
     std::unordered_map<std::string, std::int32_t> m_pageNameIndex;
     std::unordered_map<std::string, std::int32_t> m_popupNameIndex;
-    std::int32_t m_popupGroupCount = 0;
-    std::vector<std::unique_ptr<CQ7PopupGroup>> m_popupGroups;
+    CQ7PanelPopupGroups m_popupGroups;
     std::int32_t m_subPageSetCount = 0;
 
     std::unique_ptr<IUndoPreferences> m_undoPreferences;

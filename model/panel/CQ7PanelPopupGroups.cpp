@@ -1,6 +1,6 @@
 // The panel's popup groups: creation with unique names and numbers, lookup,
 // copies for the lists of the user interface, removal and member renames.
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelPopupGroups.h"
 
 #include "model/core/TextCompare.h"
 
@@ -12,15 +12,15 @@ bool IsGroupName(const VARIANT& name) { return name.vt() == VT_BSTR && !name.bst
 
 }  // namespace
 
-HRESULT CQ7Panel::CheckPopupGroupName(const VARIANT& name) const
+HRESULT CQ7PanelPopupGroups::CheckPopupGroupName(const VARIANT& name) const
 {
     if (name.vt() != VT_BSTR) return S_OK;
-    for (const auto& group : m_popupGroups)
+    for (const auto& group : m_groups)
         if (TextCompare::EqualsNoCase(group->GroupName(), name.bstrVal())) return CQ7PopupGroup::kNameNotUnique;
     return S_OK;
 }
 
-HRESULT CQ7Panel::CreatePopupGroup(const VARIANT& name)
+HRESULT CQ7PanelPopupGroups::CreatePopupGroup(const VARIANT& name)
 {
     if (!IsGroupName(name)) return E_INVALIDARG;
     const HRESULT check = CheckPopupGroupName(name);
@@ -29,24 +29,24 @@ HRESULT CQ7Panel::CreatePopupGroup(const VARIANT& name)
     try {
         group = std::make_unique<CQ7PopupGroup>(name.bstrVal());
         // Room first, so that a failed append leaves the groups as they were.
-        m_popupGroups.reserve(m_popupGroups.size() + 1);
+        m_groups.reserve(m_groups.size() + 1);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
     const HRESULT numbered = AssignPopupGroupNumber(group.get());
     if (numbered != S_OK) return numbered;
-    ++m_popupGroupCount;
-    m_popupGroups.push_back(std::move(group));
+    ++m_count;
+    m_groups.push_back(std::move(group));
     return S_OK;
 }
 
-HRESULT CQ7Panel::AssignPopupGroupNumber(CQ7PopupGroup* group)
+HRESULT CQ7PanelPopupGroups::AssignPopupGroupNumber(CQ7PopupGroup* group)
 {
     if (!group) return E_INVALIDARG;
     // Numbers stay small (a few groups per panel): walk again after each clash.
     std::int32_t number = 1;
-    for (std::size_t i = 0; i < m_popupGroups.size();) {
-        if (m_popupGroups[i].get() != group && m_popupGroups[i]->GroupNumber() == number) {
+    for (std::size_t i = 0; i < m_groups.size();) {
+        if (m_groups[i].get() != group && m_groups[i]->GroupNumber() == number) {
             ++number;
             i = 0;
             continue;
@@ -56,10 +56,10 @@ HRESULT CQ7Panel::AssignPopupGroupNumber(CQ7PopupGroup* group)
     return group->SetGroupNumber(number);
 }
 
-HRESULT CQ7Panel::FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const
+HRESULT CQ7PanelPopupGroups::FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const
 {
     if (!out || !IsGroupName(name)) return S_FALSE;
-    for (const auto& group : m_popupGroups) {
+    for (const auto& group : m_groups) {
         if (!TextCompare::EqualsNoCase(group->GroupName(), name.bstrVal())) continue;
         *out = group.get();
         return S_OK;
@@ -67,14 +67,14 @@ HRESULT CQ7Panel::FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const
     return S_FALSE;
 }
 
-HRESULT CQ7Panel::GetPopupGroups(std::vector<CQ7PopupGroup>* out) const
+HRESULT CQ7PanelPopupGroups::GetPopupGroups(std::vector<CQ7PopupGroup>* out) const
 {
     if (!out) return E_INVALIDARG;
-    if (m_popupGroups.empty()) return S_FALSE;
+    if (m_groups.empty()) return S_FALSE;
     std::vector<CQ7PopupGroup> copies;
     try {
-        copies.reserve(m_popupGroups.size());
-        for (const auto& group : m_popupGroups) copies.push_back(*group);
+        copies.reserve(m_groups.size());
+        for (const auto& group : m_groups) copies.push_back(*group);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -82,33 +82,33 @@ HRESULT CQ7Panel::GetPopupGroups(std::vector<CQ7PopupGroup>* out) const
     return S_OK;
 }
 
-HRESULT CQ7Panel::RemovePopupGroup(const CQ7PopupGroup* group)
+HRESULT CQ7PanelPopupGroups::RemovePopupGroup(const CQ7PopupGroup* group)
 {
     if (!group) return E_INVALIDARG;
-    for (auto it = m_popupGroups.begin(); it != m_popupGroups.end(); ++it) {
+    for (auto it = m_groups.begin(); it != m_groups.end(); ++it) {
         if (!(*it)->IsSameGroup(*group)) continue;
         // The given group may be this one: nothing of it is used afterwards.
-        m_popupGroups.erase(it);
-        --m_popupGroupCount;
+        m_groups.erase(it);
+        --m_count;
         return S_OK;
     }
     return S_FALSE;
 }
 
-HRESULT CQ7Panel::RenamePopupGroupMember(const std::string& oldName, const std::string& newName)
+HRESULT CQ7PanelPopupGroups::RenamePopupGroupMember(const std::string& oldName, const std::string& newName)
 {
-    for (const auto& group : m_popupGroups) group->RenameMember(oldName, newName);
+    for (const auto& group : m_groups) group->RenameMember(oldName, newName);
     return S_FALSE;
 }
 
-void CQ7Panel::ReleasePopupGroups()
+void CQ7PanelPopupGroups::Release(const std::function<void(std::int32_t, std::int32_t)>& progress)
 {
-    const std::int32_t groups = static_cast<std::int32_t>(m_popupGroups.size());
+    const std::int32_t groups = static_cast<std::int32_t>(m_groups.size());
     for (std::int32_t i = 0; i < groups; ++i) {
-        NotifyProgress(i, groups, 80, 100, "Releasing Popup Groups...");
-        m_popupGroups[i].reset();
-        --m_popupGroupCount;
+        progress(i, groups);
+        m_groups[i].reset();
+        --m_count;
     }
-    m_popupGroups.clear();
-    m_popupGroups.shrink_to_fit();
+    m_groups.clear();
+    m_groups.shrink_to_fit();
 }

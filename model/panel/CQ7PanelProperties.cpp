@@ -554,7 +554,7 @@ HRESULT CQ7Panel::GetSourceFileName(VARIANT* out) const { return GiveText(m_sour
 HRESULT CQ7Panel::GetPopupGroupCount(std::int32_t* out) const
 {
     if (!out) return S_FALSE;
-    *out = m_popupGroupCount;
+    *out = m_popupGroups.Count();
     return S_OK;
 }
 

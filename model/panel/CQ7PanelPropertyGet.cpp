@@ -85,7 +85,7 @@ HRESULT CQ7Panel::GetPanelProperty(std::int32_t propertyId, VARIANT* out) const
     case 0x13b: GetPageCount(&count); PutI4(count, out); break;
     case 0x13c: GetPopupPageCount(&count); PutI4(count, out); break;
     case 0x13d: GetSubPageCount(&count); PutI4(count, out); break;
-    case 0x145: PutI4(m_popupGroupCount, out); break;
+    case 0x145: PutI4(m_popupGroups.Count(), out); break;
     case 0x146: PutI4(m_subPageSetCount, out); break;
     case 0x147: PutBool(m_generatedFilenames, out); break;
     case 0x148: PutBool(m_lockEdits, out); break;
