@@ -17,6 +17,7 @@ endfunction()
 function(rvl_library)
   cmake_parse_arguments(A "" "NAME" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/include/${A_NAME})
+  file(REMOVE_RECURSE ${root})  # no links left to headers that moved away
   set(sources)
   foreach(d IN LISTS A_DIRS)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${d})
