@@ -28,7 +28,7 @@ text="AgVé€ "
 subset() {  # source, name, extra options...
   local source=$1 name=$2
   shift 2
-  /usr/bin/python3 -m fontTools.subset "$dejavu/$source" --text="$text" --output-file="$out/font/$name" "$@"
+  /usr/bin/python3 -m fontTools.subset "$dejavu/$source" --text="$text" --output-file="$out/font/$name" --drop-tables+=FFTM "$@"
 }
 subset DejaVuSans.ttf sans.ttf --layout-features='kern' --hinting
 subset DejaVuSans.ttf sans_unhinted.ttf --no-hinting --layout-features=''
