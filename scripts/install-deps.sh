@@ -12,6 +12,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
   qt6-base-dev
   fonts-dejavu-core
+  python3-fonttools
 )
 
 missing=()

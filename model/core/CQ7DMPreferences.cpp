@@ -187,6 +187,7 @@ HRESULT CQ7DMPreferences::GetOnStateColor(VARIANT* out) const { return GiveText(
 HRESULT CQ7DMPreferences::SetButtonBorderColorOn(VARIANT value) { return TakeText(m_buttonBorderColorOn, value); }
 HRESULT CQ7DMPreferences::GetButtonFillColorOn(VARIANT* out) const { return GiveText(m_buttonFillColorOn, out); }
 HRESULT CQ7DMPreferences::SetButtonFillColorOn(VARIANT value) { return TakeText(m_buttonFillColorOn, value); }
+HRESULT CQ7DMPreferences::GetButtonTextColorOn(VARIANT* out) const { return GiveText(m_buttonTextColorOn, out); }
 HRESULT CQ7DMPreferences::SetButtonTextColorOn(VARIANT value) { return TakeText(m_buttonTextColorOn, value); }
 HRESULT CQ7DMPreferences::GetButtonFontOn(VARIANT* out) const { return GiveText(m_buttonFontOn, out); }
 HRESULT CQ7DMPreferences::SetButtonFontOn(VARIANT value) { return TakeText(m_buttonFontOn, value); }

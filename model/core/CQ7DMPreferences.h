@@ -86,6 +86,7 @@ public:
     HRESULT GetButtonFontSizeOff(VARIANT* out) const;
     HRESULT GetOnStateColor(VARIANT* out) const;
     HRESULT GetButtonFillColorOn(VARIANT* out) const;
+    HRESULT GetButtonTextColorOn(VARIANT* out) const;
     HRESULT GetButtonFontOn(VARIANT* out) const;
     HRESULT GetButtonFontSizeOn(VARIANT* out) const;
     // List-view fonts: the secondary font and its selected form.
@@ -100,9 +101,8 @@ public:
     HRESULT GetAllowAllSAPT(VARIANT* out) const;
     HRESULT GetAppsServer(VARIANT* out) const;
 
-    // Setters. SetClipboardFolder, SetPageBackgroundColor and
-    // SetButtonTextColorOn feed values no model code reads back (apart from
-    // GetPageFillColor).
+    // Setters. SetClipboardFolder and SetPageBackgroundColor feed values no
+    // model code reads back (apart from GetPageFillColor).
     HRESULT SetBackupDirectory(VARIANT value);
     HRESULT SetTempDirectory(VARIANT value);
     HRESULT SetPaintFolder(VARIANT value);

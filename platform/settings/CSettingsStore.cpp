@@ -507,7 +507,8 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
             seenHeader = true;
             continue;
         }
-        if (line.empty()) continue;
+        // A line of blanks (its carriage return already gone) is a blank line.
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
         if (seenEnd) return bad("text after the end line");
         if (!Tokenise(line, &tokens, &error)) return bad(error);
         const std::string& word = tokens[0].text;

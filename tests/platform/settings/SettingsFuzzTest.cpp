@@ -24,6 +24,13 @@ TEST(SettingsFuzz, MutatedFilesAreRefusedOrRoundTrip)
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
     run(seed);
+    // Blank lines of every form, where a crash once was: after the header
+    // and before the records, alone and cut off.
+    const std::string header = "RAVLIN5-SETTINGS 1\n";
+    for (const char* blank : {" \n", "   \r\n", "\r\n", " ", " \r"}) {
+        run(header + blank);
+        run(header + blank + seed.substr(header.size()));
+    }
     std::mt19937 random(20261218);
     static const char kAlphabet[] = "\"\\ :\nxhex0123456789abcdefkeyvaluesztypeendHKCUHKLM\x00\xff";
     const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);

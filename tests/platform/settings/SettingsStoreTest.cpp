@@ -219,6 +219,11 @@ TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
         {"text after end", good + "key HKCU \"B\"\n"},
         {"zero byte in text", header + "key HKCU \"A\"\nvalue \"v\" sz \"a\\x00b\"\nend 1 1\n"},
         {"type number too big", header + "key HKCU \"A\"\nvalue \"v\" type 99999999999 hex:00\nend 1 1\n"},
+        // Blank lines only, so no end line.
+        {"one blank after the header", header + " \n"},
+        {"blanks and a carriage return", header + "   \r\n"},
+        {"a lone carriage return", header + "\r\n"},
+        {"one blank, cut off", header + " "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -238,9 +243,21 @@ TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
         EXPECT_EQ(again.GetDword(SettingsHive::CurrentUser, "B", "w", &w), S_OK);
         EXPECT_EQ(w, 2u);
     }
-    // The well-formed text loads, with CR-LF line ends too.
-    for (const std::string& text : {good, std::string(header.substr(0, header.size() - 1) +
-                                                      "\r\nkey HKCU \"A\"\r\nvalue \"v\" dword 00000001\r\nend 1 1\r\n")}) {
+    // The well-formed text loads, with CR-LF line ends too; blank lines
+    // (blanks, blanks and a carriage return, a lone carriage return) are
+    // skipped wherever they stand.
+    const std::vector<Row> readable = {
+        {"well-formed", good},
+        {"CR-LF line ends", header.substr(0, header.size() - 1) +
+                                "\r\nkey HKCU \"A\"\r\nvalue \"v\" dword 00000001\r\nend 1 1\r\n"},
+        {"one blank line", header + " \nkey HKCU \"A\"\nvalue \"v\" dword 00000001\nend 1 1\n"},
+        {"blanks and CR", header + "key HKCU \"A\"\n  \r\nvalue \"v\" dword 00000001\nend 1 1\n"},
+        {"lone CR", header + "key HKCU \"A\"\nvalue \"v\" dword 00000001\n\r\nend 1 1\n"},
+        {"blank after end", good + "    \n\r\n"},
+    };
+    for (const Row& row : readable) {
+        SCOPED_TRACE(row.what);
+        const std::string& text = row.content;
         ScopedTempFolder tmp;
         ASSERT_TRUE(WriteTextFile(tmp.File("settings"), text));
         CSettingsStore store(tmp.File("settings"));
