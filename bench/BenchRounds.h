@@ -1,0 +1,96 @@
+// Interleaved rounds for the ratios the benchmarks print. On a shared machine
+// one pass of a benchmark can be far off the next, so a ratio is taken only
+// from sides measured close together: every round runs each side once, in an
+// order that rotates (and turns round) from round to round, and the ratio of
+// two sides is taken per round. The figures printed are the medians, with the
+// lowest and highest per-round values as the spread.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CBenchRounds {
+public:
+    struct Spread {
+        double median = 0.0;
+        double low = 0.0;
+        double high = 0.0;
+    };
+
+    // run() measures the side once and returns its figure (a time per unit
+    // of work, in the same unit for every side).
+    std::size_t AddSide(std::string name, std::function<double()> run)
+    {
+        m_sides.push_back({std::move(name), std::move(run), {}});
+        return m_sides.size() - 1;
+    }
+
+    void Run(int rounds)
+    {
+        const std::size_t n = m_sides.size();
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t step = (round % 2 == 0) ? k : n - 1 - k;
+                Side& side = m_sides[(step + static_cast<std::size_t>(round / 2)) % n];
+                side.samples.push_back(side.run());
+            }
+    }
+
+    Spread Of(std::size_t side) const { return SpreadOf(m_sides[side].samples); }
+
+    // The per-round ratios of one side to another.
+    Spread Ratio(std::size_t numerator, std::size_t denominator) const
+    {
+        const std::vector<double>& a = m_sides[numerator].samples;
+        const std::vector<double>& b = m_sides[denominator].samples;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (b[i] > 0.0) ratios.push_back(a[i] / b[i]);
+        return SpreadOf(ratios);
+    }
+
+    const std::string& Name(std::size_t side) const { return m_sides[side].name; }
+    std::size_t Rounds() const { return m_sides.empty() ? 0 : m_sides.front().samples.size(); }
+
+    // "name: 12.3 (11.9..13.0) unit" for one side.
+    void PrintSide(std::size_t side, const char* unit) const
+    {
+        const Spread s = Of(side);
+        std::printf("  %-36s %10.3f %s  (%.3f..%.3f)\n", Name(side).c_str(), s.median, unit, s.low, s.high);
+    }
+
+    // "numerator / denominator: ratio 1.23 (1.18..1.30 over 9 rounds)".
+    void PrintRatio(std::size_t numerator, std::size_t denominator, const char* goal = nullptr) const
+    {
+        const Spread r = Ratio(numerator, denominator);
+        std::printf("  %s / %s: ratio %.2f (%.2f..%.2f over %zu rounds)%s%s\n", Name(numerator).c_str(),
+                    Name(denominator).c_str(), r.median, r.low, r.high, Rounds(), goal ? " " : "",
+                    goal ? goal : "");
+    }
+
+private:
+    struct Side {
+        std::string name;
+        std::function<double()> run;
+        std::vector<double> samples;
+    };
+
+    static Spread SpreadOf(std::vector<double> values)
+    {
+        Spread s;
+        if (values.empty()) return s;
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+        s.low = values.front();
+        s.high = values.back();
+        return s;
+    }
+
+    std::vector<Side> m_sides;
+};
