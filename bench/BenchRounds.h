@@ -2,17 +2,41 @@
 // one pass of a benchmark can be far off the next, so a ratio is taken only
 // from sides measured close together: every round runs each side once, in an
 // order that rotates (and turns round) from round to round, and the ratio of
-// two sides is taken per round. The figures printed are the medians, with the
+// two sides is taken per round, after one pass of every side that is not
+// kept. The figures printed are the medians, with the
 // lowest and highest per-round values as the spread.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <ctime>
+#include <ratio>
 #include <utility>
 #include <vector>
+
+// A clock of the processor time of the calling thread, in the form of the
+// standard clocks. On a shared machine the time a thread waits for a
+// processor can be many times the work itself; this clock leaves it out.
+// The single-threaded sides measure with it; sides that wait for the disk
+// keep the wall clock.
+struct CBenchThreadClock {
+    using rep = std::int64_t;
+    using period = std::nano;
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CBenchThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 class CBenchRounds {
 public:
@@ -30,9 +54,12 @@ public:
         return m_sides.size() - 1;
     }
 
+    // One pass of every side that is not kept (caches, heap, lazy set-up),
+    // then the rounds.
     void Run(int rounds)
     {
         const std::size_t n = m_sides.size();
+        for (Side& side : m_sides) side.run();
         for (int round = 0; round < rounds; ++round)
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t step = (round % 2 == 0) ? k : n - 1 - k;
@@ -71,6 +98,16 @@ public:
         std::printf("  %s / %s: ratio %.2f (%.2f..%.2f over %zu rounds)%s%s\n", Name(numerator).c_str(),
                     Name(denominator).c_str(), r.median, r.low, r.high, Rounds(), goal ? " " : "",
                     goal ? goal : "");
+    }
+
+    // The throughput of one side as a share of a reference's: the
+    // reference's time over the side's, per round, in per cent.
+    void PrintShare(std::size_t side, std::size_t reference, const char* goal = nullptr) const
+    {
+        const Spread r = Ratio(reference, side);
+        std::printf("  %s against %s: %.0f %% (%.0f..%.0f %% over %zu rounds)%s%s\n", Name(side).c_str(),
+                    Name(reference).c_str(), 100.0 * r.median, 100.0 * r.low, 100.0 * r.high, Rounds(),
+                    goal ? " " : "", goal ? goal : "");
     }
 
 private:
