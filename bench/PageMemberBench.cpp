@@ -9,6 +9,7 @@
 // 50 buttons each (a project's pages in memory) from their members.
 #include "BenchRounds.h"
 #include "model/CQ7DataModelItem.h"
+#include "model/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"
@@ -171,6 +172,9 @@ constexpr std::int32_t kButtonsPerProjectPage = 50;
 
 int main(int argc, char** argv)
 {
+    // The dictionary gives every item its property's type: without it the
+    // member's values do not survive into the tree.
+    InitializePropertyDictionary();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     auto small = SourcePage(100);
@@ -214,5 +218,6 @@ int main(int argc, char** argv)
     for (std::size_t side : {write100, write500, read100, read500}) rounds.PrintSide(side, "us");
     rounds.PrintRatio(write500, write100, "(limit 1.50)");
     rounds.PrintRatio(read500, read100, "(limit 1.50)");
+    TerminatePropertyDictionary();
     return 0;
 }
