@@ -93,6 +93,8 @@ const Size kSizes[] = {
     {37, 23, 64, 40},   // enlarged
     {50, 40, 17, 71},   // reduced across, enlarged down
     {48, 30, 48, 11},   // one side kept
+    {1, 1, 7, 5},       // one pixel spread out
+    {64, 3, 1, 1},      // down to one pixel
 };
 
 }  // namespace
