@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev
   libxerces-c-dev xsdcxx
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
+  libmagickwand-6.q16-dev libvips-dev libswscale-dev
   qt6-base-dev
   fonts-dejavu-core
   python3-fonttools
