@@ -2,6 +2,7 @@
 
 #include "model/TextCompare.h"
 #include "platform/file/CAtomicFile.h"
+#include "platform/file/FilePaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -130,17 +131,9 @@ std::string CFSFile::LowerName(const std::string& name)
 
 bool CFSFile::IsValidMemberName(const std::string& name)
 {
-    if (name.empty() || name.size() > kFSMaxNameLength) return false;
-    if (name == "." || name == "..") return false;
-    for (const char ch : name) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\' || ch == '*' || ch == '?') return false;
-    }
-    // A drive prefix would make the name an absolute path elsewhere.
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return false;
-    return true;
+    // The plain-name rules with the name field's own length; wildcards are
+    // kept out besides, as they would make the name a pattern.
+    return IsPlainName(name, kFSMaxNameLength) && name.find_first_of("*?") == std::string::npos;
 }
 
 std::string CFSFile::NormalizeName(const std::string& name)
@@ -1009,20 +1002,7 @@ bool CFSFile::Delete(const std::string& pattern)
 
 bool CreateFolderPath(const std::string& path)
 {
-    if (path.empty()) return false;
-    std::string full = path;
-    if (full.back() != '/') full.push_back('/');
-    for (std::size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
-        const std::string part = full.substr(0, at);
-        struct stat st {};
-        if (::stat(part.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return false;
-            continue;
-        }
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    }
-    return true;
+    return MakeFolderPath(path, 0777) == 0;
 }
 
 void CFSFile::ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer)

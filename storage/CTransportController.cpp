@@ -1,6 +1,7 @@
 #include "storage/CTransportController.h"
 
 #include "platform/file/CAtomicFile.h"
+#include "platform/file/FilePaths.h"
 #include "platform/settings/CSettingsStore.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CFSFTransport.h"
@@ -262,7 +263,7 @@ HRESULT CTransportController::CopyThroughTemporaryFile(CTransportDocument* desti
 {
     // The copy must carry the member's name; it is made in a private folder
     // of its own, never under a fixed name in the shared temporary folder.
-    if (!IsPlainFileName(destinationName) || m_tempFolder.empty()) return E_INVALIDARG;
+    if (!IsPlainName(destinationName) || m_tempFolder.empty()) return E_INVALIDARG;
     std::string folderTemplate = m_tempFolder + "rvl5-import-XXXXXX";
     if (!::mkdtemp(folderTemplate.data())) return E_FAIL;
     const std::string folder = folderTemplate;

@@ -1,6 +1,7 @@
 #include "storage/CTransportController.h"
 
 #include "model/PropertyDictionary.h"
+#include "platform/file/FilePaths.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CArrayEx.h"
 #include "storage/CTransportOptions.h"
@@ -307,8 +308,8 @@ TEST(FileDirHelpers, PathRoutines)
     }
     EXPECT_EQ(GetPathFolder(nullptr), "");
 
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\x01", "../x"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
-    for (const char* good : {"logo.png", "..x", "page 1.xma"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\x01", "../x"}) EXPECT_FALSE(IsPlainName(bad)) << bad;
+    for (const char* good : {"logo.png", "..x", "page 1.xma"}) EXPECT_TRUE(IsPlainName(good)) << good;
 
     CArrayEx list{"a", "B", "a"};
     EXPECT_EQ(list.Find("a"), 0);
