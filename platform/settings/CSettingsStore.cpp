@@ -250,15 +250,6 @@ std::string ParentFolder(const std::string& path)
     return path.substr(0, slash);
 }
 
-// The errno value a file-layer failure carries (its out-of-memory error
-// is not an errno value).
-int ErrnoOf(const CFileException& e)
-{
-    if (e.m_cause == CFileException::genericException && e.m_lOsError == CFileException::kOsErrorNotEnoughMemory)
-        return ENOMEM;
-    return e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -845,7 +836,7 @@ HRESULT CSettingsStore::SaveLocked()
     // leaves the previous file as it was.
     CAtomicFile file;
     CFileException error;
-    if (!file.Open(m_filePath, &error, 0600)) return CodeFromErrno(ErrnoOf(error));
+    if (!file.Open(m_filePath, &error, 0600)) return CodeFromErrno(error.ErrnoValue());
     try {
         const std::string text = SerialiseLocked();
         file.File().Write(text.data(), text.size());
@@ -859,7 +850,7 @@ HRESULT CSettingsStore::SaveLocked()
         }
         file.Commit();
     } catch (const CFileException& e) {
-        return CodeFromErrno(ErrnoOf(e));
+        return CodeFromErrno(e.ErrnoValue());
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
