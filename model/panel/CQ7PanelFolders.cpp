@@ -22,14 +22,6 @@
 
 namespace {
 
-// Makes the folder (0700) when missing; true when it is a private folder of
-// this user afterwards.
-bool MakeFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return CheckPrivateFolder(path) == S_OK;
-}
-
 std::string WithSlash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -91,7 +83,7 @@ HRESULT CQ7Panel::CreateWorkingFolders()
     std::string base;
     if (!temp.empty()) {
         base = WithSlash(temp) + "RVL5" + std::to_string(m_id);
-        if (MakeFolder(base + "Res")) {
+        if (MakePrivateFolder(base + "Res") == S_OK) {
             m_resourceFolder = base + "Res";
             made = true;
             result = S_OK;
@@ -105,7 +97,7 @@ HRESULT CQ7Panel::CreateWorkingFolders()
         if (!support.empty()) {
             const std::string ppfs = WithSlash(support) + "PPFs";
             base = ppfs + "/RVL5" + std::to_string(m_id);
-            if (MakeFolder(ppfs) && MakeFolder(base + "Res")) {
+            if (MakePrivateFolder(ppfs) == S_OK && MakePrivateFolder(base + "Res") == S_OK) {
                 m_resourceFolder = base + "Res";
                 made = true;
                 result = S_OK;
@@ -113,11 +105,11 @@ HRESULT CQ7Panel::CreateWorkingFolders()
         }
     }
     if (!made) return result;
-    if (MakeFolder(base + "Res/_THUMB")) {
+    if (MakePrivateFolder(base + "Res/_THUMB") == S_OK) {
         m_thumbnailFolder = base + "Res/_THUMB";
         result = S_OK;
     }
-    if (MakeFolder(base + "Res/_EDIT")) {
+    if (MakePrivateFolder(base + "Res/_EDIT") == S_OK) {
         m_editFolder = base + "Res/_EDIT";
         result = S_OK;
     }

@@ -6,6 +6,7 @@
 #include "model/resources/PanelTypePropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "platform/Trace.h"
+#include "platform/file/FilePaths.h"
 
 #include <new>
 
@@ -27,18 +28,6 @@ HRESULT ReadValue(const CQ7DataModelItem* item, VARIANT* value)
 std::string TextOf(const VARIANT& value)
 {
     return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
-}
-
-// An include file is named relative to the database folder: a plain file
-// name only, so that the database cannot send the reader elsewhere.
-bool IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
 }
 
 bool IsRecordProperty(std::int32_t id)
@@ -307,7 +296,9 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
 
 HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out)
 {
-    if (!IsPlainFileName(file)) return E_INVALIDARG;
+    // An include file is named relative to the database folder: a plain
+    // name only, so that the database cannot send the reader elsewhere.
+    if (!IsPlainName(file)) return E_INVALIDARG;
     if (!m_host) return E_UNEXPECTED;
     HRESULT hr = m_host->OpenAndParse(m_supportFilesFolder + kDatabaseFolder + file, out);
     if (hr != S_OK) return hr;

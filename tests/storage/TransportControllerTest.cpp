@@ -1,6 +1,8 @@
 #include "storage/CTransportController.h"
 
 #include "model/core/PropertyDictionary.h"
+#include "platform/file/FilePaths.h"
+#include "platform/workdir/CWorkFolder.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CArrayEx.h"
 #include "storage/CTransportOptions.h"
@@ -196,7 +198,12 @@ TEST_F(TransportControllerTest, ArchiveDocumentsImportExtractAndRemove)
     WriteText(images + "/logo.png", "PNGDATA");
     ASSERT_EQ(controller.ImportFile(images + "/logo.png", key, "logo.png", nullptr), S_OK);
     ASSERT_EQ(controller.ImportFile(images + "/logo.png", key, "banner.png", nullptr), S_OK);
-    EXPECT_EQ(CountEntries(m_temp), 0) << "temporary copy left behind";
+    // The copy under the new name is made in the private working folder,
+    // not in the shared temporary folder, and nothing is left of it.
+    const std::string work = CWorkFolder::ForParent(std::string()).Path();
+    ASSERT_EQ(work.compare(0, m_temp.size() + 1, m_temp + "/"), 0) << work;
+    EXPECT_EQ(CountEntries(m_temp), 1) << "only the private working folder";
+    EXPECT_EQ(CountEntries(work), 0) << "temporary copy left behind";
     EXPECT_EQ(controller.ImportFile(images + "/logo.png", key, "../escape.png", nullptr), E_INVALIDARG);
     EXPECT_EQ(controller.MemberExists(key, "logo.png", 1, nullptr), S_OK);
     EXPECT_EQ(controller.MemberExists(key, "banner.png", 0, nullptr), S_OK);
@@ -307,8 +314,8 @@ TEST(FileDirHelpers, PathRoutines)
     }
     EXPECT_EQ(GetPathFolder(nullptr), "");
 
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\x01", "../x"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
-    for (const char* good : {"logo.png", "..x", "page 1.xma"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\x01", "../x"}) EXPECT_FALSE(IsPlainName(bad)) << bad;
+    for (const char* good : {"logo.png", "..x", "page 1.xma"}) EXPECT_TRUE(IsPlainName(good)) << good;
 
     CArrayEx list{"a", "B", "a"};
     EXPECT_EQ(list.Find("a"), 0);

@@ -1,3 +1,4 @@
+#include "platform/file/CFileFaults.h"
 #include "platform/imaging/CImageResampler.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/imaging/ImagingResultCodes.h"
@@ -489,6 +490,24 @@ TEST_F(ImagingLibraryTest, SavesAndReadsBack)
         ++entries;
     }
     EXPECT_EQ(entries, 3);
+
+    // Each write, flush and rename of a save failed in turn: the old file stays.
+    const std::string kept = folder.File("outkept.png");
+    ASSERT_TRUE(WriteBytes(kept, {'o', 'l', 'd'}));
+    for (const CFileFaults::Kind kind : {CFileFaults::write, CFileFaults::flush, CFileFaults::rename}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CFileFaults::Arm(kind, 1);
+        EXPECT_LT(CImagingLibrary::SaveFile(bitmap, kept, EImageFileFormat::Png, 0), 0);
+        EXPECT_TRUE(CFileFaults::Fired());
+        CFileFaults::Disarm();
+        EXPECT_EQ(ReadBytes(kept), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    }
+    int after = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        (void)entry;
+        ++after;
+    }
+    EXPECT_EQ(after, 4);
 
     EXPECT_EQ(CImagingLibrary::JpegQualityFromFactor(2), 100);
     EXPECT_EQ(CImagingLibrary::JpegQualityFromFactor(255), 1);

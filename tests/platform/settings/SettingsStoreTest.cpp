@@ -1,5 +1,7 @@
 #include "platform/settings/CSettingsStore.h"
 
+#include "platform/file/CFileFaults.h"
+
 #include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,45 @@ TEST(SettingsStore, FailedSaveKeepsThePreviousFile)
     std::string text;
     EXPECT_EQ(again.GetText(SettingsHive::CurrentUser, kSettingsKey, "Long", &text), S_OK);
     EXPECT_EQ(text.size(), 4096u);
+}
+
+// Each write, flush and rename of a save failed in turn: the save reports the
+// failure, the previous file stays whole and no temporary file is left.
+TEST(SettingsStore, EveryFailingFileCallKeepsThePreviousFile)
+{
+    ScopedTempFolder tmp;
+    const std::string file = tmp.File("settings");
+    CSettingsStore store(file);
+    ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, kPasteKey, "Settings", 0x3FF), S_OK);
+    const std::string before = ReadTextFile(file);
+    std::uint32_t next = 1;
+    for (const CFileFaults::Kind kind : {CFileFaults::write, CFileFaults::flush, CFileFaults::rename}) {
+        CFileFaults::Arm(kind, 0);
+        ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", next++), S_OK);
+        const std::uint64_t calls = CFileFaults::Calls(kind);
+        CFileFaults::Disarm();
+        ASSERT_GT(calls, 0u);
+        ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", 0), S_OK);
+        const std::string saved = ReadTextFile(file);
+        for (std::uint64_t n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(std::to_string(kind) + " call " + std::to_string(n));
+            CFileFaults::Arm(kind, n);
+            const HRESULT hr = store.SetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", next++);
+            const bool fired = CFileFaults::Fired();
+            CFileFaults::Disarm();
+            EXPECT_TRUE(fired);
+            EXPECT_LT(hr, 0);
+            EXPECT_EQ(ReadTextFile(file), saved);
+            EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"settings"});
+        }
+        // The change stays in memory and the next save persists it.
+        EXPECT_EQ(store.Save(), S_OK);
+        CSettingsStore again(file);
+        std::uint32_t value = 0;
+        EXPECT_EQ(again.GetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", &value), S_OK);
+        EXPECT_EQ(value, next - 1);
+    }
+    EXPECT_NE(ReadTextFile(file), before);
 }
 
 TEST(SettingsStore, SaveIntoAFolderThatCannotBeMadeFails)
