@@ -76,7 +76,7 @@ HRESULT CQ7DocManager::GetUntitledState(std::int32_t panelId, VARIANT_BOOL* out)
 {
     CQ7Panel* panel = nullptr;
     if (!out || LookupPanel(panelId, &panel) != S_OK) return E_INVALIDARG;
-    if (panel->GetSavedOnceFlag() == 1) {
+    if (panel->GetHasFile() == VARIANT_TRUE) {
         *out = VARIANT_FALSE;
         return S_FALSE;
     }
