@@ -1,5 +1,7 @@
 #include "ui/viewctl/CVCPageInfo.h"
 
+#include "model/CQ7DocManager.h"
+
 #include <algorithm>
 
 namespace {
@@ -268,4 +270,117 @@ std::vector<CVCPageItem*> CVCPageInfo::GetEditFocusItems() const
     for (const auto& item : m_items)
         if (item->editFocus) items.push_back(item.get());
     return items;
+}
+
+HRESULT CVCPageInfo::SelectAllInHolder(std::int32_t holderId, const CQ7DocManager& documentManager,
+                                       Targets* selectionChanges, Targets* focusChanges, bool applyToAll)
+{
+    if (holderId <= 0 && m_pageId >= CTargID::kExternalButtonsBase) holderId = m_pageId;
+    const std::int32_t propertyPage = holderId > 0 ? holderId : m_pageId;
+    struct Placed {
+        std::int32_t buttonId, left, top, zOrder;
+    };
+    std::vector<Placed> placed;
+    for (const auto& item : m_items)
+        if (item->holderId == holderId && item->buttonId > 0) placed.push_back({item->buttonId, 0, 0, 0});
+    if (placed.empty()) return S_FALSE;
+    constexpr std::int32_t kLeft = 778, kTop = 779, kWidth = 780, kHeight = 781, kZOrder = 783;
+    for (Placed& p : placed) {
+        for (std::int32_t property : {kLeft, kTop, kWidth, kHeight, kZOrder}) {
+            VARIANT v;
+            const HRESULT hr = documentManager.GetProperty(property, &v, m_panelId, propertyPage, p.buttonId, 0, -1, 0);
+            if (hr != S_OK) return hr;
+            const std::int32_t n = v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : 0;
+            if (property == kLeft) p.left = n;
+            else if (property == kTop) p.top = n;
+            else if (property == kZOrder) p.zOrder = n;
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.top != b.top) return a.top < b.top;
+        if (a.left != b.left) return a.left < b.left;
+        return a.zOrder < b.zOrder;
+    });
+    Targets targets;
+    for (const Placed& p : placed) {
+        CTargID t(m_panelId, m_pageId, p.buttonId);
+        t.SetPageID(m_pageId, CTargID::KindOfPageId(m_pageId));
+        t.SetItemID(holderId);
+        targets.push_back(t);
+    }
+    return SelectItems(&targets, selectionChanges, focusChanges, applyToAll, false);
+}
+
+HRESULT CVCPageInfo::MoveEditFocusNext(Targets* focusChanges)
+{
+    if (focusChanges) focusChanges->clear();
+    const std::size_t run = SelectedRunLength();
+    for (std::size_t i = 0; i < run; ++i) {
+        if (!m_items[i]->editFocus) continue;
+        if (i + 1 < run) {
+            m_items[i]->editFocus = false;
+            m_items[i + 1]->editFocus = true;
+            if (focusChanges) {
+                focusChanges->push_back(MakeItemTarget(*m_items[i]));
+                focusChanges->push_back(MakeItemTarget(*m_items[i + 1]));
+            }
+        }
+        break;
+    }
+    return S_OK;
+}
+
+HRESULT CVCPageInfo::MoveEditFocusPrevious(Targets* focusChanges)
+{
+    if (focusChanges) focusChanges->clear();
+    const std::size_t run = SelectedRunLength();
+    for (std::size_t i = 0; i < run; ++i) {
+        if (!m_items[i]->editFocus) continue;
+        if (i > 0) {
+            m_items[i]->editFocus = false;
+            m_items[i - 1]->editFocus = true;
+            if (focusChanges) {
+                focusChanges->push_back(MakeItemTarget(*m_items[i]));
+                focusChanges->push_back(MakeItemTarget(*m_items[i - 1]));
+            }
+        }
+        break;
+    }
+    return S_OK;
+}
+
+HRESULT CVCPageInfo::SetApplyToAll(bool on, Targets* focusChanges)
+{
+    if (focusChanges) focusChanges->clear();
+    const std::size_t run = SelectedRunLength();
+    if (on) {
+        m_rememberedFocus = nullptr;
+        for (std::size_t i = 0; i < run; ++i) {
+            CVCPageItem& item = *m_items[i];
+            if (item.editFocus) {
+                if (!m_rememberedFocus) m_rememberedFocus = &item;
+                continue;
+            }
+            item.editFocus = true;
+            if (focusChanges) focusChanges->push_back(MakeItemTarget(item));
+        }
+        return S_OK;
+    }
+    CVCPageItem* cleared = nullptr;
+    for (std::size_t i = 0; i < run; ++i) {
+        CVCPageItem& item = *m_items[i];
+        if (!item.editFocus || &item == m_rememberedFocus) continue;
+        item.editFocus = false;
+        cleared = &item;
+        if (focusChanges) focusChanges->push_back(MakeItemTarget(item));
+    }
+    const bool rememberedSelected = m_rememberedFocus && m_rememberedFocus->selected;
+    if (!rememberedSelected && run > 0) {
+        CVCPageItem& last = *m_items[run - 1];
+        last.editFocus = true;
+        if (&last == cleared && focusChanges && !focusChanges->empty()) focusChanges->pop_back();
+        else if (focusChanges) focusChanges->push_back(MakeItemTarget(last));
+    }
+    m_rememberedFocus = nullptr;
+    return S_OK;
 }

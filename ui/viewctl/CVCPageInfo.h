@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class CQ7DocManager;
+
 struct CVCPageItem {
     // 0 for a button of the page itself; 1..1001 a popup page shown on the
     // page (or one of its buttons); 1002 and above an external button.
@@ -48,6 +50,16 @@ public:
     HRESULT DeselectAll(Targets* deselected, Targets* focusChanges);
     HRESULT RemoveItems(const Targets* targets, Targets* deselected, Targets* focusChanges, bool applyToAll);
     HRESULT RemoveHolderItems(const Targets* targets, Targets* deselected, Targets* focusChanges, bool applyToAll);
+
+    // Selects every button of the holder (0: the page itself) in reading
+    // order: by top, then left, then z-order, read through the document
+    // manager. 1 and no change when the holder has no button; the first
+    // failing read's code.
+    HRESULT SelectAllInHolder(std::int32_t holderId, const CQ7DocManager& documentManager, Targets* selectionChanges,
+                              Targets* focusChanges, bool applyToAll);
+    HRESULT MoveEditFocusNext(Targets* focusChanges);
+    HRESULT MoveEditFocusPrevious(Targets* focusChanges);
+    HRESULT SetApplyToAll(bool on, Targets* focusChanges);
 
     std::vector<CVCPageItem*> GetSelectedItems() const;
     std::vector<CVCPageItem*> GetEditFocusItems() const;

@@ -125,6 +125,51 @@ public:
     void SelectPanel(const CTargID& target);
     void ClearSelection();
     HRESULT ProcessSelectedStates(std::int32_t hint, const Targets& targets);
+    HRESULT SelectAll(const CTargID& target, CVCCmdProcessor* processor);
+    void MoveEditFocusNext();
+    void MoveEditFocusPrevious();
+    std::vector<CVCPageItem*> GetSelectedItems() const;
+    std::int32_t GetSelectedItemCount() const { return static_cast<std::int32_t>(GetSelectedItems().size()); }
+    std::vector<CVCPageItem*> GetEditFocusItems() const;
+    bool IsEditFocusOnFirstItem() const;
+    bool IsEditFocusOnLastItem() const;
+    // The items of the target's page: its own buttons always, those of the
+    // popup pages shown on it and its external buttons when asked.
+    std::vector<CVCPageItem*> GetPageItems(const CTargID& target, bool withPopupItems, bool withExternalItems) const;
+    // A copy of the item with the target's item and button ids (all zero when none).
+    CVCPageItem FindPageItem(const CTargID& target) const;
+
+    // Whether the project tree may delete what is indicated: never the last
+    // page of a panel, nothing of a locked panel.
+    bool CanDeleteIndicated() const;
+    struct SelectionSummary {
+        std::int32_t panelId = 0;
+        std::int32_t pageId = 0;
+        std::int32_t pageButtons = 0;
+        std::int32_t popupItems = 0;
+        std::int32_t popupButtons = 0;
+        std::int32_t popupPages = 0;
+        std::int32_t externalButtons = 0;
+        std::int32_t appWindows = 0;
+        std::uint32_t kindFlags = 0;
+    };
+    // Over the indicated list, for command enabling; kind flags on request.
+    SelectionSummary GetSelectionSummary(bool withKindFlags) const;
+    // The same counts over the selection (application windows count as popup items).
+    SelectionSummary GetSelectionCounts() const;
+
+    // A new panel with its first page, opened (the description's texts must
+    // not be empty; the key and screen description are left out when blank).
+    struct PanelDescription {
+        std::string jobName;
+        std::string firstPageName;
+        std::string panelTypeName;
+        std::int16_t screenWidth = 0;
+        std::int16_t screenHeight = 0;
+        std::string externalButtonsKey;
+        std::string screenDescription;
+    };
+    HRESULT CreatePanel(const PanelDescription& description);
 
     // ---- Switches and preferences ----
     bool GetApplyToAll() const { return m_applyToAll != 0; }
@@ -134,6 +179,16 @@ public:
     std::int32_t GetEditMode() const { return m_editMode; }
     void SetEditMode(std::int32_t mode);
     std::int32_t GetNodeKind() const { return m_nodeKind; }
+    void SetNodeKind(std::int32_t kind) { m_nodeKind = kind; }
+    std::int32_t GetSelectionSource() const { return m_selectionSource; }
+    void SetSelectionSource(std::int32_t source) { m_selectionSource = source; }
+    const std::string& GetCurrentGroupName() const { return m_currentGroup; }
+    void SetCurrentGroupName(const std::string& name) { m_currentGroup = name; }
+    std::int32_t GetPanelCount() const;
+    bool IsUndoStackEmpty(std::int32_t panelId) const;
+    bool IsRedoStackEmpty(std::int32_t panelId) const;
+    HRESULT GetUndoName(std::int32_t panelId, std::string* name) const;
+    HRESULT GetRedoName(std::int32_t panelId, std::string* name) const;
     bool IsUndoSelectionChangeOn() const;
     bool IsShowAffectedPagesOn() const;
 
@@ -178,6 +233,8 @@ private:
     std::int32_t m_applyToAll = 0;
     std::int32_t m_commandMode = kModeNormal;
     std::int32_t m_nodeKind = 0;
+    std::int32_t m_selectionSource = 0;
+    std::string m_currentGroup;
     std::map<std::int32_t, std::string> m_hintNames;
     std::map<std::int32_t, std::string> m_actionNames;
     std::map<std::int32_t, std::string> m_typeNames;

@@ -32,7 +32,8 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
     if (!firstTable) {
         switch (hint) {
         case VC_HINT_SELECT_ALL:
-            return S_FALSE;  // the selection of every button of a holder needs the page's geometry
+            SelectAll(m_selection.empty() ? CTargID() : m_selection.front(), nullptr);
+            return S_FALSE;
         case VC_HINT_SET_INDICATED:
             SetIndicated(targets, kNotifyFlag);
             return S_FALSE;
@@ -90,9 +91,23 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
     case VC_HINT_SET_INDICATED:
         SetIndicated(targets, kNotifyFlag);
         return S_FALSE;
+    case VC_HINT_NEXT_EDITFOCUS:
+        MoveEditFocusNext();
+        return S_FALSE;
+    case VC_HINT_PREVIOUS_EDITFOCUS:
+        MoveEditFocusPrevious();
+        return S_FALSE;
     case VC_HINT_UPDATEALL_ON:
-    case VC_HINT_UPDATEALL_OFF:
-        return S_FALSE;  // the edit-focus moves of ApplyToAll are not kept yet
+    case VC_HINT_UPDATEALL_OFF: {
+        CVCPanelInfo* panel = nullptr;
+        CVCPageInfo* page = nullptr;
+        if (FindPageInfo(first, &panel, &page) == S_OK) {
+            Targets focus;
+            page->SetApplyToAll(hint == VC_HINT_UPDATEALL_ON, &focus);
+            ApplySelectionChange(panel, page, {}, focus, nullptr);
+        }
+        return S_FALSE;
+    }
     case VC_HINT_MOUSE_OVER_BUTTON:
         if (first.Level() > 5) {
             const CTargID copy = first;

@@ -241,7 +241,9 @@ TEST_F(OpeningFlowTest, SystemPageTemplate)
         ASSERT_EQ(manager.Execute(read.get()), S_OK);
         const std::int32_t panelId = read->PanelID();
         Protect(path, r.level);
-        if (r.granted) EXPECT_EQ(manager.SetProjectAccess(path, true, false), S_OK);
+        if (r.granted) {
+            EXPECT_EQ(manager.SetProjectAccess(path, true, false), S_OK);
+        }
         prompt.messages.clear();
         prompt.questions.clear();
         ClearLog();
