@@ -36,6 +36,8 @@ public:
         return id >= kFirstPopupPageId && id <= kLastPopupPageId ? kKindPopupPage : kKindPage;
     }
 
+    static constexpr bool IsPopupPageId(std::int32_t id) { return KindOfPageId(id) == kKindPopupPage; }
+
     CTargID() = default;
     CTargID(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId);
     CTargID(const CTargID&) = default;

@@ -237,7 +237,7 @@ HRESULT CVCPageInfo::RemoveHolderItems(const Targets* targets, Targets* deselect
     for (const CTargID& t : *targets) {
         const std::int32_t h = t.ItemID();
         for (const auto& item : m_items) {
-            const bool take = h == 0 ? IsPopupHolder(item->holderId) : h > 501 && item->holderId == h;
+            const bool take = h == 0 ? IsPopupHolder(item->holderId) : CTargID::IsPopupPageId(h) && item->holderId == h;
             if (!take) continue;
             taken.push_back(MakeItemTarget(*item));
             if (std::find(holders.begin(), holders.end(), item->holderId) == holders.end())

@@ -124,7 +124,7 @@ void CViewController::ShowAffectedPage(CQ8Command* command, CVCCmdProcessor* pro
     if (m_commandMode == kModeNormal || !IsShowAffectedPagesOn()) return;
     const CTargID page = CommandPage(command);
     if (page.PageID() <= 0) return;
-    const bool inRange = page.PageID() >= 501 && (!popupRangeOnly || page.PageID() <= CTargID::kLastPopupPageId);
+    const bool inRange = popupRangeOnly ? CTargID::IsPopupPageId(page.PageID()) : page.PageID() >= kFirstPopupId;
     if (inRange && CurrentViewShowsPopup(page.PageID())) return;
     OpenPage(page, processor);
 }
@@ -132,7 +132,7 @@ void CViewController::ShowAffectedPage(CQ8Command* command, CVCCmdProcessor* pro
 void CViewController::SelectTouchedButton(CTargID button, CVCCmdProcessor* processor)
 {
     if (m_commandMode == kModeNormal || !IsUndoSelectionChangeOn()) return;
-    if (button.PageID() > 501 && CurrentViewShowsPopup(button.PageID())) {
+    if (CTargID::IsPopupPageId(button.PageID()) && CurrentViewShowsPopup(button.PageID())) {
         const CTargID current = GetSelectionPage();
         button.SetItemID(button.PageID());
         button.SetPageID(current.PageID(), current.PageKind());
@@ -367,6 +367,7 @@ HRESULT CViewController::PostProcessReservedCodes(CQ8Command* command, std::int3
 
 HRESULT CViewController::OpenPage(const CTargID& target, CVCCmdProcessor* processor)
 {
+    if (target.PanelID() <= 0 || target.PageID() <= 0 || !FindPanelInfo(target.PanelID())) return E_INVALIDARG;
     CTargID page = target;
     bool externalOpen = false;
     if (page.PageID() > CTargID::kExternalButtonsBase) {
@@ -416,9 +417,9 @@ HRESULT CViewController::PostProcessPageSetValue(CQ8Command* command, std::int32
     page.SetLevel(popup ? CTargID::kLevelPopupPage : CTargID::kLevelPage);
     page.SetPageID(id, popup ? CTargID::kKindPopupPage : CTargID::kKindPage);
     if (m_commandMode != kModeNormal && IsShowAffectedPagesOn()) {
-        if (!(id >= 501 && CurrentViewShowsPopup(id))) OpenPage(page, nullptr);
+        if (!(id >= kFirstPopupId && CurrentViewShowsPopup(id))) OpenPage(page, nullptr);
         if (IsUndoSelectionChangeOn()) {
-            if (id > 501 && CurrentViewShowsPopup(id)) {
+            if (CTargID::IsPopupPageId(id) && CurrentViewShowsPopup(id)) {
                 const CTargID current = GetSelectionPage();
                 CTargID holder = current;
                 holder.SetLevel(CTargID::kLevelHolder);
@@ -566,7 +567,7 @@ HRESULT CViewController::PostProcessButtonAdded(CQ8Command* command, std::int32_
     button.SetButtonID(command->ButtonID());
     AddPageItem(button);
     QueueObject(processor, VC_HINT_ADD_BUTTON, command, sub);
-    if (holder.PageID() > 501 && CurrentViewShowsPopup(holder.PageID())) {
+    if (CTargID::IsPopupPageId(holder.PageID()) && CurrentViewShowsPopup(holder.PageID())) {
         const CTargID current = GetSelectionPage();
         button.SetItemID(holder.PageID());
         button.SetPageID(current.PageID(), current.PageKind());
@@ -598,12 +599,12 @@ HRESULT CViewController::PostProcessButtonRemoval(CQ8Command* command, std::int3
     const std::int32_t panelId = command->PanelID();
     const std::int32_t holderId = command->PageID() > 0 ? command->PageID() : command->PopupPageID();
     if (panelId <= 0 || holderId <= 0) return S_OK;
-    const std::int32_t kind = holderId <= 501 ? CTargID::kKindPage : CTargID::kKindPopupPage;
+    const std::int32_t kind = CTargID::KindOfPageId(holderId);
     CTargID holder(panelId, holderId, 0);
     holder.SetLevel(kind);
     holder.SetPageID(holderId, kind);
     if (m_commandMode != kModeNormal && IsUndoSelectionChangeOn()) {
-        if (!(holderId >= 501 && CurrentViewShowsPopup(holderId))) OpenPage(holder, processor);
+        if (!(holderId >= kFirstPopupId && CurrentViewShowsPopup(holderId))) OpenPage(holder, processor);
     }
     CTargID button = holder;
     button.SetLevel(CTargID::kLevelButton);
@@ -616,7 +617,7 @@ HRESULT CViewController::PostProcessButtonRemoval(CQ8Command* command, std::int3
         if (page->RemoveItems(&one, &deselected, &focus, m_applyToAll != 0) == S_OK)
             ApplySelectionChange(panel, page, deselected, focus, processor);
     }
-    if (holderId > 501 && (panel = FindPanelInfo(panelId)) != nullptr) {
+    if (CTargID::IsPopupPageId(holderId) && (panel = FindPanelInfo(panelId)) != nullptr) {
         for (const auto& [pageId, shown] : panel->Pages()) {
             if (!PageShowsPopup(*shown, holderId)) continue;
             CTargID relative = button;

@@ -179,6 +179,8 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
         } else {
             host = GetIndicated(0);
         }
+        // A host that names no page (nothing indicated, a stale target) shows nothing.
+        if (host.PanelID() <= 0 || host.PageID() <= 0) return E_INVALIDARG;
         if (IsPageOpen(host)) {
             if (!explicitHost) ActivatePage({host}, kNotifyFlag | kSelectPageFlag);
         } else {
@@ -264,6 +266,20 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
         page->SetExternalButtonsShown(value1);
         NotifyHintTargets(hint, &targets, value1, value2);
         return S_FALSE;
+    }
+    case VC_HINT_RESET_DISPLAY:
+    case VC_HINT_DISPLAY_PREV_STATE:
+    case VC_HINT_DISPLAY_NEXT_STATE:
+    case VC_HINT_SET_DISPLAY_STATE: {
+        CTargID page = first;
+        page.SetLevel(page.PageKind());
+        page.SetButtonID(0);
+        page.SetStateID(0);
+        page.SetItemID(0);
+        if (!m_services.pageViews || !m_services.pageViews->HasView(page)) return S_FALSE;
+        const HRESULT result = m_services.pageViews->SetDisplayState(targets, hint, value1);
+        if (result == S_OK) NotifyHintTargets(hint, &targets, value1, value2);
+        return result;
     }
     default:
         return S_FALSE;

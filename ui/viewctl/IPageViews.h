@@ -2,6 +2,7 @@
 // controller answers; with none registered there are no views).
 #pragma once
 
+#include "platform/ResultCodes.h"
 #include "ui/viewctl/CTargID.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ public:
     // Shows (value 1 or another non-zero value) or hides (0) the external
     // buttons in the view of the page.
     virtual void ShowExternalButtons(const CTargID& page, std::int32_t value) = 0;
+    // Steps the displayed state of the buttons named by the targets in the
+    // view of the first target's page: reset to state 1 (204), one state
+    // back (205), one on (206), or the given state (207). 0 when done.
+    virtual HRESULT SetDisplayState(const std::vector<CTargID>& targets, std::int32_t request, std::int32_t state) = 0;
     // The views of the panel's pages, in the controller's order.
     virtual std::vector<ViewState> GetViewsOfPanel(std::int32_t panelId) const = 0;
 };

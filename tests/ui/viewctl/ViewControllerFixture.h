@@ -14,6 +14,7 @@
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewPreferences.h"
+#include "ui/viewctl/IPageViews.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/IViewHost.h"
 
@@ -90,6 +91,46 @@ public:
     FrameId active = kNoFrame;
     int beeps = 0;
     int titleUpdates = 0;
+};
+
+// The open page views as the page view controller would report them.
+class FakePageViews : public IPageViews {
+public:
+    bool HasView(const CTargID& page) const override
+    {
+        for (const auto& v : views)
+            if (v.page.PanelID() == page.PanelID() && v.page.PageID() == page.PageID()) return true;
+        return false;
+    }
+    bool IsPopupPageShown(const CTargID& page, std::int32_t popupPageId) const override
+    {
+        for (const auto& [p, popup] : shownPopups)
+            if (p.PanelID() == page.PanelID() && p.PageID() == page.PageID() && popup == popupPageId) return true;
+        return false;
+    }
+    void ShowExternalButtons(const CTargID& page, std::int32_t value) override
+    {
+        externalCalls.push_back(std::to_string(page.PageID()) + "=" + std::to_string(value));
+    }
+    HRESULT SetDisplayState(const std::vector<CTargID>& targets, std::int32_t request, std::int32_t state) override
+    {
+        displayCalls.push_back(std::to_string(request) + "/" + std::to_string(targets.size()) + "/" +
+                               std::to_string(state));
+        return displayResult;
+    }
+    std::vector<ViewState> GetViewsOfPanel(std::int32_t panelId) const override
+    {
+        std::vector<ViewState> out;
+        for (const auto& v : views)
+            if (v.page.PanelID() == panelId) out.push_back(v);
+        return out;
+    }
+
+    std::vector<ViewState> views;
+    std::vector<std::pair<CTargID, std::int32_t>> shownPopups;
+    std::vector<std::string> externalCalls;
+    std::vector<std::string> displayCalls;
+    HRESULT displayResult = S_OK;
 };
 
 class ViewControllerFixture : public ::testing::Test {
