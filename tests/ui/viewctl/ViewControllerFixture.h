@@ -10,6 +10,7 @@
 #include "model/CQ7DocManager.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"
+#include "storage/CTransportController.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CViewController.h"
@@ -138,6 +139,7 @@ protected:
     ViewControllerFixture()
     {
         storage.manager = &manager;
+        manager.SetTransport(&transport);
         manager.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
         manager.GetPreferences().SetNoRedo(VARIANT::Bool(false));
         manager.GetPreferences().SetUndoStackSize(VARIANT::I4(100));
@@ -200,6 +202,7 @@ protected:
     CSettingsStore store{tmp.File("settings")};
     CQ7DocManager manager{store};
     PanelTest::CTestProjectStorage storage;
+    CTransportController transport;
     CViewPreferences preferences{store};
     ScriptedPrompt prompt;
     FakeViewHost host;
