@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CImageCache;
 class CLowMemoryWarning;
 class CQ7DocManager;
 class CQ8Command;
@@ -49,6 +50,9 @@ public:
         IViewHost* host = nullptr;
         IPageViews* pageViews = nullptr;
         CLowMemoryWarning* lowMemory = nullptr;
+        // The application's image cache, from which replaced or edited
+        // images are dropped (used under the render mutex).
+        CImageCache* imageCache = nullptr;
     };
 
     explicit CViewController(CQ7DocManager* documentManager);
@@ -219,6 +223,7 @@ private:
     HRESULT PostProcessSecondaryFont(CQ8Command* command);
     HRESULT PostProcessResource(CQ8Command* command, std::int32_t sub, CVCCmdProcessor* processor);
     HRESULT PostProcessOther(CQ8Command* command, std::int32_t sub);
+    void DropCachedImage(const CQ8Command* command);
     void ShowAffectedPage(CQ8Command* command, CVCCmdProcessor* processor, bool fromPopupRangeStart);
     void SelectTouchedButton(CTargID button, CVCCmdProcessor* processor);
     // Runs a command of the opening flow straight through the document

@@ -7,6 +7,8 @@
 #include "model/CQ7DocManager.h"
 #include "model/ModelTrace.h"
 #include "model/Q8Command.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
+#include "support-libs/fggraphics/CImageCache.h"
 #include "ui/viewctl/IPageViews.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/IViewHost.h"
@@ -15,6 +17,7 @@
 #include "ui/viewctl/ViewHints.h"
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -28,6 +31,7 @@ constexpr std::int32_t kPopupTypeId = 516;
 constexpr std::int32_t kButtonTypeId = 772;
 constexpr std::int32_t kSecondaryFontId = 1058;
 constexpr std::int32_t kSecondaryFontSizeId = 1059;
+constexpr std::int32_t kResourceLocationId = 2056;
 constexpr std::int32_t kOlderFormat = 257;
 constexpr std::int32_t kMissingResources = 260;
 constexpr std::int32_t kFirstPopupId = CTargID::kFirstPopupPageId;
@@ -707,11 +711,32 @@ HRESULT CViewController::PostProcessResource(CQ8Command* command, std::int32_t s
     case CA_Open:
     case CA_Close: hint = type == CT_DynamicImage ? VC_HINT_DYNAMIC_IMAGES_REFRESH : 0; break;
     case CA_Replace:
-    case CA_Edit: hint = type == CT_Image || type == CT_Sound ? VC_HINT_REPLACE_CURRENT : 0; break;
+    case CA_Edit:
+        hint = type == CT_Image || type == CT_Sound ? VC_HINT_REPLACE_CURRENT : 0;
+        if (type == CT_Image) DropCachedImage(command);
+        break;
     default: break;
     }
     if (hint) QueueObject(processor, hint, command, sub);
     return S_OK;
+}
+
+void CViewController::DropCachedImage(const CQ8Command* command)
+{
+    std::int32_t result = 0;
+    const VARIANT* name = command->SecondValueList();
+    if (!m_services.imageCache || command->GetResult(&result) != S_OK || result != 0 || !name ||
+        name->vt() != VT_BSTR)
+        return;
+    VARIANT folder;
+    if (m_documentManager->GetProperty(kResourceLocationId, &folder, command->PanelID(), 0, 0, 0, -1, 0) != S_OK ||
+        folder.vt() != VT_BSTR)
+        return;
+    std::string path = folder.bstrVal();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name->bstrVal();
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    m_services.imageCache->RemoveImage(path);
 }
 
 HRESULT CViewController::PostProcessOther(CQ8Command* command, std::int32_t sub)

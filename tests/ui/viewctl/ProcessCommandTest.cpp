@@ -237,3 +237,23 @@ TEST_F(ProcessCommandTest, NameTables)
     ASSERT_NE(vc.Subscribers(162), nullptr);
     EXPECT_EQ(vc.Subscribers(155), nullptr);
 }
+
+TEST_F(ProcessCommandTest, DispatchMergesEachCodesTargetLists)
+{
+    CVCCmdProcessor processor(1 | 2 | 4);
+    CQ8Command command(CA_SetValue, CT_Panel, VARIANT::I4(279), VARIANT::Bstr("x"), panelId, 0, 0, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0);
+    const std::vector<CTargID> first = {CTargID(panelId, pageId, 1)};
+    const std::vector<CTargID> second = {CTargID(panelId, pageId, 2), CTargID(panelId, pageId, 3)};
+    processor.AddTargetListHint(VC_HINT_EDITFOCUS_CHANGE, &first, 0, 0, false);
+    processor.AddTargetHint(VC_HINT_SELECTION_CHANGE, CTargID(panelId, pageId, 0), 0, 0, false);
+    processor.AddObjectHint(VC_HINT_EDITFOCUS_CHANGE, &command, 0, 0, 0, false);
+    processor.AddTargetListHint(VC_HINT_EDITFOCUS_CHANGE, &second, 5, 6, false);
+    vc.DispatchHints(&processor);
+    EXPECT_EQ(log, (std::vector<std::string>{"133 O 0/0", "133 L 3: " + Button(1) + " " + Button(2) + " " + Button(3) +
+                                                              " 5,6",
+                                             "132 T 3/" + std::to_string(panelId) + "/" + std::to_string(pageId) +
+                                                 "/0/0"}));
+    EXPECT_EQ(processor.PopHint(), 0);
+    vc.DispatchHints(nullptr);
+}
