@@ -1,6 +1,8 @@
 // Open pages, the selection and the edit focus on a fixture page of three
 // buttons with a popup page of two buttons shown on it.
 #include "ViewControllerFixture.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
@@ -275,4 +277,52 @@ TEST_F(SelectionTest, ClosingAPageViewForgetsItsRecordAndKeepsItsPopups)
     ASSERT_EQ(vc.OpenPage(Page(), nullptr), S_OK);
     EXPECT_EQ(Codes(), (std::vector<std::int32_t>{VC_HINT_SHOW_PAGE, VC_HINT_SHOW_POPUPS}));
     EXPECT_EQ(Items().size(), 6u);
+}
+
+TEST_F(SelectionTest, ExternalButtonsOfThePage)
+{
+    IDocumentPanel* document = nullptr;
+    ASSERT_EQ(manager.FindPanel(panelId, &document), S_OK);
+    auto* panel = dynamic_cast<CQ7Panel*>(document);
+    ASSERT_NE(panel, nullptr);
+    auto map = std::make_unique<CQ7ExternalButtonMap>(panel->ButtonServices(), 0, "Template");
+    for (std::int32_t id = 1; id <= 2; ++id) {
+        auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
+        ASSERT_EQ(button->ChangeType(VARIANT::I2(12)), S_OK);
+        button->CQ7DMBase::SetID(id);
+        ASSERT_EQ(map->AddButton(button.get()), S_OK);
+        button.release();
+    }
+    ASSERT_EQ(panel->AddExternalButtonMap(std::move(map)), S_OK);
+    const std::int32_t holder = CTargID::kExternalButtonsBase + pageId;
+    ASSERT_EQ(panel->CopyExternalButtonTemplate(holder, "Main"), S_OK);
+
+    // Reopened, the page lists its external buttons after its own.
+    vc.OnPageViewClosed(panelId, pageId);
+    ASSERT_EQ(vc.OpenPage(Page(), nullptr), S_OK);
+    const std::string h = std::to_string(holder);
+    EXPECT_EQ(Items(), (std::vector<std::string>{h + ":1", h + ":2", B(1), B(2), B(3)}));
+
+    CTargID external(panelId, pageId, 2);
+    external.SetItemID(holder);
+    Request(VC_HINT_CHANGE_SELECTIONS, {external, Button(1)});
+    EXPECT_EQ(vc.GetSelectedItemCount(), 2);
+    vc.SetIndicated(vc.GetSelection(), 0);
+    const auto summary = vc.GetSelectionSummary(true);
+    EXPECT_EQ(summary.externalButtons, 1);
+    EXPECT_EQ(summary.pageButtons, 1);
+
+    // Hiding the external buttons deselects them.
+    FakePageViews views;
+    views.views.push_back({Page(), true, true});
+    vc.SetPageViews(&views);
+    ClearLog();
+    EXPECT_EQ(vc.ProcessRequest(VC_HINT_SHOW_EXTERNAL_BUTTONS, {Page()}, 0, 0), S_FALSE);
+    EXPECT_EQ(vc.GetSelectedItemCount(), 1);
+    EXPECT_EQ(views.externalCalls, (std::vector<std::string>{std::to_string(pageId) + "=0"}));
+    EXPECT_EQ(Codes().back(), VC_HINT_SHOW_EXTERNAL_BUTTONS);
+    // Opening the external-button holder of an open page asks for them again.
+    ClearLog();
+    ASSERT_EQ(vc.OpenPage(CTargID(panelId, holder, 0), nullptr), S_OK);
+    vc.SetPageViews(nullptr);
 }
