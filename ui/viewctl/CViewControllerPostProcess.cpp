@@ -182,13 +182,19 @@ HRESULT CViewController::RunDirect(std::int32_t action, std::int32_t propertyId,
 {
     auto command = MakePanelCommand(action, propertyId, value, panelId);
     command->SetUndoable(VARIANT_FALSE);
-    if (withProgress && m_services.prompt) m_services.prompt->BeginProgress("");
+    CNotificationTarget* progress = nullptr;
+    if (withProgress && m_services.prompt) {
+        m_services.prompt->BeginProgress("");
+        progress = m_services.prompt->ProgressTarget();
+        if (progress) m_documentManager->AddProgressTarget(progress);
+    }
     HRESULT hr = E_FAIL;
     try {
         hr = m_documentManager->Execute(command.get());
     } catch (...) {
         hr = E_FAIL;
     }
+    if (progress) m_documentManager->RemoveProgressTarget(progress);
     if (withProgress && m_services.prompt) m_services.prompt->EndProgress();
     std::int32_t result = 0;
     if (hr == S_OK && command->GetResult(&result) == S_OK && result != 0) hr = result;

@@ -6,6 +6,8 @@
 
 #include "model/CUserPrompt.h"
 
+class CNotificationTarget;
+
 #include <cstdint>
 #include <string>
 
@@ -68,4 +70,7 @@ public:
     // The status window shown while one long document-manager call runs.
     virtual void BeginProgress(const std::string& caption) = 0;
     virtual void EndProgress() = 0;
+    // The status window's receiver of the document manager's progress
+    // notifications while it is up; null when it takes none.
+    virtual CNotificationTarget* ProgressTarget() { return nullptr; }
 };

@@ -164,6 +164,8 @@ TEST_F(OpeningFlowTest, MigrationPrompt)
         EXPECT_EQ(prompt.progressRuns, opened ? 1 : 0);
         EXPECT_EQ(host.titleUpdates, opened ? 1 : 0);
         EXPECT_EQ(prompt.progressShown, 0);
+        // The status window's target is taken off the manager's list again.
+        EXPECT_EQ(manager.RemoveProgressTarget(&prompt.progressTarget), S_FALSE);
         if (opened) {
             IDocumentPanel* document = nullptr;
             ASSERT_EQ(manager.FindPanel(panelId, &document), S_OK);

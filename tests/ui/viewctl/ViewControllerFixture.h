@@ -7,6 +7,7 @@
 #include "TestCommands.h"
 #include "TestProjectStorage.h"
 #include "model/CLowMemoryWarning.h"
+#include "model/CNotificationTarget.h"
 #include "model/CQ7DocManager.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/settings/CSettingsStore.h"
@@ -63,6 +64,8 @@ public:
     }
     void BeginProgress(const std::string&) override { ++progressShown; }
     void EndProgress() override { --progressShown; ++progressRuns; }
+    CNotificationTarget* ProgressTarget() override { return &progressTarget; }
+    CNotificationTarget progressTarget;
 
     std::vector<Message> messages;
     std::deque<int> messageAnswers;
