@@ -265,7 +265,7 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
         const int answer = m_services.prompt ? m_services.prompt->AskProtectedProject(question, verifier)
                                              : IUiPrompt::kOpenReadOnly;
         if (answer == IUiPrompt::kOpenReadOnly) openLocked = true;
-        else if (answer != IUiPrompt::kOpenFull) goOn = false;
+        else if (answer != IUiPrompt::kOpenFull || !verifier.WasAccepted()) goOn = false;
     }
 
     if (goOn && openLocked) {

@@ -11,7 +11,9 @@ CProtectionPasswordVerifier::~CProtectionPasswordVerifier()
 
 bool CProtectionPasswordVerifier::Verify(const std::string& typed) const
 {
-    return EqualInConstantTime(m_password, typed);
+    const bool equal = EqualInConstantTime(m_password, typed);
+    if (equal) m_accepted = true;
+    return equal;
 }
 
 bool CProtectionPasswordVerifier::EqualInConstantTime(const std::string& a, const std::string& b)

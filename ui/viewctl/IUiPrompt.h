@@ -22,11 +22,15 @@ public:
     ~CProtectionPasswordVerifier();
 
     bool Verify(const std::string& typed) const;
+    // Whether some Verify call accepted a password: full access needs it,
+    // whatever the dialog answers.
+    bool WasAccepted() const { return m_accepted; }
     // Constant-time equality of two texts (time depends on the lengths only).
     static bool EqualInConstantTime(const std::string& a, const std::string& b);
 
 private:
     std::string m_password;
+    mutable bool m_accepted = false;
 };
 
 // What the protection prompt shows: never the password.

@@ -100,6 +100,7 @@ TEST_F(OpeningFlowTest, ProtectedProjectAnswers)
     const std::vector<Row> rows = {
         {"OK with the password", IUiPrompt::kOpenFull, kPassword, true, false},
         {"OK with a wrong password", IUiPrompt::kOpenFull, "guess", false, false},
+        {"OK from a dialog that never checked", IUiPrompt::kOpenFull, "unchecked", false, false},
         {"Read-Only", IUiPrompt::kOpenReadOnly, "", true, true},
         {"Cancel", IUiPrompt::kCancel, "", false, false},
     };
@@ -112,6 +113,7 @@ TEST_F(OpeningFlowTest, ProtectedProjectAnswers)
         storage.formatVersion = CQ7Panel::kCurrentFormatVersion - 1;
         prompt.protectedAnswer = r.answer;
         prompt.typedPassword = r.typed;
+        prompt.skipVerify = r.typed == "unchecked";
         prompt.questions.clear();
         prompt.messages.clear();
         ClearLog();

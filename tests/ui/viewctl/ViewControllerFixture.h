@@ -52,7 +52,9 @@ public:
     {
         questions.push_back(question);
         if (throwOnProtected) throw std::runtime_error("dialog failed");
-        // The user types the password for a full open.
+        // The user types the password for a full open; a faulty dialog may
+        // answer OK without checking it.
+        if (skipVerify) return protectedAnswer;
         passwordAccepted = verifier.Verify(typedPassword);
         if (protectedAnswer == kOpenFull && !passwordAccepted) return kCancel;
         return protectedAnswer;
@@ -73,6 +75,7 @@ public:
     int protectedAnswer = kOpenFull;
     std::string typedPassword;
     bool passwordAccepted = false;
+    bool skipVerify = false;
     bool throwOnProtected = false;
     CMissingResourcesAnswer missingAnswer;
     std::vector<std::int32_t> missingAsked;

@@ -38,7 +38,10 @@ TEST(ViewPreferencesTest, DefaultsAndStoredValues)
 TEST(ViewPreferencesTest, PasswordVerifierComparesWholeTexts)
 {
     CProtectionPasswordVerifier verifier("s3cret");
+    EXPECT_FALSE(verifier.Verify("nope"));
+    EXPECT_FALSE(verifier.WasAccepted());
     EXPECT_TRUE(verifier.Verify("s3cret"));
+    EXPECT_TRUE(verifier.WasAccepted());
     for (const char* wrong : {"", "s3cre", "s3crets", "S3cret", "s3cret\n", "x3cret"}) {
         SCOPED_TRACE(wrong);
         EXPECT_FALSE(verifier.Verify(wrong));
