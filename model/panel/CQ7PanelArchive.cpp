@@ -26,7 +26,12 @@ constexpr int kAccessRetries = 5;
 constexpr std::chrono::milliseconds kAccessRetryPause{50};
 constexpr std::size_t kMaxNameLength = 259;
 
-bool IsProjectName(const std::string& name) { return name.size() <= kMaxNameLength && IsPlainName(name); }
+// A name from a project file: plain, not too long, and without the
+// wildcard characters a member deletion would take as a pattern.
+bool IsProjectName(const std::string& name)
+{
+    return name.size() <= kMaxNameLength && IsPlainName(name) && name.find_first_of("*?") == std::string::npos;
+}
 
 std::string Joined(const std::string& folder, const std::string& name)
 {
@@ -165,8 +170,10 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
             if (!IsProjectName(member)) continue;
             // A page of that name may have come back since; its member stays.
             const std::string page = member.size() > 4 ? member.substr(0, member.size() - 4) : std::string();
-            CPageFileList* entry = nullptr;
-            lookup = popup ? FindPopupPageFileEntry(page, &entry) : FindPageFileEntry(page, &entry);
+            // The removed lists hold lower-cased names: the page names are
+            // compared without regard to case.
+            const auto& names = popup ? m_popupNameIndex : m_pageNameIndex;
+            lookup = names.count(TextCompare::ToLower(page)) ? S_OK : S_FALSE;
             if (lookup != S_OK) host->RemoveMember(m_archiveHandle, member);
         }
     };
