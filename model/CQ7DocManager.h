@@ -131,6 +131,11 @@ public:
     // path (a BSTR); the readers tell the user of their own failures.
     HRESULT ReadBorderDefinitions(const VARIANT& path);
     HRESULT ReadPanelProductFiles(const VARIANT& path);
+    // A file of the "PPFs" folder of the support files (an external-button
+    // template), parsed into a tree for the caller: E_INVALIDARG for an
+    // empty or not plain name, E_FAIL when the parse throws, else the
+    // parse's result.
+    HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const;
     // Loads the catalogue from the support-files folder (ReadAppCatalogue).
     HRESULT LoadAppCatalogue();
     // Drops the process's catalogue provider and loads the catalogue again.

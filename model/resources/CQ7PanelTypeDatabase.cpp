@@ -1,5 +1,4 @@
 #include "model/resources/CQ7PanelTypeDatabase.h"
-
 #include "model/CQ7DataModelItem.h"
 #include "model/TextCompare.h"
 #include "model/resources/IQ7SystemFileHost.h"
@@ -7,6 +6,7 @@
 #include "model/resources/Q7ResourceGetters.h"
 #include "platform/Trace.h"
 
+#include <exception>
 #include <new>
 
 namespace {
@@ -305,13 +305,24 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
     return result;
 }
 
-HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out)
+HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out) const
 {
     if (!IsPlainFileName(file)) return E_INVALIDARG;
     if (!m_host) return E_UNEXPECTED;
     HRESULT hr = m_host->OpenAndParse(m_supportFilesFolder + kDatabaseFolder + file, out);
     if (hr != S_OK) return hr;
     return *out ? S_OK : kResultNoTree;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const
+{
+    if (name.empty() || !out) return E_INVALIDARG;
+    try {
+        return ReadIncludeTree(name, out);
+    } catch (const std::exception&) {
+        out->reset();
+        return E_FAIL;
+    }
 }
 
 HRESULT CQ7PanelTypeDatabase::AddSystemCodeGroupInclude(const std::string& name, const std::string& file)

@@ -426,3 +426,30 @@ TEST_F(PanelInfoRoundTripTest, WriterRefusesANullRoot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelInfoRoundTripTest, PanelTypeFilesAreReadByPlainName)
+{
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/keys.xml", kReservedFile));
+    struct Row {
+        const char* what;
+        std::string name;
+        bool good;
+    };
+    const std::vector<Row> rows = {
+        {"good file", "keys.xml", true},     {"empty name", "", false},
+        {"missing file", "none.xml", false}, {"outside the folder", "../Q8Apps/version.xma", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CQ7DataModelItem> tree;
+        const HRESULT hr = manager->ReadPanelTypeFile(row.name, &tree);
+        EXPECT_EQ(hr == S_OK, row.good);
+        EXPECT_EQ(tree != nullptr, row.good);
+        if (row.name.empty() || row.name.find('/') != std::string::npos) EXPECT_EQ(hr, E_INVALIDARG);
+        if (tree) EXPECT_EQ(tree->PropertyId(), 0x1602);
+    }
+}
+
+}  // namespace
