@@ -41,7 +41,7 @@ struct SetterRow {
 constexpr SetterRow kSetters[] = {
     {0x102, &CQ7Panel::SetPanelID},
     {0x105, &CQ7Panel::SetProtection},
-    {0x106, &CQ7Panel::SetPassword},
+    {0x106, &CQ7Panel::SetPassword},  // arrives deciphered; never traced
     {0x107, &CQ7Panel::SetGraphicsVersion},
     {0x108, &CQ7Panel::SetQ8appsVersion},
     {0x109, &CQ7Panel::SetMapFile},
@@ -322,8 +322,9 @@ HRESULT CQ7Panel::ReadFirmwareFeatureList(CQ7DataModelItem* item)
             if (field->PropertyId() == 0x2504) AsInt(v, &count);
         }
         // The counts are taken as stored: the objects read later do not
-        // count themselves while the project is read.
-        if (count > 0 && id != 12) m_featureUse[id] = count;
+        // count themselves while the project is read. Ids of no feature
+        // this program knows are skipped (12 stands for a missing id).
+        if (count > 0 && id >= FeatureMinimumVersion && id <= FeatureStateTintmaskImage) m_featureUse[id] = count;
     }
     return S_OK;
 }

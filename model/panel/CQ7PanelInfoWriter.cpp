@@ -200,6 +200,10 @@ HRESULT CQ7Panel::WritePanelInfo(CQ7DataModelItem* root, std::int32_t stored)
     }
     HRESULT hr = root->SetPropertyID(kRootId);
     if (FAILED(hr)) return hr;
+    // The protection password (0x106) goes out as the panel holds it; the
+    // XML transport passes its text through the value cipher. That cipher is
+    // obfuscation that other tools rely on, not protection: the password is
+    // never traced, logged or shown here.
     for (std::int32_t id = 0x102; hr == S_OK && id <= 0x16f; ++id) {
         VARIANT value;
         if (IsPlainProperty(id)) {
