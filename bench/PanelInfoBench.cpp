@@ -71,6 +71,19 @@ void FormatOnce(const CQ7DataModelItem& written)
     benchmark::DoNotOptimize(Format(&copy).size());
 }
 
+void CopyOnce(const CQ7DataModelItem& written)
+{
+    CQ7DataModelItem copy(written);
+    benchmark::DoNotOptimize(copy.ChildCount());
+}
+
+void ReadTreeOnce(const CQ7DataModelItem& tree)
+{
+    CQ7Panel panel(nullptr);
+    panel.ReadPanelInfo(const_cast<CQ7DataModelItem*>(&tree), 0, 100, 0, 100);
+    benchmark::DoNotOptimize(panel.PageListCapacity());
+}
+
 void ReadOnce(const std::string& text)
 {
     std::unique_ptr<CQ7DataModelItem> tree;
@@ -158,10 +171,22 @@ int main(int argc, char** argv)
     double write = 0, format = 0, read = 0, parse = 0;
     BestOfInTurns(5, [&] { WriteOnce(*large.panel); }, [&] { FormatOnce(large.written); }, &write, &format);
     BestOfInTurns(5, [&] { ReadOnce(large.text); }, [&] { ParseOnce(large.text); }, &read, &parse);
-    std::printf("1,000 entries: write+format %.0f us, format alone %.0f us, ratio %.2f (goal 1.50)\n", write * 1e6,
-                format * 1e6, write / format);
+    // Formatting changes the tree it is given, so each format takes a fresh
+    // copy; the copy's own time is taken off the transport's side.
+    double copy = 0, unused = 0;
+    BestOfInTurns(5, [&] { CopyOnce(large.written); }, [] {}, &copy, &unused);
+    format -= copy;
+    std::printf("1,000 entries: write+format %.0f us, format alone %.0f us (copy %.0f us taken off), ratio %.2f "
+                "(goal 1.50)\n",
+                write * 1e6, format * 1e6, copy * 1e6, write / format);
     std::printf("1,000 entries: parse+read %.0f us, parse alone %.0f us, ratio %.2f (goal 1.50)\n", read * 1e6,
                 parse * 1e6, read / parse);
+    std::unique_ptr<CQ7DataModelItem> parsed;
+    Transport().ParseText(VARIANT::Bstr(large.text), &parsed, nullptr);
+    double readTree = 0;
+    BestOfInTurns(5, [&] { ReadTreeOnce(*parsed); }, [] {}, &readTree, &unused);
+    std::printf("1,000 entries: the panel's read of the parsed tree alone (panel made and released) %.0f us\n",
+                readTree * 1e6);
     double write100 = 0, write1000 = 0, read100 = 0, read1000 = 0;
     BestOfInTurns(20, [&] { WriteOnce(*small.panel); }, [&] { WriteOnce(*large.panel); }, &write100, &write1000);
     BestOfInTurns(20, [&] { ReadOnce(small.text); }, [&] { ReadOnce(large.text); }, &read100, &read1000);

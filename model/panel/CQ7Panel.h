@@ -1203,6 +1203,7 @@ public:
 
 private:
     std::string m_transferFolder;
+    HRESULT WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t stored);
     HRESULT WritePageLists(CQ7DataModelItem* root, std::int32_t stored);
     HRESULT WriteIRPortList(CQ7DataModelItem* root) const;
     // ---- end of panel information member block ----

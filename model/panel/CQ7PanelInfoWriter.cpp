@@ -198,6 +198,17 @@ HRESULT CQ7Panel::WritePanelInfo(CQ7DataModelItem* root, std::int32_t stored)
         TraceText("ERROR: Invalid NULL parameter");
         return E_INVALIDARG;
     }
+    // A text or list that cannot be copied fails the write like an item
+    // that cannot be made.
+    try {
+        return WritePanelInfoItems(root, stored);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t stored)
+{
     HRESULT hr = root->SetPropertyID(kRootId);
     if (FAILED(hr)) return hr;
     // The protection password (0x106) goes out as the panel holds it; the
