@@ -203,3 +203,78 @@ TEST_F(PanelArchiveTest, ListingGathersPatternsIntoOneMap)
 }
 
 }  // namespace
+
+namespace {
+
+// The same through the storage host on a real project archive: the member
+// written as "prj.xma" reads back into a fresh panel, the purge leaves
+// exactly the members the removed lists do not name, and two listings
+// gather into one map.
+class PanelArchiveFileTest : public PanelInfoFixture {
+protected:
+    void SetUp() override
+    {
+        PanelInfoFixture::SetUp();
+        SetPanelArchiveHost(&archiveHost);
+    }
+    void TearDown() override
+    {
+        SetPanelArchiveHost(nullptr);
+        PanelInfoFixture::TearDown();
+    }
+    std::set<std::string> Members(CQ7Panel& panel)
+    {
+        std::map<std::string, ArchiveMemberEntry> map;
+        panel.ListArchiveMembers("*", &map, true);
+        std::set<std::string> names;
+        for (const auto& [key, entry] : map) names.insert(entry.name);
+        return names;
+    }
+
+    CPanelArchiveHost archiveHost{controller};
+};
+
+TEST_F(PanelArchiveFileTest, MemberAndPurgeOnARealArchive)
+{
+    CQ7Panel* panel = NewPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(S_OK, panel->OpenArchive(kFormatKindXml, kArchiveKindContainer, tmp.File("job.TP5"), false));
+    ASSERT_NE(panel->ArchiveHandle(), -1);
+    const std::string files = tmp.File("files");
+    ASSERT_EQ(0, ::mkdir(files.c_str(), 0700));
+    for (const char* name : {"main.xml", "old.xml", "gone.png", "a.png", "b.ttf", "c.ttc", "s.wav"}) {
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(files + "/" + name, name));
+        ASSERT_EQ(S_OK, archiveHost.ImportFile(files + "/" + name, panel->ArchiveHandle(), name, false)) << name;
+    }
+    ASSERT_EQ(S_OK, panel->SetPanelType(VARIANT::Bstr("Touch 7")));
+    AddEntry(*panel, false, 1, "Main");
+    AddEntry(*panel, false, 2, "Old");
+    std::int32_t removed = 0;
+    CPageFileList* entry = nullptr;
+    ASSERT_EQ(S_OK, panel->FindPageFileEntry("Old", &entry));
+    ASSERT_EQ(S_OK, panel->RemovePageFileEntry(entry, &removed));
+    panel->AddRemovedResource("gone.png");
+    panel->AddRemovedResource("*.ttf");
+
+    CQ7DataModelItem root;
+    ASSERT_EQ(S_OK, panel->WritePanelInfo(&root, 1));
+    ASSERT_EQ(S_OK, controller.DoWrite(panel->ArchiveHandle(), "prj.xma", &root, nullptr));
+    panel->PurgeArchiveMembers();
+    EXPECT_EQ(Members(*panel), (std::set<std::string>{"main.xml", "a.png", "b.ttf", "c.ttc", "s.wav", "prj.xma"}));
+
+    std::map<std::string, ArchiveMemberEntry> fonts;
+    EXPECT_EQ(S_OK, panel->ListArchiveMembers("*.ttf", &fonts, false));
+    EXPECT_EQ(S_OK, panel->ListArchiveMembers("*.ttc", &fonts, false));
+    EXPECT_EQ(fonts.size(), 2u);
+
+    std::unique_ptr<CQ7DataModelItem> back;
+    ASSERT_EQ(S_OK, controller.DoOpenAndParse(panel->ArchiveHandle(), "prj.xma", &back, nullptr));
+    CQ7Panel* copy = NewPanel();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(S_OK, copy->ReadPanelInfo(back.get(), 0, 100, 0, 100));
+    EXPECT_EQ(Member(*copy), Member(*panel));
+    ASSERT_EQ(S_OK, panel->CloseArchive());
+    EXPECT_EQ(panel->ArchiveHandle(), -1);
+}
+
+}  // namespace
