@@ -382,6 +382,17 @@ CArchiveTransport* CTransportController::GetDocumentTransport(std::int32_t key)
     return GetArchiveTransport(document->m_archiveKind);
 }
 
+HRESULT CTransportController::ListMembers(std::int32_t key, const std::string& pattern,
+                                          std::vector<CArchiveListEntry>* out)
+{
+    if (!out) return E_INVALIDARG;
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive()) return E_FAIL;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_FAIL;
+    return archive->ListMembers(document, pattern, *out, nullptr);
+}
+
 std::string CTransportController::ArchiveKeyText(const CSettingsStore& store)
 {
     // 8 bytes of salt and a 16-character pass phrase: anything shorter

@@ -143,6 +143,15 @@ public:
 
 private:
     void ReadSupportFilesValues(const CSettingsStore& store);
+    void ReadInstalledSupportFiles(const CSettingsStore& store);
+
+public:
+    // The folder of support files the build puts beside the program; the
+    // preferences use it when the settings store names no folder.
+    static constexpr const char* kShippedSupportFilesFolder = "SupportFiles";
+    static std::string ShippedSupportFilesFolder();
+
+private:
     static HRESULT GiveText(const std::string& field, VARIANT* out);
     static HRESULT GiveBool(VARIANT_BOOL field, VARIANT* out);
     static HRESULT GiveInt(std::int32_t field, VARIANT* out);

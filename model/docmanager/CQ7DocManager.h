@@ -126,6 +126,11 @@ public:
     // path (a BSTR); the readers tell the user of their own failures.
     HRESULT ReadBorderDefinitions(const VARIANT& path);
     HRESULT ReadPanelProductFiles(const VARIANT& path);
+    // A file of the "PPFs" folder of the support files (an external-button
+    // template), parsed into a tree for the caller: E_INVALIDARG for an
+    // empty or not plain name, E_FAIL when the parse throws, else the
+    // parse's result.
+    HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const;
     // Loads the catalogue from the support-files folder (ReadAppCatalogue).
     HRESULT LoadAppCatalogue();
     // Drops the process's catalogue provider and loads the catalogue again.
@@ -190,7 +195,7 @@ public:
     HRESULT GetSystemGraphicsVersion(std::int32_t kind, std::int32_t* out) const override;
     // The graphics version of the panel type's device class; 1 for an
     // unknown panel type.
-    HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const;
+    HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const override;
 
     // ---- Paste controls ----
     VARIANT_BOOL GetPasteControl(PasteControl control) const override;

@@ -8,6 +8,8 @@
 #include "platform/Trace.h"
 #include "platform/file/FilePaths.h"
 
+#include <exception>
+#include <exception>
 #include <new>
 
 namespace {
@@ -294,7 +296,7 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
     return result;
 }
 
-HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out)
+HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out) const
 {
     // An include file is named relative to the database folder: a plain
     // name only, so that the database cannot send the reader elsewhere.
@@ -303,6 +305,17 @@ HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::uniq
     HRESULT hr = m_host->OpenAndParse(m_supportFilesFolder + kDatabaseFolder + file, out);
     if (hr != S_OK) return hr;
     return *out ? S_OK : kResultNoTree;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const
+{
+    if (name.empty() || !out) return E_INVALIDARG;
+    try {
+        return ReadIncludeTree(name, out);
+    } catch (const std::exception&) {
+        out->reset();
+        return E_FAIL;
+    }
 }
 
 HRESULT CQ7PanelTypeDatabase::AddSystemCodeGroupInclude(const std::string& name, const std::string& file)

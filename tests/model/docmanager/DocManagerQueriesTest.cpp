@@ -764,6 +764,7 @@ TEST_F(GetPropertyTest, WriteObjectData)
         {"page's own state", m_panelId, 1, 0, 1, S_OK, true},
         {"page", m_panelId, 1, 0, 0, S_OK, true},
         {"popup page", m_panelId, 502, 0, 0, S_OK, true},
+        {"whole panel", m_panelId, 0, 0, 0, S_OK, true},
         {"missing button", m_panelId, 1, 42, 0, S_FALSE, false},
         {"page not loaded", m_panelId, 2, 0, 0, S_FALSE, false},
         {"holder with a state number", m_panelId, 1002, 1, 1, E_INVALIDARG, false},
