@@ -5,6 +5,7 @@
 #include "PanelInfoFixture.h"
 
 #include "fuzz/PanelInfoFuzz.cpp"
+#include "support/FuzzMutantKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,10 @@ TEST_F(PanelInfoFuzzDriveTest, MutatedMembersReadAndWriteSoundly)
     ASSERT_EQ(RunEntry(seed), 0);
 
     std::mt19937 random(20261219u);
+    RavlinTestSupport::FuzzMutantKeeper keeper("panel-info");
     for (int round = 0; round < 400; ++round) {
         const std::string input = Mutate(seed, random);
+        keeper.Keep(static_cast<std::size_t>(round), input);
         ASSERT_EQ(RunEntry(input), 0) << "round " << round << "\n" << input;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/file/FilePaths.h"
 #include "platform/workdir/CWorkFolder.h"
 #include "storage/CArchiveTransport.h"
+#include "support/ScopedTempFolder.h"
 #include "storage/CArrayEx.h"
 #include "storage/CTransportOptions.h"
 #include "storage/FileDirHelpers.h"
@@ -50,9 +51,8 @@ protected:
     void SetUp() override
     {
         InitializePropertyDictionary();
-        char folder[] = "/tmp/rvl-ctltest-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
+        ASSERT_FALSE(m_scope.Path().empty());
+        m_folder = m_scope.Path();
         m_temp = m_folder + "/tmp";
         ASSERT_EQ(::mkdir(m_temp.c_str(), 0700), 0);
         const char* old = std::getenv("TMPDIR");
@@ -64,11 +64,12 @@ protected:
     {
         if (m_hadTmp) ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
         else ::unsetenv("TMPDIR");
-        std::string command = "chmod -R u+w '" + m_folder + "'; rm -rf '" + m_folder + "'";
+        std::string command = "chmod -R u+w '" + m_folder + "'";
         (void)std::system(command.c_str());
         TerminatePropertyDictionary();
     }
 
+    RavlinTestSupport::ScopedTempFolder m_scope;
     std::string m_folder;
     std::string m_temp;
     std::string m_oldTmp;
@@ -257,7 +258,10 @@ TEST_F(TransportControllerTest, HandsOutTheTransports)
         EXPECT_EQ(controller.GetArchiveTransport(kArchiveKindPlainFiles), nullptr);
         EXPECT_NE(controller.GetArchiveTransport(kArchiveKindContainer), nullptr);
         EXPECT_EQ(controller.GetFormatTransport(kFormatKindNone), nullptr);
-        EXPECT_EQ(controller.GetFormatTransport(kFormatKindXml), controller.GetFormatTransport(kFormatKindXml));
+        // The XML transport exists and is the same object on every call.
+        CFormatTransport* xml = controller.GetFormatTransport(kFormatKindXml);
+        EXPECT_NE(xml, nullptr);
+        EXPECT_EQ(controller.GetFormatTransport(kFormatKindXml), xml);
         EXPECT_EQ(controller.GetHaldenTransport(), nullptr);  // no transfer layer registered
         EXPECT_EQ(controller.GetTempFolderPath(), m_temp + "/");
     }
@@ -328,17 +332,17 @@ TEST(FileDirHelpers, TempFolderEndsWithOneSeparator)
 {
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
-    char folder[] = "/tmp/rvl-tmpdir-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    ::setenv("TMPDIR", (std::string(folder) + "/").c_str(), 1);
+    RavlinTestSupport::ScopedTempFolder scope;
+    const std::string folder = scope.Path();
+    ASSERT_FALSE(folder.empty());
+    ::setenv("TMPDIR", (folder + "/").c_str(), 1);
     EXPECT_EQ(GetTempFolder(), std::string(folder) + "/");
-    ::setenv("TMPDIR", folder, 1);
-    EXPECT_EQ(GetTempFolder(), std::string(folder) + "/");
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    EXPECT_EQ(GetTempFolder(), folder + "/");
     ::setenv("TMPDIR", "relative/path", 1);
     EXPECT_EQ(GetTempFolder(), "/tmp/");
     if (old) ::setenv("TMPDIR", saved.c_str(), 1);
     else ::unsetenv("TMPDIR");
-    ::rmdir(folder);
 }
 
 TEST(TransportControllerModelView, FormatsTreesForTheModel)
