@@ -1,11 +1,16 @@
 # Ravlin5: two entry points.
 #   make test  installs what is missing, builds, and runs every test
 #   make run   installs what is missing, builds, and starts the program
+#   make fuzz  builds the fuzz targets (clang, in build-fuzz) and runs each
+#              for FUZZ_SECONDS (default 60), FUZZ_JOBS (default 6) at once
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 6
 
-.PHONY: test run deps configure build
+.PHONY: test run fuzz deps configure build
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,3 +29,9 @@ run: deps
 	@cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVL_SANITIZE=OFF -DRVL_BUILD_UI=ON >/dev/null
 	@cmake --build build-run -j $(JOBS) --target ravlin5
 	@./build-run/app/ravlin5
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DRVL_BUILD_FUZZ=ON -DRVL_BUILD_TESTS=OFF -DRVL_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run_fuzz.sh $(FUZZ_BUILD_DIR)

@@ -1,7 +1,9 @@
 // Archive container throughput against plain files: 2,000 members of 100 KB
 // are written into a new archive and read back, and the same bytes are
 // written and read as 2,000 plain files in the same folder. Reports MB/s of
-// each side and the archive/plain ratios (goals: write >= 50 %, read >= 70 %).
+// each side and the archive/plain ratios (goals: write >= 50 %, read >= 70 %)
+// from interleaved rounds.
+#include "BenchRounds.h"
 #include "storage/CFSFile.h"
 
 #include <benchmark/benchmark.h>
@@ -18,14 +20,6 @@ namespace {
 constexpr int kMembers = 2000;
 constexpr std::size_t kMemberSize = 100 * 1024;
 constexpr double kMegabyte = 1024.0 * 1024.0;
-
-struct Sides {
-    double archiveWrite = 0;
-    double archiveRead = 0;
-    double plainWrite = 0;
-    double plainRead = 0;
-};
-Sides g_last;
 
 std::string MakeFolder()
 {
@@ -52,94 +46,105 @@ double Seconds(std::chrono::steady_clock::time_point from)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-void BM_ArchiveVersusPlainFiles(benchmark::State& state)
-{
-    const std::string folder = MakeFolder();
-    std::vector<std::vector<std::uint8_t>> contents;
-    for (int i = 0; i < kMembers; ++i) contents.push_back(Content(i));
-    const double megabytes = kMembers * static_cast<double>(kMemberSize) / kMegabyte;
-    Sides sum;
-    std::size_t checksum = 0;
-    for (auto _ : state) {
-        const std::string archivePath = folder + "/bench.zu5";
+// The four sides on one folder and one set of contents. Each write makes its
+// files anew; each read reads what the last write of its kind left.
+struct Sides {
+    Sides() : folder(MakeFolder()), archivePath(folder + "/bench.zu5")
+    {
+        for (int i = 0; i < kMembers; ++i) contents.push_back(Content(i));
+    }
+    ~Sides()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string PlainPath(int i) const { return folder + "/member" + std::to_string(i) + ".bin"; }
+
+    // Archive: one update for the whole save, as a project save does.
+    double ArchiveWrite()
+    {
         std::filesystem::remove(archivePath);
-        for (int i = 0; i < kMembers; ++i) std::filesystem::remove(folder + "/member" + std::to_string(i) + ".bin");
-
-        // Archive: one update for the whole save, as a project save does.
-        auto t = std::chrono::steady_clock::now();
-        {
-            CFSFile archive;
-            if (!archive.Open(archivePath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
-                state.SkipWithError("cannot create the archive");
-                return;
-            }
-            archive.BeginBatch();
-            for (int i = 0; i < kMembers; ++i)
-                archive.AddData("member" + std::to_string(i) + ".bin", contents[i].data(), contents[i].size());
-            archive.EndBatch();
-            archive.Close();
+        const auto t = std::chrono::steady_clock::now();
+        CFSFile archive;
+        if (!archive.Open(archivePath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+            std::abort();
+        archive.BeginBatch();
+        for (int i = 0; i < kMembers; ++i)
+            archive.AddData("member" + std::to_string(i) + ".bin", contents[i].data(), contents[i].size());
+        archive.EndBatch();
+        archive.Close();
+        return Seconds(t);
+    }
+    double ArchiveRead()
+    {
+        const auto t = std::chrono::steady_clock::now();
+        CFSFile archive;
+        if (!archive.Open(archivePath, CFile::modeRead | CFile::shareDenyWrite)) std::abort();
+        std::vector<const FSFileEntry*> entries;
+        archive.List("", entries);
+        std::vector<std::string> names;
+        for (const FSFileEntry* e : entries) names.emplace_back(e->name);
+        for (const std::string& name : names) {
+            std::unique_ptr<std::uint8_t[]> bytes;
+            std::uint32_t length = 0;
+            archive.ReadData(name, bytes, length);
+            checksum += length + (length ? bytes[length / 2] : 0);
         }
-        const double archiveWrite = Seconds(t);
-
-        t = std::chrono::steady_clock::now();
-        {
-            CFSFile archive;
-            if (!archive.Open(archivePath, CFile::modeRead | CFile::shareDenyWrite)) {
-                state.SkipWithError("cannot open the archive");
-                return;
-            }
-            std::vector<const FSFileEntry*> entries;
-            archive.List("", entries);
-            std::vector<std::string> names;
-            for (const FSFileEntry* e : entries) names.emplace_back(e->name);
-            for (const std::string& name : names) {
-                std::unique_ptr<std::uint8_t[]> bytes;
-                std::uint32_t length = 0;
-                archive.ReadData(name, bytes, length);
-                checksum += length + (length ? bytes[length / 2] : 0);
-            }
-        }
-        const double archiveRead = Seconds(t);
-
-        // Plain files: the same bytes, one file a member, in the same folder.
-        t = std::chrono::steady_clock::now();
+        return Seconds(t);
+    }
+    // Plain files: the same bytes, one file a member, in the same folder.
+    double PlainWrite()
+    {
+        for (int i = 0; i < kMembers; ++i) std::filesystem::remove(PlainPath(i));
+        const auto t = std::chrono::steady_clock::now();
         for (int i = 0; i < kMembers; ++i) {
             CFile file;
-            file.Open(folder + "/member" + std::to_string(i) + ".bin", CFile::modeCreate | CFile::modeWrite);
+            file.Open(PlainPath(i), CFile::modeCreate | CFile::modeWrite);
             file.Write(contents[i].data(), contents[i].size());
             file.Close();
         }
-        const double plainWrite = Seconds(t);
-
-        t = std::chrono::steady_clock::now();
+        return Seconds(t);
+    }
+    double PlainRead()
+    {
+        const auto t = std::chrono::steady_clock::now();
         for (int i = 0; i < kMembers; ++i) {
             CFile file;
-            file.Open(folder + "/member" + std::to_string(i) + ".bin", CFile::modeRead);
+            file.Open(PlainPath(i), CFile::modeRead);
             const std::size_t length = static_cast<std::size_t>(file.GetLength());
             std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
             file.Read(bytes.get(), length);
             checksum += length + (length ? bytes[length / 2] : 0);
         }
-        const double plainRead = Seconds(t);
-
-        sum.archiveWrite += megabytes / archiveWrite;
-        sum.archiveRead += megabytes / archiveRead;
-        sum.plainWrite += megabytes / plainWrite;
-        sum.plainRead += megabytes / plainRead;
+        return Seconds(t);
     }
-    benchmark::DoNotOptimize(checksum);
+
+    std::string folder;
+    std::string archivePath;
+    std::vector<std::vector<std::uint8_t>> contents;
+    std::size_t checksum = 0;
+};
+
+constexpr double Megabytes() { return kMembers * static_cast<double>(kMemberSize) / kMegabyte; }
+
+void BM_ArchiveVersusPlainFiles(benchmark::State& state)
+{
+    Sides sides;
+    double aw = 0, ar = 0, pw = 0, pr = 0;
+    for (auto _ : state) {
+        aw += sides.ArchiveWrite();
+        ar += sides.ArchiveRead();
+        pw += sides.PlainWrite();
+        pr += sides.PlainRead();
+    }
+    benchmark::DoNotOptimize(sides.checksum);
     const double n = static_cast<double>(state.iterations());
-    g_last = {sum.archiveWrite / n, sum.archiveRead / n, sum.plainWrite / n, sum.plainRead / n};
-    state.counters["archive_write_MBps"] = g_last.archiveWrite;
-    state.counters["plain_write_MBps"] = g_last.plainWrite;
-    state.counters["archive_read_MBps"] = g_last.archiveRead;
-    state.counters["plain_read_MBps"] = g_last.plainRead;
-    state.counters["write_ratio"] = g_last.archiveWrite / g_last.plainWrite;
-    state.counters["read_ratio"] = g_last.archiveRead / g_last.plainRead;
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    state.counters["archive_write_MBps"] = Megabytes() * n / aw;
+    state.counters["plain_write_MBps"] = Megabytes() * n / pw;
+    state.counters["archive_read_MBps"] = Megabytes() * n / ar;
+    state.counters["plain_read_MBps"] = Megabytes() * n / pr;
 }
-BENCHMARK(BM_ArchiveVersusPlainFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArchiveVersusPlainFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -149,9 +154,19 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("archive write %.1f MB/s, plain write %.1f MB/s: ratio %.0f %% (goal >= 50 %%)\n", g_last.archiveWrite,
-                g_last.plainWrite, 100.0 * g_last.archiveWrite / g_last.plainWrite);
-    std::printf("archive read %.1f MB/s, plain read %.1f MB/s: ratio %.0f %% (goal >= 70 %%)\n", g_last.archiveRead,
-                g_last.plainRead, 100.0 * g_last.archiveRead / g_last.plainRead);
+    Sides sides;
+    CBenchRounds rounds;
+    const std::size_t aw = rounds.AddSide("archive write", [&] { return sides.ArchiveWrite(); });
+    const std::size_t ar = rounds.AddSide("archive read", [&] { return sides.ArchiveRead(); });
+    const std::size_t pw = rounds.AddSide("plain write", [&] { return sides.PlainWrite(); });
+    const std::size_t pr = rounds.AddSide("plain read", [&] { return sides.PlainRead(); });
+    rounds.Run(7);
+    benchmark::DoNotOptimize(sides.checksum);
+    std::printf("\n%d members of %zu KB, MB/s from the median time of %zu interleaved rounds:\n", kMembers,
+                kMemberSize / 1024, rounds.Rounds());
+    for (std::size_t side : {aw, ar, pw, pr})
+        std::printf("  %-14s %8.1f MB/s\n", rounds.Name(side).c_str(), Megabytes() / rounds.Of(side).median);
+    rounds.PrintShare(aw, pw, "(goal >= 50 %)");
+    rounds.PrintShare(ar, pr, "(goal >= 70 %)");
     return 0;
 }

@@ -1,9 +1,11 @@
 // Copy and paste of 500 buttons (2 states each) through the document
 // manager: one composite copy of all buttons of a page onto an in-memory
 // clipboard as XML text (the storage layer's transport), then one paste of
-// that text onto an empty page, with its undo record. The run prints the
-// time per button of each side.
+// that text onto an empty page, with its undo record (the pasted buttons
+// are taken off again outside the timing). The run prints the time per
+// button of each side from interleaved rounds.
 #include "BenchDocManager.h"
+#include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/clipboard/ModelClipboardFormats.h"
 #include "model/core/PropertyDictionary.h"
@@ -65,20 +67,29 @@ struct Fixture : CBenchDocManager {
         }
         return manager->Execute(root.get());
     }
-    // Pastes the clipboard onto page 2 and takes the buttons off again.
-    HRESULT PasteAll()
+    // Pastes the clipboard onto page 2; the microseconds of the paste alone.
+    double PasteAll(HRESULT* result = nullptr)
     {
         auto paste = MakeCommand(CT_Button, CA_Paste, panelId, 2, 0);
+        const auto start = CBenchThreadClock::now();
         const HRESULT hr = manager->Execute(paste.get());
+        const std::chrono::duration<double, std::micro> spent = CBenchThreadClock::now() - start;
+        if (result) *result = hr;
         CQ7Page* page = nullptr;
         panel->GetPage(2, &page);
         pasted = page ? page->ButtonCount() : 0;
+        return spent.count();
+    }
+    // Takes the pasted buttons off page 2 again (not part of the paste).
+    void RemovePasted()
+    {
+        CQ7Page* page = nullptr;
+        panel->GetPage(2, &page);
         if (page)
             for (CQ7Button* b : page->Buttons()) {
                 std::int32_t removed = 0;
                 page->RemoveButton(b, &removed);
             }
-        return hr;
     }
 
     CTransportController transport;
@@ -100,20 +111,29 @@ BENCHMARK(BM_Copy500Buttons)->Unit(benchmark::kMillisecond);
 void BM_Paste500Buttons(benchmark::State& state)
 {
     g_fixture->CopyAll();
-    for (auto _ : state) benchmark::DoNotOptimize(g_fixture->PasteAll());
+    for (auto _ : state) {
+        HRESULT hr = S_OK;
+        state.SetIterationTime(g_fixture->PasteAll(&hr) / 1e6);
+        benchmark::DoNotOptimize(hr);
+        g_fixture->RemovePasted();
+    }
     state.counters["per_button"] = benchmark::Counter(
         kButtons, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["pasted"] = g_fixture->pasted;
 }
-BENCHMARK(BM_Paste500Buttons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste500Buttons)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-template <typename F>
-double PerButtonMicroseconds(F&& run, int rounds)
+double PerButtonMicroseconds(Fixture& fixture, bool paste)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) run();
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / (static_cast<double>(rounds) * kButtons);
+    if (!paste) {
+        const auto start = CBenchThreadClock::now();
+        fixture.CopyAll();
+        const std::chrono::duration<double, std::micro> spent = CBenchThreadClock::now() - start;
+        return spent.count() / kButtons;
+    }
+    const double spent = fixture.PasteAll();
+    fixture.RemovePasted();
+    return spent / kButtons;
 }
 
 }  // namespace
@@ -130,10 +150,17 @@ int main(int argc, char** argv)
         g_fixture = &fixture;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
-        const double copy = PerButtonMicroseconds([&] { fixture.CopyAll(); }, 5);
-        const double paste = PerButtonMicroseconds([&] { fixture.PasteAll(); }, 5);
-        std::printf("copy per button: %.2f us, paste per button: %.2f us (%d of %d pasted)\n", copy, paste,
-                    fixture.pasted, kButtons);
+        // The paste needs the clipboard the copy left: copy first, then both
+        // sides in rounds (each copy leaves the same text behind).
+        fixture.CopyAll();
+        CBenchRounds rounds;
+        const std::size_t copy = rounds.AddSide("copy", [&] { return PerButtonMicroseconds(fixture, false); });
+        const std::size_t paste = rounds.AddSide("paste", [&] { return PerButtonMicroseconds(fixture, true); });
+        rounds.Run(9);
+        std::printf("\nClipboard, us per button, median of %zu interleaved rounds (%d of %d pasted):\n",
+                    rounds.Rounds(), fixture.pasted, kButtons);
+        rounds.PrintSide(copy, "us");
+        rounds.PrintSide(paste, "us");
         g_fixture = nullptr;
         benchmark::Shutdown();
     }

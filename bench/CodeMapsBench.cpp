@@ -2,7 +2,9 @@
 // holders on 100 ports (port 1 used from 1 to 4,000, so that it is full), a
 // recount, and the free-code search from the full port (next-port search).
 // The cost per operation must stay near constant: the run prints the ratio
-// of the per-operation times at 200,000 and at 20,000 codes.
+// of the per-operation times at 200,000 and at 20,000 codes, from
+// interleaved rounds.
+#include "BenchRounds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include <benchmark/benchmark.h>
@@ -68,44 +70,42 @@ BENCHMARK(BM_FindFreeCodeOnFullPort)->Arg(20000)->Arg(200000)->Unit(benchmark::k
 template <typename F>
 double SecondsPer(F&& f, std::int64_t operations)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CBenchThreadClock::now();
     f();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> spent = CBenchThreadClock::now() - start;
     return spent.count() / static_cast<double>(operations);
 }
 
-struct Times {
-    double filing = 0;
-    double recount = 0;
-    double freeCode = 0;
-};
-
-Times Measure(std::int32_t count)
+// Seconds per code of filling a panel; the panel is closed outside the timing.
+double FilingPerCode(std::int32_t count)
 {
-    Times t;
     std::unique_ptr<CQ7Panel> panel;
-    // The best of several fillings, each panel closed outside the timing.
-    const int fillings = count <= 20000 ? 10 : 3;
-    for (int i = 0; i < fillings; ++i) {
-        panel.reset();
-        const double perCode = SecondsPer([&] { panel = FilledPanel(count); }, count);
-        if (i == 0 || perCode < t.filing) t.filing = perCode;
-    }
-    constexpr int kRounds = 2000;
-    t.recount = SecondsPer(
+    const double perCode = SecondsPer([&] { panel = FilledPanel(count); }, count);
+    panel.reset();
+    return perCode;
+}
+
+constexpr int kCalls = 2000;
+
+double RecountPerCall(CQ7Panel& panel)
+{
+    return SecondsPer(
         [&] {
-            for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(panel->RecountCodes());
+            for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(panel.RecountCodes());
         },
-        kRounds);
+        kCalls);
+}
+
+double FreeCodePerCall(CQ7Panel& panel)
+{
     std::int32_t port = 0;
     std::int32_t code = 0;
-    t.freeCode = SecondsPer(
+    return SecondsPer(
         [&] {
-            for (int i = 0; i < kRounds; ++i)
-                benchmark::DoNotOptimize(panel->FindFreeCode(CQ7Panel::CodeMapChannel, 1, 1, 0, -1, &port, &code));
+            for (int i = 0; i < kCalls; ++i)
+                benchmark::DoNotOptimize(panel.FindFreeCode(CQ7Panel::CodeMapChannel, 1, 1, 0, -1, &port, &code));
         },
-        kRounds);
-    return t;
+        kCalls);
 }
 
 }  // namespace
@@ -113,15 +113,29 @@ Times Measure(std::int32_t count)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    const Times small = Measure(20000);
-    const Times large = Measure(200000);
-    std::printf("filing per code: %.3f us at 20,000, %.3f us at 200,000, ratio %.2f (limit 2.00)\n",
-                small.filing * 1e6, large.filing * 1e6, large.filing / small.filing);
-    std::printf("recount: %.3f us at 20,000, %.3f us at 200,000, ratio %.2f (limit 2.00)\n", small.recount * 1e6,
-                large.recount * 1e6, large.recount / small.recount);
-    std::printf("free code on a full port: %.3f us at 20,000, %.3f us at 200,000, ratio %.2f (limit 2.00)\n",
-                small.freeCode * 1e6, large.freeCode * 1e6, large.freeCode / small.freeCode);
     benchmark::Shutdown();
+    auto smallPanel = FilledPanel(20000);
+    auto largePanel = FilledPanel(200000);
+    CBenchRounds rounds;
+    auto us = [](double seconds) { return seconds * 1e6; };
+    const std::size_t fileSmall = rounds.AddSide("filing at 20,000", [&] { return us(FilingPerCode(20000)); });
+    const std::size_t fileLarge = rounds.AddSide("filing at 200,000", [&] { return us(FilingPerCode(200000)); });
+    const std::size_t countSmall =
+        rounds.AddSide("recount at 20,000", [&] { return us(RecountPerCall(*smallPanel)); });
+    const std::size_t countLarge =
+        rounds.AddSide("recount at 200,000", [&] { return us(RecountPerCall(*largePanel)); });
+    const std::size_t freeSmall =
+        rounds.AddSide("free code at 20,000", [&] { return us(FreeCodePerCall(*smallPanel)); });
+    const std::size_t freeLarge =
+        rounds.AddSide("free code at 200,000", [&] { return us(FreeCodePerCall(*largePanel)); });
+    rounds.Run(7);
+    std::printf("\nus per code (filing) or per call, median of %zu interleaved rounds:\n", rounds.Rounds());
+    for (std::size_t side : {fileSmall, fileLarge, countSmall, countLarge, freeSmall, freeLarge})
+        rounds.PrintSide(side, "us");
+    rounds.PrintRatio(fileLarge, fileSmall, "(limit 2.00)");
+    rounds.PrintRatio(countLarge, countSmall, "(limit 2.00)");
+    rounds.PrintRatio(freeLarge, freeSmall, "(limit 2.00)");
     return 0;
 }

@@ -4,6 +4,7 @@
 // the per-command times, once for one history of each length and once with
 // the same number of records held in memory in both cases (ten histories of
 // 10,000 beside one of 100,000), and fails when the second exceeds 1.3.
+#include "BenchRounds.h"
 #include "model/command/CQ7DMBase.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/command/CQ7UndoHistory.h"
@@ -100,7 +101,7 @@ double RunCycle(std::int32_t pages, std::int32_t perPage, bool* failed)
     std::vector<std::unique_ptr<CBenchPage>> open;
     for (std::int32_t p = 0; p < pages; ++p) open.push_back(std::make_unique<CBenchPage>(perPage));
     const std::int32_t count = pages * perPage;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CBenchThreadClock::now();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t n = i / pages;
         const std::int32_t property = (n & 1) ? kWidth : kLeft;
@@ -127,19 +128,12 @@ double RunCycle(std::int32_t pages, std::int32_t perPage, bool* failed)
             *failed = true;
     }
     for (const auto& page : open) benchmark::DoNotOptimize(page->history.GetCurrentIndex());
-    const auto end = std::chrono::steady_clock::now();
+    const auto end = CBenchThreadClock::now();
     return std::chrono::duration<double, std::nano>(end - start).count() / count;
 }
 
 constexpr std::int32_t kSmall = 10000;
 constexpr std::int32_t kLarge = 100000;
-
-struct SResult {
-    double small = 0;
-    double large = 0;
-};
-SResult g_plain;
-SResult g_sameMemory;
 
 // Histories of 10,000 and of 100,000 commands, measured in turn in every
 // iteration so that both see the same load of the machine; each keeps its
@@ -160,7 +154,6 @@ void BM_CommandUndoRedo(benchmark::State& state)
     state.counters["ns_per_command_10k"] = small;
     state.counters["ns_per_command_100k"] = large;
     state.counters["ratio"] = large / small;
-    g_plain = {small, large};
 }
 BENCHMARK(BM_CommandUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -179,7 +172,6 @@ void BM_CommandUndoRedoSameMemory(benchmark::State& state)
     state.counters["ns_per_command_10k"] = small;
     state.counters["ns_per_command_100k"] = large;
     state.counters["ratio"] = large / small;
-    g_sameMemory = {small, large};
 }
 BENCHMARK(BM_CommandUndoRedoSameMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -194,18 +186,23 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     InitializePropertyDictionary();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    int status = 0;
-    auto print = [&status](const char* what, const SResult& r, bool gate) {
-        if (r.small <= 0 || r.large <= 0) return;
-        const double ratio = r.large / r.small;
-        std::printf("%s: %.1f ns per command at 10,000 commands, %.1f ns at 100,000; ratio %.3f%s\n", what, r.small,
-                    r.large, ratio, gate ? " (limit 1.3)" : "");
-        if (gate && ratio > 1.3) status = 1;
-    };
-    print("one history each", g_plain, false);
-    print("same memory", g_sameMemory, true);
+    bool failed = false;
+    CBenchRounds rounds;
+    const std::size_t small = rounds.AddSide("one history of 10,000", [&] { return RunCycle(1, kSmall, &failed); });
+    const std::size_t tenSmall =
+        rounds.AddSide("ten histories of 10,000", [&] { return RunCycle(kLarge / kSmall, kSmall, &failed); });
+    const std::size_t large = rounds.AddSide("one history of 100,000", [&] { return RunCycle(1, kLarge, &failed); });
+    rounds.Run(9);
+    std::printf("\nns per command, median of %zu interleaved rounds:\n", rounds.Rounds());
+    for (std::size_t side : {small, tenSmall, large}) rounds.PrintSide(side, "ns");
+    std::printf("one history each:\n");
+    rounds.PrintRatio(large, small);
+    std::printf("same memory:\n");
+    rounds.PrintRatio(large, tenSmall, "(limit 1.3)");
+    if (failed) std::printf("a stored command could not be taken out of the history\n");
     TerminatePropertyDictionary();
-    return status;
+    return failed || rounds.Ratio(large, tenSmall).median > 1.3 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // address pages that exist in both). The cost per command must not depend on
 // the number of pages: the run prints the ratio of the two per-command times.
 #include "BenchDocManager.h"
+#include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/hosts/IProjectStorage.h"
 #include "model/core/PropertyDictionary.h"
@@ -123,12 +124,12 @@ struct Fixture : CBenchDocManager {
 
 double RunCommands(Fixture& fixture)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CBenchThreadClock::now();
     for (int i = 0; i < kCommands; ++i) {
         auto c = MixedCommand(fixture.panelId, i, fixture.pages);
         benchmark::DoNotOptimize(fixture.manager->Execute(c.get()));
     }
-    const auto stop = std::chrono::steady_clock::now();
+    const auto stop = CBenchThreadClock::now();
     return std::chrono::duration<double, std::nano>(stop - start).count() / kCommands;
 }
 
@@ -169,31 +170,27 @@ void BM_ExecuteFullPanel(benchmark::State& state)
 BENCHMARK(BM_ExecuteFewPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExecuteFullPanel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Both sides in one run, best of six each; the ratio should stay near 1.
+// Both sides in one run, in interleaved rounds (each on a fresh fixture made
+// outside the timing); the ratio should stay near 1.
 void PrintRatio()
 {
     CNoStorage storage;
     SetProjectStorage(&storage);
-    double empty = 1e300;
-    double full = 1e300;
-    for (int round = 0; round < 6; ++round) {
-        // Alternate the order so that neither side always runs on the heap
-        // the other one left behind.
-        if (round % 2 == 0) {
-            Fixture a(kFewPages);
-            empty = std::min(empty, RunCommands(a));
-            Fixture b(CQ7Panel::kMaxPages);
-            full = std::min(full, RunCommands(b));
-        } else {
-            Fixture b(CQ7Panel::kMaxPages);
-            full = std::min(full, RunCommands(b));
-            Fixture a(kFewPages);
-            empty = std::min(empty, RunCommands(a));
-        }
-    }
+    CBenchRounds rounds;
+    const std::size_t few = rounds.AddSide("10 pages + 10 popup pages", [] {
+        Fixture a(kFewPages);
+        return RunCommands(a);
+    });
+    const std::size_t full = rounds.AddSide("500 + 500", [] {
+        Fixture b(CQ7Panel::kMaxPages);
+        return RunCommands(b);
+    });
+    rounds.Run(9);
     SetProjectStorage(nullptr);
-    std::printf("Execute per command: 10 pages + 10 popup pages %.0f ns, 500 + 500 %.0f ns, ratio %.2f\n",
-                empty, full, full / empty);
+    std::printf("\nExecute, ns per command, median of %zu interleaved rounds:\n", rounds.Rounds());
+    rounds.PrintSide(few, "ns");
+    rounds.PrintSide(full, "ns");
+    rounds.PrintRatio(full, few);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 //   - "freetype direct": FT_Load_Glyph and FT_Render_Glyph on the same
 //     glyphs of the same faces at the same size, nothing kept;
 //   - "engine warm": the same requests once every glyph is held.
-// After the run the ratios cold / direct (goal: at most 1.3) and
-// cold / warm (goal: at least 20) are printed for every configuration.
+// After the run every side is timed again in interleaved rounds, and the
+// ratios cold / direct (goal: at most 1.3) and cold / warm (goal: at least
+// 20) are printed with their spread for every configuration.
+#include "BenchRounds.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
 #include "tests/support-libs/fggraphics/FontTestSupport.h"
 
@@ -17,9 +19,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -165,30 +168,75 @@ void BM_EngineWarm(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Requests().size()));
 }
 
-// Keeps the seconds per iteration of every run, to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
+double MillisecondsSince(CBenchThreadClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - start).count();
+}
+
+// One cold pass: a fresh engine, every glyph a miss; freeing the glyphs is
+// not rendering and stays outside the timing.
+double ColdMilliseconds(int size, const GfEffectDefinition* effect)
+{
+    EngineFaces engine;
+    if (!OpenEngine(engine)) std::abort();
+    const auto start = CBenchThreadClock::now();
+    RenderAll(engine, size, effect);
+    const double ms = MillisecondsSince(start);
+    engine.engine.reset();
+    return ms;
+}
+
+// FreeType faces opened at one size, for the direct side.
+struct DirectFaces {
+    explicit DirectFaces(int size)
     {
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-                // With repetitions the fastest one counts: it is the least
-                // disturbed by whatever else the machine is doing.
-                const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
-                auto [it, added] = seconds.emplace(run.run_name.function_name + "/" + run.run_name.args, perIteration);
-                if (!added && perIteration < it->second) it->second = perIteration;
-            }
-        ConsoleReporter::ReportRuns(reports);
+        bool ready = FT_Init_FreeType(&library) == 0;
+        for (int f = 0; ready && f < kFaceCount; ++f)
+            ready = FT_New_Face(library, kFacePaths[f], 0, &faces[f]) == 0 &&
+                    FT_Set_Char_Size(faces[f], 0, static_cast<FT_F26Dot6>(size) * 64, 96, 96) == 0;
+        if (!ready) std::abort();
     }
-    std::map<std::string, double> seconds;
+    ~DirectFaces()
+    {
+        for (FT_Face face : faces)
+            if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+    DirectFaces(const DirectFaces&) = delete;
+    DirectFaces& operator=(const DirectFaces&) = delete;
+    double Milliseconds()
+    {
+        const auto start = CBenchThreadClock::now();
+        for (const GlyphRequest& request : Requests()) {
+            FT_Face face = faces[request.face];
+            const FT_UInt index = FT_Get_Char_Index(face, request.character);
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) == 0 &&
+                FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0)
+                benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        }
+        return MillisecondsSince(start);
+    }
+    FT_Library library = nullptr;
+    FT_Face faces[kFaceCount] = {};
 };
 
-const char* const kConfigurations[] = {"16/0", "16/1", "48/0", "48/1"};
-
-std::string Name(const char* bench, const char* configuration)
-{
-    return std::string(bench) + "/" + configuration;
-}
+// An engine holding every glyph of one configuration, for the warm side.
+struct WarmEngine {
+    WarmEngine(int s, const GfEffectDefinition* e) : size(s), effect(e)
+    {
+        if (!OpenEngine(engine)) std::abort();
+        RenderAll(engine, size, effect);
+    }
+    double Milliseconds()
+    {
+        const auto start = CBenchThreadClock::now();
+        RenderAll(engine, size, effect);
+        return MillisecondsSince(start);
+    }
+    EngineFaces engine;
+    int size;
+    const GfEffectDefinition* effect;
+};
 
 }  // namespace
 
@@ -200,29 +248,49 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%zu glyphs per iteration (arguments: size in px / with effect)\n", Requests().size());
-    for (const char* configuration : kConfigurations) {
-        const auto cold = reporter.seconds.find(Name("BM_EngineCold", configuration));
+    struct Configuration {
+        const char* name;
+        int size;
+        const GfEffectDefinition* effect;
+    };
+    const Configuration configurations[] = {
+        {"16/0", 16, nullptr}, {"16/1", 16, &g_glow}, {"48/0", 48, nullptr}, {"48/1", 48, &g_glow}};
+    DirectFaces direct16(16), direct48(48);
+    std::vector<std::unique_ptr<WarmEngine>> warm;
+    CBenchRounds rounds;
+    const std::size_t directSide16 = rounds.AddSide("freetype direct 16", [&] { return direct16.Milliseconds(); });
+    const std::size_t directSide48 = rounds.AddSide("freetype direct 48", [&] { return direct48.Milliseconds(); });
+    std::vector<std::size_t> coldSides, warmSides;
+    for (const Configuration& c : configurations) {
+        coldSides.push_back(rounds.AddSide(std::string("engine cold ") + c.name,
+                                           [&c] { return ColdMilliseconds(c.size, c.effect); }));
+        warm.push_back(std::make_unique<WarmEngine>(c.size, c.effect));
+        WarmEngine* engine = warm.back().get();
+        warmSides.push_back(
+            rounds.AddSide(std::string("engine warm ") + c.name, [engine] { return engine->Milliseconds(); }));
+    }
+    rounds.Run(7);
+    std::printf("\n%zu glyphs per pass (size in px / with effect), median ms of %zu interleaved rounds:\n",
+                Requests().size(), rounds.Rounds());
+    rounds.PrintSide(directSide16, "ms");
+    rounds.PrintSide(directSide48, "ms");
+    for (std::size_t i = 0; i < std::size(configurations); ++i) {
+        rounds.PrintSide(coldSides[i], "ms");
+        rounds.PrintSide(warmSides[i], "ms");
+    }
+    for (std::size_t i = 0; i < std::size(configurations); ++i) {
         // FreeType has no text effects: both engine runs of a size are held
         // against the same direct run.
-        const std::string sizeOnly(configuration, std::string(configuration).find('/'));
-        const auto direct = reporter.seconds.find(Name("BM_FreeTypeDirect", sizeOnly.c_str()));
-        const auto warm = reporter.seconds.find(Name("BM_EngineWarm", configuration));
-        if (cold == reporter.seconds.end()) continue;
-        if (direct != reporter.seconds.end() && direct->second > 0) {
-            const double ratio = cold->second / direct->second;
-            std::printf("%-5s cold / FreeType direct = %6.2fx (goal <= 1.30x): %s\n", configuration, ratio,
-                        ratio <= 1.3 ? "met" : "MISSED");
-        }
-        if (warm != reporter.seconds.end() && warm->second > 0) {
-            const double ratio = cold->second / warm->second;
-            std::printf("%-5s cold / warm            = %6.1fx (goal >= 20x):   %s\n", configuration, ratio,
-                        ratio >= 20 ? "met" : "MISSED");
-        }
+        const std::size_t direct = configurations[i].size == 16 ? directSide16 : directSide48;
+        const CBenchRounds::Spread toDirect = rounds.Ratio(coldSides[i], direct);
+        const CBenchRounds::Spread toWarm = rounds.Ratio(coldSides[i], warmSides[i]);
+        std::printf("%-5s cold / FreeType direct = %6.2fx (%.2f..%.2f, goal <= 1.30x): %s\n", configurations[i].name,
+                    toDirect.median, toDirect.low, toDirect.high, toDirect.median <= 1.3 ? "met" : "MISSED");
+        std::printf("%-5s cold / warm            = %6.1fx (%.1f..%.1f, goal >= 20x):   %s\n", configurations[i].name,
+                    toWarm.median, toWarm.low, toWarm.high, toWarm.median >= 20 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -4,8 +4,12 @@
 // button item of the member repeats the z-order of the one before, so that
 // the duplicate repair runs while loading. The cost per button must stay
 // near constant: the run prints the ratios of the per-button times at 500
-// and at 100.
+// and at 100, from interleaved rounds. It then prints the time and the peak
+// resident memory of reading a 500-button page, and of reading 200 pages of
+// 50 buttons each (a project's pages in memory) from their members.
+#include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"
@@ -14,7 +18,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -106,41 +113,111 @@ void BM_ReadPageMember(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPageMember)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// The best of several timed runs, so that other work on the machine
-// weighs on neither side of the ratio.
+// Microseconds per button of one side: enough calls of once() for 2,000
+// buttons, so that both sizes do the same work per measurement.
 template <typename F>
-double PerButtonSeconds(std::int32_t count, int rounds, F&& once)
+double PerButtonMicroseconds(std::int32_t count, F&& once)
 {
-    once();  // warm up
-    double best = 0;
-    for (int repeat = 0; repeat < 7; ++repeat) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < rounds; ++i) once();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        const double perButton = spent.count() / (static_cast<double>(rounds) * count);
-        if (repeat == 0 || perButton < best) best = perButton;
-    }
-    return best;
+    const int calls = 2000 / count;
+    const auto start = CBenchThreadClock::now();
+    for (int i = 0; i < calls; ++i) once();
+    const std::chrono::duration<double, std::micro> spent = CBenchThreadClock::now() - start;
+    return spent.count() / (static_cast<double>(calls) * count);
 }
+
+// Resident memory of the process in kB ("VmRSS" or "VmHWM").
+long StatusKilobytes(const char* key)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long value = -1;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') value = std::strtol(line + n + 1, nullptr, 10);
+    std::fclose(f);
+    return value;
+}
+
+// Sets the peak resident figure back to the present one.
+void ResetPeak()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// Time and peak resident memory of one load: the peak is counted from the
+// resident memory just before it.
+template <typename Load>
+void ReportLoad(const char* what, Load&& load)
+{
+    ResetPeak();
+    const long before = StatusKilobytes("VmRSS");
+    const auto start = CBenchThreadClock::now();
+    auto kept = load();
+    const std::chrono::duration<double, std::milli> spent = CBenchThreadClock::now() - start;
+    const long peak = StatusKilobytes("VmHWM");
+    const long after = StatusKilobytes("VmRSS");
+    std::printf("  %-44s %8.2f ms, peak resident %+.1f MB (%.1f MB in all), held %+.1f MB\n", what, spent.count(),
+                (peak - before) / 1024.0, peak / 1024.0, (after - before) / 1024.0);
+    benchmark::DoNotOptimize(kept);
+}
+
+constexpr std::int32_t kProjectPages = 200;
+constexpr std::int32_t kButtonsPerProjectPage = 50;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The dictionary gives every item its property's type: without it the
+    // member's values do not survive into the tree.
+    InitializePropertyDictionary();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     auto small = SourcePage(100);
     auto large = SourcePage(500);
     auto smallMember = MemberWithClashes(*small);
     auto largeMember = MemberWithClashes(*large);
-    const double write100 = PerButtonSeconds(100, 100, [&] { WriteOnce(*small); });
-    const double write500 = PerButtonSeconds(500, 20, [&] { WriteOnce(*large); });
-    const double read100 = PerButtonSeconds(100, 100, [&] { ReadOnce(*smallMember); });
-    const double read500 = PerButtonSeconds(500, 20, [&] { ReadOnce(*largeMember); });
-    std::printf("write per button: %.3f us at 100, %.3f us at 500, ratio %.2f (limit 1.50)\n", write100 * 1e6,
-                write500 * 1e6, write500 / write100);
-    std::printf("read per button: %.3f us at 100, %.3f us at 500, ratio %.2f (limit 1.50)\n", read100 * 1e6,
-                read500 * 1e6, read500 / read100);
+    // Memory first, while the heap has not yet been grown by the runs.
+    std::printf("\nMemory of loads (the peak counted from the resident memory before each):\n");
+    ReportLoad("500-button page read from its member", [&] {
+        auto page = std::make_unique<CQ7Page>();
+        page->ReadPageData(largeMember.get(), nullptr, 0, 0, 0, 0);
+        return page;
+    });
+    {
+        auto projectPage = SourcePage(kButtonsPerProjectPage);
+        auto projectMember = MemberWithClashes(*projectPage);
+        ReportLoad("200 pages of 50 buttons read from members", [&] {
+            std::vector<std::unique_ptr<CQ7Page>> pages;
+            for (std::int32_t i = 0; i < kProjectPages; ++i) {
+                pages.push_back(std::make_unique<CQ7Page>());
+                pages.back()->ReadPageData(projectMember.get(), nullptr, 0, 0, 0, 0);
+            }
+            return pages;
+        });
+    }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    CBenchRounds rounds;
+    auto write = [](CQ7Page& page, std::int32_t count) {
+        return [&page, count] { return PerButtonMicroseconds(count, [&page] { WriteOnce(page); }); };
+    };
+    auto read = [](const CQ7DataModelItem& member, std::int32_t count) {
+        return [&member, count] { return PerButtonMicroseconds(count, [&member] { ReadOnce(member); }); };
+    };
+    const std::size_t write100 = rounds.AddSide("write at 100", write(*small, 100));
+    const std::size_t write500 = rounds.AddSide("write at 500", write(*large, 500));
+    const std::size_t read100 = rounds.AddSide("read at 100", read(*smallMember, 100));
+    const std::size_t read500 = rounds.AddSide("read at 500", read(*largeMember, 500));
+    rounds.Run(15);
+    std::printf("\nPage members, us per button, median of %zu interleaved rounds:\n", rounds.Rounds());
+    for (std::size_t side : {write100, write500, read100, read500}) rounds.PrintSide(side, "us");
+    rounds.PrintRatio(write500, write100, "(limit 1.50)");
+    rounds.PrintRatio(read500, read100, "(limit 1.50)");
+    TerminatePropertyDictionary();
     return 0;
 }

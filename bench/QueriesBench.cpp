@@ -4,8 +4,10 @@
 // levels. The same calls run with 1 and 10 open panels (the panel asked is
 // the last one filed) and with 10 and 200 pages in the panel (the page asked
 // is the last one); the cost per call must not grow with either: the run
-// prints the time per call of each case and its ratio to the smallest one.
+// prints the time per call of each case and its ratio to the first one,
+// from interleaved rounds.
 #include "BenchDocManager.h"
+#include "BenchRounds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
@@ -91,7 +93,7 @@ double RunQueries(const Fixture& fixture, std::int64_t* answered)
 {
     VARIANT out;
     std::int64_t values = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CBenchThreadClock::now();
     for (int call = 0; call < kCalls; ++call) {
         const std::int32_t button = 1 + (call / 20) % kButtons;
         const Query& query = kQueries[call % 20];
@@ -100,7 +102,7 @@ double RunQueries(const Fixture& fixture, std::int64_t* answered)
         values += hr == S_OK && !out.IsEmpty();
         benchmark::DoNotOptimize(out);
     }
-    const auto stop = std::chrono::steady_clock::now();
+    const auto stop = CBenchThreadClock::now();
     if (answered) *answered = values;
     return std::chrono::duration<double, std::nano>(stop - start).count() / kCalls;
 }
@@ -124,28 +126,26 @@ BENCHMARK(BM_GetProperty)
     ->Args({10, 200})
     ->Unit(benchmark::kMillisecond);
 
-// All four cases in one run, best of five rounds each, with the order
-// rotated so that no case always runs first.
+// All four cases in one run, in interleaved rounds.
 void PrintRatios()
 {
     struct Case {
         int panels, pages;
-        double best = 1e300;
-        std::int64_t answered = 0;
     };
-    Case cases[] = {{1, 10}, {10, 10}, {1, 200}, {10, 200}};
+    const Case cases[] = {{1, 10}, {10, 10}, {1, 200}, {10, 200}};
     const Fixture fixtures[] = {{1, 10}, {10, 10}, {1, 200}, {10, 200}};
-    for (int round = 0; round < 5; ++round) {
-        for (int k = 0; k < 4; ++k) {
-            const int i = (k + round) % 4;
-            cases[i].best = std::min(cases[i].best, RunQueries(fixtures[i], &cases[i].answered));
-        }
+    std::int64_t answered[4] = {};
+    CBenchRounds rounds;
+    for (int i = 0; i < 4; ++i)
+        rounds.AddSide(std::to_string(cases[i].panels) + " panels, " + std::to_string(cases[i].pages) + " pages",
+                       [&, i] { return RunQueries(fixtures[i], &answered[i]); });
+    rounds.Run(9);
+    std::printf("\nGetProperty, ns per call, median of %zu interleaved rounds:\n", rounds.Rounds());
+    for (std::size_t i = 0; i < 4; ++i) {
+        rounds.PrintSide(i, "ns");
+        std::printf("    %lld of %d answered\n", static_cast<long long>(answered[i]), kCalls);
     }
-    double smallest = 1e300;
-    for (const Case& c : cases) smallest = std::min(smallest, c.best);
-    for (const Case& c : cases)
-        std::printf("GetProperty: %2d panels, %3d pages: %7.1f ns per call (%lld of %d answered), ratio %.2f\n",
-                    c.panels, c.pages, c.best, static_cast<long long>(c.answered), kCalls, c.best / smallest);
+    for (std::size_t i = 1; i < 4; ++i) rounds.PrintRatio(i, 0);
 }
 
 }  // namespace
@@ -154,9 +154,10 @@ int main(int argc, char** argv)
 {
     InitializePropertyDictionary();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    PrintRatios();
     benchmark::Shutdown();
+    PrintRatios();
     TerminatePropertyDictionary();
     return 0;
 }

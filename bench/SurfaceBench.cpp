@@ -1,5 +1,6 @@
-// Surface kit and picture buffer throughput, each beside memcpy of the same
-// number of bytes in the same run:
+// Surface kit and picture buffer throughput, each beside memset (fills) or
+// memcpy (everything that reads as well as writes) of the same number of
+// bytes in the same run:
 //   - fill of a whole 1920 × 1080 surface and of an inclusive rectangle,
 //   - region copy of the whole surface to another surface and within one
 //     surface (shifted by one row and one column, overlapping),
@@ -8,9 +9,11 @@
 //     the baseline vector form (processors without 256-bit integer vectors),
 //   - the buffer compositing of a 512 × 512 picture with random alpha onto an
 //     opaque buffer, and with a disc's alpha onto a half transparent one.
-// After the run the GB/s of each side, the ratios (goal for copies and fills:
-// at least 50 % of memcpy) and the gigapixels per second of the alpha work
-// (goal: at least 1 per core) are printed.
+// After the run every side is timed again in interleaved rounds, and the
+// GB/s of each, the ratios with their spread (goal for copies and fills: at
+// least 50 % of the library call) and the gigapixels per second of the alpha
+// work (goal: at least 1 per core) are printed.
+#include "BenchRounds.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/FGUtility.h"
 
@@ -20,7 +23,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,27 +38,21 @@ constexpr std::int32_t kImageSide = 512;
 constexpr std::size_t kSurfaceBytes = static_cast<std::size_t>(kSurfaceWidth) * kSurfaceHeight * 3;
 constexpr std::size_t kImagePixels = static_cast<std::size_t>(kImageSide) * kImageSide;
 
-// Best (smallest) seconds per iteration of each benchmark.
-std::map<std::string, double>& Seconds()
-{
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
+// Bodies of the sides by name, with their bytes, for the rounds after the run.
+struct Body {
+    std::string name;
+    std::size_t bytes;
+    std::function<void()> run;
+};
 
-template <typename Body>
-void Measure(benchmark::State& state, const char* name, std::size_t bytes, Body body)
+template <typename Run>
+void Measure(benchmark::State& state, std::size_t bytes, Run run)
 {
-    double best = 1e30;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
+        run();
         benchmark::ClobberMemory();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = std::min(best, s);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
-    double& kept = Seconds()[name];
-    kept = (kept == 0.0) ? best : std::min(kept, best);
 }
 
 std::vector<std::uint8_t> Pattern(std::size_t bytes, std::uint32_t seed)
@@ -65,15 +64,6 @@ std::vector<std::uint8_t> Pattern(std::size_t bytes, std::uint32_t seed)
         b = static_cast<std::uint8_t>(x >> 24);
     }
     return out;
-}
-
-void MemcpyOf(benchmark::State& state, const char* name, std::size_t bytes)
-{
-    std::vector<std::uint8_t> from = Pattern(bytes, 1), to(bytes);
-    Measure(state, name, bytes, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-    });
 }
 
 // A kit with two 1920 × 1080 surfaces, the first selected.
@@ -92,163 +82,158 @@ struct Surfaces {
     std::int32_t second = -1;
 };
 
-void BM_MemcpySurface(benchmark::State& state)
-{
-    MemcpyOf(state, "memcpy surface", kSurfaceBytes);
-}
-
-void BM_FillSurface(benchmark::State& state)
-{
-    Surfaces s;
-    std::uint8_t shade = 0;
-    Measure(state, "fill surface", kSurfaceBytes, [&] {
-        s.kit.SetColor(CFGSurfaceKit::MakeColor(++shade, 100, 200));
-        s.kit.FillSurface();
-    });
-}
-
-void BM_FillRect(benchmark::State& state)
-{
-    Surfaces s;
-    std::uint8_t shade = 0;
-    Measure(state, "fill rect", kSurfaceBytes, [&] {
-        s.kit.SetColor(CFGSurfaceKit::MakeColor(++shade, 100, 200));
-        s.kit.FillRect(0, kSurfaceWidth - 1, 0, kSurfaceHeight - 1);
-    });
-}
-
-void BM_CopyRegion(benchmark::State& state)
-{
-    Surfaces s;
-    Measure(state, "copy region", kSurfaceBytes, [&] {
-        s.kit.CopyRegion(0, kSurfaceWidth - 1, 0, kSurfaceHeight - 1, 0, kSurfaceHeight - 1, s.first, s.second);
-    });
-}
-
-void BM_CopyRegionWithin(benchmark::State& state)
-{
-    Surfaces s;
-    const std::size_t bytes = static_cast<std::size_t>(kSurfaceWidth - 1) * (kSurfaceHeight - 1) * 3;
-    Measure(state, "copy region within", bytes, [&] {
-        s.kit.CopyRegion(0, kSurfaceWidth - 2, 0, kSurfaceHeight - 2, 1, kSurfaceHeight - 1, s.first, s.first);
-    });
-}
-
-void BM_MemcpyImage(benchmark::State& state)
-{
-    MemcpyOf(state, "memcpy image", kImagePixels * 3);
-}
-
-void BM_DisplayImageAlpha(benchmark::State& state)
-{
-    Surfaces s;
-    const std::vector<std::uint8_t> pixels = Pattern(kImagePixels * 3, 2);
-    const std::vector<std::uint8_t> alpha = Pattern(kImagePixels, 3);
-    Measure(state, "display image alpha", kImagePixels * 3, [&] {
-        s.kit.MoveTo(100, 100 + kImageSide - 1);
-        s.kit.DisplayImageAlpha(pixels.data(), alpha.data(), kImageSide, kImageSide);
-    });
-}
-
-void BM_MixThroughMask(benchmark::State& state)
-{
-    std::vector<std::uint8_t> colour = Pattern(kImagePixels * 3, 4);
-    const std::vector<std::uint8_t> image = Pattern(kImagePixels * 3, 5);
-    const std::vector<std::uint8_t> mask = Pattern(kImagePixels, 6);
-    Measure(state, "mix through mask", kImagePixels * 3, [&] {
-        CFGSurfaceKit::MixThroughMask(colour.data(), image.data(), mask.data(), kImagePixels);
-        benchmark::DoNotOptimize(colour.data());
-    });
-}
-
-void BM_BlendImage(benchmark::State& state)
-{
-    std::vector<std::uint8_t> source = Pattern(kImagePixels * 3, 7);
-    std::vector<std::uint8_t> sourceAlpha = Pattern(kImagePixels, 8);
-    std::vector<std::uint8_t> dest = Pattern(kImagePixels * 3, 9);
-    std::vector<std::uint8_t> destAlpha(kImagePixels, 255);
-    Measure(state, "blend image", kImagePixels * 3, [&] {
-        BlendImage(source.data(), sourceAlpha.data(), kImageSide, kImageSide, dest.data(), destAlpha.data(),
-                   kImageSide, kImageSide, 0, 0, 1);
-        benchmark::DoNotOptimize(dest.data());
-    });
-}
-
-// The same onto a half transparent buffer, with the alpha of an
-// antialiased disc (opaque inside, transparent outside, partial at the rim),
-// as a drawn shape gives.
-void BM_BlendImageShape(benchmark::State& state)
-{
-    std::vector<std::uint8_t> source = Pattern(kImagePixels * 3, 10);
-    std::vector<std::uint8_t> sourceAlpha(kImagePixels);
-    for (int y = 0; y < kImageSide; ++y)
-        for (int x = 0; x < kImageSide; ++x) {
+// Every buffer the sides work on, made once.
+struct Work {
+    Work()
+    {
+        for (std::size_t i = 0; i < kImagePixels; ++i) {
+            const int x = static_cast<int>(i % kImageSide), y = static_cast<int>(i / kImageSide);
             const double dx = x - kImageSide / 2.0, dy = y - kImageSide / 2.0;
             const double edge = 200.0 - std::sqrt(dx * dx + dy * dy);
             const double a = edge >= 1.0 ? 255.0 : edge <= -1.0 ? 0.0 : 127.5 * (edge + 1.0);
-            sourceAlpha[static_cast<std::size_t>(y) * kImageSide + x] = static_cast<std::uint8_t>(a);
+            discAlpha[i] = static_cast<std::uint8_t>(a);
         }
-    std::vector<std::uint8_t> dest = Pattern(kImagePixels * 3, 11);
-    std::vector<std::uint8_t> destAlpha(kImagePixels, 128);
-    Measure(state, "blend image shape", kImagePixels * 3, [&] {
-        BlendImage(source.data(), sourceAlpha.data(), kImageSide, kImageSide, dest.data(), destAlpha.data(),
-                   kImageSide, kImageSide, 0, 0, 1);
-        std::fill(destAlpha.begin(), destAlpha.end(), 128);
-        benchmark::DoNotOptimize(dest.data());
-    });
+    }
+    Surfaces surfaces;
+    Surfaces baseline;  // for the display in the baseline vector form
+    std::vector<std::uint8_t> surfaceFrom = Pattern(kSurfaceBytes, 1);
+    std::vector<std::uint8_t> surfaceTo = std::vector<std::uint8_t>(kSurfaceBytes);
+    std::vector<std::uint8_t> imageFrom = Pattern(kImagePixels * 3, 1);
+    std::vector<std::uint8_t> imageTo = std::vector<std::uint8_t>(kImagePixels * 3);
+    std::vector<std::uint8_t> pixels = Pattern(kImagePixels * 3, 2), alpha = Pattern(kImagePixels, 3);
+    std::vector<std::uint8_t> mixColour = Pattern(kImagePixels * 3, 4), mixImage = Pattern(kImagePixels * 3, 5);
+    std::vector<std::uint8_t> mixMask = Pattern(kImagePixels, 6);
+    std::vector<std::uint8_t> blendSource = Pattern(kImagePixels * 3, 7), blendAlpha = Pattern(kImagePixels, 8);
+    std::vector<std::uint8_t> blendDest = Pattern(kImagePixels * 3, 9);
+    std::vector<std::uint8_t> blendDestAlpha = std::vector<std::uint8_t>(kImagePixels, 255);
+    std::vector<std::uint8_t> shapeSource = Pattern(kImagePixels * 3, 10);
+    std::vector<std::uint8_t> discAlpha = std::vector<std::uint8_t>(kImagePixels);
+    std::vector<std::uint8_t> shapeDest = Pattern(kImagePixels * 3, 11);
+    std::vector<std::uint8_t> shapeDestAlpha = std::vector<std::uint8_t>(kImagePixels, 128);
+    std::uint8_t shade = 0;
+    int fillByte = 0;
+};
+
+Work& TheWork()
+{
+    static Work work;
+    return work;
 }
 
-// The alpha display and the mask mix in the baseline vector form, for
-// processors without 256-bit integer vectors.
-void BM_DisplayImageAlphaBaseline(benchmark::State& state)
+constexpr std::size_t kWithinBytes = static_cast<std::size_t>(kSurfaceWidth - 1) * (kSurfaceHeight - 1) * 3;
+
+const std::vector<Body>& Bodies()
 {
-    CFGSurfaceKit::UseWideVectors(false);
-    Surfaces s;
-    const std::vector<std::uint8_t> pixels = Pattern(kImagePixels * 3, 2);
-    const std::vector<std::uint8_t> alpha = Pattern(kImagePixels, 3);
-    Measure(state, "display alpha (base)", kImagePixels * 3, [&] {
-        s.kit.MoveTo(100, 100 + kImageSide - 1);
-        s.kit.DisplayImageAlpha(pixels.data(), alpha.data(), kImageSide, kImageSide);
-    });
-    CFGSurfaceKit::UseWideVectors(true);
+    static const std::vector<Body> bodies = [] {
+        Work& w = TheWork();
+        CFGSurfaceKit& kit = w.surfaces.kit;
+        std::vector<Body> b;
+        b.push_back({"memset surface", kSurfaceBytes, [&w] {
+                         std::memset(w.surfaceTo.data(), ++w.fillByte & 0xFF, kSurfaceBytes);
+                         benchmark::DoNotOptimize(w.surfaceTo.data());
+                     }});
+        b.push_back({"memcpy surface", kSurfaceBytes, [&w] {
+                         std::memcpy(w.surfaceTo.data(), w.surfaceFrom.data(), kSurfaceBytes);
+                         benchmark::DoNotOptimize(w.surfaceTo.data());
+                     }});
+        b.push_back({"fill surface", kSurfaceBytes, [&w, &kit] {
+                         kit.SetColor(CFGSurfaceKit::MakeColor(++w.shade, 100, 200));
+                         kit.FillSurface();
+                     }});
+        b.push_back({"fill rect", kSurfaceBytes, [&w, &kit] {
+                         kit.SetColor(CFGSurfaceKit::MakeColor(++w.shade, 100, 200));
+                         kit.FillRect(0, kSurfaceWidth - 1, 0, kSurfaceHeight - 1);
+                     }});
+        b.push_back({"copy region", kSurfaceBytes, [&w, &kit] {
+                         kit.CopyRegion(0, kSurfaceWidth - 1, 0, kSurfaceHeight - 1, 0, kSurfaceHeight - 1,
+                                        w.surfaces.first, w.surfaces.second);
+                     }});
+        b.push_back({"copy region within", kWithinBytes, [&w, &kit] {
+                         kit.CopyRegion(0, kSurfaceWidth - 2, 0, kSurfaceHeight - 2, 1, kSurfaceHeight - 1,
+                                        w.surfaces.first, w.surfaces.first);
+                     }});
+        b.push_back({"memcpy image", kImagePixels * 3, [&w] {
+                         std::memcpy(w.imageTo.data(), w.imageFrom.data(), kImagePixels * 3);
+                         benchmark::DoNotOptimize(w.imageTo.data());
+                     }});
+        b.push_back({"display image alpha", kImagePixels * 3, [&w, &kit] {
+                         kit.MoveTo(100, 100 + kImageSide - 1);
+                         kit.DisplayImageAlpha(w.pixels.data(), w.alpha.data(), kImageSide, kImageSide);
+                     }});
+        b.push_back({"mix through mask", kImagePixels * 3, [&w] {
+                         CFGSurfaceKit::MixThroughMask(w.mixColour.data(), w.mixImage.data(), w.mixMask.data(),
+                                                       kImagePixels);
+                         benchmark::DoNotOptimize(w.mixColour.data());
+                     }});
+        b.push_back({"blend image", kImagePixels * 3, [&w] {
+                         BlendImage(w.blendSource.data(), w.blendAlpha.data(), kImageSide, kImageSide,
+                                    w.blendDest.data(), w.blendDestAlpha.data(), kImageSide, kImageSide, 0, 0, 1);
+                         benchmark::DoNotOptimize(w.blendDest.data());
+                     }});
+        // Onto a half transparent buffer, with the alpha of an antialiased
+        // disc (opaque inside, transparent outside, partial at the rim), as a
+        // drawn shape gives.
+        b.push_back({"blend image shape", kImagePixels * 3, [&w] {
+                         BlendImage(w.shapeSource.data(), w.discAlpha.data(), kImageSide, kImageSide,
+                                    w.shapeDest.data(), w.shapeDestAlpha.data(), kImageSide, kImageSide, 0, 0, 1);
+                         std::fill(w.shapeDestAlpha.begin(), w.shapeDestAlpha.end(), 128);
+                         benchmark::DoNotOptimize(w.shapeDest.data());
+                     }});
+        // The alpha display in the baseline vector form, for processors
+        // without 256-bit integer vectors.
+        b.push_back({"display alpha (base)", kImagePixels * 3, [&w] {
+                         CFGSurfaceKit::UseWideVectors(false);
+                         w.baseline.kit.MoveTo(100, 100 + kImageSide - 1);
+                         w.baseline.kit.DisplayImageAlpha(w.pixels.data(), w.alpha.data(), kImageSide, kImageSide);
+                         CFGSurfaceKit::UseWideVectors(true);
+                     }});
+        return b;
+    }();
+    return bodies;
 }
 
-BENCHMARK(BM_MemcpySurface)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillSurface)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillRect)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyRegion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyRegionWithin)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyImage)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DisplayImageAlpha)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MixThroughMask)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlendImage)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlendImageShape)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DisplayImageAlphaBaseline)->Unit(benchmark::kMicrosecond);
-
-double GigabytesPerSecond(const std::string& name, std::size_t bytes)
+const Body& BodyNamed(const char* name)
 {
-    const auto found = Seconds().find(name);
-    return found == Seconds().end() || found->second <= 0.0 ? 0.0 : bytes / found->second / 1e9;
+    for (const Body& b : Bodies())
+        if (b.name == name) return b;
+    std::abort();
 }
 
-void Report(const char* name, const char* reference, std::size_t bytes)
+void BM_Side(benchmark::State& state, const char* name)
 {
-    const double mine = GigabytesPerSecond(name, bytes);
-    const double base = GigabytesPerSecond(reference, bytes);
-    if (mine == 0.0 || base == 0.0)
-        return;
-    std::printf("%-20s %7.2f GB/s   %-14s %7.2f GB/s   ratio %5.0f %%\n", name, mine, reference, base,
-                100.0 * mine / base);
+    const Body& body = BodyNamed(name);
+    Measure(state, body.bytes, body.run);
 }
 
-void ReportPixels(const char* name, const char* reference)
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Side, MemsetSurface, "memset surface")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, MemcpySurface, "memcpy surface")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, FillSurface, "fill surface")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, FillRect, "fill rect")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, CopyRegion, "copy region")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, CopyRegionWithin, "copy region within")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, MemcpyImage, "memcpy image")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, DisplayImageAlpha, "display image alpha")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, MixThroughMask, "mix through mask")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, BlendImage, "blend image")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, BlendImageShape, "blend image shape")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Side, DisplayImageAlphaBaseline, "display alpha (base)")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Seconds of one side: the best of a few runs in a row, so that one
+// interruption does not make the sample.
+double SecondsOf(const Body& body)
 {
-    const double mine = GigabytesPerSecond(name, kImagePixels * 3);
-    const double base = GigabytesPerSecond(reference, kImagePixels * 3);
-    if (mine == 0.0 || base == 0.0)
-        return;
-    std::printf("%-20s %7.2f GB/s   %-14s %7.2f GB/s   ratio %5.0f %%   %5.2f Gpixel/s (goal >= 1)\n", name,
-                mine, reference, base, 100.0 * mine / base, mine / 3.0);
+    double best = 1e30;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = CBenchThreadClock::now();
+        body.run();
+        benchmark::ClobberMemory();
+        best = std::min(best, std::chrono::duration<double>(CBenchThreadClock::now() - start).count());
+    }
+    return best;
 }
 
 }  // namespace
@@ -260,15 +245,33 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nBest iteration of each, one core (goal for fills and copies: ratio >= 50 %%):\n");
-    Report("fill surface", "memcpy surface", kSurfaceBytes);
-    Report("fill rect", "memcpy surface", kSurfaceBytes);
-    Report("copy region", "memcpy surface", kSurfaceBytes);
-    Report("copy region within", "memcpy surface", static_cast<std::size_t>(kSurfaceWidth - 1) * (kSurfaceHeight - 1) * 3);
-    ReportPixels("display image alpha", "memcpy image");
-    ReportPixels("mix through mask", "memcpy image");
-    ReportPixels("display alpha (base)", "memcpy image");
-    ReportPixels("blend image", "memcpy image");
-    ReportPixels("blend image shape", "memcpy image");
+
+    CBenchRounds rounds;
+    std::map<std::string, std::size_t> side;
+    for (const Body& b : Bodies()) side[b.name] = rounds.AddSide(b.name, [&b] { return SecondsOf(b); });
+    rounds.Run(15);
+    std::printf("\nMedian of %zu interleaved rounds, one core (goal for fills and copies: ratio >= 50 %%):\n",
+                rounds.Rounds());
+    // Throughput of a side as a share of the reference's: the reference's
+    // time over the side's, per round.
+    auto report = [&](const char* name, const char* reference, bool pixels) {
+        const Body& b = BodyNamed(name);
+        const CBenchRounds::Spread t = rounds.Of(side[name]), tr = rounds.Of(side[reference]);
+        const CBenchRounds::Spread r = rounds.Ratio(side[reference], side[name]);
+        const double mine = b.bytes / t.median / 1e9, base = b.bytes / tr.median / 1e9;
+        std::printf("%-20s %7.2f GB/s   %-14s %7.2f GB/s   ratio %5.0f %% (%.0f..%.0f %%)", name, mine, reference,
+                    base, 100.0 * r.median, 100.0 * r.low, 100.0 * r.high);
+        if (pixels) std::printf("   %5.2f Gpixel/s (goal >= 1)", mine / 3.0);
+        std::printf("\n");
+    };
+    report("fill surface", "memset surface", false);
+    report("fill rect", "memset surface", false);
+    report("copy region", "memcpy surface", false);
+    report("copy region within", "memcpy surface", false);
+    report("display image alpha", "memcpy image", true);
+    report("mix through mask", "memcpy image", true);
+    report("display alpha (base)", "memcpy image", true);
+    report("blend image", "memcpy image", true);
+    report("blend image shape", "memcpy image", true);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The XML transport on a 5 MB member: parse (text to item tree) and format
 // (item tree to text), each against Xerces parsing the same text into a DOM
-// alone. Prints the ratios after the runs.
+// alone. Prints the ratios after the runs, from interleaved rounds.
+#include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "storage/xml/CXmlTransport.h"
@@ -10,8 +11,8 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -88,17 +89,43 @@ Fixture& Shared()
     return fixture;
 }
 
+// One run of each side; each returns its milliseconds.
+template <typename F>
+double Milliseconds(F&& f)
+{
+    const auto start = CBenchThreadClock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - start).count();
+}
+
+void XercesParseAlone(Fixture& f)
+{
+    XercesDOMParser parser;
+    parser.setDoNamespaces(false);
+    parser.setValidationScheme(XercesDOMParser::Val_Never);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(f.text.data()), f.text.size(), "bench");
+    parser.parse(source);
+    benchmark::DoNotOptimize(parser.getDocument());
+}
+
+void TransportParse(Fixture& f, const VARIANT& text)
+{
+    std::unique_ptr<CQ7DataModelItem> tree;
+    f.transport.ParseText(text, &tree, nullptr);
+    benchmark::DoNotOptimize(tree.get());
+}
+
+void TransportFormat(Fixture& f)
+{
+    VARIANT text;
+    f.transport.FormatText(&text, f.tree.get(), nullptr);
+    benchmark::DoNotOptimize(text.bstrVal().data());
+}
+
 void BM_XercesParseAlone(benchmark::State& state)
 {
     Fixture& f = Shared();
-    for (auto _ : state) {
-        XercesDOMParser parser;
-        parser.setDoNamespaces(false);
-        parser.setValidationScheme(XercesDOMParser::Val_Never);
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(f.text.data()), f.text.size(), "bench");
-        parser.parse(source);
-        benchmark::DoNotOptimize(parser.getDocument());
-    }
+    for (auto _ : state) XercesParseAlone(f);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_XercesParseAlone)->Unit(benchmark::kMillisecond);
@@ -107,11 +134,7 @@ void BM_TransportParse(benchmark::State& state)
 {
     Fixture& f = Shared();
     const VARIANT text = VARIANT::Bstr(f.text);
-    for (auto _ : state) {
-        std::unique_ptr<CQ7DataModelItem> tree;
-        f.transport.ParseText(text, &tree, nullptr);
-        benchmark::DoNotOptimize(tree.get());
-    }
+    for (auto _ : state) TransportParse(f, text);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_TransportParse)->Unit(benchmark::kMillisecond);
@@ -119,42 +142,32 @@ BENCHMARK(BM_TransportParse)->Unit(benchmark::kMillisecond);
 void BM_TransportFormat(benchmark::State& state)
 {
     Fixture& f = Shared();
-    for (auto _ : state) {
-        VARIANT text;
-        f.transport.FormatText(&text, f.tree.get(), nullptr);
-        benchmark::DoNotOptimize(text.bstrVal().data());
-    }
+    for (auto _ : state) TransportFormat(f);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_TransportFormat)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of every run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double xerces = reporter.times["BM_XercesParseAlone"];
-    if (xerces > 0) {
-        std::printf("member size: %zu bytes\n", Shared().text.size());
-        std::printf("parse  ratio (transport / Xerces alone): %.2f (goal <= 2.0)\n",
-                    reporter.times["BM_TransportParse"] / xerces);
-        std::printf("format ratio (transport / Xerces alone): %.2f\n", reporter.times["BM_TransportFormat"] / xerces);
-    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Fixture& f = Shared();
+    const VARIANT text = VARIANT::Bstr(f.text);
+    CBenchRounds rounds;
+    const std::size_t xerces =
+        rounds.AddSide("Xerces parse alone", [&] { return Milliseconds([&] { XercesParseAlone(f); }); });
+    const std::size_t parse =
+        rounds.AddSide("transport parse", [&] { return Milliseconds([&] { TransportParse(f, text); }); });
+    const std::size_t format =
+        rounds.AddSide("transport format", [&] { return Milliseconds([&] { TransportFormat(f); }); });
+    rounds.Run(9);
+    std::printf("\nmember size: %zu bytes; median ms of %zu interleaved rounds:\n", f.text.size(), rounds.Rounds());
+    for (std::size_t side : {xerces, parse, format}) rounds.PrintSide(side, "ms");
+    rounds.PrintRatio(parse, xerces, "(goal <= 2.0)");
+    rounds.PrintRatio(format, xerces);
     return 0;
 }

@@ -17,11 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (bitmap.IsEmpty())
         std::abort();
+    // The work after the decode grows with the picture; above a megapixel it
+    // is skipped, so that a slow unit points at the decoders.
+    if (bitmap.Width() * static_cast<std::int64_t>(bitmap.Height()) > 1 << 20)
+        return 0;
     CImageBitmap alpha;
     CImagingLibrary::SplitAlpha(bitmap, alpha);
     CImageBitmap small = bitmap;
-    if (small.Width() * static_cast<std::int64_t>(small.Height()) <= 1 << 20)
-        CImagingLibrary::Resize(small, 1 + small.Width() / 3, 1 + small.Height() / 2);
+    CImagingLibrary::Resize(small, 1 + small.Width() / 3, 1 + small.Height() / 2);
     CImagingLibrary::ConvertTo24(bitmap);
     CImagingLibrary::ConvertTo1Bit(bitmap);
     std::vector<std::uint8_t> encoded;

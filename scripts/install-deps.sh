@@ -4,14 +4,16 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache python3
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev
   libxerces-c-dev xsdcxx
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
+  libmagickwand-6.q16-dev libvips-dev libswscale-dev
   qt6-base-dev
   fonts-dejavu-core
+  python3-fonttools
 )
 
 missing=()

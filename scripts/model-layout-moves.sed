@@ -48,3 +48,4 @@ s#"model/CQ7DocManager.h"#"model/docmanager/CQ7DocManager.h"#g
 s#"model/button/ElementItems.h"#"model/clipboard/ElementItems.h"#g
 s#"TestUndoModel.h"#"tests/model/command/TestUndoModel.h"#g
 s#"\.\./TestUndoModel.h"#"tests/model/command/TestUndoModel.h"#g
+s#"model/IPanelArchiveHost.h"#"model/hosts/IPanelArchiveHost.h"#g

@@ -1,5 +1,6 @@
 #include "storage/CFSFTransport.h"
 
+#include "platform/Trace.h"
 #include "storage/CTransportDocument.h"
 #include "storage/CTransportOptions.h"
 
@@ -94,7 +95,9 @@ bool CFSFTransport::SetUpCipher(const std::string& keyText)
     const auto* phrase = reinterpret_cast<const unsigned char*>(keyText.data() + keyText.size() - 16);
     const int keyBytes = EVP_BytesToKey(EVP_aes_128_cbc(), EVP_sha1(), salt, phrase, 16, 5, m_key, m_iv);
     if (keyBytes != 16) {
-        std::printf("Key size is %d bits - should be 128 bits\n", keyBytes);
+        // A diagnostic for the developer, not output of the program.
+        RVL_TRACE_WHERE();
+        TraceMessage("Key size is %d bits - should be 128 bits\n", keyBytes);
         return false;
     }
     m_encrypt = EVP_CIPHER_CTX_new();

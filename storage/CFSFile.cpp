@@ -2,6 +2,8 @@
 
 #include "model/core/TextCompare.h"
 #include "platform/file/CAtomicFile.h"
+#include "platform/file/CFileFaults.h"
+#include "platform/file/FilePaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -130,17 +132,9 @@ std::string CFSFile::LowerName(const std::string& name)
 
 bool CFSFile::IsValidMemberName(const std::string& name)
 {
-    if (name.empty() || name.size() > kFSMaxNameLength) return false;
-    if (name == "." || name == "..") return false;
-    for (const char ch : name) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\' || ch == '*' || ch == '?') return false;
-    }
-    // A drive prefix would make the name an absolute path elsewhere.
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return false;
-    return true;
+    // The plain-name rules with the name field's own length; wildcards are
+    // kept out besides, as they would make the name a pattern.
+    return IsPlainName(name, kFSMaxNameLength) && name.find_first_of("*?") == std::string::npos;
 }
 
 std::string CFSFile::NormalizeName(const std::string& name)
@@ -435,6 +429,7 @@ void CFSFile::WriteDataBlocks(const std::uint32_t* numbers, std::size_t index, s
     // stay in the processor's cache and written with one call.
     if (!m_writeBuffer) {
         try {
+            CFileFaults::CheckAllocation();
             m_writeBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kRunBlocks * kFSBlockSize);
         } catch (const std::bad_alloc&) {
             CFileException::ThrowOutOfMemory(m_path);
@@ -485,6 +480,7 @@ void CFSFile::EnsureReadCache(std::uint32_t blocks)
     m_readCache.reset();
     m_readCapacity = 0;
     try {
+        CFileFaults::CheckAllocation();
         m_readCache = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(capacity) * kFSBlockSize);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
@@ -506,6 +502,7 @@ std::vector<std::uint32_t> CFSFile::AllocateBlocks(std::uint32_t count)
 {
     std::vector<std::uint32_t> blocks;
     try {
+        CFileFaults::CheckAllocation();
         blocks.reserve(count);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
@@ -526,6 +523,7 @@ std::vector<std::uint32_t> CFSFile::AllocateBlocks(std::uint32_t count)
                 m_bitmaps.back().block.next = bitmap.block.number;
                 m_bitmaps.back().dirty = true;
                 try {
+                    CFileFaults::CheckAllocation();
                     m_bitmaps.push_back(bitmap);
                 } catch (const std::bad_alloc&) {
                     CFileException::ThrowOutOfMemory(m_path);
@@ -617,11 +615,11 @@ void CFSFile::Commit()
     Flush();
 }
 
-void CFSFile::TrimFile()
+std::uint64_t CFSFile::TrimBitmaps(std::vector<BitmapBlock>& bitmaps) noexcept
 {
     std::uint64_t highest = 0;
-    while (!m_bitmaps.empty()) {
-        BitmapBlock& last = m_bitmaps.back();
+    while (!bitmaps.empty()) {
+        BitmapBlock& last = bitmaps.back();
         bool found = false;
         for (int byte = static_cast<int>(kFSPayloadSize) - 1; byte >= 0 && !found; --byte) {
             std::uint8_t bits = last.block.payload[byte];
@@ -633,14 +631,20 @@ void CFSFile::TrimFile()
             found = true;
         }
         if (found) break;
-        if (m_bitmaps.size() == 1) {
+        if (bitmaps.size() == 1) {
             highest = 0;
             break;
         }
-        m_bitmaps.pop_back();
-        m_bitmaps.back().block.next = 0;
-        m_bitmaps.back().dirty = true;
+        bitmaps.pop_back();
+        bitmaps.back().block.next = 0;
+        bitmaps.back().dirty = true;
     }
+    return highest;
+}
+
+void CFSFile::TrimFile()
+{
+    const std::uint64_t highest = TrimBitmaps(m_bitmaps);
     if (m_readCount != 0 && static_cast<std::uint64_t>(m_readFirst) + m_readCount > highest + 1) m_readCount = 0;
     const std::uint64_t length = BlockOffset(0) + (highest + 1) * kFSBlockSize;
     if (m_fileLength > length) {
@@ -670,17 +674,14 @@ void CFSFile::WriteDirtyBlocks()
     for (const std::uint32_t n : numbers) {
         FSFileBlock block;
         if (IsBitmapNumber(n)) {
-            BitmapBlock& b = m_bitmaps[n / kFSBlocksPerBitmap];
-            block = b.block;
-            b.dirty = false;
+            block = m_bitmaps[n / kFSBlocksPerBitmap].block;
         } else {
-            DirectoryBlock& d = *m_directoryByNumber.at(n);
+            const DirectoryBlock& d = *m_directoryByNumber.at(n);
             block.number = d.number;
             block.previous = d.previous;
             block.next = d.next;
             block.length = 0;
             EncodeEntry(d.entry, block.payload);
-            d.dirty = false;
         }
         const std::size_t count = run.size() / kFSBlockSize;
         if (!run.empty() && (n != runFirst + count || count == kFSCacheBlocks)) flushRun();
@@ -690,6 +691,14 @@ void CFSFile::WriteDirtyBlocks()
         EncodeBlock(block, run.data() + at);
     }
     flushRun();
+    // Only now are they on the disk: a write that failed leaves every block
+    // dirty, so that the next commit writes them all again.
+    for (const std::uint32_t n : numbers) {
+        if (IsBitmapNumber(n))
+            m_bitmaps[n / kFSBlocksPerBitmap].dirty = false;
+        else
+            m_directoryByNumber.at(n)->dirty = false;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -759,6 +768,7 @@ std::vector<std::uint32_t> CFSFile::CollectChain(const FSFileEntry& entry)
     CheckEntryBounds(entry);
     std::vector<std::uint32_t> chain;
     try {
+        CFileFaults::CheckAllocation();
         chain.reserve(entry.blockCount);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
@@ -865,6 +875,7 @@ bool CFSFile::AddFile(const std::string& sourcePath, bool onlyIfNewer)
     }
     std::vector<std::uint8_t> buffer;
     try {
+        CFileFaults::CheckAllocation();
         buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(length, 1), kFSCopyBufferSize)));
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
@@ -955,6 +966,7 @@ bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8
     if (entry.size == 0) return true;
     std::unique_ptr<std::uint8_t[]> buffer;
     try {
+        CFileFaults::CheckAllocation();
         buffer = std::make_unique_for_overwrite<std::uint8_t[]>(entry.size);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
@@ -1009,20 +1021,7 @@ bool CFSFile::Delete(const std::string& pattern)
 
 bool CreateFolderPath(const std::string& path)
 {
-    if (path.empty()) return false;
-    std::string full = path;
-    if (full.back() != '/') full.push_back('/');
-    for (std::size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
-        const std::string part = full.substr(0, at);
-        struct stat st {};
-        if (::stat(part.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return false;
-            continue;
-        }
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    }
-    return true;
+    return MakeFolderPath(path, 0777) == 0;
 }
 
 void CFSFile::ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer)
@@ -1078,6 +1077,7 @@ bool CFSFile::Extract(const std::string& pattern, const std::string& folder)
     if (entries.empty()) return HasWildcard(pattern);
     std::vector<std::uint8_t> buffer;
     try {
+        CFileFaults::CheckAllocation();
         buffer.resize(kFSCopyBufferSize);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
@@ -1131,19 +1131,10 @@ void CFSFile::Compact()
     }
     if (sources.empty()) return;
     std::reverse(sources.begin(), sources.end());
-    std::unordered_map<std::uint32_t, std::uint32_t> remap;
-    for (std::size_t k = 0; k < sources.size(); ++k) remap.emplace(sources[k], targets[k]);
-    auto mapped = [&](std::uint32_t n) {
-        const auto it = remap.find(n);
-        return it == remap.end() ? n : it->second;
-    };
     const std::uint64_t total = TotalBlocks();
 
-    // First pass: every data block to move must read back sound and link to
-    // data blocks only, so that nothing is changed in a damaged file.
-    std::unordered_map<std::uint32_t, DirectoryBlock*> byFirstBlock;
-    for (const auto& [n, d] : m_directoryByNumber)
-        if (d->entry.firstBlock != 0) byFirstBlock.emplace(d->entry.firstBlock, d.get());
+    // Every data block to move must read back sound and link to data blocks
+    // only, so that nothing is changed in a damaged file.
     auto isDataLink = [&](std::uint32_t n) {
         return n == 0 || (n < total && !IsBitmapNumber(n) && m_directoryByNumber.count(n) == 0);
     };
@@ -1155,87 +1146,163 @@ void CFSFile::Compact()
             CFileException::ThrowInvalidFile(m_path);
     }
 
-    Raise();
+    WriteCompactedFile(sources, targets);
+}
+
+void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, const std::vector<std::uint32_t>& targets)
+{
+    // The compacted archive is built beside the file and renamed over it, so
+    // that until the rename the file on disk is the old one, whole, and a
+    // failure on the way leaves this object as it was too: the new state is
+    // made in copies and taken over only once the new file is in place.
+    // sources[k] moves to targets[k]; both ascend, so moved blocks keep
+    // their order.
+    std::unordered_map<std::uint32_t, std::uint32_t> remap;
+    std::unordered_map<std::uint32_t, std::uint32_t> movedFrom;
+    std::vector<BitmapBlock> bitmaps;
+    std::unordered_map<std::uint32_t, std::unique_ptr<DirectoryBlock>> byNumber;
+    std::map<std::string, DirectoryBlock*> byName;
+    std::unique_ptr<std::uint8_t[]> lowWindow;
+    std::unique_ptr<std::uint8_t[]> movedWindow;
+    std::unique_ptr<std::uint8_t[]> out;
     try {
-        std::vector<std::uint8_t> run;
-        std::uint32_t runFirst = 0;
-        auto flushRun = [&]() {
-            if (run.empty()) return;
-            WriteRaw(runFirst, run.data(), static_cast<std::uint32_t>(run.size() / kFSBlockSize));
-            run.clear();
-        };
-        struct Relink {
-            std::uint32_t block;
-            bool previous;
-            std::uint32_t to;
-        };
-        std::vector<Relink> relinks;
+        CFileFaults::CheckAllocation();
+        remap.reserve(sources.size());
+        movedFrom.reserve(sources.size());
         for (std::size_t k = 0; k < sources.size(); ++k) {
-            const std::uint32_t s = sources[k];
-            const std::uint32_t t = targets[k];
-            if (m_directoryByNumber.count(s) != 0) continue;
-            if (!ReadBlock(s, block, true, false)) CFileException::ThrowInvalidFile(m_path);
-            if (block.previous != 0 && remap.count(block.previous) == 0) relinks.push_back({block.previous, false, t});
-            if (block.next != 0 && remap.count(block.next) == 0) relinks.push_back({block.next, true, t});
-            if (block.previous == 0) {
-                const auto it = byFirstBlock.find(s);
-                if (it != byFirstBlock.end()) {
-                    it->second->entry.firstBlock = t;
-                    it->second->dirty = true;
-                }
-            }
-            block.number = t;
-            block.previous = mapped(block.previous);
-            block.next = mapped(block.next);
-            const std::size_t count = run.size() / kFSBlockSize;
-            if (!run.empty() && (t != runFirst + count || count == kFSCacheBlocks)) flushRun();
-            if (run.empty()) runFirst = t;
-            const std::size_t at = run.size();
-            run.resize(at + kFSBlockSize);
-            EncodeBlock(block, run.data() + at);
+            remap.emplace(sources[k], targets[k]);
+            movedFrom.emplace(targets[k], sources[k]);
         }
-        flushRun();
-        for (const Relink& r : relinks) {
-            if (!ReadBlock(r.block, block, false, false)) CFileException::ThrowInvalidFile(m_path);
-            (r.previous ? block.previous : block.next) = r.to;
-            WriteBlock(block);
-        }
-        // Directory blocks live in memory: renumber them and their links.
-        std::vector<std::unique_ptr<DirectoryBlock>> moved;
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            auto it = m_directoryByNumber.find(sources[k]);
-            if (it == m_directoryByNumber.end()) continue;
-            it->second->number = targets[k];
-            moved.push_back(std::move(it->second));
-            m_directoryByNumber.erase(it);
-        }
-        for (auto& d : moved) {
-            const std::uint32_t n = d->number;
-            m_directoryByNumber.emplace(n, std::move(d));
-        }
-        for (auto& [n, d] : m_directoryByNumber) {
-            const std::uint32_t p = mapped(d->previous);
-            const std::uint32_t x = mapped(d->next);
-            if (p != d->previous || x != d->next) d->dirty = true;
-            d->previous = p;
-            d->next = x;
-        }
-        for (auto& [n, d] : m_directoryByNumber)
-            if (std::binary_search(targets.begin(), targets.end(), n)) d->dirty = true;
-        const std::uint32_t first = mapped(m_header.firstDirectory);
-        if (first != m_header.firstDirectory) {
-            m_header.firstDirectory = first;
-            m_headerDirty = true;
-        }
-        m_lastDirectory = mapped(m_lastDirectory);
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            FreeBlock(sources[k]);
-            MarkBlockUsed(targets[k]);
-        }
-    } catch (...) {
-        if (m_batchDepth > 0) --m_batchDepth;
-        m_commitAllowed = m_batchDepth == 0;
-        throw;
+        bitmaps = m_bitmaps;
+        byNumber.reserve(m_directoryByNumber.size());
+        lowWindow = std::make_unique_for_overwrite<std::uint8_t[]>(kFSCacheBlocks * kFSBlockSize);
+        movedWindow = std::make_unique_for_overwrite<std::uint8_t[]>(kFSCacheBlocks * kFSBlockSize);
+        out = std::make_unique_for_overwrite<std::uint8_t[]>(kFSCacheBlocks * kFSBlockSize);
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
     }
-    LowerAndCommit();
+    auto mapped = [&](std::uint32_t n) {
+        const auto it = remap.find(n);
+        return it == remap.end() ? n : it->second;
+    };
+
+    // The directory, renumbered, and the bitmaps with every move made.
+    try {
+        for (const auto& [n, d] : m_directoryByNumber) {
+            auto copy = std::make_unique<DirectoryBlock>(*d);
+            copy->number = mapped(n);
+            copy->previous = mapped(d->previous);
+            copy->next = mapped(d->next);
+            if (copy->entry.firstBlock != 0) copy->entry.firstBlock = mapped(copy->entry.firstBlock);
+            copy->dirty = false;
+            byName.emplace(LowerName(copy->entry.name), copy.get());
+            byNumber.emplace(copy->number, std::move(copy));
+        }
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    auto setBit = [&](std::uint32_t n, bool used) {
+        BitmapBlock& bitmap = bitmaps[n / kFSBlocksPerBitmap];
+        const std::uint32_t bit = n % kFSBlocksPerBitmap;
+        std::uint8_t& byte = bitmap.block.payload[bit / 8];
+        byte = static_cast<std::uint8_t>(used ? byte | (1u << (bit % 8)) : byte & ~(1u << (bit % 8)));
+    };
+    for (std::size_t k = 0; k < sources.size(); ++k) setBit(sources[k], false);
+    for (std::size_t k = 0; k < sources.size(); ++k) setBit(targets[k], true);
+    const std::uint64_t highest = TrimBitmaps(bitmaps);
+    for (BitmapBlock& bitmap : bitmaps) {
+        bitmap.block.length = 0;
+        AdvanceHint(bitmap);
+        bitmap.dirty = false;
+    }
+    const std::uint64_t blocks = highest + 1;
+    const std::uint64_t length = BlockOffset(0) + blocks * kFSBlockSize;
+    const std::uint32_t firstDirectory = mapped(m_header.firstDirectory);
+    const std::uint32_t lastDirectory = mapped(m_lastDirectory);
+
+    // Old blocks are read a window of up to 4096 blocks at a time: those
+    // that stay where they are through one window, those that move down
+    // through the other; the new file goes out a window at a time.
+    const std::uint64_t oldTotal = TotalBlocks();
+    struct Window {
+        std::uint8_t* bytes;
+        std::uint64_t first = 0;
+        std::uint64_t count = 0;
+    };
+    Window low{lowWindow.get()};
+    Window moved{movedWindow.get()};
+    auto oldBlock = [&](Window& w, std::uint32_t n) -> const std::uint8_t* {
+        if (n < w.first || n >= w.first + w.count) {
+            const std::uint64_t want = std::min<std::uint64_t>(kFSCacheBlocks, oldTotal - n);
+            const std::size_t bytes = static_cast<std::size_t>(want) * kFSBlockSize;
+            if (ReadAt(BlockOffset(n), w.bytes, bytes) != bytes) CFileException::ThrowInvalidFile(m_path);
+            w.first = n;
+            w.count = want;
+        }
+        return w.bytes + static_cast<std::size_t>(n - w.first) * kFSBlockSize;
+    };
+
+    CAtomicFile file;
+    CFileException error;
+    if (!file.Open(m_path, &error)) throw error;
+    std::uint8_t head[kFSHeaderSize];
+    PutU32(head, kFSMagic0);
+    PutU32(head + 4, kFSMagic1);
+    PutU32(head + 8, firstDirectory);
+    file.File().Write(head, kFSHeaderSize);
+    std::size_t pending = 0;
+    FSFileBlock block;
+    for (std::uint64_t b = 0; b < blocks; ++b) {
+        const auto n = static_cast<std::uint32_t>(b);
+        std::uint8_t* raw = out.get() + pending * kFSBlockSize;
+        const auto directory = byNumber.find(n);
+        if (n % kFSBlocksPerBitmap == 0 && n / kFSBlocksPerBitmap < bitmaps.size()) {
+            EncodeBlock(bitmaps[n / kFSBlocksPerBitmap].block, raw);
+        } else if (directory != byNumber.end()) {
+            const DirectoryBlock& d = *directory->second;
+            block = FSFileBlock();
+            block.number = d.number;
+            block.previous = d.previous;
+            block.next = d.next;
+            EncodeEntry(d.entry, block.payload);
+            EncodeBlock(block, raw);
+        } else {
+            // A data block (or a free one) keeps its bytes; only its number
+            // and its links follow the moves.
+            const auto from = movedFrom.find(n);
+            const std::uint32_t source = from == movedFrom.end() ? n : from->second;
+            if (source < oldTotal) {
+                std::memcpy(raw, oldBlock(from == movedFrom.end() ? low : moved, source), kFSBlockSize);
+                PutU32(raw, n);
+                PutU32(raw + 4, mapped(GetU32(raw + 4)));
+                PutU32(raw + 8, mapped(GetU32(raw + 8)));
+            } else {
+                std::memset(raw, 0, kFSBlockSize);
+                PutU32(raw, n);
+            }
+        }
+        if (++pending == kFSCacheBlocks || b + 1 == blocks) {
+            file.File().Write(out.get(), pending * kFSBlockSize);
+            pending = 0;
+        }
+    }
+
+    // The archive stays open, with its share lock, on the new file.
+    CFile replacement;
+    if (!replacement.Open(file.TempPath(), m_openFlags & ~(modeCreate | modeNoTruncate), &error)) throw error;
+    file.Commit();
+
+    // Nothing can fail from here on.
+    ::close(m_fd);
+    m_fd = replacement.Detach();
+    m_bitmaps.swap(bitmaps);
+    m_bitmapDirty = false;
+    m_directoryByNumber.swap(byNumber);
+    m_directoryByName.swap(byName);
+    m_header.firstDirectory = firstDirectory;
+    m_headerDirty = false;
+    m_lastDirectory = lastDirectory;
+    m_fileLength = length;
+    m_readCount = 0;
+    m_writeBackFrom = m_writeBackTo = 0;
 }

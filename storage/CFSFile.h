@@ -71,6 +71,11 @@ public:
     bool Extract(const std::string& pattern, const std::string& folder);
     bool Delete(const std::string& pattern);
     void List(const std::string& pattern, std::vector<const FSFileEntry*>& entries) const;
+    // Moves the highest blocks in use into the lowest free ones and cuts the
+    // file after the last block in use. The compacted archive is written
+    // beside the file and renamed over it (the archive stays open on it), so
+    // the file on disk is the old one until it is whole; a failure throws and
+    // changes nothing. Whatever a batch holds back is written with it.
     void Compact();
     void BeginBatch();
     void EndBatch();
@@ -124,6 +129,11 @@ private:
     void AdvanceHint(BitmapBlock& bitmap);
     void Commit();
     void TrimFile();
+    // Drops the bitmap blocks at the end that mark nothing but themselves;
+    // gives the highest block still in use (0 when none).
+    static std::uint64_t TrimBitmaps(std::vector<BitmapBlock>& bitmaps) noexcept;
+    // Writes the compacted archive beside the file and renames it over it.
+    void WriteCompactedFile(const std::vector<std::uint32_t>& sources, const std::vector<std::uint32_t>& targets);
     void WriteDirtyBlocks();
     DirectoryBlock* FindEntry(const std::string& name) const;
     void LinkDirectoryBlock(std::unique_ptr<DirectoryBlock> block);

@@ -1,7 +1,9 @@
 #include "storage/CTransportController.h"
 
 #include "platform/file/CAtomicFile.h"
+#include "platform/file/FilePaths.h"
 #include "platform/settings/CSettingsStore.h"
+#include "platform/workdir/CWorkFolder.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CFSFTransport.h"
 #include "storage/FileDirHelpers.h"
@@ -260,10 +262,13 @@ HRESULT CTransportController::CopyThroughTemporaryFile(CTransportDocument* desti
                                                        const std::string& destinationName,
                                                        CTransportOptions* options)
 {
-    // The copy must carry the member's name; it is made in a private folder
-    // of its own, never under a fixed name in the shared temporary folder.
-    if (!IsPlainFileName(destinationName) || m_tempFolder.empty()) return E_INVALIDARG;
-    std::string folderTemplate = m_tempFolder + "rvl5-import-XXXXXX";
+    // The copy must carry the member's name; it is made in a folder of its
+    // own inside the program's private working folder, never in the shared
+    // temporary folder, where others could see or replace it.
+    if (!IsPlainName(destinationName)) return E_INVALIDARG;
+    CWorkFolder& work = CWorkFolder::ForParent(std::string());
+    if (work.Create() != S_OK) return E_FAIL;
+    std::string folderTemplate = work.Path() + "rvl5-import-XXXXXX";
     if (!::mkdtemp(folderTemplate.data())) return E_FAIL;
     const std::string folder = folderTemplate;
     const std::string copy = folder + "/" + destinationName;
@@ -375,6 +380,17 @@ CArchiveTransport* CTransportController::GetDocumentTransport(std::int32_t key)
     CTransportDocument* document = FindDocument(key);
     if (!document || !document->HasArchive()) return nullptr;
     return GetArchiveTransport(document->m_archiveKind);
+}
+
+HRESULT CTransportController::ListMembers(std::int32_t key, const std::string& pattern,
+                                          std::vector<CArchiveListEntry>* out)
+{
+    if (!out) return E_INVALIDARG;
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive()) return E_FAIL;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_FAIL;
+    return archive->ListMembers(document, pattern, *out, nullptr);
 }
 
 std::string CTransportController::ArchiveKeyText(const CSettingsStore& store)

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CArchiveTransport;
 class CFormatTransport;
@@ -29,6 +30,8 @@ class CTransportOptions;
 constexpr std::int32_t kPlainFilesDocumentKey = 0;
 constexpr std::int32_t kChosenFormatDocumentKey = 1;
 constexpr std::int32_t kCopyTargetDocumentKey = 2;
+
+struct CArchiveListEntry;
 
 class CTransportController : public ITextTransport {
 public:
@@ -87,6 +90,9 @@ public:
     static std::string ArchiveKeyText(const CSettingsStore& store);
 
     CArchiveTransport* GetDocumentTransport(std::int32_t key);
+    // The members of the document's archive matching the pattern; E_FAIL
+    // for a document without an archive.
+    HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<CArchiveListEntry>* out);
     CArchiveTransport* GetArchiveTransport(std::int32_t archiveKind);
     CFormatTransport* GetFormatTransport(std::int32_t formatKind);
     // Null when the transfer layer has not registered its factory.

@@ -31,13 +31,3 @@ std::string GetTempFolder()
     if (folder.back() != '/') folder.push_back('/');
     return folder;
 }
-
-bool IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
-    }
-    return true;
-}

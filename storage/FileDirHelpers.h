@@ -11,7 +11,3 @@ std::string GetPathFolder(const char* path);
 // The system's temporary folder, ending with a separator; empty when the
 // system gives none.
 std::string GetTempFolder();
-
-// True when the name can stand for a file inside a folder: not empty, no
-// separators, not "." or "..", no control characters.
-bool IsPlainFileName(const std::string& name);

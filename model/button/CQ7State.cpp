@@ -467,9 +467,8 @@ HRESULT CQ7State::SetGeneratedDefaults(std::int32_t which, CQ8Command* command, 
                                                 : &CQ7DMPreferences::GetButtonFillColor));
         SetGradientColors(white);
         SetGradientColors(white);
-        // The preferences serve the off state's text colour only; the on
-        // state keeps its own until they serve one for it.
-        if (!on) SetColorText(Preference(p, &CQ7DMPreferences::GetButtonTextColor));
+        SetColorText(Preference(p, on ? &CQ7DMPreferences::GetButtonTextColorOn
+                                      : &CQ7DMPreferences::GetButtonTextColor));
         SetColorLayout(Preference(p, &CQ7DMPreferences::GetSubPageLayoutColor));
         fontSize = Preference(p, on ? &CQ7DMPreferences::GetButtonFontSizeOn : &CQ7DMPreferences::GetButtonFontSizeOff);
         fontName = Preference(p, on ? &CQ7DMPreferences::GetButtonFontOn : &CQ7DMPreferences::GetButtonFontOff);

@@ -25,6 +25,8 @@ public:
     virtual void Notify(std::int32_t hint);
 
     std::size_t ObserverCount() const { return m_observers.size(); }
+    // The attached observers, in attach order.
+    const std::list<CObserver*>& Observers() const { return m_observers; }
 
 private:
     std::list<CObserver*> m_observers;

@@ -4,7 +4,15 @@
 #include "platform/settings/CSettingsStore.h"
 #include "platform/workdir/CWorkFolder.h"
 
+#include <sys/stat.h>
+
 namespace {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 constexpr std::size_t kMaxText = 260;  // texts must be shorter than this
 
@@ -32,6 +40,27 @@ CQ7DMPreferences::CQ7DMPreferences(const CSettingsStore& store)
 }
 
 void CQ7DMPreferences::ReadSupportFilesValues(const CSettingsStore& store)
+{
+    ReadInstalledSupportFiles(store);
+    // Without an installation of its own the program uses the support files
+    // it ships beside itself.
+    if (!m_supportFilesFolder.empty()) return;
+    const std::string shipped = ShippedSupportFilesFolder();
+    if (!IsFolder(shipped)) return;
+    m_supportFilesFolder = shipped;
+    m_supportFilesPath = shipped;
+}
+
+std::string CQ7DMPreferences::ShippedSupportFilesFolder()
+{
+    const std::string program = GetModuleFolder();
+    if (program.empty()) return std::string();
+    std::string folder = program;
+    AppendBackslash(folder);
+    return folder + kShippedSupportFilesFolder + "/";
+}
+
+void CQ7DMPreferences::ReadInstalledSupportFiles(const CSettingsStore& store)
 {
     if (!store.KeyExists(SettingsHive::LocalMachine, kSupportFilesKey)) return;
     std::string text;
@@ -187,6 +216,7 @@ HRESULT CQ7DMPreferences::GetOnStateColor(VARIANT* out) const { return GiveText(
 HRESULT CQ7DMPreferences::SetButtonBorderColorOn(VARIANT value) { return TakeText(m_buttonBorderColorOn, value); }
 HRESULT CQ7DMPreferences::GetButtonFillColorOn(VARIANT* out) const { return GiveText(m_buttonFillColorOn, out); }
 HRESULT CQ7DMPreferences::SetButtonFillColorOn(VARIANT value) { return TakeText(m_buttonFillColorOn, value); }
+HRESULT CQ7DMPreferences::GetButtonTextColorOn(VARIANT* out) const { return GiveText(m_buttonTextColorOn, out); }
 HRESULT CQ7DMPreferences::SetButtonTextColorOn(VARIANT value) { return TakeText(m_buttonTextColorOn, value); }
 HRESULT CQ7DMPreferences::GetButtonFontOn(VARIANT* out) const { return GiveText(m_buttonFontOn, out); }
 HRESULT CQ7DMPreferences::SetButtonFontOn(VARIANT value) { return TakeText(m_buttonFontOn, value); }

@@ -86,6 +86,7 @@ public:
     HRESULT GetButtonFontSizeOff(VARIANT* out) const;
     HRESULT GetOnStateColor(VARIANT* out) const;
     HRESULT GetButtonFillColorOn(VARIANT* out) const;
+    HRESULT GetButtonTextColorOn(VARIANT* out) const;
     HRESULT GetButtonFontOn(VARIANT* out) const;
     HRESULT GetButtonFontSizeOn(VARIANT* out) const;
     // List-view fonts: the secondary font and its selected form.
@@ -100,9 +101,8 @@ public:
     HRESULT GetAllowAllSAPT(VARIANT* out) const;
     HRESULT GetAppsServer(VARIANT* out) const;
 
-    // Setters. SetClipboardFolder, SetPageBackgroundColor and
-    // SetButtonTextColorOn feed values no model code reads back (apart from
-    // GetPageFillColor).
+    // Setters. SetClipboardFolder and SetPageBackgroundColor feed values no
+    // model code reads back (apart from GetPageFillColor).
     HRESULT SetBackupDirectory(VARIANT value);
     HRESULT SetTempDirectory(VARIANT value);
     HRESULT SetPaintFolder(VARIANT value);
@@ -143,6 +143,15 @@ public:
 
 private:
     void ReadSupportFilesValues(const CSettingsStore& store);
+    void ReadInstalledSupportFiles(const CSettingsStore& store);
+
+public:
+    // The folder of support files the build puts beside the program; the
+    // preferences use it when the settings store names no folder.
+    static constexpr const char* kShippedSupportFilesFolder = "SupportFiles";
+    static std::string ShippedSupportFilesFolder();
+
+private:
     static HRESULT GiveText(const std::string& field, VARIANT* out);
     static HRESULT GiveBool(VARIANT_BOOL field, VARIANT* out);
     static HRESULT GiveInt(std::int32_t field, VARIANT* out);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -11,54 +10,113 @@ struct CodeMessage {
     std::uint32_t messageId;
 };
 
-// Sorted by code for the binary search below.
-constexpr std::array<CodeMessage, 46> kTable = {{
-    {0x00000001u, 403},  // the task did not complete as requested
-    {0x80070005u, 61294},  // access to the file was denied
-    {0x8007000Eu, 401},  // low memory
-    {0x80070057u, 402},  // an invalid argument
-    {0xF0000800u, 300},  // invalid panel file
-    {0xF0000801u, 301},  // duplicate page name in the file
-    {0xF0000803u, 303},  // the clipboard could not be opened
-    {0xF0000804u, 304},  // a page or popup page must exist
-    {0xF0000805u, 305},  // the maximum number of pages or popup pages is exceeded
-    {0xF0000807u, 307},  // the panel file was not found
-    {0xF000080Au, 310},  // the popup group name is not unique
-    {0xF000080Bu, 356},  // duplicate page name; default name used
-    {0xF000080Cu, 357},  // duplicate popup page name; default name used
-    {0xF000080Du, 358},  // a page or popup page name equals the panel file name
-    {0xF000080Eu, 359},  // the system port is in use by an address code
-    {0xF000080Fu, 360},  // ... by a channel code
-    {0xF0000810u, 361},  // ... by a level code
-    {0xF0000811u, 362},  // the page name duplicates an existing name
-    {0xF0000812u, 363},  // the popup page name duplicates an existing name
-    {0xF0000813u, 364},  // invalid characters in the name
-    {0xF0000814u, 365},  // the maximum number of buttons is exceeded
-    {0xF0000815u, 366},  // leading spaces in a name
-    {0xF0000818u, 369},  // insufficient space on the target media
-    {0xF000081Au, 61214},  // the sub-page set name is not unique
-    {0xF0000823u, 390},  // leading double underscores in a name
-    {0xF0000829u, 379},  // the file is already open
-    {0xF0000831u, 380},  // a reserved operating-system name
-    {0xF0000841u, 365},  // the maximum number of buttons is exceeded
-    {0xF0000843u, 393},  // the panel file is locked against edits
-    {0xF0000845u, 61341},  // the name is already used
-    {0xF0000847u, 61345},  // the system pages template is already open
-    {0xF0000848u, 61365},  // last modified by a newer version of the program
-    {0xF000084Au, 61370},  // virtual-PC buttons are not supported on the device
-    {0xF000084Bu, 61371},  // annotation buttons are not supported on the device
-    {0xF000084Cu, 61372},  // text-input buttons are not supported on the device
-    {0xF000084Du, 33187},  // corrupt or invalid sub-page set data
-    {0xF000084Eu, 33110},  // the sub-page is already in the sub-page set
-    {0xF000084Fu, 32816},  // the sub-page is assigned to sets; its type cannot change
-    {0xF0000851u, 61363},  // last modified by a pre-release version
-    {0xF000085Au, 61387},  // the function code is reserved on the current port
-    {0xF000085Bu, 61388},  // the current function code is reserved on the new port
-    {0xF0000860u, 736},  // corrupt or invalid drop-target group data
-    {0xF0000861u, 734},  // the button is already in the drop-target group
-    {0xF0000862u, 735},  // the drop-target group name is not unique
-    {0xF0000863u, 61401},  // a name exceeds the target device's maximum length
-    {0xF000086Au, 61384},  // the input string is empty or too long
+// Every code with a message of its own, sorted by code for the binary search
+// below. 0xF0000814 and 0xF0000841 share one message.
+constexpr std::array<CodeMessage, 104> kTable = {{
+    {0x00000001u, 403},
+    {0x00000102u, 61364},
+    {0x00000200u, 111},
+    {0x80070005u, 61294},
+    {0x8007000Eu, 401},
+    {0x80070057u, 402},
+    {0xF0000800u, 300},
+    {0xF0000801u, 301},
+    {0xF0000802u, 302},
+    {0xF0000803u, 303},
+    {0xF0000804u, 304},
+    {0xF0000805u, 305},
+    {0xF0000806u, 306},
+    {0xF0000807u, 307},
+    {0xF0000808u, 308},
+    {0xF0000809u, 309},
+    {0xF000080Au, 310},
+    {0xF000080Bu, 356},
+    {0xF000080Cu, 357},
+    {0xF000080Du, 358},
+    {0xF000080Eu, 359},
+    {0xF000080Fu, 360},
+    {0xF0000810u, 361},
+    {0xF0000811u, 362},
+    {0xF0000812u, 363},
+    {0xF0000813u, 364},
+    {0xF0000814u, 365},
+    {0xF0000815u, 366},
+    {0xF0000816u, 367},
+    {0xF0000817u, 368},
+    {0xF0000818u, 369},
+    {0xF0000819u, 370},
+    {0xF000081Au, 61214},
+    {0xF000081Bu, 61413},
+    {0xF000081Cu, 399},
+    {0xF0000820u, 371},
+    {0xF0000823u, 390},
+    {0xF0000824u, 376},
+    {0xF0000825u, 377},
+    {0xF0000828u, 378},
+    {0xF0000829u, 379},
+    {0xF000082Au, 61407},
+    {0xF000082Bu, 61408},
+    {0xF000082Cu, 61409},
+    {0xF000082Du, 61410},
+    {0xF000082Eu, 61412},
+    {0xF000082Fu, 61411},
+    {0xF0000830u, 61293},
+    {0xF0000831u, 380},
+    {0xF0000832u, 381},
+    {0xF0000833u, 382},
+    {0xF0000834u, 383},
+    {0xF0000835u, 384},
+    {0xF0000836u, 385},
+    {0xF0000837u, 386},
+    {0xF0000838u, 387},
+    {0xF0000839u, 388},
+    {0xF0000840u, 389},
+    {0xF0000841u, 365},
+    {0xF0000842u, 392},
+    {0xF0000843u, 393},
+    {0xF0000845u, 61341},
+    {0xF0000846u, 61344},
+    {0xF0000847u, 61345},
+    {0xF0000848u, 61365},
+    {0xF000084Au, 61370},
+    {0xF000084Bu, 61371},
+    {0xF000084Cu, 61372},
+    {0xF000084Du, 33187},
+    {0xF000084Eu, 33110},
+    {0xF000084Fu, 32816},
+    {0xF0000850u, 61362},
+    {0xF0000851u, 61363},
+    {0xF0000854u, 1001},
+    {0xF0000855u, 1002},
+    {0xF0000856u, 1003},
+    {0xF0000857u, 522},
+    {0xF0000858u, 61376},
+    {0xF0000859u, 905},
+    {0xF000085Au, 61387},
+    {0xF000085Bu, 61388},
+    {0xF000085Cu, 61390},
+    {0xF000085Du, 61398},
+    {0xF000085Eu, 61399},
+    {0xF000085Fu, 349},
+    {0xF0000860u, 736},
+    {0xF0000861u, 734},
+    {0xF0000862u, 735},
+    {0xF0000863u, 61401},
+    {0xF0000864u, 33164},
+    {0xF0000865u, 33165},
+    {0xF0000866u, 394},
+    {0xF0000867u, 398},
+    {0xF0000868u, 1011},
+    {0xF0000869u, 1012},
+    {0xF000086Au, 61384},
+    {0xF000086Du, 1009},
+    {0xF000086Eu, 1010},
+    {0xF000086Fu, 1007},
+    {0xF0000870u, 1008},
+    {0xF0001000u, 112},
+    {0xF0001001u, 114},
+    {0xF0001002u, 113},
+    {0xF0001003u, 733},
 }};
 
 constexpr bool IsSorted()
@@ -69,11 +127,6 @@ constexpr bool IsSorted()
 }
 static_assert(IsSorted(), "the code table must stay sorted");
 
-constexpr std::array<CodeMessage, 2> kActionCodes = {{
-    {0xF000086Fu, 1007},  // invalid or corrupt action list
-    {0xF0000870u, 1008},  // invalid action
-}};
-
 }  // namespace
 
 std::uint32_t GetErrorMessageId(HRESULT code)
@@ -82,7 +135,5 @@ std::uint32_t GetErrorMessageId(HRESULT code)
     auto it = std::lower_bound(kTable.begin(), kTable.end(), key,
                                [](const CodeMessage& row, std::uint32_t k) { return row.code < k; });
     if (it != kTable.end() && it->code == key) return it->messageId;
-    for (const auto& row : kActionCodes)
-        if (row.code == key) return row.messageId;
     return kUnknownErrorMessageId;
 }

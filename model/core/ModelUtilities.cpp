@@ -4,6 +4,8 @@
 #include "model/core/CPathParts.h"
 #include "model/core/CUserPrompt.h"
 
+#include "platform/file/FilePaths.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,12 +25,6 @@ bool PathExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -117,7 +113,7 @@ bool CreateDirectoryPath(const std::string& path)
     std::size_t start = 0;
     if (!parts.GetServerName().empty()) start = 2 + parts.GetServerName().size();
     std::size_t sep = work.find('/', start);
-    if (sep == std::string::npos) return IsFolder(work) || ::mkdir(work.c_str(), 0777) == 0 || IsFolder(work);
+    if (sep == std::string::npos) return MakeFolder(work, 0777) == 0;
     // For a network path the share itself is taken as existing too.
     if (start > 0 && sep + 1 < work.size()) {
         std::size_t share = work.find('/', sep + 1);
@@ -126,10 +122,9 @@ bool CreateDirectoryPath(const std::string& path)
     for (std::size_t next = work.find('/', sep + 1); next != std::string::npos; next = work.find('/', next + 1)) {
         std::string folder = work.substr(0, next);
         if (folder.empty() || folder.back() == '/') continue;  // doubled separators
-        if (!IsFolder(folder) && ::mkdir(folder.c_str(), 0777) != 0 && !IsFolder(folder)) return false;
+        if (MakeFolder(folder, 0777) != 0) return false;
     }
-    if (IsFolder(work)) return true;
-    return ::mkdir(work.c_str(), 0777) == 0 || IsFolder(work);
+    return MakeFolder(work, 0777) == 0;
 }
 
 bool PromptCreateDirectory(const std::string& path)

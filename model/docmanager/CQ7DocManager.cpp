@@ -57,14 +57,6 @@ std::unique_ptr<CQ7DocManager>& InstanceSlot()
     return instance;
 }
 
-// Makes one folder of the clipboard tree; true when it is a folder of ours
-// afterwards (made now or already there).
-bool MakePrivateFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return CheckPrivateFolder(path) == S_OK;
-}
-
 }  // namespace
 
 HRESULT ReadAppCatalogue(const VARIANT& folder)
@@ -330,7 +322,7 @@ HRESULT CQ7DocManager::CreateClipboardFolders()
     if (base.empty()) return E_FAIL;
     if (base.back() != '/') base += '/';
     base += kClipboardFolderName;
-    if (!MakePrivateFolder(base)) return E_FAIL;
+    if (MakePrivateFolder(base) != S_OK) return E_FAIL;
     m_clipboardFolder = base;
     m_preferences.SetClipboardFolder(VARIANT::Bstr(base));
 
@@ -338,13 +330,13 @@ HRESULT CQ7DocManager::CreateClipboardFolders()
     // other's success.
     HRESULT hr = S_OK;
     const std::string internal = base + "/" + kInternalFolderName;
-    if (MakePrivateFolder(internal)) {
+    if (MakePrivateFolder(internal) == S_OK) {
         m_internalClipboardFolder = internal;
     } else {
         hr = E_FAIL;
     }
     const std::string paint = base + "/" + kPaintFolderName;
-    if (MakePrivateFolder(paint)) {
+    if (MakePrivateFolder(paint) == S_OK) {
         m_preferences.SetPaintFolder(VARIANT::Bstr(paint));
     } else {
         hr = E_FAIL;

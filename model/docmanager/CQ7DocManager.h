@@ -44,7 +44,10 @@ IAppCatalogueProvider* GetAppCatalogueProvider();
 const std::vector<std::int32_t>& GetAppParameterFlags();
 
 // The header information of a project file, read when the project is listed
-// or opened: three numbers and three texts.
+// or opened: three numbers and three texts. For a protected project the
+// numbers are the protection level (0 none, 1 locked against writing, 2
+// locked against all access), the access-granted and the read-only switch,
+// the texts the file name, the job name and the password.
 struct CQ7ProjectFileInfo {
     std::int32_t number1 = 0;
     std::int32_t number2 = 0;
@@ -123,6 +126,11 @@ public:
     // path (a BSTR); the readers tell the user of their own failures.
     HRESULT ReadBorderDefinitions(const VARIANT& path);
     HRESULT ReadPanelProductFiles(const VARIANT& path);
+    // A file of the "PPFs" folder of the support files (an external-button
+    // template), parsed into a tree for the caller: E_INVALIDARG for an
+    // empty or not plain name, E_FAIL when the parse throws, else the
+    // parse's result.
+    HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const;
     // Loads the catalogue from the support-files folder (ReadAppCatalogue).
     HRESULT LoadAppCatalogue();
     // Drops the process's catalogue provider and loads the catalogue again.
@@ -187,7 +195,7 @@ public:
     HRESULT GetSystemGraphicsVersion(std::int32_t kind, std::int32_t* out) const override;
     // The graphics version of the panel type's device class; 1 for an
     // unknown panel type.
-    HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const;
+    HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const override;
 
     // ---- Paste controls ----
     VARIANT_BOOL GetPasteControl(PasteControl control) const override;
@@ -361,6 +369,34 @@ public:
     HRESULT FetchProjectFileInfo(const std::string& path, CQ7ProjectFileInfo* out, VARIANT_BOOL remove);
     HRESULT UpdateProjectFileInfo(const std::string& path, std::int32_t second, std::int32_t third);
 
+    // ---- Services of the view controller (CQ7DocManagerViewServices.cpp) ----
+    // The side command: a further command an execution leaves for the view
+    // controller to post-process before the command itself. Owned here until
+    // released. GetSideCommand: E_INVALIDARG for a null out, 0 with the
+    // command, 1 (out null) when there is none.
+    HRESULT GetSideCommand(CQ8Command** out) const;
+    void ReleaseSideCommand();
+    // Leaves a command in the slot (an earlier one is deleted).
+    void SetSideCommand(std::unique_ptr<CQ8Command> command);
+    // The name of the command undo (redo) would run; 1 with an empty text
+    // when there is none or the panel is not open.
+    HRESULT GetUndoName(std::string* out, std::int32_t panelId) const;
+    HRESULT GetRedoName(std::string* out, std::int32_t panelId) const;
+    // Appends at most count descriptions of the panel's undo (redo) steps,
+    // the next one first; nothing for a panel that is not open.
+    void GetUndoDescriptions(std::int32_t panelId, std::vector<std::string>* list, std::int32_t count);
+    void GetRedoDescriptions(std::int32_t panelId, std::vector<std::string>* list, std::int32_t count) const;
+    // Nothing to undo (redo) for the panel; true for a panel that is not open.
+    bool IsUndoEmpty(std::int32_t panelId) const;
+    bool IsRedoEmpty(std::int32_t panelId) const;
+    // 1 with out 0 when the panel has a project file, 0 with out -1 when it
+    // has none; E_INVALIDARG for a panel that is not open or a null out.
+    HRESULT GetUntitledState(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // Records the user's answer to the protection prompt for the project
+    // file's next open: 1 when no record is kept for the path, E_INVALIDARG
+    // for an empty path.
+    HRESULT SetProjectAccess(const std::string& path, bool accessGranted, bool readOnly);
+
     // ---- Undo options pushed to the open panels ----
     // Each open panel whose option differs has its undo history reset and
     // takes the new value; the last reset's result, 1 when none was needed.
@@ -419,4 +455,5 @@ private:
     HRESULT EvaluateOpenedFormat(CQ8Command* step, CQ7Panel* panel, HRESULT readResult);
     static void DeleteCommand(CQ8Command* command);
     std::unique_ptr<CQ8Command, void (*)(CQ8Command*)> m_queuedCommands{nullptr, &CQ7DocManager::DeleteCommand};
+    std::unique_ptr<CQ8Command, void (*)(CQ8Command*)> m_sideCommand{nullptr, &CQ7DocManager::DeleteCommand};
 };

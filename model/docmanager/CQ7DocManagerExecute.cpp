@@ -17,6 +17,7 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7Resolutions.h"
 #include "platform/Trace.h"
+#include "platform/file/FilePaths.h"
 #include "platform/workdir/CWorkFolder.h"
 
 #include <cerrno>
@@ -104,12 +105,6 @@ bool IsDeletableFolder(const std::string& path)
     return folder.size() > root.size() && folder.compare(0, root.size(), root) == 0;
 }
 
-// Makes the folder (0700) again after it was deleted; false when it fails.
-bool MakeTransferFolder(const std::string& path)
-{
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Copies a file over another through a temporary file in the target folder.
 HRESULT CopyFileReplacing(const std::string& from, const std::string& to)
 {
@@ -166,16 +161,6 @@ HRESULT CopyFileReplacing(const std::string& from, const std::string& to)
         return fail(error);
     }
     return S_OK;
-}
-
-// A name from a system file that is used as one path element: not empty, no
-// separators, no "." or "..", no control characters.
-bool IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
-    return true;
 }
 
 // The name that a command of the undo or redo history gives to the resource
@@ -624,7 +609,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
                 break;
             }
         }
-        if (!IsPlainFileName(folderName)) {
+        if (!IsPlainName(folderName)) {
             TraceText("CT_Panel / CA_Open command failed");
             result = S_FALSE;
             break;
@@ -756,7 +741,7 @@ HRESULT CQ7DocManager::ExecutePanelAction(CQ8Command* step, const CommandTargets
         panel->SetLastSaveDate(VARIANT::Bstr(time));
         panel->SetWritingForTransfer(VARIANT_TRUE);
         DeleteFolderTree(folder);
-        if (!MakeTransferFolder(folder) || !IsDeletableFolder(folder)) {
+        if (MakeFolder(folder, 0700) != 0 || !IsDeletableFolder(folder)) {
             ::rmdir(folder.c_str());
             result = E_FAIL;
         } else {

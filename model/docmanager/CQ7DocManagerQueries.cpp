@@ -560,8 +560,8 @@ HRESULT CQ7DocManager::WriteObjectData(CQ7DataModelItem* item, std::int32_t pane
     CQ7Panel* panel = nullptr;
     HRESULT hr = LookupPanel(panelId, &panel);
     if (hr != S_OK) return hr;
-    // The panel member's writer belongs to the project storage.
-    if (pageId <= 0) return E_NOTIMPL;
+    // A whole panel: the tree of its panel information member.
+    if (pageId <= 0) return panel->WritePanelInfo(item, 0);
 
     CQ7Button* button = nullptr;
     if (pageId >= kFirstHolderID) {

@@ -36,6 +36,8 @@ public:
     virtual HRESULT GetPanelTypeProperty(std::int32_t propertyId, VARIANT* out, const std::string* name) const = 0;
     virtual HRESULT GetSupportFilesPath(std::string* out) const = 0;
     virtual HRESULT GetAppsCatalogueVersion(std::int32_t* out) const = 0;
+    // The system graphics version the named panel type was made for.
+    virtual HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const = 0;
     virtual HRESULT GetSystemGraphicsVersion(std::int32_t kind, std::int32_t* out) const = 0;
     // Copies of the style's off, on, drag and drop definitions; always 0.
     virtual HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<CQ7BorderDef>* out) const = 0;

@@ -14,6 +14,7 @@
 #include "model/command/CQ7DMBase.h"
 #include "model/command/CQ7UndoHistory.h"
 #include "model/hosts/IDocumentPanel.h"
+#include "model/hosts/IPanelArchiveHost.h"
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
@@ -1113,4 +1114,71 @@ private:
     CQ7PanelExternalButtons m_externalButtons;
     std::unique_ptr<CQ7PanelActionMaps> m_actionMaps;
     // ---- end of external-button maps block ----
+
+    // ---- Panel information member ----
+    // The member "prj.xma": every panel-level property, the page and
+    // popup-page lists, the IR port list and the resource lists, built into
+    // the given root (its id becomes 0x101). stored 1 marks the listed page
+    // and popup-page entries as stored in the archive. 0, E_INVALIDARG for a
+    // null root, E_OUTOFMEMORY or the failing list's code; on failure the
+    // caller discards the tree.
+public:
+    HRESULT WritePanelInfo(CQ7DataModelItem* root, std::int32_t stored);
+    // The firmware-feature list (nothing when no feature was ever counted)
+    // and the palette list; each element is added whole or not at all.
+    HRESULT WriteFeatureList(CQ7DataModelItem* parent) const;
+    HRESULT WritePaletteList(CQ7DataModelItem* parent) const;
+    // Reads the member's tree into this freshly made panel; the four numbers
+    // go to the page lists' progress notes. 0, E_INVALIDARG, the page-list
+    // reader's code, or the end checks' 0xF0000802 (no named page),
+    // 0xF0000828 / 0xF000081C (graphics / applications version above the
+    // installed one), 0xF0000842 (no panel type).
+    HRESULT ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
+                          std::int32_t overallValue, std::int32_t overallRange);
+    // One "pageList" element into the page or popup-page list; namedEntry
+    // becomes true when an entry carried a name.
+    HRESULT ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::int32_t itemRange,
+                         std::int32_t overallValue, std::int32_t overallRange);
+    // 0, or E_INVALIDARG for null or another element.
+    HRESULT ReadFirmwareFeatureList(CQ7DataModelItem* item);
+    // The "irPortList" entries into the user IR port map; E_INVALIDARG when
+    // a value cannot be read.
+    HRESULT ReadIRPortList(CQ7DataModelItem* item);
+
+    // ---- Archive binding and resource files ----
+    // Registers the project's document with the storage layer and keeps its
+    // key (-1 when none is given); CloseArchive drops it again.
+    HRESULT OpenArchive(std::int32_t formatKind, std::int32_t archiveKind, const std::string& path, bool open);
+    HRESULT CloseArchive();
+    // Copies the font file of that plain name from the folder it is kept in
+    // (the project's private font folder, or the folder of the installed
+    // font's file) into the project: into the transfer folder while one is
+    // written, else into the archive unless the member is there. A refusal
+    // with E_ACCESSDENIED is tried again five times, 50 ms apart.
+    HRESULT AddFontFileToProject(const std::string& fontFile, const std::string& sourceFolder);
+    // Copies the image of that plain name from the image folder into the
+    // project (the archive member is replaced only by a newer file).
+    HRESULT AddImageFileToProject(const VARIANT& fileName);
+    // The members matching the pattern into the map under their lower-cased
+    // names (emptied first with clear): 0 when the map grew, 1 when not,
+    // E_POINTER without document or storage, else the listing's code.
+    HRESULT ListArchiveMembers(const std::string& pattern, std::map<std::string, ArchiveMemberEntry>* members,
+                               bool clear);
+    // Deletes the members named in the removed lists from the archive before
+    // a save; only members named there, never by pattern. The last page-name
+    // lookup's result (1 before any).
+    HRESULT PurgeArchiveMembers();
+    // Deletes the files named in the removed lists from the transfer folder,
+    // and the image and sound files no record of the project names. 1.
+    HRESULT CleanTransferFolder();
+    // The folder a transfer save writes into (while the transfer flag is set).
+    void SetTransferFolder(const std::string& folder) { m_transferFolder = folder; }
+    const std::string& TransferFolder() const { return m_transferFolder; }
+
+private:
+    std::string m_transferFolder;
+    HRESULT WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t stored);
+    HRESULT WritePageLists(CQ7DataModelItem* root, std::int32_t stored);
+    HRESULT WriteIRPortList(CQ7DataModelItem* root) const;
+    // ---- end of panel information member block ----
 };

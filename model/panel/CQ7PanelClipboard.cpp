@@ -228,7 +228,7 @@ HRESULT PasteClipboardFiles(CQ7Panel& panel, std::int32_t kind,
     if (opened) CloseClipboard();
     if (hr != S_OK || entries.empty()) return S_FALSE;
     for (const std::string& entry : entries) {
-        if (!IsPlainResourceName(entry) || inProject(entry)) continue;
+        if (!IsPlainName(entry) || inProject(entry)) continue;
         std::string source;
         std::string target;
         if (panel.DocManager()->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
@@ -354,7 +354,7 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
         const bool image = kind == MCF_ImageInternal;
         m_docManager->ClearClipboardFiles(fileKind, VARIANT_TRUE);
         for (const std::string& name : names) {
-            if (!IsPlainResourceName(name) || !seen.insert(LowerResourceKey(name)).second) continue;
+            if (!IsPlainName(name) || !seen.insert(LowerResourceKey(name)).second) continue;
             if ((image ? IsImageInProject(name) : IsSoundInProject(name)) != VARIANT_TRUE) continue;
             std::string source;
             std::string target;

@@ -15,14 +15,6 @@
 
 namespace {
 
-// Makes the folder (0700) when missing; true when it is a private folder of
-// this user afterwards.
-bool MakeFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return CheckPrivateFolder(path) == S_OK;
-}
-
 std::string WithSlash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -76,7 +68,7 @@ HRESULT CQ7PanelWorkingFolders::Create(std::int32_t panelId, const std::string& 
     std::string base;
     if (!temp.empty()) {
         base = WithSlash(temp) + "RVL5" + std::to_string(panelId);
-        if (MakeFolder(base + "Res")) {
+        if (MakePrivateFolder(base + "Res") == S_OK) {
             m_resourceFolder = base + "Res";
             made = true;
             result = S_OK;
@@ -89,7 +81,7 @@ HRESULT CQ7PanelWorkingFolders::Create(std::int32_t panelId, const std::string& 
         if (!support.empty()) {
             const std::string ppfs = WithSlash(support) + "PPFs";
             base = ppfs + "/RVL5" + std::to_string(panelId);
-            if (MakeFolder(ppfs) && MakeFolder(base + "Res")) {
+            if (MakePrivateFolder(ppfs) == S_OK && MakePrivateFolder(base + "Res") == S_OK) {
                 m_resourceFolder = base + "Res";
                 made = true;
                 result = S_OK;
@@ -97,11 +89,11 @@ HRESULT CQ7PanelWorkingFolders::Create(std::int32_t panelId, const std::string& 
         }
     }
     if (!made) return result;
-    if (MakeFolder(base + "Res/_THUMB")) {
+    if (MakePrivateFolder(base + "Res/_THUMB") == S_OK) {
         m_thumbnailFolder = base + "Res/_THUMB";
         result = S_OK;
     }
-    if (MakeFolder(base + "Res/_EDIT")) {
+    if (MakePrivateFolder(base + "Res/_EDIT") == S_OK) {
         m_editFolder = base + "Res/_EDIT";
         result = S_OK;
     }

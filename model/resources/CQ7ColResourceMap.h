@@ -214,7 +214,7 @@ protected:
         const HRESULT valid = ValidateResourceFileName(base, VARIANT_FALSE, VARIANT_FALSE);
         if (valid != S_OK)
             return valid;
-        if (!IsPlainResourceName(name))
+        if (!IsPlainName(name))
             return E_INVALIDARG;
         // Another record already stands under the new key (its file may be
         // gone): a user's rename must not replace it.

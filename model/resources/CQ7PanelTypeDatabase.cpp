@@ -6,7 +6,10 @@
 #include "model/resources/PanelTypePropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "platform/Trace.h"
+#include "platform/file/FilePaths.h"
 
+#include <exception>
+#include <exception>
 #include <new>
 
 namespace {
@@ -27,18 +30,6 @@ HRESULT ReadValue(const CQ7DataModelItem* item, VARIANT* value)
 std::string TextOf(const VARIANT& value)
 {
     return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
-}
-
-// An include file is named relative to the database folder: a plain file
-// name only, so that the database cannot send the reader elsewhere.
-bool IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
 }
 
 bool IsRecordProperty(std::int32_t id)
@@ -305,13 +296,26 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
     return result;
 }
 
-HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out)
+HRESULT CQ7PanelTypeDatabase::ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out) const
 {
-    if (!IsPlainFileName(file)) return E_INVALIDARG;
+    // An include file is named relative to the database folder: a plain
+    // name only, so that the database cannot send the reader elsewhere.
+    if (!IsPlainName(file)) return E_INVALIDARG;
     if (!m_host) return E_UNEXPECTED;
     HRESULT hr = m_host->OpenAndParse(m_supportFilesFolder + kDatabaseFolder + file, out);
     if (hr != S_OK) return hr;
     return *out ? S_OK : kResultNoTree;
+}
+
+HRESULT CQ7PanelTypeDatabase::ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const
+{
+    if (name.empty() || !out) return E_INVALIDARG;
+    try {
+        return ReadIncludeTree(name, out);
+    } catch (const std::exception&) {
+        out->reset();
+        return E_FAIL;
+    }
 }
 
 HRESULT CQ7PanelTypeDatabase::AddSystemCodeGroupInclude(const std::string& name, const std::string& file)

@@ -43,6 +43,11 @@ public:
     HRESULT AddSystemCodeGroupInclude(const std::string& name, const std::string& file);
     HRESULT AddReservedCodeGroupInclude(const std::string& name, const std::string& file);
     HRESULT ReadSystemCodeGroup(CQ7SysCodeGroup* group, const CQ7DataModelItem* tree);
+    // Parses the file of that plain name in the database folder (an
+    // external-button template, for instance) into a tree for the caller.
+    // E_INVALIDARG for an empty name or one that is not plain, E_FAIL when
+    // the parse throws, else the parse's result.
+    HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const;
     // The first group of that name ignoring case; 1 when none.
     HRESULT FindSystemCodeGroup(const std::string& name, const CQ7SysCodeGroup** out) const;
     // The group stored under the lower-cased name; 1 when none.
@@ -69,7 +74,7 @@ public:
 private:
     HRESULT ReadIncludes(const CQ7DataModelItem* includes);
     HRESULT ReadPanelEntry(const CQ7DataModelItem* entry, CQ7PPF* record);
-    HRESULT ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out);
+    HRESULT ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out) const;
 
     std::string m_supportFilesFolder;
     IQ7SystemFileHost* m_host = nullptr;  // not owned

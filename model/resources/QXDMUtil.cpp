@@ -323,16 +323,11 @@ std::int32_t RoundToInt(float value)
     return result;
 }
 
-bool IsPlainResourceName(const std::string& name)
-{
-    return IsPlainName(name);
-}
-
 HRESULT MakeConfinedPath(const std::string& folder, const std::string& name, std::string* out)
 {
     if (!out || folder.empty())
         return E_INVALIDARG;
-    if (!IsPlainResourceName(name))
+    if (!IsPlainName(name))
         return E_ACCESSDENIED;
     char* realFolder = ::realpath(folder.c_str(), nullptr);
     if (!realFolder)

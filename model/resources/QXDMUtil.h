@@ -8,6 +8,7 @@
 
 #include "model/resources/CSystemFontInfo.h"
 #include "platform/Variant.h"
+#include "platform/file/FilePaths.h"
 
 #include <cstdint>
 #include <string>
@@ -71,10 +72,6 @@ std::int32_t RoundToInt(float value);
 
 // ---- Resource files inside their folder -------------------------------------
 
-// True for a name that can stand for a file directly inside a resource
-// folder: not empty, not "." or "..", no "/" or "\", no control character,
-// at most 255 bytes.
-bool IsPlainResourceName(const std::string& name);
 // The path of the named file inside the folder: 0 with folder + "/" + name
 // when the name is plain and the result, with links resolved, stays inside
 // the folder's real path; E_ACCESSDENIED otherwise, E_INVALIDARG for an

@@ -38,7 +38,7 @@ CAtomicFile::~CAtomicFile()
     Discard();
 }
 
-bool CAtomicFile::Open(const std::string& targetPath, CFileException* error)
+bool CAtomicFile::Open(const std::string& targetPath, CFileException* error, int mode)
 {
     Discard();
     if (error) error->Clear();
@@ -56,10 +56,15 @@ bool CAtomicFile::Open(const std::string& targetPath, CFileException* error)
         if (error) error->Set(CFileException::OsErrorToCause(e), e, targetPath);
         return false;
     }
-    // The new file takes the mode of the file it replaces, else the usual one.
     struct stat st {};
-    const mode_t mode = ::stat(targetPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    if (mode == kModeOfTarget) mode = ::stat(targetPath.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
+    if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(buffer.data());
+        if (error) error->Set(CFileException::OsErrorToCause(e), e, targetPath);
+        return false;
+    }
     m_temp.assign(buffer.data());
     m_target = targetPath;
     m_file.Attach(fd, m_temp, CFile::modeReadWrite | CFile::shareExclusive);

@@ -16,9 +16,13 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
     ~CAtomicFile();
 
+    // The new file takes the mode of the file it replaces, else 0644.
+    static constexpr int kModeOfTarget = -1;
+
     // Creates the temporary file beside targetPath; false (and the error
-    // object filled in) when it cannot be made.
-    bool Open(const std::string& targetPath, CFileException* error = nullptr);
+    // object filled in) when it cannot be made. A mode other than
+    // kModeOfTarget is given to the new file whatever the old one had.
+    bool Open(const std::string& targetPath, CFileException* error = nullptr, int mode = kModeOfTarget);
 
     // The temporary file, open for writing.
     CFile& File() { return m_file; }

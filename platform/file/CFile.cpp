@@ -1,5 +1,7 @@
 #include "platform/file/CFile.h"
 
+#include "platform/file/CFileFaults.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -113,6 +115,14 @@ void CFile::Close()
     if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
 }
 
+int CFile::Detach() noexcept
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    m_flags = 0;
+    return fd;
+}
+
 void CFile::Abort()
 {
     if (m_fd >= 0) ::close(m_fd);
@@ -145,6 +155,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count)
 void CFile::Write(const void* buffer, std::size_t count)
 {
     if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    if (CFileFaults::ShouldFail(CFileFaults::write)) ThrowErrno(EIO);
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -178,6 +189,7 @@ std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
 void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
 {
     if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    if (CFileFaults::ShouldFail(CFileFaults::write)) ThrowErrno(EIO);
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -222,6 +234,7 @@ std::uint64_t CFile::GetLength() const
 void CFile::SetLength(std::uint64_t length)
 {
     if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    if (CFileFaults::ShouldFail(CFileFaults::write)) ThrowErrno(EIO);
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) ThrowErrno(errno);
 }
 
@@ -229,6 +242,7 @@ void CFile::Flush()
 {
     if (m_fd < 0) return;
     if ((m_flags & kAccessMask) == modeRead) return;
+    if (CFileFaults::ShouldFail(CFileFaults::flush)) ThrowErrno(EIO);
     if (::fdatasync(m_fd) != 0 && errno != EINVAL) ThrowErrno(errno);
 }
 
@@ -292,5 +306,6 @@ void CFile::Remove(const std::string& path)
 
 void CFile::Rename(const std::string& from, const std::string& to)
 {
+    if (CFileFaults::ShouldFail(CFileFaults::rename)) CFileException::ThrowOsError(EIO, from);
     if (::rename(from.c_str(), to.c_str()) != 0) CFileException::ThrowOsError(errno, from);
 }

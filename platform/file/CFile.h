@@ -97,6 +97,8 @@ public:
 
     // Takes over an open descriptor (used by the atomic save helper).
     void Attach(int fd, const std::string& path, unsigned flags);
+    // Gives up the open descriptor without closing it; the caller owns it.
+    int Detach() noexcept;
 
     // File status by path; false when the file does not exist.
     static bool GetStatus(const std::string& path, CFileStatus& status);

@@ -49,6 +49,12 @@ int CFileException::OsErrorToCause(int error)
     }
 }
 
+int CFileException::ErrnoValue() const noexcept
+{
+    if (m_cause == genericException && m_lOsError == kOsErrorNotEnoughMemory) return ENOMEM;
+    return m_lOsError > 0 ? static_cast<int>(m_lOsError) : 0;
+}
+
 void CFileException::Set(int cause, long osError, const std::string& fileName)
 {
     m_cause = cause;

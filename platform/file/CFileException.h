@@ -48,6 +48,10 @@ public:
     [[noreturn]] static void ThrowOutOfMemory(const std::string& fileName);
     [[noreturn]] static void ThrowInvalidFile(const std::string& fileName);
 
+    // The errno value of the failure: ENOMEM for the out-of-memory error, 0
+    // when the failure carries no system error.
+    int ErrnoValue() const noexcept;
+
     void Set(int cause, long osError, const std::string& fileName);
     void Clear() { Set(none, kOsErrorNone, std::string()); }
 

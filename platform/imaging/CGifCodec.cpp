@@ -46,6 +46,8 @@ public:
     GifFile(const GifFile&) = delete;
     GifFile& operator=(const GifFile&) = delete;
     GifFileType* get() const { return m_gif; }
+    // True when every byte of the file has been read.
+    bool AtEnd() const { return m_reader.position >= m_reader.size; }
 
 private:
     MemoryReader m_reader;
@@ -56,6 +58,56 @@ bool SizeAcceptable(int width, int height)
 {
     return width >= 1 && height >= 1 && width <= CImageBitmap::kMaxSide && height <= CImageBitmap::kMaxSide
         && static_cast<std::int64_t>(width) * height <= CImageBitmap::kMaxPixels;
+}
+
+// Reads the data of the frame whose descriptor was just read into lines
+// (interlaced frames pass by the same number of lines): false when the data
+// cannot fill the frame (giflib reports the frame short or damaged).
+bool ReadFrame(GifFileType* gif, GifPixelType* pixels, bool everyLine)
+{
+    const GifImageDesc& desc = gif->Image;
+    for (int y = 0; y < desc.Height; ++y) {
+        GifPixelType* line = pixels + (everyLine ? static_cast<std::size_t>(y) * desc.Width : 0);
+        if (DGifGetLine(gif, line, desc.Width) == GIF_ERROR)
+            return false;
+    }
+    return true;
+}
+
+// Walks the records after the first frame up to the trailer: every further
+// frame must be whole, though only the first is shown. A file that ends
+// cleanly after a frame, without the trailer, is taken as ended there.
+HRESULT CheckRemainingFrames(GifFileType* gif, const GifFile& file)
+{
+    std::vector<GifPixelType> line;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+            return file.AtEnd() ? S_OK : E_IMG_CORRUPT;
+        if (type == TERMINATE_RECORD_TYPE)
+            return S_OK;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                return E_IMG_CORRUPT;
+            while (block != nullptr) {
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    return E_IMG_CORRUPT;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            return E_IMG_CORRUPT;
+        const GifImageDesc& desc = gif->Image;
+        if (!SizeAcceptable(desc.Width, desc.Height) || desc.Left < 0 || desc.Top < 0)
+            return E_IMG_CORRUPT;
+        line.resize(static_cast<std::size_t>(desc.Width));
+        if (!ReadFrame(gif, line.data(), false))
+            return E_IMG_CORRUPT;
+    }
 }
 
 }  // namespace
@@ -141,37 +193,39 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
                         return E_IMG_CORRUPT;
                 }
             }
-        } else {
-            for (int y = 0; y < desc.Height; ++y) {
-                if (DGifGetLine(gif, &indices[static_cast<std::size_t>(y) * desc.Width], desc.Width)
-                    == GIF_ERROR)
-                    return E_IMG_CORRUPT;
-            }
+        } else if (!ReadFrame(gif, indices.data(), true)) {
+            return E_IMG_CORRUPT;
         }
+        // The frame's place and colours are kept before the next records
+        // overwrite the descriptor.
+        const int left = desc.Left, top = desc.Top, width = desc.Width, height = desc.Height;
+        std::vector<GifColorType> palette(colours->Colors, colours->Colors + colours->ColorCount);
+        const HRESULT rest = CheckRemainingFrames(gif, file);
+        if (FAILED(rest))
+            return rest;
 
-        const bool coversScreen = desc.Left == 0 && desc.Top == 0 && desc.Width >= gif->SWidth
-            && desc.Height >= gif->SHeight;
+        const bool coversScreen = left == 0 && top == 0 && width >= gif->SWidth && height >= gif->SHeight;
         const bool withAlpha = transparent != NO_TRANSPARENT_COLOR || !coversScreen;
         const int bytes = withAlpha ? 4 : 3;
         const HRESULT created = out.Create(gif->SWidth, gif->SHeight, withAlpha ? 32 : 24);
         if (FAILED(created))
             return created;
-        for (int y = 0; y < desc.Height; ++y) {
-            const int screenY = desc.Top + y;
+        for (int y = 0; y < height; ++y) {
+            const int screenY = top + y;
             if (screenY >= gif->SHeight)
                 break;
             std::uint8_t* row = out.Row(screenY);
-            for (int x = 0; x < desc.Width; ++x) {
-                const int screenX = desc.Left + x;
+            for (int x = 0; x < width; ++x) {
+                const int screenX = left + x;
                 if (screenX >= gif->SWidth)
                     break;
-                int index = indices[static_cast<std::size_t>(y) * desc.Width + x];
+                int index = indices[static_cast<std::size_t>(y) * width + x];
                 std::uint8_t* pixel = row + static_cast<std::size_t>(screenX) * bytes;
                 if (index == transparent)
                     continue;  // stays (0, 0, 0) with alpha 0
-                if (index >= colours->ColorCount)
+                if (index >= static_cast<int>(palette.size()))
                     index = 0;
-                const GifColorType& c = colours->Colors[index];
+                const GifColorType& c = palette[static_cast<std::size_t>(index)];
                 pixel[0] = c.Blue;
                 pixel[1] = c.Green;
                 pixel[2] = c.Red;

@@ -1,5 +1,6 @@
 #include "platform/imaging/CImagingLibrary.h"
 
+#include "platform/file/CAtomicFile.h"
 #include "platform/imaging/CBmpCodec.h"
 #include "platform/imaging/CGifCodec.h"
 #include "platform/imaging/CImageResampler.h"
@@ -91,37 +92,17 @@ HRESULT WriteFileReplacing(const std::string& path, const std::vector<std::uint8
 {
     if (path.empty() || path.find('\0') != std::string::npos)
         return E_INVALIDARG;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : folder) + ".imgXXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return FromErrno(errno);
-    const std::string tempPath(pattern.data());
-    std::size_t done = 0;
-    int error = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    ::fchmod(fd, 0644);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(tempPath.c_str());
-        const HRESULT hr = FromErrno(error);
+    // Written beside the target, flushed and renamed over it: a failed write
+    // leaves the previous file as it was.
+    CAtomicFile file;
+    CFileException error;
+    if (!file.Open(path, &error, 0644))
+        return FromErrno(error.ErrnoValue());
+    try {
+        file.File().Write(data.data(), data.size());
+        file.Commit();
+    } catch (const CFileException& e) {
+        const HRESULT hr = FromErrno(e.ErrnoValue());
         return hr == E_FAIL ? E_IMG_WRITE_FAILED : hr;
     }
     return S_OK;

@@ -14,9 +14,11 @@ namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return: it
 // jumps back to the decoding call, which then cleans up and fails.
-// Warnings are not printed; the one that says the data ended before the
-// picture did is noted, since such a file is refused as damaged (the decoder
-// would otherwise fill the missing rows with grey and report success).
+// Warnings are not printed; the two that say the data ended before the
+// picture did are noted, since such a file is refused as damaged (the decoder
+// would otherwise fill the missing rows with grey and report success): the
+// end of the data itself, and a marker (such as the end-of-image marker)
+// met while a scan still lacked data.
 struct JpegErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -36,7 +38,7 @@ void EmitMessage(j_common_ptr cinfo, int level)
     auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     if (level < 0) {
         ++errors->manager.num_warnings;
-        if (errors->manager.msg_code == JWRN_JPEG_EOF)
+        if (errors->manager.msg_code == JWRN_JPEG_EOF || errors->manager.msg_code == JWRN_HIT_MARKER)
             errors->endedEarly = true;
     }
 }
@@ -84,6 +86,15 @@ HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
         jpeg_destroy_decompress(cinfo);
         return E_IMG_TOO_LARGE;
     }
+    // With Huffman coding every 8 x 8 block of the full-resolution component
+    // takes at least one bit of scan data; a file too short for that many
+    // ends before its picture does, and is refused before the bitmap is made.
+    const std::uint64_t blocks = (static_cast<std::uint64_t>(cinfo->image_width) + 7) / 8
+        * ((static_cast<std::uint64_t>(cinfo->image_height) + 7) / 8);
+    if (!cinfo->arith_code && blocks > static_cast<std::uint64_t>(size) * 8) {
+        jpeg_destroy_decompress(cinfo);
+        return E_IMG_CORRUPT;
+    }
     const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     cinfo->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
@@ -95,7 +106,7 @@ HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
     }
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row = out->Row(static_cast<std::int32_t>(cinfo->output_scanline));
-        if (jpeg_read_scanlines(cinfo, &row, 1) != 1)
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1 || errors->endedEarly)
             break;
     }
     const bool complete = cinfo->output_scanline >= cinfo->output_height && !errors->endedEarly;

@@ -1,5 +1,8 @@
 #include "platform/settings/CSettingsStore.h"
 
+#include "platform/file/CAtomicFile.h"
+#include "platform/file/FilePaths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -247,37 +250,6 @@ std::string ParentFolder(const std::string& path)
     return path.substr(0, slash);
 }
 
-// Creates every missing folder of the path with mode 0700.
-int MakeFolders(const std::string& folder)
-{
-    if (folder.empty()) return 0;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    std::string parent = ParentFolder(folder);
-    if (parent != folder && parent != "." && parent != "/") {
-        int error = MakeFolders(parent);
-        if (error) return error;
-    }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    return 0;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -507,7 +479,8 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
             seenHeader = true;
             continue;
         }
-        if (line.empty()) continue;
+        // A line of blanks (its carriage return already gone) is a blank line.
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
         if (seenEnd) return bad("text after the end line");
         if (!Tokenise(line, &tokens, &error)) return bad(error);
         const std::string& word = tokens[0].text;
@@ -856,50 +829,31 @@ HRESULT CSettingsStore::SaveLocked()
 {
     if (m_filePath.empty()) return E_INVALIDARG;
     std::string folder = ParentFolder(m_filePath);
-    if (int error = MakeFolders(folder)) return CodeFromErrno(error);
-
-    std::string base = m_filePath.substr(m_filePath.find_last_of('/') + 1);
-    std::string tempPath = folder + "/." + base + ".XXXXXX";
-    std::vector<char> templ(tempPath.begin(), tempPath.end());
-    templ.push_back('\0');
-    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
-    if (fd < 0) return CodeFromErrno(errno);
-    tempPath = templ.data();
-
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return CodeFromErrno(error);
-    };
-    if (::fchmod(fd, 0600) != 0) return abandon(errno);
-    if (!WriteAll(fd, SerialiseLocked())) return abandon(errno);
-    if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(tempPath.c_str());
-        return CodeFromErrno(error);
+    if (folder != "." && folder != "/") {
+        if (int error = MakeFolderPath(folder, 0700)) return CodeFromErrno(error);
     }
-    if (m_keepDamagedFile) {
-        // The file we could not read stays beside the new one for the user
-        // (or support) to look at; a missing file needs nothing kept.
-        std::string kept = m_filePath + ".damaged";
-        if (::rename(m_filePath.c_str(), kept.c_str()) != 0 && errno != ENOENT) {
-            int error = errno;
-            ::unlink(tempPath.c_str());
-            return CodeFromErrno(error);
+
+    // Written beside the file, flushed and renamed over it: a failed save
+    // leaves the previous file as it was.
+    CAtomicFile file;
+    CFileException error;
+    if (!file.Open(m_filePath, &error, 0600)) return CodeFromErrno(error.ErrnoValue());
+    try {
+        const std::string text = SerialiseLocked();
+        file.File().Write(text.data(), text.size());
+        file.File().Flush();
+        if (m_keepDamagedFile) {
+            // The file we could not read stays beside the new one for the user
+            // (or support) to look at; a missing file needs nothing kept.
+            std::string kept = m_filePath + ".damaged";
+            if (::rename(m_filePath.c_str(), kept.c_str()) != 0 && errno != ENOENT) return CodeFromErrno(errno);
+            m_keepDamagedFile = false;
         }
-        m_keepDamagedFile = false;
-    }
-    if (::rename(tempPath.c_str(), m_filePath.c_str()) != 0) {
-        int error = errno;
-        ::unlink(tempPath.c_str());
-        return CodeFromErrno(error);
-    }
-    // Make the rename itself durable.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+        file.Commit();
+    } catch (const CFileException& e) {
+        return CodeFromErrno(e.ErrnoValue());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
     m_dirty = false;
     return S_OK;

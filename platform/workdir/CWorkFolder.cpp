@@ -102,19 +102,19 @@ int OpenFolderNoFollow(const std::string& folder, HRESULT* code)
 
 }  // namespace
 
-bool IsPlainName(const std::string& name)
-{
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
-    return true;
-}
-
 HRESULT CheckPrivateFolder(const std::string& folder)
 {
     struct stat st {};
     if (::lstat(WithoutTrailingSlashes(folder).c_str(), &st) != 0) return CodeFromErrno(errno);
     return CheckOwnedFolder(st);
+}
+
+HRESULT MakePrivateFolder(const std::string& folder)
+{
+    // A link or a file planted under the name fails the check that follows.
+    if (const int error = MakeFolder(folder, 0700); error != 0 && error != ENOTDIR && error != EEXIST)
+        return CodeFromErrno(error);
+    return CheckPrivateFolder(folder);
 }
 
 HRESULT EmptyFolder(const std::string& folder)
@@ -233,8 +233,7 @@ HRESULT CWorkFolder::GetSubFolder(const std::string& name, std::string* out)
     HRESULT hr = Create();
     if (hr != S_OK) return hr;
     std::string path = Path() + name;
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return CodeFromErrno(errno);
-    hr = CheckPrivateFolder(path);
+    hr = MakePrivateFolder(path);
     if (hr != S_OK) return hr;
     *out = path + "/";
     return S_OK;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
+#include "platform/file/FilePaths.h"
 
 #include <map>
 #include <memory>
@@ -58,14 +59,13 @@ private:
     mutable std::mutex m_mutex;
 };
 
-// A name that can stand for one entry inside a folder: not empty, not "." or
-// "..", no "/" or "\", no byte below 0x20 or 0x7F, at most 255 bytes.
-bool IsPlainName(const std::string& name);
-
 // S_OK when the path is a folder (not a link to one) owned by this user with
 // no access for group or others; E_ACCESSDENIED otherwise, E_PATH_NOT_FOUND
 // when nothing is there.
 HRESULT CheckPrivateFolder(const std::string& folder);
+// Makes one folder (mode 0700) when missing, then CheckPrivateFolder: S_OK
+// when it is a private folder of this user afterwards.
+HRESULT MakePrivateFolder(const std::string& folder);
 
 // Deletes everything inside the folder, sub-folders included, without
 // following links. A folder path that is itself a link is refused

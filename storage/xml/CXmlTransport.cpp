@@ -43,6 +43,8 @@ constexpr std::int32_t kTintmaskImageId = 0x407;
 constexpr std::int32_t kBitmapId = 0x501;
 constexpr std::int32_t kTextId = 0x41C;
 constexpr char kDynamicImageMark = '\x04';
+// The processing instruction every written member begins with.
+constexpr const char* kXmlDeclaration = "<?xml version='1.0' encoding='UTF-8'?>";
 
 // The Xerces library is initialised while any transport exists.
 std::mutex g_libraryMutex;
@@ -352,11 +354,13 @@ HRESULT CXmlTransport::FormatBytes(CQ7DataModelItem* tree, CTransportOptions* op
         document = implementation->createDocument();
         hr = WriteItem(tree, document, document);
         if (SUCCEEDED(hr)) {
-            // The XML declaration comes from the serialiser.
+            // The members carry their own form of the XML declaration, not the
+            // serialiser's ("... standalone="no" ?>"): it is written here,
+            // before the serialised elements.
             DOMLSSerializer* serializer = implementation->createLSSerializer();
             DOMLSOutput* output = implementation->createLSOutput();
             CSerializerErrors errors;
-            serializer->getDomConfig()->setParameter(XMLUni::fgDOMXMLDeclaration, true);
+            serializer->getDomConfig()->setParameter(XMLUni::fgDOMXMLDeclaration, false);
             serializer->getDomConfig()->setParameter(XMLUni::fgDOMErrorHandler, &errors);
             MemBufFormatTarget target(64 * 1024);
             output->setByteStream(&target);
@@ -367,7 +371,8 @@ HRESULT CXmlTransport::FormatBytes(CQ7DataModelItem* tree, CTransportOptions* op
             if (!written || errors.Failed()) {
                 hr = E_FAIL;
             } else {
-                bytes->assign(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+                bytes->assign(kXmlDeclaration);
+                bytes->append(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
             }
         }
     } catch (const OutOfMemoryException&) {

@@ -1,5 +1,7 @@
 #include "support-libs/fggraphics/CPanelAccess.h"
 
+#include "platform/file/FilePaths.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -41,18 +43,6 @@ void CPanelAccess::SetInstallFolder(const std::string& folder)
     m_installFolder = folder;
     if (!m_installFolder.empty() && !EndsInSeparator(m_installFolder))
         m_installFolder += kSeparator;
-}
-
-bool CPanelAccess::IsPlainFileName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (const char ch : name) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\')
-            return false;
-    }
-    return true;
 }
 
 HRESULT CPanelAccess::GetBorder(const std::string& name, CBorderDef** out)
@@ -128,7 +118,7 @@ std::string CPanelAccess::ResolveImagePath(const std::string& folder, const std:
     std::string result = directory + file;
 
     // A name from a project file may only name a file inside its folder.
-    if (!IsPlainFileName(file) || !FileExists(result)) {
+    if (!IsPlainName(file) || !FileExists(result)) {
         result = m_installFolder + kResourceFolder + "file_broken.png";
         found = BrokenFile;
     }
@@ -146,7 +136,7 @@ std::string CPanelAccess::GetProgramResourcePath(const std::string& fileName)
 
 std::string CPanelAccess::GetPPFPath(const std::string& fileName)
 {
-    if (m_docManager == nullptr || !IsPlainFileName(fileName))
+    if (m_docManager == nullptr || !IsPlainName(fileName))
         return std::string();
     VARIANT support;
     if (FAILED(m_docManager->GetSupportFilesPath(&support)) || support.vt() != VT_BSTR)

@@ -58,10 +58,6 @@ public:
     virtual HRESULT GetSubPageSetSize(std::int32_t setId, std::int32_t* width, std::int32_t* height);
     virtual HRESULT GetSubPageSetItemCount(std::int32_t setId, std::int32_t* count);
 
-    // A name that may be joined to a folder: not empty, no separators, not
-    // "." or "..", no control characters.
-    static bool IsPlainFileName(const std::string& name);
-
     // Not owned; assigned by the creator right after construction.
     CBorderCache* m_borderCache = nullptr;
     CFGCursorCache* m_cursorCache = nullptr;

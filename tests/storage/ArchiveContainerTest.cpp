@@ -436,3 +436,33 @@ TEST(ArchiveContainerTest, CompactionKeepsEveryMember)
         EXPECT_EQ(Read(f, "m" + std::to_string(i) + ".bin"), gone ? "<absent>" : contents[i]);
     }
 }
+
+TEST(ArchiveContainerTest, CompactionAcrossASecondBitmapKeepsEveryMember)
+{
+    ScopedTempFolder tmp;
+    const std::string path = tmp.File("c.zu5");
+    CFSFile f;
+    ASSERT_TRUE(f.Open(path, kReadWrite));
+    const std::string a = Pattern(1000 * 512, 1);
+    const std::string b = Pattern(4000 * 512 - 100, 2);  // runs past block 4096
+    const std::string c = Pattern(200 * 512 + 7, 3);
+    ASSERT_TRUE(Add(f, "a.bin", a));
+    ASSERT_TRUE(Add(f, "b.bin", b));
+    ASSERT_TRUE(Add(f, "c.bin", c));
+    ASSERT_TRUE(f.Delete("a.bin"));
+    f.Compact();
+    f.Close();
+    RawArchive raw(path);
+    ASSERT_EQ(raw.Check(), "");
+    // Two bitmap blocks, two directory blocks, 4000 + 201 data blocks:
+    // nothing free below the end, block 4096 still the bitmap.
+    EXPECT_EQ(raw.Next(0), 4096u);
+    EXPECT_EQ(raw.Blocks(), 2u + 2 + 4000 + 201);
+    const std::vector<Member> members = raw.Members();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(raw.Content(members[0]), b);
+    EXPECT_EQ(raw.Content(members[1]), c);
+    ASSERT_TRUE(f.Open(path, kRead));
+    EXPECT_EQ(Read(f, "b.bin"), b);
+    EXPECT_EQ(Read(f, "c.bin"), c);
+}

@@ -2,6 +2,7 @@
 
 #include "RawArchive.h"
 #include "support/ScopedTempFolder.h"
+#include "support/FuzzMutantKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ TEST(ArchiveFuzzTest, MutatedArchivesNeverCrashOrHang)
     ASSERT_EQ(RawArchive(seed).Check(), "");
     std::mt19937 random(12345);
     const std::uint32_t interesting[] = {0, 1, 2, 3, 5, 511, 512, 513, 4096, 0x7FFFFFFF, 0xFFFFFFFF};
+    RavlinTestSupport::FuzzMutantKeeper keeper("archive");
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> b = seed;
         const int edits = 1 + static_cast<int>(random() % 4);
@@ -54,6 +56,7 @@ TEST(ArchiveFuzzTest, MutatedArchivesNeverCrashOrHang)
             default: PutU32(b, 8, interesting[random() % std::size(interesting)]); break;
             }
         }
+        keeper.Keep(static_cast<std::size_t>(round), b.data(), b.size());
         LLVMFuzzerTestOneInput(b.data(), b.size());
     }
     // Plain random files too.
@@ -61,6 +64,7 @@ TEST(ArchiveFuzzTest, MutatedArchivesNeverCrashOrHang)
         std::vector<std::uint8_t> b(random() % 3000);
         for (auto& c : b) c = static_cast<std::uint8_t>(random());
         if (b.size() >= 8 && round % 2 == 0) std::copy(seed.begin(), seed.begin() + 8, b.begin());
+        keeper.Keep(static_cast<std::size_t>(3000 + round), b.data(), b.size());
         LLVMFuzzerTestOneInput(b.data(), b.size());
     }
 }

@@ -17,6 +17,7 @@
 #include "storage/xml/CXmlTransport.h"
 
 #include "fuzz/PageMemberFuzz.cpp"
+#include "support/FuzzMutantKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -356,8 +357,10 @@ TEST_F(PageMemberFuzzDriveTest, MutatedMembersReadAndWriteBackSoundly)
     using namespace PageMemberFuzz;
     const unsigned turns[] = {kPageLoad | kReadAgain, kPopupLoad | kReadAgain, kPagePaste, kPopupPaste};
     Mutator mutator(20261219);
+    RavlinTestSupport::FuzzMutantKeeper keeper("page-member");
     for (int i = 0; i < 2000; ++i) {
         const std::string input = mutator.Mutate(seeds[static_cast<std::size_t>(i / 4) % seeds.size()]);
+        keeper.Keep(static_cast<std::size_t>(i), input);
         ASSERT_EQ(RunEntry(input, turns[i % 4]), 0) << "round " << i << ", input: " << input.substr(0, 4000);
     }
 }

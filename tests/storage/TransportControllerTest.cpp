@@ -1,7 +1,10 @@
 #include "storage/CTransportController.h"
 
 #include "model/core/PropertyDictionary.h"
+#include "platform/file/FilePaths.h"
+#include "platform/workdir/CWorkFolder.h"
 #include "storage/CArchiveTransport.h"
+#include "support/ScopedTempFolder.h"
 #include "storage/CArrayEx.h"
 #include "storage/CTransportOptions.h"
 #include "storage/FileDirHelpers.h"
@@ -48,9 +51,8 @@ protected:
     void SetUp() override
     {
         InitializePropertyDictionary();
-        char folder[] = "/tmp/rvl-ctltest-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
+        ASSERT_FALSE(m_scope.Path().empty());
+        m_folder = m_scope.Path();
         m_temp = m_folder + "/tmp";
         ASSERT_EQ(::mkdir(m_temp.c_str(), 0700), 0);
         const char* old = std::getenv("TMPDIR");
@@ -62,11 +64,12 @@ protected:
     {
         if (m_hadTmp) ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
         else ::unsetenv("TMPDIR");
-        std::string command = "chmod -R u+w '" + m_folder + "'; rm -rf '" + m_folder + "'";
+        std::string command = "chmod -R u+w '" + m_folder + "'";
         (void)std::system(command.c_str());
         TerminatePropertyDictionary();
     }
 
+    RavlinTestSupport::ScopedTempFolder m_scope;
     std::string m_folder;
     std::string m_temp;
     std::string m_oldTmp;
@@ -196,7 +199,12 @@ TEST_F(TransportControllerTest, ArchiveDocumentsImportExtractAndRemove)
     WriteText(images + "/logo.png", "PNGDATA");
     ASSERT_EQ(controller.ImportFile(images + "/logo.png", key, "logo.png", nullptr), S_OK);
     ASSERT_EQ(controller.ImportFile(images + "/logo.png", key, "banner.png", nullptr), S_OK);
-    EXPECT_EQ(CountEntries(m_temp), 0) << "temporary copy left behind";
+    // The copy under the new name is made in the private working folder,
+    // not in the shared temporary folder, and nothing is left of it.
+    const std::string work = CWorkFolder::ForParent(std::string()).Path();
+    ASSERT_EQ(work.compare(0, m_temp.size() + 1, m_temp + "/"), 0) << work;
+    EXPECT_EQ(CountEntries(m_temp), 1) << "only the private working folder";
+    EXPECT_EQ(CountEntries(work), 0) << "temporary copy left behind";
     EXPECT_EQ(controller.ImportFile(images + "/logo.png", key, "../escape.png", nullptr), E_INVALIDARG);
     EXPECT_EQ(controller.MemberExists(key, "logo.png", 1, nullptr), S_OK);
     EXPECT_EQ(controller.MemberExists(key, "banner.png", 0, nullptr), S_OK);
@@ -250,7 +258,10 @@ TEST_F(TransportControllerTest, HandsOutTheTransports)
         EXPECT_EQ(controller.GetArchiveTransport(kArchiveKindPlainFiles), nullptr);
         EXPECT_NE(controller.GetArchiveTransport(kArchiveKindContainer), nullptr);
         EXPECT_EQ(controller.GetFormatTransport(kFormatKindNone), nullptr);
-        EXPECT_EQ(controller.GetFormatTransport(kFormatKindXml), controller.GetFormatTransport(kFormatKindXml));
+        // The XML transport exists and is the same object on every call.
+        CFormatTransport* xml = controller.GetFormatTransport(kFormatKindXml);
+        EXPECT_NE(xml, nullptr);
+        EXPECT_EQ(controller.GetFormatTransport(kFormatKindXml), xml);
         EXPECT_EQ(controller.GetHaldenTransport(), nullptr);  // no transfer layer registered
         EXPECT_EQ(controller.GetTempFolderPath(), m_temp + "/");
     }
@@ -307,8 +318,8 @@ TEST(FileDirHelpers, PathRoutines)
     }
     EXPECT_EQ(GetPathFolder(nullptr), "");
 
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\x01", "../x"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
-    for (const char* good : {"logo.png", "..x", "page 1.xma"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\x01", "../x"}) EXPECT_FALSE(IsPlainName(bad)) << bad;
+    for (const char* good : {"logo.png", "..x", "page 1.xma"}) EXPECT_TRUE(IsPlainName(good)) << good;
 
     CArrayEx list{"a", "B", "a"};
     EXPECT_EQ(list.Find("a"), 0);
@@ -321,17 +332,17 @@ TEST(FileDirHelpers, TempFolderEndsWithOneSeparator)
 {
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
-    char folder[] = "/tmp/rvl-tmpdir-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    ::setenv("TMPDIR", (std::string(folder) + "/").c_str(), 1);
+    RavlinTestSupport::ScopedTempFolder scope;
+    const std::string folder = scope.Path();
+    ASSERT_FALSE(folder.empty());
+    ::setenv("TMPDIR", (folder + "/").c_str(), 1);
     EXPECT_EQ(GetTempFolder(), std::string(folder) + "/");
-    ::setenv("TMPDIR", folder, 1);
-    EXPECT_EQ(GetTempFolder(), std::string(folder) + "/");
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    EXPECT_EQ(GetTempFolder(), folder + "/");
     ::setenv("TMPDIR", "relative/path", 1);
     EXPECT_EQ(GetTempFolder(), "/tmp/");
     if (old) ::setenv("TMPDIR", saved.c_str(), 1);
     else ::unsetenv("TMPDIR");
-    ::rmdir(folder);
 }
 
 TEST(TransportControllerModelView, FormatsTreesForTheModel)

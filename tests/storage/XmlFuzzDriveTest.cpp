@@ -1,6 +1,7 @@
 // Drives the XML fuzz entry over mutated member texts without libFuzzer, so
 // that every test run exercises the parse and the round trip on odd input.
 #include "fuzz/XmlFuzzEntry.h"
+#include "support/FuzzMutantKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,10 @@ TEST(XmlFuzzDrive, MutatedMembersAreRefusedOrRoundTrip)
         ++parsedSeeds;
     }
     ASSERT_EQ(parsedSeeds, 4);
+    RavlinTestSupport::FuzzMutantKeeper keeper("xml");
     for (int i = 0; i < 3000; ++i) {
         const std::string input = Mutate(kSeeds[i % 4], random);
+        keeper.Keep(static_cast<std::size_t>(i), input);
         const int result = XmlFuzz::RunInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         ASSERT_EQ(result, 0) << "input: " << input;
     }

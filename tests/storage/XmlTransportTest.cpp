@@ -128,8 +128,9 @@ TEST_F(XmlTransportTest, PanelTreeRoundTripsWithShortAndLongNames)
         options.Add("Verbose", VARIANT::Bool(verbose));
         const std::string text = Format(tree.get(), &options);
 
-        EXPECT_EQ(text.rfind("<?xml", 0), 0u) << text;
-        EXPECT_NE(text.find("encoding=\"UTF-8\""), std::string::npos);
+        // The member's own declaration, then the document element.
+        EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='UTF-8'?><root>", 0), 0u) << text.substr(0, 80);
+        EXPECT_EQ(text.find("<?xml", 1), std::string::npos) << "a second declaration";
         EXPECT_NE(text.find("<root><projectInfo><panelType>Design 10in</panelType>"), std::string::npos) << text;
         EXPECT_NE(text.find("<protection>readOnly</protection>"), std::string::npos);
         EXPECT_NE(text.find("<panelSetup><panelID>7</panelID></panelSetup>"), std::string::npos);
@@ -291,7 +292,7 @@ TEST_F(XmlTransportTest, WritesAndReadsFiles)
     Add(page, 0x205, "\xE9t\xE9");
     ASSERT_EQ(m_transport.WriteFile(path, &root, nullptr), S_OK);
     const std::string bytes = RavlinTestSupport::ReadTextFile(path);
-    EXPECT_EQ(bytes.rfind("<?xml", 0), 0u);
+    EXPECT_EQ(bytes.rfind("<?xml version='1.0' encoding='UTF-8'?><root><page>", 0), 0u) << bytes;
     EXPECT_NE(bytes.find("<name>\xC3\xA9t\xC3\xA9</name>"), std::string::npos) << bytes;
 
     std::unique_ptr<Item> back;
@@ -306,6 +307,31 @@ TEST_F(XmlTransportTest, WritesAndReadsFiles)
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(m_transport.WriteFile(path, &root, nullptr), E_ACCESSDENIED);
     EXPECT_EQ(m_transport.WriteFile(m_folder + "/no/such/folder.xma", &root, nullptr), E_ACCESSDENIED);
+}
+
+// Members read the same whichever form of the declaration they begin with:
+// the one the program writes, the serialiser's own (older members), a
+// declaration without an encoding, or none.
+TEST_F(XmlTransportTest, ReadsMembersWithEitherFormOfTheDeclaration)
+{
+    Item root(0x101);
+    Item* page = Add(&root, 0x201);
+    Add(page, 0x205, "\xE9t\xE9");
+    const std::string body = "<root><page><name>\xC3\xA9t\xC3\xA9</name></page></root>";
+    for (const char* declaration : {"<?xml version='1.0' encoding='UTF-8'?>",
+                                    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>",
+                                    "<?xml version=\"1.0\"?>\n", ""}) {
+        SCOPED_TRACE(declaration);
+        auto back = Parse(declaration + body);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(SameTree(root, *back));
+        const std::string path = m_folder + "/member.xma";
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(path, declaration + body));
+        std::unique_ptr<Item> fromFile;
+        ASSERT_EQ(m_transport.ParseFile(path, &fromFile, nullptr), S_OK);
+        ASSERT_TRUE(fromFile);
+        EXPECT_TRUE(SameTree(root, *fromFile));
+    }
 }
 
 TEST_F(XmlTransportTest, RefusesHostileAndBrokenDocuments)

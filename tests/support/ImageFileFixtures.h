@@ -17,34 +17,12 @@
 
 #include <jpeglib.h>
 
+#include "support/ScopedTempFolder.h"
+
 namespace ImageFileFixtures {
 
-// A scratch folder (mode 0700) removed again when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rvl-imgtest-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const char* made = ::mkdtemp(buffer.data());
-        m_path = made ? made : "";
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+// The image tests' scratch folder is the suite's one temporary folder.
+using ScratchFolder = RavlinTestSupport::ScopedTempFolder;
 
 // Pixels top row first: channels 1 (grey), 2 (grey + alpha), 3 (red, green,
 // blue) or 4 (red, green, blue, alpha).

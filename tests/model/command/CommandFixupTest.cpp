@@ -3,6 +3,7 @@
 #include "model/command/CCmdFixupCollection.h"
 #include "model/command/CQ7DMBase.h"
 #include "model/command/Q8Command.h"
+#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ public:
 
 std::filesystem::path TempFile(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("rvl-fixup-" + std::to_string(::getpid()));
+    static const RavlinTestSupport::ScopedTempFolder scratch;
+    const std::filesystem::path dir = scratch.Path();
     std::filesystem::create_directories(dir);
     auto path = dir / name;
     std::ofstream(path) << "scaled";

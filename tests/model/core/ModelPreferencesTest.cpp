@@ -66,6 +66,7 @@ TEST(ModelPreferences, InitialValues)
         {"button font size off", &CQ7DMPreferences::GetButtonFontSizeOff, VARIANT::I4(10)},
         {"button border colour on", &CQ7DMPreferences::GetOnStateColor, VARIANT::Bstr("#0000dfff")},
         {"button fill on", &CQ7DMPreferences::GetButtonFillColorOn, VARIANT::Bstr("#ff0000ff")},
+        {"button text on", &CQ7DMPreferences::GetButtonTextColorOn, VARIANT::Bstr("#000000ff")},
         {"button font on", &CQ7DMPreferences::GetButtonFontOn, VARIANT::Bstr("Arial")},
         {"button font size on", &CQ7DMPreferences::GetButtonFontSizeOn, VARIANT::I4(10)},
         {"list font", &CQ7DMPreferences::GetListviewFontName, VARIANT::Bstr("Arial")},

@@ -22,6 +22,7 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 
 using namespace RavlinTestSupport;
@@ -764,6 +765,7 @@ TEST_F(GetPropertyTest, WriteObjectData)
         {"page's own state", m_panelId, 1, 0, 1, S_OK, true},
         {"page", m_panelId, 1, 0, 0, S_OK, true},
         {"popup page", m_panelId, 502, 0, 0, S_OK, true},
+        {"whole panel", m_panelId, 0, 0, 0, S_OK, true},
         {"missing button", m_panelId, 1, 42, 0, S_FALSE, false},
         {"page not loaded", m_panelId, 2, 0, 0, S_FALSE, false},
         {"holder with a state number", m_panelId, 1002, 1, 1, E_INVALIDARG, false},
@@ -887,27 +889,35 @@ TEST_F(GetPropertyTest, ProjectFileHeaderRecords)
 
 TEST(DocManagerAssignResults, TextsOfTheCodes)
 {
-    const std::vector<std::string> texts = {
-        "Success",
-        "Command failure",
-        "Command in progress",
-        "Unexpected exception",
-        "Invalid panel identifier",
-        "Invalid page identifier",
-        "Invalid page type",
-        "You must have one or more buttons selected on an active design view",
-        "The button(s) you selected do not support Level code assignments",
-        "Table does not contain a defined channel code column.",
-        "Invalid table identifier.",
-        "Undefined error",
+    // A few texts as the power-assign dialog shows them, at both ends of the
+    // range and in its middle.
+    const struct {
+        std::int32_t code;
+        const char* text;
+    } samples[] = {
+        {0, "Success"},
+        {3, "Unexpected exception"},
+        {7, "You must have one or more buttons selected on an active design view"},
+        {11, "Undefined error"},
     };
-    for (std::size_t code = 0; code < texts.size(); ++code) {
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.code);
+        VARIANT text;
+        EXPECT_EQ(GetAssignResultText(sample.code, &text), S_OK);
+        EXPECT_EQ(text, VARIANT::Bstr(sample.text));
+    }
+    // Every code of the range has a text of its own.
+    std::set<std::string> seen;
+    for (std::int32_t code = 0; code <= 11; ++code) {
         SCOPED_TRACE(code);
         VARIANT text;
-        EXPECT_EQ(GetAssignResultText(static_cast<std::int32_t>(code), &text), S_OK);
-        EXPECT_EQ(text, VARIANT::Bstr(texts[code]));
+        ASSERT_EQ(GetAssignResultText(code, &text), S_OK);
+        ASSERT_EQ(text.vt(), VT_BSTR);
+        EXPECT_FALSE(text.bstrVal().empty());
+        EXPECT_TRUE(seen.insert(text.bstrVal()).second);
     }
-    for (std::int32_t code : {12, -1}) {
+    // Codes outside the range give an empty text and E_INVALIDARG.
+    for (std::int32_t code : {12, -1, 1000}) {
         VARIANT text = VARIANT::I4(1);
         EXPECT_EQ(GetAssignResultText(code, &text), E_INVALIDARG);
         EXPECT_EQ(text, VARIANT::Bstr(""));

@@ -354,6 +354,33 @@ TEST_F(ButtonServicesExecuteTest, ButtonCreateAndDestroyUndoAndRedo)
     EXPECT_EQ(created, ButtonTree(again));
 }
 
+// A new button's two states carry the new-button text colours of the
+// preferences as written: white on the off state, black on the on state
+// (both opaque).
+TEST_F(ButtonServicesExecuteTest, NewButtonWritesTheTextColourOfBothStates)
+{
+    auto create = Command(CT_Button, CA_Create);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    CQ7Button* b = Button(create->ButtonID());
+    ASSERT_NE(b, nullptr);
+    CQ7DataModelItem item(kButtonItem);
+    ASSERT_EQ(S_OK, b->WriteButtonData(&item, 2, 1, -1, 0, 0));
+    std::map<std::int64_t, std::string> colours;  // state number -> text colour
+    for (std::int32_t i = 0; i < item.ChildCount(); ++i) {
+        const CQ7DataModelItem* state = item.ChildAt(i);
+        if (state->PropertyId() != kStateItem) continue;
+        std::int64_t number = -1;
+        std::string colour = "<none>";
+        for (std::int32_t j = 0; j < state->ChildCount(); ++j) {
+            const CQ7DataModelItem* field = state->ChildAt(j);
+            if (field->PropertyId() == kStateNumber) field->Value().GetInteger(number);
+            if (field->PropertyId() == 0x410 && field->Value().vt() == VT_BSTR) colour = field->Value().bstrVal();
+        }
+        colours[number] = colour;
+    }
+    EXPECT_EQ(colours, (std::map<std::int64_t, std::string>{{1, "#ffffffff"}, {2, "#000000ff"}}));
+}
+
 TEST_F(ButtonServicesExecuteTest, SettersKeepThePanelMapsInStepThroughUndo)
 {
     auto& maps = panel->ButtonServiceObject()->ButtonMaps();

@@ -8,6 +8,7 @@
 #include "support/ImageFileFixtures.h"
 
 #include "fuzz/ImageFuzz.cpp"
+#include "support/FuzzMutantKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,8 @@ TEST(ImageFuzzDriveTest, RunsTheFuzzEntryOverMutatedFiles)
     ASSERT_EQ(seeds.size(), 6u);
     Mutator mutator(20261218);
     int accepted = 0;
+    RavlinTestSupport::FuzzMutantKeeper keeper("image");
+    std::size_t index = 0;
     for (const std::vector<std::uint8_t>& seed : seeds) {
         ASSERT_FALSE(seed.empty());
         EXPECT_EQ(LLVMFuzzerTestOneInput(seed.data(), seed.size()), 0);
@@ -119,6 +122,7 @@ TEST(ImageFuzzDriveTest, RunsTheFuzzEntryOverMutatedFiles)
             // A copy of exactly the mutated length, so that the sanitizer sees
             // any read past its end.
             std::vector<std::uint8_t> exact(bytes);
+            keeper.Keep(index++, exact.data(), exact.size());
             EXPECT_EQ(LLVMFuzzerTestOneInput(exact.empty() ? nullptr : exact.data(), exact.size()), 0);
             CImageBitmap bitmap;
             if (SUCCEEDED(CImagingLibrary::LoadMemory(exact.data(), exact.size(), bitmap)))

@@ -1,3 +1,4 @@
+#include "platform/file/CFileFaults.h"
 #include "platform/imaging/CImageResampler.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/imaging/ImagingResultCodes.h"
@@ -212,6 +213,105 @@ TEST_F(ImagingLibraryTest, RefusesBadFilesWithClearCodes)
     EXPECT_EQ(info.width, 0);
 }
 
+// Tiny files whose headers claim big pictures their data cannot fill: a
+// JPEG whose scan ends (at an end-of-image marker or at the end of the
+// file) before its last line, and GIFs with a frame whose data is short or
+// missing. Each is refused as damaged; the whole files still load.
+TEST_F(ImagingLibraryTest, RefusesTinyFilesWhoseDataCannotFillThePicture)
+{
+    std::vector<std::uint8_t> colour(16 * 64 * 3);
+    for (std::size_t i = 0; i < colour.size(); ++i) colour[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    ASSERT_TRUE(WriteJpeg(folder.File("tall.jpg"), 16, 64, 3, colour));
+    const std::vector<std::uint8_t> jpeg = ReadBytes(folder.File("tall.jpg"));
+    ASSERT_GT(jpeg.size(), 100u);
+    // The frame header (SOF0): height at +5, width at +7, big-endian.
+    std::size_t sof = 0;
+    while (sof + 9 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 9, jpeg.size());
+    std::vector<std::uint8_t> jpegHuge = jpeg;  // 7233 x 8208 over the data of 16 x 64
+    jpegHuge[sof + 5] = 8208 >> 8;
+    jpegHuge[sof + 6] = 8208 & 0xFF;
+    jpegHuge[sof + 7] = 7233 >> 8;
+    jpegHuge[sof + 8] = 7233 & 0xFF;
+    std::vector<std::uint8_t> jpegHalf(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2 + 150));
+    std::vector<std::uint8_t> jpegHalfEnded = jpegHalf;
+    jpegHalfEnded.insert(jpegHalfEnded.end(), {0xFF, 0xD9});
+    std::vector<std::uint8_t> jpegHugeCut(jpegHuge.begin(), jpegHuge.end() - 2);  // without its end marker
+
+    // GIF: header, logical screen with a 2-entry colour table, frames of
+    // 2-bit LZW data, trailer. "\x4c\x01" codes one pixel of index 1, then
+    // the end code; "\x44\x0a" codes two.
+    auto le16 = [](std::vector<std::uint8_t>& b, int v) {
+        b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto screen = [&](int width, int height) {
+        std::vector<std::uint8_t> b = {'G', 'I', 'F', '8', '9', 'a'};
+        le16(b, width);
+        le16(b, height);
+        b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
+        return b;
+    };
+    auto frame = [&](std::vector<std::uint8_t>& b, int width, int height, std::vector<std::uint8_t> data) {
+        b.push_back(',');
+        le16(b, 0);
+        le16(b, 0);
+        le16(b, width);
+        le16(b, height);
+        b.insert(b.end(), {0, 2});
+        if (!data.empty()) {
+            b.push_back(static_cast<std::uint8_t>(data.size()));
+            b.insert(b.end(), data.begin(), data.end());
+        }
+        b.push_back(0);
+    };
+    std::vector<std::uint8_t> gifHugeFrame = screen(2576, 23308);
+    frame(gifHugeFrame, 2576, 23308, std::vector<std::uint8_t>(100, 0));
+    gifHugeFrame.push_back(';');
+    std::vector<std::uint8_t> gifShortSecond = screen(2576, 23308);
+    frame(gifShortSecond, 1, 1, {0x4c, 0x01});
+    frame(gifShortSecond, 2576, 23308, {0x44, 0x01});
+    gifShortSecond.push_back(';');
+    std::vector<std::uint8_t> gifMissingSecond = screen(2576, 23308);
+    frame(gifMissingSecond, 1, 1, {0x4c, 0x01});
+    frame(gifMissingSecond, 2576, 23308, {});
+    std::vector<std::uint8_t> gifCutSecond = screen(2, 1);
+    frame(gifCutSecond, 2, 1, {0x44, 0x0a});
+    gifCutSecond.insert(gifCutSecond.end(), {',', 0, 0, 0});  // a descriptor cut off
+    std::vector<std::uint8_t> gifTwoFrames = screen(2, 1);
+    frame(gifTwoFrames, 2, 1, {0x44, 0x0a});
+    frame(gifTwoFrames, 1, 1, {0x4c, 0x01});
+    std::vector<std::uint8_t> gifNoTrailer = gifTwoFrames;
+    gifTwoFrames.push_back(';');
+
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        HRESULT expected;
+        std::int32_t width, height;
+    };
+    const std::vector<Row> rows = {
+        {"jpeg whole", jpeg, S_OK, 16, 64},
+        {"jpeg claiming 7233 x 8208", jpegHuge, E_IMG_CORRUPT, 0, 0},
+        {"jpeg claiming 7233 x 8208, cut", jpegHugeCut, E_IMG_CORRUPT, 0, 0},
+        {"jpeg scan ended by the end marker half-way", jpegHalfEnded, E_IMG_CORRUPT, 0, 0},
+        {"jpeg cut half-way", jpegHalf, E_IMG_CORRUPT, 0, 0},
+        {"gif frame of 2576 x 23308 with 100 bytes", gifHugeFrame, E_IMG_CORRUPT, 0, 0},
+        {"gif second frame short", gifShortSecond, E_IMG_CORRUPT, 0, 0},
+        {"gif second frame without data", gifMissingSecond, E_IMG_CORRUPT, 0, 0},
+        {"gif second descriptor cut", gifCutSecond, E_IMG_CORRUPT, 0, 0},
+        {"gif two whole frames", gifTwoFrames, S_OK, 2, 1},
+        {"gif two whole frames, no trailer", gifNoTrailer, S_OK, 2, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CImageBitmap bitmap;
+        EXPECT_EQ(CImagingLibrary::LoadMemory(row.bytes.data(), row.bytes.size(), bitmap), row.expected);
+        EXPECT_EQ(bitmap.Width(), row.width);
+        EXPECT_EQ(bitmap.Height(), row.height);
+    }
+}
+
 TEST_F(ImagingLibraryTest, RandomDamageNeverCrashes)
 {
     ASSERT_TRUE(WritePng(folder.File("p.png"), 9, 7, 4, std::vector<std::uint8_t>(9 * 7 * 4, 33)));
@@ -390,6 +490,24 @@ TEST_F(ImagingLibraryTest, SavesAndReadsBack)
         ++entries;
     }
     EXPECT_EQ(entries, 3);
+
+    // Each write, flush and rename of a save failed in turn: the old file stays.
+    const std::string kept = folder.File("outkept.png");
+    ASSERT_TRUE(WriteBytes(kept, {'o', 'l', 'd'}));
+    for (const CFileFaults::Kind kind : {CFileFaults::write, CFileFaults::flush, CFileFaults::rename}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CFileFaults::Arm(kind, 1);
+        EXPECT_LT(CImagingLibrary::SaveFile(bitmap, kept, EImageFileFormat::Png, 0), 0);
+        EXPECT_TRUE(CFileFaults::Fired());
+        CFileFaults::Disarm();
+        EXPECT_EQ(ReadBytes(kept), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    }
+    int after = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        (void)entry;
+        ++after;
+    }
+    EXPECT_EQ(after, 4);
 
     EXPECT_EQ(CImagingLibrary::JpegQualityFromFactor(2), 100);
     EXPECT_EQ(CImagingLibrary::JpegQualityFromFactor(255), 1);

@@ -1,5 +1,7 @@
 // Runs the settings fuzz entry point over mutations of a well-formed file:
 // every mutant is refused or read back exactly; none may crash.
+#include "support/FuzzMutantKeeper.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,9 +26,17 @@ TEST(SettingsFuzz, MutatedFilesAreRefusedOrRoundTrip)
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
     run(seed);
+    // Blank lines of every form, where a crash once was: after the header
+    // and before the records, alone and cut off.
+    const std::string header = "RAVLIN5-SETTINGS 1\n";
+    for (const char* blank : {" \n", "   \r\n", "\r\n", " ", " \r"}) {
+        run(header + blank);
+        run(header + blank + seed.substr(header.size()));
+    }
     std::mt19937 random(20261218);
     static const char kAlphabet[] = "\"\\ :\nxhex0123456789abcdefkeyvaluesztypeendHKCUHKLM\x00\xff";
     const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+    RavlinTestSupport::FuzzMutantKeeper keeper("settings");
     for (int i = 0; i < 4000; ++i) {
         std::string text = seed;
         int edits = 1 + static_cast<int>(random() % 4);
@@ -39,6 +49,8 @@ TEST(SettingsFuzz, MutatedFilesAreRefusedOrRoundTrip)
             default: text.insert(at, text.substr(random() % text.size(), random() % 16)); break;
             }
         }
+        keeper.Keep(static_cast<std::size_t>(i), text);
+        SCOPED_TRACE(i);
         run(text);
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/settings/CSettingsStore.h"
 
+#include "platform/file/CFileFaults.h"
+
 #include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,11 @@ TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
         {"text after end", good + "key HKCU \"B\"\n"},
         {"zero byte in text", header + "key HKCU \"A\"\nvalue \"v\" sz \"a\\x00b\"\nend 1 1\n"},
         {"type number too big", header + "key HKCU \"A\"\nvalue \"v\" type 99999999999 hex:00\nend 1 1\n"},
+        // Blank lines only, so no end line.
+        {"one blank after the header", header + " \n"},
+        {"blanks and a carriage return", header + "   \r\n"},
+        {"a lone carriage return", header + "\r\n"},
+        {"one blank, cut off", header + " "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -238,9 +245,21 @@ TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
         EXPECT_EQ(again.GetDword(SettingsHive::CurrentUser, "B", "w", &w), S_OK);
         EXPECT_EQ(w, 2u);
     }
-    // The well-formed text loads, with CR-LF line ends too.
-    for (const std::string& text : {good, std::string(header.substr(0, header.size() - 1) +
-                                                      "\r\nkey HKCU \"A\"\r\nvalue \"v\" dword 00000001\r\nend 1 1\r\n")}) {
+    // The well-formed text loads, with CR-LF line ends too; blank lines
+    // (blanks, blanks and a carriage return, a lone carriage return) are
+    // skipped wherever they stand.
+    const std::vector<Row> readable = {
+        {"well-formed", good},
+        {"CR-LF line ends", header.substr(0, header.size() - 1) +
+                                "\r\nkey HKCU \"A\"\r\nvalue \"v\" dword 00000001\r\nend 1 1\r\n"},
+        {"one blank line", header + " \nkey HKCU \"A\"\nvalue \"v\" dword 00000001\nend 1 1\n"},
+        {"blanks and CR", header + "key HKCU \"A\"\n  \r\nvalue \"v\" dword 00000001\nend 1 1\n"},
+        {"lone CR", header + "key HKCU \"A\"\nvalue \"v\" dword 00000001\n\r\nend 1 1\n"},
+        {"blank after end", good + "    \n\r\n"},
+    };
+    for (const Row& row : readable) {
+        SCOPED_TRACE(row.what);
+        const std::string& text = row.content;
         ScopedTempFolder tmp;
         ASSERT_TRUE(WriteTextFile(tmp.File("settings"), text));
         CSettingsStore store(tmp.File("settings"));
@@ -283,6 +302,45 @@ TEST(SettingsStore, FailedSaveKeepsThePreviousFile)
     std::string text;
     EXPECT_EQ(again.GetText(SettingsHive::CurrentUser, kSettingsKey, "Long", &text), S_OK);
     EXPECT_EQ(text.size(), 4096u);
+}
+
+// Each write, flush and rename of a save failed in turn: the save reports the
+// failure, the previous file stays whole and no temporary file is left.
+TEST(SettingsStore, EveryFailingFileCallKeepsThePreviousFile)
+{
+    ScopedTempFolder tmp;
+    const std::string file = tmp.File("settings");
+    CSettingsStore store(file);
+    ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, kPasteKey, "Settings", 0x3FF), S_OK);
+    const std::string before = ReadTextFile(file);
+    std::uint32_t next = 1;
+    for (const CFileFaults::Kind kind : {CFileFaults::write, CFileFaults::flush, CFileFaults::rename}) {
+        CFileFaults::Arm(kind, 0);
+        ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", next++), S_OK);
+        const std::uint64_t calls = CFileFaults::Calls(kind);
+        CFileFaults::Disarm();
+        ASSERT_GT(calls, 0u);
+        ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", 0), S_OK);
+        const std::string saved = ReadTextFile(file);
+        for (std::uint64_t n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(std::to_string(kind) + " call " + std::to_string(n));
+            CFileFaults::Arm(kind, n);
+            const HRESULT hr = store.SetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", next++);
+            const bool fired = CFileFaults::Fired();
+            CFileFaults::Disarm();
+            EXPECT_TRUE(fired);
+            EXPECT_LT(hr, 0);
+            EXPECT_EQ(ReadTextFile(file), saved);
+            EXPECT_EQ(FolderEntries(tmp.Path()), std::vector<std::string>{"settings"});
+        }
+        // The change stays in memory and the next save persists it.
+        EXPECT_EQ(store.Save(), S_OK);
+        CSettingsStore again(file);
+        std::uint32_t value = 0;
+        EXPECT_EQ(again.GetDword(SettingsHive::CurrentUser, kSettingsKey, "Count", &value), S_OK);
+        EXPECT_EQ(value, next - 1);
+    }
+    EXPECT_NE(ReadTextFile(file), before);
 }
 
 TEST(SettingsStore, SaveIntoAFolderThatCannotBeMadeFails)

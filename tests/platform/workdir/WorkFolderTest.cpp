@@ -18,7 +18,7 @@ mode_t ModeOf(const std::string& path)
     return st.st_mode;
 }
 
-void MakeFolder(const std::string& path, mode_t mode = 0700)
+void MakeTestFolder(const std::string& path, mode_t mode = 0700)
 {
     ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);  // past the umask
@@ -101,12 +101,12 @@ TEST(WorkFolder, SubFolderNamesMustBePlain)
 TEST(WorkFolder, PlantedLinkOrForeignEntryIsRefused)
 {
     ScopedTempFolder tmp;
-    MakeFolder(tmp.File("outside"));
+    MakeTestFolder(tmp.File("outside"));
     CWorkFolder folder(tmp.Path());
     ASSERT_EQ(folder.Create(), S_OK);
     ASSERT_EQ(::symlink(tmp.File("outside").c_str(), (folder.Path() + "RVL5Clipboard").c_str()), 0);
     ASSERT_TRUE(WriteTextFile(folder.Path() + "RVL51Res", "a file"));
-    MakeFolder(folder.Path() + "RVL52Res", 0755);
+    MakeTestFolder(folder.Path() + "RVL52Res", 0755);
     std::string out;
     EXPECT_EQ(folder.GetSubFolder("RVL5Clipboard", &out), E_ACCESSDENIED);
     EXPECT_EQ(folder.GetSubFolder("RVL51Res", &out), E_ACCESSDENIED);
@@ -117,9 +117,9 @@ TEST(WorkFolder, PlantedLinkOrForeignEntryIsRefused)
 TEST(WorkFolder, PrivateFolderCheck)
 {
     ScopedTempFolder tmp;
-    MakeFolder(tmp.File("private"));
-    MakeFolder(tmp.File("open"), 0755);
-    MakeFolder(tmp.File("group"), 0770);
+    MakeTestFolder(tmp.File("private"));
+    MakeTestFolder(tmp.File("open"), 0755);
+    MakeTestFolder(tmp.File("group"), 0770);
     ASSERT_EQ(::symlink(tmp.File("private").c_str(), tmp.File("link").c_str()), 0);
     ASSERT_TRUE(WriteTextFile(tmp.File("file"), "x"));
     struct Row {
@@ -140,13 +140,13 @@ TEST(WorkFolder, PrivateFolderCheck)
 TEST(WorkFolder, EmptyingNeverFollowsLinks)
 {
     ScopedTempFolder tmp;
-    MakeFolder(tmp.File("outside"));
+    MakeTestFolder(tmp.File("outside"));
     ASSERT_TRUE(WriteTextFile(tmp.File("outside/keep.txt"), "keep"));
     ASSERT_TRUE(WriteTextFile(tmp.File("outside.txt"), "keep"));
     const std::string work = tmp.File("work");
-    MakeFolder(work);
-    MakeFolder(work + "/sub");
-    MakeFolder(work + "/sub/deeper");
+    MakeTestFolder(work);
+    MakeTestFolder(work + "/sub");
+    MakeTestFolder(work + "/sub/deeper");
     ASSERT_TRUE(WriteTextFile(work + "/a.png", "a"));
     ASSERT_TRUE(WriteTextFile(work + "/sub/deeper/b.wav", "b"));
     ASSERT_EQ(::symlink(tmp.File("outside").c_str(), (work + "/dirlink").c_str()), 0);
@@ -191,7 +191,7 @@ TEST(WorkFolder, DeleteMatchingFilesByPattern)
         SCOPED_TRACE(row.pattern);
         ScopedTempFolder tmp;
         for (const std::string& name : all) ASSERT_TRUE(WriteTextFile(tmp.File(name), name));
-        MakeFolder(tmp.File("Internal"));
+        MakeTestFolder(tmp.File("Internal"));
         ASSERT_TRUE(WriteTextFile(tmp.File("Internal/z.jpg"), "z"));
         int deleted = -1;
         EXPECT_EQ(DeleteMatchingFiles(tmp.Path(), row.pattern, &deleted), S_OK);

@@ -8,6 +8,7 @@
 
 #include "support-libs/fggraphics/GfFontEngine.h"
 #include "support-libs/fggraphics/GfGlyph.h"
+#include "support/FuzzMutantKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -199,12 +200,14 @@ TEST(FontFuzzTest, MutatedFontsFailCleanly)
     EXPECT_GE(FontFuzzOneInput(font.data(), font.size()), 20);
     const int rounds = 700;
     int reachedGlyphs[4] = {};
+    RavlinTestSupport::FuzzMutantKeeper keeper("font");
     for (int i = 0; i < rounds; ++i) {
         for (int kind = 0; kind < 4; ++kind) {
             const Bytes input = kind == 0 ? mutator.BitFlips()
                               : kind == 1 ? mutator.OddValues()
                               : kind == 2 ? mutator.Truncation()
                                           : mutator.DirectoryDamage();
+            keeper.Keep(static_cast<std::size_t>(i * 4 + kind), input.data(), input.size());
             if (FontFuzzOneInput(input.data(), input.size()) > 0) ++reachedGlyphs[kind];
             if (HasFailure()) return;
         }

@@ -1,0 +1,161 @@
+// Drives the panel-information fuzz entry over mutated "prj.xma" members
+// without libFuzzer, so that every test run reads damaged members into a
+// panel and writes them back: byte changes, cuts, elements repeated or
+// taken out, odd numbers and wrong value types, long texts and lists.
+#include "PanelInfoFixture.h"
+
+#include "fuzz/PanelInfoFuzz.cpp"
+#include "support/FuzzMutantKeeper.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace PanelInfo;
+
+namespace {
+
+int RunEntry(const std::string& input)
+{
+    return PanelInfoFuzz::RunInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+// The span [begin, end) of a random element with its end tag.
+bool ElementSpan(const std::string& s, std::mt19937& random, std::size_t* begin, std::size_t* end)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '<' && s[i + 1] != '/' && s[i + 1] != '?' && s[i + 1] != '!') starts.push_back(i);
+    if (starts.empty()) return false;
+    const std::size_t start = starts[random() % starts.size()];
+    int depth = 0;
+    for (std::size_t i = start; i < s.size(); ++i) {
+        if (s[i] != '<') continue;
+        const std::size_t close = s.find('>', i);
+        if (close == std::string::npos) return false;
+        if (s[i + 1] == '/') --depth;
+        else if (s[close - 1] != '/') ++depth;
+        if (depth == 0) {
+            *begin = start;
+            *end = close + 1;
+            return true;
+        }
+        i = close;
+    }
+    return false;
+}
+
+std::string Mutate(const std::string& seed, std::mt19937& random)
+{
+    static const char* const kOdd[] = {"-1", "0", "65536", "-2147483648", "4294967296", "x", "", "1e9",
+                                       "true", "subpage", "page", "0x10"};
+    std::string s = seed;
+    const int steps = 1 + static_cast<int>(random() % 3);
+    for (int step = 0; step < steps && !s.empty(); ++step) {
+        std::size_t b = 0, e = 0;
+        switch (random() % 7) {
+        case 0: s[random() % s.size()] = static_cast<char>(random()); break;
+        case 1: s.resize(random() % s.size()); break;
+        case 2:
+            if (ElementSpan(s, random, &b, &e)) {
+                const std::string element = s.substr(b, e - b);
+                for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n) s.insert(e, element);
+            }
+            break;
+        case 3:
+            if (ElementSpan(s, random, &b, &e)) s.erase(b, e - b);
+            break;
+        case 4: {
+            // Replace one element text by an odd value.
+            std::vector<std::size_t> texts;
+            for (std::size_t i = 0; i + 1 < s.size(); ++i)
+                if (s[i] == '>' && s[i + 1] != '<') texts.push_back(i + 1);
+            if (texts.empty()) break;
+            const std::size_t at = texts[random() % texts.size()];
+            const std::size_t stop = s.find('<', at);
+            if (stop == std::string::npos) break;
+            s.replace(at, stop - at, kOdd[random() % (sizeof kOdd / sizeof kOdd[0])]);
+            break;
+        }
+        case 5: {
+            const std::size_t at = s.find("<name>");
+            if (at != std::string::npos) s.insert(at + 6, std::string(300 + random() % 400, 'n'));
+            break;
+        }
+        default:
+            if (ElementSpan(s, random, &b, &e)) {
+                const std::string element = s.substr(b, e - b);
+                const std::size_t to = s.find('>', random() % s.size());
+                if (to != std::string::npos) s.insert(to + 1, element);
+            }
+            break;
+        }
+    }
+    return s;
+}
+
+class PanelInfoFuzzDriveTest : public PanelInfoFixture {};
+
+TEST_F(PanelInfoFuzzDriveTest, MutatedMembersReadAndWriteSoundly)
+{
+    CQ7Panel* source = NewPanel();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(S_OK, source->SetPanelType(VARIANT::Bstr("Touch 7")));
+    source->PowerUpPopupList() = {"Menu", "Clock"};
+    source->SetIrPortUser1(3, VARIANT::I4(4));
+    source->SetIrPortUser1(4, VARIANT::I4(5));
+    source->AddFeatureUse(CQ7Panel::FeatureScriblet, 2);
+    for (std::int32_t id = 1; id <= 6; ++id) AddEntry(*source, false, id, "Page " + std::to_string(id));
+    AddEntry(*source, true, 502, "Menu", "menus", 1);
+    AddEntry(*source, true, 503, "Clock", "", 2);
+    const std::string seed = Member(*source);
+    ASSERT_EQ(RunEntry(seed), 0);
+
+    std::mt19937 random(20261219u);
+    RavlinTestSupport::FuzzMutantKeeper keeper("panel-info");
+    for (int round = 0; round < 400; ++round) {
+        const std::string input = Mutate(seed, random);
+        keeper.Keep(static_cast<std::size_t>(round), input);
+        ASSERT_EQ(RunEntry(input), 0) << "round " << round << "\n" << input;
+    }
+}
+
+TEST_F(PanelInfoFuzzDriveTest, OverlongListsStopAtTheirLimitsAndDuplicateIdsEndTheRead)
+{
+    // 600 entries with ids from 1 and duplicate member files: the list is
+    // full at 500, the rest is dropped and the read goes on.
+    std::string pages = "<pageList type=\"page\">";
+    for (int n = 1; n <= 600; ++n)
+        pages += "<pageEntry><name>P" + std::to_string(n) + "</name><pageID>" + std::to_string(n) +
+                 "</pageID><file>p.xml</file></pageEntry>";
+    pages += "</pageList>";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>" + pages + "</root>";
+    auto tree = Parse(text);
+    ASSERT_NE(tree, nullptr);
+    CQ7Panel panel(nullptr);
+    panel.ReadPanelInfo(tree.get(), 0, 100, 0, 100);
+    std::int32_t count = 0;
+    panel.GetPageCount(&count);
+    EXPECT_EQ(count, CQ7Panel::kMaxPages);
+    EXPECT_TRUE(PanelInfoFuzz::ListsAreSound(panel));
+    EXPECT_EQ(RunEntry(text), 0);
+
+    // A page id given twice is refused and ends the read with the refusal.
+    auto twice = Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><versionInfo><graphicsVersion>1"
+                       "</graphicsVersion></versionInfo><projectInfo><panelType>Touch 7</panelType></projectInfo>"
+                       "<pageList type=\"page\">"
+                       "<pageEntry><name>A</name><pageID>3</pageID></pageEntry>"
+                       "<pageEntry><name>B</name><pageID>3</pageID></pageEntry>"
+                       "<pageEntry><name>C</name><pageID>4</pageID></pageEntry></pageList></root>");
+    ASSERT_NE(twice, nullptr);
+    CQ7Panel* other = NewPanel();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->ReadPanelInfo(twice.get(), 0, 100, 0, 100), E_INVALIDARG);
+    other->GetPageCount(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(PanelInfoFuzz::ListsAreSound(*other));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The panel information writer under failing allocations: every allocation
+// of a write is made to fail in turn, and each write must then either fail
+// with E_OUTOFMEMORY or produce the whole member; a write that succeeds
+// with elements missing would be counted as saved.
+//
+// This executable replaces the global allocation functions with counting
+// ones, so it holds only these tests.
+#include "model/core/CQ7DataModelItem.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7Panel.h"
+#include "storage/CTransportController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Allocations left before the next one fails; -1 while none is to fail.
+long g_allocationsLeft = -1;
+bool g_failed = false;
+
+void* Allocate(std::size_t size)
+{
+    if (g_allocationsLeft >= 0) {
+        if (g_allocationsLeft == 0) {
+            g_allocationsLeft = -1;
+            g_failed = true;
+            throw std::bad_alloc();
+        }
+        --g_allocationsLeft;
+    }
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void AddEntry(CQ7Panel& panel, bool popup, std::int32_t id, const std::string& name)
+{
+    auto entry = std::make_unique<CPageFileList>();
+    entry->SetName(VARIANT::Bstr(name));
+    entry->SetFile(VARIANT::Bstr(name + ".xml"));
+    ASSERT_EQ(S_OK, popup ? panel.AddPopupPageFileEntry(&entry, id) : panel.AddPageFileEntry(&entry, id));
+}
+
+std::string Text(CTransportController& controller, CQ7DataModelItem* tree)
+{
+    VARIANT text;
+    EXPECT_EQ(S_OK, controller.FormatText(kTransportFormatXmlText, &text, tree, std::int32_t{0}));
+    return text.vt() == VT_BSTR ? text.bstrVal() : std::string();
+}
+
+TEST(PanelInfoAllocationTest, EveryFailedAllocationFailsTheWrite)
+{
+    InitializePropertyDictionary();
+    {
+        CTransportController controller;
+        CQ7Panel panel(nullptr);
+        AddEntry(panel, false, 1, "Main");
+        AddEntry(panel, true, 502, "Menu");
+        panel.PowerUpPopupList() = {"Menu"};
+        panel.SetIrPortUser1(3, VARIANT::I4(4));
+        panel.AddFeatureUse(CQ7Panel::FeatureScriblet, 1);
+        CQ7DataModelItem whole;
+        ASSERT_EQ(S_OK, panel.WritePanelInfo(&whole, 0));
+        const std::string expected = Text(controller, &whole);
+
+        int failures = 0;
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(n);
+            CQ7DataModelItem root;
+            g_failed = false;
+            g_allocationsLeft = n;
+            const HRESULT hr = panel.WritePanelInfo(&root, 0);
+            g_allocationsLeft = -1;
+            if (!g_failed) {
+                EXPECT_EQ(hr, S_OK);
+                break;
+            }
+            ++failures;
+            if (hr == S_OK)
+                EXPECT_EQ(Text(controller, &root), expected) << "a write that lost an element counted as done";
+            else
+                EXPECT_EQ(hr, E_OUTOFMEMORY);
+        }
+        EXPECT_GT(failures, 100);
+    }
+    TerminatePropertyDictionary();
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The dialogs of the project-opening flow and the progress window, as the
+// view controller asks for them. Message boxes go through the model's
+// CUserPrompt (ShowMessage's default). The Qt side implements the rest;
+// tests script the answers.
+#pragma once
+
+#include "model/core/CUserPrompt.h"
+
+class CNotificationTarget;
+
+#include <cstdint>
+#include <string>
+
+// Checks a password typed into the protection prompt against the project's
+// password without handing the password out. The comparison takes the same
+// time wherever the texts differ.
+class CProtectionPasswordVerifier {
+public:
+    explicit CProtectionPasswordVerifier(std::string password) : m_password(std::move(password)) {}
+    CProtectionPasswordVerifier(const CProtectionPasswordVerifier&) = delete;
+    CProtectionPasswordVerifier& operator=(const CProtectionPasswordVerifier&) = delete;
+    ~CProtectionPasswordVerifier();
+
+    bool Verify(const std::string& typed) const;
+    // Whether some Verify call accepted a password: full access needs it,
+    // whatever the dialog answers.
+    bool WasAccepted() const { return m_accepted; }
+    // Constant-time equality of two texts (time depends on the lengths only).
+    static bool EqualInConstantTime(const std::string& a, const std::string& b);
+
+private:
+    std::string m_password;
+    mutable bool m_accepted = false;
+};
+
+// What the protection prompt shows: never the password.
+struct CProtectedProjectQuestion {
+    std::int32_t panelId = 0;
+    std::int32_t protectionLevel = 0;  // 1 locked against writing, 2 against all access
+    std::string jobName;
+    std::string fileName;
+};
+
+struct CMissingResourcesAnswer {
+    int answer = IDCANCEL;
+    // Whether the dialog's list of missing images (sounds) holds entries to remove.
+    bool imagesListed = false;
+    bool soundsListed = false;
+};
+
+class IUiPrompt {
+public:
+    // Answers of the protection prompt.
+    static constexpr int kOpenFull = IDOK;
+    static constexpr int kCancel = IDCANCEL;
+    static constexpr int kOpenReadOnly = 5;
+
+    virtual ~IUiPrompt() = default;
+
+    // A message box over the main window (an empty caption: the
+    // application's name); the default goes through the model's user
+    // prompt, which has no caption of its own.
+    virtual int ShowMessage(const std::string& text, unsigned style, const std::string& caption = {})
+    {
+        (void)caption;
+        return ShowUserMessage(text, style);
+    }
+    // The protected-project dialog: kOpenFull only once the verifier
+    // accepted the typed password, kOpenReadOnly or kCancel.
+    virtual int AskProtectedProject(const CProtectedProjectQuestion& question,
+                                    const CProtectionPasswordVerifier& verifier) = 0;
+    // The missing-resources dialog for the panel.
+    virtual CMissingResourcesAnswer AskMissingResources(std::int32_t panelId) = 0;
+    // The status window shown while one long document-manager call runs.
+    virtual void BeginProgress(const std::string& caption) = 0;
+    virtual void EndProgress() = 0;
+    // The status window's receiver of the document manager's progress
+    // notifications while it is up; null when it takes none.
+    virtual CNotificationTarget* ProgressTarget() { return nullptr; }
+};

@@ -1,0 +1,23 @@
+// The preference reads and writes of the view controller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class IViewPreferences {
+public:
+    virtual ~IViewPreferences() = default;
+    // "Undo selection change": select the touched buttons after an undo or redo.
+    virtual bool IsUndoSelectionChangeOn() const = 0;
+    // "Show affected page(s) on Undo": open the page an undo or redo touched.
+    virtual bool IsShowAffectedPagesOn() const = 0;
+    // "Flush Pages On Save": release the pages not shown after a save.
+    virtual bool IsFlushPagesOnSaveOn() const = 0;
+    // "ApplyToAll": false when the value is not stored.
+    virtual bool ReadApplyToAll(std::int32_t* value) const = 0;
+    virtual void WriteApplyToAll(std::int32_t value) = 0;
+    // The last secondary font (and size) chosen for a state, kept apart for
+    // the first state and the others.
+    virtual void SetLastSecondaryFont(bool firstState, const std::string& fontName) = 0;
+    virtual void SetLastSecondaryFontSize(bool firstState, std::int32_t size) = 0;
+};
