@@ -134,7 +134,7 @@ HRESULT CQ7Panel::AddImageFileToProject(const VARIANT& fileName)
     if (fileName.vt() != VT_BSTR) return S_FALSE;
     const std::string& name = fileName.bstrVal();
     std::string source;
-    if (!ConfinedFile(m_resourceFolder, name, &source)) return E_ACCESSDENIED;
+    if (!ConfinedFile(ResourceFolder(), name, &source)) return E_ACCESSDENIED;
     IPanelArchiveHost* host = GetPanelArchiveHost();
     if (!host) return S_FALSE;
     if (m_writingForTransfer) {

@@ -62,6 +62,8 @@ public:
     HRESULT GetUserIRPort(std::int32_t number, VARIANT* out) const;
     std::int32_t UserIRPort(std::int32_t number) const;
     const std::map<std::int32_t, std::int32_t>& UserIRPorts() const { return m_userIrPorts; }
+    // An entry read from the project file: no undo, no checks beyond the reader's.
+    void LoadUserIRPort(std::int32_t number, std::int32_t port) { m_userIrPorts[number] = port; }
     // An irPortEntry item: children 0x3002 (the number) and 0x3003 (the
     // port), in that order; E_INVALIDARG when they are not there.
     HRESULT SetUserIRPortEntry(const CQ7DataModelItem* item);

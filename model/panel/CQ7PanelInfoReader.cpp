@@ -301,7 +301,7 @@ HRESULT CQ7Panel::ReadIRPortList(CQ7DataModelItem* item)
             if (field->PropertyId() == 0x3002 && AsInt(v, &value)) number = static_cast<std::int16_t>(value);
             if (field->PropertyId() == 0x3003 && AsInt(v, &value)) port = value;
         }
-        if (hr == S_OK && port > 0) m_userIrPorts[number] = port;
+        if (hr == S_OK && port > 0) m_devices.LoadUserIRPort(number, port);
     }
     return hr;
 }

@@ -149,7 +149,7 @@ HRESULT CQ7Panel::WritePageLists(CQ7DataModelItem* root, std::int32_t stored)
 HRESULT CQ7Panel::WriteIRPortList(CQ7DataModelItem* root) const
 {
     std::unique_ptr<CQ7DataModelItem> list;
-    for (const auto& [number, port] : m_userIrPorts) {
+    for (const auto& [number, port] : UserIRPorts()) {
         if (number < kFirstUserIrNumber || port < 1) continue;
         HRESULT hr = list ? S_OK : MakeItem(kIrPortListId, nullptr, &list);
         std::unique_ptr<CQ7DataModelItem> entry;
