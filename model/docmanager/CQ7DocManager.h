@@ -277,7 +277,7 @@ public:
     // result also stays in the step.
     HRESULT Execute(CQ8Command* command);
     // Takes the command over and marks it queued; E_INVALIDARG for null.
-    HRESULT QueueCommand(CQ8Command* command) override;
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override;
     // The head of the queued commands; 1 when none are queued.
     HRESULT GetQueuedCommands(CQ8Command** out) const;
     // Appends copies of the queued commands to the command.
@@ -430,6 +430,5 @@ private:
     // (CQ7DocManagerPanelActions.cpp).
     HRESULT ExecutePanelAction(CQ8Command* step, const CommandTargets& targets, CQ8Command** rerun);
     HRESULT EvaluateOpenedFormat(CQ8Command* step, CQ7Panel* panel, HRESULT readResult);
-    static void DeleteCommand(CQ8Command* command);
-    std::unique_ptr<CQ8Command, void (*)(CQ8Command*)> m_queuedCommands{nullptr, &CQ7DocManager::DeleteCommand};
+    std::unique_ptr<CQ8Command> m_queuedCommands;
 };

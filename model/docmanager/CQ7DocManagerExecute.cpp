@@ -42,16 +42,14 @@ bool IsObjectDispatchedAction(std::int32_t action)
 
 // ---- Queued commands ------------------------------------------------------
 
-void CQ7DocManager::DeleteCommand(CQ8Command* command) { delete command; }
-
-HRESULT CQ7DocManager::QueueCommand(CQ8Command* command)
+HRESULT CQ7DocManager::QueueCommand(std::unique_ptr<CQ8Command> command)
 {
     if (!command) return E_INVALIDARG;
     command->SetQueuedMark(VARIANT_TRUE);
     if (!m_queuedCommands)
-        m_queuedCommands.reset(command);
+        m_queuedCommands = std::move(command);
     else
-        m_queuedCommands->AddSubCommand(command);
+        m_queuedCommands->AddSubCommand(std::move(command));
     return S_OK;
 }
 
@@ -71,7 +69,7 @@ HRESULT CQ7DocManager::AppendQueuedCommands(CQ8Command* command)
         auto head = std::make_unique<CQ8Command>();
         *head = *m_queuedCommands;
         head->SetQueuedMark(VARIANT_TRUE);
-        command->AddSubCommand(head.release());
+        command->AddSubCommand(std::move(head));
         command->SetHasQueuedCommands(VARIANT_TRUE);
         if (m_queuedCommands->IsComposite()) {
             m_queuedCommands->ResetSubCommandIterator();
@@ -79,7 +77,7 @@ HRESULT CQ7DocManager::AppendQueuedCommands(CQ8Command* command)
                 auto copy = std::make_unique<CQ8Command>();
                 *copy = *sub;
                 copy->SetQueuedMark(VARIANT_TRUE);
-                command->AddSubCommand(copy.release());
+                command->AddSubCommand(std::move(copy));
             }
         }
     } catch (const std::bad_alloc&) {

@@ -284,7 +284,7 @@ HRESULT CQ7PanelActions::Create(PanelActionCall& call)
         }
     } else {
         VARIANT name = VARIANT::Bstr(created->Name());
-        step->SetDataItem(new CQ7DataModelItem(kJobNameId, &name));
+        step->SetDataItem(std::make_unique<CQ7DataModelItem>(kJobNameId, &name));
     }
     if (dm.m_nestedExecution != VARIANT_TRUE) created->SetDefaultUniqueID();
     return Finish(step, result);
@@ -463,7 +463,7 @@ HRESULT CQ7PanelActions::ReadSystemPages(PanelActionCall& call, const VARIANT& p
     CQ7DataModelItem* item = step->DataItem();
     VARIANT value = pathValue;
     if (!item) {
-        step->SetDataItem(new CQ7DataModelItem(kProjectDirectoryId, &value));
+        step->SetDataItem(std::make_unique<CQ7DataModelItem>(kProjectDirectoryId, &value));
     } else {
         item->SetPropertyID(kFileNameId);
         item->SetValue(&value);

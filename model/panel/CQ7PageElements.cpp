@@ -422,9 +422,9 @@ void CQ7Page::RecordPastedButton(CQ8Command* running, IQ7ButtonPanel* panel, CQ7
         if (!destroy) return;
         destroy->SetNameIfEmpty("Multi-Button Paste");
         if (CQ8Command* undo = memento->UndoCommand())
-            undo->AddSubCommand(destroy.release());
+            undo->AddSubCommand(std::move(destroy));
         else
-            memento->SetUndoCommand(destroy.release());
+            memento->SetUndoCommand(std::move(destroy));
     }
 }
 

@@ -297,7 +297,7 @@ TEST_F(ButtonServicesExecuteTest, StateTargetsResolveOnTheButtonAndOnThePage)
     follow->SetPanelID(panelId);
     follow->SetPageID(pageId);
     VARIANT v = VARIANT::I2(4);
-    follow->SetDataItem(new CQ7DataModelItem(kTextOffsetX, &v));
+    follow->SetDataItem(std::make_unique<CQ7DataModelItem>(kTextOffsetX, &v));
     EXPECT_EQ(S_OK, manager.ResolveCommandTargets(follow.get(), &targets));
     EXPECT_EQ(CT_State, targets.type);
     EXPECT_EQ(Button(id), targets.button);
