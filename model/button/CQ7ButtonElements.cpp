@@ -302,8 +302,9 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
     const bool scaling = rescale == -1 && scale.Any();
     if (paste == -1 && scaling) {
         if (CQ8Command* current = m_panel->GetCurrentCommand()) {
-            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(3, m_id, scale.x, scale.y, scale.uniform);
-            if (!fixup || current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+            std::unique_ptr<CQ7CmdFixup> fixup(
+                new (std::nothrow) CScaledDynSetupObjectFixup(3, m_id, scale.x, scale.y, scale.uniform));
+            if (!fixup || current->Fixups().Add(std::move(fixup)) != S_OK) return E_OUTOFMEMORY;
         }
     }
 

@@ -273,8 +273,9 @@ HRESULT CQ7Page::PrepareScaledPaste(const CQ7DataModelItem* root, IQ7ButtonPanel
 
     if (pasting == -1) {
         if (CQ8Command* current = panel->GetCurrentCommand()) {
-            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(objectKind, m_id, out->x, out->y, out->uniform);
-            if (!fixup || current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+            std::unique_ptr<CQ7CmdFixup> fixup(
+                new (std::nothrow) CScaledDynSetupObjectFixup(objectKind, m_id, out->x, out->y, out->uniform));
+            if (!fixup || current->Fixups().Add(std::move(fixup)) != S_OK) return E_OUTOFMEMORY;
         }
     }
     return S_OK;

@@ -165,7 +165,7 @@ TEST(Command, AssignmentCopiesAPlainCommandWithDeepCopies)
 
     // Assigning a plain command drops what the copy held beyond it.
     copy.SetText(VARIANT::Bstr("C:\\clip.xmi"));
-    copy.Fixups().Add(new CScaledDynSetupObjectFixup(3, 4, 1.0f, 1.0f, 0.0f));
+    copy.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(3, 4, 1.0f, 1.0f, 0.0f));
     copy.SetResultValue(VARIANT::Bstr("odd"));
     CQ8Command plain;
     copy = plain;

@@ -716,8 +716,8 @@ TEST_F(ButtonServicesExecuteTest, TextOffsetsFollowTheScaleFixupOfTheirHolder)
     EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kTextOffsetX, &out));  // no fix-up yet
     // The button's readers filed 800x600 -> 1024x768 (same aspect: uniform 0),
     // the page's own state 1.5 uniformly.
-    paste.Fixups().Add(new CScaledDynSetupObjectFixup(3, id, 1.28f, 1.5f, 0.0f));
-    paste.Fixups().Add(new CScaledDynSetupObjectFixup(1, pageId, 2.0f, 2.0f, 1.5f));
+    paste.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(3, id, 1.28f, 1.5f, 0.0f));
+    paste.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(1, pageId, 2.0f, 2.0f, 1.5f));
     struct Row {
         const char* what;
         CQ7State* state;
