@@ -8,6 +8,7 @@
 #include "model/command/CommandTargets.h"
 #include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/docmanager/LiveTargets.h"
 
 #include <initializer_list>
 
@@ -33,22 +34,6 @@ bool FirstChildIs(const CQ7DataModelItem* item, std::int32_t id)
 bool HasChild(const CQ7DataModelItem* item, std::int32_t id) { return item && item->FindChild(id); }
 
 HRESULT OkIf(bool condition) { return condition ? S_OK : S_FALSE; }
-
-// The page (popup page) pointer is kept only when the panel holds that very
-// object under the id the command carries.
-CQ7Page* LivePage(CQ7Panel* panel, CQ7Page* page, std::int32_t id)
-{
-    CQ7Page* found = nullptr;
-    if (!panel || !page || panel->GetPage(id, &found) != S_OK) return nullptr;
-    return found == page ? page : nullptr;
-}
-
-CQ7PopupPage* LivePopupPage(CQ7Panel* panel, CQ7PopupPage* popup, std::int32_t id)
-{
-    CQ7PopupPage* found = nullptr;
-    if (!panel || !popup || panel->GetPopupPage(id, &found) != S_OK) return nullptr;
-    return found == popup ? popup : nullptr;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/docmanager/LiveTargets.h"
 
 namespace {
 
@@ -65,22 +66,6 @@ CQ7Panel* CQ7DocManager::FindOpenPanelById(std::int32_t panelId) const
 }
 
 namespace {
-
-// The page (popup page) pointer is kept only when the panel holds that very
-// object under the id the command carries.
-CQ7Page* LivePage(CQ7Panel* panel, CQ7Page* page, std::int32_t id)
-{
-    CQ7Page* found = nullptr;
-    if (!panel || !page || panel->GetPage(id, &found) != S_OK) return nullptr;
-    return found == page ? page : nullptr;
-}
-
-CQ7PopupPage* LivePopupPage(CQ7Panel* panel, CQ7PopupPage* popup, std::int32_t id)
-{
-    CQ7PopupPage* found = nullptr;
-    if (!panel || !popup || panel->GetPopupPage(id, &found) != S_OK) return nullptr;
-    return found == popup ? popup : nullptr;
-}
 
 // A button of the page (or popup page) by id; 1 when it has none.
 HRESULT FindButton(CQ7Panel* panel, CQ7Page* page, CQ7PopupPage* popup, std::int32_t id, CQ7Button** out)
