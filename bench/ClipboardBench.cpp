@@ -63,7 +63,7 @@ struct Fixture : CBenchDocManager {
             if (!root)
                 root = std::move(c);
             else
-                root->AddSubCommand(c.release());
+                root->AddSubCommand(std::move(c));
         }
         return manager->Execute(root.get());
     }

@@ -23,9 +23,8 @@
 
 namespace Q8DataModel {
 
-HRESULT IQ8ActionPanel::QueueCommand(CQ8Command* command)
+HRESULT IQ8ActionPanel::QueueCommand(std::unique_ptr<CQ8Command>)
 {
-    delete command;
     return S_FALSE;
 }
 
@@ -337,7 +336,7 @@ HRESULT CQ8ActionContainer::ClearEventActions(std::int32_t eventId, CQ8Command* 
         MergeMementos(ownerCommand, clear.get());
     else if (clear->Memento())
         ownerCommand->SetMemento(clear->TakeMemento());
-    panel->QueueCommand(clear.release());
+    panel->QueueCommand(std::move(clear));
     return S_OK;
 }
 

@@ -63,7 +63,7 @@ public:
     }
     // Takes the command over as a generated command of the document
     // manager; without one the command is deleted and the answer is 1.
-    virtual HRESULT QueueCommand(CQ8Command* command);
+    virtual HRESULT QueueCommand(std::unique_ptr<CQ8Command> command);
 };
 
 }  // namespace Q8DataModel

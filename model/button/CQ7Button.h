@@ -319,8 +319,8 @@ private:
     HRESULT RunGeneratedCommand(std::unique_ptr<CQ8Command> command, CQ8Command* parent, CQ7DMBase* target,
                                 std::int32_t propertyId, const VARIANT& value, bool isState);
     bool IsMultiState() const { return m_type == 1 || m_type == 3; }
-    CQ8Command* MakeStateTargetCommand(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
-                                       CQ7State* state);
+    std::unique_ptr<CQ8Command> MakeStateTargetCommand(std::int32_t action, std::int32_t propertyId,
+                                                       const VARIANT& value, CQ7State* state);
 
 public:
     // Field table access for the getter and setter tables.

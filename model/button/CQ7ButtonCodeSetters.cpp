@@ -93,7 +93,7 @@ void CQ7Button::UpdateJoystickAux()
                                                     IsOnPopupPage() ? HolderID() : 0, m_id);
         if (!IsOnPage() && !IsOnPopupPage()) command->SetPageID(HolderID());
         command->SetQueuedMark(VARIANT_TRUE);
-        m_panel->QueueCommand(command.release());
+        m_panel->QueueCommand(std::move(command));
     }
     RegisterCodeMap(kCodeMapLevel, VARIANT_TRUE);
 }

@@ -89,16 +89,16 @@ void DropCopiedBitmapReferences(CQ7State& copy)
 
 }  // namespace
 
-CQ8Command* CQ7Button::MakeStateTargetCommand(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
-                                              CQ7State* state)
+std::unique_ptr<CQ8Command> CQ7Button::MakeStateTargetCommand(std::int32_t action, std::int32_t propertyId,
+                                                              const VARIANT& value, CQ7State* state)
 {
     const std::int32_t holderId = HolderID();
-    auto* command = new CQ8Command(action, CT_State, VARIANT::I4(propertyId), value,
-                                   m_panel ? m_panel->GetPanelObject() : nullptr,
-                                   m_holder ? m_holder->GetPageObject() : nullptr,
-                                   m_holder ? m_holder->GetPopupPageObject() : nullptr, this,
-                                   m_panel ? m_panel->GetPanelID() : 0, IsOnPage() ? holderId : 0,
-                                   IsOnPopupPage() ? holderId : 0, m_id);
+    auto command = std::make_unique<CQ8Command>(action, CT_State, VARIANT::I4(propertyId), value,
+                                                m_panel ? m_panel->GetPanelObject() : nullptr,
+                                                m_holder ? m_holder->GetPageObject() : nullptr,
+                                                m_holder ? m_holder->GetPopupPageObject() : nullptr, this,
+                                                m_panel ? m_panel->GetPanelID() : 0, IsOnPage() ? holderId : 0,
+                                                IsOnPopupPage() ? holderId : 0, m_id);
     if (!IsOnPage() && !IsOnPopupPage()) command->SetPageID(holderId);
     if (state) {
         command->SetState(state);
@@ -546,11 +546,11 @@ HRESULT CQ7Button::ChangeTypeAndStates(const VARIANT& value)
             m_type = newType;
             if (CQXMemento* memento = destroy->Memento()) {
                 if (firstStep && memento->UndoCommand()) memento->UndoCommand()->SetName(typeName);
-                delete memento->ReleaseRedoCommand();
+                memento->SetRedoCommand(nullptr);
             }
             firstStep = false;
             if (executing) MergeMementos(executing, destroy.get());
-            if (m_panel) m_panel->QueueCommand(destroy.release());
+            if (m_panel) m_panel->QueueCommand(std::move(destroy));
             if (r != S_OK) {
                 hr = r;
                 break;
@@ -709,7 +709,7 @@ HRESULT CQ7Button::RunGeneratedCommand(std::unique_ptr<CQ8Command> command, CQ8C
     target->SetCommand(previous);
     if (hr != S_OK) return hr;
     if (parent) MergeMementos(parent, command.get());
-    if (m_panel) m_panel->QueueCommand(command.release());
+    if (m_panel) m_panel->QueueCommand(std::move(command));
     return S_OK;
 }
 

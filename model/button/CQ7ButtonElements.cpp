@@ -302,8 +302,9 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
     const bool scaling = rescale == -1 && scale.Any();
     if (paste == -1 && scaling) {
         if (CQ8Command* current = m_panel->GetCurrentCommand()) {
-            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(3, m_id, scale.x, scale.y, scale.uniform);
-            if (!fixup || current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+            std::unique_ptr<CQ7CmdFixup> fixup(
+                new (std::nothrow) CScaledDynSetupObjectFixup(3, m_id, scale.x, scale.y, scale.uniform));
+            if (!fixup || current->Fixups().Add(std::move(fixup)) != S_OK) return E_OUTOFMEMORY;
         }
     }
 
@@ -493,7 +494,7 @@ HRESULT CQ7Button::ReadStateElement(const CQ7DataModelItem* item, std::int16_t m
         } else if (m_panel) {
             std::unique_ptr<CQ8Command> later(MakeStateTargetCommand(commandAction, 0x404, VARIANT::I4(0), raw));
             later->SetUndoable(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
-            m_panel->QueueCommand(later.release());
+            m_panel->QueueCommand(std::move(later));
         }
         if (multiStateUndo == -1) {
             std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, 0x404, VARIANT::I4(number), raw));
@@ -504,9 +505,9 @@ HRESULT CQ7Button::ReadStateElement(const CQ7DataModelItem* item, std::int16_t m
                                            : "Multi-State Paste";
                 destroy->SetNameIfEmpty(undoName);
                 if (CQ8Command* undo = memento->UndoCommand())
-                    undo->AddSubCommand(destroy.release());
+                    undo->AddSubCommand(std::move(destroy));
                 else
-                    memento->SetUndoCommand(destroy.release());
+                    memento->SetUndoCommand(std::move(destroy));
             }
         }
     }

@@ -95,7 +95,7 @@ std::unique_ptr<CQ8Command> RecordCopy(const CQ8Command& command)
 {
     auto copy = std::make_unique<CQ8Command>();
     *copy = command;
-    delete copy->TakeMemento();
+    copy->SetMemento(nullptr);
     copy->ClearObjectPointers();
     return copy;
 }
@@ -110,23 +110,23 @@ void AttachRecord(CQ8Command* command, std::unique_ptr<CQ8Command> redo, std::ve
         if (!undoRoot)
             undoRoot = std::move(step);
         else
-            undoRoot->AddSubCommand(step.release());
+            undoRoot->AddSubCommand(std::move(step));
     }
     if (CQXMemento* existing = command->Memento()) {
         if (existing->RedoCommand() && redo)
-            existing->RedoCommand()->AddSubCommand(redo.release());
+            existing->RedoCommand()->AddSubCommand(std::move(redo));
         else if (redo && !existing->RedoCommand())
-            existing->SetRedoCommand(redo.release());
+            existing->SetRedoCommand(std::move(redo));
         if (existing->UndoCommand() && undoRoot)
-            existing->UndoCommand()->AddSubCommand(undoRoot.release());
+            existing->UndoCommand()->AddSubCommand(std::move(undoRoot));
         else if (undoRoot && !existing->UndoCommand())
-            existing->SetUndoCommand(undoRoot.release());
+            existing->SetUndoCommand(std::move(undoRoot));
         return;
     }
     auto memento = std::make_unique<CQXMemento>();
-    if (redo) memento->SetRedoCommand(redo.release());
-    if (undoRoot) memento->SetUndoCommand(undoRoot.release());
-    command->SetMemento(memento.release());
+    if (redo) memento->SetRedoCommand(std::move(redo));
+    if (undoRoot) memento->SetUndoCommand(std::move(undoRoot));
+    command->SetMemento(std::move(memento));
 }
 
 // A state clipboard tree of a multi-state button around copies of the

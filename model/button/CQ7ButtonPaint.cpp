@@ -25,15 +25,11 @@ HRESULT CQ7Button::RunPaintCommand(std::unique_ptr<CQ8Command> command, CQ8Comma
 
     const bool stateCount = !state && command->DataItem() && command->DataItem()->PropertyId() == 0x316;
     std::vector<std::unique_ptr<CQ8Command>> steps;
-    if (stateCount && command->IsComposite()) {
-        command->ResetSubCommandIterator();
-        for (CQ8Command* s = command->NextSubCommand(); s; s = command->NextSubCommand()) steps.emplace_back(s);
-        command->ClearSubCommands();
-    }
+    if (stateCount && command->IsComposite()) steps = command->TakeSubCommands();
     std::int32_t result = 0;
     command->GetResult(&result);
     if (result != 0) {
-        m_panel->QueueCommand(command.release());
+        m_panel->QueueCommand(std::move(command));
         return S_OK;
     }
     auto fold = [&](std::unique_ptr<CQ8Command> done) {
@@ -42,12 +38,12 @@ HRESULT CQ7Button::RunPaintCommand(std::unique_ptr<CQ8Command> command, CQ8Comma
                 MergeMementos(*accumulator, done.get());
             else
                 (*accumulator)->SetMemento(done->TakeMemento());
-            m_panel->QueueCommand(done.release());
+            m_panel->QueueCommand(std::move(done));
         } else {
             auto copy = std::make_unique<CQ8Command>();
             *copy = *done;
-            delete copy->TakeMemento();
-            m_panel->QueueCommand(copy.release());
+            copy->SetMemento(nullptr);
+            m_panel->QueueCommand(std::move(copy));
             *accumulator = done.release();
         }
     };

@@ -359,7 +359,7 @@ HRESULT CQ7State::RetargetMaskImageCommands(std::int32_t newNumber, CQ8Command* 
         command->ResetSubCommandIterator();
         if (hr == S_OK)
             for (auto& c : made) {
-                hr = command->AddSubCommand(c.release());
+                hr = command->AddSubCommand(std::move(c));
                 if (hr != S_OK) break;
             }
     } catch (...) {

@@ -305,9 +305,9 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 kind = 2;
                 id = holderId;
             }
-            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(kind, id, x, y, uniform);
+            std::unique_ptr<CQ7CmdFixup> fixup(new (std::nothrow) CScaledDynSetupObjectFixup(kind, id, x, y, uniform));
             if (!fixup) return E_OUTOFMEMORY;
-            if (current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+            if (current->Fixups().Add(std::move(fixup)) != S_OK) return E_OUTOFMEMORY;
         }
     }
 

@@ -196,7 +196,7 @@ public:
     // item tree; 0 or the transport's failure code.
     virtual HRESULT ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree) = 0;
     // Queues a command generated while another executes; takes ownership.
-    virtual HRESULT QueueCommand(CQ8Command* command) = 0;
+    virtual HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) = 0;
     // A copy of the panel-type record of that name (ignoring case); 1 when none.
     virtual HRESULT FindPanelType(const std::string& name, CQ7PPF* out) = 0;
     // A copy of the border style of that name (ignoring case); 1 when none.

@@ -12,25 +12,23 @@ CCmdFixupCollection& CCmdFixupCollection::operator=(const CCmdFixupCollection& o
     if (this == &other) return *this;
     Clear(false);
     for (const auto& f : other.m_fixups) {
-        CQ7CmdFixup* copy = nullptr;
+        std::unique_ptr<CQ7CmdFixup> copy;
         if (f->Clone(&copy) != S_OK || !copy) break;
         try {
-            m_fixups.emplace_back(copy);
+            m_fixups.push_back(std::move(copy));
         } catch (...) {
-            delete copy;
             break;
         }
     }
     return *this;
 }
 
-HRESULT CCmdFixupCollection::Add(CQ7CmdFixup* fixup)
+HRESULT CCmdFixupCollection::Add(std::unique_ptr<CQ7CmdFixup> fixup)
 {
     if (!fixup) return E_INVALIDARG;
     try {
-        m_fixups.emplace_back(fixup);
+        m_fixups.push_back(std::move(fixup));
     } catch (const std::bad_alloc&) {
-        delete fixup;
         return E_OUTOFMEMORY;
     }
     return S_OK;
@@ -59,10 +57,10 @@ HRESULT CCmdFixupCollection::CloneWhere(Pred pred, CCmdFixupCollection* target) 
     for (const auto& f : m_fixups) {
         if (!pred(*f)) continue;
         if (!target) return S_OK;
-        CQ7CmdFixup* copy = nullptr;
+        std::unique_ptr<CQ7CmdFixup> copy;
         result = f->Clone(&copy);
         if (result == S_OK && !copy) result = E_INVALIDARG;
-        if (result == S_OK) result = target->Add(copy);
+        if (result == S_OK) result = target->Add(std::move(copy));
         if (result < 0) break;
     }
     return result;
@@ -80,7 +78,7 @@ HRESULT CCmdFixupCollection::CloneByKind(std::int32_t kind, CCmdFixupCollection*
     return CloneWhere([kind](const CQ7CmdFixup& f) { return f.Kind() == kind; }, target);
 }
 
-HRESULT CCmdFixupCollection::CloneForObject(const CQ7DMBase* object, CQ7CmdFixup** out) const
+HRESULT CCmdFixupCollection::CloneForObject(const CQ7DMBase* object, std::unique_ptr<CQ7CmdFixup>* out) const
 {
     if (!object || !out) return E_INVALIDARG;
     std::int32_t kind = 0;

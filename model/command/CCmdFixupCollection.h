@@ -21,7 +21,7 @@ public:
     // at the first one that cannot be cloned.
     CCmdFixupCollection& operator=(const CCmdFixupCollection& other);
 
-    HRESULT Add(CQ7CmdFixup* fixup);  // takes ownership
+    HRESULT Add(std::unique_ptr<CQ7CmdFixup> fixup);
     void Clear(bool discard);
     HRESULT GetAt(std::int32_t index, CQ7CmdFixup** out) const;
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_fixups.size()); }
@@ -31,7 +31,7 @@ public:
     HRESULT CloneMatching(const CQ7CmdFixupKey* key, CCmdFixupCollection* target) const;
     HRESULT CloneByKind(std::int32_t kind, CCmdFixupCollection* target) const;
     // The scaled-object fix-up of a button or state, as a clone for the caller.
-    HRESULT CloneForObject(const CQ7DMBase* object, CQ7CmdFixup** out) const;
+    HRESULT CloneForObject(const CQ7DMBase* object, std::unique_ptr<CQ7CmdFixup>* out) const;
     HRESULT AdjustOrigImageRefCount(const std::string& imageName, bool increase);
 
 private:

@@ -6,14 +6,14 @@
 #include <new>
 #include <system_error>
 
-HRESULT CQ7CmdFixup::Clone(CQ7CmdFixup** out) const
+HRESULT CQ7CmdFixup::Clone(std::unique_ptr<CQ7CmdFixup>* out) const
 {
     if (!out || *out) return E_INVALIDARG;
     try {
         std::unique_ptr<CQ7CmdFixup> copy = MakeCopy();
         if (!copy) return E_OUTOFMEMORY;
         copy->m_clone = 1;
-        *out = copy.release();
+        *out = std::move(copy);
         return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

@@ -68,7 +68,7 @@ public:
     virtual HRESULT MatchesKey(const CQ7CmdFixupKey* key) const = 0;
     // E_INVALIDARG when out is null or already holds a fix-up; the copy is
     // marked as a clone and belongs to the caller.
-    HRESULT Clone(CQ7CmdFixup** out) const;
+    HRESULT Clone(std::unique_ptr<CQ7CmdFixup>* out) const;
     // Releases what the producer made (temporary files); clones never call it.
     virtual void Discard() {}
 

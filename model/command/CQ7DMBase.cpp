@@ -208,15 +208,16 @@ HRESULT CQ7DMBase::MergeMementos(CQ8Command* first, CQ8Command* second)
     CQXMemento* into = first->Memento();
     CQXMemento* from = second->Memento();
     if (!into || !from || into == from) return S_FALSE;
-    auto fold = [](CQ8Command* target, CQ8Command* step) {
+    auto fold = [](CQ8Command* target, std::unique_ptr<CQ8Command> step) {
         step->SetUndoable(VARIANT_FALSE);
-        target->AddSubCommand(step);
+        CQ8Command* const added = step.get();
+        target->AddSubCommand(std::move(step));
         // Keep the result two levels deep.
-        if (step->IsComposite()) step->MoveSubCommandsTo(target);
+        if (added->IsComposite()) added->MoveSubCommandsTo(target);
     };
     if (into->UndoCommand() && from->UndoCommand()) fold(into->UndoCommand(), from->ReleaseUndoCommand());
     if (into->RedoCommand() && from->RedoCommand()) fold(into->RedoCommand(), from->ReleaseRedoCommand());
-    delete second->TakeMemento();
+    second->SetMemento(nullptr);
     return S_OK;
 }
 

@@ -74,8 +74,7 @@ HRESULT ReplaceItem(CQ8Command& c, std::int32_t id, const VARIANT& value)
     auto item = std::make_unique<CQ7DataModelItem>(id);
     VARIANT v(value);
     item->SetValue(&v);
-    delete c.DataItem();
-    c.SetDataItem(item.release());
+    c.SetDataItem(std::move(item));
     return S_OK;
 }
 
@@ -167,7 +166,7 @@ public:
     {
         auto backup = std::make_unique<CQ8Command>();
         *backup = m_cmd;
-        delete backup->TakeMemento();
+        backup->SetMemento(nullptr);
         m_object.CopyCommandTargets(backup.get());
         return backup;
     }
@@ -226,7 +225,7 @@ void CUndoRecorder::ShapeRedo(CQ8Command& redo, const VARIANT* oldValue) const
         break;
     case CT_AppWindow: {
         redo.CopyWithSubCommands(&m_cmd);
-        delete redo.TakeMemento();
+        redo.SetMemento(nullptr);
         m_object.CopyCommandTargets(&redo);
         if (itemId == kAppParameters) {
             if (!m_cmd.IsComposite() && (action == CA_Destroy || action == CA_Cut))
@@ -576,7 +575,7 @@ HRESULT CQ7DMBase::RecordUndo(const VARIANT* oldValue)
             std::unique_ptr<CQ8Command> redo = recorder.MakeBackup();
             recorder.ShapeRedo(*redo, oldValue);
             redo->ClearObjectPointers();
-            memento->SetRedoCommand(redo.release());
+            memento->SetRedoCommand(std::move(redo));
         } catch (const std::bad_alloc&) {
             TraceText("ERROR: Unable to create a redo backup command");
         }
@@ -591,7 +590,7 @@ HRESULT CQ7DMBase::RecordUndo(const VARIANT* oldValue)
         }
         if (hasUndo) {
             undo->ClearObjectPointers();
-            memento->SetUndoCommand(undo.release());
+            memento->SetUndoCommand(std::move(undo));
         }
 
         if (CQXMemento* existing = cmd->Memento()) {
@@ -601,7 +600,7 @@ HRESULT CQ7DMBase::RecordUndo(const VARIANT* oldValue)
                 existing->UndoCommand()->AddSubCommand(memento->ReleaseUndoCommand());
             memento.reset();
         } else {
-            cmd->SetMemento(memento.release());
+            cmd->SetMemento(std::move(memento));
         }
         m_memento = nullptr;
         return S_OK;

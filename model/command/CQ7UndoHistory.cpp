@@ -45,7 +45,7 @@ HRESULT CQ7UndoHistory::PushUndo(CQ8Command* command)
         }
     }
     if (m_undoEnabled != VARIANT_TRUE) {
-        delete command->TakeMemento();
+        command->SetMemento(nullptr);
         SetModified();
         return S_OK;
     }

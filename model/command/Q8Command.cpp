@@ -130,7 +130,7 @@ void CQ8Command::BuildDataItem(const VARIANT& propertyId, const VARIANT& value)
     std::int32_t pid = 0;
     if (VariantChangeType(&id, &propertyId, 0, VT_I4) == S_OK) pid = id.lVal();
     try {
-        m_dataItem = new CQ7DataModelItem(pid);
+        m_dataItem = std::make_unique<CQ7DataModelItem>(pid);
     } catch (const std::bad_alloc&) {
         RVL_TRACE_WHERE();
         TraceMessage("ERROR: DataModelItem Allocation Failure");
@@ -142,15 +142,9 @@ void CQ8Command::BuildDataItem(const VARIANT& propertyId, const VARIANT& value)
 
 CQ8Command::~CQ8Command()
 {
+    // The sub-commands go first, then (as members) the data item and the
+    // undo record.
     m_subCommands.clear();
-    delete m_dataItem;
-    DeleteMemento();
-}
-
-void CQ8Command::DeleteMemento()
-{
-    delete m_memento;
-    m_memento = nullptr;
 }
 
 // ---- copying ----
@@ -165,12 +159,12 @@ CQ8Command& CQ8Command::operator=(const CQ8Command& other)
     m_undoable = other.m_undoable;
     m_name = other.m_name;
 
-    DeleteMemento();
+    m_memento.reset();
     if (other.m_memento) {
         try {
             auto copy = std::make_unique<CQXMemento>();
             *copy = *other.m_memento;
-            m_memento = copy.release();
+            m_memento = std::move(copy);
         } catch (const std::bad_alloc&) {
             RVL_TRACE_WHERE();
             TraceMessage("ERROR: CQXMemento Allocation failed in operator=");
@@ -178,11 +172,10 @@ CQ8Command& CQ8Command::operator=(const CQ8Command& other)
         }
     }
 
-    delete m_dataItem;
-    m_dataItem = nullptr;
+    m_dataItem.reset();
     if (other.m_dataItem) {
         try {
-            m_dataItem = new CQ7DataModelItem(*other.m_dataItem);
+            m_dataItem = std::make_unique<CQ7DataModelItem>(*other.m_dataItem);
         } catch (const std::bad_alloc&) {
             RVL_TRACE_WHERE();
             TraceMessage("ERROR: CQ7DataException Allocation failed in operator=");
@@ -248,19 +241,18 @@ void CQ8Command::CopyWithSubCommands(const CQ8Command* source)
     for (auto it = SubList::const_iterator(source->m_position); it != source->m_subCommands.end(); ++it) {
         auto copy = std::make_unique<CQ8Command>();
         *copy = **it;
-        AddSubCommand(copy.release());
+        AddSubCommand(std::move(copy));
     }
 }
 
 // ---- sub-commands ----
 
-HRESULT CQ8Command::AddSubCommand(CQ8Command* command)
+HRESULT CQ8Command::AddSubCommand(std::unique_ptr<CQ8Command> command)
 {
     if (!command) return E_INVALIDARG;
-    std::unique_ptr<CQ8Command> owned(command);
-    const bool wasEmpty = m_subCommands.empty();
-    m_subCommands.push_back(std::move(owned));
     command->m_parent = this;
+    const bool wasEmpty = m_subCommands.empty();
+    m_subCommands.push_back(std::move(command));
     m_composite = VARIANT_TRUE;
     if (wasEmpty) m_position = m_subCommands.begin();
     return S_OK;
@@ -297,7 +289,7 @@ void CQ8Command::ReverseSubCommands() { m_subCommands.reverse(); }
 HRESULT CQ8Command::MoveSubCommandsTo(CQ8Command* other)
 {
     if (!IsComposite() || !other || other == this) return E_INVALIDARG;
-    for (auto& c : m_subCommands) other->AddSubCommand(c.release());
+    for (auto& c : m_subCommands) other->AddSubCommand(std::move(c));
     m_subCommands.clear();
     m_position = m_subCommands.end();
     // With nothing left below it, this command runs as a plain step.
@@ -312,20 +304,18 @@ void CQ8Command::DeleteSubCommands()
     m_position = m_subCommands.end();
 }
 
-void CQ8Command::UnlinkSubCommands()
+std::vector<std::unique_ptr<CQ8Command>> CQ8Command::TakeSubCommands()
 {
+    std::vector<std::unique_ptr<CQ8Command>> taken;
+    taken.reserve(m_subCommands.size());
     for (auto& c : m_subCommands) {
         c->m_parent = nullptr;
-        (void)c.release();
+        taken.push_back(std::move(c));
     }
     m_subCommands.clear();
     m_position = m_subCommands.end();
-}
-
-void CQ8Command::ClearSubCommands()
-{
-    UnlinkSubCommands();
     m_composite = VARIANT_FALSE;
+    return taken;
 }
 
 void CQ8Command::RemoveQueuedCommands()
@@ -396,17 +386,17 @@ void CQ8Command::RebuildCompositeUndo()
     std::unique_ptr<CQ8Command> root = std::move(steps.front());
     steps.pop_front();
     root->m_parent = nullptr;
-    for (auto& s : steps) root->AddSubCommand(s.release());
+    for (auto& s : steps) root->AddSubCommand(std::move(s));
 
     undo->m_undoable = VARIANT_FALSE;
     auto copy = std::make_unique<CQ8Command>();
     *copy = *undo;
-    root->AddSubCommand(copy.release());
+    root->AddSubCommand(std::move(copy));
     root->m_parent = nullptr;
     root->m_position = root->m_subCommands.begin();
 
     // Replacing the undo command deletes the old root, whose list is empty now.
-    m_memento->SetUndoCommand(root.release());
+    m_memento->SetUndoCommand(std::move(root));
 }
 
 void CQ8Command::ClearObjectPointers()
@@ -553,28 +543,23 @@ HRESULT CQ8Command::SetDataMapping(CQ8DynDataMapping* p) { return SetExtra(m_ext
 HRESULT CQ8Command::GetDropGroup(Q8DataModel::CQ8DropTargetGroup** out) const { return CopyOut(out, m_extras ? m_extras->dropGroup : nullptr); }
 HRESULT CQ8Command::SetDropGroup(Q8DataModel::CQ8DropTargetGroup* p) { return SetExtra(m_extras, &SExtras::dropGroup, p, [this]() -> SExtras& { return Extras(); }); }
 
-HRESULT CQ8Command::GetDataItem(CQ7DataModelItem** out) const { return CopyOut(out, m_dataItem); }
+HRESULT CQ8Command::GetDataItem(CQ7DataModelItem** out) const { return CopyOut(out, m_dataItem.get()); }
 
-HRESULT CQ8Command::SetDataItem(CQ7DataModelItem* item)
+HRESULT CQ8Command::SetDataItem(std::unique_ptr<CQ7DataModelItem> item)
 {
-    m_dataItem = item;
+    m_dataItem = std::move(item);
     return S_OK;
 }
 
-HRESULT CQ8Command::GetMemento(CQXMemento** out) const { return CopyOut(out, m_memento); }
+HRESULT CQ8Command::GetMemento(CQXMemento** out) const { return CopyOut(out, m_memento.get()); }
 
-HRESULT CQ8Command::SetMemento(CQXMemento* memento)
+HRESULT CQ8Command::SetMemento(std::unique_ptr<CQXMemento> memento)
 {
-    m_memento = memento;
+    m_memento = std::move(memento);
     return S_OK;
 }
 
-CQXMemento* CQ8Command::TakeMemento()
-{
-    CQXMemento* m = m_memento;
-    m_memento = nullptr;
-    return m;
-}
+std::unique_ptr<CQXMemento> CQ8Command::TakeMemento() { return std::move(m_memento); }
 
 // ---- flags ----
 

@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CQXMemento;
 class CQ7DataModelItem;
@@ -68,7 +69,7 @@ public:
     void CopyWithSubCommands(const CQ8Command* source);
 
     // Sub-commands. Every loop over them uses the one current position.
-    HRESULT AddSubCommand(CQ8Command* command);  // takes ownership
+    HRESULT AddSubCommand(std::unique_ptr<CQ8Command> command);
     void ResetSubCommandIterator();
     CQ8Command* NextSubCommand();
     CQ8Command* CurrentSubCommand() const;
@@ -77,8 +78,9 @@ public:
     void ReverseSubCommands();
     HRESULT MoveSubCommandsTo(CQ8Command* other);
     void DeleteSubCommands();
-    void UnlinkSubCommands();  // ownership of the sub-commands passes to the caller
-    void ClearSubCommands();   // the same, and the composite flag is cleared
+    // Hands the sub-commands (unlinked from this command) to the caller and
+    // clears the composite flag.
+    std::vector<std::unique_ptr<CQ8Command>> TakeSubCommands();
     void RemoveQueuedCommands();
     HRESULT DeleteCurrentSubCommand(CQ8Command** first);
     void PruneSetValuesOnDestroyed(CQ8Command* command);
@@ -162,21 +164,19 @@ public:
     HRESULT GetDropGroup(Q8DataModel::CQ8DropTargetGroup** out) const;
     HRESULT SetDropGroup(Q8DataModel::CQ8DropTargetGroup* p);
 
-    // The data item is owned. Setting a new one does not delete the old one:
-    // whoever replaces it takes the old item over.
+    // The data item is owned; setting a new one deletes the one held before.
     HRESULT GetDataItem(CQ7DataModelItem** out) const;
-    HRESULT SetDataItem(CQ7DataModelItem* item);
-    CQ7DataModelItem* DataItem() const { return m_dataItem; }
+    HRESULT SetDataItem(std::unique_ptr<CQ7DataModelItem> item);
+    CQ7DataModelItem* DataItem() const { return m_dataItem.get(); }
 
     // The undo record made while the command ran. The command keeps it until
     // an undo history takes it over (TakeMemento) or it is folded into
-    // another record; a record still held when the command dies is deleted.
-    // SetMemento only stores the pointer: a record held before is neither
-    // deleted nor released, so take it first.
+    // another record; a record still held when the command dies is deleted,
+    // and so is one that SetMemento replaces.
     HRESULT GetMemento(CQXMemento** out) const;
-    HRESULT SetMemento(CQXMemento* memento);
-    CQXMemento* Memento() const { return m_memento; }
-    CQXMemento* TakeMemento();
+    HRESULT SetMemento(std::unique_ptr<CQXMemento> memento);
+    CQXMemento* Memento() const { return m_memento.get(); }
+    std::unique_ptr<CQXMemento> TakeMemento();
 
     // Flags.
     bool IsComposite() const { return m_composite == VARIANT_TRUE; }
@@ -209,7 +209,6 @@ private:
     using SubList = std::list<std::unique_ptr<CQ8Command>>;
 
     void BuildDataItem(const VARIANT& propertyId, const VARIANT& value);
-    void DeleteMemento();
 
     // The fields that resolving and running a stored command reads come
     // first, so that a long undo history is walked with few cache misses.
@@ -225,8 +224,8 @@ private:
     std::int32_t m_popupPageId = 0;
     std::int32_t m_stateId = 0;
     std::int32_t m_paletteCode = 0;
-    CQXMemento* m_memento = nullptr;  // see GetMemento
-    CQ7DataModelItem* m_dataItem = nullptr;  // owned
+    std::unique_ptr<CQXMemento> m_memento;  // see GetMemento
+    std::unique_ptr<CQ7DataModelItem> m_dataItem;
     CQ7Panel* m_panel = nullptr;
     CQ7Page* m_page = nullptr;
     CQ7PopupPage* m_popupPage = nullptr;

@@ -54,17 +54,17 @@ HRESULT CQXMemento::GetRedoCommand(CQ8Command** out) const
     return S_OK;
 }
 
-HRESULT CQXMemento::SetUndoCommand(CQ8Command* command)
+HRESULT CQXMemento::SetUndoCommand(std::unique_ptr<CQ8Command> command)
 {
-    if (command != m_undo.get()) m_undo.reset(command);
+    m_undo = std::move(command);
     return S_OK;
 }
 
-HRESULT CQXMemento::SetRedoCommand(CQ8Command* command)
+HRESULT CQXMemento::SetRedoCommand(std::unique_ptr<CQ8Command> command)
 {
-    if (command != m_redo.get()) m_redo.reset(command);
+    m_redo = std::move(command);
     return S_OK;
 }
 
-CQ8Command* CQXMemento::ReleaseUndoCommand() { return m_undo.release(); }
-CQ8Command* CQXMemento::ReleaseRedoCommand() { return m_redo.release(); }
+std::unique_ptr<CQ8Command> CQXMemento::ReleaseUndoCommand() { return std::move(m_undo); }
+std::unique_ptr<CQ8Command> CQXMemento::ReleaseRedoCommand() { return std::move(m_redo); }

@@ -24,13 +24,13 @@ public:
     HRESULT GetUndoCommand(CQ8Command** out) const;
     HRESULT GetRedoCommand(CQ8Command** out) const;
     // The record takes ownership; the command held before is deleted.
-    HRESULT SetUndoCommand(CQ8Command* command);
-    HRESULT SetRedoCommand(CQ8Command* command);
+    HRESULT SetUndoCommand(std::unique_ptr<CQ8Command> command);
+    HRESULT SetRedoCommand(std::unique_ptr<CQ8Command> command);
     CQ8Command* UndoCommand() const { return m_undo.get(); }
     CQ8Command* RedoCommand() const { return m_redo.get(); }
     // Ownership passes to the caller; the slot becomes empty.
-    CQ8Command* ReleaseUndoCommand();
-    CQ8Command* ReleaseRedoCommand();
+    std::unique_ptr<CQ8Command> ReleaseUndoCommand();
+    std::unique_ptr<CQ8Command> ReleaseRedoCommand();
 
 private:
     std::unique_ptr<CQ8Command> m_undo;

@@ -1,5 +1,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 
+#include "model/command/Q8Command.h"
+
 #include "model/core/CNotificationTarget.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/command/CommandTypes.h"

@@ -62,6 +62,12 @@ struct CQ7ProjectFileInfo {
 HRESULT GetAssignResultText(std::int32_t code, VARIANT* out);
 
 class CQ7DocManager : public CQ7DMBase, public IQ7PanelDocHost {
+    // The handler tables of the project-level actions and of the target
+    // checks per object kind (CQ7DocManagerPanelActions.cpp,
+    // CQ7DocManagerTargetRules.cpp).
+    friend class CQ7PanelActions;
+    friend class CQ7TargetRules;
+
 public:
     static constexpr std::int32_t kMaxPanels = 50;
     // Where the Paste Controls dialog keeps the options (a REG_DWORD bit mask).
@@ -279,7 +285,7 @@ public:
     // result also stays in the step.
     HRESULT Execute(CQ8Command* command);
     // Takes the command over and marks it queued; E_INVALIDARG for null.
-    HRESULT QueueCommand(CQ8Command* command) override;
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override;
     // The head of the queued commands; 1 when none are queued.
     HRESULT GetQueuedCommands(CQ8Command** out) const;
     // Appends copies of the queued commands to the command.
@@ -449,11 +455,17 @@ private:
     // Command execution.
     CQ7Panel* FindOpenPanelObject(const CQ7Panel* panel) const;
     CQ7Panel* FindOpenPanelById(std::int32_t panelId) const;
+    HRESULT ResolvePanelTarget(CQ8Command* step, CQ7Panel** out);
+    // The rule of the step's object kind (CQ7DocManagerTargetRules.cpp).
+    HRESULT CheckCommandTargets(CQ8Command* step, CQ8Command* previous, CommandTargets* found);
     HRESULT ResolveButtonFromPrevious(CQ8Command* step, CQ8Command* previous);
     HRESULT ResolveStateFromPrevious(CQ8Command* step, CQ8Command* previous);
+    HRESULT RunSteps(CQ8Command* root, std::int32_t* lastAction, CQ8Command** rerun, bool* rebuild);
+    HRESULT RunStep(CQ8Command* step, const std::string& rootName, std::int32_t* lastAction, CQ8Command** rerun);
+    // Runs a project-level step of a panel through its handler
+    // (CQ7DocManagerPanelActions.cpp).
     HRESULT ExecutePanelAction(CQ8Command* step, const CommandTargets& targets, CQ8Command** rerun);
     HRESULT EvaluateOpenedFormat(CQ8Command* step, CQ7Panel* panel, HRESULT readResult);
-    static void DeleteCommand(CQ8Command* command);
-    std::unique_ptr<CQ8Command, void (*)(CQ8Command*)> m_queuedCommands{nullptr, &CQ7DocManager::DeleteCommand};
-    std::unique_ptr<CQ8Command, void (*)(CQ8Command*)> m_sideCommand{nullptr, &CQ7DocManager::DeleteCommand};
+    std::unique_ptr<CQ8Command> m_queuedCommands;
+    std::unique_ptr<CQ8Command> m_sideCommand;
 };

@@ -126,14 +126,14 @@ std::unique_ptr<CQ8Command> MakeRedoBackup(CQ7DocManager& manager, const std::ve
         for (CQ8Command* step : steps) {
             auto copy = std::make_unique<CQ8Command>();
             *copy = *step;
-            delete copy->TakeMemento();
+            copy->SetMemento(nullptr);
             manager.SetCommand(copy.get());
             manager.CopyCommandTargets(copy.get());
             copy->ClearObjectPointers();
             if (!root)
                 root = std::move(copy);
             else
-                root->AddSubCommand(copy.release());
+                root->AddSubCommand(std::move(copy));
         }
     } catch (const std::bad_alloc&) {
         Trace("ERROR: Unable to create a redo backup command");
@@ -152,7 +152,7 @@ std::unique_ptr<CQ8Command> MakeUndoCommand(CQ7DocManager& manager, CQ8Command* 
         auto undo = std::make_unique<CQ8Command>();
         CCurrentCommand current(manager);
         *undo = *root;
-        delete undo->TakeMemento();
+        undo->SetMemento(nullptr);
         manager.SetCommand(undo.get());
         manager.CopyCommandTargets(undo.get());
         undo->SetAction(action);
@@ -222,7 +222,7 @@ std::unique_ptr<CQXMemento> StartCutRecord(CQ7DocManager& manager, CQ8Command* c
     std::unique_ptr<CQXMemento> memento(new (std::nothrow) CQXMemento());
     if (!memento) return nullptr;
     std::unique_ptr<CQ8Command> redo = MakeRedoBackup(manager, steps, nested);
-    if (redo) memento->SetRedoCommand(redo.release());
+    if (redo) memento->SetRedoCommand(std::move(redo));
     return memento;
 }
 
@@ -251,9 +251,9 @@ HRESULT FormatCutTexts(ITextTransport* transport, CQ7DataModelItem* clipTree, CQ
 // place of the one it had.
 void InstallCutRecord(CQ8Command* command, std::unique_ptr<CQXMemento> memento, std::unique_ptr<CQ8Command> undo)
 {
-    memento->SetUndoCommand(undo.release());
-    delete command->TakeMemento();
-    command->SetMemento(memento.release());
+    memento->SetUndoCommand(std::move(undo));
+    command->SetMemento(nullptr);
+    command->SetMemento(std::move(memento));
 }
 
 }  // namespace
@@ -297,11 +297,11 @@ HRESULT CQ7DocManager::SortButtonCommandsByZOrder(CQ8Command* command)
     std::unique_ptr<CQXMemento> memento(command->TakeMemento());
     command->DeleteSubCommands();
     *command = *sorted.front().second;
-    delete command->TakeMemento();
-    command->SetMemento(memento.release());
+    command->SetMemento(nullptr);
+    command->SetMemento(std::move(memento));
     command->SetName(name);
     command->SetUndoable(undoable ? VARIANT_TRUE : VARIANT_FALSE);
-    for (std::size_t i = 1; i < sorted.size(); ++i) command->AddSubCommand(sorted[i].second.release());
+    for (std::size_t i = 1; i < sorted.size(); ++i) command->AddSubCommand(std::move(sorted[i].second));
     command->ResetSubCommandIterator();
     return result;
 }
@@ -607,8 +607,7 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
             MakeUndoCommand(*this, command, CA_Insert, std::move(undoText), "Multi-State Cut");
         if (!undo) return E_OUTOFMEMORY;
         VARIANT list = VARIANT::Array(std::move(*numbers));
-        delete undo->DataItem();
-        undo->SetDataItem(new CQ7DataModelItem(kStateNumberItem, &list));
+        undo->SetDataItem(std::make_unique<CQ7DataModelItem>(kStateNumberItem, &list));
         InstallCutRecord(command, std::move(memento), std::move(undo));
     }
     PlaceOnClipboard(run.dynamicSetup ? MCF_DynSetupState : MCF_State, clipText);

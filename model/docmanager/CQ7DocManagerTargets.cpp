@@ -1,7 +1,8 @@
 // Target resolution: before a command step runs, the ids it carries are
-// turned into the objects they address, missing targets are taken from the
-// previous step of the same execution, and the step is checked against what
-// its type and action need and against the panel's edit lock.
+// turned into the objects they address, the step is checked against what its
+// type and action need (the rules per object kind, which may take missing
+// targets from the previous step of the same execution, are in
+// CQ7DocManagerTargetRules.cpp) and against the panel's edit lock.
 //
 // A pointer that a command carries is trusted only after it is found again:
 // panels among the open panels, pages and popup pages in their panel's
@@ -16,33 +17,15 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/docmanager/LiveTargets.h"
 
 namespace {
 
 constexpr HRESULT kPanelLocked = MakeHResult(0xF0000843u);
 constexpr std::int32_t kLockEditsId = 0x148;
 constexpr std::int32_t kFirstExternalHolder = 1002;
-constexpr std::int32_t kSubPageSetWidth = 0x3104;
-constexpr std::int32_t kSubPageSetHeight = 0x3105;
-constexpr std::int32_t kSubPageSetName = 0x3103;
-constexpr std::int32_t kSubPageSetItem = 0x3107;
-constexpr std::int32_t kSubPageSetItemPage = 0x3109;
-constexpr std::int32_t kDropGroupName = 0x3113;
-constexpr std::int32_t kDropGroupItem = 0x3115;
-constexpr std::int32_t kDropGroupItemPage = 0x3117;
-constexpr std::int32_t kDropGroupItemButton = 0x3119;
 
 bool ItemIs(const CQ7DataModelItem* item, std::int32_t id) { return item && item->PropertyId() == id; }
-
-bool FirstChildIs(const CQ7DataModelItem* item, std::int32_t id)
-{
-    return item && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == id;
-}
-
-bool HasChild(const CQ7DataModelItem* item, std::int32_t id)
-{
-    return item && item->FindChild(id);
-}
 
 bool LockAllows(std::int32_t action, const CQ7DataModelItem* item)
 {
@@ -61,13 +44,6 @@ bool LockAllows(std::int32_t action, const CQ7DataModelItem* item)
     default:
         return false;
     }
-}
-
-bool IsOneOf(std::int32_t action, std::initializer_list<std::int32_t> actions)
-{
-    for (std::int32_t a : actions)
-        if (a == action) return true;
-    return false;
 }
 
 }  // namespace
@@ -90,22 +66,6 @@ CQ7Panel* CQ7DocManager::FindOpenPanelById(std::int32_t panelId) const
 }
 
 namespace {
-
-// The page (popup page) pointer is kept only when the panel holds that very
-// object under the id the command carries.
-CQ7Page* LivePage(CQ7Panel* panel, CQ7Page* page, std::int32_t id)
-{
-    CQ7Page* found = nullptr;
-    if (!panel || !page || panel->GetPage(id, &found) != S_OK) return nullptr;
-    return found == page ? page : nullptr;
-}
-
-CQ7PopupPage* LivePopupPage(CQ7Panel* panel, CQ7PopupPage* popup, std::int32_t id)
-{
-    CQ7PopupPage* found = nullptr;
-    if (!panel || !popup || panel->GetPopupPage(id, &found) != S_OK) return nullptr;
-    return found == popup ? popup : nullptr;
-}
 
 // A button of the page (or popup page) by id; 1 when it has none.
 HRESULT FindButton(CQ7Panel* panel, CQ7Page* page, CQ7PopupPage* popup, std::int32_t id, CQ7Button** out)
@@ -210,20 +170,142 @@ HRESULT CQ7DocManager::ResolveStateFromPrevious(CQ8Command* step, CQ8Command* pr
     return hr;
 }
 
-HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* out)
+namespace {
+
+// The palette, dynamic resource and data mapping are found in the panel's
+// own collections; the panel holds none of them yet, so a pointer that a
+// step carries cannot be confirmed and is dropped. 1 when the step names a
+// dynamic resource, else the result so far.
+HRESULT DropUnconfirmedResources(CQ8Command* step, HRESULT result)
 {
-    if (!step || !out) return E_INVALIDARG;
-    CQ8Command* previous = GetCommand();
-    if (previous == step) previous = nullptr;
+    step->SetPalette(nullptr);
+    step->SetDynamicResource(nullptr);
+    std::int32_t resourceId = 0;
+    step->GetDynamicResourceID(&resourceId);
+    step->SetDataMapping(nullptr);
+    return resourceId >= 1 ? S_FALSE : result;
+}
 
-    const std::int32_t action = step->Action();
-    std::int32_t type = step->Type();
-    const std::int32_t holder = step->PageID() >= kFirstExternalHolder ? step->PageID() : step->PopupPageID();
-    HRESULT result = E_INVALIDARG;
+// The page and popup page: the pointers the step carries when the panel
+// holds them, else the objects under the ids.
+void ResolveHolders(CQ8Command* step, CQ7Panel* panel, CommandTargets* found)
+{
+    CQ7Page* page = nullptr;
+    CQ7PopupPage* popup = nullptr;
+    step->GetPage(&page);
+    step->GetPopupPage(&popup);
+    page = LivePage(panel, page, step->PageID());
+    popup = LivePopupPage(panel, popup, step->PopupPageID());
+    if (!page && !popup) {
+        if (step->PageID() >= 1 && step->PageID() <= CQ7Panel::kMaxPages) {
+            CQ8Command probe;
+            probe.SetType(CT_Page);
+            probe.SetPageID(step->PageID());
+            if (panel->ResolveReference(&probe) == S_OK) probe.GetPage(&page);
+        }
+        if (step->PopupPageID() >= CQ7Panel::kFirstPopupPageID) {
+            CQ8Command probe;
+            probe.SetType(CT_PopupPage);
+            probe.SetPopupPageID(step->PopupPageID());
+            if (panel->ResolveReference(&probe) == S_OK) probe.GetPopupPage(&popup);
+        }
+    }
+    step->SetPage(page);
+    step->SetPopupPage(popup);
+    found->page = page;
+    found->popupPage = popup;
+}
 
-    // Panel.
+// The state a step on a page or popup page addresses; null when there is
+// none or its button was not found.
+CQ7State* ResolveState(CQ8Command* step, const CommandTargets& found, CQ7Button* given, CQ7State* givenState)
+{
+    CQ7Page* page = found.page;
+    CQ7PopupPage* popup = found.popupPage;
+    CQ7Button* button = found.button;
+    CQ7State* state = nullptr;
+    // A button that is not found carries no state: the step must not fall
+    // back to the holder's own state.
+    if (!button && (given || step->ButtonID() >= 1)) return nullptr;
+    if (givenState) {
+        // Found again among the button's states (the pointer may be stale,
+        // so it is only compared, never read); without a button the step
+        // means the holder's own state.
+        if (button) return FindStateObject(button, givenState, step->StateID());
+        return FindState(page, popup, nullptr, 0, &state) == S_OK ? state : nullptr;
+    }
+    if (step->StateID() >= 1 && found.type != CT_PreviousButtonState)
+        return FindState(page, popup, button, step->StateID(), &state) == S_OK ? state : nullptr;
+    if (!button && (found.type == CT_State || found.type == CT_BitmapEntry)) {
+        // The own state of a page carries number 0: a state step that names
+        // no button and no state (the replays of its undo records) aims at it.
+        FindState(page, popup, nullptr, 0, &state);
+    }
+    return state;
+}
+
+// The button and state on the step's page or popup page.
+void ResolveButtonAndState(CQ8Command* step, CQ7Panel* panel, CommandTargets* found)
+{
+    CQ7Button* given = nullptr;
+    step->GetButton(&given);
+    CQ7State* givenState = nullptr;
+    step->GetState(&givenState);
+    found->button = nullptr;
+    found->state = nullptr;
+    if (found->page || found->popupPage) {
+        if (given || step->ButtonID() >= 1) {
+            CQ7Button* button = nullptr;
+            HRESULT hr = FindButton(panel, found->page, found->popupPage, step->ButtonID(), &button);
+            found->button = hr != S_OK || (given && button != given) ? nullptr : button;
+        }
+        found->state = ResolveState(step, *found, given, givenState);
+    }
+    step->SetButton(found->button);
+    step->SetState(found->state);
+    if (found->state && (givenState || found->button)) step->SetStateID(found->state->GetNumber());
+}
+
+// The targets as the step now holds them.
+void CopyTargets(CQ8Command* step, const CommandTargets& found, bool withState, CommandTargets* out)
+{
+    out->action = found.action;
+    out->type = found.type;
+    out->panel = found.panel;
+    step->GetPage(&out->page);
+    step->GetPopupPage(&out->popupPage);
+    step->GetButton(&out->button);
+    if (withState) step->GetState(&out->state);
+    step->GetPalette(&out->palette);
+    out->dataItem = step->DataItem();
+    step->GetDynamicResource(&out->dynamicResource);
+    step->GetDataMapping(&out->dataMapping);
+}
+
+// A step on an external-button holder: the button of the holder's
+// external-button map. Its states are not resolved: a state pointer the
+// step carries is not handed out unchecked.
+HRESULT ResolveExternalTargets(CQ8Command* step, std::int32_t holder, CommandTargets found, HRESULT result,
+                               CommandTargets* out)
+{
+    if (step->ButtonID() > 0) {
+        CQ7Button* external = nullptr;
+        result = found.panel->GetExternalButton(holder - kFirstExternalHolder, step->ButtonID(), &external);
+        step->SetButton(result == S_OK ? external : nullptr);
+    }
+    if (found.type == CT_PreviousButtonState) found.type = CT_State;
+    CopyTargets(step, found, false, out);
+    return result;
+}
+
+}  // namespace
+
+// The panel by the pointer the step carries (when it is open) or by its id.
+HRESULT CQ7DocManager::ResolvePanelTarget(CQ8Command* step, CQ7Panel** out)
+{
     CQ7Panel* panel = nullptr;
     step->GetPanel(&panel);
+    HRESULT result = E_INVALIDARG;
     if (panel) {
         panel = FindOpenPanelObject(panel);
         if (panel) {
@@ -239,99 +321,27 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
         step->SetPanel(panel);
         result = panel ? S_OK : S_FALSE;
     }
+    *out = panel;
+    return result;
+}
 
-    CQ7Page* page = nullptr;
-    CQ7PopupPage* popup = nullptr;
-    CQ7Button* button = nullptr;
-    CQ7State* state = nullptr;
-    if (panel) {
-        // Palettes, dynamic resources and data mappings are found in the
-        // panel's own collections; the panel holds none of them yet, so a
-        // pointer that a step carries cannot be confirmed and is dropped.
-        step->SetPalette(nullptr);
-        step->SetDynamicResource(nullptr);
-        std::int32_t resourceId = 0;
-        step->GetDynamicResourceID(&resourceId);
-        if (resourceId >= 1) result = S_FALSE;
-        step->SetDataMapping(nullptr);
+HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* out)
+{
+    if (!step || !out) return E_INVALIDARG;
+    CQ8Command* previous = GetCommand();
+    if (previous == step) previous = nullptr;
 
-        // Page and popup page.
-        step->GetPage(&page);
-        step->GetPopupPage(&popup);
-        page = LivePage(panel, page, step->PageID());
-        popup = LivePopupPage(panel, popup, step->PopupPageID());
-        if (!page && !popup) {
-            if (step->PageID() >= 1 && step->PageID() <= CQ7Panel::kMaxPages) {
-                CQ8Command probe;
-                probe.SetType(CT_Page);
-                probe.SetPageID(step->PageID());
-                if (panel->ResolveReference(&probe) == S_OK) probe.GetPage(&page);
-            }
-            if (step->PopupPageID() >= CQ7Panel::kFirstPopupPageID) {
-                CQ8Command probe;
-                probe.SetType(CT_PopupPage);
-                probe.SetPopupPageID(step->PopupPageID());
-                if (panel->ResolveReference(&probe) == S_OK) probe.GetPopupPage(&popup);
-            }
-        }
-        step->SetPage(page);
-        step->SetPopupPage(popup);
-
-        // Button and state.
-        if (holder >= kFirstExternalHolder) {
-            if (step->ButtonID() > 0) {
-                // The button of the holder's external-button map.
-                CQ7Button* external = nullptr;
-                result = panel->GetExternalButton(holder - kFirstExternalHolder, step->ButtonID(), &external);
-                step->SetButton(result == S_OK ? external : nullptr);
-            }
-            out->action = action;
-            out->type = type == CT_PreviousButtonState ? static_cast<std::int32_t>(CT_State) : type;
-            out->panel = panel;
-            step->GetPage(&out->page);
-            step->GetPopupPage(&out->popupPage);
-            step->GetButton(&out->button);
-            // External-button states are not resolved: a state pointer the
-            // step carries is not handed out unchecked.
-            step->GetPalette(&out->palette);
-            out->dataItem = step->DataItem();
-            step->GetDynamicResource(&out->dynamicResource);
-            step->GetDataMapping(&out->dataMapping);
-            return result;
-        }
-        CQ7Button* given = nullptr;
-        step->GetButton(&given);
-        CQ7State* givenState = nullptr;
-        step->GetState(&givenState);
-        if (page || popup) {
-            if (given || step->ButtonID() >= 1) {
-                HRESULT hr = FindButton(panel, page, popup, step->ButtonID(), &button);
-                if (hr != S_OK || (given && button != given)) button = nullptr;
-            }
-            if (!button && (given || step->ButtonID() >= 1)) {
-                // A button that is not found carries no state: the step
-                // must not fall back to the holder's own state.
-            } else if (givenState) {
-                // Found again among the button's states (the pointer may be
-                // stale, so it is only compared, never read); without a
-                // button the step means the holder's own state.
-                if (button) {
-                    state = FindStateObject(button, givenState, step->StateID());
-                } else if (FindState(page, popup, nullptr, 0, &state) != S_OK) {
-                    state = nullptr;
-                }
-            } else if (step->StateID() >= 1 && type != CT_PreviousButtonState) {
-                if (FindState(page, popup, button, step->StateID(), &state) != S_OK) state = nullptr;
-            } else if (!button && (type == CT_State || type == CT_BitmapEntry)) {
-                // The own state of a page carries number 0: a state step that
-                // names no button and no state (the replays of its undo
-                // records) aims at it.
-                FindState(page, popup, nullptr, 0, &state);
-            }
-        }
-        step->SetButton(button);
-        step->SetState(state);
-        if (state && (givenState || button)) step->SetStateID(state->GetNumber());
+    CommandTargets found;
+    found.action = step->Action();
+    found.type = step->Type();
+    HRESULT result = ResolvePanelTarget(step, &found.panel);
+    if (found.panel) {
+        result = DropUnconfirmedResources(step, result);
+        ResolveHolders(step, found.panel, &found);
+        const std::int32_t holder =
+            step->PageID() >= kFirstExternalHolder ? step->PageID() : step->PopupPageID();
+        if (holder >= kFirstExternalHolder) return ResolveExternalTargets(step, holder, found, result, out);
+        ResolveButtonAndState(step, found.panel, &found);
     } else {
         step->SetPage(nullptr);
         step->SetPopupPage(nullptr);
@@ -339,316 +349,13 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
         step->SetState(nullptr);
     }
 
-    // Validation of what the type and action need.
-    CQ7DataModelItem* item = step->DataItem();
-    auto takePanelFromPrevious = [&]() -> bool {
-        if (!previous) return false;
-        CQ7Panel* p = nullptr;
-        previous->GetPanel(&p);
-        p = FindOpenPanelObject(p);
-        if (!p) return false;
-        panel = p;
-        step->SetPanel(p);
-        step->SetPanelID(p->GetPanelID());
-        return true;
-    };
-    auto takePageFromPrevious = [&]() {
-        if (!previous || !panel) return;
-        CQ7Page* p = nullptr;
-        previous->GetPage(&p);
-        p = LivePage(panel, p, previous->PageID());
-        if (p) {
-            page = p;
-            step->SetPage(p);
-            step->SetPageID(previous->PageID());
-            return;
-        }
-        CQ7PopupPage* q = nullptr;
-        previous->GetPopupPage(&q);
-        q = LivePopupPage(panel, q, previous->PopupPageID());
-        if (q) {
-            popup = q;
-            step->SetPopupPage(q);
-            step->SetPopupPageID(previous->PopupPageID());
-        }
-    };
-    auto takePopupFromPrevious = [&]() {
-        if (!previous || !panel) return;
-        CQ7PopupPage* q = nullptr;
-        previous->GetPopupPage(&q);
-        q = LivePopupPage(panel, q, previous->PopupPageID());
-        if (q) {
-            popup = q;
-            step->SetPopupPage(q);
-            step->SetPopupPageID(previous->PopupPageID());
-        }
-    };
-    auto takeDynamicFromPrevious = [&]() -> bool {
-        if (!previous) return false;
-        std::int32_t id = 0;
-        previous->GetDynamicResourceID(&id);
-        step->SetDynamicResourceID(id);
-        // The previous step's pointer is taken only once it is found live
-        // in the panel's collections, which keep no dynamic resources yet.
-        step->SetDynamicResource(nullptr);
-        return false;
-    };
-    auto needHolder = [&]() -> HRESULT {
-        if (!page && !popup) takePageFromPrevious();
-        return (page || popup) ? S_OK : S_FALSE;
-    };
-    auto stateRows = [&](std::int32_t a, HRESULT* r) -> bool {
-        if (a == CA_SetValue) {
-            if (needHolder() != S_OK) {
-                *r = S_FALSE;
-            } else {
-                *r = state ? (item ? S_OK : S_FALSE) : ResolveStateFromPrevious(step, previous);
-            }
-            return true;
-        }
-        if (a == CA_Create) {
-            *r = needHolder();
-            return true;
-        }
-        if (IsOneOf(a, {CA_Destroy, CA_Cut, CA_Copy})) {
-            *r = (page || popup) && state ? S_OK : S_FALSE;
-            return true;
-        }
-        if (IsOneOf(a, {CA_Paste, CA_Move, CA_Replace, CA_Edit, CA_Insert})) {
-            *r = (page || popup) ? S_OK : S_FALSE;
-            return true;
-        }
-        return false;
-    };
-
-    HRESULT valid = S_FALSE;
-    if (type != CT_Panel && !panel) {
-        valid = S_FALSE;
-    } else {
-        switch (type) {
-        case CT_Panel:
-            if (IsOneOf(action, {CA_SetValue, CA_Save, CA_SaveAs, CA_TemplateSave})) {
-                valid = S_OK;
-                if (!panel || !item) valid = takePanelFromPrevious() ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Create, CA_TransferSave, CA_DeleteFolder})) {
-                valid = S_OK;
-            } else if (IsOneOf(action, {CA_Destroy, CA_Undo, CA_Redo, CA_Close, CA_Backup, CA_OpenSystemPages,
-                                        CA_Migrate, CA_Convert, CA_RemoveImageReferences,
-                                        CA_RemoveSoundReferences})) {
-                valid = panel ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Open, CA_OpenPartial, CA_ProbeProject, CA_OpenRenamed})) {
-                valid = item ? S_OK : S_FALSE;
-            }
-            break;
-        case CT_Page:
-        case CT_PopupPage: {
-            const bool pageType = type == CT_Page;
-            auto target = [&]() { return pageType ? page != nullptr : popup != nullptr; };
-            if (action == CA_SetValue) {
-                if (!target()) pageType ? takePageFromPrevious() : takePopupFromPrevious();
-                valid = target() && item ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Create, CA_Destroy, CA_Cut, CA_Paste})) {
-                valid = S_OK;
-            } else if (IsOneOf(action, {CA_Copy, CA_Close, CA_Order, CA_Size, CA_Align, CA_Spacing, CA_PowerAssign,
-                                        CA_PaintProperties})) {
-                valid = target() ? S_OK : S_FALSE;
-            } else if (action == CA_Open) {
-                valid = item ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Save, CA_SaveAs})) {
-                valid = target() && item ? S_OK : S_FALSE;
-            }
-            break;
-        }
-        case CT_Button:
-        case CT_ListBox:
-        case CT_AddressedButton:
-            if (action == CA_SetValue) {
-                if (needHolder() != S_OK)
-                    valid = S_FALSE;
-                else
-                    valid = button ? (item ? S_OK : S_FALSE) : ResolveButtonFromPrevious(step, previous);
-            } else if (action == CA_Create) {
-                valid = needHolder();
-            } else if (IsOneOf(action, {CA_Destroy, CA_Cut, CA_Copy})) {
-                valid = (page || popup) && button ? S_OK : S_FALSE;
-            } else if (action == CA_Paste) {
-                valid = (page || popup) ? S_OK : S_FALSE;
-            }
-            break;
-        case CT_State:
-            stateRows(action, &valid);
-            break;
-        case CT_PreviousButtonState: {
-            HRESULT first = S_FALSE;
-            if (page || popup)
-                first = button && item ? S_OK : ResolveButtonFromPrevious(step, previous);
-            // The state rows look for the state on that button.
-            step->GetButton(&button);
-            type = CT_State;
-            step->SetType(CT_State);
-            HRESULT second = first;
-            valid = first == S_OK && stateRows(action, &second) ? second : first;
-            break;
-        }
-        case CT_Palette:
-        case CT_PaletteEntry: {
-            CQ7Palette* palette = nullptr;
-            step->GetPalette(&palette);
-            if (type == CT_Palette) {
-                if (action == CA_SetValue) valid = palette && item ? S_OK : S_FALSE;
-                else if (IsOneOf(action, {CA_Create, CA_Paste})) valid = S_OK;
-                else if (IsOneOf(action, {CA_Destroy, CA_Copy})) valid = palette ? S_OK : S_FALSE;
-                else if (IsOneOf(action, {CA_Open, CA_Save, CA_SaveAs})) valid = item ? S_OK : S_FALSE;
-            } else {
-                if (action == CA_SetValue) valid = palette && item ? S_OK : S_FALSE;
-                else if (action == CA_Copy) valid = palette ? S_OK : S_FALSE;
-                else if (action == CA_Paste) valid = S_OK;
-            }
-            break;
-        }
-        case CT_BitmapEntry:
-            if (IsOneOf(action, {CA_SetValue, CA_Create, CA_Destroy, CA_Cut, CA_Copy}))
-                valid = (page || popup) && state ? S_OK : S_FALSE;
-            else if (IsOneOf(action, {CA_Paste, CA_Replace}))
-                valid = (page || popup) ? S_OK : S_FALSE;
-            break;
-        case CT_Image:
-        case CT_Sound:
-            valid = S_OK;
-            break;
-        case CT_DynamicImage:
-        case CT_DynamicData: {
-            CQ7DynamicResource* resource = nullptr;
-            step->GetDynamicResource(&resource);
-            if (IsOneOf(action, {CA_SetValue, CA_Open, CA_Close})) {
-                if (!resource) takeDynamicFromPrevious();
-                step->GetDynamicResource(&resource);
-                valid = resource && item ? S_OK : S_FALSE;
-            } else if (action == CA_Create) {
-                valid = item ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Destroy, CA_Cut, CA_Copy, CA_Paste, CA_Import})) {
-                valid = S_OK;
-            }
-            break;
-        }
-        case CT_DataMapping: {
-            CQ7DynamicResource* resource = nullptr;
-            CQ8DynDataMapping* mapping = nullptr;
-            step->GetDynamicResource(&resource);
-            step->GetDataMapping(&mapping);
-            if (action == CA_SetValue) {
-                if (!resource || !mapping) {
-                    takeDynamicFromPrevious();
-                    if (previous) step->SetDataMappingID(previous->DataMappingID());
-                }
-                step->GetDynamicResource(&resource);
-                step->GetDataMapping(&mapping);
-                valid = resource && mapping && item ? S_OK : S_FALSE;
-            } else if (action == CA_Create) {
-                valid = item ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Destroy, CA_Cut, CA_Copy, CA_Paste})) {
-                valid = S_OK;
-            }
-            break;
-        }
-        case CT_DynSetupPage:
-        case CT_DynSetupPopupPage:
-            valid = IsOneOf(action, {CA_Destroy, CA_Paste}) ? S_OK : S_FALSE;
-            break;
-        case CT_MultiButton:
-            if (action == CA_Destroy) valid = (page || popup) && button ? S_OK : S_FALSE;
-            else if (action == CA_Paste) valid = (page || popup) ? S_OK : S_FALSE;
-            break;
-        case CT_MultiState:
-            if (IsOneOf(action, {CA_Destroy, CA_Cut, CA_Copy})) valid = (page || popup) && state ? S_OK : S_FALSE;
-            else if (IsOneOf(action, {CA_Paste, CA_Replace})) valid = (page || popup) ? S_OK : S_FALSE;
-            break;
-        case CT_SubPageSet: {
-            std::int32_t setId = 0;
-            step->GetSubPageSetID(&setId);
-            if (action == CA_SetValue) {
-                if (setId > 0) {
-                    valid = S_OK;
-                } else if (item) {
-                    valid = S_OK;
-                    std::int32_t previousSet = 0;
-                    if (previous) previous->GetSubPageSetID(&previousSet);
-                    if ((ItemIs(item, kSubPageSetWidth) || ItemIs(item, kSubPageSetHeight)) && previousSet > 0) {
-                        step->SetSubPageSetID(previousSet);
-                        step->SetUndoable(VARIANT_TRUE);
-                    }
-                }
-            } else if (IsOneOf(action, {CA_Create, CA_Paste})) {
-                valid = item ? S_OK : S_FALSE;
-            } else if (action == CA_Destroy) {
-                valid = (ItemIs(item, kSubPageSetName) && !step->IsComposite()) ||
-                                (ItemIs(item, kSubPageSetItem) && FirstChildIs(item, kSubPageSetItemPage))
-                            ? S_OK
-                            : S_FALSE;
-            } else if (IsOneOf(action, {CA_MoveUp, CA_MoveDown})) {
-                valid = ItemIs(item, kSubPageSetItem) && FirstChildIs(item, kSubPageSetItemPage) ? S_OK : S_FALSE;
-            }
-            break;
-        }
-        case CT_EventAction:
-            valid = item ? S_OK : S_FALSE;
-            break;
-        case CT_AppWindow:
-            if (IsOneOf(action, {CA_SetValue, CA_Create})) {
-                if (!popup) takePopupFromPrevious();
-                valid = popup && item ? S_OK : S_FALSE;
-            } else if (IsOneOf(action, {CA_Destroy, CA_Cut, CA_Copy})) {
-                valid = popup ? S_OK : S_FALSE;
-            } else if (action == CA_Paste) {
-                valid = step->Text().empty() ? S_FALSE : S_OK;
-            }
-            break;
-        case CT_DropGroup: {
-            std::int32_t groupId = 0;
-            step->GetDropGroupID(&groupId);
-            if (action == CA_SetValue) {
-                valid = groupId > 0 || item ? S_OK : S_FALSE;
-                std::int32_t previousGroup = 0;
-                if (groupId <= 0 && previous) previous->GetDropGroupID(&previousGroup);
-                if (previousGroup > 0) {
-                    step->SetDropGroupID(previousGroup);
-                    step->SetUndoable(VARIANT_TRUE);
-                    valid = S_OK;
-                }
-            } else if (IsOneOf(action, {CA_Create, CA_Paste})) {
-                valid = item ? S_OK : S_FALSE;
-            } else if (action == CA_Destroy) {
-                valid = (ItemIs(item, kDropGroupName) && !step->IsComposite()) ||
-                                (ItemIs(item, kDropGroupItem) && HasChild(item, kDropGroupItemPage) &&
-                                 HasChild(item, kDropGroupItemButton))
-                            ? S_OK
-                            : S_FALSE;
-            }
-            break;
-        }
-        default:
-            valid = S_FALSE;
-            break;
-        }
-    }
-    result = valid;
+    result = CheckCommandTargets(step, previous, &found);
 
     // The edit lock overrides everything before it.
-    if (panel && panel->GetLockEditsFlag() == VARIANT_TRUE && !LockAllows(action, item)) {
+    if (found.panel && found.panel->GetLockEditsFlag() == VARIANT_TRUE && !LockAllows(found.action, step->DataItem())) {
         result = kPanelLocked;
         step->SetResult(result);
     }
-
-    out->action = action;
-    out->type = type;
-    out->panel = panel;
-    step->GetPage(&out->page);
-    step->GetPopupPage(&out->popupPage);
-    step->GetButton(&out->button);
-    step->GetState(&out->state);
-    step->GetPalette(&out->palette);
-    out->dataItem = step->DataItem();
-    step->GetDynamicResource(&out->dynamicResource);
-    step->GetDataMapping(&out->dataMapping);
+    CopyTargets(step, found, true, out);
     return result;
 }

@@ -52,7 +52,7 @@ public:
                                 std::int32_t bitmapIndex) const = 0;
 
     // ---- Commands ----
-    virtual HRESULT QueueCommand(CQ8Command* command) = 0;
+    virtual HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) = 0;
     virtual HRESULT ResolveCommandTargets(CQ8Command* step, CommandTargets* out) = 0;
     // The transport that turns item trees into text and back; null when none.
     virtual ITextTransport* GetTransport() const = 0;

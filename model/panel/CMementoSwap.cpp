@@ -6,16 +6,15 @@
 
 CMementoSwap::CMementoSwap(CQ8Command* command) : m_command(command)
 {
-    m_saved.reset(m_command->TakeMemento());
-    m_command->SetMemento(new CQXMemento());
+    m_saved = m_command->TakeMemento();
+    m_command->SetMemento(std::make_unique<CQXMemento>());
 }
 
 CMementoSwap::~CMementoSwap() = default;
 
 void CMementoSwap::Restore()
 {
-    delete m_command->TakeMemento();
-    m_command->SetMemento(m_saved.release());
+    m_command->SetMemento(std::move(m_saved));
 }
 
 void CMementoSwap::Merge()
@@ -23,6 +22,6 @@ void CMementoSwap::Merge()
     if (!m_saved) return;
     CQ8Command temporary;
     temporary.SetMemento(m_command->TakeMemento());
-    m_command->SetMemento(m_saved.release());
+    m_command->SetMemento(std::move(m_saved));
     CQ7DMBase::MergeMementos(m_command, &temporary);
 }

@@ -233,9 +233,9 @@ void CQ7Page::QueueGenerated(std::unique_ptr<CQ8Command> command)
 {
     // The views learn of the consequential change with the executed command.
     if (m_docManager)
-        m_docManager->QueueCommand(command.release());
+        m_docManager->QueueCommand(std::move(command));
     else if (m_buttonPanel)
-        m_buttonPanel->QueueCommand(command.release());
+        m_buttonPanel->QueueCommand(std::move(command));
 }
 
 // ---- IQ7ButtonHolder ----
@@ -741,12 +741,12 @@ HRESULT CQ7Page::MergeResizeUndo()
             std::unique_ptr<CQ8Command> undo(own->ReleaseUndoCommand());
             auto copy = std::make_unique<CQ8Command>();
             copy->CopyWithSubCommands(oldUndo.get());
-            undo->AddSubCommand(copy.release());
-            parentMemento->SetUndoCommand(undo.release());
+            undo->AddSubCommand(std::move(copy));
+            parentMemento->SetUndoCommand(std::move(undo));
             if (own->RedoCommand() && parentMemento->RedoCommand())
                 parentMemento->RedoCommand()->AddSubCommand(own->ReleaseRedoCommand());
         }
-        delete current->TakeMemento();
+        current->SetMemento(nullptr);
     }
     current->SetQueuedMark(VARIANT_TRUE);
     return S_OK;

@@ -201,7 +201,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
             redo->SetPage(nullptr);
             redo->SetNameIfEmpty("Multi-Button Paste");
             redo->ClearObjectPointers();
-            command->Memento()->SetRedoCommand(redo.release());
+            command->Memento()->SetRedoCommand(std::move(redo));
         } catch (const std::bad_alloc&) {
             hr = E_OUTOFMEMORY;
         }
@@ -354,14 +354,13 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
             if (sourceType == 1 || sourceType == 3) redo->SetName("State Paste");
             auto undo = std::make_unique<CQ8Command>();
             *undo = *command;
-            delete undo->TakeMemento();
+            undo->SetMemento(nullptr);
             VARIANT one = VARIANT::I4(1);
-            delete undo->DataItem();
-            undo->SetDataItem(new CQ7DataModelItem(kStateNumberItem, &one));
+            undo->SetDataItem(std::make_unique<CQ7DataModelItem>(kStateNumberItem, &one));
             undo->SetText(VARIANT::Bstr(undoText));
             undo->ClearObjectPointers();
-            command->Memento()->SetRedoCommand(redo.release());
-            command->Memento()->SetUndoCommand(undo.release());
+            command->Memento()->SetRedoCommand(std::move(redo));
+            command->Memento()->SetUndoCommand(std::move(undo));
         } catch (const std::bad_alloc&) {
             hr = E_OUTOFMEMORY;
         }

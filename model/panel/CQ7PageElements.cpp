@@ -273,8 +273,9 @@ HRESULT CQ7Page::PrepareScaledPaste(const CQ7DataModelItem* root, IQ7ButtonPanel
 
     if (pasting == -1) {
         if (CQ8Command* current = panel->GetCurrentCommand()) {
-            auto* fixup = new (std::nothrow) CScaledDynSetupObjectFixup(objectKind, m_id, out->x, out->y, out->uniform);
-            if (!fixup || current->Fixups().Add(fixup) != S_OK) return E_OUTOFMEMORY;
+            std::unique_ptr<CQ7CmdFixup> fixup(
+                new (std::nothrow) CScaledDynSetupObjectFixup(objectKind, m_id, out->x, out->y, out->uniform));
+            if (!fixup || current->Fixups().Add(std::move(fixup)) != S_OK) return E_OUTOFMEMORY;
         }
     }
     return S_OK;
@@ -422,9 +423,9 @@ void CQ7Page::RecordPastedButton(CQ8Command* running, IQ7ButtonPanel* panel, CQ7
         if (!destroy) return;
         destroy->SetNameIfEmpty("Multi-Button Paste");
         if (CQ8Command* undo = memento->UndoCommand())
-            undo->AddSubCommand(destroy.release());
+            undo->AddSubCommand(std::move(destroy));
         else
-            memento->SetUndoCommand(destroy.release());
+            memento->SetUndoCommand(std::move(destroy));
     }
 }
 

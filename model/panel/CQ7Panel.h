@@ -423,7 +423,7 @@ public:
     void AddRemovedResource(const std::string& name) override;
     HRESULT RemoveRemovedResource(const std::string& name) override;
     HRESULT GetFilenameLimit(std::int32_t* limit) const override;
-    HRESULT QueueCommand(CQ8Command* command) override;
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override;
     HRESULT NotifySoundChange(const std::string& soundName) override;
     CQ7DMBase* GetReferencePage(std::int32_t pageId) override;
     CQ7DMBase* GetReferenceButton(CQ7DMBase* page, std::int32_t buttonId) override;

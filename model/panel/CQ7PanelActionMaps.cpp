@@ -65,7 +65,7 @@ HRESULT CQ7PanelActionMaps::RemoveEventMaps(std::int32_t kind, std::int32_t page
     return S_FALSE;  // no page-flip or launch maps to clean
 }
 
-HRESULT CQ7PanelActionMaps::QueueCommand(CQ8Command* command) { return m_panel.QueueCommand(command); }
+HRESULT CQ7PanelActionMaps::QueueCommand(std::unique_ptr<CQ8Command> command) { return m_panel.QueueCommand(std::move(command)); }
 
 HRESULT CQ7PanelActionMaps::GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId,
                                         std::int32_t pageId, std::int32_t buttonId, std::int32_t stateNumber,

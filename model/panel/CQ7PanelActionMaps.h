@@ -34,7 +34,7 @@ public:
                                const Q8DataModel::CQ8Action* action) override;
     HRESULT RemoveEventMaps(std::int32_t kind, std::int32_t pageId, std::int32_t buttonId,
                             std::int32_t eventIndex) override;
-    HRESULT QueueCommand(CQ8Command* command) override;
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override;
 
     // ---- IQ8ActionDocManager ----
     // The document manager's generic getter for a property of the panel's

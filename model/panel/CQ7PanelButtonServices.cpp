@@ -428,7 +428,7 @@ HRESULT CQ7PanelButtonServices::ParseText(const std::string& text, std::unique_p
     return transport->ParseText(&value, tree, 0);
 }
 
-HRESULT CQ7PanelButtonServices::QueueCommand(CQ8Command* command) { return m_panel.QueueCommand(command); }
+HRESULT CQ7PanelButtonServices::QueueCommand(std::unique_ptr<CQ8Command> command) { return m_panel.QueueCommand(std::move(command)); }
 
 HRESULT CQ7PanelButtonServices::FindPanelType(const std::string& name, CQ7PPF* out)
 {

@@ -129,7 +129,7 @@ public:
     HRESULT ExecuteExternalButtonCommand(CQ8Command* command) override;
     ITextTransport* GetTextTransport() override;
     HRESULT ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree) override;
-    HRESULT QueueCommand(CQ8Command* command) override;
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override;
     HRESULT FindPanelType(const std::string& name, CQ7PPF* out) override;
     HRESULT FindBorderStyle(const std::string& name, CQ7BorderStyle* out) override;
     HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<std::string>* names) override;

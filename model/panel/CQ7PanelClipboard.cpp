@@ -156,10 +156,9 @@ void ReplaceNameItem(CQ8Command* command, std::int32_t itemId, const std::string
 {
     if (!command) return;
     VARIANT value = VARIANT::Bstr(name);
-    auto* item = new (std::nothrow) CQ7DataModelItem(itemId, &value);
+    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(itemId, &value));
     if (!item) return;
-    delete command->DataItem();
-    command->SetDataItem(item);
+    command->SetDataItem(std::move(item));
 }
 
 // The states of the page's own state and its buttons (in id order) with the

@@ -46,8 +46,7 @@ VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
 void SetNameItem(CQ8Command* command, std::int32_t propertyId, const std::string& name)
 {
     VARIANT value = VARIANT::Bstr(name);
-    delete command->DataItem();
-    command->SetDataItem(new CQ7DataModelItem(propertyId, &value));
+    command->SetDataItem(std::make_unique<CQ7DataModelItem>(propertyId, &value));
 }
 
 // The start of a new page or popup page: its own state's defaults, then
@@ -390,7 +389,7 @@ HRESULT CQ7Panel::RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, 
     SetCommand(command);
     if (hr != S_OK) return hr;
     MergeMementos(command, generated.get());
-    if (m_docManager) m_docManager->QueueCommand(generated.release());
+    if (m_docManager) m_docManager->QueueCommand(std::move(generated));
     return hr;
 }
 
@@ -541,7 +540,7 @@ HRESULT CQ7Panel::PastePageObject(CQ8Command* command, const PageCommandFlags& f
             RecordUndo(&empty);
             CQ8Command holder;
             holder.SetMemento(command->TakeMemento());
-            command->SetMemento(parts.release());
+            command->SetMemento(std::move(parts));
             MergeMementos(command, &holder);
         }
     }

@@ -115,12 +115,12 @@ HRESULT CQ7Panel::GetFilenameLimit(std::int32_t* limit) const
     return S_OK;
 }
 
-HRESULT CQ7Panel::QueueCommand(CQ8Command* command)
+HRESULT CQ7Panel::QueueCommand(std::unique_ptr<CQ8Command> command)
 {
     if (!command) return E_INVALIDARG;
-    if (m_docManager) return m_docManager->QueueCommand(command);
-    // Nobody collects change hints for a panel without a document manager.
-    delete command;
+    if (m_docManager) return m_docManager->QueueCommand(std::move(command));
+    // Nobody collects change hints for a panel without a document manager:
+    // the command goes.
     return S_FALSE;
 }
 

@@ -110,7 +110,7 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
             std::unique_ptr<CQ8Command> redo = PanelClipboardItems::MakeRedoCopy(*this, *command, redoText);
             redo->SetNameIfEmpty("Multi-Button Paste");
             redo->ClearObjectPointers();
-            if (CQXMemento* memento = command->Memento()) memento->SetRedoCommand(redo.release());
+            if (CQXMemento* memento = command->Memento()) memento->SetRedoCommand(std::move(redo));
         } catch (const std::bad_alloc&) {
             hr = E_OUTOFMEMORY;
         }

@@ -87,7 +87,7 @@ std::unique_ptr<CQ8Command> MakeRedoCopy(const CQ7DMBase& object, const CQ8Comma
     auto redo = std::make_unique<CQ8Command>();
     object.CopyCommandTargets(redo.get());
     *redo = command;
-    delete redo->TakeMemento();
+    redo->SetMemento(nullptr);
     redo->SetText(text);
     return redo;
 }

@@ -241,8 +241,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
                 continue;
             result = RunSetter(button, nullptr, [&] { return m_panel->SetTouchMap(button, value, false); });
             m_panel->QueueCommand(MakeResourceSetValueCommand(CT_Button, kTouchMapProperty, newName, panelId,
-                                                              entry->PageID(), entry->ButtonID(), 0, 0)
-                                      .release());
+                                                              entry->PageID(), entry->ButtonID(), 0, 0));
             break;
         case CQXImageMapEntry::kMaskImage: {
             CQ7DMBase* state = m_panel->GetReferenceState(page, button, entry->StateNumber());
@@ -251,8 +250,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
             result = RunSetter(state, nullptr, [&] { return m_panel->SetMaskImage(state, value, false); });
             m_panel->QueueCommand(MakeResourceSetValueCommand(CT_State, kMaskImageProperty, newName, panelId,
                                                               entry->PageID(), entry->ButtonID(),
-                                                              entry->StateNumber(), 0)
-                                      .release());
+                                                              entry->StateNumber(), 0));
             break;
         }
         case CQXImageMapEntry::kBitmapEntry: {
@@ -268,8 +266,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
                                    [&] { return m_panel->SetBitmapEntryFileName(state, index, value, false); });
                 m_panel->QueueCommand(MakeResourceSetValueCommand(CT_BitmapEntry, kBitmapFileNameProperty, newName,
                                                                   panelId, entry->PageID(), entry->ButtonID(),
-                                                                  entry->StateNumber(), index)
-                                          .release());
+                                                                  entry->StateNumber(), index));
             }
             break;
         }

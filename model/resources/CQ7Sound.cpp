@@ -136,8 +136,7 @@ HRESULT CQ7Sound::RenameFile(std::string* newName, bool allowExisting)
         state->SetCommand(nullptr);
         result = m_panel->SetSound(state, VARIANT::Bstr(name), false);
         m_panel->QueueCommand(MakeResourceSetValueCommand(CT_State, kSoundProperty, name, panelId, entry->PageID(),
-                                                          entry->ButtonID(), entry->StateNumber(), 0)
-                                  .release());
+                                                          entry->ButtonID(), entry->StateNumber(), 0));
     }
     return result;
 }

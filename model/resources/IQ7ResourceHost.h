@@ -44,7 +44,7 @@ public:
     // ---- The document manager, as the panel reaches it ----
     // Queues a command generated while another executes, for the views'
     // change hints; the queue takes ownership.
-    virtual HRESULT QueueCommand(CQ8Command* command) = 0;
+    virtual HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) = 0;
     // Tells the sound-change listeners that the named sound is about to be
     // moved, renamed or overwritten.
     virtual HRESULT NotifySoundChange(const std::string& soundName) = 0;

@@ -95,11 +95,11 @@ void AttachUndoRecord(CQ8Command* command, std::unique_ptr<CQ8Command> undo, std
         redo->SetPartnerCommand(undo.get());
     }
     if (undo)
-        memento->SetUndoCommand(undo.release());
+        memento->SetUndoCommand(std::move(undo));
     if (redo)
-        memento->SetRedoCommand(redo.release());
+        memento->SetRedoCommand(std::move(redo));
     std::unique_ptr<CQXMemento> previous(command->TakeMemento());
-    command->SetMemento(memento.release());
+    command->SetMemento(std::move(memento));
 }
 
 CQ8Command* TemporaryPathReceiver(CQ8Command* command)
@@ -264,7 +264,7 @@ HRESULT BuildResourceImportCommand(const CQ7ColImageMap& images, const CQ7ColSou
         if (!*out)
             *out = std::move(command);
         else
-            (*out)->AddSubCommand(command.release());
+            (*out)->AddSubCommand(std::move(command));
     }
     return S_OK;
 }
@@ -284,7 +284,7 @@ HRESULT BuildResourceReplaceCommand(const CQ7ColImageMap& images, const CQ7ColSo
         if (!*out)
             *out = std::move(command);
         else
-            (*out)->AddSubCommand(command.release());
+            (*out)->AddSubCommand(std::move(command));
     } catch (const std::bad_alloc&) {
         return 1;
     }

@@ -43,7 +43,7 @@ void FoldAndQueueGeneratedCommand(IQ7ResourceHost* host, CQ8Command* executing,
     if (!executing || CQ7DMBase::MergeMementos(executing, generated.get()) != S_OK) {
         std::unique_ptr<CQXMemento> dropped(generated->TakeMemento());
     }
-    host->QueueCommand(generated.release());
+    host->QueueCommand(std::move(generated));
 }
 
 std::unique_ptr<CQ8Command> MakeResourceSetValueCommand(std::int32_t type, std::int32_t propertyId, const std::string& value,

@@ -518,7 +518,7 @@ TEST_F(PageMemberFuzzDriveTest, TemplateChangeLeavesTheCopiesOnTheirOwnCommand)
         command.SetPageID(1002);
         command.SetButtonID(1);
         VARIANT disabled = VARIANT::Bool(true);
-        command.SetDataItem(new CQ7DataModelItem(0x31d, &disabled));
+        command.SetDataItem(std::make_unique<CQ7DataModelItem>(0x31d, &disabled));
         command.SetUndoable(VARIANT_FALSE);
         ASSERT_EQ(real.ExecuteExternalButtonCommand(&command), S_OK);
         EXPECT_EQ(copy->GetCommand(), nullptr);

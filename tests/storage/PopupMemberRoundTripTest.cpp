@@ -176,7 +176,7 @@ TEST_F(PopupMemberRoundTripTest, UndoingTheRemovalOfTheParametersRestoresThem)
     destroy.SetType(CT_AppWindow);
     destroy.SetAction(CA_Destroy);
     VARIANT none;
-    destroy.SetDataItem(new CQ7DataModelItem(0x226, &none));
+    destroy.SetDataItem(std::make_unique<CQ7DataModelItem>(0x226, &none));
     destroy.SetUndoable(VARIANT_TRUE);
     destroy.SetPopupPage(popup.get());
     ASSERT_EQ(popup->ExecuteCommand(&destroy), S_OK);

@@ -130,9 +130,9 @@ public:
                            std::to_string(buttonId) + " " + std::to_string(eventIndex));
         return S_OK;
     }
-    HRESULT QueueCommand(CQ8Command* command) override
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override
     {
-        queued.emplace_back(command);
+        queued.push_back(std::move(command));
         return S_OK;
     }
 

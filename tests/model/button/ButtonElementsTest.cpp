@@ -786,7 +786,7 @@ TEST_F(ButtonElementsTest, AppendedStatesFollowTheLastAndUndoDestroysThem)
     CQ8Command insert(CA_Insert, CT_State, VARIANT::I4(0x404), VARIANT::I4(4), panel.panelId, 4, b->ID(), 0, 0, 0,
                       0, 0, 0, 0, 0, 0);
     insert.SetUndoable(VARIANT_TRUE);
-    insert.SetMemento(new CQXMemento());
+    insert.SetMemento(std::make_unique<CQXMemento>());
     panel.queued.clear();
     b->SetCommand(&insert);
     ASSERT_EQ(b->ReadButtonData(&item, -1, -1, -1, 0, nullptr), S_OK);

@@ -372,9 +372,9 @@ public:
     }
     std::int32_t resolutions = 0;
     std::int32_t externalRuns = 0;
-    HRESULT QueueCommand(CQ8Command* command) override
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override
     {
-        queued.emplace_back(command);
+        queued.push_back(std::move(command));
         return S_OK;
     }
     HRESULT FindPanelType(const std::string& name, CQ7PPF* out) override

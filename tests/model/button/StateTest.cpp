@@ -370,8 +370,8 @@ TEST_F(StateFixture, RetargetsMaskImageCommandsToTheNewNumber)
     CQ7State* s = State(*button, 2);
     auto sub = [&](std::int32_t action, std::int32_t type, const VARIANT& id, const char* value,
                    std::int32_t number) {
-        return new CQ8Command(action, type, id, VARIANT::Bstr(value), panel.panelId, 4, 7, number, 0, 0, 0, 0, 0,
-                              0, 0, 0);
+        return std::make_unique<CQ8Command>(action, type, id, VARIANT::Bstr(value), panel.panelId, 4, 7, number, 0,
+                                            0, 0, 0, 0, 0, 0, 0);
     };
     CQ8Command composite(CA_SetValue, CT_State, VARIANT(), VARIANT(), panel.panelId, 4, 7, 2, 0, 0, 0, 0, 0, 0,
                          0, 0);

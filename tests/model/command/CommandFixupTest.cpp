@@ -77,13 +77,13 @@ TEST(CommandFixup, CloneMatchingAsksOrCopies)
     const CDynSetupObjectFixupKey key(kFixupObjectButton, 5);
     EXPECT_EQ(fixups.CloneMatching(&key, nullptr), S_FALSE);  // empty
     EXPECT_EQ(fixups.CloneMatching(nullptr, nullptr), E_INVALIDARG);
-    fixups.Add(new CScaledDynSetupObjectFixup(kFixupObjectButton, 5, 2.0f, 1.0f, 1.0f));
-    fixups.Add(new CScaledDynSetupObjectFixup(kFixupObjectButton, 5, 3.0f, 1.0f, 1.0f));
-    fixups.Add(new CScaledDynSetupBorderStyleFixup(2.0f, "a", "b"));
+    fixups.Add(std::make_unique<CScaledDynSetupObjectFixup>(kFixupObjectButton, 5, 2.0f, 1.0f, 1.0f));
+    fixups.Add(std::make_unique<CScaledDynSetupObjectFixup>(kFixupObjectButton, 5, 3.0f, 1.0f, 1.0f));
+    fixups.Add(std::make_unique<CScaledDynSetupBorderStyleFixup>(2.0f, "a", "b"));
 
     EXPECT_EQ(fixups.CloneMatching(&key, nullptr), S_OK);
     CCmdFixupCollection target;
-    target.Add(new CScaledDynSetupBorderStyleFixup(1.0f, "old", "old"));
+    target.Add(std::make_unique<CScaledDynSetupBorderStyleFixup>(1.0f, "old", "old"));
     EXPECT_EQ(fixups.CloneMatching(&key, &target), S_OK);
     ASSERT_EQ(target.GetCount(), 2);  // the old content went first
     CQ7CmdFixup* f = nullptr;
@@ -106,11 +106,11 @@ TEST(CommandFixup, CloneRefusesAnOccupiedOutPointer)
 {
     CScaledDynSetupObjectFixup f(kFixupObjectPage, 1, 1.0f, 1.0f, 0.0f);
     EXPECT_EQ(f.Clone(nullptr), E_INVALIDARG);
-    CQ7CmdFixup* out = &f;
-    EXPECT_EQ(f.Clone(&out), E_INVALIDARG);
-    out = nullptr;
-    ASSERT_EQ(f.Clone(&out), S_OK);
-    std::unique_ptr<CQ7CmdFixup> owned(out);
+    std::unique_ptr<CQ7CmdFixup> owned = std::make_unique<CScaledDynSetupObjectFixup>(kFixupObjectPage, 2, 1.0f,
+                                                                                      1.0f, 0.0f);
+    EXPECT_EQ(f.Clone(&owned), E_INVALIDARG);
+    owned.reset();
+    ASSERT_EQ(f.Clone(&owned), S_OK);
     EXPECT_TRUE(owned->IsClone());
     EXPECT_EQ(owned->MatchesKey(f.Key()), S_OK);
     EXPECT_NE(owned->Key(), f.Key());
@@ -119,9 +119,9 @@ TEST(CommandFixup, CloneRefusesAnOccupiedOutPointer)
 TEST(CommandFixup, CloneForObjectFollowsTheObjectsKey)
 {
     CCmdFixupCollection fixups;
-    fixups.Add(new CScaledDynSetupObjectFixup(kFixupObjectPopupPage, 600, 2.0f, 2.0f, 0.0f));
-    fixups.Add(new CScaledDynSetupObjectFixup(kFixupObjectButton, 9, 0.5f, 0.5f, 0.5f));
-    CQ7CmdFixup* out = nullptr;
+    fixups.Add(std::make_unique<CScaledDynSetupObjectFixup>(kFixupObjectPopupPage, 600, 2.0f, 2.0f, 0.0f));
+    fixups.Add(std::make_unique<CScaledDynSetupObjectFixup>(kFixupObjectButton, 9, 0.5f, 0.5f, 0.5f));
+    std::unique_ptr<CQ7CmdFixup> out;
 
     CPopupLike popup;
     EXPECT_EQ(fixups.CloneForObject(&popup, &out), S_FALSE);  // pages have no key
@@ -129,13 +129,13 @@ TEST(CommandFixup, CloneForObjectFollowsTheObjectsKey)
 
     CButtonLike button(9);
     ASSERT_EQ(fixups.CloneForObject(&button, &out), S_OK);
-    std::unique_ptr<CQ7CmdFixup> b(out);
+    std::unique_ptr<CQ7CmdFixup> b = std::move(out);
     EXPECT_FLOAT_EQ(static_cast<CScaledDynSetupObjectFixup*>(b.get())->UniformFactor(), 0.5f);
 
     out = nullptr;
     CPopupStateLike state;
     ASSERT_EQ(fixups.CloneForObject(&state, &out), S_OK);
-    std::unique_ptr<CQ7CmdFixup> s(out);
+    std::unique_ptr<CQ7CmdFixup> s = std::move(out);
     EXPECT_EQ(static_cast<CScaledDynSetupObjectFixup*>(s.get())->ObjectId(), 600);
 
     out = nullptr;
@@ -150,8 +150,9 @@ TEST(CommandFixup, OriginalImageCountsGoUpAndDown)
     CCmdFixupCollection fixups;
     EXPECT_EQ(fixups.AdjustOrigImageRefCount("a.png", true), S_FALSE);
     EXPECT_EQ(fixups.AdjustOrigImageRefCount("", true), E_INVALIDARG);
-    auto* orig = new COrigDynSetupImageFixup(nullptr, "Logo.PNG", "/tmp/x/Logo.PNG");
-    fixups.Add(orig);
+    auto owned = std::make_unique<COrigDynSetupImageFixup>(nullptr, "Logo.PNG", "/tmp/x/Logo.PNG");
+    COrigDynSetupImageFixup* orig = owned.get();
+    fixups.Add(std::move(owned));
     EXPECT_EQ(fixups.AdjustOrigImageRefCount("logo.png", true), S_OK);
     EXPECT_EQ(orig->RefCount(), 1);
     EXPECT_EQ(fixups.AdjustOrigImageRefCount("LOGO.png", false), S_OK);
@@ -159,10 +160,9 @@ TEST(CommandFixup, OriginalImageCountsGoUpAndDown)
     EXPECT_EQ(fixups.AdjustOrigImageRefCount("other.png", true), S_FALSE);
 
     orig->AdjustRefCount(true);
-    CQ7CmdFixup* copy = nullptr;
+    std::unique_ptr<CQ7CmdFixup> copy;
     ASSERT_EQ(orig->Clone(&copy), S_OK);
-    std::unique_ptr<CQ7CmdFixup> owned(copy);
-    EXPECT_EQ(static_cast<COrigDynSetupImageFixup*>(copy)->RefCount(), 1);
+    EXPECT_EQ(static_cast<COrigDynSetupImageFixup*>(copy.get())->RefCount(), 1);
 }
 
 TEST(CommandFixup, OnlyTheProducersFixupsDeleteTheScaledFiles)
@@ -170,7 +170,7 @@ TEST(CommandFixup, OnlyTheProducersFixupsDeleteTheScaledFiles)
     const auto path = TempFile("scaled (20x10).png");
     {
         auto paste = std::make_unique<CQ8Command>();
-        paste->Fixups().Add(new CScaledDynSetupImageFixup("scaled (20x10).png", path.string(), 20, 10, 1, 2, 1, 0x407));
+        paste->Fixups().Add(std::make_unique<CScaledDynSetupImageFixup>("scaled (20x10).png", path.string(), 20, 10, 1, 2, 1, 0x407));
         auto copy = std::make_unique<CQ8Command>();
         *copy = *paste;
         ASSERT_EQ(copy->Fixups().GetCount(), 1);
@@ -183,11 +183,11 @@ TEST(CommandFixup, OnlyTheProducersFixupsDeleteTheScaledFiles)
     // is never removed.
     const auto kept = TempFile("kept.png");
     CCmdFixupCollection fixups;
-    fixups.Add(new CScaledDynSetupImageFixup("kept.png", kept.string(), 1, 1, 1, 1, 1, 0x407));
-    fixups.Add(new CScaledDynSetupImageFixup("dir", kept.parent_path().string(), 1, 1, 1, 1, 1, 0x407));
+    fixups.Add(std::make_unique<CScaledDynSetupImageFixup>("kept.png", kept.string(), 1, 1, 1, 1, 1, 0x407));
+    fixups.Add(std::make_unique<CScaledDynSetupImageFixup>("dir", kept.parent_path().string(), 1, 1, 1, 1, 1, 0x407));
     fixups.Clear(false);
     EXPECT_TRUE(std::filesystem::exists(kept));
-    fixups.Add(new CScaledDynSetupImageFixup("dir", kept.parent_path().string(), 1, 1, 1, 1, 1, 0x407));
+    fixups.Add(std::make_unique<CScaledDynSetupImageFixup>("dir", kept.parent_path().string(), 1, 1, 1, 1, 1, 0x407));
     fixups.Clear(true);
     EXPECT_TRUE(std::filesystem::exists(kept.parent_path()));
     std::filesystem::remove_all(kept.parent_path());

@@ -33,7 +33,7 @@ CQ8Command* AddNamed(CQ8Command& parent, const std::string& name, std::int32_t a
 {
     auto c = Named(name, action);
     CQ8Command* raw = c.get();
-    EXPECT_EQ(parent.AddSubCommand(c.release()), S_OK);
+    EXPECT_EQ(parent.AddSubCommand(std::move(c)), S_OK);
     return raw;
 }
 
@@ -127,9 +127,9 @@ TEST(Command, AssignmentCopiesAPlainCommandWithDeepCopies)
     list->PutElement(&i0, VARIANT::Bstr("a.png"));
     list->PutElement(&i1, VARIANT::Bstr("b.png"));
     src.SetValueList(VARIANT::Array(std::move(*list)));
-    auto memento = new CQXMemento();
-    memento->SetUndoCommand(Named("inverse").release());
-    src.SetMemento(memento);
+    auto memento = std::make_unique<CQXMemento>();
+    memento->SetUndoCommand(Named("inverse"));
+    src.SetMemento(std::move(memento));
     AddNamed(src, "child");
 
     CQ8Command copy;
@@ -165,7 +165,7 @@ TEST(Command, AssignmentCopiesAPlainCommandWithDeepCopies)
 
     // Assigning a plain command drops what the copy held beyond it.
     copy.SetText(VARIANT::Bstr("C:\\clip.xmi"));
-    copy.Fixups().Add(new CScaledDynSetupObjectFixup(3, 4, 1.0f, 1.0f, 0.0f));
+    copy.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(3, 4, 1.0f, 1.0f, 0.0f));
     copy.SetResultValue(VARIANT::Bstr("odd"));
     CQ8Command plain;
     copy = plain;
@@ -266,7 +266,7 @@ TEST(Command, PruneDropsSetValuesOfDestroyedTargets)
         auto c = std::make_unique<CQ8Command>(action, CT_Button, VARIANT(), VARIANT(), 1, 2, button, 0, 0, 0, 0, 0, 0,
                                               0, 0, 0);
         c->SetName(name);
-        composite.AddSubCommand(c.release());
+        composite.AddSubCommand(std::move(c));
     };
     add(CA_SetValue, 5, "width 5");
     add(CA_SetValue, 6, "width 6");
@@ -280,7 +280,7 @@ TEST(Command, PruneDropsSetValuesOfDestroyedTargets)
     CQ8Command root(CA_Destroy, CT_Button, VARIANT(), VARIANT(), 1, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     auto set = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT(), VARIANT(), 1, 2, 7, 0, 0, 0, 0, 0, 0,
                                             0, 0, 0);
-    root.AddSubCommand(set.release());
+    root.AddSubCommand(std::move(set));
     root.PruneSetValuesOnDestroyed(&root);
     EXPECT_EQ(root.SubCommandCount(), 0);
     EXPECT_FALSE(root.IsComposite());
@@ -289,13 +289,13 @@ TEST(Command, PruneDropsSetValuesOfDestroyedTargets)
 TEST(Command, RebuildCompositeUndoRunsTheLastStepFirst)
 {
     CQ8Command forward;
-    auto memento = new CQXMemento();
+    auto memento = std::make_unique<CQXMemento>();
     auto undo = Named("root");
     AddNamed(*undo, "first");
     AddNamed(*undo, "second");
     AddNamed(*undo, "third");
-    memento->SetUndoCommand(undo.release());
-    forward.SetMemento(memento);
+    memento->SetUndoCommand(std::move(undo));
+    forward.SetMemento(std::move(memento));
 
     forward.RebuildCompositeUndo();
     CQ8Command* root = forward.Memento()->UndoCommand();
@@ -320,10 +320,10 @@ TEST(Command, AnUnpushedUndoRecordDiesWithItsCommand)
 {
     // Run under the leak checker: the command keeps and frees its record.
     auto c = std::make_unique<CQ8Command>();
-    auto m = new CQXMemento();
-    m->SetUndoCommand(Named("u").release());
-    m->SetRedoCommand(Named("r").release());
-    c->SetMemento(m);
+    auto m = std::make_unique<CQXMemento>();
+    m->SetUndoCommand(Named("u"));
+    m->SetRedoCommand(Named("r"));
+    c->SetMemento(std::move(m));
     c.reset();
     SUCCEED();
 }

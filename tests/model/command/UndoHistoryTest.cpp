@@ -96,14 +96,14 @@ TEST_F(UndoHistory, ACompositeRecordIsNamedAfterItsLastStep)
 {
     auto command = std::make_unique<CQ8Command>();
     command->SetPanelID(kPanelId);
-    auto memento = new CQXMemento();
+    auto memento = std::make_unique<CQXMemento>();
     auto undo = std::make_unique<CQ8Command>();
     undo->SetName("root");
     auto step = std::make_unique<CQ8Command>();
     step->SetName("Multi-Button Cut");
-    undo->AddSubCommand(step.release());
-    memento->SetUndoCommand(undo.release());
-    command->SetMemento(memento);
+    undo->AddSubCommand(std::move(step));
+    memento->SetUndoCommand(std::move(undo));
+    command->SetMemento(std::move(memento));
     ASSERT_EQ(doc.history.PushUndo(command.get()), S_OK);
     EXPECT_EQ(command->Memento(), nullptr);  // the history holds it now
     EXPECT_EQ(UndoText(), "Undo Multi-Button Cut");
@@ -233,8 +233,8 @@ TEST_F(UndoHistory, FixupResolvesEveryStepAgain)
     // The destroy of object 5, a later set-value of it and a later set-value
     // of a button that an earlier step would bring back (77).
     CQ8Command command(CA_Destroy, CT_Button, VARIANT(), VARIANT(), kPanelId, kPageId, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    command.AddSubCommand(MakeSetValue(5, kLeft, VARIANT::I2(1)).release());
-    command.AddSubCommand(MakeSetValue(77, kLeft, VARIANT::I2(1)).release());
+    command.AddSubCommand(MakeSetValue(5, kLeft, VARIANT::I2(1)));
+    command.AddSubCommand(MakeSetValue(77, kLeft, VARIANT::I2(1)));
     EXPECT_EQ(doc.history.FixupCommandPointers(&command), S_OK);
     CQ7Button* b = nullptr;
     command.GetButton(&b);
@@ -251,7 +251,7 @@ TEST_F(UndoHistory, FixupResolvesEveryStepAgain)
 
     // A later destroy of a missing button cannot run; neither can a step of
     // a panel that is not open.
-    command.AddSubCommand(MakeButtonCommand(CA_Destroy, 78).release());
+    command.AddSubCommand(MakeButtonCommand(CA_Destroy, 78));
     EXPECT_EQ(doc.history.FixupCommandPointers(&command), S_FALSE);
     CQ8Command elsewhere(CA_SetValue, CT_Button, VARIANT(), VARIANT(), 2, kPageId, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(doc.history.FixupCommandPointers(&elsewhere), S_FALSE);
@@ -275,7 +275,7 @@ TEST_F(UndoHistory, ARecordNeverDeletesThePanelItNames)
         paste->SetAction(CA_Paste);
         paste->SetType(CT_Panel);
         paste->SetPanel(reinterpret_cast<CQ7Panel*>(&panel));
-        record.SetUndoCommand(paste.release());
+        record.SetUndoCommand(std::move(paste));
     }
     EXPECT_EQ(panel.alive, 42);
 }
@@ -332,10 +332,10 @@ TEST(UndoHistorySettings, ACopiedRecordHoldsPlainCopies)
 {
     CQXMemento source;
     auto undo = MakeSetValue(5, kLeft, VARIANT::I2(1));
-    undo->AddSubCommand(MakeSetValue(5, kTop, VARIANT::I2(2)).release());
-    source.SetUndoCommand(undo.release());
+    undo->AddSubCommand(MakeSetValue(5, kTop, VARIANT::I2(2)));
+    source.SetUndoCommand(std::move(undo));
     CQXMemento copy;
-    copy.SetRedoCommand(MakeSetValue(5, kTop, VARIANT::I2(3)).release());
+    copy.SetRedoCommand(MakeSetValue(5, kTop, VARIANT::I2(3)));
     copy = source;
     ASSERT_NE(copy.UndoCommand(), nullptr);
     EXPECT_NE(copy.UndoCommand(), source.UndoCommand());

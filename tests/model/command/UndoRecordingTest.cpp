@@ -136,8 +136,8 @@ TEST_F(UndoRecording, UndoThenRedoRestoresEachKindOfChange)
         {"composite of two objects",
          [] {
              auto c = MakeSetValue(5, kLeft, VARIANT::I2(77));
-             c->AddSubCommand(MakeSetValue(6, kHeight, VARIANT::I2(99)).release());
-             c->AddSubCommand(MakeSetValue(6, kName, VARIANT::Bstr("Six")).release());
+             c->AddSubCommand(MakeSetValue(6, kHeight, VARIANT::I2(99)));
+             c->AddSubCommand(MakeSetValue(6, kName, VARIANT::Bstr("Six")));
              return c;
          }},
     };

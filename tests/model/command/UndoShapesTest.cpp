@@ -180,7 +180,7 @@ TEST(UndoShapes, EachActionAndTypeGetsItsBackupCommands)
         CPlainObject object;
         object.SetTransport(&transport);
         CQ8Command command(r.action, r.type, VARIANT(), VARIANT(), 1, 1, 5, 4, 0, 0, 0, 0, 2, 0, 0, 0);
-        if (r.item) command.SetDataItem(r.item());
+        if (r.item) command.SetDataItem(std::unique_ptr<CQ7DataModelItem>(r.item()));
         object.SetCommand(&command);
         EXPECT_EQ(object.RecordUndo(nullptr), r.result);
         object.SetCommand(nullptr);

@@ -297,7 +297,7 @@ TEST_F(ButtonServicesExecuteTest, StateTargetsResolveOnTheButtonAndOnThePage)
     follow->SetPanelID(panelId);
     follow->SetPageID(pageId);
     VARIANT v = VARIANT::I2(4);
-    follow->SetDataItem(new CQ7DataModelItem(kTextOffsetX, &v));
+    follow->SetDataItem(std::make_unique<CQ7DataModelItem>(kTextOffsetX, &v));
     EXPECT_EQ(S_OK, manager.ResolveCommandTargets(follow.get(), &targets));
     EXPECT_EQ(CT_State, targets.type);
     EXPECT_EQ(Button(id), targets.button);
@@ -743,8 +743,8 @@ TEST_F(ButtonServicesExecuteTest, TextOffsetsFollowTheScaleFixupOfTheirHolder)
     EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kTextOffsetX, &out));  // no fix-up yet
     // The button's readers filed 800x600 -> 1024x768 (same aspect: uniform 0),
     // the page's own state 1.5 uniformly.
-    paste.Fixups().Add(new CScaledDynSetupObjectFixup(3, id, 1.28f, 1.5f, 0.0f));
-    paste.Fixups().Add(new CScaledDynSetupObjectFixup(1, pageId, 2.0f, 2.0f, 1.5f));
+    paste.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(3, id, 1.28f, 1.5f, 0.0f));
+    paste.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(1, pageId, 2.0f, 2.0f, 1.5f));
     struct Row {
         const char* what;
         CQ7State* state;

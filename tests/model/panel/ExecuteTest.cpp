@@ -296,23 +296,23 @@ TEST_F(ExecuteTest, CompositeStepRules)
     CQ7Panel* panel = Panel(id);
     auto root = SetValue(id, kJobComment, VARIANT::Bstr("one"));
     // A refusal (1) does not stop the composite.
-    root->AddSubCommand(SetValue(id, kProtection, VARIANT::I2(9)).release());
+    root->AddSubCommand(SetValue(id, kProtection, VARIANT::I2(9)));
     // A third level is skipped.
     auto inner = SetValue(id, kJobComment, VARIANT::Bstr("inner"));
-    inner->AddSubCommand(SetValue(id, kJobComment, VARIANT::Bstr("deep")).release());
-    root->AddSubCommand(inner.release());
+    inner->AddSubCommand(SetValue(id, kJobComment, VARIANT::Bstr("deep")));
+    root->AddSubCommand(std::move(inner));
     // Queued commands are never dispatched.
     auto queued = SetValue(id, kJobComment, VARIANT::Bstr("queued"));
     queued->SetQueuedMark(VARIANT_TRUE);
-    root->AddSubCommand(queued.release());
-    root->AddSubCommand(SetValue(id, kBrightness, VARIANT::I2(7)).release());
+    root->AddSubCommand(std::move(queued));
+    root->AddSubCommand(SetValue(id, kBrightness, VARIANT::I2(7)));
     // A failure stops it: the lock goes on, the next edit is refused, the
     // one after it never runs.
-    root->AddSubCommand(SetValue(id, kLockEdits, VARIANT::Bool(true)).release());
-    root->AddSubCommand(SetValue(id, kJobComment, VARIANT::Bstr("refused")).release());
+    root->AddSubCommand(SetValue(id, kLockEdits, VARIANT::Bool(true)));
+    root->AddSubCommand(SetValue(id, kJobComment, VARIANT::Bstr("refused")));
     auto never = SetValue(id, kLockEdits, VARIANT::Bool(false));
     CQ8Command* neverRaw = never.get();
-    root->AddSubCommand(never.release());
+    root->AddSubCommand(std::move(never));
 
     EXPECT_EQ(kLocked, manager.Execute(root.get()));
     EXPECT_EQ(VARIANT_TRUE, panel->GetLockEditsFlag());
@@ -339,8 +339,8 @@ TEST_F(ExecuteTest, CompositeUndoRevertsEveryStep)
     const std::int32_t id = Create("Job");
     CQ7Panel* panel = Panel(id);
     auto root = SetValue(id, kJobComment, VARIANT::Bstr("one"));
-    root->AddSubCommand(SetValue(id, kBrightness, VARIANT::I2(7)).release());
-    root->AddSubCommand(SetValue(id, kJobName, VARIANT::Bstr("Renamed")).release());
+    root->AddSubCommand(SetValue(id, kBrightness, VARIANT::I2(7)));
+    root->AddSubCommand(SetValue(id, kJobName, VARIANT::Bstr("Renamed")));
     ASSERT_EQ(S_OK, manager.Execute(root.get()));
     EXPECT_EQ("Renamed", panel->Name());
     ASSERT_EQ(1, panel->UndoHistory().GetRecordCount());
@@ -379,8 +379,8 @@ TEST_F(ExecuteTest, QueuedCommandsAreAppended)
 {
     auto command = Command(CT_Panel, CA_Create, 0);
     EXPECT_EQ(E_INVALIDARG, manager.QueueCommand(nullptr));
-    manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("a")).release());
-    manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("b")).release());
+    manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("a")));
+    manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("b")));
     CQ8Command* head = nullptr;
     EXPECT_EQ(S_OK, manager.GetQueuedCommands(&head));
     ASSERT_EQ(S_OK, manager.Execute(command.get()));

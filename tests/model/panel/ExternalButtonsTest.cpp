@@ -73,7 +73,7 @@ protected:
         c.SetPageID(holderId);
         c.SetButtonID(buttonId);
         VARIANT v(value);
-        c.SetDataItem(new CQ7DataModelItem(propertyId, &v));
+        c.SetDataItem(std::make_unique<CQ7DataModelItem>(propertyId, &v));
         c.SetUndoable(VARIANT_FALSE);
         if (!text.empty()) c.SetText(VARIANT::Bstr(text));
         return panel.ExecuteExternalButtonCommand(&c);
@@ -340,7 +340,7 @@ TEST_F(ExternalButtonsTest, ThePanelsDispatcherHandsHolderCommandsToTheMaps)
     c.SetPageID(1002);
     c.SetButtonID(2);
     VARIANT v(VARIANT::Bool(true));
-    c.SetDataItem(new CQ7DataModelItem(kDisabled, &v));
+    c.SetDataItem(std::make_unique<CQ7DataModelItem>(kDisabled, &v));
     c.SetUndoable(VARIANT_FALSE);
     ASSERT_EQ(panel.ExecuteCommand(&c), S_OK);
     EXPECT_TRUE(Flag(Find(0, 2), kDisabled));

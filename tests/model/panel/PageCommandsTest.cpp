@@ -507,7 +507,7 @@ TEST_F(PageCommandsTest, ApplicationWindowsAreNamedAsSuch)
 {
     AddPage("Main");
     auto create = Command(CT_PopupPage, CA_Create);
-    create->AddSubCommand(Command(CT_PopupPage, CA_SetValue, 0, 0x204, VARIANT::I2(3)).release());
+    create->AddSubCommand(Command(CT_PopupPage, CA_SetValue, 0, 0x204, VARIANT::I2(3)));
     ASSERT_EQ(S_OK, manager.Execute(create.get()));
     EXPECT_EQ("App Window Create", create->Name());
     const std::int32_t id = create->PopupPageID();

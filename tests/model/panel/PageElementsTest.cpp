@@ -203,7 +203,7 @@ TEST_F(PageElementsTest, PasteNamesTheFirstButtonAndQueuesTheOthers)
 {
     CQ8Command running;
     running.SetUndoable(VARIANT_TRUE);
-    running.SetMemento(new CQXMemento());
+    running.SetMemento(std::make_unique<CQXMemento>());
     page.SetCommand(&running);
     auto tree = Buttons({{1, 1}, {2, 2}, {3, 3}});
     panel.queued.clear();  // what making the buttons queued

@@ -84,7 +84,7 @@ protected:
             if (!root)
                 root = std::move(c);
             else
-                root->AddSubCommand(c.release());
+                root->AddSubCommand(std::move(c));
         }
         return root;
     }
@@ -393,7 +393,7 @@ TEST_F(PanelClipboardTest, FailedMultiStateCutOnTheNthStepRemovesNothing)
     // states 1 and 2 of A, then state 2 of the plain button (whose numbers
     // the removals from A leave alone).
     auto cut = Composite(CT_State, CA_Cut, {1, 1}, true, a);
-    cut->AddSubCommand(Command(CT_State, CA_Cut, plain, 2).release());
+    cut->AddSubCommand(Command(CT_State, CA_Cut, plain, 2));
     CQ8Command* undoBefore = nullptr;
     panel->PeekUndoCommand(&undoBefore);
     EXPECT_EQ(E_FAIL, manager.Execute(cut.get()));
@@ -474,8 +474,7 @@ TEST_F(PanelClipboardTest, PagePasteWithoutDefaultNamesSuggestsOne)
     // A wanted name with a leading blank stops the paste.
     manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(true));
     VARIANT blank = VARIANT::Bstr(" Lobby");
-    delete paste->DataItem();
-    paste->SetDataItem(new CQ7DataModelItem(0x205, &blank));
+        paste->SetDataItem(std::make_unique<CQ7DataModelItem>(0x205, &blank));
     EXPECT_EQ(MakeHResult(0xF0000815u), panel->PastePage(nullptr, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE));
     panel->SetCommand(nullptr);
 }

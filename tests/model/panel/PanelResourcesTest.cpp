@@ -36,7 +36,7 @@ std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std:
 std::unique_ptr<CQ8Command> WithPath(std::unique_ptr<CQ8Command> c, std::int32_t propertyId, const std::string& path)
 {
     VARIANT v = VARIANT::Bstr(path);
-    c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
+    c->SetDataItem(std::make_unique<CQ7DataModelItem>(propertyId, &v));
     return c;
 }
 
@@ -137,7 +137,7 @@ TEST_F(PanelResourcesTest, PanelServesItsResourceCollections)
     EXPECT_TRUE(panel->RemovedFileList().empty());
 
     // Generated commands go to the document manager's queue.
-    ASSERT_EQ(S_OK, host.QueueCommand(new CQ8Command()));
+    ASSERT_EQ(S_OK, host.QueueCommand(std::make_unique<CQ8Command>()));
     CQ8Command* queued = nullptr;
     EXPECT_EQ(S_OK, manager.GetQueuedCommands(&queued));
     manager.ClearQueuedCommands();
@@ -277,17 +277,17 @@ TEST_F(PanelResourcesTest, UndoAsksBeforeBreakingAnEditingLink)
         const std::int32_t id = panel->GetPanelID();
         // A recorded edit of an image: undone by a replace of that image.
         auto edit = Command(CT_Image, CA_Edit, id);
-        auto* memento = new CQXMemento();
+        auto memento = std::make_unique<CQXMemento>();
         for (bool undoSide : {true, false}) {
-            auto* stored = Command(CT_Image, CA_Edit, id).release();
+            auto stored = Command(CT_Image, CA_Edit, id);
             stored->SetUndoable(VARIANT_FALSE);
             stored->SetSecondValueList(VARIANT::Bstr("logo.png"));
             if (undoSide)
-                memento->SetUndoCommand(stored);
+                memento->SetUndoCommand(std::move(stored));
             else
-                memento->SetRedoCommand(stored);
+                memento->SetRedoCommand(std::move(stored));
         }
-        edit->SetMemento(memento);
+        edit->SetMemento(std::move(memento));
         ASSERT_EQ(S_OK, panel->PushUndo(edit.get()));
         const std::string linked = panel->ResourceFolder() + "/logo.png";
         panel->AddResourceFile(linked, 3, 0);
@@ -311,7 +311,7 @@ TEST_F(PanelResourcesTest, UndoAsksBeforeBreakingAnEditingLink)
     CQ7Panel* panel = Create();
     auto setComment = Command(CT_Panel, CA_SetValue, panel->GetPanelID());
     VARIANT text = VARIANT::Bstr("note");
-    setComment->SetDataItem(new CQ7DataModelItem(0x11a, &text));
+    setComment->SetDataItem(std::make_unique<CQ7DataModelItem>(0x11a, &text));
     ASSERT_EQ(S_OK, manager.Execute(setComment.get()));
     auto undo = Command(CT_Panel, CA_Undo, panel->GetPanelID());
     EXPECT_EQ(S_OK, manager.Execute(undo.get()));

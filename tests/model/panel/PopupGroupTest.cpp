@@ -268,7 +268,7 @@ protected:
         c->SetType(CT_PopupPage);
         c->SetAction(CA_SetValue);
         VARIANT v = VARIANT::Bstr(name);
-        c->SetDataItem(new CQ7DataModelItem(kGroupProperty, &v));
+        c->SetDataItem(std::make_unique<CQ7DataModelItem>(kGroupProperty, &v));
         c->SetUndoable(VARIANT_TRUE);
         return c;
     }

@@ -555,7 +555,7 @@ TEST_F(PopupFixture, AMultiButtonPasteNamesTheFirstAndQueuesTheRest)
         AddItem(button, 0x307, VARIANT::Bstr(name));
     }
     auto running = PopupCommand(CT_Button, CA_Paste);
-    running->SetMemento(new CQXMemento);
+    running->SetMemento(std::make_unique<CQXMemento>());
     popup.SetCommand(running.get());
     ASSERT_EQ(S_OK, popup.ReadPopupPageData(&root, nullptr, -1, -1, -1, 0));
     EXPECT_EQ(running.get(), popup.GetCommand());

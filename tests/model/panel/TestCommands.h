@@ -27,7 +27,7 @@ inline std::unique_ptr<CQ8Command> MakeCommand(std::int32_t type, std::int32_t a
     c->SetStateID(stateId);
     if (propertyId) {
         VARIANT v(value);
-        c->SetDataItem(new CQ7DataModelItem(propertyId, &v));
+        c->SetDataItem(std::make_unique<CQ7DataModelItem>(propertyId, &v));
     }
     c->SetUndoable(VARIANT_TRUE);
     return c;

@@ -121,9 +121,9 @@ public:
         *limit = filenameLimit;
         return S_OK;
     }
-    HRESULT QueueCommand(CQ8Command* command) override
+    HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override
     {
-        queued.emplace_back(command);
+        queued.push_back(std::move(command));
         return S_OK;
     }
     HRESULT NotifySoundChange(const std::string& soundName) override
