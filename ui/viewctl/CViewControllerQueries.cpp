@@ -231,13 +231,13 @@ HRESULT CViewController::CreatePanel(const PanelDescription& d)
         auto create = std::make_unique<CQ8Command>(CA_Create, CT_Panel, VARIANT::I4(279), VARIANT::Bstr(d.jobName), 0,
                                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         create->SetUndoable(VARIANT_FALSE);
-        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 275, VARIANT::Bstr(d.panelTypeName), 0).release());
+        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 275, VARIANT::Bstr(d.panelTypeName), 0));
         if (!IsBlank(d.externalButtonsKey))
-            create->AddSubCommand(Command(CA_SetValue, CT_Panel, 304, VARIANT::Bstr(d.externalButtonsKey), 0).release());
+            create->AddSubCommand(Command(CA_SetValue, CT_Panel, 304, VARIANT::Bstr(d.externalButtonsKey), 0));
         if (!IsBlank(d.screenDescription))
-            create->AddSubCommand(Command(CA_SetValue, CT_Panel, 309, VARIANT::Bstr(d.screenDescription), 0).release());
-        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 305, VARIANT::I2(d.screenWidth), 0).release());
-        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 306, VARIANT::I2(d.screenHeight), 0).release());
+            create->AddSubCommand(Command(CA_SetValue, CT_Panel, 309, VARIANT::Bstr(d.screenDescription), 0));
+        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 305, VARIANT::I2(d.screenWidth), 0));
+        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 306, VARIANT::I2(d.screenHeight), 0));
         hr = ProcessCommand(create.get(), kModeNormal);
         panelId = create->PanelID();
     } catch (const std::bad_alloc&) {

@@ -64,11 +64,11 @@ TEST_F(ProcessCommandTest, CompositeFillsOneProcessorAndDeliversCodeByCode)
     RecordingObserver topOnly(&vc, &log, "top");
     topOnly.SetFilter(1, false);
     auto composite = Move(buttons[0], 10);
-    composite->AddSubCommand(Move(buttons[1], 20).release());
-    composite->AddSubCommand(Move(buttons[2], 30).release());
+    composite->AddSubCommand(Move(buttons[1], 20));
+    composite->AddSubCommand(Move(buttons[2], 30));
     auto type = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(772), VARIANT::I2(1), panelId,
                                              pageId, buttons[2], 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    composite->AddSubCommand(type.release());
+    composite->AddSubCommand(std::move(type));
     ASSERT_EQ(vc.ProcessCommand(composite.get(), 2), S_OK);
     const std::vector<std::string> expected = {
         // 155 first: single targets and objects as they came, the top-level

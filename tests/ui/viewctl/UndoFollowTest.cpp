@@ -49,7 +49,7 @@ TEST_F(UndoFollowTest, CompositeDestroyAndItsUndo)
 {
     Prefer(true, true);
     auto destroy = Destroy(1);
-    destroy->AddSubCommand(Destroy(2).release());
+    destroy->AddSubCommand(Destroy(2));
     ASSERT_EQ(vc.ProcessCommand(destroy.get(), 2), S_OK);
     EXPECT_EQ(Count(VC_HINT_REMOVE_BUTTON), 2);
     EXPECT_EQ(ItemCount(), 1u);
