@@ -109,6 +109,30 @@ TEST_F(ProcessCommandTest, ResultOneGivesNoHintsButTheSideCommandIsDelivered)
     EXPECT_EQ(left, nullptr);
 }
 
+TEST_F(ProcessCommandTest, CommandRunFromASideCommandHintLeavesTheSideCommandAlone)
+{
+    // The side command's set-value goes out at once; the first observer runs
+    // another command from inside that delivery. The side command must stay
+    // alive for the second observer and must not be post-processed again.
+    manager.SetSideCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Palette, VARIANT::I4(1), VARIANT::I4(0),
+                                                        panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    RecordingObserver second(&vc, &log, "second");
+    bool ran = false;
+    observer.hook = [&](std::int32_t code) {
+        if (code != VC_HINT_SETVALUE || ran) return;
+        ran = true;
+        auto nested = Move(buttons[0], 4);
+        vc.ProcessCommand(nested.get(), 2);
+    };
+    auto move = Move(buttons[1], 6);
+    ASSERT_EQ(vc.ProcessCommand(move.get(), 2), S_OK);
+    std::size_t sideHints = 0;
+    for (const std::string& line : log) sideHints += line == "second: 155 O 5/0";
+    EXPECT_EQ(sideHints, 1u) << testing::PrintToString(log);
+    CQ8Command* left = nullptr;
+    EXPECT_EQ(manager.GetSideCommand(&left), S_FALSE);
+}
+
 TEST_F(ProcessCommandTest, NullCommand)
 {
     manager.SetSideCommand(std::make_unique<CQ8Command>());
