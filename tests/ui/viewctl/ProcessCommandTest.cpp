@@ -165,10 +165,16 @@ TEST_F(ProcessCommandTest, ThrowingPostProcessingIsCaughtAtTheBoundary)
     ASSERT_EQ(manager.StoreProjectFileInfo(path, record), S_OK);
     prompt.throwOnProtected = true;
     manager.SetSideCommand(std::make_unique<CQ8Command>());
-    EXPECT_EQ(Open(path), E_FAIL) << testing::PrintToString(log) << prompt.questions.size();
+    std::int32_t panelId = 0;
+    EXPECT_EQ(Open(path, &panelId), E_FAIL) << testing::PrintToString(log) << prompt.questions.size();
     EXPECT_EQ(vc.GetCommandMode(), 2);
     CQ8Command* left = nullptr;
     EXPECT_EQ(manager.GetSideCommand(&left), S_FALSE);
+    // The protected project whose dialog failed is not left open without its password.
+    ASSERT_GT(panelId, 0);
+    EXPECT_FALSE(vc.IsPanelOpen(panelId));
+    IDocumentPanel* document = nullptr;
+    EXPECT_NE(manager.FindPanel(panelId, &document), S_OK);
 }
 
 TEST_F(ProcessCommandTest, ThrowingObserverDoesNotStopTheOthers)
