@@ -387,7 +387,10 @@ void CViewController::IndicatePage(const CTargID& target)
     if (target.PageKind() != CTargID::kKindPage && target.PageKind() != CTargID::kKindPopupPage) return;
     if (!m_indicated.empty() && m_indicated.front().IsSameAs(target)) return;
     m_indicated.assign(1, target);
-    NotifyHintTargets(VC_HINT_SET_INDICATED, &m_indicated, 0, 0);
+    // The receivers get their own list: one of them may change the
+    // indicated list while the others are still to be told.
+    const Targets indicated = m_indicated;
+    NotifyHintTargets(VC_HINT_SET_INDICATED, &indicated, 0, 0);
 }
 
 void CViewController::SetSingleSelection(const CTargID& target)

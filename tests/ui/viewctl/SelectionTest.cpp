@@ -183,6 +183,21 @@ TEST_F(SelectionTest, SelectAllGoesInReadingOrder)
     EXPECT_EQ(Codes(), (std::vector<std::int32_t>{VC_HINT_SELECTION_CHANGE, VC_HINT_EDITFOCUS_CHANGE}));
 }
 
+// Every receiver of an indication hears the page that was indicated, even
+// when an earlier receiver indicates something else from inside the call.
+TEST_F(SelectionTest, IndicatingAPageTellsEveryObserverThePage)
+{
+    vc.SelectPanel(CTargID(panelId, 0, 0));
+    RecordingObserver second(&vc, &log, "second");
+    ClearLog();
+    observer.hook = [&](std::int32_t code) {
+        if (code == VC_HINT_SET_INDICATED) vc.SetIndicated({CTargID(panelId, 0, 0), CTargID(panelId, 0, 0)}, 0);
+    };
+    vc.SelectPage(Page());
+    const std::string page = "3/" + std::to_string(panelId) + "/" + std::to_string(pageId) + "/0/0";
+    EXPECT_NE(std::find(log.begin(), log.end(), "second: 145 L 1: " + page), log.end()) << testing::PrintToString(log);
+}
+
 TEST_F(SelectionTest, ApplyToAllIsPersistedAndGivesTheFocusBack)
 {
     Request(VC_HINT_CHANGE_SELECTIONS, {Button(1), Button(2), Button(3)});
