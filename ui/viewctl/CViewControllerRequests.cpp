@@ -153,6 +153,9 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
                 TraceWhere(TracePlace::Here());
                 TraceMessage("ViewController: ProcessCommand() failed on %s. HRESULT = %d \n", name,
                              static_cast<int>(result));
+                // The step count comes from the caller: once the history is
+                // used up every further step can only fail the same way.
+                if (undo ? IsUndoStackEmpty(first.PanelID()) : IsRedoStackEmpty(first.PanelID())) break;
             }
         }
         return result;

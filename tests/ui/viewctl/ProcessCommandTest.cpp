@@ -243,6 +243,24 @@ TEST_F(ProcessCommandTest, UndoStepsRunAsCommands)
     EXPECT_EQ(vc.ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(0, 0, 0)}, 1, 0), S_FALSE);
 }
 
+TEST_F(ProcessCommandTest, UndoStepsStopOnceNothingIsLeftToUndo)
+{
+    for (std::int16_t left : {21, 22}) {
+        auto move = Move(buttons[0], left);
+        ASSERT_EQ(vc.ProcessCommand(move.get(), 2), S_OK);
+    }
+    // A step count far beyond the history: two undos run, the third finds
+    // nothing and fails, and no further command is built.
+    memoryReads = 0;
+    EXPECT_NE(vc.ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(panelId, 0, 0)}, 1000, 0), S_OK);
+    EXPECT_TRUE(manager.IsUndoEmpty(panelId));
+    EXPECT_EQ(memoryReads, 3u);
+    memoryReads = 0;
+    EXPECT_NE(vc.ProcessRequest(VC_HINT_REDO_LAST_COMMAND, {CTargID(panelId, 0, 0)}, 1000, 0), S_OK);
+    EXPECT_TRUE(manager.IsRedoEmpty(panelId));
+    EXPECT_EQ(memoryReads, 3u);
+}
+
 TEST_F(ProcessCommandTest, AllPagesClosingListsOpenPages)
 {
     vc.NotifyAllPagesClosing();
