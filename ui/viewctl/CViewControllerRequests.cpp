@@ -26,6 +26,13 @@ constexpr std::int32_t kNameId = 517;
 HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& targets, std::int32_t value1,
                                         std::int32_t value2)
 {
+    // A window may pass one of the view controller's own lists (the
+    // selection, the indicated targets); the request changes those lists
+    // while it still reads its targets, so it works on a copy.
+    if (&targets == &m_selection || &targets == &m_indicated || &targets == &m_selectedStates) {
+        const Targets copy = targets;
+        return ProcessRequest(hint, copy, value1, value2);
+    }
     const bool firstTable =
         !targets.empty() &&
         !(targets.front().Level() > 2 && targets.front().PageKind() != 0 && targets.front().PageID() <= 0);

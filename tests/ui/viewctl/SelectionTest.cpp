@@ -198,6 +198,24 @@ TEST_F(SelectionTest, IndicatingAPageTellsEveryObserverThePage)
     EXPECT_NE(std::find(log.begin(), log.end(), "second: 145 L 1: " + page), log.end()) << testing::PrintToString(log);
 }
 
+// A request made with the view controller's own indicated list: an
+// observer that indicates something else from inside the notification does
+// not change what the others are told.
+TEST_F(SelectionTest, RequestWithTheIndicatedListItself)
+{
+    vc.SetIndicated({Button(buttons[0]), Button(buttons[1])}, 0);
+    RecordingObserver second(&vc, &log, "second");
+    ClearLog();
+    observer.hook = [&](std::int32_t code) {
+        if (code == VC_HINT_SET_INDICATED) vc.SetIndicated({Page()}, 0);
+    };
+    vc.ProcessRequest(VC_HINT_SET_INDICATED, vc.GetIndicatedList(), 0, 0);
+    const std::string prefix = "6/" + std::to_string(panelId) + "/" + std::to_string(pageId) + "/0/";
+    const std::string told = "second: 145 L 2: " + prefix + std::to_string(buttons[0]) + " " + prefix +
+                             std::to_string(buttons[1]);
+    EXPECT_NE(std::find(log.begin(), log.end(), told), log.end()) << testing::PrintToString(log);
+}
+
 TEST_F(SelectionTest, ApplyToAllIsPersistedAndGivesTheFocusBack)
 {
     Request(VC_HINT_CHANGE_SELECTIONS, {Button(1), Button(2), Button(3)});
