@@ -382,6 +382,10 @@ public:
     // command, 1 (out null) when there is none.
     HRESULT GetSideCommand(CQ8Command** out) const;
     void ReleaseSideCommand();
+    // Hands the side command over (null when there is none) and leaves the
+    // slot empty, so that commands run while it is post-processed neither
+    // see it again nor release it under its reader.
+    std::unique_ptr<CQ8Command> TakeSideCommand();
     // Leaves a command in the slot (an earlier one is deleted).
     void SetSideCommand(std::unique_ptr<CQ8Command> command);
     // The name of the command undo (redo) would run; 1 with an empty text

@@ -18,6 +18,11 @@ void CQ7DocManager::ReleaseSideCommand()
     m_sideCommand.reset();
 }
 
+std::unique_ptr<CQ8Command> CQ7DocManager::TakeSideCommand()
+{
+    return std::unique_ptr<CQ8Command>(m_sideCommand.release());
+}
+
 void CQ7DocManager::SetSideCommand(std::unique_ptr<CQ8Command> command)
 {
     m_sideCommand.reset(command.release());

@@ -81,11 +81,14 @@ HRESULT CViewController::ProcessCommand(CQ8Command* command, std::int32_t mode)
             m_commandMode = kModeNormal;
             return E_FAIL;
         }
+        // The side command is ours while it is post-processed and its hints
+        // go out: a command that an observer or a step runs meanwhile must
+        // not post-process it a second time or release it under us.
+        std::unique_ptr<CQ8Command> side = m_documentManager->TakeSideCommand();
         try {
-            CQ8Command* side = nullptr;
-            if (m_documentManager->GetSideCommand(&side) == S_OK && side) {
+            if (side) {
                 auto processor = NewProcessor();
-                PostProcessWalk(side, processor.get());
+                PostProcessWalk(side.get(), processor.get());
                 DispatchHints(processor.get());
             }
             result = executed;

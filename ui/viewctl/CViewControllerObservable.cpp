@@ -1,5 +1,6 @@
 #include "ui/viewctl/CViewControllerObservable.h"
 
+#include "model/core/CObserver.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <algorithm>
@@ -97,7 +98,14 @@ void CViewControllerObservable::Deliver(Snapshot receivers, Call&& call)
 
 void CViewControllerObservable::Notify(std::int32_t hint)
 {
-    CObservable::Notify(hint);
+    // Walk a copy: an observer may go (and unlink itself) while it or an
+    // earlier one is told. One that has left the list meanwhile is skipped.
+    const std::vector<CObserver*> observers(Observers().begin(), Observers().end());
+    for (CObserver* observer : observers) {
+        const auto& attached = Observers();
+        if (std::find(attached.begin(), attached.end(), observer) == attached.end()) continue;
+        observer->Update(this, hint);
+    }
 }
 
 void CViewControllerObservable::NotifyHint(std::int32_t hint, const CTargID* target, std::int32_t a,

@@ -16,6 +16,7 @@
 #include "ui/viewctl/UserMessages.h"
 #include "ui/viewctl/ViewHints.h"
 
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -219,6 +220,23 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
         TraceText("ERROR: Failed to store panel info in VC\n");
         return S_OK;
     }
+    // A failure that escapes the flow below (a dialog that throws) must not
+    // leave the project open past its protection and format checks: it is
+    // closed again on the way out.
+    struct CloseOnEscape {
+        CViewController* vc;
+        std::int32_t panelId;
+        int pending = std::uncaught_exceptions();
+        ~CloseOnEscape()
+        {
+            if (std::uncaught_exceptions() <= pending) return;
+            try {
+                auto close = MakePanelCommand(CA_Close, 0, VARIANT(), panelId);
+                vc->ProcessCommand(close.get(), kModeNormal);
+            } catch (...) {
+            }
+        }
+    } closeOnEscape{this, panelId};
 
     // The protection record: kept by the open check for the file, else read
     // from the panel.

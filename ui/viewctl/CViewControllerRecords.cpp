@@ -126,16 +126,24 @@ void CViewController::AddPageItem(const CTargID& target)
     if (target.ItemID() == 0 && target.ButtonID() == 0) return;
     CVCPanelInfo* panel = FindPanelInfo(target.PanelID());
     if (!panel) return;
+    // An item is recorded once: a page opened for a command (an undo that
+    // brings buttons back) has already read every button of the model
+    // before the command's own step records the button again.
+    const auto addOnce = [](CVCPageInfo& page, std::int32_t holderId, std::int32_t buttonId) {
+        if (page.FindItem(holderId, buttonId)) return false;
+        page.AddItem(holderId, buttonId);
+        return true;
+    };
     if (target.PageKind() == CTargID::kKindPage) {
         CVCPageInfo* page = panel->FindPageInfo(target.PageID(), CTargID::kKindPage);
         if (!page) return;
-        page->AddItem(target.ItemID(), target.ButtonID());
-        if (target.ItemID() != 0 && target.ButtonID() == 0) page->ShownPopupPages().push_back(target.ItemID());
+        if (addOnce(*page, target.ItemID(), target.ButtonID()) && target.ItemID() != 0 && target.ButtonID() == 0)
+            page->ShownPopupPages().push_back(target.ItemID());
     } else if (target.PageKind() == CTargID::kKindPopupPage) {
         if (CVCPageInfo* own = panel->FindPageInfo(target.PageID(), CTargID::kKindPopupPage))
-            own->AddItem(0, target.ButtonID());
+            addOnce(*own, 0, target.ButtonID());
         for (const auto& [pageId, page] : panel->Pages())
-            if (PageShowsPopup(*page, target.PageID())) page->AddItem(target.PageID(), target.ButtonID());
+            if (PageShowsPopup(*page, target.PageID())) addOnce(*page, target.PageID(), target.ButtonID());
     }
 }
 
@@ -379,7 +387,10 @@ void CViewController::IndicatePage(const CTargID& target)
     if (target.PageKind() != CTargID::kKindPage && target.PageKind() != CTargID::kKindPopupPage) return;
     if (!m_indicated.empty() && m_indicated.front().IsSameAs(target)) return;
     m_indicated.assign(1, target);
-    NotifyHintTargets(VC_HINT_SET_INDICATED, &m_indicated, 0, 0);
+    // The receivers get their own list: one of them may change the
+    // indicated list while the others are still to be told.
+    const Targets indicated = m_indicated;
+    NotifyHintTargets(VC_HINT_SET_INDICATED, &indicated, 0, 0);
 }
 
 void CViewController::SetSingleSelection(const CTargID& target)

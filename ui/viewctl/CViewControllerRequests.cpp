@@ -26,6 +26,13 @@ constexpr std::int32_t kNameId = 517;
 HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& targets, std::int32_t value1,
                                         std::int32_t value2)
 {
+    // A window may pass one of the view controller's own lists (the
+    // selection, the indicated targets); the request changes those lists
+    // while it still reads its targets, so it works on a copy.
+    if (&targets == &m_selection || &targets == &m_indicated || &targets == &m_selectedStates) {
+        const Targets copy = targets;
+        return ProcessRequest(hint, copy, value1, value2);
+    }
     const bool firstTable =
         !targets.empty() &&
         !(targets.front().Level() > 2 && targets.front().PageKind() != 0 && targets.front().PageID() <= 0);
@@ -153,6 +160,9 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
                 TraceWhere(TracePlace::Here());
                 TraceMessage("ViewController: ProcessCommand() failed on %s. HRESULT = %d \n", name,
                              static_cast<int>(result));
+                // The step count comes from the caller: once the history is
+                // used up every further step can only fail the same way.
+                if (undo ? IsUndoStackEmpty(first.PanelID()) : IsRedoStackEmpty(first.PanelID())) break;
             }
         }
         return result;

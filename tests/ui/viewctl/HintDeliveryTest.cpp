@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using ViewTest::RecordingObserver;
@@ -153,6 +154,31 @@ TEST(HintDeliveryTest, ObserverDestroyedDuringDeliveryIsSkipped)
     CTargID button(1, 2, 3);
     observable.NotifyHintTarget(VC_HINT_SETVALUE, &button, 0, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"first: 155 T 6/1/2/0/3"}));
+}
+
+// The plain notification, to an observer that goes away while it is told:
+// the walk must not touch its entry again (AddressSanitizer), and the
+// observers after it are still told.
+TEST(HintDeliveryTest, ObserverDestroyedByItsOwnUpdateIsSafe)
+{
+    struct UpdateObserver : CViewControllerObserver {
+        explicit UpdateObserver(CViewControllerObservable* observable) : CViewControllerObserver(observable) {}
+        void Update(CObservable*, std::int32_t hint) override
+        {
+            hints.push_back(hint);
+            if (onUpdate) onUpdate();
+        }
+        std::function<void()> onUpdate;
+        std::vector<std::int32_t> hints;
+    };
+    CViewControllerObservable observable;
+    auto leaving = std::make_unique<UpdateObserver>(&observable);
+    UpdateObserver staying(&observable);
+    leaving->onUpdate = [&] { leaving.reset(); };
+    observable.Notify(7);
+    EXPECT_EQ(leaving, nullptr);
+    EXPECT_EQ(staying.hints, (std::vector<std::int32_t>{7}));
+    EXPECT_EQ(observable.ObserverCount(), 1u);
 }
 
 // The observable going first leaves its observers safe to destroy.

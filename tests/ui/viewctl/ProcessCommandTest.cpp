@@ -109,6 +109,30 @@ TEST_F(ProcessCommandTest, ResultOneGivesNoHintsButTheSideCommandIsDelivered)
     EXPECT_EQ(left, nullptr);
 }
 
+TEST_F(ProcessCommandTest, CommandRunFromASideCommandHintLeavesTheSideCommandAlone)
+{
+    // The side command's set-value goes out at once; the first observer runs
+    // another command from inside that delivery. The side command must stay
+    // alive for the second observer and must not be post-processed again.
+    manager.SetSideCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Palette, VARIANT::I4(1), VARIANT::I4(0),
+                                                        panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    RecordingObserver second(&vc, &log, "second");
+    bool ran = false;
+    observer.hook = [&](std::int32_t code) {
+        if (code != VC_HINT_SETVALUE || ran) return;
+        ran = true;
+        auto nested = Move(buttons[0], 4);
+        vc.ProcessCommand(nested.get(), 2);
+    };
+    auto move = Move(buttons[1], 6);
+    ASSERT_EQ(vc.ProcessCommand(move.get(), 2), S_OK);
+    std::size_t sideHints = 0;
+    for (const std::string& line : log) sideHints += line == "second: 155 O 5/0";
+    EXPECT_EQ(sideHints, 1u) << testing::PrintToString(log);
+    CQ8Command* left = nullptr;
+    EXPECT_EQ(manager.GetSideCommand(&left), S_FALSE);
+}
+
 TEST_F(ProcessCommandTest, NullCommand)
 {
     manager.SetSideCommand(std::make_unique<CQ8Command>());
@@ -141,10 +165,16 @@ TEST_F(ProcessCommandTest, ThrowingPostProcessingIsCaughtAtTheBoundary)
     ASSERT_EQ(manager.StoreProjectFileInfo(path, record), S_OK);
     prompt.throwOnProtected = true;
     manager.SetSideCommand(std::make_unique<CQ8Command>());
-    EXPECT_EQ(Open(path), E_FAIL) << testing::PrintToString(log) << prompt.questions.size();
+    std::int32_t panelId = 0;
+    EXPECT_EQ(Open(path, &panelId), E_FAIL) << testing::PrintToString(log) << prompt.questions.size();
     EXPECT_EQ(vc.GetCommandMode(), 2);
     CQ8Command* left = nullptr;
     EXPECT_EQ(manager.GetSideCommand(&left), S_FALSE);
+    // The protected project whose dialog failed is not left open without its password.
+    ASSERT_GT(panelId, 0);
+    EXPECT_FALSE(vc.IsPanelOpen(panelId));
+    IDocumentPanel* document = nullptr;
+    EXPECT_NE(manager.FindPanel(panelId, &document), S_OK);
 }
 
 TEST_F(ProcessCommandTest, ThrowingObserverDoesNotStopTheOthers)
@@ -211,6 +241,24 @@ TEST_F(ProcessCommandTest, UndoStepsRunAsCommands)
     EXPECT_FALSE(manager.IsUndoEmpty(panelId));
     // No panel: traced and 1.
     EXPECT_EQ(vc.ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(0, 0, 0)}, 1, 0), S_FALSE);
+}
+
+TEST_F(ProcessCommandTest, UndoStepsStopOnceNothingIsLeftToUndo)
+{
+    for (std::int16_t left : {21, 22}) {
+        auto move = Move(buttons[0], left);
+        ASSERT_EQ(vc.ProcessCommand(move.get(), 2), S_OK);
+    }
+    // A step count far beyond the history: two undos run, the third finds
+    // nothing and fails, and no further command is built.
+    memoryReads = 0;
+    EXPECT_NE(vc.ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(panelId, 0, 0)}, 1000, 0), S_OK);
+    EXPECT_TRUE(manager.IsUndoEmpty(panelId));
+    EXPECT_EQ(memoryReads, 3u);
+    memoryReads = 0;
+    EXPECT_NE(vc.ProcessRequest(VC_HINT_REDO_LAST_COMMAND, {CTargID(panelId, 0, 0)}, 1000, 0), S_OK);
+    EXPECT_TRUE(manager.IsRedoEmpty(panelId));
+    EXPECT_EQ(memoryReads, 3u);
 }
 
 TEST_F(ProcessCommandTest, AllPagesClosingListsOpenPages)

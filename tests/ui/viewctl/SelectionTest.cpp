@@ -183,6 +183,39 @@ TEST_F(SelectionTest, SelectAllGoesInReadingOrder)
     EXPECT_EQ(Codes(), (std::vector<std::int32_t>{VC_HINT_SELECTION_CHANGE, VC_HINT_EDITFOCUS_CHANGE}));
 }
 
+// Every receiver of an indication hears the page that was indicated, even
+// when an earlier receiver indicates something else from inside the call.
+TEST_F(SelectionTest, IndicatingAPageTellsEveryObserverThePage)
+{
+    vc.SelectPanel(CTargID(panelId, 0, 0));
+    RecordingObserver second(&vc, &log, "second");
+    ClearLog();
+    observer.hook = [&](std::int32_t code) {
+        if (code == VC_HINT_SET_INDICATED) vc.SetIndicated({CTargID(panelId, 0, 0), CTargID(panelId, 0, 0)}, 0);
+    };
+    vc.SelectPage(Page());
+    const std::string page = "3/" + std::to_string(panelId) + "/" + std::to_string(pageId) + "/0/0";
+    EXPECT_NE(std::find(log.begin(), log.end(), "second: 145 L 1: " + page), log.end()) << testing::PrintToString(log);
+}
+
+// A request made with the view controller's own indicated list: an
+// observer that indicates something else from inside the notification does
+// not change what the others are told.
+TEST_F(SelectionTest, RequestWithTheIndicatedListItself)
+{
+    vc.SetIndicated({Button(buttons[0]), Button(buttons[1])}, 0);
+    RecordingObserver second(&vc, &log, "second");
+    ClearLog();
+    observer.hook = [&](std::int32_t code) {
+        if (code == VC_HINT_SET_INDICATED) vc.SetIndicated({Page()}, 0);
+    };
+    vc.ProcessRequest(VC_HINT_SET_INDICATED, vc.GetIndicatedList(), 0, 0);
+    const std::string prefix = "6/" + std::to_string(panelId) + "/" + std::to_string(pageId) + "/0/";
+    const std::string told = "second: 145 L 2: " + prefix + std::to_string(buttons[0]) + " " + prefix +
+                             std::to_string(buttons[1]);
+    EXPECT_NE(std::find(log.begin(), log.end(), told), log.end()) << testing::PrintToString(log);
+}
+
 TEST_F(SelectionTest, ApplyToAllIsPersistedAndGivesTheFocusBack)
 {
     Request(VC_HINT_CHANGE_SELECTIONS, {Button(1), Button(2), Button(3)});

@@ -62,6 +62,9 @@ TEST_F(UndoFollowTest, CompositeDestroyAndItsUndo)
     EXPECT_EQ(Count(VC_HINT_SHOW_PAGE), 1);
     EXPECT_EQ(Count(VC_HINT_ADD_BUTTON), 2);
     EXPECT_TRUE(vc.IsPageOpen(CTargID(panelId, pageId, 0)));
+    // The reopened page holds each of its three buttons once.
+    EXPECT_EQ(ItemCount(), 3u);
+    EXPECT_EQ(vc.GetSelectedItemCount(), 2);
     std::vector<std::int32_t> selected;
     for (const CTargID& t : vc.GetSelection()) selected.push_back(t.ButtonID());
     std::sort(selected.begin(), selected.end());

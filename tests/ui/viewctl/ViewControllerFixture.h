@@ -214,7 +214,10 @@ protected:
     FakeViewHost host;
     RavlinTestSupport::RecordingPrompt userPrompt;
     std::uint64_t freeMemory = 1ull << 32;
+    // How often the memory was read: once per command the view controller ran.
+    std::uint64_t memoryReads = 0;
     CLowMemoryWarning lowMemory{[this](std::uint64_t* bytes) {
+        ++memoryReads;
         *bytes = freeMemory;
         return true;
     }};
