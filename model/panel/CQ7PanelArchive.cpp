@@ -192,11 +192,19 @@ HRESULT CQ7Panel::CleanTransferFolder()
     if (m_transferFolder.empty()) return S_FALSE;
     for (const auto* list : {&m_removedPageFiles, &m_removedPopupFiles, &m_removedFiles})
         for (const std::string& name : *list) DeleteInFolder(m_transferFolder, name);
-    // Files no record names go only when there are records to compare with.
-    if (m_images && !m_images->GetImageList().empty()) {
+    // Files no record names go only when the map knows one of the folder's
+    // files: a map that could not be read, or that holds only records of no
+    // file (dynamic images), is not taken as the list of the images in use.
+    if (m_images) {
+        bool any = false;
+        std::vector<std::string> candidates;
         for (const char* pattern : {"*.jpg", "*.png"})
-            for (const std::string& name : FilesMatching(m_transferFolder, pattern))
-                if (!m_images->FindImage(name)) DeleteInFolder(m_transferFolder, name);
+            for (const std::string& name : FilesMatching(m_transferFolder, pattern)) {
+                if (m_images->FindImage(name)) any = true;
+                else candidates.push_back(name);
+            }
+        if (any)
+            for (const std::string& name : candidates) DeleteInFolder(m_transferFolder, name);
     }
     if (m_sounds) {
         bool any = false;
