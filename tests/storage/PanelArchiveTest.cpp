@@ -154,6 +154,28 @@ TEST_F(PanelArchiveTest, TransferFolderCleaningDeletesOnlyTheNamedFiles)
     EXPECT_TRUE(RavlinTestSupport::FileExists(tmp.File("outside.png")));
 }
 
+TEST_F(PanelArchiveTest, RemovedNamesTheProjectUsesAgainAreKept)
+{
+    // An image and a sound were removed, then taken back (an undo, or added
+    // anew under another letter case): their names are still in the removed
+    // list, but the members and files belong to the project again.
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 0, 0, 0, 24, panel));
+    panel->SoundCollection()->InsertSound(CQ7Sound("beep.wav", 0, panel));
+    for (const char* name : {"Logo.png", "beep.wav", "gone.png"}) panel->AddRemovedResource(name);
+
+    archive.members = {"Logo.png", "beep.wav", "gone.png", "prj.xma"};
+    panel->PurgeArchiveMembers();
+    EXPECT_EQ(archive.members, (std::set<std::string>{"Logo.png", "beep.wav", "prj.xma"}));
+
+    const std::string folder = tmp.File("transfer");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    for (const char* name : {"Logo.png", "beep.wav", "gone.png"})
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder + "/" + name, "x"));
+    panel->SetTransferFolder(folder + "/");
+    EXPECT_EQ(panel->CleanTransferFolder(), S_FALSE);
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"Logo.png", "beep.wav"}));
+}
+
 TEST_F(PanelArchiveTest, TransferFolderSweepsOnlyWhenTheMapKnowsAFileThere)
 {
     // A map that names none of the folder's files (damaged, unread, or only
