@@ -79,6 +79,15 @@ std::vector<std::string> FilesMatching(const std::string& folder, const char* pa
     return names;
 }
 
+// A removed name whose image or sound the project uses again (taken back by
+// an undo, or added anew under another letter case) names a member in use:
+// it is never deleted, whatever the removed list says.
+bool InUse(const CQ7ColImageMap* images, const CQ7ColSoundMap* sounds, const std::string& name)
+{
+    return (images && images->IsImageInProject(name) == VARIANT_TRUE) ||
+           (sounds && sounds->IsSoundInProject(name) == VARIANT_TRUE);
+}
+
 }  // namespace
 
 void SetPanelArchiveHost(IPanelArchiveHost* host) { g_archiveHost = host; }
@@ -183,20 +192,31 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
     // lists name. An empty image or sound map is no reason to delete members
     // of that kind, since a map that could not be read is empty too.
     for (const std::string& member : m_removedFiles)
-        if (IsProjectName(member)) host->RemoveMember(m_archiveHandle, member);
+        if (IsProjectName(member) && !InUse(m_images.get(), m_sounds.get(), member))
+            host->RemoveMember(m_archiveHandle, member);
     return lookup;
 }
 
 HRESULT CQ7Panel::CleanTransferFolder()
 {
     if (m_transferFolder.empty()) return S_FALSE;
-    for (const auto* list : {&m_removedPageFiles, &m_removedPopupFiles, &m_removedFiles})
+    for (const auto* list : {&m_removedPageFiles, &m_removedPopupFiles})
         for (const std::string& name : *list) DeleteInFolder(m_transferFolder, name);
-    // Files no record names go only when there are records to compare with.
-    if (m_images && !m_images->GetImageList().empty()) {
+    for (const std::string& name : m_removedFiles)
+        if (!InUse(m_images.get(), m_sounds.get(), name)) DeleteInFolder(m_transferFolder, name);
+    // Files no record names go only when the map knows one of the folder's
+    // files: a map that could not be read, or that holds only records of no
+    // file (dynamic images), is not taken as the list of the images in use.
+    if (m_images) {
+        bool any = false;
+        std::vector<std::string> candidates;
         for (const char* pattern : {"*.jpg", "*.png"})
-            for (const std::string& name : FilesMatching(m_transferFolder, pattern))
-                if (!m_images->FindImage(name)) DeleteInFolder(m_transferFolder, name);
+            for (const std::string& name : FilesMatching(m_transferFolder, pattern)) {
+                if (m_images->FindImage(name)) any = true;
+                else candidates.push_back(name);
+            }
+        if (any)
+            for (const std::string& name : candidates) DeleteInFolder(m_transferFolder, name);
     }
     if (m_sounds) {
         bool any = false;

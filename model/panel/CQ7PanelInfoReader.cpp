@@ -23,6 +23,7 @@ constexpr HRESULT kListFull = MakeHResult(0xF0000805u);
 constexpr HRESULT kAppsVersionTooNew = MakeHResult(0xF000081Cu);
 constexpr HRESULT kGraphicsVersionTooNew = MakeHResult(0xF0000828u);
 constexpr HRESULT kNoPanelType = MakeHResult(0xF0000842u);
+constexpr std::int32_t kMaxPaletteId = 255;
 
 const char* const kSource = "Q7PanelSerialization";
 
@@ -387,12 +388,13 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
         if (result == S_OK) result = E_OUTOFMEMORY;
     }
 
-    if (activePalette > 0) m_activePalette = activePalette;
+    // Palette ids run from 1 to 255; another number names no palette.
+    if (activePalette > 0 && activePalette <= kMaxPaletteId) m_activePalette = activePalette;
     if (!paletteListSeen && !colorFile.empty()) {
-        // An older project keeps its one palette in a colour file; it is
-        // converted into a palette and the old member goes at the next save.
-        if (std::find(m_removedFiles.begin(), m_removedFiles.end(), colorFile) == m_removedFiles.end())
-            m_removedFiles.push_back(colorFile);
+        // An older project keeps its one palette in a colour file. Its member
+        // may go at the next save only once its colours live in a palette of
+        // the panel; the panel keeps no palettes yet, so the member stays
+        // (deleting it now would lose the project's colours).
     }
     command.Restore();
     if (!formatSeen) SetFormatVersion(VARIANT::I2(1));

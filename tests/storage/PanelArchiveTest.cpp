@@ -6,6 +6,8 @@
 // E_ACCESSDENIED is tried again.
 #include "PanelInfoFixture.h"
 
+#include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
 #include "storage/CPanelArchiveHost.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,62 @@ TEST_F(PanelArchiveTest, TransferFolderCleaningDeletesOnlyTheNamedFiles)
     // so its old file goes with the other named ones.
     EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"a.png", "b.jpg", "c.wav", "notes.txt"}));
     EXPECT_TRUE(RavlinTestSupport::FileExists(tmp.File("outside.png")));
+}
+
+TEST_F(PanelArchiveTest, RemovedNamesTheProjectUsesAgainAreKept)
+{
+    // An image and a sound were removed, then taken back (an undo, or added
+    // anew under another letter case): their names are still in the removed
+    // list, but the members and files belong to the project again.
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 0, 0, 0, 24, panel));
+    panel->SoundCollection()->InsertSound(CQ7Sound("beep.wav", 0, panel));
+    for (const char* name : {"Logo.png", "beep.wav", "gone.png"}) panel->AddRemovedResource(name);
+
+    archive.members = {"Logo.png", "beep.wav", "gone.png", "prj.xma"};
+    panel->PurgeArchiveMembers();
+    EXPECT_EQ(archive.members, (std::set<std::string>{"Logo.png", "beep.wav", "prj.xma"}));
+
+    const std::string folder = tmp.File("transfer");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    for (const char* name : {"Logo.png", "beep.wav", "gone.png"})
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder + "/" + name, "x"));
+    panel->SetTransferFolder(folder + "/");
+    EXPECT_EQ(panel->CleanTransferFolder(), S_FALSE);
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"Logo.png", "beep.wav"}));
+}
+
+TEST_F(PanelArchiveTest, TransferFolderSweepsOnlyWhenTheMapKnowsAFileThere)
+{
+    // A map that names none of the folder's files (damaged, unread, or only
+    // records of no file such as dynamic images) sweeps nothing; a map that
+    // names one of them sweeps the files it does not name.
+    struct Row {
+        const char* what;
+        std::vector<std::string> images;
+        std::vector<std::string> sounds;
+        std::set<std::string> left;
+    };
+    const std::vector<Row> rows = {
+        {"maps empty", {}, {}, {"a.png", "b.jpg", "c.wav", "d.mp3"}},
+        {"images of no file here", {std::string("\x04") + "Camera", "elsewhere.png"}, {"elsewhere.wav"},
+         {"a.png", "b.jpg", "c.wav", "d.mp3"}},
+        {"one image and one sound known", {"A.png"}, {"c.wav"}, {"a.png", "c.wav"}},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CQ7Panel* fresh = NewPanel();
+        ASSERT_NE(fresh, nullptr);
+        for (const std::string& name : row.images) fresh->ImageCollection()->InsertImage(CQ7Image(name, 0, 0, 0, 24, fresh));
+        for (const std::string& name : row.sounds) fresh->SoundCollection()->InsertSound(CQ7Sound(name, 0, fresh));
+        const std::string folder = tmp.File("sweep" + std::to_string(++round));
+        ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+        for (const char* name : {"a.png", "b.jpg", "c.wav", "d.mp3"})
+            ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder + "/" + name, "x"));
+        fresh->SetTransferFolder(folder + "/");
+        EXPECT_EQ(fresh->CleanTransferFolder(), S_FALSE);
+        EXPECT_EQ(FolderEntries(folder), row.left);
+    }
 }
 
 TEST_F(PanelArchiveTest, FontCopyIsRetriedWhileAccessIsRefused)

@@ -354,11 +354,20 @@ TEST_F(PanelInfoRoundTripTest, ReaderTakesEachElementAsItsRulesSay)
     EXPECT_EQ(p->ActivePalette(), created);
     read("<panelSetup><activePalette>7</activePalette></panelSetup>", &p);
     EXPECT_EQ(p->ActivePalette(), 7);
+    read("<panelSetup><activePalette>255</activePalette></panelSetup>", &p);
+    EXPECT_EQ(p->ActivePalette(), 255);
+    // Palette ids end at 255: a larger number names no palette.
+    for (const char* number : {"256", "300"}) {
+        SCOPED_TRACE(number);
+        read(std::string("<panelSetup><activePalette>") + number + "</activePalette></panelSetup>", &p);
+        EXPECT_EQ(p->ActivePalette(), created);
+    }
 
-    // The older colour-file form is converted and its member goes at the
-    // next save; beside a palette list the colour file is ignored.
+    // The older colour-file form: its member holds the project's only
+    // colours, so it is not queued for deletion while no palette has taken
+    // them over; beside a palette list the colour file is ignored.
     read("<supportFileList><colorFile>colors.xma</colorFile></supportFileList>", &p);
-    EXPECT_EQ(p->RemovedFileList(), std::vector<std::string>{"colors.xma"});
+    EXPECT_TRUE(p->RemovedFileList().empty());
     read("<colorFile>colors.xma</colorFile><paletteList/>", &p);
     EXPECT_TRUE(p->RemovedFileList().empty());
 
