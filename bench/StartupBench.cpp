@@ -9,8 +9,8 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/core/XmlDataDictionary.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
+#include "model/core/PropertyIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-using namespace PanelTypeId;
 
 // A value item, its value coerced to the property's type as the reader
 // expects it.
@@ -97,31 +95,31 @@ std::unique_ptr<CQ7DataModelItem> MakeDrawDefinitions(int borders)
 // resolutions and a few system codes.
 std::unique_ptr<CQ7DataModelItem> MakePanelTypes()
 {
-    auto root = std::make_unique<CQ7DataModelItem>(kRoot);
+    auto root = std::make_unique<CQ7DataModelItem>(kPropPanelTypePpfDatabase);
     for (int t = 1; t <= 99; ++t) {
-        CQ7DataModelItem* entry = AddNode(root.get(), kPanelEntry);
-        Add(entry, kType, VARIANT::Bstr(Name("MVP-", 8000 + t)));
-        Add(entry, kProduct, VARIANT::Bstr(Name("Modero ", t)));
-        Add(entry, kDescription, VARIANT::Bstr(Name("A touch panel of the series ", t % 7)));
-        Add(entry, kDeviceId, VARIANT::I4(0x100 + t));
-        Add(entry, kDeviceClass, VARIANT::I4(1 + t % 3));
-        Add(entry, kScreenSize, VARIANT::I4(7 + t % 10));
-        Add(entry, kUserIRCount, VARIANT::I4(t % 4));
+        CQ7DataModelItem* entry = AddNode(root.get(), kPropPanelTypePanelEntry);
+        Add(entry, kPropPanelTypePanelType, VARIANT::Bstr(Name("MVP-", 8000 + t)));
+        Add(entry, kPropPanelTypePanelProductName, VARIANT::Bstr(Name("Modero ", t)));
+        Add(entry, kPropPanelTypeDescription160B, VARIANT::Bstr(Name("A touch panel of the series ", t % 7)));
+        Add(entry, kPropPanelTypeDeviceId, VARIANT::I4(0x100 + t));
+        Add(entry, kPropPanelTypeDeviceClass, VARIANT::I4(1 + t % 3));
+        Add(entry, kPropPanelTypeScreenSize, VARIANT::I4(7 + t % 10));
+        Add(entry, kPropPanelTypeUserIrCount, VARIANT::I4(t % 4));
         for (std::int32_t flag = 0x1614; flag <= 0x161e; ++flag) Add(entry, flag, VARIANT::Bool((t + flag) % 2 == 0));
-        CQ7DataModelItem* ids = AddNode(entry, kDeviceIds);
-        Add(ids, kDeviceIdEntry, VARIANT::I4(0x1000 + 2 * t));
-        Add(ids, kDeviceIdEntry, VARIANT::I4(0x1001 + 2 * t));
-        CQ7DataModelItem* resolutions = AddNode(entry, kResolution);
+        CQ7DataModelItem* ids = AddNode(entry, kPropPanelTypeDeviceIdList);
+        Add(ids, kPropPanelTypeDeviceIdEntry, VARIANT::I4(0x1000 + 2 * t));
+        Add(ids, kPropPanelTypeDeviceIdEntry, VARIANT::I4(0x1001 + 2 * t));
+        CQ7DataModelItem* resolutions = AddNode(entry, kPropPanelTypeResolutions);
         for (int r = 0; r < 3; ++r) {
-            CQ7DataModelItem* resolution = AddNode(resolutions, kResolutionEntry);
-            Add(resolution, kWidth, VARIANT::I4(640 * (r + 1)));
-            Add(resolution, kHeight, VARIANT::I4(480 * (r + 1)));
+            CQ7DataModelItem* resolution = AddNode(resolutions, kPropPanelTypeResolution);
+            Add(resolution, kPropPanelTypeWidth, VARIANT::I4(640 * (r + 1)));
+            Add(resolution, kPropPanelTypeHeight, VARIANT::I4(480 * (r + 1)));
         }
-        CQ7DataModelItem* channels = AddNode(entry, kSystemChannels);
+        CQ7DataModelItem* channels = AddNode(entry, kPropPanelTypeSystemChannels);
         for (int c = 0; c < 6; ++c) {
-            CQ7DataModelItem* code = AddNode(channels, kCodeEntry);
-            Add(code, kCode, VARIANT::I4(250 + c));
-            Add(code, kCodeText, VARIANT::Bstr(Name("System channel ", c)));
+            CQ7DataModelItem* code = AddNode(channels, kPropPanelTypeCodeEntry);
+            Add(code, kPropPanelTypeCode, VARIANT::I4(250 + c));
+            Add(code, kPropPanelTypeCodeText, VARIANT::Bstr(Name("System channel ", c)));
         }
     }
     return root;

@@ -11,7 +11,7 @@ endfunction()
 # One static library from the .cpp files of the given folders (relative to
 # the calling CMakeLists.txt). Headers are included relative to the source
 # root ("model/core/CQ7DataModelItem.h"), but each library publishes only its
-# own: its headers are linked into a staged include root of its own under
+# own: its headers (and the .def lists they expand) are linked into a staged include root of its own under
 # build/include/<name>, so a file sees the headers of its library and of the
 # libraries it links, and no others.
 function(rvl_library)

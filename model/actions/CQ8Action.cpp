@@ -7,6 +7,7 @@
 #include "model/actions/CQXCustomAction.h"
 #include "model/actions/CQXLaunchAction.h"
 #include "model/actions/CQXPgFlipAction.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 #include <typeinfo>
@@ -94,7 +95,7 @@ HRESULT CQ8Action::SetProperty(std::int32_t propertyId, const VARIANT& value)
         if (value.lVal() < 0 || value.lVal() > 100) return S_FALSE;
         m_port = value.lVal();
         return S_OK;
-    case kPropDummyValue: return S_OK;
+    case kPropActionDummyValue: return S_OK;
     default: return E_INVALIDARG;
     }
 }

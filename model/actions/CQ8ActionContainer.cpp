@@ -9,6 +9,7 @@
 #include "model/actions/IQ8ActionOwner.h"
 #include "model/actions/IQ8ActionPanel.h"
 #include "model/actions/Q8EventTable.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -119,7 +120,7 @@ HRESULT CQ8ActionContainer::GetEventData(std::int32_t eventIndex, std::unique_pt
     CQ8ActionList* list = nullptr;
     if (GetActionList(eventIndex, &list) != S_OK) return S_FALSE;
     std::unique_ptr<CQ7DataModelItem> tree(
-        new (std::nothrow) CQ7DataModelItem(path ? kPropRootItem : EventIndexToPropertyId(eventIndex)));
+        new (std::nothrow) CQ7DataModelItem(path ? kPropPanelPanel : EventIndexToPropertyId(eventIndex)));
     if (!tree) return E_OUTOFMEMORY;
     const HRESULT hr = path ? list->WriteEventData(tree.get(), 0) : list->WriteActions(tree.get(), 0);
     if (hr < 0) return hr;

@@ -17,6 +17,7 @@
 #include "model/actions/IQ8ActionPanel.h"
 #include "model/actions/Q8EventTable.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <memory>
 #include <new>
@@ -125,7 +126,7 @@ HRESULT CQ8ActionContainer::ExecuteSetValue(CQ8Command* command)
     std::int32_t pageId = 0;
     std::int32_t buttonId = 0;
     CommandTargetIds(command, &pageId, &buttonId);
-    if (propertyId == kPropDummyValue) {
+    if (propertyId == kPropActionDummyValue) {
         // Setting nothing enters the action's target in the panel's maps.
         IQ8ActionPanel* panel = GetPanel();
         if (const auto* launch = dynamic_cast<const CQXLaunchAction*>(action)) {

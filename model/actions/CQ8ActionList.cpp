@@ -7,6 +7,7 @@
 #include "model/actions/IQ8ActionOwner.h"
 #include "model/actions/Q8EventTable.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <limits>
@@ -92,9 +93,9 @@ HRESULT CQ8ActionList::SetActionProperty(std::int32_t itemId, const CQ7DataModel
     CQ8Action* action = nullptr;
     if (GetAction(itemId, &action) != S_OK) return E_INVALIDARG;
     const std::int32_t id = item->PropertyId();
-    if (id < kPropActionType || id > kPropCustomEncode) return E_FAIL;
+    if (id < kPropActionType || id > kPropActionEncode) return E_FAIL;
     // The type, the item id and the custom name are never set this way.
-    if (id == kPropActionType || id == kPropActionItem || id == kPropCustomName) return E_FAIL;
+    if (id == kPropActionType || id == kPropActionItem || id == kPropActionCustomName) return E_FAIL;
     return action->SetProperty(id, item->Value());
 }
 
@@ -126,7 +127,7 @@ HRESULT CQ8ActionList::WriteEventData(CQ7DataModelItem* root, std::int32_t mode)
     if (!owner) return E_FAIL;
     const Q8ActionOwnerKind kind = owner->GetActionOwnerKind();
     if (kind == Q8ActionOwnerKind::Other) return E_FAIL;
-    root->SetPropertyID(kPropRootItem);
+    root->SetPropertyID(kPropPanelPanel);
 
     std::unique_ptr<CQ7DataModelItem> event(new (std::nothrow) CQ7DataModelItem(EventIndexToPropertyId(m_eventIndex)));
     if (!event) return E_OUTOFMEMORY;
@@ -135,11 +136,11 @@ HRESULT CQ8ActionList::WriteEventData(CQ7DataModelItem* root, std::int32_t mode)
 
     CQ7DataModelItem* inner = root;
     if (kind != Q8ActionOwnerKind::Panel) {
-        std::unique_ptr<CQ7DataModelItem> page(new (std::nothrow) CQ7DataModelItem(kPropPageItem));
+        std::unique_ptr<CQ7DataModelItem> page(new (std::nothrow) CQ7DataModelItem(kPropPagePage));
         if (!page || root->AddChild(page.get()) != S_OK) return E_OUTOFMEMORY;
         inner = page.release();
         if (kind == Q8ActionOwnerKind::Button) {
-            std::unique_ptr<CQ7DataModelItem> button(new (std::nothrow) CQ7DataModelItem(kPropButtonItem));
+            std::unique_ptr<CQ7DataModelItem> button(new (std::nothrow) CQ7DataModelItem(kPropButtonButton));
             if (!button || inner->AddChild(button.get()) != S_OK) return E_OUTOFMEMORY;
             inner = button.release();
         }

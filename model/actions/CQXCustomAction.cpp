@@ -3,6 +3,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/TextCompare.h"
 #include "model/actions/ActionIds.h"
+#include "model/core/PropertyIds.h"
 
 #include <typeinfo>
 
@@ -12,8 +13,8 @@ namespace {
 
 // The detail children in the order they are written.
 const std::int32_t kWriteOrder[] = {
-    kPropActionPort,   kPropCustomKey,    kPropCustomName,   kPropCustomId,     kPropCustomType,  kPropCustomFlag,
-    kPropCustomValue1, kPropCustomValue2, kPropCustomValue3, kPropCustomText, kPropCustomEncode,
+    kPropActionPort,   kPropActionCustomKey,    kPropActionCustomName,   kPropActionCustomId,     kPropActionCustomType,  kPropActionCustomFlag,
+    kPropActionCustomValue1, kPropActionCustomValue2, kPropActionCustomValue3, kPropActionText, kPropActionEncode,
 };
 
 }  // namespace
@@ -30,10 +31,10 @@ std::int32_t* CQXCustomAction::NumberField(std::int32_t propertyId)
 const std::int32_t* CQXCustomAction::NumberField(std::int32_t propertyId) const
 {
     switch (propertyId) {
-    case kPropCustomKey: return &m_key;
-    case kPropCustomId: return &m_customId;
-    case kPropCustomType: return &m_customType;
-    case kPropCustomFlag: return &m_flag;
+    case kPropActionCustomKey: return &m_key;
+    case kPropActionCustomId: return &m_customId;
+    case kPropActionCustomType: return &m_customType;
+    case kPropActionCustomFlag: return &m_flag;
     default: return nullptr;
     }
 }
@@ -46,11 +47,11 @@ std::string* CQXCustomAction::TextField(std::int32_t propertyId)
 const std::string* CQXCustomAction::TextField(std::int32_t propertyId) const
 {
     switch (propertyId) {
-    case kPropCustomValue1: return &m_value1;
-    case kPropCustomValue2: return &m_value2;
-    case kPropCustomValue3: return &m_value3;
-    case kPropCustomText: return &m_customText;
-    case kPropCustomEncode: return &m_encode;
+    case kPropActionCustomValue1: return &m_value1;
+    case kPropActionCustomValue2: return &m_value2;
+    case kPropActionCustomValue3: return &m_value3;
+    case kPropActionText: return &m_customText;
+    case kPropActionEncode: return &m_encode;
     default: return nullptr;
     }
 }
@@ -58,7 +59,7 @@ const std::string* CQXCustomAction::TextField(std::int32_t propertyId) const
 HRESULT CQXCustomAction::GetModeProperty(std::int32_t propertyId, VARIANT* out, std::int32_t mode) const
 {
     if (propertyId == kPropActionPort) return GetPort(out, mode);
-    if (propertyId == kPropCustomName) {
+    if (propertyId == kPropActionCustomName) {
         if (!out) return S_FALSE;
         out->Clear();
         // The name has no source of its own. Written files carry an empty
@@ -74,7 +75,7 @@ HRESULT CQXCustomAction::GetModeProperty(std::int32_t propertyId, VARIANT* out, 
 
 HRESULT CQXCustomAction::GetProperty(std::int32_t propertyId, VARIANT* out)
 {
-    if (propertyId == kPropCustomName) {
+    if (propertyId == kPropActionCustomName) {
         if (!out) return S_FALSE;
         *out = VARIANT::Bstr(std::string());
         return S_OK;
@@ -94,7 +95,7 @@ HRESULT CQXCustomAction::GetProperty(std::int32_t propertyId, VARIANT* out)
 
 HRESULT CQXCustomAction::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
-    if (propertyId == kPropCustomName) return E_INVALIDARG;
+    if (propertyId == kPropActionCustomName) return E_INVALIDARG;
     if (std::int32_t* n = NumberField(propertyId)) {
         if (value.vt() != VT_I4) return S_FALSE;
         *n = value.lVal();
@@ -104,7 +105,7 @@ HRESULT CQXCustomAction::SetProperty(std::int32_t propertyId, const VARIANT& val
         if (value.vt() != VT_BSTR) return S_FALSE;
         const std::string& text = value.bstrVal();
         // The encode text keeps its letter case when only the case differs.
-        const bool same = propertyId == kPropCustomEncode ? TextCompare::EqualsNoCase(*t, text) : *t == text;
+        const bool same = propertyId == kPropActionEncode ? TextCompare::EqualsNoCase(*t, text) : *t == text;
         if (!same) *t = text;
         return S_OK;
     }
@@ -118,7 +119,7 @@ HRESULT CQXCustomAction::DetailsDiffer(const CQ7DataModelItem* item) const
         const CQ7DataModelItem* child = item->ChildAt(i);
         const std::int32_t id = child->PropertyId();
         const VARIANT& v = child->Value();
-        if (id == kPropActionPort || (id != kPropCustomKey && NumberField(id))) {
+        if (id == kPropActionPort || (id != kPropActionCustomKey && NumberField(id))) {
             if (v.vt() != VT_I4) return E_INVALIDARG;
             const std::int32_t current = id == kPropActionPort ? m_port : *NumberField(id);
             if (v.lVal() != current) return S_FALSE;

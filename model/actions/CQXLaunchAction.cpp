@@ -3,6 +3,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/actions/ActionIds.h"
 #include "model/actions/CQ8ActionList.h"
+#include "model/core/PropertyIds.h"
 
 #include <typeinfo>
 
@@ -23,11 +24,11 @@ HRESULT CQXLaunchAction::GetProperty(std::int32_t propertyId, VARIANT* out)
         *out = VARIANT::Bstr(name);
         return S_OK;
     }
-    case kPropLaunchAction:
+    case kPropActionLaunchAction:
         if (!out) return S_FALSE;
         *out = VARIANT::I2(static_cast<std::int16_t>(m_launchAction));
         return S_OK;
-    case kPropLaunchAppWindowId:
+    case kPropActionLaunchAppWindowId:
         if (!out) return S_FALSE;
         *out = VARIANT::I4(m_appWindowId);
         return S_OK;
@@ -38,11 +39,11 @@ HRESULT CQXLaunchAction::GetProperty(std::int32_t propertyId, VARIANT* out)
 HRESULT CQXLaunchAction::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case kPropLaunchAction:
+    case kPropActionLaunchAction:
         if (value.vt() != VT_I2) return S_FALSE;
         m_launchAction = value.iVal();
         return S_OK;
-    case kPropLaunchAppWindowId:
+    case kPropActionLaunchAppWindowId:
         if (value.vt() != VT_I4) return S_FALSE;
         m_appWindowId = value.lVal();
         return S_OK;
@@ -55,7 +56,7 @@ HRESULT CQXLaunchAction::DetailsDiffer(const CQ7DataModelItem* item) const
     if (!item) return E_INVALIDARG;
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
         const CQ7DataModelItem* child = item->ChildAt(i);
-        if (child->PropertyId() != kPropLaunchAction) continue;
+        if (child->PropertyId() != kPropActionLaunchAction) continue;
         if (child->Value().vt() != VT_I2) return E_INVALIDARG;
         return child->Value().iVal() != m_launchAction ? S_FALSE : S_OK;
     }
@@ -71,9 +72,9 @@ HRESULT CQXLaunchAction::ReadData(const CQ7DataModelItem* item)
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
         const CQ7DataModelItem* child = item->ChildAt(i);
         const VARIANT& v = child->Value();
-        if (child->PropertyId() == kPropLaunchAction && v.vt() == VT_I2) {
+        if (child->PropertyId() == kPropActionLaunchAction && v.vt() == VT_I2) {
             m_launchAction = v.iVal();
-        } else if (child->PropertyId() == kPropLaunchAppWindowId) {
+        } else if (child->PropertyId() == kPropActionLaunchAppWindowId) {
             std::int64_t n = 0;
             if (v.vt() == VT_I4 || v.vt() == VT_UI4 || v.vt() == VT_INT || v.vt() == VT_UINT) {
                 if (v.GetInteger(n)) m_appWindowId = static_cast<std::int32_t>(n);
@@ -87,8 +88,8 @@ HRESULT CQXLaunchAction::WriteData(CQ7DataModelItem* parent, std::int32_t /*mode
 {
     if (!parent) return S_FALSE;
     std::unique_ptr<CQ7DataModelItem> item = MakeActionItem();
-    if (!item || !AppendChild(item.get(), kPropLaunchAction, VARIANT::I2(static_cast<std::int16_t>(m_launchAction))) ||
-        !AppendChild(item.get(), kPropLaunchAppWindowId, VARIANT::I4(m_appWindowId)))
+    if (!item || !AppendChild(item.get(), kPropActionLaunchAction, VARIANT::I2(static_cast<std::int16_t>(m_launchAction))) ||
+        !AppendChild(item.get(), kPropActionLaunchAppWindowId, VARIANT::I4(m_appWindowId)))
         return E_OUTOFMEMORY;
     if (parent->AddChild(item.get()) != S_OK) return E_OUTOFMEMORY;
     item.release();

@@ -2,6 +2,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/actions/ActionIds.h"
+#include "model/core/PropertyIds.h"
 
 #include <typeinfo>
 
@@ -15,8 +16,8 @@ struct SFieldDefault {
 };
 
 const SFieldDefault kFields[] = {
-    {kPropPgFlipAction, 0},   {kPropPgFlipAnimation, 0}, {kPropPgFlipOrigin, 0},
-    {kPropPgFlipDuration, 15}, {kPropPgFlipPassword, 0},
+    {kPropActionAction, 0},   {kPropActionPgFlipAnimation, 0}, {kPropActionPgFlipOrigin, 0},
+    {kPropActionPgFlipDuration, 15}, {kPropActionPgFlipPassword, 0},
 };
 
 }  // namespace
@@ -31,11 +32,11 @@ std::int32_t* CQXPgFlipAction::Field(std::int32_t propertyId)
 const std::int32_t* CQXPgFlipAction::Field(std::int32_t propertyId) const
 {
     switch (propertyId) {
-    case kPropPgFlipAction: return &m_pgFlipAction;
-    case kPropPgFlipAnimation: return &m_animation;
-    case kPropPgFlipOrigin: return &m_origin;
-    case kPropPgFlipDuration: return &m_duration;
-    case kPropPgFlipPassword: return &m_password;
+    case kPropActionAction: return &m_pgFlipAction;
+    case kPropActionPgFlipAnimation: return &m_animation;
+    case kPropActionPgFlipOrigin: return &m_origin;
+    case kPropActionPgFlipDuration: return &m_duration;
+    case kPropActionPgFlipPassword: return &m_password;
     default: return nullptr;
     }
 }
@@ -105,7 +106,7 @@ HRESULT CQXPgFlipAction::WriteData(CQ7DataModelItem* parent, std::int32_t mode) 
         // The action code is always written to files: its default (none)
         // differs from the code a reader gives an action without one
         // (standard page). The defaults mode still yields the default.
-        const bool always = f.propertyId == kPropPgFlipAction && mode == 2;
+        const bool always = f.propertyId == kPropActionAction && mode == 2;
         GetModeProperty(f.propertyId, &v, always ? 0 : mode);
         if (!AppendChild(item.get(), f.propertyId, std::move(v))) return E_OUTOFMEMORY;
     }

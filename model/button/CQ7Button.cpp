@@ -7,6 +7,7 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/command/Q8Command.h"
 #include "model/core/TextCompare.h"
+#include "model/core/PropertyIds.h"
 
 using TextCompare::EqualsNoCase;
 using TextCompare::ToLowerCp1252;
@@ -20,12 +21,6 @@ using TextCompare::ToLowerCp1252;
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr std::int32_t kTypeProperty = 0x304;
-
-}  // namespace
 
 bool ButtonTypeHasActions(std::int32_t type)
 {
@@ -112,7 +107,7 @@ void CQ7Button::ConstructWithPanel(bool fromCommandType)
     VARIANT typeName;
     if (preferences->GetNewButtonType(&typeName) != S_OK || typeName.vt() != VT_BSTR) return;
     const PROPERTYDESCRIPTOR* descriptor = nullptr;
-    if (FindPropertyDescriptor(kTypeProperty, &descriptor) != S_OK || !descriptor || !descriptor->enumeration)
+    if (FindPropertyDescriptor(kPropButtonType, &descriptor) != S_OK || !descriptor || !descriptor->enumeration)
         return;
     for (const PROPERTYENUMENTRY* e = descriptor->enumeration; e->name; ++e) {
         if (e->hidden) continue;

@@ -19,6 +19,7 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,7 +29,6 @@ namespace {
 
 using namespace ElementItems;
 
-constexpr std::int32_t kTypeItem = 0x304;
 constexpr std::int32_t kMaxButtonType = 12;
 
 bool In(std::int32_t type, std::initializer_list<std::int32_t> types)
@@ -136,13 +136,13 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
     // settings shows its values read-only.
     const bool readOnlyMarks = external && HolderID() - kExternalHolderBase > 0 && !TestFlagBit(kOverride);
     if (!external || complete == -1) {
-        auto typeItem = MakeItem(kTypeItem, VARIANT::I4(m_type));
+        auto typeItem = MakeItem(kPropButtonType, VARIANT::I4(m_type));
         if (typeItem && readOnlyMarks && typeItem->Flags() == 1) typeItem->SetFlags(2);
         Adopt(item, std::move(typeItem));
     }
 
     for (std::int32_t id = 0x302; id <= 0x36f; ++id) {
-        if (id == kTypeItem || !TakesProperty(id, complete, geometry, name, withStates)) continue;
+        if (id == kPropButtonType || !TakesProperty(id, complete, geometry, name, withStates)) continue;
         VARIANT value;
         HRESULT hr = S_OK;
         if (id == 0x31b || id == 0x31c) {
@@ -166,7 +166,7 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         for (std::int32_t number = 1; number <= last; ++number) {
             const CQ7State* state = m_slots[static_cast<std::size_t>(number)].get();
             if (!state) continue;
-            auto stateItem = MakeItem(kStateItem, VARIANT());
+            auto stateItem = MakeItem(kPropStateState, VARIANT());
             if (!stateItem) {
                 TraceText("ERROR: Memory Allocation Error in WriteButtonData");
                 break;
@@ -189,14 +189,14 @@ HRESULT CQ7Button::WriteClipboardData(CQ7DataModelItem* root, std::int16_t witho
         TraceText("ERROR: Invalid NULL parameter");
         return S_FALSE;
     }
-    root->SetPropertyID(kRootItem);
-    auto page = MakeItem(kPageItem, VARIANT());
-    if (!page || !Adopt(page.get(), MakeItem(kPageTypeItem, VARIANT::Bstr("page")))) return S_FALSE;
+    root->SetPropertyID(kPropPanelPanel);
+    auto page = MakeItem(kPropPagePage, VARIANT());
+    if (!page || !Adopt(page.get(), MakeItem(kPropPageType, VARIANT::Bstr("page")))) return S_FALSE;
     CQ7DataModelItem* pageRaw = page.get();
     if (!Adopt(root, std::move(page))) return S_FALSE;
 
     HRESULT hr = E_OUTOFMEMORY;
-    if (auto button = MakeItem(kButtonItem, VARIANT())) {
+    if (auto button = MakeItem(kPropButtonButton, VARIANT())) {
         const bool mark = withoutMark != -1;
         const bool wasMarked = TestFlagBit(kWritingMark) != 0;
         if (mark) SetFlagBit(kWritingMark, -1);
@@ -246,7 +246,7 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
     const CQ7DataModelItem* first = item->ChildAt(0);
     // States appended to a button keep the button's own type: the state
     // clipboard tree always names a general button.
-    if (first && first->PropertyId() == kTypeItem && append != -1) {
+    if (first && first->PropertyId() == kPropButtonType && append != -1) {
         std::int64_t type = 0;
         if (first->Value().IsEmpty()) {
             TraceText("ERROR: No Button Type on a button tag");
@@ -272,13 +272,13 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
     if (rescale == -1 && m_panel) {
         std::int64_t w = 0, h = 0;
         std::string sourceType;
-        if (sourceRoot && sourceRoot->PropertyId() == kRootItem) {
+        if (sourceRoot && sourceRoot->PropertyId() == kPropPanelPanel) {
             for (std::int32_t i = 0; i < sourceRoot->ChildCount(); ++i) {
                 const CQ7DataModelItem* c = sourceRoot->ChildAt(i);
                 if (!c) continue;
-                if (c->PropertyId() == kScreenWidthItem) c->Value().GetInteger(w);
-                if (c->PropertyId() == kScreenHeightItem) c->Value().GetInteger(h);
-                if (c->PropertyId() == kPanelTypeItem && c->Value().vt() == VT_BSTR) sourceType = c->Value().bstrVal();
+                if (c->PropertyId() == kPropPanelScreenWidth) c->Value().GetInteger(w);
+                if (c->PropertyId() == kPropPanelScreenHeight) c->Value().GetInteger(h);
+                if (c->PropertyId() == kPropPanelPanelType && c->Value().vt() == VT_BSTR) sourceType = c->Value().bstrVal();
             }
         }
         if (result != S_OK && w > 0 && h > 0) {
@@ -327,7 +327,7 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
             VARIANT value(child->Value());
             if (value.IsEmpty()) value = VARIANT::Bstr("");
             result = S_OK;
-            if (id == kStateItem) {
+            if (id == kPropStateState) {
                 result = ReadStateElement(child, multiStateUndo, append, paste, rescale, sourceRoot, command,
                                           commandAction, &firstAppended);
                 continue;
@@ -338,7 +338,7 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
             }
             if (id < 0x302 || id > 0x36f) continue;
             switch (id) {
-            case kTypeItem:
+            case kPropButtonType:
             case 0x316:
             case 0x332:
             case 0x347:
@@ -525,7 +525,7 @@ HRESULT CQ7Button::ReadButtonProperties(const CQ7DataModelItem* item, CQ7Propert
             const CQ7DataModelItem* child = item->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            if (id == kStateItem) {
+            if (id == kPropStateState) {
                 if (!withStates) continue;
                 if (!scratch) scratch.reset(new (std::nothrow) CQ7State(m_panel));
                 if (!scratch) return E_OUTOFMEMORY;

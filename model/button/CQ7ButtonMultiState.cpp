@@ -14,6 +14,7 @@
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,16 +22,6 @@
 
 using ClipboardTrees::ChildOf;
 using ClipboardTrees::FindChild;
-using ClipboardTrees::kButtonItem;
-using ClipboardTrees::kButtonTypeItem;
-using ClipboardTrees::kPageItem;
-using ClipboardTrees::kPageTypeItem;
-using ClipboardTrees::kPanelTypeItem;
-using ClipboardTrees::kRootItem;
-using ClipboardTrees::kScreenHeightItem;
-using ClipboardTrees::kScreenWidthItem;
-using ClipboardTrees::kStateItem;
-using ClipboardTrees::kStateNumberItem;
 
 namespace {
 
@@ -62,7 +53,7 @@ HRESULT ReadTargets(const CQ7DataModelItem* item, StateTargets* out)
 {
     out->list = false;
     out->numbers.assign(1, 0);
-    if (!item || item->PropertyId() != kStateNumberItem) return S_OK;
+    if (!item || item->PropertyId() != kPropStateNumber) return S_OK;
     const VARIANT& value = item->Value();
     if (value.IsArray()) {
         if (!ReadNumberList(value, &out->numbers)) return S_FALSE;
@@ -135,8 +126,8 @@ HRESULT StatesText(ITextTransport* transport, const std::vector<const CQ7DataMod
 {
     if (!out) return E_POINTER;
     if (!transport) return E_FAIL;
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
-    auto* page = new (std::nothrow) CQ7DataModelItem(kPageItem);
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
+    auto* page = new (std::nothrow) CQ7DataModelItem(kPropPagePage);
     if (!root || !page) {
         delete page;
         return E_OUTOFMEMORY;
@@ -144,9 +135,9 @@ HRESULT StatesText(ITextTransport* transport, const std::vector<const CQ7DataMod
     root->AddChild(page);
     VARIANT pageType = VARIANT::Bstr("page");
     VARIANT buttonType = VARIANT::I2(1);
-    auto* pageTypeItem = new (std::nothrow) CQ7DataModelItem(kPageTypeItem, &pageType);
-    auto* button = new (std::nothrow) CQ7DataModelItem(kButtonItem);
-    auto* typeItem = new (std::nothrow) CQ7DataModelItem(kButtonTypeItem, &buttonType);
+    auto* pageTypeItem = new (std::nothrow) CQ7DataModelItem(kPropPageType, &pageType);
+    auto* button = new (std::nothrow) CQ7DataModelItem(kPropButtonButton);
+    auto* typeItem = new (std::nothrow) CQ7DataModelItem(kPropButtonType, &buttonType);
     if (!pageTypeItem || !button || !typeItem) {
         delete pageTypeItem;
         delete button;
@@ -307,9 +298,9 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
     const bool scaling = scale == VARIANT_TRUE;
     std::unique_ptr<CQ7DataModelItem> description;
     if (scaling) {
-        description.reset(new (std::nothrow) CQ7DataModelItem(kRootItem));
+        description.reset(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
         if (!description) return E_OUTOFMEMORY;
-        for (std::int32_t id : {kPanelTypeItem, kScreenWidthItem, kScreenHeightItem})
+        for (std::int32_t id : {kPropPanelPanelType, kPropPanelScreenWidth, kPropPanelScreenHeight})
             if (const CQ7DataModelItem* item = FindChild(tree.get(), id)) {
                 auto* copy = new (std::nothrow) CQ7DataModelItem(*item);
                 if (!copy) return E_OUTOFMEMORY;
@@ -317,10 +308,10 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
             }
     }
 
-    const CQ7DataModelItem* buttonItem = FindChild(ChildOf(tree.get(), 0), kButtonItem);
+    const CQ7DataModelItem* buttonItem = FindChild(ChildOf(tree.get(), 0), kPropButtonButton);
     const CQ7DataModelItem* typeItem = ChildOf(buttonItem, 0);
     std::int64_t sourceType = 0;
-    if (!typeItem || typeItem->PropertyId() != kButtonTypeItem || !typeItem->Value().GetInteger(sourceType)) {
+    if (!typeItem || typeItem->PropertyId() != kPropButtonType || !typeItem->Value().GetInteger(sourceType)) {
         TraceText("ERROR: Error retrieving value from DataModelItem");
         return E_UNEXPECTED;
     }
@@ -343,7 +334,7 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
     source.m_type = 1;
     for (std::int32_t i = 0; buttonItem && i < buttonItem->ChildCount(); ++i) {
         const CQ7DataModelItem* stateItem = buttonItem->ChildAt(i);
-        if (!stateItem || stateItem->PropertyId() != kStateItem) continue;
+        if (!stateItem || stateItem->PropertyId() != kPropStateState) continue;
         if (source.m_stateCount >= kMaxStates) break;
         std::unique_ptr<CQ7State> state(new (std::nothrow) CQ7State(m_panel));
         if (!state) return E_OUTOFMEMORY;
@@ -375,7 +366,7 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
             for (std::int32_t n = 1; n <= m_stateCount && n <= m_stateCapacity; ++n) {
                 CQ7State* s = nullptr;
                 if (GetState(n, &s) != S_OK || !s) continue;
-                std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kStateItem));
+                std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kPropStateState));
                 if (!item) return E_OUTOFMEMORY;
                 hr = s->WriteStateData(item.get(), 2);
                 if (FAILED(hr)) return hr;
@@ -407,7 +398,7 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
         std::unique_ptr<CQ8Command> redo = RecordCopy(*command);
         redo->SetText(VARIANT::Bstr(text));
         redo->SetName(name);
-        std::unique_ptr<CQ8Command> undo(MakeStateTargetCommand(CA_Replace, kStateNumberItem, TargetsValue(targets),
+        std::unique_ptr<CQ8Command> undo(MakeStateTargetCommand(CA_Replace, kPropStateNumber, TargetsValue(targets),
                                                                 nullptr));
         undo->SetText(VARIANT::Bstr(replaceUndoText));
         undo->SetName(name);
@@ -435,7 +426,7 @@ HRESULT CQ7Button::RecordStatesRestore(CQ8Command* command, const std::string& r
     ITextTransport* transport = m_panel ? m_panel->GetTextTransport() : nullptr;
     std::vector<std::unique_ptr<CQ8Command>> undo;
     for (std::int32_t n = after; n > countBefore; --n) {
-        std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, kStateNumberItem, VARIANT::I4(n),
+        std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, kPropStateNumber, VARIANT::I4(n),
                                                                    nullptr));
         destroy->SetStateID(n);
         destroy->SetName(name);
@@ -447,7 +438,7 @@ HRESULT CQ7Button::RecordStatesRestore(CQ8Command* command, const std::string& r
         std::string put;
         const HRESULT hr = StatesText(transport, {before.begin(), before.begin() + common}, &put);
         if (FAILED(hr)) return hr;
-        std::unique_ptr<CQ8Command> replace(MakeStateTargetCommand(CA_Replace, kStateNumberItem, NumberList(numbers),
+        std::unique_ptr<CQ8Command> replace(MakeStateTargetCommand(CA_Replace, kPropStateNumber, NumberList(numbers),
                                                                    nullptr));
         replace->SetText(VARIANT::Bstr(put));
         replace->SetName(name);
@@ -457,7 +448,7 @@ HRESULT CQ7Button::RecordStatesRestore(CQ8Command* command, const std::string& r
         std::string tail;
         const HRESULT hr = StatesText(transport, {before.begin() + common, before.end()}, &tail);
         if (FAILED(hr)) return hr;
-        std::unique_ptr<CQ8Command> append(MakeStateTargetCommand(CA_Insert, kStateNumberItem, VARIANT::I4(0),
+        std::unique_ptr<CQ8Command> append(MakeStateTargetCommand(CA_Insert, kPropStateNumber, VARIANT::I4(0),
                                                                   nullptr));
         append->SetText(VARIANT::Bstr(tail));
         append->SetName(name);
@@ -728,7 +719,7 @@ HRESULT CQ7Button::BuildStatesUndoTree(const VARIANT& target, std::string* out)
     for (std::int32_t n : numbers) {
         CQ7State* s = nullptr;
         if (GetState(n, &s) != S_OK || !s) continue;
-        std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kStateItem));
+        std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kPropStateState));
         if (!item) return E_OUTOFMEMORY;
         const HRESULT hr = s->WriteStateData(item.get(), 2);
         if (FAILED(hr)) return hr;

@@ -12,6 +12,7 @@
 #include "model/hosts/IQ7StateOwner.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -35,9 +36,6 @@ VARIANT_BOOL SetupPagesFlag(IQ7ButtonPanel* panel)
     return project.vt() == VT_BOOL && project.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-constexpr std::int32_t kBorderId = 0x406;
-constexpr std::int32_t kBorderColorId = 0x408;
-
 // Replaces the own state of the command's page (else popup page) from the
 // clipboard, or on a replay from the command's text. The holder's border
 // survives a pasted state that brings no border colour (a page's own state
@@ -57,8 +55,8 @@ HRESULT ReplaceHolderState(IQ7ButtonPanel* panel, CQ8Command* command)
     if (!owner) return S_FALSE;
     CQ7State* own = owner->GetOwnerState();
     VARIANT border, borderColor;
-    own->GetProperty(kBorderId, &border, 0);
-    own->GetProperty(kBorderColorId, &borderColor, 0);
+    own->GetProperty(kPropStateBorderName, &border, 0);
+    own->GetProperty(kPropStateBorderColor, &borderColor, 0);
     // Each holder pastes through its own paste.
     const HRESULT hr = owner->PasteOwnerStates(state, undoable);
     if (hr != S_OK) {
@@ -66,12 +64,12 @@ HRESULT ReplaceHolderState(IQ7ButtonPanel* panel, CQ8Command* command)
         return hr;
     }
     VARIANT pastedColor;
-    own->GetProperty(kBorderColorId, &pastedColor, 0);
+    own->GetProperty(kPropStateBorderColor, &pastedColor, 0);
     if (pastedColor.vt() != VT_BSTR || pastedColor.bstrVal().empty()) {
         CQ8Command* current = own->GetCommand();
         own->SetCommand(nullptr);
-        own->SetProperty(kBorderId, border);
-        own->SetProperty(kBorderColorId, borderColor);
+        own->SetProperty(kPropStateBorderName, border);
+        own->SetProperty(kPropStateBorderColor, borderColor);
         own->SetCommand(current);
     }
     return S_OK;

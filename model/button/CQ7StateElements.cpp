@@ -12,6 +12,7 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <memory>
 #include <new>
@@ -19,13 +20,6 @@
 namespace {
 
 using namespace ElementItems;
-
-constexpr std::int32_t kButtonTypeItem = 0x304;
-constexpr std::int32_t kNumberItem = 0x404;
-constexpr std::int32_t kGradientColors = 0x40b;
-constexpr std::int32_t kGradientColor = 0x40c;
-constexpr std::int32_t kBitmapEntry = 0x419;
-constexpr std::int32_t kCopyID = 0x424;
 
 // The value of an item, an empty value becoming the empty text.
 VARIANT ValueOrEmptyText(const CQ7DataModelItem& item)
@@ -39,17 +33,17 @@ VARIANT ValueOrEmptyText(const CQ7DataModelItem& item)
 // and bitmap-entry clipboard trees; the button item, or null.
 CQ7DataModelItem* MakeClipboardSkeleton(CQ7DataModelItem* root)
 {
-    root->SetPropertyID(kRootItem);
-    auto page = MakeItem(kPageItem, VARIANT());
+    root->SetPropertyID(kPropPanelPanel);
+    auto page = MakeItem(kPropPagePage, VARIANT());
     if (!page) return nullptr;
     CQ7DataModelItem* pageRaw = page.get();
     if (!Adopt(root, std::move(page))) return nullptr;
-    if (!Adopt(pageRaw, MakeItem(kPageTypeItem, VARIANT::Bstr("page")))) return nullptr;
-    auto button = MakeItem(kButtonItem, VARIANT());
+    if (!Adopt(pageRaw, MakeItem(kPropPageType, VARIANT::Bstr("page")))) return nullptr;
+    auto button = MakeItem(kPropButtonButton, VARIANT());
     if (!button) return nullptr;
     CQ7DataModelItem* buttonRaw = button.get();
     if (!Adopt(pageRaw, std::move(button))) return nullptr;
-    if (!Adopt(buttonRaw, MakeItem(kButtonTypeItem, VARIANT::I4(0)))) return nullptr;
+    if (!Adopt(buttonRaw, MakeItem(kPropButtonType, VARIANT::I4(0)))) return nullptr;
     return buttonRaw;
 }
 
@@ -58,13 +52,13 @@ void SourceSize(const CQ7DataModelItem* root, float* width, float* height)
 {
     *width = 0;
     *height = 0;
-    if (!root || root->PropertyId() != kRootItem) return;
+    if (!root || root->PropertyId() != kPropPanelPanel) return;
     for (std::int32_t i = 0; i < root->ChildCount(); ++i) {
         const CQ7DataModelItem* child = root->ChildAt(i);
         std::int64_t v = 0;
         if (!child || !child->Value().GetInteger(v)) continue;
-        if (child->PropertyId() == kScreenWidthItem) *width = static_cast<float>(v);
-        if (child->PropertyId() == kScreenHeightItem) *height = static_cast<float>(v);
+        if (child->PropertyId() == kPropPanelScreenWidth) *width = static_cast<float>(v);
+        if (child->PropertyId() == kPropPanelScreenHeight) *height = static_cast<float>(v);
     }
 }
 
@@ -88,7 +82,7 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
 
     VARIANT number;
     GetNumber(&number, 0);
-    Adopt(stateItem, MakeItem(kNumberItem, number));
+    Adopt(stateItem, MakeItem(kPropStateNumber, number));
 
     std::int32_t fillType = m_fillType;
     for (std::int32_t id = 0x405; id <= 0x429; ++id) {
@@ -123,7 +117,7 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
         case 0x421: write = !noDetail; break;
         case 0x422:
         case 0x423: write = type == 9; break;
-        case kCopyID: write = clipboardCopy; break;
+        case kPropStateCopyId: write = clipboardCopy; break;
         case 0x425:
             write = m_button && (!m_panel || m_panel->GetNoSoundFlag() != VARIANT_TRUE) && type != 2 && type != 4 &&
                     type != 5 && type != 7 && type != 9 && type != 10 && type != 11;
@@ -135,20 +129,20 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
         default: break;
         }
         if (!write) continue;
-        if (id == kBitmapEntry) {
+        if (id == kPropStateBitmaps) {
             const HRESULT hr = WriteBitmapEntries(stateItem, 0, mode);
             if (hr == E_OUTOFMEMORY) return hr;
             continue;
         }
         VARIANT value;
         if (GetProperty(id, &value, mode) != S_OK) continue;
-        if (id == kGradientColors) {
+        if (id == kPropStateFillGradientColors) {
             // A container: the array as its own value only in mode 0, one
             // child per colour.
-            auto item = MakeItem(kGradientColors, mode == 0 ? value : VARIANT());
+            auto item = MakeItem(kPropStateFillGradientColors, mode == 0 ? value : VARIANT());
             if (!item) continue;
             for (const std::string& colour : m_gradientColors)
-                Adopt(item.get(), MakeItem(kGradientColor, VARIANT::Bstr(colour)));
+                Adopt(item.get(), MakeItem(kPropStateGradientColor, VARIANT::Bstr(colour)));
             Adopt(stateItem, std::move(item));
             continue;
         }
@@ -175,7 +169,7 @@ HRESULT CQ7State::WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t w
     if (m_bitmaps.empty()) {
         // The property panes show an empty list.
         if (mode == 0) {
-            auto item = MakeItem(kBitmapEntry, VARIANT());
+            auto item = MakeItem(kPropStateBitmaps, VARIANT());
             if (!item) return E_OUTOFMEMORY;
             if (!Adopt(stateItem, std::move(item))) return E_OUTOFMEMORY;
         }
@@ -183,7 +177,7 @@ HRESULT CQ7State::WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t w
     }
     for (std::int32_t index = 1; index <= BitmapEntryCount(); ++index) {
         if (which > 0 && index != which) continue;
-        auto entry = MakeItem(kBitmapEntry, VARIANT());
+        auto entry = MakeItem(kPropStateBitmaps, VARIANT());
         if (!entry) return E_OUTOFMEMORY;
         VARIANT v;
         if (GetBitmapEntryFileName(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x501, v));
@@ -205,7 +199,7 @@ HRESULT CQ7State::WriteClipboardData(CQ7DataModelItem* root, std::int32_t mode) 
     CQ7DataModelItem* button = MakeClipboardSkeleton(root);
     HRESULT hr = E_OUTOFMEMORY;
     if (button) {
-        auto state = MakeItem(kStateItem, VARIANT());
+        auto state = MakeItem(kPropStateState, VARIANT());
         if (state) {
             hr = WriteStateData(state.get(), mode);
             if (hr == S_OK && !Adopt(button, std::move(state))) hr = E_OUTOFMEMORY;
@@ -224,8 +218,8 @@ HRESULT CQ7State::WriteBitmapClipboardData(CQ7DataModelItem* root, std::int32_t 
     CQ7DataModelItem* button = MakeClipboardSkeleton(root);
     HRESULT hr = E_OUTOFMEMORY;
     if (button) {
-        auto state = MakeItem(kStateItem, VARIANT());
-        if (state && Adopt(state.get(), MakeItem(kNumberItem, VARIANT::I4(1)))) {
+        auto state = MakeItem(kPropStateState, VARIANT());
+        if (state && Adopt(state.get(), MakeItem(kPropStateNumber, VARIANT::I4(1)))) {
             hr = WriteBitmapEntries(state.get(), which, mode);
             if (hr == S_OK && !Adopt(button, std::move(state))) hr = E_OUTOFMEMORY;
         }
@@ -244,7 +238,7 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
         return S_FALSE;
     }
     const CQ7DataModelItem* first = stateItem->ChildCount() > 0 ? stateItem->ChildAt(0) : nullptr;
-    if (!first || first->PropertyId() != kNumberItem) return S_FALSE;
+    if (!first || first->PropertyId() != kPropStateNumber) return S_FALSE;
 
     // Nothing read here is recorded for undo.
     CQ8Command* const saved = m_command;
@@ -318,15 +312,15 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
             const std::int32_t id = child->PropertyId();
             VARIANT value = ValueOrEmptyText(*child);
             switch (id) {
-            case kGradientColors:
+            case kPropStateFillGradientColors:
                 for (std::int32_t c = 0; c < child->ChildCount(); ++c) {
                     const CQ7DataModelItem* colour = child->ChildAt(c);
-                    if (colour && colour->PropertyId() == kGradientColor && colour->Value().vt() == VT_BSTR)
+                    if (colour && colour->PropertyId() == kPropStateGradientColor && colour->Value().vt() == VT_BSTR)
                         SetGradientColors(colour->Value());
                 }
                 continue;
-            case kBitmapEntry: ReadBitmapEntry(child); continue;
-            case kCopyID:
+            case kPropStateBitmaps: ReadBitmapEntry(child); continue;
+            case kPropStateCopyId:
                 if (pasting) SetCopyID(value);
                 continue;
             case 0x406:
@@ -364,7 +358,7 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
             case 0x417: SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE); continue;
             case 0x425: SetSound(value, VARIANT_FALSE, VARIANT_FALSE); continue;
             default:
-                if (id < 0x405 || id > 0x429 || id == kGradientColor || id == 0x418) continue;
+                if (id < 0x405 || id > 0x429 || id == kPropStateGradientColor || id == 0x418) continue;
                 SetProperty(id, value);
                 continue;
             }
@@ -421,19 +415,19 @@ HRESULT CQ7State::ReadStateProperties(const CQ7DataModelItem* stateItem, CQ7Prop
 {
     if (!stateItem || !list) return S_FALSE;
     const CQ7DataModelItem* first = stateItem->ChildCount() > 0 ? stateItem->ChildAt(0) : nullptr;
-    if (!first || first->PropertyId() != kNumberItem) return S_FALSE;
+    if (!first || first->PropertyId() != kPropStateNumber) return S_FALSE;
     try {
         if (first->Value().IsEmpty())
             TraceText("ERROR: No State Number on a state tag");
         else
-            list->emplace_back(kNumberItem, first->Value(), 0);
+            list->emplace_back(kPropStateNumber, first->Value(), 0);
         std::int32_t entryCount = 0;
         for (std::int32_t i = 1; i < stateItem->ChildCount(); ++i) {
             const CQ7DataModelItem* child = stateItem->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            if (id < 0x405 || id > 0x429 || id == kGradientColor || id == 0x418 || id == kCopyID) continue;
-            if (id == kBitmapEntry) {
+            if (id < 0x405 || id > 0x429 || id == kPropStateGradientColor || id == 0x418 || id == kPropStateCopyId) continue;
+            if (id == kPropStateBitmaps) {
                 ++entryCount;
                 for (std::int32_t c = 0; c < child->ChildCount(); ++c) {
                     const CQ7DataModelItem* part = child->ChildAt(c);

@@ -1,6 +1,7 @@
 #include "model/button/ElementSourcePanel.h"
 
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/core/PropertyIds.h"
 
 namespace ElementItems {
 
@@ -12,9 +13,9 @@ void AppendSourcePanel(CQ7DataModelItem* root, IQ7ButtonPanel* panel)
         panel->GetScreenWidth(&width);
         panel->GetScreenHeight(&height);
     }
-    Adopt(root, MakeItem(kPanelTypeItem, type));
-    Adopt(root, MakeItem(kScreenWidthItem, width));
-    Adopt(root, MakeItem(kScreenHeightItem, height));
+    Adopt(root, MakeItem(kPropPanelPanelType, type));
+    Adopt(root, MakeItem(kPropPanelScreenWidth, width));
+    Adopt(root, MakeItem(kPropPanelScreenHeight, height));
 }
 
 void ScreenSizeOf(IQ7ButtonPanel& panel, std::int64_t* width, std::int64_t* height)

@@ -2,6 +2,7 @@
 
 #include "model/core/PropertyTables.h"
 #include "model/core/TextCompare.h"
+#include "model/core/PropertyIds.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr HRESULT kNotLoaded = -1;
-constexpr std::int32_t kActivePaletteId = 0x162;
-constexpr std::int32_t kColorValueId = 0x703;
 
 // Built at start-up on the main thread and only read afterwards.
 std::map<std::int32_t, const PROPERTYDESCRIPTOR*> g_properties;
@@ -62,7 +61,7 @@ HRESULT ParsePaletteColor(const std::string& text, std::int32_t panelId, std::in
     std::int32_t palette = paletteNumber;
     if (palette == 0) {
         VARIANT active;
-        HRESULT hr = source->GetPanelProperty(panelId, kActivePaletteId, -1, &active);
+        HRESULT hr = source->GetPanelProperty(panelId, kPropPanelActivePalette, -1, &active);
         if (hr != S_OK) return hr;
         std::int64_t n = 0;
         hr = ReadInteger(active, &n);
@@ -71,7 +70,7 @@ HRESULT ParsePaletteColor(const std::string& text, std::int32_t panelId, std::in
     }
     const std::int32_t key = ((palette & 0xFF) << 8) | (static_cast<std::int32_t>(index) & 0xFF);
     VARIANT color;
-    HRESULT hr = source->GetPanelProperty(panelId, kColorValueId, key, &color);
+    HRESULT hr = source->GetPanelProperty(panelId, kPropPaletteColorValue, key, &color);
     if (hr != S_OK) return hr;
     std::int64_t n = 0;
     hr = ReadInteger(color, &n);

@@ -33,11 +33,6 @@ struct XMLDICTIONARYENTRY {
     const XMLVALUENAME* valueNames;  // may be null
 };
 
-// Property ids of the flag attributes the XML transport adds and reads.
-constexpr std::int32_t kXmlUnicodeFlagId = 0x3;
-constexpr std::int32_t kXmlEncryptedFlagId = 0x4;
-constexpr std::int32_t kXmlDynamicFlagId = 0x5;
-
 // The static table, in table order.
 const XMLDICTIONARYENTRY* XmlDictionaryTable();
 std::size_t XmlDictionaryTableSize();

@@ -3,31 +3,9 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/TextCompare.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 namespace {
-
-namespace Id {
-constexpr std::int32_t kBorderData = 0x901;
-constexpr std::int32_t kBorder = 0x902;
-constexpr std::int32_t kBorderStyle = 0x1001;
-constexpr std::int32_t kBorderStyleName = 0x1002;
-constexpr std::int32_t kBorderFamily = 0x1101;
-constexpr std::int32_t kBorderFamilyName = 0x1102;
-constexpr std::int32_t kBorderFamilyMember = 0x1103;
-constexpr std::int32_t kCursorData = 0x1201;
-constexpr std::int32_t kCursor = 0x1202;
-constexpr std::int32_t kCursorFamily = 0x1301;
-constexpr std::int32_t kSliderData = 0x1401;
-constexpr std::int32_t kSlider = 0x1402;
-constexpr std::int32_t kSliderFamily = 0x1501;
-constexpr std::int32_t kEffectFamily = 0x1801;
-constexpr std::int32_t kEffectData = 0x1901;
-constexpr std::int32_t kEffect = 0x1902;
-constexpr std::int32_t kEffectNumber = 0x1904;
-constexpr std::int32_t kPopupEffectData = 0x2001;
-constexpr std::int32_t kPopupEffect = 0x2002;
-constexpr std::int32_t kPopupEffectNumber = 0x2004;
-}  // namespace Id
 
 HRESULT ReadValue(const CQ7DataModelItem* item, VARIANT* value)
 {
@@ -107,8 +85,8 @@ HRESULT CQ7DrawDefinitions::ReadDrawDefinitions(const CQ7DataModelItem* root)
             result = ReadValue(group, &value);
             if (result != S_OK) break;
             const std::int32_t groupId = group->PropertyId();
-            if (groupId != Id::kBorderData && groupId != Id::kCursorData && groupId != Id::kSliderData &&
-                groupId != Id::kEffectData && groupId != Id::kPopupEffectData) {
+            if (groupId != kPropBorderData && groupId != kPropCursorData && groupId != kPropSliderData &&
+                groupId != kPropEffectData && groupId != kPropPopupEffectData) {
                 continue;
             }
             for (std::int32_t j = 0; j < group->ChildCount() && result == S_OK; ++j) {
@@ -116,45 +94,45 @@ HRESULT CQ7DrawDefinitions::ReadDrawDefinitions(const CQ7DataModelItem* root)
                 result = ReadValue(item, &value);
                 if (result != S_OK) break;
                 const std::int32_t id = item->PropertyId();
-                if (groupId == Id::kBorderData) {
-                    if (id == Id::kBorder) result = ReadBorder(item);
-                    else if (id == Id::kBorderStyle) result = ReadBorderStyle(item);
-                    else if (id == Id::kBorderFamily) result = ReadBorderFamily(item);
-                } else if (groupId == Id::kCursorData) {
-                    if (id == Id::kCursor && m_cursorDefCount < kMaxCursorOrSliderDefs) {
+                if (groupId == kPropBorderData) {
+                    if (id == kPropBorderDefinition) result = ReadBorder(item);
+                    else if (id == kPropBorderStyleBorderStyle) result = ReadBorderStyle(item);
+                    else if (id == kPropBorderFamilyBorderFamily) result = ReadBorderFamily(item);
+                } else if (groupId == kPropCursorData) {
+                    if (id == kPropCursorDefinition && m_cursorDefCount < kMaxCursorOrSliderDefs) {
                         auto definition = std::make_unique<CQ7CursorDef>(m_supportFilesFolder);
                         result = FillRecord(item, definition.get());
                         if (result == S_OK) AddCursorDef(std::move(definition));
-                    } else if (id == Id::kCursorFamily) {
+                    } else if (id == kPropCursorFamilyCursorFamily) {
                         auto family = std::make_unique<CQ7CursorFamily>();
                         result = FillFamily(item, family.get(), 0x1302, 0x1303);
                         if (result == S_OK) AddCursorFamily(std::move(family));
                     }
-                } else if (groupId == Id::kSliderData) {
-                    if (id == Id::kSlider && m_sliderDefCount < kMaxCursorOrSliderDefs) {
+                } else if (groupId == kPropSliderData) {
+                    if (id == kPropSliderDefinition && m_sliderDefCount < kMaxCursorOrSliderDefs) {
                         auto definition = std::make_unique<CQ7SliderDef>(m_supportFilesFolder);
                         result = FillRecord(item, definition.get());
                         if (result == S_OK) AddSliderDef(std::move(definition));
-                    } else if (id == Id::kSliderFamily) {
+                    } else if (id == kPropSliderFamilySliderFamily) {
                         auto family = std::make_unique<CQ7SliderFamily>();
                         result = FillFamily(item, family.get(), 0x1502, 0x1503);
                         if (result == S_OK) AddSliderFamily(std::move(family));
                     }
-                } else if (groupId == Id::kEffectData) {
-                    if (id == Id::kEffect) {
+                } else if (groupId == kPropEffectData) {
+                    if (id == kPropEffectDefinition) {
                         auto definition = std::make_unique<CQ7EffectDef>();
                         result = FillRecord(item, definition.get());
-                        const std::int32_t slot = HasChild(item, Id::kEffectNumber) ? definition->Number() - 1 : 0;
+                        const std::int32_t slot = HasChild(item, kPropEffectNumber) ? definition->Number() - 1 : 0;
                         if (result == S_OK) AddEffectDef(std::move(definition), slot);
-                    } else if (id == Id::kEffectFamily) {
+                    } else if (id == kPropEffectFamilyEffectFamily) {
                         auto family = std::make_unique<CQ7EffectFamily>();
                         result = FillFamily(item, family.get(), 0x1802, 0x1803);
                         if (result == S_OK) AddEffectFamily(std::move(family));
                     }
-                } else if (id == Id::kPopupEffect) {
+                } else if (id == kPropPopupEffectDefinition) {
                     auto definition = std::make_unique<CQ7PopupEffectDef>();
                     result = FillRecord(item, definition.get());
-                    const std::int32_t slot = HasChild(item, Id::kPopupEffectNumber) ? definition->Number() - 1 : 0;
+                    const std::int32_t slot = HasChild(item, kPropPopupEffectNumber) ? definition->Number() - 1 : 0;
                     if (result == S_OK) AddPopupEffectDef(std::move(definition), slot);
                 }
             }
@@ -183,7 +161,7 @@ HRESULT CQ7DrawDefinitions::ReadBorderStyle(const CQ7DataModelItem* item)
         HRESULT hr = ReadValue(field, &value);
         if (hr != S_OK) return hr;
         style->SetProperty(field->PropertyId(), value);
-        if (field->PropertyId() == Id::kBorderStyleName && value.vt() == VT_BSTR) {
+        if (field->PropertyId() == kPropBorderStyleStyleName && value.vt() == VT_BSTR) {
             auto family = m_memberFamilies.find(value.bstrVal());
             if (family != m_memberFamilies.end()) style->SetFamilyName(family->second);
         }
@@ -199,8 +177,8 @@ HRESULT CQ7DrawDefinitions::ReadBorderFamily(const CQ7DataModelItem* item)
         VARIANT value;
         HRESULT hr = ReadValue(field, &value);
         if (hr != S_OK) return hr;
-        if (field->PropertyId() == Id::kBorderFamilyName) family->SetName(value);
-        if (field->PropertyId() == Id::kBorderFamilyMember) {
+        if (field->PropertyId() == kPropBorderFamilyFamilyName) family->SetName(value);
+        if (field->PropertyId() == kPropBorderFamilyFamilyMember) {
             family->AddMember(value);
             // The family's name as read so far: members before the name
             // element are recorded under an empty family name.

@@ -5,6 +5,7 @@
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/Q7ResourceUsers.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -146,7 +147,7 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
         if (button) {
             std::string touchMap;
             if (m_panel->GetTouchMap(button, &touchMap) == S_OK && ResourceNamesEqual(touchMap, m_fileName)) {
-                auto command = MakeResourceSetValueCommand(CT_Button, kTouchMapProperty, std::string(), panelId,
+                auto command = MakeResourceSetValueCommand(CT_Button, kPropButtonTouchMap, std::string(), panelId,
                                                            entry->PageID(), entry->ButtonID(), 0, 0);
                 const HRESULT hr = RunSetter(button, command.get(), [&] {
                     return m_panel->SetTouchMap(button, VARIANT::Bstr(std::string()), true);
@@ -163,7 +164,7 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
                 std::string name;
                 if (m_panel->GetBitmapEntryFileName(state, index, &name) != S_OK || !ResourceNamesEqual(name, m_fileName))
                     continue;
-                auto command = MakeResourceSetValueCommand(CT_BitmapEntry, kBitmapFileNameProperty, std::string(),
+                auto command = MakeResourceSetValueCommand(CT_BitmapEntry, kPropBitmapBitmap, std::string(),
                                                            panelId, entry->PageID(), entry->ButtonID(),
                                                            entry->StateNumber(), index);
                 const HRESULT hr = RunSetter(state, command.get(), [&] {
@@ -177,7 +178,7 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
             }
             std::string mask;
             if (m_panel->GetMaskImage(state, &mask) == S_OK && ResourceNamesEqual(mask, m_fileName)) {
-                auto command = MakeResourceSetValueCommand(CT_State, kMaskImageProperty, std::string(), panelId,
+                auto command = MakeResourceSetValueCommand(CT_State, kPropStateTintmaskImage, std::string(), panelId,
                                                            entry->PageID(), entry->ButtonID(), entry->StateNumber(),
                                                            0);
                 const HRESULT hr = RunSetter(state, command.get(), [&] {
@@ -240,7 +241,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
             if (!button)
                 continue;
             result = RunSetter(button, nullptr, [&] { return m_panel->SetTouchMap(button, value, false); });
-            m_panel->QueueCommand(MakeResourceSetValueCommand(CT_Button, kTouchMapProperty, newName, panelId,
+            m_panel->QueueCommand(MakeResourceSetValueCommand(CT_Button, kPropButtonTouchMap, newName, panelId,
                                                               entry->PageID(), entry->ButtonID(), 0, 0));
             break;
         case CQXImageMapEntry::kMaskImage: {
@@ -248,7 +249,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
             if (!state)
                 continue;
             result = RunSetter(state, nullptr, [&] { return m_panel->SetMaskImage(state, value, false); });
-            m_panel->QueueCommand(MakeResourceSetValueCommand(CT_State, kMaskImageProperty, newName, panelId,
+            m_panel->QueueCommand(MakeResourceSetValueCommand(CT_State, kPropStateTintmaskImage, newName, panelId,
                                                               entry->PageID(), entry->ButtonID(),
                                                               entry->StateNumber(), 0));
             break;
@@ -264,7 +265,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
                     continue;
                 result = RunSetter(state, nullptr,
                                    [&] { return m_panel->SetBitmapEntryFileName(state, index, value, false); });
-                m_panel->QueueCommand(MakeResourceSetValueCommand(CT_BitmapEntry, kBitmapFileNameProperty, newName,
+                m_panel->QueueCommand(MakeResourceSetValueCommand(CT_BitmapEntry, kPropBitmapBitmap, newName,
                                                                   panelId, entry->PageID(), entry->ButtonID(),
                                                                   entry->StateNumber(), index));
             }

@@ -19,11 +19,6 @@ public:
     using EntryList = std::list<std::shared_ptr<CQXImageMapEntry>>;
     using EntryCopies = std::list<std::unique_ptr<CQXImageMapEntry>>;
 
-    // Property ids of the users' resource properties.
-    static constexpr std::int32_t kTouchMapProperty = 0x329;
-    static constexpr std::int32_t kBitmapFileNameProperty = 0x501;
-    static constexpr std::int32_t kMaskImageProperty = 0x407;
-
     CQ7Image() = default;
     CQ7Image(const std::string& fileName, std::int32_t width, std::int32_t height, std::int32_t fileSize,
              std::int32_t colourDepth, IQ7ResourceHost* panel);

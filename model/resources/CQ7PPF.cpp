@@ -3,8 +3,8 @@
 #include "model/core/TextCompare.h"
 #include "model/resources/CQ7ReservedCodeGroup.h"
 #include "model/resources/CQ7SysCodeGroup.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
+#include "model/core/PropertyIds.h"
 
 #include <cctype>
 
@@ -229,28 +229,27 @@ RVL_PPF_FLAG_GETTER(GetHasSubPageView, 24)
 
 HRESULT CQ7PPF::GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t mode) const
 {
-    using namespace PanelTypeId;
     if (const FeatureFlag* flag = FindFeatureFlag(propertyId)) {
         return GetFlag(flag->bit, flag->defaultValue, out, mode);
     }
     switch (propertyId) {
-    case kType: return GetPanelType(out, mode);
-    case kProduct: return GetPanelProductName(out, mode);
-    case kDescription: return GetDescription(out, mode);
-    case kDeviceId: return GetDeviceId(out, mode);
-    case kDeviceClass: return GetDeviceClass(out, mode);
-    case kSeries: return GetSeries(out, mode);
-    case kScreenSize: return GetScreenSize(out, mode);
-    case kPanelImage: return GetPanelImageFile(out, mode);
-    case kVideoInputs: return GetVideoInputs(out, mode);
-    case kNumWirelessVideo: return GetWirelessVideoInputCount(out, mode);
-    case kUserIRCount: return GetUserIRCount(out, mode);
-    case kUsbType: return GetUSBType(out, mode);
-    case kDynSetupWidth: return GetDynamicSetupPageWidth(out, mode);
-    case kDynSetupHeight: return GetDynamicSetupPageHeight(out, mode);
-    case kFdType: return GetRIdaruzType(out, mode);
-    case kFilenameLimit: return GetFilenameLimit(out, mode);
-    case kTextType: return GetTextRenderingType(out, mode);
+    case kPropPanelTypePanelType: return GetPanelType(out, mode);
+    case kPropPanelTypePanelProductName: return GetPanelProductName(out, mode);
+    case kPropPanelTypeDescription160B: return GetDescription(out, mode);
+    case kPropPanelTypeDeviceId: return GetDeviceId(out, mode);
+    case kPropPanelTypeDeviceClass: return GetDeviceClass(out, mode);
+    case kPropPanelTypePanelSeries: return GetSeries(out, mode);
+    case kPropPanelTypeScreenSize: return GetScreenSize(out, mode);
+    case kPropPanelTypePanelImageFile: return GetPanelImageFile(out, mode);
+    case kPropPanelTypeVideoInputs: return GetVideoInputs(out, mode);
+    case kPropPanelTypeWirelessVideoInputCount: return GetWirelessVideoInputCount(out, mode);
+    case kPropPanelTypeUserIrCount: return GetUserIRCount(out, mode);
+    case kPropPanelTypeUsbType: return GetUSBType(out, mode);
+    case kPropPanelTypeDynamicSetupPageWidth: return GetDynamicSetupPageWidth(out, mode);
+    case kPropPanelTypeDynamicSetupPageHeight: return GetDynamicSetupPageHeight(out, mode);
+    case kPropPanelTypeRIdaruzType: return GetRIdaruzType(out, mode);
+    case kPropPanelTypeFilenameLimit: return GetFilenameLimit(out, mode);
+    case kPropPanelTypeTextRenderingType: return GetTextRenderingType(out, mode);
     default: return E_INVALIDARG;
     }
 }
@@ -302,26 +301,25 @@ HRESULT CQ7PPF::SetFlag(std::int32_t bit, const VARIANT& value)
 
 HRESULT CQ7PPF::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
-    using namespace PanelTypeId;
     if (const FeatureFlag* flag = FindFeatureFlag(propertyId)) return SetFlag(flag->bit, value);
     switch (propertyId) {
-    case kType: return SetString(&m_type, value);
-    case kProduct: return SetString(&m_product, value);
-    case kDescription: return SetString(&m_description, value);
-    case kPanelImage: return SetString(&m_panelImage, value);
-    case kDeviceId: return SetLong(&m_deviceId, value);
-    case kScreenSize: return SetLong(&m_screenSize, value);
-    case kDeviceClass: return SetShort(&m_deviceClass, value);
-    case kSeries: return SetShort(&m_series, value);
-    case kVideoInputs: return SetShort(&m_videoInputs, value);
-    case kNumWirelessVideo: return SetShort(&m_wirelessVideoInputs, value);
-    case kUserIRCount: return SetShort(&m_userIRCount, value);
-    case kUsbType: return SetShort(&m_usbType, value);
-    case kDynSetupWidth: return SetShort(&m_dynSetupWidth, value);
-    case kDynSetupHeight: return SetShort(&m_dynSetupHeight, value);
-    case kFdType: return SetShort(&m_fdType, value);
-    case kFilenameLimit: return SetShort(&m_filenameLimit, value);
-    case kTextType: return SetShort(&m_textType, value);
+    case kPropPanelTypePanelType: return SetString(&m_type, value);
+    case kPropPanelTypePanelProductName: return SetString(&m_product, value);
+    case kPropPanelTypeDescription160B: return SetString(&m_description, value);
+    case kPropPanelTypePanelImageFile: return SetString(&m_panelImage, value);
+    case kPropPanelTypeDeviceId: return SetLong(&m_deviceId, value);
+    case kPropPanelTypeScreenSize: return SetLong(&m_screenSize, value);
+    case kPropPanelTypeDeviceClass: return SetShort(&m_deviceClass, value);
+    case kPropPanelTypePanelSeries: return SetShort(&m_series, value);
+    case kPropPanelTypeVideoInputs: return SetShort(&m_videoInputs, value);
+    case kPropPanelTypeWirelessVideoInputCount: return SetShort(&m_wirelessVideoInputs, value);
+    case kPropPanelTypeUserIrCount: return SetShort(&m_userIRCount, value);
+    case kPropPanelTypeUsbType: return SetShort(&m_usbType, value);
+    case kPropPanelTypeDynamicSetupPageWidth: return SetShort(&m_dynSetupWidth, value);
+    case kPropPanelTypeDynamicSetupPageHeight: return SetShort(&m_dynSetupHeight, value);
+    case kPropPanelTypeRIdaruzType: return SetShort(&m_fdType, value);
+    case kPropPanelTypeFilenameLimit: return SetShort(&m_filenameLimit, value);
+    case kPropPanelTypeTextRenderingType: return SetShort(&m_textType, value);
     default: return S_FALSE;
     }
 }

@@ -3,12 +3,11 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/TextCompare.h"
 #include "model/resources/IQ7SystemFileHost.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "platform/Trace.h"
 #include "platform/file/FilePaths.h"
+#include "model/core/PropertyIds.h"
 
-#include <exception>
 #include <exception>
 #include <new>
 
@@ -34,11 +33,10 @@ std::string TextOf(const VARIANT& value)
 
 bool IsRecordProperty(std::int32_t id)
 {
-    using namespace PanelTypeId;
     switch (id) {
-    case kType: case kProduct: case kDescription: case kPanelImage: case kDeviceId: case kDeviceClass:
-    case kSeries: case kScreenSize: case kNumWirelessVideo: case kUserIRCount: case kUsbType:
-    case kDynSetupWidth: case kDynSetupHeight: case kFdType: case kFilenameLimit: case kTextType:
+    case kPropPanelTypePanelType: case kPropPanelTypePanelProductName: case kPropPanelTypeDescription160B: case kPropPanelTypePanelImageFile: case kPropPanelTypeDeviceId: case kPropPanelTypeDeviceClass:
+    case kPropPanelTypePanelSeries: case kPropPanelTypeScreenSize: case kPropPanelTypeWirelessVideoInputCount: case kPropPanelTypeUserIrCount: case kPropPanelTypeUsbType:
+    case kPropPanelTypeDynamicSetupPageWidth: case kPropPanelTypeDynamicSetupPageHeight: case kPropPanelTypeRIdaruzType: case kPropPanelTypeFilenameLimit: case kPropPanelTypeTextRenderingType:
         return true;
     default:
         // Every other id from 0x1614 to 0x1633 is a feature flag.
@@ -57,9 +55,9 @@ HRESULT ReadCodeEntry(const CQ7DataModelItem* item, CQ7CodeEntry* entry)
         HRESULT hr = ReadValue(field, &value);
         if (hr != S_OK) return hr;
         switch (field->PropertyId()) {
-        case PanelTypeId::kCode: entry->SetCode(value); break;
-        case PanelTypeId::kAdvanced: entry->SetAdvanced(value); break;
-        case PanelTypeId::kCodeText: entry->SetText(value); break;
+        case kPropPanelTypeCode: entry->SetCode(value); break;
+        case kPropPanelTypeAdvanced: entry->SetAdvanced(value); break;
+        case kPropPanelTypeCodeText: entry->SetText(value); break;
         default: break;
         }
     }
@@ -106,9 +104,9 @@ HRESULT CQ7PanelTypeDatabase::ReadPPFEntry(const CQ7DataModelItem* root)
             VARIANT value;
             result = ReadValue(child, &value);
             if (result != S_OK) break;
-            if (child->PropertyId() == PanelTypeId::kIncludes) {
+            if (child->PropertyId() == kPropPanelTypePpfIncludes) {
                 result = ReadIncludes(child);
-            } else if (child->PropertyId() == PanelTypeId::kPanelEntry) {
+            } else if (child->PropertyId() == kPropPanelTypePanelEntry) {
                 if (m_records.size() >= kMaxRecords) continue;
                 auto record = std::make_unique<CQ7PPF>();
                 result = ReadPanelEntry(child, record.get());
@@ -127,8 +125,8 @@ HRESULT CQ7PanelTypeDatabase::ReadIncludes(const CQ7DataModelItem* includes)
     for (std::int32_t i = 0; i < includes->ChildCount(); ++i) {
         const CQ7DataModelItem* include = includes->ChildAt(i);
         const std::int32_t kind = include->PropertyId();
-        if (kind != PanelTypeId::kSystemCodeGroupInclude && kind != PanelTypeId::kSystemCodeGroupExInclude &&
-            kind != PanelTypeId::kReservedCodeGroupInclude) {
+        if (kind != kPropPanelTypeSystemCodeGroupInclude && kind != kPropPanelTypeSystemCodeGroupEx &&
+            kind != kPropPanelTypeReservedCodeGroupInclude) {
             continue;
         }
         std::string name;
@@ -138,11 +136,11 @@ HRESULT CQ7PanelTypeDatabase::ReadIncludes(const CQ7DataModelItem* includes)
             VARIANT value;
             HRESULT hr = ReadValue(field, &value);
             if (hr != S_OK) return hr;
-            if (field->PropertyId() == PanelTypeId::kIncludeName) name = TextOf(value);
-            if (field->PropertyId() == PanelTypeId::kIncludeFile) file = TextOf(value);
+            if (field->PropertyId() == kPropPanelTypeSystemCodeGroupName) name = TextOf(value);
+            if (field->PropertyId() == kPropPanelTypeSystemCodeGroupFile) file = TextOf(value);
         }
         if (name.empty() || file.empty()) return S_FALSE;
-        HRESULT hr = kind == PanelTypeId::kReservedCodeGroupInclude ? AddReservedCodeGroupInclude(name, file)
+        HRESULT hr = kind == kPropPanelTypeReservedCodeGroupInclude ? AddReservedCodeGroupInclude(name, file)
                                                                     : AddSystemCodeGroupInclude(name, file);
         if (hr != S_OK) return hr;
     }
@@ -151,7 +149,6 @@ HRESULT CQ7PanelTypeDatabase::ReadIncludes(const CQ7DataModelItem* includes)
 
 HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7PPF* record)
 {
-    using namespace PanelTypeId;
     HRESULT result = S_OK;
     std::int32_t inputCount = 0;
     for (std::int32_t i = 0; i < entry->ChildCount() && result == S_OK; ++i) {
@@ -165,10 +162,10 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
             continue;
         }
         switch (id) {
-        case kVideoInputs:
+        case kPropPanelTypeVideoInputs:
             for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
                 const CQ7DataModelItem* input = child->ChildAt(j);
-                if (input->PropertyId() != kInput) continue;
+                if (input->PropertyId() != kPropPanelTypeVideoInput) continue;
                 VARIANT text;
                 result = ReadValue(input, &text);
                 if (result != S_OK) break;
@@ -176,10 +173,10 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
                 record->AddVideoInputName(TextOf(text));
             }
             break;
-        case kResolution:
+        case kPropPanelTypeResolutions:
             for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
                 const CQ7DataModelItem* resolution = child->ChildAt(j);
-                if (resolution->PropertyId() != kResolutionEntry) continue;
+                if (resolution->PropertyId() != kPropPanelTypeResolution) continue;
                 m_workingResolution.Reset();
                 for (std::int32_t k = 0; k < resolution->ChildCount() && result == S_OK; ++k) {
                     const CQ7DataModelItem* field = resolution->ChildAt(k);
@@ -187,29 +184,29 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
                     result = ReadValue(field, &fieldValue);
                     if (result != S_OK) break;
                     switch (field->PropertyId()) {
-                    case kSystemOnly: m_workingResolution.SetSystemOnly(fieldValue); break;
-                    case kWidth: m_workingResolution.SetWidth(fieldValue); break;
-                    case kHeight: m_workingResolution.SetHeight(fieldValue); break;
-                    case kExtension: m_workingResolution.SetExtension(fieldValue); break;
-                    case kSetupPages: m_workingResolution.SetSetupPages(fieldValue); break;
-                    case kExternalButtons: m_workingResolution.SetExternalButtons(fieldValue); break;
-                    case kExtButtonsEntry: {
+                    case kPropPanelTypeSystemDesignerOnly: m_workingResolution.SetSystemOnly(fieldValue); break;
+                    case kPropPanelTypeWidth: m_workingResolution.SetWidth(fieldValue); break;
+                    case kPropPanelTypeHeight: m_workingResolution.SetHeight(fieldValue); break;
+                    case kPropPanelTypeExtension: m_workingResolution.SetExtension(fieldValue); break;
+                    case kPropPanelTypeSetupPages: m_workingResolution.SetSetupPages(fieldValue); break;
+                    case kPropPanelTypeExternalButtons: m_workingResolution.SetExternalButtons(fieldValue); break;
+                    case kPropPanelTypeExternalButtonsAlt: {
                         std::string key, description, file;
                         for (std::int32_t m = 0; m < field->ChildCount() && result == S_OK; ++m) {
                             const CQ7DataModelItem* part = field->ChildAt(m);
                             VARIANT partValue;
                             result = ReadValue(part, &partValue);
-                            if (part->PropertyId() == kExtButtonsKey) key = TextOf(partValue);
-                            if (part->PropertyId() == kExtButtonsDescription) description = TextOf(partValue);
-                            if (part->PropertyId() == kExtButtonsFile) file = TextOf(partValue);
+                            if (part->PropertyId() == kPropPanelTypeKey) key = TextOf(partValue);
+                            if (part->PropertyId() == kPropPanelTypeDescription163E) description = TextOf(partValue);
+                            if (part->PropertyId() == kPropPanelTypeFile) file = TextOf(partValue);
                         }
                         if (result == S_OK) m_workingResolution.AddExternalButtonsEntry(key, file, description);
                         break;
                     }
-                    case kRefreshRate:
+                    case kPropPanelTypeRefreshRates:
                         for (std::int32_t m = 0; m < field->ChildCount() && result == S_OK; ++m) {
                             const CQ7DataModelItem* rate = field->ChildAt(m);
-                            if (rate->PropertyId() != kRate) continue;
+                            if (rate->PropertyId() != kPropPanelTypeRefreshRate) continue;
                             VARIANT rateValue;
                             result = ReadValue(rate, &rateValue);
                             if (result == S_OK) m_workingResolution.AddRefreshRate(rateValue);
@@ -221,37 +218,37 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
                 if (result == S_OK && m_workingResolution.IsComplete()) record->AddResolution(m_workingResolution);
             }
             break;
-        case kSystemChannels:
-        case kSystemAddresses:
-        case kSystemLevels:
+        case kPropPanelTypeSystemChannels:
+        case kPropPanelTypeSystemAddresses:
+        case kPropPanelTypeSystemLevels:
             for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
                 const CQ7DataModelItem* code = child->ChildAt(j);
-                if (code->PropertyId() != kCodeEntry) continue;
+                if (code->PropertyId() != kPropPanelTypeCodeEntry) continue;
                 result = ReadCodeEntry(code, &m_workingCode);
                 if (result != S_OK || !m_workingCode.IsValid()) continue;
-                if (id == kSystemChannels) {
+                if (id == kPropPanelTypeSystemChannels) {
                     record->AddSystemChannel(m_workingCode);
-                } else if (id == kSystemAddresses) {
+                } else if (id == kPropPanelTypeSystemAddresses) {
                     record->AddSystemAddress(m_workingCode);
                 } else {
                     record->AddSystemLevel(m_workingCode);
                 }
             }
             break;
-        case kSystemCodeGroup: {
+        case kPropPanelTypeSystemCodeGroup: {
             const CQ7SysCodeGroup* group = nullptr;
             if (FindSystemCodeGroup(TextOf(value), &group) == S_OK) record->AddSystemCodeGroup(group);
             break;
         }
-        case kReservedCodeGroup: {
+        case kPropPanelTypeReservedCodeGroup: {
             const CQ7ReservedCodeGroup* group = nullptr;
             if (FindReservedCodeGroup(TextOf(value), &group) == S_OK) record->AddReservedCodeGroup(group);
             break;
         }
-        case kColorSelections:
+        case kPropPanelTypeColorSelections:
             for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
                 const CQ7DataModelItem* color = child->ChildAt(j);
-                if (color->PropertyId() != kColorEntry) continue;
+                if (color->PropertyId() != kPropPanelTypeColorEntry) continue;
                 std::string data, image, bezel;
                 for (std::int32_t k = 0; k < color->ChildCount() && result == S_OK; ++k) {
                     const CQ7DataModelItem* field = color->ChildAt(k);
@@ -259,17 +256,17 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
                     result = ReadValue(field, &fieldValue);
                     if (result != S_OK) break;
                     switch (field->PropertyId()) {
-                    case kColorData:
+                    case kPropPanelTypeColorData:
                         if (fieldValue.vt() != VT_BSTR && !fieldValue.IsEmpty()) {
                             result = S_FALSE;
                         } else {
                             data = TextOf(fieldValue);
                         }
                         break;
-                    case kColorImage:
+                    case kPropPanelTypeDeviceImage:
                         if (fieldValue.vt() == VT_BSTR) image = fieldValue.bstrVal();
                         break;
-                    case kColorBezel:
+                    case kPropPanelTypeBezelImage:
                         if (fieldValue.vt() == VT_BSTR) bezel = fieldValue.bstrVal();
                         break;
                     default: break;
@@ -278,10 +275,10 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
                 if (result == S_OK) record->AddColorEntry(&data, image, bezel);  // too few tokens: skipped
             }
             break;
-        case kDeviceIds:
+        case kPropPanelTypeDeviceIdList:
             for (std::int32_t j = 0; j < child->ChildCount() && result == S_OK; ++j) {
                 const CQ7DataModelItem* device = child->ChildAt(j);
-                if (device->PropertyId() != kDeviceIdEntry) continue;
+                if (device->PropertyId() != kPropPanelTypeDeviceIdEntry) continue;
                 VARIANT idValue;
                 result = ReadValue(device, &idValue);
                 if (result != S_OK || idValue.vt() != VT_I4) continue;
@@ -292,7 +289,7 @@ HRESULT CQ7PanelTypeDatabase::ReadPanelEntry(const CQ7DataModelItem* entry, CQ7P
         default: break;
         }
     }
-    record->SetProperty(kVideoInputs, VARIANT::I2(static_cast<std::int16_t>(inputCount)));
+    record->SetProperty(kPropPanelTypeVideoInputs, VARIANT::I2(static_cast<std::int16_t>(inputCount)));
     return result;
 }
 
@@ -342,19 +339,19 @@ HRESULT CQ7PanelTypeDatabase::ReadSystemCodeGroup(CQ7SysCodeGroup* group, const 
         for (std::int32_t i = 0; i < tree->ChildCount(); ++i) {
             const CQ7DataModelItem* list = tree->ChildAt(i);
             const std::int32_t listId = list->PropertyId();
-            if (listId != PanelTypeId::kSystemChannels && listId != PanelTypeId::kSystemAddresses &&
-                listId != PanelTypeId::kSystemLevels) {
+            if (listId != kPropPanelTypeSystemChannels && listId != kPropPanelTypeSystemAddresses &&
+                listId != kPropPanelTypeSystemLevels) {
                 continue;
             }
             for (std::int32_t j = 0; j < list->ChildCount(); ++j) {
                 const CQ7DataModelItem* item = list->ChildAt(j);
-                if (item->PropertyId() != PanelTypeId::kCodeEntry) continue;
+                if (item->PropertyId() != kPropPanelTypeCodeEntry) continue;
                 HRESULT hr = ReadCodeEntry(item, &entry);
                 if (hr != S_OK) return hr;
                 if (!entry.IsValid()) continue;
-                if (listId == PanelTypeId::kSystemChannels) {
+                if (listId == kPropPanelTypeSystemChannels) {
                     group->AddChannel(entry);
-                } else if (listId == PanelTypeId::kSystemAddresses) {
+                } else if (listId == kPropPanelTypeSystemAddresses) {
                     group->AddAddress(entry);
                 } else {
                     group->AddLevel(entry);
@@ -467,8 +464,8 @@ HRESULT CQ7PanelTypeDatabase::GetPanelTypeProperty(std::int32_t propertyId, VARI
 {
     if (!out || !name) return E_POINTER;
     if (name->empty()) return E_INVALIDARG;
-    const bool served = (propertyId >= PanelTypeId::kType && propertyId <= PanelTypeId::kVideoInputs) ||
-                        (propertyId >= PanelTypeId::kNumWirelessVideo && propertyId <= 0x1633);
+    const bool served = (propertyId >= kPropPanelTypePanelType && propertyId <= kPropPanelTypeVideoInputs) ||
+                        (propertyId >= kPropPanelTypeWirelessVideoInputCount && propertyId <= 0x1633);
     if (!served) return E_INVALIDARG;
     for (const auto& record : m_records) {
         if (TextCompare::EqualsNoCase(record->PanelTypeName(), *name)) {

@@ -1,8 +1,8 @@
 #include "model/resources/CQ7ReservedCodeGroup.h"
 
 #include "model/core/CQ7DataModelItem.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -69,13 +69,13 @@ HRESULT CQ7ReservedCodeGroup::Read(const CQ7DataModelItem* tree)
         for (std::int32_t i = 0; i < tree->ChildCount(); ++i) {
             const CQ7DataModelItem* list = tree->ChildAt(i);
             const std::int32_t listId = list->PropertyId();
-            if (listId != PanelTypeId::kReservedChannels && listId != PanelTypeId::kReservedAddresses &&
-                listId != PanelTypeId::kReservedLevels) {
+            if (listId != kPropPanelTypeReservedChannels && listId != kPropPanelTypeReservedAddresses &&
+                listId != kPropPanelTypeReservedLevels) {
                 continue;
             }
             for (std::int32_t j = 0; j < list->ChildCount(); ++j) {
                 const CQ7DataModelItem* item = list->ChildAt(j);
-                if (item->PropertyId() != PanelTypeId::kReservedEntry) continue;
+                if (item->PropertyId() != kPropPanelTypeReservedCodeEntry) continue;
                 entry.Reset();
                 for (std::int32_t k = 0; k < item->ChildCount(); ++k) {
                     const CQ7DataModelItem* field = item->ChildAt(k);
@@ -87,19 +87,19 @@ HRESULT CQ7ReservedCodeGroup::Read(const CQ7DataModelItem* tree)
                         return hr;
                     }
                     switch (field->PropertyId()) {
-                    case PanelTypeId::kCode: entry.SetCode(value); break;
-                    case PanelTypeId::kCodeText: entry.SetText(value); break;
-                    case PanelTypeId::kReservedId: entry.SetReservedId(value); break;
-                    case PanelTypeId::kReservedPort: entry.SetPort(value); break;
+                    case kPropPanelTypeCode: entry.SetCode(value); break;
+                    case kPropPanelTypeCodeText: entry.SetText(value); break;
+                    case kPropPanelTypeReservedId: entry.SetReservedId(value); break;
+                    case kPropPanelTypeReservedPort: entry.SetPort(value); break;
                     default: break;
                     }
                 }
                 if (entry.IsValid() == VARIANT_FALSE) continue;
                 // Refusals of the set (no id, port or code out of range, a
                 // repeated code) leave the entry out without an error.
-                if (listId == PanelTypeId::kReservedChannels) {
+                if (listId == kPropPanelTypeReservedChannels) {
                     AddReservedChannel(entry);
-                } else if (listId == PanelTypeId::kReservedAddresses) {
+                } else if (listId == kPropPanelTypeReservedAddresses) {
                     AddReservedAddress(entry);
                 } else {
                     AddReservedLevel(entry);

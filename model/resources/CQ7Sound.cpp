@@ -4,6 +4,7 @@
 #include "model/command/Q8Command.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/Q7ResourceUsers.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -92,7 +93,7 @@ HRESULT CQ7Sound::DetachReferences(std::int32_t* changed)
             m_entries.pop_front();
             continue;
         }
-        auto command = MakeResourceSetValueCommand(CT_State, kSoundProperty, std::string(), panelId, entry->PageID(),
+        auto command = MakeResourceSetValueCommand(CT_State, kPropStateSound, std::string(), panelId, entry->PageID(),
                                                    entry->ButtonID(), entry->StateNumber(), 0);
         state->SetCommand(command.get());
         const HRESULT hr = m_panel->SetSound(state, VARIANT::Bstr(std::string()), true);
@@ -135,7 +136,7 @@ HRESULT CQ7Sound::RenameFile(std::string* newName, bool allowExisting)
             continue;
         state->SetCommand(nullptr);
         result = m_panel->SetSound(state, VARIANT::Bstr(name), false);
-        m_panel->QueueCommand(MakeResourceSetValueCommand(CT_State, kSoundProperty, name, panelId, entry->PageID(),
+        m_panel->QueueCommand(MakeResourceSetValueCommand(CT_State, kPropStateSound, name, panelId, entry->PageID(),
                                                           entry->ButtonID(), entry->StateNumber(), 0));
     }
     return result;

@@ -17,8 +17,6 @@ class CQ7Sound : public CQ7ResourceRecord {
 public:
     using EntryList = std::list<std::shared_ptr<CQ7SoundMap>>;
 
-    static constexpr std::int32_t kSoundProperty = 0x425;
-
     CQ7Sound() = default;
     CQ7Sound(const std::string& fileName, std::int32_t fileSize, IQ7ResourceHost* panel);
     CQ7Sound(const std::string& fileName, IQ7ResourceHost* panel);

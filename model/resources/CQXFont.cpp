@@ -7,6 +7,7 @@
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/ResourceResultCodes.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <cstdio>
 #include <memory>
@@ -163,9 +164,9 @@ HRESULT CQXFont::WriteFontData(CQ7DataModelItem* item, std::int32_t mode) const
         HRESULT (CQXFont::*getter)(VARIANT*, std::int32_t) const;
     };
     static const Child kChildren[] = {
-        {kFileProperty, &CQXFont::GetFileName},
-        {kFullNameProperty, &CQXFont::GetName},
-        {kUsageCountProperty, &CQXFont::GetUsageCount},
+        {kPropFontFileName, &CQXFont::GetFileName},
+        {kPropFontFullName, &CQXFont::GetName},
+        {kPropFontUsageCount, &CQXFont::GetUsageCount},
     };
     for (const Child& child : kChildren) {
         VARIANT value;
@@ -192,11 +193,11 @@ HRESULT CQXFont::ReadFontData(CQ7DataModelItem* item, VARIANT_BOOL skipUsageCoun
         child->GetPropertyID(&id);
         VARIANT value;
         child->GetValue(&value);
-        if (id == kFileProperty)
+        if (id == kPropFontFileName)
             fileName = value.vt() == VT_BSTR ? value.bstrVal() : std::string();
-        else if (id == kFullNameProperty)
+        else if (id == kPropFontFullName)
             fullName = value.vt() == VT_BSTR ? value.bstrVal() : std::string();
-        else if (id == kUsageCountProperty && !skipUsageCount) {
+        else if (id == kPropFontUsageCount && !skipUsageCount) {
             std::int64_t number = 0;
             usage = value.GetInteger(number) ? static_cast<std::int32_t>(number) : -1;
         }

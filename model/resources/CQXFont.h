@@ -31,11 +31,6 @@ HRESULT IsRetiredFont(const std::string& fileName, VARIANT_BOOL* retired);
 
 class CQXFont : public CQ7DMBase {
 public:
-    static constexpr std::int32_t kFontListProperty = 0x601;
-    static constexpr std::int32_t kFontProperty = 0x602;
-    static constexpr std::int32_t kFileProperty = 0x603;
-    static constexpr std::int32_t kFullNameProperty = 0x604;
-    static constexpr std::int32_t kUsageCountProperty = 0x605;
     // Texts of this length and longer are refused.
     static constexpr std::size_t kMaxTextLength = 260;
 

@@ -1,69 +1,73 @@
-// Property ids of the panel-type database, its records and code groups.
+// The former names of the panel-type database's property ids.
+// Kept for the files not yet moved to the property list's names;
+// scripts/apply-property-ids.py removes them when it converts those files.
 #pragma once
+
+#include "model/core/PropertyIds.h"
 
 #include <cstdint>
 
 namespace PanelTypeId {
-constexpr std::int32_t kRoot = 0x1601;
-constexpr std::int32_t kIncludes = 0x1602;  // also the root of an include file
-constexpr std::int32_t kSystemCodeGroupInclude = 0x1603;
-constexpr std::int32_t kIncludeName = 0x1604;
-constexpr std::int32_t kIncludeFile = 0x1605;
-constexpr std::int32_t kReservedCodeGroupInclude = 0x1606;
-constexpr std::int32_t kSystemCodeGroupExInclude = 0x1607;
-constexpr std::int32_t kPanelEntry = 0x1608;
-constexpr std::int32_t kType = 0x1609;
-constexpr std::int32_t kProduct = 0x160a;
-constexpr std::int32_t kDescription = 0x160b;
-constexpr std::int32_t kDeviceId = 0x160c;
-constexpr std::int32_t kDeviceClass = 0x160d;
-constexpr std::int32_t kSeries = 0x160e;
-constexpr std::int32_t kScreenSize = 0x160f;
-constexpr std::int32_t kPanelImage = 0x1610;
-constexpr std::int32_t kVideoInputs = 0x1611;
-constexpr std::int32_t kInput = 0x1612;
-constexpr std::int32_t kNumWirelessVideo = 0x1613;
-constexpr std::int32_t kUserIRCount = 0x161f;
-constexpr std::int32_t kUsbType = 0x1628;
-constexpr std::int32_t kDynSetupWidth = 0x162a;
-constexpr std::int32_t kDynSetupHeight = 0x162b;
-constexpr std::int32_t kFdType = 0x162c;
-constexpr std::int32_t kFilenameLimit = 0x162e;
-constexpr std::int32_t kTextType = 0x1632;
-constexpr std::int32_t kResolution = 0x1634;
-constexpr std::int32_t kResolutionEntry = 0x1635;
-constexpr std::int32_t kSystemOnly = 0x1636;
-constexpr std::int32_t kWidth = 0x1637;
-constexpr std::int32_t kHeight = 0x1638;
-constexpr std::int32_t kExtension = 0x1639;
-constexpr std::int32_t kSetupPages = 0x163a;
-constexpr std::int32_t kExternalButtons = 0x163b;
-constexpr std::int32_t kExtButtonsEntry = 0x163c;
-constexpr std::int32_t kExtButtonsKey = 0x163d;
-constexpr std::int32_t kExtButtonsDescription = 0x163e;
-constexpr std::int32_t kExtButtonsFile = 0x163f;
-constexpr std::int32_t kRefreshRate = 0x1640;
-constexpr std::int32_t kRate = 0x1641;
-constexpr std::int32_t kSystemCodeGroup = 0x1642;
-constexpr std::int32_t kSystemChannels = 0x1643;
-constexpr std::int32_t kSystemAddresses = 0x1644;
-constexpr std::int32_t kSystemLevels = 0x1645;
-constexpr std::int32_t kCodeEntry = 0x1646;
-constexpr std::int32_t kCode = 0x1647;
-constexpr std::int32_t kAdvanced = 0x1648;
-constexpr std::int32_t kCodeText = 0x1649;
-constexpr std::int32_t kReservedCodeGroup = 0x164a;
-constexpr std::int32_t kReservedChannels = 0x164b;
-constexpr std::int32_t kReservedAddresses = 0x164c;
-constexpr std::int32_t kReservedLevels = 0x164d;
-constexpr std::int32_t kReservedEntry = 0x164e;
-constexpr std::int32_t kReservedId = 0x164f;
-constexpr std::int32_t kReservedPort = 0x1650;
-constexpr std::int32_t kColorSelections = 0x1651;
-constexpr std::int32_t kColorEntry = 0x1652;
-constexpr std::int32_t kColorData = 0x1653;
-constexpr std::int32_t kColorImage = 0x1654;
-constexpr std::int32_t kColorBezel = 0x1655;
-constexpr std::int32_t kDeviceIds = 0x1656;
-constexpr std::int32_t kDeviceIdEntry = 0x1657;
+constexpr std::int32_t kRoot = kPropPanelTypePpfDatabase;
+constexpr std::int32_t kIncludes = kPropPanelTypePpfIncludes;  // also the root of an include file
+constexpr std::int32_t kSystemCodeGroupInclude = kPropPanelTypeSystemCodeGroupInclude;
+constexpr std::int32_t kIncludeName = kPropPanelTypeSystemCodeGroupName;
+constexpr std::int32_t kIncludeFile = kPropPanelTypeSystemCodeGroupFile;
+constexpr std::int32_t kReservedCodeGroupInclude = kPropPanelTypeReservedCodeGroupInclude;
+constexpr std::int32_t kSystemCodeGroupExInclude = kPropPanelTypeSystemCodeGroupEx;
+constexpr std::int32_t kPanelEntry = kPropPanelTypePanelEntry;
+constexpr std::int32_t kType = kPropPanelTypePanelType;
+constexpr std::int32_t kProduct = kPropPanelTypePanelProductName;
+constexpr std::int32_t kDescription = kPropPanelTypeDescription160B;
+constexpr std::int32_t kDeviceId = kPropPanelTypeDeviceId;
+constexpr std::int32_t kDeviceClass = kPropPanelTypeDeviceClass;
+constexpr std::int32_t kSeries = kPropPanelTypePanelSeries;
+constexpr std::int32_t kScreenSize = kPropPanelTypeScreenSize;
+constexpr std::int32_t kPanelImage = kPropPanelTypePanelImageFile;
+constexpr std::int32_t kVideoInputs = kPropPanelTypeVideoInputs;
+constexpr std::int32_t kInput = kPropPanelTypeVideoInput;
+constexpr std::int32_t kNumWirelessVideo = kPropPanelTypeWirelessVideoInputCount;
+constexpr std::int32_t kUserIRCount = kPropPanelTypeUserIrCount;
+constexpr std::int32_t kUsbType = kPropPanelTypeUsbType;
+constexpr std::int32_t kDynSetupWidth = kPropPanelTypeDynamicSetupPageWidth;
+constexpr std::int32_t kDynSetupHeight = kPropPanelTypeDynamicSetupPageHeight;
+constexpr std::int32_t kFdType = kPropPanelTypeRIdaruzType;
+constexpr std::int32_t kFilenameLimit = kPropPanelTypeFilenameLimit;
+constexpr std::int32_t kTextType = kPropPanelTypeTextRenderingType;
+constexpr std::int32_t kResolution = kPropPanelTypeResolutions;
+constexpr std::int32_t kResolutionEntry = kPropPanelTypeResolution;
+constexpr std::int32_t kSystemOnly = kPropPanelTypeSystemDesignerOnly;
+constexpr std::int32_t kWidth = kPropPanelTypeWidth;
+constexpr std::int32_t kHeight = kPropPanelTypeHeight;
+constexpr std::int32_t kExtension = kPropPanelTypeExtension;
+constexpr std::int32_t kSetupPages = kPropPanelTypeSetupPages;
+constexpr std::int32_t kExternalButtons = kPropPanelTypeExternalButtons;
+constexpr std::int32_t kExtButtonsEntry = kPropPanelTypeExternalButtonsAlt;
+constexpr std::int32_t kExtButtonsKey = kPropPanelTypeKey;
+constexpr std::int32_t kExtButtonsDescription = kPropPanelTypeDescription163E;
+constexpr std::int32_t kExtButtonsFile = kPropPanelTypeFile;
+constexpr std::int32_t kRefreshRate = kPropPanelTypeRefreshRates;
+constexpr std::int32_t kRate = kPropPanelTypeRefreshRate;
+constexpr std::int32_t kSystemCodeGroup = kPropPanelTypeSystemCodeGroup;
+constexpr std::int32_t kSystemChannels = kPropPanelTypeSystemChannels;
+constexpr std::int32_t kSystemAddresses = kPropPanelTypeSystemAddresses;
+constexpr std::int32_t kSystemLevels = kPropPanelTypeSystemLevels;
+constexpr std::int32_t kCodeEntry = kPropPanelTypeCodeEntry;
+constexpr std::int32_t kCode = kPropPanelTypeCode;
+constexpr std::int32_t kAdvanced = kPropPanelTypeAdvanced;
+constexpr std::int32_t kCodeText = kPropPanelTypeCodeText;
+constexpr std::int32_t kReservedCodeGroup = kPropPanelTypeReservedCodeGroup;
+constexpr std::int32_t kReservedChannels = kPropPanelTypeReservedChannels;
+constexpr std::int32_t kReservedAddresses = kPropPanelTypeReservedAddresses;
+constexpr std::int32_t kReservedLevels = kPropPanelTypeReservedLevels;
+constexpr std::int32_t kReservedEntry = kPropPanelTypeReservedCodeEntry;
+constexpr std::int32_t kReservedId = kPropPanelTypeReservedId;
+constexpr std::int32_t kReservedPort = kPropPanelTypeReservedPort;
+constexpr std::int32_t kColorSelections = kPropPanelTypeColorSelections;
+constexpr std::int32_t kColorEntry = kPropPanelTypeColorEntry;
+constexpr std::int32_t kColorData = kPropPanelTypeColorData;
+constexpr std::int32_t kColorImage = kPropPanelTypeDeviceImage;
+constexpr std::int32_t kColorBezel = kPropPanelTypeBezelImage;
+constexpr std::int32_t kDeviceIds = kPropPanelTypeDeviceIdList;
+constexpr std::int32_t kDeviceIdEntry = kPropPanelTypeDeviceIdEntry;
 }  // namespace PanelTypeId

@@ -7,6 +7,7 @@
 #include "platform/file/CAtomicFile.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportOptions.h"
+#include "model/core/PropertyIds.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -38,10 +39,6 @@ constexpr HRESULT kFileNotFound = RVL_E_FILENOTFOUND;
 // Internal: the document was refused while it was read (nesting too deep).
 constexpr HRESULT kDocumentRefused = MakeHResult(0x80040F01u);
 
-constexpr std::int32_t kTouchMapId = 0x329;
-constexpr std::int32_t kTintmaskImageId = 0x407;
-constexpr std::int32_t kBitmapId = 0x501;
-constexpr std::int32_t kTextId = 0x41C;
 constexpr char kDynamicImageMark = '\x04';
 // The processing instruction every written member begins with.
 constexpr const char* kXmlDeclaration = "<?xml version='1.0' encoding='UTF-8'?>";
@@ -450,12 +447,12 @@ HRESULT CXmlTransport::WriteItem(CQ7DataModelItem* item, DOMNode* current, DOMDo
             } else if (value.vt() == VT_BSTR) {
                 bytes = value.bstrVal();
                 const std::int32_t id = item->PropertyId();
-                if ((id == kTouchMapId || id == kTintmaskImageId || id == kBitmapId) && !bytes.empty() &&
+                if ((id == kPropButtonTouchMap || id == kPropStateTintmaskImage || id == kPropBitmapBitmap) && !bytes.empty() &&
                     bytes[0] == kDynamicImageMark) {
                     bytes.erase(0, 1);
-                    AppendFlagItem(item, kXmlDynamicFlagId);
+                    AppendFlagItem(item, kPropDynamic);
                 }
-                if (id == kTextId) {
+                if (id == kPropStateText) {
                     // Line breaks of button texts are line feeds; a carriage
                     // return with its line feed is one break, not two.
                     std::string lines;
@@ -485,7 +482,7 @@ HRESULT CXmlTransport::WriteItem(CQ7DataModelItem* item, DOMNode* current, DOMDo
                 VARIANT cipher = VARIANT::Bstr(TextCodec::Cp1252ToUtf8(bytes));
                 EncryptXmlValue(&cipher);
                 text = Widen(cipher.bstrVal().c_str());
-                AppendFlagItem(item, kXmlEncryptedFlagId);
+                AppendFlagItem(item, kPropEncrypted);
             } else {
                 text = TextCodec::Cp1252ToUtf16(bytes);
                 if (HasUnwritable(text)) {
@@ -497,7 +494,7 @@ HRESULT CXmlTransport::WriteItem(CQ7DataModelItem* item, DOMNode* current, DOMDo
                         // Characters XML cannot carry travel as hexadecimal
                         // code units, marked by the "unicode" flag.
                         text = ToHexGroups(text);
-                        AppendFlagItem(item, kXmlUnicodeFlagId);
+                        AppendFlagItem(item, kPropUnicode);
                     }
                 }
             }
@@ -670,9 +667,9 @@ HRESULT CXmlTransport::ReadElement(CReadContext& context, const DOMElement* elem
             if (FindXmlEntryByName(name.c_str(), attributeName.c_str(), &attributeRow) != S_OK) continue;
             const std::string attributeValue = ToCp1252(attribute->getNodeValue());
             const auto id = static_cast<std::int32_t>(attributeRow->id);
-            if (id == kXmlUnicodeFlagId) { unicodeFlag = IsTrue(id, attributeValue); continue; }
-            if (id == kXmlEncryptedFlagId) { encryptedFlag = IsTrue(id, attributeValue); continue; }
-            if (id == kXmlDynamicFlagId) { dynamicFlag = IsTrue(id, attributeValue); continue; }
+            if (id == kPropUnicode) { unicodeFlag = IsTrue(id, attributeValue); continue; }
+            if (id == kPropEncrypted) { encryptedFlag = IsTrue(id, attributeValue); continue; }
+            if (id == kPropDynamic) { dynamicFlag = IsTrue(id, attributeValue); continue; }
             if (!target) continue;
             VARIANT value = VARIANT::Bstr(attributeValue);
             if (attributeRow->valueNames) XmlEnumNameToValue(attributeRow, &value);

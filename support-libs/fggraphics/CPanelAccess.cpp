@@ -1,4 +1,5 @@
 #include "support-libs/fggraphics/CPanelAccess.h"
+#include "model/core/PropertyIds.h"
 
 #include "platform/file/FilePaths.h"
 
@@ -10,10 +11,6 @@ namespace {
 constexpr char kSeparator = '/';
 constexpr const char* kResourceFolder = "res/";
 constexpr const char* kPanelTypeFolder = "PPFs/";
-constexpr std::int32_t kPropertyPanelType = 0x113;
-constexpr std::int32_t kPropertyTextRenderingType = 0x1632;
-constexpr std::int32_t kPropertySubPageSetWidth = 0x3104;
-constexpr std::int32_t kPropertySubPageSetHeight = 0x3105;
 
 bool EndsInSeparator(const std::string& text)
 {
@@ -154,11 +151,11 @@ HRESULT CPanelAccess::GetTextRenderingType(std::int32_t* out)
     if (m_panelId <= 0 || m_docManager == nullptr)
         return E_FAIL;
     VARIANT type;
-    if (m_docManager->GetProperty(kPropertyPanelType, &type, m_panelId, 0, 0, 0, -1, -1) != S_OK
+    if (m_docManager->GetProperty(kPropPanelPanelType, &type, m_panelId, 0, 0, 0, -1, -1) != S_OK
         || type.vt() != VT_BSTR)
         return E_INVALIDARG;
     VARIANT value;
-    if (m_docManager->GetPanelTypeProperty(kPropertyTextRenderingType, &value, type.bstrVal()) == S_OK
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeTextRenderingType, &value, type.bstrVal()) == S_OK
         && value.vt() == VT_I2) {
         *out = value.iVal();
         return S_OK;
@@ -173,14 +170,14 @@ HRESULT CPanelAccess::GetSubPageSetSize(std::int32_t setId, std::int32_t* width,
     if (setId <= 0)
         return S_FALSE;
     VARIANT value;
-    const HRESULT widthResult = m_docManager->GetSubPageSetProperty(m_panelId, setId, kPropertySubPageSetWidth, &value);
+    const HRESULT widthResult = m_docManager->GetSubPageSetProperty(m_panelId, setId, kPropSubPageSetWidth, &value);
     if (widthResult == S_OK && value.vt() == VT_I2 && width != nullptr)
         *width = value.iVal();
     if (FAILED(widthResult))
         return widthResult;
     value.Clear();
     const HRESULT heightResult =
-        m_docManager->GetSubPageSetProperty(m_panelId, setId, kPropertySubPageSetHeight, &value);
+        m_docManager->GetSubPageSetProperty(m_panelId, setId, kPropSubPageSetHeight, &value);
     if (heightResult == S_OK && value.vt() == VT_I2 && height != nullptr)
         *height = value.iVal();
     return heightResult;

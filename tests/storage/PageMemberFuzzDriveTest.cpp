@@ -18,6 +18,7 @@
 
 #include "fuzz/PageMemberFuzz.cpp"
 #include "support/FuzzMutantKeeper.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,11 @@ void AddActionsOfEveryKind(Q8DataModel::CQ8ActionContainer& container, std::int3
         std::unique_ptr<CQ8Action> a;
         ASSERT_EQ(CreateActionOfType(type, &a), S_OK);
         a->SetProperty(ActionTypeToPropertyId(type), VARIANT::Bstr(type == kActionTypePageFlip ? "Main" : "go"));
-        if (type == kActionTypePageFlip) a->SetProperty(kPropPgFlipAction, VARIANT::I2(1));
-        if (type == kActionTypeLaunch) a->SetProperty(kPropLaunchAction, VARIANT::I2(1));
+        if (type == kActionTypePageFlip) a->SetProperty(kPropActionAction, VARIANT::I2(1));
+        if (type == kActionTypeLaunch) a->SetProperty(kPropActionLaunchAction, VARIANT::I2(1));
         if (type == kActionTypeCustom) {
-            a->SetProperty(kPropCustomId, VARIANT::I4(7));
-            a->SetProperty(kPropCustomText, VARIANT::Bstr("text"));
+            a->SetProperty(kPropActionCustomId, VARIANT::I4(7));
+            a->SetProperty(kPropActionText, VARIANT::Bstr("text"));
         }
         std::int32_t id = -1;
         ASSERT_EQ(list->AddAction(std::move(a), &id, false), S_OK);

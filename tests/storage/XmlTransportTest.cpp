@@ -4,6 +4,7 @@
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportOptions.h"
 #include "support/ScopedTempFolder.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST_F(XmlTransportTest, EncipheredValuesAreTheValueCipherOfTheUtf8Bytes)
     // The flag item stays in the caller's tree.
     Item* password = root->ChildAt(0);
     ASSERT_EQ(password->ChildCount(), 1);
-    EXPECT_EQ(password->ChildAt(0)->PropertyId(), kXmlEncryptedFlagId);
+    EXPECT_EQ(password->ChildAt(0)->PropertyId(), kPropEncrypted);
 
     auto back = Parse("<?xml version=\"1.0\"?><root><projectInfo><password encrypted=\"1\">"
                       "B480EF690CF73E75</password></projectInfo></root>");

@@ -6,16 +6,14 @@
 #include "model/resources/CQ7ReservedCodeSet.h"
 #include "model/resources/CQ7Resolutions.h"
 #include "model/resources/CQXCodeMap.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "tests/model/resources/ResourceTreeBuilder.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-using namespace PanelTypeId;
 
 TEST(ReservedCodeSetTest, AddCodeChecksItsBounds)
 {
@@ -148,9 +146,9 @@ TEST(CodeEntryTest, ExtendedEntryPortAndId)
 TEST(ReservedCodeGroupTest, ReadCarriesIdAndPortFromEntryToEntry)
 {
     // The second entry gives no id and no port: it takes 5 and 3 from the first.
-    TreeNode withId = Node(kIncludes, {Node(kReservedChannels, {
-        Node(kReservedEntry, {Long(kReservedId, 5), Long(kReservedPort, 3), Long(kCode, 10), Text(kCodeText, "a")}),
-        Node(kReservedEntry, {Long(kCode, 11), Text(kCodeText, "b")}),
+    TreeNode withId = Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedChannels, {
+        Node(kPropPanelTypeReservedCodeEntry, {Long(kPropPanelTypeReservedId, 5), Long(kPropPanelTypeReservedPort, 3), Long(kPropPanelTypeCode, 10), Text(kPropPanelTypeCodeText, "a")}),
+        Node(kPropPanelTypeReservedCodeEntry, {Long(kPropPanelTypeCode, 11), Text(kPropPanelTypeCodeText, "b")}),
     })});
     CQ7ReservedCodeGroup group("G");
     ASSERT_EQ(S_OK, group.Read(BuildTree(withId).get()));
@@ -166,8 +164,8 @@ TEST(ReservedCodeGroupTest, ReadCarriesIdAndPortFromEntryToEntry)
     EXPECT_EQ(E_INVALIDARG, group.GetReservedAddresses(nullptr));
 
     // Without any id in the file the set refuses the entry (id 0).
-    TreeNode withoutId = Node(kIncludes, {Node(kReservedAddresses, {
-        Node(kReservedEntry, {Long(kCode, 10), Text(kCodeText, "a")}),
+    TreeNode withoutId = Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedAddresses, {
+        Node(kPropPanelTypeReservedCodeEntry, {Long(kPropPanelTypeCode, 10), Text(kPropPanelTypeCodeText, "a")}),
     })});
     CQ7ReservedCodeGroup second("H");
     ASSERT_EQ(S_OK, second.Read(BuildTree(withoutId).get()));

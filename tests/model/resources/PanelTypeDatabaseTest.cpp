@@ -2,16 +2,14 @@
 // them: include files of code groups, panel entries, limits and lookups.
 #include "model/resources/CQ7PanelTypeDatabase.h"
 #include "model/resources/IQ7SystemFileHost.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "tests/model/resources/ResourceTreeBuilder.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-using namespace PanelTypeId;
 
 constexpr const char* kSupport = "/support/";
 
@@ -39,27 +37,27 @@ public:
     void AddInclude(const std::string& file, TreeNode tree) { files[std::string(kSupport) + "PPFs/" + file] = std::move(tree); }
 };
 
-TreeNode CodeEntry(std::int32_t code, const std::string& text) { return Node(kCodeEntry, {Long(kCode, code), Text(kCodeText, text)}); }
+TreeNode CodeEntry(std::int32_t code, const std::string& text) { return Node(kPropPanelTypeCodeEntry, {Long(kPropPanelTypeCode, code), Text(kPropPanelTypeCodeText, text)}); }
 
 TreeNode ReservedEntry(std::int32_t id, std::int32_t port, std::int32_t code, const std::string& text)
 {
-    return Node(kReservedEntry, {Long(kReservedId, id), Long(kReservedPort, port), Long(kCode, code), Text(kCodeText, text)});
+    return Node(kPropPanelTypeReservedCodeEntry, {Long(kPropPanelTypeReservedId, id), Long(kPropPanelTypeReservedPort, port), Long(kPropPanelTypeCode, code), Text(kPropPanelTypeCodeText, text)});
 }
 
 TreeNode Include(std::int32_t kind, const std::string& name, const std::string& file)
 {
     std::vector<TreeNode> fields;
-    if (!name.empty()) fields.push_back(Text(kIncludeName, name));
-    if (!file.empty()) fields.push_back(Text(kIncludeFile, file));
+    if (!name.empty()) fields.push_back(Text(kPropPanelTypeSystemCodeGroupName, name));
+    if (!file.empty()) fields.push_back(Text(kPropPanelTypeSystemCodeGroupFile, file));
     return Node(kind, std::move(fields));
 }
 
 TreeNode Entry(const std::string& type, std::vector<TreeNode> more = {})
 {
     std::vector<TreeNode> children;
-    if (!type.empty()) children.push_back(Text(kType, type));
+    if (!type.empty()) children.push_back(Text(kPropPanelTypePanelType, type));
     for (TreeNode& node : more) children.push_back(std::move(node));
-    return Node(kPanelEntry, std::move(children));
+    return Node(kPropPanelTypePanelEntry, std::move(children));
 }
 
 class PanelTypeDatabaseTest : public testing::Test {
@@ -69,14 +67,14 @@ protected:
 
     void SetUp() override
     {
-        files.AddInclude("common.xml", Node(kIncludes, {
-            Node(kSystemChannels, {CodeEntry(255, "Connection")}),
-            Node(kSystemAddresses, {CodeEntry(1, "Setup")}),
-            Node(kReservedChannels, {ReservedEntry(9, 1, 99, "ignored by a system group")}),
+        files.AddInclude("common.xml", Node(kPropPanelTypePpfIncludes, {
+            Node(kPropPanelTypeSystemChannels, {CodeEntry(255, "Connection")}),
+            Node(kPropPanelTypeSystemAddresses, {CodeEntry(1, "Setup")}),
+            Node(kPropPanelTypeReservedChannels, {ReservedEntry(9, 1, 99, "ignored by a system group")}),
         }));
-        files.AddInclude("reserved.xml", Node(kIncludes, {
-            Node(kReservedChannels, {ReservedEntry(1, 1, 100, "Panel off"), ReservedEntry(2, 2, 100, "Port 2")}),
-            Node(kReservedLevels, {ReservedEntry(3, 1, 5, "Battery")}),
+        files.AddInclude("reserved.xml", Node(kPropPanelTypePpfIncludes, {
+            Node(kPropPanelTypeReservedChannels, {ReservedEntry(1, 1, 100, "Panel off"), ReservedEntry(2, 2, 100, "Port 2")}),
+            Node(kPropPanelTypeReservedLevels, {ReservedEntry(3, 1, 5, "Battery")}),
         }));
     }
 
@@ -85,27 +83,27 @@ protected:
 
 TEST_F(PanelTypeDatabaseTest, LoadsRecordsWithGroupsCodesAndResolutions)
 {
-    TreeNode root = Node(kRoot, {
-        Node(kIncludes, {Include(kSystemCodeGroupInclude, "Common", "common.xml"),
-                         Include(kReservedCodeGroupInclude, " Touch Panels ", "reserved.xml")}),
+    TreeNode root = Node(kPropPanelTypePpfDatabase, {
+        Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeSystemCodeGroupInclude, "Common", "common.xml"),
+                         Include(kPropPanelTypeReservedCodeGroupInclude, " Touch Panels ", "reserved.xml")}),
         Entry("Panel 7", {
-            Text(kProduct, "Seven"), Long(kDeviceId, 0x55), Short(kDeviceClass, 2), Long(kScreenSize, 7), Flag(0x1623, false),
-            Text(kSystemCodeGroup, "COMMON"), Text(kReservedCodeGroup, "Touch Panels"),
-            Node(kSystemChannels, {CodeEntry(8, "Own channel")}),
-            Node(kResolution, {
-                Node(kResolutionEntry, {Long(kWidth, 800), Long(kHeight, 480), Text(kExtension, "w"),
-                                        Node(kRefreshRate, {Text(kRate, "60"), Text(kRate, "50")}),
-                                        Node(kExtButtonsEntry, {Text(kExtButtonsKey, "1"),
-                                                                Text(kExtButtonsDescription, "Keypad"),
-                                                                Text(kExtButtonsFile, "keys.xml")})}),
-                Node(kResolutionEntry, {Long(kWidth, 1024)}),  // incomplete: dropped
-                Node(kResolutionEntry, {Flag(kSystemOnly, true), Text(kSetupPages, "setup.ZU5")}),
+            Text(kPropPanelTypePanelProductName, "Seven"), Long(kPropPanelTypeDeviceId, 0x55), Short(kPropPanelTypeDeviceClass, 2), Long(kPropPanelTypeScreenSize, 7), Flag(0x1623, false),
+            Text(kPropPanelTypeSystemCodeGroup, "COMMON"), Text(kPropPanelTypeReservedCodeGroup, "Touch Panels"),
+            Node(kPropPanelTypeSystemChannels, {CodeEntry(8, "Own channel")}),
+            Node(kPropPanelTypeResolutions, {
+                Node(kPropPanelTypeResolution, {Long(kPropPanelTypeWidth, 800), Long(kPropPanelTypeHeight, 480), Text(kPropPanelTypeExtension, "w"),
+                                        Node(kPropPanelTypeRefreshRates, {Text(kPropPanelTypeRefreshRate, "60"), Text(kPropPanelTypeRefreshRate, "50")}),
+                                        Node(kPropPanelTypeExternalButtonsAlt, {Text(kPropPanelTypeKey, "1"),
+                                                                Text(kPropPanelTypeDescription163E, "Keypad"),
+                                                                Text(kPropPanelTypeFile, "keys.xml")})}),
+                Node(kPropPanelTypeResolution, {Long(kPropPanelTypeWidth, 1024)}),  // incomplete: dropped
+                Node(kPropPanelTypeResolution, {Flag(kPropPanelTypeSystemDesignerOnly, true), Text(kPropPanelTypeSetupPages, "setup.ZU5")}),
             }),
-            Node(kColorSelections, {Node(kColorEntry, {Text(kColorData, "Black|0,0,0|255,255,255"),
-                                                       Text(kColorImage, "black.png"), Text(kColorBezel, "bezel.png")})}),
-            Node(kDeviceIds, {Long(kDeviceIdEntry, 0x100), Long(kDeviceIdEntry, 0x101)}),
+            Node(kPropPanelTypeColorSelections, {Node(kPropPanelTypeColorEntry, {Text(kPropPanelTypeColorData, "Black|0,0,0|255,255,255"),
+                                                       Text(kPropPanelTypeDeviceImage, "black.png"), Text(kPropPanelTypeBezelImage, "bezel.png")})}),
+            Node(kPropPanelTypeDeviceIdList, {Long(kPropPanelTypeDeviceIdEntry, 0x100), Long(kPropPanelTypeDeviceIdEntry, 0x101)}),
         }),
-        Entry("Panel 10", {Flag(0x1620, true), Node(kDeviceIds, {Long(kDeviceIdEntry, 0x200)})}),
+        Entry("Panel 10", {Flag(0x1620, true), Node(kPropPanelTypeDeviceIdList, {Long(kPropPanelTypeDeviceIdEntry, 0x200)})}),
     });
     ASSERT_EQ(S_OK, Read(root));
     EXPECT_EQ(1u, database.SystemCodeGroupCount());
@@ -164,23 +162,23 @@ TEST_F(PanelTypeDatabaseTest, LoadsRecordsWithGroupsCodesAndResolutions)
 
     VARIANT value;
     const std::string seven = "PANEL 7";
-    EXPECT_EQ(S_OK, database.GetPanelTypeProperty(kDeviceClass, &value, &seven));
+    EXPECT_EQ(S_OK, database.GetPanelTypeProperty(kPropPanelTypeDeviceClass, &value, &seven));
     EXPECT_EQ(2, value.iVal());
     // The device id is the record's own, not its database index.
-    EXPECT_EQ(S_OK, database.GetPanelTypeProperty(kDeviceId, &value, &seven));
+    EXPECT_EQ(S_OK, database.GetPanelTypeProperty(kPropPanelTypeDeviceId, &value, &seven));
     EXPECT_EQ(0x55, value.lVal());
     EXPECT_EQ(S_OK, database.GetPanelTypeProperty(0x162d, &value, &seven));
     EXPECT_EQ(VT_BOOL, value.vt());
-    EXPECT_EQ(E_INVALIDARG, database.GetPanelTypeProperty(kInput, &value, &seven));
+    EXPECT_EQ(E_INVALIDARG, database.GetPanelTypeProperty(kPropPanelTypeVideoInput, &value, &seven));
     const std::string unknown = "Panel 8", empty;
-    EXPECT_EQ(E_INVALIDARG, database.GetPanelTypeProperty(kDeviceClass, &value, &unknown));
-    EXPECT_EQ(E_INVALIDARG, database.GetPanelTypeProperty(kDeviceClass, &value, &empty));
-    EXPECT_EQ(E_POINTER, database.GetPanelTypeProperty(kDeviceClass, nullptr, &seven));
+    EXPECT_EQ(E_INVALIDARG, database.GetPanelTypeProperty(kPropPanelTypeDeviceClass, &value, &unknown));
+    EXPECT_EQ(E_INVALIDARG, database.GetPanelTypeProperty(kPropPanelTypeDeviceClass, &value, &empty));
+    EXPECT_EQ(E_POINTER, database.GetPanelTypeProperty(kPropPanelTypeDeviceClass, nullptr, &seven));
 }
 
 TEST_F(PanelTypeDatabaseTest, PartialLookupRewritesTheName)
 {
-    ASSERT_EQ(S_OK, Read(Node(kRoot, {Entry(""), Entry("MVP-8400"), Entry("MVP-8400i")})));
+    ASSERT_EQ(S_OK, Read(Node(kPropPanelTypePpfDatabase, {Entry(""), Entry("MVP-8400"), Entry("MVP-8400i")})));
     CQ7PPF record;
     std::string name = "MVP-8400 Modero";
     EXPECT_EQ(S_FALSE, database.FindPanelType(&name, &record, VARIANT_FALSE));
@@ -204,7 +202,7 @@ TEST_F(PanelTypeDatabaseTest, KeepsAtMost99Records)
 {
     std::vector<TreeNode> entries;
     for (int i = 0; i < 120; ++i) entries.push_back(Entry("Type " + std::to_string(i)));
-    ASSERT_EQ(S_OK, Read(Node(kRoot, std::move(entries))));
+    ASSERT_EQ(S_OK, Read(Node(kPropPanelTypePpfDatabase, std::move(entries))));
     ASSERT_EQ(99u, database.RecordCount());
     for (std::size_t i = 0; i < database.RecordCount(); ++i) {
         EXPECT_EQ(static_cast<std::int32_t>(i + 1), database.RecordAt(i)->ID());
@@ -214,18 +212,18 @@ TEST_F(PanelTypeDatabaseTest, KeepsAtMost99Records)
 
 TEST_F(PanelTypeDatabaseTest, EntryDetails)
 {
-    TreeNode root = Node(kRoot, {
+    TreeNode root = Node(kPropPanelTypePpfDatabase, {
         Entry("", {
-            Node(kVideoInputs, {Text(kInput, "HDMI"), Text(kInput, ""), Text(kInput, "VGA")}),
-            Node(kSystemLevels, {Node(kCodeEntry, {Text(kCodeText, "text only")}),
-                                 Node(kCodeEntry, {Long(kCode, 3)}),
-                                 Node(kCodeEntry, {Long(kCode, 4), Text(kCodeText, std::string(260, 'x'))}),
-                                 Node(kCodeEntry, {Flag(kAdvanced, true), Long(kCode, 5), Text(kCodeText, "adv")}),
+            Node(kPropPanelTypeVideoInputs, {Text(kPropPanelTypeVideoInput, "HDMI"), Text(kPropPanelTypeVideoInput, ""), Text(kPropPanelTypeVideoInput, "VGA")}),
+            Node(kPropPanelTypeSystemLevels, {Node(kPropPanelTypeCodeEntry, {Text(kPropPanelTypeCodeText, "text only")}),
+                                 Node(kPropPanelTypeCodeEntry, {Long(kPropPanelTypeCode, 3)}),
+                                 Node(kPropPanelTypeCodeEntry, {Long(kPropPanelTypeCode, 4), Text(kPropPanelTypeCodeText, std::string(260, 'x'))}),
+                                 Node(kPropPanelTypeCodeEntry, {Flag(kPropPanelTypeAdvanced, true), Long(kPropPanelTypeCode, 5), Text(kPropPanelTypeCodeText, "adv")}),
                                  CodeEntry(6, "keeps advanced")}),
-            Node(kColorSelections, {Node(kColorEntry, {Text(kColorData, "Short|1,2,3")}),
-                                    Node(kColorEntry, {Text(kColorData, "White|1,1,1|2,2,2")})}),
-            Node(kDeviceIds, {Long(kDeviceIdEntry, 7), Long(kDeviceIdEntry, 7)}),
-            Text(kReservedCodeGroup, "nothing"),
+            Node(kPropPanelTypeColorSelections, {Node(kPropPanelTypeColorEntry, {Text(kPropPanelTypeColorData, "Short|1,2,3")}),
+                                    Node(kPropPanelTypeColorEntry, {Text(kPropPanelTypeColorData, "White|1,1,1|2,2,2")})}),
+            Node(kPropPanelTypeDeviceIdList, {Long(kPropPanelTypeDeviceIdEntry, 7), Long(kPropPanelTypeDeviceIdEntry, 7)}),
+            Text(kPropPanelTypeReservedCodeGroup, "nothing"),
         }),
     });
     ASSERT_EQ(S_OK, Read(root));
@@ -266,27 +264,27 @@ TEST_F(PanelTypeDatabaseTest, ErrorsEndTheReadButKeepWhatWasRead)
         std::size_t records;
     };
     std::vector<TreeNode> groups41;
-    for (int i = 0; i < 41; ++i) groups41.push_back(Include(kSystemCodeGroupExInclude, "G" + std::to_string(i), "common.xml"));
+    for (int i = 0; i < 41; ++i) groups41.push_back(Include(kPropPanelTypeSystemCodeGroupEx, "G" + std::to_string(i), "common.xml"));
     std::vector<Row> rows;
     rows.push_back({"include without a file",
-                    Node(kRoot, {Entry("Before"), Node(kIncludes, {Include(kSystemCodeGroupInclude, "Common", "")}),
+                    Node(kPropPanelTypePpfDatabase, {Entry("Before"), Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeSystemCodeGroupInclude, "Common", "")}),
                                  Entry("After")}),
                     S_FALSE, 1});
     rows.push_back({"reserved groups differing in case and blanks",
-                    Node(kRoot, {Node(kIncludes, {Include(kReservedCodeGroupInclude, "Touch", "reserved.xml"),
-                                                  Include(kReservedCodeGroupInclude, " touch ", "reserved.xml")}),
+                    Node(kPropPanelTypePpfDatabase, {Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeReservedCodeGroupInclude, "Touch", "reserved.xml"),
+                                                  Include(kPropPanelTypeReservedCodeGroupInclude, " touch ", "reserved.xml")}),
                                  Entry("After")}),
                     E_FAIL, 0});
-    rows.push_back({"41st system group", Node(kRoot, {Node(kIncludes, std::move(groups41))}), E_FAIL, 0});
+    rows.push_back({"41st system group", Node(kPropPanelTypePpfDatabase, {Node(kPropPanelTypePpfIncludes, std::move(groups41))}), E_FAIL, 0});
     rows.push_back({"device id 0 stores the record and stops",
-                    Node(kRoot, {Entry("Zero", {Node(kDeviceIds, {Long(kDeviceIdEntry, 0)}), Text(kProduct, "late")}),
+                    Node(kPropPanelTypePpfDatabase, {Entry("Zero", {Node(kPropPanelTypeDeviceIdList, {Long(kPropPanelTypeDeviceIdEntry, 0)}), Text(kPropPanelTypePanelProductName, "late")}),
                                  Entry("After")}),
                     E_INVALIDARG, 1});
     rows.push_back({"missing include file",
-                    Node(kRoot, {Node(kIncludes, {Include(kSystemCodeGroupInclude, "Gone", "gone.xml")})}),
+                    Node(kPropPanelTypePpfDatabase, {Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeSystemCodeGroupInclude, "Gone", "gone.xml")})}),
                     E_FILE_NOT_FOUND, 0});
     rows.push_back({"include outside the database folder",
-                    Node(kRoot, {Node(kIncludes, {Include(kSystemCodeGroupInclude, "Up", "../common.xml")})}),
+                    Node(kPropPanelTypePpfDatabase, {Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeSystemCodeGroupInclude, "Up", "../common.xml")})}),
                     E_INVALIDARG, 0});
     for (Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -313,12 +311,12 @@ TEST_F(PanelTypeDatabaseTest, ErrorsEndTheReadButKeepWhatWasRead)
 
 TEST_F(PanelTypeDatabaseTest, GroupsAreLookedUpWhileTheEntryIsRead)
 {
-    TreeNode root = Node(kRoot, {
-        Node(kIncludes, {Include(kReservedCodeGroupInclude, "Touch", "reserved.xml")}),
-        Entry("Blank", {Text(kReservedCodeGroup, " touch")}),
-        Entry("Early", {Text(kSystemCodeGroup, "Common")}),
-        Node(kIncludes, {Include(kSystemCodeGroupInclude, "Common", "common.xml")}),
-        Entry("Late", {Text(kSystemCodeGroup, "common")}),
+    TreeNode root = Node(kPropPanelTypePpfDatabase, {
+        Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeReservedCodeGroupInclude, "Touch", "reserved.xml")}),
+        Entry("Blank", {Text(kPropPanelTypeReservedCodeGroup, " touch")}),
+        Entry("Early", {Text(kPropPanelTypeSystemCodeGroup, "Common")}),
+        Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeSystemCodeGroupInclude, "Common", "common.xml")}),
+        Entry("Late", {Text(kPropPanelTypeSystemCodeGroup, "common")}),
     });
     ASSERT_EQ(S_OK, Read(root));
     std::vector<const CQ7ReservedCodeGroup*> reserved;
@@ -338,7 +336,7 @@ TEST_F(PanelTypeDatabaseTest, LoadingTheFileShowsTheWarningOnFailure)
     EXPECT_TRUE(files.warnings.empty());
 
     files.files["/support/PPFs/PPF.xml"] =
-        Node(kRoot, {Entry("First"), Node(kIncludes, {Include(kSystemCodeGroupInclude, "", "common.xml")})});
+        Node(kPropPanelTypePpfDatabase, {Entry("First"), Node(kPropPanelTypePpfIncludes, {Include(kPropPanelTypeSystemCodeGroupInclude, "", "common.xml")})});
     EXPECT_EQ(S_FALSE, database.ReadPanelProductFiles(VARIANT::Bstr("/support/PPFs/PPF.xml")));
     ASSERT_EQ(1u, files.warnings.size());
     EXPECT_EQ(CQ7PanelTypeDatabase::kLoadWarning, files.warnings[0]);

@@ -3,13 +3,11 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7ReservedCodeGroup.h"
 #include "model/resources/CQ7SysCodeGroup.h"
-#include "model/resources/PanelTypePropertyIds.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using namespace PanelTypeId;
 
 TEST(PanelTypeRecordTest, NewRecordInTheGetterModes)
 {
@@ -27,15 +25,15 @@ TEST(PanelTypeRecordTest, NewRecordInTheGetterModes)
         {0x1625, VT_BOOL, -1, false},  // text entry
         {0x1631, VT_BOOL, -1, true},   // page-flip animations
         {0x1620, VT_BOOL, 0, false},   // private
-        {kUsbType, VT_I2, 0, true},    // 0, default 1
-        {kSeries, VT_I2, 2, true},
-        {kFdType, VT_I2, 2, true},
-        {kTextType, VT_I2, 1, true},
-        {kDeviceClass, VT_I2, 1, false},
-        {kDynSetupWidth, VT_I2, 640, false},
-        {kDynSetupHeight, VT_I2, 480, false},
-        {kDeviceId, VT_I4, 0, false},
-        {kScreenSize, VT_I4, 0, false},
+        {kPropPanelTypeUsbType, VT_I2, 0, true},    // 0, default 1
+        {kPropPanelTypePanelSeries, VT_I2, 2, true},
+        {kPropPanelTypeRIdaruzType, VT_I2, 2, true},
+        {kPropPanelTypeTextRenderingType, VT_I2, 1, true},
+        {kPropPanelTypeDeviceClass, VT_I2, 1, false},
+        {kPropPanelTypeDynamicSetupPageWidth, VT_I2, 640, false},
+        {kPropPanelTypeDynamicSetupPageHeight, VT_I2, 480, false},
+        {kPropPanelTypeDeviceId, VT_I4, 0, false},
+        {kPropPanelTypeScreenSize, VT_I4, 0, false},
     };
     CQ7PPF record;
     EXPECT_EQ(0x1824000u, record.Features());
@@ -65,15 +63,15 @@ TEST(PanelTypeRecordTest, NewRecordInTheGetterModes)
 TEST(PanelTypeRecordTest, SettersTakeOnlyTheirOwnType)
 {
     CQ7PPF record;
-    EXPECT_EQ(S_FALSE, record.SetProperty(kType, VARIANT::I4(1)));
-    EXPECT_EQ(S_FALSE, record.SetProperty(kSeries, VARIANT::I4(1)));
-    EXPECT_EQ(S_FALSE, record.SetProperty(kDeviceId, VARIANT::I2(1)));
+    EXPECT_EQ(S_FALSE, record.SetProperty(kPropPanelTypePanelType, VARIANT::I4(1)));
+    EXPECT_EQ(S_FALSE, record.SetProperty(kPropPanelTypePanelSeries, VARIANT::I4(1)));
+    EXPECT_EQ(S_FALSE, record.SetProperty(kPropPanelTypeDeviceId, VARIANT::I2(1)));
     EXPECT_EQ(S_FALSE, record.SetProperty(0x1623, VARIANT::I2(-1)));
     EXPECT_EQ(0x1824000u, record.Features());
 
-    EXPECT_EQ(S_OK, record.SetProperty(kType, VARIANT::Bstr("Panel 7")));
-    EXPECT_EQ(S_OK, record.SetProperty(kSeries, VARIANT::I2(1)));
-    EXPECT_EQ(S_OK, record.SetProperty(kDeviceId, VARIANT::I4(0x1234)));
+    EXPECT_EQ(S_OK, record.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("Panel 7")));
+    EXPECT_EQ(S_OK, record.SetProperty(kPropPanelTypePanelSeries, VARIANT::I2(1)));
+    EXPECT_EQ(S_OK, record.SetProperty(kPropPanelTypeDeviceId, VARIANT::I4(0x1234)));
     EXPECT_EQ(S_OK, record.SetProperty(0x1623, VARIANT::Bool(true)));
     EXPECT_EQ(S_OK, record.SetProperty(0x1622, VARIANT::Bool(false)));
     EXPECT_EQ(S_OK, record.SetProperty(0x1620, VARIANT::Bool(true)));
@@ -222,7 +220,7 @@ TEST(PanelTypeRecordTest, CopyIsIndependentAndKeepsTheIndex)
     CQ7SysCodeGroup group("Common");
     CQ7PPF source;
     source.SetIndex(7);
-    source.SetProperty(kType, VARIANT::Bstr("Panel 10"));
+    source.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("Panel 10"));
     source.AddDeviceId(42);
     source.AddSystemCodeGroup(&group);
     CQ7CodeEntryEx entry;

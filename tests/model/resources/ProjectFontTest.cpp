@@ -9,6 +9,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "support/RecordingPrompt.h"
 #include "support/ScopedTempFolder.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,11 @@ public:
 
 std::unique_ptr<CQ7DataModelItem> FontItem(const std::string& file, const std::string& fullName, std::int32_t usage)
 {
-    auto item = std::make_unique<CQ7DataModelItem>(CQXFont::kFontProperty);
+    auto item = std::make_unique<CQ7DataModelItem>(kPropFontFont);
     VARIANT f = VARIANT::Bstr(file), n = VARIANT::Bstr(fullName), u = VARIANT::I4(usage);
-    item->AddChild(new CQ7DataModelItem(CQXFont::kFileProperty, &f));
-    item->AddChild(new CQ7DataModelItem(CQXFont::kFullNameProperty, &n));
-    item->AddChild(new CQ7DataModelItem(CQXFont::kUsageCountProperty, &u));
+    item->AddChild(new CQ7DataModelItem(kPropFontFileName, &f));
+    item->AddChild(new CQ7DataModelItem(kPropFontFullName, &n));
+    item->AddChild(new CQ7DataModelItem(kPropFontUsageCount, &u));
     return item;
 }
 
@@ -98,7 +99,7 @@ TEST(ProjectFont, ValuesAndUsage)
 
     CQXFont unnamed;
     unnamed.SetFullName(VARIANT::Bstr("Only Name"));
-    CQ7DataModelItem item(CQXFont::kFontProperty);
+    CQ7DataModelItem item(kPropFontFont);
     EXPECT_EQ(unnamed.WriteFontData(&item, 2), S_OK);
     std::int32_t count = 0;
     item.GetChildCount(&count);
@@ -106,7 +107,7 @@ TEST(ProjectFont, ValuesAndUsage)
     item.ResetChildIterator();
     std::int32_t id = 0;
     item.GetNextChild()->GetPropertyID(&id);
-    EXPECT_EQ(id, CQXFont::kFullNameProperty);
+    EXPECT_EQ(id, kPropFontFullName);
     EXPECT_EQ(unnamed.WriteFontData(nullptr, 0), 1);
 }
 
