@@ -15,22 +15,6 @@ class ITextTransport;
 
 namespace ClipboardTrees {
 
-// Item ids of a clipboard tree: root > page > (page type, button > (button
-// type, states)), with the source panel's type and screen size on the root.
-// The frame is the one of the element trees.
-// Kept for the files not yet moved to the property list's names;
-// scripts/apply-property-ids.py removes them when it converts those files.
-using ElementItems::kButtonItem;
-using ElementItems::kPageItem;
-using ElementItems::kPageTypeItem;
-using ElementItems::kPanelTypeItem;
-using ElementItems::kRootItem;
-using ElementItems::kScreenHeightItem;
-using ElementItems::kScreenWidthItem;
-using ElementItems::kStateItem;
-inline constexpr std::int32_t kButtonTypeItem = kPropButtonType;
-inline constexpr std::int32_t kStateNumberItem = kPropStateNumber;
-
 // The registered clipboard format of a model format kind; 0 when it has none.
 std::uint32_t FormatOf(std::int32_t kind);
 

@@ -10,22 +10,7 @@
 #include <memory>
 #include <new>
 
-
 namespace ElementItems {
-
-// The ids of the items that frame an element tree: the root with the
-// source panel's type and screen size, the page (popup page) with its type
-// text, the button and the state.
-// Kept for the files not yet moved to the property list's names;
-// scripts/apply-property-ids.py removes them when it converts those files.
-constexpr std::int32_t kRootItem = kPropPanelPanel;
-constexpr std::int32_t kPanelTypeItem = kPropPanelPanelType;
-constexpr std::int32_t kScreenWidthItem = kPropPanelScreenWidth;
-constexpr std::int32_t kScreenHeightItem = kPropPanelScreenHeight;
-constexpr std::int32_t kPageItem = kPropPagePage;
-constexpr std::int32_t kPageTypeItem = kPropPageType;
-constexpr std::int32_t kButtonItem = kPropButtonButton;
-constexpr std::int32_t kStateItem = kPropStateState;
 
 // A new item with the id and the value; null when it cannot be made.
 inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)

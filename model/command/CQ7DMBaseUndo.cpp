@@ -9,6 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <initializer_list>
 #include <memory>
@@ -18,34 +19,10 @@ namespace {
 
 IUndoTargetAccess* g_targetAccess = nullptr;
 
-constexpr std::int32_t kPanelItem = 0x101;
-constexpr std::int32_t kNameItem = 0x205;
-constexpr std::int32_t kSubPageSetList = 0x16d;
-constexpr std::int32_t kDropGroupList = 0x16e;
-constexpr std::int32_t kDynamicResourceList = 0x2101;
-constexpr std::int32_t kDynamicResourceType = 0x2102;
-constexpr std::int32_t kDynamicResource = 0x2103;
-constexpr std::int32_t kDataMappingList = 0x2114;
-constexpr std::int32_t kDataMappingName = 0x2144;
-constexpr std::int32_t kSubPageSetName = 0x3103;
-constexpr std::int32_t kSubPageSetItemList = 0x3106;
-constexpr std::int32_t kSubPageSetItem = 0x3107;
-constexpr std::int32_t kSubPageSetItemPage = 0x3109;
-constexpr std::int32_t kDropGroupName = 0x3113;
-constexpr std::int32_t kDropGroupItemList = 0x3114;
-constexpr std::int32_t kDropGroupItem = 0x3115;
-constexpr std::int32_t kDropGroupItemPage = 0x3117;
-constexpr std::int32_t kDropGroupItemButton = 0x3119;
-constexpr std::int32_t kStateNumber = 0x404;
-constexpr std::int32_t kBitmapEntryIndex = 0x418;
-constexpr std::int32_t kPaletteName = 0x6503;
-constexpr std::int32_t kOverrideGlobalSettings = 0x306;
 constexpr std::int32_t kFirstEvent = 0x710;
 constexpr std::int32_t kLastEvent = 0x725;
 constexpr std::int32_t kFirstActionKind = 0x741;
 constexpr std::int32_t kLastActionKind = 0x745;
-constexpr std::int32_t kActionItem = 0x746;
-constexpr std::int32_t kAppParameters = 0x226;
 constexpr std::int32_t kPopupTypeAppWindow = 3;
 
 bool IsEvent(std::int32_t id) { return id >= kFirstEvent && id <= kLastEvent; }
@@ -96,16 +73,16 @@ HRESULT MakeSnapshot(const CQ8Command& source, ITextTransport* transport, UndoSn
         else
             parent->AddChild(item.release());
         parent = raw;
-        if (extraParent && id == kDynamicResourceList) *extraParent = raw;
+        if (extraParent && id == kPropDynamicResourceList) *extraParent = raw;
     }
     if (!root) {
-        root = std::make_unique<CQ7DataModelItem>(kPanelItem);
+        root = std::make_unique<CQ7DataModelItem>(kPropPanelPanel);
         parent = root.get();
     }
     if (extraParent && *extraParent) {
         // The dynamic-resource list names its kind: 2, data sources.
         VARIANT type = VARIANT::I2(2);
-        auto typeItem = std::make_unique<CQ7DataModelItem>(kDynamicResourceType, &type);
+        auto typeItem = std::make_unique<CQ7DataModelItem>(kPropDynamicType, &type);
         (*extraParent)->AddChild(typeItem.release());
         // The resource item follows its kind; the chain built it first.
         CQ7DataModelItem* resource = (*extraParent)->ChildAt(0);
@@ -199,7 +176,7 @@ void CUndoRecorder::ShapeRedo(CQ8Command& redo, const VARIANT* oldValue) const
         return;
     case CA_Open:  // only a palette import is recorded
         redo.SetAction(CA_Paste);
-        NameItem(redo, m_cmd, UndoTarget::Palette, kPaletteName);
+        NameItem(redo, m_cmd, UndoTarget::Palette, kPropPaletteListName);
         SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::Palette);
         return;
     case CA_Replace:
@@ -210,10 +187,10 @@ void CUndoRecorder::ShapeRedo(CQ8Command& redo, const VARIANT* oldValue) const
     }
     switch (type) {
     case CT_SubPageSet:
-        if (itemId == kSubPageSetName) {
+        if (itemId == kPropSubPageSetName) {
             if (action == CA_Destroy) redo.SetNameIfEmpty("Sub-Page Set Delete");
             if (action == CA_SetValue) redo.SetNameIfEmpty("Sub-Page Set Rename");
-        } else if (itemId == kSubPageSetItem) {
+        } else if (itemId == kPropSubPageSetItem) {
             if (action == CA_Destroy) redo.SetNameIfEmpty("Sub-Page Item Delete");
             if (action == CA_MoveUp) redo.SetNameIfEmpty("Sub-Page Item Move Up");
             if (action == CA_MoveDown) redo.SetNameIfEmpty("Sub-Page Item Move Down");
@@ -227,7 +204,7 @@ void CUndoRecorder::ShapeRedo(CQ8Command& redo, const VARIANT* oldValue) const
         redo.CopyWithSubCommands(&m_cmd);
         redo.SetMemento(nullptr);
         m_object.CopyCommandTargets(&redo);
-        if (itemId == kAppParameters) {
+        if (itemId == kPropPageAppParameters) {
             if (!m_cmd.IsComposite() && (action == CA_Destroy || action == CA_Cut))
                 redo.SetNameIfEmpty("App Parameters Delete");
             else if (m_cmd.IsComposite() && action == CA_Destroy)
@@ -236,10 +213,10 @@ void CUndoRecorder::ShapeRedo(CQ8Command& redo, const VARIANT* oldValue) const
         break;
     }
     case CT_DropGroup:
-        if (itemId == kDropGroupName) {
+        if (itemId == kPropDropGroupName) {
             if (action == CA_Destroy) redo.SetNameIfEmpty("Drop Target Group Delete");
             if (action == CA_SetValue) redo.SetNameIfEmpty("Drop Target Group Rename");
-        } else if (itemId == kDropGroupItem && action == CA_Destroy) {
+        } else if (itemId == kPropDropGroupItem && action == CA_Destroy) {
             redo.SetNameIfEmpty("Drop Group Item Delete");
         }
         break;
@@ -258,13 +235,13 @@ void CUndoRecorder::RedoCreate(CQ8Command& redo) const
     case CT_DynSetupPage:
         redo.SetAction(CA_Paste);
         SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::Page);
-        NameItem(redo, m_cmd, UndoTarget::Page, kNameItem);
+        NameItem(redo, m_cmd, UndoTarget::Page, kPropPageName);
         return;
     case CT_PopupPage:
     case CT_DynSetupPopupPage:
         redo.SetAction(CA_Paste);
         SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::PopupPage);
-        NameItem(redo, m_cmd, UndoTarget::PopupPage, kNameItem);
+        NameItem(redo, m_cmd, UndoTarget::PopupPage, kPropPageName);
         return;
     case CT_Button:
     case CT_ListBox:
@@ -278,7 +255,7 @@ void CUndoRecorder::RedoCreate(CQ8Command& redo) const
         SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::State);
         std::int32_t number = 0;
         if (g_targetAccess && g_targetAccess->GetTargetNumber(m_cmd, UndoTarget::State, &number) == S_OK)
-            ReplaceItem(redo, kStateNumber, VARIANT::I4(number));
+            ReplaceItem(redo, kPropStateNumber, VARIANT::I4(number));
         return;
     }
     case CT_BitmapEntry:
@@ -289,26 +266,26 @@ void CUndoRecorder::RedoCreate(CQ8Command& redo) const
         return;
     case CT_DataMapping:
         redo.SetAction(CA_Paste);
-        if (itemId == kDataMappingName) {
+        if (itemId == kPropDynamicDynDataMappingName) {
             redo.SetNameIfEmpty("Dyn. Data Map Create");
             std::string text;
             CQ7DataModelItem* list = nullptr;
             if (MakeSnapshot(m_cmd, m_transport, UndoSnapshot::DataMappingDefinition, {},
-                             {kPanelItem, kDynamicResourceList, kDynamicResource, kDataMappingList}, &text,
+                             {kPropPanelPanel, kPropDynamicResourceList, kPropDynamicResource, kPropDynamicDynDataMappingList}, &text,
                              &list) == S_OK)
                 redo.SetText(VARIANT::Bstr(std::move(text)));
         }
         return;
     case CT_SubPageSet:
         redo.SetAction(CA_Paste);
-        if (itemId == kSubPageSetName) {
+        if (itemId == kPropSubPageSetName) {
             redo.SetNameIfEmpty("Sub-Page Set Create");
-            SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::SubPageSet, {}, {kPanelItem, kSubPageSetList});
-        } else if (itemId == kSubPageSetItem) {
+            SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::SubPageSet, {}, {kPropPanelPanel, kPropPanelSubPageSetList});
+        } else if (itemId == kPropSubPageSetItem) {
             redo.SetNameIfEmpty("Sub-Page Item Delete");
             UndoSnapshotArgs args;
-            if (ChildId(item->ChildAt(0), kSubPageSetItemPage, &args.pageId) && args.pageId >= 1)
-                SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::SubPageSetItem, args, {kSubPageSetItemList});
+            if (ChildId(item->ChildAt(0), kPropSubPageSetItemPageId, &args.pageId) && args.pageId >= 1)
+                SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::SubPageSetItem, args, {kPropSubPageSetItemList});
         }
         return;
     case CT_EventAction:
@@ -331,17 +308,17 @@ void CUndoRecorder::RedoCreate(CQ8Command& redo) const
         return;
     case CT_DropGroup:
         redo.SetAction(CA_Paste);
-        if (itemId == kDropGroupName) {
+        if (itemId == kPropDropGroupName) {
             redo.SetNameIfEmpty("Drop Target Group Create");
-            SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::DropGroup, {}, {kPanelItem, kDropGroupList});
-        } else if (itemId == kDropGroupItem) {
+            SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::DropGroup, {}, {kPropPanelPanel, kPropPanelDropGroupList});
+        } else if (itemId == kPropDropGroupItem) {
             redo.SetNameIfEmpty("Drop Target Item Delete");
             UndoSnapshotArgs args;
-            if (ChildId(FindChild(item, kDropGroupItemPage), kDropGroupItemPage, &args.pageId) &&
-                ChildId(FindChild(item, kDropGroupItemButton), kDropGroupItemButton, &args.buttonId) &&
+            if (ChildId(FindChild(item, kPropDropGroupItemPageId), kPropDropGroupItemPageId, &args.pageId) &&
+                ChildId(FindChild(item, kPropDropGroupItemButtonId), kPropDropGroupItemButtonId, &args.buttonId) &&
                 args.pageId >= 1 && args.buttonId >= 1)
                 SetSnapshotText(redo, m_cmd, m_transport, UndoSnapshot::DropGroupTarget, args,
-                                {kDropGroupItemList});
+                                {kPropDropGroupItemList});
         }
         return;
     default:
@@ -363,7 +340,7 @@ HRESULT CUndoRecorder::ShapeUndo(CQ8Command& undo, const VARIANT* oldValue, bool
         CQ7DataModelItem* target = item;
         if (IsEvent(item->PropertyId())) {
             for (std::int32_t i = 0; i < item->ChildCount(); ++i)
-                if (item->ChildAt(i)->PropertyId() != kActionItem) {
+                if (item->ChildAt(i)->PropertyId() != kPropActionItem) {
                     target = item->ChildAt(i);
                     break;
                 }
@@ -371,7 +348,7 @@ HRESULT CUndoRecorder::ShapeUndo(CQ8Command& undo, const VARIANT* oldValue, bool
         VARIANT old = oldValue ? *oldValue : VARIANT();
         HRESULT hr = target->SetValue(&old);
         if (FAILED(hr)) return hr;
-        if (item->PropertyId() == kOverrideGlobalSettings && oldValue && oldValue->vt() == VT_BOOL &&
+        if (item->PropertyId() == kPropButtonOverrideGlobalSettings && oldValue && oldValue->vt() == VT_BOOL &&
             oldValue->boolVal() == VARIANT_TRUE)
             return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::ButtonOverride);
         return S_OK;
@@ -447,7 +424,7 @@ HRESULT CUndoRecorder::UndoDestroy(CQ8Command& undo) const
         undo.SetAction(CA_Paste);
         hr = SetSnapshotText(undo, m_cmd, m_transport, page ? UndoSnapshot::Page : UndoSnapshot::PopupPage);
         if (FAILED(hr)) return hr;
-        return NameItem(undo, m_cmd, page ? UndoTarget::Page : UndoTarget::PopupPage, kNameItem);
+        return NameItem(undo, m_cmd, page ? UndoTarget::Page : UndoTarget::PopupPage, kPropPageName);
     }
     case CT_Button:
     case CT_ListBox:
@@ -459,10 +436,10 @@ HRESULT CUndoRecorder::UndoDestroy(CQ8Command& undo) const
         undo.SetAction(CA_Insert);
         hr = SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::State);
         if (FAILED(hr)) return hr;
-        return ReplaceItem(undo, kStateNumber, VARIANT::I4(m_cmd.StateID()));
+        return ReplaceItem(undo, kPropStateNumber, VARIANT::I4(m_cmd.StateID()));
     case CT_Palette:
         undo.SetAction(CA_Paste);
-        hr = NameItem(undo, m_cmd, UndoTarget::Palette, kPaletteName);
+        hr = NameItem(undo, m_cmd, UndoTarget::Palette, kPropPaletteListName);
         if (FAILED(hr)) return hr;
         return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::Palette);
     case CT_BitmapEntry: {
@@ -471,7 +448,7 @@ HRESULT CUndoRecorder::UndoDestroy(CQ8Command& undo) const
         args.index = m_cmd.ItemIndex();
         hr = SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::BitmapEntry, args);
         if (FAILED(hr)) return hr;
-        return ReplaceItem(undo, kBitmapEntryIndex, VARIANT::I4(args.index));
+        return ReplaceItem(undo, kPropStateBitmapEntryCount, VARIANT::I4(args.index));
     }
     case CT_DynamicImage:
     case CT_DynamicData:
@@ -484,17 +461,17 @@ HRESULT CUndoRecorder::UndoDestroy(CQ8Command& undo) const
     }
     case CT_SubPageSet:
         undo.SetAction(CA_Paste);
-        if (itemId == kSubPageSetName) {
+        if (itemId == kPropSubPageSetName) {
             undo.SetNameIfEmpty("Sub-Page Set Delete");
             return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::SubPageSet, {},
-                                   {kPanelItem, kSubPageSetList});
+                                   {kPropPanelPanel, kPropPanelSubPageSetList});
         }
-        if (itemId == kSubPageSetItem) {
+        if (itemId == kPropSubPageSetItem) {
             undo.SetNameIfEmpty("Sub-Page Item Delete");
             UndoSnapshotArgs args;
-            if (!ChildId(item->ChildAt(0), kSubPageSetItemPage, &args.pageId) || args.pageId <= 0) return E_FAIL;
+            if (!ChildId(item->ChildAt(0), kPropSubPageSetItemPageId, &args.pageId) || args.pageId <= 0) return E_FAIL;
             return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::SubPageSetItem, args,
-                                   {kSubPageSetItemList});
+                                   {kPropSubPageSetItemList});
         }
         return S_OK;
     case CT_EventAction:
@@ -504,15 +481,15 @@ HRESULT CUndoRecorder::UndoDestroy(CQ8Command& undo) const
         return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::AppWindowParameters);
     case CT_DropGroup:
         undo.SetAction(CA_Paste);
-        if (itemId == kDropGroupName) {
+        if (itemId == kPropDropGroupName) {
             undo.SetNameIfEmpty("Drop Target Group Delete");
             return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::DropGroup);
         }
-        if (itemId == kDropGroupItem) {
+        if (itemId == kPropDropGroupItem) {
             undo.SetNameIfEmpty("Drop Group Item Delete");
             UndoSnapshotArgs args;
-            if (!ChildId(FindChild(item, kDropGroupItemPage), kDropGroupItemPage, &args.pageId) ||
-                !ChildId(FindChild(item, kDropGroupItemButton), kDropGroupItemButton, &args.buttonId) ||
+            if (!ChildId(FindChild(item, kPropDropGroupItemPageId), kPropDropGroupItemPageId, &args.pageId) ||
+                !ChildId(FindChild(item, kPropDropGroupItemButtonId), kPropDropGroupItemButtonId, &args.buttonId) ||
                 args.pageId <= 0 || args.buttonId <= 0)
                 return E_FAIL;
             return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::DropGroupTarget, args);
@@ -534,13 +511,13 @@ HRESULT CUndoRecorder::UndoEventDestroy(CQ8Command& undo) const
     if (item->ChildCount() == 0) {
         undo.SetNameIfEmpty("Modify Event");
         undo.SetAction(CA_Paste);
-        return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::EventData, args, {kPanelItem});
+        return SetSnapshotText(undo, m_cmd, m_transport, UndoSnapshot::EventData, args, {kPropPanelPanel});
     }
     const CQ7DataModelItem* child = item->ChildAt(0);
     const CQ7DataModelItem* actionItem = nullptr;
     if (child->PropertyId() >= kFirstActionKind && child->PropertyId() <= kLastActionKind)
         actionItem = child->ChildCount() > 0 ? child->ChildAt(0) : nullptr;
-    else if (child->PropertyId() == kActionItem)
+    else if (child->PropertyId() == kPropActionItem)
         actionItem = child;
     if (!actionItem) return E_FAIL;
     undo.SetAction(CA_Paste);

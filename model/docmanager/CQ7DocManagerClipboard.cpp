@@ -8,21 +8,10 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/QXDMUtil.h"
+#include "model/core/PropertyIds.h"
 
 #include <memory>
 #include <new>
-
-namespace {
-
-// Items of the clipboard trees.
-constexpr std::int32_t kClipPanelItem = 0x101;
-constexpr std::int32_t kClipPageItem = 0x201;
-constexpr std::int32_t kClipPageTypeItem = 0x203;
-constexpr std::int32_t kClipButtonItem = 0x301;
-constexpr std::int32_t kClipButtonTypeItem = 0x304;
-constexpr std::int32_t kClipStateItem = 0x401;
-
-}  // namespace
 
 HRESULT CQ7DocManager::MakeClipboardFilePath(const std::string& entry, VARIANT_BOOL internalFolder,
                                              std::string* out) const
@@ -67,13 +56,13 @@ HRESULT CQ7DocManager::GetStatesClipboardText(std::int32_t panelId, std::int32_t
     std::unique_ptr<CQ7DataModelItem> root;
     CQ7DataModelItem* buttonItem = nullptr;
     try {
-        root = std::make_unique<CQ7DataModelItem>(kClipPanelItem);
-        auto pageItem = std::make_unique<CQ7DataModelItem>(kClipPageItem);
+        root = std::make_unique<CQ7DataModelItem>(kPropPanelPanel);
+        auto pageItem = std::make_unique<CQ7DataModelItem>(kPropPagePage);
         VARIANT pageType = VARIANT::Bstr("page");
-        auto pageTypeItem = std::make_unique<CQ7DataModelItem>(kClipPageTypeItem, &pageType);
-        auto newButtonItem = std::make_unique<CQ7DataModelItem>(kClipButtonItem);
+        auto pageTypeItem = std::make_unique<CQ7DataModelItem>(kPropPageType, &pageType);
+        auto newButtonItem = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
         VARIANT buttonType = VARIANT::I2(numbers.ElementCount() > 1 ? 1 : 0);
-        auto buttonTypeItem = std::make_unique<CQ7DataModelItem>(kClipButtonTypeItem, &buttonType);
+        auto buttonTypeItem = std::make_unique<CQ7DataModelItem>(kPropButtonType, &buttonType);
         if (newButtonItem->AddChild(buttonTypeItem.get()) != S_OK) return E_FAIL;
         buttonTypeItem.release();
         if (pageItem->AddChild(pageTypeItem.get()) != S_OK) return E_FAIL;
@@ -92,7 +81,7 @@ HRESULT CQ7DocManager::GetStatesClipboardText(std::int32_t panelId, std::int32_t
                 state = page->GetOwnState();
             }
             if (!state) continue;
-            auto stateItem = std::make_unique<CQ7DataModelItem>(kClipStateItem);
+            auto stateItem = std::make_unique<CQ7DataModelItem>(kPropStateState);
             if (state->WriteStateData(stateItem.get(), 2) != S_OK) return E_FAIL;
             if (buttonItem->AddChild(stateItem.get()) != S_OK) return E_FAIL;
             stateItem.release();

@@ -23,6 +23,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelClipboardItems.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <list>
@@ -33,17 +34,9 @@
 using ClipboardTrees::AddValueChild;
 using ClipboardTrees::FormatOf;
 using ClipboardTrees::FormatTree;
-using ClipboardTrees::kButtonItem;
-using ClipboardTrees::kButtonTypeItem;
-using ClipboardTrees::kStateItem;
-using ClipboardTrees::kStateNumberItem;
 using PanelClipboardItems::MakeClipboardTree;
 
 namespace {
-
-constexpr std::int32_t kButtonWidthId = 0x30c;
-constexpr std::int32_t kButtonHeightId = 0x30d;
-constexpr std::int32_t kHasDynamicSetupPages = 0x1629;
 
 void Trace(const char* message)
 {
@@ -107,7 +100,7 @@ bool UsesDynamicSetupFormat(CQ7DocManager& manager, CQ7Panel* panel)
     panel->GetPanelType(&typeName);
     const std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
     VARIANT hasSetupPages;
-    manager.GetPanelTypeProperty(kHasDynamicSetupPages, &hasSetupPages, &name);
+    manager.GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &hasSetupPages, &name);
     if (hasSetupPages.vt() != VT_BOOL || hasSetupPages.boolVal() != VARIANT_TRUE) return false;
     VARIANT project;
     panel->GetSetupPagesProject(&project);
@@ -372,7 +365,7 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
                 result = E_FAIL;
                 break;
             }
-            std::unique_ptr<CQ7DataModelItem> clipItem(new (std::nothrow) CQ7DataModelItem(kButtonItem));
+            std::unique_ptr<CQ7DataModelItem> clipItem(new (std::nothrow) CQ7DataModelItem(kPropButtonButton));
             if (!clipItem || button->WriteButtonData(clipItem.get(), 2, 1, 0, 0, 0) != S_OK ||
                 clipPage->AddChild(clipItem.get()) != S_OK) {
                 result = E_FAIL;
@@ -382,7 +375,7 @@ HRESULT CQ7DocManager::ExecuteMultiButtonCutCopy(CQ8Command* command)
             if (run.toClipboard) {
                 // The undo form carries the button's id, so that undo puts
                 // it back under the same id.
-                std::unique_ptr<CQ7DataModelItem> undoItem(new (std::nothrow) CQ7DataModelItem(kButtonItem));
+                std::unique_ptr<CQ7DataModelItem> undoItem(new (std::nothrow) CQ7DataModelItem(kPropButtonButton));
                 const bool wasMarked = button->TestFlagBit(CQ7Button::kWritingMark) != 0;
                 button->SetWritingFlag(VARIANT_TRUE);
                 const HRESULT hr = undoItem ? button->WriteButtonData(undoItem.get(), 2, 1, 0, 0, 0) : E_OUTOFMEMORY;
@@ -468,8 +461,8 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
     VARIANT width;
     VARIANT height;
     if (command->ButtonID() > 0 && rootTargets.button) {
-        rootTargets.button->GetProperty(kButtonWidthId, &width, 0);
-        rootTargets.button->GetProperty(kButtonHeightId, &height, 0);
+        rootTargets.button->GetProperty(kPropButtonWidth, &width, 0);
+        rootTargets.button->GetProperty(kPropButtonHeight, &height, 0);
     } else if (CQ7Page* page = rootTargets.popupPage ? rootTargets.popupPage : rootTargets.page) {
         page->GetWidth(&width, 0);
         page->GetHeight(&height, 0);
@@ -477,10 +470,10 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
     CQ7DataModelItem* clipButton = nullptr;
     CQ7DataModelItem* undoButton = nullptr;
     for (CQ7DataModelItem** item : {&clipButton, &undoButton}) {
-        std::unique_ptr<CQ7DataModelItem> button(new (std::nothrow) CQ7DataModelItem(kButtonItem));
-        if (!button || !AddValueChild(button.get(), kButtonTypeItem, VARIANT::I4(1)) ||
-            !AddValueChild(button.get(), kButtonWidthId, width) ||
-            !AddValueChild(button.get(), kButtonHeightId, height))
+        std::unique_ptr<CQ7DataModelItem> button(new (std::nothrow) CQ7DataModelItem(kPropButtonButton));
+        if (!button || !AddValueChild(button.get(), kPropButtonType, VARIANT::I4(1)) ||
+            !AddValueChild(button.get(), kPropButtonWidth, width) ||
+            !AddValueChild(button.get(), kPropButtonHeight, height))
             return E_FAIL;
         CQ7DataModelItem* page = item == &clipButton ? clipPage : undoPage;
         *item = button.get();
@@ -556,7 +549,7 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
                     break;
                 }
             }
-            std::unique_ptr<CQ7DataModelItem> clipItem(new (std::nothrow) CQ7DataModelItem(kStateItem));
+            std::unique_ptr<CQ7DataModelItem> clipItem(new (std::nothrow) CQ7DataModelItem(kPropStateState));
             if (!clipItem || targets.state->WriteStateData(clipItem.get(), 2) != S_OK ||
                 clipButton->AddChild(clipItem.get()) != S_OK) {
                 result = E_FAIL;
@@ -564,7 +557,7 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
             }
             clipItem.release();
             if (run.toClipboard) {
-                std::unique_ptr<CQ7DataModelItem> undoItem(new (std::nothrow) CQ7DataModelItem(kStateItem));
+                std::unique_ptr<CQ7DataModelItem> undoItem(new (std::nothrow) CQ7DataModelItem(kPropStateState));
                 if (!undoItem || targets.state->WriteStateData(undoItem.get(), 2) != S_OK ||
                     undoButton->AddChild(undoItem.get()) != S_OK) {
                     result = E_FAIL;
@@ -607,7 +600,7 @@ HRESULT CQ7DocManager::ExecuteMultiStateCutCopy(CQ8Command* command)
             MakeUndoCommand(*this, command, CA_Insert, std::move(undoText), "Multi-State Cut");
         if (!undo) return E_OUTOFMEMORY;
         VARIANT list = VARIANT::Array(std::move(*numbers));
-        undo->SetDataItem(std::make_unique<CQ7DataModelItem>(kStateNumberItem, &list));
+        undo->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropStateNumber, &list));
         InstallCutRecord(command, std::move(memento), std::move(undo));
     }
     PlaceOnClipboard(run.dynamicSetup ? MCF_DynSetupState : MCF_State, clipText);

@@ -15,6 +15,7 @@
 #include "platform/Trace.h"
 #include "platform/file/FilePaths.h"
 #include "platform/workdir/CWorkFolder.h"
+#include "model/core/PropertyIds.h"
 
 #include <cerrno>
 #include <climits>
@@ -30,10 +31,6 @@ namespace {
 constexpr HRESULT kAlreadyOpen = MakeHResult(0xF0000829u);
 constexpr HRESULT kSystemPagesOpen = MakeHResult(0xF0000847u);
 constexpr HRESULT kMissingResources = 0x104;
-constexpr std::int32_t kJobNameId = 0x117;
-constexpr std::int32_t kFileNameId = 0x11f;
-constexpr std::int32_t kProjectDirectoryId = 0x120;
-
 
 // The local time in the classic asctime form, without its new-line.
 std::string TimeText()
@@ -153,7 +150,6 @@ std::string ReplacedResourceName(const CQ8Command* stored)
     return second->bstrVal();
 }
 
-
 void StampModified(CQ7Panel* panel, const std::string& app, std::int16_t build, std::int32_t buildType,
                    bool withApplication)
 {
@@ -185,7 +181,6 @@ bool PathOf(const CQ8Command* step, std::string* path)
     *path = item->Value().bstrVal();
     return true;
 }
-
 
 // One project-level step as its handler sees it.
 struct PanelActionCall {
@@ -263,13 +258,13 @@ HRESULT CQ7PanelActions::Create(PanelActionCall& call)
     StampNewPanel(dm, created);
     CQ7DataModelItem* item = step->DataItem();
     if (item) {
-        if (item->PropertyId() == kJobNameId && item->Value().vt() == VT_BSTR && !item->Value().bstrVal().empty()) {
+        if (item->PropertyId() == kPropPanelJobName && item->Value().vt() == VT_BSTR && !item->Value().bstrVal().empty()) {
             result = created->SetJobName(item->Value());
             created->SetFileName(VARIANT::Bstr(item->Value().bstrVal() + ".ZU5"));
         }
     } else {
         VARIANT name = VARIANT::Bstr(created->Name());
-        step->SetDataItem(std::make_unique<CQ7DataModelItem>(kJobNameId, &name));
+        step->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropPanelJobName, &name));
     }
     if (dm.m_nestedExecution != VARIANT_TRUE) created->SetDefaultUniqueID();
     return Finish(step, result);
@@ -448,9 +443,9 @@ HRESULT CQ7PanelActions::ReadSystemPages(PanelActionCall& call, const VARIANT& p
     CQ7DataModelItem* item = step->DataItem();
     VARIANT value = pathValue;
     if (!item) {
-        step->SetDataItem(std::make_unique<CQ7DataModelItem>(kProjectDirectoryId, &value));
+        step->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropPanelProjectDirectory, &value));
     } else {
-        item->SetPropertyID(kFileNameId);
+        item->SetPropertyID(kPropPanelFileName);
         item->SetValue(&value);
     }
     opened->SetSavedFileRevision(VARIANT::Bstr(opened->FileRevisionText()));

@@ -21,6 +21,7 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/core/PropertyIds.h"
 
 #include <sys/stat.h>
 
@@ -35,14 +36,6 @@ constexpr std::int32_t kLastPageID = 501;
 constexpr std::int32_t kFirstPopupPageID = CQ7Panel::kFirstPopupPageID;
 constexpr std::int32_t kLastPopupPageID = CQ7Panel::kLastPopupPageID;
 constexpr std::int32_t kFirstHolderID = CQ7Panel::kExternalControlsOffset;
-
-constexpr std::int32_t kPopupTypeId = 0x204;
-constexpr std::int32_t kPageNameId = 0x205;
-constexpr std::int32_t kPopupNameId = 0x21F;
-constexpr std::int32_t kButtonTypeId = 0x304;
-constexpr std::int32_t kChannelPortId = 0x32C;
-constexpr std::int32_t kChannelCodeId = 0x32D;
-constexpr std::int32_t kAppParametersId = 0x226;
 
 // ---- The ids each object kind answers -------------------------------------
 
@@ -120,7 +113,7 @@ void AnswerPage(const CQ7Page& page, std::int32_t id, VARIANT* out)
 
 bool IsPageListProperty(std::int32_t id)
 {
-    return id == kPopupTypeId || id == kPageNameId || id == 0x20A || id == 0x20B || id == kPopupNameId;
+    return id == kPropPagePopupType || id == kPropPageName || id == 0x20A || id == 0x20B || id == kPropPagePopupName;
 }
 
 // The answers of the page lists for a page that is not in memory: the
@@ -131,20 +124,20 @@ HRESULT AnswerFromPageLists(const CQ7Panel& panel, std::int32_t pageId, std::int
     CPageFileList* entry = nullptr;
     HRESULT hr = S_FALSE;
     switch (id) {
-    case kPopupTypeId:
-    case kPageNameId:
+    case kPropPagePopupType:
+    case kPropPageName:
     case 0x20A:
     case 0x20B:
         hr = popup ? panel.GetPopupPageFileEntry(pageId, &entry) : panel.GetPageFileEntry(pageId, &entry);
         break;
-    case kPopupNameId: hr = panel.GetPopupPageFileEntry(pageId, &entry); break;
+    case kPropPagePopupName: hr = panel.GetPopupPageFileEntry(pageId, &entry); break;
     default: return S_FALSE;
     }
     if (hr != S_OK || !entry) return hr;
     switch (id) {
-    case kPopupTypeId: entry->GetPopupType(out, 0); break;
-    case kPageNameId:
-    case kPopupNameId: *out = VARIANT::Bstr(entry->EntryName()); break;
+    case kPropPagePopupType: entry->GetPopupType(out, 0); break;
+    case kPropPageName:
+    case kPropPagePopupName: *out = VARIANT::Bstr(entry->EntryName()); break;
     case 0x20A: entry->GetWidth(out, 0); break;
     case 0x20B: entry->GetHeight(out, 0); break;
     default: break;
@@ -320,10 +313,10 @@ HRESULT CQ7DocManager::GetDefaultPropertyValue(std::int32_t propertyId, VARIANT*
     case 0x2814: *value = VARIANT::Bstr(""); return S_OK;
     // Names made free among the pages of the panel, or of the first open
     // panel when that one is not open.
-    case kPageNameId:
-    case kPopupNameId: {
-        std::string name = propertyId == kPageNameId ? "Page" : "Popup Page";
-        if (propertyId == kPopupNameId && value->vt() == VT_BSTR && !value->bstrVal().empty()) name = value->bstrVal();
+    case kPropPageName:
+    case kPropPagePopupName: {
+        std::string name = propertyId == kPropPageName ? "Page" : "Popup Page";
+        if (propertyId == kPropPagePopupName && value->vt() == VT_BSTR && !value->bstrVal().empty()) name = value->bstrVal();
         CQ7Panel* panel = nullptr;
         if (LookupPanel(panelId, &panel) != S_OK) {
             panel = nullptr;
@@ -429,7 +422,7 @@ HRESULT CQ7DocManager::GetDefaultPropertyValue(std::int32_t propertyId, VARIANT*
 HRESULT CQ7DocManager::GetPopupType(std::int32_t panelId, std::int32_t pageId, std::int32_t* out) const
 {
     VARIANT type;
-    const HRESULT hr = GetProperty(kPopupTypeId, &type, panelId, pageId, 0, 0, -1, 0);
+    const HRESULT hr = GetProperty(kPropPagePopupType, &type, panelId, pageId, 0, 0, -1, 0);
     if (type.vt() == VT_I2 && out) *out = type.iVal();
     return hr;
 }
@@ -438,7 +431,7 @@ bool CQ7DocManager::IsAppWindow(std::int32_t panelId, std::int32_t pageId) const
 {
     if (pageId < kFirstPopupPageID) return false;
     VARIANT type;
-    GetProperty(kPopupTypeId, &type, panelId, pageId, 0, 0, -1, 0);
+    GetProperty(kPropPagePopupType, &type, panelId, pageId, 0, 0, -1, 0);
     return type.vt() == VT_I2 && type.iVal() == CQ7Page::kPopupTypeAppWindow;
 }
 
@@ -449,11 +442,11 @@ bool CQ7DocManager::IsHighChannelGeneralButton(std::int32_t panelId, std::int32_
     std::int64_t port = 0;
     std::int64_t code = 0;
     VARIANT value;
-    if (GetProperty(kButtonTypeId, &value, panelId, pageId, buttonId, 0, -1, 0) != S_OK || !value.GetInteger(type))
+    if (GetProperty(kPropButtonType, &value, panelId, pageId, buttonId, 0, -1, 0) != S_OK || !value.GetInteger(type))
         return false;
-    if (GetProperty(kChannelPortId, &value, panelId, pageId, buttonId, 0, -1, 0) != S_OK || !value.GetInteger(port))
+    if (GetProperty(kPropButtonChannelPort, &value, panelId, pageId, buttonId, 0, -1, 0) != S_OK || !value.GetInteger(port))
         return false;
-    if (GetProperty(kChannelCodeId, &value, panelId, pageId, buttonId, 0, -1, 0) != S_OK || !value.GetInteger(code))
+    if (GetProperty(kPropButtonChannelCode, &value, panelId, pageId, buttonId, 0, -1, 0) != S_OK || !value.GetInteger(code))
         return false;
     return type == 0 && port > 1000 && code >= 1000;
 }
@@ -610,7 +603,7 @@ HRESULT CQ7DocManager::GetAppWindowParameters(CQ7DataModelItem* item, std::int32
     hr = pageId <= kLastPopupPageID ? panel->GetPopupPage(pageId, &popup) : E_INVALIDARG;
     if (hr != S_OK) return hr;
     if (popup->PopupType() != CQ7Page::kPopupTypeAppWindow) return S_OK;
-    auto parameters = std::make_unique<CQ7DataModelItem>(kAppParametersId);
+    auto parameters = std::make_unique<CQ7DataModelItem>(kPropPageAppParameters);
     hr = popup->WriteAppParams(parameters.get());
     if (hr != S_OK) return hr;
     hr = item->AddChild(parameters.get());

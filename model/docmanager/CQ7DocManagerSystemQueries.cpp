@@ -3,6 +3,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 
 #include "model/core/VersionFile.h"
+#include "model/core/PropertyIds.h"
 
 #include <sys/stat.h>
 
@@ -18,9 +19,6 @@ constexpr const char* kGraphicsVersionFile = "graphics/version.xma";
 constexpr std::int32_t kGraphicsPanel = 1;
 constexpr std::int32_t kGraphicsRemote = 2;
 constexpr std::int32_t kGraphicsKWZ = 3;
-
-// The panel-type property "Has Sub-Page View".
-constexpr std::int32_t kHasSubPageViewId = 0x1633;
 
 // The folder with exactly one separator before the name.
 std::string Join(std::string folder, const std::string& name)
@@ -137,7 +135,7 @@ HRESULT CQ7DocManager::PanelTypeHasSubPageView(std::int32_t panelId, VARIANT_BOO
     const std::string name = type.bstrVal();
     if (name.empty()) return E_INVALIDARG;
     VARIANT flag;
-    hr = m_panelTypes->GetPanelTypeProperty(kHasSubPageViewId, &flag, &name);
+    hr = m_panelTypes->GetPanelTypeProperty(kPropPanelTypeHasSubPageView, &flag, &name);
     if (hr == S_OK && flag.vt() == VT_BOOL && out) *out = flag.boolVal();
     return hr;
 }

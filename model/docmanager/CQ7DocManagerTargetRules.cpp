@@ -9,20 +9,11 @@
 #include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/docmanager/LiveTargets.h"
+#include "model/core/PropertyIds.h"
 
 #include <initializer_list>
 
 namespace {
-
-constexpr std::int32_t kSubPageSetWidth = 0x3104;
-constexpr std::int32_t kSubPageSetHeight = 0x3105;
-constexpr std::int32_t kSubPageSetName = 0x3103;
-constexpr std::int32_t kSubPageSetItem = 0x3107;
-constexpr std::int32_t kSubPageSetItemPage = 0x3109;
-constexpr std::int32_t kDropGroupName = 0x3113;
-constexpr std::int32_t kDropGroupItem = 0x3115;
-constexpr std::int32_t kDropGroupItemPage = 0x3117;
-constexpr std::int32_t kDropGroupItemButton = 0x3119;
 
 bool ItemIs(const CQ7DataModelItem* item, std::int32_t id) { return item && item->PropertyId() == id; }
 
@@ -326,7 +317,7 @@ HRESULT CQ7TargetRules::SubPageSetRule()
         if (!m_item) return S_FALSE;
         std::int32_t previousSet = 0;
         if (m_previous) m_previous->GetSubPageSetID(&previousSet);
-        if ((ItemIs(m_item, kSubPageSetWidth) || ItemIs(m_item, kSubPageSetHeight)) && previousSet > 0) {
+        if ((ItemIs(m_item, kPropSubPageSetWidth) || ItemIs(m_item, kPropSubPageSetHeight)) && previousSet > 0) {
             m_step->SetSubPageSetID(previousSet);
             m_step->SetUndoable(VARIANT_TRUE);
         }
@@ -334,10 +325,10 @@ HRESULT CQ7TargetRules::SubPageSetRule()
     }
     if (ActionIn({CA_Create, CA_Paste})) return OkIf(m_item);
     if (m_action == CA_Destroy)
-        return OkIf((ItemIs(m_item, kSubPageSetName) && !m_step->IsComposite()) ||
-                    (ItemIs(m_item, kSubPageSetItem) && FirstChildIs(m_item, kSubPageSetItemPage)));
+        return OkIf((ItemIs(m_item, kPropSubPageSetName) && !m_step->IsComposite()) ||
+                    (ItemIs(m_item, kPropSubPageSetItem) && FirstChildIs(m_item, kPropSubPageSetItemPageId)));
     if (ActionIn({CA_MoveUp, CA_MoveDown}))
-        return OkIf(ItemIs(m_item, kSubPageSetItem) && FirstChildIs(m_item, kSubPageSetItemPage));
+        return OkIf(ItemIs(m_item, kPropSubPageSetItem) && FirstChildIs(m_item, kPropSubPageSetItemPageId));
     return S_FALSE;
 }
 
@@ -370,9 +361,9 @@ HRESULT CQ7TargetRules::DropGroupRule()
     }
     if (ActionIn({CA_Create, CA_Paste})) return OkIf(m_item);
     if (m_action == CA_Destroy)
-        return OkIf((ItemIs(m_item, kDropGroupName) && !m_step->IsComposite()) ||
-                    (ItemIs(m_item, kDropGroupItem) && HasChild(m_item, kDropGroupItemPage) &&
-                     HasChild(m_item, kDropGroupItemButton)));
+        return OkIf((ItemIs(m_item, kPropDropGroupName) && !m_step->IsComposite()) ||
+                    (ItemIs(m_item, kPropDropGroupItem) && HasChild(m_item, kPropDropGroupItemPageId) &&
+                     HasChild(m_item, kPropDropGroupItemButtonId)));
     return S_FALSE;
 }
 

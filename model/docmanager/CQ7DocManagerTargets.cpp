@@ -18,11 +18,11 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/docmanager/LiveTargets.h"
+#include "model/core/PropertyIds.h"
 
 namespace {
 
 constexpr HRESULT kPanelLocked = MakeHResult(0xF0000843u);
-constexpr std::int32_t kLockEditsId = 0x148;
 constexpr std::int32_t kFirstExternalHolder = 1002;
 
 bool ItemIs(const CQ7DataModelItem* item, std::int32_t id) { return item && item->PropertyId() == id; }
@@ -40,7 +40,7 @@ bool LockAllows(std::int32_t action, const CQ7DataModelItem* item)
     case CA_Close:
         return true;
     case CA_SetValue:
-        return ItemIs(item, kLockEditsId);
+        return ItemIs(item, kPropPanelLockEdits);
     default:
         return false;
     }

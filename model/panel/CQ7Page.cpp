@@ -21,6 +21,7 @@
 #include "model/resources/CQ7ReservedCodeSet.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -34,17 +35,6 @@ constexpr HRESULT kNameTooLongForDevice = MakeHResult(0xF0000863u);
 constexpr HRESULT kNameLengthInvalid = MakeHResult(0xF000086Au);
 constexpr HRESULT kCodeReservedOnPort = MakeHResult(0xF000085Au);
 constexpr HRESULT kCodeReservedOnNewPort = MakeHResult(0xF000085Bu);
-
-constexpr std::int32_t kPowerUpPageId = 0x126;
-constexpr std::int32_t kIdlePageId = 0x12E;
-constexpr std::int32_t kAddressId = 0x21B;
-constexpr std::int32_t kChannelId = 0x21D;
-constexpr std::int32_t kPopupGroupId = 0x20E;
-constexpr std::int32_t kPageLeftId = 0x208;
-constexpr std::int32_t kPageTopId = 0x209;
-constexpr std::int32_t kPageWidthId = 0x20A;
-constexpr std::int32_t kPageHeightId = 0x20B;
-constexpr std::int32_t kStateSoundId = 0x425;
 
 // The getter modes for a value whose default is known.
 void GiveMode(VARIANT* out, std::int32_t mode, const VARIANT& current, const VARIANT& fallback, bool isDefault)
@@ -385,8 +375,8 @@ HRESULT CQ7Page::RenameFollowers(const std::string& oldName, const std::string& 
         HRESULT (CQ7Panel::*setter)(const VARIANT&);
     };
     const Follower followers[] = {
-        {kPowerUpPageId, m_panel->PowerUpPageText(), &CQ7Panel::SetPowerUpPage},
-        {kIdlePageId, m_panel->IdlePageText(), &CQ7Panel::SetIdlePage},
+        {kPropPanelPowerUpPage, m_panel->PowerUpPageText(), &CQ7Panel::SetPowerUpPage},
+        {kPropPanelIdlePage, m_panel->IdlePageText(), &CQ7Panel::SetIdlePage},
     };
     for (const Follower& f : followers) {
         if (!TextCompare::EqualsNoCase(f.current, oldName)) continue;
@@ -441,7 +431,7 @@ HRESULT CQ7Page::SetPort(const VARIANT& value, bool address)
         const VARIANT old = VARIANT::I4(field);
         RecordUndo(&old);
         // A system code of the panel type cannot stay on the setup port.
-        if (systemCode) RunGeneratedPageCommand(address ? kAddressId : kChannelId, VARIANT::I4(0), address);
+        if (systemCode) RunGeneratedPageCommand(address ? kPropPageAddressCode : kPropPageChannelCode, VARIANT::I4(0), address);
     }
     field = port;
     return RefreshCodeMap(address);
@@ -540,9 +530,9 @@ HRESULT CQ7Page::SetPopupType(const VARIANT& value)
             VARIANT value;
         };
         const Step steps[] = {
-            {kPopupGroupId, VARIANT::Bstr(std::string())},
-            {kPageTopId, VARIANT::I2(0)},
-            {kPageLeftId, VARIANT::I2(0)},
+            {kPropPageGroup, VARIANT::Bstr(std::string())},
+            {kPropPageTop, VARIANT::I2(0)},
+            {kPropPageLeft, VARIANT::I2(0)},
         };
         const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
         for (const Step& s : steps) {
@@ -554,16 +544,16 @@ HRESULT CQ7Page::SetPopupType(const VARIANT& value)
             CQ8Command* saved = m_command;
             SetCommand(generated.get());
             HRESULT hr = S_FALSE;
-            if (s.propertyId == kPopupGroupId)
+            if (s.propertyId == kPropPageGroup)
                 hr = popup->SetGroup(s.value);
             else
-                hr = s.propertyId == kPageTopId ? CQ7DMBase::SetTop(s.value) : CQ7DMBase::SetLeft(s.value);
+                hr = s.propertyId == kPropPageTop ? CQ7DMBase::SetTop(s.value) : CQ7DMBase::SetLeft(s.value);
             SetCommand(saved);
             if (hr != S_OK) continue;
             MergeMementos(m_command, generated.get());
             QueueGenerated(std::move(generated));
         }
-        SetGeneratedStateCommand(kStateSoundId, VARIANT::Bstr(std::string()), m_command, &m_state);
+        SetGeneratedStateCommand(kPropStateSound, VARIANT::Bstr(std::string()), m_command, &m_state);
     }
     m_popupType = type;
     // The list entry of a popup page carries the same type.
@@ -729,9 +719,9 @@ HRESULT CQ7Page::MergeResizeUndo()
     if (!parent || parent->Action() != CA_SetValue) return S_FALSE;
     if (parent->Type() != CT_PopupPage && parent->Type() != CT_DynSetupPopupPage) return S_FALSE;
     const std::int32_t parentItem = parent->DataItem() ? parent->DataItem()->PropertyId() : 0;
-    if (parentItem != kPageWidthId && parentItem != kPageHeightId) return S_FALSE;
+    if (parentItem != kPropPageWidth && parentItem != kPropPageHeight) return S_FALSE;
     const std::int32_t item = current->DataItem()->PropertyId();
-    if (item != kPageLeftId && item != kPageTopId) {
+    if (item != kPropPageLeft && item != kPropPageTop) {
         MergeMementos(parent, current);
     } else if (CQXMemento* own = current->Memento()) {
         CQXMemento* parentMemento = parent->Memento();

@@ -7,6 +7,7 @@
 #include "model/panel/CQ7Page.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <new>
@@ -23,7 +24,6 @@ constexpr HRESULT kNoTextEntry = MakeHResult(0xF000084Cu);
 constexpr std::int32_t kTypeTextArea = 5;
 constexpr std::int32_t kTypeVirtualPC = 6;
 constexpr std::int32_t kTypeAnnotation = 7;
-constexpr std::int32_t kZOrderId = 0x30F;
 
 bool InUpperLayer(std::int32_t zOrder) { return (zOrder & CQ7Page::kUpperLayerBase) != 0; }
 
@@ -90,7 +90,7 @@ HRESULT CQ7Page::AddButton(std::unique_ptr<CQ7Button>* button, std::int32_t requ
     const std::int32_t top = TopZOrderOf(LayerOf(*raw));
     ++m_buttonCount;
     m_buttons[static_cast<std::size_t>(id)] = std::move(*button);
-    if (kind == kAddCreate || kind == kAddPaste) raw->SetProperty(kZOrderId, VARIANT::I4(top));
+    if (kind == kAddCreate || kind == kAddPaste) raw->SetProperty(kPropButtonZOrder, VARIANT::I4(top));
     // Only the new button can clash with an earlier one: the buttons held
     // before were repaired when they came.
     FixDuplicateZOrderOf(raw);
@@ -247,7 +247,7 @@ void CQ7Page::MoveToTopOfLayer(CQ7Button* button)
     const std::int32_t top = TopZOrderOf(LayerOf(*button));
     // Set without a current command, so that the repair records nothing.
     button->SetCommand(nullptr);
-    button->SetProperty(kZOrderId, VARIANT::I4(top));
+    button->SetProperty(kPropButtonZOrder, VARIANT::I4(top));
     button->SetCommand(m_command);
     if (m_loadDepth > 0) IndexZOrder(button);
 }

@@ -20,6 +20,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelClipboardItems.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <map>
@@ -29,11 +30,6 @@
 using ClipboardTrees::ChildOf;
 using ClipboardTrees::FindChild;
 using ClipboardTrees::FormatTree;
-using ClipboardTrees::kButtonItem;
-using ClipboardTrees::kPageItem;
-using ClipboardTrees::kRootItem;
-using ClipboardTrees::kStateItem;
-using ClipboardTrees::kStateNumberItem;
 using ClipboardTrees::ParseTree;
 using ClipboardTrees::ReadClipboardText;
 
@@ -42,8 +38,6 @@ namespace {
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kPageFullSingle = MakeHResult(0xF0000841u);
 
-constexpr std::int32_t kFillColorId = 0x40A;
-constexpr std::int32_t kBorderColorId = 0x408;
 // A redo adds the button under its stored id and keeps its z-order.
 constexpr std::int32_t kAddRedoPaste = 6;
 
@@ -89,7 +83,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     HRESULT hr = ParseTree(GetTransport(), text, &tree);
     if (hr != S_OK) return hr;
 
-    const CQ7DataModelItem* pageItem = FindChild(tree.get(), kPageItem);
+    const CQ7DataModelItem* pageItem = FindChild(tree.get(), kPropPagePage);
     const CQ7DataModelItem* typeItem = ChildOf(pageItem, 0);
     if (!typeItem) {
         Trace("ERROR: Error retrieving value from DataModelItem\n");
@@ -113,7 +107,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
 
     if (!multi) {
         const CQ7DataModelItem* buttonItem = ChildOf(pageItem, 1);
-        if (!buttonItem || buttonItem->PropertyId() != kButtonItem) {
+        if (!buttonItem || buttonItem->PropertyId() != kPropButtonButton) {
             Trace("ERROR: Error retrieving value from DataModelItem\n");
             return E_INVALIDARG;
         }
@@ -157,7 +151,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         if (!first || !command) return S_OK;
 
         // The redo pastes this very button; the undo takes it off again.
-        std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+        std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
         if (!root) return E_OUTOFMEMORY;
         hr = added->WriteClipboardData(root.get(), 0, 2);
         std::string redo;
@@ -231,7 +225,7 @@ namespace {
 // The clipboard text of a page's own state as it is now.
 HRESULT OwnStateText(const CQ7State& state, ITextTransport* transport, std::string* text)
 {
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
     if (!root) return E_OUTOFMEMORY;
     const HRESULT hr = state.WriteClipboardData(root.get(), 2);
     if (hr != S_OK) return hr;
@@ -256,7 +250,7 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
     std::unique_ptr<CQ7DataModelItem> tree;
     HRESULT hr = ParseTree(GetTransport(), text, &tree);
     if (hr != S_OK) return hr;
-    const CQ7DataModelItem* buttonItem = ChildOf(FindChild(tree.get(), kPageItem), 1);
+    const CQ7DataModelItem* buttonItem = ChildOf(FindChild(tree.get(), kPropPagePage), 1);
     const CQ7DataModelItem* typeItem = ChildOf(buttonItem, 0);
     std::int64_t sourceType = 0;
     if (!typeItem || !typeItem->Value().GetInteger(sourceType)) {
@@ -304,7 +298,7 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
             }
         }
     } else {
-        const CQ7DataModelItem* stateItem = FindChild(buttonItem, kStateItem);
+        const CQ7DataModelItem* stateItem = FindChild(buttonItem, kPropStateState);
         std::unique_ptr<CQ7State> state(new (std::nothrow) CQ7State(m_buttonPanel));
         if (!state || !stateItem) {
             if (swap) swap->Restore();
@@ -338,8 +332,8 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
     if (!GetPopupPageObject()) {
         CQ8Command* stateCommand = m_state.GetCommand();
         m_state.SetCommand(nullptr);
-        MakeOpaque(m_state, kFillColorId);
-        MakeOpaque(m_state, kBorderColorId);
+        MakeOpaque(m_state, kPropStateFillColor);
+        MakeOpaque(m_state, kPropStateBorderColor);
         m_state.SetCommand(stateCommand);
     }
 
@@ -356,7 +350,7 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
             *undo = *command;
             undo->SetMemento(nullptr);
             VARIANT one = VARIANT::I4(1);
-            undo->SetDataItem(std::make_unique<CQ7DataModelItem>(kStateNumberItem, &one));
+            undo->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropStateNumber, &one));
             undo->SetText(VARIANT::Bstr(undoText));
             undo->ClearObjectPointers();
             command->Memento()->SetRedoCommand(std::move(redo));

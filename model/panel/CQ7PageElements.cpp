@@ -22,6 +22,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <cstdio>
 #include <list>
@@ -32,16 +33,8 @@ namespace {
 
 using namespace ElementItems;
 
-constexpr std::int32_t kExternalButtonsItem = 0x165;
-constexpr std::int32_t kPageIdItem = 0x202;
-constexpr std::int32_t kButtonIdItem = 0x302;
-constexpr std::int32_t kRangeStateMaxId = 0x317;
 constexpr std::int32_t kFirstPageEvent = 0x710;
 constexpr std::int32_t kLastPageEvent = 0x71D;
-constexpr std::int32_t kAppParamsItem = 0x226;
-constexpr std::int32_t kAppParamItem = 0x227;
-constexpr std::int32_t kAppParamTypeItem = 0x228;
-constexpr std::int32_t kAppParamValueItem = 0x229;
 
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kNoButtonAdded = MakeHResult(0xF0000841u);
@@ -80,8 +73,8 @@ HRESULT CQ7Page::WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::i
         TraceText("ERROR: Invalid NULL parameter");
         return E_INVALIDARG;
     }
-    root->SetPropertyID(kRootItem);
-    auto pageOwned = MakeItem(kPageItem, VARIANT());
+    root->SetPropertyID(kPropPanelPanel);
+    auto pageOwned = MakeItem(kPropPagePage, VARIANT());
     CQ7DataModelItem* page = pageOwned.get();
     if (!Adopt(root, std::move(pageOwned))) return E_OUTOFMEMORY;
 
@@ -90,12 +83,12 @@ HRESULT CQ7Page::WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::i
         m_buttonPanel->GetPanelType(&type);
         m_buttonPanel->GetScreenWidth(&width);
         m_buttonPanel->GetScreenHeight(&height);
-        AddValue(root, kPanelTypeItem, S_OK, type);
-        AddValue(root, kScreenWidthItem, S_OK, width);
-        AddValue(root, kScreenHeightItem, S_OK, height);
+        AddValue(root, kPropPanelPanelType, S_OK, type);
+        AddValue(root, kPropPanelScreenWidth, S_OK, width);
+        AddValue(root, kPropPanelScreenHeight, S_OK, height);
     }
 
-    Adopt(page, MakeItem(kPageTypeItem, VARIANT::Bstr("page")));
+    Adopt(page, MakeItem(kPropPageType, VARIANT::Bstr("page")));
     VARIANT v;
     if (m_writingForUndo == VARIANT_TRUE || forceId == -1) {
         // The page id: its default is 0, so mode 2 writes a set id only.
@@ -103,7 +96,7 @@ HRESULT CQ7Page::WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::i
             v = VARIANT::I4(0);
         else if (mode != 2 || m_id != 0)
             v = VARIANT::I4(m_id);
-        AddValue(page, kPageIdItem, S_OK, v);
+        AddValue(page, kPropPageId, S_OK, v);
     }
     AddValue(page, 0x205, GetName(&v, mode), v);
     AddValue(page, 0x206, GetDescription(&v, mode), v);
@@ -121,7 +114,7 @@ HRESULT CQ7Page::WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::i
         WriteButtonItems(page, mode, forceId, "ERROR: Memory Allocation Error in WritePageData");
 
     if (full == 1) {
-        auto state = MakeItem(kStateItem, VARIANT());
+        auto state = MakeItem(kPropStateState, VARIANT());
         if (state && m_state.WriteStateData(state.get(), mode) == S_OK) Adopt(page, std::move(state));
     }
     if (Q8DataModel::CQ8ActionContainer* actions = GetActionContainer()) actions->WriteData(page, mode);
@@ -141,8 +134,8 @@ void CQ7Page::WriteExternalButtons(CQ7DataModelItem* root)
     CQ7Panel* panel = PanelObject(m_buttonPanel);
     CQ7ExternalButtonMap* map = nullptr;
     if (!panel || !panel->HasExternalButtons() || panel->GetExternalButtonMap(m_id, &map) != S_OK || !map) return;
-    auto external = MakeItem(kExternalButtonsItem, VARIANT());
-    auto page = MakeItem(kPageItem, VARIANT());
+    auto external = MakeItem(kPropPanelExternalButtons, VARIANT());
+    auto page = MakeItem(kPropPagePage, VARIANT());
     if (!external || !page) return;
     const bool forUndo = m_writingForUndo == VARIANT_TRUE;
     std::list<CQ7ExternalButtonObj> entries;
@@ -150,7 +143,7 @@ void CQ7Page::WriteExternalButtons(CQ7DataModelItem* root)
     for (const CQ7ExternalButtonObj& entry : entries) {
         CQ7Button* button = entry.Button();
         if (!button) continue;
-        auto item = MakeItem(kButtonItem, VARIANT());
+        auto item = MakeItem(kPropButtonButton, VARIANT());
         if (!item) return;
         const bool wasWriting = button->TestFlagBit(CQ7Button::kWritingMark) != 0;
         if (forUndo) button->SetWritingFlag(VARIANT_TRUE);
@@ -177,11 +170,11 @@ HRESULT CQ7Page::ReadExternalButtons(const CQ7DataModelItem* item, IQ7ButtonPane
     if (!read) return E_OUTOFMEMORY;
     const CQ7DataModelItem* page = nullptr;
     for (std::int32_t i = 0; i < item->ChildCount() && !page; ++i)
-        if (item->ChildAt(i) && item->ChildAt(i)->PropertyId() == kPageItem) page = item->ChildAt(i);
+        if (item->ChildAt(i) && item->ChildAt(i)->PropertyId() == kPropPagePage) page = item->ChildAt(i);
     if (!page) return S_OK;
     for (std::int32_t i = 0; i < page->ChildCount(); ++i) {
         const CQ7DataModelItem* child = page->ChildAt(i);
-        if (!child || child->PropertyId() != kButtonItem) continue;
+        if (!child || child->PropertyId() != kPropButtonButton) continue;
         std::unique_ptr<CQ7Button> button(new (std::nothrow) CQ7Button(buttonPanel));
         if (!button) return E_OUTOFMEMORY;
         // Read as a button of the page's map, so that it takes the map's id.
@@ -209,7 +202,7 @@ void CQ7Page::WriteButtonItems(CQ7DataModelItem* parent, std::int32_t mode, std:
     // One sorted pass: every button once, whatever its z-order values (a
     // z-order of 0, gaps or values far apart change nothing).
     for (CQ7Button* button : ButtonsInZOrder()) {
-        auto item = MakeItem(kButtonItem, VARIANT());
+        auto item = MakeItem(kPropButtonButton, VARIANT());
         if (!item) {
             TraceText(allocationTrace);
             break;
@@ -235,7 +228,7 @@ HRESULT CQ7Page::PrepareScaledPaste(const CQ7DataModelItem* root, IQ7ButtonPanel
                                     std::int32_t pasting, PasteScale* out)
 {
     if (!root || !out) return E_INVALIDARG;
-    out->sourceRoot.reset(new (std::nothrow) CQ7DataModelItem(kRootItem));
+    out->sourceRoot.reset(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
     if (!out->sourceRoot) return E_OUTOFMEMORY;
     std::string sourceType;
     std::int64_t sourceWidth = 0, sourceHeight = 0;
@@ -243,12 +236,12 @@ HRESULT CQ7Page::PrepareScaledPaste(const CQ7DataModelItem* root, IQ7ButtonPanel
         const CQ7DataModelItem* child = root->ChildAt(i);
         if (!child) continue;
         const std::int32_t id = child->PropertyId();
-        if (id != kPanelTypeItem && id != kScreenWidthItem && id != kScreenHeightItem) continue;
+        if (id != kPropPanelPanelType && id != kPropPanelScreenWidth && id != kPropPanelScreenHeight) continue;
         std::unique_ptr<CQ7DataModelItem> copy(new (std::nothrow) CQ7DataModelItem(*child));
         if (!copy) return E_OUTOFMEMORY;
-        if (id == kPanelTypeItem && child->Value().vt() == VT_BSTR) sourceType = child->Value().bstrVal();
-        if (id == kScreenWidthItem) sourceWidth = SizeOf(*child);
-        if (id == kScreenHeightItem) sourceHeight = SizeOf(*child);
+        if (id == kPropPanelPanelType && child->Value().vt() == VT_BSTR) sourceType = child->Value().bstrVal();
+        if (id == kPropPanelScreenWidth) sourceWidth = SizeOf(*child);
+        if (id == kPropPanelScreenHeight) sourceHeight = SizeOf(*child);
         if (!Adopt(out->sourceRoot.get(), std::move(copy))) return E_OUTOFMEMORY;
     }
     // Only a source panel type with dynamic setup pages can be scaled from.
@@ -309,7 +302,7 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
     bool plainId = true;
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
         const CQ7DataModelItem* child = item->ChildAt(i);
-        if (!child || child->PropertyId() != kButtonIdItem) continue;
+        if (!child || child->PropertyId() != kPropButtonId) continue;
         ++idItems;
         const VARIANT& v = child->Value();
         // As the button's id setter takes it.
@@ -330,7 +323,7 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
         if (!withoutId) return E_OUTOFMEMORY;
         for (std::int32_t i = withoutId->ChildCount() - 1; i >= 0; --i) {
             CQ7DataModelItem* child = withoutId->ChildAt(i);
-            if (child && child->PropertyId() == kButtonIdItem) withoutId->RemoveChild(child, true);
+            if (child && child->PropertyId() == kPropButtonId) withoutId->RemoveChild(child, true);
         }
         item = withoutId.get();
         if (usable) button->SetID(namedId);
@@ -486,11 +479,11 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
         for (std::int32_t r = 0; r < root->ChildCount() && SUCCEEDED(hr); ++r) {
             const CQ7DataModelItem* top = root->ChildAt(r);
             if (!top) continue;
-            if (top->PropertyId() == kExternalButtonsItem) {
+            if (top->PropertyId() == kPropPanelExternalButtons) {
                 hr = ReadExternalButtons(top, services, pasting);
                 continue;
             }
-            if (top->PropertyId() != kPageItem) continue;
+            if (top->PropertyId() != kPropPagePage) continue;
 
             {
                 ButtonLoadScope load(this);
@@ -516,10 +509,10 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
                     case 0x21B: SetAddress(value); break;
                     case 0x21C: SetChannelPort(value); break;
                     case 0x21D: SetChannel(value); break;
-                    case kStateItem:
+                    case kPropStateState:
                         hr = m_state.ReadStateData(child, static_cast<std::int16_t>(pasting), 0, nullptr);
                         break;
-                    case kButtonItem: {
+                    case kPropButtonButton: {
                         if (loading && m_docManager) {
                             char text[32];
                             std::snprintf(text, sizeof text, "Loading button %d", ++loaded);
@@ -559,7 +552,7 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
                 // last one.
                 VARIANT max;
                 std::int64_t number = 0;
-                if (b->GetProperty(kRangeStateMaxId, &max, 0) == S_OK && max.GetInteger(number) && number > 0 &&
+                if (b->GetProperty(kPropButtonMaxActiveState, &max, 0) == S_OK && max.GetInteger(number) && number > 0 &&
                     number != b->StateCount()) {
                     b->ClearMaxStateMarks();
                     CQ7State* marked = nullptr;
@@ -601,28 +594,28 @@ HRESULT CQ7Page::ReadPageProperties(const CQ7DataModelItem* pageItem, CQ7Propert
             if ((id >= 0x208 && id <= 0x20C) || (id >= 0x20E && id <= 0x21D) || (id >= 0x220 && id <= 0x224)) {
                 list->emplace_back(id, valueOf(*child), 0);
                 result = S_OK;
-            } else if (id == kAppParamsItem) {
+            } else if (id == kPropPageAppParameters) {
                 list->emplace_back(id, valueOf(*child), 0);
                 for (std::int32_t p = 0; p < child->ChildCount(); ++p) {
                     const CQ7DataModelItem* param = child->ChildAt(p);
-                    if (!param || param->PropertyId() != kAppParamItem) continue;
-                    list->emplace_back(kAppParamItem, valueOf(*param), 0);
+                    if (!param || param->PropertyId() != kPropPageAppParameter) continue;
+                    list->emplace_back(kPropPageAppParameter, valueOf(*param), 0);
                     for (std::int32_t q = 0; q < param->ChildCount(); ++q) {
                         const CQ7DataModelItem* part = param->ChildAt(q);
                         if (!part) continue;
                         const std::int32_t partId = part->PropertyId();
-                        if (partId == kAppParamTypeItem || partId == kAppParamValueItem)
+                        if (partId == kPropPageAppParameterType || partId == kPropPageAppParameterValue)
                             list->emplace_back(partId, valueOf(*part), 0);
                     }
                 }
                 result = S_OK;
-            } else if (id == kButtonItem) {
+            } else if (id == kPropButtonButton) {
                 // Scratch objects without owners: reading tags changes no
                 // panel map.
                 if (!scratchButton) scratchButton.reset(new (std::nothrow) CQ7Button());
                 if (!scratchButton) return E_OUTOFMEMORY;
                 result = scratchButton->ReadButtonProperties(child, list, 1);
-            } else if (id == kStateItem) {
+            } else if (id == kPropStateState) {
                 if (!scratchState) scratchState.reset(new (std::nothrow) CQ7State());
                 if (!scratchState) return E_OUTOFMEMORY;
                 result = scratchState->ReadStateProperties(child, list);

@@ -27,6 +27,7 @@
 #include "model/resources/CQ7Sound.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <functional>
 #include <new>
@@ -35,7 +36,6 @@
 
 using ClipboardTrees::FormatOf;
 using ClipboardTrees::FormatTree;
-using ClipboardTrees::kButtonTypeItem;
 using ClipboardTrees::ParseTree;
 using ClipboardTrees::ReadClipboardText;
 
@@ -48,8 +48,6 @@ constexpr HRESULT kInvalidName = MakeHResult(0xF0000813u);
 constexpr HRESULT kLeadingBlank = MakeHResult(0xF0000815u);
 constexpr HRESULT kLeadingUnderscores = MakeHResult(0xF0000823u);
 
-constexpr std::int32_t kPageNameItem = 0x205;
-constexpr std::int32_t kPopupNameItem = 0x21F;
 constexpr std::size_t kMaxWantedName = 128;
 // Copy ids of the resource collector: buttons from 257 on, states from 513 on.
 constexpr std::int32_t kFirstButtonCopyID = 257;
@@ -292,7 +290,7 @@ HRESULT CQ7Panel::CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Comman
         CQ7DataModelItem* page = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
         CQ7DataModelItem* buttonItem = page && page->ChildCount() > 1 ? page->ChildAt(1) : nullptr;
         CQ7DataModelItem* typeItem = buttonItem && buttonItem->ChildCount() > 0 ? buttonItem->ChildAt(0) : nullptr;
-        if (typeItem && typeItem->PropertyId() == kButtonTypeItem) {
+        if (typeItem && typeItem->PropertyId() == kPropButtonType) {
             VARIANT type = VARIANT::I2(static_cast<std::int16_t>(buttonType));
             typeItem->SetValue(&type);
         }
@@ -429,12 +427,12 @@ struct PageKind {
     bool popup = false;
     std::int32_t kind = MCF_Page;
     std::int32_t setupKind = MCF_DynSetupPage;
-    std::int32_t nameItem = kPageNameItem;
+    std::int32_t nameItem = kPropPageName;
     HRESULT nameTaken = kPageNameTaken;
 };
 
-const PageKind kPageKind {false, MCF_Page, MCF_DynSetupPage, kPageNameItem, kPageNameTaken};
-const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPopupNameItem, kPopupNameTaken};
+const PageKind kPageKind {false, MCF_Page, MCF_DynSetupPage, kPropPageName, kPageNameTaken};
+const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPropPagePopupName, kPopupNameTaken};
 
 // The naming of a pasted page or popup page (the name it read is name): 0
 // with the name to give it, or the result that stops the paste (the

@@ -10,17 +10,11 @@
 #include "model/command/QXMemento.h"
 #include "model/command/Q8Command.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <map>
 
 namespace {
-
-constexpr std::int32_t kJobNameId = 0x117;
-// User IR ports 1 and 2, and one user IR port entry (number and port).
-constexpr std::int32_t kUserIrPort1Id = 0x158;
-constexpr std::int32_t kUserIrPort2Id = 0x159;
-constexpr std::int32_t kUserIrPortEntryId = 0x3001;
-constexpr std::int32_t kUserIrPortEntryPortId = 0x3003;
 
 using Setter = HRESULT (CQ7Panel::*)(const VARIANT&);
 
@@ -101,10 +95,10 @@ void PutOldPortIntoUndoEntry(CQ8Command* command, const std::map<std::int32_t, s
     CQXMemento* memento = command->Memento();
     CQ8Command* undo = memento ? memento->UndoCommand() : nullptr;
     CQ7DataModelItem* entry = undo ? undo->DataItem() : nullptr;
-    if (!entry || entry->PropertyId() != kUserIrPortEntryId || entry->ChildCount() < 2) return;
+    if (!entry || entry->PropertyId() != kPropUserIrPortEntry || entry->ChildCount() < 2) return;
     CQ7DataModelItem* number = entry->ChildAt(0);
     CQ7DataModelItem* port = entry->ChildAt(1);
-    if (!number || !port || port->PropertyId() != kUserIrPortEntryPortId) return;
+    if (!number || !port || port->PropertyId() != kPropUserIrPortValue) return;
     VARIANT value;
     if (number->GetValue(&value) != S_OK) return;
     std::int32_t n = 0;
@@ -166,15 +160,15 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
 
     HRESULT code = S_OK;
     bool returnsRefusal = false;
-    if (propertyId == kJobNameId) {
+    if (propertyId == kPropPanelJobName) {
         // Only a text is a job name; anything else changes nothing.
         if (value.vt() == VT_BSTR) {
             code = CheckNameInUse(value.bstrVal());
             if (code == S_OK) code = SetJobName(value);
         }
-    } else if (propertyId == kUserIrPort1Id || propertyId == kUserIrPort2Id) {
-        code = SetIrPortUser1(propertyId == kUserIrPort1Id ? 1 : 2, value);
-    } else if (propertyId == kUserIrPortEntryId) {
+    } else if (propertyId == kPropPanelUserIrEmitter1Port158 || propertyId == kPropPanelUserIrEmitter1Port159) {
+        code = SetIrPortUser1(propertyId == kPropPanelUserIrEmitter1Port158 ? 1 : 2, value);
+    } else if (propertyId == kPropUserIrPortEntry) {
         const std::map<std::int32_t, std::int32_t> before = UserIRPorts();
         code = SetUserIRPortEntry(item);
         if (code == S_OK) PutOldPortIntoUndoEntry(command, before);

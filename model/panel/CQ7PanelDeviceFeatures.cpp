@@ -3,11 +3,10 @@
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 
 namespace {
 
-constexpr std::int32_t kUserIrEntryNumberId = 0x3002;
-constexpr std::int32_t kUserIrEntryPortId = 0x3003;
 // The code-map kinds the sensors file their codes in, and the codes' ranges.
 constexpr std::int32_t kChannelMap = 0;
 constexpr std::int32_t kLevelMap = 2;
@@ -150,10 +149,10 @@ HRESULT CQ7PanelDeviceFeatures::SetUserIRPortEntry(const CQ7DataModelItem* item)
     std::int32_t id = 0;
     HRESULT hr = numberItem->GetPropertyID(&id);
     if (FAILED(hr)) return hr;
-    if (id != kUserIrEntryNumberId) return E_INVALIDARG;
+    if (id != kPropUserIrPortId) return E_INVALIDARG;
     hr = portItem->GetPropertyID(&id);
     if (FAILED(hr)) return hr;
-    if (id != kUserIrEntryPortId) return E_INVALIDARG;
+    if (id != kPropUserIrPortValue) return E_INVALIDARG;
     VARIANT number;
     hr = numberItem->GetValue(&number);
     if (FAILED(hr)) return hr;

@@ -13,16 +13,13 @@
 #include "model/core/ModelTrace.h"
 #include "model/hosts/ITextTransport.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
 namespace {
 
 constexpr std::int32_t kHolderBase = CQ7PanelExternalButtons::kHolderBase;
-constexpr std::int32_t kOverrideProperty = 0x306;
-constexpr std::int32_t kPanelItem = 0x101;
-constexpr std::int32_t kPageItem = 0x201;
-constexpr std::int32_t kButtonItem = 0x301;
 
 bool IsTrue(const VARIANT& v) { return v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE; }
 
@@ -135,7 +132,7 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
     const bool pageHolder = holderId > kHolderBase;
     // A page's copy takes other properties only while it overrides the
     // template.
-    if (hr == S_OK && pageHolder && propertyId != kOverrideProperty && !Overrides(*button)) hr = S_FALSE;
+    if (hr == S_OK && pageHolder && propertyId != kPropButtonOverrideGlobalSettings && !Overrides(*button)) hr = S_FALSE;
     if (hr == S_OK) hr = button->ExecuteCommand(command);
 
     if (hr == S_OK && !pageHolder) {
@@ -148,7 +145,7 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
             copy->SetGeneratedButtonCommand(propertyId, value, nullptr);
             copy->SetCommand(previous);
         }
-    } else if (hr == S_OK && propertyId == kOverrideProperty && IsTrue(value)) {
+    } else if (hr == S_OK && propertyId == kPropButtonOverrideGlobalSettings && IsTrue(value)) {
         bool registerCodes = true;
         if (!command->IsUndoable() && !command->Text().empty()) {
             // The undo of switching the override off carries the button's
@@ -159,9 +156,9 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
             hr = transport ? transport->ParseText(&text, &tree, 0) : E_FAIL;
             if (hr == S_OK && tree) {
                 registerCodes = false;
-                const CQ7DataModelItem* page = tree->PropertyId() == kPanelItem ? tree->ChildAt(0) : nullptr;
-                const CQ7DataModelItem* saved = page && page->PropertyId() == kPageItem ? page->ChildAt(1) : nullptr;
-                if (saved && saved->PropertyId() == kButtonItem) {
+                const CQ7DataModelItem* page = tree->PropertyId() == kPropPanelPanel ? tree->ChildAt(0) : nullptr;
+                const CQ7DataModelItem* saved = page && page->PropertyId() == kPropPagePage ? page->ChildAt(1) : nullptr;
+                if (saved && saved->PropertyId() == kPropButtonButton) {
                     button->ReleaseSubObjects();
                     hr = button->ReadButtonData(saved, 0, 0, 0, 0, nullptr);
                 } else {
@@ -178,7 +175,7 @@ HRESULT CQ7Panel::ExecuteExternalButtonCommand(CQ8Command* command)
                 AddLevelCodeMap(button->GetLevelPortNumber(), button->GetLevelCode(), holderId, buttonId, "", "",
                                 VARIANT_FALSE);
         }
-    } else if (hr == S_OK && propertyId == kOverrideProperty) {
+    } else if (hr == S_OK && propertyId == kPropButtonOverrideGlobalSettings) {
         CQ7ExternalButtonMap* map = m_externalButtons.FirstExternalButtonMap(holderId);
         CQ7Button* templateButton = nullptr;
         if (map && GetExternalButton(0, buttonId, &templateButton) == S_OK && templateButton)

@@ -6,15 +6,13 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <map>
 #include <new>
 
 namespace {
 
-constexpr std::int32_t kAllowInputProperty = 0x353;
-constexpr std::int32_t kAllowOutputProperty = 0x354;
-constexpr std::int32_t kButtonItem = 0x301;
 constexpr std::int32_t kFirstMergedClass = 1;
 constexpr std::int32_t kLastMergedClass = 20;
 constexpr std::size_t kMaxFrameImageLength = 259;
@@ -182,7 +180,7 @@ HRESULT CQ7PanelExternalButtons::RemoveAllExternalButtonMaps()
 HRESULT CQ7PanelExternalButtons::MergeExternalButton(const CQ7ExternalButtonMap& source, CQ7Button* from, CQ7Button* to,
                                       std::int32_t nameFlag)
 {
-    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kButtonItem));
+    std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kPropButtonButton));
     if (!item) return E_OUTOFMEMORY;
     // The input and output flags are written as the logical and of both
     // buttons' flags; the source keeps its own.
@@ -194,11 +192,11 @@ HRESULT CQ7PanelExternalButtons::MergeExternalButton(const CQ7ExternalButtonMap&
     from->GetAllowOutput(&ownOutput, 0);
     to->GetAllowInput(&input, 0);
     to->GetAllowOutput(&output, 0);
-    from->SetProperty(kAllowInputProperty, VARIANT::Bool(IsTrue(input) && IsTrue(ownInput)));
-    from->SetProperty(kAllowOutputProperty, VARIANT::Bool(IsTrue(output) && IsTrue(ownOutput)));
+    from->SetProperty(kPropButtonInputFunctionality, VARIANT::Bool(IsTrue(input) && IsTrue(ownInput)));
+    from->SetProperty(kPropButtonOutputFunctionality, VARIANT::Bool(IsTrue(output) && IsTrue(ownOutput)));
     HRESULT hr = from->WriteButtonData(item.get(), 0, 1, 0, 0, static_cast<std::int16_t>(nameFlag));
-    from->SetProperty(kAllowInputProperty, ownInput);
-    from->SetProperty(kAllowOutputProperty, ownOutput);
+    from->SetProperty(kPropButtonInputFunctionality, ownInput);
+    from->SetProperty(kPropButtonOutputFunctionality, ownOutput);
     if (hr != S_OK) return hr;
 
     to->ReleaseSubObjects();

@@ -8,6 +8,7 @@
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/Q8Command.h"
 #include "model/core/TextCompare.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,11 +22,6 @@ constexpr HRESULT kPageNameTaken = MakeHResult(0xF0000811u);
 constexpr HRESULT kPopupNameTaken = MakeHResult(0xF0000812u);
 constexpr HRESULT kInvalidNameCharacters = MakeHResult(0xF0000813u);
 
-constexpr std::int32_t kJobNameId = 0x117;
-constexpr std::int32_t kPageNameId = 0x205;
-constexpr std::int32_t kPopupNameId = 0x21F;
-constexpr std::int32_t kHasFilenameLimitId = 0x162D;
-constexpr std::int32_t kFilenameLimitId = 0x162E;
 constexpr std::int32_t kDefaultNameLimit = 128;
 constexpr std::int32_t kShortNameAttempts = 499;
 
@@ -87,11 +83,11 @@ std::int32_t CQ7Panel::GetNameLimit() const
 {
     if (!m_docManager || m_panelType.empty()) return kDefaultNameLimit;
     VARIANT has;
-    if (m_docManager->GetPanelTypeProperty(kHasFilenameLimitId, &has, &m_panelType) != S_OK || has.vt() != VT_BOOL ||
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasFilenameLimit, &has, &m_panelType) != S_OK || has.vt() != VT_BOOL ||
         has.boolVal() != VARIANT_TRUE)
         return kDefaultNameLimit;
     VARIANT limit;
-    if (m_docManager->GetPanelTypeProperty(kFilenameLimitId, &limit, &m_panelType) != S_OK || limit.vt() != VT_I2 ||
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeFilenameLimit, &limit, &m_panelType) != S_OK || limit.vt() != VT_I2 ||
         limit.iVal() <= 0)
         return kDefaultNameLimit;
     return limit.iVal();
@@ -128,14 +124,14 @@ HRESULT CQ7Panel::GetDefaultName(std::int32_t propertyId, VARIANT* out) const
 {
     std::string name;
     switch (propertyId) {
-    case kJobNameId:
+    case kPropPanelJobName:
         name = "Default Panel";
         break;
-    case kPageNameId:
+    case kPropPageName:
         name = "Page";
         MakeUniqueName(&name, kNumberSuffix);
         break;
-    case kPopupNameId:
+    case kPropPagePopupName:
         name = "Popup Page";
         MakeUniqueName(&name, kNumberSuffix);
         break;
@@ -163,7 +159,7 @@ HRESULT CQ7Panel::GetNameForCreate(CQ8Command* command, std::int32_t propertyId,
     if (text) *text = name;
     if (name.empty()) return S_OK;
     if (name.find_first_of(kNameForbidden) != std::string::npos) return kInvalidNameCharacters;
-    if (CheckNameInUse(name, -1) != S_OK) return propertyId == kPageNameId ? kPageNameTaken : kPopupNameTaken;
+    if (CheckNameInUse(name, -1) != S_OK) return propertyId == kPropPageName ? kPageNameTaken : kPopupNameTaken;
     if (nameGiven) *nameGiven = 1;
     return S_OK;
 }

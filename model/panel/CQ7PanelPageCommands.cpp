@@ -14,6 +14,7 @@
 #include "model/core/TextCompare.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <algorithm>
 #include <new>
@@ -24,13 +25,6 @@ namespace {
 constexpr HRESULT kDuplicatePageFile = MakeHResult(0xF0000801u);
 constexpr HRESULT kClipboardUnavailable = MakeHResult(0xF0000803u);
 constexpr HRESULT kNoPageObject = MakeHResult(0xF0000804u);
-
-constexpr std::int32_t kPageNameId = 0x205;
-constexpr std::int32_t kPopupNameId = 0x21F;
-constexpr std::int32_t kPopupTypeId = 0x204;
-constexpr std::int32_t kPowerUpPageId = 0x126;
-constexpr std::int32_t kIdlePageId = 0x12E;
-constexpr std::int32_t kHasDynamicSetupPagesId = 0x1629;
 
 bool Listed(const std::vector<std::string>& list, const std::string& text)
 {
@@ -131,7 +125,7 @@ bool CreatesAppWindow(CQ8Command* command)
     command->ResetSubCommandIterator();
     while (CQ8Command* sub = command->NextSubCommand()) {
         const CQ7DataModelItem* item = sub->DataItem();
-        if (sub->Action() == CA_SetValue && item && item->PropertyId() == kPopupTypeId &&
+        if (sub->Action() == CA_SetValue && item && item->PropertyId() == kPropPagePopupType &&
             item->Value().vt() == VT_I2 && item->Value().iVal() == CQ7Page::kPopupTypeAppWindow) {
             found = true;
             break;
@@ -193,7 +187,7 @@ bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
 {
     if (!m_docManager || m_panelType.empty()) return false;
     VARIANT value;
-    if (m_docManager->GetPanelTypeProperty(kHasDynamicSetupPagesId, &value, &m_panelType) != S_OK) return false;
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &value, &m_panelType) != S_OK) return false;
     return value.vt() == VT_BOOL && value.boolVal() == VARIANT_TRUE;
 }
 
@@ -223,7 +217,7 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
     std::int32_t propertyId = 0;
     HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
     if (FAILED(hr)) return hr;
-    const bool nameId = propertyId == kPageNameId || (popup && propertyId == kPopupNameId);
+    const bool nameId = propertyId == kPropPageName || (popup && propertyId == kPropPagePopupName);
 
     std::string oldName;
     std::string oldFile;
@@ -282,7 +276,7 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
     NameIfUndoable(command, "Page Create");
     auto page = std::unique_ptr<CQ7Page>(new (std::nothrow) CQ7Page(this));
     if (!page) return Finish(command, S_FALSE);
-    HRESULT hr = PrepareNewPageObject(*this, command, page.get(), CT_Page, kPageNameId);
+    HRESULT hr = PrepareNewPageObject(*this, command, page.get(), CT_Page, kPropPageName);
     if (hr != S_OK) return Finish(command, hr);
 
     const std::int32_t requested = !command->IsUndoable() && command->PageID() >= 1 ? command->PageID() : 0;
@@ -301,7 +295,7 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
         if (result == S_OK) result = copied;
     }
 
-    SetNameItem(command, kPageNameId, added->Name());
+    SetNameItem(command, kPropPageName, added->Name());
     const VARIANT empty{};
     RecordUndo(&empty);
     return Finish(command, result);
@@ -318,7 +312,7 @@ HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
 
     auto popupPage = std::unique_ptr<CQ7PopupPage>(new (std::nothrow) CQ7PopupPage(this));
     if (!popupPage) return Finish(command, S_FALSE);
-    HRESULT hr = PrepareNewPageObject(*this, command, popupPage.get(), CT_PopupPage, kPopupNameId);
+    HRESULT hr = PrepareNewPageObject(*this, command, popupPage.get(), CT_PopupPage, kPropPagePopupName);
     if (hr != S_OK) return Finish(command, hr);
 
     const std::int32_t requested =
@@ -333,7 +327,7 @@ HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
     const HRESULT result = EnterAddedPageObject(*this, command, added, &removed);
     if (removed) return Finish(command, result);
 
-    SetNameItem(command, kPopupNameId, added->Name());
+    SetNameItem(command, kPropPagePopupName, added->Name());
     const VARIANT empty{};
     RecordUndo(&empty);
     return Finish(command, result);
@@ -385,7 +379,7 @@ HRESULT CQ7Panel::RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, 
     generated->SetUndoable(Flag(command->IsUndoable()));
     generated->SetPanelID(m_id);
     SetCommand(generated.get());
-    const HRESULT hr = propertyId == kPowerUpPageId ? SetPowerUpPage(value) : SetIdlePage(value);
+    const HRESULT hr = propertyId == kPropPanelPowerUpPage ? SetPowerUpPage(value) : SetIdlePage(value);
     SetCommand(command);
     if (hr != S_OK) return hr;
     MergeMementos(command, generated.get());
@@ -435,9 +429,9 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
             CPageFileList* first = nullptr;
             std::string next;
             if (GetPageFileEntryByIndex(1, &first) == S_OK) next = first->EntryName();
-            hr = RunPageFollowUp(command, kPowerUpPageId, next);
+            hr = RunPageFollowUp(command, kPropPanelPowerUpPage, next);
         }
-        if (TextCompare::EqualsNoCase(m_idlePage, removedName)) hr = RunPageFollowUp(command, kIdlePageId, "");
+        if (TextCompare::EqualsNoCase(m_idlePage, removedName)) hr = RunPageFollowUp(command, kPropPanelIdlePage, "");
     }
     if (hr == S_OK) command->ClearObjectPointers();
     return Finish(command, hr);

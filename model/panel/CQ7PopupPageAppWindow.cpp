@@ -10,19 +10,13 @@
 #include "model/clipboard/ElementItems.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
 using namespace ElementItems;
 
 namespace {
-
-constexpr std::int32_t kPopupTypeItem = 0x204;
-constexpr std::int32_t kAppWindowIdItem = 0x224;
-constexpr std::int32_t kAppParamsItem = 0x226;
-constexpr std::int32_t kAppParamItem = 0x227;
-constexpr std::int32_t kAppParamTypeItem = 0x228;
-constexpr std::int32_t kAppParamValueItem = 0x229;
 
 // The first child with the id, or null.
 const CQ7DataModelItem* ChildWithId(const CQ7DataModelItem* parent, std::int32_t id)
@@ -48,10 +42,10 @@ HRESULT CQ7PopupPage::ClearAppParameters()
 HRESULT CQ7PopupPage::SetAppParams(CQ7DataModelItem* item)
 {
     ClearAppParameters();
-    if (!item || item->PropertyId() != kAppParamsItem) return S_OK;
+    if (!item || item->PropertyId() != kPropPageAppParameters) return S_OK;
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
         const CQ7DataModelItem* child = item->ChildAt(i);
-        if (!child || child->PropertyId() != kAppParamItem || child->Value().vt() != VT_BSTR) continue;
+        if (!child || child->PropertyId() != kPropPageAppParameter || child->Value().vt() != VT_BSTR) continue;
         const std::string name = child->Value().bstrVal();
         // Names are unique within the window; the records read so far stay.
         if (FindAppParameter(name)) return E_INVALIDARG;
@@ -60,9 +54,9 @@ HRESULT CQ7PopupPage::SetAppParams(CQ7DataModelItem* item)
         record->name = name;
         record->type = 1;
         record->value = "0";
-        if (const CQ7DataModelItem* type = ChildWithId(child, kAppParamTypeItem); type && type->Value().vt() == VT_I2)
+        if (const CQ7DataModelItem* type = ChildWithId(child, kPropPageAppParameterType); type && type->Value().vt() == VT_I2)
             record->type = type->Value().iVal();
-        if (const CQ7DataModelItem* value = ChildWithId(child, kAppParamValueItem);
+        if (const CQ7DataModelItem* value = ChildWithId(child, kPropPageAppParameterValue);
             value && value->Value().vt() == VT_BSTR)
             record->value = value->Value().bstrVal();
         m_appParamIndex[name] = record.get();
@@ -78,12 +72,12 @@ HRESULT CQ7PopupPage::SetAppParameter(CQ7DataModelItem* item)
     CQ7AppParameter* target = nullptr;
     if (item->ChildCount() > 0) {
         const CQ7DataModelItem* first = item->ChildAt(0);
-        if (first && first->PropertyId() == kAppParamItem && first->Value().vt() == VT_BSTR)
+        if (first && first->PropertyId() == kPropPageAppParameter && first->Value().vt() == VT_BSTR)
             target = FindAppParameter(first->Value().bstrVal());
     }
     const VARIANT& value = item->Value();
     switch (item->PropertyId()) {
-    case kAppParamItem: {
+    case kPropPageAppParameter: {
         if (value.vt() != VT_BSTR) return E_INVALIDARG;
         const std::string name = value.bstrVal();
         CQ7AppParameter* holder = FindAppParameter(name);
@@ -103,7 +97,7 @@ HRESULT CQ7PopupPage::SetAppParameter(CQ7DataModelItem* item)
         m_appParams.push_back(std::move(record));
         return S_OK;
     }
-    case kAppParamTypeItem: {
+    case kPropPageAppParameterType: {
         if (!target || value.vt() != VT_I2) return E_INVALIDARG;
         // A parameter the application itself declares keeps its type.
         const IAppCatalogueLimits* catalogue = GetAppCatalogueLimits();
@@ -111,7 +105,7 @@ HRESULT CQ7PopupPage::SetAppParameter(CQ7DataModelItem* item)
         target->type = value.iVal();
         return S_OK;
     }
-    case kAppParamValueItem:
+    case kPropPageAppParameterValue:
         if (!target || value.vt() != VT_BSTR) return E_INVALIDARG;
         target->value = value.bstrVal();
         return S_OK;
@@ -132,8 +126,8 @@ HRESULT CQ7PopupPage::PasteAppParameters(const std::string& text)
         hr = services->ParseText(text, &tree);
     if (hr != S_OK) return hr;
     if (!tree) return S_FALSE;
-    const CQ7DataModelItem* page = ChildWithId(tree.get(), kPageItem);
-    const CQ7DataModelItem* params = ChildWithId(page, kAppParamsItem);
+    const CQ7DataModelItem* page = ChildWithId(tree.get(), kPropPagePage);
+    const CQ7DataModelItem* params = ChildWithId(page, kPropPageAppParameters);
     if (!params) return S_FALSE;
     return SetAppParams(const_cast<CQ7DataModelItem*>(params));
 }
@@ -141,11 +135,11 @@ HRESULT CQ7PopupPage::PasteAppParameters(const std::string& text)
 HRESULT CQ7PopupPage::WriteAppParams(CQ7DataModelItem* item) const
 {
     if (!item) return S_FALSE;
-    if (item->PropertyId() != kAppParamsItem) return S_OK;
+    if (item->PropertyId() != kPropPageAppParameters) return S_OK;
     for (const auto& record : m_appParams) {
-        auto param = MakeItem(kAppParamItem, VARIANT::Bstr(record->name));
-        if (!param || !Adopt(param.get(), MakeItem(kAppParamTypeItem, VARIANT::I2(record->type))) ||
-            !Adopt(param.get(), MakeItem(kAppParamValueItem, VARIANT::Bstr(record->value))) ||
+        auto param = MakeItem(kPropPageAppParameter, VARIANT::Bstr(record->name));
+        if (!param || !Adopt(param.get(), MakeItem(kPropPageAppParameterType, VARIANT::I2(record->type))) ||
+            !Adopt(param.get(), MakeItem(kPropPageAppParameterValue, VARIANT::Bstr(record->value))) ||
             !Adopt(item, std::move(param))) {
             RVL_TRACE_WHERE();
             TraceMessage("ERROR: Memory Allocation Error in WriteAppParams");
@@ -158,17 +152,17 @@ HRESULT CQ7PopupPage::WriteAppParams(CQ7DataModelItem* item) const
 HRESULT CQ7PopupPage::DescribeAppWindow(CQ7DataModelItem* root) const
 {
     if (!root) return S_FALSE;
-    root->SetPropertyID(kRootItem);
-    auto page = MakeItem(kPageItem, VARIANT());
+    root->SetPropertyID(kPropPanelPanel);
+    auto page = MakeItem(kPropPagePage, VARIANT());
     if (!page) return S_FALSE;
     CQ7DataModelItem* pageRaw = page.get();
     if (!Adopt(root, std::move(page))) return S_FALSE;
-    auto params = MakeItem(kAppParamsItem, VARIANT());
+    auto params = MakeItem(kPropPageAppParameters, VARIANT());
     if (!params) return S_FALSE;
     CQ7DataModelItem* paramsRaw = params.get();
-    if (!Adopt(pageRaw, MakeItem(kPageTypeItem, VARIANT::Bstr("subpage"))) ||
-        !Adopt(pageRaw, MakeItem(kPopupTypeItem, VARIANT::Bstr("appwindow"))) ||
-        !Adopt(pageRaw, MakeItem(kAppWindowIdItem, VARIANT::Bstr(m_appWindowId))) ||
+    if (!Adopt(pageRaw, MakeItem(kPropPageType, VARIANT::Bstr("subpage"))) ||
+        !Adopt(pageRaw, MakeItem(kPropPagePopupType, VARIANT::Bstr("appwindow"))) ||
+        !Adopt(pageRaw, MakeItem(kPropPageAppWindowId, VARIANT::Bstr(m_appWindowId))) ||
         !Adopt(pageRaw, std::move(params)))
         return S_FALSE;
     return WriteAppParams(paramsRaw);

@@ -15,6 +15,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelClipboardItems.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <list>
 #include <map>
@@ -23,7 +24,6 @@
 
 using ClipboardTrees::ChildOf;
 using ClipboardTrees::FindChild;
-using ClipboardTrees::kPageItem;
 using ClipboardTrees::ParseTree;
 
 namespace {
@@ -51,7 +51,7 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
     std::unique_ptr<CQ7DataModelItem> tree;
     HRESULT hr = ParseTree(transport, text, &tree);
     if (hr != S_OK) return hr;
-    const CQ7DataModelItem* pageItem = FindChild(tree.get(), kPageItem);
+    const CQ7DataModelItem* pageItem = FindChild(tree.get(), kPropPagePage);
     const CQ7DataModelItem* typeItem = ChildOf(pageItem, 0);
     if (!typeItem) {
         RVL_TRACE_WHERE();

@@ -14,6 +14,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PageCommandHelpers.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ using PageCommandHelpers::IsStateCommandType;
 
 constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
 constexpr HRESULT kTooManyButtons = MakeHResult(0xF0000814u);
-constexpr std::int32_t kNameId = 0x205;
-constexpr std::int32_t kNewPopupNameId = 0x21F;
 
 }  // namespace
 
@@ -153,8 +152,8 @@ HRESULT CQ7PopupPage::ExecutePopupSet(CQ8Command* command)
     HRESULT code = S_OK;
     switch (propertyId) {
     case 0x204: code = SetPopupType(value); break;
-    case kNameId:
-    case kNewPopupNameId: code = Rename(value); break;
+    case kPropPageName:
+    case kPropPagePopupName: code = Rename(value); break;
     case 0x206: code = SetDescription(value); break;
     case 0x208:
         code = CQ7DMBase::SetLeft(value);
@@ -196,7 +195,7 @@ HRESULT CQ7PopupPage::ExecutePopupSet(CQ8Command* command)
     command->SetResult(code);
     if (code == S_OK)
         CommandHelpers::NamePropertySet(command, "Popup Page Set ",
-                                        propertyId == kNewPopupNameId ? kNameId : propertyId);
+                                        propertyId == kPropPagePopupName ? kPropPageName : propertyId);
     return S_OK;
 }
 

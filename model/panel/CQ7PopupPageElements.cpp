@@ -17,6 +17,7 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <exception>
 #include <new>
@@ -25,8 +26,6 @@ using namespace ElementItems;
 
 namespace {
 
-constexpr std::int32_t kAppParamsItem = 0x226;
-constexpr std::int32_t kHasSubPageView = 0x1633;
 constexpr std::int32_t kPopupObjectKind = 2;
 // The button kind of a whole member read: the button keeps its z-order.
 constexpr std::int32_t kAddMemberButton = 6;
@@ -99,15 +98,15 @@ HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mo
     const std::string panelType = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
     VARIANT subPageView;
     if (m_docManager) {
-        m_docManager->GetPanelTypeProperty(kHasSubPageView, &subPageView, &panelType);
+        m_docManager->GetPanelTypeProperty(kPropPanelTypeHasSubPageView, &subPageView, &panelType);
     } else if (services) {
         CQ7PPF record;
-        if (services->FindPanelType(panelType, &record) == S_OK) record.GetProperty(kHasSubPageView, &subPageView, 0);
+        if (services->FindPanelType(panelType, &record) == S_OK) record.GetProperty(kPropPanelTypeHasSubPageView, &subPageView, 0);
     }
     const bool writesPopupType = subPageView.vt() == VT_BOOL && subPageView.boolVal() == VARIANT_TRUE;
 
-    root->SetPropertyID(kRootItem);
-    auto page = MakeItem(kPageItem, VARIANT());
+    root->SetPropertyID(kPropPanelPanel);
+    auto page = MakeItem(kPropPagePage, VARIANT());
     if (!page) return E_OUTOFMEMORY;
     CQ7DataModelItem* pageItem = page.get();
     if (!Adopt(root, std::move(page))) return S_FALSE;
@@ -121,12 +120,12 @@ HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mo
             m_panel->GetScreenWidth(&width);
             m_panel->GetScreenHeight(&height);
         }
-        Adopt(root, MakeItem(kPanelTypeItem, VARIANT::Bstr(panelType)));
-        Adopt(root, MakeItem(kScreenWidthItem, width));
-        Adopt(root, MakeItem(kScreenHeightItem, height));
+        Adopt(root, MakeItem(kPropPanelPanelType, VARIANT::Bstr(panelType)));
+        Adopt(root, MakeItem(kPropPanelScreenWidth, width));
+        Adopt(root, MakeItem(kPropPanelScreenHeight, height));
     }
 
-    Adopt(pageItem, MakeItem(kPageTypeItem, VARIANT::Bstr("subpage")));
+    Adopt(pageItem, MakeItem(kPropPageType, VARIANT::Bstr("subpage")));
     const bool forUndo = GetWritingForUndo() == VARIANT_TRUE;
     auto addProperty = [&](std::int32_t id) {
         VARIANT value;
@@ -148,7 +147,7 @@ HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mo
     }
     if (m_popupType == kPopupTypeAppWindow) {
         // An application window always carries its parameter list.
-        auto params = MakeItem(kAppParamsItem, VARIANT());
+        auto params = MakeItem(kPropPageAppParameters, VARIANT());
         if (params) {
             if (!m_appParams.empty()) WriteAppParams(params.get());
             Adopt(pageItem, std::move(params));
@@ -159,7 +158,7 @@ HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mo
         WriteButtonItems(pageItem, mode, forceId, "ERROR: Memory Allocation Error in WritePopupPageData");
 
     if (withState && m_popupType != kPopupTypeAppWindow) {
-        if (auto state = MakeItem(kStateItem, VARIANT())) {
+        if (auto state = MakeItem(kPropStateState, VARIANT())) {
             GetOwnState()->WriteStateData(state.get(), mode);
             Adopt(pageItem, std::move(state));
         }
@@ -175,7 +174,7 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel,
     if (!root) return E_INVALIDARG;
     // A member whose root holds no page item is not a popup member at all.
     const CQ7DataModelItem* pageItem = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
-    if (!pageItem || pageItem->PropertyId() != kPageItem) {
+    if (!pageItem || pageItem->PropertyId() != kPropPagePage) {
         RVL_TRACE_WHERE();
         TraceMessage("ERROR: The popup page member holds no page item");
         return kInvalidPanelFile;
@@ -314,8 +313,8 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel,
             case 0x223: SetAppWindowType(value); break;
             case 0x224: SetAppWindowID(value); break;
             case 0x225: SetPackageName(value); break;
-            case kAppParamsItem: SetAppParams(const_cast<CQ7DataModelItem*>(child)); break;
-            case kButtonItem: {
+            case kPropPageAppParameters: SetAppParams(const_cast<CQ7DataModelItem*>(child)); break;
+            case kPropButtonButton: {
                 fit(nullptr);
                 ButtonReadOptions options;
                 options.pasting = pasting;
@@ -337,7 +336,7 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel,
                 firstPasted = false;
                 break;
             }
-            case kStateItem: {
+            case kPropStateState: {
                 CQ7State* state = GetOwnState();
                 state->SetPanel(services);
                 result = state->ReadStateData(child, static_cast<std::int16_t>(pasting), 0, nullptr);

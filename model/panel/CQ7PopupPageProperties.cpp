@@ -13,12 +13,11 @@
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "platform/Trace.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
 namespace {
-
-constexpr std::int32_t kCollapseOffsetId = 0x221;
 
 constexpr HRESULT kPopupNameInUse = MakeHResult(0xF000080Cu);
 constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
@@ -218,7 +217,7 @@ HRESULT CQ7PopupPage::SetCollapseDirection(const VARIANT& value)
     const HRESULT hr = SetShortRange(value, kCollapseNone, kCollapseDown, &m_collapseDirection);
     if (hr != S_OK) return hr;
     // An offset only means something along the new direction.
-    return SetGeneratedButtonCommand(kCollapseOffsetId, VARIANT::I2(0), m_command);
+    return SetGeneratedButtonCommand(kPropPageCollapseOffset, VARIANT::I2(0), m_command);
 }
 
 HRESULT CQ7PopupPage::SetCollapseOffset(const VARIANT& value)
@@ -246,7 +245,7 @@ HRESULT CQ7PopupPage::SetGeneratedButtonCommand(std::int32_t propertyId, const V
     CQ8Command* saved = GetCommand();
     SetCommand(generated.get());
     HRESULT hr = S_FALSE;
-    if (propertyId == kCollapseOffsetId) {
+    if (propertyId == kPropPageCollapseOffset) {
         hr = SetCollapseOffset(value);
     } else {
         RVL_TRACE_WHERE();

@@ -3,16 +3,11 @@
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/CommandTypes.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/core/PropertyIds.h"
 
 #include <string>
 
 namespace PageCommandHelpers {
-
-namespace {
-
-constexpr std::int32_t kHasDynamicSetupPages = 0x1629;
-
-}  // namespace
 
 bool IsButtonType(std::int32_t type) { return type == CT_Button || type == CT_ListBox || type == CT_AddressedButton; }
 
@@ -42,7 +37,7 @@ ClipboardSettings ClipboardSettingsOf(CQ7Panel* panel)
     panel->GetPanelType(&typeName);
     const std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
     VARIANT hasSetupPages;
-    panel->DocManager()->GetPanelTypeProperty(kHasDynamicSetupPages, &hasSetupPages, &name);
+    panel->DocManager()->GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &hasSetupPages, &name);
     const bool dynamic = hasSetupPages.vt() == VT_BOOL && hasSetupPages.boolVal() == VARIANT_TRUE;
     VARIANT setupProject;
     panel->GetSetupPagesProject(&setupProject);

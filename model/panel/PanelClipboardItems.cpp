@@ -7,6 +7,7 @@
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
@@ -16,10 +17,10 @@ namespace PanelClipboardItems {
 
 std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, CQ7Panel* panel, CQ7DataModelItem** page)
 {
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kRootItem));
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
     if (!root) return nullptr;
-    std::unique_ptr<CQ7DataModelItem> pageItem(new (std::nothrow) CQ7DataModelItem(kPageItem));
-    if (!pageItem || !AddValueChild(pageItem.get(), kPageTypeItem, VARIANT::Bstr(typeText))) return nullptr;
+    std::unique_ptr<CQ7DataModelItem> pageItem(new (std::nothrow) CQ7DataModelItem(kPropPagePage));
+    if (!pageItem || !AddValueChild(pageItem.get(), kPropPageType, VARIANT::Bstr(typeText))) return nullptr;
     *page = pageItem.get();
     if (root->AddChild(pageItem.get()) != S_OK) return nullptr;
     pageItem.release();
@@ -31,8 +32,8 @@ std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, CQ7Pan
         panel->GetScreenWidth(&width);
         panel->GetScreenHeight(&height);
     }
-    if (!AddValueChild(root.get(), kPanelTypeItem, type) || !AddValueChild(root.get(), kScreenWidthItem, width) ||
-        !AddValueChild(root.get(), kScreenHeightItem, height))
+    if (!AddValueChild(root.get(), kPropPanelPanelType, type) || !AddValueChild(root.get(), kPropPanelScreenWidth, width) ||
+        !AddValueChild(root.get(), kPropPanelScreenHeight, height))
         return nullptr;
     return root;
 }
@@ -43,7 +44,7 @@ std::unique_ptr<CQ7DataModelItem> MakeMultiButtonTree(CQ7Panel* panel, const std
     std::unique_ptr<CQ7DataModelItem> root = MakeClipboardTree("Multi-Button", panel, &page);
     if (!root) return nullptr;
     for (CQ7Button* button : buttons) {
-        std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kButtonItem));
+        std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(kPropButtonButton));
         if (!item) break;
         if (button->WriteButtonData(item.get(), 2, 1, -1, 0, 0) != S_OK) continue;
         if (page->AddChild(item.get()) == S_OK) item.release();

@@ -1,6 +1,7 @@
 #include "tests/model/command/TestUndoModel.h"
 
 #include "model/command/QXMemento.h"
+#include "model/core/PropertyIds.h"
 
 #include <cstdio>
 #include <sstream>
@@ -162,7 +163,7 @@ HRESULT CTestModelObject::SetProperty(std::int32_t propertyId, const VARIANT& va
 
 std::unique_ptr<CQ7DataModelItem> CTestModelObject::Write() const
 {
-    auto item = std::make_unique<CQ7DataModelItem>(kButtonItem);
+    auto item = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
     auto add = [&item](std::int32_t id, VARIANT v) { item->AddChild(new CQ7DataModelItem(id, &v)); };
     add(kButtonId, VARIANT::I4(m_id));
     add(kLeft, VARIANT::I2(Left()));
@@ -176,7 +177,7 @@ std::unique_ptr<CQ7DataModelItem> CTestModelObject::Write() const
 
 HRESULT CTestModelObject::Read(const CQ7DataModelItem& item)
 {
-    if (item.PropertyId() != kButtonItem) return E_INVALIDARG;
+    if (item.PropertyId() != kPropButtonButton) return E_INVALIDARG;
     for (std::int32_t i = 0; i < item.ChildCount(); ++i) {
         const CQ7DataModelItem* c = item.ChildAt(i);
         const VARIANT& v = c->Value();
@@ -271,7 +272,7 @@ HRESULT CTestDocument::ExecuteStep(CQ8Command* step)
     case CA_Paste: {
         auto tree = TextToTree(step->Text());
         CQ7DataModelItem* button = nullptr;
-        if (!tree || CQ7DataModelItem::FindItem(tree.get(), kButtonItem, &button) != S_OK) {
+        if (!tree || CQ7DataModelItem::FindItem(tree.get(), kPropButtonButton, &button) != S_OK) {
             hr = E_INVALIDARG;
             break;
         }

@@ -25,7 +25,6 @@ constexpr std::int32_t kWidth = 0x30c;
 constexpr std::int32_t kHeight = 0x30d;
 constexpr std::int32_t kName = 0x307;
 constexpr std::int32_t kOverride = 0x306;
-constexpr std::int32_t kButtonItem = 0x301;
 constexpr std::int32_t kButtonId = 0x302;
 
 // Item trees as text: every item is "(id vt value children)", texts in hex.

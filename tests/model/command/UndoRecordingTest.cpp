@@ -3,6 +3,7 @@
 #include "tests/model/command/TestUndoModel.h"
 
 #include "model/command/QXMemento.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST_F(UndoRecording, CreateAndDestroyCarrySnapshots)
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->PropertyId(), 0x101);
     CQ7DataModelItem* button = nullptr;
-    ASSERT_EQ(CQ7DataModelItem::FindItem(tree.get(), kButtonItem, &button), S_OK);
+    ASSERT_EQ(CQ7DataModelItem::FindItem(tree.get(), kPropButtonButton, &button), S_OK);
     EXPECT_EQ(TreeToText(*button), TreeToText(*doc.Find(9)->Write()));
 
     auto destroy = MakeButtonCommand(CA_Destroy, 5);
@@ -187,7 +188,7 @@ TEST_F(UndoRecording, CreateAndDestroyCarrySnapshots)
     EXPECT_EQ(record->UndoCommand()->Action(), CA_Paste);
     EXPECT_EQ(record->UndoCommand()->Name(), "Button Delete");  // the caller's name wins
     tree = TextToTree(record->UndoCommand()->Text());
-    ASSERT_EQ(CQ7DataModelItem::FindItem(tree.get(), kButtonItem, &button), S_OK);
+    ASSERT_EQ(CQ7DataModelItem::FindItem(tree.get(), kPropButtonButton, &button), S_OK);
     EXPECT_EQ(TreeToText(*button), five);
 
     // A list-box creation is named after its type.
@@ -272,7 +273,7 @@ TEST_F(UndoRecording, SwitchingTheOverrideOffKeepsTheButtonsSettings)
     auto tree = TextToTree(undo->Text());
     ASSERT_NE(tree, nullptr);
     CQ7DataModelItem* button = nullptr;
-    EXPECT_EQ(CQ7DataModelItem::FindItem(tree.get(), kButtonItem, &button), S_OK);
+    EXPECT_EQ(CQ7DataModelItem::FindItem(tree.get(), kPropButtonButton, &button), S_OK);
 
     // Switching it on needs no snapshot.
     auto on = MakeSetValue(5, kOverride, VARIANT::Bool(true));

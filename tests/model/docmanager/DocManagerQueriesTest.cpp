@@ -13,10 +13,10 @@
 #include "tests/model/panel/TestProjectStorage.h"
 
 #include "model/core/VersionFile.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "tests/model/resources/TreeFiles.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,6 @@
 #include <sys/stat.h>
 
 using namespace RavlinTestSupport;
-using namespace PanelTypeId;
 
 namespace {
 
@@ -76,9 +75,9 @@ TreeNode Effect(const std::string& name, std::int16_t number)
 }
 TreeNode PanelEntry(const std::string& type, std::vector<TreeNode> more = {})
 {
-    std::vector<TreeNode> children = {Text(kType, type)};
+    std::vector<TreeNode> children = {Text(kPropPanelTypePanelType, type)};
     for (TreeNode& node : more) children.push_back(std::move(node));
-    return Node(kPanelEntry, std::move(children));
+    return Node(kPropPanelTypePanelEntry, std::move(children));
 }
 
 bool WriteFile(const std::string& path, const std::string& text)
@@ -112,13 +111,13 @@ protected:
             Node(0x1201, {Cursor("Arrow", 1), Cursor("Hand", 2), Cursor("arrow", 3)}),
             Node(0x1901, {Effect("Fade", 1), Effect("Wipe", 5)}),
         });
-        m_files.files[m_support + "PPFs/PPF.xml"] = Node(kRoot, {
-            PanelEntry("MVP-8400", {Short(kDeviceClass, 1), Flag(0x1633, true),
-                                    Node(kDeviceIds, {Long(kDeviceIdEntry, 0x150)})}),
-            PanelEntry("Secret", {Flag(0x1620, true), Short(kDeviceClass, 2)}),
-            PanelEntry("Remote-5", {Short(kDeviceClass, 2), Flag(0x1633, false)}),
-            PanelEntry("Wall-3", {Short(kDeviceClass, 3)}),
-            PanelEntry("Odd", {Short(kDeviceClass, 0)}),
+        m_files.files[m_support + "PPFs/PPF.xml"] = Node(kPropPanelTypePpfDatabase, {
+            PanelEntry("MVP-8400", {Short(kPropPanelTypeDeviceClass, 1), Flag(0x1633, true),
+                                    Node(kPropPanelTypeDeviceIdList, {Long(kPropPanelTypeDeviceIdEntry, 0x150)})}),
+            PanelEntry("Secret", {Flag(0x1620, true), Short(kPropPanelTypeDeviceClass, 2)}),
+            PanelEntry("Remote-5", {Short(kPropPanelTypeDeviceClass, 2), Flag(0x1633, false)}),
+            PanelEntry("Wall-3", {Short(kPropPanelTypeDeviceClass, 3)}),
+            PanelEntry("Odd", {Short(kPropPanelTypeDeviceClass, 0)}),
         });
         m_dm = std::make_unique<CQ7DocManager>(m_store);
         m_dm->SetSystemFileHost(&m_files);
@@ -230,10 +229,10 @@ TEST_F(DocManagerQueriesTest, PanelTypeLookups)
 
     VARIANT value;
     const std::string remote = "remote-5";
-    ASSERT_EQ(m_dm->GetPanelTypeProperty(kDeviceClass, &value, &remote), S_OK);
+    ASSERT_EQ(m_dm->GetPanelTypeProperty(kPropPanelTypeDeviceClass, &value, &remote), S_OK);
     EXPECT_EQ(value.iVal(), 2);
-    EXPECT_EQ(m_dm->GetPanelTypeProperty(kInput, &value, &remote), E_INVALIDARG);
-    EXPECT_EQ(m_dm->GetPanelTypeProperty(kDeviceClass, &value, nullptr), E_POINTER);
+    EXPECT_EQ(m_dm->GetPanelTypeProperty(kPropPanelTypeVideoInput, &value, &remote), E_INVALIDARG);
+    EXPECT_EQ(m_dm->GetPanelTypeProperty(kPropPanelTypeDeviceClass, &value, nullptr), E_POINTER);
 
     const CQ7SysCodeGroup* group = nullptr;
     EXPECT_EQ(m_dm->FindSystemCodeGroup("none", &group), 1);

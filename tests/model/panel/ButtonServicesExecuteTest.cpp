@@ -17,9 +17,9 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7PanelButtonServices.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "tests/model/resources/TreeFiles.h"
 #include "support/MemoryClipboard.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,6 @@ using RavlinTestSupport::MemoryClipboard;
 
 namespace {
 
-constexpr std::int32_t kButtonItem = 0x301;
-constexpr std::int32_t kStateItem = 0x401;
-constexpr std::int32_t kStateNumber = 0x404;
 constexpr std::int32_t kTextOffsetX = 0x41e;
 constexpr std::int32_t kFillColor = 0x40a;
 
@@ -116,7 +113,7 @@ protected:
     {
         CQ7Button* b = Button(id);
         if (!b) return "<none>";
-        CQ7DataModelItem item(kButtonItem);
+        CQ7DataModelItem item(kPropButtonButton);
         EXPECT_EQ(S_OK, b->WriteButtonData(&item, 2, 1, -1, 0, 0));
         return TreeToText(item);
     }
@@ -141,9 +138,9 @@ protected:
     // with it through Execute.
     void ReplacePopupState(std::int32_t buttonId, std::int32_t stateNumber, std::int32_t popupId)
     {
-        auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), buttonId, stateNumber);
+        auto copy = Command(CT_State, CA_Copy, kPropStateState, VARIANT(), buttonId, stateNumber);
         ASSERT_EQ(S_OK, manager.Execute(copy.get()));
-        auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
+        auto replace = Command(CT_State, CA_Replace, kPropStateState, VARIANT());
         replace->SetPageID(0);
         replace->SetPopupPageID(popupId);
         ASSERT_EQ(S_OK, manager.Execute(replace.get()));
@@ -151,7 +148,7 @@ protected:
     }
     std::string OwnStateTree()
     {
-        CQ7DataModelItem item(kStateItem);
+        CQ7DataModelItem item(kPropStateState);
         EXPECT_EQ(S_OK, Page()->GetOwnState()->WriteStateData(&item, 2));
         return TreeToText(item);
     }
@@ -196,21 +193,21 @@ TEST_F(ButtonServicesExecuteTest, StateCommandsUndoAndRedoToTheSameTrees)
         std::vector<std::int32_t> labelsAfter;
     };
     const std::vector<Row> rows = {
-        {"create after the last state", [&](std::int32_t b) { return Command(CT_State, CA_Create, kStateItem, VARIANT(), b); },
+        {"create after the last state", [&](std::int32_t b) { return Command(CT_State, CA_Create, kPropStateState, VARIANT(), b); },
          {1, 2, 3, 3}},
         {"create a copy of state 1 at 2",
-         [&](std::int32_t b) { return Command(CT_State, CA_Create, kStateNumber, VARIANT::I4((1 << 16) | 2), b); },
+         [&](std::int32_t b) { return Command(CT_State, CA_Create, kPropStateNumber, VARIANT::I4((1 << 16) | 2), b); },
          {1, 1, 2, 3}},
-        {"remove state 2", [&](std::int32_t b) { return Command(CT_State, CA_Destroy, kStateItem, VARIANT(), b, 2); },
+        {"remove state 2", [&](std::int32_t b) { return Command(CT_State, CA_Destroy, kPropStateState, VARIANT(), b, 2); },
          {1, 3}},
-        {"cut state 1", [&](std::int32_t b) { return Command(CT_State, CA_Cut, kStateItem, VARIANT(), b, 1); },
+        {"cut state 1", [&](std::int32_t b) { return Command(CT_State, CA_Cut, kPropStateState, VARIANT(), b, 1); },
          {2, 3}},
         {"set a state property",
          [&](std::int32_t b) { return Command(CT_State, CA_SetValue, kTextOffsetX, VARIANT::I2(9), b, 3); },
          {1, 2, 9}},
         {"move state 1 to the end",
          [&](std::int32_t b) {
-             auto c = Command(CT_State, CA_Move, kStateNumber, Numbers({1}), b);
+             auto c = Command(CT_State, CA_Move, kPropStateNumber, Numbers({1}), b);
              c->SetValueList(Numbers({4}));
              return c;
          },
@@ -219,7 +216,7 @@ TEST_F(ButtonServicesExecuteTest, StateCommandsUndoAndRedoToTheSameTrees)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::int32_t id = MakeButton(true);
-        auto third = Command(CT_State, CA_Create, kStateItem, VARIANT(), id);
+        auto third = Command(CT_State, CA_Create, kPropStateState, VARIANT(), id);
         ASSERT_EQ(S_OK, manager.Execute(third.get()));
         Label(id, 3, 3);
         ASSERT_EQ((std::vector<std::int32_t>{1, 2, 3}), Labels(id));
@@ -248,11 +245,11 @@ TEST_F(ButtonServicesExecuteTest, CopyThenPasteAndInsertStatesUndoAndRedo)
     for (const Row& row : {Row{CA_Paste, {2, 2}}, Row{CA_Insert, {2, 1, 2}}}) {
         SCOPED_TRACE(row.action);
         const std::int32_t id = MakeButton(true);
-        auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 2);
+        auto copy = Command(CT_State, CA_Copy, kPropStateState, VARIANT(), id, 2);
         ASSERT_EQ(S_OK, manager.Execute(copy.get()));
         EXPECT_EQ(0, Result(*copy));
         const std::string before = ButtonTree(id);
-        auto paste = Command(CT_State, row.action, kStateNumber, VARIANT::I4(1), id);
+        auto paste = Command(CT_State, row.action, kPropStateNumber, VARIANT::I4(1), id);
         ASSERT_EQ(S_OK, manager.Execute(paste.get()));
         EXPECT_EQ(row.labelsAfter, Labels(id));
         const std::string after = ButtonTree(id);
@@ -267,16 +264,16 @@ TEST_F(ButtonServicesExecuteTest, StateTargetsResolveOnTheButtonAndOnThePage)
     ASSERT_EQ(S_OK, Button(id)->GetState(2, &second));
 
     // By number on the button; a stale pointer is dropped.
-    auto byNumber = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 2);
+    auto byNumber = Command(CT_State, CA_Destroy, kPropStateState, VARIANT(), id, 2);
     CommandTargets targets;
     EXPECT_EQ(S_OK, manager.ResolveCommandTargets(byNumber.get(), &targets));
     EXPECT_EQ(second, targets.state);
     CQ7State stray;
-    auto stale = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 2);
+    auto stale = Command(CT_State, CA_Destroy, kPropStateState, VARIANT(), id, 2);
     stale->SetState(&stray);
     EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(stale.get(), &targets));
     EXPECT_EQ(nullptr, targets.state);
-    auto missing = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 7);
+    auto missing = Command(CT_State, CA_Destroy, kPropStateState, VARIANT(), id, 7);
     EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(missing.get(), &targets));
     // A state of a button that is gone is not taken for the page's own.
     auto gone = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#10203040"), 77, 1);
@@ -363,17 +360,17 @@ TEST_F(ButtonServicesExecuteTest, NewButtonWritesTheTextColourOfBothStates)
     ASSERT_EQ(S_OK, manager.Execute(create.get()));
     CQ7Button* b = Button(create->ButtonID());
     ASSERT_NE(b, nullptr);
-    CQ7DataModelItem item(kButtonItem);
+    CQ7DataModelItem item(kPropButtonButton);
     ASSERT_EQ(S_OK, b->WriteButtonData(&item, 2, 1, -1, 0, 0));
     std::map<std::int64_t, std::string> colours;  // state number -> text colour
     for (std::int32_t i = 0; i < item.ChildCount(); ++i) {
         const CQ7DataModelItem* state = item.ChildAt(i);
-        if (state->PropertyId() != kStateItem) continue;
+        if (state->PropertyId() != kPropStateState) continue;
         std::int64_t number = -1;
         std::string colour = "<none>";
         for (std::int32_t j = 0; j < state->ChildCount(); ++j) {
             const CQ7DataModelItem* field = state->ChildAt(j);
-            if (field->PropertyId() == kStateNumber) field->Value().GetInteger(number);
+            if (field->PropertyId() == kPropStateNumber) field->Value().GetInteger(number);
             if (field->PropertyId() == 0x410 && field->Value().vt() == VT_BSTR) colour = field->Value().bstrVal();
         }
         colours[number] = colour;
@@ -467,7 +464,6 @@ TEST(PanelButtonMaps, RecordsFileRemoveAndRefuseBadIds)
     EXPECT_FALSE(maps.HasSubPageViewButtonMaps());
 }
 
-
 TEST_F(ButtonServicesExecuteTest, BitmapEntryCommandsUndoAndRedo)
 {
     const std::int32_t id = MakeButton(false);
@@ -505,11 +501,11 @@ TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
     const std::int32_t id = MakeButton(false);
     auto fill = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#0A0B0C0D"), id, 2);
     ASSERT_EQ(S_OK, manager.Execute(fill.get()));
-    auto copy = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 2);
+    auto copy = Command(CT_State, CA_Copy, kPropStateState, VARIANT(), id, 2);
     ASSERT_EQ(S_OK, manager.Execute(copy.get()));
 
     const std::string before = OwnStateTree();
-    auto replace = Command(CT_State, CA_Replace, kStateItem, VARIANT());
+    auto replace = Command(CT_State, CA_Replace, kPropStateState, VARIANT());
     ASSERT_EQ(S_OK, manager.Execute(replace.get()));
     EXPECT_EQ(0, Result(*replace));
     VARIANT colour;
@@ -619,14 +615,13 @@ TEST_F(ButtonServicesExecuteTest, ButtonCutCopyAndPasteUndoAndRedo)
 
 TEST_F(ButtonServicesExecuteTest, ReservedChannelsOfThePanelTypeAreRefusedAndOthersFiled)
 {
-    using namespace PanelTypeId;
     TreeFiles files;
     files.matchEnd = true;
-    files.files["reserved.xml"] = Node(kIncludes, {Node(kReservedChannels, {Node(kReservedEntry, {
-        Long(kReservedId, 1), Long(kReservedPort, 1), Long(kCode, 100), Text(kCodeText, "Panel off")})})});
-    files.files["PPF.xml"] = Node(kRoot, {
-        Node(kIncludes, {Node(kReservedCodeGroupInclude, {Text(kIncludeName, "Touch"), Text(kIncludeFile, "reserved.xml")})}),
-        Node(kPanelEntry, {Text(kType, "Reserving Panel"), Text(kReservedCodeGroup, "Touch")}),
+    files.files["reserved.xml"] = Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedChannels, {Node(kPropPanelTypeReservedCodeEntry, {
+        Long(kPropPanelTypeReservedId, 1), Long(kPropPanelTypeReservedPort, 1), Long(kPropPanelTypeCode, 100), Text(kPropPanelTypeCodeText, "Panel off")})})});
+    files.files["PPF.xml"] = Node(kPropPanelTypePpfDatabase, {
+        Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedCodeGroupInclude, {Text(kPropPanelTypeSystemCodeGroupName, "Touch"), Text(kPropPanelTypeSystemCodeGroupFile, "reserved.xml")})}),
+        Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Reserving Panel"), Text(kPropPanelTypeReservedCodeGroup, "Touch")}),
     });
     manager.SetSystemFileHost(&files);
     ASSERT_EQ(S_OK, manager.ReadPanelProductFiles(VARIANT::Bstr("PPF.xml")));
@@ -661,7 +656,7 @@ TEST_F(ButtonServicesExecuteTest, TypeChangeDropsStatesAndOneUndoBringsThemBack)
 {
     const std::int32_t id = MakeButton(true);
     for (std::int32_t n = 3; n <= 5; ++n) {
-        auto create = Command(CT_State, CA_Create, kStateItem, VARIANT(), id);
+        auto create = Command(CT_State, CA_Create, kPropStateState, VARIANT(), id);
         ASSERT_EQ(S_OK, manager.Execute(create.get()));
         Label(id, n, n);
     }
@@ -699,14 +694,14 @@ TEST_F(ButtonServicesExecuteTest, AStateDestroyedEarlierIsNotTakenFromAStalePoin
     const std::int32_t id = MakeButton(true);
     CQ7State* second = nullptr;
     ASSERT_EQ(S_OK, Button(id)->GetState(2, &second));
-    auto destroy = Command(CT_State, CA_Destroy, kStateItem, VARIANT(), id, 2);
+    auto destroy = Command(CT_State, CA_Destroy, kPropStateState, VARIANT(), id, 2);
     ASSERT_EQ(S_OK, manager.Execute(destroy.get()));
     ASSERT_EQ(0, Result(*destroy));
     CQ7State* gone = nullptr;
     ASSERT_NE(S_OK, Button(id)->GetState(2, &gone));
 
     // A step still carrying the destroyed state (only compared, never read).
-    auto stale = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 2);
+    auto stale = Command(CT_State, CA_Copy, kPropStateState, VARIANT(), id, 2);
     stale->SetState(second);
     CommandTargets targets;
     EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(stale.get(), &targets));
@@ -716,7 +711,7 @@ TEST_F(ButtonServicesExecuteTest, AStateDestroyedEarlierIsNotTakenFromAStalePoin
     // step takes its number.
     CQ7State* first = nullptr;
     ASSERT_EQ(S_OK, Button(id)->GetState(1, &first));
-    auto renumbered = Command(CT_State, CA_Copy, kStateItem, VARIANT(), id, 5);
+    auto renumbered = Command(CT_State, CA_Copy, kPropStateState, VARIANT(), id, 5);
     renumbered->SetState(first);
     EXPECT_EQ(S_OK, manager.ResolveCommandTargets(renumbered.get(), &targets));
     EXPECT_EQ(first, targets.state);

@@ -14,6 +14,7 @@
 #include "model/resources/CQ7PPF.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ namespace {
 
 constexpr std::int32_t kPanelTypeName = 0x1609;
 constexpr std::int32_t kHasScriblet = 0x1624;
-constexpr std::int32_t kHasDynamicSetupPages = 0x1629;
 constexpr HRESULT kNoScriblet = MakeHResult(0xF000084Bu);
 
 class PageElementsTest : public ::testing::Test {
@@ -289,7 +289,7 @@ TEST_F(PageElementsTest, ScaledPasteNeedsASourceWithDynamicSetupPages)
     EXPECT_EQ(page.ReadPageData(tree.get(), &panel, 0, -1, -1, -1), E_INVALIDARG);
     EXPECT_EQ(page.ButtonCount(), 0);
 
-    source.SetProperty(kHasDynamicSetupPages, VARIANT::Bool(true));
+    source.SetProperty(kPropPanelTypeHasDynamicSetupPages, VARIANT::Bool(true));
     panel.panelTypes = {record, source};
     CQ8Command running;
     panel.current = &running;

@@ -8,10 +8,10 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/command/Q8Command.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "tests/model/resources/TreeFiles.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -249,16 +249,15 @@ TEST(PageNamesAllTaken, ShortenFailsWhenEveryCandidateIsTaken)
 // A panel type with a file-name limit of 20 cuts the names made free for it.
 TEST(PageNamesLimit, PanelTypeLimitCutsTheNames)
 {
-    using namespace PanelTypeId;
     RavlinTestSupport::ScopedTempFolder tmp;
     CSettingsStore store{tmp.File("settings")};
     TreeFiles files;
     const std::string ppf = tmp.File("PPF.xml");
-    files.files[ppf] = Node(kRoot, {
-        Node(kPanelEntry, {Text(kType, "Small"), Flag(0x162d, true), Short(kFilenameLimit, 20),
-                           Node(kResolution, {Node(kResolutionEntry, {Long(kWidth, 640), Long(kHeight, 480)})})}),
-        Node(kPanelEntry, {Text(kType, "Large"),
-                           Node(kResolution, {Node(kResolutionEntry, {Long(kWidth, 640), Long(kHeight, 480)})})}),
+    files.files[ppf] = Node(kPropPanelTypePpfDatabase, {
+        Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Small"), Flag(0x162d, true), Short(kPropPanelTypeFilenameLimit, 20),
+                           Node(kPropPanelTypeResolutions, {Node(kPropPanelTypeResolution, {Long(kPropPanelTypeWidth, 640), Long(kPropPanelTypeHeight, 480)})})}),
+        Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Large"),
+                           Node(kPropPanelTypeResolutions, {Node(kPropPanelTypeResolution, {Long(kPropPanelTypeWidth, 640), Long(kPropPanelTypeHeight, 480)})})}),
     });
     CQ7DocManager manager(store);
     manager.SetSystemFileHost(&files);

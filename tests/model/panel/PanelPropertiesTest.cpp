@@ -9,10 +9,10 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/command/Q8Command.h"
-#include "model/resources/PanelTypePropertyIds.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "tests/model/resources/TreeFiles.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 
 using namespace PanelTest;
-using namespace PanelTypeId;
 using RavlinTestSupport::ScopedTempFolder;
 
 namespace {
@@ -37,23 +36,23 @@ constexpr std::int32_t kSubPageViewFlag = 0x1633;
 
 TreeNode Resolution(std::int32_t width, std::int32_t height, std::vector<TreeNode> more = {})
 {
-    std::vector<TreeNode> children = {Long(kWidth, width), Long(kHeight, height)};
+    std::vector<TreeNode> children = {Long(kPropPanelTypeWidth, width), Long(kPropPanelTypeHeight, height)};
     for (TreeNode& node : more) children.push_back(std::move(node));
-    return Node(kResolutionEntry, std::move(children));
+    return Node(kPropPanelTypeResolution, std::move(children));
 }
 
 TreeNode ExtButtons(const std::string& key, const std::string& file)
 {
-    return Node(kExtButtonsEntry, {Text(kExtButtonsKey, key), Text(kExtButtonsFile, file)});
+    return Node(kPropPanelTypeExternalButtonsAlt, {Text(kPropPanelTypeKey, key), Text(kPropPanelTypeFile, file)});
 }
 
 TreeNode Reserved(std::int32_t id, std::int32_t port, std::int32_t code, const std::string& text)
 {
-    return Node(kReservedEntry, {Long(kReservedId, id), Long(kReservedPort, port), Long(kCode, code),
-                                 Text(kCodeText, text)});
+    return Node(kPropPanelTypeReservedCodeEntry, {Long(kPropPanelTypeReservedId, id), Long(kPropPanelTypeReservedPort, port), Long(kPropPanelTypeCode, code),
+                                 Text(kPropPanelTypeCodeText, text)});
 }
 
-TreeNode ColorEntry(const std::string& data) { return Node(kColorEntry, {Text(kColorData, data)}); }
+TreeNode ColorEntry(const std::string& data) { return Node(kPropPanelTypeColorEntry, {Text(kPropPanelTypeColorData, data)}); }
 
 std::unique_ptr<CQ8Command> SetValue(std::int32_t panelId, std::int32_t propertyId, const VARIANT& value)
 {
@@ -82,25 +81,25 @@ protected:
         ASSERT_EQ(0, ::mkdir(m_support.c_str(), 0700));
         ASSERT_EQ(S_OK,
                   store.SetText(SettingsHive::LocalMachine, CQ7DMPreferences::kSupportFilesKey, "Path", m_support));
-        files.files[m_support + "PPFs/reserved.xml"] = Node(kIncludes, {
-            Node(kReservedChannels, {Reserved(1, 1, 8, "Power"), Reserved(2, 100, 9, "Last port")}),
-            Node(kReservedAddresses, {Reserved(3, 2, 20, "Setup")}),
-            Node(kReservedLevels, {Reserved(4, 1, 5, "Battery")}),
+        files.files[m_support + "PPFs/reserved.xml"] = Node(kPropPanelTypePpfIncludes, {
+            Node(kPropPanelTypeReservedChannels, {Reserved(1, 1, 8, "Power"), Reserved(2, 100, 9, "Last port")}),
+            Node(kPropPanelTypeReservedAddresses, {Reserved(3, 2, 20, "Setup")}),
+            Node(kPropPanelTypeReservedLevels, {Reserved(4, 1, 5, "Battery")}),
         });
-        files.files[m_support + "PPFs/PPF.xml"] = Node(kRoot, {
-            Node(kIncludes, {Node(kReservedCodeGroupInclude, {Text(kIncludeName, "Panel Codes"),
-                                                              Text(kIncludeFile, "reserved.xml")})}),
-            Node(kPanelEntry, {
-                Text(kType, "Touch 7"), Flag(kAudioDisabledFlag, true), Flag(kSubPageViewFlag, true),
-                Text(kReservedCodeGroup, "Panel Codes"),
-                Node(kResolution, {
+        files.files[m_support + "PPFs/PPF.xml"] = Node(kPropPanelTypePpfDatabase, {
+            Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedCodeGroupInclude, {Text(kPropPanelTypeSystemCodeGroupName, "Panel Codes"),
+                                                              Text(kPropPanelTypeSystemCodeGroupFile, "reserved.xml")})}),
+            Node(kPropPanelTypePanelEntry, {
+                Text(kPropPanelTypePanelType, "Touch 7"), Flag(kAudioDisabledFlag, true), Flag(kSubPageViewFlag, true),
+                Text(kPropPanelTypeReservedCodeGroup, "Panel Codes"),
+                Node(kPropPanelTypeResolutions, {
                     Resolution(640, 480, {ExtButtons("0", "keys640.xml"), ExtButtons("2", "alt640.xml")}),
                     Resolution(800, 480),
                     Resolution(800, 600),
                 }),
-                Node(kColorSelections, {ColorEntry("Black|0,0,0|255,255,255"), ColorEntry("Silver|9,9,9|1,1,1")}),
+                Node(kPropPanelTypeColorSelections, {ColorEntry("Black|0,0,0|255,255,255"), ColorEntry("Silver|9,9,9|1,1,1")}),
             }),
-            Node(kPanelEntry, {Text(kType, "Remote 5"), Node(kResolution, {Resolution(640, 480)})}),
+            Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Remote 5"), Node(kPropPanelTypeResolutions, {Resolution(640, 480)})}),
         });
         manager = std::make_unique<CQ7DocManager>(store);
         manager->SetSystemFileHost(&files);

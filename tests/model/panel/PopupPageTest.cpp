@@ -17,6 +17,7 @@
 #include "model/panel/CQ7PopupGroup.h"
 #include "model/resources/CQ7CodeEntry.h"
 #include "model/resources/CQ7PPF.h"
+#include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,6 @@ constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kNoButtonAdded = MakeHResult(0xF0000841u);
 constexpr std::int32_t kPanelTypeName = 0x1609;
-constexpr std::int32_t kHasDynamicSetupPages = 0x1629;
-constexpr std::int32_t kHasSubPageView = 0x1633;
 
 std::unique_ptr<CQ8Command> PopupCommand(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
                                          const VARIANT& value = VARIANT(), bool undoable = true)
@@ -81,7 +80,7 @@ protected:
     }
     void UseRecord(bool subPageView)
     {
-        record.SetProperty(kHasSubPageView, VARIANT::Bool(subPageView));
+        record.SetProperty(kPropPanelTypeHasSubPageView, VARIANT::Bool(subPageView));
         panel.panelTypes = {record};
     }
     CQ7Button* AddButton(std::int32_t zOrder, const std::string& name)
@@ -508,7 +507,7 @@ TEST_F(PopupFixture, AScaledPasteScalesFromTheSourceScreen)
 {
     CQ7PPF source;
     source.SetProperty(kPanelTypeName, VARIANT::Bstr("Source"));
-    source.SetProperty(kHasDynamicSetupPages, VARIANT::Bool(true));
+    source.SetProperty(kPropPanelTypeHasDynamicSetupPages, VARIANT::Bool(true));
     panel.panelTypes = {record, source};
     panel.screenWidth = 800;
     panel.screenHeight = 480;
