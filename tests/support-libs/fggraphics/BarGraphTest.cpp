@@ -211,3 +211,36 @@ TEST_F(BarGraphTest, JoystickCursorCentresOnlyForActiveCentering)
         EXPECT_EQ(Pixel(10 + cx + 4, 10 + cy + 3), fill);
     }
 }
+
+TEST_F(BarGraphTest, OversizedAndMissingPiecesStayInsideThePicture)
+{
+    // Border corners and edges far larger than the button, a slider without
+    // middle tiles (the tiling must not stall), a cursor larger than the button.
+    const std::string big = SolidPng(m_pieces, "big.png", 30, 30, 90, 90, 90);
+    m_source.borders.emplace_back("huge", std::vector<std::string>{big, "", big, "", big, "", big, "", big, "", big, "",
+                                                                    big, "", big, ""},
+                                  std::array<int, 4>{40, 40, 40, 40});
+    AddSlider("capsOnly", {"", "", "", "", SolidPng(m_pieces, "t.png", 6, 3, 200, 0, 0), "",
+                           SolidPng(m_pieces, "l.png", 3, 6, 200, 0, 0), "", SolidPng(m_pieces, "b.png", 6, 3, 0, 0, 200),
+                           "", SolidPng(m_pieces, "r.png", 3, 6, 0, 0, 200), ""});
+    m_source.cursors.emplace_back("bigCursor", std::vector<std::string>{big, ""});
+    LoadDefinitions();
+    for (const int direction : {0, 1}) {
+        for (const auto& size : std::vector<std::pair<int, int>>{{1, 1}, {2, 7}, {45, 3}}) {
+            SCOPED_TRACE(testing::Message() << direction << " " << size.first << "x" << size.second);
+            Clear();
+            auto bar = BarGraph(10, 10, size.first, size.second, direction, "huge", "capsOnly");
+            bar->Draw(0);
+            EXPECT_EQ(Pixel(10 + size.first, 10), kBackground);
+            EXPECT_EQ(Pixel(9, 10), kBackground);
+            auto joystick = MakeButton(60, 60, size.first, size.second, CFGButton::TypeJoystick);
+            std::int32_t redraw = 0;
+            const VARIANT name = Text("bigCursor"), centre = I2(2 * direction);
+            joystick->SetProperty(0x33D, &name, &redraw);
+            joystick->SetProperty(0x335, &centre, &redraw);
+            AddState(*joystick, 1, {{S::PropBorderName, Text("huge")}});
+            joystick->Draw(0);
+            EXPECT_EQ(Pixel(60 + size.first, 60 + size.second), kBackground);
+        }
+    }
+}
