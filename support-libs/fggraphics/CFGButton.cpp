@@ -154,10 +154,9 @@ HRESULT CFGButton::LoadFromDataModel(CQ7DataModelItem* item)
                 break;
             }
             default: {
+                // A refused value is not a failed read: the setter's result is not kept.
                 std::int32_t ignored = 0;
-                last = ApplyPropertyById(id, value, &ignored);
-                if (last == E_INVALIDARG || last == S_FALSE)
-                    last = S_OK;  // a refused value is not a failed read
+                ApplyPropertyById(id, value, &ignored);
                 break;
             }
             }

@@ -68,8 +68,9 @@ TEST_F(BarGraphTest, HorizontalSplitWithoutKnobOrBorder)
         SCOPED_TRACE(row.level);
         Clear();
         auto button = BarGraph(20, 20, 100, 10, 1);
-        if (row.level >= 0)
+        if (row.level >= 0) {
             ASSERT_EQ(button->SetLevel(row.level, row.level), S_OK);
+        }
         EXPECT_EQ(row.split, static_cast<int>(100 * button->LevelFractionA()));
         button->Draw(0);
         for (int x = 0; x < 100; ++x)

@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/CFGButton.h"
 
 #include "model/CQ7DataModelItem.h"
+#include "model/PropertyDictionary.h"
 #include "platform/Trace.h"
 #include "support-libs/fggraphics/FGUtility.h"
 
@@ -435,4 +436,41 @@ TEST(ButtonTest, ZOrderComparisonPutsHigherFirst)
     high.SetProperty(0x30F, &z5, &redraw);
     EXPECT_TRUE(CFGButton::ZOrderBefore(high, low));
     EXPECT_FALSE(CFGButton::ZOrderBefore(low, high));
+}
+
+TEST(ButtonTest, RefreshColoursResolvesCursorSliderAndStateColoursAgain)
+{
+    // Palette entry 4 of panel 1's active palette.
+    class Palette : public IPaletteColorSource {
+    public:
+        HRESULT GetPanelProperty(std::int32_t panelId, std::int32_t propertyId, std::int32_t, VARIANT* out) override
+        {
+            if (panelId != 1)
+                return E_INVALIDARG;
+            *out = propertyId == 354 ? VARIANT::I2(0) : VARIANT::I4(static_cast<std::int32_t>(colour));
+            return S_OK;
+        }
+        std::uint32_t colour = 0xFF010203u;
+    } palette;
+    SetPaletteColorSource(&palette);
+    CFGButton button(1, 1, 1, nullptr);
+    std::int32_t redraw = 0;
+    const VARIANT entry = VARIANT::Bstr("4"), number = I2(-3);
+    button.SetProperty(0x33F, &entry, &redraw);
+    button.SetProperty(0x342, &number, &redraw);
+    EXPECT_EQ(button.CursorColour(), 0xFF010203u);
+    EXPECT_EQ(button.SliderColour(), 0xFFFFFFFDu);
+    auto state = std::make_unique<CFGButtonState>(1);
+    std::int32_t changed = 0;
+    state->SetProperty(S::PropBorderColor, VARIANT::Bstr("4"), &changed);
+    CFGButtonState* held = state.get();
+    button.AddState(std::move(state), 1);
+    palette.colour = 0x80A0B0C0u;
+    button.SetDirty(0);
+    EXPECT_EQ(button.RefreshColours(), S_OK);
+    EXPECT_EQ(button.IsDirty(), 1);
+    EXPECT_EQ(button.CursorColour(), 0x80A0B0C0u);
+    EXPECT_EQ(button.SliderColour(), 0xFFFFFFFDu);
+    EXPECT_EQ(held->BorderColor(), 0x80A0B0C0u);
+    SetPaletteColorSource(nullptr);
 }
