@@ -449,11 +449,11 @@ HRESULT CFGButton::SetSliderColour(const VARIANT& v, std::int32_t* redraw)
 }
 
 HRESULT CFGButton::SetTypeOnly(std::int32_t type, const VARIANT& v, std::int32_t* field, std::int32_t* redraw,
-                               std::int32_t low, std::int32_t high)
+                               std::int32_t low, std::int32_t high, VARTYPE valueType)
 {
     if (m_type == type)
         *redraw = 1;
-    if (v.vt() != (low == INT32_MIN && high == INT32_MAX && field == &m_subPageSet ? VT_I4 : VT_I2))
+    if (v.vt() != valueType)
         return S_FALSE;
     const std::int32_t value = v.vt() == VT_I4 ? v.lVal() : v.iVal();
     if (value < low || value > high)
@@ -464,7 +464,7 @@ HRESULT CFGButton::SetTypeOnly(std::int32_t type, const VARIANT& v, std::int32_t
 
 HRESULT CFGButton::SetSubPageSet(const VARIANT& v, std::int32_t* r)
 {
-    return SetTypeOnly(TypeSubPageView, v, &m_subPageSet, r, INT32_MIN, INT32_MAX);
+    return SetTypeOnly(TypeSubPageView, v, &m_subPageSet, r, INT32_MIN, INT32_MAX, VT_I4);
 }
 HRESULT CFGButton::SetOrientation(const VARIANT& v, std::int32_t* r)
 {

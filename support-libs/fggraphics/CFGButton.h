@@ -277,8 +277,10 @@ private:
     HRESULT SetFilterEnabled(const VARIANT& v, std::int32_t* redraw);
     HRESULT SetFilterHeight(const VARIANT& v, std::int32_t* redraw);
     HRESULT SetColourValue(const VARIANT& v, VARIANT* stored, std::uint32_t* resolved);
+    // A setting of one button type: redraw only for that type; a value of
+    // valueType within low..high is stored, anything else refused with 1.
     HRESULT SetTypeOnly(std::int32_t type, const VARIANT& v, std::int32_t* field, std::int32_t* redraw,
-                        std::int32_t low, std::int32_t high);
+                        std::int32_t low, std::int32_t high, VARTYPE valueType = VT_I2);
     void RenumberDown(std::int32_t from);
 
     IFGButtonView* m_ownerView;

@@ -390,6 +390,21 @@ TEST(ButtonTest, BoundingRectHitTestAndHandleDrag)
     button.SetSelectionFlags(CFGButton::NotSelected);
     EXPECT_EQ(button.HitTest(POINT{L - 5, T - 5}), 0);
 
+    // On a one-pixel button the squares overlap: the order 2, 4, 8, 3, 9, 5,
+    // 6, 7 decides.
+    CFGButton tiny(1, 1, 2, nullptr);
+    tiny.left = tiny.right = 50;
+    tiny.top = tiny.bottom = 60;
+    tiny.SetSelectionFlags(CFGButton::SelectedRedHandles);
+    const std::vector<Row> overlaps = {
+        {{49, 59}, 2}, {{51, 59}, 4}, {{49, 61}, 8}, {{50, 59}, 3}, {{49, 60}, 9}, {{51, 60}, 5}, {{51, 61}, 5}, {{51, 63}, 6},
+        {{50, 61}, 7}, {{52, 62}, 5}, {{48, 58}, 2},
+    };
+    for (const Row& row : overlaps) {
+        SCOPED_TRACE(testing::Message() << "tiny " << row.p.x << "," << row.p.y);
+        EXPECT_EQ(tiny.HitTestHandles(row.p), row.code);
+    }
+
     // Dragging stays inside the page and keeps the minimum size (4 × 4).
     button.SetPageLimits(200, 100);
     struct Drag {
