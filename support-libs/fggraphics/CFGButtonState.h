@@ -118,6 +118,35 @@ public:
     // gradient colours come as VT_ARRAY | VT_BSTR (1 for a null out).
     HRESULT GetPropertyValue(std::int32_t propertyId, VARIANT* out) const;
     HRESULT GetGradientColors(VARIANT* out) const;
+    // One getter per property.
+    HRESULT GetDrawOrder(VARIANT* out) const { return GetPropertyValue(PropDrawOrder, out); }
+    HRESULT GetBorderName(VARIANT* out) const { return GetPropertyValue(PropBorderName, out); }
+    HRESULT GetTintmaskImage(VARIANT* out) const { return GetPropertyValue(PropTintmaskImage, out); }
+    HRESULT GetBorderColor(VARIANT* out) const { return GetPropertyValue(PropBorderColor, out); }
+    HRESULT GetFillType(VARIANT* out) const { return GetPropertyValue(PropFillType, out); }
+    HRESULT GetFillColor(VARIANT* out) const { return GetPropertyValue(PropFillColor, out); }
+    HRESULT GetGradientRadius(VARIANT* out) const { return GetPropertyValue(PropGradientRadius, out); }
+    HRESULT GetGradientCenterX(VARIANT* out) const { return GetPropertyValue(PropGradientCenterX, out); }
+    HRESULT GetGradientCenterY(VARIANT* out) const { return GetPropertyValue(PropGradientCenterY, out); }
+    HRESULT GetTextColor(VARIANT* out) const { return GetPropertyValue(PropTextColor, out); }
+    HRESULT GetTextEffectColor(VARIANT* out) const { return GetPropertyValue(PropTextEffectColor, out); }
+    HRESULT GetLayoutColor(VARIANT* out) const { return GetPropertyValue(PropLayoutColor, out); }
+    HRESULT GetOverallOpacity(VARIANT* out) const { return GetPropertyValue(PropOverallOpacity, out); }
+    HRESULT GetVideoFill(VARIANT* out) const { return GetPropertyValue(PropVideoFill, out); }
+    HRESULT GetFont(VARIANT* out) const { return GetPropertyValue(PropFont, out); }
+    HRESULT GetFontSize(VARIANT* out) const { return GetPropertyValue(PropFontSize, out); }
+    HRESULT GetText(VARIANT* out) const { return GetPropertyValue(PropText, out); }
+    HRESULT GetTextJustification(VARIANT* out) const { return GetPropertyValue(PropTextJustification, out); }
+    HRESULT GetTextOffsetX(VARIANT* out) const { return GetPropertyValue(PropTextOffsetX, out); }
+    HRESULT GetTextOffsetY(VARIANT* out) const { return GetPropertyValue(PropTextOffsetY, out); }
+    HRESULT GetTextEffect(VARIANT* out) const { return GetPropertyValue(PropTextEffect, out); }
+    HRESULT GetWordWrap(VARIANT* out) const { return GetPropertyValue(PropWordWrap, out); }
+    HRESULT GetSecondaryFont(VARIANT* out) const { return GetPropertyValue(PropSecondaryFont, out); }
+    HRESULT GetSecondaryFontSize(VARIANT* out) const { return GetPropertyValue(PropSecondaryFontSize, out); }
+    HRESULT GetMarqueeDirection(VARIANT* out) const { return GetPropertyValue(PropMarqueeDirection, out); }
+    HRESULT GetMarqueeRepeat(VARIANT* out) const { return GetPropertyValue(PropMarqueeRepeat, out); }
+    HRESULT GetScaleSetupImages(VARIANT* out) const { return GetPropertyValue(PropScaleSetupImages, out); }
+    HRESULT GetStretchSetupImages(VARIANT* out) const { return GetPropertyValue(PropStretchSetupImages, out); }
     // Bitmap entry getters: index 1..count, else E_INVALIDARG.
     HRESULT GetBitmapFileName(std::int32_t index, VARIANT* out) const;
     HRESULT GetBitmapJustification(std::int32_t index, VARIANT* out) const;

@@ -72,6 +72,16 @@ TEST(ButtonStateTest, NewStateHasTheDefaults)
     EXPECT_EQ(state.OverallOpacity(), 255);
     EXPECT_EQ(state.TextOffsetX(), -1);
     EXPECT_EQ(state.GetTranslucentFill(), 1);
+    VARIANT v;
+    ASSERT_EQ(state.GetDrawOrder(&v), S_OK);
+    EXPECT_EQ(v, VARIANT::Bstr("0102030405"));
+    ASSERT_EQ(state.GetTextOffsetX(&v), S_OK);
+    EXPECT_EQ(v, VARIANT::I4(-1));
+    ASSERT_EQ(state.GetOverallOpacity(&v), S_OK);
+    EXPECT_EQ(v, VARIANT::I2(255));
+    ASSERT_EQ(state.GetWordWrap(&v), S_OK);
+    EXPECT_EQ(v.vt(), VT_BOOL);
+    EXPECT_EQ(state.GetFillColor(nullptr), E_INVALIDARG);
 }
 
 TEST(ButtonStateTest, PropertyRulesAcceptAndRefuseByTypeAndRange)
