@@ -13,6 +13,7 @@ namespace {
 
 std::unique_ptr<CGfFontCache> g_cache;
 std::int32_t g_counter = 0;
+std::int32_t g_liveCaches = 0;
 
 std::string Lower(std::string text)
 {
@@ -33,13 +34,21 @@ void CGfFontCache::releaseInstance()
     g_cache.reset();
 }
 
+CGfFontCache::CGfFontCache()
+{
+    ++g_liveCaches;
+}
+
 CGfFontCache::~CGfFontCache()
 {
     m_fonts.clear();
     m_ids.clear();
+    // Numbers start again from 1 once no cache is left. Until then they stay
+    // unique: another cache still has fonts of its own under them.
+    if (--g_liveCaches > 0) return;
     g_counter = 0;
-    // The numbers are given out again from 1 by a later cache: glyphs filed
-    // under them must not be taken for that cache's fonts.
+    // Glyphs filed under the old numbers must not be taken for the fonts a
+    // later cache numbers the same.
     if (GfFontEngine* engine = GfFontEngine::getInstance()) {
         CORVMutex lock("CGfFontCache::d'tor", false, "GfFontEngLibrary", nullptr);
         lock.Lock(Threading::INFINITE);

@@ -22,7 +22,7 @@ public:
     // Deletes the single cache (at shutdown).
     static void releaseInstance();
 
-    CGfFontCache() = default;
+    CGfFontCache();
     ~CGfFontCache();
     CGfFontCache(const CGfFontCache&) = delete;
     CGfFontCache& operator=(const CGfFontCache&) = delete;

@@ -201,6 +201,7 @@ bool GfFont::setFontSize(std::int32_t size)
     m_unitsPerEm = m_face->units_per_EM;
     m_leading = m_face->height - m_ascent - m_descent;
     m_sized = true;
+    m_advances.assign(static_cast<std::size_t>(std::clamp<FT_Long>(m_face->num_glyphs, 0, 0x10000)), -1);
     initCharMap();
     return true;
 }
@@ -274,10 +275,14 @@ const GfGlyph* GfFont::getGlyph(std::uint32_t glyphIndex, std::int32_t effect)
 {
     LibraryLock lock("GfFont::getGlyph");
     if (!m_engine) return nullptr;
+    auto remember = [this, glyphIndex](const GfGlyph* glyph) {
+        if (glyph && glyphIndex < m_advances.size()) m_advances[glyphIndex] = glyph->advance;
+        return glyph;
+    };
     const std::int32_t id = m_engine->getId(m_fontId, effect);
     const std::int32_t key =
         static_cast<std::int32_t>((static_cast<std::uint32_t>(id) << 16) + (glyphIndex & 0xFFFF));
-    if (GfGlyph* cached = m_engine->findGlyph(key)) return cached;
+    if (GfGlyph* cached = m_engine->findGlyph(key)) return remember(cached);
 
     FT_Error error = 1;
     if (m_sized && activate()) {
@@ -302,13 +307,17 @@ const GfGlyph* GfFont::getGlyph(std::uint32_t glyphIndex, std::int32_t effect)
     }
     // A glyph that failed is cached empty as well, so that it is not
     // retried while it stays in the cache.
-    return m_engine->cacheGlyph(std::move(glyph), key);
+    return remember(m_engine->cacheGlyph(std::move(glyph), key));
 }
 
 void GfFont::getGlyphAdvance(std::uint32_t glyph, GfPointF& advance)
 {
     advance = GfPointF{};
     if (glyph >= 0xFFFE) return;
+    if (glyph < m_advances.size() && m_advances[glyph] >= 0) {
+        advance.x = static_cast<float>(m_advances[glyph]);
+        return;
+    }
     if (const GfGlyph* record = getGlyph(glyph, 0)) advance.x = static_cast<float>(record->advance);
 }
 

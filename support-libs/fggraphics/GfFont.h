@@ -133,6 +133,11 @@ private:
     std::int32_t m_leading = 0;
     std::unique_ptr<CMAPMapper> m_charMap;
     std::map<std::uint32_t, hb_blob_t*> m_tables;
+    // The advance of every glyph rendered so far (-1: not yet), so that the
+    // shaper's many advance questions need no glyph-cache lookup. Written
+    // under "GfFontEngLibrary"; read by getGlyphAdvance, which, like all
+    // text drawing, runs under the render mutex.
+    std::vector<std::int32_t> m_advances;
     hb_face_t* m_hbFace = nullptr;
     hb_font_t* m_hbParent = nullptr;
     hb_font_t* m_hbFont = nullptr;

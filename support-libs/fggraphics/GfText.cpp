@@ -5,6 +5,8 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
 
 char16_t Windows1252ToUnicode(char16_t unit)
 {
@@ -26,10 +28,34 @@ std::u16string Mapped(std::u16string_view text)
     return out;
 }
 
+// Positions are held within +-2^30 pixels: far beyond any surface, and
+// glyph bearings and advances added to them cannot overflow.
+constexpr double kFar = 1073741824.0;
+
+std::int32_t Clamped(double value)
+{
+    return static_cast<std::int32_t>(std::clamp(value, -kFar, kFar));
+}
+
 std::uint32_t ScaledAlpha(std::uint32_t colour, std::int32_t opacity)
 {
     const std::uint32_t alpha = ((colour >> 24) * (static_cast<std::uint32_t>(opacity) & 0xFF)) >> 8;
     return (colour & 0x00FFFFFF) | (alpha << 24);
+}
+
+// A line break iterator of its own: a copy of one made once, since making
+// one reads the break rules again.
+std::unique_ptr<icu::BreakIterator> LineBreaks()
+{
+    static std::mutex lock;
+    static std::unique_ptr<icu::BreakIterator> prototype;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!prototype) {
+        UErrorCode status = U_ZERO_ERROR;
+        prototype.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) prototype.reset();
+    }
+    return prototype ? std::unique_ptr<icu::BreakIterator>(prototype->clone()) : nullptr;
 }
 
 }  // namespace
@@ -107,11 +133,7 @@ void GfText::breakLines(std::int32_t width)
     if (width == m_wrapWidth) return;
     m_lines.clear();
     m_wrapWidth = width;
-    if (!m_breaks) {
-        UErrorCode status = U_ZERO_ERROR;
-        m_breaks.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) m_breaks.reset();
-    }
+    if (!m_breaks) m_breaks = LineBreaks();
     const float limit = width < 1 ? 0.0f : static_cast<float>(width - kWrapMargin);
     for (auto& paragraph : m_paragraphs) {
         paragraph->reflow(m_breaks.get());
@@ -130,40 +152,40 @@ void GfText::draw(const CFGRect& rectangle, std::int32_t flags, std::int32_t x, 
         clear();
         return;
     }
-    breakLines(wrap ? rectangle.right - rectangle.left + 1 : 0);
+    const double left = rectangle.left, right = rectangle.right, top = rectangle.top, bottom = rectangle.bottom;
+    breakLines(wrap ? CFGRect::Span(rectangle.left, rectangle.right) : 0);
 
     const std::int32_t count = std::max<std::int32_t>(1, static_cast<std::int32_t>(m_lines.size()));
-    const std::int32_t height = m_font->getLineHeight();
+    const double height = m_font->getLineHeight();
     const CFGPoint shift = offset ? *offset : CFGPoint{};
-    std::int32_t baseline;
+    double first;
     if (flags == 0)
-        baseline = y + shift.y;
+        first = static_cast<double>(y) + shift.y;
     else if (flags & kFlagTop)
-        baseline = rectangle.top + kInset;
+        first = top + kInset;
     else if (flags & kFlagBottom)
-        baseline = rectangle.bottom - count * height - kInset;
+        first = bottom - count * height - kInset;
     else
-        baseline = rectangle.top + (rectangle.bottom - count * height - rectangle.top + 1) / 2;
-    baseline += m_font->getAscent();
+        first = top + std::trunc((bottom - count * height - top + 1) / 2);
+    std::int32_t baseline = Clamped(first + m_font->getAscent());
 
     const bool effectPass = m_effect != 0 && m_effectColour != 0;
     for (const auto& line : m_lines) {
-        float start;
+        double start;
         if (flags == 0)
-            start = static_cast<float>(x + shift.x);
+            start = static_cast<double>(x) + shift.x;
         else if (flags & kFlagLeft)
-            start = static_cast<float>(rectangle.left + kInset);
+            start = left + kInset;
         else if (flags & kFlagRight)
-            start = static_cast<float>(rectangle.right) - line->width - kInset;
+            start = right - line->width - kInset;
         else
-            start = static_cast<float>(rectangle.left) +
-                    (static_cast<float>(rectangle.right - rectangle.left + 1) - line->width) / 2.0f;
+            start = left + (right - left + 1 - line->width) / 2;
         for (const auto& run : line->runs) {
             for (int pass = effectPass ? 0 : 1; pass < 2; ++pass) {
                 for (const auto& glyph : run.glyphs) {
                     const GfGlyph* record = m_font->getGlyph(glyph.index, m_effect);
                     if (!record) continue;
-                    const auto pen = static_cast<std::int32_t>(glyph.x + start);
+                    const std::int32_t pen = Clamped(std::trunc(glyph.x + start));
                     if (pass == 0)
                         drawGlyphEffect(pen, baseline, *record);
                     else
@@ -171,7 +193,7 @@ void GfText::draw(const CFGRect& rectangle, std::int32_t flags, std::int32_t x, 
                 }
             }
         }
-        baseline += height;
+        baseline = Clamped(static_cast<double>(baseline) + height);
     }
     clear();
 }
@@ -269,28 +291,34 @@ std::int32_t GfText::countLines(const CFGRect& rectangle, std::u16string_view te
     return static_cast<std::int32_t>(wrapLines(rectangle, Mapped(text)).size());
 }
 
-bool GfText::getLine(const CFGRect& rectangle, std::u16string_view text, bool wrap, std::int32_t n, std::u16string& out)
+std::vector<std::u16string> GfText::allLines(const CFGRect& rectangle, std::u16string_view text, bool wrap)
 {
-    out.clear();
-    if (!usable() || n < 0) return false;
+    std::vector<std::u16string> lines;
     if (!wrap) {
+        // The raw code units between line feeds.
         std::size_t start = 0;
-        for (std::int32_t k = 0; k < n; ++k) {
+        while (true) {
             const std::size_t lf = text.find(u'\n', start);
-            if (lf == std::u16string_view::npos) return false;
+            lines.emplace_back(text.substr(start, std::min(lf, text.size()) - start));
+            if (lf == std::u16string_view::npos) break;
             start = lf + 1;
         }
-        const std::size_t end = std::min(text.find(u'\n', start), text.size());
-        out.assign(text.substr(start, end - start));
-        return true;
+        return lines;
     }
     std::u16string mapped = Mapped(text);
     for (char16_t& c : mapped)
         if (c == u'\t') c = u' ';
-    const auto lines = wrapLines(rectangle, mapped);
+    for (const auto& [start, end] : wrapLines(rectangle, mapped)) lines.push_back(mapped.substr(start, end - start));
+    return lines;
+}
+
+bool GfText::getLine(const CFGRect& rectangle, std::u16string_view text, bool wrap, std::int32_t n, std::u16string& out)
+{
+    out.clear();
+    if (!usable() || n < 0) return false;
+    std::vector<std::u16string> lines = allLines(rectangle, text, wrap);
     if (static_cast<std::size_t>(n) >= lines.size()) return false;
-    out = mapped.substr(lines[static_cast<std::size_t>(n)].first,
-                        lines[static_cast<std::size_t>(n)].second - lines[static_cast<std::size_t>(n)].first);
+    out = std::move(lines[static_cast<std::size_t>(n)]);
     return true;
 }
 
@@ -311,16 +339,13 @@ std::int32_t GfText::measure(const CFGRect& rectangle, std::u16string_view text,
         return static_cast<std::int32_t>(outHeight / height);
     }
     const std::int32_t n = countLines(rectangle, text, wrap);
-    out->bottom = out->top + n * height - 1;
-    out->right = out->left - 1;
+    out->bottom = Clamped(static_cast<double>(out->top) + static_cast<double>(n) * height - 1);
+    out->right = Clamped(static_cast<double>(out->left) - 1);
     if (n == 1) {
-        out->right = out->left + textWidth(text) - 1;
+        out->right = Clamped(static_cast<double>(out->left) + textWidth(text) - 1);
     } else {
-        std::u16string line;
-        for (std::int32_t k = 0; k < n; ++k) {
-            if (!getLine(rectangle, text, wrap, k, line)) break;
-            out->right = std::max(out->right, out->left + textWidth(line) - 1);
-        }
+        for (const std::u16string& line : allLines(rectangle, text, wrap))
+            out->right = std::max(out->right, Clamped(static_cast<double>(out->left) + textWidth(line) - 1));
     }
     return n;
 }

@@ -91,6 +91,8 @@ public:
 private:
     bool usable() const { return m_font && m_font->isUsable(); }
     std::int32_t advanceOf(char16_t unit);
+    // Every line as getLine gives it.
+    std::vector<std::u16string> allLines(const CFGRect& rectangle, std::u16string_view text, bool wrap);
     // The lines of the greedy word wrap as [start, end) of the mapped text.
     std::vector<std::pair<std::size_t, std::size_t>> wrapLines(const CFGRect& rectangle, const std::u16string& mapped);
 

@@ -14,17 +14,24 @@ void GfTextOrig::drawGlyphMask(std::int32_t x, std::int32_t y, std::int32_t widt
 
 namespace {
 
-std::int32_t StartFor(std::int32_t code, std::int32_t low, std::int32_t high, std::int32_t span,
-                      std::int32_t extent, std::int32_t absolute, bool horizontal)
+// Positions are held within +-2^30 pixels (see the paragraph drawer).
+std::int32_t Clamped(std::int64_t value)
 {
-    if (code == 0) return absolute;
-    if (code > 9) return 0;
+    constexpr std::int64_t far = std::int64_t{1} << 30;
+    return static_cast<std::int32_t>(std::clamp(value, -far, far));
+}
+
+std::int32_t StartFor(std::int32_t code, std::int64_t low, std::int64_t high, std::int64_t span,
+                      std::int64_t extent, std::int64_t absolute, bool horizontal)
+{
+    if (code == 0) return Clamped(absolute);
+    if (code > 9 || code < 0) return 0;
     // Codes 1-3 are the top row, 4-6 the centre row, 7-9 the bottom row;
     // across each row left, middle, right.
     const std::int32_t place = horizontal ? (code - 1) % 3 : (code - 1) / 3;
-    if (place == 0) return low;
-    if (place == 1) return (span - extent) / 2 + low;
-    return high - extent;
+    if (place == 0) return Clamped(low);
+    if (place == 1) return Clamped((span - extent) / 2 + low);
+    return Clamped(high - extent);
 }
 
 }  // namespace
@@ -44,28 +51,31 @@ void GfTextOrig::draw(const CFGRect& rectangle, std::int32_t justification, CFGP
         const std::int32_t h = StartFor(justification, rectangle.left, rectangle.right, rectangle.Width(),
                                         out->Width(), position.x, true);
         const CFGPoint shift = offset ? *offset : CFGPoint{};
-        drawLine(h + shift.x, v + shift.y, text, 0);
+        drawLine(Clamped(static_cast<std::int64_t>(h) + shift.x), Clamped(static_cast<std::int64_t>(v) + shift.y), text, 0);
         return;
     }
-    std::u16string line;
+    // The lines are found once; lines past the text's own (when the caller's
+    // bounds hold more) are empty.
+    const std::vector<std::u16string> lines = allLines(rectangle, text, wrap);
+    static const std::u16string none;
     for (std::int32_t i = 0; i < n; ++i) {
-        if (!getLine(rectangle, text, wrap, i, line)) line.clear();
+        const std::u16string& line = static_cast<std::size_t>(i) < lines.size() ? lines[static_cast<std::size_t>(i)] : none;
         const std::int32_t w = lineWidth(line);
         const std::int32_t h =
             StartFor(justification, rectangle.left, rectangle.right, rectangle.Width(), w, position.x, true);
         drawLine(h, v, line, i);
-        v += lineHeight();
+        v = Clamped(static_cast<std::int64_t>(v) + lineHeight());
     }
 }
 
 void GfTextOrig::drawLine(std::int32_t x, std::int32_t y, std::u16string_view text, std::int32_t)
 {
     if (!ready()) return;
-    const std::int32_t baseline = y + sizeMetrics->ascent;
+    const std::int32_t baseline = Clamped(static_cast<std::int64_t>(y) + sizeMetrics->ascent);
     const std::int32_t size = sizeMetrics->size;
     const bool effectPass = effectDefinition && (effectColour >> 24) != 0;
     for (int pass = effectPass ? 0 : 1; pass < 2; ++pass) {
-        std::int32_t pen = x;
+        std::int32_t pen = Clamped(x);
         for (std::size_t i = 0; i < text.size(); ++i) {
             char16_t c = text[i];
             if (c == u'\t') c = u' ';
@@ -77,7 +87,7 @@ void GfTextOrig::drawLine(std::int32_t x, std::int32_t y, std::u16string_view te
             const GfGlyph* glyph =
                 engine->getFaceGlyph(face, c, size, pass == 0 ? effectDefinition : nullptr);
             if (!glyph) continue;
-            if (previous >= 32) pen += engine->getKerning(face, previous, c, size);
+            if (previous >= 32) pen = Clamped(static_cast<std::int64_t>(pen) + engine->getKerning(face, previous, c, size));
             if (pass == 1) {
                 if (glyph->bitmap)
                     drawGlyphMask(pen + glyph->left, baseline - glyph->top, glyph->width, glyph->rows, glyph->pitch,
@@ -86,7 +96,7 @@ void GfTextOrig::drawLine(std::int32_t x, std::int32_t y, std::u16string_view te
                 drawGlyphMask(pen + mask->left, baseline - mask->top, mask->width, mask->rows, mask->pitch,
                               mask->buffer.get(), effectColour);
             }
-            pen += glyph->advance;
+            pen = Clamped(static_cast<std::int64_t>(pen) + glyph->advance);
         }
     }
 }
@@ -162,29 +172,37 @@ std::int32_t GfTextOrig::countLines(const CFGRect& rectangle, std::u16string_vie
     return static_cast<std::int32_t>(wrapLines(rectangle, text, single).size());
 }
 
+std::vector<std::u16string> GfTextOrig::allLines(const CFGRect& rectangle, std::u16string_view text, bool wrap)
+{
+    std::vector<std::u16string> lines;
+    if (!wrap || !ready()) {
+        // The code units between line feeds, CR included.
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t lf = text.find(u'\n', start);
+            lines.emplace_back(text.substr(start, std::min(lf, text.size()) - start));
+            if (lf == std::u16string_view::npos) break;
+            start = lf + 1;
+        }
+        return lines;
+    }
+    for (const auto& [start, end] : wrapLines(rectangle, text, false)) {
+        std::u16string line(text.substr(start, end - start));
+        for (char16_t& c : line)
+            if (c == u'\t') c = u' ';
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 bool GfTextOrig::getLine(const CFGRect& rectangle, std::u16string_view text, bool wrap, std::int32_t n,
                          std::u16string& out)
 {
     out.clear();
     if (n < 0) return false;
-    if (!wrap || !ready()) {
-        // The code units between the n-th and the next line feed, CR included.
-        std::size_t start = 0;
-        for (std::int32_t k = 0; k < n; ++k) {
-            const std::size_t lf = text.find(u'\n', start);
-            if (lf == std::u16string_view::npos) return false;
-            start = lf + 1;
-        }
-        const std::size_t end = std::min(text.find(u'\n', start), text.size());
-        out.assign(text.substr(start, end - start));
-        return true;
-    }
-    const auto lines = wrapLines(rectangle, text, false);
+    std::vector<std::u16string> lines = allLines(rectangle, text, wrap);
     if (static_cast<std::size_t>(n) >= lines.size()) return false;
-    out.assign(text.substr(lines[static_cast<std::size_t>(n)].first,
-                           lines[static_cast<std::size_t>(n)].second - lines[static_cast<std::size_t>(n)].first));
-    for (char16_t& c : out)
-        if (c == u'\t') c = u' ';
+    out = std::move(lines[static_cast<std::size_t>(n)]);
     return true;
 }
 
@@ -203,19 +221,18 @@ std::int32_t GfTextOrig::measure(const CFGRect& rectangle, std::u16string_view t
         return out->Height() / height;
     }
     const std::int32_t n = countLines(rectangle, text, wrap, single);
-    out->bottom = out->top + n * height;
+    out->bottom = Clamped(static_cast<std::int64_t>(out->top) + static_cast<std::int64_t>(n) * height);
     out->right = out->left;
     if (n == 1) {
-        out->right = out->left + lineWidth(text) - 1;
+        out->right = Clamped(static_cast<std::int64_t>(out->left) + lineWidth(text) - 1);
     } else {
         std::int32_t widest = 0;
-        std::u16string line;
-        for (std::int32_t k = 0; k < n; ++k) {
-            if (!getLine(rectangle, text, wrap, k, line)) break;
-            const std::int32_t w = lineWidth(line);
+        const std::vector<std::u16string> lines = allLines(rectangle, text, wrap);
+        for (std::size_t k = 0; k < lines.size() && k < static_cast<std::size_t>(n); ++k) {
+            const std::int32_t w = lineWidth(lines[k]);
             if (w > widest) {
                 widest = w;
-                out->right = out->left + w - 1;
+                out->right = Clamped(static_cast<std::int64_t>(out->left) + w - 1);
             }
         }
     }

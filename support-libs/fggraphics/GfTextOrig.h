@@ -56,6 +56,8 @@ public:
 private:
     bool ready() const { return engine && face && sizeMetrics; }
     std::int32_t advanceOf(char16_t c);
+    // Every line as getLine gives it.
+    std::vector<std::u16string> allLines(const CFGRect& rectangle, std::u16string_view text, bool wrap);
     std::vector<std::pair<std::size_t, std::size_t>> wrapLines(const CFGRect& rectangle, std::u16string_view text,
                                                                bool single);
 

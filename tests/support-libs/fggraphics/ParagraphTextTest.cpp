@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 #include "support/ScopedTempFolder.h"
 
+#include "support-libs/fggraphics/CFGDocManager.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
 #include "support-libs/fggraphics/GfText.h"
 
@@ -494,4 +495,73 @@ TEST_F(ParagraphTextTest, GlyphMaskIsClippedAtAllFourEdgesAndReadByItsPitch)
     Drawer(font, half)->draw(CFGRect{0, 0, 59, 29}, 0, 5, -face.ascent() / 2, false, u"H");
     EXPECT_INK(half.ink(), ExpectedInk(face, {{face.glyphOf('H'), 5, -face.ascent() / 2 + face.ascent()}}, 60, 30));
     EXPECT_FALSE(half.ink().empty());
+}
+
+namespace {
+
+// The document manager's system effects as the font instances ask for them.
+class EffectDocManager : public CFGDocManager {
+public:
+    explicit EffectDocManager(const GfEffectDefinition& effect) : m_effect(effect) {}
+    HRESULT GetProperty(std::int32_t, VARIANT*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t) override { return E_FAIL; }
+    HRESULT GetPanelTypeProperty(std::int32_t, VARIANT*, const std::string&) override { return E_FAIL; }
+    HRESULT GetSubPageSetProperty(std::int32_t, std::int32_t, std::int32_t, VARIANT*) override { return E_FAIL; }
+    HRESULT GetSubPageSetItemCount(std::int32_t, std::int32_t, VARIANT*) override { return E_FAIL; }
+    HRESULT GetDynamicImageLocalFileName(std::int32_t, const std::string&, VARIANT*) override { return E_FAIL; }
+    HRESULT GetSupportFilesPath(VARIANT*) override { return E_FAIL; }
+    HRESULT GetEffectDefByNumber(std::int32_t number, const GfEffectDefinition** out) override
+    {
+        if (number < 1 || number > 63) return E_INVALIDARG;
+        if (number != 7) return 1;
+        *out = &m_effect;
+        return S_OK;
+    }
+
+private:
+    const GfEffectDefinition& m_effect;
+};
+
+}  // namespace
+
+TEST_F(ParagraphTextTest, EffectPassLiesUnderTheGlyphs)
+{
+    const FontTest::FakeEffectDefinition glow(7, 2, 2, 3, 3, false, {255, 255, 255, 255, 255, 255, 255, 255, 255});
+    EffectDocManager docManager(glow);
+    GfFont::setDocManager(&docManager);
+    GfFont* font = Font(FontTest::kDejaVuSans, 20);
+    Face face(FontTest::kDejaVuSans, 20);
+    const FontTest::Coverage h = face.glyph(face.glyphOf('H'));
+    struct Row {
+        std::uint8_t effect;
+        std::uint32_t effectColour;
+        bool effectDrawn;
+    };
+    const std::vector<Row> rows = {
+        {7, 0xFFFF0000, true}, {7, 0, false}, {0, 0xFFFF0000, false}, {8, 0xFFFF0000, false},  // 8: no such effect
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << int(row.effect) << " " << row.effectColour);
+        Surface surface(60, 40);
+        GfText text;
+        text.setFont(font, row.effect);
+        text.setTextColor(0xFF0000FF, 255);
+        if (row.effectColour) text.setEffectColor(row.effectColour, 255);
+        text.setTarget(surface.target());
+        text.draw(CFGRect{0, 0, 59, 39}, 0x11, 0, 0, false, u"H");
+        int red = 0, blueOnTop = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const std::uint8_t* p = surface.at(x, y);
+                if (p[2] > 1) ++red;
+                if (h.at(y - (4 + face.ascent() - h.top), x - (4 + h.left)) == 255) {
+                    EXPECT_GT(p[0], 250);  // the glyph came last
+                    EXPECT_LE(p[2], 2);
+                    ++blueOnTop;
+                }
+            }
+        EXPECT_GT(blueOnTop, 10);
+        EXPECT_EQ(red > 10, row.effectDrawn);
+    }
+    GfFont::setDocManager(nullptr);
 }
