@@ -1,8 +1,9 @@
 // The process-wide cache of font instances: one GfFont per font file and
 // size, never evicted while the program runs, each with a font number that
 // stays the same for the life of the cache (the glyph cache files glyphs by
-// it). Keys are case-insensitive. No lock of its own: text drawing, its only
-// user, runs under the render mutex.
+// it). Keys are case-insensitive. Numbers start again from 1 only once no
+// cache is left, and the glyphs filed under them are dropped then. No lock
+// of its own: text drawing, its only user, runs under the render mutex.
 #pragma once
 
 #include "platform/ResultCodes.h"
@@ -19,7 +20,8 @@ class CGfFontCache {
 public:
     // The single cache, made on first call; null when it cannot be made.
     static CGfFontCache* getInstance();
-    // Deletes the single cache (at shutdown).
+    // Deletes the single cache (at shutdown, before the font engine: the
+    // instances close their faces in the engine's font library).
     static void releaseInstance();
 
     CGfFontCache();
