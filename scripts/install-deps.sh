@@ -11,7 +11,7 @@ PACKAGES=(
   libxerces-c-dev xsdcxx
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
   qt6-base-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2 libharfbuzz-bin
 )
 
 missing=()

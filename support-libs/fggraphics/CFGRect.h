@@ -35,8 +35,15 @@ public:
     }
 
     bool IsEmpty() const noexcept { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    virtual std::int32_t Width() const noexcept { return IsEmpty() ? 0 : right - left + 1; }
-    virtual std::int32_t Height() const noexcept { return IsEmpty() ? 0 : bottom - top + 1; }
+    // Worked out in 64 bits and held to the 32-bit range: corners far apart
+    // (from a damaged file) must not overflow.
+    virtual std::int32_t Width() const noexcept { return IsEmpty() ? 0 : Span(left, right); }
+    virtual std::int32_t Height() const noexcept { return IsEmpty() ? 0 : Span(top, bottom); }
+    static std::int32_t Span(std::int32_t low, std::int32_t high) noexcept
+    {
+        const std::int64_t span = static_cast<std::int64_t>(high) - low + 1;
+        return span > INT32_MAX ? INT32_MAX : span < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(span);
+    }
     virtual bool Contains(std::int32_t x, std::int32_t y) const noexcept
     {
         return left <= x && x <= right && top <= y && y <= bottom;
@@ -56,4 +63,10 @@ public:
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+};
+
+// A position or offset of the renderer, in pixels.
+struct CFGPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
