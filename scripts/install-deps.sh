@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev
+  zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev
   libxerces-c-dev xsdcxx
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
   qt6-base-dev

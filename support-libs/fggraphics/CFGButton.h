@@ -19,6 +19,7 @@
 #include <vector>
 
 class CBorderCache;
+class CSystemFontInfo;
 class CFGDocManager;
 class CPanelAccess;
 class CQ7DataModelItem;
@@ -178,20 +179,61 @@ public:
                           const unsigned char* tint, FGSize tintSize, std::int32_t tintX, std::int32_t tintY,
                           std::int32_t blend);
     virtual void DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
-    // The text layer: the registered text drawer, when there is one.
+    // The text layer: the displayed state's text through the text renderer.
     virtual void DrawText(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
     virtual void DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FGSize size);
     virtual void DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
     virtual void DrawSliderCursor(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
     virtual void DrawSlider(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
     virtual void ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size);
-    // Overlays, selection marks, sub-page and list views are drawn by their
-    // own parts of the engine; here they draw nothing.
+    // The design aids: labels of the displayed state and the codes, composited
+    // into the picture buffers; the eight handles of a selected button, drawn
+    // on the current surface.
     virtual void DrawInfoOverlay(unsigned char* colour, unsigned char* alpha, FGSize size);
     virtual void DrawSelection();
+    // Sub-page and list views are drawn by their own parts of the engine;
+    // here they draw nothing.
     virtual void DrawSubPageView(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
     virtual void DrawListView(std::int32_t showInfo);
     virtual std::int32_t GetDefaultBorderSize() const { return 4; }
+    // A popup page's own picture (its button id holds the popup page's id).
+    virtual bool IsPopupPage() const { return false; }
+
+    // ---- text ----
+    // The installed font a state's Font names: by file name in the font
+    // catalogue, else through the panel's font list and the catalogue once
+    // more; null when neither knows it or no catalogue is registered.
+    const CSystemFontInfo* ResolveFont(const CFGButtonState& state) const;
+    // A bar graph text with its "$" codes replaced by the level values.
+    std::string ExpandLevelCodes(const std::string& text) const;
+    // The panel type's text rendering kind: the owner view's when it knows
+    // one, else the panel access's; 0 when neither answers.
+    std::int32_t TextRenderingKind() const;
+    // The text region (inclusive, button coordinates) for a justification,
+    // text rendering kind, border insets and picture size.
+    static CFGRect TextRegion(std::int32_t justification, std::int32_t kind, const CBorderDef::Insets& insets,
+                              FGSize size);
+    // Where a text of extent ew x eh sits in the region for a justification
+    // (offsets for justification 0).
+    static CFGPoint JustifiedPosition(std::int32_t justification, const CFGRect& region, std::int32_t ew,
+                                      std::int32_t eh, CFGPoint offsets);
+    struct MarqueeState {
+        std::int32_t offsetX = 0;
+        std::int32_t offsetY = 0;
+        std::int32_t forward = 1;
+        std::int32_t finished = 0;
+    };
+    // One marquee step after a drawing: region, the text's home position and
+    // its extent as one line.
+    static void AdvanceMarquee(std::int32_t direction, bool repeat, std::int32_t step, const CFGRect& region,
+                               CFGPoint home, std::int32_t ew, std::int32_t eh, MarqueeState* marquee);
+    MarqueeState Marquee() const noexcept
+    {
+        return MarqueeState{m_marqueeOffsetX, m_marqueeOffsetY, m_marqueeForward, m_marqueeFinished};
+    }
+    // The label texts of the info overlay in drawing order (state, level,
+    // channel, address); an empty text for a label that is not shown.
+    std::vector<std::string> InfoLabels() const;
 
     // ---- gradients ----
     void DrawGradient(CFGButtonState* state, FGSize size, unsigned char* colour, unsigned char* alpha);

@@ -10,7 +10,6 @@
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "support-libs/fggraphics/FGUtility.h"
-#include "support-libs/fggraphics/IFGButtonTextDrawer.h"
 #include "support-libs/fggraphics/IFGButtonView.h"
 
 #include <algorithm>
@@ -22,12 +21,8 @@
 namespace {
 
 constexpr const char* kTraceFile = "FGButton";
-std::atomic<IFGButtonTextDrawer*> g_textDrawer{nullptr};
 
 }  // namespace
-
-void SetButtonTextDrawer(IFGButtonTextDrawer* drawer) { g_textDrawer.store(drawer); }
-IFGButtonTextDrawer* GetButtonTextDrawer() { return g_textDrawer.load(); }
 
 namespace FGButtonPieces {
 
@@ -478,14 +473,6 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
     }
 }
 
-void CFGButton::DrawText(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
-{
-    if (state == nullptr || colour == nullptr || alpha == nullptr)
-        return;
-    if (IFGButtonTextDrawer* drawer = GetButtonTextDrawer())
-        drawer->DrawStateText(*this, *state, colour, alpha, size.width, size.height);
-}
-
 void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FGSize size)
 {
     if (state == nullptr || alpha == nullptr)
@@ -560,7 +547,5 @@ void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize
     }
 }
 
-void CFGButton::DrawInfoOverlay(unsigned char*, unsigned char*, FGSize) {}
-void CFGButton::DrawSelection() {}
 void CFGButton::DrawSubPageView(CFGButtonState*, unsigned char*, unsigned char*, FGSize) {}
 void CFGButton::DrawListView(std::int32_t) {}

@@ -8,6 +8,7 @@
 
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
+#include "support-libs/fggraphics/IGfTextColorSource.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 class CQ7DataModelItem;
 
-class CFGButtonState {
+class CFGButtonState : public IGfTextColorSource {
 public:
     // One image drawn by the bitmap layer.
     struct BitmapEntry {
@@ -71,7 +72,7 @@ public:
     static constexpr std::size_t kMaxGradientColors = 10;
 
     explicit CFGButtonState(std::int32_t panelId);
-    virtual ~CFGButtonState();
+    ~CFGButtonState() override;
     CFGButtonState(const CFGButtonState&) = delete;
     CFGButtonState& operator=(const CFGButtonState&) = delete;
 
@@ -128,8 +129,8 @@ public:
     HRESULT GetGradientRadius(VARIANT* out) const { return GetPropertyValue(PropGradientRadius, out); }
     HRESULT GetGradientCenterX(VARIANT* out) const { return GetPropertyValue(PropGradientCenterX, out); }
     HRESULT GetGradientCenterY(VARIANT* out) const { return GetPropertyValue(PropGradientCenterY, out); }
-    HRESULT GetTextColor(VARIANT* out) const { return GetPropertyValue(PropTextColor, out); }
-    HRESULT GetTextEffectColor(VARIANT* out) const { return GetPropertyValue(PropTextEffectColor, out); }
+    HRESULT GetTextColor(VARIANT* out) const override { return GetPropertyValue(PropTextColor, out); }
+    HRESULT GetTextEffectColor(VARIANT* out) const override { return GetPropertyValue(PropTextEffectColor, out); }
     HRESULT GetLayoutColor(VARIANT* out) const { return GetPropertyValue(PropLayoutColor, out); }
     HRESULT GetOverallOpacity(VARIANT* out) const { return GetPropertyValue(PropOverallOpacity, out); }
     HRESULT GetVideoFill(VARIANT* out) const { return GetPropertyValue(PropVideoFill, out); }

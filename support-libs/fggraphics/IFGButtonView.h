@@ -22,4 +22,11 @@ public:
     virtual CFGButton* GetPageButton() const = 0;
     // The popup page of that id the view shows over its page; null when none.
     virtual CFGButton* FindPopupPage(std::int32_t popupPageId) const = 0;
+    // The panel type's text rendering kind the view keeps; false when it
+    // keeps none (the button then asks its panel access).
+    virtual bool GetTextRenderingType(std::int32_t* kind) const
+    {
+        (void)kind;
+        return false;
+    }
 };
