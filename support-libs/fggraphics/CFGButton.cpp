@@ -736,6 +736,26 @@ HRESULT CFGButton::SetLevel(std::int32_t a, std::int32_t b)
     return S_OK;
 }
 
+HRESULT CFGButton::ReloadState(CQ7DataModelItem* stateItem)
+{
+    if (GetCurrentState() == nullptr)
+        return S_OK;
+    auto fresh = std::make_unique<CFGButtonState>(m_panelId);
+    HRESULT result = E_FAIL;
+    try {
+        result = fresh->LoadFromDataModel(stateItem);
+    } catch (...) {
+        result = E_FAIL;
+    }
+    if (FAILED(result))
+        return result;
+    m_states.erase(m_displayedState);
+    AddState(std::move(fresh), 1);
+    if (GetCurrentState() == nullptr)
+        m_displayedState = 1;
+    return result;
+}
+
 HRESULT CFGButton::SetDisplayState(std::int32_t number)
 {
     m_displayedState = number;

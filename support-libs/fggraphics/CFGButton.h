@@ -155,6 +155,11 @@ public:
     void DropStateCaches();
     std::size_t StateCount() const noexcept { return m_states.size(); }
     HRESULT SetDisplayState(std::int32_t number);
+    // Replaces the displayed state with one freshly loaded from the item,
+    // filed as state 1: 0 without a displayed state; otherwise the load's
+    // result. The new state is loaded first and only a successful load
+    // replaces the displayed one; after a failed load the button keeps it.
+    HRESULT ReloadState(CQ7DataModelItem* stateItem);
     // 1 and nothing changed when a value lies outside the range.
     HRESULT SetLevel(std::int32_t a, std::int32_t b);
 
@@ -261,6 +266,14 @@ public:
     static std::uint32_t TintForm(std::uint32_t colour) noexcept;
 
 protected:
+    void SetMinimumSize(std::int32_t width, std::int32_t height) noexcept
+    {
+        m_minWidth = width;
+        m_minHeight = height;
+    }
+    void SetButtonIdField(std::int32_t id) noexcept { m_buttonId = id; }
+    std::int32_t PageWidthLimit() const noexcept { return m_pageWidthLimit; }
+    std::int32_t PageHeightLimit() const noexcept { return m_pageHeightLimit; }
     // The border named by a state (loaded), or null.
     CBorderDef* FindBorder(const CFGButtonState* state) const;
     CBorderDef::Insets BorderInsetsOf(const CFGButtonState* state) const;
