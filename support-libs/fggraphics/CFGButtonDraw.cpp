@@ -547,5 +547,4 @@ void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize
     }
 }
 
-void CFGButton::DrawSubPageView(CFGButtonState*, unsigned char*, unsigned char*, FGSize) {}
 void CFGButton::DrawListView(std::int32_t) {}
