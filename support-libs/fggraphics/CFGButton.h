@@ -20,6 +20,7 @@
 
 class CBorderCache;
 class CSystemFontInfo;
+struct FGAppWindowFrame;
 class CFGDocManager;
 class CPanelAccess;
 class CQ7DataModelItem;
@@ -215,6 +216,16 @@ public:
                                    const CFGRect* clip = nullptr);
     // A popup page's own picture (its button id holds the popup page's id).
     virtual bool IsPopupPage() const { return false; }
+
+    // ---- application windows ----
+    // True when the button is a popup page that hosts an application window;
+    // the window type, popup name and window id text are filled when asked.
+    virtual bool GetAppWindowInfo(std::int32_t* windowType, std::string* name, std::string* windowId) const;
+    // The window frame over a hosting popup page's picture: icon, edges and
+    // decorations; nothing without a catalogue or a frame for the type.
+    void DrawAppWindowFrame(FGSize size, unsigned char* colour, unsigned char* alpha);
+    void DrawAppWindowDecorations(const FGAppWindowFrame& frame, FGSize size, unsigned char* colour,
+                                  unsigned char* alpha);
 
     // ---- text ----
     // The installed font a state's Font names: by file name in the font
