@@ -203,7 +203,10 @@ public:
     // without the state or a buffer, E_FAIL for another type or without a
     // panel access, 1 when there is nothing to lay out, else 0.
     virtual HRESULT DrawSubPageView(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
-    virtual void DrawListView(std::int32_t showInfo);
+    // The sample list of a list view (search box, items, overlay) over its
+    // background: E_FAIL for another type or without states 1 and 2, else
+    // the layout's or the items' failure, or 0.
+    virtual HRESULT DrawListView(std::int32_t showInfo);
     virtual std::int32_t GetDefaultBorderSize() const { return 4; }
     // The item rectangles of a list view over a rectangle (inclusive, page
     // coordinates): item 0 the search box when filtering, then rows of items

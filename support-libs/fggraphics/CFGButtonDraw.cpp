@@ -153,7 +153,7 @@ HRESULT CFGButton::Draw(std::int32_t showInfo)
         DrawBarGraph(showInfo);
         break;
     case TypeListView:
-        DrawListView(showInfo);
+        hr = DrawListView(showInfo);
         break;
     case TypeTextInput:
         NormaliseTextInputStates();
@@ -552,4 +552,3 @@ void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize
     }
 }
 
-void CFGButton::DrawListView(std::int32_t) {}

@@ -3,6 +3,9 @@
 // list view.
 #include "support-libs/fggraphics/CFGButton.h"
 
+#include "support-libs/fggraphics/CFGListViewChild.h"
+#include "support-libs/fggraphics/CFGListViewLayout.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "support-libs/fggraphics/CSubPageLayout.h"
 
@@ -112,4 +115,77 @@ HRESULT CFGButton::LayoutListItems(std::int32_t itemHeight, std::int32_t columns
     if (out->empty() || (search && out->size() == 1 && out->count(0) == 1))
         return E_FAIL;
     return S_OK;
+}
+
+HRESULT CFGButton::DrawListView(std::int32_t showInfo)
+{
+    CFGButtonState* first = nullptr;
+    CFGButtonState* second = nullptr;
+    if (m_type != TypeListView || GetState(1, &first) != S_OK || GetState(2, &second) != S_OK || first == nullptr
+        || second == nullptr)
+        return E_FAIL;
+    // The sample's second row shows state 2 with state 1's frame and text colour.
+    std::int32_t changed = 0;
+    VARIANT value;
+    if (first->GetBorderName(&value) == S_OK)
+        second->SetProperty(CFGButtonState::PropBorderName, value, &changed);
+    if (first->GetBorderColor(&value) == S_OK)
+        second->SetProperty(CFGButtonState::PropBorderColor, value, &changed);
+    if (first->GetOverallOpacity(&value) == S_OK)
+        second->SetProperty(CFGButtonState::PropOverallOpacity, value, &changed);
+    second->SetProperty(CFGButtonState::PropTextColor,
+                        VARIANT::Bstr(FGGraphics::ColorValueToText(first->TextColor())), &changed);
+    m_borderInsets = CFGRect();
+    const CBorderDef::Insets insets = BorderInsetsOf(first);
+    m_borderInsets = CFGRect(insets.left, insets.top, insets.right, insets.bottom);
+    SetDisplayState(1);
+    DrawButton(0);
+
+    // Only the items that meet the widened clip are built and drawn.
+    const CFGRect own(left, top, right, bottom);
+    const CFGRect widened(Clamp32(std::int64_t{left} - 4), top, Clamp32(std::int64_t{right} + 4), bottom);
+    std::map<std::int32_t, CFGRect> items;
+    const HRESULT laid = LayoutListItems(m_itemHeight, m_columns, m_filterEnabled != 0, m_filterHeight, own, &items,
+                                         &widened);
+    if (FAILED(laid))
+        return laid;
+
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    std::int32_t minX = 0, maxX = -1, minY = 0, maxY = -1;
+    kit.GetClip(&minX, &maxX, &minY, &maxY);
+    const CFGRect view = ToViewRect(own);
+    const std::int32_t clipLeft = std::max(minX, Clamp32(std::int64_t{view.left} - 4));
+    const std::int32_t clipRight = std::min(maxX, Clamp32(std::int64_t{view.right} + 4));
+    kit.SetClip(clipLeft, clipRight, std::max(minY, view.top), std::min(maxY, view.bottom));
+
+    HRESULT result = S_OK;
+    const auto run = [&](FGGraphics::CFGListViewChild& part, CFGButtonState* state, const CFGRect& rect) {
+        HRESULT hr = part.Build(m_panelId, m_pageId, state, rect);
+        if (SUCCEEDED(hr))
+            hr = part.DrawChildren();
+        return hr;
+    };
+    const auto found = items.find(0);
+    if (m_filterEnabled != 0 && m_filterHeight > 0 && found != items.end()) {
+        FGGraphics::CFGListViewSearch search(m_ownerView, this, m_projectFolder, m_panelAccess, m_borderCache);
+        run(search, first, found->second);
+    }
+    for (const auto& [number, rect] : items) {
+        if (number < 1)
+            continue;
+        FGGraphics::CFGListViewItem item(m_ownerView, this, m_projectFolder, m_panelAccess, m_borderCache,
+                                         m_listViewComponents, m_primaryPartition, m_secondaryPartition, m_itemLayout,
+                                         m_columns, number);
+        const HRESULT hr = run(item, number == 2 ? second : first, rect);
+        if (hr < 0) {
+            result = hr;
+            break;
+        }
+    }
+    if (showInfo && result >= 0) {
+        FGGraphics::CFGListViewOverlay overlay(m_ownerView, this, m_projectFolder, m_panelAccess, m_borderCache);
+        result = run(overlay, first, own);
+    }
+    kit.SetClip(minX, maxX, minY, maxY);
+    return result;
 }
