@@ -4,6 +4,7 @@
 // fills (gradients cached after the first drawing); the popup page covers
 // the 1920 x 1080 surface.
 #include "model/CQ7DataModelItem.h"
+#include "model/PropertyDictionary.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGPopupPage.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
@@ -110,10 +111,13 @@ BENCHMARK(BM_PopupPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
+    // Item values are typed through the property dictionary, as at start-up.
+    InitializePropertyDictionary();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TerminatePropertyDictionary();
     if (g_page > 0) {
         const double ratio = g_popup / g_page;
         std::printf("\n200 buttons, 1920 x 1080\n");
