@@ -240,3 +240,28 @@ TEST_F(AppWindowFrameTest, NoFrameWithoutCatalogueOrApplication)
     unknown->Draw(0);
     EXPECT_FALSE(Dark(10, 30));
 }
+
+TEST_F(AppWindowFrameTest, HostingPopupsDrawAPlainFillAndOnlyTheFirstImage)
+{
+    SolidPng(m_project, "a.png", 4, 4, 255, 0, 0);
+    SolidPng(m_project, "b.png", 4, 4, 0, 0, 255);
+    for (const int popupType : {3, 1}) {
+        SCOPED_TRACE(popupType);
+        Clear();
+        auto popup = Popup(popupType, 0);
+        popup->SetProjectFolder(m_project.Path());
+        CFGButtonState* state = popup->GetCurrentState();
+        ASSERT_NE(state, nullptr);
+        std::int32_t changed = 0;
+        // A linear gradient from red to blue, and two images side by side.
+        state->SetProperty(CFGButtonState::PropFillType, VARIANT::I2(1), &changed);
+        AddBitmap(*state, "a.png", 0, 20, 10);
+        AddBitmap(*state, "b.png", 0, 30, 10);
+        popup->Draw(0);
+        const bool hosting = popupType == 3;
+        EXPECT_EQ(Pixel(10 + 21, 10 + 11), (Rgb{255, 0, 0}));
+        EXPECT_EQ(Pixel(10 + 31, 10 + 11) == (Rgb{0, 0, 255}), !hosting);
+        // The plain fill is one colour all over; a gradient is not.
+        EXPECT_EQ(Pixel(10 + 8, 10 + 20) == Pixel(10 + 50, 10 + 20), hosting);
+    }
+}
