@@ -1,6 +1,7 @@
 // Fuzz target for the font engine: the input is written to a private file
 // (the engine opens faces by path), opened as a face, and a few glyphs are
-// measured, rendered with and without a text effect, and kerned. Nothing
+// measured, rendered with and without a text effect, and kerned; then the
+// font is laid out and drawn by both text drawers. Nothing
 // may crash, hang or read outside a buffer; a damaged font is refused by
 // openFace or yields no glyph.
 //
@@ -8,7 +9,10 @@
 // fonts, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
 // libFuzzer build.
 #include "fuzz/FuzzInputFile.h"
+#include "support-libs/fggraphics/CGfFontCache.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
+#include "support-libs/fggraphics/GfText.h"
+#include "support-libs/fggraphics/GfTextOrig.h"
 #include "tests/support-libs/fggraphics/FontTestSupport.h"
 
 #include <cstdint>
@@ -64,6 +68,35 @@ extern "C" int FontFuzzOneInput(const std::uint8_t* data, std::size_t size)
         }
         sink = sink + static_cast<unsigned>(engine.getKerning(face, 'A', 'V', fontSize));
     }
+
+    // The same font laid out, shaped and drawn by both text drawers: its
+    // tables reach the shaper, its glyphs both drawers' blends.
+    static const std::u16string text = u"Ag\u20AC \u05E9\u05DC\n\u0645\u0631\u062D V";
+    std::vector<std::uint8_t> colour(48 * 32 * 3, 0), alpha(48 * 32, 255);
+    const GfTextTarget target{colour.data(), alpha.data(), 48, 32};
+    {
+        FGGraphics::CGfFontCache cache;  // its numbers and glyphs go with it
+        for (std::int32_t fontSize : {11}) {
+            GfFont* font = nullptr;
+            if (cache.GetFont(path, fontSize, &font) != S_OK || !font) continue;
+            GfText paragraph;
+            paragraph.setFont(font, 0);
+            paragraph.setTextColor(0xFFFFFFFF, 255);
+            paragraph.setTarget(target);
+            paragraph.draw(CFGRect{0, 0, 47, 31}, 0x11, 0, 0, true, text);
+            CFGRect out{0, 0, -1, -1};
+            sink = sink + static_cast<unsigned>(paragraph.measure(CFGRect{0, 0, 47, 31}, text, true, &out));
+        }
+    }
+    GfTextOrig run;
+    run.engine = &engine;
+    run.face = face;
+    run.sizeMetrics = engine.getSizeMetrics(face, 11);
+    run.textColour = 0xFFFFFFFF;
+    run.effectColour = 0xFFFF0000;
+    run.effectDefinition = &glow;
+    run.target = target;
+    run.draw(CFGRect{0, 0, 47, 31}, 5, CFGPoint{}, true, text, false, nullptr);
     return rendered;
 }
 

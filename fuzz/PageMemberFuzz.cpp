@@ -4,7 +4,8 @@
 // buttons are real), as a whole member and again as a paste; both are then
 // written back and the written trees go through the transport once more.
 // Nothing may crash, hang or read outside a buffer; damaged members are
-// refused or read in part. The entry returns nonzero when an invariant of
+// refused or read in part. Every button of a written member is then loaded
+// into the renderer and each of its states drawn onto a small surface. The entry returns nonzero when an invariant of
 // the read holders breaks (a button count beyond the limit, a button not
 // found under its own id, a code map of the panel naming a button the
 // holder does not have, a written member the transport cannot format).
@@ -22,8 +23,13 @@
 #include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQXCodeMap.h"
 #include "storage/xml/CXmlTransport.h"
+#include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CFGPopupPage.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <mutex>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -110,6 +116,58 @@ enum Reads : unsigned {
     kAllReads = 0x1F,
 };
 
+// Loads every button item of a tree into the renderer and draws each of its
+// states (at most 256 × 256 pixels of it, from its own top-left corner).
+inline void DrawButtons(const CQ7DataModelItem& tree, std::int32_t pageId)
+{
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    static const std::int32_t surface = kit.AllocSurface(64, 48);
+    if (surface < 0 || kit.SelectSurface(surface) != S_OK) return;
+    kit.SetClip(0, 63, 0, 47);
+    std::vector<const CQ7DataModelItem*> pending = {&tree};
+    while (!pending.empty()) {
+        const CQ7DataModelItem* item = pending.back();
+        pending.pop_back();
+        for (std::int32_t i = 0; i < item->ChildCount(); ++i)
+            if (const CQ7DataModelItem* child = item->ChildAt(i)) pending.push_back(child);
+        if (item->PropertyId() != 0x301) continue;
+        CQ7DataModelItem copy(*item);
+        CFGButton button(1, pageId, 1, nullptr);
+        button.LoadFromDataModel(&copy);
+        CFGRect rect(button.left, button.top, button.right, button.bottom);
+        rect.right = std::min(rect.right, rect.left + 255);
+        rect.bottom = std::min(rect.bottom, rect.top + 255);
+        for (std::int32_t state = 1; state <= 256; ++state) {
+            CFGButtonState* found = nullptr;
+            if (button.GetState(state, &found) != S_OK) continue;
+            button.SetDisplayState(state);
+            button.DrawAt(rect, 0);
+        }
+    }
+    kit.ReleaseSelection();
+}
+
+// Loads the written popup page as the renderer's popup page (its buttons
+// included) and draws it, 64 x 48 pixels, with every button showing state 1.
+inline void DrawPopupPage(const CQ7DataModelItem& written)
+{
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    static const std::int32_t surface = kit.AllocSurface(64, 48);
+    if (surface < 0 || kit.SelectSurface(surface) != S_OK) return;
+    kit.SetClip(0, 63, 0, 47);
+    CQ7DataModelItem copy(written);
+    CFGPopupPage popup(1, kPageId, kPopupId, nullptr);
+    popup.SetRect(CFGRect(0, 0, 63, 47));
+    popup.LoadFromDataModel(&copy);
+    popup.SetDisplayState(1);
+    for (CFGButton* button : popup.Buttons()) button->SetDisplayState(1);
+    popup.SortButtons();
+    popup.Draw(0);
+    kit.ReleaseSelection();
+}
+
 inline int ReadIntoPage(CXmlTransport& transport, CQ7Panel& panel, const CQ7DataModelItem& tree, unsigned reads)
 {
     CQ7Page page(&panel);
@@ -126,6 +184,7 @@ inline int ReadIntoPage(CXmlTransport& transport, CQ7Panel& panel, const CQ7Data
     CQ7DataModelItem written;
     if (page.WritePageData(&written, 2, 1, 1, 1, -1, -1) != S_OK) return -1;
     if (!TransportTakes(transport, &written)) return -1;
+    DrawButtons(written, kPageId);
     if (!(reads & kReadAgain)) return 0;
     CQ7Page again(&panel);
     again.SetID(kPageId + 1);
@@ -151,6 +210,8 @@ inline int ReadIntoPopup(CXmlTransport& transport, CQ7Panel& panel, const CQ7Dat
     CQ7DataModelItem written;
     if (popup.WritePopupPageData(&written, 2, 1, 1, -1, -1) != S_OK) return -1;
     if (!TransportTakes(transport, &written)) return -1;
+    DrawButtons(written, kPopupId);
+    DrawPopupPage(written);
     if (!(reads & kReadAgain)) return 0;
     CQ7PopupPage again(&panel);
     again.SetID(kPopupId + 1);

@@ -7,12 +7,12 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache python3
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev
+  zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev
   libxerces-c-dev xsdcxx
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
   libmagickwand-6.q16-dev libvips-dev libswscale-dev
   qt6-base-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2 libharfbuzz-bin
   python3-fonttools
 )
 

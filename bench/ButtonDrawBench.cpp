@@ -1,0 +1,396 @@
+// Button drawing against QPainter's raster engine, interleaved in one run:
+//   - our side: 200 buttons drawn into a 1920 × 1080 surface of the surface
+//     kit; 150 with border pieces (tinted), a gradient fill and a bitmap with
+//     alpha, 50 with a tintmask over a gradient fill and a bitmap; linear,
+//     radial and sweep gradients in turn. Warm: the gradients are cached in
+//     the states after the first draw. Cold: every state cache dropped first.
+//   - QPainter: the same rectangles on a 1920 × 1080 QImage (RGB32): linear,
+//     radial and conical gradient fills, the same border pieces tiled with
+//     drawImage (tinted once beforehand), the bitmap blit, and the tintmask as
+//     a layer masked with DestinationIn.
+//   - one memcpy of the surface's bytes, the physical limit.
+// Printed after the run: best times, warm ratio (goal ≤ 1.0 × QPainter),
+// cold first draw, and the memcpy.
+#include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
+#include "support-libs/fggraphics/CImageCache.h"
+#include "support-libs/fggraphics/CPanelAccess.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <QConicalGradient>
+
+#include <png.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kColumns = 20, kRows = 10, kButtonW = 90, kButtonH = 100;
+constexpr int kCorner = 12, kEdge = 6;
+
+struct Rgba {
+    std::vector<std::uint8_t> pixels;  // top row first, r g b a
+    int w = 0, h = 0;
+};
+
+bool WritePng(const std::string& path, const Rgba& image, int channels)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.w);
+    png.height = static_cast<png_uint_32>(image.h);
+    png.format = channels == 2 ? PNG_FORMAT_GA : PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
+}
+
+template <class F>
+Rgba Make(int w, int h, F pixel)
+{
+    Rgba image;
+    image.w = w;
+    image.h = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto p = pixel(x, y);
+            image.pixels.insert(image.pixels.end(), p.begin(), p.end());
+        }
+    return image;
+}
+
+class BorderModel : public CFGModelDefinition {
+public:
+    explicit BorderModel(std::vector<std::string> files) : m_files(std::move(files)) {}
+    HRESULT GetName(VARIANT* out) const override
+    {
+        *out = VARIANT::Bstr("bench");
+        return S_OK;
+    }
+    HRESULT GetTextInset(ETextInset, VARIANT* out) const override
+    {
+        *out = VARIANT::I4(kEdge);
+        return S_OK;
+    }
+    HRESULT GetPieceFile(std::int32_t index, VARIANT* out) const override
+    {
+        *out = VARIANT::Bstr(m_files[static_cast<std::size_t>(index)]);
+        return S_OK;
+    }
+
+private:
+    std::vector<std::string> m_files;
+};
+
+class BorderSource : public CFGDefinitionSource {
+public:
+    explicit BorderSource(std::vector<std::string> files) : m_files(std::move(files)) {}
+    HRESULT GetBorderDefs(DefinitionList& out) override
+    {
+        out.clear();
+        out.push_back(std::make_unique<BorderModel>(m_files));
+        return S_OK;
+    }
+    HRESULT GetCursorDefs(DefinitionList& out) override { out.clear(); return S_OK; }
+    HRESULT GetSliderDefs(DefinitionList& out) override { out.clear(); return S_OK; }
+
+private:
+    std::vector<std::string> m_files;
+};
+
+// Piece sizes in the border's file order: tl, tr, bl, br, t, l, b, r.
+const int kPieceW[8] = {kCorner, kCorner, kCorner, kCorner, kCorner, kEdge, kCorner, kEdge};
+const int kPieceH[8] = {kCorner, kCorner, kCorner, kCorner, kEdge, kCorner, kEdge, kCorner};
+
+QImage ToQImage(const Rgba& image)
+{
+    QImage q(image.w, image.h, QImage::Format_ARGB32);
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x) {
+            const std::uint8_t* p = &image.pixels[static_cast<std::size_t>(4 * (y * image.w + x))];
+            q.setPixel(x, y, qRgba(p[0], p[1], p[2], p[3]));
+        }
+    return q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+struct Scene {
+    std::string folder;
+    CImageCache images;
+    CBorderCache borders;
+    std::unique_ptr<BorderSource> source;
+    std::unique_ptr<CPanelAccess> access;
+    std::vector<std::unique_ptr<CFGButton>> buttons;
+    std::int32_t surface = -1;
+    // QPainter side.
+    QImage target{kWidth, kHeight, QImage::Format_RGB32};
+    QImage pieces[8];
+    QImage bitmap, mask;
+    std::vector<int> kinds;  // 0 border, 1 tintmask
+    std::vector<int> fills;  // 1 radial, 2 sweep, 3 linear
+    std::vector<std::uint8_t> frame, copy;
+};
+
+Scene& TheScene()
+{
+    static Scene* scene = [] {
+        auto* s = new Scene;
+        char pattern[] = "/tmp/rvl-bench-buttons-XXXXXX";
+        s->folder = ::mkdtemp(pattern) ? pattern : "/tmp";
+        const std::string f = s->folder + "/";
+        const char* names[8] = {"tl", "tr", "bl", "br", "t", "l", "b", "r"};
+        std::vector<std::string> files;
+        for (int i = 0; i < 8; ++i) {
+            const int w = kPieceW[i], h = kPieceH[i];
+            // Colour with a tint mask of 128 (half tinted), alpha file cutting
+            // the outermost pixel of the corners.
+            const Rgba colour = Make(w, h, [&](int x, int y) {
+                return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(60 + 10 * i), static_cast<std::uint8_t>(4 * x),
+                                                   static_cast<std::uint8_t>(4 * y), 128};
+            });
+            const bool corner = i < 4;
+            const Rgba alpha = Make(w, h, [&](int x, int y) {
+                const bool cut = corner && ((i % 2 == 0 ? x == 0 : x == w - 1) && (i < 2 ? y == 0 : y == h - 1));
+                return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(cut ? 255 : 0), static_cast<std::uint8_t>(cut ? 0 : 255), 0, 0};
+            });
+            std::vector<std::uint8_t> ga;
+            for (std::size_t k = 0; k < alpha.pixels.size(); k += 4)
+                ga.insert(ga.end(), {alpha.pixels[k], alpha.pixels[k + 1]});
+            Rgba gaImage{ga, w, h};
+            files.push_back(f + names[i] + ".png");
+            files.push_back(f + names[i] + "_alpha.png");
+            WritePng(files[files.size() - 2], colour, 4);
+            WritePng(files.back(), gaImage, 2);
+            // The QPainter piece: the colour tinted once (mask 128 toward the
+            // border colour), with the alpha file's transparency.
+            QImage q(w, h, QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* c = &colour.pixels[static_cast<std::size_t>(4 * (y * w + x))];
+                    const int a = alpha.pixels[static_cast<std::size_t>(4 * (y * w + x) + 1)];
+                    const auto mix = [](int p, int t) { return (p * 128 + t * 127) / 255; };
+                    q.setPixel(x, y, qRgba(mix(c[0], 0x30), mix(c[1], 0x60), mix(c[2], 0x90), a));
+                }
+            s->pieces[i] = q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        const Rgba bitmap = Make(32, 32, [](int x, int y) {
+            const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+            return std::array<std::uint8_t, 4>{200, static_cast<std::uint8_t>(8 * x), 40,
+                                               static_cast<std::uint8_t>(d < 196 ? 255 : (d < 256 ? 128 : 0))};
+        });
+        const Rgba mask = Make(64, 64, [](int x, int y) {
+            return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(4 * x), 50, 50, static_cast<std::uint8_t>(255 - 2 * y)};
+        });
+        WritePng(f + "bitmap.png", bitmap, 4);
+        WritePng(f + "mask.png", mask, 4);
+        s->bitmap = ToQImage(bitmap);
+        // The mask as QPainter uses it: its red channel times its alpha.
+        QImage qm(64, 64, QImage::Format_ARGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                qm.setPixel(x, y, qRgba(0, 0, 0, (4 * x) * (255 - 2 * y) / 255));
+        s->mask = qm.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        s->source = std::make_unique<BorderSource>(files);
+        s->borders.LoadDefinitions(s->source.get());
+        s->access = std::make_unique<CPanelAccess>(nullptr, 1);
+        s->access->SetInstallFolder(s->folder);
+        s->access->m_imageCache = &s->images;
+        s->access->m_borderCache = &s->borders;
+
+        CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+        s->surface = kit.AllocSurface(kWidth, kHeight);
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            const int col = i % kColumns, row = i / kColumns;
+            auto button = std::make_unique<CFGButton>(1, 1, i + 1, nullptr);
+            *static_cast<CFGRect*>(button.get()) = CFGRect::FromSize(col * 96, row * 108, kButtonW, kButtonH);
+            button->SetPanelAccess(s->access.get());
+            button->SetBorderCache(&s->borders);
+            button->SetProjectFolder(s->folder);
+            const int kind = i % 4 == 3 ? 1 : 0;
+            const int fill = 1 + i % 3;
+            auto state = std::make_unique<CFGButtonState>(1);
+            std::int32_t changed = 0;
+            auto colours = SafeArrayCreateVector(VT_BSTR, 0, 3);
+            colours->At(0) = VARIANT::Bstr("#FF204080");
+            colours->At(1) = VARIANT::Bstr("#80C02080");
+            colours->At(2) = VARIANT::Bstr("#2040FFFF");
+            state->SetProperty(0x409, VARIANT::I2(static_cast<std::int16_t>(fill)), &changed);
+            state->SetProperty(0x40B, VARIANT::Array(std::move(*colours)), &changed);
+            state->SetProperty(0x40D, VARIANT::I2(60), &changed);
+            state->SetProperty(0x40E, VARIANT::I2(50), &changed);
+            state->SetProperty(0x40F, VARIANT::I2(50), &changed);
+            state->SetProperty(0x408, VARIANT::Bstr("#306090"), &changed);
+            if (kind == 0)
+                state->SetProperty(0x406, VARIANT::Bstr("bench"), &changed);
+            else
+                state->SetProperty(0x407, VARIANT::Bstr("mask.png"), &changed);
+            state->SetBitmapEntryProperty(0, 1, 0x501, VARIANT::Bstr("bitmap.png"), &changed);
+            button->AddState(std::move(state), 1);
+            button->SetDisplayState(1);
+            s->buttons.push_back(std::move(button));
+            s->kinds.push_back(kind);
+            s->fills.push_back(fill);
+        }
+        s->frame.assign(static_cast<std::size_t>(kWidth) * kHeight * 3, 7);
+        s->copy.assign(s->frame.size(), 0);
+        return s;
+    }();
+    return *scene;
+}
+
+void DrawOurs(Scene& s, bool cold)
+{
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    kit.SelectSurface(s.surface);
+    kit.SetClip(0, kWidth - 1, 0, kHeight - 1);
+    for (auto& button : s.buttons) {
+        if (cold)
+            button->DropStateCaches();
+        button->Draw(0);
+    }
+}
+
+QBrush GradientBrush(int fill, const QRect& r)
+{
+    const QColor stops[3] = {QColor(0xFF, 0x20, 0x40, 0x80), QColor(0x80, 0xC0, 0x20, 0x80), QColor(0x20, 0x40, 0xFF, 0xFF)};
+    const auto setStops = [&](QGradient& g) {
+        g.setColorAt(0.0, stops[0]);
+        g.setColorAt(0.5, stops[1]);
+        g.setColorAt(1.0, stops[2]);
+    };
+    if (fill == 1) {
+        QRadialGradient g(r.center(), 60);
+        setStops(g);
+        return QBrush(g);
+    }
+    if (fill == 2) {
+        QConicalGradient g(r.center(), 90);
+        setStops(g);
+        return QBrush(g);
+    }
+    QLinearGradient g(r.topLeft(), r.topRight());
+    setStops(g);
+    return QBrush(g);
+}
+
+void DrawTiles(QPainter& p, const QImage& piece, int x0, int y0, int length, bool horizontal)
+{
+    const int step = horizontal ? piece.width() : piece.height();
+    for (int at = 0; at < length; at += step) {
+        const int rest = std::min(step, length - at);
+        if (horizontal)
+            p.drawImage(QPoint(x0 + at, y0), piece, QRect(0, 0, rest, piece.height()));
+        else
+            p.drawImage(QPoint(x0, y0 + at), piece, QRect(0, piece.height() - rest, piece.width(), rest));
+    }
+}
+
+void DrawQPainter(Scene& s)
+{
+    QPainter p(&s.target);
+    for (std::size_t i = 0; i < s.buttons.size(); ++i) {
+        const CFGButton& b = *s.buttons[i];
+        const QRect r(b.left, b.top, kButtonW, kButtonH);
+        const QPoint bitmapAt(r.left() + (kButtonW - 32) / 2, r.top() + (kButtonH - 32) / 2);
+        if (s.kinds[i] == 1) {
+            QImage layer(kButtonW, kButtonH, QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            QPainter lp(&layer);
+            lp.fillRect(QRect(0, 0, kButtonW, kButtonH), GradientBrush(s.fills[i], QRect(0, 0, kButtonW, kButtonH)));
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            lp.drawImage(QPoint((kButtonW - 64) / 2, (kButtonH - 64) / 2), s.mask);
+            lp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            lp.drawImage(bitmapAt - r.topLeft(), s.bitmap);
+            lp.end();
+            p.drawImage(r.topLeft(), layer);
+            continue;
+        }
+        p.fillRect(r, GradientBrush(s.fills[i], r));
+        p.drawImage(bitmapAt, s.bitmap);
+        const int L = r.left(), T = r.top(), R = r.left() + kButtonW, B = r.top() + kButtonH;
+        p.drawImage(QPoint(L, T), s.pieces[0]);
+        DrawTiles(p, s.pieces[4], L + kCorner, T, kButtonW - 2 * kCorner, true);
+        p.drawImage(QPoint(R - kCorner, T), s.pieces[1]);
+        DrawTiles(p, s.pieces[7], R - kEdge, T + kCorner, kButtonH - 2 * kCorner, false);
+        p.drawImage(QPoint(R - kCorner, B - kCorner), s.pieces[3]);
+        DrawTiles(p, s.pieces[6], L + kCorner, B - kEdge, kButtonW - 2 * kCorner, true);
+        p.drawImage(QPoint(L, B - kCorner), s.pieces[2]);
+        DrawTiles(p, s.pieces[5], L, T + kCorner, kButtonH - 2 * kCorner, false);
+    }
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double g_warm = 1e30, g_painter = 1e30, g_cold = 1e30, g_memcpy = 1e30, g_first = 0;
+
+void BM_ButtonsAgainstQPainter(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    if (g_first == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        DrawOurs(s, false);  // images loaded, gradients computed
+        g_first = Seconds(start);
+    }
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        DrawOurs(s, false);
+        g_warm = std::min(g_warm, Seconds(start));
+        start = std::chrono::steady_clock::now();
+        DrawQPainter(s);
+        g_painter = std::min(g_painter, Seconds(start));
+        start = std::chrono::steady_clock::now();
+        std::memcpy(s.copy.data(), s.frame.data(), s.frame.size());
+        benchmark::ClobberMemory();
+        g_memcpy = std::min(g_memcpy, Seconds(start));
+    }
+}
+BENCHMARK(BM_ButtonsAgainstQPainter)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_ButtonsColdGradients(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        DrawOurs(s, true);
+        g_cold = std::min(g_cold, Seconds(start));
+    }
+}
+BENCHMARK(BM_ButtonsColdGradients)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n200 buttons on 1920 x 1080, best of the run:\n");
+    std::printf("  ours, warm (gradients cached)   %8.3f ms\n", g_warm * 1e3);
+    std::printf("  QPainter raster                 %8.3f ms\n", g_painter * 1e3);
+    std::printf("  warm ratio ours / QPainter      %8.2f x  (goal <= 1.0)\n", g_warm / g_painter);
+    std::printf("  ours, cold (gradients computed) %8.3f ms\n", g_cold * 1e3);
+    std::printf("  ours, very first draw (+ files) %8.3f ms\n", g_first * 1e3);
+    std::printf("  memcpy of one frame (%zu bytes)  %8.3f ms\n",
+                static_cast<std::size_t>(kWidth) * kHeight * 3, g_memcpy * 1e3);
+    std::error_code ignored;
+    std::filesystem::remove_all(TheScene().folder, ignored);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,554 @@
+// The button compositor: the picture is built layer by layer in two private
+// buffers (colour and alpha, rows bottom-up) and then put onto the current
+// surface of the surface kit within its clip limits.
+#include "support-libs/fggraphics/CFGButton.h"
+
+#include "model/core/PropertyDictionary.h"
+#include "platform/Trace.h"
+#include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGButtonPieces.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
+#include "support-libs/fggraphics/CPanelAccess.h"
+#include "support-libs/fggraphics/FGUtility.h"
+#include "support-libs/fggraphics/IFGButtonView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+constexpr const char* kTraceFile = "FGButton";
+
+}  // namespace
+
+namespace FGButtonPieces {
+
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height, int line)
+{
+    if (width >= 1 && height >= 1 && width * height <= CFGButton::kMaxPicturePixels)
+        return true;
+    if (width >= 1 && height >= 1) {
+        TraceMessage("%s(%i) : ", kTraceFile, line);
+        TraceMessage("ERROR: Picture of %lld x %lld pixels is too large to draw\n", static_cast<long long>(width),
+                     static_cast<long long>(height));
+    }
+    return false;
+}
+
+void Picture::Free() noexcept
+{
+    FreeImageBuffer(&colour);
+    FreeImageBuffer(&alpha);
+    width = height = 0;
+}
+
+bool Picture::Allocate(std::int32_t w, std::int32_t h, std::int32_t colourFill, std::int32_t alphaFill)
+{
+    Free();
+    if (!PictureSizeAllowed(w, h, __LINE__))
+        return false;
+    if (FAILED(AllocImageBuffer(&colour, w, h, 24, colourFill)) || FAILED(AllocImageBuffer(&alpha, w, h, 8, alphaFill))) {
+        Free();
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Picture::Resample(const unsigned char* sourceColour, const unsigned char* sourceAlpha, std::int32_t sw,
+                       std::int32_t sh, std::int32_t w, std::int32_t h)
+{
+    Free();
+    if (sourceColour == nullptr || sw < 1 || sh < 1 || !PictureSizeAllowed(w, h, __LINE__))
+        return false;
+    if (FAILED(AllocImageBuffer(&colour, w, h, 24, -1))) {
+        Free();
+        return false;
+    }
+    if (FAILED(CFGSurfaceKit::ResampleImage(sourceColour, sw, sh, colour, w, h))) {
+        Free();
+        return false;
+    }
+    if (sourceAlpha != nullptr) {
+        if (FAILED(AllocImageBuffer(&alpha, w, h, 8, -1))
+            || FAILED(CFGSurfaceKit::ResamplePlane(sourceAlpha, sw, sh, alpha, w, h))) {
+            Free();
+            return false;
+        }
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace FGButtonPieces
+
+using FGButtonPieces::Picture;
+
+std::uint32_t CFGButton::FillForm(std::uint32_t colour) noexcept
+{
+    const std::uint32_t rgb = colour & 0x00FFFFFFu;
+    if (rgb == 0)
+        return (colour & 0xFF000000u) | 0x010101u;
+    if (rgb == 0x00FFFFFFu)
+        return (colour & 0xFF000000u) | 0xFEFEFEu;
+    return colour;
+}
+
+std::uint32_t CFGButton::TintForm(std::uint32_t colour) noexcept
+{
+    const std::uint32_t rgb = FillForm(colour) & 0x00FFFFFFu;
+    const std::uint32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    return (blue << 16) | (green << 8) | red;
+}
+
+CBorderDef* CFGButton::FindBorder(const CFGButtonState* state) const
+{
+    if (state == nullptr || state->BorderName().empty())
+        return nullptr;
+    CBorderDef* border = nullptr;
+    if (m_borderCache != nullptr)
+        m_borderCache->GetBorder(state->BorderName(), &border);
+    else if (m_panelAccess != nullptr)
+        m_panelAccess->GetBorder(state->BorderName(), &border);
+    if (border != nullptr && !border->IsLoaded())
+        border->Load();
+    return border;
+}
+
+CBorderDef::Insets CFGButton::BorderInsetsOf(const CFGButtonState* state) const
+{
+    CBorderDef::Insets insets;
+    if (const CBorderDef* border = FindBorder(state))
+        border->GetTextInsets(&insets);
+    return insets;
+}
+
+// ---- entry points ----
+
+void CFGButton::NormaliseTextInputStates()
+{
+    CFGButtonState* first = nullptr;
+    CFGButtonState* second = nullptr;
+    GetState(1, &first);
+    GetState(2, &second);
+    if (first && second)
+        second->CopyTextFrom(*first);
+    if (first)
+        first->NormaliseForTextInput();
+    if (second)
+        second->NormaliseForTextInput();
+}
+
+HRESULT CFGButton::Draw(std::int32_t showInfo)
+{
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    HRESULT hr = S_OK;
+    switch (m_type) {
+    case TypeBarGraph:
+        DrawBarGraph(showInfo);
+        break;
+    case TypeListView:
+        hr = DrawListView(showInfo);
+        break;
+    case TypeTextInput:
+        NormaliseTextInputStates();
+        hr = DrawButton(showInfo);
+        break;
+    default:
+        hr = DrawButton(showInfo);
+        break;
+    }
+    m_dirty = 0;
+    return hr;
+}
+
+HRESULT CFGButton::DrawAt(const CFGRect& rect, std::int32_t showInfo)
+{
+    const CFGRect kept(left, top, right, bottom);
+    left = rect.left;
+    top = rect.top;
+    right = rect.right;
+    bottom = rect.bottom;
+    const HRESULT hr = Draw(showInfo);
+    left = kept.left;
+    top = kept.top;
+    right = kept.right;
+    bottom = kept.bottom;
+    return hr;
+}
+
+namespace {
+
+// The tintmask image of a state, scaled and placed for the button.
+struct Tintmask {
+    const unsigned char* colour = nullptr;
+    const unsigned char* alpha = nullptr;
+    std::int32_t width = 0, height = 0;
+    std::int32_t x = 0, y = 0;  // y counted from the bottom
+    Picture scaled;
+    bool inUse = false;
+};
+
+}  // namespace
+
+HRESULT CFGButton::DrawButton(std::int32_t showInfo)
+{
+    const CFGRect kept(left, top, right, bottom);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    m_dirty = 1;
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+
+    const std::int64_t width = Width(), height = Height();
+    const POINT origin = ToViewPoint(POINT{left, top});
+    const CFGRect view(origin.x, origin.y, static_cast<std::int32_t>(std::min<std::int64_t>(origin.x + width - 1, INT32_MAX)),
+                       static_cast<std::int32_t>(std::min<std::int64_t>(origin.y + height - 1, INT32_MAX)));
+    std::int32_t minX = 0, maxX = -1, minY = 0, maxY = -1;
+    kit.GetClip(&minX, &maxX, &minY, &maxY);
+    const CFGRect clip(minX, minY, maxX, maxY);
+    CFGRect part;
+    Picture picture;
+    const bool visible = width * height > 0 && minX <= maxX && minY <= maxY && part.Intersect(view, clip);
+    if (visible && picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0)) {
+        const FGSize size{picture.width, picture.height};
+        CFGButtonState* state = GetCurrentState();
+        if (state != nullptr) {
+            Tintmask tint;
+            if (m_type != TypeTextInput && m_type != TypeVirtualPC && m_type != TypeAnnotation
+                && (m_buttonId >= 1 || m_pageId >= 502) && state->BorderName().empty()
+                && !state->TintmaskImage().empty() && m_panelAccess != nullptr) {
+                std::int32_t kind = 0;
+                const std::string path = m_panelAccess->ResolveImagePath(m_projectFolder, state->TintmaskImage(), &kind);
+                CImageDef* image = nullptr;
+                m_panelAccess->GetImage(path, &image);
+                unsigned char* c = nullptr;
+                unsigned char* a = nullptr;
+                std::int32_t iw = 0, ih = 0;
+                if (image != nullptr && SUCCEEDED(image->GetPixels(&c, &a, &iw, &ih)) && c != nullptr && iw > 0
+                    && ih > 0) {
+                    tint.colour = c;
+                    tint.alpha = a;
+                    tint.width = iw;
+                    tint.height = ih;
+                    tint.inUse = true;
+                    if (state->ScaleSetupImages() > 0 && (iw > size.width || ih > size.height)) {
+                        std::int64_t nw = size.width, nh = size.height;
+                        const double sx = static_cast<double>(size.width) / iw;
+                        const double sy = static_cast<double>(size.height) / ih;
+                        if (sy > sx)
+                            nh = static_cast<std::int64_t>(ih * sx + 0.5);
+                        else
+                            nw = static_cast<std::int64_t>(iw * sy + 0.5);
+                        const std::int32_t stretch = state->StretchSetupImages();
+                        if (stretch == 1 || stretch == 3)
+                            nw = std::max<std::int64_t>(nw, size.width);
+                        if (stretch == 2 || stretch == 3)
+                            nh = std::max<std::int64_t>(nh, size.height);
+                        if (nw >= 1 && nh >= 1 && nw <= INT32_MAX && nh <= INT32_MAX
+                            && tint.scaled.Resample(c, a, iw, ih, static_cast<std::int32_t>(nw),
+                                                    static_cast<std::int32_t>(nh))) {
+                            tint.colour = tint.scaled.colour;
+                            tint.alpha = tint.scaled.alpha;
+                            tint.width = tint.scaled.width;
+                            tint.height = tint.scaled.height;
+                        } else {
+                            tint.inUse = false;
+                        }
+                    }
+                    tint.x = size.width / 2 - tint.width / 2;
+                    const std::int32_t fromTop = size.height / 2 - tint.height / 2;
+                    tint.y = size.height - tint.height - fromTop;
+                }
+            }
+
+            std::vector<std::int32_t> order;
+            if (FAILED(ParseDrawOrderText(state->DrawOrder(), &order)) || order.empty())
+                order = {1, 2, 3, 4, 5};
+            const std::int32_t blend = order.front() != 1 ? 1 : 0;
+            for (const std::int32_t layer : order) {
+                switch (layer) {
+                case 1:
+                    DrawFill(state, picture.colour, picture.alpha, size, tint.inUse ? tint.colour : nullptr,
+                             FGSize{tint.width, tint.height}, tint.x, tint.y, blend);
+                    break;
+                case 2:
+                    DrawBitmap(state, picture.colour, picture.alpha, size);
+                    break;
+                case 4:
+                    DrawText(state, picture.colour, picture.alpha, size);
+                    break;
+                case 5:
+                    if (!tint.inUse) {
+                        DrawBorderPieces(state, picture.alpha, size);
+                        DrawBorder(state, picture.colour, picture.alpha, size);
+                    }
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (tint.inUse && tint.alpha != nullptr)
+                ScaleAlphaByChannel(tint.alpha, tint.width, tint.height, 3, picture.alpha, size.width, size.height,
+                                    tint.x, tint.y);
+            if (m_type == TypeJoystick)
+                DrawSliderCursor(state, picture.colour, picture.alpha, size);
+            else if (m_type == TypeBarGraph)
+                DrawSlider(state, picture.colour, picture.alpha, size);
+            else if (m_type == TypeSubPageView)
+                DrawSubPageView(state, picture.colour, picture.alpha, size);
+            ApplyOpacity(state, picture.alpha, size);
+        }
+        DrawAppWindowFrame(size, picture.colour, picture.alpha);
+        if (showInfo)
+            DrawInfoOverlay(picture.colour, picture.alpha, size);
+
+        if (part.left == view.left && part.top == view.top && part.right == view.right && part.bottom == view.bottom) {
+            kit.MoveTo(view.left, view.bottom);
+            kit.DisplayImageAlpha(picture.colour, picture.alpha, size.width, size.height);
+        } else {
+            unsigned char* colour = nullptr;
+            unsigned char* alpha = nullptr;
+            const std::int32_t cw = part.right - part.left + 1, ch = part.bottom - part.top + 1;
+            const std::int32_t ox = part.left - view.left, oy = part.top - view.top;
+            if (SUCCEEDED(CopyImageRect(&colour, picture.colour, ox, oy, size.width, size.height, cw, ch, 24))
+                && SUCCEEDED(CopyImageRect(&alpha, picture.alpha, ox, oy, size.width, size.height, cw, ch, 8))) {
+                kit.MoveTo(part.left, part.bottom);
+                kit.DisplayImageAlpha(colour, alpha, cw, ch);
+            }
+            FreeImageBuffer(&colour);
+            FreeImageBuffer(&alpha);
+        }
+        DrawSelection();
+    }
+    left = kept.left;
+    top = kept.top;
+    right = kept.right;
+    bottom = kept.bottom;
+    return S_OK;
+}
+
+// ---- layers ----
+
+void CFGButton::DrawFill(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size,
+                         const unsigned char* tint, FGSize tintSize, std::int32_t tintX, std::int32_t tintY,
+                         std::int32_t blend)
+{
+    if (state == nullptr || colour == nullptr || alpha == nullptr || size.width < 1 || size.height < 1)
+        return;
+    const std::uint32_t fill = FillForm(state->FillColor());
+    const bool bars = state->VideoFill() != 0 || m_type == TypeVideo;
+    const std::size_t pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    const std::int32_t rgb = static_cast<std::int32_t>(fill & 0x00FFFFFFu);
+    const std::int32_t a = static_cast<std::int32_t>(fill >> 24);
+
+    // A plain solid fill that replaces the picture is written in place.
+    if (!blend && state->FillType() == 0 && !bars && tint == nullptr) {
+        const unsigned char px[3] = {static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
+                                     static_cast<unsigned char>((rgb >> 16) & 0xFF)};
+        if (px[0] == px[1] && px[1] == px[2]) {
+            std::memset(colour, px[0], pixels * 3);
+        } else {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(size.width); ++i)
+                std::memcpy(colour + 3 * i, px, 3);
+            const std::size_t row = static_cast<std::size_t>(size.width) * 3;
+            for (std::int32_t y = 1; y < size.height; ++y)
+                std::memcpy(colour + row * static_cast<std::size_t>(y), colour, row);
+        }
+        std::memset(alpha, a, pixels);
+        return;
+    }
+
+    Picture fillPicture;
+    if (!fillPicture.Allocate(size.width, size.height, rgb, a))
+        return;
+    // A popup page hosting an application window is filled plainly.
+    if (state->FillType() != 0 && !GetAppWindowInfo(nullptr, nullptr, nullptr))
+        DrawGradient(state, size, fillPicture.colour, fillPicture.alpha);
+    if (bars) {
+        static const unsigned char kBars[7][3] = {
+            {191, 191, 191}, {0, 255, 255}, {255, 255, 0}, {0, 255, 0}, {255, 0, 255}, {0, 0, 255}, {255, 0, 0},
+        };  // blue, green, red
+        const std::int32_t d = size.width / 7;
+        const std::int32_t quarter = size.height / 4;
+        for (std::int32_t y = 0; y < size.height; ++y) {
+            unsigned char* row = fillPicture.colour + static_cast<std::size_t>(y) * size.width * 3;
+            for (std::int32_t x = 0; x < size.width; ++x) {
+                const unsigned char* px;
+                static const unsigned char kDark[3] = {1, 1, 1}, kLight[3] = {254, 254, 254};
+                if (y >= quarter) {
+                    std::int32_t bar = x <= d ? 0 : 1 + (d > 0 ? (x - d - 1) / d : 6);
+                    px = kBars[std::min(bar, 6)];
+                } else {
+                    const std::int32_t firstDark = 4 * d / 3, light = 5 * d / 4;
+                    px = x <= firstDark ? kDark : (x <= firstDark + light ? kLight : kDark);
+                }
+                std::memcpy(row + 3 * x, px, 3);
+            }
+        }
+        std::memset(fillPicture.alpha, 255, pixels);
+    }
+    if (tint != nullptr)
+        ScaleAlphaByChannel(tint, tintSize.width, tintSize.height, 2, fillPicture.alpha, size.width, size.height, tintX,
+                            tintY);
+    if (blend) {
+        BlendImage(fillPicture.colour, fillPicture.alpha, size.width, size.height, colour, alpha, size.width,
+                   size.height, 0, 0, 1);
+    } else {
+        std::memcpy(colour, fillPicture.colour, pixels * 3);
+        std::memcpy(alpha, fillPicture.alpha, pixels);
+    }
+}
+
+void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
+{
+    if (state == nullptr || colour == nullptr || alpha == nullptr)
+        return;
+    const CBorderDef::Insets insets = BorderInsetsOf(state);
+    m_borderInsets = CFGRect(insets.left, insets.top, insets.right, insets.bottom);
+    if (m_panelAccess == nullptr)
+        return;
+
+    std::vector<CFGButtonState::BitmapEntry> entries;
+    const bool virtualPC = m_type == TypeVirtualPC;
+    if (virtualPC) {
+        CFGButtonState::BitmapEntry entry;
+        entry.fileName = "virtualPC.png";
+        entries.push_back(entry);
+    } else {
+        entries = state->BitmapEntries();
+        // Under an application window's frame only the first image shows.
+        if (entries.size() > 1 && GetAppWindowInfo(nullptr, nullptr, nullptr))
+            entries.resize(1);
+    }
+    for (const auto& entry : entries) {
+        if (entry.fileName.empty())
+            continue;
+        std::int32_t kind = 0;
+        const std::string path = virtualPC ? m_panelAccess->GetProgramResourcePath(entry.fileName)
+                                           : m_panelAccess->ResolveImagePath(m_projectFolder, entry.fileName, &kind);
+        CImageDef* image = nullptr;
+        m_panelAccess->GetImage(path, &image);
+        unsigned char* c = nullptr;
+        unsigned char* a = nullptr;
+        std::int32_t w = 0, h = 0;
+        if (image == nullptr || FAILED(image->GetPixels(&c, &a, &w, &h)) || c == nullptr || w < 1 || h < 1)
+            continue;
+        const std::int64_t W = size.width, H = size.height;
+        const std::int64_t l = insets.left, t = insets.top, r = insets.right, b = insets.bottom;
+        std::int64_t x = entry.offsetX, y = entry.offsetY;
+        Picture scaled;
+        switch (entry.justification) {
+        case 1: x = l; y = t; break;
+        case 2: x = W / 2 - w / 2; y = t; break;
+        case 3: x = W - r - w; y = t; break;
+        case 4: x = l; y = H / 2 - h / 2; break;
+        case 5: x = W / 2 - w / 2; y = H / 2 - h / 2; break;
+        case 6: x = W - r - w; y = H / 2 - h / 2; break;
+        case 7: x = l; y = H - b - h; break;
+        case 8: x = W / 2 - w / 2; y = H - b - h; break;
+        case 9: x = W - r - w; y = H - b - h; break;
+        case 10:
+            if (kind == CPanelAccess::DynamicPlaceholder)
+                break;
+            if (!scaled.Resample(c, a, w, h, size.width, size.height))
+                continue;
+            c = scaled.colour;
+            a = scaled.alpha;
+            w = scaled.width;
+            h = scaled.height;
+            x = 0;
+            y = 0;
+            break;
+        default:
+            break;
+        }
+        const std::int64_t fromBottom = H - h - y;
+        // Positions far outside the picture draw nothing (and stay in range).
+        if (x <= -w || x >= W || fromBottom <= -h || fromBottom >= H)
+            continue;
+        BlendImage(c, a, w, h, colour, alpha, size.width, size.height, static_cast<int>(x),
+                   static_cast<int>(fromBottom), 1);
+    }
+}
+
+void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FGSize size)
+{
+    if (state == nullptr || alpha == nullptr)
+        return;
+    CBorderDef* border = FindBorder(state);
+    if (border == nullptr)
+        return;
+    m_minWidth = m_minHeight = GetDefaultBorderSize();
+    FGButtonPieces::BorderPieces pieces;
+    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
+    FGButtonPieces::TileBorder(pieces, size.width, size.height,
+                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                                   std::int32_t x, std::int32_t y) {
+                                   const auto& p = pieces[static_cast<std::size_t>(i)];
+                                   CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, l,
+                                                    t, r, b, x, y);
+                               });
+}
+
+void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
+{
+    if (state == nullptr || colour == nullptr || alpha == nullptr)
+        return;
+    CBorderDef* border = FindBorder(state);
+    if (border == nullptr)
+        return;
+    CBorderDef::Insets insets;
+    border->GetTextInsets(&insets);
+    m_borderInsets = CFGRect(insets.left, insets.top, insets.right, insets.bottom);
+    const unsigned int tint = TintForm(state->BorderColor());
+    FGButtonPieces::BorderPieces pieces, transparency, masks;
+    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
+    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
+    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
+    FGButtonPieces::TileBorder(pieces, size.width, size.height,
+                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                                   std::int32_t x, std::int32_t y) {
+                                   const auto k = static_cast<std::size_t>(i);
+                                   TintBlendImageRect(pieces[k].buffer, transparency[k].buffer, masks[k].buffer,
+                                                      pieces[k].width, pieces[k].height, colour, alpha, size.width,
+                                                      size.height, l, t, r, b, tint, x, y);
+                               });
+}
+
+void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)
+{
+    if (state == nullptr || alpha == nullptr || size.width < 1 || size.height < 1)
+        return;
+    const std::uint32_t o1 = static_cast<std::uint32_t>(state->OverallOpacity());
+    std::uint32_t o2 = 255;
+    if (IsPopupMember()) {
+        CFGButton* popup = m_ownerView->GetShownPageId() == m_pageId ? m_ownerView->GetPageButton()
+                                                                      : m_ownerView->FindPopupPage(m_pageId);
+        CFGButtonState* first = nullptr;
+        if (popup != nullptr && popup != this && popup->GetState(1, &first) == S_OK && first != nullptr)
+            o2 = static_cast<std::uint32_t>(first->OverallOpacity());
+    }
+    if (o1 >= 255 && o2 >= 255)
+        return;
+    const std::size_t pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    if (o1 == 0 || o2 == 0) {
+        std::memset(alpha, 0, pixels);
+        return;
+    }
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t a = alpha[i];
+        if (o1 < 255)
+            a = (a * o1) >> 8;
+        if (o2 < 255)
+            a = (a * o2) >> 8;
+        alpha[i] = static_cast<unsigned char>(a);
+    }
+}
+
