@@ -10,6 +10,7 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/viewctl/CViewController.h"
@@ -81,6 +82,17 @@ constexpr std::uint32_t kAppExit = 57665;
 constexpr std::uint32_t kWindowFirst = 32000;
 constexpr int kWindowListSize = 9;
 
+// A flag property as the model gives it: a VARIANT_BOOL or a number.
+bool IsSet(const VARIANT& v)
+{
+    switch (v.vt()) {
+    case VT_BOOL: return v.boolVal() != VARIANT_FALSE;
+    case VT_I2: return v.iVal() != 0;
+    case VT_I4: return v.lVal() != 0;
+    default: return false;
+    }
+}
+
 QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
 
 }  // namespace
@@ -93,6 +105,12 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
 
 CMainFrame::~CMainFrame()
 {
+    // The page windows go with the frame; they tell nobody.
+    m_closing = true;
+    if (m_mdiArea != nullptr) {
+        QObject::disconnect(m_mdiArea, nullptr, this, nullptr);
+        for (QMdiSubWindow* w : m_mdiArea->subWindowList()) QObject::disconnect(w, nullptr, this, nullptr);
+    }
     if (CViewController* vc = m_application.GetViewController()) {
         vc->Detach(this);
         if (vc->GetCommandObserver() == this) vc->SetCommandObserver(nullptr);
@@ -135,7 +153,7 @@ void CMainFrame::CreateMenuBar()
             menu->setObjectName(QString::fromLatin1(row.menu).remove(QLatin1Char('&')));
         }
         const QString text = QString::fromLatin1(row.text);
-        const QStringList parts = text.split(QStringLiteral("\\t"));
+        const QStringList parts = text.split(QLatin1Char('\t'));
         auto* action = menu->addAction(parts.front());
         if (parts.size() > 1) action->setShortcut(QKeySequence(QString(parts.back()).remove(QLatin1Char(' '))));
         action->setData(row.id);
@@ -342,19 +360,66 @@ void CMainFrame::OnUpdateFrameTitle()
     }
     std::string text;
     VARIANT value;
-    if (dm->GetProperty(287, &value, panelId, 0, 0, 0, 0, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
+    if (dm->GetProperty(287, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
     VARIANT dirty;
-    if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, 0, 0) == S_OK && dirty.vt() == VT_BOOL &&
-        dirty.boolVal() != VARIANT_FALSE)
-        text += " *";
+    if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
     VARIANT_BOOL locked = VARIANT_FALSE;
     if (dm->GetLockEdits(panelId, &locked) == S_OK && locked != VARIANT_FALSE) text += " [Locked]";
     setWindowTitle(QStringLiteral("Ravlin5 - ") + ToQt(text));
 }
 
-void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>*,
+void CMainFrame::ShowPageFrame(const CTargID& page)
+{
+    CMdiViewHost* host = m_application.GetViewHost();
+    if (host == nullptr || page.PanelID() <= 0 || page.PageID() <= 0) return;
+    const auto key = std::make_pair(page.PanelID(), page.PageID());
+    if (auto found = m_pageFrames.find(key); found != m_pageFrames.end() && host->Frame(found->second) != nullptr) {
+        host->ActivateFrame(found->second);
+        return;
+    }
+    std::string title;
+    VARIANT name;
+    if (CQ7DocManager* dm = m_application.GetDocManager();
+        dm != nullptr && dm->GetProperty(517, &name, page.PanelID(), page.PageID(), 0, 0, -1, 0) == S_OK &&
+        name.vt() == VT_BSTR)
+        title = name.bstrVal();
+    const IViewHost::FrameId id = host->CreatePageFrame(page, title);
+    if (id == IViewHost::kNoFrame) return;
+    m_pageFrames[key] = id;
+    // The user closing the window closes the page's view.
+    if (QMdiSubWindow* w = host->Frame(id)) {
+        connect(w, &QObject::destroyed, this, [this, key] {
+            if (m_pageFrames.erase(key) == 0 || m_closing) return;
+            if (CViewController* vc = m_application.GetViewController()) vc->OnPageViewClosed(key.first, key.second);
+        });
+    }
+    host->ActivateFrame(id);
+}
+
+void CMainFrame::ClosePageFrames(std::int32_t panelId, std::int32_t pageId)
+{
+    CMdiViewHost* host = m_application.GetViewHost();
+    if (host == nullptr) return;
+    for (auto it = m_pageFrames.begin(); it != m_pageFrames.end();) {
+        if (it->first.first == panelId && (pageId == 0 || it->first.second == pageId)) {
+            const IViewHost::FrameId id = it->second;
+            it = m_pageFrames.erase(it);
+            host->CloseFrame(id);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                std::int32_t, std::int32_t)
 {
+    if (targets != nullptr && hint == 113) {  // VC_HINT_SHOW_PAGE
+        for (const CTargID& page : *targets) ShowPageFrame(page);
+    } else if (targets != nullptr && hint == 114) {  // VC_HINT_CLOSE_PAGE
+        for (const CTargID& page : *targets)
+            if (page.PageID() > 0) ClosePageFrames(page.PanelID(), page.PageID());
+    }
     // Selection and indication hints that leave the caption as it is.
     static const std::int32_t kQuiet[] = {124, 125, 126, 130, 132, 133, 134, 135, 137, 141, 142, 146, 147};
     for (std::int32_t q : kQuiet)
@@ -362,10 +427,13 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
     OnUpdateFrameTitle();
 }
 
-void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command*, std::int32_t,
+void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command, std::int32_t,
                               std::int32_t)
 {
-    if (hint == 101) return;  // the panel is going: its find windows close with it
+    if (hint == 101) {  // VC_HINT_CLOSE_PANEL: its page windows go with it
+        if (command != nullptr) ClosePageFrames(command->PanelID(), 0);
+        return;
+    }
     OnUpdateFrameTitle();
 }
 
@@ -396,13 +464,11 @@ bool CMainFrame::CanClose()
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;
             VARIANT dirty;
-            if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, 0, 0) != S_OK || dirty.vt() != VT_BOOL ||
-                dirty.boolVal() == VARIANT_FALSE)
-                continue;
+            if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
             std::string job, file;
             VARIANT v;
-            if (dm->GetProperty(279, &v, panelId, 0, 0, 0, 0, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
-            if (dm->GetProperty(287, &v, panelId, 0, 0, 0, 0, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
+            if (dm->GetProperty(279, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
+            if (dm->GetProperty(287, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
             const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL) return false;
             if (answer == IDNO) continue;
@@ -425,7 +491,7 @@ bool CMainFrame::CanClose()
         vc->NotifyAllPagesClosing();
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;
-            CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
             close.SetUndoable(VARIANT_FALSE);
             if (vc->ProcessCommand(&close, CViewController::kModeNormal) == S_OK)
                 OnUpdateFrameTitle();
@@ -472,7 +538,13 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized() &&
         !m_pendingMessages.empty())
-        QTimer::singleShot(0, this, [this] { ShowNextPendingMessage(); });
+        QTimer::singleShot(0, this, [this] { OnActivate(); });
+}
+
+void CMainFrame::OnActivate()
+{
+    if (isMinimized()) return;
+    ShowNextPendingMessage();
 }
 
 // ---- Files from outside ----

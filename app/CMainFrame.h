@@ -63,10 +63,16 @@ public:
     bool CanClose();
     // Queues a message for the next activation (one per activation).
     void AddPendingMessage(const std::string& text, unsigned style);
+    // The frame became active: the first pending message is shown.
+    void OnActivate();
     std::size_t PendingMessageCount() const { return m_pendingMessages.size(); }
     // Opens a file from outside (drop, hand-over) after the path checks.
     bool OpenDroppedFile(const std::string& path);
     void ActivateWindowByIndex(int index);
+    // The MDI window of an open page: made when the view controller shows
+    // the page, closed when it closes the page or its panel.
+    void ShowPageFrame(const CTargID& page);
+    void ClosePageFrames(std::int32_t panelId, std::int32_t pageId);
     bool IsFirstStartPlacement() const { return m_firstStartPlacement; }
 
     // View-controller observer.
@@ -100,6 +106,7 @@ private:
     std::map<std::uint32_t, QDockWidget*> m_panes;
     std::map<std::string, QToolBar*> m_toolBars;
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_pageFrames;  // (panel, page) -> frame
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;

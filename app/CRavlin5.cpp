@@ -44,6 +44,16 @@ namespace {
 CRavlin5* g_application = nullptr;
 CRavlin5::LifecycleHook g_lifecycleHook;
 
+// The model's message box through a prompt set in place of the Qt dialogs.
+class CPromptRelay : public CUserPrompt {
+public:
+    explicit CPromptRelay(IUiPrompt& prompt) : m_prompt(prompt) {}
+    int ShowMessageBox(const std::string& text, unsigned style) override { return m_prompt.ShowMessage(text, style, {}); }
+
+private:
+    IUiPrompt& m_prompt;
+};
+
 void Record(const char* manager, bool created)
 {
     if (g_lifecycleHook) g_lifecycleHook(manager, created);
@@ -158,7 +168,12 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
 
     // The window system's services of the model.
     m_prompt = std::make_unique<CQtUserPrompt>();
-    SetUserPrompt(m_prompt.get());
+    if (m_uiPrompt != nullptr) {
+        m_promptRelay = std::make_unique<CPromptRelay>(*m_uiPrompt);
+        SetUserPrompt(m_promptRelay.get());
+    } else {
+        SetUserPrompt(m_prompt.get());
+    }
     m_clipboard = std::make_unique<CQtClipboard>();
     SetClipboard(m_clipboard.get());
 
@@ -320,8 +335,10 @@ int CRavlin5::ExitInstance()
     DeleteManagers();
     if (GetClipboard() == m_clipboard.get()) SetClipboard(nullptr);
     m_clipboard.reset();
-    if (GetUserPrompt() == m_prompt.get()) SetUserPrompt(nullptr);
+    if (GetUserPrompt() == m_prompt.get() || (m_promptRelay && GetUserPrompt() == m_promptRelay.get()))
+        SetUserPrompt(nullptr);
     m_prompt.reset();
+    m_promptRelay.reset();
     if (m_modelStarted) {
         ResetModelClipboardFormats();
         TerminatePropertyDictionary();

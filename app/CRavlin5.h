@@ -23,6 +23,7 @@ class CMdiViewHost;
 class CQ7DocManager;
 class CQtClipboard;
 class CQtUserPrompt;
+class CUserPrompt;
 class CSettingsStore;
 class CSystemFileHost;
 class CTransferManager;
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;
+    std::unique_ptr<CUserPrompt> m_promptRelay;
     std::unique_ptr<CQtClipboard> m_clipboard;
     std::unique_ptr<CMainFrame> m_mainFrame;
 
