@@ -168,6 +168,35 @@ void CMainFrame::CreateMenuBar()
         m_windowMenu->setObjectName(QStringLiteral("Window"));
     }
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
+    m_fileMenu = menus["&File"];
+    if (m_fileMenu != nullptr) {
+        if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
+        connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
+    }
+}
+
+void CMainFrame::UpdateRecentFiles()
+{
+    if (m_fileMenu == nullptr || m_recentSeparator == nullptr) return;
+    const std::uint32_t first = CRavlin5::kFirstRecentFileCommand;
+    for (std::uint32_t id = first; id < first + CRavlin5::kRecentFileCount; ++id) {
+        if (auto found = m_commands.find(id); found != m_commands.end()) {
+            m_fileMenu->removeAction(found->second);
+            found->second->deleteLater();
+            m_commands.erase(found);
+        }
+    }
+    const std::vector<std::string>& files = m_application.GetRecentFiles();
+    for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(CRavlin5::kRecentFileCount); ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), m_fileMenu);
+        const auto id = first + static_cast<std::uint32_t>(i);
+        m_fileMenu->insertAction(m_recentSeparator, action);
+        connect(action, &QAction::triggered, this, [this, id] {
+            m_application.OnOpenRecentFile(id);
+            UpdateRecentFiles();
+        });
+        m_commands[id] = action;
+    }
 }
 
 void CMainFrame::UpdateWindowMenu()

@@ -69,6 +69,8 @@ public:
     // Opens a file from outside (drop, hand-over) after the path checks.
     bool OpenDroppedFile(const std::string& path);
     void ActivateWindowByIndex(int index);
+    // Rebuilds the recent-file entries of the File menu (also when it opens).
+    void RefreshRecentFileMenu() { UpdateRecentFiles(); }
     // The MDI window of an open page: made when the view controller shows
     // the page, closed when it closes the page or its panel.
     void ShowPageFrame(const CTargID& page);
@@ -92,6 +94,7 @@ private:
     void CreateToolBars();
     void CreatePanes();
     void UpdateWindowMenu();
+    void UpdateRecentFiles();
     void SavePlacement();
     void RestorePlacement();
     void ShowNextPendingMessage();
@@ -101,6 +104,8 @@ private:
     CRavlin5& m_application;
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
     std::map<std::uint32_t, QAction*> m_commands;
     std::map<std::uint32_t, std::function<void()>> m_handlers;
     std::map<std::uint32_t, QDockWidget*> m_panes;

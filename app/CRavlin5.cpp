@@ -177,6 +177,12 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     m_clipboard = std::make_unique<CQtClipboard>();
     SetClipboard(m_clipboard.get());
 
+    // A damaged settings file: the store starts empty and keeps the damaged
+    // file beside the new one; the user is told once.
+    if (FAILED(m_settings.LoadResult()))
+        ShowError("The settings file " + m_settings.FilePath() + " could not be read (" + m_settings.LoadError() +
+                  "). Ravlin5 starts with its default settings.");
+
     // 13. The managers.
     CreateManagers();
     LoadRecentFiles();
@@ -484,6 +490,26 @@ bool CRavlin5::OnFileNew()
 }
 
 // ---- Recent files ----
+
+bool CRavlin5::OnOpenRecentFile(std::uint32_t id)
+{
+    if (id < kFirstRecentFileCommand) return true;
+    const std::size_t index = id - kFirstRecentFileCommand;
+    if (index >= m_recentFiles.size()) return true;
+    const std::string path = m_recentFiles[index];
+    std::string canonical;
+    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
+    if (check == ProjectPathCheck::Missing) {
+        // The file is gone: its entry goes too.
+        ShowError("The file " + path + " could not be found.");
+        m_recentFiles.erase(m_recentFiles.begin() + static_cast<std::ptrdiff_t>(index));
+        SaveRecentFiles();
+        return true;
+    }
+    // Other failures leave the entry in the list.
+    OpenProjectFromShell(path);
+    return true;
+}
 
 void CRavlin5::AddToRecentFiles(const std::string& path)
 {

@@ -296,3 +296,23 @@ TEST(ClipboardPasteKind, FirstDecidingFormatElseTheNotedOnes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationSettings, ADamagedSettingsFileGivesAMessageAndTheProgramStarts)
+{
+    ScopedTempFolder folder;
+    ASSERT_TRUE(WriteTextFile(folder.File("settings"), std::string("\x01\x02 not a settings file \xFF", 24)));
+    CSettingsStore store(folder.File("settings"));
+    ASSERT_TRUE(FAILED(store.LoadResult()));
+    ScriptedPrompt prompt;
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_NE(prompt.messages[0].text.find("could not be read"), std::string::npos);
+    EXPECT_NE(app.GetMainFrame(), nullptr);
+    app.ExitInstance();
+}
+
+}  // namespace

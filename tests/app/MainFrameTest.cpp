@@ -282,3 +282,51 @@ TEST_F(MainFrameTest, DroppedOrHandedOverPathsArePathChecked)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, WindowListCommandsActivateThePageWindows)
+{
+    Start();
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    prompt.newProjectJob = "Hall";
+    ASSERT_TRUE(app->OnFileNew());
+    QMdiArea* mdi = frame->MdiArea();
+    ASSERT_EQ(mdi->subWindowList().size(), 2);
+    for (int i : {0, 1, 0}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(frame->RunCommand(32000 + static_cast<std::uint32_t>(i)));
+        EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().at(i));
+    }
+    // An index past the open windows changes nothing.
+    EXPECT_TRUE(frame->RunCommand(32008));
+    EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().at(0));
+}
+
+TEST_F(MainFrameTest, ARecentFileThatIsGoneLeavesTheList)
+{
+    Start();
+    RavlinTestSupport::WriteTextFile(folder.File("broken.zu5"), "not an archive");
+    app->AddToRecentFiles(folder.File("gone.zu5"));
+    app->AddToRecentFiles(folder.File("broken.zu5"));
+    ASSERT_EQ(app->GetRecentFiles().size(), 2u);
+    frame->RefreshRecentFileMenu();
+    ASSERT_NE(frame->Command(CRavlin5::kFirstRecentFileCommand + 1), nullptr);
+    // The damaged one stays after its failure; the gone one is removed.
+    EXPECT_TRUE(app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand));
+    EXPECT_EQ(app->GetRecentFiles().size(), 2u);
+    EXPECT_TRUE(app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand + 1));
+    ASSERT_EQ(app->GetRecentFiles().size(), 1u);
+    EXPECT_EQ(app->GetRecentFiles()[0], folder.File("broken.zu5"));
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    // The list is kept in the settings store.
+    CSettingsStore reread(folder.File("settings"));
+    std::string first;
+    EXPECT_EQ(reread.GetText(SettingsHive::CurrentUser, std::string(CRavlin5::kUserKey) + "\\Recent File List", "File1",
+                             &first),
+              S_OK);
+    EXPECT_EQ(first, folder.File("broken.zu5"));
+}
+
+}  // namespace
