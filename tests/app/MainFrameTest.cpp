@@ -330,3 +330,30 @@ TEST_F(MainFrameTest, ARecentFileThatIsGoneLeavesTheList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheCaptionFollowsTheIndicatedProject)
+{
+    Start();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ravlin5"));
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    const std::int32_t id = app->GetViewController()->GetOpenPanelIDs().front();
+    app->GetViewController()->SelectPanel(CTargID(id, 0, 0));
+    frame->OnUpdateFrameTitle();
+    VARIANT file;
+    ASSERT_EQ(app->GetDocManager()->GetProperty(287, &file, id, 0, 0, 0, -1, 0), S_OK);
+    const QString plain = QStringLiteral("Ravlin5 - ") + QString::fromStdString(file.vt() == VT_BSTR ? file.bstrVal() : "");
+    EXPECT_TRUE(frame->windowTitle() == plain || frame->windowTitle() == plain + QStringLiteral(" *"))
+        << frame->windowTitle().toStdString();
+    // A modified project is marked.
+    CQ8Command rename(CA_SetValue, CT_Panel, VARIANT::I4(279), VARIANT::Bstr("Lobby Hall"), id, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0);
+    ASSERT_EQ(app->GetViewController()->ProcessCommand(&rename, CViewController::kModeNormal), S_OK);
+    app->GetViewController()->SelectPanel(CTargID(id, 0, 0));
+    frame->OnUpdateFrameTitle();
+    EXPECT_EQ(frame->windowTitle(), plain + QStringLiteral(" *"));
+}
+
+}  // namespace
