@@ -15,8 +15,11 @@ FUZZ_JOBS ?= 6
 deps:
 	@bash scripts/install-deps.sh
 
+# The user interface is built and tested whenever Qt 6 Widgets is installed.
+RVL_UI := $(shell pkg-config --exists Qt6Widgets 2>/dev/null && echo ON || echo OFF)
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON -DRVL_BUILD_UI=$(RVL_UI) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -28,7 +31,7 @@ run: deps
 	@if [ ! -f app/CMakeLists.txt ]; then echo "The application window is not part of this build yet; 'make test' builds and tests the core."; exit 1; fi
 	@cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRVL_SANITIZE=OFF -DRVL_BUILD_UI=ON >/dev/null
 	@cmake --build build-run -j $(JOBS) --target ravlin5
-	@./build-run/app/ravlin5
+	@./build-run/app/ravlin5 $(ARGS)
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -36,6 +36,13 @@ subset DejaVuSans-Bold.ttf bold.ttf --layout-features='*'
 subset DejaVuSansMono.ttf mono.ttf --no-hinting --notdef-outline
 subset DejaVuSerif.ttf serif.ttf --legacy-kern --layout-features=''
 
+# Hand-over messages: a raise, an open, and a few refused shapes.
+mkdir -p "$out/hand_over"
+printf 'RVH1\x01\x00\x00\x00\x00\x00' >"$out/hand_over/raise"
+printf 'RVH1\x02\x0c\x00\x00\x00/tmp/job.zu5\x00' >"$out/hand_over/open"
+printf 'RVH1\x02\x04\x00\x00\x00/\xc3\xa9a\x00' >"$out/hand_over/open_utf8"
+printf 'RVH1\x02\x03\x00\x00\x00abc' >"$out/hand_over/unterminated"
+
 for target in "$out"/*/; do
   printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done

@@ -149,7 +149,7 @@ std::string CPanelAccess::GetPPFPath(const std::string& fileName)
 
 std::string CPanelAccess::GetAppImagePath(const std::string& fileName)
 {
-    if (m_docManager == nullptr || !IsPlainFileName(fileName))
+    if (m_docManager == nullptr || !IsPlainName(fileName))
         return std::string();
     VARIANT support;
     if (FAILED(m_docManager->GetSupportFilesPath(&support)) || support.vt() != VT_BSTR)

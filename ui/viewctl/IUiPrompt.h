@@ -10,6 +10,8 @@ class CNotificationTarget;
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Checks a password typed into the protection prompt against the project's
 // password without handing the password out. The comparison takes the same
@@ -48,6 +50,20 @@ struct CMissingResourcesAnswer {
     bool soundsListed = false;
 };
 
+// A panel type the new-project form offers, with the screen sizes it has.
+struct CNewProjectChoice {
+    std::string panelTypeName;
+    std::vector<std::pair<std::int32_t, std::int32_t>> resolutions;  // width, height
+};
+
+// What the user chose in the new-project form.
+struct CNewProjectAnswer {
+    std::string jobName;
+    std::string panelTypeName;
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+};
+
 class IUiPrompt {
 public:
     // Answers of the protection prompt.
@@ -71,6 +87,14 @@ public:
                                     const CProtectionPasswordVerifier& verifier) = 0;
     // The missing-resources dialog for the panel.
     virtual CMissingResourcesAnswer AskMissingResources(std::int32_t panelId) = 0;
+    // The new-project form over the panel types offered: false when the
+    // user cancelled (the default: nobody to ask).
+    virtual bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer)
+    {
+        (void)choices;
+        (void)answer;
+        return false;
+    }
     // The status window shown while one long document-manager call runs.
     virtual void BeginProgress(const std::string& caption) = 0;
     virtual void EndProgress() = 0;

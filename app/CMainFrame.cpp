@@ -1,0 +1,634 @@
+#include "app/CMainFrame.h"
+
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CUserPrompt.h"
+#include "model/core/ModelTrace.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
+#include "platform/instance/ProjectPathCheck.h"
+#include "platform/settings/CSettingsStore.h"
+#include "transfer/CTransferManager.h"
+#include "ui/shell/CMdiViewHost.h"
+#include "ui/shell/CQtUserPrompt.h"
+#include "ui/shell/CVQInstanceManager.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+struct MenuRow {
+    const char* menu;
+    std::uint32_t id;
+    const char* text;
+};
+
+const MenuRow kMenuRows[] = {
+#define RVL_MENU_ITEM(menu, id, text) {menu, id, text},
+#include "app/MainMenu.def"
+#undef RVL_MENU_ITEM
+};
+
+struct ToolBarRow {
+    const char* title;
+    int row;               // initial layout: rows from the top
+    bool topOrBottomOnly;  // else any side
+};
+
+// In the order they are made; each row lists its bars from left to right.
+const ToolBarRow kToolBars[] = {
+    {"View", 0, false},         {"Transfer", 0, false},         {"Main", 0, false},
+    {"Zoom", 1, true},          {"Button Display", 1, true},    {"Selection/Drawing Tools", 1, false},
+    {"Drawing tools", 2, true}, {"Size Assist Tools", 3, false}, {"Position Assist Tools", 3, false},
+    {"Order Assist Tools", 3, false},
+};
+
+struct PaneRow {
+    const char* caption;
+    std::uint32_t id;
+    std::uint32_t toggleCommand;  // the View menu's command; 0 when none
+    int width, height;
+    Qt::DockWidgetArea area;  // NoDockWidgetArea: floating
+    bool visible;
+};
+
+const PaneRow kPanes[] = {
+    {"Workspace", CMainFrame::kWorkspacePane, 33014, 250, 250, Qt::LeftDockWidgetArea, true},
+    {"Properties", CMainFrame::kPropertiesPane, 33015, 250, 250, Qt::LeftDockWidgetArea, true},
+    {"State Manager", CMainFrame::kStateManagerPane, 33016, 250, 150, Qt::BottomDockWidgetArea, false},
+    {"Transfer Status", CMainFrame::kTransferStatusPane, 0, 250, 150, Qt::BottomDockWidgetArea, false},
+    {"Button Preview", CMainFrame::kButtonPreviewPane, 33017, 250, 200, Qt::NoDockWidgetArea, false},
+    {"Magnifier", CMainFrame::kMagnifierPane, 33119, 250, 200, Qt::NoDockWidgetArea, false},
+};
+
+constexpr std::uint32_t kFileNew = 57600;
+constexpr std::uint32_t kFileOpen = 57601;
+constexpr std::uint32_t kAppExit = 57665;
+constexpr std::uint32_t kWindowFirst = 32000;
+constexpr int kWindowListSize = 9;
+
+// A flag property as the model gives it: a VARIANT_BOOL or a number.
+bool IsSet(const VARIANT& v)
+{
+    switch (v.vt()) {
+    case VT_BOOL: return v.boolVal() != VARIANT_FALSE;
+    case VT_I2: return v.iVal() != 0;
+    case VT_I4: return v.lVal() != 0;
+    default: return false;
+    }
+}
+
+QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Ravlin5"));
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The page windows go with the frame; they tell nobody.
+    m_closing = true;
+    if (m_mdiArea != nullptr) {
+        QObject::disconnect(m_mdiArea, nullptr, this, nullptr);
+        for (QMdiSubWindow* w : m_mdiArea->subWindowList()) QObject::disconnect(w, nullptr, this, nullptr);
+    }
+    if (CViewController* vc = m_application.GetViewController()) {
+        vc->Detach(this);
+        if (vc->GetCommandObserver() == this) vc->SetCommandObserver(nullptr);
+    }
+}
+
+bool CMainFrame::LoadFrame()
+{
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    m_mdiArea->setTabsClosable(true);
+    m_mdiArea->setTabsMovable(true);
+    setCentralWidget(m_mdiArea);
+    CreateMenuBar();
+    CreateToolBars();
+    CreatePanes();
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
+    RestorePlacement();
+    return true;
+}
+
+void CMainFrame::Handle(std::uint32_t id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
+
+void CMainFrame::CreateMenuBar()
+{
+    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    Handle(kFileNew, [this] { m_application.OnFileNew(); });
+    Handle(kFileOpen, [this] { m_application.OnFileOpen(); });
+    Handle(kAppExit, [this] { close(); });
+    for (const PaneRow& p : kPanes)
+        if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
+
+    std::map<std::string, QMenu*> menus;
+    for (const MenuRow& row : kMenuRows) {
+        QMenu*& menu = menus[row.menu];
+        if (menu == nullptr) {
+            menu = menuBar()->addMenu(QString::fromLatin1(row.menu));
+            menu->setObjectName(QString::fromLatin1(row.menu).remove(QLatin1Char('&')));
+        }
+        const QString text = QString::fromLatin1(row.text);
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        auto* action = menu->addAction(parts.front());
+        if (parts.size() > 1) action->setShortcut(QKeySequence(QString(parts.back()).remove(QLatin1Char(' '))));
+        action->setData(row.id);
+        const std::uint32_t id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        action->setEnabled(m_handlers.count(id) != 0);
+        m_commands[id] = action;
+    }
+    m_windowMenu = menus["&Window"];
+    if (m_windowMenu == nullptr) {
+        m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+        m_windowMenu->setObjectName(QStringLiteral("Window"));
+    }
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
+    m_fileMenu = menus["&File"];
+    if (m_fileMenu != nullptr) {
+        if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
+        connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
+    }
+}
+
+void CMainFrame::UpdateRecentFiles()
+{
+    if (m_fileMenu == nullptr || m_recentSeparator == nullptr) return;
+    const std::uint32_t first = CRavlin5::kFirstRecentFileCommand;
+    for (std::uint32_t id = first; id < first + CRavlin5::kRecentFileCount; ++id) {
+        if (auto found = m_commands.find(id); found != m_commands.end()) {
+            m_fileMenu->removeAction(found->second);
+            found->second->deleteLater();
+            m_commands.erase(found);
+        }
+    }
+    const std::vector<std::string>& files = m_application.GetRecentFiles();
+    for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(CRavlin5::kRecentFileCount); ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), m_fileMenu);
+        const auto id = first + static_cast<std::uint32_t>(i);
+        m_fileMenu->insertAction(m_recentSeparator, action);
+        connect(action, &QAction::triggered, this, [this, id] {
+            m_application.OnOpenRecentFile(id);
+            UpdateRecentFiles();
+        });
+        m_commands[id] = action;
+    }
+}
+
+void CMainFrame::UpdateWindowMenu()
+{
+    // The numbered windows at the end of the Window menu.
+    for (int i = 0; i < kWindowListSize; ++i) {
+        const std::uint32_t id = kWindowFirst + static_cast<std::uint32_t>(i);
+        if (auto found = m_commands.find(id); found != m_commands.end()) {
+            m_windowMenu->removeAction(found->second);
+            found->second->deleteLater();
+            m_commands.erase(found);
+        }
+    }
+    int index = 0;
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
+        if (index >= kWindowListSize) break;
+        if (!w->isVisible()) continue;
+        auto* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(w->windowTitle()));
+        const int n = index;
+        connect(action, &QAction::triggered, this, [this, n] { ActivateWindowByIndex(n); });
+        action->setCheckable(true);
+        action->setChecked(w == m_mdiArea->activeSubWindow());
+        m_commands[kWindowFirst + static_cast<std::uint32_t>(index)] = action;
+        ++index;
+    }
+}
+
+void CMainFrame::ActivateWindowByIndex(int index)
+{
+    int count = 0;
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
+        if (!w->isVisible()) continue;
+        if (count == index) {
+            QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+            if (active == nullptr || !active->isMaximized()) w->showNormal();
+            m_mdiArea->setActiveSubWindow(w);
+            return;
+        }
+        ++count;
+    }
+}
+
+void CMainFrame::CreateToolBars()
+{
+    int row = 0;
+    for (const ToolBarRow& t : kToolBars) {
+        if (t.row != row) {
+            addToolBarBreak(Qt::TopToolBarArea);
+            row = t.row;
+        }
+        auto* bar = new QToolBar(QString::fromLatin1(t.title), this);
+        bar->setObjectName(QStringLiteral("ToolBar ") + QString::fromLatin1(t.title));
+        bar->setAllowedAreas(t.topOrBottomOnly ? (Qt::TopToolBarArea | Qt::BottomToolBarArea) : Qt::AllToolBarAreas);
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_toolBars[t.title] = bar;
+    }
+    // The main toolbar carries the file commands of the menu.
+    QToolBar* main = m_toolBars["Main"];
+    for (std::uint32_t id : {kFileNew, kFileOpen, 57603u})
+        if (QAction* a = Command(id)) main->addAction(a);
+    // The hidden drop-down of the draw tools: not dockable.
+    auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
+    dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
+    dropDown->setAllowedAreas(Qt::NoToolBarArea);
+    dropDown->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, dropDown);
+    dropDown->hide();
+}
+
+void CMainFrame::CreatePanes()
+{
+    QDockWidget* workspace = nullptr;
+    for (const PaneRow& p : kPanes) {
+        auto* pane = new QDockWidget(QString::fromLatin1(p.caption), this);
+        pane->setObjectName(QStringLiteral("Pane %1").arg(p.id));
+        pane->setWidget(new QWidget(pane));
+        pane->widget()->setMinimumSize(0, 0);
+        pane->resize(p.width, p.height);
+        m_panes[p.id] = pane;
+        if (p.area == Qt::NoDockWidgetArea) {
+            addDockWidget(Qt::RightDockWidgetArea, pane);
+            pane->setFloating(true);
+            const QPoint origin = mapToGlobal(QPoint(0, 0));
+            pane->setGeometry(origin.x() + 100, origin.y() + 100, 300, 250);
+        } else if (p.id == kPropertiesPane && workspace != nullptr) {
+            // Below the Workspace pane, in its lower half.
+            splitDockWidget(workspace, pane, Qt::Vertical);
+        } else {
+            addDockWidget(p.area, pane);
+        }
+        if (p.id == kWorkspacePane) workspace = pane;
+        resizeDocks({pane}, {p.area == Qt::BottomDockWidgetArea ? p.height : p.width},
+                    p.area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+        pane->setVisible(p.visible);
+        if (p.toggleCommand != 0) {
+            if (QAction* a = Command(p.toggleCommand)) {
+                a->setCheckable(true);
+                a->setChecked(p.visible);
+                connect(pane, &QDockWidget::visibilityChanged, a, [a, pane] { a->setChecked(pane->isVisible()); });
+            }
+        }
+    }
+}
+
+void CMainFrame::TogglePane(std::uint32_t id)
+{
+    if (QDockWidget* pane = Pane(id)) pane->setVisible(!pane->isVisible());
+}
+
+QAction* CMainFrame::Command(std::uint32_t id) const
+{
+    const auto found = m_commands.find(id);
+    return found == m_commands.end() ? nullptr : found->second;
+}
+
+QDockWidget* CMainFrame::Pane(std::uint32_t id) const
+{
+    const auto found = m_panes.find(id);
+    return found == m_panes.end() ? nullptr : found->second;
+}
+
+QToolBar* CMainFrame::ToolBar(const std::string& title) const
+{
+    const auto found = m_toolBars.find(title);
+    return found == m_toolBars.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::RunCommand(std::uint32_t id)
+{
+    if (id >= kWindowFirst && id < kWindowFirst + kWindowListSize) {
+        ActivateWindowByIndex(static_cast<int>(id - kWindowFirst));
+        return true;
+    }
+    CViewController* vc = m_application.GetViewController();
+    if (vc != nullptr) {
+        CViewControllerObserver* focus = vc->GetCommandObserver();
+        if (focus != nullptr && focus != this && focus->OnCommand(id) != 0) return true;
+    }
+    const auto handler = m_handlers.find(id);
+    if (handler == m_handlers.end()) return false;
+    handler->second();
+    return true;
+}
+
+// ---- Placement ----
+
+void CMainFrame::RestorePlacement()
+{
+    CSettingsStore& store = m_application.Settings();
+    m_firstStartPlacement = !store.KeyExists(SettingsHive::CurrentUser, kPlacementKey);
+    if (m_firstStartPlacement) return;
+    CSettingValue geometry, state;
+    if (store.QueryValue(SettingsHive::CurrentUser, kPlacementKey, "Geometry", &geometry) == S_OK &&
+        geometry.type == REG_BINARY)
+        restoreGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data.data()),
+                                   static_cast<qsizetype>(geometry.data.size())));
+    if (store.QueryValue(SettingsHive::CurrentUser, kPlacementKey, "State", &state) == S_OK && state.type == REG_BINARY)
+        restoreState(QByteArray(reinterpret_cast<const char*>(state.data.data()), static_cast<qsizetype>(state.data.size())));
+}
+
+void CMainFrame::SavePlacement()
+{
+    CSettingsStore& store = m_application.Settings();
+    auto bytes = [](const QByteArray& a) {
+        return CSettingValue::Binary(std::vector<std::uint8_t>(a.begin(), a.end()));
+    };
+    store.SetValue(SettingsHive::CurrentUser, kPlacementKey, "Geometry", bytes(saveGeometry()));
+    store.SetValue(SettingsHive::CurrentUser, kPlacementKey, "State", bytes(saveState()));
+}
+
+void CMainFrame::ShowFrame()
+{
+    if (m_firstStartPlacement)
+        showMaximized();
+    else
+        show();
+}
+
+// ---- Caption ----
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    CViewController* vc = m_application.GetViewController();
+    if (vc == nullptr) return;
+    const std::int32_t panelId = vc->GetIndicated(0).PanelID();
+    CQ7DocManager* dm = m_application.GetDocManager();
+    if (panelId == 0 || dm == nullptr) {
+        setWindowTitle(QStringLiteral("Ravlin5"));
+        return;
+    }
+    std::string text;
+    VARIANT value;
+    if (dm->GetProperty(287, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
+    VARIANT dirty;
+    if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    if (dm->GetLockEdits(panelId, &locked) == S_OK && locked != VARIANT_FALSE) text += " [Locked]";
+    setWindowTitle(QStringLiteral("Ravlin5 - ") + ToQt(text));
+}
+
+void CMainFrame::ShowPageFrame(const CTargID& page)
+{
+    CMdiViewHost* host = m_application.GetViewHost();
+    if (host == nullptr || page.PanelID() <= 0 || page.PageID() <= 0) return;
+    const auto key = std::make_pair(page.PanelID(), page.PageID());
+    if (auto found = m_pageFrames.find(key); found != m_pageFrames.end() && host->Frame(found->second) != nullptr) {
+        host->ActivateFrame(found->second);
+        return;
+    }
+    std::string title;
+    VARIANT name;
+    if (CQ7DocManager* dm = m_application.GetDocManager();
+        dm != nullptr && dm->GetProperty(517, &name, page.PanelID(), page.PageID(), 0, 0, -1, 0) == S_OK &&
+        name.vt() == VT_BSTR)
+        title = name.bstrVal();
+    const IViewHost::FrameId id = host->CreatePageFrame(page, title);
+    if (id == IViewHost::kNoFrame) return;
+    m_pageFrames[key] = id;
+    // The user closing the window closes the page's view.
+    if (QMdiSubWindow* w = host->Frame(id)) {
+        connect(w, &QObject::destroyed, this, [this, key] {
+            if (m_pageFrames.erase(key) == 0 || m_closing) return;
+            if (CViewController* vc = m_application.GetViewController()) vc->OnPageViewClosed(key.first, key.second);
+        });
+    }
+    host->ActivateFrame(id);
+}
+
+void CMainFrame::ClosePageFrames(std::int32_t panelId, std::int32_t pageId)
+{
+    CMdiViewHost* host = m_application.GetViewHost();
+    if (host == nullptr) return;
+    for (auto it = m_pageFrames.begin(); it != m_pageFrames.end();) {
+        if (it->first.first == panelId && (pageId == 0 || it->first.second == pageId)) {
+            const IViewHost::FrameId id = it->second;
+            it = m_pageFrames.erase(it);
+            host->CloseFrame(id);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
+                               std::int32_t, std::int32_t)
+{
+    if (targets != nullptr && hint == 113) {  // VC_HINT_SHOW_PAGE
+        for (const CTargID& page : *targets) ShowPageFrame(page);
+    } else if (targets != nullptr && hint == 114) {  // VC_HINT_CLOSE_PAGE
+        for (const CTargID& page : *targets)
+            if (page.PageID() > 0) ClosePageFrames(page.PanelID(), page.PageID());
+    }
+    // Selection and indication hints that leave the caption as it is.
+    static const std::int32_t kQuiet[] = {124, 125, 126, 130, 132, 133, 134, 135, 137, 141, 142, 146, 147};
+    for (std::int32_t q : kQuiet)
+        if (hint == q) return;
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command, std::int32_t,
+                              std::int32_t)
+{
+    if (hint == 101) {  // VC_HINT_CLOSE_PANEL: its page windows go with it
+        if (command != nullptr) ClosePageFrames(command->PanelID(), 0);
+        return;
+    }
+    OnUpdateFrameTitle();
+}
+
+// ---- Closing ----
+
+bool CMainFrame::CanClose()
+{
+    CViewController* vc = m_application.GetViewController();
+    CQ7DocManager* dm = m_application.GetDocManager();
+    CTransferManager* transfer = m_application.GetTransferManager();
+    IUiPrompt* prompt = m_application.UiPrompt();
+    auto ask = [&](const std::string& text, unsigned style) {
+        return prompt != nullptr ? prompt->ShowMessage(text, style, {}) : ShowUserMessage(text, style);
+    };
+
+    // The transfer question comes first: a Cancel here leaves every project
+    // open and untouched.
+    if (transfer != nullptr && transfer->HasActiveOrQueuedJobs()) {
+        const std::string text = "There are active and/or pending transfers for the connection to " +
+                                 transfer->GetConnectionName() +
+                                 ".\nDisconnecting will cancel these; continue?";
+        if (ask(text, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
+    }
+
+    if (vc != nullptr && dm != nullptr && !m_closeAfterDisconnect) {
+        // Modified projects: save, discard, or stay.
+        bool saveFailed = false;
+        for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
+            if (panelId == 0) continue;
+            VARIANT dirty;
+            if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
+            std::string job, file;
+            VARIANT v;
+            if (dm->GetProperty(279, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
+            if (dm->GetProperty(287, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
+            const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
+            if (answer == IDCANCEL) return false;
+            if (answer == IDNO) continue;
+            // This program cannot save a project yet: the close stops, and
+            // the project stays open with its changes.
+            ask("The project " + job + " could not be saved.", MB_OK | MB_ICONERROR);
+            saveFailed = true;
+        }
+        if (saveFailed) return false;
+    }
+
+    if (transfer != nullptr && transfer->IsConnectedOrConnecting()) {
+        m_closeAfterDisconnect = true;
+        transfer->Disconnect();
+        return false;  // the disconnection's notification closes the frame
+    }
+
+    if (vc != nullptr && !m_closeAfterDisconnect) {
+        SavePlacement();
+        vc->NotifyAllPagesClosing();
+        for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
+            if (panelId == 0) continue;
+            CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+            close.SetUndoable(VARIANT_FALSE);
+            if (vc->ProcessCommand(&close, CViewController::kModeNormal) == S_OK)
+                OnUpdateFrameTitle();
+            else
+                TraceText("ERROR: Could not close current document. Failed to process command\n");
+        }
+    } else {
+        SavePlacement();
+    }
+    if (QDockWidget* status = Pane(kTransferStatusPane)) status->hide();
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (isMinimized()) showNormal();
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- Pending messages ----
+
+void CMainFrame::AddPendingMessage(const std::string& text, unsigned style)
+{
+    m_pendingMessages.emplace_back(text, style);
+}
+
+void CMainFrame::ShowNextPendingMessage()
+{
+    if (m_pendingMessages.empty()) return;
+    const auto entry = m_pendingMessages.front();  // a copy: the entry's own text
+    m_pendingMessages.pop_front();
+    if (IUiPrompt* prompt = m_application.UiPrompt())
+        prompt->ShowMessage(entry.first, entry.second, {});
+    else
+        ShowUserMessage(entry.first, entry.second);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized() &&
+        !m_pendingMessages.empty())
+        QTimer::singleShot(0, this, [this] { OnActivate(); });
+}
+
+void CMainFrame::OnActivate()
+{
+    if (isMinimized()) return;
+    ShowNextPendingMessage();
+}
+
+// ---- Files from outside ----
+
+bool CMainFrame::OpenDroppedFile(const std::string& path)
+{
+    std::string canonical;
+    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
+    if (check == ProjectPathCheck::WrongExtension) return false;  // not a project: ignored
+    if (check != ProjectPathCheck::Ok) {
+        AddPendingMessage(std::string("The file cannot be opened: ") + ProjectPathCheckText(check) + ".",
+                          MB_OK | MB_ICONERROR);
+        ShowNextPendingMessage();
+        return false;
+    }
+    return m_application.OpenProjectFromShell(canonical);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data == nullptr || !data->hasUrls()) return;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && HasProjectExtension(url.toLocalFile().toStdString())) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data == nullptr || !data->hasUrls()) return;
+    // One dropped project file is opened.
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const std::string path = url.toLocalFile().toStdString();
+        if (!HasProjectExtension(path)) continue;
+        event->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+        return;
+    }
+}
+
+void CMainFrame::ConnectInstanceManager(CVQInstanceManager* manager)
+{
+    connect(manager, &CVQInstanceManager::raiseRequested, this, [this] {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+    });
+    connect(manager, &CVQInstanceManager::openRequested, this,
+            [this](const QString& path) { m_application.OpenProjectFromShell(path.toStdString()); });
+    connect(manager, &CVQInstanceManager::requestRefused, this, [this](const QString& reason) {
+        statusBar()->showMessage(reason, 10000);
+    });
+}

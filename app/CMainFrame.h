@@ -1,0 +1,118 @@
+// The program's main window: the menu bar built from the command table, the
+// toolbars, the docking panes, the status bar and the tabbed MDI area that
+// holds one window per open page. It observes the view controller (for its
+// caption) and routes commands first to the view-controller observer that
+// holds command focus, then to its own handlers. Commands without a handler
+// in this program yet are shown disabled.
+#pragma once
+
+#include "ui/viewctl/CViewControllerObserver.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+class CRavlin5;
+class CVQInstanceManager;
+class QAction;
+class QDockWidget;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CViewControllerObserver {
+    Q_OBJECT
+public:
+    // Window ids of the panes (also the commands that show and hide them).
+    static constexpr std::uint32_t kWorkspacePane = 32803;
+    static constexpr std::uint32_t kPropertiesPane = 32843;
+    static constexpr std::uint32_t kStateManagerPane = 32852;
+    static constexpr std::uint32_t kTransferStatusPane = 33082;
+    static constexpr std::uint32_t kButtonPreviewPane = 32927;
+    static constexpr std::uint32_t kMagnifierPane = 33109;
+    // The settings key of the window placement.
+    static constexpr const char* kPlacementKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\WindowPlacement";
+
+    explicit CMainFrame(CRavlin5& application);
+    ~CMainFrame() override;
+
+    // Builds bars, panes and the MDI area; false when something could not be made.
+    bool LoadFrame();
+    // Shows the window: maximised on the first start, else as it was left.
+    void ShowFrame();
+    void ConnectInstanceManager(CVQInstanceManager* manager);
+
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QAction* Command(std::uint32_t id) const;
+    QDockWidget* Pane(std::uint32_t id) const;
+    QToolBar* ToolBar(const std::string& title) const;
+    const std::map<std::uint32_t, QAction*>& Commands() const { return m_commands; }
+
+    // Runs a command as the menus do: the command-focus observer first,
+    // then the frame's handlers; false when nobody handles it.
+    bool RunCommand(std::uint32_t id);
+    // The caption from the first indicated panel: its file name, " *" when
+    // modified, " [Locked]" when locked.
+    void OnUpdateFrameTitle();
+    // The close procedure; true when the frame may close now.
+    bool CanClose();
+    // Queues a message for the next activation (one per activation).
+    void AddPendingMessage(const std::string& text, unsigned style);
+    // The frame became active: the first pending message is shown.
+    void OnActivate();
+    std::size_t PendingMessageCount() const { return m_pendingMessages.size(); }
+    // Opens a file from outside (drop, hand-over) after the path checks.
+    bool OpenDroppedFile(const std::string& path);
+    void ActivateWindowByIndex(int index);
+    // Rebuilds the recent-file entries of the File menu (also when it opens).
+    void RefreshRecentFileMenu() { UpdateRecentFiles(); }
+    // The MDI window of an open page: made when the view controller shows
+    // the page, closed when it closes the page or its panel.
+    void ShowPageFrame(const CTargID& page);
+    void ClosePageFrames(std::int32_t panelId, std::int32_t pageId);
+    bool IsFirstStartPlacement() const { return m_firstStartPlacement; }
+
+    // View-controller observer.
+    void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
+                       std::int32_t first, std::int32_t second) override;
+    void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
+                      std::int32_t first, std::int32_t second) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateMenuBar();
+    void CreateToolBars();
+    void CreatePanes();
+    void UpdateWindowMenu();
+    void UpdateRecentFiles();
+    void SavePlacement();
+    void RestorePlacement();
+    void ShowNextPendingMessage();
+    void TogglePane(std::uint32_t id);
+    void Handle(std::uint32_t id, std::function<void()> handler);
+
+    CRavlin5& m_application;
+    QMdiArea* m_mdiArea = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    std::map<std::uint32_t, QAction*> m_commands;
+    std::map<std::uint32_t, std::function<void()>> m_handlers;
+    std::map<std::uint32_t, QDockWidget*> m_panes;
+    std::map<std::string, QToolBar*> m_toolBars;
+    std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_pageFrames;  // (panel, page) -> frame
+    bool m_firstStartPlacement = false;
+    bool m_closeAfterDisconnect = false;
+    bool m_closing = false;
+};

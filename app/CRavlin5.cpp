@@ -1,0 +1,629 @@
+#include "app/CRavlin5.h"
+
+#include "app/CMainFrame.h"
+#include "app/CVersionInformation.h"
+#include "app/ProjectFileNames.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/IClipboard.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/CUserPrompt.h"
+#include "model/core/ModelTrace.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
+#include "platform/instance/ProjectPathCheck.h"
+#include "platform/settings/CSettingsStore.h"
+#include "storage/CSystemFileHost.h"
+#include "storage/CTransportController.h"
+#include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGCursorCache.h"
+#include "support-libs/fggraphics/CFGSliderCache.h"
+#include "support-libs/fggraphics/CImageCache.h"
+#include "transfer/CIdleTransferManager.h"
+#include "ui/shell/CMdiViewHost.h"
+#include "ui/shell/CQtClipboard.h"
+#include "ui/shell/CQtUserPrompt.h"
+#include "ui/shell/CVQInstanceManager.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/CViewPreferences.h"
+#include "ui/viewctl/UserMessages.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+CRavlin5* g_application = nullptr;
+CRavlin5::LifecycleHook g_lifecycleHook;
+
+// The model's message box through a prompt set in place of the Qt dialogs.
+class CPromptRelay : public CUserPrompt {
+public:
+    explicit CPromptRelay(IUiPrompt& prompt) : m_prompt(prompt) {}
+    int ShowMessageBox(const std::string& text, unsigned style) override { return m_prompt.ShowMessage(text, style, {}); }
+
+private:
+    IUiPrompt& m_prompt;
+};
+
+void Record(const char* manager, bool created)
+{
+    if (g_lifecycleHook) g_lifecycleHook(manager, created);
+}
+
+std::string SettingsKey(const char* sub) { return std::string(CRavlin5::kUserKey) + "\\" + sub; }
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    return text.size() >= n && text.compare(0, n, prefix) == 0;
+}
+
+}  // namespace
+
+void CRavlin5::SetLifecycleHook(LifecycleHook hook) { g_lifecycleHook = std::move(hook); }
+
+CRavlin5* CRavlin5::Instance() { return g_application; }
+
+CRavlin5::CRavlin5(CSettingsStore& settings, CVQInstanceManager* instanceManager)
+    : m_settings(settings), m_instanceManager(instanceManager)
+{
+    g_application = this;
+}
+
+CRavlin5::~CRavlin5()
+{
+    // The frame observes the view controller; it goes first.
+    m_mainFrame.reset();
+    DeleteManagers();
+    if (g_application == this) g_application = nullptr;
+}
+
+// ---- Start-up ----
+
+bool CRavlin5::HandOverOrClaim(const std::string& file, bool* ended)
+{
+    *ended = false;
+    if (m_instanceManager == nullptr) return true;
+    CHandOverMessage message;
+    if (!file.empty()) {
+        std::string canonical;
+        const ProjectPathCheck check = CheckProjectPath(file, &canonical);
+        if (check == ProjectPathCheck::Ok) {
+            message.kind = HandOverKind::Open;
+            message.path = canonical;
+        }
+        // Another extension: the running copy is only brought forward.
+    }
+    // A running copy takes the message and this one ends; the first copy
+    // claims the socket.
+    if (m_instanceManager->Listen()) return true;
+    if (m_instanceManager->IsAnotherInstanceRunning()) {
+        const auto sent = CVQInstanceManager::SendToRunningInstance(message);
+        if (sent == CVQInstanceManager::SendResult::Delivered) {
+            *ended = true;
+            m_startupExitCode = 0;
+            return false;
+        }
+        std::fprintf(stderr, "Ravlin5: the running copy did not take the request\n");
+    } else {
+        // Without the socket this copy runs on its own.
+        std::fprintf(stderr, "Ravlin5: %s\n", m_instanceManager->LastError().toLocal8Bit().constData());
+        return true;
+    }
+    *ended = true;
+    m_startupExitCode = 1;
+    return false;
+}
+
+bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
+{
+    // 1. The program's path and version.
+    m_version = std::make_unique<CVersionInformation>();
+    m_versionText = m_version->GetVersionText();
+    const QString programPath = QCoreApplication::applicationFilePath();
+    m_programFolder = QFileInfo(programPath).absolutePath().toStdString() + "/";
+    const std::string baseName = QFileInfo(programPath).completeBaseName().toStdString();
+
+    // 2. The command line: the first argument that is not a switch names a file.
+    std::string file;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "-log") {
+            m_logSwitch = true;  // read without changing the arguments
+        } else if (!a.empty() && a[0] != '-' && file.empty()) {
+            file = a;
+        }
+    }
+    // A named file must be an existing regular file: a missing one, a
+    // folder or a FIFO is refused before anything else happens.
+    if (!file.empty()) {
+        std::string canonical;
+        const ProjectPathCheck check = CheckProjectPath(file, &canonical);
+        if (check != ProjectPathCheck::Ok && check != ProjectPathCheck::WrongExtension) {
+            std::fprintf(stderr, "Ravlin5: %s: %s\n", file.c_str(), ProjectPathCheckText(check));
+            m_startupExitCode = 2;
+            return false;
+        }
+        file = canonical;
+    }
+
+    // 3. and 4. Hand-over to a running copy, or become the one copy.
+    bool ended = false;
+    if (!HandOverOrClaim(file, &ended) && ended) return false;
+
+    // 8. The model library.
+    InitializePropertyDictionary();
+    RegisterModelClipboardFormats(&m_programFolder, &m_versionText);
+    m_modelStarted = true;
+    (void)baseName;
+
+    // The window system's services of the model.
+    m_prompt = std::make_unique<CQtUserPrompt>();
+    if (m_uiPrompt != nullptr) {
+        m_promptRelay = std::make_unique<CPromptRelay>(*m_uiPrompt);
+        SetUserPrompt(m_promptRelay.get());
+    } else {
+        SetUserPrompt(m_prompt.get());
+    }
+    m_clipboard = std::make_unique<CQtClipboard>();
+    SetClipboard(m_clipboard.get());
+
+    // A damaged settings file: the store starts empty and keeps the damaged
+    // file beside the new one; the user is told once.
+    if (FAILED(m_settings.LoadResult()))
+        ShowError("The settings file " + m_settings.FilePath() + " could not be read (" + m_settings.LoadError() +
+                  "). Ravlin5 starts with its default settings.");
+
+    // 13. The managers.
+    CreateManagers();
+    LoadRecentFiles();
+
+    // 17. The install location; a build-tree program with no install key at
+    // all counts as installed in its own folder.
+    if (!m_settings.KeyExists(SettingsHive::LocalMachine, kInstallKey)) {
+        m_installFolder = m_programFolder;
+        m_exePath = programPath.toStdString();
+    } else if (!ReadInstallPath(m_settings, &m_installFolder, &m_exePath)) {
+        ShowError(kNotInstalledText);
+        m_startupExitCode = 1;
+        return false;
+    }
+    // 18. Version change clean-up.
+    CheckVersionUpgrade(m_settings, m_versionText);
+
+    // 22. The main frame.
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
+    if (!m_mainFrame->LoadFrame()) {
+        m_startupExitCode = 1;
+        return false;
+    }
+    m_prompt->SetParent(m_mainFrame.get());
+    if (m_viewHost) m_viewHost->SetMdiArea(m_mainFrame->MdiArea());
+    // 23. Dropped files.
+    m_mainFrame->setAcceptDrops(true);
+
+    // 25. First run.
+    m_firstStart = ConsumeFirstRun(m_settings);
+
+    // 27. Show the window (maximised on the first start, Part of LoadFrame).
+    m_mainFrame->ShowFrame();
+
+    // 28. The frame observes the view controller.
+    if (m_viewController) m_viewController->Attach(m_mainFrame.get());
+    if (m_instanceManager != nullptr) m_mainFrame->ConnectInstanceManager(m_instanceManager);
+
+    // 30. The project named on the command line.
+    if (!file.empty()) OpenProjectFromShell(file);
+
+    // 31. The transfer manager.
+    if (!m_transferManager || FAILED(m_transferManager->Initialize(m_transportController.get()))) {
+        ShowError(kTransferFailedText);
+        m_startupExitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+void CRavlin5::CreateManagers()
+{
+    try {
+        // 1. The document manager: the process-wide one.
+        m_docManager = CQ7DocManager::GetInstance();
+        Record("DocManager", true);
+        // 2. Preferences: the program has no preferences object yet.
+        // 3. The transport registry and the system files.
+        if (m_docManager != nullptr) {
+            m_transportController = std::make_unique<CTransportController>();
+            Record("TransportController", true);
+            m_systemFileHost = std::make_unique<CSystemFileHost>(*m_transportController);
+            m_docManager->SetTransport(m_transportController.get());
+            m_docManager->SetSystemFileHost(m_systemFileHost.get());
+            m_docManager->LoadSystemFiles();  // its readers report their own failures
+            std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
+            if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);
+            m_docManager->SetApplicationInfo(QCoreApplication::applicationName().toStdString(),
+                                             static_cast<std::int16_t>(build), 4);
+        }
+        // 4. The view controller.
+        m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
+        m_viewHost = std::make_unique<CMdiViewHost>();
+        // 7. The caches come before the page view controller; the image
+        // cache is one of the view controller's services, so it is made now.
+        CViewController::Services services;
+        services.preferences = m_viewPreferences.get();
+        services.prompt = UiPrompt();
+        services.host = m_viewHost.get();
+        m_viewController = std::make_unique<CViewController>(m_docManager, services);
+        Record("ViewController", true);
+        // 5. and 6. Navigator and status controller: not in the program yet.
+        // 7. The caches.
+        m_borderCache = std::make_unique<CBorderCache>();
+        Record("BorderCache", true);
+        m_cursorCache = std::make_unique<CFGCursorCache>();
+        Record("CursorCache", true);
+        m_sliderCache = std::make_unique<CFGSliderCache>();
+        Record("SliderCache", true);
+        m_imageCache = std::make_unique<CImageCache>();
+        Record("ImageCache", true);
+        // 8. The page view controller: not in the program yet.
+        // 9. The transfer manager.
+        m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
+        if (m_transferManager) Record("TransferManager", true);
+        // 10. to 12. Printing, search engine, property clipboard: not yet.
+        // 13. to 15. The caches' document manager and the observers of the
+        // navigator and status controller wait for those objects.
+    } catch (const std::exception&) {
+        TraceText("Could not create one of the manager classes\n");
+    }
+}
+
+void CRavlin5::DeleteManagers()
+{
+    try {
+        // Each observer is unwired before its object goes.
+        if (m_mainFrame && m_viewController) m_viewController->Detach(m_mainFrame.get());
+        if (m_viewController) {
+            m_viewController.reset();
+            Record("ViewController", false);
+        }
+        m_viewHost.reset();
+        m_viewPreferences.reset();
+        if (m_transferManager) {
+            m_transferManager.reset();
+            Record("TransferManager", false);
+        }
+        if (m_docManager != nullptr) {
+            CQ7DocManager::DeleteInstance();
+            m_docManager = nullptr;
+            Record("DocManager", false);
+        }
+        if (m_transportController) {
+            m_systemFileHost.reset();
+            m_transportController.reset();
+            Record("TransportController", false);
+        }
+        if (m_borderCache) {
+            m_borderCache.reset();
+            Record("BorderCache", false);
+        }
+        if (m_cursorCache) {
+            m_cursorCache.reset();
+            Record("CursorCache", false);
+        }
+        if (m_sliderCache) {
+            m_sliderCache.reset();
+            Record("SliderCache", false);
+        }
+        if (m_imageCache) {
+            m_imageCache.reset();
+            Record("ImageCache", false);
+        }
+    } catch (const std::exception&) {
+        TraceText("Could not delete a manager class\n");
+    }
+}
+
+int CRavlin5::ExitInstance()
+{
+    if (m_mainFrame) {
+        if (m_viewController) m_viewController->Detach(m_mainFrame.get());
+        m_mainFrame.reset();
+    }
+    DeleteManagers();
+    if (GetClipboard() == m_clipboard.get()) SetClipboard(nullptr);
+    m_clipboard.reset();
+    if (GetUserPrompt() == m_prompt.get() || (m_promptRelay && GetUserPrompt() == m_promptRelay.get()))
+        SetUserPrompt(nullptr);
+    m_prompt.reset();
+    m_promptRelay.reset();
+    if (m_modelStarted) {
+        ResetModelClipboardFormats();
+        TerminatePropertyDictionary();
+        m_modelStarted = false;
+    }
+    for (const std::string& f : m_temporaryFiles) ::unlink(f.c_str());
+    m_temporaryFiles.clear();
+    return m_startupExitCode;
+}
+
+IUiPrompt* CRavlin5::UiPrompt() const { return m_uiPrompt != nullptr ? m_uiPrompt : m_prompt.get(); }
+
+void CRavlin5::ShowError(const std::string& text)
+{
+    if (IUiPrompt* prompt = UiPrompt()) {
+        prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+    } else {
+        ShowUserMessage(text, MB_OK | MB_ICONERROR);
+    }
+}
+
+// ---- Opening and creating ----
+
+bool CRavlin5::OpenProjectFromShell(const std::string& path)
+{
+    if (!m_viewController) return true;
+    if (!HasProjectExtension(path)) return true;
+    std::string canonical;
+    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
+    if (check != ProjectPathCheck::Ok) {
+        ShowError(std::string("The project cannot be opened: ") + ProjectPathCheckText(check) + ".");
+        return false;
+    }
+    std::unique_ptr<CQ8Command> command;
+    try {
+        command = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(canonical), 0, 0, 0,
+                                               0, 0, 0, 0, 0, 0, 0, 0, 0);
+        command->SetUndoable(VARIANT_FALSE);
+    } catch (const std::exception&) {
+        TraceText("ERROR: Could not open file. Constructor threw exception\n");
+        return false;
+    }
+    IUiPrompt* prompt = UiPrompt();
+    if (prompt != nullptr) prompt->BeginProgress("Opening " + canonical);
+    HRESULT code = m_viewController->ProcessCommand(command.get(), CViewController::kModeNormal);
+    if (code == S_OK) {
+        AddToRecentFiles(canonical);
+        std::int32_t result = 0;
+        command->GetResult(&result);
+        code = result;
+    }
+    if (prompt != nullptr) prompt->EndProgress();
+    if (code != S_OK) {
+        ShowError(GetErrorMessageText(code));
+        return false;
+    }
+    if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
+    return true;
+}
+
+bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
+                                        bool offerAllSupported)
+{
+    if (path == nullptr) return false;
+    for (;;) {
+        std::string chosen;
+        if (m_openChooser && openDialog) {
+            chosen = m_openChooser();
+        } else {
+            const QString filter = QString::fromStdString(ProjectFileFilter(openDialog, offerAllSupported))
+                                       .replace(QLatin1Char('\n'), QStringLiteral(";;"));
+            const QString folder = QString::fromStdString(m_projectFolder);
+            const QString caption = QString::fromStdString(TextCodec::Cp1252ToUtf8(title));
+            QWidget* parent = m_mainFrame.get();
+            const QString picked = openDialog ? QFileDialog::getOpenFileName(parent, caption, folder, filter)
+                                              : QFileDialog::getSaveFileName(parent, caption, folder, filter);
+            chosen = picked.toStdString();
+        }
+        if (chosen.empty()) return false;
+        m_projectFolder = QFileInfo(QString::fromStdString(chosen)).absolutePath().toStdString();
+        const std::string refusal = CheckProjectFileName(chosen, openDialog);
+        if (refusal.empty()) {
+            *path = chosen;
+            return true;
+        }
+        if (IUiPrompt* prompt = UiPrompt()) prompt->ShowMessage(refusal, MB_OK | MB_ICONWARNING, {});
+        if (m_openChooser) return false;  // a scripted chooser does not answer twice
+    }
+}
+
+bool CRavlin5::OnFileOpen()
+{
+    std::string path;
+    if (!PromptForProjectFileName(&path, "Open", true, true)) return false;
+    return OpenProjectFromShell(path);
+}
+
+std::vector<CNewProjectChoice> CRavlin5::GetNewProjectChoices() const
+{
+    std::vector<CNewProjectChoice> choices;
+    if (m_docManager == nullptr) return choices;
+    const CQ7PanelTypeDatabase& db = m_docManager->GetPanelTypeDatabase();
+    for (std::size_t i = 0; i < db.RecordCount(); ++i) {
+        const CQ7PPF* record = db.RecordAt(i);
+        if (record == nullptr || record->PanelTypeName().empty()) continue;
+        CNewProjectChoice choice;
+        choice.panelTypeName = record->PanelTypeName();
+        std::vector<CQ7Resolutions> sizes;
+        if (record->GetResolutions(&sizes) == S_OK) {
+            for (const CQ7Resolutions& r : sizes)
+                if (!r.IsSystemOnly() && r.Width() > 0 && r.Height() > 0) choice.resolutions.emplace_back(r.Width(), r.Height());
+        }
+        if (!choice.resolutions.empty()) choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
+bool CRavlin5::OnFileNew()
+{
+    if (!m_viewController) return false;
+    IUiPrompt* prompt = UiPrompt();
+    if (prompt == nullptr) return false;
+    const std::vector<CNewProjectChoice> choices = GetNewProjectChoices();
+    if (choices.empty()) {
+        ShowError("No panel types are available: the support files could not be read.");
+        return false;
+    }
+    CNewProjectAnswer answer;
+    if (!prompt->AskNewProject(choices, &answer)) return false;
+    CViewController::PanelDescription description;
+    description.jobName = answer.jobName;
+    description.firstPageName = "Page 1";
+    description.panelTypeName = answer.panelTypeName;
+    description.screenWidth = static_cast<std::int16_t>(answer.screenWidth);
+    description.screenHeight = static_cast<std::int16_t>(answer.screenHeight);
+    const HRESULT hr = m_viewController->CreatePanel(description);
+    if (hr != S_OK) {
+        ShowError(GetErrorMessageText(hr));
+        return false;
+    }
+    if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
+    return true;
+}
+
+// ---- Recent files ----
+
+bool CRavlin5::OnOpenRecentFile(std::uint32_t id)
+{
+    if (id < kFirstRecentFileCommand) return true;
+    const std::size_t index = id - kFirstRecentFileCommand;
+    if (index >= m_recentFiles.size()) return true;
+    const std::string path = m_recentFiles[index];
+    std::string canonical;
+    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
+    if (check == ProjectPathCheck::Missing) {
+        // The file is gone: its entry goes too.
+        ShowError("The file " + path + " could not be found.");
+        m_recentFiles.erase(m_recentFiles.begin() + static_cast<std::ptrdiff_t>(index));
+        SaveRecentFiles();
+        return true;
+    }
+    // Other failures leave the entry in the list.
+    OpenProjectFromShell(path);
+    return true;
+}
+
+void CRavlin5::AddToRecentFiles(const std::string& path)
+{
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount)) m_recentFiles.resize(kRecentFileCount);
+    SaveRecentFiles();
+}
+
+void CRavlin5::LoadRecentFiles()
+{
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        std::string path;
+        if (m_settings.GetText(SettingsHive::CurrentUser, SettingsKey("Recent File List"), "File" + std::to_string(i),
+                               &path) == S_OK &&
+            !path.empty())
+            m_recentFiles.push_back(path);
+    }
+}
+
+void CRavlin5::SaveRecentFiles() const
+{
+    const std::string key = SettingsKey("Recent File List");
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::string name = "File" + std::to_string(i);
+        if (static_cast<std::size_t>(i) <= m_recentFiles.size())
+            m_settings.SetValue(SettingsHive::CurrentUser, key, name, CSettingValue::Text(m_recentFiles[i - 1]));
+        else
+            m_settings.DeleteValue(SettingsHive::CurrentUser, key, name);
+    }
+}
+
+// ---- Settings ----
+
+bool CRavlin5::ReadInstallPath(const CSettingsStore& store, std::string* installFolder, std::string* exePath)
+{
+    if (installFolder == nullptr || exePath == nullptr) return false;
+    installFolder->clear();
+    exePath->clear();
+    if (!store.KeyExists(SettingsHive::LocalMachine, kInstallKey)) return false;
+    auto read = [&](const char* name, std::string* out) {
+        std::string text;
+        if (store.GetText(SettingsHive::LocalMachine, kInstallKey, name, &text) != S_OK) return false;
+        if (text.size() > 260) text.resize(260);
+        *out = text;
+        return true;
+    };
+    if (read("InstallPath", installFolder)) {
+        read("ExePath", exePath);
+    } else if (read("Path", installFolder)) {
+        *exePath = *installFolder;
+        if (exePath->empty() || (exePath->back() != '\\' && exePath->back() != '/')) *exePath += '\\';
+        *exePath += "Ravlin5.exe";
+    }
+    return !installFolder->empty() && !exePath->empty();
+}
+
+void CRavlin5::CheckVersionUpgrade(CSettingsStore& store, const std::string& versionText)
+{
+    const std::string versionKey = SettingsKey("Version");
+    std::string previous;
+    const bool hadPrevious = store.GetText(SettingsHive::CurrentUser, versionKey, "CurrentVersion", &previous) == S_OK;
+    store.SetValue(SettingsHive::CurrentUser, versionKey, "CurrentVersion", CSettingValue::Text(versionText));
+    if (hadPrevious && previous == versionText) return;
+
+    const std::string settingsKey = SettingsKey("Settings");
+    std::vector<std::string> subKeys;
+    if (store.EnumSubKeys(SettingsHive::CurrentUser, settingsKey, &subKeys) == S_OK) {
+        std::vector<std::string> doomed;
+        for (const std::string& name : subKeys)
+            if (StartsWith(name, "BCGToolBar") || StartsWith(name, "BCGKeyboard")) doomed.push_back(name);
+        for (const std::string& name : doomed) {
+            // A key with keys of its own stays.
+            std::vector<std::string> below;
+            if (store.EnumSubKeys(SettingsHive::CurrentUser, settingsKey + "\\" + name, &below) == S_OK && below.empty())
+                store.DeleteKey(SettingsHive::CurrentUser, settingsKey + "\\" + name);
+        }
+    }
+    const std::string painter = SettingsKey("Settings\\Property Painter");
+    if (store.KeyExists(SettingsHive::CurrentUser, painter)) {
+        store.DeleteValue(SettingsHive::CurrentUser, painter, "LastSetData");
+        store.DeleteValue(SettingsHive::CurrentUser, painter, "LastSetName");
+    }
+    const std::string workspace = SettingsKey("WorkspaceState");
+    if (store.KeyExists(SettingsHive::CurrentUser, workspace))
+        store.DeleteValue(SettingsHive::CurrentUser, workspace, "Workspace");
+}
+
+bool CRavlin5::ConsumeFirstRun(CSettingsStore& store)
+{
+    const std::string key = SettingsKey("Settings");
+    std::uint32_t value = 1;
+    store.GetDword(SettingsHive::CurrentUser, key, "FirstRun", &value);
+    const bool written = store.SetDword(SettingsHive::CurrentUser, key, "FirstRun", 0) == S_OK;
+    return written && value != 0;
+}
+
+std::int32_t CRavlin5::GetClipboardPasteKind()
+{
+    IClipboard* clipboard = GetClipboard();
+    if (clipboard == nullptr) return 0;
+    // The deciding formats with their kinds; the noting ones after them.
+    static const std::pair<const char*, std::int32_t> kDeciding[] = {
+        {"Q7Page", 2},          {"Q7PopupPage", 3},      {"Q7Button", 4},          {"Q7State", 5},
+        {"ChannelCode", 6},     {"AddressCode", 7},      {"LevelCode", 8},         {"PageEntry", 9},
+        {"PopupPageEntry", 10}, {"Q7File", 12},          {"Q7DynamicImage", 15},   {"Q7Palette", 16},
+        {"Q7PaletteEntry", 17}, {"Q7DynSetupPage", 18},  {"Q7DynSetupPopup", 19},  {"Q7DynSetupButton", 20},
+        {"Q7DynSetupState", 21}, {"Q7SubPageSet", 22},
+    };
+    for (const auto& [name, kind] : kDeciding)
+        if (clipboard->IsFormatAvailable(RegisterClipboardFormatA(name))) return kind;
+    if (clipboard->IsFormatAvailable(RegisterClipboardFormatA("Q7Image"))) return 13;
+    if (clipboard->IsFormatAvailable(RegisterClipboardFormatA("Q7Sound"))) return 14;
+    if (clipboard->IsFormatAvailable(RegisterClipboardFormatA("Q7DataModelItem"))) return 11;
+    return 0;
+}

@@ -1,0 +1,182 @@
+// The application object: runs the start-up sequence, owns every manager
+// for the life of the process and hands them out, and tears everything
+// down in a fixed order at exit. Managers that the program does not have
+// yet (navigator, status controller, search engine, property clipboard,
+// printing, preferences dialog data, page view controller) stay null, and
+// every caller checks.
+#pragma once
+
+#include "ui/viewctl/IUiPrompt.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBorderCache;
+class CFGCursorCache;
+class CFGSliderCache;
+class CImageCache;
+class CMainFrame;
+class CMdiViewHost;
+class CQ7DocManager;
+class CQtClipboard;
+class CQtUserPrompt;
+class CUserPrompt;
+class CSettingsStore;
+class CSystemFileHost;
+class CTransferManager;
+class CTransportController;
+class CVQInstanceManager;
+class CVersionInformation;
+class CViewController;
+class CViewPreferences;
+
+// Managers the program does not have yet: declared so the accessors exist.
+class CPreferences;
+class CNavController;
+class CStatusController;
+class CPageViewController;
+class CPrinting;
+class CSearchEngine;
+class CPropertyClipboard;
+
+class CRavlin5 {
+public:
+    // The user key under the settings store's current-user hive.
+    static constexpr const char* kUserKey = "Software\\ORV Corp.\\Ravlin5";
+    static constexpr const char* kInstallKey = "Software\\ORV Corp.\\Ravlin5";
+    static constexpr int kRecentFileCount = 9;
+    static constexpr const char* kTransferFailedText = "Unable to initialize Transfer Manager.  Exiting.";
+    static constexpr const char* kNotInstalledText = "Ravlin5 has not be installed properly.  Please re-install.";
+
+    // The order in which managers come and go, for tests: (name, created).
+    using LifecycleHook = std::function<void(const std::string& manager, bool created)>;
+    static void SetLifecycleHook(LifecycleHook hook);
+
+    using TransferManagerFactory = std::function<std::unique_ptr<CTransferManager>()>;
+    // Picks the file for File > Open: the path, or empty when cancelled.
+    using OpenFileChooser = std::function<std::string()>;
+
+    CRavlin5(CSettingsStore& settings, CVQInstanceManager* instanceManager);
+    ~CRavlin5();
+    CRavlin5(const CRavlin5&) = delete;
+    CRavlin5& operator=(const CRavlin5&) = delete;
+
+    // The process's application object; null before its construction and after its destruction.
+    static CRavlin5* Instance();
+
+    // The start-up sequence; false ends the process without a main loop
+    // (StartupExitCode() is then the process's exit code).
+    bool InitInstance(const std::vector<std::string>& arguments);
+    int StartupExitCode() const { return m_startupExitCode; }
+    // The shutdown sequence; also after a failed start-up.
+    int ExitInstance();
+
+    void CreateManagers();
+    void DeleteManagers();
+
+    CQ7DocManager* GetDocManager() const { return m_docManager; }
+    CViewController* GetViewController() const { return m_viewController.get(); }
+    CPreferences* GetPreferences() const { return nullptr; }
+    CTransportController* GetTransportController() const { return m_transportController.get(); }
+    CNavController* GetNavController() const { return nullptr; }
+    CStatusController* GetStatusController() const { return nullptr; }
+    CBorderCache* GetBorderCache() const { return m_borderCache.get(); }
+    CFGCursorCache* GetCursorCache() const { return m_cursorCache.get(); }
+    CFGSliderCache* GetSliderCache() const { return m_sliderCache.get(); }
+    CImageCache* GetImageCache() const { return m_imageCache.get(); }
+    CPageViewController* GetPageViewController() const { return nullptr; }
+    CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
+    CPrinting* GetPrinting() const { return nullptr; }
+    CSearchEngine* GetSearchEngine() const { return nullptr; }
+    CPropertyClipboard* GetPropertyClipboard() const { return nullptr; }
+    CVersionInformation* GetVersionInformation() const { return m_version.get(); }
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    CMdiViewHost* GetViewHost() const { return m_viewHost.get(); }
+    CQtUserPrompt* GetPrompt() const { return m_prompt.get(); }
+    CSettingsStore& Settings() const { return m_settings; }
+
+    void SetTransferManagerFactory(TransferManagerFactory factory) { m_transferFactory = std::move(factory); }
+    void SetOpenFileChooser(OpenFileChooser chooser) { m_openChooser = std::move(chooser); }
+    // The prompt for messages, questions and the new-project form; the Qt
+    // dialogs unless another is set (before InitInstance).
+    void SetUiPrompt(IUiPrompt* prompt) { m_uiPrompt = prompt; }
+    IUiPrompt* UiPrompt() const;
+
+    // Opens the project file named by the shell (command line, hand-over,
+    // drop): true when there was nothing to do or it opened.
+    bool OpenProjectFromShell(const std::string& path);
+    // File > Open: the file dialog, then the open.
+    bool OnFileOpen();
+    // File > New: the new-project form, then a new panel through the view controller.
+    bool OnFileNew();
+    // The panel types the new-project form offers (those with a screen size).
+    std::vector<CNewProjectChoice> GetNewProjectChoices() const;
+    // The project file dialog; true with the chosen path in *path.
+    bool PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
+                                  bool offerAllSupported);
+
+    // The recent-file commands.
+    static constexpr std::uint32_t kFirstRecentFileCommand = 57616;
+    // Opens entry (id - kFirstRecentFileCommand) of the recent-file list; an
+    // entry whose file is gone is removed from the list.
+    bool OnOpenRecentFile(std::uint32_t id);
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    void AddToRecentFiles(const std::string& path);
+
+    // Install location from the machine-wide key: true only with both a
+    // folder and an executable path.
+    static bool ReadInstallPath(const CSettingsStore& store, std::string* installFolder, std::string* exePath);
+    // Deletes the toolbar and keyboard customisation, the property
+    // painter's last set and the saved workspace when the version changed.
+    static void CheckVersionUpgrade(CSettingsStore& store, const std::string& versionText);
+    // Reads "FirstRun" and writes 0: true when this is the first start.
+    static bool ConsumeFirstRun(CSettingsStore& store);
+    // What kind of object the clipboard holds, for Paste (0 nothing known).
+    static std::int32_t GetClipboardPasteKind();
+
+    const std::string& GetInstallFolder() const { return m_installFolder; }
+    bool IsFirstStart() const { return m_firstStart; }
+
+private:
+    bool HandOverOrClaim(const std::string& file, bool* ended);
+    void LoadRecentFiles();
+    void SaveRecentFiles() const;
+    void ShowError(const std::string& text);
+
+    CSettingsStore& m_settings;
+    CVQInstanceManager* m_instanceManager;
+    // MDI tab settings.
+    int m_mdiTabs = 1, m_mdiTabIcons = 1, m_mdiTabPanelName = 1, m_mdiTabLocation = 0;
+
+    CQ7DocManager* m_docManager = nullptr;
+    std::unique_ptr<CTransportController> m_transportController;
+    std::unique_ptr<CSystemFileHost> m_systemFileHost;
+    std::unique_ptr<CViewPreferences> m_viewPreferences;
+    std::unique_ptr<CMdiViewHost> m_viewHost;
+    std::unique_ptr<CViewController> m_viewController;
+    std::unique_ptr<CBorderCache> m_borderCache;
+    std::unique_ptr<CFGCursorCache> m_cursorCache;
+    std::unique_ptr<CFGSliderCache> m_sliderCache;
+    std::unique_ptr<CImageCache> m_imageCache;
+    std::unique_ptr<CTransferManager> m_transferManager;
+    std::unique_ptr<CVersionInformation> m_version;
+    std::unique_ptr<CQtUserPrompt> m_prompt;
+    std::unique_ptr<CUserPrompt> m_promptRelay;
+    std::unique_ptr<CQtClipboard> m_clipboard;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+
+    TransferManagerFactory m_transferFactory;
+    OpenFileChooser m_openChooser;
+    IUiPrompt* m_uiPrompt = nullptr;
+    std::vector<std::string> m_recentFiles;
+    std::vector<std::string> m_temporaryFiles;
+    std::string m_installFolder, m_exePath, m_versionText, m_programFolder;
+    std::string m_projectFolder;
+    bool m_logSwitch = false;
+    bool m_firstStart = false;
+    bool m_modelStarted = false;
+    int m_startupExitCode = 0;
+};

@@ -1,0 +1,30 @@
+// The program: the process-wide objects, the application's start-up, the
+// main loop and the shutdown.
+#include "app/CRavlin5.h"
+#include "platform/settings/CSettingsStore.h"
+#include "ui/shell/CVQInstanceManager.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ravlin5"));
+    QApplication::setOrganizationName(QStringLiteral("ORV Corp."));
+
+    std::vector<std::string> arguments(argv, argv + argc);
+    // The single-instance manager exists before the application object.
+    CVQInstanceManager instanceManager;
+    CRavlin5 application(CSettingsStore::Instance(), &instanceManager);
+    if (!application.InitInstance(arguments)) {
+        const int code = application.StartupExitCode();
+        application.ExitInstance();
+        return code;
+    }
+    const int code = QApplication::exec();
+    const int exitCode = application.ExitInstance();
+    return code != 0 ? code : exitCode;
+}

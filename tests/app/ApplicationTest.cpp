@@ -1,0 +1,318 @@
+// The application object: the order in which managers come and go, the
+// start-up's failure cases and its settings rules.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "app/ProjectFileNames.h"
+#include "model/clipboard/Clipboard.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/MemoryClipboard.h"
+#include "support/ScopedTempFolder.h"
+#include "transfer/CIdleTransferManager.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using AppTest::ScriptedPrompt;
+using RavlinTestSupport::ScopedTempFolder;
+using RavlinTestSupport::WriteTextFile;
+
+// A transfer manager that refuses to start.
+class FailingTransferManager : public CIdleTransferManager {
+public:
+    HRESULT Initialize(void*) override { return E_FAIL; }
+};
+
+// The managers in the order the application makes them and in the order
+// it deletes them, as its start-up and shutdown rules list them; the
+// program does not have all of them yet, and those it lacks are skipped.
+const std::vector<std::string> kCreationRule = {
+    "DocManager",      "Preferences",       "TransportController", "ViewController", "NavController",
+    "StatusController", "BorderCache",      "CursorCache",         "SliderCache",    "ImageCache",
+    "PageViewController", "TransferManager", "Printing",           "SearchEngine",   "PropertyClipboard"};
+const std::vector<std::string> kDeletionRule = {
+    "PageViewController", "StatusController", "NavController", "SearchEngine", "PropertyClipboard",
+    "ViewController",     "TransferManager",  "DocManager",    "TransportController", "BorderCache",
+    "CursorCache",        "SliderCache",      "ImageCache",    "Preferences",  "Printing"};
+
+std::vector<std::string> Only(const std::vector<std::string>& rule, const std::vector<std::string>& present)
+{
+    std::vector<std::string> out;
+    for (const std::string& name : rule)
+        if (std::find(present.begin(), present.end(), name) != present.end()) out.push_back(name);
+    return out;
+}
+
+struct Recorded {
+    std::vector<std::string> created, deleted;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() : store(folder.File("settings")) {}
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    ScriptedPrompt prompt;
+};
+
+TEST_F(ApplicationTest, ManagersComeAndGoInTheRuleOrder)
+{
+    Recorded r;
+    CRavlin5::SetLifecycleHook([&](const std::string& name, bool created) {
+        (created ? r.created : r.deleted).push_back(name);
+    });
+    {
+        CRavlin5 app(store, nullptr);
+        // Accessors give null before the managers exist.
+        EXPECT_EQ(app.GetDocManager(), nullptr);
+        EXPECT_EQ(app.GetViewController(), nullptr);
+        EXPECT_EQ(app.GetTransferManager(), nullptr);
+        app.CreateManagers();
+        EXPECT_NE(app.GetDocManager(), nullptr);
+        EXPECT_NE(app.GetViewController(), nullptr);
+        EXPECT_NE(app.GetTransferManager(), nullptr);
+        // The managers the program does not have yet stay null.
+        EXPECT_EQ(app.GetStatusController(), nullptr);
+        EXPECT_EQ(app.GetNavController(), nullptr);
+        EXPECT_EQ(app.GetPageViewController(), nullptr);
+        app.DeleteManagers();
+        EXPECT_EQ(app.GetDocManager(), nullptr);
+        EXPECT_EQ(app.GetViewController(), nullptr);
+        app.DeleteManagers();  // twice: nothing left to delete
+    }
+    CRavlin5::SetLifecycleHook({});
+    ASSERT_FALSE(r.created.empty());
+    EXPECT_EQ(r.created, Only(kCreationRule, r.created));
+    EXPECT_EQ(r.deleted, Only(kDeletionRule, r.created));
+    // Each one made is deleted once.
+    std::vector<std::string> a = r.created, b = r.deleted;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ApplicationTest, AFailingTransferManagerEndsStartUpWithItsMessage)
+{
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    app.SetTransferManagerFactory([] { return std::make_unique<FailingTransferManager>(); });
+    EXPECT_FALSE(app.InitInstance({"ravlin5"}));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, CRavlin5::kTransferFailedText);
+    EXPECT_EQ(prompt.messages[0].style & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_NE(app.StartupExitCode(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(app.GetDocManager(), nullptr);
+}
+
+TEST_F(ApplicationTest, IdleTransferManagerNeedsTheControllerTransport)
+{
+    CIdleTransferManager idle;
+    EXPECT_TRUE(FAILED(idle.Initialize(nullptr)));
+    int transport = 0;
+    EXPECT_EQ(idle.Initialize(&transport), S_OK);
+    EXPECT_FALSE(idle.HasActiveOrQueuedJobs());
+    EXPECT_FALSE(idle.IsConnectedOrConnecting());
+}
+
+TEST_F(ApplicationTest, CommandLineRefusesMissingFilesFoldersAndFifos)
+{
+    ASSERT_EQ(mkdir(folder.File("dir.zu5").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(folder.File("pipe.zu5").c_str(), 0600), 0);
+    for (const std::string& arg : {folder.File("missing.zu5"), folder.File("dir.zu5"), folder.File("pipe.zu5")}) {
+        SCOPED_TRACE(arg);
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        EXPECT_FALSE(app.InitInstance({"ravlin5", arg}));
+        EXPECT_EQ(app.StartupExitCode(), 2);
+        EXPECT_EQ(app.GetMainFrame(), nullptr);
+        app.ExitInstance();
+    }
+}
+
+TEST_F(ApplicationTest, StartsAndStopsWithItsFrame)
+{
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    ASSERT_TRUE(app.InitInstance({"ravlin5", "-log"}));
+    EXPECT_TRUE(prompt.messages.empty());
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_NE(app.GetViewController(), nullptr);
+    // The model's program texts are set while the program runs.
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.GetViewController(), nullptr);
+}
+
+TEST_F(ApplicationTest, InstallPathCases)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> values;
+        bool ok;
+        std::string folder, exe;
+    };
+    const std::vector<Row> rows = {
+        {"install path and exe path", {{"InstallPath", "C:\\R5"}, {"ExePath", "C:\\R5\\Ravlin5.exe"}}, true, "C:\\R5",
+         "C:\\R5\\Ravlin5.exe"},
+        {"install path without exe path", {{"InstallPath", "C:\\R5"}}, false, "C:\\R5", ""},
+        {"only the fallback path", {{"Path", "D:\\Apps"}}, true, "D:\\Apps", "D:\\Apps\\Ravlin5.exe"},
+        {"fallback path ending with a backslash", {{"Path", "D:\\Apps\\"}}, true, "D:\\Apps\\", "D:\\Apps\\Ravlin5.exe"},
+        {"empty install path", {{"InstallPath", ""}, {"ExePath", "x"}}, false, "", "x"},
+        {"no values", {}, false, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CSettingsStore s("");
+        s.CreateKey(SettingsHive::LocalMachine, CRavlin5::kInstallKey);
+        for (const auto& [name, value] : row.values)
+            s.SetValue(SettingsHive::LocalMachine, CRavlin5::kInstallKey, name, CSettingValue::Text(value));
+        std::string installFolder = "stale", exe = "stale";
+        EXPECT_EQ(CRavlin5::ReadInstallPath(s, &installFolder, &exe), row.ok);
+        EXPECT_EQ(installFolder, row.folder);
+        EXPECT_EQ(exe, row.exe);
+    }
+    CSettingsStore none("");
+    std::string f, e;
+    EXPECT_FALSE(CRavlin5::ReadInstallPath(none, &f, &e));
+}
+
+TEST_F(ApplicationTest, AVersionChangeCleansTheToolbarKeysOnce)
+{
+    const std::string settings = std::string(CRavlin5::kUserKey) + "\\Settings";
+    const std::string painter = settings + "\\Property Painter";
+    const std::string workspace = std::string(CRavlin5::kUserKey) + "\\WorkspaceState";
+    auto fill = [&](CSettingsStore& s) {
+        s.CreateKey(SettingsHive::CurrentUser, settings + "\\BCGToolBar-59392");
+        s.CreateKey(SettingsHive::CurrentUser, settings + "\\BCGKeyboard-0");
+        s.CreateKey(SettingsHive::CurrentUser, settings + "\\BCGToolBarNested\\Inner");  // has keys: stays
+        s.CreateKey(SettingsHive::CurrentUser, settings + "\\BCGToolbarLowerCase");    // other case: stays
+        s.CreateKey(SettingsHive::CurrentUser, settings + "\\Paste Controls");
+        s.SetValue(SettingsHive::CurrentUser, painter, "LastSetData", CSettingValue::Dword(1));
+        s.SetValue(SettingsHive::CurrentUser, painter, "LastSetName", CSettingValue::Text("n"));
+        s.SetValue(SettingsHive::CurrentUser, painter, "Other", CSettingValue::Dword(2));
+        s.SetValue(SettingsHive::CurrentUser, workspace, "Workspace", CSettingValue::Dword(3));
+    };
+    auto exists = [](CSettingsStore& s, const std::string& key) { return s.KeyExists(SettingsHive::CurrentUser, key); };
+    auto has = [](CSettingsStore& s, const std::string& key, const char* name) {
+        CSettingValue v;
+        return s.QueryValue(SettingsHive::CurrentUser, key, name, &v) == S_OK;
+    };
+
+    CSettingsStore s("");
+    fill(s);
+    CRavlin5::CheckVersionUpgrade(s, "5.0.0.0");  // no version yet: a change
+    EXPECT_FALSE(exists(s, settings + "\\BCGToolBar-59392"));
+    EXPECT_FALSE(exists(s, settings + "\\BCGKeyboard-0"));
+    EXPECT_TRUE(exists(s, settings + "\\BCGToolBarNested"));
+    EXPECT_TRUE(exists(s, settings + "\\BCGToolbarLowerCase"));
+    EXPECT_TRUE(exists(s, settings + "\\Paste Controls"));
+    EXPECT_FALSE(has(s, painter, "LastSetData"));
+    EXPECT_FALSE(has(s, painter, "LastSetName"));
+    EXPECT_TRUE(has(s, painter, "Other"));
+    EXPECT_FALSE(has(s, workspace, "Workspace"));
+    std::string version;
+    EXPECT_EQ(s.GetText(SettingsHive::CurrentUser, std::string(CRavlin5::kUserKey) + "\\Version", "CurrentVersion",
+                        &version),
+              S_OK);
+    EXPECT_EQ(version, "5.0.0.0");
+
+    // The same version again deletes nothing.
+    fill(s);
+    CRavlin5::CheckVersionUpgrade(s, "5.0.0.0");
+    EXPECT_TRUE(exists(s, settings + "\\BCGToolBar-59392"));
+    EXPECT_TRUE(has(s, workspace, "Workspace"));
+    // Another version cleans again.
+    CRavlin5::CheckVersionUpgrade(s, "5.0.1.0");
+    EXPECT_FALSE(exists(s, settings + "\\BCGToolBar-59392"));
+}
+
+TEST_F(ApplicationTest, FirstRunIsReadOnce)
+{
+    CSettingsStore s(folder.File("first-run"));
+    EXPECT_TRUE(CRavlin5::ConsumeFirstRun(s));
+    EXPECT_FALSE(CRavlin5::ConsumeFirstRun(s));
+    EXPECT_FALSE(CRavlin5::ConsumeFirstRun(s));
+}
+
+TEST(ProjectFileNames, SaveDialogNameRules)
+{
+    const std::string tooLong(kProjectFileNameLimit, 'n');
+    struct Row {
+        std::string path;
+        bool open;
+        bool accepted;
+        const char* start;
+    };
+    const std::vector<Row> rows = {
+        {"/p/job.zu5", false, true, ""},
+        {"/p/.zu5", false, false, "Invalid file name."},
+        {"/p/job", false, false, "Invalid file name."},
+        {"/p/" + tooLong, false, false, "Panel file names are limited to 63 characters."},
+        {"/p/" + tooLong.substr(1), false, false, "Invalid file name."},
+        {"/p/" + tooLong + ".zu5", false, true, ""},
+        {"/p/.zu5", true, true, ""},  // open dialogs check nothing
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        const std::string message = CheckProjectFileName(row.path, row.open);
+        EXPECT_EQ(message.empty(), row.accepted);
+        EXPECT_EQ(message.rfind(row.start, 0), 0u);
+    }
+}
+
+TEST(ClipboardPasteKind, FirstDecidingFormatElseTheNotedOnes)
+{
+    RavlinTestSupport::MemoryClipboard clipboard;
+    struct Row {
+        std::vector<const char*> formats;
+        std::int32_t kind;
+    };
+    const std::vector<Row> rows = {
+        {{}, 0},
+        {{"Q7Image", "Q7Page"}, 2},
+        {{"Q7Image", "Q7DataModelItem"}, 13},
+        {{"Q7Sound", "Q7DataModelItem"}, 14},
+        {{"Q7DataModelItem"}, 11},
+        {{"Q7SubPageSet"}, 22},
+        {{"Q7Button", "Q7Image"}, 4},
+        {{"SomethingElse"}, 0},
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(clipboard.Open(), S_OK);
+        clipboard.Empty();
+        for (const char* f : row.formats) clipboard.SetData(RegisterClipboardFormatA(f), std::string("x\0", 2));
+        clipboard.Close();
+        EXPECT_EQ(CRavlin5::GetClipboardPasteKind(), row.kind) << row.formats.size();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApplicationSettings, ADamagedSettingsFileGivesAMessageAndTheProgramStarts)
+{
+    ScopedTempFolder folder;
+    ASSERT_TRUE(WriteTextFile(folder.File("settings"), std::string("\x01\x02 not a settings file \xFF", 24)));
+    CSettingsStore store(folder.File("settings"));
+    ASSERT_TRUE(FAILED(store.LoadResult()));
+    ScriptedPrompt prompt;
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_NE(prompt.messages[0].text.find("could not be read"), std::string::npos);
+    EXPECT_NE(app.GetMainFrame(), nullptr);
+    app.ExitInstance();
+}
+
+}  // namespace

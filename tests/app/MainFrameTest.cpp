@@ -1,0 +1,359 @@
+// The main window offscreen: menus from the command table with the
+// unhandled commands disabled, toolbars, panes, placement, New, and the
+// close procedure's order.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "transfer/CIdleTransferManager.h"
+#include "ui/shell/CMdiViewHost.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+using AppTest::ScriptedPrompt;
+using RavlinTestSupport::ScopedTempFolder;
+
+// A transfer manager with work in progress, for the close procedure.
+class BusyTransferManager : public CIdleTransferManager {
+public:
+    bool HasActiveOrQueuedJobs() const override { return true; }
+    std::string GetConnectionName() const override { return "Lobby Panel"; }
+};
+
+struct MenuRow {
+    const char* menu;
+    std::uint32_t id;
+    const char* text;
+};
+const MenuRow kRows[] = {
+#define RVL_MENU_ITEM(menu, id, text) {menu, id, text},
+#include "app/MainMenu.def"
+#undef RVL_MENU_ITEM
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() : store(folder.File("settings")) {}
+    ~MainFrameTest() override
+    {
+        if (app) app->ExitInstance();
+    }
+    void Start(CRavlin5::TransferManagerFactory transfer = {})
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        if (transfer) app->SetTransferManagerFactory(std::move(transfer));
+        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
+{
+    Start();
+    std::vector<QString> titles;
+    for (QAction* a : frame->menuBar()->actions()) titles.push_back(a->text());
+    const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
+                                           "&Transfer", "&Window", "&Help"};
+    EXPECT_EQ(titles, expected);
+    const std::set<std::uint32_t> handled = {57600, 57601, 57665, 33014, 33015, 33016, 33017, 33119};
+    for (const MenuRow& row : kRows) {
+        SCOPED_TRACE(row.text);
+        QAction* action = frame->Command(row.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromLatin1(row.text).split(QLatin1Char('\t')).front());
+        EXPECT_EQ(action->isEnabled(), handled.count(row.id) != 0);
+    }
+    // Shortcuts come from the text after the tab.
+    EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
+    // A disabled command does nothing when run; a handled one runs.
+    EXPECT_FALSE(frame->RunCommand(57603));
+}
+
+TEST_F(MainFrameTest, ToolbarsHaveTheirTitlesSidesAndRows)
+{
+    Start();
+    struct Row {
+        const char* title;
+        bool topOrBottom;
+    };
+    const std::vector<Row> rows = {
+        {"Main", false},          {"Transfer", false},      {"View", false},
+        {"Selection/Drawing Tools", false}, {"Button Display", true}, {"Zoom", true},
+        {"Drawing tools", true},  {"Order Assist Tools", false}, {"Position Assist Tools", false},
+        {"Size Assist Tools", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        QToolBar* bar = frame->ToolBar(row.title);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->windowTitle(), QString::fromLatin1(row.title));
+        EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+        EXPECT_EQ(bar->isAreaAllowed(Qt::LeftToolBarArea), !row.topOrBottom);
+        EXPECT_TRUE(bar->isAreaAllowed(Qt::BottomToolBarArea));
+    }
+    // The view, transfer and main bars share the first row, left to right.
+    EXPECT_FALSE(frame->toolBarBreak(frame->ToolBar("Transfer")));
+    EXPECT_FALSE(frame->toolBarBreak(frame->ToolBar("Main")));
+    EXPECT_TRUE(frame->toolBarBreak(frame->ToolBar("Zoom")));
+    EXPECT_LT(frame->ToolBar("View")->x(), frame->ToolBar("Transfer")->x());
+    EXPECT_LT(frame->ToolBar("Transfer")->x(), frame->ToolBar("Main")->x());
+}
+
+TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
+{
+    Start();
+    struct Row {
+        std::uint32_t id;
+        const char* caption;
+        Qt::DockWidgetArea area;
+        bool visible;
+        bool floating;
+    };
+    const std::vector<Row> rows = {
+        {CMainFrame::kWorkspacePane, "Workspace", Qt::LeftDockWidgetArea, true, false},
+        {CMainFrame::kPropertiesPane, "Properties", Qt::LeftDockWidgetArea, true, false},
+        {CMainFrame::kStateManagerPane, "State Manager", Qt::BottomDockWidgetArea, false, false},
+        {CMainFrame::kTransferStatusPane, "Transfer Status", Qt::BottomDockWidgetArea, false, false},
+        {CMainFrame::kButtonPreviewPane, "Button Preview", Qt::RightDockWidgetArea, false, true},
+        {CMainFrame::kMagnifierPane, "Magnifier", Qt::RightDockWidgetArea, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        QDockWidget* pane = frame->Pane(row.id);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->windowTitle(), QString::fromLatin1(row.caption));
+        EXPECT_EQ(pane->isVisible(), row.visible);
+        EXPECT_EQ(pane->isFloating(), row.floating);
+        if (!row.floating) EXPECT_EQ(frame->dockWidgetArea(pane), row.area);
+    }
+    // Properties sits below Workspace.
+    QApplication::processEvents();
+    EXPECT_GT(frame->Pane(CMainFrame::kPropertiesPane)->y(), frame->Pane(CMainFrame::kWorkspacePane)->y());
+    // The View commands show and hide their panes.
+    ASSERT_TRUE(frame->RunCommand(33016));
+    EXPECT_TRUE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
+    EXPECT_TRUE(frame->Command(33016)->isChecked());
+    ASSERT_TRUE(frame->RunCommand(33016));
+    EXPECT_FALSE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
+}
+
+TEST_F(MainFrameTest, FirstStartIsMaximisedAndThePlacementIsKept)
+{
+    Start();
+    EXPECT_TRUE(frame->IsFirstStartPlacement());
+    EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(store.KeyExists(SettingsHive::CurrentUser, CMainFrame::kPlacementKey));
+    app->ExitInstance();
+    app.reset();
+    Start();
+    EXPECT_FALSE(frame->IsFirstStartPlacement());
+}
+
+TEST_F(MainFrameTest, NewCreatesARealProjectThroughTheViewController)
+{
+    Start();
+    CViewController* vc = app->GetViewController();
+    ASSERT_NE(vc, nullptr);
+    // Cancelled form: nothing made.
+    EXPECT_FALSE(frame->RunCommand(57600) && vc->GetPanelCount() > 0);
+    EXPECT_EQ(vc->GetPanelCount(), 0);
+    ASSERT_FALSE(prompt.offered.empty()) << "the panel-type database offered no type";
+    for (const CNewProjectChoice& c : prompt.offered) EXPECT_FALSE(c.resolutions.empty()) << c.panelTypeName;
+
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    ASSERT_EQ(vc->GetPanelCount(), 1);
+    const std::vector<std::int32_t> ids = vc->GetOpenPanelIDs();
+    ASSERT_EQ(ids.size(), 1u);
+    VARIANT job;
+    ASSERT_EQ(app->GetDocManager()->GetProperty(279, &job, ids[0], 0, 0, 0, -1, 0), S_OK);
+    EXPECT_EQ(job.bstrVal(), "Lobby");
+    VARIANT type;
+    ASSERT_EQ(app->GetDocManager()->GetProperty(275, &type, ids[0], 0, 0, 0, -1, 0), S_OK);
+    EXPECT_EQ(type.bstrVal(), prompt.offered.front().panelTypeName);
+    // Its first page shows in an MDI child.
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainFrameTest, CloseAsksTheTransferQuestionFirstAndCancelKeepsEverything)
+{
+    Start([] { return std::make_unique<BusyTransferManager>(); });
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    ASSERT_EQ(app->GetViewController()->GetPanelCount(), 1);
+    prompt.messages.clear();
+    prompt.answers = {IDCANCEL};
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text,
+              "There are active and/or pending transfers for the connection to Lobby Panel.\n"
+              "Disconnecting will cancel these; continue?");
+    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 1);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, ProjectsThatCannotBeSavedKeepTheWindowOpen)
+{
+    Start();
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    prompt.messages.clear();
+    const std::int32_t id = app->GetViewController()->GetOpenPanelIDs().front();
+    // An edit through the view controller modifies the project.
+    CQ8Command rename(CA_SetValue, CT_Panel, VARIANT::I4(279), VARIANT::Bstr("Lobby Hall"), id, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0);
+    ASSERT_EQ(app->GetViewController()->ProcessCommand(&rename, CViewController::kModeNormal), S_OK);
+    VARIANT dirty;
+    app->GetDocManager()->GetProperty(259, &dirty, id, 0, 0, 0, -1, 0);
+    ASSERT_TRUE((dirty.vt() == VT_I2 && dirty.iVal() != 0) || (dirty.vt() == VT_BOOL && dirty.boolVal() != 0));
+    // Yes (save): saving is not possible yet, so nothing closes.
+    prompt.answers = {IDYES, IDOK};
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 1);
+    // No (discard): the panel closes with the window.
+    prompt.messages.clear();
+    prompt.answers = {IDNO};
+    EXPECT_TRUE(frame->close());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text.rfind("Save changes to Lobby Hall (", 0), 0u);
+    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
+}
+
+TEST_F(MainFrameTest, PendingMessagesShowOnePerActivation)
+{
+    Start();
+    frame->AddPendingMessage("first", MB_OK);
+    frame->AddPendingMessage("second", MB_OK);
+    EXPECT_EQ(frame->PendingMessageCount(), 2u);
+    frame->OnActivate();
+    EXPECT_EQ(frame->PendingMessageCount(), 1u);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "first");
+    frame->OnActivate();
+    frame->OnActivate();
+    EXPECT_EQ(frame->PendingMessageCount(), 0u);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[1].text, "second");
+}
+
+TEST_F(MainFrameTest, DroppedOrHandedOverPathsArePathChecked)
+{
+    Start();
+    ASSERT_EQ(mkdir(folder.File("dir.zu5").c_str(), 0700), 0);
+    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("dir.zu5")));
+    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("missing.zu5")));
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    // A file that is not a project is ignored without a message.
+    RavlinTestSupport::WriteTextFile(folder.File("notes.txt"), "x");
+    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("notes.txt")));
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    // A damaged project gives its message and the program stays up.
+    RavlinTestSupport::WriteTextFile(folder.File("broken.zu5"), "not an archive");
+    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("broken.zu5")));
+    EXPECT_EQ(prompt.messages.size(), 3u);
+    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, WindowListCommandsActivateThePageWindows)
+{
+    Start();
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    prompt.newProjectJob = "Hall";
+    ASSERT_TRUE(app->OnFileNew());
+    QMdiArea* mdi = frame->MdiArea();
+    ASSERT_EQ(mdi->subWindowList().size(), 2);
+    for (int i : {0, 1, 0}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(frame->RunCommand(32000 + static_cast<std::uint32_t>(i)));
+        EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().at(i));
+    }
+    // An index past the open windows changes nothing.
+    EXPECT_TRUE(frame->RunCommand(32008));
+    EXPECT_EQ(mdi->activeSubWindow(), mdi->subWindowList().at(0));
+}
+
+TEST_F(MainFrameTest, ARecentFileThatIsGoneLeavesTheList)
+{
+    Start();
+    RavlinTestSupport::WriteTextFile(folder.File("broken.zu5"), "not an archive");
+    app->AddToRecentFiles(folder.File("gone.zu5"));
+    app->AddToRecentFiles(folder.File("broken.zu5"));
+    ASSERT_EQ(app->GetRecentFiles().size(), 2u);
+    frame->RefreshRecentFileMenu();
+    ASSERT_NE(frame->Command(CRavlin5::kFirstRecentFileCommand + 1), nullptr);
+    // The damaged one stays after its failure; the gone one is removed.
+    EXPECT_TRUE(app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand));
+    EXPECT_EQ(app->GetRecentFiles().size(), 2u);
+    EXPECT_TRUE(app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand + 1));
+    ASSERT_EQ(app->GetRecentFiles().size(), 1u);
+    EXPECT_EQ(app->GetRecentFiles()[0], folder.File("broken.zu5"));
+    EXPECT_EQ(prompt.messages.size(), 2u);
+    // The list is kept in the settings store.
+    CSettingsStore reread(folder.File("settings"));
+    std::string first;
+    EXPECT_EQ(reread.GetText(SettingsHive::CurrentUser, std::string(CRavlin5::kUserKey) + "\\Recent File List", "File1",
+                             &first),
+              S_OK);
+    EXPECT_EQ(first, folder.File("broken.zu5"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheCaptionFollowsTheIndicatedProject)
+{
+    Start();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ravlin5"));
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    const std::int32_t id = app->GetViewController()->GetOpenPanelIDs().front();
+    app->GetViewController()->SelectPanel(CTargID(id, 0, 0));
+    frame->OnUpdateFrameTitle();
+    VARIANT file;
+    ASSERT_EQ(app->GetDocManager()->GetProperty(287, &file, id, 0, 0, 0, -1, 0), S_OK);
+    const QString plain = QStringLiteral("Ravlin5 - ") + QString::fromStdString(file.vt() == VT_BSTR ? file.bstrVal() : "");
+    EXPECT_TRUE(frame->windowTitle() == plain || frame->windowTitle() == plain + QStringLiteral(" *"))
+        << frame->windowTitle().toStdString();
+    // A modified project is marked.
+    CQ8Command rename(CA_SetValue, CT_Panel, VARIANT::I4(279), VARIANT::Bstr("Lobby Hall"), id, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0);
+    ASSERT_EQ(app->GetViewController()->ProcessCommand(&rename, CViewController::kModeNormal), S_OK);
+    app->GetViewController()->SelectPanel(CTargID(id, 0, 0));
+    frame->OnUpdateFrameTitle();
+    EXPECT_EQ(frame->windowTitle(), plain + QStringLiteral(" *"));
+}
+
+}  // namespace

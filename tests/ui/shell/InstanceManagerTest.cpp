@@ -1,0 +1,205 @@
+// One copy per user: the first copy's server refuses bad hand-over
+// messages and paths, and a second copy of the real program hands over and
+// ends.
+#include "platform/instance/CHandOverMessage.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/shell/CVQInstanceManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+using RavlinTestSupport::WriteTextFile;
+
+// A private runtime folder for the socket, set for this process.
+class RuntimeFolder {
+public:
+    RuntimeFolder()
+    {
+        chmod(m_folder.Path().c_str(), 0700);
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        if (old != nullptr) m_old = old, m_hadOld = true;
+        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+    }
+    ~RuntimeFolder()
+    {
+        if (m_hadOld)
+            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+    const ScopedTempFolder& Folder() const { return m_folder; }
+
+private:
+    ScopedTempFolder m_folder;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+void Send(const QByteArray& bytes)
+{
+    QLocalSocket socket;
+    socket.connectToServer(CVQInstanceManager::SocketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(bytes);
+    socket.flush();
+    // Let the server read before this end goes away.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300 && socket.state() == QLocalSocket::ConnectedState) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        socket.waitForReadyRead(10);
+    }
+}
+
+QByteArray Raw(std::uint8_t kind, std::uint32_t length, const QByteArray& body)
+{
+    QByteArray s("RVH1");
+    s.append(static_cast<char>(kind));
+    for (int shift = 0; shift < 32; shift += 8) s.append(static_cast<char>((length >> shift) & 0xFF));
+    return s + body;
+}
+
+TEST(InstanceManager, TheSocketLivesInThePrivateRuntimeFolder)
+{
+    RuntimeFolder runtime;
+    EXPECT_EQ(CVQInstanceManager::SocketPath().toStdString(), runtime.Folder().File("ravlin5-instance"));
+    // A runtime folder open to others is not used.
+    chmod(runtime.Folder().Path().c_str(), 0755);
+    EXPECT_NE(CVQInstanceManager::SocketPath().toStdString(), runtime.Folder().File("ravlin5-instance"));
+    chmod(runtime.Folder().Path().c_str(), 0700);
+}
+
+TEST(InstanceManager, OnlyOneListens)
+{
+    RuntimeFolder runtime;
+    CVQInstanceManager first;
+    ASSERT_TRUE(first.Listen()) << first.LastError().toStdString();
+    CVQInstanceManager second;
+    EXPECT_FALSE(second.Listen());
+    EXPECT_TRUE(second.IsAnotherInstanceRunning());
+    struct stat st {};
+    ASSERT_EQ(stat(CVQInstanceManager::SocketPath().toStdString().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(InstanceManager, RefusesBadMessagesAndPaths)
+{
+    RuntimeFolder runtime;
+    const ScopedTempFolder& dir = runtime.Folder();
+    ASSERT_TRUE(WriteTextFile(dir.File("job.zu5"), "x"));
+    ASSERT_TRUE(WriteTextFile(dir.File("notes.txt"), "x"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.zu5").c_str(), 0600), 0);
+    CVQInstanceManager server;
+    ASSERT_TRUE(server.Listen());
+    QSignalSpy opened(&server, &CVQInstanceManager::openRequested);
+    QSignalSpy raised(&server, &CVQInstanceManager::raiseRequested);
+    QSignalSpy refused(&server, &CVQInstanceManager::requestRefused);
+
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+    };
+    auto open = [](const std::string& path) {
+        return QByteArray::fromStdString(CHandOverMessage{HandOverKind::Open, path}.Encode());
+    };
+    const std::vector<Row> rows = {
+        {"bad magic", QByteArray("XXXX\x02\x01\x00\x00\x00" "a\0", 11), true},
+        {"oversized", Raw(2, kHandOverMaxPath + 1, QByteArray(64, 'a')), true},
+        {"more than the limit", Raw(2, 10, QByteArray(static_cast<int>(kHandOverMaxMessage) + 16, 'a')), true},
+        {"unterminated", Raw(2, 3, "abcd"), true},
+        {"not UTF-8", Raw(2, 3, QByteArray("a\xE9z\0", 4)), true},
+        {"missing file", open(dir.File("missing.zu5")), true},
+        {"a FIFO", open(dir.File("pipe.zu5")), true},
+        {"a folder", open(dir.Path()), true},
+        {"another extension", open(dir.File("notes.txt")), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int before = refused.count();
+        Send(row.bytes);
+        if (row.refused) EXPECT_TRUE(refused.count() > before || refused.wait(1000));
+        EXPECT_EQ(opened.count(), 0);
+    }
+    // The other extension only raised the window.
+    EXPECT_EQ(raised.count(), 1);
+
+    // A good one opens the canonical path.
+    Send(open(dir.Path() + "/./job.zu5"));
+    if (opened.count() == 0) opened.wait(1000);
+    ASSERT_EQ(opened.count(), 1);
+    const QString expected = QFileInfo(QString::fromStdString(dir.File("job.zu5"))).canonicalFilePath();
+    EXPECT_EQ(opened.at(0).at(0).toString(), expected);
+}
+
+#ifdef RVL_PROGRAM
+// The real program twice against a temporary runtime folder.
+TEST(InstanceManager, ASecondCopyHandsOverAndEnds)
+{
+    RuntimeFolder runtime;
+    const ScopedTempFolder& dir = runtime.Folder();
+    ASSERT_TRUE(WriteTextFile(dir.File("job.zu5"), "not a real project"));
+    ASSERT_EQ(mkdir(dir.File("folder.zu5").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.File("pipe.zu5").c_str(), 0600), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir.Path()));
+    env.insert(QStringLiteral("RAVLIN5_SETTINGS_FILE"), QString::fromStdString(dir.File("settings")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(RVL_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const std::string socket = dir.File("ravlin5-instance");
+    QElapsedTimer waited;
+    waited.start();
+    struct stat st {};
+    while (stat(socket.c_str(), &st) != 0 && waited.elapsed() < 60000) QTest::qWait(100);
+    ASSERT_EQ(stat(socket.c_str(), &st), 0) << "the first copy never listened";
+
+    struct Row {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+    };
+    const std::vector<Row> rows = {
+        {"no argument: raise the first", {}, 0},
+        {"a project file: hand it over", {QString::fromStdString(dir.File("job.zu5"))}, 0},
+        {"another extension: ignored", {QString::fromStdString(dir.File("settings"))}, 0},
+        {"a missing file", {QString::fromStdString(dir.File("missing.zu5"))}, 2},
+        {"a folder", {QString::fromStdString(dir.File("folder.zu5"))}, 2},
+        {"a FIFO", {QString::fromStdString(dir.File("pipe.zu5"))}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(RVL_PROGRAM), row.arguments);
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), row.exitCode) << second.readAllStandardError().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+    first.kill();
+    first.waitForFinished(10000);
+}
+#endif
+
+}  // namespace

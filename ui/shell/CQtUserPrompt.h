@@ -1,0 +1,33 @@
+// The Qt message box behind the model's user prompt and the dialogs of the
+// view controller's opening flow. Texts arrive in Windows-1252 and are
+// shown as Unicode. The parent is the main window when there is one.
+#pragma once
+
+#include "ui/viewctl/IUiPrompt.h"
+
+#include <memory>
+#include <string>
+
+class QProgressDialog;
+class QWidget;
+
+class CQtUserPrompt : public CUserPrompt, public IUiPrompt {
+public:
+    CQtUserPrompt();
+    ~CQtUserPrompt() override;
+
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    int ShowMessageBox(const std::string& text, unsigned style) override;
+    int ShowMessage(const std::string& text, unsigned style, const std::string& caption) override;
+    int AskProtectedProject(const CProtectedProjectQuestion& question,
+                            const CProtectionPasswordVerifier& verifier) override;
+    CMissingResourcesAnswer AskMissingResources(std::int32_t panelId) override;
+    bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer) override;
+    void BeginProgress(const std::string& caption) override;
+    void EndProgress() override;
+
+private:
+    QWidget* m_parent = nullptr;
+    std::unique_ptr<QProgressDialog> m_progress;
+};
