@@ -316,16 +316,38 @@ TEST(Command, RebuildCompositeUndoRunsTheLastStepFirst)
     EXPECT_EQ(bare.Memento(), nullptr);
 }
 
+// An undo record that counts its own destruction.
+class CountedMemento : public CQXMemento {
+public:
+    explicit CountedMemento(int* destroyed) : m_destroyed(destroyed) {}
+    ~CountedMemento() override { ++*m_destroyed; }
+
+private:
+    int* m_destroyed;
+};
+
 TEST(Command, AnUnpushedUndoRecordDiesWithItsCommand)
 {
-    // Run under the leak checker: the command keeps and frees its record.
+    int destroyed = 0;
     auto c = std::make_unique<CQ8Command>();
-    auto m = std::make_unique<CQXMemento>();
+    auto m = std::make_unique<CountedMemento>(&destroyed);
     m->SetUndoCommand(Named("u"));
     m->SetRedoCommand(Named("r"));
     c->SetMemento(std::move(m));
+    EXPECT_EQ(destroyed, 0);
+    // A record set over another frees the one it replaces, once.
+    c->SetMemento(std::make_unique<CountedMemento>(&destroyed));
+    EXPECT_EQ(destroyed, 1);
     c.reset();
-    SUCCEED();
+    EXPECT_EQ(destroyed, 2);
+    // A record taken back is the caller's: the command no longer frees it.
+    auto keeper = std::make_unique<CQ8Command>();
+    keeper->SetMemento(std::make_unique<CountedMemento>(&destroyed));
+    std::unique_ptr<CQXMemento> taken = keeper->TakeMemento();
+    keeper.reset();
+    EXPECT_EQ(destroyed, 2);
+    taken.reset();
+    EXPECT_EQ(destroyed, 3);
 }
 
 TEST(Command, ClearObjectPointersKeepsIdsAndThreeTargets)
