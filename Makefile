@@ -10,8 +10,11 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps.sh
 
+# The Qt widgets and their tests are built whenever Qt 6 Widgets is installed
+# (checked after the dependencies are in place).
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON >/dev/null
+	@ui=$$(pkg-config --exists Qt6Widgets 2>/dev/null && echo ON || echo OFF); \
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON -DRVL_BUILD_UI=$$ui >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
