@@ -311,7 +311,9 @@ HRESULT CFGView::ReloadPageState(CQ7DataModelItem* stateItem)
     // The new state is loaded first; only a successful load replaces the
     // displayed one, so a failed load leaves the page with its state.
     HRESULT result = S_OK;
-    if (m_pageButton->GetCurrentState() != nullptr && stateItem != nullptr) {
+    if (stateItem == nullptr) {
+        result = E_INVALIDARG;
+    } else if (m_pageButton->GetCurrentState() != nullptr) {
         result = m_pageButton->ReloadState(stateItem);
         if (SUCCEEDED(result)) {
             if (CFGButtonState* state = m_pageButton->GetCurrentState())

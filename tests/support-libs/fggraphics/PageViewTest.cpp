@@ -136,8 +136,9 @@ TEST_F(PageViewTest, QueueMergesByTheNineEighthsRule)
         view->QueueInvalidRect(q);
         view->QueueInvalidRect(r);
         ASSERT_EQ(view->QueuedRects().size(), merges ? 1u : 2u);
-        if (merges)
+        if (merges) {
             EXPECT_TRUE(SameRect(view->QueuedRects().front(), CFGRect(0, 0, 9, 19 + gap)));
+        }
     }
     // The known answers: side by side they merge; far apart they do not.
     view->ProcessInvalidQueue();
@@ -388,16 +389,44 @@ TEST_F(PageViewTest, PopupPagesShowHideAndLookUp)
 
 TEST_F(PageViewTest, ExternalButtonsWidenTheMargins)
 {
+    const auto frameSet = [this](int w, int h, int left, int top) {
+        auto set = std::make_unique<CFGExternalButtons>(1, 1002, view.get());
+        auto item = std::make_unique<CQ7DataModelItem>(0x201);
+        Add(*item, 0x207, VARIANT::Bstr("frame.png"));
+        Add(*item, 0x208, VARIANT::I2(static_cast<std::int16_t>(left)));
+        Add(*item, 0x209, VARIANT::I2(static_cast<std::int16_t>(top)));
+        Add(*item, 0x20A, VARIANT::I2(static_cast<std::int16_t>(w)));
+        Add(*item, 0x20B, VARIANT::I2(static_cast<std::int16_t>(h)));
+        EXPECT_EQ(set->LoadFromDataModel(item.get()), S_OK);
+        return set;
+    };
     MakeView(5, 800, 480);
-    auto fits = std::make_unique<CFGExternalButtons>(1, 1002, view.get());
-    auto frame = Wrapped({});
-    (void)frame;
-    // Without a loaded frame the object is 0 x 0 and is refused.
-    EXPECT_EQ(view->SetExternalButtons(fits), 0);
-    EXPECT_NE(fits, nullptr);
-    EXPECT_EQ(view->ShowExternalButtons(1), 0);
+    EXPECT_EQ(view->ShowExternalButtons(1), 0);  // no object yet
+    auto tooSmall = frameSet(800, 479, 0, 0);
+    EXPECT_EQ(view->SetExternalButtons(tooSmall), 0);
+    EXPECT_NE(tooSmall, nullptr);  // the caller keeps the refused one
+    auto huge = frameSet(CFGView::kMaxFrameSide + 1, 600, 0, 0);  // past the frame cap
+    EXPECT_EQ(view->SetExternalButtons(huge), 0);
+    auto fits = frameSet(1024, 600, 112, 60);
+    CFGExternalButtons* kept = fits.get();
+    ASSERT_EQ(view->SetExternalButtons(fits), 1);
+    EXPECT_EQ(view->GetExternalButtons(), kept);
+    EXPECT_EQ(view->SurfaceWidth(), 810);  // attaching keeps the margins
+    ASSERT_EQ(view->ShowExternalButtons(1), 1);
+    const CFGRect m = view->GetMargins();
+    EXPECT_EQ(m.left, 112 + 5);
+    EXPECT_EQ(m.top, 60 + 5);
+    EXPECT_EQ(m.right, 1024 - 800 - 112 + 5);
+    EXPECT_EQ(m.bottom, 600 - 480 - 60 + 5);
+    EXPECT_EQ(view->SurfaceWidth(), 1034);
+    EXPECT_EQ(view->SurfaceHeight(), 610);
+    EXPECT_EQ(host.window.x, 1036);
+    EXPECT_EQ(view->ShowExternalButtons(1), 1);
+    ASSERT_EQ(view->ShowExternalButtons(0), 1);
+    EXPECT_EQ(view->SurfaceWidth(), 810);
     std::unique_ptr<CFGExternalButtons> none;
     EXPECT_EQ(view->SetExternalButtons(none), 1);
+    EXPECT_EQ(view->GetExternalButtons(), nullptr);
 }
 
 TEST_F(PageViewTest, PropertyUpdatesQueueOldAndNewRectangles)
@@ -481,14 +510,11 @@ TEST_F(PageViewTest, AFailedStateReloadKeepsThePageState)
     ASSERT_EQ(view->LoadPage(page.get()), S_OK);
     CFGButtonState* before = view->GetPageButton()->GetCurrentState();
     ASSERT_NE(before, nullptr);
-    // A state item whose fill cannot be read as a value.
-    auto bad = std::make_unique<CQ7DataModelItem>(0x401);
-    bad->AddChild(new CQ7DataModelItem(CFGButtonState::PropNumber));
-    bad->AddChild(new CQ7DataModelItem(0x9999));
-    const HRESULT result = view->ReloadPageState(bad.get());
-    if (FAILED(result))
-        EXPECT_EQ(view->GetPageButton()->GetCurrentState(), before);
-    ASSERT_NE(view->GetPageButton()->GetCurrentState(), nullptr);
+    // A reload that cannot load keeps the displayed state and its look.
+    EXPECT_EQ(view->ReloadPageState(nullptr), E_INVALIDARG);
+    EXPECT_EQ(view->GetPageButton()->GetCurrentState(), before);
+    view->ProcessInvalidQueue();
+    EXPECT_EQ(Main(50, 30), Rgb(0x40, 0x50, 0x60));
     std::unique_ptr<CQ7DataModelItem> good(StateItem("#010203"));
     ASSERT_EQ(view->ReloadPageState(good.get()), S_OK);
     view->ProcessInvalidQueue();
