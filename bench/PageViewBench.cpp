@@ -41,7 +41,7 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t, int w, int h, int kind)
     Add(*state, S::PropNumber, VARIANT::I4(1));
     Add(*state, S::PropFillColor, VARIANT::Bstr("#3060A0"));
     if (kind % 4 != 0) {
-        const int types[] = {0, 1, 5, 9};  // linear, radial and sweep kinds in turn
+        const int types[] = {0, 1, 2, 3};  // radial, sweep and linear in turn
         Add(*state, S::PropFillType, VARIANT::I2(static_cast<std::int16_t>(types[kind % 4])));
         auto colours = SafeArrayCreateVector(VT_BSTR, 0, 3);
         colours->At(0) = VARIANT::Bstr("#FF0000");
