@@ -397,6 +397,7 @@ TEST_F(PageViewTest, ExternalButtonsWidenTheMargins)
         Add(*item, 0x209, VARIANT::I2(static_cast<std::int16_t>(top)));
         Add(*item, 0x20A, VARIANT::I2(static_cast<std::int16_t>(w)));
         Add(*item, 0x20B, VARIANT::I2(static_cast<std::int16_t>(h)));
+        item->AddChild(ButtonItem(3, left + 10, top + 10, 20, 20, "#C08040"));
         EXPECT_EQ(set->LoadFromDataModel(item.get()), S_OK);
         return set;
     };
@@ -411,6 +412,13 @@ TEST_F(PageViewTest, ExternalButtonsWidenTheMargins)
     CFGExternalButtons* kept = fits.get();
     ASSERT_EQ(view->SetExternalButtons(fits), 1);
     EXPECT_EQ(view->GetExternalButtons(), kept);
+    // While hidden, an external button's change queues nothing.
+    view->ProcessInvalidQueue();
+    std::int32_t redraw = 0;
+    EXPECT_EQ(view->UpdatePopupButtonProperty(1007, 0, 0x30A, VARIANT::I2(40), &redraw), E_INVALIDARG);
+    EXPECT_EQ(view->UpdatePopupButtonProperty(1007, 3, 0x30A, VARIANT::I2(40), &redraw), S_OK);
+    EXPECT_EQ(redraw, 1);
+    EXPECT_EQ(view->HasQueuedRects(), 0);
     EXPECT_EQ(view->SurfaceWidth(), 810);  // attaching keeps the margins
     ASSERT_EQ(view->ShowExternalButtons(1), 1);
     const CFGRect m = view->GetMargins();
@@ -421,6 +429,15 @@ TEST_F(PageViewTest, ExternalButtonsWidenTheMargins)
     EXPECT_EQ(view->SurfaceWidth(), 1034);
     EXPECT_EQ(view->SurfaceHeight(), 610);
     EXPECT_EQ(host.window.x, 1036);
+    view->ProcessInvalidQueue();
+    redraw = 0;
+    EXPECT_EQ(view->UpdatePopupButtonProperty(1007, 3, 0x30A, VARIANT::I2(300), &redraw), S_OK);
+    EXPECT_EQ(view->QueuedRects().size(), 2u);  // new and old place, too far apart to merge
+    // Escape deselects external buttons too (owner 1002 + page id).
+    view->SetSelectionFlags(1007, 3, 2);
+    view->OnKeyDown(CFGView::KeyEscape, 1);
+    ASSERT_EQ(view->records.size(), 1u);
+    EXPECT_EQ(view->records[0].ownerId, 1007);
     EXPECT_EQ(view->ShowExternalButtons(1), 1);
     ASSERT_EQ(view->ShowExternalButtons(0), 1);
     EXPECT_EQ(view->SurfaceWidth(), 810);
