@@ -225,7 +225,11 @@ POINT CFGView::ClientToSurface(POINT p) const
 {
     if (m_zoom == 1.0)
         return p;
-    return POINT{static_cast<std::int32_t>(p.x / m_zoom + 0.5), static_cast<std::int32_t>(p.y / m_zoom + 0.5)};
+    const auto back = [this](std::int32_t v) {
+        const double d = std::clamp(v / m_zoom + 0.5, -1.0e9, 1.0e9);  // a tiny zoom must not overflow
+        return static_cast<std::int32_t>(d);
+    };
+    return POINT{back(p.x), back(p.y)};
 }
 
 // ---- mouse and keys ----
