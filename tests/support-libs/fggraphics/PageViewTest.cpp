@@ -92,6 +92,16 @@ TEST_F(PageViewTest, LoadPageFilesButtonsFrontToBackAndAddButtonKeepsZOrder)
     EXPECT_EQ(Ids(*view), (std::vector<std::int32_t>{3, 2, 1}));
     EXPECT_EQ(view->FindButton(2)->GetButtonId(), 2);
     EXPECT_EQ(view->FindButtonAnywhere(0, 2), nullptr);  // page buttons are found with FindButton
+    // A page item repeating an id keeps the first button of that id.
+    RecordingView& twice = MakeView(5, 200, 100);
+    auto repeated = Wrapped({ButtonItem(4, 0, 0, 10, 10, "#FF0000"), ButtonItem(4, 50, 50, 10, 10, "#00FF00")});
+    twice.LoadPage(repeated.get());
+    EXPECT_EQ(Ids(twice), (std::vector<std::int32_t>{4}));
+    EXPECT_EQ(twice.FindButton(4)->left, 0);
+    // A grid spacing or checker square of 0 or less keeps the old one.
+    twice.SetGrid(1, 0, 0, 8, 0);
+    twice.SetGrid(1, 0, -8, 8, 0);
+    twice.RedrawAll();
 
     // z-order insertion: 5, 3, 1 then a new 3 goes between 5 and the old 3.
     RecordingView& v = MakeView(5, 200, 100);
