@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
@@ -105,22 +106,75 @@ void CQtPageViewWidget::ResizeParentFrame(std::int32_t width, std::int32_t heigh
     frame->update();
 }
 
+// The view's named cursors, drawn once as 32 x 32 pixmaps: a cross for
+// drawing (with a frame for popup pages, barred where drawing is not
+// allowed), a dropper for grabbing, a drop for painting and four arrows for
+// moving. An unknown name does not load.
+static QCursor MakeNamedCursor(const std::string& name, bool* known)
+{
+    *known = true;
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const auto outlined = [&p](const auto& draw) {
+        p.setPen(QPen(Qt::white, 3));
+        draw();
+        p.setPen(QPen(Qt::black, 1));
+        draw();
+    };
+    const bool draw = name == "BUTTON_DRAW" || name == "POPUP_DRAW";
+    const bool noDraw = name == "BUTTON_NO_DRAW" || name == "POPUP_NO_DRAW";
+    if (draw || noDraw) {
+        outlined([&p] {
+            p.drawLine(16, 4, 16, 28);
+            p.drawLine(4, 16, 28, 16);
+        });
+        if (name.rfind("POPUP", 0) == 0)
+            outlined([&p] { p.drawRect(20, 20, 9, 7); });
+        if (noDraw) {
+            p.setPen(QPen(Qt::red, 2));
+            p.drawEllipse(QPoint(24, 8), 6, 6);
+            p.drawLine(20, 4, 28, 12);
+        }
+        return QCursor(pixmap, 16, 16);
+    }
+    if (name == "GRAB_CURSOR") {
+        outlined([&p] {
+            p.drawLine(2, 29, 18, 13);
+            p.drawEllipse(QPoint(22, 9), 6, 6);
+        });
+        return QCursor(pixmap, 2, 29);
+    }
+    if (name == "FILL_CURSOR") {
+        outlined([&p] {
+            p.drawRect(6, 10, 14, 14);
+            p.drawLine(20, 12, 26, 26);
+        });
+        return QCursor(pixmap, 26, 26);
+    }
+    if (name == "MOVE_CURSOR") {
+        outlined([&p] {
+            p.drawLine(16, 2, 16, 30);
+            p.drawLine(2, 16, 30, 16);
+            p.drawLine(16, 2, 12, 6), p.drawLine(16, 2, 20, 6);
+            p.drawLine(16, 30, 12, 26), p.drawLine(16, 30, 20, 26);
+            p.drawLine(2, 16, 6, 12), p.drawLine(2, 16, 6, 20);
+            p.drawLine(30, 16, 26, 12), p.drawLine(30, 16, 26, 20);
+        });
+        return QCursor(pixmap, 16, 16);
+    }
+    *known = false;
+    return QCursor();
+}
+
 bool CQtPageViewWidget::SetNamedCursor(const std::string& name)
 {
-    // The drawing cursors stand on Qt's shapes; the move cursor is the
-    // view's own four-way fallback.
-    Qt::CursorShape shape;
-    if (name == "BUTTON_DRAW" || name == "POPUP_DRAW")
-        shape = Qt::CrossCursor;
-    else if (name == "BUTTON_NO_DRAW" || name == "POPUP_NO_DRAW")
-        shape = Qt::ForbiddenCursor;
-    else if (name == "GRAB_CURSOR")
-        shape = Qt::OpenHandCursor;
-    else if (name == "FILL_CURSOR")
-        shape = Qt::PointingHandCursor;
-    else
+    bool known = false;
+    const QCursor cursor = MakeNamedCursor(name, &known);
+    if (!known)
         return false;
-    setCursor(shape);
+    setCursor(cursor);
     return true;
 }
 

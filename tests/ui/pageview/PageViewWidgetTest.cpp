@@ -185,3 +185,21 @@ TEST_F(PageViewWidgetTest, TheTimerEndsADragReleasedElsewhere)
     ASSERT_EQ(view->drawn.size(), 1u);
     EXPECT_EQ(view->drawn[0].right, 29);
 }
+
+TEST_F(PageViewWidgetTest, NamedCursorsAreDrawnPixmaps)
+{
+    Load(1.0);
+    for (const char* name : {"BUTTON_DRAW", "BUTTON_NO_DRAW", "POPUP_DRAW", "POPUP_NO_DRAW", "GRAB_CURSOR",
+                             "FILL_CURSOR", "MOVE_CURSOR"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(widget->SetNamedCursor(name));
+        EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_FALSE(widget->cursor().pixmap().isNull());
+    }
+    EXPECT_FALSE(widget->SetNamedCursor("NO_SUCH_CURSOR"));
+    // Hovering in draw mode sets the drawing cursor through the view.
+    view->SetToolMode(0);
+    widget->setCursor(Qt::ArrowCursor);
+    QTest::mouseMove(widget.get(), QPoint(5 + 40, 5 + 30));
+    EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+}
