@@ -72,8 +72,16 @@ void CQtPageViewWidget::SetView(CFGView* view)
     if (m_view != nullptr)
         m_view->SetHost(nullptr);
     m_view = view;
-    if (m_view != nullptr)
+    if (m_view != nullptr) {
         m_view->SetHost(this);
+        // COLORREF: red in the low byte.
+        const auto colorRef = [](const QColor& c) {
+            return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+                   (static_cast<std::uint32_t>(c.blue()) << 16);
+        };
+        m_view->SetCheckerboard(12, colorRef(palette().color(QPalette::Base)),
+                                colorRef(palette().color(QPalette::Button)));
+    }
     update();
 }
 

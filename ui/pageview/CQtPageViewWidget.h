@@ -18,7 +18,8 @@ public:
     explicit CQtPageViewWidget(QWidget* parent = nullptr);
     ~CQtPageViewWidget() override;
 
-    // The view shown; the widget becomes its host. Not owned.
+    // The view shown; the widget becomes its host and gives it the palette's
+    // window and button-face colours for the checkerboard. Not owned.
     void SetView(CFGView* view);
     CFGView* View() const noexcept { return m_view; }
     // The picture the last paint put on the window (zoomed surface).

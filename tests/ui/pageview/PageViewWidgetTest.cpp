@@ -6,6 +6,7 @@
 #include "model/CQ7DataModelItem.h"
 #include "model/PropertyDictionary.h"
 #include "support-libs/fggraphics/CFGButtonState.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
 
 #include <QApplication>
 #include <QTest>
@@ -202,4 +203,17 @@ TEST_F(PageViewWidgetTest, NamedCursorsAreDrawnPixmaps)
     widget->setCursor(Qt::ArrowCursor);
     QTest::mouseMove(widget.get(), QPoint(5 + 40, 5 + 30));
     EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(PageViewWidgetTest, PopupPagesLieOnThePalettesCheckerboard)
+{
+    RecordingView popup(1, 600);
+    widget->SetView(&popup);
+    ASSERT_EQ(popup.Create(RECT{0, 0, 40, 30}, 1.0), 1);
+    popup.RedrawAll();
+    CFGSurface* surface = CFGSurfaceKit::Instance().GetSurface(popup.MainSurface());
+    const QColor base = widget->palette().color(QPalette::Base), button = widget->palette().color(QPalette::Button);
+    EXPECT_EQ(surface->GetPixel(5 + 2, 5 + 2), button.rgb() & 0xFFFFFFu);  // squares start at the page corner
+    EXPECT_EQ(surface->GetPixel(5 + 14, 5 + 2), base.rgb() & 0xFFFFFFu);
+    widget->SetView(view.get());
 }
