@@ -73,6 +73,7 @@ public:
     HRESULT GetToolMode(std::int32_t* out) const noexcept;
     HRESULT SetReadOnly(std::int32_t flag) noexcept { m_readOnly = flag; return S_OK; }
     HRESULT SetSurroundColour(std::uint32_t colour) noexcept { m_surroundColour = colour & 0x00FFFFFFu; return S_OK; }
+    std::uint32_t GetSurroundColour() const noexcept { return m_surroundColour; }
     HRESULT SetTextType(std::int32_t value) noexcept;
     HRESULT SetAddressPort(const VARIANT& v) { return StoreCode(v, &m_addressPort); }
     HRESULT SetAddress(const VARIANT& v) { return StoreCode(v, &m_addressCode); }

@@ -241,10 +241,17 @@ void CQtPageViewWidget::DrawOutline(const RECT& rect)
 void CQtPageViewWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (m_view == nullptr || m_view->MainSurface() < 0)
+    if (m_view == nullptr || m_view->MainSurface() < 0) {
+        painter.fillRect(rect(), palette().color(QPalette::Window));
         return;
+    }
     const int w = m_view->Zoomed(m_view->SurfaceWidth()), h = m_view->Zoomed(m_view->SurfaceHeight());
+    // The client area right of and below the surface takes the surround colour.
+    const QColor surround(QRgb(0xFF000000u | m_view->GetSurroundColour()));
+    if (width() > w)
+        painter.fillRect(QRect(w, 0, width() - w, height()), surround);
+    if (height() > h)
+        painter.fillRect(QRect(0, h, width(), height() - h), surround);
     if (m_frame.width() != w || m_frame.height() != h)
         m_frame = QImage(w, h, QImage::Format_RGB888);
     ImageDevice device(m_frame);

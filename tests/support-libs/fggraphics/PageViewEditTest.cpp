@@ -195,8 +195,9 @@ TEST_F(PageViewEditTest, DrawnRectanglesNeedTheirMinimumSize)
         DragTo(10 + row.w, 10 + row.h);
         Release();
         EXPECT_EQ(view->calls, row.calls);
-        if (row.calls.size() == 2)
+        if (row.calls.size() == 2) {
             EXPECT_TRUE(SameRect(view->drawn, CFGRect(10, 10, 10 + row.w - 1, 10 + row.h - 1)));
+        }
         EXPECT_EQ(host.timer, 0);
         EXPECT_EQ(view->IsTracking(), 0);
     }

@@ -132,6 +132,8 @@ TEST_F(PageViewWidgetTest, ShowsTheSurfaceAtZoomOneAndTwo)
         EXPECT_EQ(At(shown, (5 + 15) * z, (5 + 12) * z), 0xFF0000u);
         EXPECT_EQ(At(shown, (5 + 50) * z, (5 + 30) * z), 0x203040u);
         EXPECT_EQ(At(shown, 1, 1), 0u);
+        // Right of the surface: the surround colour (black until set).
+        EXPECT_EQ(At(shown, widget->width() - 1, 10), 0u);
         if (z == 2) {
             // Each surface pixel covers 2 x 2 window pixels: the button's left
             // edge at surface x 15 starts at window x 30.
