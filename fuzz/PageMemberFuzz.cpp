@@ -24,6 +24,7 @@
 #include "model/resources/CQXCodeMap.h"
 #include "storage/xml/CXmlTransport.h"
 #include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CFGPopupPage.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 
 #include <algorithm>
@@ -147,6 +148,26 @@ inline void DrawButtons(const CQ7DataModelItem& tree, std::int32_t pageId)
     kit.ReleaseSelection();
 }
 
+// Loads the written popup page as the renderer's popup page (its buttons
+// included) and draws it, 64 x 48 pixels, with every button showing state 1.
+inline void DrawPopupPage(const CQ7DataModelItem& written)
+{
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    static const std::int32_t surface = kit.AllocSurface(64, 48);
+    if (surface < 0 || kit.SelectSurface(surface) != S_OK) return;
+    kit.SetClip(0, 63, 0, 47);
+    CQ7DataModelItem copy(written);
+    CFGPopupPage popup(1, kPageId, kPopupId, nullptr);
+    popup.SetRect(CFGRect(0, 0, 63, 47));
+    popup.LoadFromDataModel(&copy);
+    popup.SetDisplayState(1);
+    for (CFGButton* button : popup.Buttons()) button->SetDisplayState(1);
+    popup.SortButtons();
+    popup.Draw(0);
+    kit.ReleaseSelection();
+}
+
 inline int ReadIntoPage(CXmlTransport& transport, CQ7Panel& panel, const CQ7DataModelItem& tree, unsigned reads)
 {
     CQ7Page page(&panel);
@@ -190,6 +211,7 @@ inline int ReadIntoPopup(CXmlTransport& transport, CQ7Panel& panel, const CQ7Dat
     if (popup.WritePopupPageData(&written, 2, 1, 1, -1, -1) != S_OK) return -1;
     if (!TransportTakes(transport, &written)) return -1;
     DrawButtons(written, kPopupId);
+    DrawPopupPage(written);
     if (!(reads & kReadAgain)) return 0;
     CQ7PopupPage again(&panel);
     again.SetID(kPopupId + 1);

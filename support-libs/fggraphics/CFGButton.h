@@ -20,6 +20,7 @@
 
 class CBorderCache;
 class CSystemFontInfo;
+struct FGAppWindowFrame;
 class CFGDocManager;
 class CPanelAccess;
 class CQ7DataModelItem;
@@ -198,11 +199,36 @@ public:
     virtual void DrawSelection();
     // Sub-page and list views are drawn by their own parts of the engine;
     // here they draw nothing.
-    virtual void DrawSubPageView(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
-    virtual void DrawListView(std::int32_t showInfo);
+    // The sub-page slots and scroll bar of a sub-page view: E_INVALIDARG
+    // without the state or a buffer, E_FAIL for another type or without a
+    // panel access, 1 when there is nothing to lay out, else 0.
+    virtual HRESULT DrawSubPageView(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size);
+    // The sample list of a list view (search box, items, overlay) over its
+    // background: E_FAIL for another type or without states 1 and 2, else
+    // the layout's or the items' failure, or 0.
+    virtual HRESULT DrawListView(std::int32_t showInfo);
     virtual std::int32_t GetDefaultBorderSize() const { return 4; }
+    // The item rectangles of a list view over a rectangle (inclusive, page
+    // coordinates): item 0 the search box when filtering, then rows of items
+    // numbered in row order. Only items meeting the clip are put in the map
+    // when a clip is given (their numbers stay those of the full layout).
+    // E_INVALIDARG for a null map, an item height below 1 or an empty
+    // rectangle; E_FAIL when no item (beyond the search box) is laid out.
+    static HRESULT LayoutListItems(std::int32_t itemHeight, std::int32_t columns, bool filterEnabled,
+                                   std::int32_t filterHeight, const CFGRect& rect, std::map<std::int32_t, CFGRect>* out,
+                                   const CFGRect* clip = nullptr);
     // A popup page's own picture (its button id holds the popup page's id).
     virtual bool IsPopupPage() const { return false; }
+
+    // ---- application windows ----
+    // True when the button is a popup page that hosts an application window;
+    // the window type, popup name and window id text are filled when asked.
+    virtual bool GetAppWindowInfo(std::int32_t* windowType, std::string* name, std::string* windowId) const;
+    // The window frame over a hosting popup page's picture: icon, edges and
+    // decorations; nothing without a catalogue or a frame for the type.
+    void DrawAppWindowFrame(FGSize size, unsigned char* colour, unsigned char* alpha);
+    void DrawAppWindowDecorations(const FGAppWindowFrame& frame, FGSize size, unsigned char* colour,
+                                  unsigned char* alpha);
 
     // ---- text ----
     // The installed font a state's Font names: by file name in the font

@@ -153,7 +153,7 @@ HRESULT CFGButton::Draw(std::int32_t showInfo)
         DrawBarGraph(showInfo);
         break;
     case TypeListView:
-        DrawListView(showInfo);
+        hr = DrawListView(showInfo);
         break;
     case TypeTextInput:
         NormaliseTextInputStates();
@@ -305,6 +305,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 DrawSubPageView(state, picture.colour, picture.alpha, size);
             ApplyOpacity(state, picture.alpha, size);
         }
+        DrawAppWindowFrame(size, picture.colour, picture.alpha);
         if (showInfo)
             DrawInfoOverlay(picture.colour, picture.alpha, size);
 
@@ -367,7 +368,8 @@ void CFGButton::DrawFill(CFGButtonState* state, unsigned char* colour, unsigned 
     Picture fillPicture;
     if (!fillPicture.Allocate(size.width, size.height, rgb, a))
         return;
-    if (state->FillType() != 0)
+    // A popup page hosting an application window is filled plainly.
+    if (state->FillType() != 0 && !GetAppWindowInfo(nullptr, nullptr, nullptr))
         DrawGradient(state, size, fillPicture.colour, fillPicture.alpha);
     if (bars) {
         static const unsigned char kBars[7][3] = {
@@ -421,6 +423,9 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         entries.push_back(entry);
     } else {
         entries = state->BitmapEntries();
+        // Under an application window's frame only the first image shows.
+        if (entries.size() > 1 && GetAppWindowInfo(nullptr, nullptr, nullptr))
+            entries.resize(1);
     }
     for (const auto& entry : entries) {
         if (entry.fileName.empty())
@@ -547,5 +552,3 @@ void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize
     }
 }
 
-void CFGButton::DrawSubPageView(CFGButtonState*, unsigned char*, unsigned char*, FGSize) {}
-void CFGButton::DrawListView(std::int32_t) {}

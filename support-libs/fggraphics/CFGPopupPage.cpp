@@ -350,6 +350,19 @@ HRESULT CFGPopupPage::GetAppWindowType(VARIANT* out) const
     return S_OK;
 }
 
+bool CFGPopupPage::GetAppWindowInfo(std::int32_t* windowType, std::string* name, std::string* windowId) const
+{
+    if (!m_appWindow)
+        return false;
+    if (windowType != nullptr)
+        *windowType = m_appWindowType;
+    if (name != nullptr)
+        *name = m_name;
+    if (windowId != nullptr)
+        *windowId = m_appWindowId;
+    return true;
+}
+
 HRESULT CFGPopupPage::Draw(std::int32_t showInfo)
 {
     const HRESULT result = CFGButton::Draw(showInfo);

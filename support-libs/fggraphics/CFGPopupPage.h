@@ -65,6 +65,8 @@ public:
     HRESULT Draw(std::int32_t showInfo) override;
     std::int32_t GetDefaultBorderSize() const override { return 15; }
     bool IsPopupPage() const override { return true; }
+    // Its own stored values: hosting when its popup type is an application window.
+    bool GetAppWindowInfo(std::int32_t* windowType, std::string* name, std::string* windowId) const override;
 
 private:
     void Prepare(CFGButton& button) const;

@@ -1,5 +1,8 @@
 #include "support-libs/fggraphics/CPanelAccess.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include <filesystem>
 #include <system_error>
 
@@ -155,6 +158,26 @@ std::string CPanelAccess::GetPPFPath(const std::string& fileName)
     if (!folder.empty() && !EndsInSeparator(folder))
         folder += kSeparator;
     return folder + kPanelTypeFolder + fileName;
+}
+
+std::string CPanelAccess::GetAppImagePath(const std::string& fileName)
+{
+    if (m_docManager == nullptr || !IsPlainFileName(fileName))
+        return std::string();
+    VARIANT support;
+    if (FAILED(m_docManager->GetSupportFilesPath(&support)) || support.vt() != VT_BSTR)
+        return std::string();
+    std::string folder = support.bstrVal();
+    if (!folder.empty() && !EndsInSeparator(folder))
+        folder += kSeparator;
+    char resolved[PATH_MAX];
+    if (::realpath((folder + "Q8Apps").c_str(), resolved) == nullptr)
+        return std::string();
+    const std::string apps = std::string(resolved) + "/";
+    if (::realpath((apps + fileName).c_str(), resolved) == nullptr)
+        return std::string();
+    const std::string path = resolved;
+    return path.compare(0, apps.size(), apps) == 0 ? path : std::string();
 }
 
 HRESULT CPanelAccess::GetTextRenderingType(std::int32_t* out)

@@ -52,6 +52,10 @@ public:
     // Support-files folder + "PPFs/" + file name; empty for a name that is not
     // a plain file name.
     virtual std::string GetPPFPath(const std::string& fileName);
+    // The image of the support files' application folder ("Q8Apps/") of a
+    // file name: empty for a name that is not a plain file name and for a
+    // file that does not lie inside that folder once links are resolved.
+    virtual std::string GetAppImagePath(const std::string& fileName);
     // The panel type's "Text Rendering Type" (0 standard, 1 advType1).
     virtual HRESULT GetTextRenderingType(std::int32_t* out);
     // Width and height of a sub-page set; 1 for a set id of 0 or less.
