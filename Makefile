@@ -15,11 +15,11 @@ FUZZ_JOBS ?= 6
 deps:
 	@bash scripts/install-deps.sh
 
-# The user interface is built and tested whenever Qt 6 Widgets is installed.
-RVL_UI := $(shell pkg-config --exists Qt6Widgets 2>/dev/null && echo ON || echo OFF)
-
+# The Qt widgets and their tests are built whenever Qt 6 Widgets is installed
+# (checked after the dependencies are in place).
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON -DRVL_BUILD_UI=$(RVL_UI) >/dev/null
+	@ui=$$(pkg-config --exists Qt6Widgets 2>/dev/null && echo ON || echo OFF); \
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRVL_SANITIZE=ON -DRVL_BUILD_UI=$$ui >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
