@@ -1,8 +1,9 @@
 // A full-screen list view (1920 x 1080, item height 20, 4 columns, filter on,
 // primary texts) drawn through CFGButton::DrawListView, against drawing the
 // same rows and texts as plain buttons made once beforehand, interleaved in
-// one run (goal: at most 1.3 times): building the synthetic items of every
-// drawing stays a small overhead.
+// one run (goal: at most 1.3 times): the list keeps the parts it built while
+// nothing they came from changes, so a redrawing costs little more than the
+// plain buttons.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "support-libs/fggraphics/CFGButton.h"

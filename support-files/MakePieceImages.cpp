@@ -1,9 +1,11 @@
 // Makes the piece images of the shipped system graphics: for each border,
 // cursor and slider named on the command line, every image file its
 // definition names, as a small 32-bit PNG (a grey ramp for the picture, an
-// opaque square for the alpha mask).
+// opaque square for the alpha mask); "list:view" makes the list view's
+// sample images: the item image placeholder "__defListImg.png" and the
+// search box's magnifier mask "__defFindMask.png".
 //
-//   rvl_make_piece_images <graphics folder> border:single cursor:arrow slider:ball ...
+//   rvl_make_piece_images <graphics folder> border:single cursor:arrow slider:ball list:view ...
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
 
@@ -39,6 +41,47 @@ bool WritePiece(const std::string& path, bool alpha, int shade)
     return CImagingLibrary::SaveFile(bitmap, path, EImageFileFormat::Png, 0) == S_OK;
 }
 
+// The placeholder picture: a light sky over a darker ground, in a frame.
+bool WriteListImage(const std::string& path)
+{
+    constexpr int kSide = 32;
+    CImageBitmap bitmap;
+    if (bitmap.Create(kSide, kSide, 32) != S_OK) return false;
+    for (int y = 0; y < kSide; ++y) {
+        std::uint8_t* row = bitmap.Row(y);
+        for (int x = 0; x < kSide; ++x) {
+            const bool frame = x < 2 || y < 2 || x >= kSide - 2 || y >= kSide - 2;
+            const bool ground = y > kSide / 2 + (x % 16 < 8 ? x % 8 : 8 - x % 8) - 4;
+            const std::uint8_t grey = frame ? 96 : ground ? 150 : 224;
+            row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = grey;
+            row[4 * x + 3] = 255;
+        }
+    }
+    return CImagingLibrary::SaveFile(bitmap, path, EImageFileFormat::Png, 0) == S_OK;
+}
+
+// The magnifier: a ring with a handle to the lower right, opaque white on a
+// clear ground.
+bool WriteFindMask(const std::string& path)
+{
+    constexpr int kSide = 32;
+    CImageBitmap bitmap;
+    if (bitmap.Create(kSide, kSide, 32) != S_OK) return false;
+    for (int y = 0; y < kSide; ++y) {
+        std::uint8_t* row = bitmap.Row(y);
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - 12, dy = y - 12;
+            const int d2 = dx * dx + dy * dy;
+            const bool ring = d2 >= 7 * 7 && d2 <= 10 * 10;
+            const bool handle = x >= 18 && y >= 18 && x - y >= -3 && x - y <= 3 && x < 30 && y < 30;
+            const bool on = ring || handle;
+            row[4 * x + 0] = row[4 * x + 1] = row[4 * x + 2] = 255;
+            row[4 * x + 3] = on ? 255 : 0;
+        }
+    }
+    return CImagingLibrary::SaveFile(bitmap, path, EImageFileFormat::Png, 0) == S_OK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,6 +98,13 @@ int main(int argc, char** argv)
         if (colon == std::string::npos) return 2;
         const std::string kind = arg.substr(0, colon);
         const std::string base = arg.substr(colon + 1);
+        if (kind == "list") {
+            if (!WriteListImage(graphics + "/__defListImg.png") || !WriteFindMask(graphics + "/__defFindMask.png")) {
+                std::fprintf(stderr, "cannot write the list view images in %s\n", graphics.c_str());
+                return 1;
+            }
+            continue;
+        }
         const std::vector<std::string>* suffixes = kind == "border"   ? &kBorderSuffixes
                                                    : kind == "slider" ? &kSliderSuffixes
                                                    : kind == "cursor" ? &kCursorSuffixes

@@ -212,6 +212,7 @@ HRESULT CFGButton::SetProperty(std::int32_t propertyId, const VARIANT* value, st
     if (value == nullptr)
         return E_INVALIDARG;
     std::int32_t redraw = 0;
+    m_listViewSample.reset();
     const HRESULT hr = ApplyPropertyById(propertyId, *value, &redraw);
     if (needsRedraw)
         *needsRedraw = redraw;

@@ -425,4 +425,9 @@ private:
     std::int32_t m_filterHeight = 0;
     std::int32_t m_filterEnabled = 0;
     std::int32_t m_gradientComputes = 0;
+    // The list view's built search box and items, kept between drawings
+    // while everything they were built from stays the same; dropped on any
+    // property change.
+    struct ListViewSample;
+    std::shared_ptr<ListViewSample> m_listViewSample;
 };

@@ -10,8 +10,30 @@
 #include "support-libs/fggraphics/CSubPageLayout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+using S = CFGButtonState;
+
+// The state values the list view's synthetic items copy.
+constexpr std::array<std::int32_t, 16> kSampledStateValues = {
+    S::PropBorderName,    S::PropBorderColor,     S::PropFillType,         S::PropFillColor,
+    S::PropOverallOpacity, S::PropGradientRadius, S::PropGradientCenterX,  S::PropGradientCenterY,
+    S::PropGradientColors, S::PropFont,           S::PropFontSize,         S::PropSecondaryFont,
+    S::PropSecondaryFontSize, S::PropTextColor,   S::PropTextEffect,       S::PropTextEffectColor,
+};
+
+void SampleState(const CFGButtonState& state, std::vector<VARIANT>* out)
+{
+    for (const std::int32_t id : kSampledStateValues) {
+        VARIANT value;
+        const HRESULT hr = id == S::PropGradientColors ? state.GetGradientColors(&value) : state.GetPropertyValue(id, &value);
+        if (hr != S_OK)
+            value.Clear();
+        out->push_back(std::move(value));
+    }
+}
 
 std::int32_t Clamp32(std::int64_t v)
 {
@@ -19,6 +41,30 @@ std::int32_t Clamp32(std::int64_t v)
 }
 
 }  // namespace
+
+// What the built parts came from, and the parts.
+struct CFGButton::ListViewSample {
+    struct Key {
+        std::array<std::int32_t, 4> rect{};
+        std::array<std::int32_t, 11> settings{};
+        const void* ownerView = nullptr;
+        const void* panelAccess = nullptr;
+        const void* borderCache = nullptr;
+        const void* first = nullptr;
+        const void* second = nullptr;
+        std::string projectFolder;
+        std::vector<VARIANT> values;
+        bool operator==(const Key& o) const
+        {
+            return rect == o.rect && settings == o.settings && ownerView == o.ownerView && panelAccess == o.panelAccess
+                   && borderCache == o.borderCache && first == o.first && second == o.second
+                   && projectFolder == o.projectFolder && values == o.values;
+        }
+    };
+    Key key;
+    std::unique_ptr<FGGraphics::CFGListViewSearch> search;
+    std::vector<std::unique_ptr<FGGraphics::CFGListViewItem>> items;
+};
 
 HRESULT CFGButton::DrawSubPageView(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
 {
@@ -158,6 +204,23 @@ HRESULT CFGButton::DrawListView(std::int32_t showInfo)
     const std::int32_t clipRight = std::min(maxX, Clamp32(std::int64_t{view.right} + 4));
     kit.SetClip(clipLeft, clipRight, std::max(minY, view.top), std::min(maxY, view.bottom));
 
+    // The parts built for an earlier drawing are drawn again while nothing
+    // they were built from has changed.
+    ListViewSample::Key key;
+    key.rect = {left, top, right, bottom};
+    key.settings = {m_panelId,        m_pageId,  m_listViewComponents, m_primaryPartition, m_secondaryPartition,
+                    m_itemLayout,     m_columns, m_itemHeight,         m_filterEnabled,    m_filterHeight,
+                    m_type};
+    key.ownerView = m_ownerView;
+    key.panelAccess = m_panelAccess;
+    key.borderCache = m_borderCache;
+    key.first = first;
+    key.second = second;
+    key.projectFolder = m_projectFolder;
+    key.values.reserve(2 * kSampledStateValues.size());
+    SampleState(*first, &key.values);
+    SampleState(*second, &key.values);
+
     HRESULT result = S_OK;
     const auto run = [&](FGGraphics::CFGListViewChild& part, CFGButtonState* state, const CFGRect& rect) {
         HRESULT hr = part.Build(m_panelId, m_pageId, state, rect);
@@ -165,21 +228,43 @@ HRESULT CFGButton::DrawListView(std::int32_t showInfo)
             hr = part.DrawChildren();
         return hr;
     };
-    const auto found = items.find(0);
-    if (m_filterEnabled != 0 && m_filterHeight > 0 && found != items.end()) {
-        FGGraphics::CFGListViewSearch search(m_ownerView, this, m_projectFolder, m_panelAccess, m_borderCache);
-        run(search, first, found->second);
-    }
-    for (const auto& [number, rect] : items) {
-        if (number < 1)
-            continue;
-        FGGraphics::CFGListViewItem item(m_ownerView, this, m_projectFolder, m_panelAccess, m_borderCache,
-                                         m_listViewComponents, m_primaryPartition, m_secondaryPartition, m_itemLayout,
-                                         m_columns, number);
-        const HRESULT hr = run(item, number == 2 ? second : first, rect);
-        if (hr < 0) {
-            result = hr;
-            break;
+    if (m_listViewSample != nullptr && m_listViewSample->key == key) {
+        if (m_listViewSample->search != nullptr)
+            m_listViewSample->search->DrawChildren();
+        for (const auto& item : m_listViewSample->items) {
+            const HRESULT hr = item->DrawChildren();
+            if (hr < 0) {
+                result = hr;
+                break;
+            }
+        }
+    } else {
+        m_listViewSample.reset();
+        auto sample = std::make_shared<ListViewSample>();
+        const auto found = items.find(0);
+        if (m_filterEnabled != 0 && m_filterHeight > 0 && found != items.end()) {
+            auto search = std::make_unique<FGGraphics::CFGListViewSearch>(m_ownerView, this, m_projectFolder,
+                                                                          m_panelAccess, m_borderCache);
+            if (SUCCEEDED(run(*search, first, found->second)))
+                sample->search = std::move(search);
+        }
+        for (const auto& [number, rect] : items) {
+            if (number < 1)
+                continue;
+            auto item = std::make_unique<FGGraphics::CFGListViewItem>(
+                m_ownerView, this, m_projectFolder, m_panelAccess, m_borderCache, m_listViewComponents,
+                m_primaryPartition, m_secondaryPartition, m_itemLayout, m_columns, number);
+            const HRESULT hr = run(*item, number == 2 ? second : first, rect);
+            if (hr < 0) {
+                result = hr;
+                break;
+            }
+            sample->items.push_back(std::move(item));
+        }
+        // Only a complete sample is kept.
+        if (result >= 0) {
+            sample->key = std::move(key);
+            m_listViewSample = std::move(sample);
         }
     }
     if (showInfo && result >= 0) {

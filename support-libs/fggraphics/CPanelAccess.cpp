@@ -14,6 +14,9 @@ namespace {
 constexpr char kSeparator = '/';
 constexpr const char* kResourceFolder = "res/";
 constexpr const char* kPanelTypeFolder = "PPFs/";
+constexpr const char* kSystemGraphicsFolder = "__system/graphics/";
+constexpr const char* kListImage = "__defListImg.png";
+constexpr const char* kFindMask = "__defFindMask.png";
 
 bool EndsInSeparator(const std::string& text)
 {
@@ -87,12 +90,21 @@ std::string CPanelAccess::ResolveImagePath(const std::string& folder, const std:
     std::int32_t found = ImageFound;
     if (kind)
         *kind = found;
-    if (name.empty() || folder.empty())
+    if (name.empty() || (folder.empty() && !EqualNoCase(name, kListImage) && !EqualNoCase(name, kFindMask)))
         return std::string();
 
     std::string directory = folder;
     std::string file;
-    if (static_cast<unsigned char>(name[0]) == 0x04) {
+    if (EqualNoCase(name, kListImage) || EqualNoCase(name, kFindMask)) {
+        // The program's own files carry exactly these names: the shipped
+        // support folder's system graphics, else the program's resources.
+        file = EqualNoCase(name, kListImage) ? kListImage : kFindMask;
+        found = BuiltInListImage;
+        directory = m_installFolder + kResourceFolder;
+        const std::string system = SystemGraphicsFolder();
+        if (!system.empty() && FileExists(system + file))
+            directory = system;
+    } else if (static_cast<unsigned char>(name[0]) == 0x04) {
         found = DynamicPlaceholder;
         VARIANT local;
         if (m_docManager != nullptr
@@ -105,11 +117,6 @@ std::string CPanelAccess::ResolveImagePath(const std::string& folder, const std:
             directory = m_installFolder + kResourceFolder;
             file = "dynResource.png";
         }
-    } else if (EqualNoCase(name, "__defListImg.png") || EqualNoCase(name, "__defFindMask.png")) {
-        directory = m_installFolder + kResourceFolder;
-        // The program's own files carry exactly these names.
-        file = EqualNoCase(name, "__defListImg.png") ? "__defListImg.png" : "__defFindMask.png";
-        found = BuiltInListImage;
     } else {
         file = name;
     }
@@ -132,6 +139,21 @@ std::string CPanelAccess::GetProgramResourcePath(const std::string& fileName)
     if (fileName.empty())
         return std::string();
     return m_installFolder + kResourceFolder + fileName;
+}
+
+std::string CPanelAccess::SystemGraphicsFolder()
+{
+    if (m_docManager == nullptr)
+        return std::string();
+    VARIANT support;
+    if (FAILED(m_docManager->GetSupportFilesPath(&support)) || support.vt() != VT_BSTR)
+        return std::string();
+    std::string folder = support.bstrVal();
+    if (folder.empty())
+        return std::string();
+    if (!EndsInSeparator(folder))
+        folder += kSeparator;
+    return folder + kSystemGraphicsFolder;
 }
 
 std::string CPanelAccess::GetPPFPath(const std::string& fileName)

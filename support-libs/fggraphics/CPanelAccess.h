@@ -46,6 +46,9 @@ public:
     // The document manager's system text effect of a number.
     virtual HRESULT GetEffectDef(std::int32_t number, const GfEffectDefinition** out);
     // The path of an image file that exists for an image name; see EImageKind.
+    // The list view's own images ("__defListImg.png", "__defFindMask.png")
+    // come from the support folder's system graphics when it has them, else
+    // from the program's resources, whatever the folder.
     virtual std::string ResolveImagePath(const std::string& folder, const std::string& name, std::int32_t* kind);
     // Install folder + "res/" + file name; empty for an empty name.
     virtual std::string GetProgramResourcePath(const std::string& fileName);
@@ -69,6 +72,9 @@ public:
     CImageCache* m_imageCache = nullptr;
 
 private:
+    // Support-files folder + "__system/graphics/"; empty without one.
+    std::string SystemGraphicsFolder();
+
     CFGDocManager* m_docManager;
     std::string m_installFolder;
     std::int32_t m_panelId;

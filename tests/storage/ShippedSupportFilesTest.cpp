@@ -76,6 +76,9 @@ TEST_F(ShippedSupportFilesTest, ReadersTakeTheShippedFolder)
     ASSERT_EQ(S_OK, manager.FindSliderDef("Ball", &slider));
     slider->GetHAlphaFile(&file, 0);
     EXPECT_TRUE(IsFile(file.bstrVal())) << file.bstrVal();
+    // The list view's sample images among the system graphics.
+    for (const char* name : {"__defListImg.png", "__defFindMask.png"})
+        EXPECT_TRUE(IsFile(support + "__system/graphics/" + name)) << name;
     const CQ7EffectDef* effect = nullptr;
     EXPECT_EQ(S_OK, manager.GetEffectDef(3, &effect));
 

@@ -4,6 +4,9 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "support-libs/fggraphics/CFGListViewChild.h"
 
+#include <algorithm>
+#include <filesystem>
+
 using namespace ButtonDrawSupport;
 using namespace FGGraphics;
 
@@ -153,4 +156,165 @@ TEST_F(ListViewDrawTest, RowsInStatesOneAndTwoClippedToTheList)
     auto missing = ListView(10, 10, 100, 25, 20, 1, 2, false, 0);
     AddState(*missing, 1, {});
     EXPECT_EQ(missing->DrawListView(0), E_FAIL);
+}
+
+namespace {
+
+// A document manager that only knows the support folder.
+class SupportDocManager : public CFGDocManager {
+public:
+    explicit SupportDocManager(std::string folder) : m_folder(std::move(folder)) {}
+    HRESULT GetProperty(std::int32_t, VARIANT*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t) override
+    {
+        return E_FAIL;
+    }
+    HRESULT GetPanelTypeProperty(std::int32_t, VARIANT*, const std::string&) override { return E_FAIL; }
+    HRESULT GetSubPageSetProperty(std::int32_t, std::int32_t, std::int32_t, VARIANT*) override { return E_FAIL; }
+    HRESULT GetSubPageSetItemCount(std::int32_t, std::int32_t, VARIANT*) override { return E_FAIL; }
+    HRESULT GetDynamicImageLocalFileName(std::int32_t, const std::string&, VARIANT*) override { return E_FAIL; }
+    HRESULT GetSupportFilesPath(VARIANT* out) override
+    {
+        *out = VARIANT::Bstr(m_folder);
+        return S_OK;
+    }
+    HRESULT GetEffectDefByNumber(std::int32_t, const GfEffectDefinition**) override { return E_FAIL; }
+
+private:
+    std::string m_folder;
+};
+
+// Panel access that notes every image it hands out.
+class NotingAccess : public CPanelAccess {
+public:
+    using CPanelAccess::CPanelAccess;
+    HRESULT GetImage(const std::string& fullPath, CImageDef** out) override
+    {
+        const HRESULT hr = CPanelAccess::GetImage(fullPath, out);
+        if (out != nullptr && *out != nullptr)
+            loaded.push_back(fullPath);
+        return hr;
+    }
+    std::vector<std::string> loaded;
+};
+
+class ListViewImageTest : public ListViewDrawTest {
+protected:
+    // Panel access whose support folder is m_support, with the fixture's caches.
+    void UseSupportFolder()
+    {
+        auto access = std::make_unique<NotingAccess>(&m_docs, 1);
+        access->SetInstallFolder(m_install.Path());
+        access->m_imageCache = &m_images;
+        access->m_borderCache = &m_borders;
+        access->m_sliderCache = &m_sliders;
+        access->m_cursorCache = &m_cursors;
+        m_noting = access.get();
+        m_access = std::move(access);
+    }
+    std::string Graphics() const { return m_support.Path() + "/__system/graphics"; }
+
+    ImageFileFixtures::ScratchFolder m_support;
+    SupportDocManager m_docs{m_support.Path()};
+    NotingAccess* m_noting = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ListViewImageTest, ItemImagePlaceholderDrawsTheSupportFolderPicture)
+{
+    // One column of image-only items; item 1's row is (1,1)-(99,21) in list
+    // coordinates and its image square (46,7)-(55,15), centred in the row.
+    const Rgb placeholderFill{0x8F, 0xBC, 0x8F}, picture{250, 10, 10};
+    struct Row {
+        const char* what;
+        bool shipped;
+        Rgb expected;
+    };
+    const std::vector<Row> rows = {
+        {"support folder has the picture", true, picture},
+        {"no picture: only the placeholder's fill", false, placeholderFill},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Clear();
+        std::filesystem::remove_all(m_support.Path() + "/__system");
+        if (row.shipped) {
+            std::filesystem::create_directories(Graphics());
+            const std::string made = SolidPng(m_support, "pic.png", 8, 8, picture.r, picture.g, picture.b);
+            std::filesystem::rename(made, Graphics() + "/__defListImg.png");
+        }
+        m_images.Clear();
+        UseSupportFolder();
+        auto list = ListView(10, 10, 100, 50, 20, 1, 1, false, 0);
+        AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#204060")}}, false);
+        AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+        ASSERT_EQ(list->Draw(0), S_OK);
+        EXPECT_EQ(Pixel(10 + 50, 10 + 11), row.expected);
+        EXPECT_EQ(Pixel(10 + 20, 10 + 11), (Rgb{0x20, 0x40, 0x60}));  // the row beside the image
+    }
+}
+
+TEST_F(ListViewImageTest, SearchBoxMagnifierMaskAndOverlay)
+{
+    std::filesystem::create_directories(Graphics());
+    const std::string made = SolidPng(m_support, "mask.png", 8, 8, 255, 255, 255);
+    std::filesystem::rename(made, Graphics() + "/__defFindMask.png");
+    UseSupportFolder();
+    // A clear list fill lets the search box's white ground show; the search
+    // box is (0,0)-(99,30) in list coordinates, the rows start below it.
+    auto list = ListView(10, 10, 100, 80, 20, 1, 2, true, 30);
+    AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#20406000")}}, false);
+    AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+    ASSERT_EQ(list->Draw(0), S_OK);
+    const Rgb white{254, 254, 254};  // "#FFFFFFff" in the fill form
+    EXPECT_EQ(Pixel(10 + 80, 10 + 15), white);        // the search box, right of its text
+    EXPECT_EQ(Pixel(10 + 80, 10 + 40), kBackground);  // row 1 in the clear state 1
+    EXPECT_EQ(Pixel(10 + 80, 10 + 60), (Rgb{0x60, 0x80, 0x40}));  // row 2
+    // The magnifier's mask came from the support folder's system graphics.
+    const std::string mask = Graphics() + "/__defFindMask.png";
+    EXPECT_NE(std::find(m_noting->loaded.begin(), m_noting->loaded.end(), mask), m_noting->loaded.end());
+
+    // The information overlay over the whole list is a clear box: away from
+    // its corner labels the list shows through unchanged.
+    Clear();
+    ASSERT_EQ(list->Draw(1), S_OK);
+    EXPECT_EQ(Pixel(10 + 80, 10 + 15), white);
+    EXPECT_EQ(Pixel(10 + 80, 10 + 40), kBackground);
+    EXPECT_EQ(Pixel(10 + 80, 10 + 60), (Rgb{0x60, 0x80, 0x40}));
+}
+
+TEST_F(ListViewDrawTest, RedrawingFollowsEveryChangeOfTheList)
+{
+    auto list = ListView(10, 10, 100, 50, 20, 1, 2, false, 0);
+    CFGButtonState* one = AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#204060")}}, false);
+    AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+    ASSERT_EQ(list->Draw(0), S_OK);
+    Clear();
+    ASSERT_EQ(list->Draw(0), S_OK);  // drawn again unchanged
+    EXPECT_EQ(Pixel(10 + 50, 10 + 10), (Rgb{0x20, 0x40, 0x60}));
+    EXPECT_EQ(Pixel(10 + 50, 10 + 30), (Rgb{0x60, 0x80, 0x40}));
+
+    // A state changed directly: the rows take the new fill.
+    std::int32_t changed = 0;
+    one->SetProperty(S::PropFillColor, VARIANT::Bstr("#A01020"), &changed);
+    Clear();
+    ASSERT_EQ(list->Draw(0), S_OK);
+    EXPECT_EQ(Pixel(10 + 50, 10 + 10), (Rgb{0xA0, 0x10, 0x20}));
+
+    // A taller item height moves the second row down.
+    std::int32_t redraw = 0;
+    const VARIANT height = I2(30);
+    ASSERT_EQ(list->SetProperty(0x365, &height, &redraw), S_OK);
+    Clear();
+    ASSERT_EQ(list->Draw(0), S_OK);
+    EXPECT_EQ(Pixel(10 + 50, 10 + 25), (Rgb{0xA0, 0x10, 0x20}));  // row 1 now (1,1)-(99,31)
+    EXPECT_EQ(Pixel(10 + 50, 10 + 40), (Rgb{0x60, 0x80, 0x40}));
+
+    // Moved: the rows follow the list.
+    *static_cast<CFGRect*>(list.get()) = CFGRect::FromSize(40, 40, 100, 50);
+    Clear();
+    ASSERT_EQ(list->Draw(0), S_OK);
+    EXPECT_EQ(Pixel(40 + 50, 40 + 40), (Rgb{0x60, 0x80, 0x40}));
+    EXPECT_EQ(Pixel(10 + 5, 10 + 40), kBackground);  // where the list was
 }

@@ -53,7 +53,7 @@ public:
     }
     HRESULT GetSupportFilesPath(VARIANT* out) override
     {
-        *out = VARIANT::Bstr("/opt/support/");
+        *out = VARIANT::Bstr(supportPath);
         return S_OK;
     }
     HRESULT GetEffectDefByNumber(std::int32_t number, const GfEffectDefinition** out) override
@@ -67,6 +67,7 @@ public:
     VARIANT panelType = VARIANT::Bstr("MVP-5200i");
     VARIANT textRendering = VARIANT::I2(1);
     HRESULT heightResult = E_FAIL;
+    std::string supportPath = "/opt/support/";
     std::map<std::string, std::string> dynamicImages;
 };
 
@@ -115,6 +116,32 @@ TEST(PanelAccessTest, ResolvesImagePathsToFilesThatExist)
         EXPECT_EQ(access.ResolveImagePath(row.folder, row.name, &kind), row.path);
         EXPECT_EQ(kind, row.kind);
     }
+    // The list view's own images come from the support folder's system
+    // graphics where it has them, whatever the folder asked for.
+    ScratchFolder support;
+    std::filesystem::create_directories(support.Path() + "/__system/graphics");
+    ASSERT_TRUE(WriteBytes(support.File("__system/graphics/__defFindMask.png"), {1}));
+    FakeDocManager shipped;
+    shipped.supportPath = support.Path();
+    CPanelAccess withSupport(&shipped, 7);
+    withSupport.SetInstallFolder(install.Path());
+    const std::vector<Row> builtIn = {
+        {"mask in the support folder", project.Path(), "__deffindmask.PNG",
+         support.Path() + "/__system/graphics/__defFindMask.png", CPanelAccess::BuiltInListImage},
+        {"no project folder", "", "__defFindMask.png", support.Path() + "/__system/graphics/__defFindMask.png",
+         CPanelAccess::BuiltInListImage},
+        {"picture only in the resources", project.Path(), "__defListImg.png", res + "__defListImg.png",
+         CPanelAccess::BuiltInListImage},
+        {"a folder before the name", project.Path(), "__system/graphics/__defFindMask.png", res + "file_broken.png",
+         CPanelAccess::BrokenFile},
+    };
+    for (const Row& row : builtIn) {
+        SCOPED_TRACE(row.what);
+        std::int32_t kind = -1;
+        EXPECT_EQ(withSupport.ResolveImagePath(row.folder, row.name, &kind), row.path);
+        EXPECT_EQ(kind, row.kind);
+    }
+
     ASSERT_TRUE(WriteBytes(install.File("res/dynResource.png"), {1}));
     std::int32_t kind = -1;
     EXPECT_EQ(access.ResolveImagePath(project.Path(), "\x04" "Weather", &kind), res + "dynResource.png");
