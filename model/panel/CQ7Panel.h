@@ -19,6 +19,7 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
+#include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
@@ -478,15 +479,15 @@ public:
                                   const std::map<std::string, std::string>& sounds);
     // The writing flags a copy sets (the state-copy flag alone for a state),
     // and the clipboard-paste flag the code setters relax their checks for.
+    // The flags are held by CQ7PanelClipboardState; these forward to it.
     void SetClipboardWritingFlags(std::int32_t writing, std::int32_t stateCopy)
     {
-        m_writing = writing;
-        m_stateCopy = stateCopy;
+        m_clipboard.SetWritingFlags(writing, stateCopy);
     }
-    std::int32_t GetWritingFlag() const { return m_writing; }
-    std::int32_t GetStateCopyFlag() const { return m_stateCopy; }
-    void SetClipboardPasteFlag(VARIANT_BOOL on) { m_clipboardPaste = on ? VARIANT_TRUE : VARIANT_FALSE; }
-    VARIANT_BOOL GetClipboardPasteFlag() const { return m_clipboardPaste; }
+    std::int32_t GetWritingFlag() const { return m_clipboard.WritingFlag(); }
+    std::int32_t GetStateCopyFlag() const { return m_clipboard.StateCopyFlag(); }
+    void SetClipboardPasteFlag(VARIANT_BOOL on) { m_clipboard.SetPasteFlag(on); }
+    VARIANT_BOOL GetClipboardPasteFlag() const { return m_clipboard.PasteFlag(); }
     // ---- end of clipboard block ----
 
     // ---- Page names and page commands ----
@@ -920,9 +921,7 @@ private:
 
     // Flags of storage, the clipboard and the counting of features.
     std::int32_t m_savedOnce = 0;
-    std::int32_t m_writing = 0;
-    std::int32_t m_stateCopy = 0;
-    VARIANT_BOOL m_clipboardPaste = VARIANT_FALSE;
+    CQ7PanelClipboardState m_clipboard;
     VARIANT_BOOL m_featureCounting = VARIANT_TRUE;
     VARIANT_BOOL m_keepIdHint = VARIANT_FALSE;
     std::int32_t m_undoStackSize = 500;
