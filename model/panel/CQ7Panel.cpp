@@ -67,17 +67,17 @@ bool CQ7Panel::Initialize()
     // The four id tables start with room for 50 ids (slots 0..50).
     const char* step = "ERROR: Page Collection Allocation Failure\n";
     try {
-        m_pages.slots.resize(kInitialCapacity + 1);
-        m_pages.capacity = kInitialCapacity;
+        m_idLists.Pages().slots.resize(kInitialCapacity + 1);
+        m_idLists.Pages().capacity = kInitialCapacity;
         step = "ERROR: Page List Allocation Failure\n";
-        m_pageList.slots.resize(kInitialCapacity + 1);
-        m_pageList.capacity = kInitialCapacity;
+        m_idLists.PageList().slots.resize(kInitialCapacity + 1);
+        m_idLists.PageList().capacity = kInitialCapacity;
         step = "ERROR: Popup Page Collection Allocation Failure\n";
-        m_popups.slots.resize(kInitialCapacity + 1);
-        m_popups.capacity = kInitialCapacity;
+        m_idLists.Popups().slots.resize(kInitialCapacity + 1);
+        m_idLists.Popups().capacity = kInitialCapacity;
         step = "ERROR: Popup Page List Allocation Failure\n";
-        m_popupList.slots.resize(kInitialCapacity + 1);
-        m_popupList.capacity = kInitialCapacity;
+        m_idLists.PopupList().slots.resize(kInitialCapacity + 1);
+        m_idLists.PopupList().capacity = kInitialCapacity;
         step = "ERROR: Palette Creation Failure\n";
         // Palette 1 is the active palette of every new panel.
         m_activePalette = 1;
@@ -91,10 +91,10 @@ bool CQ7Panel::Initialize()
         m_sounds = std::make_unique<CQ7ColSoundMap>(this);
     } catch (const std::bad_alloc&) {
         TraceText(step);
-        m_pages = {};
-        m_pageList = {};
-        m_popups = {};
-        m_popupList = {};
+        m_idLists.Pages() = {};
+        m_idLists.PageList() = {};
+        m_idLists.Popups() = {};
+        m_idLists.PopupList() = {};
         return false;
     }
     return true;
@@ -219,8 +219,8 @@ HRESULT CQ7Panel::ConvertAppWindowIDs()
 {
     DemandLoadPages();
     HRESULT result = S_OK;
-    for (std::int32_t slot = 1; slot <= m_popupList.capacity; ++slot) {
-        const CPageFileList* entry = m_popupList.slots[slot].get();
+    for (std::int32_t slot = 1; slot <= m_idLists.PopupList().capacity; ++slot) {
+        const CPageFileList* entry = m_idLists.PopupList().slots[slot].get();
         if (!entry) continue;
         CQ7PopupPage* popup = nullptr;
         if (GetPopupPage(entry->EntryPageID(), &popup) != S_OK) {
@@ -252,14 +252,14 @@ HRESULT CQ7Panel::DemandLoadPages()
         command = std::make_unique<CQ8Command>();
     } catch (const std::bad_alloc&) {
     }
-    const std::int32_t total = m_pageList.count + m_popupList.count;
+    const std::int32_t total = m_idLists.PageList().count + m_idLists.PopupList().count;
     const float step = total > 0 ? 100.0f / static_cast<float>(total) : 0.0f;
     float position = 0.0f;
     HRESULT result = S_OK;
     if (!command) return result;
     const char* text = "Demand Loading Pages...";
-    for (std::int32_t slot = 1; slot <= m_pageList.capacity; ++slot) {
-        const CPageFileList* entry = m_pageList.slots[slot].get();
+    for (std::int32_t slot = 1; slot <= m_idLists.PageList().capacity; ++slot) {
+        const CPageFileList* entry = m_idLists.PageList().slots[slot].get();
         if (!entry) continue;
         command->SetPage(nullptr);
         command->SetPageID(entry->EntryPageID());
@@ -268,8 +268,8 @@ HRESULT CQ7Panel::DemandLoadPages()
         NotifyProgress(0, 0, static_cast<std::int32_t>(position), 100, text);
         position += step;
     }
-    for (std::int32_t slot = 1; slot <= m_popupList.capacity; ++slot) {
-        const CPageFileList* entry = m_popupList.slots[slot].get();
+    for (std::int32_t slot = 1; slot <= m_idLists.PopupList().capacity; ++slot) {
+        const CPageFileList* entry = m_idLists.PopupList().slots[slot].get();
         if (!entry) continue;
         command->SetPopupPage(nullptr);
         command->SetPopupPageID(entry->EntryPageID());

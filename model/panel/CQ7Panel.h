@@ -19,7 +19,9 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
+#include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
+#include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
@@ -343,21 +345,21 @@ public:
     void ReleasePopupGroups();
 
     // Table sizes (for the lists' users and the tests).
-    std::int32_t PageCollectionCount() const { return m_pages.count; }
-    std::int32_t PageCollectionCapacity() const { return m_pages.capacity; }
-    std::int32_t PageListCapacity() const { return m_pageList.capacity; }
-    std::int32_t PopupCollectionCount() const { return m_popups.count; }
-    std::int32_t PopupCollectionCapacity() const { return m_popups.capacity; }
-    std::int32_t PopupListCapacity() const { return m_popupList.capacity; }
+    std::int32_t PageCollectionCount() const { return m_idLists.Pages().count; }
+    std::int32_t PageCollectionCapacity() const { return m_idLists.Pages().capacity; }
+    std::int32_t PageListCapacity() const { return m_idLists.PageList().capacity; }
+    std::int32_t PopupCollectionCount() const { return m_idLists.Popups().count; }
+    std::int32_t PopupCollectionCapacity() const { return m_idLists.Popups().capacity; }
+    std::int32_t PopupListCapacity() const { return m_idLists.PopupList().capacity; }
     HRESULT GetPageCount(std::int32_t* out) const;
     HRESULT GetPopupPageCount(std::int32_t* out) const;
     HRESULT GetSubPageCount(std::int32_t* out) const;
     // A page-list entry's popup type moved into or out of 2 (sub-page).
-    void AdjustSubPageCount(std::int32_t delta) { m_subPageCount += delta; }
-    const std::vector<std::string>& PageNameList() const { return m_pageNames; }
-    const std::vector<std::string>& PopupNameList() const { return m_popupNames; }
-    const std::vector<std::string>& RemovedPageFileList() const { return m_removedPageFiles; }
-    const std::vector<std::string>& RemovedPopupFileList() const { return m_removedPopupFiles; }
+    void AdjustSubPageCount(std::int32_t delta) { m_idLists.SubPageCount() += delta; }
+    const std::vector<std::string>& PageNameList() const { return m_idLists.PageNames(); }
+    const std::vector<std::string>& PopupNameList() const { return m_idLists.PopupNames(); }
+    const std::vector<std::string>& RemovedPageFileList() const { return m_idLists.RemovedPageFiles(); }
+    const std::vector<std::string>& RemovedPopupFileList() const { return m_idLists.RemovedPopupFiles(); }
     void SetKeepIdHint(VARIANT_BOOL on) { m_keepIdHint = on ? VARIANT_TRUE : VARIANT_FALSE; }
 
     // ---- Working folders ----
@@ -477,15 +479,15 @@ public:
                                   const std::map<std::string, std::string>& sounds);
     // The writing flags a copy sets (the state-copy flag alone for a state),
     // and the clipboard-paste flag the code setters relax their checks for.
+    // The flags are held by CQ7PanelClipboardState; these forward to it.
     void SetClipboardWritingFlags(std::int32_t writing, std::int32_t stateCopy)
     {
-        m_writing = writing;
-        m_stateCopy = stateCopy;
+        m_clipboard.SetWritingFlags(writing, stateCopy);
     }
-    std::int32_t GetWritingFlag() const { return m_writing; }
-    std::int32_t GetStateCopyFlag() const { return m_stateCopy; }
-    void SetClipboardPasteFlag(VARIANT_BOOL on) { m_clipboardPaste = on ? VARIANT_TRUE : VARIANT_FALSE; }
-    VARIANT_BOOL GetClipboardPasteFlag() const { return m_clipboardPaste; }
+    std::int32_t GetWritingFlag() const { return m_clipboard.WritingFlag(); }
+    std::int32_t GetStateCopyFlag() const { return m_clipboard.StateCopyFlag(); }
+    void SetClipboardPasteFlag(VARIANT_BOOL on) { m_clipboard.SetPasteFlag(on); }
+    VARIANT_BOOL GetClipboardPasteFlag() const { return m_clipboard.PasteFlag(); }
     // ---- end of clipboard block ----
 
     // ---- Page names and page commands ----
@@ -893,24 +895,15 @@ private:
     std::int32_t m_externalButtonsValidation = 0;
 
 private:
-    // One id-indexed table: slots 1..capacity, slot 0 unused.
     template <typename T>
-    struct IdTable {
-        std::int32_t count = 0;
-        std::vector<std::unique_ptr<T>> slots;
-        std::int32_t capacity = 0;
-        std::int32_t hint = 1;
-    };
+    using IdTable = CQ7PanelIdLists::IdTable<T>;
 
     bool Initialize();
-    template <typename T>
-    static HRESULT Grow(IdTable<T>& table, std::int32_t slotNeeded);
     template <typename T>
     HRESULT AssignEntryID(IdTable<CPageFileList>& list, T* entry, std::int32_t requestedSlot, bool popup);
     HRESULT AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
                      bool popup);
     HRESULT RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry, std::int32_t* removed, bool popup);
-    static std::int32_t LowestFreeSlot(const IdTable<CPageFileList>& list);
 
     HRESULT SetTextField(std::string& field, const VARIANT& value, std::size_t maxLength = 259);
     HRESULT SetIntegerField(std::int32_t& field, const VARIANT& value, VARTYPE type, std::int32_t low,
@@ -928,9 +921,7 @@ private:
 
     // Flags of storage, the clipboard and the counting of features.
     std::int32_t m_savedOnce = 0;
-    std::int32_t m_writing = 0;
-    std::int32_t m_stateCopy = 0;
-    VARIANT_BOOL m_clipboardPaste = VARIANT_FALSE;
+    CQ7PanelClipboardState m_clipboard;
     VARIANT_BOOL m_featureCounting = VARIANT_TRUE;
     VARIANT_BOOL m_keepIdHint = VARIANT_FALSE;
     std::int32_t m_undoStackSize = 500;
@@ -1002,22 +993,8 @@ private:
     VARIANT_BOOL m_hasFile = VARIANT_FALSE;
     VARIANT_BOOL m_writingForTransfer = VARIANT_FALSE;
 
-    // Pages and popup pages with their lists.
-    IdTable<CQ7Page> m_pages;
-    IdTable<CPageFileList> m_pageList;
-    std::vector<std::string> m_pageNames;
-    std::vector<std::string> m_pageFileNames;
-    std::vector<std::string> m_removedPageFiles;
-    std::int32_t m_subPageCount = 0;
-    IdTable<CQ7PopupPage> m_popups;
-    IdTable<CPageFileList> m_popupList;
-    std::vector<std::string> m_popupNames;
-    std::vector<std::string> m_popupFileNames;
-    std::vector<std::string> m_removedPopupFiles;
-    // How often each lower-cased name stands in the name lists, so that the
-    // name checks do not walk them.
-    std::unordered_map<std::string, std::int32_t> m_pageNameIndex;
-    std::unordered_map<std::string, std::int32_t> m_popupNameIndex;
+    // The page and popup-page tables, their lists, names and name indexes.
+    CQ7PanelIdLists m_idLists;
     CQ7PanelPopupGroups m_popupGroups;
     std::int32_t m_subPageSetCount = 0;
 

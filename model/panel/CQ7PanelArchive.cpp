@@ -181,13 +181,13 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
             const std::string page = member.size() > 4 ? member.substr(0, member.size() - 4) : std::string();
             // The removed lists hold lower-cased names: the page names are
             // compared without regard to case.
-            const auto& names = popup ? m_popupNameIndex : m_pageNameIndex;
+            const auto& names = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
             lookup = names.count(TextCompare::ToLower(page)) ? S_OK : S_FALSE;
             if (lookup != S_OK) host->RemoveMember(m_archiveHandle, member);
         }
     };
-    removeUnlisted(m_removedPageFiles, false);
-    removeUnlisted(m_removedPopupFiles, true);
+    removeUnlisted(m_idLists.RemovedPageFiles(), false);
+    removeUnlisted(m_idLists.RemovedPopupFiles(), true);
     // Obsolete members, removed images, palettes and sounds: only what the
     // lists name. An empty image or sound map is no reason to delete members
     // of that kind, since a map that could not be read is empty too.
@@ -200,7 +200,7 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
 HRESULT CQ7Panel::CleanTransferFolder()
 {
     if (m_transferFolder.empty()) return S_FALSE;
-    for (const auto* list : {&m_removedPageFiles, &m_removedPopupFiles})
+    for (const auto* list : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
         for (const std::string& name : *list) DeleteInFolder(m_transferFolder, name);
     for (const std::string& name : m_removedFiles)
         if (!InUse(m_images.get(), m_sounds.get(), name)) DeleteInFolder(m_transferFolder, name);

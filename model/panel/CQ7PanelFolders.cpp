@@ -50,22 +50,22 @@ HRESULT CQ7Panel::MoveFileReplacing(const std::string& source, const std::string
 void CQ7Panel::ReleaseContents()
 {
     // Pages, then popup pages, with their lists.
-    const std::int32_t pageCapacity = m_pages.capacity;
-    for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_pages.slots.size()); ++slot) {
-        if (!m_pages.slots[slot]) continue;
+    const std::int32_t pageCapacity = m_idLists.Pages().capacity;
+    for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_idLists.Pages().slots.size()); ++slot) {
+        if (!m_idLists.Pages().slots[slot]) continue;
         NotifyProgress(slot, pageCapacity, 0, 100, "Releasing Pages...");
-        m_pages.slots[slot].reset();
+        m_idLists.Pages().slots[slot].reset();
     }
-    m_pages = {};
-    m_pageList = {};
-    const std::int32_t popupCapacity = m_popups.capacity;
-    for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_popups.slots.size()); ++slot) {
-        if (!m_popups.slots[slot]) continue;
+    m_idLists.Pages() = {};
+    m_idLists.PageList() = {};
+    const std::int32_t popupCapacity = m_idLists.Popups().capacity;
+    for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_idLists.Popups().slots.size()); ++slot) {
+        if (!m_idLists.Popups().slots[slot]) continue;
         NotifyProgress(slot, popupCapacity, 8, 100, "Releasing Popup Pages...");
-        m_popups.slots[slot].reset();
+        m_idLists.Popups().slots[slot].reset();
     }
-    m_popups = {};
-    m_popupList = {};
+    m_idLists.Popups() = {};
+    m_idLists.PopupList() = {};
     // The channel, address, level, string-output and command-string maps.
     ReleaseCodeMaps();
     // The external-button maps, each with its buttons, then the list.

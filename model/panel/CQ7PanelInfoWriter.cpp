@@ -129,7 +129,7 @@ HRESULT CQ7Panel::WritePageLists(CQ7DataModelItem* root, std::int32_t stored)
     // A project whose pages are all popup pages still lists them: without
     // the list the project could not be opened again.
     for (const bool popup : {false, true}) {
-        IdTable<CPageFileList>& table = popup ? m_popupList : m_pageList;
+        IdTable<CPageFileList>& table = popup ? m_idLists.PopupList() : m_idLists.PageList();
         if (table.count <= 0) continue;
         std::unique_ptr<CQ7DataModelItem> list;
         HRESULT hr = MakeItem(kPageListId, nullptr, &list);

@@ -68,15 +68,15 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMo
 {
     const std::string lower = TextCompare::ToLower(name);
     const bool isJobName = compareMode == -1 ? TextCompare::EqualsNoCase(lower, m_name) : lower == m_name;
-    if (m_pageNameIndex.count(lower)) return kNameUsedByPage;
-    if (m_popupNameIndex.count(lower)) return kNameUsedByPopupPage;
+    if (m_idLists.PageNameIndex().count(lower)) return kNameUsedByPage;
+    if (m_idLists.PopupNameIndex().count(lower)) return kNameUsedByPopupPage;
     return isJobName ? kNameIsPanelName : S_OK;
 }
 
 bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 {
     const std::string lower = TextCompare::ToLower(fileName);
-    return Listed(m_pageFileNames, lower) || Listed(m_popupFileNames, lower);
+    return Listed(m_idLists.PageFileNames(), lower) || Listed(m_idLists.PopupFileNames(), lower);
 }
 
 std::int32_t CQ7Panel::GetNameLimit() const
@@ -103,7 +103,7 @@ void CQ7Panel::MakeUniqueName(std::string* name, std::int16_t suffixKind) const
     // Every suffixed candidate differs from the ones before it, so at most
     // one more than the names taken are tried. The bound only matters for a
     // limit too small to hold a suffix.
-    const std::size_t taken = m_pageNames.size() + m_popupNames.size() + 1;
+    const std::size_t taken = m_idLists.PageNames().size() + m_idLists.PopupNames().size() + 1;
     std::size_t suffixed = 0;
     while (true) {
         if (CheckNameInUse(candidate, -1) != S_OK) {

@@ -195,11 +195,11 @@ bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
 
 void CQ7Panel::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
 {
-    auto& names = popup ? m_popupNames : m_pageNames;
+    auto& names = popup ? m_idLists.PopupNames() : m_idLists.PageNames();
     auto it = std::find(names.begin(), names.end(), oldLower);
     if (it == names.end()) return;
     *it = newLower;
-    auto& index = popup ? m_popupNameIndex : m_pageNameIndex;
+    auto& index = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
     auto old = index.find(oldLower);
     if (old != index.end() && --old->second <= 0) index.erase(old);
     ++index[newLower];
@@ -225,10 +225,10 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
     bool fileFound = false;
     if (nameId) {
         oldName = TextCompare::ToLower(object->Name());
-        nameFound = (popup ? m_popupNameIndex : m_pageNameIndex).count(oldName) > 0;
+        nameFound = (popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex()).count(oldName) > 0;
         if (nameFound) {
             oldFile = TextCompare::ToLower(object->FileName());
-            fileFound = Listed(popup ? m_popupFileNames : m_pageFileNames, oldFile);
+            fileFound = Listed(popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames(), oldFile);
         }
     }
 
@@ -247,16 +247,16 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
                 std::int16_t inArchive = 0;
                 entry->GetInArchive(&inArchive);
                 // The member of the old name leaves the project on the next save.
-                if (inArchive == -1) (popup ? m_removedPopupFiles : m_removedPageFiles).push_back(oldFile);
+                if (inArchive == -1) (popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles()).push_back(oldFile);
             }
             ReplaceListedName(popup, oldName, newName);
         }
         if (fileFound) {
-            auto& files = popup ? m_popupFileNames : m_pageFileNames;
+            auto& files = popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames();
             auto it = std::find(files.begin(), files.end(), oldFile);
             if (it != files.end()) *it = newFile;
         }
-        for (auto* removed : {&m_removedPageFiles, &m_removedPopupFiles})
+        for (auto* removed : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
             removed->erase(std::remove(removed->begin(), removed->end(), newFile), removed->end());
     }
     if (hr == S_OK) {
@@ -303,7 +303,7 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
 
 HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
 {
-    if (m_pages.count == 0 && m_pageList.count == 0) {
+    if (m_idLists.Pages().count == 0 && m_idLists.PageList().count == 0) {
         TraceText("INFO: You must have at least one page before creating a popup page");
         return Finish(command, S_FALSE);
     }
@@ -395,7 +395,7 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
     command->GetPage(&page);
     command->GetPopupPage(&popupPage);
 
-    if (popup ? m_popupList.count < 1 : m_pageList.count < 2) {
+    if (popup ? m_idLists.PopupList().count < 1 : m_idLists.PageList().count < 2) {
         // A panel keeps at least one page.
         return Finish(command, S_FALSE);
     }
@@ -621,7 +621,7 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
         // The list follows the member file the object names itself.
         CPageFileList* entry = nullptr;
         if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK) {
-            auto& files = popup ? m_popupFileNames : m_pageFileNames;
+            auto& files = popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames();
             auto it = std::find(files.begin(), files.end(), TextCompare::ToLower(entry->EntryFile()));
             if (it != files.end()) *it = TextCompare::ToLower(object->FileName());
             entry->SetFile(VARIANT::Bstr(object->FileName()));

@@ -153,8 +153,8 @@ HRESULT CQ7Panel::SetProjectFolder(const std::string& folder)
 HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
 {
     const std::string lower = TextCompare::ToLower(name);
-    if (m_pageNameIndex.count(lower)) return kNameUsedByPage;
-    if (m_popupNameIndex.count(lower)) return kNameUsedByPopupPage;
+    if (m_idLists.PageNameIndex().count(lower)) return kNameUsedByPage;
+    if (m_idLists.PopupNameIndex().count(lower)) return kNameUsedByPopupPage;
     if (name == m_name) return kNameIsPanelName;
     return S_OK;
 }
