@@ -12,10 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+#include <functional>
 
 namespace {
 
@@ -140,23 +143,54 @@ void BM_ParseAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ParseAlone)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// The best of several timed runs of each side, taken in turns so that other
-// work on the machine weighs on both sides alike.
+// Each side's time per call over several timed runs, taken in turns so that
+// other work on the machine weighs on both sides alike: the best of the runs,
+// and the median and spread of the ratio of each run of one side to the run
+// of the other side next to it.
+struct InTurns {
+    double bestA = 0;
+    double bestB = 0;
+    double medianRatio = 0;
+    double lowRatio = 0;
+    double highRatio = 0;
+};
+
 template <typename A, typename B>
-void BestOfInTurns(int rounds, A&& a, B&& b, double* bestA, double* bestB)
+InTurns TimeInTurns(int rounds, A&& a, B&& b)
 {
+    constexpr int kRepeats = 11;
     a();
     b();
-    for (int repeat = 0; repeat < 7; ++repeat) {
+    InTurns out;
+    std::vector<double> ratios;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        double each[2] = {0, 0};
         for (int side = 0; side < 2; ++side) {
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < rounds; ++i) side == 0 ? a() : b();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-            const double each = spent.count() / rounds;
-            double* best = side == 0 ? bestA : bestB;
-            if (repeat == 0 || each < *best) *best = each;
+            each[side] = spent.count() / rounds;
         }
+        if (repeat == 0 || each[0] < out.bestA) out.bestA = each[0];
+        if (repeat == 0 || each[1] < out.bestB) out.bestB = each[1];
+        if (each[1] > 0) ratios.push_back(each[0] / each[1]);
     }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        out.medianRatio = ratios[ratios.size() / 2];
+        out.lowRatio = ratios.front();
+        out.highRatio = ratios.back();
+    }
+    return out;
+}
+
+void BestOfInTurns(int rounds, const std::function<void()>& a, const std::function<void()>& b, double* bestA,
+                   double* bestB, InTurns* all = nullptr)
+{
+    const InTurns t = TimeInTurns(rounds, a, b);
+    *bestA = t.bestA;
+    *bestB = t.bestB;
+    if (all) *all = t;
 }
 
 }  // namespace
@@ -169,8 +203,11 @@ int main(int argc, char** argv)
     Member small(50);
     Member large(500);
     double write = 0, format = 0, read = 0, parse = 0;
-    BestOfInTurns(5, [&] { WriteOnce(*large.panel); }, [&] { FormatOnce(large.written); }, &write, &format);
-    BestOfInTurns(5, [&] { ReadOnce(large.text); }, [&] { ParseOnce(large.text); }, &read, &parse);
+    InTurns writeTurns;
+    InTurns readTurns;
+    BestOfInTurns(5, [&] { WriteOnce(*large.panel); }, [&] { FormatOnce(large.written); }, &write, &format,
+                  &writeTurns);
+    BestOfInTurns(5, [&] { ReadOnce(large.text); }, [&] { ParseOnce(large.text); }, &read, &parse, &readTurns);
     // Formatting changes the tree it is given, so each format takes a fresh
     // copy; the copy's own time is taken off the transport's side.
     double copy = 0, unused = 0;
@@ -181,6 +218,11 @@ int main(int argc, char** argv)
                 write * 1e6, format * 1e6, copy * 1e6, write / format);
     std::printf("1,000 entries: parse+read %.0f us, parse alone %.0f us, ratio %.2f (goal 1.50)\n", read * 1e6,
                 parse * 1e6, read / parse);
+    // The copy is not taken off in the runs' own ratios of the write side.
+    std::printf("interleaved runs: write+format / copy+format median %.2f (%.2f to %.2f); parse+read / parse "
+                "median %.2f (%.2f to %.2f)\n",
+                writeTurns.medianRatio, writeTurns.lowRatio, writeTurns.highRatio, readTurns.medianRatio,
+                readTurns.lowRatio, readTurns.highRatio);
     std::unique_ptr<CQ7DataModelItem> parsed;
     Transport().ParseText(VARIANT::Bstr(large.text), &parsed, nullptr);
     double readTree = 0;

@@ -345,11 +345,10 @@ HRESULT CQ7Panel::AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFi
     const std::string name = TextCompare::ToLower((*entry)->EntryName());
     const std::string file = TextCompare::ToLower((*entry)->EntryFile());
     auto& names = popup ? m_idLists.PopupNames() : m_idLists.PageNames();
-    auto& files = popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames();
     auto& removedFiles = popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles();
     names.push_back(name);
     ++(popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex())[name];
-    files.push_back(file);
+    m_idLists.ListFileName(popup, file);
     EraseFirst(removedFiles, file);
     const std::int32_t slot = (*entry)->EntryPageID() - (popup ? kPopupSlotOffset : 0);
     (*entry)->AttachToPanel(this);
@@ -380,7 +379,7 @@ HRESULT CQ7Panel::RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry
         auto& index = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
         auto it = index.find(name);
         if (it != index.end() && --it->second <= 0) index.erase(it);
-        EraseFirst(popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames(), file);
+        m_idLists.UnlistFileName(popup, file);
         (popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles()).push_back(file);
         list.slots[slot].reset();
         --list.count;

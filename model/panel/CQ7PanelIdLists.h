@@ -51,10 +51,16 @@ public:
     const std::vector<std::string>& PageNames() const { return m_pageNames; }
     std::vector<std::string>& PopupNames() { return m_popupNames; }
     const std::vector<std::string>& PopupNames() const { return m_popupNames; }
-    std::vector<std::string>& PageFileNames() { return m_pageFileNames; }
     const std::vector<std::string>& PageFileNames() const { return m_pageFileNames; }
-    std::vector<std::string>& PopupFileNames() { return m_popupFileNames; }
     const std::vector<std::string>& PopupFileNames() const { return m_popupFileNames; }
+    // The member file lists of the page and popup-page lists (lower-cased
+    // names) with a counted index, so that file checks do not walk them.
+    void ListFileName(bool popup, const std::string& lower);
+    // Removes the first entry of the name.
+    void UnlistFileName(bool popup, const std::string& lower);
+    // Replaces the first entry of the old name.
+    void ReplaceListedFile(bool popup, const std::string& oldLower, const std::string& newLower);
+    bool IsFileListed(bool popup, const std::string& lower) const;
     std::vector<std::string>& RemovedPageFiles() { return m_removedPageFiles; }
     const std::vector<std::string>& RemovedPageFiles() const { return m_removedPageFiles; }
     std::vector<std::string>& RemovedPopupFiles() { return m_removedPopupFiles; }
@@ -85,6 +91,8 @@ private:
     std::vector<std::string> m_removedPopupFiles;
     std::unordered_map<std::string, std::int32_t> m_pageNameIndex;
     std::unordered_map<std::string, std::int32_t> m_popupNameIndex;
+    std::unordered_map<std::string, std::int32_t> m_pageFileIndex;
+    std::unordered_map<std::string, std::int32_t> m_popupFileIndex;
 };
 
 namespace CQ7PanelIdListsDetail {

@@ -27,11 +27,6 @@ constexpr std::int32_t kShortNameAttempts = 499;
 
 constexpr const char* kNameForbidden = "|.:*?<>/\\\"";
 
-bool Listed(const std::vector<std::string>& list, const std::string& text)
-{
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
-
 // The first limit characters without the blanks they end with.
 std::string CutName(const std::string& name, std::size_t limit)
 {
@@ -76,7 +71,7 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMo
 bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 {
     const std::string lower = TextCompare::ToLower(fileName);
-    return Listed(m_idLists.PageFileNames(), lower) || Listed(m_idLists.PopupFileNames(), lower);
+    return m_idLists.IsFileListed(false, lower) || m_idLists.IsFileListed(true, lower);
 }
 
 std::int32_t CQ7Panel::GetNameLimit() const

@@ -26,11 +26,6 @@ constexpr HRESULT kDuplicatePageFile = MakeHResult(0xF0000801u);
 constexpr HRESULT kClipboardUnavailable = MakeHResult(0xF0000803u);
 constexpr HRESULT kNoPageObject = MakeHResult(0xF0000804u);
 
-bool Listed(const std::vector<std::string>& list, const std::string& text)
-{
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
-
 using CommandHelpers::Finish;
 using CommandHelpers::NameIfUndoable;
 
@@ -228,7 +223,7 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
         nameFound = (popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex()).count(oldName) > 0;
         if (nameFound) {
             oldFile = TextCompare::ToLower(object->FileName());
-            fileFound = Listed(popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames(), oldFile);
+            fileFound = m_idLists.IsFileListed(popup, oldFile);
         }
     }
 
@@ -251,11 +246,7 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
             }
             ReplaceListedName(popup, oldName, newName);
         }
-        if (fileFound) {
-            auto& files = popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames();
-            auto it = std::find(files.begin(), files.end(), oldFile);
-            if (it != files.end()) *it = newFile;
-        }
+        if (fileFound) m_idLists.ReplaceListedFile(popup, oldFile, newFile);
         for (auto* removed : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
             removed->erase(std::remove(removed->begin(), removed->end(), newFile), removed->end());
     }
@@ -621,9 +612,8 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
         // The list follows the member file the object names itself.
         CPageFileList* entry = nullptr;
         if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK) {
-            auto& files = popup ? m_idLists.PopupFileNames() : m_idLists.PageFileNames();
-            auto it = std::find(files.begin(), files.end(), TextCompare::ToLower(entry->EntryFile()));
-            if (it != files.end()) *it = TextCompare::ToLower(object->FileName());
+            m_idLists.ReplaceListedFile(popup, TextCompare::ToLower(entry->EntryFile()),
+                                        TextCompare::ToLower(object->FileName()));
             entry->SetFile(VARIANT::Bstr(object->FileName()));
         }
     }

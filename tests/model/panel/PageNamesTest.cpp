@@ -2,6 +2,7 @@
 // pages, default names, the names create commands bring, member file names
 // and shortened names.
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CPageFileList.h"
 
 #include "TestCommands.h"
 #include "TestProjectStorage.h"
@@ -82,6 +83,31 @@ TEST_F(PageNamesTest, FileNamesInUseIgnoreCase)
     EXPECT_TRUE(panel.IsFileNameInUse("MAIN.xma"));
     EXPECT_TRUE(panel.IsFileNameInUse("menu.XMA"));
     EXPECT_FALSE(panel.IsFileNameInUse("Main.xml"));
+}
+
+TEST_F(PageNamesTest, FileNameStaysInUseUntilItsLastEntryLeaves)
+{
+    // Two entries of each list name the same member file in other cases.
+    for (const bool popup : {false, true}) {
+        SCOPED_TRACE(popup ? "popup pages" : "pages");
+        std::vector<CPageFileList*> entries;
+        for (const char* file : {"Twin.xma", "TWIN.XMA"}) {
+            auto entry = std::make_unique<CPageFileList>(static_cast<std::int16_t>(-1));
+            entry->SetName(VARIANT::Bstr(std::string("Twin ") + file));
+            entry->SetFile(VARIANT::Bstr(file));
+            entries.push_back(entry.get());
+            ASSERT_EQ(S_OK, popup ? panel.AddPopupPageFileEntry(&entry, 0) : panel.AddPageFileEntry(&entry, 0));
+        }
+        std::int32_t removed = 0;
+        for (std::size_t n = 0; n < entries.size(); ++n) {
+            EXPECT_TRUE(panel.IsFileNameInUse("twin.xma"));
+            EXPECT_EQ(S_OK, popup ? panel.RemovePopupPageFileEntry(entries[n], &removed)
+                                  : panel.RemovePageFileEntry(entries[n], &removed));
+        }
+        EXPECT_FALSE(panel.IsFileNameInUse("Twin.xma"));
+        EXPECT_TRUE(panel.IsFileNameInUse("Main.xma"));
+        EXPECT_TRUE(panel.IsFileNameInUse("Menu.xma"));
+    }
 }
 
 TEST_F(PageNamesTest, UniqueNamesFollowTheSuffixSequences)
