@@ -24,6 +24,7 @@
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
+#include "ui/shell/CPageFrameView.h"
 #include "ui/shell/CQtClipboard.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
@@ -256,6 +257,11 @@ void CRavlin5::CreateManagers()
         // 4. The view controller.
         m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
         m_viewHost = std::make_unique<CMdiViewHost>();
+        // A page frame shows its page drawn by the page view.
+        m_viewHost->SetContentFactory([this](const CTargID& page) -> QWidget* {
+            if (m_docManager == nullptr) return nullptr;
+            return CPageFrameView::Open(*m_docManager, page, m_borderCache.get());
+        });
         // 7. The caches come before the page view controller; the image
         // cache is one of the view controller's services, so it is made now.
         CViewController::Services services;

@@ -1,6 +1,12 @@
 // The main window offscreen: menus from the command table with the
 // unhandled commands disabled, toolbars, panes, placement, New, and the
 // close procedure's order.
+// The panel's header comes before Qt's keyword macros.
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7Panel.h"
+
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
@@ -11,12 +17,15 @@
 #include "support/ScopedTempFolder.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
+#include "ui/shell/CPageFrameView.h"
+#include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -357,3 +366,66 @@ TEST_F(MainFrameTest, TheCaptionFollowsTheIndicatedProject)
 }
 
 }  // namespace
+
+TEST_F(MainFrameTest, APageWindowShowsThePageAndItsButtonsDrawn)
+{
+    Start();
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    CQ7DocManager* dm = app->GetDocManager();
+    const std::vector<std::int32_t> ids = app->GetViewController()->GetOpenPanelIDs();
+    ASSERT_EQ(ids.size(), 1u);
+    IDocumentPanel* found = nullptr;
+    ASSERT_EQ(dm->FindPanel(ids[0], &found), S_OK);
+    auto* panel = dynamic_cast<CQ7Panel*>(found);
+    ASSERT_NE(panel, nullptr);
+    std::int32_t pageId = 1;
+    CQ7Page* page = nullptr;
+    while (pageId < 502 && panel->GetPage(pageId, &page) != S_OK) ++pageId;
+    ASSERT_NE(page, nullptr);
+    VARIANT value;
+    ASSERT_EQ(panel->GetScreenWidth(&value), S_OK);
+    const int width = value.iVal();
+    ASSERT_EQ(panel->GetScreenHeight(&value), S_OK);
+    const int height = value.iVal();
+    ASSERT_GT(width, 100);
+    ASSERT_GT(height, 80);
+
+    // The page's fill and one button of a known fill at (10, 20), 40 x 30.
+    ASSERT_EQ(page->GetOwnState()->SetColorFill(VARIANT::Bstr("#204060")), S_OK);
+    auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
+    ASSERT_EQ(button->SetProperty(0x30A, VARIANT::I2(10)), S_OK);
+    ASSERT_EQ(button->SetProperty(0x30B, VARIANT::I2(20)), S_OK);
+    ASSERT_EQ(button->SetProperty(0x30C, VARIANT::I2(40)), S_OK);
+    ASSERT_EQ(button->SetProperty(0x30D, VARIANT::I2(30)), S_OK);
+    for (std::int32_t n : {1, 2}) {
+        auto* state = new CQ7State();
+        state->SetOwnerButton(button.get());
+        ASSERT_EQ(state->SetColorFill(VARIANT::Bstr("#C03010")), S_OK);
+        ASSERT_EQ(button->SetStateAt(n, state, 2), S_OK);
+    }
+    ASSERT_EQ(page->AddButton(&button, 1, CQ7Page::kAddLoad), S_OK);
+
+    // The window opened by New is closed and the page opened again.
+    CMdiViewHost* host = app->GetViewHost();
+    host->CloseFrame(host->GetActiveFrame());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame->ShowPageFrame(CTargID(ids[0], pageId, 0));
+    QMdiSubWindow* child = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(child, nullptr);
+    auto* shown = dynamic_cast<CPageFrameView*>(child->widget());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(shown->width(), 1 + 5 + 100);
+    ASSERT_GT(shown->height(), 1 + 5 + 80);
+
+    const QImage image = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
+    // Window = 1 frame pixel + 5 margin + page coordinates.
+    const int o = 1 + 5;
+    EXPECT_EQ(at(o + 25, o + 35), 0xC03010u);           // inside the button
+    EXPECT_EQ(at(o + 18, o + 28), 0xC03010u);
+    EXPECT_EQ(at(o + 80, o + 70), 0x204060u);  // the page
+    EXPECT_EQ(at(o + 60, o + 35), 0x204060u);           // right of the button
+    const QColor dark = shown->palette().color(QPalette::Dark);
+    EXPECT_EQ(at(2, 2), dark.rgb() & 0xFFFFFFu);  // the gutter
+}
