@@ -55,6 +55,11 @@ public:
 
     std::int32_t IsAppWindow() const noexcept { return m_appWindow; }
     bool IsModal() const noexcept { return m_modal != 0; }
+    // The popup's id (its button id, by which the view finds it).
+    void SetPopupId(std::int32_t popupId) noexcept { SetButtonIdField(popupId); }
+    void SetName(const std::string& name) { m_name = name; }
+    void SetModal(bool modal) noexcept { m_modal = modal ? 1 : 0; }
+    void SetAppWindowType(std::int16_t windowType) noexcept { m_appWindowType = windowType; }
     HRESULT GetName(VARIANT* out) const;
     HRESULT GetAppWindowID(VARIANT* out) const;
     HRESULT GetAppWindowType(VARIANT* out) const;

@@ -187,7 +187,29 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
                     state->DropCachedFill();
             }
             break;
+        case kPageId:
+            if (hasNumber)
+                popup->SetPopupId(static_cast<std::int32_t>(number));
+            break;
+        case kName:
+            if (value.vt() == VT_BSTR) {
+                const std::int32_t wasAppWindow = popup->IsAppWindow();
+                popup->SetName(value.bstrVal());
+                if (popup->IsAppWindow() != wasAppWindow)
+                    *redraw = 1;
+            }
+            break;
+        case kModal:
+            if (value.vt() == VT_BOOL || hasNumber) {
+                const std::int32_t wasAppWindow = popup->IsAppWindow();
+                popup->SetModal(value.vt() == VT_BOOL ? value.boolVal() != 0 : number != 0);
+                if (popup->IsAppWindow() != wasAppWindow)
+                    *redraw = 1;
+            }
+            break;
         case kAppWindowType:
+            if (hasNumber)
+                popup->SetAppWindowType(static_cast<std::int16_t>(number));
             *redraw = 1;
             break;
         default:
@@ -201,9 +223,6 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
             }
             break;
         }
-        // pageID, name and modal: the render popup page keeps what it loaded;
-        // none of them changes its application-window status here.
-        (void)kName, (void)kModal;
     } catch (...) {
         Trace(__LINE__, "FGView: ERROR: Could not update the page property\n");
         return E_FAIL;

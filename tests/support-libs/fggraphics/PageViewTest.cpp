@@ -456,6 +456,79 @@ TEST_F(PageViewTest, ExternalButtonsWidenTheMargins)
     EXPECT_EQ(view->GetExternalButtons(), nullptr);
 }
 
+TEST_F(PageViewTest, TheFramePictureStartsAtTheSurfaceCorner)
+{
+    // A panel access whose panel-type folder is a scratch folder of the test.
+    struct FrameAccess : CPanelAccess {
+        FrameAccess(const CPanelAccess& base, std::string folder)
+            : CPanelAccess(nullptr, base.GetPanelId()), m_folder(std::move(folder))
+        {
+            m_imageCache = base.m_imageCache;
+            m_borderCache = base.m_borderCache;
+            m_sliderCache = base.m_sliderCache;
+            m_cursorCache = base.m_cursorCache;
+        }
+        std::string GetPPFPath(const std::string& fileName) override { return m_folder + "/" + fileName; }
+        std::string m_folder;
+    };
+    ImageFileFixtures::ScratchFolder frames;
+    // 40 x 30: the top 10 rows red, the rest blue, so the picture's orientation shows.
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(y < 10 ? 255 : 0), 0,
+                                         static_cast<std::uint8_t>(y < 10 ? 0 : 255), 255});
+    ASSERT_TRUE(ImageFileFixtures::WritePng(frames.File("frame.png"), 40, 30, 4, pixels));
+    FrameAccess access(*m_access, frames.Path());
+    // The view outlives this test body: give it back the fixture's access on every way out.
+    struct Restore {
+        std::unique_ptr<RecordingView>& view;
+        CPanelAccess* access;
+        ~Restore()
+        {
+            if (view)
+                view->SetPanelAccess(access);
+        }
+    } restore{view, m_access.get()};
+
+    MakeView(5, 200, 100);
+    view->SetPanelAccess(&access);
+    auto set = std::make_unique<CFGExternalButtons>(1, 1002, view.get());
+    auto item = std::make_unique<CQ7DataModelItem>(0x201);
+    Add(*item, 0x207, VARIANT::Bstr("frame.png"));
+    Add(*item, 0x208, VARIANT::I2(60));
+    Add(*item, 0x209, VARIANT::I2(50));
+    Add(*item, 0x20A, VARIANT::I2(300));
+    Add(*item, 0x20B, VARIANT::I2(200));
+    ASSERT_EQ(set->LoadFromDataModel(item.get()), S_OK);
+    ASSERT_EQ(view->SetExternalButtons(set), 1);
+    ASSERT_EQ(view->ShowExternalButtons(1), 1);
+    view->InvalidateAll();
+    view->ProcessInvalidQueue();
+    const std::uint32_t red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+    struct Row {
+        int x, y;
+        bool inside;
+        std::uint32_t colour;
+    };
+    for (const Row& row : std::vector<Row>{{5, 5, true, red},
+                                           {44, 14, true, red},
+                                           {5, 15, true, blue},
+                                           {44, 34, true, blue},
+                                           {4, 4, false, 0},
+                                           {45, 5, false, 0},
+                                           {5, 35, false, 0}}) {
+        SCOPED_TRACE(::testing::Message() << row.x << "," << row.y);
+        if (row.inside) {
+            EXPECT_EQ(Main(row.x, row.y), row.colour);
+        } else {
+            EXPECT_NE(Main(row.x, row.y), red);
+            EXPECT_NE(Main(row.x, row.y), blue);
+        }
+    }
+    SaveOnFailure("frame-picture");
+}
+
 TEST_F(PageViewTest, PropertyUpdatesQueueOldAndNewRectangles)
 {
     MakeView(5, 200, 100);
@@ -528,6 +601,47 @@ TEST_F(PageViewTest, PopupUpdatesQueueThePopupPage)
     redraw = 0;
     view->UpdatePopupButtonStateProperty(600, 1, 1, 0x40C, VARIANT::I4(0), &redraw);
     EXPECT_EQ(view->QueuedRects().size(), 1u);
+}
+
+TEST_F(PageViewTest, PopupUpdatesStoreIdNameAndModal)
+{
+    MakeView(5, 200, 100);
+    VARIANT three = VARIANT::I2(3);
+    auto app = Wrapped({new CQ7DataModelItem(0x204, &three), StateItem("#00FF00")});
+    view->ShowPopupPage(600, app.get(), CFGRect::FromSize(20, 20, 50, 30));
+    view->ProcessInvalidQueue();
+    CFGPopupPage* popup = view->FindShownPopupPage(600);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->IsAppWindow(), 1);
+    std::int32_t redraw = 0;
+
+    // Name and modal are stored; the application-window status stays, so no redraw.
+    EXPECT_EQ(view->UpdatePopupPageProperty(600, 0x205, VARIANT::Bstr("Settings"), &redraw), S_OK);
+    VARIANT name;
+    ASSERT_EQ(popup->GetName(&name), S_OK);
+    EXPECT_EQ(name.bstrVal(), "Settings");
+    EXPECT_EQ(view->UpdatePopupPageProperty(600, 0x210, VARIANT::Bool(true), &redraw), S_OK);
+    EXPECT_TRUE(popup->IsModal());
+    EXPECT_EQ(view->UpdatePopupPageProperty(600, 0x210, VARIANT::Bool(false), &redraw), S_OK);
+    EXPECT_FALSE(popup->IsModal());
+    EXPECT_EQ(redraw, 0);
+    EXPECT_EQ(view->HasQueuedRects(), 0);
+
+    // The window type of an application window; always a redraw.
+    EXPECT_EQ(view->UpdatePopupPageProperty(600, 0x223, VARIANT::I2(2), &redraw), S_OK);
+    EXPECT_EQ(redraw, 1);
+    VARIANT type;
+    ASSERT_EQ(popup->GetAppWindowType(&type), S_OK);
+    EXPECT_EQ(type.iVal(), 2);
+    view->ProcessInvalidQueue();
+
+    // A new id: the view finds the popup page under it and no longer under the old one.
+    redraw = 0;
+    EXPECT_EQ(view->UpdatePopupPageProperty(600, 0x202, VARIANT::I4(610), &redraw), S_OK);
+    EXPECT_EQ(redraw, 0);
+    EXPECT_EQ(view->FindShownPopupPage(610), popup);
+    EXPECT_EQ(view->FindShownPopupPage(600), nullptr);
+    EXPECT_EQ(view->UpdatePopupPageProperty(600, 0x205, VARIANT::Bstr("x"), &redraw), E_INVALIDARG);
 }
 
 TEST_F(PageViewTest, AFailedStateReloadKeepsThePageState)
