@@ -22,6 +22,7 @@
 #include "support-libs/fggraphics/CFGCursorCache.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
+#include "support-libs/fggraphics/FGInstalledFonts.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CPageFrameView.h"
@@ -249,6 +250,10 @@ void CRavlin5::CreateManagers()
             m_docManager->SetTransport(m_transportController.get());
             m_docManager->SetSystemFileHost(m_systemFileHost.get());
             m_docManager->LoadSystemFiles();  // its readers report their own failures
+            // The installed-font catalogue: without it font names stay
+            // unresolved, which the program survives.
+            if (AddInstalledFontsToDocManager(m_docManager) != S_OK)
+                TraceText("Could not list the installed fonts\n");
             std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
             if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);
             m_docManager->SetApplicationInfo(QCoreApplication::applicationName().toStdString(),

@@ -10,6 +10,7 @@
 #include "model/hosts/IAppCatalogueProvider.h"
 #include "model/hosts/IDocumentPanel.h"
 #include "model/hosts/IQ7PanelDocHost.h"
+#include "model/resources/CSystemFontInfo.h"
 #include "model/hosts/PasteControl.h"
 #include "model/resources/CQ7DrawDefinitions.h"
 #include "model/resources/CQ7PanelTypeDatabase.h"
@@ -100,6 +101,9 @@ public:
     ITextTransport* GetTransport() const override { return CQ7DMBase::GetTransport(); }
     CQ7DMPreferences& GetPreferences() { return m_preferences; }
     const CQ7DMPreferences& GetPreferences() const override { return m_preferences; }
+    const CSystemFontInfo* FindSystemFontByName(const std::string& fullName) const override;
+    void AddSystemFonts(const CSystemFontInfoList& records) override;
+    std::size_t SystemFontCount() const { return m_systemFonts.size(); }
 
     // ---- Open panels ----
     // Files a new panel (forced id 0: the next automatic id). On success the
@@ -440,6 +444,7 @@ private:
                             const std::string& text);
 
     CQ7DMPreferences m_preferences;
+    CSystemFontInfoList m_systemFonts;  // the installed-font catalogue
     IQ7SystemFileHost* m_systemFileHost = nullptr;
     std::unique_ptr<CQ7DrawDefinitions> m_drawDefinitions;
     std::unique_ptr<CQ7PanelTypeDatabase> m_panelTypes;

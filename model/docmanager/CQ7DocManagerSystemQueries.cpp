@@ -5,6 +5,7 @@
 #include "model/core/VersionFile.h"
 #include "model/core/PropertyIds.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -206,4 +207,22 @@ HRESULT CQ7DocManager::GetPanelTypeGraphicsVersion(const std::string& panelTypeN
     VARIANT deviceClass;
     record.GetDeviceClass(&deviceClass, 0);
     return GetSystemGraphicsVersion(deviceClass.vt() == VT_I2 ? deviceClass.iVal() : 0, out);
+}
+
+// ---- Installed fonts ----
+
+const CSystemFontInfo* CQ7DocManager::FindSystemFontByName(const std::string& fullName) const
+{
+    if (fullName.empty()) return nullptr;
+    return FindSystemFont(m_systemFonts, fullName);
+}
+
+void CQ7DocManager::AddSystemFonts(const CSystemFontInfoList& records)
+{
+    for (const CSystemFontInfo& record : records) {
+        const bool known = std::any_of(m_systemFonts.begin(), m_systemFonts.end(), [&](const CSystemFontInfo& held) {
+            return held.path == record.path && held.fullName == record.fullName;
+        });
+        if (!known) m_systemFonts.push_back(record);
+    }
 }

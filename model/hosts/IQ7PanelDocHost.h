@@ -11,6 +11,7 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class CQ7BorderDef;
 class CQ7BorderStyle;
 class CQ7DMPreferences;
 class CQ7PPF;
+class CSystemFontInfo;
 class CQ8Command;
 class IDocumentPanel;
 class ITextTransport;
@@ -68,4 +70,12 @@ public:
                                           std::string* out) const = 0;
     virtual VARIANT_BOOL GetPasteControl(PasteControl control) const = 0;
     virtual const CQ7DMPreferences& GetPreferences() const = 0;
+
+    // ---- Installed fonts ----
+    // The installed-font record whose full name (or a localized one) equals
+    // the name ignoring case; null when none.
+    virtual const CSystemFontInfo* FindSystemFontByName(const std::string& fullName) const = 0;
+    // Adds records to the installed-font catalogue; a record whose path is
+    // and full name are already held is not added twice.
+    virtual void AddSystemFonts(const std::list<CSystemFontInfo>& records) = 0;
 };

@@ -17,6 +17,7 @@
 #include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CQ7PPF.h"
+#include "model/resources/CSystemFontInfo.h"
 
 #include <algorithm>
 #include <climits>
@@ -192,16 +193,22 @@ HRESULT CQ7PanelButtonServices::RemoveFontReference(const std::string& fontFile,
     return S_OK;
 }
 
-HRESULT CQ7PanelButtonServices::FindPanelFontFile(const std::string&, std::string*)
+HRESULT CQ7PanelButtonServices::FindPanelFontFile(const std::string& fullName, std::string* fileName)
 {
-    // The panel keeps no font records of its own yet.
+    if (fileName == nullptr || fullName.empty()) return E_INVALIDARG;
+    // The panel keeps no font records of its own yet: every name is unknown
+    // to it and the installed-font record stands.
     return S_FALSE;
 }
 
-HRESULT CQ7PanelButtonServices::FindSystemFontByName(const std::string&, std::string*)
+HRESULT CQ7PanelButtonServices::FindSystemFontByName(const std::string& fullName, std::string* fileName)
 {
-    // The document manager keeps no installed-font catalogue yet.
-    return S_FALSE;
+    if (fileName == nullptr || fullName.empty()) return E_INVALIDARG;
+    IQ7PanelDocHost* host = DocManager();
+    const CSystemFontInfo* record = host ? host->FindSystemFontByName(fullName) : nullptr;
+    if (record == nullptr || record->fileName.empty()) return S_FALSE;
+    *fileName = record->fileName;
+    return S_OK;
 }
 
 // ---- Images and sounds ----

@@ -6,12 +6,19 @@ namespace Threading {
 
 namespace {
 
+// Set once the thread's list is destroyed: objects destroyed after it (at
+// process exit, the main thread's static objects) still take and release
+// mutexes, which are then left unlisted. Trivially destructible, so it stays
+// readable to the end.
+thread_local bool t_ownedMutexesGone = false;
+
 // The mutexes the current thread owns; whatever it still owns when it ends is
 // abandoned, so that waiters are not blocked for ever.
 struct OwnedMutexes {
     std::vector<std::weak_ptr<CMutexObject>> list;
     ~OwnedMutexes()
     {
+        t_ownedMutexesGone = true;
         const auto self = std::this_thread::get_id();
         for (auto& weak : list)
             if (auto mutex = weak.lock()) mutex->Abandon(self);
@@ -38,6 +45,18 @@ struct OwnedMutexes {
 
 thread_local OwnedMutexes t_ownedMutexes;
 
+void ListOwned(const std::shared_ptr<CMutexObject>& mutex)
+{
+    if (t_ownedMutexesGone) return;
+    t_ownedMutexes.Add(mutex);
+}
+
+void UnlistOwned(const CMutexObject* mutex)
+{
+    if (t_ownedMutexesGone) return;
+    t_ownedMutexes.Remove(mutex);
+}
+
 }  // namespace
 
 CMutexObject::CMutexObject(std::string name) : CWaitableObject(Kind::Mutex, std::move(name)) {}
@@ -62,7 +81,7 @@ WaitResult CMutexObject::Wait(unsigned long milliseconds)
         }
         firstOwnership = true;
     }
-    if (firstOwnership) t_ownedMutexes.Add(shared_from_this());
+    if (firstOwnership) ListOwned(shared_from_this());
     return result;
 }
 
@@ -78,7 +97,7 @@ bool CMutexObject::Release()
             m_changed.notify_one();
         }
     }
-    if (released) t_ownedMutexes.Remove(this);
+    if (released) UnlistOwned(this);
     return true;
 }
 

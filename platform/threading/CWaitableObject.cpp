@@ -10,16 +10,19 @@ CWaitableObject::~CWaitableObject() = default;
 
 namespace {
 
+// The lock and the table are never destroyed: objects with static storage
+// (caches released at exit) still create and open named objects while the
+// process's destructors run.
 std::mutex& NameTableLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::map<std::string, std::weak_ptr<CWaitableObject>>& NameTable()
 {
-    static std::map<std::string, std::weak_ptr<CWaitableObject>> table;
-    return table;
+    static auto* table = new std::map<std::string, std::weak_ptr<CWaitableObject>>;
+    return *table;
 }
 
 }  // namespace

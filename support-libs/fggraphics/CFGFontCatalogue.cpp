@@ -94,6 +94,12 @@ HRESULT CFGFontCatalogue::LoadInstalledFonts()
     return S_OK;
 }
 
+CSystemFontInfoList CFGFontCatalogue::Records() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_records;
+}
+
 void CFGFontCatalogue::AddFonts(const CSystemFontInfoList& records)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -38,6 +38,8 @@ public:
     HRESULT FindPanelFontFile(std::int32_t panelId, const std::string& name, std::string* fileName) override;
 
     std::size_t RecordCount() const;
+    // A copy of every record held.
+    CSystemFontInfoList Records() const;
 
     // The substitute full name of a commonly asked-for font; empty when none.
     static std::string SubstituteFullName(const std::string& fullName);

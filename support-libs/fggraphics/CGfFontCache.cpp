@@ -11,7 +11,10 @@ namespace FGGraphics {
 
 namespace {
 
-std::unique_ptr<CGfFontCache> g_cache;
+// A plain pointer, not destroyed by the process's exit: the cache's
+// destructor needs the font engine and the named-mutex table, whose own
+// static lifetimes may already have ended then. releaseInstance deletes it.
+CGfFontCache* g_cache = nullptr;
 std::int32_t g_counter = 0;
 std::int32_t g_liveCaches = 0;
 
@@ -25,13 +28,15 @@ std::string Lower(std::string text)
 
 CGfFontCache* CGfFontCache::getInstance()
 {
-    if (!g_cache) g_cache.reset(new (std::nothrow) CGfFontCache());
-    return g_cache.get();
+    if (!g_cache) g_cache = new (std::nothrow) CGfFontCache();
+    return g_cache;
 }
 
 void CGfFontCache::releaseInstance()
 {
-    g_cache.reset();
+    CGfFontCache* cache = g_cache;
+    g_cache = nullptr;
+    delete cache;
 }
 
 CGfFontCache::CGfFontCache()

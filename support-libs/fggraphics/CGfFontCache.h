@@ -21,7 +21,8 @@ public:
     // The single cache, made on first call; null when it cannot be made.
     static CGfFontCache* getInstance();
     // Deletes the single cache (at shutdown, before the font engine: the
-    // instances close their faces in the engine's font library).
+    // instances close their faces in the engine's font library). Without
+    // a call the cache is left alone at process exit.
     static void releaseInstance();
 
     CGfFontCache();
