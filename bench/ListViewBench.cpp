@@ -15,6 +15,8 @@
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "tests/support-libs/fggraphics/FontTestSupport.h"
 
+#include "BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,6 +29,7 @@ namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 
 double g_list = 0, g_plain = 0;
+CBenchRounds::Spread g_sideA, g_sideB, g_ratio;
 std::size_t g_buttons = 0;
 
 void BM_ListView(benchmark::State& state)
@@ -107,6 +110,23 @@ void BM_ListView(benchmark::State& state)
     state.counters["list_ms"] = g_list * 1e3;
     state.counters["plain_ms"] = g_plain * 1e3;
     SetRenderFontCatalogue(nullptr);
+    // Both sides again in interleaved rounds, for the ratio and its spread.
+    CBenchRounds rounds;
+    const std::size_t a = rounds.AddSide("CFGButton::DrawListView", [&] {
+        const auto t0 = CBenchThreadClock::now();
+        list.Draw(0);
+        return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - t0).count();
+    });
+    const std::size_t b = rounds.AddSide("plain buttons", [&] {
+        const auto t0 = CBenchThreadClock::now();
+        list.DrawButton(0);
+        for (auto& b : plain) b->DrawButton(0);
+        return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - t0).count();
+    });
+    rounds.Run(9);
+    g_sideA = rounds.Of(a);
+    g_sideB = rounds.Of(b);
+    g_ratio = rounds.Ratio(a, b);
     kit.ReleaseSelection();
     kit.FreeSurface(surface);
 }
@@ -125,12 +145,12 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     TerminatePropertyDictionary();
     FGGraphics::CGfFontCache::releaseInstance();
-    if (g_plain > 0) {
-        const double ratio = g_list / g_plain;
-        std::printf("\nlist view 1920 x 1080, item height 20, 4 columns, filter on; %zu plain buttons\n", g_buttons);
-        std::printf("CFGButton::DrawListView     %8.3f ms\n", g_list * 1e3);
-        std::printf("plain buttons               %8.3f ms\n", g_plain * 1e3);
-        std::printf("list / plain = %.2fx (goal <= 1.30x): %s\n", ratio, ratio <= 1.3 ? "met" : "MISSED");
+    if (g_ratio.median > 0) {
+        std::printf("\nlist view 1920 x 1080, item height 20, 4 columns, filter on; median ms of 9 interleaved rounds (low..high)\n");
+        std::printf("  %-28s %8.3f ms (%.3f..%.3f)\n", "CFGButton::DrawListView", g_sideA.median, g_sideA.low, g_sideA.high);
+        std::printf("  %-28s %8.3f ms (%.3f..%.3f)\n", "plain buttons", g_sideB.median, g_sideB.low, g_sideB.high);
+        std::printf("  ratio %.2f (%.2f..%.2f), goal <= 1.30: %s\n", g_ratio.median, g_ratio.low, g_ratio.high,
+                    g_ratio.median <= 1.30 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 
+#include "BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,6 +43,7 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t)
 }
 
 double g_popup = 0, g_page = 0;
+CBenchRounds::Spread g_sideA, g_sideB, g_ratio;
 
 void BM_PopupPage(benchmark::State& state)
 {
@@ -101,6 +104,23 @@ void BM_PopupPage(benchmark::State& state)
     g_page = pageSeconds / static_cast<double>(state.iterations());
     state.counters["popup_ms"] = g_popup * 1e3;
     state.counters["page_ms"] = g_page * 1e3;
+    // Both sides again in interleaved rounds, for the ratio and its spread.
+    CBenchRounds rounds;
+    const std::size_t a = rounds.AddSide("CFGPopupPage::Draw", [&] {
+        const auto t0 = CBenchThreadClock::now();
+        popup.Draw(0);
+        return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - t0).count();
+    });
+    const std::size_t b = rounds.AddSide("the buttons on the page", [&] {
+        const auto t0 = CBenchThreadClock::now();
+        background.Draw(0);
+        for (auto& b : page) b->Draw(0);
+        return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - t0).count();
+    });
+    rounds.Run(9);
+    g_sideA = rounds.Of(a);
+    g_sideB = rounds.Of(b);
+    g_ratio = rounds.Ratio(a, b);
     kit.ReleaseSelection();
     kit.FreeSurface(surface);
 }
@@ -118,12 +138,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     TerminatePropertyDictionary();
-    if (g_page > 0) {
-        const double ratio = g_popup / g_page;
-        std::printf("\n200 buttons, 1920 x 1080\n");
-        std::printf("CFGPopupPage::Draw          %8.3f ms\n", g_popup * 1e3);
-        std::printf("the buttons on the page     %8.3f ms\n", g_page * 1e3);
-        std::printf("popup / page = %.2fx (goal <= 1.10x): %s\n", ratio, ratio <= 1.1 ? "met" : "MISSED");
+    if (g_ratio.median > 0) {
+        std::printf("\n200 buttons, 1920 x 1080; median ms of 9 interleaved rounds (low..high)\n");
+        std::printf("  %-28s %8.3f ms (%.3f..%.3f)\n", "CFGPopupPage::Draw", g_sideA.median, g_sideA.low, g_sideA.high);
+        std::printf("  %-28s %8.3f ms (%.3f..%.3f)\n", "the buttons on the page", g_sideB.median, g_sideB.low, g_sideB.high);
+        std::printf("  ratio %.2f (%.2f..%.2f), goal <= 1.10: %s\n", g_ratio.median, g_ratio.low, g_ratio.high,
+                    g_ratio.median <= 1.10 ? "met" : "MISSED");
     }
     return 0;
 }
