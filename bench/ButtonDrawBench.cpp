@@ -11,6 +11,7 @@
 //   - one memcpy of the surface's bytes, the physical limit.
 // Printed after the run: best times, warm ratio (goal ≤ 1.0 × QPainter),
 // cold first draw, and the memcpy.
+#include "bench/BenchBorderScene.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
@@ -23,7 +24,6 @@
 #include <QRadialGradient>
 #include <QConicalGradient>
 
-#include <png.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,80 +41,9 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kColumns = 20, kRows = 10, kButtonW = 90, kButtonH = 100;
-constexpr int kCorner = 12, kEdge = 6;
-
-struct Rgba {
-    std::vector<std::uint8_t> pixels;  // top row first, r g b a
-    int w = 0, h = 0;
-};
-
-bool WritePng(const std::string& path, const Rgba& image, int channels)
-{
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.w);
-    png.height = static_cast<png_uint_32>(image.h);
-    png.format = channels == 2 ? PNG_FORMAT_GA : PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
-}
-
-template <class F>
-Rgba Make(int w, int h, F pixel)
-{
-    Rgba image;
-    image.w = w;
-    image.h = h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto p = pixel(x, y);
-            image.pixels.insert(image.pixels.end(), p.begin(), p.end());
-        }
-    return image;
-}
-
-class BorderModel : public CFGModelDefinition {
-public:
-    explicit BorderModel(std::vector<std::string> files) : m_files(std::move(files)) {}
-    HRESULT GetName(VARIANT* out) const override
-    {
-        *out = VARIANT::Bstr("bench");
-        return S_OK;
-    }
-    HRESULT GetTextInset(ETextInset, VARIANT* out) const override
-    {
-        *out = VARIANT::I4(kEdge);
-        return S_OK;
-    }
-    HRESULT GetPieceFile(std::int32_t index, VARIANT* out) const override
-    {
-        *out = VARIANT::Bstr(m_files[static_cast<std::size_t>(index)]);
-        return S_OK;
-    }
-
-private:
-    std::vector<std::string> m_files;
-};
-
-class BorderSource : public CFGDefinitionSource {
-public:
-    explicit BorderSource(std::vector<std::string> files) : m_files(std::move(files)) {}
-    HRESULT GetBorderDefs(DefinitionList& out) override
-    {
-        out.clear();
-        out.push_back(std::make_unique<BorderModel>(m_files));
-        return S_OK;
-    }
-    HRESULT GetCursorDefs(DefinitionList& out) override { out.clear(); return S_OK; }
-    HRESULT GetSliderDefs(DefinitionList& out) override { out.clear(); return S_OK; }
-
-private:
-    std::vector<std::string> m_files;
-};
-
-// Piece sizes in the border's file order: tl, tr, bl, br, t, l, b, r.
-const int kPieceW[8] = {kCorner, kCorner, kCorner, kCorner, kCorner, kEdge, kCorner, kEdge};
-const int kPieceH[8] = {kCorner, kCorner, kCorner, kCorner, kEdge, kCorner, kEdge, kCorner};
+using bench::kCorner;
+using bench::kEdge;
+using bench::Rgba;
 
 QImage ToQImage(const Rgba& image)
 {
@@ -131,7 +60,7 @@ struct Scene {
     std::string folder;
     CImageCache images;
     CBorderCache borders;
-    std::unique_ptr<BorderSource> source;
+    std::unique_ptr<bench::BorderSource> source;
     std::unique_ptr<CPanelAccess> access;
     std::vector<std::unique_ptr<CFGButton>> buttons;
     std::int32_t surface = -1;
@@ -151,51 +80,25 @@ Scene& TheScene()
         char pattern[] = "/tmp/rvl-bench-buttons-XXXXXX";
         s->folder = ::mkdtemp(pattern) ? pattern : "/tmp";
         const std::string f = s->folder + "/";
-        const char* names[8] = {"tl", "tr", "bl", "br", "t", "l", "b", "r"};
-        std::vector<std::string> files;
-        for (int i = 0; i < 8; ++i) {
-            const int w = kPieceW[i], h = kPieceH[i];
-            // Colour with a tint mask of 128 (half tinted), alpha file cutting
-            // the outermost pixel of the corners.
-            const Rgba colour = Make(w, h, [&](int x, int y) {
-                return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(60 + 10 * i), static_cast<std::uint8_t>(4 * x),
-                                                   static_cast<std::uint8_t>(4 * y), 128};
+        const std::vector<std::string> files =
+            bench::WriteBorderPieces(f, [&](int i, const Rgba& colour, const Rgba& alpha) {
+                // The QPainter piece: the colour tinted once (mask 128 toward
+                // the border colour), with the alpha file's transparency.
+                const int w = colour.w, h = colour.h;
+                QImage q(w, h, QImage::Format_ARGB32);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint8_t* c = &colour.pixels[static_cast<std::size_t>(4 * (y * w + x))];
+                        const int a = alpha.pixels[static_cast<std::size_t>(4 * (y * w + x) + 1)];
+                        const auto mix = [](int p, int t) { return (p * 128 + t * 127) / 255; };
+                        q.setPixel(x, y, qRgba(mix(c[0], 0x30), mix(c[1], 0x60), mix(c[2], 0x90), a));
+                    }
+                s->pieces[i] = q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             });
-            const bool corner = i < 4;
-            const Rgba alpha = Make(w, h, [&](int x, int y) {
-                const bool cut = corner && ((i % 2 == 0 ? x == 0 : x == w - 1) && (i < 2 ? y == 0 : y == h - 1));
-                return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(cut ? 255 : 0), static_cast<std::uint8_t>(cut ? 0 : 255), 0, 0};
-            });
-            std::vector<std::uint8_t> ga;
-            for (std::size_t k = 0; k < alpha.pixels.size(); k += 4)
-                ga.insert(ga.end(), {alpha.pixels[k], alpha.pixels[k + 1]});
-            Rgba gaImage{ga, w, h};
-            files.push_back(f + names[i] + ".png");
-            files.push_back(f + names[i] + "_alpha.png");
-            WritePng(files[files.size() - 2], colour, 4);
-            WritePng(files.back(), gaImage, 2);
-            // The QPainter piece: the colour tinted once (mask 128 toward the
-            // border colour), with the alpha file's transparency.
-            QImage q(w, h, QImage::Format_ARGB32);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const std::uint8_t* c = &colour.pixels[static_cast<std::size_t>(4 * (y * w + x))];
-                    const int a = alpha.pixels[static_cast<std::size_t>(4 * (y * w + x) + 1)];
-                    const auto mix = [](int p, int t) { return (p * 128 + t * 127) / 255; };
-                    q.setPixel(x, y, qRgba(mix(c[0], 0x30), mix(c[1], 0x60), mix(c[2], 0x90), a));
-                }
-            s->pieces[i] = q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
-        const Rgba bitmap = Make(32, 32, [](int x, int y) {
-            const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
-            return std::array<std::uint8_t, 4>{200, static_cast<std::uint8_t>(8 * x), 40,
-                                               static_cast<std::uint8_t>(d < 196 ? 255 : (d < 256 ? 128 : 0))};
-        });
-        const Rgba mask = Make(64, 64, [](int x, int y) {
-            return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(4 * x), 50, 50, static_cast<std::uint8_t>(255 - 2 * y)};
-        });
-        WritePng(f + "bitmap.png", bitmap, 4);
-        WritePng(f + "mask.png", mask, 4);
+        const Rgba bitmap = bench::BenchBitmap();
+        const Rgba mask = bench::BenchMask();
+        bench::WritePng(f + "bitmap.png", bitmap, 4);
+        bench::WritePng(f + "mask.png", mask, 4);
         s->bitmap = ToQImage(bitmap);
         // The mask as QPainter uses it: its red channel times its alpha.
         QImage qm(64, 64, QImage::Format_ARGB32);
@@ -204,7 +107,7 @@ Scene& TheScene()
                 qm.setPixel(x, y, qRgba(0, 0, 0, (4 * x) * (255 - 2 * y) / 255));
         s->mask = qm.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
-        s->source = std::make_unique<BorderSource>(files);
+        s->source = std::make_unique<bench::BorderSource>(files);
         s->borders.LoadDefinitions(s->source.get());
         s->access = std::make_unique<CPanelAccess>(nullptr, 1);
         s->access->SetInstallFolder(s->folder);

@@ -1,22 +1,32 @@
 // The page view's redraws, interleaved in one run:
-//   - RedrawAll of a 1920 x 1080 page with 200 buttons: solid fills, linear,
-//     radial and sweep gradients in turn, every second button with a text;
+//   - RedrawAll of a 1920 x 1080 page with 200 buttons: three in four with
+//     border pieces (tinted, with alpha files), solid fills and linear,
+//     radial and sweep gradients in turn, every button with a bitmap with
+//     alpha, every second one with a text;
 //   - one memcpy of the main surface's bytes (the physical limit);
 //   - one button's fill colour changed through the update entry point, then
 //     the queue worked off (the incremental redraw; goal at most 5 % of the
 //     full redraw).
-// Counters: best times in microseconds and the two ratios.
+// Printed after the run: medians with their spread and the two ratios.
+#include "bench/BenchBorderScene.h"
+#include "bench/BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButtonState.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CFGView.h"
+#include "support-libs/fggraphics/CImageCache.h"
+#include "support-libs/fggraphics/CPanelAccess.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <stdlib.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +50,8 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t, int w, int h, int kind)
     auto* state = new CQ7DataModelItem(0x401);
     Add(*state, S::PropNumber, VARIANT::I4(1));
     Add(*state, S::PropFillColor, VARIANT::Bstr("#3060A0"));
+    if (kind % 4 != 3)
+        Add(*state, S::PropBorderName, VARIANT::Bstr("bench"));
     if (kind % 4 != 0) {
         const int types[] = {0, 1, 2, 3};  // radial, sweep and linear in turn
         Add(*state, S::PropFillType, VARIANT::I2(static_cast<std::int16_t>(types[kind % 4])));
@@ -55,59 +67,106 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t, int w, int h, int kind)
         Add(*state, S::PropFontSize, VARIANT::I2(14));
         Add(*state, S::PropText, VARIANT::Bstr("Button " + std::to_string(id)));
     }
+    auto* bitmap = new CQ7DataModelItem(S::PropBitmapEntry);
+    Add(*bitmap, S::PropBitmapFileName, VARIANT::Bstr("bitmap.png"));
+    state->AddChild(bitmap);
     button->AddChild(state);
     return button;
 }
 
-double Micros(std::chrono::steady_clock::duration d)
+double Millis(CBenchThreadClock::time_point from)
 {
-    return std::chrono::duration<double, std::micro>(d).count();
+    return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - from).count();
 }
+
+CBenchRounds::Spread g_full, g_copy, g_one, g_fullPerCopy, g_onePerFull;
+int g_bordered = 0, g_bitmaps = 0;
 
 void BM_PageViewRedraws(benchmark::State& state)
 {
-    InitializePropertyDictionary();
+    char pattern[] = "/tmp/rvl-bench-pageview-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern) ? pattern : "/tmp";
+    const std::string f = folder + "/";
+    bench::BorderSource source(bench::WriteBorderPieces(f, nullptr));
+    bench::WritePng(f + "bitmap.png", bench::BenchBitmap(), 4);
+    CBorderCache borders;
+    borders.LoadDefinitions(&source);
+    CImageCache images;
+    CPanelAccess access(nullptr, 1);
+    access.SetInstallFolder(folder);
+    access.m_imageCache = &images;
+    access.m_borderCache = &borders;
     {
         CFGView view(1, 5);
+        view.SetBorderCache(&borders);
+        view.SetPanelAccess(&access);
+        view.SetProjectFolder(f);
         view.Create(RECT{0, 0, kWidth, kHeight}, 1.0);
         const int w = kWidth / kColumns, h = kHeight / kRows;
         for (int i = 0; i < kColumns * kRows; ++i) {
             std::unique_ptr<CQ7DataModelItem> item(
                 ButtonItem(i + 1, (i % kColumns) * w + 2, (i / kColumns) * h + 2, w - 4, h - 4, i));
             view.AddButton(item.get(), i + 1, 1);
+            g_bordered += i % 4 != 3;
+            ++g_bitmaps;
         }
         view.RedrawAll();
         CFGSurface* surface = CFGSurfaceKit::Instance().GetSurface(view.MainSurface());
         const std::size_t bytes = surface->Stride() * static_cast<std::size_t>(surface->Height());
         std::vector<std::uint8_t> copy(bytes);
-        double bestFull = 1e30, bestCopy = 1e30, bestOne = 1e30;
         int flip = 0;
-        for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
+        CBenchRounds rounds;
+        const std::size_t full = rounds.AddSide("RedrawAll", [&] {
+            const auto t0 = CBenchThreadClock::now();
             view.RedrawAll();
-            auto t1 = std::chrono::steady_clock::now();
+            return Millis(t0);
+        });
+        const std::size_t memcpySide = rounds.AddSide("memcpy of the surface", [&] {
+            const auto t0 = CBenchThreadClock::now();
             std::memcpy(copy.data(), surface->PixelAt(0, 0), bytes);
             benchmark::DoNotOptimize(copy.data());
-            auto t2 = std::chrono::steady_clock::now();
+            return Millis(t0);
+        });
+        const std::size_t one = rounds.AddSide("one edited button", [&] {
+            const auto t0 = CBenchThreadClock::now();
             std::int32_t redraw = 0;
-            view.UpdateButtonStateProperty(77, 1, S::PropFillColor, VARIANT::Bstr(flip++ % 2 ? "#102030" : "#405060"),
-                                           &redraw);
+            view.UpdateButtonStateProperty(77, 1, S::PropFillColor,
+                                           VARIANT::Bstr(flip++ % 2 ? "#102030" : "#405060"), &redraw);
             view.ProcessInvalidQueue();
-            auto t3 = std::chrono::steady_clock::now();
-            bestFull = std::min(bestFull, Micros(t1 - t0));
-            bestCopy = std::min(bestCopy, Micros(t2 - t1));
-            bestOne = std::min(bestOne, Micros(t3 - t2));
-        }
-        state.counters["full_us"] = bestFull;
-        state.counters["memcpy_us"] = bestCopy;
-        state.counters["one_button_us"] = bestOne;
-        state.counters["full_per_memcpy"] = bestFull / bestCopy;
-        state.counters["one_per_full_pct"] = 100.0 * bestOne / bestFull;
+            return Millis(t0);
+        });
+        for (auto _ : state) rounds.Run(3);
+        g_full = rounds.Of(full);
+        g_copy = rounds.Of(memcpySide);
+        g_one = rounds.Of(one);
+        g_fullPerCopy = rounds.Ratio(full, memcpySide);
+        g_onePerFull = rounds.Ratio(one, full);
+        state.counters["full_ms"] = g_full.median;
+        state.counters["full_per_memcpy"] = g_fullPerCopy.median;
+        state.counters["one_per_full_pct"] = 100.0 * g_onePerFull.median;
     }
-    TerminatePropertyDictionary();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(BM_PageViewRedraws)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageViewRedraws)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    InitializePropertyDictionary();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TerminatePropertyDictionary();
+    std::printf("\nPage view, 1920 x 1080, 200 buttons (%d with border pieces, %d bitmaps), processor time:\n",
+                g_bordered, g_bitmaps);
+    std::printf("  RedrawAll %.3f ms (%.3f..%.3f), memcpy %.3f ms, one edited button %.3f ms\n", g_full.median,
+                g_full.low, g_full.high, g_copy.median, g_one.median);
+    std::printf("  RedrawAll / memcpy: ratio %.2f (%.2f..%.2f)\n", g_fullPerCopy.median, g_fullPerCopy.low,
+                g_fullPerCopy.high);
+    std::printf("  one edited button / RedrawAll: %.2f %% (%.2f..%.2f %%), goal <= 5 %%\n",
+                100.0 * g_onePerFull.median, 100.0 * g_onePerFull.low, 100.0 * g_onePerFull.high);
+    return 0;
+}

@@ -8,6 +8,7 @@
 // IFGViewHost only.
 #pragma once
 
+#include "model/resources/CQ7Resolutions.h"
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
 #include "support-libs/fggraphics/CFGButton.h"
@@ -40,11 +41,13 @@ struct FGItemRecord {
 
 class CFGView : public IFGButtonView {
 public:
-    // Page sides the view accepts (the panels' resolution range) and the
-    // largest frame picture side; larger sizes from a file are refused
-    // before any surface is allocated.
+    // Page sides the view accepts: the range every panel type's resolution
+    // lies in (a larger screen size cannot come from a valid panel type, and
+    // popup pages are never larger than their screen); and the largest frame
+    // picture side. Larger sizes from a file are refused before any surface
+    // is allocated.
     static constexpr std::int32_t kMinPageSide = 1;
-    static constexpr std::int32_t kMaxPageSide = 8192;
+    static constexpr std::int32_t kMaxPageSide = CQ7Resolutions::kMaxExtent;
     static constexpr std::int32_t kMaxFrameSide = 16384;
     static constexpr std::int32_t kTrackingTimerId = 42;
     static constexpr std::int32_t kTrackingPeriod = 10;

@@ -62,14 +62,17 @@ TEST_F(PageViewTest, BadSizesAndZoomsAreRefusedAndKeepTheSurfaces)
     EXPECT_EQ(view->SetZoom(0.0), E_INVALIDARG);
     EXPECT_EQ(view->SetZoom(-1.0), E_INVALIDARG);
     EXPECT_EQ(view->GetZoom(), 1.0);
-    for (auto [w, h] : std::vector<std::pair<int, int>>{{0, 100}, {100, 0}, {-5, 10}, {CFGView::kMaxPageSide + 1, 10},
-                                                        {10, 1 << 30}, {INT32_MAX, INT32_MAX}}) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{0, 100}, {100, 0}, {-5, 10}, {2049, 10},
+                                                        {10, 2049}, {10, 1 << 30}, {INT32_MAX, INT32_MAX}}) {
         SCOPED_TRACE(::testing::Message() << w << "x" << h);
         EXPECT_EQ(view->SetPageSize(w, h), E_INVALIDARG);
         EXPECT_EQ(view->MainSurface(), main);
         EXPECT_EQ(view->GetPageWidth(), 200);
         EXPECT_EQ(view->GetPageHeight(), 100);
     }
+    // The largest resolution a panel type can have is taken.
+    ASSERT_EQ(view->SetPageSize(2048, 2048), S_OK);
+    EXPECT_EQ(view->GetPageWidth(), 2048);
     RecordingView other(1, 5);
     EXPECT_EQ(other.Create(RECT{0, 0, 100, 100}, 0.0), 0);
     EXPECT_EQ(other.Create(RECT{0, 0, 100000, 100}, 1.0), 0);
