@@ -325,6 +325,34 @@ struct ReciprocalTable {
 };
 constexpr ReciprocalTable kReciprocal;
 
+// One pixel of source s (alpha Sa, 1..254) over destination d (alpha Da):
+// the result's three channels and alpha. Pure black and white are kept out
+// of the result (1, 1, 1 and 254, 254, 254).
+inline void Composite(const unsigned char* s, std::uint32_t Sa, const unsigned char* d, std::uint32_t Da,
+                      std::uint32_t* r, std::uint32_t* A)
+{
+    if (Da == 255) {
+        // D + ((S - D) × Sa >> 8) with an arithmetic shift is the same
+        // as (D × (256 - Sa) + S × Sa) >> 8, whose operands are never negative.
+        const std::uint32_t keep = 256 - Sa;
+        r[0] = (d[0] * keep + s[0] * Sa) >> 8;
+        r[1] = (d[1] * keep + s[1] * Sa) >> 8;
+        r[2] = (d[2] * keep + s[2] * Sa) >> 8;
+        *A = 255;
+    } else {
+        *A = Da + (((256 - Da) * Sa) >> 8);
+        const std::uint32_t dw = *A - Sa;
+        const std::uint64_t m = kReciprocal.value[*A];
+        r[0] = static_cast<std::uint32_t>(((s[0] * Sa + d[0] * dw) * m) >> 24);
+        r[1] = static_cast<std::uint32_t>(((s[1] * Sa + d[1] * dw) * m) >> 24);
+        r[2] = static_cast<std::uint32_t>(((s[2] * Sa + d[2] * dw) * m) >> 24);
+    }
+    if ((r[0] | r[1] | r[2]) == 0)
+        r[0] = r[1] = r[2] = 1;
+    else if ((r[0] & r[1] & r[2]) == 255)
+        r[0] = r[1] = r[2] = 254;
+}
+
 // Composites one row of 'count' pixels: s/sa the source, d/da the
 // destination. Per pixel integer arithmetic only, no divisions.
 void BlendRow(unsigned char* s, unsigned char* sa, unsigned char* d, unsigned char* da, std::size_t count,
@@ -351,27 +379,9 @@ void BlendRow(unsigned char* s, unsigned char* sa, unsigned char* d, unsigned ch
             }
             continue;
         }
-        std::uint32_t r0, r1, r2, A;
-        if (Da == 255) {
-            // D + ((S - D) × Sa >> 8) with an arithmetic shift is the same
-            // as (D × (256 - Sa) + S × Sa) >> 8, whose operands are never negative.
-            const std::uint32_t keep = 256 - Sa;
-            r0 = (d[0] * keep + s[0] * Sa) >> 8;
-            r1 = (d[1] * keep + s[1] * Sa) >> 8;
-            r2 = (d[2] * keep + s[2] * Sa) >> 8;
-            A = 255;
-        } else {
-            A = Da + (((256 - Da) * Sa) >> 8);
-            const std::uint32_t dw = A - Sa;
-            const std::uint64_t m = kReciprocal.value[A];
-            r0 = static_cast<std::uint32_t>(((s[0] * Sa + d[0] * dw) * m) >> 24);
-            r1 = static_cast<std::uint32_t>(((s[1] * Sa + d[1] * dw) * m) >> 24);
-            r2 = static_cast<std::uint32_t>(((s[2] * Sa + d[2] * dw) * m) >> 24);
-        }
-        if ((r0 | r1 | r2) == 0)
-            r0 = r1 = r2 = 1;
-        else if ((r0 & r1 & r2) == 255)
-            r0 = r1 = r2 = 254;
+        std::uint32_t r[3], A;
+        Composite(s, Sa, d, Da, r, &A);
+        const std::uint32_t r0 = r[0], r1 = r[1], r2 = r[2];
         unsigned char* target = intoDestination ? d : s;
         target[0] = static_cast<unsigned char>(r0);
         target[1] = static_cast<unsigned char>(r1);
@@ -663,6 +673,32 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
         else
             BlendRow(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr, destColour + 3 * di,
                      destAlpha + di, count, false);
+    }
+}
+
+void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
+                    unsigned char* destAlpha, std::size_t count)
+{
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+        return;
+    unsigned char* d = destColour;
+    for (std::size_t i = 0; i < count; ++i, d += 3) {
+        const std::uint32_t Sa = coverage[i];
+        if (Sa == 0)
+            continue;
+        if (Sa == 255) {
+            d[0] = colour[0];
+            d[1] = colour[1];
+            d[2] = colour[2];
+            destAlpha[i] = 255;
+            continue;
+        }
+        std::uint32_t r[3], A;
+        Composite(colour, Sa, d, destAlpha[i], r, &A);
+        d[0] = static_cast<unsigned char>(r[0]);
+        d[1] = static_cast<unsigned char>(r[1]);
+        d[2] = static_cast<unsigned char>(r[2]);
+        destAlpha[i] = static_cast<unsigned char>(A);
     }
 }
 

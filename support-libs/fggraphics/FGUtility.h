@@ -58,6 +58,12 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination);
 
+// One row of a single colour (blue, green, red) composited into the
+// destination through a coverage row used as the source alpha: the same
+// results as BlendImage with a source of that colour throughout.
+void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
+                    unsigned char* destAlpha, std::size_t count);
+
 // As BlendImage(Rect) into the destination, with the source first mixed with a
 // tint colour (0x00BBGGRR) through a tint mask: 255 keeps the picture, 0 gives
 // the tint colour. Without a tint mask the picture is composited as it is.

@@ -1,8 +1,8 @@
 #include "support-libs/fggraphics/GfFont.h"
 
 #include "platform/Trace.h"
-#include "platform/threading/CORVMutex.h"
 #include "support-libs/fggraphics/CFGDocManager.h"
+#include "support-libs/fggraphics/GfEngineLock.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
 
 #include FT_OUTLINE_H
@@ -37,17 +37,6 @@ std::map<std::string, std::weak_ptr<GfSharedFace>>& SharedFaces()
     static std::map<std::string, std::weak_ptr<GfSharedFace>> faces;
     return faces;
 }
-
-class LibraryLock {
-public:
-    explicit LibraryLock(const char* operation) : m_mutex(operation, false, "GfFontEngLibrary", nullptr)
-    {
-        m_mutex.Lock(Threading::INFINITE);
-    }
-
-private:
-    CORVMutex m_mutex;
-};
 
 // As the font engine's check: an outline reaching further than eight em
 // squares comes from a damaged font and would make the font library fill a
@@ -103,7 +92,7 @@ void GfFont::setDocManager(CFGDocManager* docManager)
 
 std::size_t GfFont::sharedFaceCount()
 {
-    LibraryLock lock("GfFont::sharedFaceCount");
+    GfEngineLock lock(GfEngineMutex::Library);
     std::size_t count = 0;
     for (const auto& entry : SharedFaces())
         if (!entry.second.expired()) ++count;
@@ -114,7 +103,7 @@ GfFont::GfFont(std::int32_t fontId) : m_fontId(fontId), m_engine(GfFontEngine::g
 
 GfFont::~GfFont()
 {
-    LibraryLock lock("GfFont::d'tor");
+    GfEngineLock lock(GfEngineMutex::Library);
     if (m_hbFont) hb_font_destroy(m_hbFont);
     if (m_hbParent) hb_font_destroy(m_hbParent);
     if (m_hbFace) hb_face_destroy(m_hbFace);
@@ -134,7 +123,7 @@ GfFont::~GfFont()
 
 std::int32_t GfFont::setFontFile(const std::string& path)
 {
-    LibraryLock lock("GfFont::setFontFile");
+    GfEngineLock lock(GfEngineMutex::Library);
     m_path = path;
     m_openError = 0;
     auto& faces = SharedFaces();
@@ -179,7 +168,7 @@ bool GfFont::activate()
 
 bool GfFont::setFontSize(std::int32_t size)
 {
-    LibraryLock lock("GfFont::setFontSize");
+    GfEngineLock lock(GfEngineMutex::Library);
     if (!m_face) return false;
     m_sized = false;
     m_ascent = m_descent = m_lineHeight = 0;
@@ -222,7 +211,7 @@ std::vector<std::uint8_t> GfFont::readFontTable(std::uint32_t tag)
 
 hb_blob_t* GfFont::getFontTable(std::uint32_t tag)
 {
-    LibraryLock lock("GfFont::getFontTable");
+    GfEngineLock lock(GfEngineMutex::Library);
     auto found = m_tables.find(tag);
     if (found != m_tables.end()) return hb_blob_reference(found->second);
     std::vector<std::uint8_t> bytes = readFontTable(tag);
@@ -273,13 +262,18 @@ std::uint32_t GfFont::mapCharToGlyph(std::uint32_t character) const
 
 const GfGlyph* GfFont::getGlyph(std::uint32_t glyphIndex, std::int32_t effect)
 {
-    LibraryLock lock("GfFont::getGlyph");
+    GfEngineLock lock(GfEngineMutex::Library);
     if (!m_engine) return nullptr;
     auto remember = [this, glyphIndex](const GfGlyph* glyph) {
         if (glyph && glyphIndex < m_advances.size()) m_advances[glyphIndex] = glyph->advance;
         return glyph;
     };
-    const std::int32_t id = m_engine->getId(m_fontId, effect);
+    if (!m_haveId || effect != m_idEffect) {
+        m_id = m_engine->getId(m_fontId, effect);
+        m_idEffect = effect;
+        m_haveId = true;
+    }
+    const std::int32_t id = m_id;
     const std::int32_t key =
         static_cast<std::int32_t>((static_cast<std::uint32_t>(id) << 16) + (glyphIndex & 0xFFFF));
     if (GfGlyph* cached = m_engine->findGlyph(key)) return remember(cached);
@@ -323,7 +317,7 @@ void GfFont::getGlyphAdvance(std::uint32_t glyph, GfPointF& advance)
 
 bool GfFont::getGlyphPoint(std::uint32_t glyph, std::int32_t pointNumber, GfPointF& point)
 {
-    LibraryLock lock("GfFont::getGlyphPoint");
+    GfEngineLock lock(GfEngineMutex::Library);
     if (!m_sized || !activate() || FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) != 0) return false;
     const FT_GlyphSlot slot = m_face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || pointNumber < 0 || pointNumber >= slot->outline.n_points)
@@ -335,7 +329,7 @@ bool GfFont::getGlyphPoint(std::uint32_t glyph, std::int32_t pointNumber, GfPoin
 
 std::int32_t GfFont::getKerning(std::uint32_t leftCharacter, std::uint32_t rightCharacter)
 {
-    LibraryLock lock("GfFont::getKerning");
+    GfEngineLock lock(GfEngineMutex::Library);
     if (!m_kerning || m_openError != 0 || !m_face || !m_sized || !activate()) return 0;
     FT_Vector vector{};
     if (FT_Get_Kerning(m_face, faceCharIndex(leftCharacter), faceCharIndex(rightCharacter), FT_KERNING_DEFAULT,
@@ -348,7 +342,7 @@ hb_font_t* GfFont::shaperFont()
 {
     if (!isUsable()) return nullptr;
     if (m_hbFont) return m_hbFont;
-    LibraryLock lock("GfFont::shaperFont");
+    GfEngineLock lock(GfEngineMutex::Library);
     m_hbFace = hb_face_create_for_tables(ReferenceTable, this, nullptr);
     hb_face_set_upem(m_hbFace, static_cast<unsigned>(std::max(1, m_unitsPerEm)));
     m_hbParent = hb_font_create(m_hbFace);

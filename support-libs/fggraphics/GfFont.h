@@ -118,6 +118,11 @@ private:
 
     std::int32_t m_fontId;
     GfFontEngine* m_engine;
+    // The engine's glyph-cache id of this font with the effect last asked
+    // for: the engine never changes an id it gave out.
+    bool m_haveId = false;
+    std::int32_t m_idEffect = 0;
+    std::int32_t m_id = 0;
     std::string m_path;
     std::shared_ptr<GfSharedFace> m_shared;
     FT_Face m_face = nullptr;

@@ -1,7 +1,7 @@
 #include "support-libs/fggraphics/GfFontEngine.h"
 
 #include "platform/Trace.h"
-#include "platform/threading/CORVMutex.h"
+#include "support-libs/fggraphics/GfEngineLock.h"
 #include "support-libs/fggraphics/GfEffectDefinition.h"
 
 #include FT_OUTLINE_H
@@ -83,8 +83,7 @@ GfFontEngine::~GfFontEngine()
 
 std::int32_t GfFontEngine::getId(std::int32_t fontId, std::int32_t effect)
 {
-    CORVMutex lock("GfFontEngine::getId", false, "GfFontEngMap", nullptr);
-    lock.Lock(Threading::INFINITE);
+    GfEngineLock lock(GfEngineMutex::Map);
     const std::int32_t key = static_cast<std::int32_t>(
         (static_cast<std::uint32_t>(effect & 0xFF) << 16) + static_cast<std::uint32_t>(fontId));
     auto it = m_idMap.find(key);

@@ -61,5 +61,5 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> wrapLines(const CFGRect& rectangle, std::u16string_view text,
                                                                bool single);
 
-    std::vector<std::uint8_t> m_colourScratch, m_maskScratch;
+    std::vector<std::uint8_t> m_maskScratch;
 };

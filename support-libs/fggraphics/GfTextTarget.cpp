@@ -4,11 +4,12 @@
 #include "support-libs/fggraphics/FGUtility.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t rows, std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour,
-                      std::vector<std::uint8_t>& colourScratch, std::vector<std::uint8_t>& maskScratch)
+                      std::vector<std::uint8_t>& maskScratch)
 {
     if (width <= 0 || rows <= 0 || !coverage || !target.colour || !target.alpha) return;
     const std::int32_t W = target.width, H = target.height;
@@ -26,30 +27,32 @@ void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y
     const std::int32_t x0 = std::max(x, 0), x1 = static_cast<std::int32_t>(std::min<std::int64_t>(right, W));
     const std::int32_t y0 = std::max(y, 0), y1 = static_cast<std::int32_t>(std::min<std::int64_t>(bottom, H));
     if (x1 <= x0 || y1 <= y0) return;
-    const std::int32_t vw = x1 - x0, vh = y1 - y0;
+    const std::int32_t vw = x1 - x0;
     // Coverage rows lie pitch bytes apart: bitmaps whose rows are padded
     // past their width must not shear.
     const std::size_t step = static_cast<std::size_t>(std::max(pitch, width));
-    try {
-        colourScratch.resize(static_cast<std::size_t>(vw) * vh * 3);
-        maskScratch.resize(static_cast<std::size_t>(vw) * vh);
-    } catch (const std::bad_alloc&) {
-        RVL_TRACE_WHERE();
-        TraceMessage("OUCH, out of memory\n");
-        return;
+    const unsigned char pixel[3] = {blue, green, red};
+    const bool opaque = (colour >> 24) == 0xFF;
+    if (!opaque) {
+        try {
+            maskScratch.resize(static_cast<std::size_t>(vw));
+        } catch (const std::bad_alloc&) {
+            RVL_TRACE_WHERE();
+            TraceMessage("OUCH, out of memory\n");
+            return;
+        }
     }
-    for (std::size_t i = 0; i < colourScratch.size(); i += 3) {
-        colourScratch[i] = blue;
-        colourScratch[i + 1] = green;
-        colourScratch[i + 2] = red;
+    // Surface rows go bottom-up; an opaque colour takes the coverage as it
+    // is, another one scales it by its alpha first.
+    for (std::int32_t ys = y0; ys < y1; ++ys) {
+        const std::uint8_t* from = coverage + static_cast<std::size_t>(ys - y) * step + (x0 - x);
+        const std::size_t at = static_cast<std::size_t>(H - 1 - ys) * static_cast<std::size_t>(W) + x0;
+        if (!opaque) {
+            for (std::int32_t c = 0; c < vw; ++c)
+                maskScratch[static_cast<std::size_t>(c)] =
+                    from[c] == 0 ? 0 : static_cast<std::uint8_t>(static_cast<int>(alpha / 255.0 * from[c]));
+            from = maskScratch.data();
+        }
+        BlendColourRow(pixel, from, target.colour + 3 * at, target.alpha + at, static_cast<std::size_t>(vw));
     }
-    // The mask goes bottom row first, as the surface does.
-    for (std::int32_t j = 0; j < vh; ++j) {
-        const std::int32_t glyphRow = (y1 - 1 - j) - y;
-        const std::uint8_t* from = coverage + static_cast<std::size_t>(glyphRow) * step + (x0 - x);
-        std::uint8_t* to = maskScratch.data() + static_cast<std::size_t>(j) * vw;
-        for (std::int32_t c = 0; c < vw; ++c)
-            to[c] = from[c] == 0 ? 0 : static_cast<std::uint8_t>(static_cast<int>(alpha / 255.0 * from[c]));
-    }
-    BlendImage(colourScratch.data(), maskScratch.data(), vw, vh, target.colour, target.alpha, W, H, x0, H - y1, 1);
 }

@@ -20,7 +20,7 @@ struct GfTextTarget {
 // the target with its top-left corner at (x, y), counted from the
 // surface's top. The coverage is scaled by the colour's alpha; the part
 // outside the surface is cut off; pure black is drawn as (1, 1, 1). The
-// scratch buffers are the caller's, reused between glyphs.
+// scratch row is the caller's, reused between glyphs.
 void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t rows, std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour,
-                      std::vector<std::uint8_t>& colourScratch, std::vector<std::uint8_t>& maskScratch);
+                      std::vector<std::uint8_t>& maskScratch);
