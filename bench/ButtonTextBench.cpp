@@ -6,9 +6,13 @@
 // (interleaved); each path's time per drawing and the ratios are printed:
 //   button kind 1 / direct   (goal: at most 1.5)
 //   button kind 1 / QPainter (goal: at most 1.0)
+// Kind 1 redraws the same text and so finds its lines in the line cache, as
+// a page redraw does; "kind 1, laid out" clears the cache before each
+// drawing (outside the timing) and shows a first drawing.
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
+#include "support-libs/fggraphics/GfLineCache.h"
 #include "support-libs/fggraphics/IFGButtonView.h"
 #include "TextBenchCommon.h"
 
@@ -68,7 +72,7 @@ struct ButtonPath {
     }
 };
 
-double g_direct = 0, g_kind1 = 0, g_kind0 = 0, g_painter = 0;
+double g_direct = 0, g_kind1 = 0, g_kind0 = 0, g_painter = 0, g_kind1Cold = 0;
 
 void BM_ButtonText(benchmark::State& state)
 {
@@ -96,7 +100,7 @@ void BM_ButtonText(benchmark::State& state)
     std::vector<std::uint8_t> colour(static_cast<std::size_t>(kWidth) * kHeight * 3), alpha(static_cast<std::size_t>(kWidth) * kHeight);
     const FGSize size{kWidth, kHeight};
     using Clock = std::chrono::steady_clock;
-    double directSeconds = 0, kind1Seconds = 0, kind0Seconds = 0, painterSeconds = 0;
+    double directSeconds = 0, kind1Seconds = 0, kind0Seconds = 0, painterSeconds = 0, coldSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         direct.draw(Text());
@@ -120,6 +124,13 @@ void BM_ButtonText(benchmark::State& state)
         kind0.button.DrawText(kind0.state, colour.data(), alpha.data(), size);
         benchmark::DoNotOptimize(colour.data());
         const auto t4 = Clock::now();
+        GfLineCache::Instance().Clear();
+        std::fill(colour.begin(), colour.end(), 0);
+        std::fill(alpha.begin(), alpha.end(), 255);
+        const auto t5 = Clock::now();
+        kind1.button.DrawText(kind1.state, colour.data(), alpha.data(), size);
+        benchmark::DoNotOptimize(colour.data());
+        coldSeconds += std::chrono::duration<double>(Clock::now() - t5).count();
         directSeconds += std::chrono::duration<double>(t1 - t0).count();
         kind1Seconds += std::chrono::duration<double>(t2 - t1).count();
         painterSeconds += std::chrono::duration<double>(t3 - t2).count();
@@ -131,6 +142,7 @@ void BM_ButtonText(benchmark::State& state)
     g_kind1 = kind1Seconds / n;
     g_kind0 = kind0Seconds / n;
     g_painter = painterSeconds / n;
+    g_kind1Cold = coldSeconds / n;
     state.counters["direct_ms"] = g_direct * 1e3;
     state.counters["button_kind1_ms"] = g_kind1 * 1e3;
     state.counters["button_kind0_ms"] = g_kind0 * 1e3;
@@ -157,10 +169,12 @@ int main(int argc, char** argv)
         std::printf("QPainter::drawText on a QImage    %8.3f ms\n", g_painter * 1e3);
         std::printf("CFGButton::DrawText, kind 1       %8.3f ms\n", g_kind1 * 1e3);
         std::printf("CFGButton::DrawText, kind 0       %8.3f ms\n", g_kind0 * 1e3);
+        std::printf("kind 1, laid out (cache cleared)  %8.3f ms\n", g_kind1Cold * 1e3);
         const double r1 = g_kind1 / g_direct, r2 = g_kind1 / g_painter;
         std::printf("kind 1 / direct   = %.2fx (goal <= 1.50x): %s\n", r1, r1 <= 1.5 ? "met" : "MISSED");
         std::printf("kind 1 / QPainter = %.2fx (goal <= 1.00x): %s\n", r2, r2 <= 1.0 ? "met" : "MISSED");
         std::printf("kind 0 / direct   = %.2fx, kind 0 / QPainter = %.2fx\n", g_kind0 / g_direct, g_kind0 / g_painter);
+        std::printf("kind 1 laid out / QPainter = %.2fx\n", g_kind1Cold / g_painter);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +100,20 @@ std::size_t GfFont::sharedFaceCount()
     return count;
 }
 
-GfFont::GfFont(std::int32_t fontId) : m_fontId(fontId), m_engine(GfFontEngine::getInstance()) {}
+namespace {
+
+std::uint64_t NextLayoutSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+}  // namespace
+
+GfFont::GfFont(std::int32_t fontId)
+    : m_fontId(fontId), m_engine(GfFontEngine::getInstance()), m_layoutSerial(NextLayoutSerial())
+{
+}
 
 GfFont::~GfFont()
 {
@@ -124,6 +138,7 @@ GfFont::~GfFont()
 std::int32_t GfFont::setFontFile(const std::string& path)
 {
     GfEngineLock lock(GfEngineMutex::Library);
+    m_layoutSerial = NextLayoutSerial();
     m_path = path;
     m_openError = 0;
     auto& faces = SharedFaces();
@@ -170,6 +185,7 @@ bool GfFont::setFontSize(std::int32_t size)
 {
     GfEngineLock lock(GfEngineMutex::Library);
     if (!m_face) return false;
+    m_layoutSerial = NextLayoutSerial();
     m_sized = false;
     m_ascent = m_descent = m_lineHeight = 0;
     if (size < 1 || size > kMaxFontSize) {

@@ -101,6 +101,9 @@ public:
     const std::string& getFontFile() const noexcept { return m_path; }
     // A face is open and sized: text in it can be laid out and drawn.
     bool isUsable() const noexcept { return m_face && m_sized; }
+    // A number no other font and no other face or size of this font has:
+    // what laid-out lines are kept under (GfLineCache).
+    std::uint64_t layoutSerial() const noexcept { return m_layoutSerial; }
     bool hasCharMap() const noexcept { return m_charMap != nullptr; }
     // The tags the table cache holds, in ascending order (for tests).
     std::vector<std::uint32_t> cachedTableTags() const;
@@ -120,6 +123,7 @@ private:
     GfFontEngine* m_engine;
     // The engine's glyph-cache id of this font with the effect last asked
     // for: the engine never changes an id it gave out.
+    std::uint64_t m_layoutSerial;
     bool m_haveId = false;
     std::int32_t m_idEffect = 0;
     std::int32_t m_id = 0;

@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/GfText.h"
 
 #include "platform/TextCodec.h"
+#include "support-libs/fggraphics/GfLineCache.h"
 
 #include <unicode/locid.h>
 
@@ -146,16 +147,32 @@ void GfText::draw(const CFGRect& rectangle, std::int32_t flags, std::int32_t x, 
 {
     if (!usable() || text.empty()) return;
     const std::u16string mapped = Mapped(text);
-    UErrorCode status = U_ZERO_ERROR;
-    setText(mapped.data(), static_cast<std::int32_t>(mapped.size()), status);
-    if (U_FAILURE(status)) {
-        clear();
-        return;
-    }
     const double left = rectangle.left, right = rectangle.right, top = rectangle.top, bottom = rectangle.bottom;
-    breakLines(wrap ? CFGRect::Span(rectangle.left, rectangle.right) : 0);
+    const std::int32_t width = wrap ? CFGRect::Span(rectangle.left, rectangle.right) : 0;
+    // The lines of a text drawn before in this font and width are taken
+    // from the line cache; others are laid out and kept there.
+    const bool cacheable = mapped.size() <= GfLineCache::kMaxTextLength;
+    std::string key;
+    std::shared_ptr<const GfLineCache::Lines> lines;
+    if (cacheable) {
+        key = GfLineCache::Key(m_font->layoutSerial(), width, mapped);
+        lines = GfLineCache::Instance().Find(key);
+    }
+    if (!lines) {
+        UErrorCode status = U_ZERO_ERROR;
+        setText(mapped.data(), static_cast<std::int32_t>(mapped.size()), status);
+        if (U_FAILURE(status)) {
+            clear();
+            return;
+        }
+        breakLines(width);
+        auto laidOut = std::make_shared<GfLineCache::Lines>(std::move(m_lines));
+        clear();
+        if (cacheable) GfLineCache::Instance().Store(std::move(key), laidOut);
+        lines = std::move(laidOut);
+    }
 
-    const std::int32_t count = std::max<std::int32_t>(1, static_cast<std::int32_t>(m_lines.size()));
+    const std::int32_t count = std::max<std::int32_t>(1, static_cast<std::int32_t>(lines->size()));
     const double height = m_font->getLineHeight();
     const CFGPoint shift = offset ? *offset : CFGPoint{};
     double first;
@@ -170,7 +187,7 @@ void GfText::draw(const CFGRect& rectangle, std::int32_t flags, std::int32_t x, 
     std::int32_t baseline = Clamped(first + m_font->getAscent());
 
     const bool effectPass = m_effect != 0 && m_effectColour != 0;
-    for (const auto& line : m_lines) {
+    for (const auto& line : *lines) {
         double start;
         if (flags == 0)
             start = static_cast<double>(x) + shift.x;

@@ -8,6 +8,7 @@
 
 #include "support-libs/fggraphics/CFGDocManager.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
+#include "support-libs/fggraphics/GfLineCache.h"
 #include "support-libs/fggraphics/GfText.h"
 
 #include <gtest/gtest.h>
@@ -564,4 +565,46 @@ TEST_F(ParagraphTextTest, EffectPassLiesUnderTheGlyphs)
         EXPECT_EQ(red > 10, row.effectDrawn);
     }
     GfFont::setDocManager(nullptr);
+}
+
+TEST_F(ParagraphTextTest, LaidOutLinesAreKeptPerFontWidthAndText)
+{
+    GfLineCache& cache = GfLineCache::Instance();
+    cache.Clear();
+    GfFont* font = Font(FontTest::kDejaVuSans, 12);
+    const std::u16string text = u"The quick brown fox jumps over the lazy dog";
+    const auto draw = [&](int width) {
+        Surface surface(width + 20, 120);
+        Drawer(font, surface)->draw(CFGRect{0, 0, width - 1, 119}, 0x11, 0, 0, true, text);
+        return surface.colour;
+    };
+    const auto fresh = [&](int width) {
+        cache.Clear();
+        return draw(width);
+    };
+    // A second drawing takes the kept lines and gives the same pixels.
+    const std::vector<std::uint8_t> first = fresh(100);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(draw(100), first);
+    EXPECT_EQ(cache.Size(), 1u);
+    // Another width is another layout.
+    const std::vector<std::uint8_t> wide = draw(220);
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_NE(wide, first);
+    EXPECT_EQ(wide, fresh(220));
+    // A new size of the same font never reuses the old size's lines.
+    draw(100);
+    ASSERT_TRUE(font->setFontSize(20));
+    const std::vector<std::uint8_t> larger = draw(100);
+    EXPECT_NE(larger, first);
+    EXPECT_EQ(larger, fresh(100));
+    // The cache stays bounded, dropping the least recently used first.
+    cache.Clear();
+    auto lines = std::make_shared<const GfLineCache::Lines>();
+    for (std::size_t i = 0; i <= GfLineCache::kMaxEntries; ++i)
+        cache.Store(GfLineCache::Key(1, static_cast<std::int32_t>(i), u"x"), lines);
+    EXPECT_EQ(cache.Size(), GfLineCache::kMaxEntries);
+    EXPECT_EQ(cache.Find(GfLineCache::Key(1, 0, u"x")), nullptr);
+    EXPECT_NE(cache.Find(GfLineCache::Key(1, 1, u"x")), nullptr);
+    cache.Clear();
 }
