@@ -76,14 +76,15 @@ bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 
 std::int32_t CQ7Panel::GetNameLimit() const
 {
-    if (!m_docManager || m_panelType.empty()) return kDefaultNameLimit;
+    const std::string& panelType = m_settings.PanelType();
+    if (!m_docManager || panelType.empty()) return kDefaultNameLimit;
     VARIANT has;
-    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasFilenameLimit, &has, &m_panelType) != S_OK || has.vt() != VT_BOOL ||
-        has.boolVal() != VARIANT_TRUE)
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasFilenameLimit, &has, &panelType) != S_OK ||
+        has.vt() != VT_BOOL || has.boolVal() != VARIANT_TRUE)
         return kDefaultNameLimit;
     VARIANT limit;
-    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeFilenameLimit, &limit, &m_panelType) != S_OK || limit.vt() != VT_I2 ||
-        limit.iVal() <= 0)
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeFilenameLimit, &limit, &panelType) != S_OK ||
+        limit.vt() != VT_I2 || limit.iVal() <= 0)
         return kDefaultNameLimit;
     return limit.iVal();
 }

@@ -180,9 +180,9 @@ HRESULT ReadListedMember(CQ7Panel& panel, const std::string& name, const std::st
 
 bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
 {
-    if (!m_docManager || m_panelType.empty()) return false;
+    if (!m_docManager || m_settings.PanelType().empty()) return false;
     VARIANT value;
-    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &value, &m_panelType) != S_OK) return false;
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &value, &m_settings.PanelType()) != S_OK) return false;
     return value.vt() == VT_BOOL && value.boolVal() == VARIANT_TRUE;
 }
 
@@ -415,14 +415,14 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
     RemoveHolderMaps(*this, id, !popup);
 
     if (!popup && command->IsUndoable()) {
-        if (TextCompare::EqualsNoCase(m_powerUpPage, removedName)) {
+        if (TextCompare::EqualsNoCase(m_settings.PowerUpPage(), removedName)) {
             // The lowest page left starts the panel instead.
             CPageFileList* first = nullptr;
             std::string next;
             if (GetPageFileEntryByIndex(1, &first) == S_OK) next = first->EntryName();
             hr = RunPageFollowUp(command, kPropPanelPowerUpPage, next);
         }
-        if (TextCompare::EqualsNoCase(m_idlePage, removedName)) hr = RunPageFollowUp(command, kPropPanelIdlePage, "");
+        if (TextCompare::EqualsNoCase(m_settings.IdlePage(), removedName)) hr = RunPageFollowUp(command, kPropPanelIdlePage, "");
     }
     if (hr == S_OK) command->ClearObjectPointers();
     return Finish(command, hr);
