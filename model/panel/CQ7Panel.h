@@ -362,7 +362,7 @@ public:
     const std::vector<std::string>& PopupNameList() const { return m_idLists.PopupNames(); }
     const std::vector<std::string>& RemovedPageFileList() const { return m_idLists.RemovedPageFiles(); }
     const std::vector<std::string>& RemovedPopupFileList() const { return m_idLists.RemovedPopupFiles(); }
-    void SetKeepIdHint(VARIANT_BOOL on) { m_keepIdHint = on ? VARIANT_TRUE : VARIANT_FALSE; }
+    void SetKeepIdHint(VARIANT_BOOL on) { m_idLists.SetKeepIdHint(on); }
 
     // ---- Working folders ----
     // Makes and empties the resource, thumbnail and edit folders; 0 or E_FAIL.
@@ -894,11 +894,6 @@ private:
     using IdTable = CQ7PanelIdLists::IdTable<T>;
 
     bool Initialize();
-    template <typename T>
-    HRESULT AssignEntryID(IdTable<CPageFileList>& list, T* entry, std::int32_t requestedSlot, bool popup);
-    HRESULT AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
-                     bool popup);
-    HRESULT RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry, std::int32_t* removed, bool popup);
 
     void NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, const std::string& text);
     HRESULT SetPanelProperty(CQ8Command* command);
@@ -912,7 +907,6 @@ private:
     std::int32_t m_savedOnce = 0;
     CQ7PanelClipboardState m_clipboard;
     VARIANT_BOOL m_featureCounting = VARIANT_TRUE;
-    VARIANT_BOOL m_keepIdHint = VARIANT_FALSE;
     std::int32_t m_undoStackSize = 500;
     VARIANT_BOOL m_noRedo = VARIANT_FALSE;
     VARIANT_BOOL m_undoEnabled = VARIANT_TRUE;

@@ -661,11 +661,11 @@ HRESULT CQ7Panel::ClosePageObject(CQ8Command* command, bool popup, const PageCom
     if (popup) command->SetPopupPageID(0);
     if (popup ? !popupPage : !page) return Finish(command, kNoPageObject);
     m_featureCounting = VARIANT_FALSE;
-    m_keepIdHint = VARIANT_TRUE;
+    SetKeepIdHint(VARIANT_TRUE);
     std::int32_t removed = 0;
     const HRESULT hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
     if (hr == S_OK) command->ClearObjectPointers();
     m_featureCounting = VARIANT_TRUE;
-    m_keepIdHint = VARIANT_FALSE;
+    SetKeepIdHint(VARIANT_FALSE);
     return Finish(command, hr);
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr HRESULT kNameUsedByPage = MakeHResult(0xF000080Bu);
-constexpr HRESULT kNameUsedByPopupPage = MakeHResult(0xF000080Cu);
 constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
 constexpr HRESULT kNameTooLong = MakeHResult(0xF000086Au);
 constexpr std::size_t kMaxJobNameLength = 59;
@@ -237,11 +235,9 @@ HRESULT CQ7Panel::GetSubPageViewFlag(VARIANT_BOOL* out) const { return m_setting
 
 HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
 {
-    const std::string lower = TextCompare::ToLower(name);
-    if (m_idLists.PageNameIndex().count(lower)) return kNameUsedByPage;
-    if (m_idLists.PopupNameIndex().count(lower)) return kNameUsedByPopupPage;
-    if (name == m_name) return kNameIsPanelName;
-    return S_OK;
+    const HRESULT listed = m_idLists.CheckListedName(name);
+    if (listed != S_OK) return listed;
+    return name == m_name ? kNameIsPanelName : S_OK;
 }
 
 HRESULT CQ7Panel::SetJobName(const VARIANT& value)
