@@ -272,6 +272,8 @@ public:
     HRESULT GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const override;
 
     // ---- Page collection ----
+    // The tables, lists and name checks are held by CQ7PanelIdLists; the
+    // collection and list methods forward to it.
     // Takes the page; on failure it is deleted and the pointer nulled.
     HRESULT AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requestedId);
     HRESULT AssignPageID(CQ7Page* page, std::int32_t requestedId);
@@ -591,6 +593,7 @@ public:
     HRESULT FindButtonOnPopupPage(CQ7PopupPage* popupPage, std::int32_t buttonId, CQ7Button** out) override;
 
     // ---- Properties ----
+    // The values are held by CQ7PanelSettings; these methods forward to it.
     // Text setters: a BSTR of fewer than 260 characters, else 1; a text that
     // differs only in letter case is not taken; a change is recorded.
     HRESULT SetDesignVersion(const VARIANT& value);
