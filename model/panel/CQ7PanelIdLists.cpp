@@ -57,6 +57,18 @@ void CQ7PanelIdLists::ReplaceListedFile(bool popup, const std::string& oldLower,
     ++index[newLower];
 }
 
+void CQ7PanelIdLists::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
+{
+    auto& names = popup ? m_popupNames : m_pageNames;
+    auto it = std::find(names.begin(), names.end(), oldLower);
+    if (it == names.end()) return;
+    *it = newLower;
+    auto& index = popup ? m_popupNameIndex : m_pageNameIndex;
+    auto old = index.find(oldLower);
+    if (old != index.end() && --old->second <= 0) index.erase(old);
+    ++index[newLower];
+}
+
 bool CQ7PanelIdLists::IsFileListed(bool popup, const std::string& lower) const
 {
     return (popup ? m_popupFileIndex : m_pageFileIndex).count(lower) > 0;

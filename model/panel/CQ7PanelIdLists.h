@@ -139,6 +139,9 @@ public:
     void UnlistFileName(bool popup, const std::string& lower);
     // Replaces the first entry of the old name.
     void ReplaceListedFile(bool popup, const std::string& oldLower, const std::string& newLower);
+    // Replaces the first entry of the old lower-cased page (popup-page) name
+    // in the name list and its index.
+    void ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower);
     bool IsFileListed(bool popup, const std::string& lower) const;
     std::vector<std::string>& RemovedPageFiles() { return m_removedPageFiles; }
     const std::vector<std::string>& RemovedPageFiles() const { return m_removedPageFiles; }

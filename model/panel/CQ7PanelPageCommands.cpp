@@ -190,14 +190,7 @@ bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
 
 void CQ7Panel::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
 {
-    auto& names = popup ? m_idLists.PopupNames() : m_idLists.PageNames();
-    auto it = std::find(names.begin(), names.end(), oldLower);
-    if (it == names.end()) return;
-    *it = newLower;
-    auto& index = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
-    auto old = index.find(oldLower);
-    if (old != index.end() && --old->second <= 0) index.erase(old);
-    ++index[newLower];
+    m_idLists.ReplaceListedName(popup, oldLower, newLower);
 }
 
 HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)

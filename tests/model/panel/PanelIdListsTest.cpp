@@ -1,6 +1,7 @@
 // The id lists on their own, without a panel: tables that start empty grow
 // in steps of 100 slots, and the name and member-file checks count every
-// entry, so that a name stays taken while one entry of it is left.
+// entry, so that a name stays taken while one entry of it is left and a
+// rename frees the old name.
 #include "model/panel/CQ7PanelIdLists.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,9 @@ TEST(PanelIdLists, BareListsGrowInStepsAndCountNamesAndFiles)
     std::int32_t next = 0;
     EXPECT_EQ(lists.GetFirstFreePageFileID(&next), S_OK);
     EXPECT_EQ(next, 1);
+
+    // A rename moves the count from the old name to the new one.
+    lists.ReplaceListedName(true, "menu", "main menu");
+    EXPECT_EQ(lists.CheckListedName("Menu"), S_OK);
+    EXPECT_EQ(lists.CheckListedName("MAIN MENU"), kNameUsedByPopupPage);
 }
