@@ -20,8 +20,6 @@ namespace {
 constexpr HRESULT kNewerFormat = MakeHResult(0xF0000848u);
 constexpr std::int32_t kScreenWidth = 640;
 constexpr std::int32_t kScreenHeight = 480;
-constexpr const char* kFileNameForbidden = "|.:*?<>/\\\"";
-constexpr std::size_t kMaxGeneratedLength = 59;
 
 IProjectStorage* g_storage = nullptr;
 
@@ -41,9 +39,12 @@ CQ7Panel::CQ7Panel(IQ7PanelDocHost* docManager) : CQ7DMBase(Q7ObjectClass::Panel
     if (!Initialize()) throw std::bad_alloc();
     if (docManager) {
         SetTransport(docManager->GetTransport());
+        std::int32_t graphics = m_settings.GraphicsVersion();
+        std::int32_t apps = m_settings.Q8appsVersion();
         std::int32_t version = 0;
-        if (docManager->GetSystemGraphicsVersion(1, &version) == S_OK) m_graphicsVersion = version;
-        if (docManager->GetAppsCatalogueVersion(&version) == S_OK) m_q8appsVersion = version;
+        if (docManager->GetSystemGraphicsVersion(1, &version) == S_OK) graphics = version;
+        if (docManager->GetAppsCatalogueVersion(&version) == S_OK) apps = version;
+        m_settings.StoreInstalledVersions(graphics, apps);
     }
 }
 
@@ -120,36 +121,25 @@ HRESULT CQ7Panel::SetPanelID(const VARIANT& id)
 HRESULT CQ7Panel::GetProjectFolder(std::string* out) const
 {
     if (!out) return S_FALSE;
-    *out = m_projectFolder;
+    *out = m_settings.ProjectFolder();
     return S_OK;
 }
 
 HRESULT CQ7Panel::GetFileName(std::string* out) const
 {
     if (!out) return S_FALSE;
-    *out = m_fileName;
+    *out = m_settings.FileName();
     return S_OK;
 }
 
 void CQ7Panel::SetDefaultUniqueID()
 {
-    if (!m_uniqueID.empty()) return;
-    m_uniqueID = std::to_string(m_id) + " - " + m_creationDate;
+    m_settings.SetDefaultUniqueID(m_id);
 }
 
 HRESULT CQ7Panel::GenerateFileName()
 {
-    std::string text;
-    for (const std::string* part : {&m_dealerId, &m_name, &m_salesOrder, &m_fileRevision, &m_designerId}) {
-        if (part->empty()) continue;
-        if (!text.empty()) text += ',';
-        text += *part;
-    }
-    for (char& c : text)
-        if (std::char_traits<char>::find(kFileNameForbidden, 10, c)) c = '_';
-    if (text.size() > kMaxGeneratedLength) text.resize(kMaxGeneratedLength);
-    if (!text.empty()) text += ".ZU5";
-    m_fileName = text;
+    m_settings.GenerateFileName();
     return S_OK;
 }
 
@@ -205,13 +195,14 @@ std::int32_t CQ7Panel::GetFeatureUseCount(std::int32_t feature) const
 
 HRESULT CQ7Panel::UpgradeProjectFormat()
 {
-    if (m_formatVersion == kCurrentFormatVersion) return S_OK;
-    if (m_formatVersion > kCurrentFormatVersion) return kNewerFormat;
-    if (m_formatVersion <= 20) return E_UNEXPECTED;
-    if (m_formatVersion == 21) ConvertAppWindowIDs();
+    const std::int16_t format = m_settings.FormatVersion();
+    if (format == kCurrentFormatVersion) return S_OK;
+    if (format > kCurrentFormatVersion) return kNewerFormat;
+    if (format <= 20) return E_UNEXPECTED;
+    if (format == 21) ConvertAppWindowIDs();
     DemandLoadPages();
     m_modified = VARIANT_TRUE;
-    m_formatVersion = kCurrentFormatVersion;
+    m_settings.SetFormatVersion(VARIANT::I2(kCurrentFormatVersion));
     return S_OK;
 }
 
@@ -283,8 +274,7 @@ HRESULT CQ7Panel::DemandLoadPages()
 
 HRESULT CQ7Panel::RenamePowerUpPopup(const std::string& oldName, const std::string& newName)
 {
-    for (std::string& entry : m_powerUpPopups)
-        if (TextCompare::EqualsNoCase(entry, oldName)) entry = newName;
+    m_settings.RenamePowerUpPopup(oldName, newName);
     return S_OK;
 }
 

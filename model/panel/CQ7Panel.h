@@ -23,6 +23,7 @@
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
+#include "model/panel/CQ7PanelSettings.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7PanelCodeMaps.h"
@@ -59,14 +60,15 @@ class CQ7Panel : public CQ7DMBase,
                  public IUndoHistoryOwner,
                  public IQ7ResourceHost,
                  public IQXCodeMapNameSource,
-                 private IQ7DeviceFeatureHost {
+                 private IQ7DeviceFeatureHost,
+                 private IQ7PanelSettingsHost {
 public:
     static constexpr std::int32_t kMaxPages = 500;
     static constexpr std::int32_t kFirstPopupPageID = 502;
     static constexpr std::int32_t kLastPopupPageID = 1001;
     static constexpr std::int32_t kPopupSlotOffset = 501;
     static constexpr std::int32_t kInitialCapacity = 50;
-    static constexpr std::int32_t kCurrentFormatVersion = 28;
+    static constexpr std::int32_t kCurrentFormatVersion = CQ7PanelSettings::kCurrentFormatVersion;
 
     // Firmware features whose uses the panel counts.
     enum FirmwareFeature : std::int32_t {
@@ -257,7 +259,7 @@ public:
     // (else 1) on which no address (0xF000080E), channel (0xF000080F) or
     // level (0xF0000810) entry stands; a change is recorded.
     HRESULT SetSetupPort(const VARIANT& value);
-    std::int32_t GetSetupPortNumber() const { return m_setupPort; }
+    std::int32_t GetSetupPortNumber() const { return m_settings.SetupPort(); }
     // The reserved-code checks of the code setters (VT_BOOL).
     HRESULT GetCheckReservedAddresses(VARIANT* out) const;
     HRESULT GetCheckReservedChannels(VARIANT* out) const;
@@ -270,6 +272,8 @@ public:
     HRESULT GetButtonName(std::int32_t holderId, std::int32_t buttonId, std::string* out) const override;
 
     // ---- Page collection ----
+    // The tables, lists and name checks are held by CQ7PanelIdLists; the
+    // collection and list methods forward to it.
     // Takes the page; on failure it is deleted and the pointer nulled.
     HRESULT AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requestedId);
     HRESULT AssignPageID(CQ7Page* page, std::int32_t requestedId);
@@ -360,7 +364,7 @@ public:
     const std::vector<std::string>& PopupNameList() const { return m_idLists.PopupNames(); }
     const std::vector<std::string>& RemovedPageFileList() const { return m_idLists.RemovedPageFiles(); }
     const std::vector<std::string>& RemovedPopupFileList() const { return m_idLists.RemovedPopupFiles(); }
-    void SetKeepIdHint(VARIANT_BOOL on) { m_keepIdHint = on ? VARIANT_TRUE : VARIANT_FALSE; }
+    void SetKeepIdHint(VARIANT_BOOL on) { m_idLists.SetKeepIdHint(on); }
 
     // ---- Working folders ----
     // Makes and empties the resource, thumbnail and edit folders; 0 or E_FAIL.
@@ -589,6 +593,7 @@ public:
     HRESULT FindButtonOnPopupPage(CQ7PopupPage* popupPage, std::int32_t buttonId, CQ7Button** out) override;
 
     // ---- Properties ----
+    // The values are held by CQ7PanelSettings; these methods forward to it.
     // Text setters: a BSTR of fewer than 260 characters, else 1; a text that
     // differs only in letter case is not taken; a change is recorded.
     HRESULT SetDesignVersion(const VARIANT& value);
@@ -648,15 +653,15 @@ public:
     HRESULT SetSpecifyChanCount(const VARIANT& value);
     HRESULT SetSetupPagesProject(const VARIANT& value);
     // Plain stamps of the document manager; never recorded.
-    void SetAppCreatedText(const std::string& text) { m_appCreated = text; }
-    void SetAppModifiedText(const std::string& text) { m_appModified = text; }
+    void SetAppCreatedText(const std::string& text) { m_settings.SetAppCreatedText(text); }
+    void SetAppModifiedText(const std::string& text) { m_settings.SetAppModifiedText(text); }
     HRESULT SetBuildNumberValue(std::int32_t value);
     HRESULT SetBuildNumberModValue(std::int32_t value);
-    void SetBuildStatusModValue(std::int16_t value) { m_buildStatusMod = value; }
+    void SetBuildStatusModValue(std::int16_t value) { m_settings.SetBuildStatusModValue(value); }
     HRESULT SetSourceFileName(const VARIANT& value);
     HRESULT SetSavedFileRevision(const VARIANT& value);
     HRESULT SetRevisionChanged(std::int32_t value);
-    VARIANT_BOOL GetRevisionChanged() const { return m_revisionChanged; }
+    VARIANT_BOOL GetRevisionChanged() const { return m_settings.RevisionChanged(); }
     // Plain: any I2.
     HRESULT SetFormatVersion(const VARIANT& value);
     HRESULT GetFormatVersion(VARIANT* out) const;
@@ -679,11 +684,11 @@ public:
     HRESULT GetSetupPagesProject(VARIANT* out) const;
     HRESULT GetScreenWidth(VARIANT* out) const;
     HRESULT GetScreenHeight(VARIANT* out) const;
-    std::int32_t PortCount() const { return m_portCount; }
-    std::int32_t ChannelCount() const { return m_channelCount; }
-    std::int32_t AddressCount() const { return m_addressCount; }
-    std::int32_t LevelCount() const { return m_levelCount; }
-    VARIANT_BOOL GetLockEditsFlag() const { return m_lockEdits; }
+    std::int32_t PortCount() const { return m_settings.Counts().port; }
+    std::int32_t ChannelCount() const { return m_settings.Counts().channel; }
+    std::int32_t AddressCount() const { return m_settings.Counts().address; }
+    std::int32_t LevelCount() const { return m_settings.Counts().level; }
+    VARIANT_BOOL GetLockEditsFlag() const { return m_settings.LockEdits(); }
     VARIANT_BOOL GetUndoFlag() const { return m_undoEnabled; }
     VARIANT_BOOL GetRedoFlag() const { return m_noRedo; }
 
@@ -694,23 +699,23 @@ public:
     void SetSavedOnceFlag(std::int32_t flag) { m_savedOnce = flag; }
     // ---- end of document-manager queries ----
 
-    const std::string& FileNameText() const { return m_fileName; }
-    const std::string& UniqueIDText() const { return m_uniqueID; }
-    const std::string& CreationDateText() const { return m_creationDate; }
-    const std::string& PowerUpPageText() const { return m_powerUpPage; }
-    const std::string& IdlePageText() const { return m_idlePage; }
-    const std::string& FileRevisionText() const { return m_fileRevision; }
-    const std::string& SavedFileRevisionText() const { return m_savedFileRevision; }
-    const std::string& LastSaveDateText() const { return m_lastSaveDate; }
-    const std::string& RevisionDateText() const { return m_revisionDate; }
-    const std::string& AppCreatedText() const { return m_appCreated; }
-    const std::string& AppModifiedText() const { return m_appModified; }
-    std::int16_t BuildNumber() const { return m_buildNumber; }
-    std::int16_t BuildNumberMod() const { return m_buildNumberMod; }
-    std::int16_t BuildStatusMod() const { return m_buildStatusMod; }
-    std::int16_t FormatVersion() const { return m_formatVersion; }
+    const std::string& FileNameText() const { return m_settings.FileName(); }
+    const std::string& UniqueIDText() const { return m_settings.UniqueID(); }
+    const std::string& CreationDateText() const { return m_settings.CreationDate(); }
+    const std::string& PowerUpPageText() const { return m_settings.PowerUpPage(); }
+    const std::string& IdlePageText() const { return m_settings.IdlePage(); }
+    const std::string& FileRevisionText() const { return m_settings.FileRevision(); }
+    const std::string& SavedFileRevisionText() const { return m_settings.SavedFileRevision(); }
+    const std::string& LastSaveDateText() const { return m_settings.LastSaveDate(); }
+    const std::string& RevisionDateText() const { return m_settings.RevisionDate(); }
+    const std::string& AppCreatedText() const { return m_settings.AppCreated(); }
+    const std::string& AppModifiedText() const { return m_settings.AppModified(); }
+    std::int16_t BuildNumber() const { return m_settings.BuildNumber(); }
+    std::int16_t BuildNumberMod() const { return m_settings.BuildNumberMod(); }
+    std::int16_t BuildStatusMod() const { return m_settings.BuildStatusMod(); }
+    std::int16_t FormatVersion() const { return m_settings.FormatVersion(); }
     std::int32_t ActivePalette() const { return m_activePalette; }
-    std::vector<std::string>& PowerUpPopupList() { return m_powerUpPopups; }
+    std::vector<std::string>& PowerUpPopupList() { return m_settings.PowerUpPopups(); }
 
     // The project file the panel was opened from or last saved to.
     VARIANT_BOOL GetHasFile() const { return m_hasFile; }
@@ -777,7 +782,7 @@ public:
     // The result of checking the last external-button template read against
     // the screen (I4); the template reader stores it.
     HRESULT GetExternalButtonsValidation(VARIANT* out) const;
-    void SetExternalButtonsValidation(std::int32_t result) { m_externalButtonsValidation = result; }
+    void SetExternalButtonsValidation(std::int32_t result) { m_settings.SetExternalButtonsValidation(result); }
 
     // Panel type: a BSTR below 260 characters naming a panel type of the
     // database, a part of a name allowed; stored in the database's form. A
@@ -818,13 +823,13 @@ public:
     // VT_BOOL only; a change is recorded.
     HRESULT SetNoSoundFlag(const VARIANT& value);
     HRESULT SetSubPageViewFlag(const VARIANT& value);
-    VARIANT_BOOL GetNoSoundFlag() const { return m_noSound; }
+    VARIANT_BOOL GetNoSoundFlag() const { return m_settings.NoSound(); }
     HRESULT GetSubPageViewFlag(VARIANT_BOOL* out) const;
     HRESULT GetSourceFileName(VARIANT* out) const;
     HRESULT GetPopupGroupCount(std::int32_t* out) const;
     HRESULT GetSubPageSetCount(std::int32_t* out) const;
-    const std::string& ExtButtonsKeyText() const { return m_extButtonsKey; }
-    const std::string& ColorChoiceText() const { return m_colorChoice; }
+    const std::string& ExtButtonsKeyText() const { return m_settings.ExtButtonsKey(); }
+    const std::string& ColorChoiceText() const { return m_settings.ColorChoice(); }
 
     // Built-in devices. Sensor ports: VT_I4 from 0 to 100 and not the setup
     // port; sensor codes: VT_I4 from 0 to 600 (levels) or 4000 (channels).
@@ -878,39 +883,21 @@ private:
     void RecordDeviceChange(const VARIANT& oldValue) override;
     void RefileDeviceCode(std::int32_t kind, std::int32_t codePropertyId, std::int32_t port, std::int32_t code,
                           const std::string& holderName) override;
-    std::int32_t DeviceSetupPort() const override { return m_setupPort; }
+    std::int32_t DeviceSetupPort() const override { return m_settings.SetupPort(); }
+    // ---- IQ7PanelSettingsHost ----
+    void RecordSettingChange(const VARIANT& oldValue) override;
+    const std::string& SettingsJobName() const override;
+    void CountSettingFeature(std::int32_t feature, std::int32_t delta) override;
+    HRESULT FindSettingsPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const override;
+    void FileReservedCodes(const std::string& panelType) override;
     HRESULT LookUpPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const;
-    HRESULT SetPlainText(std::string& field, const VARIANT& value, std::size_t maxLength = 259);
-    HRESULT SetPlainI2(std::int16_t& field, const VARIANT& value);
-
-    // Project-wide values of the properties by id (support files, panel
-    // type choices and the built-in devices' ports and codes).
-    std::string m_mapFile;
-    std::string m_fontFile;
-    std::string m_themeFile;
-    std::string m_externalButtonFile;
-    std::string m_appFile;
-    std::string m_extButtonsKey;
-    std::string m_colorChoice;
-    std::int32_t m_externalButtonsValidation = 0;
 
 private:
     template <typename T>
     using IdTable = CQ7PanelIdLists::IdTable<T>;
 
     bool Initialize();
-    template <typename T>
-    HRESULT AssignEntryID(IdTable<CPageFileList>& list, T* entry, std::int32_t requestedSlot, bool popup);
-    HRESULT AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
-                     bool popup);
-    HRESULT RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry, std::int32_t* removed, bool popup);
 
-    HRESULT SetTextField(std::string& field, const VARIANT& value, std::size_t maxLength = 259);
-    HRESULT SetIntegerField(std::int32_t& field, const VARIANT& value, VARTYPE type, std::int32_t low,
-                            std::int32_t high);
-    HRESULT SetBoolField(VARIANT_BOOL& field, const VARIANT& value);
-    void RegenerateIfOn();
-    void UpdateRevisionChanged();
     void NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, const std::string& text);
     HRESULT SetPanelProperty(CQ8Command* command);
     HRESULT LoadPageFromProject(std::int32_t pageId, CQ7Page** out);
@@ -923,73 +910,18 @@ private:
     std::int32_t m_savedOnce = 0;
     CQ7PanelClipboardState m_clipboard;
     VARIANT_BOOL m_featureCounting = VARIANT_TRUE;
-    VARIANT_BOOL m_keepIdHint = VARIANT_FALSE;
     std::int32_t m_undoStackSize = 500;
     VARIANT_BOOL m_noRedo = VARIANT_FALSE;
     VARIANT_BOOL m_undoEnabled = VARIANT_TRUE;
 
-    // Panel properties.
-    std::int32_t m_protection = 0;
-    std::string m_password;
-    std::int32_t m_brightness = 128;
-    std::int32_t m_feedbackBlinkRate = 5;
-    std::int32_t m_idleTimeout = 0;
-    std::int32_t m_screenRefresh = 60;
-    std::int32_t m_screenRotate = 0;
-    std::int32_t m_graphicsVersion = 1;
-    std::int32_t m_q8appsVersion = 12;
-    std::int16_t m_formatVersion = kCurrentFormatVersion;
-    std::string m_appCreated;
-    std::int16_t m_buildNumber = 0;
-    std::string m_appModified;
-    std::int16_t m_buildNumberMod = 0;
-    std::int16_t m_buildStatusMod = 4;
-    std::int32_t m_addressCount = 0;
-    std::int32_t m_channelCount = 0;
-    std::int32_t m_levelCount = 0;
-    std::int32_t m_portCount = 0;
-    std::int32_t m_setupPort = 0;
-    VARIANT_BOOL m_cursor = VARIANT_FALSE;
-    VARIANT_BOOL m_pageTracking = VARIANT_FALSE;
-    VARIANT_BOOL m_noSound = VARIANT_FALSE;
-    VARIANT_BOOL m_subPageView = VARIANT_FALSE;
-    VARIANT_BOOL m_lockEdits = VARIANT_FALSE;
-    VARIANT_BOOL m_specifyPortCount = VARIANT_FALSE;
-    VARIANT_BOOL m_specifyChanCount = VARIANT_FALSE;
-    VARIANT_BOOL m_setupPagesProject = VARIANT_FALSE;
-    std::int32_t m_marqueeSpeed = 1;
-    std::string m_creationDate;
-    std::string m_lastSaveDate;
-    std::string m_revisionDate;
+    // Project-wide settings: texts, numbers and flags by property id; the
+    // property setters and getters forward to it.
+    CQ7PanelSettings m_settings{*this};
+    // The colour file names the active palette.
     std::string m_colorFile;
-    std::string m_dealerId;
-    std::string m_designerId;
-    std::string m_designVersion;
-    std::string m_fileRevision;
-    std::string m_userProfile = "default";
-    std::string m_fileVersion;
-    std::string m_jobComment;
-    std::string m_fileName;
-    std::string m_panelType;
-    std::string m_powerUpPage;
-    std::vector<std::string> m_powerUpPopups;
-    std::string m_projectFolder;
-    std::string m_purchaseOrder;
-    std::string m_salesOrder;
-    std::string m_sleepString;
-    std::string m_idlePage;
-    std::string m_startupString;
-    std::string m_wakeupString;
-    std::string m_standbyString;
-    std::string m_shutdownString;
-    std::string m_screenDescription;
-    std::string m_uniqueID;
 
     IQ7PanelDocHost* m_docManager = nullptr;  // not owned
-    std::string m_savedFileRevision;
     VARIANT_BOOL m_modified = VARIANT_FALSE;
-    VARIANT_BOOL m_revisionChanged = VARIANT_FALSE;
-    VARIANT_BOOL m_generatedFilenames = VARIANT_FALSE;
     VARIANT_BOOL m_hasFile = VARIANT_FALSE;
     VARIANT_BOOL m_writingForTransfer = VARIANT_FALSE;
 
@@ -1017,7 +949,6 @@ private:
     std::string m_memberFolder;
 
     std::int32_t m_archiveHandle = -1;
-    std::string m_sourceFileName;
     VARIANT_BOOL m_memberFolderFlag = VARIANT_FALSE;
     std::int32_t m_activePalette = 0;
     std::map<std::int32_t, std::int32_t> m_featureUse;

@@ -360,7 +360,7 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
             if (CopyResourceFile(source, target, false) != S_OK) continue;
             entries.push_back(name);
         }
-        if (!entries.empty()) SetClipboardStringList(FormatOf(kind), m_uniqueID, entries);
+        if (!entries.empty()) SetClipboardStringList(FormatOf(kind), m_settings.UniqueID(), entries);
     };
     place(images, MCF_ImageInternal, 8);
     place(sounds, MCF_SoundInternal, 9);

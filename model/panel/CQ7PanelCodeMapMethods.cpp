@@ -56,7 +56,7 @@ HRESULT CQ7Panel::SetSetupPort(const VARIANT& value)
 {
     if (value.vt() != VT_I4 || value.lVal() < 0 || value.lVal() > 32767) return S_FALSE;
     const std::int32_t port = value.lVal();
-    if (port == m_setupPort) return S_OK;
+    if (port == m_settings.SetupPort()) return S_OK;
     // The set-up pages' port must not carry any code of the project.
     static constexpr struct {
         std::int32_t kind;
@@ -65,13 +65,13 @@ HRESULT CQ7Panel::SetSetupPort(const VARIANT& value)
     for (const auto& check : kChecks) {
         if (m_codeMaps.HasPort(check.kind, port)) return MakeHResult(check.refusal);
     }
-    return SetIntegerField(m_setupPort, value, VT_I4, 0, 32767);
+    return m_settings.StoreSetupPort(value);
 }
 
 HRESULT CQ7Panel::FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode, std::int16_t wrap,
                                std::int16_t nextPort, std::int32_t* outPort, std::int32_t* outCode) const
 {
-    return m_codeMaps.FindFreeCode(kind, port, startCode, wrap, nextPort, m_setupPort, outPort, outCode);
+    return m_codeMaps.FindFreeCode(kind, port, startCode, wrap, nextPort, m_settings.SetupPort(), outPort, outCode);
 }
 
 HRESULT CQ7Panel::UpdateCodeMapHolderNames(std::int32_t holderId)
@@ -93,12 +93,10 @@ HRESULT CQ7Panel::UpdateCodeMapHolderNames(std::int32_t holderId)
 
 void CQ7Panel::RecountCodeMaps(bool countPorts, bool countChannels)
 {
-    CQ7PanelCodeMaps::Counts counts{m_addressCount, m_portCount, m_channelCount, m_levelCount};
+    CQ7PanelSettings::CodeCounts& held = m_settings.Counts();
+    CQ7PanelCodeMaps::Counts counts{held.address, held.port, held.channel, held.level};
     m_codeMaps.Recount(countPorts, countChannels, counts);
-    m_addressCount = counts.addressCount;
-    m_portCount = counts.portCount;
-    m_channelCount = counts.channelCount;
-    m_levelCount = counts.levelCount;
+    held = {counts.addressCount, counts.portCount, counts.channelCount, counts.levelCount};
 }
 
 void CQ7Panel::ReleaseCodeMaps()

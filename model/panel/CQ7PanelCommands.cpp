@@ -26,45 +26,12 @@ struct SetterRow {
     bool returnsRefusal;
 };
 
+// The panel's own property sets; the settings' sets stand in
+// CQ7PanelSettings.
 constexpr SetterRow kSetters[] = {
-    {0x105, &CQ7Panel::SetProtection, true},
-    {0x106, &CQ7Panel::SetPassword, true},
-    {0x112, &CQ7Panel::SetDesignVersion, false},
-    {0x113, &CQ7Panel::SetPanelType, true},
-    {0x114, &CQ7Panel::SetFileRevision, false},
-    {0x115, &CQ7Panel::SetUserProfile, false},
-    {0x116, &CQ7Panel::SetDealerId, false},
-    {0x118, &CQ7Panel::SetSalesOrder, false},
-    {0x119, &CQ7Panel::SetPurchaseOrder, false},
-    {0x11a, &CQ7Panel::SetJobComment, false},
-    {0x11b, &CQ7Panel::SetDesignerId, false},
-    {0x11d, &CQ7Panel::SetRevisionDate, false},
-    {0x11f, &CQ7Panel::SetFileName, false},
-    {0x120, &CQ7Panel::SetProjectDirectory, false},
-    {0x121, &CQ7Panel::SetPortCount, false},
     {0x122, &CQ7Panel::SetSetupPort, false},
-    {0x124, &CQ7Panel::SetChannelCount, false},
-    {0x126, &CQ7Panel::SetPowerUpPage, false},
-    {0x127, &CQ7Panel::SetPowerUpPopupPages, false},
-    {0x128, &CQ7Panel::SetFeedbackBlinkRate, false},
-    {0x129, &CQ7Panel::SetStartupString, false},
-    {0x12a, &CQ7Panel::SetWakeupString, false},
-    {0x12b, &CQ7Panel::SetSleepString, false},
-    {0x12c, &CQ7Panel::SetStandbyString, false},
-    {0x12d, &CQ7Panel::SetShutdownString, false},
-    {0x12e, &CQ7Panel::SetIdlePage, false},
-    {0x12f, &CQ7Panel::SetIdleTimeout, false},
-    {0x130, &CQ7Panel::SetExtButtonsKey, true},
     {0x131, &CQ7Panel::SetScreenWidth, true},
     {0x132, &CQ7Panel::SetScreenHeight, true},
-    {0x133, &CQ7Panel::SetScreenRefresh, false},
-    {0x134, &CQ7Panel::SetScreenRotate, false},
-    {0x135, &CQ7Panel::SetScreenDescription, true},
-    {0x136, &CQ7Panel::SetPageTracking, false},
-    {0x137, &CQ7Panel::SetCursor, false},
-    {0x138, &CQ7Panel::SetBrightness, false},
-    {0x147, &CQ7Panel::SetGeneratedFilenames, false},
-    {0x148, &CQ7Panel::SetLockEdits, false},
     {0x14c, &CQ7Panel::SetLightSensorLevelPort, false},
     {0x14d, &CQ7Panel::SetLightSensorLevelCode, false},
     {0x14e, &CQ7Panel::SetLightSensorChannelPort, false},
@@ -79,11 +46,6 @@ constexpr SetterRow kSetters[] = {
     {0x157, &CQ7Panel::SetIrPortORV455Recv, false},
     {0x15a, &CQ7Panel::SetCradleChannelPort, false},
     {0x15b, &CQ7Panel::SetCradleChannelCode, false},
-    {0x166, &CQ7Panel::SetColorChoice, true},
-    {0x167, &CQ7Panel::SetSpecifyPortCount, true},
-    {0x168, &CQ7Panel::SetSpecifyChanCount, true},
-    {0x169, &CQ7Panel::SetMarqueeSpeed, false},
-    {0x16a, &CQ7Panel::SetSetupPagesProject, false},
     {0x16b, &CQ7Panel::SetVoipCommandPort, false},
 };
 
@@ -172,6 +134,8 @@ HRESULT CQ7Panel::SetPanelProperty(CQ8Command* command)
         const std::map<std::int32_t, std::int32_t> before = UserIRPorts();
         code = SetUserIRPortEntry(item);
         if (code == S_OK) PutOldPortIntoUndoEntry(command, before);
+    } else if (m_settings.Sets(propertyId, &returnsRefusal)) {
+        code = m_settings.SetProperty(propertyId, value);
     } else if (const SetterRow* row = FindSetter(propertyId)) {
         code = (this->*(row->setter))(value);
         returnsRefusal = row->returnsRefusal;

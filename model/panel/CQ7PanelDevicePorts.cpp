@@ -87,7 +87,6 @@ HRESULT CQ7Panel::GetIrPortORV455Emit(VARIANT* out) const { return GiveI4(m_devi
 HRESULT CQ7Panel::GetIrPortORV38Recv(VARIANT* out) const { return GiveI4(m_devices.IrPortORV38Recv(), out); }
 HRESULT CQ7Panel::GetIrPortORV455Recv(VARIANT* out) const { return GiveI4(m_devices.IrPortORV455Recv(), out); }
 HRESULT CQ7Panel::GetVoipCommandPort(VARIANT* out) const { return GiveI4(m_devices.VoipCommandPort(), out); }
-HRESULT CQ7Panel::GetSetupPort(VARIANT* out) const { return GiveI4(m_setupPort, out); }
 
 HRESULT CQ7Panel::SetIrPortUser1(std::int32_t number, const VARIANT& value)
 {

@@ -2,14 +2,16 @@
 // tables, the page lists that know every page of the project, the name and
 // member-file lists, the member files taken out, and the indexes of the
 // lower-cased names. Pages have ids 1..500 (slot = id), popup pages
-// 502..1001 (slot = id - 501). The panel's page and list methods forward to
-// the tables held here.
+// 502..1001 (slot = id - 501). The id assignment, the adding, removing and
+// lookups of objects and entries and the name checks are the lists' own;
+// the panel's page and list methods forward to them.
 #pragma once
 
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "platform/ResultCodes.h"
+#include "platform/Variant.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +20,15 @@
 #include <unordered_map>
 #include <vector>
 
+class CQ7Panel;
+class IQ7ButtonPanel;
+
 class CQ7PanelIdLists {
 public:
     static constexpr std::int32_t kMaxSlots = 500;
+    static constexpr std::int32_t kFirstPopupID = 502;
+    static constexpr std::int32_t kLastPopupID = 1001;
+    static constexpr std::int32_t kPopupSlotOffset = 501;
 
     // One id-indexed table: slots 1..capacity, slot 0 unused.
     template <typename T>
@@ -37,6 +45,77 @@ public:
     static HRESULT Grow(IdTable<T>& table, std::int32_t slotNeeded);
     // The lowest empty slot of a list; capacity + 1 when it is full.
     static std::int32_t LowestFreeSlot(const IdTable<CPageFileList>& list);
+
+    // ---- Loaded pages and popup pages ----
+    // An automatic id (requestedId 0 or less) is the lowest slot free in both
+    // the list and the table; a requested id outside the range or a full
+    // table is 0xF0000805; a requested id already taken is E_INVALIDARG for
+    // a page, 1 for a popup page.
+    HRESULT AssignPageID(CQ7Page* page, std::int32_t requestedId);
+    HRESULT AssignPopupPageID(CQ7PopupPage* popupPage, std::int32_t requestedId);
+    // Takes the object under its assigned id; on failure it is deleted and
+    // the pointer nulled. An object without button services gets the given ones.
+    HRESULT AddPage(std::unique_ptr<CQ7Page>* page, std::int32_t requestedId, IQ7ButtonPanel* services);
+    HRESULT AddPopupPage(std::unique_ptr<CQ7PopupPage>* popupPage, std::int32_t requestedId,
+                         IQ7ButtonPanel* services);
+    HRESULT GetPage(std::int32_t id, CQ7Page** out) const;
+    HRESULT GetPopupPage(std::int32_t id, CQ7PopupPage** out) const;
+    // The n-th (from 1) object in id order.
+    HRESULT GetPageByIndex(std::int32_t n, CQ7Page** out) const;
+    HRESULT GetPopupPageByIndex(std::int32_t n, CQ7PopupPage** out) const;
+    // Pages by name with letter case ignored, popup pages exactly.
+    HRESULT FindPageByName(const VARIANT& name, CQ7Page** out) const;
+    HRESULT FindPopupPageByName(const VARIANT& name, CQ7PopupPage** out) const;
+    HRESULT GetNextFreePageID(std::int32_t* out) const;
+    HRESULT GetNextFreePopupPageID(std::int32_t* out) const;
+    // Deletes the object; removed becomes 1, or the removing mark when it
+    // is not held (1). The next automatic id drops to the lowest free one
+    // unless the id hint is kept.
+    HRESULT RemovePage(CQ7Page* page, std::int32_t* removed);
+    HRESULT RemovePopupPage(CQ7PopupPage* popupPage, std::int32_t* removed);
+    void SetKeepIdHint(VARIANT_BOOL on) { m_keepIdHint = on ? VARIANT_TRUE : VARIANT_FALSE; }
+
+    // ---- Page lists ----
+    // As the objects' ids; a taken id is E_INVALIDARG for the page list, 1
+    // for the popup-page list.
+    HRESULT AssignPageFileID(CPageFileList* entry, std::int32_t requestedId);
+    HRESULT AssignPopupPageFileID(CPageFileList* entry, std::int32_t requestedId);
+    // Takes the entry and lists its lower-cased name and member file; a
+    // file listed as removed is no longer. On failure the entry is deleted.
+    HRESULT AddPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId, CQ7Panel* owner);
+    HRESULT AddPopupPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
+                                  CQ7Panel* owner);
+    // Deletes the entry; its member file is listed as removed.
+    HRESULT RemovePageFileEntry(CPageFileList* entry, std::int32_t* removed);
+    HRESULT RemovePopupPageFileEntry(CPageFileList* entry, std::int32_t* removed);
+    HRESULT GetPageFileEntry(std::int32_t id, CPageFileList** out) const;
+    HRESULT GetPopupPageFileEntry(std::int32_t id, CPageFileList** out) const;
+    HRESULT GetPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId, std::int16_t* isValid) const;
+    HRESULT GetPopupPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId,
+                                 std::int16_t* isValid) const;
+    HRESULT GetPageFileEntryByIndex(std::int32_t n, CPageFileList** out) const;
+    HRESULT GetPopupPageFileEntryByIndex(std::int32_t n, CPageFileList** out) const;
+    // Page-list entries by exact name, popup-page entries with letter case ignored.
+    HRESULT FindPageFileEntry(const std::string& name, CPageFileList** out) const;
+    HRESULT FindPopupPageFileEntry(const std::string& name, CPageFileList** out) const;
+    HRESULT GetFirstFreePageFileID(std::int32_t* out) const;
+    HRESULT GetFirstFreePopupPageFileID(std::int32_t* out) const;
+    HRESULT GetPageFileEntries(std::vector<CPageFileList>* out) const;
+    HRESULT GetPopupPageFileEntries(std::vector<CPageFileList>* out, VARIANT_BOOL leaveOutSubPages,
+                                    VARIANT_BOOL leaveOutAppWindows) const;
+    HRESULT GetAppWindowFileEntries(std::vector<CPageFileList>* out) const;
+    HRESULT GetPageCount(std::int32_t* out) const;
+    HRESULT GetPopupPageCount(std::int32_t* out) const;
+    HRESULT GetSubPageCount(std::int32_t* out) const;
+
+    // ---- Name checks ----
+    // 0xF000080B / 0xF000080C when a page-list / popup-page-list entry has
+    // the name (letter case ignored); else 0.
+    HRESULT CheckListedName(const std::string& name) const;
+    // True when a page-list or popup-page-list entry has the member file
+    // name (letter case ignored).
+    bool IsFileNameInUse(const std::string& fileName) const;
+
 
     IdTable<CQ7Page>& Pages() { return m_pages; }
     const IdTable<CQ7Page>& Pages() const { return m_pages; }
@@ -60,6 +139,9 @@ public:
     void UnlistFileName(bool popup, const std::string& lower);
     // Replaces the first entry of the old name.
     void ReplaceListedFile(bool popup, const std::string& oldLower, const std::string& newLower);
+    // Replaces the first entry of the old lower-cased page (popup-page) name
+    // in the name list and its index.
+    void ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower);
     bool IsFileListed(bool popup, const std::string& lower) const;
     std::vector<std::string>& RemovedPageFiles() { return m_removedPageFiles; }
     const std::vector<std::string>& RemovedPageFiles() const { return m_removedPageFiles; }
@@ -78,6 +160,12 @@ public:
     std::int32_t SubPageCount() const { return m_subPageCount; }
 
 private:
+    template <typename T>
+    HRESULT AssignEntryID(IdTable<CPageFileList>& list, T* entry, std::int32_t requestedId, bool popup);
+    HRESULT AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
+                     bool popup, CQ7Panel* owner);
+    HRESULT RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry, std::int32_t* removed, bool popup);
+
     IdTable<CQ7Page> m_pages;
     IdTable<CPageFileList> m_pageList;
     std::vector<std::string> m_pageNames;
@@ -93,6 +181,9 @@ private:
     std::unordered_map<std::string, std::int32_t> m_popupNameIndex;
     std::unordered_map<std::string, std::int32_t> m_pageFileIndex;
     std::unordered_map<std::string, std::int32_t> m_popupFileIndex;
+    // Set while a closed page leaves its table, so that the next automatic
+    // id stays where it was.
+    VARIANT_BOOL m_keepIdHint = VARIANT_FALSE;
 };
 
 namespace CQ7PanelIdListsDetail {

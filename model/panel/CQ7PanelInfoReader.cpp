@@ -335,7 +335,7 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
 {
     (void)itemValue;
     if (!root) return E_INVALIDARG;
-    m_powerUpPopups.clear();
+    m_settings.PowerUpPopups().clear();
     CommandRestorer command(*this);
 
     HRESULT result = S_OK;
@@ -353,7 +353,7 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
             switch (id) {
             case 0x104: SetFormatVersion(value); formatSeen = true; break;
             case 0x10a: colorFile = AsText(value); break;
-            case 0x127: m_powerUpPopups.push_back(AsText(value)); break;
+            case 0x127: m_settings.PowerUpPopups().push_back(AsText(value)); break;
             case 0x139: {
                 const HRESULT hr = ReadPageList(child, &namedEntry, itemRange, overallValue, overallRange);
                 if (result == S_OK) result = hr;
@@ -401,21 +401,21 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
     if (!namedEntry && result == S_OK) result = kNoNamedPage;
 
     std::int32_t installedGraphics = 0;
-    if (!m_docManager || m_docManager->GetPanelTypeGraphicsVersion(m_panelType, &installedGraphics) != S_OK)
+    if (!m_docManager || m_docManager->GetPanelTypeGraphicsVersion(m_settings.PanelType(), &installedGraphics) != S_OK)
         installedGraphics = 0;
-    if (m_graphicsVersion > installedGraphics) {
+    if (m_settings.GraphicsVersion() > installedGraphics) {
         result = kGraphicsVersionTooNew;
     } else if (SUCCEEDED(result)) {
         // The catalogue version is a value of its own: when it cannot be read
         // the check is left out rather than made against another version.
         std::int32_t installedApps = 0;
         if (m_docManager && m_docManager->GetAppsCatalogueVersion(&installedApps) == S_OK) {
-            if (m_q8appsVersion > installedApps) result = kAppsVersionTooNew;
+            if (m_settings.Q8appsVersion() > installedApps) result = kAppsVersionTooNew;
         } else {
             TraceRead("INFO: The applications catalogue version could not be read; its check is skipped\n",
                       __LINE__);
         }
     }
-    if (m_panelType.empty()) result = kNoPanelType;
+    if (m_settings.PanelType().empty()) result = kNoPanelType;
     return result;
 }

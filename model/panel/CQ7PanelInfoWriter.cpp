@@ -225,15 +225,15 @@ HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t store
         switch (id) {
         case 0x104: GetFormatVersion(&value); hr = AddValue(root, id, value); break;
         case 0x10a: hr = AddValue(root, id, VARIANT::Bstr(m_colorFile)); break;
-        case 0x111: hr = AddValue(root, id, VARIANT::Bstr(m_fileVersion)); break;
-        case 0x11f: hr = AddValue(root, id, VARIANT::Bstr(LastComponent(m_fileName))); break;
+        case 0x111: hr = AddValue(root, id, VARIANT::Bstr(m_settings.FileVersion())); break;
+        case 0x11f: hr = AddValue(root, id, VARIANT::Bstr(LastComponent(m_settings.FileName()))); break;
         case 0x127:
-            for (std::size_t n = 0; hr == S_OK && n < m_powerUpPopups.size(); ++n)
-                hr = AddValue(root, id, VARIANT::Bstr(m_powerUpPopups[n]));
+            for (std::size_t n = 0; hr == S_OK && n < m_settings.PowerUpPopups().size(); ++n)
+                hr = AddValue(root, id, VARIANT::Bstr(m_settings.PowerUpPopups()[n]));
             break;
         case 0x139: hr = WritePageLists(root, stored); break;
         // Travels in item trees only: the name dictionary has no element for it.
-        case 0x147: hr = AddValue(root, id, VARIANT::I2(m_generatedFilenames ? -1 : 0)); break;
+        case 0x147: hr = AddValue(root, id, VARIANT::I2(m_settings.GeneratedFilenames() ? -1 : 0)); break;
         case 0x158:
         case 0x159: GetUserIRPort(id == 0x158 ? 1 : 2, &value); hr = AddValue(root, id, value); break;
         case 0x16c: hr = WriteIRPortList(root); break;

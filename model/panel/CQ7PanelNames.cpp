@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr HRESULT kNameUsedByPage = MakeHResult(0xF000080Bu);
-constexpr HRESULT kNameUsedByPopupPage = MakeHResult(0xF000080Cu);
 constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
 constexpr HRESULT kPageNameTaken = MakeHResult(0xF0000811u);
 constexpr HRESULT kPopupNameTaken = MakeHResult(0xF0000812u);
@@ -63,27 +61,27 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMo
 {
     const std::string lower = TextCompare::ToLower(name);
     const bool isJobName = compareMode == -1 ? TextCompare::EqualsNoCase(lower, m_name) : lower == m_name;
-    if (m_idLists.PageNameIndex().count(lower)) return kNameUsedByPage;
-    if (m_idLists.PopupNameIndex().count(lower)) return kNameUsedByPopupPage;
+    const HRESULT listed = m_idLists.CheckListedName(name);
+    if (listed != S_OK) return listed;
     return isJobName ? kNameIsPanelName : S_OK;
 }
 
 bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 {
-    const std::string lower = TextCompare::ToLower(fileName);
-    return m_idLists.IsFileListed(false, lower) || m_idLists.IsFileListed(true, lower);
+    return m_idLists.IsFileNameInUse(fileName);
 }
 
 std::int32_t CQ7Panel::GetNameLimit() const
 {
-    if (!m_docManager || m_panelType.empty()) return kDefaultNameLimit;
+    const std::string& panelType = m_settings.PanelType();
+    if (!m_docManager || panelType.empty()) return kDefaultNameLimit;
     VARIANT has;
-    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasFilenameLimit, &has, &m_panelType) != S_OK || has.vt() != VT_BOOL ||
-        has.boolVal() != VARIANT_TRUE)
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasFilenameLimit, &has, &panelType) != S_OK ||
+        has.vt() != VT_BOOL || has.boolVal() != VARIANT_TRUE)
         return kDefaultNameLimit;
     VARIANT limit;
-    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeFilenameLimit, &limit, &m_panelType) != S_OK || limit.vt() != VT_I2 ||
-        limit.iVal() <= 0)
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeFilenameLimit, &limit, &panelType) != S_OK ||
+        limit.vt() != VT_I2 || limit.iVal() <= 0)
         return kDefaultNameLimit;
     return limit.iVal();
 }

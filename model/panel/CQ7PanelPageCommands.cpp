@@ -180,9 +180,9 @@ HRESULT ReadListedMember(CQ7Panel& panel, const std::string& name, const std::st
 
 bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
 {
-    if (!m_docManager || m_panelType.empty()) return false;
+    if (!m_docManager || m_settings.PanelType().empty()) return false;
     VARIANT value;
-    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &value, &m_panelType) != S_OK) return false;
+    if (m_docManager->GetPanelTypeProperty(kPropPanelTypeHasDynamicSetupPages, &value, &m_settings.PanelType()) != S_OK) return false;
     return value.vt() == VT_BOOL && value.boolVal() == VARIANT_TRUE;
 }
 
@@ -190,14 +190,7 @@ bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
 
 void CQ7Panel::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
 {
-    auto& names = popup ? m_idLists.PopupNames() : m_idLists.PageNames();
-    auto it = std::find(names.begin(), names.end(), oldLower);
-    if (it == names.end()) return;
-    *it = newLower;
-    auto& index = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
-    auto old = index.find(oldLower);
-    if (old != index.end() && --old->second <= 0) index.erase(old);
-    ++index[newLower];
+    m_idLists.ReplaceListedName(popup, oldLower, newLower);
 }
 
 HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
@@ -415,14 +408,14 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
     RemoveHolderMaps(*this, id, !popup);
 
     if (!popup && command->IsUndoable()) {
-        if (TextCompare::EqualsNoCase(m_powerUpPage, removedName)) {
+        if (TextCompare::EqualsNoCase(m_settings.PowerUpPage(), removedName)) {
             // The lowest page left starts the panel instead.
             CPageFileList* first = nullptr;
             std::string next;
             if (GetPageFileEntryByIndex(1, &first) == S_OK) next = first->EntryName();
             hr = RunPageFollowUp(command, kPropPanelPowerUpPage, next);
         }
-        if (TextCompare::EqualsNoCase(m_idlePage, removedName)) hr = RunPageFollowUp(command, kPropPanelIdlePage, "");
+        if (TextCompare::EqualsNoCase(m_settings.IdlePage(), removedName)) hr = RunPageFollowUp(command, kPropPanelIdlePage, "");
     }
     if (hr == S_OK) command->ClearObjectPointers();
     return Finish(command, hr);
@@ -661,11 +654,11 @@ HRESULT CQ7Panel::ClosePageObject(CQ8Command* command, bool popup, const PageCom
     if (popup) command->SetPopupPageID(0);
     if (popup ? !popupPage : !page) return Finish(command, kNoPageObject);
     m_featureCounting = VARIANT_FALSE;
-    m_keepIdHint = VARIANT_TRUE;
+    SetKeepIdHint(VARIANT_TRUE);
     std::int32_t removed = 0;
     const HRESULT hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
     if (hr == S_OK) command->ClearObjectPointers();
     m_featureCounting = VARIANT_TRUE;
-    m_keepIdHint = VARIANT_FALSE;
+    SetKeepIdHint(VARIANT_FALSE);
     return Finish(command, hr);
 }

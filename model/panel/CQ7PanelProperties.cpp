@@ -1,6 +1,7 @@
-// The panel's project-wide settings that commands, the project reader and
-// the document manager's stamps set: texts, numbers and flags with their
-// checks, the job name with its name rules, and the generated file name.
+// The panel's project-wide settings: the values live in CQ7PanelSettings
+// and the panel's setters and getters forward to it; here stand the job name
+// with its name rules, the screen size the panel type offers, and what the
+// settings ask of the panel.
 #include "model/panel/CQ7Panel.h"
 
 #include "model/hosts/IQ7PanelDocHost.h"
@@ -8,400 +9,11 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/QXDMUtil.h"
 
-#include <array>
-
 namespace {
 
-constexpr HRESULT kNameUsedByPage = MakeHResult(0xF000080Bu);
-constexpr HRESULT kNameUsedByPopupPage = MakeHResult(0xF000080Cu);
 constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
 constexpr HRESULT kNameTooLong = MakeHResult(0xF000086Au);
 constexpr std::size_t kMaxJobNameLength = 59;
-constexpr std::size_t kMaxPasswordLength = 20;
-
-}  // namespace
-
-HRESULT CQ7Panel::SetTextField(std::string& field, const VARIANT& value, std::size_t maxLength)
-{
-    if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string& text = value.bstrVal();
-    if (text.size() > maxLength) return S_FALSE;
-    if (TextCompare::EqualsNoCase(text, field)) return S_OK;
-    const VARIANT old = VARIANT::Bstr(field);
-    RecordUndo(&old);
-    field = text;
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetIntegerField(std::int32_t& field, const VARIANT& value, VARTYPE type, std::int32_t low,
-                                  std::int32_t high)
-{
-    if (value.vt() != type) return S_FALSE;
-    const std::int32_t number = type == VT_I2 ? value.iVal() : value.lVal();
-    if (number < low || number > high) return S_FALSE;
-    if (number == field) return S_OK;
-    const VARIANT old = VARIANT::I4(field);
-    RecordUndo(&old);
-    field = number;
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetBoolField(VARIANT_BOOL& field, const VARIANT& value)
-{
-    if (value.vt() != VT_BOOL) return S_FALSE;
-    const VARIANT_BOOL flag = value.boolVal() ? VARIANT_TRUE : VARIANT_FALSE;
-    if (flag == field) return S_OK;
-    const VARIANT old = VARIANT::I2(field);
-    RecordUndo(&old);
-    field = flag;
-    return S_OK;
-}
-
-void CQ7Panel::RegenerateIfOn()
-{
-    if (m_generatedFilenames == VARIANT_TRUE) GenerateFileName();
-}
-
-void CQ7Panel::UpdateRevisionChanged()
-{
-    m_revisionChanged = TextCompare::EqualsNoCase(m_fileRevision, m_savedFileRevision) ? VARIANT_FALSE : VARIANT_TRUE;
-}
-
-HRESULT CQ7Panel::SetDesignVersion(const VARIANT& value) { return SetTextField(m_designVersion, value); }
-
-HRESULT CQ7Panel::SetFileRevision(const VARIANT& value)
-{
-    HRESULT hr = SetTextField(m_fileRevision, value);
-    if (hr != S_OK) return hr;
-    RegenerateIfOn();
-    UpdateRevisionChanged();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetUserProfile(const VARIANT& value) { return SetTextField(m_userProfile, value); }
-
-HRESULT CQ7Panel::SetDealerId(const VARIANT& value)
-{
-    HRESULT hr = SetTextField(m_dealerId, value);
-    if (hr == S_OK) RegenerateIfOn();
-    return hr;
-}
-
-HRESULT CQ7Panel::SetSalesOrder(const VARIANT& value)
-{
-    HRESULT hr = SetTextField(m_salesOrder, value);
-    if (hr == S_OK) RegenerateIfOn();
-    return hr;
-}
-
-HRESULT CQ7Panel::SetPurchaseOrder(const VARIANT& value) { return SetTextField(m_purchaseOrder, value); }
-HRESULT CQ7Panel::SetJobComment(const VARIANT& value) { return SetTextField(m_jobComment, value); }
-
-HRESULT CQ7Panel::SetDesignerId(const VARIANT& value)
-{
-    HRESULT hr = SetTextField(m_designerId, value);
-    if (hr == S_OK) RegenerateIfOn();
-    return hr;
-}
-
-HRESULT CQ7Panel::SetCreationDate(const VARIANT& value) { return SetTextField(m_creationDate, value); }
-HRESULT CQ7Panel::SetRevisionDate(const VARIANT& value) { return SetTextField(m_revisionDate, value); }
-HRESULT CQ7Panel::SetLastSaveDate(const VARIANT& value) { return SetTextField(m_lastSaveDate, value); }
-HRESULT CQ7Panel::SetFileName(const VARIANT& value) { return SetTextField(m_fileName, value); }
-HRESULT CQ7Panel::SetPowerUpPage(const VARIANT& value) { return SetTextField(m_powerUpPage, value); }
-HRESULT CQ7Panel::SetStartupString(const VARIANT& value) { return SetTextField(m_startupString, value); }
-HRESULT CQ7Panel::SetWakeupString(const VARIANT& value) { return SetTextField(m_wakeupString, value); }
-HRESULT CQ7Panel::SetSleepString(const VARIANT& value) { return SetTextField(m_sleepString, value); }
-HRESULT CQ7Panel::SetStandbyString(const VARIANT& value) { return SetTextField(m_standbyString, value); }
-HRESULT CQ7Panel::SetShutdownString(const VARIANT& value) { return SetTextField(m_shutdownString, value); }
-
-HRESULT CQ7Panel::SetScreenDescription(const VARIANT& value)
-{
-    return SetTextField(m_screenDescription, value, std::string::npos);
-}
-
-HRESULT CQ7Panel::SetPassword(const VARIANT& value) { return SetTextField(m_password, value, kMaxPasswordLength); }
-
-HRESULT CQ7Panel::SetIdlePage(const VARIANT& value)
-{
-    if (value.vt() != VT_BSTR) return S_FALSE;
-    const bool none = TextCompare::EqualsNoCase(value.bstrVal(), "<none>");
-    const VARIANT text = none ? VARIANT::Bstr(std::string()) : value;
-    const bool wasEmpty = m_idlePage.empty();
-    HRESULT hr = SetTextField(m_idlePage, text);
-    if (hr != S_OK) return hr;
-    if (wasEmpty && !m_idlePage.empty()) AddFeatureUse(FeatureInactivityPageFlip, 1);
-    if (!wasEmpty && m_idlePage.empty()) RemoveFeatureUse(FeatureInactivityPageFlip, 1);
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetProjectDirectory(const VARIANT& value)
-{
-    if (value.vt() != VT_BSTR) return S_FALSE;
-    return SetProjectFolder(value.bstrVal());
-}
-
-HRESULT CQ7Panel::SetProjectFolder(const std::string& folder)
-{
-    if (folder.size() > 259) return S_FALSE;
-    std::string text = folder;
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\\\\") == 0) text.pop_back();
-    m_projectFolder = text;
-    return S_OK;
-}
-
-HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
-{
-    const std::string lower = TextCompare::ToLower(name);
-    if (m_idLists.PageNameIndex().count(lower)) return kNameUsedByPage;
-    if (m_idLists.PopupNameIndex().count(lower)) return kNameUsedByPopupPage;
-    if (name == m_name) return kNameIsPanelName;
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetJobName(const VARIANT& value)
-{
-    const std::string& name = value.bstrVal();
-    // No leading blank, no leading "__", no reserved device name.
-    HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, VARIANT_FALSE);
-    if (hr != S_OK) return hr;
-    if (name.empty()) return S_FALSE;
-    if (name.size() > kMaxJobNameLength) return kNameTooLong;
-    hr = SetName(value, VARIANT_FALSE);
-    if (hr == S_OK) RegenerateIfOn();
-    return hr;
-}
-
-HRESULT CQ7Panel::SetProtection(const VARIANT& value) { return SetIntegerField(m_protection, value, VT_I2, 0, 2); }
-HRESULT CQ7Panel::SetPortCount(const VARIANT& value) { return SetIntegerField(m_portCount, value, VT_I4, 0, 32767); }
-
-HRESULT CQ7Panel::SetChannelCount(const VARIANT& value)
-{
-    return SetIntegerField(m_channelCount, value, VT_I4, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetAddressCount(const VARIANT& value)
-{
-    return SetIntegerField(m_addressCount, value, VT_I4, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetLevelCount(const VARIANT& value)
-{
-    return SetIntegerField(m_levelCount, value, VT_I4, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetFeedbackBlinkRate(const VARIANT& value)
-{
-    return SetIntegerField(m_feedbackBlinkRate, value, VT_I2, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetIdleTimeout(const VARIANT& value)
-{
-    return SetIntegerField(m_idleTimeout, value, VT_I2, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetScreenRefresh(const VARIANT& value)
-{
-    return SetIntegerField(m_screenRefresh, value, VT_I2, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetScreenRotate(const VARIANT& value)
-{
-    if (value.vt() != VT_I2) return S_FALSE;
-    const std::int32_t angle = value.iVal();
-    if (angle != 0 && angle != 90 && angle != 180 && angle != 270) return S_FALSE;
-    return SetIntegerField(m_screenRotate, value, VT_I2, 0, 270);
-}
-
-HRESULT CQ7Panel::SetBrightness(const VARIANT& value)
-{
-    return SetIntegerField(m_brightness, value, VT_I2, 0, 32767);
-}
-
-HRESULT CQ7Panel::SetMarqueeSpeed(const VARIANT& value) { return SetIntegerField(m_marqueeSpeed, value, VT_I2, 1, 8); }
-
-HRESULT CQ7Panel::SetPageTracking(const VARIANT& value) { return SetBoolField(m_pageTracking, value); }
-HRESULT CQ7Panel::SetCursor(const VARIANT& value) { return SetBoolField(m_cursor, value); }
-HRESULT CQ7Panel::SetLockEdits(const VARIANT& value) { return SetBoolField(m_lockEdits, value); }
-HRESULT CQ7Panel::SetSpecifyPortCount(const VARIANT& value) { return SetBoolField(m_specifyPortCount, value); }
-HRESULT CQ7Panel::SetSpecifyChanCount(const VARIANT& value) { return SetBoolField(m_specifyChanCount, value); }
-HRESULT CQ7Panel::SetSetupPagesProject(const VARIANT& value) { return SetBoolField(m_setupPagesProject, value); }
-
-HRESULT CQ7Panel::SetGeneratedFilenames(const VARIANT& value)
-{
-    HRESULT hr = SetBoolField(m_generatedFilenames, value);
-    if (hr != S_OK) return hr;
-    if (m_generatedFilenames == VARIANT_TRUE)
-        GenerateFileName();
-    else
-        m_fileName = m_name.empty() ? std::string() : m_name + ".ZU5";
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetBuildNumberValue(std::int32_t value)
-{
-    if (value < 0) return S_FALSE;
-    m_buildNumber = static_cast<std::int16_t>(value);
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetBuildNumberModValue(std::int32_t value)
-{
-    if (value < 0) return S_FALSE;
-    m_buildNumberMod = static_cast<std::int16_t>(value);
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetSourceFileName(const VARIANT& value)
-{
-    if (value.vt() != VT_BSTR || value.bstrVal().size() > 259) return S_FALSE;
-    if (!TextCompare::EqualsNoCase(value.bstrVal(), m_sourceFileName)) m_sourceFileName = value.bstrVal();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetSavedFileRevision(const VARIANT& value)
-{
-    if (value.vt() != VT_BSTR || value.bstrVal().size() > 259) return S_FALSE;
-    m_savedFileRevision = value.bstrVal();
-    UpdateRevisionChanged();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetRevisionChanged(std::int32_t value)
-{
-    m_revisionChanged = (value & 0xFFFF) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetFormatVersion(const VARIANT& value)
-{
-    if (value.vt() != VT_I2) return S_FALSE;
-    m_formatVersion = value.iVal();
-    return S_OK;
-}
-
-namespace {
-
-HRESULT GiveText(const std::string& text, VARIANT* out)
-{
-    if (!out) return S_FALSE;
-    out->Clear();
-    *out = VARIANT::Bstr(text);
-    return S_OK;
-}
-
-HRESULT GiveI2(std::int32_t value, VARIANT* out)
-{
-    if (!out) return S_FALSE;
-    out->Clear();
-    *out = VARIANT::I2(static_cast<std::int16_t>(value));
-    return S_OK;
-}
-
-HRESULT GiveI4(std::int32_t value, VARIANT* out)
-{
-    if (!out) return S_FALSE;
-    out->Clear();
-    *out = VARIANT::I4(value);
-    return S_OK;
-}
-
-}  // namespace
-
-HRESULT CQ7Panel::GetFormatVersion(VARIANT* out) const { return GiveI2(m_formatVersion, out); }
-HRESULT CQ7Panel::GetJobName(VARIANT* out) const { return GiveText(m_name, out); }
-HRESULT CQ7Panel::GetJobComment(VARIANT* out) const { return GiveText(m_jobComment, out); }
-HRESULT CQ7Panel::GetBrightness(VARIANT* out) const { return GiveI2(m_brightness, out); }
-HRESULT CQ7Panel::GetProtection(VARIANT* out) const { return GiveI2(m_protection, out); }
-
-HRESULT CQ7Panel::GetLockEdits(VARIANT* out) const
-{
-    if (!out) return S_FALSE;
-    out->Clear();
-    *out = VARIANT::Bool(m_lockEdits == VARIANT_TRUE);
-    return S_OK;
-}
-HRESULT CQ7Panel::GetFileNameValue(VARIANT* out) const { return GiveText(m_fileName, out); }
-HRESULT CQ7Panel::GetCreationDate(VARIANT* out) const { return GiveText(m_creationDate, out); }
-HRESULT CQ7Panel::GetRevisionDate(VARIANT* out) const { return GiveText(m_revisionDate, out); }
-HRESULT CQ7Panel::GetUniqueID(VARIANT* out) const { return GiveText(m_uniqueID, out); }
-HRESULT CQ7Panel::GetColorFile(VARIANT* out) const { return GiveText(m_colorFile, out); }
-HRESULT CQ7Panel::GetActivePalette(VARIANT* out) const { return GiveI4(m_activePalette, out); }
-HRESULT CQ7Panel::GetGraphicsVersion(VARIANT* out) const { return GiveI2(m_graphicsVersion, out); }
-HRESULT CQ7Panel::GetQ8appsVersion(VARIANT* out) const { return GiveI2(m_q8appsVersion, out); }
-HRESULT CQ7Panel::GetPanelType(VARIANT* out) const { return GiveText(m_panelType, out); }
-HRESULT CQ7Panel::GetScreenWidth(VARIANT* out) const { return GiveI2(m_width, out); }
-HRESULT CQ7Panel::GetScreenHeight(VARIANT* out) const { return GiveI2(m_height, out); }
-
-HRESULT CQ7Panel::GetSetupPagesProject(VARIANT* out) const
-{
-    if (!out) return S_FALSE;
-    out->Clear();
-    *out = VARIANT::Bool(m_setupPagesProject == VARIANT_TRUE);
-    return S_OK;
-}
-
-HRESULT CQ7Panel::GetPowerUpPopup(VARIANT* out) const
-{
-    if (!out) return S_FALSE;
-    out->Clear();
-    std::unique_ptr<SAFEARRAY> array =
-        SafeArrayCreateVector(VT_BSTR, 0, static_cast<std::uint32_t>(m_powerUpPopups.size()));
-    if (!array) return E_OUTOFMEMORY;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(m_powerUpPopups.size()); ++i) {
-        if (FAILED(array->PutElement(&i, VARIANT::Bstr(m_powerUpPopups[static_cast<std::size_t>(i)]))))
-            return E_OUTOFMEMORY;
-    }
-    *out = VARIANT::Array(std::move(*array));
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetPowerUpPopupPages(const VARIANT& value)
-{
-    if (value.vt() != (VT_ARRAY | VT_BSTR) || !value.parray()) return S_FALSE;
-    const SAFEARRAY& array = *value.parray();
-    if (!m_powerUpPopups.empty()) RemoveFeatureUse(FeaturePowerUpPopups, 1);
-    VARIANT old;
-    if (GetPowerUpPopup(&old) == S_OK) RecordUndo(&old);
-    m_powerUpPopups.clear();
-    std::int32_t low = 0;
-    array.GetLBound(1, &low);
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(array.ElementCount()); ++i) {
-        const std::int32_t index = low + i;
-        VARIANT element;
-        if (array.GetElement(&index, &element) == S_OK && element.vt() == VT_BSTR)
-            m_powerUpPopups.push_back(element.bstrVal());
-    }
-    if (!m_powerUpPopups.empty()) AddFeatureUse(FeaturePowerUpPopups, 1);
-    return S_OK;
-}
-
-// ---- Panel type and the values that follow it ----
-
-HRESULT CQ7Panel::LookUpPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const
-{
-    if (!m_docManager) return S_FALSE;
-    return m_docManager->FindPanelType(name, out, partial);
-}
-
-HRESULT CQ7Panel::SetPanelType(const VARIANT& value)
-{
-    if (value.vt() != VT_BSTR || value.bstrVal().size() > 259) return S_FALSE;
-    std::string name = value.bstrVal();
-    CQ7PPF record;
-    if (LookUpPanelType(&name, &record, VARIANT_TRUE) != S_OK) return S_FALSE;
-    if (TextCompare::EqualsNoCase(name, m_panelType)) return S_OK;
-    const VARIANT old = VARIANT::Bstr(m_panelType);
-    RecordUndo(&old);
-    m_panelType = name;
-    m_noSound = record.IsAudioDisabled() ? VARIANT_TRUE : VARIANT_FALSE;
-    m_subPageView = record.HasSubPageView() ? VARIANT_TRUE : VARIANT_FALSE;
-    // The entries of the former type stay; those of the new type are added.
-    ReadReservedCodeGroups(m_panelType);
-    return S_OK;
-}
-
-namespace {
 
 // The panel type's resolutions in database order, looked up by exact name.
 HRESULT CopyResolutions(const IQ7PanelDocHost* docManager, const std::string& panelType,
@@ -417,11 +29,241 @@ HRESULT CopyResolutions(const IQ7PanelDocHost* docManager, const std::string& pa
 
 }  // namespace
 
+static_assert(CQ7PanelSettings::kFeatureInactivityPageFlip == CQ7Panel::FeatureInactivityPageFlip);
+static_assert(CQ7PanelSettings::kFeaturePowerUpPopups == CQ7Panel::FeaturePowerUpPopups);
+
+// ---- What the settings ask of the panel ----
+
+void CQ7Panel::RecordSettingChange(const VARIANT& oldValue) { RecordUndo(&oldValue); }
+const std::string& CQ7Panel::SettingsJobName() const { return m_name; }
+
+void CQ7Panel::CountSettingFeature(std::int32_t feature, std::int32_t delta)
+{
+    if (delta > 0)
+        AddFeatureUse(feature, delta);
+    else
+        RemoveFeatureUse(feature, -delta);
+}
+
+HRESULT CQ7Panel::FindSettingsPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const
+{
+    return LookUpPanelType(name, out, partial);
+}
+
+void CQ7Panel::FileReservedCodes(const std::string& panelType) { ReadReservedCodeGroups(panelType); }
+
+// ---- Setters ----
+
+HRESULT CQ7Panel::SetDesignVersion(const VARIANT& value) { return m_settings.SetDesignVersion(value); }
+HRESULT CQ7Panel::SetFileRevision(const VARIANT& value) { return m_settings.SetFileRevision(value); }
+HRESULT CQ7Panel::SetUserProfile(const VARIANT& value) { return m_settings.SetUserProfile(value); }
+HRESULT CQ7Panel::SetDealerId(const VARIANT& value) { return m_settings.SetDealerId(value); }
+HRESULT CQ7Panel::SetSalesOrder(const VARIANT& value) { return m_settings.SetSalesOrder(value); }
+HRESULT CQ7Panel::SetPurchaseOrder(const VARIANT& value) { return m_settings.SetPurchaseOrder(value); }
+HRESULT CQ7Panel::SetJobComment(const VARIANT& value) { return m_settings.SetJobComment(value); }
+HRESULT CQ7Panel::SetDesignerId(const VARIANT& value) { return m_settings.SetDesignerId(value); }
+HRESULT CQ7Panel::SetCreationDate(const VARIANT& value) { return m_settings.SetCreationDate(value); }
+HRESULT CQ7Panel::SetRevisionDate(const VARIANT& value) { return m_settings.SetRevisionDate(value); }
+HRESULT CQ7Panel::SetLastSaveDate(const VARIANT& value) { return m_settings.SetLastSaveDate(value); }
+HRESULT CQ7Panel::SetFileName(const VARIANT& value) { return m_settings.SetFileName(value); }
+HRESULT CQ7Panel::SetPowerUpPage(const VARIANT& value) { return m_settings.SetPowerUpPage(value); }
+HRESULT CQ7Panel::SetStartupString(const VARIANT& value) { return m_settings.SetStartupString(value); }
+HRESULT CQ7Panel::SetWakeupString(const VARIANT& value) { return m_settings.SetWakeupString(value); }
+HRESULT CQ7Panel::SetSleepString(const VARIANT& value) { return m_settings.SetSleepString(value); }
+HRESULT CQ7Panel::SetStandbyString(const VARIANT& value) { return m_settings.SetStandbyString(value); }
+HRESULT CQ7Panel::SetShutdownString(const VARIANT& value) { return m_settings.SetShutdownString(value); }
+HRESULT CQ7Panel::SetIdlePage(const VARIANT& value) { return m_settings.SetIdlePage(value); }
+HRESULT CQ7Panel::SetScreenDescription(const VARIANT& value) { return m_settings.SetScreenDescription(value); }
+HRESULT CQ7Panel::SetPassword(const VARIANT& value) { return m_settings.SetPassword(value); }
+HRESULT CQ7Panel::SetProjectDirectory(const VARIANT& value) { return m_settings.SetProjectDirectory(value); }
+HRESULT CQ7Panel::SetPowerUpPopupPages(const VARIANT& value) { return m_settings.SetPowerUpPopupPages(value); }
+HRESULT CQ7Panel::SetProtection(const VARIANT& value) { return m_settings.SetProtection(value); }
+HRESULT CQ7Panel::SetPortCount(const VARIANT& value) { return m_settings.SetPortCount(value); }
+HRESULT CQ7Panel::SetChannelCount(const VARIANT& value) { return m_settings.SetChannelCount(value); }
+HRESULT CQ7Panel::SetAddressCount(const VARIANT& value) { return m_settings.SetAddressCount(value); }
+HRESULT CQ7Panel::SetLevelCount(const VARIANT& value) { return m_settings.SetLevelCount(value); }
+HRESULT CQ7Panel::SetFeedbackBlinkRate(const VARIANT& value) { return m_settings.SetFeedbackBlinkRate(value); }
+HRESULT CQ7Panel::SetIdleTimeout(const VARIANT& value) { return m_settings.SetIdleTimeout(value); }
+HRESULT CQ7Panel::SetScreenRefresh(const VARIANT& value) { return m_settings.SetScreenRefresh(value); }
+HRESULT CQ7Panel::SetScreenRotate(const VARIANT& value) { return m_settings.SetScreenRotate(value); }
+HRESULT CQ7Panel::SetBrightness(const VARIANT& value) { return m_settings.SetBrightness(value); }
+HRESULT CQ7Panel::SetMarqueeSpeed(const VARIANT& value) { return m_settings.SetMarqueeSpeed(value); }
+HRESULT CQ7Panel::SetPageTracking(const VARIANT& value) { return m_settings.SetPageTracking(value); }
+HRESULT CQ7Panel::SetCursor(const VARIANT& value) { return m_settings.SetCursor(value); }
+HRESULT CQ7Panel::SetGeneratedFilenames(const VARIANT& value) { return m_settings.SetGeneratedFilenames(value); }
+HRESULT CQ7Panel::SetLockEdits(const VARIANT& value) { return m_settings.SetLockEdits(value); }
+HRESULT CQ7Panel::SetSpecifyPortCount(const VARIANT& value) { return m_settings.SetSpecifyPortCount(value); }
+HRESULT CQ7Panel::SetSpecifyChanCount(const VARIANT& value) { return m_settings.SetSpecifyChanCount(value); }
+HRESULT CQ7Panel::SetSetupPagesProject(const VARIANT& value) { return m_settings.SetSetupPagesProject(value); }
+HRESULT CQ7Panel::SetSourceFileName(const VARIANT& value) { return m_settings.SetSourceFileName(value); }
+HRESULT CQ7Panel::SetSavedFileRevision(const VARIANT& value) { return m_settings.SetSavedFileRevision(value); }
+HRESULT CQ7Panel::SetFormatVersion(const VARIANT& value) { return m_settings.SetFormatVersion(value); }
+HRESULT CQ7Panel::SetPanelType(const VARIANT& value) { return m_settings.SetPanelType(value); }
+HRESULT CQ7Panel::SetColorChoice(const VARIANT& value) { return m_settings.SetColorChoice(value); }
+HRESULT CQ7Panel::SetFileVersion(const VARIANT& value) { return m_settings.SetFileVersion(value); }
+HRESULT CQ7Panel::SetMapFile(const VARIANT& value) { return m_settings.SetMapFile(value); }
+HRESULT CQ7Panel::SetFontFile(const VARIANT& value) { return m_settings.SetFontFile(value); }
+HRESULT CQ7Panel::SetThemeFile(const VARIANT& value) { return m_settings.SetThemeFile(value); }
+HRESULT CQ7Panel::SetExternalButtonFile(const VARIANT& value) { return m_settings.SetExternalButtonFile(value); }
+HRESULT CQ7Panel::SetAppFile(const VARIANT& value) { return m_settings.SetAppFile(value); }
+HRESULT CQ7Panel::SetExtButtonsKey(const VARIANT& value) { return m_settings.SetExtButtonsKey(value); }
+HRESULT CQ7Panel::SetUniqueID(const VARIANT& value) { return m_settings.SetUniqueID(value); }
+HRESULT CQ7Panel::SetGraphicsVersion(const VARIANT& value) { return m_settings.SetGraphicsVersion(value); }
+HRESULT CQ7Panel::SetQ8appsVersion(const VARIANT& value) { return m_settings.SetQ8appsVersion(value); }
+HRESULT CQ7Panel::SetAppCreated(const VARIANT& value) { return m_settings.SetAppCreated(value); }
+HRESULT CQ7Panel::SetAppModified(const VARIANT& value) { return m_settings.SetAppModified(value); }
+HRESULT CQ7Panel::SetBuildNumber(const VARIANT& value) { return m_settings.SetBuildNumber(value); }
+HRESULT CQ7Panel::SetBuildNumberMod(const VARIANT& value) { return m_settings.SetBuildNumberMod(value); }
+HRESULT CQ7Panel::SetBuildStatusMod(const VARIANT& value) { return m_settings.SetBuildStatusMod(value); }
+HRESULT CQ7Panel::SetNoSoundFlag(const VARIANT& value) { return m_settings.SetNoSoundFlag(value); }
+HRESULT CQ7Panel::SetSubPageViewFlag(const VARIANT& value) { return m_settings.SetSubPageViewFlag(value); }
+HRESULT CQ7Panel::SetProjectFolder(const std::string& folder) { return m_settings.SetProjectFolder(folder); }
+HRESULT CQ7Panel::SetBuildNumberValue(std::int32_t value) { return m_settings.SetBuildNumberValue(value); }
+HRESULT CQ7Panel::SetBuildNumberModValue(std::int32_t value) { return m_settings.SetBuildNumberModValue(value); }
+HRESULT CQ7Panel::SetRevisionChanged(std::int32_t value) { return m_settings.SetRevisionChanged(value); }
+
+// ---- Getters ----
+
+HRESULT CQ7Panel::GetPowerUpPopup(VARIANT* out) const { return m_settings.GetPowerUpPopup(out); }
+HRESULT CQ7Panel::GetFormatVersion(VARIANT* out) const { return m_settings.GetFormatVersion(out); }
+HRESULT CQ7Panel::GetJobComment(VARIANT* out) const { return m_settings.GetJobComment(out); }
+HRESULT CQ7Panel::GetBrightness(VARIANT* out) const { return m_settings.GetBrightness(out); }
+HRESULT CQ7Panel::GetProtection(VARIANT* out) const { return m_settings.GetProtection(out); }
+HRESULT CQ7Panel::GetLockEdits(VARIANT* out) const { return m_settings.GetLockEdits(out); }
+HRESULT CQ7Panel::GetFileNameValue(VARIANT* out) const { return m_settings.GetFileNameValue(out); }
+HRESULT CQ7Panel::GetCreationDate(VARIANT* out) const { return m_settings.GetCreationDate(out); }
+HRESULT CQ7Panel::GetRevisionDate(VARIANT* out) const { return m_settings.GetRevisionDate(out); }
+HRESULT CQ7Panel::GetUniqueID(VARIANT* out) const { return m_settings.GetUniqueID(out); }
+HRESULT CQ7Panel::GetGraphicsVersion(VARIANT* out) const { return m_settings.GetGraphicsVersion(out); }
+HRESULT CQ7Panel::GetQ8appsVersion(VARIANT* out) const { return m_settings.GetQ8appsVersion(out); }
+HRESULT CQ7Panel::GetPanelType(VARIANT* out) const { return m_settings.GetPanelType(out); }
+HRESULT CQ7Panel::GetSetupPagesProject(VARIANT* out) const { return m_settings.GetSetupPagesProject(out); }
+HRESULT CQ7Panel::GetPassword(VARIANT* out) const { return m_settings.GetPassword(out); }
+HRESULT CQ7Panel::GetMapFile(VARIANT* out) const { return m_settings.GetMapFile(out); }
+HRESULT CQ7Panel::GetFontFile(VARIANT* out) const { return m_settings.GetFontFile(out); }
+HRESULT CQ7Panel::GetThemeFile(VARIANT* out) const { return m_settings.GetThemeFile(out); }
+HRESULT CQ7Panel::GetExternalButtonFile(VARIANT* out) const { return m_settings.GetExternalButtonFile(out); }
+HRESULT CQ7Panel::GetAppFile(VARIANT* out) const { return m_settings.GetAppFile(out); }
+HRESULT CQ7Panel::GetFileVersion(VARIANT* out) const { return m_settings.GetFileVersion(out); }
+HRESULT CQ7Panel::GetDesignVersion(VARIANT* out) const { return m_settings.GetDesignVersion(out); }
+HRESULT CQ7Panel::GetFileRevision(VARIANT* out) const { return m_settings.GetFileRevision(out); }
+HRESULT CQ7Panel::GetUserProfile(VARIANT* out) const { return m_settings.GetUserProfile(out); }
+HRESULT CQ7Panel::GetDealerId(VARIANT* out) const { return m_settings.GetDealerId(out); }
+HRESULT CQ7Panel::GetSalesOrder(VARIANT* out) const { return m_settings.GetSalesOrder(out); }
+HRESULT CQ7Panel::GetPurchaseOrder(VARIANT* out) const { return m_settings.GetPurchaseOrder(out); }
+HRESULT CQ7Panel::GetDesignerId(VARIANT* out) const { return m_settings.GetDesignerId(out); }
+HRESULT CQ7Panel::GetLastSaveDate(VARIANT* out) const { return m_settings.GetLastSaveDate(out); }
+HRESULT CQ7Panel::GetProjectDirectory(VARIANT* out) const { return m_settings.GetProjectDirectory(out); }
+HRESULT CQ7Panel::GetPortCount(VARIANT* out) const { return m_settings.GetPortCount(out); }
+HRESULT CQ7Panel::GetAddressCount(VARIANT* out) const { return m_settings.GetAddressCount(out); }
+HRESULT CQ7Panel::GetChannelCount(VARIANT* out) const { return m_settings.GetChannelCount(out); }
+HRESULT CQ7Panel::GetLevelCount(VARIANT* out) const { return m_settings.GetLevelCount(out); }
+HRESULT CQ7Panel::GetPowerUpPage(VARIANT* out) const { return m_settings.GetPowerUpPage(out); }
+HRESULT CQ7Panel::GetFeedbackBlinkRate(VARIANT* out) const { return m_settings.GetFeedbackBlinkRate(out); }
+HRESULT CQ7Panel::GetStartupString(VARIANT* out) const { return m_settings.GetStartupString(out); }
+HRESULT CQ7Panel::GetWakeupString(VARIANT* out) const { return m_settings.GetWakeupString(out); }
+HRESULT CQ7Panel::GetSleepString(VARIANT* out) const { return m_settings.GetSleepString(out); }
+HRESULT CQ7Panel::GetStandbyString(VARIANT* out) const { return m_settings.GetStandbyString(out); }
+HRESULT CQ7Panel::GetShutdownString(VARIANT* out) const { return m_settings.GetShutdownString(out); }
+HRESULT CQ7Panel::GetIdlePage(VARIANT* out) const { return m_settings.GetIdlePage(out); }
+HRESULT CQ7Panel::GetIdleTimeout(VARIANT* out) const { return m_settings.GetIdleTimeout(out); }
+HRESULT CQ7Panel::GetExtButtonsKey(VARIANT* out) const { return m_settings.GetExtButtonsKey(out); }
+HRESULT CQ7Panel::GetScreenRefresh(VARIANT* out) const { return m_settings.GetScreenRefresh(out); }
+HRESULT CQ7Panel::GetScreenRotate(VARIANT* out) const { return m_settings.GetScreenRotate(out); }
+HRESULT CQ7Panel::GetScreenDescription(VARIANT* out) const { return m_settings.GetScreenDescription(out); }
+HRESULT CQ7Panel::GetPageTracking(VARIANT* out) const { return m_settings.GetPageTracking(out); }
+HRESULT CQ7Panel::GetCursor(VARIANT* out) const { return m_settings.GetCursor(out); }
+HRESULT CQ7Panel::GetGeneratedFilenames(VARIANT* out) const { return m_settings.GetGeneratedFilenames(out); }
+HRESULT CQ7Panel::GetAppCreated(VARIANT* out) const { return m_settings.GetAppCreated(out); }
+HRESULT CQ7Panel::GetBuildNumber(VARIANT* out) const { return m_settings.GetBuildNumber(out); }
+HRESULT CQ7Panel::GetAppModified(VARIANT* out) const { return m_settings.GetAppModified(out); }
+HRESULT CQ7Panel::GetBuildNumberMod(VARIANT* out) const { return m_settings.GetBuildNumberMod(out); }
+HRESULT CQ7Panel::GetBuildStatusMod(VARIANT* out) const { return m_settings.GetBuildStatusMod(out); }
+HRESULT CQ7Panel::GetColorChoice(VARIANT* out) const { return m_settings.GetColorChoice(out); }
+HRESULT CQ7Panel::GetSpecifyPortCount(VARIANT* out) const { return m_settings.GetSpecifyPortCount(out); }
+HRESULT CQ7Panel::GetSpecifyChanCount(VARIANT* out) const { return m_settings.GetSpecifyChanCount(out); }
+HRESULT CQ7Panel::GetMarqueeSpeed(VARIANT* out) const { return m_settings.GetMarqueeSpeed(out); }
+HRESULT CQ7Panel::GetExternalButtonsValidation(VARIANT* out) const
+{
+    return m_settings.GetExternalButtonsValidation(out);
+}
+HRESULT CQ7Panel::GetSourceFileName(VARIANT* out) const { return m_settings.GetSourceFileName(out); }
+HRESULT CQ7Panel::GetSetupPort(VARIANT* out) const { return m_settings.GetSetupPort(out); }
+HRESULT CQ7Panel::GetJobName(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::Bstr(m_name);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetColorFile(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::Bstr(m_colorFile);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetActivePalette(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::I4(m_activePalette);
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetScreenWidth(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::I2(static_cast<std::int16_t>(m_width));
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetScreenHeight(VARIANT* out) const
+{
+    if (!out) return S_FALSE;
+    out->Clear();
+    *out = VARIANT::I2(static_cast<std::int16_t>(m_height));
+    return S_OK;
+}
+
+HRESULT CQ7Panel::GetSubPageViewFlag(VARIANT_BOOL* out) const { return m_settings.GetSubPageViewFlag(out); }
+
+// ---- Job name ----
+
+HRESULT CQ7Panel::CheckNameInUse(const std::string& name) const
+{
+    const HRESULT listed = m_idLists.CheckListedName(name);
+    if (listed != S_OK) return listed;
+    return name == m_name ? kNameIsPanelName : S_OK;
+}
+
+HRESULT CQ7Panel::SetJobName(const VARIANT& value)
+{
+    const std::string& name = value.bstrVal();
+    // No leading blank, no leading "__", no reserved device name.
+    HRESULT hr = ValidateResourceFileName(name, VARIANT_TRUE, VARIANT_FALSE);
+    if (hr != S_OK) return hr;
+    if (name.empty()) return S_FALSE;
+    if (name.size() > kMaxJobNameLength) return kNameTooLong;
+    hr = SetName(value, VARIANT_FALSE);
+    if (hr == S_OK) m_settings.RegenerateIfOn();
+    return hr;
+}
+
+HRESULT CQ7Panel::LookUpPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const
+{
+    if (!m_docManager) return S_FALSE;
+    return m_docManager->FindPanelType(name, out, partial);
+}
+
 HRESULT CQ7Panel::SetScreenWidth(const VARIANT& value)
 {
     if (value.vt() != VT_I2) return S_FALSE;
     std::vector<CQ7Resolutions> resolutions;
-    HRESULT hr = CopyResolutions(m_docManager, m_panelType, &resolutions);
+    HRESULT hr = CopyResolutions(m_docManager, m_settings.PanelType(), &resolutions);
     if (hr != S_OK) return hr;
     for (const CQ7Resolutions& resolution : resolutions) {
         if (resolution.Width() != value.iVal()) continue;
@@ -438,7 +280,7 @@ HRESULT CQ7Panel::SetScreenHeight(const VARIANT& value)
 {
     if (value.vt() != VT_I2) return S_FALSE;
     std::vector<CQ7Resolutions> resolutions;
-    HRESULT hr = CopyResolutions(m_docManager, m_panelType, &resolutions);
+    HRESULT hr = CopyResolutions(m_docManager, m_settings.PanelType(), &resolutions);
     if (hr != S_OK) return hr;
     for (const CQ7Resolutions& resolution : resolutions) {
         if (resolution.Height() != value.iVal() || resolution.Width() != m_width) continue;
@@ -458,98 +300,20 @@ HRESULT CQ7Panel::GetExternalButtonTemplateName(std::string* out) const
     if (!out) return E_INVALIDARG;
     out->clear();
     std::vector<CQ7Resolutions> resolutions;
-    HRESULT hr = CopyResolutions(m_docManager, m_panelType, &resolutions);
+    HRESULT hr = CopyResolutions(m_docManager, m_settings.PanelType(), &resolutions);
     if (hr != S_OK) return hr;
     for (const CQ7Resolutions& resolution : resolutions) {
         if (resolution.Height() != m_height || resolution.Width() != m_width) continue;
         // A key names its own entry (none: no file); without a key the
         // default entry serves.
         std::pair<std::string, std::string> entry;
-        const std::string key = m_extButtonsKey.empty() ? std::string(CQ7Resolutions::kDefaultKey) : m_extButtonsKey;
+        const std::string& chosen = m_settings.ExtButtonsKey();
+        const std::string key = chosen.empty() ? std::string(CQ7Resolutions::kDefaultKey) : chosen;
         if (resolution.FindExternalButtons(key, &entry) == S_OK) *out = entry.second;
         return S_OK;
     }
     return S_FALSE;
 }
-
-HRESULT CQ7Panel::SetColorChoice(const VARIANT& value)
-{
-    if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string& text = value.bstrVal();
-    if (text.empty() || TextCompare::EqualsNoCase(text, m_colorChoice)) return S_OK;
-    // A part of a name finds the panel type as the panel-type setter does.
-    std::string name = m_panelType;
-    CQ7PPF record;
-    if (LookUpPanelType(&name, &record, VARIANT_TRUE) != S_OK) return S_OK;
-    m_panelType = name;
-    std::vector<tagCOLORENTRY> colors;
-    if (record.GetColorEntries(&colors) != S_OK || colors.empty()) return S_OK;
-    for (const tagCOLORENTRY& color : colors) {
-        if (!TextCompare::EqualsNoCase(color.name, text)) continue;
-        const VARIANT old = VARIANT::Bstr(m_colorChoice);
-        RecordUndo(&old);
-        m_colorChoice = text;
-        break;
-    }
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetFileVersion(const VARIANT& value) { return SetTextField(m_fileVersion, value); }
-
-// ---- Plain values: stored as given, never recorded ----
-
-HRESULT CQ7Panel::SetPlainText(std::string& field, const VARIANT& value, std::size_t maxLength)
-{
-    if (value.vt() != VT_BSTR || value.bstrVal().size() > maxLength) return S_FALSE;
-    field = value.bstrVal();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetPlainI2(std::int16_t& field, const VARIANT& value)
-{
-    if (value.vt() != VT_I2) return S_FALSE;
-    field = value.iVal();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetMapFile(const VARIANT& value) { return SetPlainText(m_mapFile, value); }
-HRESULT CQ7Panel::SetFontFile(const VARIANT& value) { return SetPlainText(m_fontFile, value); }
-HRESULT CQ7Panel::SetThemeFile(const VARIANT& value) { return SetPlainText(m_themeFile, value); }
-HRESULT CQ7Panel::SetExternalButtonFile(const VARIANT& value) { return SetPlainText(m_externalButtonFile, value); }
-HRESULT CQ7Panel::SetAppFile(const VARIANT& value) { return SetPlainText(m_appFile, value); }
-HRESULT CQ7Panel::SetExtButtonsKey(const VARIANT& value) { return SetPlainText(m_extButtonsKey, value); }
-HRESULT CQ7Panel::SetUniqueID(const VARIANT& value) { return SetPlainText(m_uniqueID, value); }
-HRESULT CQ7Panel::SetAppCreated(const VARIANT& value) { return SetPlainText(m_appCreated, value, std::string::npos); }
-HRESULT CQ7Panel::SetAppModified(const VARIANT& value) { return SetPlainText(m_appModified, value, std::string::npos); }
-HRESULT CQ7Panel::SetBuildNumber(const VARIANT& value) { return SetPlainI2(m_buildNumber, value); }
-HRESULT CQ7Panel::SetBuildNumberMod(const VARIANT& value) { return SetPlainI2(m_buildNumberMod, value); }
-HRESULT CQ7Panel::SetBuildStatusMod(const VARIANT& value) { return SetPlainI2(m_buildStatusMod, value); }
-
-HRESULT CQ7Panel::SetGraphicsVersion(const VARIANT& value)
-{
-    if (value.vt() != VT_I2) return S_FALSE;
-    m_graphicsVersion = value.iVal();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetQ8appsVersion(const VARIANT& value)
-{
-    if (value.vt() != VT_I2) return S_FALSE;
-    m_q8appsVersion = value.iVal();
-    return S_OK;
-}
-
-HRESULT CQ7Panel::SetNoSoundFlag(const VARIANT& value) { return SetBoolField(m_noSound, value); }
-HRESULT CQ7Panel::SetSubPageViewFlag(const VARIANT& value) { return SetBoolField(m_subPageView, value); }
-
-HRESULT CQ7Panel::GetSubPageViewFlag(VARIANT_BOOL* out) const
-{
-    if (!out) return S_FALSE;
-    *out = m_subPageView;
-    return S_OK;
-}
-
-HRESULT CQ7Panel::GetSourceFileName(VARIANT* out) const { return GiveText(m_sourceFileName, out); }
 
 HRESULT CQ7Panel::GetPopupGroupCount(std::int32_t* out) const
 {

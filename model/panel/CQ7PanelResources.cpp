@@ -96,8 +96,8 @@ HRESULT CQ7Panel::RemoveRemovedResource(const std::string& name)
 
 HRESULT CQ7Panel::GetFilenameLimit(std::int32_t* limit) const
 {
-    if (!limit || !m_docManager || m_panelType.empty()) return S_FALSE;
-    std::string type = m_panelType;
+    if (!limit || !m_docManager || m_settings.PanelType().empty()) return S_FALSE;
+    std::string type = m_settings.PanelType();
     CQ7PPF record;
     if (m_docManager->FindPanelType(&type, &record, VARIANT_FALSE) != S_OK) return S_FALSE;
     VARIANT has;
@@ -161,12 +161,13 @@ HRESULT CQ7Panel::SetSound(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDA
 
 HRESULT CQ7Panel::RecountCodes()
 {
-    const bool countPorts = m_specifyPortCount != VARIANT_TRUE;
-    const bool countChannels = m_specifyChanCount != VARIANT_TRUE;
-    if (countPorts) m_portCount = 0;
-    if (countChannels) m_channelCount = 0;
-    m_addressCount = 0;
-    m_levelCount = 0;
+    const bool countPorts = m_settings.SpecifyPortCount() != VARIANT_TRUE;
+    const bool countChannels = m_settings.SpecifyChanCount() != VARIANT_TRUE;
+    CQ7PanelSettings::CodeCounts& counts = m_settings.Counts();
+    if (countPorts) counts.port = 0;
+    if (countChannels) counts.channel = 0;
+    counts.address = 0;
+    counts.level = 0;
     auto raise = [](std::int32_t& count, std::int32_t value) {
         if (value > count) count = value;
     };
@@ -176,12 +177,12 @@ HRESULT CQ7Panel::RecountCodes()
     if (countPorts) {
         for (std::int32_t port : {m_devices.IrPortORV38Emit(), m_devices.IrPortORV38Recv(),
                                   m_devices.IrPortORV455Emit(), m_devices.IrPortORV455Recv()})
-            raise(m_portCount, port);
+            raise(counts.port, port);
         for (std::int32_t number : {1, 2}) {
             const auto it = m_devices.UserIRPorts().find(number);
-            if (it != m_devices.UserIRPorts().end()) raise(m_portCount, it->second);
+            if (it != m_devices.UserIRPorts().end()) raise(counts.port, it->second);
         }
-        raise(m_portCount, m_devices.VoipCommandPort());
+        raise(counts.port, m_devices.VoipCommandPort());
     }
     return S_OK;
 }
