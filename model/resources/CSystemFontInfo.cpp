@@ -14,8 +14,14 @@ bool CSystemFontInfo::MatchesFullName(const std::string& name) const
 
 const CSystemFontInfo* FindSystemFont(const CSystemFontInfoList& catalogue, const std::string& fullName)
 {
+    if (fullName.empty())
+        return nullptr;
     for (const CSystemFontInfo& record : catalogue)
-        if (record.MatchesFullName(fullName))
+        if (::strcasecmp(record.fullName.c_str(), fullName.c_str()) == 0)
             return &record;
+    for (const CSystemFontInfo& record : catalogue)
+        for (const std::string& localized : record.localizedFullNames)
+            if (::strcasecmp(localized.c_str(), fullName.c_str()) == 0)
+                return &record;
     return nullptr;
 }
