@@ -117,6 +117,25 @@ public:
     HRESULT GetDocManager(IQ7PanelDocHost** out) const;
     IQ7PanelDocHost* DocManager() const { return m_docManager; }
 
+    // ---- Conversion geometry ----
+    // Used when a project goes to another panel type or screen size; values
+    // go through the objects' own getters and setters (16-bit), products are
+    // rounded with RoundToInt.
+    // The object's width and height and both scaled by the factors.
+    void GetScaledSize(const CQ7DMBase* object, float xFactor, float yFactor, std::int32_t* width,
+                       std::int32_t* height, std::int32_t* scaledWidth, std::int32_t* scaledHeight) const;
+    // A left or top that is not 0 is scaled by its factor.
+    void ScalePosition(CQ7Button* button, float xFactor, float yFactor) const;
+    // Width first, then height, through the setters.
+    void SetObjectSize(CQ7Button* button, std::int32_t width, std::int32_t height) const;
+    // E_POINTER for a null button, 1 for a button that is no list box, else
+    // 0 with its row heights and paddings that are not 0 scaled.
+    HRESULT ScaleListBoxMetrics(CQ7Button* button, float xFactor, float yFactor) const;
+    // Moves, then shrinks, the button into a new screen smaller than its
+    // holder (whose size is the old screen) in either direction.
+    void FitObjectToScreen(const CQ7DMBase* holder, CQ7Button* button, std::int32_t screenWidth,
+                           std::int32_t screenHeight) const;
+
     // ---- IDocumentPanel ----
     std::int32_t GetPanelID() const override { return m_id; }
     // A VT_I4 from 0 to 65535, else 1; a change is recorded for undo.
