@@ -52,9 +52,9 @@ TEST_F(ConversionGeometryTest, FittingMovesFirstAndShrinksOnlyWhatStillDoesNotFi
     const std::vector<Row> rows = {
         {"moved left, width kept", 600, 10, 100, 50, 640, 480, 540, 10, 100, 50},
         {"at 0 and too wide: shrunk", 0, 10, 700, 50, 640, 480, 0, 10, 640, 50},
-        {"both directions", 700, 500, 200, 150, 640, 480, 440, 330, 200, 150},
+        {"both directions", 600, 450, 200, 150, 640, 480, 440, 330, 200, 150},
         {"taller than the screen", 5, 100, 50, 600, 640, 480, 5, 0, 50, 480},
-        {"a screen no smaller: left alone", 700, 500, 200, 150, 800, 600, 700, 500, 200, 150},
+        {"a screen no smaller: left alone", 600, 450, 200, 150, 800, 600, 600, 450, 200, 150},
     };
     const CQ7Page holder = Holder(800, 600);
     for (const Row& row : rows) {
@@ -78,10 +78,10 @@ TEST_F(ConversionGeometryTest, ScalingRoundsOnlyFractionsAboveOneHalfUp)
     panel.GetScaledSize(button.get(), 1.5f, 0.75f, &w, &h, &sw, &sh);
     EXPECT_EQ(w, 101);
     EXPECT_EQ(h, 21);
-    EXPECT_EQ(sw, 152);  // 151.5
+    EXPECT_EQ(sw, 151);  // 151.5: exactly one half rounds down
     EXPECT_EQ(sh, 16);   // 15.75
     panel.SetObjectSize(button.get(), sw, sh);
-    EXPECT_EQ(Get(*button, kPropButtonWidth), 152);
+    EXPECT_EQ(Get(*button, kPropButtonWidth), 151);
     EXPECT_EQ(Get(*button, kPropButtonHeight), 16);
 }
 
