@@ -410,8 +410,11 @@ HRESULT CQ8DropGroupContainer::ReadData(const CQ7DataModelItem* item)
             }
             if (!tried && !name.empty() && id > 0) {
                 tried = true;
+                // The group just made, not the first of its id: ids given
+                // by the file are not checked, and a repeated id must not
+                // send these members into the earlier group.
                 result = CreateGroup(name, id);
-                if (result == S_OK) FindGroup(id, &group);
+                if (result == S_OK) group = m_groups.back().get();
             }
         }
     }
