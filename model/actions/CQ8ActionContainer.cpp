@@ -21,6 +21,8 @@ bool ValidIndex(std::int32_t eventIndex) { return eventIndex >= 0 && eventIndex 
 
 // Page-flip codes that name a page or popup page: standard, show, hide and
 // toggle popup, hide popups on page, forget, standard animated, password.
+constexpr std::int32_t kPageFlipHidePopupGroup = 6;
+
 bool PageFlipHasTarget(std::int32_t code)
 {
     switch (code) {
@@ -276,8 +278,10 @@ HRESULT CQ8ActionContainer::RegisterActionTarget(const CQ8Action* action, std::i
                                          action->GetItemID());
     }
     if (const auto* pageFlip = dynamic_cast<const CQXPgFlipAction*>(action)) {
+        // Hide-popup-group actions are filed too: they name a popup group,
+        // whose rename and removal must find them without reading pages.
         const std::int32_t code = pageFlip->GetPgFlipActionValue();
-        if (!PageFlipHasTarget(code)) return S_FALSE;
+        if (!PageFlipHasTarget(code) && code != kPageFlipHidePopupGroup) return S_FALSE;
         return panel->AddPageFlipActionMap(code, action->GetTextValue(), pageId, buttonId, eventIndex,
                                            action->GetItemID());
     }

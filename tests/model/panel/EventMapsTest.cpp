@@ -173,9 +173,10 @@ TEST_F(EventTargetsTest, RenamingAPageRetargetsItsActionsAndLetterCaseCounts)
     };
     ASSERT_EQ(S_OK, rename("Goal"));
     EXPECT_EQ(ActionsOf(far), "2/2/0=5 1 Goal; 2/2/1=5 4 Goal; 2/2/2=5 2 Target; 2/2/3=5 6 Target; ");
-    // The entries follow their actions.
-    EXPECT_EQ(Keys(panel->EventMaps(), kFlip), std::to_string(far) + "/2/2/0=1:Goal " + std::to_string(far) +
-                                                   "/2/2/1=4:Goal ");
+    // The entries follow their actions; the hide-popup-group entry keeps
+    // naming its group.
+    const std::string f = std::to_string(far);
+    EXPECT_EQ(Keys(panel->EventMaps(), kFlip), f + "/2/2/0=1:Goal " + f + "/2/2/1=4:Goal " + f + "/2/2/3=6:Target ");
     // Letter case alone is a change.
     ASSERT_EQ(S_OK, rename("GOAL"));
     EXPECT_EQ(ActionsOf(far), "2/2/0=5 1 GOAL; 2/2/1=5 4 GOAL; 2/2/2=5 2 Target; 2/2/3=5 6 Target; ");
@@ -267,4 +268,39 @@ TEST_F(EventTargetsTest, VerifyActionTargetsChecksEveryCodeRow)
         // The code maps and event maps are walked past the gap as well.
         EXPECT_EQ(c->ResolveActionTargets(), S_OK);
     }
+}
+
+TEST_F(EventTargetsTest, PopupGroupRenameAndDeleteTouchOnlyHidePopupGroupActions)
+{
+    const std::int32_t popup = AddPopupEntry(*panel, "Menu", 1);
+    auto made = std::make_unique<CQ7PopupPage>(panel);
+    made->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popup));
+    auto group = [&](const char* name) {
+        auto c = MakeCommand(CT_PopupPage, CA_SetValue, panelId, 0, 0, 0, 0x20e, VARIANT::Bstr(name));
+        c->SetPopupPageID(popup);
+        return Execute(std::move(c));
+    };
+    ASSERT_EQ(S_OK, group("Grp"));
+    const std::int32_t far = LoadedPage("Far");
+    CQ7Button* button = AddButton(far, 1);
+    AddAction(button->GetActionContainer(), 2, 5, 6, "grp");
+    AddAction(button->GetActionContainer(), 2, 5, 1, "Grp");   // a page of that name
+    AddAction(button->GetActionContainer(), 2, 5, 8, "Grp");   // hide all popups
+    Store(far);
+
+    // The group's only member moves to a new group: the old one goes and
+    // its hide-popup-group actions follow the new name.
+    ASSERT_EQ(S_OK, group("Side"));
+    EXPECT_EQ(ActionsOf(far), "1/2/0=5 6 Side; 1/2/1=5 1 Grp; 1/2/2=5 8 Grp; ");
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(ActionsOf(far), "1/2/0=5 6 grp; 1/2/1=5 1 Grp; 1/2/2=5 8 Grp; ");
+    Store(far);
+    // Leaving the group empties it: the group and its actions go.
+    ASSERT_EQ(S_OK, group(""));
+    EXPECT_EQ(ActionsOf(far), "1/2/1=5 1 Grp; 1/2/2=5 8 Grp; ");
+    CQ7PopupGroup* left = nullptr;
+    EXPECT_NE(S_OK, panel->FindPopupGroup(VARIANT::Bstr("Grp"), &left));
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(ActionsOf(far), "1/2/0=5 6 grp; 1/2/1=5 1 Grp; 1/2/2=5 8 Grp; ");
 }
