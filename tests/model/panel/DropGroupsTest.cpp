@@ -371,3 +371,40 @@ TEST_F(DropGroupCommandsTest, AFailedPasteKeepsTheGroupItWouldReplace)
         EXPECT_EQ(group->Name(), "Pads");
     }
 }
+
+TEST_F(DropGroupCommandsTest, RemovedButtonsLeaveTheirGroupsAndRenamedPagesCarryTheirName)
+{
+    ASSERT_EQ(S_OK, Execute(GroupCommand(CA_Create, kPropDropGroupName, VARIANT::Bstr("Pads"))));
+    ASSERT_EQ(S_OK, Execute(GroupCommand(CA_Create, kPropDropGroupName, VARIANT::Bstr("Bins"))));
+    auto button = MakeCommand(CT_Button, CA_Create, panelId, pageId);
+    ASSERT_EQ(S_OK, Execute(std::move(button)));
+    const std::int32_t id = 1;
+    ASSERT_NE(Button(id), nullptr);
+    std::int32_t index = 0;
+    for (const char* group : {"Pads", "Bins"})
+        ASSERT_EQ(S_OK, panel->DropGroups()->AddTarget(GroupId(group), pageId, id, "Main", "B", &index));
+
+    // A page rename reaches the members' page names.
+    ASSERT_EQ(S_OK, Execute(MakeCommand(CT_Page, CA_SetValue, panelId, pageId, 0, 0, kPropPageName,
+                                        VARIANT::Bstr("Home"))));
+    CQ8DropTargetGroup* pads = nullptr;
+    ASSERT_EQ(S_OK, panel->GetDropGroup(GroupId("Pads"), &pads));
+    const Q8DataModel::CQ8DropGroupItem* member = nullptr;
+    ASSERT_EQ(S_OK, pads->GetItem(0, &member));
+    EXPECT_EQ(member->pageName, "Home");
+
+    // Deleting the button takes it out of both groups in the same step.
+    ASSERT_EQ(S_OK, Execute(MakeCommand(CT_Button, CA_Destroy, panelId, pageId, id)));
+    for (const char* group : {"Pads", "Bins"}) {
+        SCOPED_TRACE(group);
+        panel->GetDropTargetIndex(GroupId(group), pageId, id, &index);
+        EXPECT_EQ(index, -1);
+    }
+    ASSERT_EQ(S_OK, Undo());
+    ASSERT_NE(Button(id), nullptr);
+    for (const char* group : {"Pads", "Bins"}) {
+        SCOPED_TRACE(group);
+        panel->GetDropTargetIndex(GroupId(group), pageId, id, &index);
+        EXPECT_EQ(index, 0);
+    }
+}
