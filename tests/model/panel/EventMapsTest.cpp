@@ -304,3 +304,42 @@ TEST_F(EventTargetsTest, PopupGroupRenameAndDeleteTouchOnlyHidePopupGroupActions
     ASSERT_EQ(S_OK, Undo());
     EXPECT_EQ(ActionsOf(far), "1/2/0=5 6 grp; 1/2/1=5 1 Grp; 1/2/2=5 8 Grp; ");
 }
+
+TEST_F(EventTargetsTest, ActionContainersAndListsByHolderAndButton)
+{
+    const std::int32_t popup = AddPopupEntry(*panel, "Menu", 1);
+    auto made = std::make_unique<CQ7PopupPage>(panel);
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&made, popup));
+    CQ7Button* general = AddButton(pageId, 1);
+    CQ7Button* plain = AddButton(pageId, 2);
+    ASSERT_EQ(S_OK, plain->ChangeType(VARIANT::I2(2)));  // a type without actions
+    struct Row {
+        const char* what;
+        std::int32_t holder;
+        std::int32_t button;
+        HRESULT expected;
+        bool container;
+    };
+    const Row rows[] = {
+        {"the panel", 0, 0, S_OK, false},          {"a page", pageId, 0, S_OK, true},
+        {"a page's button", pageId, 1, S_OK, true}, {"a button without actions", pageId, 2, S_FALSE, false},
+        {"no such button", pageId, 9, S_FALSE, false}, {"a popup page itself", popup, 0, S_FALSE, false},
+        {"a page not there", 77, 0, S_FALSE, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Q8DataModel::CQ8ActionContainer* c = nullptr;
+        EXPECT_EQ(panel->GetActionContainer(r.holder, r.button, &c), r.expected);
+        EXPECT_EQ(c != nullptr, r.container);
+        Q8DataModel::CQ8ActionList* list = nullptr;
+        // The press event is a button's: a page's container does not take it.
+        const bool pageContainer = r.container && r.button == 0;
+        EXPECT_EQ(panel->GetEventActionList(&list, 2, r.holder, r.button), pageContainer ? S_FALSE : r.expected);
+        EXPECT_EQ(list != nullptr, r.container && r.button > 0);
+    }
+    Q8DataModel::CQ8ActionList* list = nullptr;
+    EXPECT_EQ(panel->GetEventActionList(&list, 2, pageId, 1), S_OK);
+    EXPECT_EQ(list->GetContainer(), general->GetActionContainer());
+    EXPECT_EQ(panel->GetEventActionList(nullptr, 2, pageId, 1), E_INVALIDARG);
+    EXPECT_EQ(panel->GetActionContainer(pageId, 1, nullptr), E_INVALIDARG);
+}
