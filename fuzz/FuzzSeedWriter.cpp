@@ -7,7 +7,7 @@
 //
 //     fuzz_seed_writer <corpus folder>
 //
-// makes <corpus folder>/{xml,page_member,archive,settings,image}.
+// makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups}.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
@@ -15,6 +15,7 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/panel/CQ8DropGroupContainer.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/settings/CSettingsStore.h"
 #include "storage/CFSFile.h"
@@ -274,6 +275,29 @@ void WriteArchives(const fs::path& folder, const std::vector<std::pair<std::stri
 
 }  // namespace
 
+// Drop-group lists through the container's writer: groups with and
+// without members, ids with gaps.
+void WriteDropGroups(const fs::path& folder)
+{
+    CXmlTransport transport;
+    for (int variant = 0; variant < 3; ++variant) {
+        Q8DataModel::CQ8DropGroupContainer groups(nullptr);
+        groups.CreateGroup("Pads", 0);
+        groups.CreateGroup("Bins", 4 + variant);
+        std::int32_t index = 0;
+        for (std::int32_t b = 1; b <= 2 + 3 * variant; ++b) groups.AddTarget(1, 2, b, "Main", "B" + std::to_string(b), &index);
+        if (variant > 0) groups.AddTarget(4 + variant, 502, 7, "Menu", "Drop", &index);
+        CQ7DataModelItem root(0x101);
+        groups.WriteData(&root);
+        VARIANT text;
+        if (transport.FormatText(&text, &root, nullptr) != S_OK || text.vt() != VT_BSTR) {
+            Fail("cannot format drop groups");
+            continue;
+        }
+        WriteText(folder / ("groups" + std::to_string(variant) + ".xml"), text.bstrVal());
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -281,7 +305,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* sub : {"xml", "page_member", "archive", "settings", "image"}) fs::create_directories(root / sub);
+    for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "drop_groups"})
+        fs::create_directories(root / sub);
     InitializePropertyDictionary();
 
     const auto members = Members();
@@ -291,6 +316,7 @@ int main(int argc, char** argv)
     }
     WriteImages(root / "image");
     WriteSettings(root / "settings");
+    WriteDropGroups(root / "drop_groups");
     WriteArchives(root / "archive", members, root / "image");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
