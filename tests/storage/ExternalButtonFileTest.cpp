@@ -10,6 +10,7 @@
 #include "../model/panel/TestCommands.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
+#include "model/core/CNotificationTarget.h"
 #include "storage/CPanelArchiveHost.h"
 #include "support/ImageFileFixtures.h"
 
@@ -61,6 +62,17 @@ std::string TemplateText(const std::string& image, const std::string& left, cons
                 field("width", b.width) + field("height", b.height) + "</button>";
     return text + "</page></externalButtons></root>\n";
 }
+
+// The progress notices the document manager sends: text and first position.
+class ProgressLog : public CNotificationTarget {
+public:
+    std::int32_t Notify(ModelNotification* n) override
+    {
+        notices.push_back(n->text + "@" + std::to_string(n->firstPosition));
+        return 0;
+    }
+    std::vector<std::string> notices;
+};
 
 class ExternalButtonFileTest : public PanelInfoFixture {
 protected:
@@ -209,6 +221,24 @@ TEST_F(ExternalButtonFileTest, MemberListsTheTemplateAndTheOverridingButtonsAndR
     CQ7DataModelItem again;
     ASSERT_EQ(S_OK, reopened->WriteExternalButtons(&again, 0, 0, 0));
     EXPECT_EQ(Text(&root), Text(&again));
+}
+
+TEST_F(ExternalButtonFileTest, ProgressOnlyWhereTheCallerAsksForIt)
+{
+    AddMaps(*panel);
+    ProgressLog log;
+    ASSERT_EQ(S_OK, manager->AddProgressTarget(&log));
+    CQ7DataModelItem root;
+    ASSERT_EQ(S_OK, panel->WriteExternalButtons(&root, 100, 3, 100));
+    EXPECT_EQ((std::vector<std::string>{"Writing External Button Data...@0", "Writing External Button Information...@50",
+                                        "Writing External Button Information...@100"}),
+              log.notices);
+    log.notices.clear();
+    ASSERT_EQ(S_OK, panel->ReadExternalButtons(&root, 0, 0, 0, 0));
+    EXPECT_TRUE(log.notices.empty());
+    ASSERT_EQ(S_OK, panel->ReadExternalButtons(&root, 0, 100, 4, 100));
+    EXPECT_EQ((std::vector<std::string>{"Reading External Button Information...@0"}), log.notices);
+    manager->RemoveProgressTarget(&log);
 }
 
 TEST_F(ExternalButtonFileTest, HolderSnapshotCarriesTheFrameAndTheButtonsPlaces)

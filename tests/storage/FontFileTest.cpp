@@ -8,6 +8,7 @@
 #include "../model/panel/PageMemberFixture.h"
 #include "model/hosts/FontNotifications.h"
 #include "model/resources/CQXFont.h"
+#include "model/button/IQ7ButtonPanel.h"
 #include "storage/CPanelArchiveHost.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 
@@ -178,6 +179,11 @@ TEST_F(FontFileTest, ReadsRecordsReplacesRetiredFontsAndNotifiesOnce)
     ASSERT_NE(nullptr, icon);
     EXPECT_EQ(4, icon->UsageCount());
     EXPECT_NE(nullptr, panel->Fonts().FindByFullName("ORV Bold"));
+    // The buttons find the project's fonts by their full names.
+    std::string file;
+    ASSERT_EQ(S_OK, panel->ButtonServices()->FindPanelFontFile("ORV ICON 3", &file));
+    EXPECT_EQ(icon->FileName(), file);
+    EXPECT_EQ(S_FALSE, panel->ButtonServices()->FindPanelFontFile("Nothing Like It", &file));
     EXPECT_EQ(nullptr, panel->Fonts().FindByFullName("ORV Old"));
     // The later of two records of one file stands in the file lookup.
     CQXFont* byFile = panel->Fonts().FindByFile("dejavusans.ttf");
