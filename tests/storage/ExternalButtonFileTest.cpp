@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <unistd.h>
 
 using namespace PanelInfo;
 using PageMember::Child;
@@ -276,6 +277,10 @@ TEST_F(ExternalButtonFileTest, TemplateFrameChecks)
     WriteFrame("frame.png", 840, 500);
     WriteFrame("narrow.png", 810, 500);
     ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/broken.png", "not a picture"));
+    // A link in the folder to a frame image outside it.
+    ASSERT_TRUE(ImageFileFixtures::WritePng(tmp.File("outside.png"), 840, 500, 3,
+                                            std::vector<std::uint8_t>(840 * 500 * 3, 90)));
+    ASSERT_EQ(0, ::symlink(tmp.File("outside.png").c_str(), (support + "PPFs/link.png").c_str()));
     const std::vector<TemplateButton> inside = {{1, "2", "3", "16", "16"}, {2, "820", "480", "20", "20"}};
     struct Row {
         const char* what;
@@ -287,6 +292,8 @@ TEST_F(ExternalButtonFileTest, TemplateFrameChecks)
         {"no frame image", TemplateText("", "20", "10", "840", "500", inside), MakeHResult(0xF000082Au)},
         {"frame image missing", TemplateText("gone.png", "20", "10", "840", "500", inside), MakeHResult(0xF000082Bu)},
         {"frame image outside the folder", TemplateText("../frame.png", "20", "10", "840", "500", inside),
+         MakeHResult(0xF000082Bu)},
+        {"frame image linked from outside the folder", TemplateText("link.png", "20", "10", "840", "500", inside),
          MakeHResult(0xF000082Bu)},
         {"not an image", TemplateText("broken.png", "20", "10", "840", "500", inside), MakeHResult(0xF000082Cu)},
         {"size differs from the frame's", TemplateText("frame.png", "20", "10", "800", "500", inside),
