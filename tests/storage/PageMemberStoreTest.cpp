@@ -477,8 +477,23 @@ TEST_F(PageMemberStoreTest, ADuplicateFileNameLoadsTheOriginalMemberAndSavesUnde
     EXPECT_EQ("DUPLICATE Main.xml", twin->EntryFile());
     EXPECT_EQ("Main.xml", twin->MemberToRead());
 
+    // Until the copy is loaded (and so saved with the project) the list
+    // names the member that holds it.
+    auto listedFile = [&]() {
+        CQ7DataModelItem info;
+        EXPECT_EQ(S_OK, reopened->WritePanelInfo(&info, 0));
+        const std::string text = Text(&info);
+        const std::string entry = "<name>DUPLICATE Main</name>";
+        const std::size_t at = text.find(entry);
+        const std::size_t file = text.find("<file>", at);
+        return at == std::string::npos || file == std::string::npos
+                   ? std::string()
+                   : text.substr(file + 6, text.find("</file>", file) - file - 6);
+    };
+    EXPECT_EQ("Main.xml", listedFile());
     ASSERT_EQ(S_OK, Open(*reopened, false, "DUPLICATE Main"));
     EXPECT_EQ("Main.xml", storage.reads.back());
+    EXPECT_EQ("DUPLICATE Main.xml", listedFile());
     CQ7Page* copy = nullptr;
     ASSERT_EQ(S_OK, reopened->FindPageByName(VARIANT::Bstr("DUPLICATE Main"), &copy));
     EXPECT_EQ(4, copy->ButtonCount());
