@@ -180,6 +180,7 @@ public:
     std::int32_t SetExternalButtons(std::unique_ptr<CFGExternalButtons>& external);
     std::int32_t ShowExternalButtons(std::int32_t show);
     CFGExternalButtons* GetExternalButtons() const noexcept { return m_external.get(); }
+    std::int32_t AreExternalButtonsShown() const noexcept { return m_externalShown; }
 
     // ---- property updates (slots 90-99) ----
     virtual HRESULT UpdatePageProperty(std::int32_t propertyId, const VARIANT& value, std::int32_t* needsRedraw);

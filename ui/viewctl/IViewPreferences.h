@@ -13,6 +13,10 @@ public:
     virtual bool IsShowAffectedPagesOn() const = 0;
     // "Flush Pages On Save": release the pages not shown after a save.
     virtual bool IsFlushPagesOnSaveOn() const = 0;
+    // "Show function codes": the page views draw the buttons' function codes.
+    virtual bool IsShowFunctionCodesOn() const { return false; }
+    // "Retain tool": the drawing tool stays after a button or popup page is drawn.
+    virtual bool IsRetainToolOn() const { return true; }
     // "ApplyToAll": false when the value is not stored.
     virtual bool ReadApplyToAll(std::int32_t* value) const = 0;
     virtual void WriteApplyToAll(std::int32_t value) = 0;
