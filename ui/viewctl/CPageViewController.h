@@ -21,6 +21,7 @@
 #include "ui/viewctl/IPageViews.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,12 @@ public:
         CFGSliderCache* sliderCache = nullptr;
         CImageCache* imageCache = nullptr;
         std::string installFolder;
+        // Expands an arrange request (hints 186 to 188 and 199) into one
+        // set-value command per changed item, appended to the list; none: the
+        // requests change nothing here.
+        std::function<void(std::int32_t hint, const CQ8Command& request,
+                           std::vector<std::unique_ptr<CQ8Command>>* commands)>
+            expandArrange;
     };
 
     // Attaches itself to the view controller (when given) and hears only the
@@ -189,22 +196,29 @@ private:
     bool ShowFunctionCodes() const;
     void LoadButtons(IDesignView& view, std::int32_t panelId, std::int32_t pageId);
     void RedrawWhole(IDesignView& view);
-    void DropButtonDrawings(std::int32_t panelId);
+    bool IsRegistered(const IDesignView* view) const;
+    // The view's queued redraws run at the end of the walk in progress (at
+    // once outside one).
+    void MarkTouched(IDesignView& view);
+    void RefreshPanelColours(std::int32_t panelId);
+    void RedrawSubPageViews(std::int32_t panelId, std::int32_t setId);
+    void DropImagesOfCommand(const CQ8Command& command);
     void RebuildViewsAfterExternalChange(std::int32_t panelId);
     void ReleaseUnshownPages(std::int32_t panelId);
     void UpdateDisplayFlags(const std::vector<CTargID>* targets);
     void ShowPopupsOnPage(const std::vector<CTargID>& targets, std::int32_t first, std::int32_t second);
     void HidePopupsOnPage(const std::vector<CTargID>& targets);
     void ApplyDisplaySettings();
-    void ApplySetValue(IDesignView& view, std::int32_t hint, const CQ8Command& command, bool popupMode,
+    void ApplySetValue(IDesignView* view, std::int32_t hint, const CQ8Command& command, bool popupMode,
                        bool externalMode, bool* changed, RECT* changedRect);
     void ApplyStateEdit(IDesignView* view, const CQ8Command& command, bool popupMode);
     void ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId);
-    void ApplyToAllViewsOfPanel(std::int32_t panelId, void (CPageViewController::*step)(IDesignView&));
 
     CViewController* m_viewController;
     Services m_services;
     std::map<CTargID, IDesignView*> m_views;
     std::map<std::int32_t, std::unique_ptr<CPanelAccess>> m_panelAccess;
     std::unique_ptr<CVCActiveViewList> m_activeViews;
+    // The touched-view map of the walk in progress; null outside one.
+    std::map<CTargID, RECT>* m_touched = nullptr;
 };
