@@ -6,6 +6,7 @@
 #include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using namespace ViewTest;
@@ -199,7 +200,10 @@ TEST_F(PageViewControllerTest, MovesAndResizesBecomeOneNamedCommandThatGrowsByPo
         if (!row.name.empty()) ++undoSteps;
         EXPECT_EQ(static_cast<std::int32_t>(undo.size()), undoSteps);
         std::string name;
-        if (!row.name.empty() && vc.GetUndoName(panelId, &name) == S_OK) EXPECT_EQ(name, "Undo " + row.name);
+        if (!row.name.empty()) {
+            ASSERT_EQ(vc.GetUndoName(panelId, &name), S_OK);
+            EXPECT_EQ(name, "Undo " + row.name);
+        }
         for (const FGItemRecord& it : row.items) {
             const bool isPopup = it.buttonId < 1;
             const std::int32_t holder = isPopup ? it.ownerId : pageId;
@@ -478,4 +482,125 @@ TEST_F(PageViewControllerTest, FlushOnSaveReleasesOnlyPagesNeitherOpenNorShown)
         EXPECT_EQ(loaded(popups[1]), !flush);
     }
     EXPECT_TRUE(manager.IsUndoEmpty(opened));
+}
+
+TEST_F(PageViewControllerTest, AViewOfExternalControlsIsTitledSoAndSizedToTheScreen)
+{
+    const std::int32_t holder = CTargID::kExternalButtonsBase + pageId;
+    IDesignView* view = pvc.OpenPageView(CPageViewController::PageTarget(panelId, holder), false);
+    ASSERT_NE(view, nullptr);
+    const CPageFrameRequest& request = frames.requests.back();
+    EXPECT_EQ(request.pageName, "External Controls");
+    EXPECT_EQ(request.pageRect.right, Read(305, 0));
+    EXPECT_EQ(request.pageRect.bottom, Read(306, 0));
+    // No frame, no view; nothing registered.
+    frames.refuse = true;
+    EXPECT_EQ(pvc.OpenPageView(CPageViewController::PageTarget(panelId, pageId), false), nullptr);
+    EXPECT_EQ(pvc.GetView(panelId, pageId), nullptr);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(PageViewControllerTest, SelectionShowsInTheViewAndTheFocusedViewIndicatesWhatIsSelected)
+{
+    const std::int32_t a = PlacedButton(pageId, 10, 10, 20, 20);
+    const std::int32_t b = PlacedButton(pageId, 60, 10, 20, 20);
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    const CTargID page = CPageViewController::PageTarget(panelId, pageId);
+    const auto button = [&](std::int32_t id) {
+        CTargID t = page;
+        t.SetLevel(CTargID::kLevelButton);
+        t.SetButtonID(id);
+        return t;
+    };
+    const auto selected = [&](std::int32_t id) {
+        const std::uint32_t flags = view->PageView().GetSelectionFlags(0, id);
+        EXPECT_NE(flags, 0u);
+        EXPECT_EQ((flags & 1u) == 0, (flags & 6u) != 0);
+        return (flags & 2u) != 0;
+    };
+    const auto indicated = [&] {
+        pvc.OnViewFocused(panelId, pageId);
+        std::vector<std::string> out;
+        for (const CTargID& t : vc.GetIndicatedList()) out.push_back(TargetText(t));
+        return out;
+    };
+    EXPECT_EQ(indicated(), std::vector<std::string>{TargetText(page)});
+
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        bool a, b;
+    };
+    const std::vector<Row> rows = {
+        {"select a", [&] { pvc.OnItemsSelected({button(a)}, false); }, true, false},
+        {"add b", [&] { pvc.OnItemsSelected({button(b)}, true); }, true, true},
+        {"deselect a", [&] { pvc.OnItemsDeselected({button(a)}); }, false, true},
+        {"clear", [&] { pvc.OnSelectionCleared(panelId, pageId); }, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.act();
+        EXPECT_EQ(selected(a), row.a);
+        EXPECT_EQ(selected(b), row.b);
+    }
+    // Both selected items, in the view's order.
+    pvc.OnItemsSelected({button(a), button(b)}, false);
+    std::vector<std::string> both = indicated();
+    std::sort(both.begin(), both.end());
+    std::vector<std::string> expected{TargetText(button(a)), TargetText(button(b))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(both, expected);
+}
+
+TEST_F(PageViewControllerTest, DrawingAPopupPageShowsAndSelectsItOnThePage)
+{
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    SetPreference(CViewPreferences::kRetainTool, 0);
+    vc.SetEditMode(5);
+    pvc.CreatePopupPageFromRect(CPageViewController::PageTarget(panelId, pageId), RECT{20, 30, 220, 130});
+    const std::vector<std::int32_t> shown = view->PageView().GetShownPopupPageIDs();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::int32_t popup = shown.front();
+    const std::pair<std::int32_t, std::int64_t> expected[] = {{516, 1}, {520, 20}, {521, 30}, {522, 200}, {523, 100}};
+    for (const auto& [property, value] : expected) EXPECT_EQ(Read(property, popup), value) << property;
+    ASSERT_EQ(vc.GetSelection().size(), 1u);
+    EXPECT_EQ(vc.GetSelection().front().Level(), CTargID::kLevelHolder);
+    EXPECT_EQ(vc.GetSelection().front().ItemID(), popup);
+    EXPECT_EQ(vc.GetEditMode(), 2);
+}
+
+TEST_F(PageViewControllerTest, ChangedDisplaySettingsRedrawOnlyTheViewsTheyChange)
+{
+    FakeDesignView* page = OpenView(panelId, pageId);
+    const std::int32_t popup = CreatePopupPage(panelId, "Menu");
+    FakeDesignView* own = OpenView(panelId, popup);
+    ASSERT_TRUE(page && own);
+    struct Row {
+        const char* name;
+        std::uint32_t value;
+        bool pageRedrawn, popupRedrawn;
+    };
+    const Row rows[] = {
+        {"Grid Visible", 1, true, true},
+        {"Grid Snap Tolerance", 3, false, false},
+        {"Grid Size", 16, true, true},
+        {"Snap To Grid", 1, false, false},
+        {"Gutter Color", 0x0000FF, true, true},
+        {"Checkerboard Size", 20, false, true},
+        {"Show function codes", 1, true, true},
+        {"Grid Style", 1, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetPreference(row.name, row.value);
+        frames.ResetCounts();
+        vc.ProcessRequest(VC_HINT_DISPLAY_SETTINGS_CHANGE, {}, 0, 0);
+        EXPECT_EQ(page->updates > 0, row.pageRedrawn);
+        EXPECT_EQ(own->updates > 0, row.popupRedrawn);
+    }
+    // COLORREF red is the view's 0xFF0000.
+    EXPECT_EQ(page->PageView().GetSurroundColour(), 0xFF0000u);
+    EXPECT_EQ(page->PageView().GetShowButtonInfo(), 1);
 }
