@@ -604,3 +604,25 @@ TEST_F(PageViewControllerTest, ChangedDisplaySettingsRedrawOnlyTheViewsTheyChang
     EXPECT_EQ(page->PageView().GetSurroundColour(), 0xFF0000u);
     EXPECT_EQ(page->PageView().GetShowButtonInfo(), 1);
 }
+
+TEST_F(PageViewControllerTest, ReloadingAPageTakesTheModelAndKeepsTheSelection)
+{
+    const std::int32_t a = PlacedButton(pageId, 10, 10, 20, 20);
+    const std::int32_t popup = CreatePopupPage(panelId, "Menu");
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    ShowPopup(popup, pageId);
+    CTargID selected = CPageViewController::PageTarget(panelId, pageId);
+    selected.SetLevel(CTargID::kLevelButton);
+    selected.SetButtonID(a);
+    pvc.OnItemsSelected({selected}, false);
+    ASSERT_NE(view->PageView().GetSelectionFlags(0, a) & 2u, 0u);
+    // The model changes behind the view's back.
+    Set(CT_Button, panelId, pageId, a, 778, VARIANT::I2(70));
+    ASSERT_EQ(view->PageView().FindButton(a)->left, 10);
+
+    EXPECT_EQ(pvc.ReloadPage(*view, panelId, pageId), S_OK);
+    EXPECT_EQ(view->PageView().FindButton(a)->left, 70);
+    EXPECT_NE(view->PageView().GetSelectionFlags(0, a) & 2u, 0u);
+    EXPECT_TRUE(view->PageView().IsPopupPageShown(popup));
+}
