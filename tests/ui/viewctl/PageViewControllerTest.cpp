@@ -626,3 +626,24 @@ TEST_F(PageViewControllerTest, ReloadingAPageTakesTheModelAndKeepsTheSelection)
     EXPECT_NE(view->PageView().GetSelectionFlags(0, a) & 2u, 0u);
     EXPECT_TRUE(view->PageView().IsPopupPageShown(popup));
 }
+
+TEST_F(PageViewControllerTest, PagesWithMoreThanFiftyButtonsShowTheLoadingProgress)
+{
+    const std::int32_t second = CreatePage(panelId, "Second");
+    struct Row {
+        std::int32_t page;
+        int buttons;
+        int progressRuns;
+    };
+    const Row rows[] = {{pageId, 50, 0}, {second, 51, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.buttons);
+        for (int i = 0; i < row.buttons; ++i) PlacedButton(row.page, static_cast<std::int16_t>(i * 10), 0, 8, 8);
+        prompt.progressRuns = 0;
+        FakeDesignView* view = OpenView(panelId, row.page);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(prompt.progressRuns, row.progressRuns);
+        EXPECT_EQ(prompt.progressShown, 0);
+        EXPECT_EQ(static_cast<int>(view->PageView().PageButtons().size()), row.buttons);
+    }
+}
