@@ -2,6 +2,8 @@
 // views, the commands built from what the user draws, moves and resizes, and
 // executed commands applied to the views in place with one redraw per view.
 #include "PageViewFixture.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7Panel.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -646,4 +648,50 @@ TEST_F(PageViewControllerTest, PagesWithMoreThanFiftyButtonsShowTheLoadingProgre
         EXPECT_EQ(prompt.progressShown, 0);
         EXPECT_EQ(static_cast<int>(view->PageView().PageButtons().size()), row.buttons);
     }
+}
+
+TEST_F(PageViewControllerTest, AnExternalButtonEditUpdatesTheViewOfItsPage)
+{
+    IDocumentPanel* document = nullptr;
+    ASSERT_EQ(manager.FindPanel(panelId, &document), S_OK);
+    auto* panel = dynamic_cast<CQ7Panel*>(document);
+    ASSERT_NE(panel, nullptr);
+    auto map = std::make_unique<CQ7ExternalButtonMap>(panel->ButtonServices(), 0, "Template");
+    auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
+    ASSERT_EQ(button->ChangeType(VARIANT::I2(12)), S_OK);
+    button->CQ7DMBase::SetID(1);
+    ASSERT_EQ(map->AddButton(button.get()), S_OK);
+    button.release();
+    ASSERT_EQ(panel->AddExternalButtonMap(std::move(map)), S_OK);
+    const std::int32_t holder = CTargID::kExternalButtonsBase + pageId;
+    ASSERT_EQ(panel->CopyExternalButtonTemplate(holder, "Main"), S_OK);
+
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    // The frame gives its design view the set drawn around the page.
+    const auto add = [](CQ7DataModelItem& parent, std::int32_t id, VARIANT v) {
+        parent.AddChild(new CQ7DataModelItem(id, &v));
+    };
+    auto item = std::make_unique<CQ7DataModelItem>(0x201);
+    for (const auto& [property, value] : {std::pair{0x208, 20}, {0x209, 20}, {0x20A, 700}, {0x20B, 540}})
+        add(*item, property, VARIANT::I2(static_cast<std::int16_t>(value)));
+    auto* rendered = new CQ7DataModelItem(0x301);
+    item->AddChild(rendered);
+    for (const auto& [property, value] : {std::pair{0x304, 12}, {0x30A, 5}, {0x30B, 5}, {0x30C, 10}, {0x30D, 10}})
+        add(*rendered, property, VARIANT::I2(static_cast<std::int16_t>(value)));
+    add(*rendered, 0x302, VARIANT::I4(1));
+    auto set = std::make_unique<CFGExternalButtons>(panelId, holder, &view->PageView());
+    ASSERT_EQ(set->LoadFromDataModel(item.get()), S_OK);
+    ASSERT_EQ(view->PageView().SetExternalButtons(set), 1);
+    ASSERT_EQ(view->PageView().ShowExternalButtons(1), 1);
+    CFGButton* shown = view->PageView().GetExternalButtons()->FindButton(1);
+    ASSERT_NE(shown, nullptr);
+    const std::int32_t before = shown->left;
+    frames.ResetCounts();
+
+    // An executed edit of the page's copy of the external button.
+    auto move = SetValue(CT_Button, panelId, holder, 1, 778, VARIANT::I2(9));
+    pvc.OnHintObject(&vc, VC_HINT_SETVALUE, move.get(), 0, 0);
+    EXPECT_NE(view->PageView().GetExternalButtons()->FindButton(1)->left, before);
+    EXPECT_EQ(view->updates, 1);
 }
