@@ -695,3 +695,112 @@ TEST_F(PageViewControllerTest, AnExternalButtonEditUpdatesTheViewOfItsPage)
     EXPECT_NE(view->PageView().GetExternalButtons()->FindButton(1)->left, before);
     EXPECT_EQ(view->updates, 1);
 }
+
+TEST_F(PageViewControllerTest, SubCommandsAreAppliedWithTheHintOfTheirTypeAndAction)
+{
+    struct Row {
+        std::int32_t type, action, hint;
+    };
+    const Row rows[] = {
+        {CT_Panel, CA_SetValue, 155}, {CT_Panel, CA_Open, 100}, {CT_Panel, 15, 100},     {CT_Panel, CA_Save, 102},
+        {CT_Panel, CA_Close, 101},    {CT_Page, CA_Paste, 117}, {15, CA_Cut, 122},      {CT_Page, 28, 188},
+        {CT_PopupPage, CA_Create, 118}, {16, CA_Destroy, 123},  {CT_PopupPage, 28, 0},  {CT_PopupPage, 33, 209},
+        {CT_Button, CA_Paste, 116},   {13, CA_Cut, 173},        {17, CA_SetValue, 155}, {CT_State, CA_Create, 177},
+        {18, CA_Destroy, 135},        {CT_State, 21, 0},        {CT_State, CA_Edit, 138}, {CT_State, CA_Insert, 136},
+        {CT_Palette, CA_Open, 180},   {CT_BitmapEntry, CA_Create, 120}, {8, CA_Create, 189}, {8, CA_Replace, 138},
+        {9, CA_Create, 190},          {9, CA_Replace, 0},       {10, CA_Close, 208},    {CT_PaletteEntry, CA_SetValue, 0},
+        {11, CA_SetValue, 0},         {12, CA_Open, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + "/" + std::to_string(row.action));
+        EXPECT_EQ(CPageViewController::DeriveHint(row.type, row.action), row.hint);
+    }
+}
+
+TEST_F(PageViewControllerTest, StateEditsReloadTheButtonOnlyWhenTheyCanChangeWhatIsShown)
+{
+    const std::int32_t multi = PlacedButton(pageId, 10, 10, 40, 20);
+    const std::int32_t bar = PlacedButton(pageId, 100, 10, 40, 20);
+    Set(CT_Button, panelId, pageId, multi, 772, VARIANT::I2(1));
+    Set(CT_Button, panelId, pageId, bar, 772, VARIANT::I2(2));
+    for (int n = 0; n < 2; ++n) {
+        auto more = PanelTest::MakeCommand(CT_State, CA_Create, panelId, pageId, multi, 0, 0x401);
+        more->SetUndoable(VARIANT_FALSE);
+        ASSERT_EQ(manager.Execute(more.get()), S_OK);
+    }
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    // The multi-state button shows its state 3.
+    CFGButton* shownMulti = view->PageView().FindButton(multi);
+    HRESULT written = S_OK;
+    auto third = CPageViewLoader::WriteState(manager, panelId, pageId, multi, 3, &written);
+    ASSERT_TRUE(third);
+    auto state = std::make_unique<CFGButtonState>(panelId);
+    ASSERT_EQ(state->LoadFromDataModel(third.get()), S_OK);
+    shownMulti->AddState(std::move(state), 3);
+    shownMulti->SetDisplayState(3);
+    // A reload files a fresh state object under the number shown.
+    const auto shownState = [&](std::int32_t id) {
+        CFGButton* b = view->PageView().FindButton(id);
+        CFGButtonState* s = nullptr;
+        b->GetState(b->DisplayedState(), &s);
+        return s;
+    };
+    const auto numbers = [](std::vector<std::int32_t> list) {
+        auto array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i) array->At(i) = VARIANT::I4(list[i]);
+        return VARIANT::Array(std::move(*array));
+    };
+    struct Row {
+        const char* what;
+        std::int32_t hint, button, action, state;
+        VARIANT value, from, to;
+        bool reloads;
+    };
+    const std::vector<Row> rows = {
+        {"state added after the shown one", 177, multi, CA_Create, 4, {}, {}, {}, false},
+        {"state added before it", 177, multi, CA_Create, 2, {}, {}, {}, true},
+        {"state inserted at it", 136, multi, CA_Insert, 3, {}, {}, {}, true},
+        {"states moved elsewhere", 139, multi, 21, 0, {}, numbers({1}), numbers({2}), false},
+        {"states moved across it", 139, multi, 21, 0, {}, numbers({4, 1}), numbers({2, 2}), true},
+        {"another state replaced", 138, multi, CA_Replace, 0, VARIANT::I4(1), {}, {}, false},
+        {"the shown state edited", 138, multi, CA_Edit, 0, VARIANT::I4(3), {}, {}, true},
+        {"state 2 of a bar graph", 138, bar, CA_Edit, 0, VARIANT::I4(2), {}, {}, true},
+        {"state 2 of another type", 138, multi, CA_Edit, 0, VARIANT::I4(2), {}, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CFGButtonState* before = shownState(row.button);
+        auto edit = PanelTest::MakeCommand(CT_State, row.action, panelId, pageId, row.button, row.state,
+                                           row.value.IsEmpty() ? 0 : CFGButtonState::PropNumber, row.value);
+        if (!row.from.IsEmpty()) edit->SetValueList(row.from);
+        if (!row.to.IsEmpty()) edit->SetSecondValueList(row.to);
+        pvc.OnHintObject(&vc, row.hint, edit.get(), 0, 0);
+        EXPECT_EQ(shownState(row.button) != before, row.reloads);
+    }
+}
+
+TEST_F(PageViewControllerTest, AColourOfTheActiveOrFirstPaletteRedrawsEveryViewOfThePanel)
+{
+    const std::int32_t other = CreatePage(panelId, "Other");
+    FakeDesignView* one = OpenView(panelId, pageId);
+    FakeDesignView* two = OpenView(panelId, other);
+    ASSERT_TRUE(one && two);
+    const std::int64_t active = Read(354, 0);
+    struct Row {
+        std::int64_t palette;
+        bool redrawn;
+    };
+    const Row rows[] = {{0, true}, {active, true}, {active + 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.palette);
+        frames.ResetCounts();
+        auto colour = std::make_unique<CQ8Command>(CA_SetValue, CT_PaletteEntry, VARIANT::I4(1795),
+                                                   VARIANT::I4(0x112233), panelId, 0, 0, 0,
+                                                   static_cast<std::int32_t>(row.palette << 8 | 5), 0, 0, 0, 0, 0,
+                                                   0, 0);
+        pvc.OnHintObject(&vc, VC_HINT_SETVALUE, colour.get(), 0, 0);
+        EXPECT_EQ(one->repaints > 0, row.redrawn);
+        EXPECT_EQ(two->repaints > 0, row.redrawn);
+    }
+}
