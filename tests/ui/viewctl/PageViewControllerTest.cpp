@@ -495,11 +495,41 @@ TEST_F(PageViewControllerTest, AViewOfExternalControlsIsTitledSoAndSizedToTheScr
     EXPECT_EQ(request.pageName, "External Controls");
     EXPECT_EQ(request.pageRect.right, Read(305, 0));
     EXPECT_EQ(request.pageRect.bottom, Read(306, 0));
+    // A page whose size cannot be read (there is no page 77) opens nothing.
+    const std::size_t asked = frames.requests.size();
+    EXPECT_EQ(pvc.OpenPageView(CPageViewController::PageTarget(panelId, 77), false), nullptr);
+    EXPECT_EQ(frames.requests.size(), asked);
     // No frame, no view; nothing registered.
     frames.refuse = true;
     EXPECT_EQ(pvc.OpenPageView(CPageViewController::PageTarget(panelId, pageId), false), nullptr);
     EXPECT_EQ(pvc.GetView(panelId, pageId), nullptr);
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(PageViewControllerTest, ShowingPagesActivatesOpenViewsOpensTheOthersAndKeepsTheFirstRegistration)
+{
+    const std::int32_t other = CreatePage(panelId, "Other");
+    FakeDesignView* main = OpenView(panelId, pageId);
+    ASSERT_NE(main, nullptr);
+    FakeDesignView* second = OpenView(panelId, other);
+    ASSERT_NE(second, nullptr);
+    CloseViewOf(other);
+    ASSERT_EQ(pvc.GetView(panelId, other), nullptr);
+    ASSERT_EQ(frames.active, nullptr);
+
+    const std::size_t asked = frames.requests.size();
+    const std::vector<CTargID> pages = {CPageViewController::PageTarget(panelId, pageId),
+                                        CPageViewController::PageTarget(panelId, other)};
+    pvc.OnHintTargets(&vc, VC_HINT_SHOW_PAGE, &pages, 0, 0);
+    EXPECT_EQ(frames.requests.size(), asked + 1);
+    ASSERT_NE(pvc.GetView(panelId, other), nullptr);
+    EXPECT_EQ(pvc.ViewCount(), 2u);
+
+    // A second view of a page is not recorded; the first stays.
+    CPageFrameRequest request = frames.requests.front();
+    FakeDesignView stray(frames, manager, request);
+    EXPECT_FALSE(pvc.RegisterView(panelId, pageId, &stray));
+    EXPECT_EQ(pvc.GetView(panelId, pageId), &main->PageView());
 }
 
 TEST_F(PageViewControllerTest, SelectionShowsInTheViewAndTheFocusedViewIndicatesWhatIsSelected)

@@ -181,6 +181,11 @@ protected:
         EXPECT_EQ(vc.ProcessCommand(open.get(), 2), S_OK);
         return frames.Find(pageId);
     }
+    // The view's frame closes as the user closes it.
+    void CloseViewOf(std::int32_t pageId)
+    {
+        if (FakeDesignView* view = frames.Find(pageId)) pvc.CloseViewFrame(view);
+    }
     // A property set straight through the document manager (no hints).
     void Set(std::int32_t type, std::int32_t panelId, std::int32_t holderId, std::int32_t buttonId,
              std::int32_t propertyId, const VARIANT& value, std::int32_t state = 0)
