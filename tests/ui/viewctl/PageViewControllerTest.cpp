@@ -345,17 +345,21 @@ TEST_F(PageViewControllerTest, CommandsThatDidNothingOrFailedLeaveTheViewsAlone)
 TEST_F(PageViewControllerTest, RemovingPagesClosesTheirViewsAndHidesRemovedPopupPages)
 {
     const std::int32_t other = CreatePage(panelId, "Other");
+    const std::int32_t third = CreatePage(panelId, "Third");
     const std::int32_t popup = CreatePopupPage(panelId, "Menu");
     FakeDesignView* main = OpenView(panelId, pageId);
+    FakeDesignView* alsoShowing = OpenView(panelId, third);
     ASSERT_NE(OpenView(panelId, other), nullptr);
     ASSERT_NE(OpenView(panelId, popup), nullptr);
     ShowPopup(popup, pageId);
-    ASSERT_TRUE(main->PageView().IsPopupPageShown(popup));
+    ShowPopup(popup, third);
+    ASSERT_TRUE(main->PageView().IsPopupPageShown(popup) && alsoShowing->PageView().IsPopupPageShown(popup));
 
     auto removePopup = PanelTest::MakeCommand(CT_PopupPage, CA_Destroy, panelId);
     removePopup->SetPopupPageID(popup);
     ASSERT_EQ(vc.ProcessCommand(removePopup.get(), 2), S_OK);
     EXPECT_FALSE(main->PageView().IsPopupPageShown(popup));
+    EXPECT_FALSE(alsoShowing->PageView().IsPopupPageShown(popup));
     EXPECT_EQ(pvc.GetView(panelId, popup), nullptr);
 
     auto removePage = PanelTest::MakeCommand(CT_Page, CA_Destroy, panelId, other);
@@ -833,4 +837,26 @@ TEST_F(PageViewControllerTest, AColourOfTheActiveOrFirstPaletteRedrawsEveryViewO
         EXPECT_EQ(one->repaints > 0, row.redrawn);
         EXPECT_EQ(two->repaints > 0, row.redrawn);
     }
+}
+
+TEST_F(PageViewControllerTest, ChangedExternalButtonTemplatesRebuildTheViewsOfThePanel)
+{
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    // The view has a set from before; the panel has no templates any more.
+    auto item = std::make_unique<CQ7DataModelItem>(0x201);
+    for (const auto& [property, value] : {std::pair{0x208, 0}, {0x209, 0}, {0x20A, 700}, {0x20B, 540}}) {
+        VARIANT v = VARIANT::I2(static_cast<std::int16_t>(value));
+        item->AddChild(new CQ7DataModelItem(property, &v));
+    }
+    auto set = std::make_unique<CFGExternalButtons>(panelId, CTargID::kExternalButtonsBase + pageId, &view->PageView());
+    ASSERT_EQ(set->LoadFromDataModel(item.get()), S_OK);
+    ASSERT_EQ(view->PageView().SetExternalButtons(set), 1);
+    Set(CT_Panel, panelId, 0, 0, 279, VARIANT::Bstr("Renamed"));
+
+    auto processed = PanelTest::MakeCommand(CT_Panel, CA_SetValue, panelId);
+    pvc.OnHintObject(&vc, VC_HINT_PANEL_CODES_PROCESSED, processed.get(), 0, 0);
+    EXPECT_EQ(view->PageView().GetExternalButtons(), nullptr);
+    EXPECT_EQ(view->frameSize, std::to_string(Read(522, pageId)) + "x" + std::to_string(Read(523, pageId)));
+    EXPECT_EQ(view->title, "Renamed - Main");
 }
