@@ -42,6 +42,9 @@ CFGRect Offset(const CFGRect& r, std::int32_t dx, std::int32_t dy)
 HRESULT LoadStateInto(CFGButton& button, std::int32_t panelId, CQ7DataModelItem* item, std::int32_t number)
 {
     auto state = std::make_unique<CFGButtonState>(panelId);
+    // As the button files the states it loads itself.
+    if (button.Type() == CFGButton::TypeVirtualPC || button.Type() == CFGButton::TypeVideo)
+        state->SetTranslucentFill(0);
     const HRESULT loaded = state->LoadFromDataModel(item);
     if (FAILED(loaded)) return loaded;
     button.AddState(std::move(state), number);
