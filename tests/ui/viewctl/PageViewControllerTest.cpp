@@ -860,3 +860,32 @@ TEST_F(PageViewControllerTest, ChangedExternalButtonTemplatesRebuildTheViewsOfTh
     EXPECT_EQ(view->frameSize, std::to_string(Read(522, pageId)) + "x" + std::to_string(Read(523, pageId)));
     EXPECT_EQ(view->title, "Renamed - Main");
 }
+
+TEST_F(PageViewControllerTest, UpdateRequestsReloadThePagesOwnStateInTheViewsTheyName)
+{
+    const std::int32_t other = CreatePage(panelId, "Other");
+    FakeDesignView* one = OpenView(panelId, pageId);
+    FakeDesignView* two = OpenView(panelId, other);
+    ASSERT_TRUE(one && two);
+    const auto ownState = [](FakeDesignView* view) { return view->PageView().GetPageButton()->GetCurrentState(); };
+    struct Row {
+        const char* what;
+        std::int32_t hint;
+        CTargID target;
+        bool first, second;
+    };
+    const Row rows[] = {
+        {"one page", VC_HINT_UPDATE_PAGE, CPageViewController::PageTarget(panelId, other), false, true},
+        {"the panel", VC_HINT_UPDATE_PANEL, CTargID(panelId, 0, 0), true, true},
+        {"another panel", VC_HINT_UPDATE_PANEL, CTargID(panelId + 1, 0, 0), false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CFGButtonState* before[] = {ownState(one), ownState(two)};
+        ASSERT_TRUE(before[0] && before[1]);
+        const std::vector<CTargID> targets{row.target};
+        pvc.OnHintTargets(&vc, row.hint, &targets, 0, 0);
+        EXPECT_EQ(ownState(one) != before[0], row.first);
+        EXPECT_EQ(ownState(two) != before[1], row.second);
+    }
+}
