@@ -72,6 +72,7 @@ public:
     void SetPanelAccess(CPanelAccess* access);
     void SetProjectFolder(const std::string& folder);
     HRESULT SetShowButtonInfo(std::int32_t flag) noexcept { m_showButtonInfo = flag; return S_OK; }
+    std::int32_t GetShowButtonInfo() const noexcept { return m_showButtonInfo; }
     HRESULT SetToolMode(std::int32_t mode) noexcept { m_toolMode = mode; return S_OK; }
     HRESULT GetToolMode(std::int32_t* out) const noexcept;
     HRESULT SetReadOnly(std::int32_t flag) noexcept { m_readOnly = flag; return S_OK; }
@@ -183,6 +184,7 @@ public:
     std::int32_t SetExternalButtons(std::unique_ptr<CFGExternalButtons>& external);
     std::int32_t ShowExternalButtons(std::int32_t show);
     CFGExternalButtons* GetExternalButtons() const noexcept { return m_external.get(); }
+    std::int32_t AreExternalButtonsShown() const noexcept { return m_externalShown; }
 
     // ---- property updates (slots 90-99) ----
     virtual HRESULT UpdatePageProperty(std::int32_t propertyId, const VARIANT& value, std::int32_t* needsRedraw);

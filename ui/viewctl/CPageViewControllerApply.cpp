@@ -1,0 +1,692 @@
+// Executed commands applied to the open page views: each command, its
+// sub-commands and the commands an arrange request expands into change the
+// rendered objects in place; every view that reported a change works off its
+// redraw queue once at the end.
+#include "ui/viewctl/CPageViewController.h"
+
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CQ7Panel.h"
+#include "support-libs/fggraphics/CImageCache.h"
+#include "support-libs/fggraphics/CPanelAccess.h"
+#include "ui/viewctl/CPageViewLoader.h"
+#include "ui/viewctl/CVCActiveViewList.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/IDesignView.h"
+#include "ui/viewctl/IViewPreferences.h"
+#include "ui/viewctl/ViewHints.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kJobName = 279;
+constexpr std::int32_t kProjectDirectory = 288;
+constexpr std::int32_t kActivePalette = 354;
+constexpr std::int32_t kPageName = 517;
+constexpr std::int32_t kPageWidth = 522;
+constexpr std::int32_t kPageHeight = 523;
+constexpr std::int32_t kPopupName = 543;
+constexpr std::int32_t kButtonType = 772;
+constexpr std::int32_t kOverrideGlobal = 774;
+constexpr std::int32_t kZOrder = 783;
+constexpr std::int32_t kStateCount = 790;
+constexpr std::int32_t kCursorName = 829;
+constexpr std::int32_t kCursorColor = 831;
+constexpr std::int32_t kSliderName = 832;
+constexpr std::int32_t kSliderColor = 834;
+constexpr std::int32_t kColorValue = 1795;
+constexpr std::int32_t kResourceLocation = 2056;
+constexpr std::int32_t kSubPageSetWidth = 12548;
+constexpr std::int32_t kSubPageSetHeight = 12549;
+constexpr std::int32_t kTypeImages = 8;
+constexpr std::int32_t kTypeSounds = 9;
+constexpr std::int32_t kTypeDynamicImage = 10;
+constexpr std::int32_t kTypeStateLike = 18;
+constexpr std::int32_t kTypeSubPageSet = 19;
+constexpr std::int32_t kBarGraph = 2;
+constexpr std::int32_t kExternalSet = 0x201;
+constexpr std::int32_t kActionMoveStates = 21;
+
+std::int32_t HolderOf(const CQ8Command& command)
+{
+    return command.PageID() != 0 ? command.PageID() : command.PopupPageID();
+}
+
+bool IsButtonType(std::int32_t type) { return type == CT_Button || type == 13 || type == 14; }
+
+RECT Union(const CFGRect& a, const CFGRect& b)
+{
+    CFGRect u;
+    if (a.IsEmpty()) u = b;
+    else if (b.IsEmpty()) u = a;
+    else u.Union(a, b);
+    return u.IsEmpty() ? RECT{} : u.ToRECT();
+}
+
+// The numbers a state list holds: one number, or an array of them.
+std::vector<std::int64_t> NumbersOf(const VARIANT& value)
+{
+    std::vector<std::int64_t> out;
+    std::int64_t n = 0;
+    if (value.IsArray() && value.parray()) {
+        for (std::size_t i = 0; i < value.parray()->ElementCount(); ++i)
+            if (value.parray()->At(i).GetInteger(n)) out.push_back(n);
+    } else if (value.GetInteger(n)) {
+        out.push_back(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::int32_t CPageViewController::DeriveHint(std::int32_t type, std::int32_t action)
+{
+    struct Row {
+        std::int32_t action;
+        std::int32_t hint;
+    };
+    static const std::map<std::int32_t, std::vector<Row>> kTable = {
+        {CT_Panel,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_OPEN_PANEL}, {CA_Open, VC_HINT_OPEN_PANEL},
+          {15, VC_HINT_OPEN_PANEL}, {CA_Save, VC_HINT_SAVE_PANEL}, {CA_Close, VC_HINT_CLOSE_PANEL}}},
+        {CT_Page,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PAGE}, {CA_Paste, VC_HINT_ADD_PAGE},
+          {CA_Destroy, VC_HINT_REMOVE_PAGE}, {CA_Cut, VC_HINT_REMOVE_PAGE}, {CA_Open, VC_HINT_SHOW_PAGE},
+          {27, VC_HINT_ORDER_ITEMS}, {28, VC_HINT_RESIZE_ITEMS}, {33, VC_HINT_PAGE_ACTION33}}},
+        {CT_PopupPage,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_POPUPPAGE}, {CA_Paste, VC_HINT_ADD_POPUPPAGE},
+          {CA_Destroy, VC_HINT_REMOVE_POPUPPAGE}, {CA_Cut, VC_HINT_REMOVE_POPUPPAGE}, {CA_Open, VC_HINT_SHOW_PAGE},
+          {27, VC_HINT_ORDER_ITEMS}, {33, VC_HINT_PAGE_ACTION33}}},
+        {CT_Button,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_BUTTON}, {CA_Paste, VC_HINT_ADD_BUTTON},
+          {CA_Destroy, VC_HINT_REMOVE_BUTTON}, {CA_Cut, VC_HINT_REMOVE_BUTTON}}},
+        {CT_State,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_STATE}, {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
+          {19, VC_HINT_STATE_ACTION19}, {20, VC_HINT_STATE_ACTION20}, {CA_Replace, VC_HINT_REPLACE_CURRENT},
+          {CA_Edit, VC_HINT_REPLACE_CURRENT}, {CA_Insert, VC_HINT_INSERT_CURRENT}}},
+        {CT_Palette, {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Open, VC_HINT_OPEN_PALETTE}}},
+        {CT_BitmapEntry,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PICTURE}, {CA_Destroy, VC_HINT_REMOVE_PICTURE}}},
+        {kTypeImages,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_IMAGES}, {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
+          {CA_Replace, VC_HINT_REPLACE_CURRENT}, {CA_Edit, VC_HINT_REPLACE_CURRENT}}},
+        {kTypeSounds,
+         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_SOUNDS}, {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT}}},
+        {kTypeDynamicImage, {{CA_Open, VC_HINT_DYNAMIC_IMAGES_REFRESH}, {CA_Close, VC_HINT_DYNAMIC_IMAGES_REFRESH}}},
+    };
+    // Types that follow another type's row.
+    static const std::map<std::int32_t, std::int32_t> kLike = {
+        {15, CT_Page}, {16, CT_PopupPage}, {13, CT_Button}, {14, CT_Button}, {17, CT_Button}, {kTypeStateLike, CT_State}};
+    const auto like = kLike.find(type);
+    const auto rows = kTable.find(like == kLike.end() ? type : like->second);
+    if (rows == kTable.end()) return 0;
+    for (const Row& row : rows->second)
+        if (row.action == action) return row.hint;
+    return 0;
+}
+
+// ---- the walk ---------------------------------------------------------------------------
+
+void CPageViewController::OnHintObject(CViewControllerObservable* observable, std::int32_t hint,
+                                       const CQ8Command* command, std::int32_t first, std::int32_t second)
+{
+    (void)observable;
+    (void)first;
+    (void)second;
+    if (!command) return;
+    // The walk steps through the executed command's sub-commands; the
+    // command itself is not changed.
+    auto* root = const_cast<CQ8Command*>(command);
+    std::vector<std::unique_ptr<CQ8Command>> extra;
+    std::map<CTargID, RECT> touched;
+    std::map<CTargID, RECT>* outer = m_touched;
+    m_touched = &touched;
+
+    const auto apply = [&](std::int32_t code, const CQ8Command& step) {
+        std::int32_t result = 0;
+        step.GetResult(&result);
+        if (result < 0 || result == S_FALSE) return;
+        if (code == 0) code = DeriveHint(step.Type(), step.Action());
+        const std::int32_t panelId = step.PanelID(), holderId = HolderOf(step);
+        IDesignView* own = panelId >= 1 && holderId >= 1 ? GetDesignView(panelId, holderId) : nullptr;
+        bool changed = false;
+        RECT rect{};
+        ApplyCommandToView(own, code, &step, &changed, &rect, false, false, &extra);
+        if (changed) AccumulateDirtyRect(PageTarget(panelId, holderId), rect, &touched);
+        const bool popupHolder = CTargID::IsPopupPageId(holderId);
+        const bool externalHolder = holderId >= CTargID::kExternalButtonsBase;
+        if (!popupHolder && !externalHolder) return;
+        for (IDesignView* view : DesignViewsOfPanel(panelId)) {
+            if (!view || !IsRegistered(view)) continue;
+            const std::int32_t pageId = view->PageID();
+            bool popupMode = false, externalMode = false;
+            if (popupHolder) popupMode = view->PageView().IsPopupPageShown(holderId) != 0;
+            else externalMode = pageId == holderId || pageId == holderId - CTargID::kExternalButtonsBase;
+            if (!popupMode && !externalMode) continue;
+            changed = false;
+            rect = RECT{};
+            ApplyCommandToView(view, code, &step, &changed, &rect, popupMode, externalMode, &extra);
+            if (changed && IsRegistered(view)) AccumulateDirtyRect(PageTarget(panelId, pageId), rect, &touched);
+        }
+    };
+
+    try {
+        root->ResetSubCommandIterator();
+        apply(hint, *root);
+        root->ResetSubCommandIterator();
+        while (CQ8Command* step = root->NextSubCommand()) apply(0, *step);
+        for (std::size_t i = 0; i < extra.size(); ++i) apply(0, *extra[i]);
+    } catch (...) {
+        m_touched = outer;
+        throw;
+    }
+    m_touched = outer;
+    extra.clear();
+    for (const auto& [target, rect] : touched)
+        if (CFGView* view = GetViewOfTarget(target)) view->ProcessInvalidQueue();
+}
+
+bool CPageViewController::IsRegistered(const IDesignView* view) const
+{
+    for (const auto& [key, registered] : m_views)
+        if (registered == view) return true;
+    return false;
+}
+
+void CPageViewController::MarkTouched(IDesignView& view)
+{
+    if (m_touched) AccumulateDirtyRect(PageTarget(view.PanelID(), view.PageID()), RECT{}, m_touched);
+    else view.PageView().ProcessInvalidQueue();
+}
+
+// ---- one command, one view ----------------------------------------------------------------
+
+void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hint, const CQ8Command* command,
+                                             bool* changed, RECT* changedRect, bool popupMode, bool externalMode,
+                                             std::vector<std::unique_ptr<CQ8Command>>* extraCommands)
+{
+    bool localChanged = false;
+    RECT localRect{};
+    if (!changed) changed = &localChanged;
+    if (!changedRect) changedRect = &localRect;
+    *changed = false;
+    *changedRect = RECT{};
+    if (!command) return;
+    std::int32_t result = 0;
+    command->GetResult(&result);
+    if (result < 0) return;
+    const std::int32_t panelId = command->PanelID(), holderId = HolderOf(*command);
+    const std::int32_t buttonId = command->ButtonID();
+
+    switch (hint) {
+    case VC_HINT_OPEN_PANEL:
+        if (!popupMode && panelId > 0 && !GetPanelAccess(panelId)) {
+            auto access = std::make_unique<CPanelAccess>(m_services.renderDocuments, panelId);
+            access->SetInstallFolder(m_services.installFolder);
+            access->m_borderCache = m_services.borderCache;
+            access->m_cursorCache = m_services.cursorCache;
+            access->m_sliderCache = m_services.sliderCache;
+            access->m_imageCache = m_services.imageCache;
+            m_panelAccess.emplace(panelId, std::move(access));
+        }
+        return;
+    case VC_HINT_CLOSE_PANEL:
+        if (!popupMode && panelId > 0) {
+            std::vector<IDesignView*> closing;
+            for (const auto& [key, registered] : m_views)
+                if (key.PanelID() == panelId && registered) closing.push_back(registered);
+            for (IDesignView* v : closing)
+                if (IsRegistered(v)) CloseViewFrame(v);
+            m_panelAccess.erase(panelId);
+        }
+        return;
+    case VC_HINT_SAVE_PANEL:
+        if (m_services.preferences ? m_services.preferences->IsFlushPagesOnSaveOn() : true) ReleaseUnshownPages(panelId);
+        return;
+    case VC_HINT_DEACTIVATE_PANEL:
+        if (!popupMode && panelId > 0 && holderId > 0 && view) view->SetClosing();
+        return;
+    case VC_HINT_ADD_BUTTON: {
+        if (!view || panelId <= 0 || holderId <= 0 || buttonId <= 0) return;
+        bool added = false;
+        RECT r{};
+        if (popupMode) AddButtonToPopupInView(*view, panelId, holderId, buttonId, &added, &r);
+        else AddButtonToView(panelId, holderId, buttonId, &added, &r);
+        if (added) *changed = true, *changedRect = r;
+        return;
+    }
+    case VC_HINT_REMOVE_BUTTON: {
+        if (!view || panelId <= 0 || holderId <= 0 || buttonId <= 0) return;
+        CFGView& fg = view->PageView();
+        if (popupMode) {
+            CFGRect former;
+            fg.RemovePopupPageButton(holderId, buttonId, &former);
+            if (!former.IsEmpty()) *changed = true, *changedRect = former.ToRECT();
+        } else {
+            RECT r{};
+            if (fg.GetButtonRect(buttonId, &r) == S_OK) *changed = true, *changedRect = r;
+            RemoveButtonFromView(panelId, holderId, buttonId);
+        }
+        return;
+    }
+    case VC_HINT_SETVALUE:
+    case VC_HINT_ADD_PICTURE:
+    case VC_HINT_REMOVE_PICTURE:
+        ApplySetValue(view, hint, *command, popupMode, externalMode, changed, changedRect);
+        return;
+    case VC_HINT_REMOVE_PAGE:
+    case VC_HINT_REMOVE_POPUPPAGE:
+        if (!view) return;
+        if (popupMode) {
+            view->PageView().HidePopupPage(holderId);
+            RedrawWhole(*view);
+        } else if (view->PageID() == holderId &&
+                   CTargID::IsPopupPageId(holderId) == (hint == VC_HINT_REMOVE_POPUPPAGE)) {
+            CloseViewFrame(view);
+        }
+        return;
+    case VC_HINT_CUT_CURRENT:
+        DropImagesOfCommand(*command);
+        [[fallthrough]];
+    case VC_HINT_COPY_CURRENT:
+    case VC_HINT_INSERT_CURRENT:
+    case VC_HINT_PASTE_CURRENT:
+    case VC_HINT_REPLACE_CURRENT:
+    case VC_HINT_MOVE_STATES:
+    case VC_HINT_ADD_STATE_SELECTIONS:
+    case VC_HINT_REMOVE_STATE_SELECTIONS:
+    case VC_HINT_ADD_STATE:
+        if (panelId > 0) ApplyStateEdit(view, *command, popupMode);
+        return;
+    case VC_HINT_OPEN_PALETTE:
+        if (!popupMode && panelId > 0) RefreshPanelColours(panelId);
+        return;
+    case VC_HINT_PANEL_CODES_PROCESSED:
+        if (m_services.imageCache) m_services.imageCache->Clear();
+        if (popupMode) return;
+        RetitlePanelFrames(panelId);
+        if (panelId > 0 && m_activeViews) RebuildViewsAfterExternalChange(panelId);
+        return;
+    case VC_HINT_MOVE_ITEMS:
+    case VC_HINT_ORDER_ITEMS:
+    case VC_HINT_RESIZE_ITEMS:
+    case VC_HINT_POWER_ASSIGN:
+        if (!popupMode && m_services.expandArrange && extraCommands)
+            m_services.expandArrange(hint, *command, extraCommands);
+        return;
+    case 191:
+    case 192:
+    case 193:
+    case 194:
+    case 195:
+    case 196:
+        if (panelId <= 0 || !m_activeViews) return;
+        for (IDesignView* v : DesignViewsOfPanel(panelId)) {
+            if (!v) continue;
+            ReloadButtonStates(*v, panelId, v->PageID(), 0, popupMode);
+            v->PageView().InvalidateAll();
+            MarkTouched(*v);
+        }
+        return;
+    case VC_HINT_ADD_SUBPAGE_SET:
+    case VC_HINT_REMOVE_SUBPAGE_SET: {
+        std::int32_t setId = 0;
+        command->GetSubPageSetID(&setId);
+        if (command->Type() == kTypeSubPageSet && panelId > 0 && setId > 0) RedrawSubPageViews(panelId, setId);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CPageViewController::ApplySetValue(IDesignView* view, std::int32_t hint, const CQ8Command& command,
+                                        bool popupMode, bool externalMode, bool* changed, RECT* changedRect)
+{
+    const std::int32_t type = command.Type(), panelId = command.PanelID(), holderId = HolderOf(command);
+    const std::int32_t buttonId = command.ButtonID(), stateId = command.StateID();
+    const CQ7DataModelItem* item = command.DataItem();
+    const std::int32_t property = item ? item->PropertyId() : 0;
+    VARIANT value;
+    if (item) item->GetValue(&value);
+    std::int32_t redraw = 0;
+
+    if (type == CT_Panel) {
+        if (!popupMode && (property == kJobName || property == kProjectDirectory)) RetitlePanelFrames(panelId);
+        if (property == kActivePalette) RefreshPanelColours(panelId);
+        return;
+    }
+    if (type == CT_PaletteEntry) {
+        if (popupMode || panelId <= 0 || property != kColorValue) return;
+        const std::int32_t palette = (command.PaletteCode() >> 8) & 0xFF;
+        std::int64_t active = 0;
+        const bool known = ReadInteger(kActivePalette, &active, panelId, 0);
+        if (palette != 0 && (!known || palette != active)) return;
+        RefreshPanelColours(panelId);
+        return;
+    }
+    if (type == kTypeSubPageSet) {
+        std::int32_t setId = 0;
+        command.GetSubPageSetID(&setId);
+        if ((property == kSubPageSetWidth || property == kSubPageSetHeight) && panelId > 0 && setId > 0)
+            RedrawSubPageViews(panelId, setId);
+        return;
+    }
+    if (!view) return;
+    CFGView& fg = view->PageView();
+
+    if (type == CT_Page || type == CT_PopupPage) {
+        if ((property == kPageName || property == kPopupName) && !popupMode && panelId > 0)
+            view->SetFrameTitle(ReadText(kJobName, panelId, 0), ReadText(kPageName, panelId, view->PageID()));
+        if ((property == kPageWidth || property == kPageHeight) && !popupMode && panelId > 0)
+            ApplyPageSizeChange(*view, panelId, view->PageID());
+        if (popupMode) {
+            CFGPopupPage* popup = fg.FindShownPopupPage(holderId);
+            CFGRect before, after;
+            if (popup) popup->GetBoundingRect(&before);
+            fg.UpdatePopupPageProperty(holderId, property, value, &redraw);
+            if (redraw) {
+                if ((popup = fg.FindShownPopupPage(holderId))) popup->GetBoundingRect(&after);
+                *changed = true;
+                *changedRect = Union(before, after);
+            }
+        } else {
+            fg.UpdatePageProperty(property, value, &redraw);
+            if (redraw) *changed = true, *changedRect = RECT{0, 0, 10, 10};
+        }
+        return;
+    }
+
+    if (IsButtonType(type)) {
+        const auto itemRect = [&](std::int32_t owner) {
+            CFGRect r;
+            if (fg.GetItemRectInclusive(owner, buttonId, &r) != S_OK) r = CFGRect();
+            return r;
+        };
+        if (externalMode) {
+            const std::int32_t owner =
+                holderId < CTargID::kExternalButtonsBase ? holderId + CTargID::kExternalButtonsBase : holderId;
+            const bool shown = fg.AreExternalButtonsShown() != 0;
+            CFGRect before;
+            if (shown) {
+                if (fg.GetItemRectInclusive(owner, buttonId, &before) != S_OK) return;
+            }
+            if (property == kOverrideGlobal) {
+                CQ7DocManager* documents = DocManager();
+                redraw = documents && SUCCEEDED(CPageViewLoader::ReloadButton(*documents, fg, owner, buttonId)) ? 1 : 0;
+            } else {
+                fg.UpdatePopupButtonProperty(owner, buttonId, property, value, &redraw);
+            }
+            if (redraw && shown) *changed = true, *changedRect = Union(before, itemRect(owner));
+            return;
+        }
+        if (popupMode) {
+            const CFGRect before = itemRect(holderId);
+            fg.UpdatePopupButtonProperty(holderId, buttonId, property, value, &redraw);
+            if (redraw) *changed = true, *changedRect = Union(before, itemRect(holderId));
+            CFGPopupPage* popup = fg.FindShownPopupPage(holderId);
+            if (property == kZOrder && popup) popup->SortButtons();
+            if (property == kCursorName || property == kSliderName) {
+                const std::int32_t follow = property == kCursorName ? kCursorColor : kSliderColor;
+                VARIANT colour;
+                std::int32_t again = 0;
+                if (ReadProperty(follow, &colour, panelId, holderId, buttonId) &&
+                    SUCCEEDED(fg.UpdatePopupButtonProperty(holderId, buttonId, follow, colour, &again)) && again) {
+                    const CFGRect now = itemRect(holderId);
+                    *changedRect = *changed ? Union(CFGRect(*changedRect), now) : Union(now, CFGRect());
+                    *changed = true;
+                }
+            }
+            return;
+        }
+        CFGRect before;
+        if (fg.GetButtonRectInclusive(buttonId, &before) != S_OK) return;
+        if (property == kButtonType) redraw = SUCCEEDED(view->ReloadButton(0, buttonId)) ? 1 : 0;
+        else fg.UpdateButtonProperty(buttonId, property, value, &redraw);
+        const auto pageRect = [&] {
+            CFGRect r;
+            if (fg.GetButtonRectInclusive(buttonId, &r) != S_OK) r = CFGRect();
+            return r;
+        };
+        if (redraw) *changed = true, *changedRect = Union(before, pageRect());
+        if (property == kZOrder) fg.SortButtons();
+        if (property == kCursorName || property == kSliderName) {
+            const std::int32_t follow = property == kCursorName ? kCursorColor : kSliderColor;
+            VARIANT colour;
+            std::int32_t again = 0;
+            if (ReadProperty(follow, &colour, panelId, holderId, buttonId) &&
+                SUCCEEDED(fg.UpdateButtonProperty(buttonId, follow, colour, &again)) && again) {
+                const CFGRect now = pageRect();
+                *changedRect = *changed ? Union(CFGRect(*changedRect), now) : Union(now, CFGRect());
+                *changed = true;
+            }
+        }
+        return;
+    }
+
+    if (type == CT_State || type == CT_BitmapEntry) {
+        if (holderId <= 0) return;
+        const std::int32_t index = command.ItemIndex(), action = command.Action();
+        if (type == CT_BitmapEntry && hint == VC_HINT_ADD_PICTURE && !command.Text().empty()) {
+            ReloadButtonStates(*view, panelId, holderId, buttonId, popupMode);
+            return;
+        }
+        if (buttonId != 0) {
+            if (popupMode) {
+                if (type == CT_State)
+                    fg.UpdatePopupButtonStateProperty(holderId, buttonId, stateId, property, value, &redraw);
+                else
+                    fg.UpdatePopupButtonStatePropertyAt(holderId, buttonId, stateId, index, action, property, value,
+                                                        &redraw);
+                if (redraw) {
+                    CFGRect r;
+                    if (fg.GetItemRectInclusive(holderId, buttonId, &r) == S_OK) *changed = true, *changedRect = r.ToRECT();
+                }
+            } else {
+                if (type == CT_State)
+                    fg.UpdateButtonStateProperty(buttonId, stateId, property, value, &redraw);
+                else
+                    fg.UpdateButtonStatePropertyAt(buttonId, stateId, index, action, property, value, &redraw);
+                if (redraw) {
+                    CFGRect r;
+                    if (fg.GetButtonRectInclusive(buttonId, &r) == S_OK) *changed = true, *changedRect = r.ToRECT();
+                }
+            }
+            return;
+        }
+        // The holder's own state.
+        if (!popupMode) {
+            if (type == CT_State) fg.UpdatePageProperty(property, value, &redraw);
+            else fg.UpdatePageStateProperty(index, action, property, value, &redraw);
+            if (redraw) RedrawWhole(*view);
+            return;
+        }
+        CFGPopupPage* popup = fg.FindShownPopupPage(holderId);
+        CFGRect before, after;
+        if (popup) popup->GetBoundingRect(&before);
+        if (type == CT_State) fg.UpdatePopupPageProperty(holderId, property, value, &redraw);
+        else fg.UpdatePopupPageStateProperty(holderId, index, action, property, value, &redraw);
+        if (redraw) {
+            if ((popup = fg.FindShownPopupPage(holderId))) popup->GetBoundingRect(&after);
+            *changed = true;
+            *changedRect = Union(before, after);
+        }
+    }
+}
+
+void CPageViewController::ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId)
+{
+    std::int64_t width = 0, height = 0;
+    if (!ReadInteger(kPageWidth, &width, panelId, pageId) || !ReadInteger(kPageHeight, &height, panelId, pageId))
+        return;
+    view.SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    view.PageView().SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+}
+
+void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& command, bool popupMode)
+{
+    const std::int32_t panelId = command.PanelID(), holderId = HolderOf(command), buttonId = command.ButtonID();
+    const std::int32_t type = command.Type(), action = command.Action(), edited = command.StateID();
+    if (holderId <= 0) {
+        if (type == kTypeImages)
+            for (IDesignView* v : DesignViewsOfPanel(panelId))
+                if (v) RedrawWhole(*v);
+        return;
+    }
+    if ((type != CT_State && type != kTypeStateLike) || !view) return;
+    CFGView& fg = view->PageView();
+    CFGPopupPage* popup = popupMode ? fg.FindShownPopupPage(holderId) : nullptr;
+    CFGButton* button = popupMode ? (popup ? popup->FindButton(buttonId) : nullptr) : fg.FindButton(buttonId);
+    const std::int32_t buttonType = button ? button->Type() : 0;
+    const std::int32_t shown = button && button->DisplayedState() > 0 ? button->DisplayedState() : 1;
+    const auto reload = [&] { ReloadButtonStates(*view, panelId, holderId, buttonId, popupMode); };
+
+    switch (action) {
+    case CA_Create:
+    case CA_Insert:
+        if (shown >= edited) reload();
+        return;
+    case CA_Destroy:
+    case CA_Cut: {
+        std::int64_t count = 0;
+        const bool known = ReadInteger(kStateCount, &count, panelId, holderId, buttonId);
+        if (known && count < shown) {
+            // The displayed state went: the last state is shown in its place.
+            if (button && count >= 1) button->SetDisplayState(static_cast<std::int32_t>(count));
+            reload();
+        } else if (shown >= edited) {
+            reload();
+        }
+        return;
+    }
+    case kActionMoveStates: {
+        const VARIANT* from = command.ValueList();
+        const VARIANT* to = command.SecondValueList();
+        if (!from || !to) return;
+        const std::vector<std::int64_t> a = NumbersOf(*from), b = NumbersOf(*to);
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (shown >= std::min(a[i], b[i]) && shown <= std::max(a[i], b[i])) {
+                reload();
+                return;
+            }
+        return;
+    }
+    case CA_Replace:
+    case CA_Edit: {
+        VARIANT value;
+        if (command.DataItem()) command.DataItem()->GetValue(&value);
+        for (std::int64_t n : NumbersOf(value))
+            if (n == shown || (n == 2 && buttonType == kBarGraph)) {
+                reload();
+                return;
+            }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CPageViewController::DropImagesOfCommand(const CQ8Command& command)
+{
+    const VARIANT* names = command.ValueList();
+    const std::int32_t panelId = command.PanelID();
+    if (panelId <= 0 || !names || !m_services.imageCache || names->vt() != (VT_ARRAY | VT_BSTR) || !names->parray())
+        return;
+    const std::string folder = ReadText(kResourceLocation, panelId, 0);
+    for (std::size_t i = 0; i < names->parray()->ElementCount(); ++i)
+        m_services.imageCache->RemoveImage(folder + "\\" + names->parray()->At(i).bstrVal());
+}
+
+void CPageViewController::RefreshPanelColours(std::int32_t panelId)
+{
+    for (IDesignView* view : DesignViewsOfPanel(panelId)) {
+        if (!view) continue;
+        view->PageView().RefreshColours();
+        RedrawWhole(*view);
+    }
+}
+
+void CPageViewController::RedrawSubPageViews(std::int32_t panelId, std::int32_t setId)
+{
+    if (!m_activeViews) return;
+    for (IDesignView* view : DesignViewsOfPanel(panelId))
+        if (view && view->PageView().FindSubPageViewButton(0, setId)) view->PageView().RedrawAll();
+}
+
+void CPageViewController::RebuildViewsAfterExternalChange(std::int32_t panelId)
+{
+    CQ7DocManager* documents = DocManager();
+    if (!documents) return;
+    for (IDesignView* view : DesignViewsOfPanel(panelId)) {
+        if (!view || !IsRegistered(view)) continue;
+        CFGView& fg = view->PageView();
+        const std::int32_t pageId = view->PageID();
+        const std::int32_t holder = pageId < CTargID::kExternalButtonsBase ? pageId + CTargID::kExternalButtonsBase : pageId;
+        std::unique_ptr<CFGExternalButtons> set;
+        VARIANT_BOOL has = VARIANT_FALSE;
+        if (documents->HasExternalButtons(panelId, &has) == S_OK && has == VARIANT_TRUE) {
+            set = std::make_unique<CFGExternalButtons>(panelId, holder, &fg);
+            auto item = std::make_unique<CQ7DataModelItem>(kExternalSet);
+            CQ7DataModelItem* written = item.get();
+            const bool ok = documents->WriteObjectData(item.get(), panelId, holder, 0, 0) == S_OK;
+            // The writer fills the set item or hangs one under it.
+            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kExternalSet) written = item->ChildAt(0);
+            if (!ok || FAILED(set->LoadFromDataModel(written))) set.reset();
+        }
+        std::int64_t width = 0, height = 0;
+        if (pageId > 0 && ReadInteger(kPageWidth, &width, panelId, pageId) &&
+            ReadInteger(kPageHeight, &height, panelId, pageId)) {
+            view->SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+            fg.SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+            ReloadPage(*view, panelId, pageId);
+        }
+        // A set that does not fit around the page is refused and dropped; the
+        // view keeps its old one.
+        fg.SetExternalButtons(set);
+    }
+}
+
+void CPageViewController::ReleaseUnshownPages(std::int32_t panelId)
+{
+    CQ7DocManager* documents = DocManager();
+    IDocumentPanel* found = nullptr;
+    if (!documents || !m_viewController || panelId <= 0 || documents->FindPanel(panelId, &found) != S_OK) return;
+    auto* panel = dynamic_cast<CQ7Panel*>(found);
+    if (!panel) return;
+    std::vector<CPageFileList> pages, popups;
+    panel->GetPageFileEntries(&pages);
+    panel->GetPopupPageFileEntries(&popups, VARIANT_FALSE, VARIANT_FALSE);
+    std::unique_ptr<CQ8Command> root;
+    const auto add = [&](std::int32_t type, std::int32_t id, const VARIANT& property) {
+        auto command = std::make_unique<CQ8Command>(CA_Close, type, property, VARIANT(), panelId, id, 0, 0, 0, 0, 0, 0,
+                                                    0, 0, 0, 0);
+        // Dropping loaded data after a save is no edit: nothing to undo.
+        command->SetUndoable(VARIANT_FALSE);
+        if (!root) root = std::move(command);
+        else root->AddSubCommand(std::move(command));
+    };
+    try {
+        for (const CPageFileList& entry : pages) {
+            const std::int32_t id = entry.EntryPageID();
+            if (id > 0 && !GetDesignView(panelId, id)) add(CT_Page, id, VARIANT::I4(0));
+        }
+        for (const CPageFileList& entry : popups) {
+            const std::int32_t id = entry.EntryPageID();
+            if (id <= 0 || GetDesignView(panelId, id)) continue;
+            bool shown = false;
+            for (const auto& [key, view] : m_views)
+                if (view && key.PanelID() == panelId && view->PageView().IsPopupPageShown(id)) shown = true;
+            if (!shown) add(CT_PopupPage, id, VARIANT());
+        }
+    } catch (...) {
+        return;
+    }
+    if (root) m_viewController->ProcessCommand(root.get(), CViewController::kModeNormal);
+}
