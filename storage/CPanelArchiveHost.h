@@ -24,6 +24,8 @@ public:
     // refused, since the archive's delete takes a pattern.
     HRESULT RemoveMember(std::int32_t key, const std::string& member) override;
     HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<ArchiveMemberEntry>* out) override;
+    HRESULT ReadMemberTree(std::int32_t key, const std::string& member,
+                           std::unique_ptr<CQ7DataModelItem>* tree) override;
 
 private:
     CTransportController& m_controller;
