@@ -133,6 +133,7 @@ TEST_F(PaletteMemberRoundTripTest, PalettesWithNamedColoursComeBackFromTheirMemb
     controller.CloseDocument(key);
     controller.UnregisterDocument(key);
     const std::string text = MemberText("pal_007.xma");
+    const std::string infoText = MemberText("prj.xma");
 
     CQ7Panel* back = Reopen();
     ASSERT_NE(back, nullptr);
@@ -143,6 +144,30 @@ TEST_F(PaletteMemberRoundTripTest, PalettesWithNamedColoursComeBackFromTheirMemb
     // Read from the project: removing one leaves its member to the save.
     ASSERT_EQ(S_OK, back->DeletePalette(12));
     EXPECT_TRUE(back->RemovedFileList().empty());
+
+    // The panel member lists each palette in slot order: name, member file
+    // and number.
+    {
+        XercesDOMParser listParser;
+        MemBufInputSource listInput(reinterpret_cast<const XMLByte*>(infoText.data()), infoText.size(), "prj.xma");
+        listParser.parse(listInput);
+        ASSERT_EQ(listParser.getErrorCount(), 0u);
+        std::vector<std::string> listed;
+        for (const DOMElement* child : Children(listParser.getDocument()->getDocumentElement())) {
+            if (Utf8(child->getTagName()) != "paletteList") continue;
+            for (const DOMElement* palette : Children(child)) {
+                std::string line = Utf8(palette->getTagName()) + ":";
+                for (const DOMElement* field : Children(palette))
+                    line += " " + Utf8(field->getTagName()) + "=" + Utf8(field->getTextContent());
+                listed.push_back(line);
+            }
+        }
+        EXPECT_EQ(listed, (std::vector<std::string>{
+                              "palette: name=Palette 1 file=pal_001.xma paletteID=1",
+                              "palette: name=Warm file=pal_007.xma paletteID=7",
+                              "palette: name=Cool file=pal_012.xma paletteID=12",
+                          }));
+    }
 
     // The member's own layout, walked with Xerces.
     XercesDOMParser parser;
@@ -214,6 +239,54 @@ TEST_F(PaletteMemberRoundTripTest, AnOlderColourFileBecomesTheActivePaletteWithD
     EXPECT_EQ(converted->Entry(72).name, "");
     EXPECT_EQ(converted->Entry(0).name, "") << "an empty entry is not a default colour";
     EXPECT_EQ(back->RemovedFileList(), std::vector<std::string>{"colors.xma"});
+}
+
+TEST_F(PaletteMemberRoundTripTest, ListEntriesAreSkippedOrRenamedAsTheirRulesSay)
+{
+    CQ7Panel* source = NewPanel();
+    std::int32_t n = 2;
+    ASSERT_EQ(S_OK, source->CreatePalette(&n, "Sea", false));
+    n = 3;
+    ASSERT_EQ(S_OK, source->CreatePalette(&n, "Other", false));
+    ASSERT_EQ(S_OK, source->RenamePalette(3, "SEA"));
+    const std::int32_t key = Register();
+    const struct {
+        std::int32_t palette;
+        const char* member;
+    } members[] = {{2, "pal_002.xma"}, {3, "pal_003.xma"}, {2, "pal_004.xma"}, {2, "pal_005.xma"}, {2, "x.xma"}};
+    for (const auto& m : members) {
+        CQ7DataModelItem tree;
+        ASSERT_EQ(S_OK, source->WritePaletteData(m.palette, &tree));
+        WriteMember(key, m.member, &tree);
+    }
+    const auto entry = [](const char* name, const char* file, const char* id) {
+        return std::string("<palette><name>") + name + "</name><file>" + file + "</file><paletteID>" + id +
+               "</paletteID></palette>";
+    };
+    const std::string list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><versionInfo><formatVersion>28"
+                             "</formatVersion></versionInfo><paletteList>" +
+                             entry("Sea", "pal_002.xma", "2") +
+                             entry("SEA", "pal_003.xma", "3") +      // the name differs in case only
+                             entry("Sky", "pal_004.xma", "4") +      // its member is named Sea
+                             entry("Zero", "pal_005.xma", "0") +     // no id
+                             entry("", "pal_005.xma", "5") +         // no name
+                             entry("Up", "../x.xma", "6") +          // not a plain member name
+                             "</paletteList></root>";
+    std::unique_ptr<CQ7DataModelItem> info = Parse(list);
+    ASSERT_NE(info, nullptr);
+    WriteMember(key, "prj.xma", info.get());
+    controller.CloseDocument(key);
+    controller.UnregisterDocument(key);
+
+    CQ7Panel* back = Reopen();
+    EXPECT_EQ(back->Palettes().Numbers(), (std::vector<std::int32_t>{2, 4}));
+    CQ7Palette* p = nullptr;
+    ASSERT_EQ(S_OK, back->GetPalette(4, &p));
+    EXPECT_EQ(p->Name(), "Sea (2)");
+    // The first palette was not listed: it goes, and the lowest palette read
+    // becomes active.
+    EXPECT_EQ(back->ActivePalette(), 2);
+    EXPECT_EQ(back->RemovedFileList(), std::vector<std::string>{"pal_001.xma"});
 }
 
 TEST_F(PaletteMemberRoundTripTest, AListedMemberThatCannotBeReadIsSkippedAndTheDefaultStays)
