@@ -1192,6 +1192,8 @@ public:
     // 0 and the palette; E_INVALIDARG for a number naming no palette.
     HRESULT GetPalette(std::int32_t number, CQ7Palette** out) const;
     const CQ7PanelPalettes& Palettes() const { return m_palettes; }
+    // Whether a palette of the panel is stored in that member.
+    bool IsPaletteMember(const std::string& member) const;
     // The active palette (0x162): a VT_I4 naming an existing palette, else
     // 1. A change is recorded and the colour-file text takes its name.
     HRESULT SetActivePalette(const VARIANT& value);

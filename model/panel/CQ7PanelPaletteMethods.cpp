@@ -150,6 +150,13 @@ HRESULT CQ7Panel::GetPaletteEntries(std::int32_t number,
     return S_OK;
 }
 
+bool CQ7Panel::IsPaletteMember(const std::string& member) const
+{
+    for (const std::int32_t number : m_palettes.Numbers())
+        if (m_palettes.Find(number)->FileName() == member) return true;
+    return false;
+}
+
 HRESULT CQ7Panel::GetPalette(std::int32_t number, CQ7Palette** out) const
 {
     if (!out) return E_INVALIDARG;

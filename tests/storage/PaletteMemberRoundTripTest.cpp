@@ -130,6 +130,9 @@ TEST_F(PaletteMemberRoundTripTest, PalettesWithNamedColoursComeBackFromTheirMemb
         ASSERT_EQ(S_OK, source->WritePaletteData(number, &member));
         WriteMember(key, CQ7Palette::MemberName(number), &member);
     }
+    CQ7DataModelItem spare;
+    ASSERT_EQ(S_OK, source->WritePaletteData(7, &spare));
+    WriteMember(key, "pal_020.xma", &spare);
     controller.CloseDocument(key);
     controller.UnregisterDocument(key);
     const std::string text = MemberText("pal_007.xma");
@@ -141,9 +144,21 @@ TEST_F(PaletteMemberRoundTripTest, PalettesWithNamedColoursComeBackFromTheirMemb
     for (std::int32_t number : {1, 7, 12}) EXPECT_EQ(Tree(*back, number), Tree(*source, number)) << number;
     EXPECT_EQ(back->ActivePalette(), 7);
     EXPECT_TRUE(back->RemovedFileList().empty());
-    // Read from the project: removing one leaves its member to the save.
+    // Read from the project: removing one leaves its member to the save,
+    // whose purge takes it out; a palette removed and made again keeps its
+    // member.
     ASSERT_EQ(S_OK, back->DeletePalette(12));
     EXPECT_TRUE(back->RemovedFileList().empty());
+    std::int32_t again = 20;
+    ASSERT_EQ(S_OK, back->CreatePalette(&again, "Again", false));
+    ASSERT_EQ(S_OK, back->DeletePalette(20));
+    ASSERT_EQ(S_OK, back->CreatePalette(&again, "Again", false));
+    EXPECT_EQ(back->RemovedFileList(), std::vector<std::string>{"pal_020.xma"});
+    back->PurgeArchiveMembers();
+    const std::pair<const char*, HRESULT> kept[] = {
+        {"pal_001.xma", S_OK}, {"pal_007.xma", S_OK}, {"pal_012.xma", S_FALSE}, {"pal_020.xma", S_OK}};
+    for (const auto& [member, exists] : kept)
+        EXPECT_EQ(archiveHost.MemberExists(back->ArchiveHandle(), member), exists) << member;
 
     // The panel member lists each palette in slot order: name, member file
     // and number.
