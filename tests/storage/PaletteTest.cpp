@@ -392,32 +392,35 @@ TEST_F(PaletteTest, EveryPaletteCommandUndoesAndRedoesToTheSameTrees)
     const std::string file = Path("cmd.pal");
     ASSERT_EQ(S_OK, panel->ExportPalette(1, file));
     struct Row {
-        const char* what;
+        const char* undoName;
         std::function<std::int32_t()> run;
         std::vector<std::int32_t> palettes;
     };
     const std::vector<Row> rows = {
-        {"create", [&] { return Run(CT_Palette, CA_Create, 0); }, {2}},
-        {"rename", [&] { return Run(CT_Palette, CA_SetValue, 0x200, kPropPaletteListName, VARIANT::Bstr("Warm")); }, {2}},
-        {"entry colour text", [&] { return Run(CT_PaletteEntry, CA_SetValue, 0x205, kPropPaletteColor, VARIANT::Bstr("#10203040")); }, {2}},
-        {"entry colour value", [&] { return Run(CT_PaletteEntry, CA_SetValue, 0x206, kPropPaletteColorValue, VARIANT::I4(0x7F112233)); }, {2}},
-        {"entry name", [&] { return Run(CT_PaletteEntry, CA_SetValue, 0x206, kPropPaletteName, VARIANT::Bstr("Sky")); }, {2}},
-        {"import", [&] { return Run(CT_Palette, CA_Open, 0, 0x6503, VARIANT::Bstr(file)); }, {3}},
-        {"remove", [&] { return Run(CT_Palette, CA_Destroy, 0x300); }, {3}},
-        {"paste", [&] { return Run(CT_Palette, CA_Paste, 0, 0, VARIANT(), Tree(2)); }, {3}},
-        {"entry paste", [&] {
+        {"Palette Create", [&] { return Run(CT_Palette, CA_Create, 0); }, {2}},
+        {"Palette Set Name", [&] { return Run(CT_Palette, CA_SetValue, 0x200, kPropPaletteListName, VARIANT::Bstr("Warm")); }, {2}},
+        {"Palette Entry Set Color", [&] { return Run(CT_PaletteEntry, CA_SetValue, 0x205, kPropPaletteColor, VARIANT::Bstr("#10203040")); }, {2}},
+        {"Palette Entry Set Color Value", [&] { return Run(CT_PaletteEntry, CA_SetValue, 0x206, kPropPaletteColorValue, VARIANT::I4(0x7F112233)); }, {2}},
+        {"Palette Entry Set Name", [&] { return Run(CT_PaletteEntry, CA_SetValue, 0x206, kPropPaletteName, VARIANT::Bstr("Sky")); }, {2}},
+        {"Palette Import", [&] { return Run(CT_Palette, CA_Open, 0, 0x6503, VARIANT::Bstr(file)); }, {3}},
+        {"Palette Remove", [&] { return Run(CT_Palette, CA_Destroy, 0x300); }, {3}},
+        {"Palette Paste", [&] { return Run(CT_Palette, CA_Paste, 0, 0, VARIANT(), Tree(2)); }, {3}},
+        {"Palette Entry Paste", [&] {
              CQ7DataModelItem root;
              EXPECT_EQ(S_OK, panel->WritePaletteColor(1, 0, &root));
              return Run(CT_PaletteEntry, CA_Paste, 0x206, 0, VARIANT(), Text(&root));
          }, {2}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
+        SCOPED_TRACE(row.undoName);
         std::vector<std::string> before;
         for (std::int32_t n : row.palettes) before.push_back(Tree(n));
         const std::int32_t records = Records();
         ASSERT_EQ(row.run(), S_OK);
         EXPECT_EQ(Records(), records + 1);
+        std::vector<std::string> names;
+        panel->UndoHistory().GetUndoNames(&names, 1);
+        EXPECT_EQ(names, std::vector<std::string>{row.undoName});
         std::vector<std::string> after;
         for (std::int32_t n : row.palettes) after.push_back(Tree(n));
         EXPECT_NE(after, before);
@@ -442,6 +445,11 @@ TEST_F(PaletteTest, EveryPaletteCommandUndoesAndRedoesToTheSameTrees)
     EXPECT_EQ(Run(CT_Palette, CA_SetValue, 0x300, kPropPaletteListName, VARIANT::Bstr("Warm")), kNameTaken);
     EXPECT_EQ(Run(CT_PaletteEntry, CA_SetValue, 0x300, 0x706, VARIANT::Bstr("x")), S_FALSE);
     EXPECT_EQ(Run(CT_Palette, CA_Paste, 0), E_FAIL);
+    EXPECT_EQ(Records(), records);
+
+    // An export writes the file and records nothing.
+    EXPECT_EQ(Run(CT_Palette, CA_Save, 0x200, 0x6503, VARIANT::Bstr(Path("warm.pal"))), S_OK);
+    EXPECT_EQ(ReadFile(Path("warm.pal")).size(), 1048u);
     EXPECT_EQ(Records(), records);
 }
 
