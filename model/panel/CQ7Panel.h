@@ -1228,6 +1228,9 @@ public:
 
 private:
     void InitializePalettes();
+    // The active palette's number and the colour-file text, its name; the
+    // one place both are stored.
+    void NoteActivePalette(std::int32_t number, std::string name) noexcept;
     HRESULT MakePalette(std::int32_t* number, const std::string& name, bool defaultColors,
                         std::unique_ptr<CQ7Palette>* out);
     void InstallPalette(std::unique_ptr<CQ7Palette> palette);

@@ -402,7 +402,7 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
         // next save once they have been read.
         ConvertColorFile(colorFile);
     }
-    if (!Palettes().Find(m_activePalette)) {
+    if (!Palettes().Find(ActivePalette())) {
         // The list removed the palette the panel was made with and named no
         // active one: the lowest palette read becomes active, so that
         // palette-index colours keep resolving.

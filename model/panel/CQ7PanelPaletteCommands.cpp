@@ -152,7 +152,7 @@ HRESULT CQ7Panel::RemovePaletteObject(CQ8Command* command)
 {
     NameIfUndoable(command, "Palette Remove");
     const std::int32_t number = PaletteNumber(command);
-    if (number == 0 || !m_palettes.Find(number) || number == m_activePalette) return Finish(command, E_INVALIDARG);
+    if (number == 0 || !m_palettes.Find(number) || number == ActivePalette()) return Finish(command, E_INVALIDARG);
     command->SetPalette(m_palettes.Find(number));
     RecordUndo(nullptr);
     return Finish(command, DeletePalette(number));

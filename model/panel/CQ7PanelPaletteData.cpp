@@ -166,9 +166,10 @@ HRESULT CQ7Panel::ReadPaletteData(CQ7DataModelItem* root, std::int32_t* number, 
         // name rules refuse leaves the palette its first name.
         if (!readName.empty() && readName != palette->Name())
             palette->SetName(VARIANT::Bstr(m_palettes.UniqueName(readName, n)), VARIANT_FALSE);
-        std::string colorFile = n == m_activePalette ? palette->Name() : m_colorFile;
+        const bool active = n == ActivePalette();
+        std::string activeName = active ? palette->Name() : std::string();
         InstallPalette(std::move(palette));
-        m_colorFile.swap(colorFile);
+        if (active) NoteActivePalette(n, std::move(activeName));
         *number = n;
         return S_OK;
     } catch (const std::bad_alloc&) {
@@ -223,7 +224,7 @@ HRESULT CQ7Panel::ReadPaletteList(CQ7DataModelItem* item)
     if (!item || item->PropertyId() != kPaletteListId) return E_INVALIDARG;
     // The palette the new panel was made with stands aside while the list
     // is read, so that its name never keeps a palette of the project out.
-    const std::int32_t active = m_activePalette;
+    const std::int32_t active = ActivePalette();
     std::unique_ptr<CQ7Palette> initial = m_palettes.Take(active);
     HRESULT result = S_OK;
     bool activeRead = false;
@@ -267,8 +268,8 @@ void CQ7Panel::ConvertColorFile(const std::string& colorFile)
 {
     // The member is queued for removal only once its colours live in a
     // palette: a member that cannot be read stays in the project.
-    if (ReadPaletteMember(colorFile, m_activePalette, std::string()) != S_OK) return;
-    NameDefaultColors(m_activePalette);
+    if (ReadPaletteMember(colorFile, ActivePalette(), std::string()) != S_OK) return;
+    NameDefaultColors(ActivePalette());
     for (const std::string& removed : m_removedFiles)
         if (removed == colorFile) return;
     try {

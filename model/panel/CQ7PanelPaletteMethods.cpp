@@ -31,8 +31,13 @@ void CQ7Panel::InitializePalettes()
     // new panel; only an allocation can fail here.
     std::int32_t number = 1;
     if (CreatePalette(&number, "Palette 1", true) != S_OK) throw std::bad_alloc();
-    m_activePalette = 1;
-    m_colorFile = "Palette 1";
+    NoteActivePalette(1, "Palette 1");
+}
+
+void CQ7Panel::NoteActivePalette(std::int32_t number, std::string name) noexcept
+{
+    m_activePalette = number;
+    m_colorFile.swap(name);
 }
 
 HRESULT CQ7Panel::MakePalette(std::int32_t* number, const std::string& name, bool defaultColors,
@@ -116,7 +121,7 @@ HRESULT CQ7Panel::RenamePalette(std::int32_t number, const std::string& name)
     try {
         hr = m_palettes.Rename(*palette, name);
         // The colour-file text names the active palette.
-        if (hr == S_OK && number == m_activePalette) m_colorFile = palette->Name();
+        if (hr == S_OK && number == ActivePalette()) NoteActivePalette(number, palette->Name());
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -138,7 +143,7 @@ HRESULT CQ7Panel::GetPaletteEntries(std::int32_t number,
                                     std::vector<std::pair<std::string, std::uint32_t>>* out) const
 {
     if (!out) return E_INVALIDARG;
-    const CQ7Palette* palette = m_palettes.Find(number <= 0 ? m_activePalette : number);
+    const CQ7Palette* palette = m_palettes.Find(number <= 0 ? ActivePalette() : number);
     if (!palette) return E_INVALIDARG;
     try {
         out->clear();
@@ -171,12 +176,12 @@ HRESULT CQ7Panel::SetActivePalette(const VARIANT& value)
     if (value.vt() != VT_I4) return S_FALSE;
     const CQ7Palette* palette = m_palettes.Find(value.lVal());
     if (!palette) return S_FALSE;
-    if (value.lVal() == m_activePalette) return S_OK;
+    if (value.lVal() == ActivePalette()) return S_OK;
     try {
-        const VARIANT old = VARIANT::I4(m_activePalette);
+        const VARIANT old = VARIANT::I4(ActivePalette());
+        std::string name = palette->Name();
         RecordUndo(&old);
-        m_activePalette = value.lVal();
-        m_colorFile = palette->Name();
+        NoteActivePalette(value.lVal(), std::move(name));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -218,9 +223,10 @@ HRESULT CQ7Panel::ImportPalette(const std::string& path, std::int32_t* number, c
         const std::string base = BaseName(path);
         // A base name the name rules refuse keeps the palette's first name.
         if (!base.empty()) palette->SetName(VARIANT::Bstr(m_palettes.UniqueName(base, n)), VARIANT_FALSE);
-        std::string colorFile = n == m_activePalette ? palette->Name() : m_colorFile;
+        const bool active = n == ActivePalette();
+        std::string name = active ? palette->Name() : std::string();
         InstallPalette(std::move(palette));
-        m_colorFile.swap(colorFile);
+        if (active) NoteActivePalette(n, std::move(name));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
