@@ -26,6 +26,8 @@ public:
     // Refuses names with wildcard characters as RemoveMember does.
     HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
     HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<ArchiveMemberEntry>* out) override;
+    HRESULT ReadMemberTree(std::int32_t key, const std::string& member,
+                           std::unique_ptr<CQ7DataModelItem>* tree) override;
 
 private:
     CTransportController& m_controller;

@@ -8,8 +8,11 @@
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CQ7DataModelItem;
 
 struct ArchiveMemberEntry {
     std::string name;
@@ -39,6 +42,17 @@ public:
     // ignored). E_FAIL when the document has no archive.
     virtual HRESULT ListMembers(std::int32_t key, const std::string& pattern,
                                 std::vector<ArchiveMemberEntry>* out) = 0;
+    // The member parsed into an item tree by the transport of its format;
+    // 0 or the open or parse failure. Hosts that cannot read members keep
+    // this default.
+    virtual HRESULT ReadMemberTree(std::int32_t key, const std::string& member,
+                                   std::unique_ptr<CQ7DataModelItem>* tree)
+    {
+        (void)key;
+        (void)member;
+        (void)tree;
+        return E_NOTIMPL;
+    }
 };
 
 // The host registered at start-up; null until then.
