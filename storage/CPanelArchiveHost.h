@@ -24,6 +24,9 @@ public:
     // refused, since the archive's delete takes a pattern.
     HRESULT RemoveMember(std::int32_t key, const std::string& member) override;
     HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<ArchiveMemberEntry>* out) override;
+    // Refuses a name with wildcard characters like RemoveMember: the
+    // archive's extraction takes a pattern too.
+    HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
 
 private:
     CTransportController& m_controller;
