@@ -119,6 +119,8 @@ struct Figures {
     int stores = 0;
     std::size_t references = 0;
     std::size_t bytes = 0;
+    std::size_t readCodes = 0;
+    std::size_t readUses = 0;
 };
 Figures g_figures;
 
@@ -210,6 +212,17 @@ void BM_MapMember(benchmark::State& state)
         return Ms(t0);
     });
     for (auto _ : state) rounds.Run(9);
+    // What one read files, so that the read side is seen to do the work.
+    {
+        auto panel = readingPanel();
+        std::unique_ptr<CQ7DataModelItem> tree;
+        transport.ParseText(VARIANT::Bstr(text), &tree, nullptr);
+        panel->ReadMapData(tree.get(), 0, 100, 0, 100, VARIANT_FALSE);
+        for (const std::int32_t kind : {CQ7Panel::CodeMapChannel, CQ7Panel::CodeMapAddress, CQ7Panel::CodeMapLevel})
+            if (const CQ7CodeMapList* list = panel->CodeMapList(kind)) g_figures.readCodes += list->Size();
+        for (const auto& [key, image] : panel->ImageCollection()->Images())
+            g_figures.readUses += image.MapEntries().size();
+    }
     g_figures.write = rounds.Of(write);
     g_figures.format = rounds.Of(format);
     g_figures.read = rounds.Of(read);
@@ -250,6 +263,7 @@ int main(int argc, char** argv)
                 f.writeRatio.high, f.writeRatio.median <= 1.5 ? "met" : "MISSED");
     std::printf("  read ratio %.2f (%.2f..%.2f), goal <= 1.5: %s\n", f.readRatio.median, f.readRatio.low,
                 f.readRatio.high, f.readRatio.median <= 1.5 ? "met" : "MISSED");
+    std::printf("  one read filed %zu code entries and %zu image uses\n", f.readCodes, f.readUses);
     std::printf("  image files stored by one save with every image pending: %d (for %d images, %zu references)\n",
                 f.stores, kImages, f.references);
     return 0;

@@ -160,7 +160,11 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
             if (!first) overall += 2;
             report(0, kind.text);
             std::vector<CQXCodeMap> codes;
-            if ((m_codeMaps.*kind.copy)(&codes) != S_OK || codes.empty()) return;
+            const HRESULT copied = (m_codeMaps.*kind.copy)(&codes);
+            // A map that is absent or empty has no section; a copy that ran
+            // out of memory would leave the map short.
+            if (copied == E_OUTOFMEMORY) throw std::bad_alloc();
+            if (copied != S_OK || codes.empty()) return;
             CQ7DataModelItem* section = AddSection(root, kind.id);
             StepProgress step(codes.size());
             for (const CQXCodeMap& code : codes) {

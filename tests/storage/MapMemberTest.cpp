@@ -358,10 +358,10 @@ std::size_t ImageUses(CQ7Panel& p, const std::string& name)
     return image ? image->MapEntries().size() : 0;
 }
 
-std::string Repeated(int count, const std::function<std::string(int)>& piece)
+std::string Repeated(int count, const std::function<std::string(int)>& make)
 {
     std::string text;
-    for (int n = 0; n < count; ++n) text += piece(n);
+    for (int n = 0; n < count; ++n) text += make(n);
     return text;
 }
 
