@@ -1274,7 +1274,7 @@ private:
     // roles, for the whole project.
 public:
     // Builds the map tree into the root (its id becomes 0x101): the code
-    // maps, images, sounds and button maps in their fixed order, each
+    // maps, images, sounds, event maps and button maps in their fixed order, each
     // section only when it has entries. The image and sound files named are
     // stored into the project once per record: those marked pending, or
     // every one while a folder is written; with clearFlag an archive save
@@ -1285,11 +1285,12 @@ public:
     // then missing and the caller fails the save).
     HRESULT WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart, VARIANT_BOOL clearFlag,
                          std::int32_t progressA, std::int32_t progressB);
-    // Rebuilds from the tree the code maps, button maps and image and sound
-    // records, taking each image and sound named out of the archive into the
-    // resource folder. With skip set (a project not read fully) the code
-    // maps, sub-page views and the references are left out; the files and
-    // records, the dynamic-data and drop maps are still read. 0; 260 when a
+    // Rebuilds from the tree the code maps, event maps, button maps and
+    // image and sound records, taking each image and sound named out of the
+    // archive into the resource folder. With skip set (a project not read
+    // fully) the code maps, sub-page views and the references are left out;
+    // the files and records, the event, dynamic-data and drop maps are still
+    // read. 0; 260 when a
     // named file was missing from the archive (each listed once); or the
     // first error met.
     HRESULT ReadMapData(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
