@@ -162,7 +162,7 @@ bool CPageViewController::ReadProperty(std::int32_t propertyId, VARIANT* out, st
                                        std::int32_t pageId, std::int32_t buttonId, std::int32_t state) const
 {
     CQ7DocManager* documents = DocManager();
-    return documents && documents->GetProperty(propertyId, out, panelId, pageId, buttonId, state, 0, 0) == S_OK;
+    return documents && documents->GetProperty(propertyId, out, panelId, pageId, buttonId, state, -1, 0) == S_OK;
 }
 
 bool CPageViewController::ReadInteger(std::int32_t propertyId, std::int64_t* out, std::int32_t panelId,
@@ -541,7 +541,7 @@ HRESULT CPageViewController::AddButtonSetValue(std::unique_ptr<CQ8Command>* root
     CQ7DocManager* documents = DocManager();
     if (!root || !documents) return E_INVALIDARG;
     VARIANT current;
-    const HRESULT read = documents->GetProperty(propertyId, &current, panelId, pageId, buttonId, 0, 0, 0);
+    const HRESULT read = documents->GetProperty(propertyId, &current, panelId, pageId, buttonId, 0, -1, 0);
     if (read != S_OK) return read;
     if (current.IsEmpty() || !VariantsDiffer(current, value)) return S_OK;
     std::unique_ptr<CQ8Command> command;
@@ -562,7 +562,7 @@ HRESULT CPageViewController::AddPopupPageSetValue(std::unique_ptr<CQ8Command>* r
     CQ7DocManager* documents = DocManager();
     if (!root || !documents) return E_INVALIDARG;
     VARIANT current;
-    const HRESULT read = documents->GetProperty(propertyId, &current, panelId, popupPageId, 0, 0, 0, 0);
+    const HRESULT read = documents->GetProperty(propertyId, &current, panelId, popupPageId, 0, 0, -1, 0);
     if (read != S_OK) return read;
     if (current.IsEmpty() || !VariantsDiffer(current, value)) return S_OK;
     std::unique_ptr<CQ8Command> command;

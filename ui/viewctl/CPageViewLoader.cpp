@@ -90,7 +90,7 @@ HRESULT CPageViewLoader::ReloadButton(const CQ7DocManager& documents, CFGView& v
 
     VARIANT type;
     std::int64_t kind = 0;
-    const HRESULT read = documents.GetProperty(kButtonType, &type, button->GetPanelId(), holder, buttonId, 0, 0, 0);
+    const HRESULT read = documents.GetProperty(kButtonType, &type, button->GetPanelId(), holder, buttonId, 0, -1, 0);
     if (read == S_OK) type.GetInteger(kind);
     auto item = std::make_unique<CQ7DataModelItem>(kPropertyButton);
     const HRESULT written = documents.WriteObjectData(item.get(), button->GetPanelId(), holder, buttonId, 0);
