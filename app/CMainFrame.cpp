@@ -10,10 +10,14 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/shell/CDesignView.h"
+#include "ui/shell/CDesignViewWidget.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/IDesignView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -107,6 +111,8 @@ CMainFrame::~CMainFrame()
 {
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
+    CDesignViewWidget::SetContextMenuProvider({});
+    if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler({});
     if (m_mdiArea != nullptr) {
         QObject::disconnect(m_mdiArea, nullptr, this, nullptr);
         for (QMdiSubWindow* w : m_mdiArea->subWindowList()) QObject::disconnect(w, nullptr, this, nullptr);
@@ -131,7 +137,27 @@ bool CMainFrame::LoadFrame()
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
+    if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler([this] { OnPageViewClosed(); });
+    CDesignViewWidget::SetContextMenuProvider(
+        [this](std::int32_t menu, const QPoint& at) { ShowDesignContextMenu(menu, at); });
     return true;
+}
+
+void CMainFrame::ShowDesignContextMenu(std::int32_t menuId, const QPoint& at)
+{
+    // The design view's menus hold the main menu's commands: the full menu
+    // those of Edit, the layout menu those of Button; the user-items menu
+    // has its one placeholder.
+    QMenu menu(this);
+    const char* source = menuId == CDesignView::kMenuDesign ? "&Edit" : menuId == CDesignView::kMenuLayout ? "&Button" : nullptr;
+    if (source == nullptr) {
+        menu.addAction(QStringLiteral("[Add User Items Here]"))->setEnabled(false);
+    } else {
+        for (const MenuRow& row : kMenuRows)
+            if (std::string(row.menu) == source)
+                if (QAction* a = Command(row.id)) menu.addAction(a);
+    }
+    menu.exec(at);
 }
 
 void CMainFrame::Handle(std::uint32_t id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
@@ -399,56 +425,26 @@ void CMainFrame::OnUpdateFrameTitle()
 
 void CMainFrame::ShowPageFrame(const CTargID& page)
 {
-    CMdiViewHost* host = m_application.GetViewHost();
-    if (host == nullptr || page.PanelID() <= 0 || page.PageID() <= 0) return;
-    const auto key = std::make_pair(page.PanelID(), page.PageID());
-    if (auto found = m_pageFrames.find(key); found != m_pageFrames.end() && host->Frame(found->second) != nullptr) {
-        host->ActivateFrame(found->second);
-        return;
-    }
-    std::string title;
-    VARIANT name;
-    if (CQ7DocManager* dm = m_application.GetDocManager();
-        dm != nullptr && dm->GetProperty(517, &name, page.PanelID(), page.PageID(), 0, 0, -1, 0) == S_OK &&
-        name.vt() == VT_BSTR)
-        title = name.bstrVal();
-    const IViewHost::FrameId id = host->CreatePageFrame(page, title);
-    if (id == IViewHost::kNoFrame) return;
-    m_pageFrames[key] = id;
-    // The user closing the window closes the page's view.
-    if (QMdiSubWindow* w = host->Frame(id)) {
-        connect(w, &QObject::destroyed, this, [this, key] {
-            if (m_pageFrames.erase(key) == 0 || m_closing) return;
-            if (CViewController* vc = m_application.GetViewController()) vc->OnPageViewClosed(key.first, key.second);
-        });
-    }
-    host->ActivateFrame(id);
+    CPageViewController* views = m_application.GetPageViewController();
+    if (views == nullptr || page.PanelID() <= 0 || page.PageID() <= 0) return;
+    if (IDesignView* open = views->GetDesignView(page.PanelID(), page.PageID()))
+        views->ActivateFrame(open);
+    else
+        views->OpenPageView(CPageViewController::PageTarget(page.PanelID(), page.PageID()), false);
 }
 
-void CMainFrame::ClosePageFrames(std::int32_t panelId, std::int32_t pageId)
+void CMainFrame::OnPageViewClosed()
 {
-    CMdiViewHost* host = m_application.GetViewHost();
-    if (host == nullptr) return;
-    for (auto it = m_pageFrames.begin(); it != m_pageFrames.end();) {
-        if (it->first.first == panelId && (pageId == 0 || it->first.second == pageId)) {
-            const IViewHost::FrameId id = it->second;
-            it = m_pageFrames.erase(it);
-            host->CloseFrame(id);
-        } else {
-            ++it;
-        }
-    }
+    // A page window went: the window list and the caption follow.
+    if (m_closing) return;
+    UpdateWindowMenu();
+    OnUpdateFrameTitle();
 }
 
 void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                std::int32_t, std::int32_t)
 {
-    if (targets != nullptr && hint == 113) {  // VC_HINT_SHOW_PAGE
-        for (const CTargID& page : *targets) ShowPageFrame(page);
-    } else if (targets != nullptr && hint == 114) {  // VC_HINT_CLOSE_PAGE
-        for (const CTargID& page : *targets)
-            if (page.PageID() > 0) ClosePageFrames(page.PanelID(), page.PageID());
-    }
+    (void)targets;
     // Selection and indication hints that leave the caption as it is.
     static const std::int32_t kQuiet[] = {124, 125, 126, 130, 132, 133, 134, 135, 137, 141, 142, 146, 147};
     for (std::int32_t q : kQuiet)
@@ -459,10 +455,8 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
 void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command, std::int32_t,
                               std::int32_t)
 {
-    if (hint == 101) {  // VC_HINT_CLOSE_PANEL: its page windows go with it
-        if (command != nullptr) ClosePageFrames(command->PanelID(), 0);
-        return;
-    }
+    (void)hint;
+    (void)command;
     OnUpdateFrameTitle();
 }
 

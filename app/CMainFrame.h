@@ -23,6 +23,7 @@ class QAction;
 class QDockWidget;
 class QMdiArea;
 class QMenu;
+class QPoint;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public CViewControllerObserver {
@@ -71,10 +72,13 @@ public:
     void ActivateWindowByIndex(int index);
     // Rebuilds the recent-file entries of the File menu (also when it opens).
     void RefreshRecentFileMenu() { UpdateRecentFiles(); }
-    // The MDI window of an open page: made when the view controller shows
-    // the page, closed when it closes the page or its panel.
+    // Shows the MDI window of a page: the open one is activated, else the
+    // page view controller opens it.
     void ShowPageFrame(const CTargID& page);
-    void ClosePageFrames(std::int32_t panelId, std::int32_t pageId);
+    // A page window went.
+    void OnPageViewClosed();
+    // The design view's context menu of the id at the global point.
+    void ShowDesignContextMenu(std::int32_t menuId, const QPoint& at);
     bool IsFirstStartPlacement() const { return m_firstStartPlacement; }
 
     // View-controller observer.
@@ -111,7 +115,6 @@ private:
     std::map<std::uint32_t, QDockWidget*> m_panes;
     std::map<std::string, QToolBar*> m_toolBars;
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_pageFrames;  // (panel, page) -> frame
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;

@@ -20,15 +20,17 @@
 #include "storage/CTransportController.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGCursorCache.h"
+#include "support-libs/fggraphics/CFGModelDocManager.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "support-libs/fggraphics/FGInstalledFonts.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
-#include "ui/shell/CPageFrameView.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CQtClipboard.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewPreferences.h"
 #include "ui/viewctl/UserMessages.h"
@@ -262,11 +264,6 @@ void CRavlin5::CreateManagers()
         // 4. The view controller.
         m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
         m_viewHost = std::make_unique<CMdiViewHost>();
-        // A page frame shows its page drawn by the page view.
-        m_viewHost->SetContentFactory([this](const CTargID& page) -> QWidget* {
-            if (m_docManager == nullptr) return nullptr;
-            return CPageFrameView::Open(*m_docManager, page, m_borderCache.get());
-        });
         // 7. The caches come before the page view controller; the image
         // cache is one of the view controller's services, so it is made now.
         CViewController::Services services;
@@ -285,7 +282,29 @@ void CRavlin5::CreateManagers()
         Record("SliderCache", true);
         m_imageCache = std::make_unique<CImageCache>();
         Record("ImageCache", true);
-        // 8. The page view controller: not in the program yet.
+        // 8. The page view controller: it makes the page frames and their
+        // design views, and keeps them in step with every executed command.
+        if (m_docManager != nullptr) m_renderDocuments = std::make_unique<CFGModelDocManager>(*m_docManager);
+        CPageViewController::Services pageViews;
+        pageViews.frames = m_viewHost.get();
+        pageViews.preferences = m_viewPreferences.get();
+        pageViews.prompt = UiPrompt();
+        pageViews.host = m_viewHost.get();
+        pageViews.renderDocuments = m_renderDocuments.get();
+        pageViews.borderCache = m_borderCache.get();
+        pageViews.cursorCache = m_cursorCache.get();
+        pageViews.sliderCache = m_sliderCache.get();
+        pageViews.imageCache = m_imageCache.get();
+        pageViews.installFolder = m_programFolder;
+        m_pageViewController = std::make_unique<CPageViewController>(m_viewController.get(), pageViews);
+        m_viewController->SetPageViews(m_pageViewController.get());
+        CDesignView::Services designViews;
+        designViews.docManager = m_docManager;
+        designViews.viewController = m_viewController.get();
+        designViews.prompt = UiPrompt();
+        m_viewHost->SetDesignViewSetup(designViews, [this] { return CDesignPreferences::Read(m_settings); },
+                                       m_borderCache.get());
+        Record("PageViewController", true);
         // 9. The transfer manager.
         m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
         if (m_transferManager) Record("TransferManager", true);
@@ -302,6 +321,13 @@ void CRavlin5::DeleteManagers()
     try {
         // Each observer is unwired before its object goes.
         if (m_mainFrame && m_viewController) m_viewController->Detach(m_mainFrame.get());
+        // The page view controller goes first; it lets go of the view controller.
+        if (m_pageViewController) {
+            if (m_viewController) m_viewController->SetPageViews(nullptr);
+            m_pageViewController.reset();
+            Record("PageViewController", false);
+        }
+        m_renderDocuments.reset();
         if (m_viewController) {
             m_viewController.reset();
             Record("ViewController", false);

@@ -2,8 +2,7 @@
 // for the life of the process and hands them out, and tears everything
 // down in a fixed order at exit. Managers that the program does not have
 // yet (navigator, status controller, search engine, property clipboard,
-// printing, preferences dialog data, page view controller) stay null, and
-// every caller checks.
+// printing, preferences dialog data) stay null, and every caller checks.
 #pragma once
 
 #include "ui/viewctl/IUiPrompt.h"
@@ -19,6 +18,7 @@ class CFGCursorCache;
 class CFGSliderCache;
 class CImageCache;
 class CMainFrame;
+class CFGModelDocManager;
 class CMdiViewHost;
 class CQ7DocManager;
 class CQtClipboard;
@@ -32,12 +32,12 @@ class CVQInstanceManager;
 class CVersionInformation;
 class CViewController;
 class CViewPreferences;
+class CPageViewController;
 
 // Managers the program does not have yet: declared so the accessors exist.
 class CPreferences;
 class CNavController;
 class CStatusController;
-class CPageViewController;
 class CPrinting;
 class CSearchEngine;
 class CPropertyClipboard;
@@ -87,7 +87,7 @@ public:
     CFGCursorCache* GetCursorCache() const { return m_cursorCache.get(); }
     CFGSliderCache* GetSliderCache() const { return m_sliderCache.get(); }
     CImageCache* GetImageCache() const { return m_imageCache.get(); }
-    CPageViewController* GetPageViewController() const { return nullptr; }
+    CPageViewController* GetPageViewController() const { return m_pageViewController.get(); }
     CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
     CPrinting* GetPrinting() const { return nullptr; }
     CSearchEngine* GetSearchEngine() const { return nullptr; }
@@ -161,6 +161,8 @@ private:
     std::unique_ptr<CFGCursorCache> m_cursorCache;
     std::unique_ptr<CFGSliderCache> m_sliderCache;
     std::unique_ptr<CImageCache> m_imageCache;
+    std::unique_ptr<CFGModelDocManager> m_renderDocuments;
+    std::unique_ptr<CPageViewController> m_pageViewController;
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;

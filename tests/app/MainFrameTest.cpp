@@ -17,7 +17,10 @@
 #include "support/ScopedTempFolder.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
-#include "ui/shell/CPageFrameView.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/CDesignPreferences.h"
+#include "ui/shell/CDesignViewWidget.h"
+#include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -367,65 +370,60 @@ TEST_F(MainFrameTest, TheCaptionFollowsTheIndicatedProject)
 
 }  // namespace
 
-TEST_F(MainFrameTest, APageWindowShowsThePageAndItsButtonsDrawn)
+// The page window offscreen, grabbed: a page and a button made and coloured
+// through the edit road (the design view's drawing hook, commands through
+// the view controller) show the colours set; the gutter takes its preference.
+TEST_F(MainFrameTest, APageWindowShowsTheEditedPageAndItsButtonDrawn)
 {
+    ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Gutter Color", 0x00336699u), S_OK);
     Start();
     prompt.newProjectJob = "Lobby";
     ASSERT_TRUE(app->OnFileNew());
-    CQ7DocManager* dm = app->GetDocManager();
-    const std::vector<std::int32_t> ids = app->GetViewController()->GetOpenPanelIDs();
+    CViewController* vc = app->GetViewController();
+    CPageViewController* views = app->GetPageViewController();
+    ASSERT_NE(views, nullptr);
+    const std::vector<std::int32_t> ids = vc->GetOpenPanelIDs();
     ASSERT_EQ(ids.size(), 1u);
-    IDocumentPanel* found = nullptr;
-    ASSERT_EQ(dm->FindPanel(ids[0], &found), S_OK);
-    auto* panel = dynamic_cast<CQ7Panel*>(found);
-    ASSERT_NE(panel, nullptr);
-    std::int32_t pageId = 1;
-    CQ7Page* page = nullptr;
-    while (pageId < 502 && panel->GetPage(pageId, &page) != S_OK) ++pageId;
-    ASSERT_NE(page, nullptr);
-    VARIANT value;
-    ASSERT_EQ(panel->GetScreenWidth(&value), S_OK);
-    const int width = value.iVal();
-    ASSERT_EQ(panel->GetScreenHeight(&value), S_OK);
-    const int height = value.iVal();
-    ASSERT_GT(width, 100);
-    ASSERT_GT(height, 80);
-
-    // The page's fill and one button of a known fill at (10, 20), 40 x 30.
-    ASSERT_EQ(page->GetOwnState()->SetColorFill(VARIANT::Bstr("#204060")), S_OK);
-    auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
-    ASSERT_EQ(button->SetProperty(0x30A, VARIANT::I2(10)), S_OK);
-    ASSERT_EQ(button->SetProperty(0x30B, VARIANT::I2(20)), S_OK);
-    ASSERT_EQ(button->SetProperty(0x30C, VARIANT::I2(40)), S_OK);
-    ASSERT_EQ(button->SetProperty(0x30D, VARIANT::I2(30)), S_OK);
-    for (std::int32_t n : {1, 2}) {
-        auto* state = new CQ7State();
-        state->SetOwnerButton(button.get());
-        ASSERT_EQ(state->SetColorFill(VARIANT::Bstr("#C03010")), S_OK);
-        ASSERT_EQ(button->SetStateAt(n, state, 2), S_OK);
-    }
-    ASSERT_EQ(page->AddButton(&button, 1, CQ7Page::kAddLoad), S_OK);
-
-    // The window opened by New is closed and the page opened again.
-    CMdiViewHost* host = app->GetViewHost();
-    host->CloseFrame(host->GetActiveFrame());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame->ShowPageFrame(CTargID(ids[0], pageId, 0));
-    QMdiSubWindow* child = frame->MdiArea()->activeSubWindow();
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
     ASSERT_NE(child, nullptr);
-    auto* shown = dynamic_cast<CPageFrameView*>(child->widget());
-    ASSERT_NE(shown, nullptr);
-    ASSERT_GT(shown->width(), 1 + 5 + 100);
-    ASSERT_GT(shown->height(), 1 + 5 + 80);
+    CDesignView* view = child->GetDesignView();
+    const std::int32_t panelId = ids[0], pageId = view->GetPageId();
+    EXPECT_EQ(child->GetTitle(), "Lobby - " + [&] {
+        VARIANT name;
+        app->GetDocManager()->GetProperty(517, &name, panelId, pageId, 0, 0, -1, 0);
+        return name.bstrVal();
+    }());
 
-    const QImage image = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
-    // Window = 1 frame pixel + 5 margin + page coordinates.
+    const auto setFill = [&](std::int32_t button, const char* colour) {
+        CQ8Command fill(CA_SetValue, CT_State, VARIANT::I4(0x40a), VARIANT::Bstr(colour), panelId, pageId, button, 1, 0,
+                        0, 0, 0, 0, 0, 0, 0);
+        return vc->ProcessCommand(&fill, CViewController::kModeNormal);
+    };
+    ASSERT_EQ(setFill(0, "#204060"), S_OK);
+    // The button tool's rectangle (10, 20) to (49, 49) inclusive.
+    view->OnDrawButtonRect(CFGRect(10, 20, 49, 49));
+    std::vector<std::int32_t> buttons = vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId));
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(setFill(buttons[0], "#C03010"), S_OK);
+    ASSERT_NE(view->FindButton(buttons[0]), nullptr);
+
+    CDesignViewWidget* shown = child->GetDesignViewWidget();
+    const auto grab = [&] { return shown->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage image = grab();
+    // The surface: 1 frame pixel and the 5-pixel margin, then the page.
     const int o = 1 + 5;
-    EXPECT_EQ(at(o + 25, o + 35), 0xC03010u);           // inside the button
-    EXPECT_EQ(at(o + 18, o + 28), 0xC03010u);
+    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(at(o + 25, o + 35), 0xC03010u);  // inside the button
+    EXPECT_EQ(at(o + 10, o + 20), 0xC03010u);  // its corner
     EXPECT_EQ(at(o + 80, o + 70), 0x204060u);  // the page
-    EXPECT_EQ(at(o + 60, o + 35), 0x204060u);           // right of the button
-    const QColor dark = shown->palette().color(QPalette::Dark);
-    EXPECT_EQ(at(2, 2), dark.rgb() & 0xFFFFFFu);  // the gutter
+    EXPECT_EQ(at(o + 60, o + 35), 0x204060u);  // right of the button
+    // The gutter: the preference's COLORREF 0x00336699 is red 0x99, green 0x66, blue 0x33.
+    EXPECT_EQ(at(2, 2), 0x996633u);
+
+    // Zoomed to 200 % the same probes land at twice the place.
+    ASSERT_TRUE(child->SetZoom(200, false));
+    image = grab();
+    ASSERT_GE(image.width(), 2 * (o + 80));
+    EXPECT_EQ(at(2 * (o + 25), 2 * (o + 35)), 0xC03010u);
+    EXPECT_EQ(at(2 * (o + 80), 2 * (o + 70)), 0x204060u);
 }
