@@ -70,6 +70,7 @@ public:
     void SetPanelAccess(CPanelAccess* access);
     void SetProjectFolder(const std::string& folder);
     HRESULT SetShowButtonInfo(std::int32_t flag) noexcept { m_showButtonInfo = flag; return S_OK; }
+    std::int32_t GetShowButtonInfo() const noexcept { return m_showButtonInfo; }
     HRESULT SetToolMode(std::int32_t mode) noexcept { m_toolMode = mode; return S_OK; }
     HRESULT GetToolMode(std::int32_t* out) const noexcept;
     HRESULT SetReadOnly(std::int32_t flag) noexcept { m_readOnly = flag; return S_OK; }

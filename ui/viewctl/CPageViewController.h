@@ -78,6 +78,7 @@ public:
                            std::vector<std::unique_ptr<CQ8Command>>* commands)>
             expandArrange;
     };
+    using ArrangeExpander = decltype(Services::expandArrange);
 
     // Attaches itself to the view controller (when given) and hears only the
     // hints of top-level commands; it walks their sub-commands itself.
@@ -96,6 +97,8 @@ public:
     CFGView* GetActiveViewOfPanel(std::int32_t panelId) const;
     CPanelAccess* GetPanelAccess(std::int32_t panelId) const;
     std::size_t ViewCount() const { return m_views.size(); }
+    // The arrange tools register their expansion when they start.
+    void SetArrangeExpander(ArrangeExpander expander) { m_services.expandArrange = std::move(expander); }
 
     // ---- view lifecycle ----
     // Opens a view of the page-level target: the frame is made, the page and

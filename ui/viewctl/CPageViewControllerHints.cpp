@@ -112,9 +112,8 @@ HRESULT CPageViewController::ReloadButton(IDesignView& view, std::int32_t panelI
     CUpdateLock lock(fg);
     CFGRect before, after, both;
     button->GetBoundingRect(&before);
-    auto item = std::make_unique<CQ7DataModelItem>(CPageViewLoader::kPropertyButton);
-    HRESULT result = documents->WriteObjectData(item.get(), panelId, pageId, buttonId, 0);
-    if (result == S_OK) result = button->LoadFromDataModel(item.get());
+    std::unique_ptr<CQ7DataModelItem> item = CPageViewLoader::WriteButtonData(*documents, panelId, pageId, buttonId);
+    const HRESULT result = item ? button->LoadFromDataModel(item.get()) : E_FAIL;
     button->GetBoundingRect(&after);
     both.Union(before, after);
     fg.QueueInvalidRect(both);
@@ -383,17 +382,33 @@ void CPageViewController::HidePopupsOnPage(const std::vector<CTargID>& targets)
 void CPageViewController::ApplyDisplaySettings()
 {
     if (m_services.frames) m_services.frames->BeginWaitCursor();
-    const bool showCodes = ShowFunctionCodes();
+    const std::int32_t showCodes = ShowFunctionCodes() ? 1 : 0;
+    const CViewDisplaySettings settings =
+        m_services.preferences ? m_services.preferences->ReadDisplaySettings() : CViewDisplaySettings();
+    // COLORREF 0x00BBGGRR to the view's 0xRRGGBB.
+    const std::uint32_t c = settings.gutterColour;
+    const std::uint32_t gutter = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     for (auto& [key, view] : m_views) {
         if (!view) continue;
         CFGView& fg = view->PageView();
-        // Only the function-code overlay is a display setting the views take
-        // from here; grid, gutter and checkerboard belong to the design view.
-        std::int32_t before = 0;
-        const std::int32_t now = showCodes ? 1 : 0;
-        (void)before;
-        fg.SetShowButtonInfo(now);
-        fg.RedrawAll();
+        bool changed = false;
+        if (fg.GetShowButtonInfo() != showCodes) {
+            fg.SetShowButtonInfo(showCodes);
+            changed = true;
+        }
+        if (fg.GetSurroundColour() != gutter) {
+            fg.SetSurroundColour(gutter);
+            changed = true;
+        }
+        // The snapping tolerance alone never counts as a visible change.
+        if (fg.SetGrid(settings.gridVisible, settings.gridStyle, settings.gridSize, settings.gridSnapTolerance,
+                       settings.gridColour))
+            changed = true;
+        fg.SetSnapToGrid(settings.snapToGrid);
+        if (fg.SetCheckerboard(settings.checkerboardSize, settings.checkerboardBackground,
+                               settings.checkerboardForeground))
+            changed = true;
+        if (changed) fg.RedrawAll();
     }
     if (m_services.frames) m_services.frames->EndWaitCursor();
 }

@@ -38,11 +38,24 @@ std::unique_ptr<CQ7DataModelItem> CPageViewLoader::WriteState(const CQ7DocManage
     return item;
 }
 
-std::unique_ptr<CQ7DataModelItem> CPageViewLoader::WriteButton(const CQ7DocManager& documents, std::int32_t panelId,
-                                                               std::int32_t holderId, std::int32_t buttonId)
+std::unique_ptr<CQ7DataModelItem> CPageViewLoader::WriteButtonData(const CQ7DocManager& documents,
+                                                                   std::int32_t panelId, std::int32_t holderId,
+                                                                   std::int32_t buttonId)
 {
     auto item = std::make_unique<CQ7DataModelItem>(kPropertyButton);
     if (documents.WriteObjectData(item.get(), panelId, holderId, buttonId, 0) != S_OK) return nullptr;
+    // The view takes states one by one, when they are shown.
+    for (std::int32_t i = item->ChildCount() - 1; i >= 0; --i)
+        if (CQ7DataModelItem* child = item->ChildAt(i); child && child->PropertyId() == kPropertyState)
+            item->RemoveChild(child, true);
+    return item;
+}
+
+std::unique_ptr<CQ7DataModelItem> CPageViewLoader::WriteButton(const CQ7DocManager& documents, std::int32_t panelId,
+                                                               std::int32_t holderId, std::int32_t buttonId)
+{
+    std::unique_ptr<CQ7DataModelItem> item = WriteButtonData(documents, panelId, holderId, buttonId);
+    if (!item) return nullptr;
     HRESULT result = S_OK;
     if (auto first = WriteState(documents, panelId, holderId, buttonId, 1, &result)) item->AddChild(first.release());
     auto second = WriteState(documents, panelId, holderId, buttonId, 2, &result);
@@ -77,8 +90,12 @@ HRESULT CPageViewLoader::ReloadButton(const CQ7DocManager& documents, CFGView& v
                                       std::int32_t buttonId)
 {
     if (buttonId <= 0) return E_INVALIDARG;
-    CFGPopupPage* popup = holderId > 0 ? view.FindShownPopupPage(holderId) : nullptr;
-    CFGButton* button = holderId > 0 ? (popup ? popup->FindButton(buttonId) : nullptr) : view.FindButton(buttonId);
+    const bool external = holderId >= CTargID::kExternalButtonsBase;
+    CFGPopupPage* popup = holderId > 0 && !external ? view.FindShownPopupPage(holderId) : nullptr;
+    CFGButton* button = nullptr;
+    if (external) button = view.GetExternalButtons() ? view.GetExternalButtons()->FindButton(buttonId) : nullptr;
+    else if (holderId > 0) button = popup ? popup->FindButton(buttonId) : nullptr;
+    else button = view.FindButton(buttonId);
     if (!button) return E_INVALIDARG;
     const std::int32_t holder = holderId > 0 ? holderId : view.GetPageId();
     const std::int32_t dx = popup ? popup->left : 0, dy = popup ? popup->top : 0;
@@ -92,9 +109,8 @@ HRESULT CPageViewLoader::ReloadButton(const CQ7DocManager& documents, CFGView& v
     std::int64_t kind = 0;
     const HRESULT read = documents.GetProperty(kButtonType, &type, button->GetPanelId(), holder, buttonId, 0, -1, 0);
     if (read == S_OK) type.GetInteger(kind);
-    auto item = std::make_unique<CQ7DataModelItem>(kPropertyButton);
-    const HRESULT written = documents.WriteObjectData(item.get(), button->GetPanelId(), holder, buttonId, 0);
-    if (written != S_OK) return FAILED(written) ? written : E_FAIL;
+    std::unique_ptr<CQ7DataModelItem> item = WriteButtonData(documents, button->GetPanelId(), holder, buttonId);
+    if (!item) return E_FAIL;
     queueBounds();
     HRESULT result = S_OK;
     if (kind != kTypeExternal)

@@ -37,12 +37,16 @@ public:
     // state"; a state 1 that cannot be written is left out.
     static std::unique_ptr<CQ7DataModelItem> WriteButton(const CQ7DocManager& documents, std::int32_t panelId,
                                                          std::int32_t holderId, std::int32_t buttonId);
+    // A button's own data (state number 0) without the states the
+    // document manager writes with it; null when it cannot be written.
+    static std::unique_ptr<CQ7DataModelItem> WriteButtonData(const CQ7DocManager& documents, std::int32_t panelId,
+                                                             std::int32_t holderId, std::int32_t buttonId);
     // Shows the popup page of the level-4 target on the view at the page
     // rectangle (exclusive right and bottom), with its buttons.
     static HRESULT ShowPopupPage(const CQ7DocManager& documents, CFGView& view, const CTargID& popupPage,
                                  const RECT& rect);
-    // Reloads a button of the page (holder 0 or less) or of a shown popup
-    // page: E_INVALIDARG for a button id of 0 or less or one the view does
+    // Reloads a button of the page (holder 0 or less), of a shown popup page
+    // or of the view's external-button set (holders from 1002): E_INVALIDARG for a button id of 0 or less or one the view does
     // not show. The old and the new bounding rectangles are queued.
     static HRESULT ReloadButton(const CQ7DocManager& documents, CFGView& view, std::int32_t holderId,
                                 std::int32_t buttonId);

@@ -27,6 +27,7 @@ public:
     bool IsFlushPagesOnSaveOn() const override { return ReadSwitch(kFlushPagesOnSave, true); }
     bool IsShowFunctionCodesOn() const override { return ReadSwitch(kShowFunctionCodes, false); }
     bool IsRetainToolOn() const override { return ReadSwitch(kRetainTool, true); }
+    CViewDisplaySettings ReadDisplaySettings() const override;
     bool ReadApplyToAll(std::int32_t* value) const override;
     void WriteApplyToAll(std::int32_t value) override;
     void SetLastSecondaryFont(bool firstState, const std::string& fontName) override;
@@ -34,6 +35,7 @@ public:
 
 private:
     bool ReadSwitch(const char* name, bool fallback) const;
+    std::uint32_t ReadNumber(const char* name, std::uint32_t fallback) const;
 
     CSettingsStore& m_store;
 };
