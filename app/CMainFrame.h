@@ -6,6 +6,7 @@
 // in this program yet are shown disabled.
 #pragma once
 
+#include "platform/ResultCodes.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QMainWindow>
@@ -67,6 +68,23 @@ public:
     // The frame became active: the first pending message is shown.
     void OnActivate();
     std::size_t PendingMessageCount() const { return m_pendingMessages.size(); }
+    // The open request: the open check, the protection prompt for a
+    // protected project, then the open. 0 when opened or nothing had to be
+    // done, 1 when the password prompt was cancelled, else the failure.
+    HRESULT RequestOpenProjectFile(const std::string& path);
+    // The open itself, without the check.
+    HRESULT OpenProjectFile(const std::string& path);
+    // Save and Save As of the current project.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Saves the panel to the path, asking for a name when there is none or
+    // the save fails; false when it was not saved.
+    bool SavePanel(std::string path, std::int32_t panelId, bool replace);
+    // Writes the panel to the path (".ZU5" added when missing); false with
+    // the message shown.
+    bool SaveToPath(std::string* path, std::int32_t panelId);
+    // The panel the File commands act on; 0 when none.
+    std::int32_t CurrentPanel() const;
     // Opens a file from outside (drop, hand-over) after the path checks.
     bool OpenDroppedFile(const std::string& path);
     void ActivateWindowByIndex(int index);

@@ -415,31 +415,8 @@ bool CRavlin5::OpenProjectFromShell(const std::string& path)
         ShowError(std::string("The project cannot be opened: ") + ProjectPathCheckText(check) + ".");
         return false;
     }
-    std::unique_ptr<CQ8Command> command;
-    try {
-        command = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(canonical), 0, 0, 0,
-                                               0, 0, 0, 0, 0, 0, 0, 0, 0);
-        command->SetUndoable(VARIANT_FALSE);
-    } catch (const std::exception&) {
-        TraceText("ERROR: Could not open file. Constructor threw exception\n");
-        return false;
-    }
-    IUiPrompt* prompt = UiPrompt();
-    if (prompt != nullptr) prompt->BeginProgress("Opening " + canonical);
-    HRESULT code = m_viewController->ProcessCommand(command.get(), CViewController::kModeNormal);
-    if (code == S_OK) {
-        AddToRecentFiles(canonical);
-        std::int32_t result = 0;
-        command->GetResult(&result);
-        code = result;
-    }
-    if (prompt != nullptr) prompt->EndProgress();
-    if (code != S_OK) {
-        ShowError(GetErrorMessageText(code));
-        return false;
-    }
-    if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
-    return true;
+    if (!m_mainFrame) return false;
+    return m_mainFrame->RequestOpenProjectFile(canonical) == S_OK;
 }
 
 bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
@@ -450,10 +427,16 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
         std::string chosen;
         if (m_openChooser && openDialog) {
             chosen = m_openChooser();
+        } else if (m_saveChooser && !openDialog) {
+            chosen = m_saveChooser(*path);
         } else {
             const QString filter = QString::fromStdString(ProjectFileFilter(openDialog, offerAllSupported))
                                        .replace(QLatin1Char('\n'), QStringLiteral(";;"));
-            const QString folder = QString::fromStdString(m_projectFolder);
+            QString folder = QString::fromStdString(m_projectFolder);
+            // A save dialog starts on the proposed name.
+            if (!openDialog && !path->empty())
+                folder = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
+                         QString::fromStdString(TextCodec::Cp1252ToUtf8(*path));
             const QString caption = QString::fromStdString(TextCodec::Cp1252ToUtf8(title));
             QWidget* parent = m_mainFrame.get();
             const QString picked = openDialog ? QFileDialog::getOpenFileName(parent, caption, folder, filter)
@@ -468,7 +451,8 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
             return true;
         }
         if (IUiPrompt* prompt = UiPrompt()) prompt->ShowMessage(refusal, MB_OK | MB_ICONWARNING, {});
-        if (m_openChooser) return false;  // a scripted chooser does not answer twice
+        if ((m_openChooser && openDialog) || (m_saveChooser && !openDialog))
+            return false;  // a scripted chooser does not answer twice
     }
 }
 

@@ -100,6 +100,9 @@ public:
 
     void SetTransferManagerFactory(TransferManagerFactory factory) { m_transferFactory = std::move(factory); }
     void SetOpenFileChooser(OpenFileChooser chooser) { m_openChooser = std::move(chooser); }
+    // Picks the file of a save from the proposed name: the path, or empty when cancelled.
+    using SaveFileChooser = std::function<std::string(const std::string& proposal)>;
+    void SetSaveFileChooser(SaveFileChooser chooser) { m_saveChooser = std::move(chooser); }
     // The prompt for messages, questions and the new-project form; the Qt
     // dialogs unless another is set (before InitInstance).
     void SetUiPrompt(IUiPrompt* prompt) { m_uiPrompt = prompt; }
@@ -114,7 +117,8 @@ public:
     bool OnFileNew();
     // The panel types the new-project form offers (those with a screen size).
     std::vector<CNewProjectChoice> GetNewProjectChoices() const;
-    // The project file dialog; true with the chosen path in *path.
+    // The project file dialog; true with the chosen path in *path (a save
+    // dialog proposes the name *path holds).
     bool PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
                                   bool offerAllSupported);
 
@@ -172,6 +176,7 @@ private:
 
     TransferManagerFactory m_transferFactory;
     OpenFileChooser m_openChooser;
+    SaveFileChooser m_saveChooser;
     IUiPrompt* m_uiPrompt = nullptr;
     std::vector<std::string> m_recentFiles;
     std::vector<std::string> m_temporaryFiles;

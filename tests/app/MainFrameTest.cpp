@@ -91,7 +91,7 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
                                            "&Transfer", "&Window", "&Help"};
     EXPECT_EQ(titles, expected);
-    const std::set<std::uint32_t> handled = {57600, 57601, 57665, 33014, 33015, 33016, 33017, 33119};
+    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119};
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);
@@ -102,7 +102,8 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
     // A disabled command does nothing when run; a handled one runs.
-    EXPECT_FALSE(frame->RunCommand(57603));
+    EXPECT_FALSE(frame->RunCommand(57602));
+    EXPECT_TRUE(frame->RunCommand(57603));
 }
 
 TEST_F(MainFrameTest, ToolbarsHaveTheirTitlesSidesAndRows)
@@ -230,7 +231,7 @@ TEST_F(MainFrameTest, CloseAsksTheTransferQuestionFirstAndCancelKeepsEverything)
     EXPECT_TRUE(frame->isVisible());
 }
 
-TEST_F(MainFrameTest, ProjectsThatCannotBeSavedKeepTheWindowOpen)
+TEST_F(MainFrameTest, ACloseWhoseSaveIsCancelledKeepsTheWindowOpen)
 {
     Start();
     prompt.newProjectJob = "Lobby";
@@ -244,9 +245,16 @@ TEST_F(MainFrameTest, ProjectsThatCannotBeSavedKeepTheWindowOpen)
     VARIANT dirty;
     app->GetDocManager()->GetProperty(259, &dirty, id, 0, 0, 0, -1, 0);
     ASSERT_TRUE((dirty.vt() == VT_I2 && dirty.iVal() != 0) || (dirty.vt() == VT_BOOL && dirty.boolVal() != 0));
-    // Yes (save): saving is not possible yet, so nothing closes.
-    prompt.answers = {IDYES, IDOK};
+    // Yes (save), then the name dialog cancelled: nothing closes.
+    std::vector<std::string> proposals;
+    app->SetSaveFileChooser([&](const std::string& proposal) {
+        proposals.push_back(proposal);
+        return std::string();
+    });
+    prompt.answers = {IDYES};
     EXPECT_FALSE(frame->close());
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals[0].substr(proposals[0].size() - 4), ".ZU5");
     EXPECT_EQ(app->GetViewController()->GetPanelCount(), 1);
     // No (discard): the panel closes with the window.
     prompt.messages.clear();
