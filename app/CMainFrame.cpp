@@ -38,6 +38,7 @@
 #include <QUrl>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -565,6 +566,19 @@ bool CMainFrame::CanClose()
     }
     if (QDockWidget* status = Pane(kTransferStatusPane)) status->hide();
     return true;
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (const char* marker = std::getenv(kFirstPaintMarkerVariable); marker != nullptr && *marker != '\0') {
+            std::printf("%s\n", marker);
+            std::fflush(stdout);
+        }
+    }
+    return handled;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -105,7 +105,12 @@ public:
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
 
+    // The environment variable whose text the frame prints on its own line
+    // at its first paint (start-up timing).
+    static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -136,4 +141,5 @@ private:
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;
+    bool m_painted = false;
 };
