@@ -384,4 +384,95 @@ TEST_F(ProjectRoundTripTest, ProbeRecordsTheProtection)
     }
 }
 
+TEST_F(ProjectRoundTripTest, OpensThatTellWhatIsMissingKeepThePanelAndItsRegistration)
+{
+    CQ7Panel* panel = SampleProject();
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("good.ZU5")));
+    const MemberTexts good = Members(Path("good.ZU5"));
+    PanelCommand(CA_Close, panel->GetPanelID());
+    auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+        MemberTexts members = good;
+        std::string& prj = members["prj.xma"];
+        const std::size_t at = prj.find(from);
+        EXPECT_NE(std::string::npos, at) << from;
+        if (at != std::string::npos) prj.replace(at, from.size(), to);
+        CTransportController writer;
+        const CTransportDocument record(0, kArchiveKindContainer, Path(name), kFormatKindXml);
+        std::int32_t key = -1;
+        EXPECT_EQ(S_OK, writer.RegisterDocument(&record, false, &key));
+        const CTransportDocument registered(key, kArchiveKindContainer, Path(name), kFormatKindXml);
+        for (const auto& [member, text] : members)
+            EXPECT_EQ(S_OK, writer.GetDocumentTransport(key)->WriteMember(&registered, member, VARIANT::Bstr(text),
+                                                                          nullptr));
+        writer.UnregisterDocument(key);
+        return Path(name);
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        HRESULT result;
+    };
+    const std::vector<Case> cases = {
+        // The user is told that the maps could not be read.
+        {"map member named but missing", edited("nomap.ZU5", "<mapFile></mapFile>", "<mapFile>map.xma</mapFile>"),
+         CProjectStorage::kResourcesMissing},
+        // No resolution of the panel's size: opened without external buttons.
+        {"no resolution of its size",
+         edited("size.ZU5", "<screenWidth>800</screenWidth>", "<screenWidth>640</screenWidth>"), S_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int32_t id = 0;
+        EXPECT_EQ(c.result, PanelCommand(CA_Open, 0, c.path, &id));
+        CQ7Panel* opened = Panel(id);
+        ASSERT_NE(nullptr, opened);
+        EXPECT_NE(-1, opened->ArchiveHandle());
+        // Its pages still come from the file.
+        const MemberTexts written = Written(opened);
+        EXPECT_NE(std::string::npos, written.at("page Main").find("Main button 4"));
+        PanelCommand(CA_Close, id);
+        EXPECT_EQ(3, NextFreeKey());
+    }
+}
+
+TEST_F(ProjectRoundTripTest, TransferSaveFillsItsFolderAndLeavesTheProjectAlone)
+{
+    CQ7Panel* panel = SampleProject();
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("a.ZU5")));
+    const MemberTexts before = Members(Path("a.ZU5"));
+    CWorkFolder& work = CWorkFolder::ForParent(std::string());
+    ASSERT_EQ(S_OK, work.Create());
+    const std::string folder = work.Path() + "transfer-test";
+    const std::int32_t handle = panel->ArchiveHandle();
+    ASSERT_EQ(S_OK, PanelCommand(CA_TransferSave, panel->GetPanelID(), folder));
+    std::vector<std::string> expected;
+    for (const auto& [name, text] : before) expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, FolderEntries(folder));
+    EXPECT_EQ(before, Members(Path("a.ZU5")));
+    EXPECT_EQ(handle, panel->ArchiveHandle());
+    EXPECT_EQ("a.ZU5", panel->FileNameText());
+
+    // Without the application catalogue the transfer would send an
+    // incomplete project: it fails, and the folder goes.
+    ASSERT_EQ(0, ::unlink((support + "Q8Apps/Q8Apps.xma").c_str()));
+    EXPECT_NE(S_OK, PanelCommand(CA_TransferSave, panel->GetPanelID(), folder));
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_EQ(before, Members(Path("a.ZU5")));
+    EXPECT_EQ(handle, panel->ArchiveHandle());
+}
+
+TEST(ProjectStorageCodes, SystemErrorsOfASave)
+{
+    const std::vector<std::pair<int, HRESULT>> cases = {
+        {EACCES, MakeHResult(0xF0000819u)}, {EPERM, MakeHResult(0xF0000819u)}, {EROFS, MakeHResult(0xF0000817u)},
+        {ENOSPC, MakeHResult(0xF0000818u)}, {EDQUOT, MakeHResult(0xF0000818u)}, {EIO, E_FAIL},
+        {ENOENT, E_FAIL},
+    };
+    for (const auto& [error, code] : cases) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(code, CProjectStorage::SaveErrorCode(error));
+    }
+}
+
 }  // namespace
