@@ -37,6 +37,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -702,6 +703,7 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
         else
             ShowUserMessage(text, MB_OK | MB_ICONERROR);
     };
+    const std::vector<std::int32_t> before = vc->GetOpenPanelIDs();
     if (prompt != nullptr) prompt->BeginProgress("Opening " + path);
     const HRESULT processed = vc->ProcessCommand(open.get(), CViewController::kModeNormal);
     if (prompt != nullptr) prompt->EndProgress();
@@ -713,6 +715,18 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     std::int32_t result = 0;
     open->GetResult(&result);
     if (result < 0 || result == 1) tell(result);
+    // The project shows its power-up page.
+    for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
+        if (panelId <= 0 || std::find(before.begin(), before.end(), panelId) != before.end()) continue;
+        VARIANT page;
+        CQ7DocManager* dm = m_application.GetDocManager();
+        if (dm == nullptr || dm->GetProperty(294, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
+            page.bstrVal().empty())
+            continue;
+        CQ8Command show(CA_Open, CT_Page, VARIANT::I4(517), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        show.SetUndoable(VARIANT_FALSE);
+        vc->ProcessCommand(&show, CViewController::kModeNormal);
+    }
     m_application.AddToRecentFiles(path);
     OnUpdateFrameTitle();
     return S_OK;

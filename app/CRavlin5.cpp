@@ -16,6 +16,10 @@
 #include "platform/TextCodec.h"
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
+#include "model/hosts/IPanelArchiveHost.h"
+#include "model/hosts/IProjectStorage.h"
+#include "storage/CPanelArchiveHost.h"
+#include "storage/CProjectStorage.h"
 #include "storage/CSystemFileHost.h"
 #include "storage/CTransportController.h"
 #include "support-libs/fggraphics/CBorderCache.h"
@@ -250,6 +254,13 @@ void CRavlin5::CreateManagers()
             Record("TransportController", true);
             m_systemFileHost = std::make_unique<CSystemFileHost>(*m_transportController);
             m_docManager->SetTransport(m_transportController.get());
+            // Project files: the panels reach their archives through the
+            // archive host, whole projects are read and written by the
+            // project storage, both over the transport registry.
+            m_panelArchiveHost = std::make_unique<CPanelArchiveHost>(*m_transportController);
+            SetPanelArchiveHost(m_panelArchiveHost.get());
+            m_projectStorage = std::make_unique<CProjectStorage>(*m_docManager, *m_transportController);
+            SetProjectStorage(m_projectStorage.get());
             m_docManager->SetSystemFileHost(m_systemFileHost.get());
             m_docManager->LoadSystemFiles();  // its readers report their own failures
             // The installed-font catalogue: without it font names stay
@@ -344,6 +355,10 @@ void CRavlin5::DeleteManagers()
             Record("DocManager", false);
         }
         if (m_transportController) {
+            if (GetProjectStorage() == m_projectStorage.get()) SetProjectStorage(nullptr);
+            if (GetPanelArchiveHost() == m_panelArchiveHost.get()) SetPanelArchiveHost(nullptr);
+            m_projectStorage.reset();
+            m_panelArchiveHost.reset();
             m_systemFileHost.reset();
             m_transportController.reset();
             Record("TransportController", false);
@@ -439,8 +454,17 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
                          QString::fromStdString(TextCodec::Cp1252ToUtf8(*path));
             const QString caption = QString::fromStdString(TextCodec::Cp1252ToUtf8(title));
             QWidget* parent = m_mainFrame.get();
-            const QString picked = openDialog ? QFileDialog::getOpenFileName(parent, caption, folder, filter)
-                                              : QFileDialog::getSaveFileName(parent, caption, folder, filter);
+            QString picked;
+            if (openDialog) {
+                picked = QFileDialog::getOpenFileName(parent, caption, folder, filter);
+            } else {
+                // A save dialog adds the project extension to a bare name and asks before overwriting.
+                QFileDialog dialog(parent, caption, folder, filter);
+                dialog.setAcceptMode(QFileDialog::AcceptSave);
+                dialog.setDefaultSuffix(QStringLiteral("ZU5"));
+                if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                    picked = dialog.selectedFiles().front();
+            }
             chosen = picked.toStdString();
         }
         if (chosen.empty()) return false;

@@ -26,6 +26,8 @@ class CQtUserPrompt;
 class CUserPrompt;
 class CSettingsStore;
 class CSystemFileHost;
+class CPanelArchiveHost;
+class CProjectStorage;
 class CTransferManager;
 class CTransportController;
 class CVQInstanceManager;
@@ -158,6 +160,8 @@ private:
     CQ7DocManager* m_docManager = nullptr;
     std::unique_ptr<CTransportController> m_transportController;
     std::unique_ptr<CSystemFileHost> m_systemFileHost;
+    std::unique_ptr<CPanelArchiveHost> m_panelArchiveHost;
+    std::unique_ptr<CProjectStorage> m_projectStorage;
     std::unique_ptr<CViewPreferences> m_viewPreferences;
     std::unique_ptr<CMdiViewHost> m_viewHost;
     std::unique_ptr<CViewController> m_viewController;

@@ -435,3 +435,73 @@ TEST_F(MainFrameTest, APageWindowShowsTheEditedPageAndItsButtonDrawn)
     EXPECT_EQ(at(2 * (o + 25), 2 * (o + 35)), 0xC03010u);
     EXPECT_EQ(at(2 * (o + 80), 2 * (o + 70)), 0x204060u);
 }
+
+// The road through the program: a new project is edited, saved under a
+// name, closed, and opened again from its file with its page drawn.
+TEST_F(MainFrameTest, AnEditedProjectIsSavedAndOpensAgainWithItsPageDrawn)
+{
+    Start();
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    CViewController* vc = app->GetViewController();
+    const std::int32_t panelId = vc->GetOpenPanelIDs().front();
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    const std::int32_t pageId = child->GetDesignView()->GetPageId();
+    child->GetDesignView()->OnDrawButtonRect(CFGRect(10, 20, 49, 49));
+    const std::vector<std::int32_t> buttons = vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId));
+    ASSERT_EQ(buttons.size(), 1u);
+    for (const auto& [button, colour] : {std::pair{0, "#204060"}, std::pair{buttons[0], "#C03010"}}) {
+        CQ8Command fill(CA_SetValue, CT_State, VARIANT::I4(0x40a), VARIANT::Bstr(colour), panelId, pageId, button, 1,
+                        0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&fill, CViewController::kModeNormal), S_OK);
+    }
+
+    // Save (the project has no file yet): the name is asked for; a name
+    // with another extension becomes a project file name.
+    const std::string chosen = folder.File("Lobby Hall_old");
+    app->SetSaveFileChooser([&](const std::string&) { return folder.File("Lobby Hall.old"); });
+    prompt.messages.clear();
+    ASSERT_TRUE(frame->RunCommand(57603));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    struct stat st {};
+    ASSERT_EQ(::stat((chosen + ".ZU5").c_str(), &st), 0);
+    VARIANT dirty;
+    app->GetDocManager()->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0);
+    EXPECT_FALSE((dirty.vt() == VT_BOOL && dirty.boolVal() != 0) || (dirty.vt() == VT_I2 && dirty.iVal() != 0));
+    EXPECT_EQ(app->GetRecentFiles().front(), chosen + ".ZU5");
+
+    CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+    close.SetUndoable(VARIANT_FALSE);
+    ASSERT_EQ(vc->ProcessCommand(&close, CViewController::kModeNormal), S_OK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(vc->GetPanelCount(), 0);
+    ASSERT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+
+    ASSERT_TRUE(app->OpenProjectFromShell(chosen + ".ZU5"));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    ASSERT_EQ(vc->GetPanelCount(), 1);
+    auto* reopened = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetTitle().rfind("Lobby - ", 0), 0u);
+    const QImage image = reopened->GetDesignViewWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int o = 1 + 5;
+    EXPECT_EQ(image.pixel(o + 25, o + 35) & 0xFFFFFFu, 0xC03010u);
+    EXPECT_EQ(image.pixel(o + 80, o + 70) & 0xFFFFFFu, 0x204060u);
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Lobby Hall_old.ZU5"))) << frame->windowTitle().toStdString();
+}
+
+TEST_F(MainFrameTest, ADamagedProjectFileGivesAMessageAndOpensNothing)
+{
+    Start();
+    const std::string path = folder.File("Broken.ZU5");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a project archive", f);
+    std::fclose(f);
+    prompt.messages.clear();
+    EXPECT_FALSE(app->OpenProjectFromShell(path));
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
+    EXPECT_TRUE(frame->isVisible());
+}
