@@ -205,4 +205,28 @@ TEST_F(DesignViewDropTest, PropertyRowsDroppedOnAButtonSetItsProperties)
     EXPECT_EQ(view->FindButton(buttons[0])->Width(), 60);
 }
 
+TEST_F(DesignViewDropTest, DisplayStatesStepWithinTheButtonsStates)
+{
+    const std::int64_t states = Number(0x316, buttons[0]);
+    ASSERT_GE(states, 2);
+    FGItemRecord item;
+    item.buttonId = buttons[0];
+    const std::vector<CTargID> targets = {view->TargetOfItem(item)};
+    CFGButton* button = view->FindButton(buttons[0]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->DisplayedState(), 1);
+    for (std::int64_t n = 2; n <= states + 1; ++n) {
+        // Past the last state the display stays where it is.
+        EXPECT_EQ(view->ChangeDisplayState(targets, 206, 0), S_OK);
+        EXPECT_EQ(button->DisplayedState(), std::min<std::int64_t>(n, states));
+    }
+    EXPECT_EQ(view->ChangeDisplayState(targets, 205, 0), S_OK);
+    EXPECT_EQ(button->DisplayedState(), states - 1);
+    EXPECT_EQ(view->ChangeDisplayState(targets, 204, 0), S_OK);
+    EXPECT_EQ(button->DisplayedState(), 1);
+    EXPECT_EQ(view->SetDisplayState(0, buttons[0], 0), E_INVALIDARG);
+    EXPECT_EQ(view->SetDisplayState(0, buttons[0], 257), E_INVALIDARG);
+    EXPECT_EQ(view->SetDisplayState(0, buttons[0], 1), E_INVALIDARG);  // shown already
+}
+
 }  // namespace

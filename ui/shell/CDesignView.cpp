@@ -135,8 +135,9 @@ void CDesignView::OnRButtonDown()
     }
     std::int32_t tool = 0;
     GetToolMode(&tool);
-    // A right click with the selection tool selects as a left click would.
-    if (tool == 2) {
+    const std::uint32_t modifiers = GetHost() != nullptr ? GetHost()->Modifiers() : 0u;
+    // A plain right click with the selection tool selects as a left click would.
+    if (tool == 2 && (modifiers & (IFGViewHost::ModShift | IFGViewHost::ModCtrl)) == 0) {
         OnLButtonDown();
         EndTracking();
     }
