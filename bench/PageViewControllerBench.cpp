@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int kButtons = 500, kColumns = 25, kCellW = 48, kCellH = 36;
-constexpr int kPageW = kColumns * kCellW, kPageH = (kButtons / kColumns) * kCellH;
+// The buttons fill a 640 x 480 page (the default screen) in a 25 x 20 grid.
+constexpr int kButtons = 500, kColumns = 25, kCellW = 25, kCellH = 24;
 
 class BenchFrames;
 
@@ -126,7 +126,10 @@ void BM_PageViewController(benchmark::State& state)
     SetRenderDocManager(&render);
     CViewController vc(&m);
     BenchFrames frames(m);
-    CPageViewController pvc(&vc, CPageViewController::Services{.frames = &frames, .renderDocuments = &render});
+    CPageViewController::Services services;
+    services.frames = &frames;
+    services.renderDocuments = &render;
+    CPageViewController pvc(&vc, services);
     CQ8Command created(CA_Create, CT_Panel, VARIANT(), VARIANT(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     vc.ProcessCommand(&created, CViewController::kModeNormal);
     const std::int32_t panel = created.PanelID();
@@ -135,8 +138,10 @@ void BM_PageViewController(benchmark::State& state)
     page.SetUndoable(VARIANT_FALSE);
     m.Execute(&page);
     const std::int32_t pageId = page.PageID();
-    Set(m, CT_Page, panel, pageId, 0, 522, kPageW);
-    Set(m, CT_Page, panel, pageId, 0, 523, kPageH);
+    VARIANT width, height;
+    m.GetProperty(522, &width, panel, pageId, 0, 0, -1, 0);
+    m.GetProperty(523, &height, panel, pageId, 0, 0, -1, 0);
+    const RECT pageRect{0, 0, width.iVal(), height.iVal()};
     std::vector<std::int32_t> ids;
     for (int i = 0; i < kButtons; ++i) {
         CQ8Command b(CA_Create, CT_Button, VARIANT(), VARIANT(), panel, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -145,8 +150,8 @@ void BM_PageViewController(benchmark::State& state)
         ids.push_back(b.ButtonID());
         Set(m, CT_Button, panel, pageId, b.ButtonID(), 778, (i % kColumns) * kCellW + 4);
         Set(m, CT_Button, panel, pageId, b.ButtonID(), 779, (i / kColumns) * kCellH + 4);
-        Set(m, CT_Button, panel, pageId, b.ButtonID(), 780, kCellW - 10);
-        Set(m, CT_Button, panel, pageId, b.ButtonID(), 781, kCellH - 10);
+        Set(m, CT_Button, panel, pageId, b.ButtonID(), 780, kCellW - 6);
+        Set(m, CT_Button, panel, pageId, b.ButtonID(), 781, kCellH - 6);
     }
 
     const auto open = [&] {
@@ -178,6 +183,17 @@ void BM_PageViewController(benchmark::State& state)
     for (auto _ : state) {
         auto c = composite();
         vc.ProcessCommand(c.get(), CViewController::kModeNormal);
+    }
+    // The view follows the model: every button moved.
+    for (int i = 0; i < kButtons; ++i) {
+        VARIANT left;
+        m.GetProperty(778, &left, panel, pageId, ids[i], 0, -1, 0);
+        CFGButton* shown = view->FindButton(ids[i]);
+        if (!shown || shown->left != left.iVal() || left.iVal() != (i % kColumns) * kCellW + 4 + (flip + 1) % 2) {
+            state.SkipWithError("the view did not follow the moves");
+            ResetRenderDocManager();
+            return;
+        }
     }
 
     CBenchRounds moves;
@@ -211,7 +227,7 @@ void BM_PageViewController(benchmark::State& state)
         const auto t0 = CBenchThreadClock::now();
         CFGView fresh(panel, pageId);
         fresh.SetPanelAccess(pvc.GetPanelAccess(panel));
-        fresh.Create(RECT{0, 0, kPageW, kPageH}, 1.0);
+        fresh.Create(pageRect, 1.0);
         if (auto tree = CPageViewLoader::WritePage(m, panel, pageId)) fresh.LoadPage(tree.get());
         for (std::int32_t id : ids)
             if (auto item = CPageViewLoader::WriteButton(m, panel, pageId, id)) fresh.AddButton(item.get(), id, 1);

@@ -373,12 +373,11 @@ void CPageViewController::OnItemsDeselected(const std::vector<CTargID>& targets)
     Request(VC_HINT_REMOVE_SELECTIONS, targets);
 }
 
-void CPageViewController::OnViewFocused(std::int32_t panelId, std::int32_t pageId)
+std::vector<CTargID> CPageViewController::SelectedTargets(std::int32_t panelId, std::int32_t pageId,
+                                                          const CFGView& view)
 {
-    CFGView* view = GetView(panelId, pageId);
-    if (!view) return;
     std::vector<FGItemRecord> items;
-    view->GetSelectedItems(&items);
+    view.GetSelectedItems(&items);
     std::vector<CTargID> targets;
     const std::int32_t kind = CTargID::KindOfPageId(pageId);
     for (const FGItemRecord& item : items) {
@@ -390,6 +389,14 @@ void CPageViewController::OnViewFocused(std::int32_t panelId, std::int32_t pageI
         t.SetButtonID(item.buttonId);
         targets.push_back(t);
     }
+    return targets;
+}
+
+void CPageViewController::OnViewFocused(std::int32_t panelId, std::int32_t pageId)
+{
+    CFGView* view = GetView(panelId, pageId);
+    if (!view) return;
+    std::vector<CTargID> targets = SelectedTargets(panelId, pageId, *view);
     if (targets.empty()) targets.push_back(PageTarget(panelId, pageId));
     if (m_viewController) m_viewController->SetSelectionSource(0);
     Request(VC_HINT_SET_INDICATED, targets);

@@ -182,6 +182,9 @@ public:
     // The page-level target of (panel, page): kind and level 4 for popup
     // page ids, 3 otherwise.
     static CTargID PageTarget(std::int32_t panelId, std::int32_t pageId);
+    // The items selected in the view as targets: level 6 for buttons, 5 for
+    // popup pages on the page.
+    static std::vector<CTargID> SelectedTargets(std::int32_t panelId, std::int32_t pageId, const CFGView& view);
 
 private:
     CQ7DocManager* DocManager() const;

@@ -47,6 +47,7 @@ constexpr std::int32_t kTypeDynamicImage = 10;
 constexpr std::int32_t kTypeStateLike = 18;
 constexpr std::int32_t kTypeSubPageSet = 19;
 constexpr std::int32_t kBarGraph = 2;
+constexpr std::int32_t kExternalSet = 0x201;
 constexpr std::int32_t kActionMoveStates = 21;
 
 std::int32_t HolderOf(const CQ8Command& command)
@@ -632,10 +633,12 @@ void CPageViewController::RebuildViewsAfterExternalChange(std::int32_t panelId)
         VARIANT_BOOL has = VARIANT_FALSE;
         if (documents->HasExternalButtons(panelId, &has) == S_OK && has == VARIANT_TRUE) {
             set = std::make_unique<CFGExternalButtons>(panelId, holder, &fg);
-            auto item = std::make_unique<CQ7DataModelItem>(0x200);
-            if (documents->WriteObjectData(item.get(), panelId, holder, 0, 0) != S_OK ||
-                FAILED(set->LoadFromDataModel(item.get())))
-                set.reset();
+            auto item = std::make_unique<CQ7DataModelItem>(kExternalSet);
+            CQ7DataModelItem* written = item.get();
+            const bool ok = documents->WriteObjectData(item.get(), panelId, holder, 0, 0) == S_OK;
+            // The writer fills the set item or hangs one under it.
+            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kExternalSet) written = item->ChildAt(0);
+            if (!ok || FAILED(set->LoadFromDataModel(written))) set.reset();
         }
         std::int64_t width = 0, height = 0;
         if (pageId > 0 && ReadInteger(kPageWidth, &width, panelId, pageId) &&

@@ -126,15 +126,7 @@ HRESULT CPageViewController::ReloadPage(IDesignView& view, std::int32_t panelId,
     CFGView& fg = view.PageView();
     CUpdateLock lock(fg);
     const CTargID page = PageTarget(panelId, pageId);
-    std::vector<CTargID> selected;
-    for (CVCPageItem* item : m_viewController->GetSelectedItems()) {
-        if (!item) continue;
-        CTargID t = page;
-        t.SetLevel(item->buttonId > 0 ? CTargID::kLevelButton : CTargID::kLevelHolder);
-        t.SetItemID(item->holderId);
-        t.SetButtonID(item->buttonId);
-        selected.push_back(t);
-    }
+    const std::vector<CTargID> selected = SelectedTargets(panelId, pageId, fg);
     const std::vector<std::int32_t> shownPopups = fg.GetShownPopupPageIDs();
     CTargID holder = page;
     holder.SetLevel(CTargID::kLevelHolder);
@@ -152,15 +144,7 @@ HRESULT CPageViewController::ReloadPage(IDesignView& view, std::int32_t panelId,
         for (std::int32_t id : shownPopups) popups.push_back(PageTarget(panelId, id));
         Request(VC_HINT_SHOW_POPUPS, popups, panelId, pageId);
     }
-    std::vector<CTargID> now;
-    for (CVCPageItem* item : m_viewController->GetSelectedItems()) {
-        if (!item) continue;
-        CTargID t = page;
-        t.SetLevel(item->buttonId > 0 ? CTargID::kLevelButton : CTargID::kLevelHolder);
-        t.SetItemID(item->holderId);
-        t.SetButtonID(item->buttonId);
-        now.push_back(t);
-    }
+    const std::vector<CTargID> now = SelectedTargets(panelId, pageId, fg);
     if (!now.empty()) Request(VC_HINT_REMOVE_SELECTIONS, now);
     if (!selected.empty()) Request(VC_HINT_ADD_SELECTIONS, selected);
     return reloaded;

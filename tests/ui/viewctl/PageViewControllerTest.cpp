@@ -2,10 +2,13 @@
 // views, the commands built from what the user draws, moves and resizes, and
 // executed commands applied to the views in place with one redraw per view.
 #include "PageViewFixture.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7Panel.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using namespace ViewTest;
@@ -199,7 +202,10 @@ TEST_F(PageViewControllerTest, MovesAndResizesBecomeOneNamedCommandThatGrowsByPo
         if (!row.name.empty()) ++undoSteps;
         EXPECT_EQ(static_cast<std::int32_t>(undo.size()), undoSteps);
         std::string name;
-        if (!row.name.empty() && vc.GetUndoName(panelId, &name) == S_OK) EXPECT_EQ(name, "Undo " + row.name);
+        if (!row.name.empty()) {
+            ASSERT_EQ(vc.GetUndoName(panelId, &name), S_OK);
+            EXPECT_EQ(name, "Undo " + row.name);
+        }
         for (const FGItemRecord& it : row.items) {
             const bool isPopup = it.buttonId < 1;
             const std::int32_t holder = isPopup ? it.ownerId : pageId;
@@ -478,4 +484,323 @@ TEST_F(PageViewControllerTest, FlushOnSaveReleasesOnlyPagesNeitherOpenNorShown)
         EXPECT_EQ(loaded(popups[1]), !flush);
     }
     EXPECT_TRUE(manager.IsUndoEmpty(opened));
+}
+
+TEST_F(PageViewControllerTest, AViewOfExternalControlsIsTitledSoAndSizedToTheScreen)
+{
+    const std::int32_t holder = CTargID::kExternalButtonsBase + pageId;
+    IDesignView* view = pvc.OpenPageView(CPageViewController::PageTarget(panelId, holder), false);
+    ASSERT_NE(view, nullptr);
+    const CPageFrameRequest& request = frames.requests.back();
+    EXPECT_EQ(request.pageName, "External Controls");
+    EXPECT_EQ(request.pageRect.right, Read(305, 0));
+    EXPECT_EQ(request.pageRect.bottom, Read(306, 0));
+    // No frame, no view; nothing registered.
+    frames.refuse = true;
+    EXPECT_EQ(pvc.OpenPageView(CPageViewController::PageTarget(panelId, pageId), false), nullptr);
+    EXPECT_EQ(pvc.GetView(panelId, pageId), nullptr);
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(PageViewControllerTest, SelectionShowsInTheViewAndTheFocusedViewIndicatesWhatIsSelected)
+{
+    const std::int32_t a = PlacedButton(pageId, 10, 10, 20, 20);
+    const std::int32_t b = PlacedButton(pageId, 60, 10, 20, 20);
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    const CTargID page = CPageViewController::PageTarget(panelId, pageId);
+    const auto button = [&](std::int32_t id) {
+        CTargID t = page;
+        t.SetLevel(CTargID::kLevelButton);
+        t.SetButtonID(id);
+        return t;
+    };
+    const auto selected = [&](std::int32_t id) {
+        const std::uint32_t flags = view->PageView().GetSelectionFlags(0, id);
+        EXPECT_NE(flags, 0u);
+        EXPECT_EQ((flags & 1u) == 0, (flags & 6u) != 0);
+        return (flags & 2u) != 0;
+    };
+    const auto indicated = [&] {
+        pvc.OnViewFocused(panelId, pageId);
+        std::vector<std::string> out;
+        for (const CTargID& t : vc.GetIndicatedList()) out.push_back(TargetText(t));
+        return out;
+    };
+    EXPECT_EQ(indicated(), std::vector<std::string>{TargetText(page)});
+
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        bool a, b;
+    };
+    const std::vector<Row> rows = {
+        {"select a", [&] { pvc.OnItemsSelected({button(a)}, false); }, true, false},
+        {"add b", [&] { pvc.OnItemsSelected({button(b)}, true); }, true, true},
+        {"deselect a", [&] { pvc.OnItemsDeselected({button(a)}); }, false, true},
+        {"clear", [&] { pvc.OnSelectionCleared(panelId, pageId); }, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.act();
+        EXPECT_EQ(selected(a), row.a);
+        EXPECT_EQ(selected(b), row.b);
+    }
+    // Both selected items, in the view's order.
+    pvc.OnItemsSelected({button(a), button(b)}, false);
+    std::vector<std::string> both = indicated();
+    std::sort(both.begin(), both.end());
+    std::vector<std::string> expected{TargetText(button(a)), TargetText(button(b))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(both, expected);
+}
+
+TEST_F(PageViewControllerTest, DrawingAPopupPageShowsAndSelectsItOnThePage)
+{
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    SetPreference(CViewPreferences::kRetainTool, 0);
+    vc.SetEditMode(5);
+    pvc.CreatePopupPageFromRect(CPageViewController::PageTarget(panelId, pageId), RECT{20, 30, 220, 130});
+    const std::vector<std::int32_t> shown = view->PageView().GetShownPopupPageIDs();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::int32_t popup = shown.front();
+    const std::pair<std::int32_t, std::int64_t> expected[] = {{516, 1}, {520, 20}, {521, 30}, {522, 200}, {523, 100}};
+    for (const auto& [property, value] : expected) EXPECT_EQ(Read(property, popup), value) << property;
+    ASSERT_EQ(vc.GetSelection().size(), 1u);
+    EXPECT_EQ(vc.GetSelection().front().Level(), CTargID::kLevelHolder);
+    EXPECT_EQ(vc.GetSelection().front().ItemID(), popup);
+    EXPECT_EQ(vc.GetEditMode(), 2);
+}
+
+TEST_F(PageViewControllerTest, ChangedDisplaySettingsRedrawOnlyTheViewsTheyChange)
+{
+    FakeDesignView* page = OpenView(panelId, pageId);
+    const std::int32_t popup = CreatePopupPage(panelId, "Menu");
+    FakeDesignView* own = OpenView(panelId, popup);
+    ASSERT_TRUE(page && own);
+    struct Row {
+        const char* name;
+        std::uint32_t value;
+        bool pageRedrawn, popupRedrawn;
+    };
+    const Row rows[] = {
+        {"Grid Visible", 1, true, true},
+        {"Grid Snap Tolerance", 3, false, false},
+        {"Grid Size", 16, true, true},
+        {"Snap To Grid", 1, false, false},
+        {"Gutter Color", 0x0000FF, true, true},
+        {"Checkerboard Size", 20, false, true},
+        {"Show function codes", 1, true, true},
+        {"Grid Style", 1, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetPreference(row.name, row.value);
+        frames.ResetCounts();
+        vc.ProcessRequest(VC_HINT_DISPLAY_SETTINGS_CHANGE, {}, 0, 0);
+        EXPECT_EQ(page->updates > 0, row.pageRedrawn);
+        EXPECT_EQ(own->updates > 0, row.popupRedrawn);
+    }
+    // COLORREF red is the view's 0xFF0000.
+    EXPECT_EQ(page->PageView().GetSurroundColour(), 0xFF0000u);
+    EXPECT_EQ(page->PageView().GetShowButtonInfo(), 1);
+}
+
+TEST_F(PageViewControllerTest, ReloadingAPageTakesTheModelAndKeepsTheSelection)
+{
+    const std::int32_t a = PlacedButton(pageId, 10, 10, 20, 20);
+    const std::int32_t popup = CreatePopupPage(panelId, "Menu");
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    ShowPopup(popup, pageId);
+    CTargID selected = CPageViewController::PageTarget(panelId, pageId);
+    selected.SetLevel(CTargID::kLevelButton);
+    selected.SetButtonID(a);
+    pvc.OnItemsSelected({selected}, false);
+    ASSERT_NE(view->PageView().GetSelectionFlags(0, a) & 2u, 0u);
+    // The model changes behind the view's back.
+    Set(CT_Button, panelId, pageId, a, 778, VARIANT::I2(70));
+    ASSERT_EQ(view->PageView().FindButton(a)->left, 10);
+
+    EXPECT_EQ(pvc.ReloadPage(*view, panelId, pageId), S_OK);
+    EXPECT_EQ(view->PageView().FindButton(a)->left, 70);
+    EXPECT_NE(view->PageView().GetSelectionFlags(0, a) & 2u, 0u);
+    EXPECT_TRUE(view->PageView().IsPopupPageShown(popup));
+}
+
+TEST_F(PageViewControllerTest, PagesWithMoreThanFiftyButtonsShowTheLoadingProgress)
+{
+    const std::int32_t second = CreatePage(panelId, "Second");
+    struct Row {
+        std::int32_t page;
+        int buttons;
+        int progressRuns;
+    };
+    const Row rows[] = {{pageId, 50, 0}, {second, 51, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.buttons);
+        for (int i = 0; i < row.buttons; ++i) PlacedButton(row.page, static_cast<std::int16_t>(i * 10), 0, 8, 8);
+        prompt.progressRuns = 0;
+        FakeDesignView* view = OpenView(panelId, row.page);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(prompt.progressRuns, row.progressRuns);
+        EXPECT_EQ(prompt.progressShown, 0);
+        EXPECT_EQ(static_cast<int>(view->PageView().PageButtons().size()), row.buttons);
+    }
+}
+
+TEST_F(PageViewControllerTest, AnExternalButtonEditUpdatesTheViewOfItsPage)
+{
+    IDocumentPanel* document = nullptr;
+    ASSERT_EQ(manager.FindPanel(panelId, &document), S_OK);
+    auto* panel = dynamic_cast<CQ7Panel*>(document);
+    ASSERT_NE(panel, nullptr);
+    auto map = std::make_unique<CQ7ExternalButtonMap>(panel->ButtonServices(), 0, "Template");
+    auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
+    ASSERT_EQ(button->ChangeType(VARIANT::I2(12)), S_OK);
+    button->CQ7DMBase::SetID(1);
+    ASSERT_EQ(map->AddButton(button.get()), S_OK);
+    button.release();
+    ASSERT_EQ(panel->AddExternalButtonMap(std::move(map)), S_OK);
+    const std::int32_t holder = CTargID::kExternalButtonsBase + pageId;
+    ASSERT_EQ(panel->CopyExternalButtonTemplate(holder, "Main"), S_OK);
+
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    // The frame gives its design view the set drawn around the page.
+    const auto add = [](CQ7DataModelItem& parent, std::int32_t id, VARIANT v) {
+        parent.AddChild(new CQ7DataModelItem(id, &v));
+    };
+    auto item = std::make_unique<CQ7DataModelItem>(0x201);
+    for (const auto& [property, value] : {std::pair{0x208, 20}, {0x209, 20}, {0x20A, 700}, {0x20B, 540}})
+        add(*item, property, VARIANT::I2(static_cast<std::int16_t>(value)));
+    auto* rendered = new CQ7DataModelItem(0x301);
+    item->AddChild(rendered);
+    for (const auto& [property, value] : {std::pair{0x304, 12}, {0x30A, 5}, {0x30B, 5}, {0x30C, 10}, {0x30D, 10}})
+        add(*rendered, property, VARIANT::I2(static_cast<std::int16_t>(value)));
+    add(*rendered, 0x302, VARIANT::I4(1));
+    auto set = std::make_unique<CFGExternalButtons>(panelId, holder, &view->PageView());
+    ASSERT_EQ(set->LoadFromDataModel(item.get()), S_OK);
+    ASSERT_EQ(view->PageView().SetExternalButtons(set), 1);
+    ASSERT_EQ(view->PageView().ShowExternalButtons(1), 1);
+    CFGButton* shown = view->PageView().GetExternalButtons()->FindButton(1);
+    ASSERT_NE(shown, nullptr);
+    const std::int32_t before = shown->left;
+    frames.ResetCounts();
+
+    // An executed edit of the page's copy of the external button.
+    auto move = SetValue(CT_Button, panelId, holder, 1, 778, VARIANT::I2(9));
+    pvc.OnHintObject(&vc, VC_HINT_SETVALUE, move.get(), 0, 0);
+    EXPECT_NE(view->PageView().GetExternalButtons()->FindButton(1)->left, before);
+    EXPECT_EQ(view->updates, 1);
+}
+
+TEST_F(PageViewControllerTest, SubCommandsAreAppliedWithTheHintOfTheirTypeAndAction)
+{
+    struct Row {
+        std::int32_t type, action, hint;
+    };
+    const Row rows[] = {
+        {CT_Panel, CA_SetValue, 155}, {CT_Panel, CA_Open, 100}, {CT_Panel, 15, 100},     {CT_Panel, CA_Save, 102},
+        {CT_Panel, CA_Close, 101},    {CT_Page, CA_Paste, 117}, {15, CA_Cut, 122},      {CT_Page, 28, 188},
+        {CT_PopupPage, CA_Create, 118}, {16, CA_Destroy, 123},  {CT_PopupPage, 28, 0},  {CT_PopupPage, 33, 209},
+        {CT_Button, CA_Paste, 116},   {13, CA_Cut, 173},        {17, CA_SetValue, 155}, {CT_State, CA_Create, 177},
+        {18, CA_Destroy, 135},        {CT_State, 21, 0},        {CT_State, CA_Edit, 138}, {CT_State, CA_Insert, 136},
+        {CT_Palette, CA_Open, 180},   {CT_BitmapEntry, CA_Create, 120}, {8, CA_Create, 189}, {8, CA_Replace, 138},
+        {9, CA_Create, 190},          {9, CA_Replace, 0},       {10, CA_Close, 208},    {CT_PaletteEntry, CA_SetValue, 0},
+        {11, CA_SetValue, 0},         {12, CA_Open, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + "/" + std::to_string(row.action));
+        EXPECT_EQ(CPageViewController::DeriveHint(row.type, row.action), row.hint);
+    }
+}
+
+TEST_F(PageViewControllerTest, StateEditsReloadTheButtonOnlyWhenTheyCanChangeWhatIsShown)
+{
+    const std::int32_t multi = PlacedButton(pageId, 10, 10, 40, 20);
+    const std::int32_t bar = PlacedButton(pageId, 100, 10, 40, 20);
+    Set(CT_Button, panelId, pageId, multi, 772, VARIANT::I2(1));
+    Set(CT_Button, panelId, pageId, bar, 772, VARIANT::I2(2));
+    for (int n = 0; n < 2; ++n) {
+        auto more = PanelTest::MakeCommand(CT_State, CA_Create, panelId, pageId, multi, 0, 0x401);
+        more->SetUndoable(VARIANT_FALSE);
+        ASSERT_EQ(manager.Execute(more.get()), S_OK);
+    }
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    // The multi-state button shows its state 3.
+    CFGButton* shownMulti = view->PageView().FindButton(multi);
+    HRESULT written = S_OK;
+    auto third = CPageViewLoader::WriteState(manager, panelId, pageId, multi, 3, &written);
+    ASSERT_TRUE(third);
+    auto state = std::make_unique<CFGButtonState>(panelId);
+    ASSERT_EQ(state->LoadFromDataModel(third.get()), S_OK);
+    shownMulti->AddState(std::move(state), 3);
+    shownMulti->SetDisplayState(3);
+    // A reload files a fresh state object under the number shown.
+    const auto shownState = [&](std::int32_t id) {
+        CFGButton* b = view->PageView().FindButton(id);
+        CFGButtonState* s = nullptr;
+        b->GetState(b->DisplayedState(), &s);
+        return s;
+    };
+    const auto numbers = [](std::vector<std::int32_t> list) {
+        auto array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i) array->At(i) = VARIANT::I4(list[i]);
+        return VARIANT::Array(std::move(*array));
+    };
+    struct Row {
+        const char* what;
+        std::int32_t hint, button, action, state;
+        VARIANT value, from, to;
+        bool reloads;
+    };
+    const std::vector<Row> rows = {
+        {"state added after the shown one", 177, multi, CA_Create, 4, {}, {}, {}, false},
+        {"state added before it", 177, multi, CA_Create, 2, {}, {}, {}, true},
+        {"state inserted at it", 136, multi, CA_Insert, 3, {}, {}, {}, true},
+        {"states moved elsewhere", 139, multi, 21, 0, {}, numbers({1}), numbers({2}), false},
+        {"states moved across it", 139, multi, 21, 0, {}, numbers({4, 1}), numbers({2, 2}), true},
+        {"another state replaced", 138, multi, CA_Replace, 0, VARIANT::I4(1), {}, {}, false},
+        {"the shown state edited", 138, multi, CA_Edit, 0, VARIANT::I4(3), {}, {}, true},
+        {"state 2 of a bar graph", 138, bar, CA_Edit, 0, VARIANT::I4(2), {}, {}, true},
+        {"state 2 of another type", 138, multi, CA_Edit, 0, VARIANT::I4(2), {}, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CFGButtonState* before = shownState(row.button);
+        auto edit = PanelTest::MakeCommand(CT_State, row.action, panelId, pageId, row.button, row.state,
+                                           row.value.IsEmpty() ? 0 : CFGButtonState::PropNumber, row.value);
+        if (!row.from.IsEmpty()) edit->SetValueList(row.from);
+        if (!row.to.IsEmpty()) edit->SetSecondValueList(row.to);
+        pvc.OnHintObject(&vc, row.hint, edit.get(), 0, 0);
+        EXPECT_EQ(shownState(row.button) != before, row.reloads);
+    }
+}
+
+TEST_F(PageViewControllerTest, AColourOfTheActiveOrFirstPaletteRedrawsEveryViewOfThePanel)
+{
+    const std::int32_t other = CreatePage(panelId, "Other");
+    FakeDesignView* one = OpenView(panelId, pageId);
+    FakeDesignView* two = OpenView(panelId, other);
+    ASSERT_TRUE(one && two);
+    const std::int64_t active = Read(354, 0);
+    struct Row {
+        std::int64_t palette;
+        bool redrawn;
+    };
+    const Row rows[] = {{0, true}, {active, true}, {active + 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.palette);
+        frames.ResetCounts();
+        auto colour = std::make_unique<CQ8Command>(CA_SetValue, CT_PaletteEntry, VARIANT::I4(1795),
+                                                   VARIANT::I4(0x112233), panelId, 0, 0, 0,
+                                                   static_cast<std::int32_t>(row.palette << 8 | 5), 0, 0, 0, 0, 0,
+                                                   0, 0);
+        pvc.OnHintObject(&vc, VC_HINT_SETVALUE, colour.get(), 0, 0);
+        EXPECT_EQ(one->repaints > 0, row.redrawn);
+        EXPECT_EQ(two->repaints > 0, row.redrawn);
+    }
 }

@@ -209,11 +209,17 @@ protected:
 
     CFGModelDocManager renderDocuments{manager};
     FakeFrames frames{manager};
-    CPageViewController pvc{&vc, CPageViewController::Services{.frames = &frames,
-                                                               .preferences = &preferences,
-                                                               .prompt = &prompt,
-                                                               .host = &host,
-                                                               .renderDocuments = &renderDocuments}};
+    CPageViewController::Services Services()
+    {
+        CPageViewController::Services s;
+        s.frames = &frames;
+        s.preferences = &preferences;
+        s.prompt = &prompt;
+        s.host = &host;
+        s.renderDocuments = &renderDocuments;
+        return s;
+    }
+    CPageViewController pvc{&vc, Services()};
 };
 
 }  // namespace ViewTest
