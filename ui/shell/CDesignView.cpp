@@ -270,11 +270,12 @@ HRESULT CDesignView::LoadExternalButtons(bool show)
     if (dm->HasExternalButtons(m_panelId, &has) != S_OK || has != VARIANT_TRUE) return S_FALSE;
     const std::int32_t pageId = GetPageId();
     const std::int32_t holder = pageId >= CTargID::kExternalButtonsBase ? pageId : pageId + CTargID::kExternalButtonsBase;
-    CQ7DataModelItem root(0);
-    HRESULT hr = dm->WriteObjectData(&root, m_panelId, holder, 0, 0);
+    CQ7DataModelItem item(kExternalSetItem);
+    HRESULT hr = dm->WriteObjectData(&item, m_panelId, holder, 0, 0);
     if (hr != S_OK) return hr;
-    CQ7DataModelItem* set = root.FindChild(kExternalSetItem);
-    if (set == nullptr) return E_FAIL;
+    // The writer fills the set item or hangs one under it.
+    CQ7DataModelItem* set = &item;
+    if (item.ChildCount() > 0 && item.ChildAt(0)->PropertyId() == kExternalSetItem) set = item.ChildAt(0);
     auto external = std::make_unique<CFGExternalButtons>(m_panelId, holder, this);
     hr = external->LoadFromDataModel(set);
     if (FAILED(hr)) return hr;
