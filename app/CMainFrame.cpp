@@ -3,19 +3,26 @@
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelTrace.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "ui/viewctl/UserMessages.h"
 #include "platform/TextCodec.h"
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/shell/CDesignView.h"
+#include "ui/shell/CDesignViewWidget.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/IDesignView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -29,6 +36,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +92,31 @@ const PaneRow kPanes[] = {
 
 constexpr std::uint32_t kFileNew = 57600;
 constexpr std::uint32_t kFileOpen = 57601;
+constexpr std::uint32_t kFileSave = 57603;
+constexpr std::uint32_t kFileSaveAs = 57604;
+constexpr HRESULT kOpenHandled = MakeHResult(0xF0000829u);
+constexpr HRESULT kProtectedReadOnly = MakeHResult(0xF0000864u);
+constexpr HRESULT kProtectedLocked = MakeHResult(0xF0000865u);
+constexpr const char* kReadOnlyFileText =
+    "The file is read only.  Please change permissions or choose a different file name.";
+constexpr const char* kInUseText =
+    "The project\n\n%s\n\nis currently in use. You will have to close the existing project before it can be "
+    "overwritten.";
+
+// The wait cursor for one call.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 constexpr std::uint32_t kAppExit = 57665;
 constexpr std::uint32_t kWindowFirst = 32000;
 constexpr int kWindowListSize = 9;
@@ -107,6 +146,8 @@ CMainFrame::~CMainFrame()
 {
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
+    CDesignViewWidget::SetContextMenuProvider({});
+    if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler({});
     if (m_mdiArea != nullptr) {
         QObject::disconnect(m_mdiArea, nullptr, this, nullptr);
         for (QMdiSubWindow* w : m_mdiArea->subWindowList()) QObject::disconnect(w, nullptr, this, nullptr);
@@ -131,7 +172,27 @@ bool CMainFrame::LoadFrame()
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
+    if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler([this] { OnPageViewClosed(); });
+    CDesignViewWidget::SetContextMenuProvider(
+        [this](std::int32_t menu, const QPoint& at) { ShowDesignContextMenu(menu, at); });
     return true;
+}
+
+void CMainFrame::ShowDesignContextMenu(std::int32_t menuId, const QPoint& at)
+{
+    // The design view's menus hold the main menu's commands: the full menu
+    // those of Edit, the layout menu those of Button; the user-items menu
+    // has its one placeholder.
+    QMenu menu(this);
+    const char* source = menuId == CDesignView::kMenuDesign ? "&Edit" : menuId == CDesignView::kMenuLayout ? "&Button" : nullptr;
+    if (source == nullptr) {
+        menu.addAction(QStringLiteral("[Add User Items Here]"))->setEnabled(false);
+    } else {
+        for (const MenuRow& row : kMenuRows)
+            if (std::string(row.menu) == source)
+                if (QAction* a = Command(row.id)) menu.addAction(a);
+    }
+    menu.exec(at);
 }
 
 void CMainFrame::Handle(std::uint32_t id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
@@ -141,6 +202,8 @@ void CMainFrame::CreateMenuBar()
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
     Handle(kFileNew, [this] { m_application.OnFileNew(); });
     Handle(kFileOpen, [this] { m_application.OnFileOpen(); });
+    Handle(kFileSave, [this] { OnFileSave(); });
+    Handle(kFileSaveAs, [this] { OnFileSaveAs(); });
     Handle(kAppExit, [this] { close(); });
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
@@ -399,56 +462,26 @@ void CMainFrame::OnUpdateFrameTitle()
 
 void CMainFrame::ShowPageFrame(const CTargID& page)
 {
-    CMdiViewHost* host = m_application.GetViewHost();
-    if (host == nullptr || page.PanelID() <= 0 || page.PageID() <= 0) return;
-    const auto key = std::make_pair(page.PanelID(), page.PageID());
-    if (auto found = m_pageFrames.find(key); found != m_pageFrames.end() && host->Frame(found->second) != nullptr) {
-        host->ActivateFrame(found->second);
-        return;
-    }
-    std::string title;
-    VARIANT name;
-    if (CQ7DocManager* dm = m_application.GetDocManager();
-        dm != nullptr && dm->GetProperty(517, &name, page.PanelID(), page.PageID(), 0, 0, -1, 0) == S_OK &&
-        name.vt() == VT_BSTR)
-        title = name.bstrVal();
-    const IViewHost::FrameId id = host->CreatePageFrame(page, title);
-    if (id == IViewHost::kNoFrame) return;
-    m_pageFrames[key] = id;
-    // The user closing the window closes the page's view.
-    if (QMdiSubWindow* w = host->Frame(id)) {
-        connect(w, &QObject::destroyed, this, [this, key] {
-            if (m_pageFrames.erase(key) == 0 || m_closing) return;
-            if (CViewController* vc = m_application.GetViewController()) vc->OnPageViewClosed(key.first, key.second);
-        });
-    }
-    host->ActivateFrame(id);
+    CPageViewController* views = m_application.GetPageViewController();
+    if (views == nullptr || page.PanelID() <= 0 || page.PageID() <= 0) return;
+    if (IDesignView* open = views->GetDesignView(page.PanelID(), page.PageID()))
+        views->ActivateFrame(open);
+    else
+        views->OpenPageView(CPageViewController::PageTarget(page.PanelID(), page.PageID()), false);
 }
 
-void CMainFrame::ClosePageFrames(std::int32_t panelId, std::int32_t pageId)
+void CMainFrame::OnPageViewClosed()
 {
-    CMdiViewHost* host = m_application.GetViewHost();
-    if (host == nullptr) return;
-    for (auto it = m_pageFrames.begin(); it != m_pageFrames.end();) {
-        if (it->first.first == panelId && (pageId == 0 || it->first.second == pageId)) {
-            const IViewHost::FrameId id = it->second;
-            it = m_pageFrames.erase(it);
-            host->CloseFrame(id);
-        } else {
-            ++it;
-        }
-    }
+    // A page window went: the window list and the caption follow.
+    if (m_closing) return;
+    UpdateWindowMenu();
+    OnUpdateFrameTitle();
 }
 
 void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                std::int32_t, std::int32_t)
 {
-    if (targets != nullptr && hint == 113) {  // VC_HINT_SHOW_PAGE
-        for (const CTargID& page : *targets) ShowPageFrame(page);
-    } else if (targets != nullptr && hint == 114) {  // VC_HINT_CLOSE_PAGE
-        for (const CTargID& page : *targets)
-            if (page.PageID() > 0) ClosePageFrames(page.PanelID(), page.PageID());
-    }
+    (void)targets;
     // Selection and indication hints that leave the caption as it is.
     static const std::int32_t kQuiet[] = {124, 125, 126, 130, 132, 133, 134, 135, 137, 141, 142, 146, 147};
     for (std::int32_t q : kQuiet)
@@ -459,10 +492,8 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
 void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command, std::int32_t,
                               std::int32_t)
 {
-    if (hint == 101) {  // VC_HINT_CLOSE_PANEL: its page windows go with it
-        if (command != nullptr) ClosePageFrames(command->PanelID(), 0);
-        return;
-    }
+    (void)hint;
+    (void)command;
     OnUpdateFrameTitle();
 }
 
@@ -501,10 +532,14 @@ bool CMainFrame::CanClose()
             const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL) return false;
             if (answer == IDNO) continue;
-            // This program cannot save a project yet: the close stops, and
-            // the project stays open with its changes.
-            ask("The project " + job + " could not be saved.", MB_OK | MB_ICONERROR);
-            saveFailed = true;
+            // The project's own file when it can be written, else a name the user picks.
+            std::string path;
+            if (dm->GetProperty(288, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR && !v.bstrVal().empty())
+                path = v.bstrVal() + file;
+            struct stat st {};
+            if (path.empty() || ::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) path.clear();
+            // A project that is not saved stays open with its changes.
+            if (!SavePanel(path, panelId, true)) saveFailed = true;
         }
         if (saveFailed) return false;
     }
@@ -532,6 +567,19 @@ bool CMainFrame::CanClose()
     }
     if (QDockWidget* status = Pane(kTransferStatusPane)) status->hide();
     return true;
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (const char* marker = std::getenv(kFirstPaintMarkerVariable); marker != nullptr && *marker != '\0') {
+            std::printf("%s\n", marker);
+            std::fflush(stdout);
+        }
+    }
+    return handled;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -574,6 +622,264 @@ void CMainFrame::OnActivate()
 {
     if (isMinimized()) return;
     ShowNextPendingMessage();
+}
+
+// ---- Opening ----
+
+HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
+{
+    if (path.empty()) return E_INVALIDARG;
+    CViewController* vc = m_application.GetViewController();
+    CQ7DocManager* dm = m_application.GetDocManager();
+    if (vc == nullptr || dm == nullptr) return E_FAIL;
+    WaitCursor wait;
+    std::unique_ptr<CQ8Command> check;
+    try {
+        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(path), 0, 0, 0,
+                                             0, 0, 0, 0, 0, 0, 0, 0, 0);
+        check->SetUndoable(VARIANT_FALSE);
+    } catch (const std::exception&) {
+        TraceText("ERROR: Could not issue open-file request. Constructor threw exception\n");
+        return E_FAIL;
+    }
+    const HRESULT processed = vc->ProcessCommand(check.get(), CViewController::kModeNormal);
+    std::int32_t result = 0;
+    check->GetResult(&result);
+    if (FAILED(processed) && result == S_OK) result = processed;
+    if (result == S_OK) return OpenProjectFile(path);
+    if (result == kOpenHandled) return S_OK;
+    IUiPrompt* prompt = m_application.UiPrompt();
+    if (result == kProtectedReadOnly || result == kProtectedLocked) {
+        std::string fileName = path;
+        CQ7DataModelItem* item = nullptr;
+        if (check->GetDataItem(&item) == S_OK && item != nullptr && item->PropertyId() == 287 &&
+            item->Value().vt() == VT_BSTR)
+            fileName = item->Value().bstrVal();
+        CQ7ProjectFileInfo info;
+        if (dm->FetchProjectFileInfo(fileName, &info, VARIANT_FALSE) != S_OK || prompt == nullptr) return result;
+        CProtectedProjectQuestion question;
+        question.protectionLevel = info.number1;
+        question.jobName = info.text2;
+        question.fileName = info.text1.empty() ? fileName : info.text1;
+        // The password goes no further than the verifier.
+        CProtectionPasswordVerifier verifier(std::move(info.text3));
+        info.text3.clear();
+        const int answer = prompt->AskProtectedProject(question, verifier);
+        // Full access only with the password accepted.
+        const bool readOnly = answer == IUiPrompt::kOpenReadOnly;
+        const bool granted = readOnly || (answer == IUiPrompt::kOpenFull && verifier.WasAccepted());
+        dm->SetProjectAccess(fileName, granted, readOnly);
+        if (!granted) return 1;
+        return OpenProjectFile(path);
+    }
+    const std::string text = GetErrorMessageText(result);
+    if (prompt != nullptr)
+        prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+    else
+        ShowUserMessage(text, MB_OK | MB_ICONERROR);
+    return result;
+}
+
+HRESULT CMainFrame::OpenProjectFile(const std::string& path)
+{
+    if (path.empty()) return E_INVALIDARG;
+    CViewController* vc = m_application.GetViewController();
+    if (vc == nullptr) return E_FAIL;
+    WaitCursor wait;
+    std::unique_ptr<CQ8Command> open;
+    try {
+        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0,
+                                            0, 0, 0, 0, 0, 0);
+        open->SetUndoable(VARIANT_FALSE);
+    } catch (const std::exception&) {
+        TraceText("ERROR: Could not open file. Constructor threw exception\n");
+        return E_FAIL;
+    }
+    IUiPrompt* prompt = m_application.UiPrompt();
+    const auto tell = [&](HRESULT code) {
+        const std::string text = GetErrorMessageText(code);
+        if (prompt != nullptr)
+            prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+        else
+            ShowUserMessage(text, MB_OK | MB_ICONERROR);
+    };
+    const std::vector<std::int32_t> before = vc->GetOpenPanelIDs();
+    if (prompt != nullptr) prompt->BeginProgress("Opening " + path);
+    const HRESULT processed = vc->ProcessCommand(open.get(), CViewController::kModeNormal);
+    if (prompt != nullptr) prompt->EndProgress();
+    if (processed != S_OK) {
+        tell(processed);
+        TraceText("ERROR: Could not open file. Failed to process command\n");
+        return processed;
+    }
+    std::int32_t result = 0;
+    open->GetResult(&result);
+    if (result < 0 || result == 1) tell(result);
+    // The project shows its power-up page.
+    for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
+        if (panelId <= 0 || std::find(before.begin(), before.end(), panelId) != before.end()) continue;
+        VARIANT page;
+        CQ7DocManager* dm = m_application.GetDocManager();
+        if (dm == nullptr || dm->GetProperty(294, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
+            page.bstrVal().empty())
+            continue;
+        CQ8Command show(CA_Open, CT_Page, VARIANT::I4(517), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        show.SetUndoable(VARIANT_FALSE);
+        vc->ProcessCommand(&show, CViewController::kModeNormal);
+    }
+    m_application.AddToRecentFiles(path);
+    OnUpdateFrameTitle();
+    return S_OK;
+}
+
+// ---- Saving ----
+
+std::int32_t CMainFrame::CurrentPanel() const
+{
+    CViewController* vc = m_application.GetViewController();
+    if (vc == nullptr) return 0;
+    if (const std::int32_t indicated = vc->GetIndicated(0).PanelID(); indicated > 0) return indicated;
+    for (std::int32_t id : vc->GetOpenPanelIDs())
+        if (id > 0) return id;
+    return 0;
+}
+
+void CMainFrame::OnFileSave()
+{
+    CQ7DocManager* dm = m_application.GetDocManager();
+    const std::int32_t panelId = CurrentPanel();
+    if (dm != nullptr && panelId > 0) {
+        VARIANT folder;
+        if (dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0) == S_OK && folder.vt() == VT_BSTR) {
+            std::string path;
+            VARIANT file;
+            if (!folder.bstrVal().empty()) {
+                path = folder.bstrVal();
+                if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
+                    path = file.bstrVal().empty() ? std::string() : path + file.bstrVal();
+            }
+            struct stat st {};
+            if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+                SavePanel({}, panelId, true);
+            } else if (::access(path.c_str(), W_OK) != 0) {
+                if (IUiPrompt* prompt = m_application.UiPrompt())
+                    prompt->ShowMessage(kReadOnlyFileText, MB_OK | MB_ICONINFORMATION, {});
+                SavePanel({}, panelId, true);
+            } else {
+                SavePanel(path, panelId, true);
+            }
+        }
+    }
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnFileSaveAs()
+{
+    if (const std::int32_t panelId = CurrentPanel(); panelId > 0) SavePanel({}, panelId, true);
+    OnUpdateFrameTitle();
+}
+
+bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
+{
+    CQ7DocManager* dm = m_application.GetDocManager();
+    CViewController* vc = m_application.GetViewController();
+    if (dm == nullptr || vc == nullptr || panelId <= 0) return false;
+    VARIANT_BOOL untitled = VARIANT_FALSE;
+    dm->GetUntitledState(panelId, &untitled);
+    const auto panelPath = [&](std::int32_t id) {
+        VARIANT folder, file;
+        if (dm->GetProperty(288, &folder, id, 0, 0, 0, -1, 0) != S_OK || folder.vt() != VT_BSTR ||
+            dm->GetProperty(287, &file, id, 0, 0, 0, -1, 0) != S_OK || file.vt() != VT_BSTR)
+            return std::string();
+        std::string text = folder.bstrVal();
+        if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
+        return text + file.bstrVal();
+    };
+    for (;;) {
+        if (path.empty() || untitled == VARIANT_TRUE) {
+            std::string proposal = "Untitled";
+            VARIANT file;
+            if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
+                proposal = file.bstrVal();
+            proposal = proposal.substr(0, proposal.find_first_of("|.:*?<>/\\\""));
+            std::string chosen = proposal + ".ZU5";
+            if (!m_application.PromptForProjectFileName(&chosen, replace ? "Save As" : "Save a Copy As", false, true))
+                return false;
+            path = chosen;
+            for (std::int32_t other : vc->GetOpenPanelIDs()) {
+                VARIANT_BOOL otherUntitled = VARIANT_TRUE;
+                if (other == panelId || other <= 0 || dm->GetUntitledState(other, &otherUntitled) != S_OK ||
+                    otherUntitled != VARIANT_FALSE)
+                    continue;
+                if (Lower(panelPath(other)) == Lower(path)) {
+                    char text[1024];
+                    std::snprintf(text, sizeof text, kInUseText, path.c_str());
+                    if (IUiPrompt* prompt = m_application.UiPrompt()) prompt->ShowMessage(text, MB_OK, {});
+                    return false;
+                }
+            }
+            untitled = VARIANT_FALSE;
+        }
+        if (SaveToPath(&path, panelId)) {
+            if (replace) m_application.AddToRecentFiles(path);
+            return true;
+        }
+        // Another name is asked for.
+        path.clear();
+    }
+}
+
+bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
+{
+    CViewController* vc = m_application.GetViewController();
+    CQ7DocManager* dm = m_application.GetDocManager();
+    if (vc == nullptr || dm == nullptr || path == nullptr) return false;
+    WaitCursor wait;
+    if (panelId == 0) panelId = CurrentPanel();
+    if (panelId <= 0) return false;
+    // The name the user chose replaces a generated one.
+    const std::size_t slash = path->find_last_of('/');
+    std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
+    VARIANT generated, file;
+    if (dm->GetProperty(327, &generated, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(generated) &&
+        dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR &&
+        Lower(file.bstrVal()) != Lower(name)) {
+        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(327), VARIANT::Bool(false), panelId, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0);
+        clear.SetUndoable(VARIANT_FALSE);
+        vc->ProcessCommand(&clear, CViewController::kModeNormal);
+    }
+    // A project file always ends in ".ZU5": the dots of a name without it become "_".
+    if (path->size() < 4 || Lower(path->substr(path->size() - 4)) != ".zu5") {
+        for (char& c : name)
+            if (c == '.') c = '_';
+        *path = (slash == std::string::npos ? std::string() : path->substr(0, slash + 1)) + name + ".ZU5";
+    }
+    std::unique_ptr<CQ8Command> save;
+    try {
+        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(*path), panelId, 0, 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, 0);
+        save->SetUndoable(VARIANT_FALSE);
+    } catch (const std::exception&) {
+        return false;
+    }
+    IUiPrompt* prompt = m_application.UiPrompt();
+    if (prompt != nullptr) prompt->BeginProgress("Saving " + *path);
+    HRESULT hr = vc->ProcessCommand(save.get(), CViewController::kModeNormal);
+    if (prompt != nullptr) prompt->EndProgress();
+    std::int32_t result = 0;
+    save->GetResult(&result);
+    if (hr == S_OK && result < 0) hr = result;
+    if (hr != S_OK) {
+        const std::string text = GetErrorMessageText(hr);
+        if (prompt != nullptr)
+            prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+        else
+            ShowUserMessage(text, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    OnUpdateFrameTitle();
+    return true;
 }
 
 // ---- Files from outside ----

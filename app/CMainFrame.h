@@ -6,6 +6,7 @@
 // in this program yet are shown disabled.
 #pragma once
 
+#include "platform/ResultCodes.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class QAction;
 class QDockWidget;
 class QMdiArea;
 class QMenu;
+class QPoint;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public CViewControllerObserver {
@@ -66,15 +68,35 @@ public:
     // The frame became active: the first pending message is shown.
     void OnActivate();
     std::size_t PendingMessageCount() const { return m_pendingMessages.size(); }
+    // The open request: the open check, the protection prompt for a
+    // protected project, then the open. 0 when opened or nothing had to be
+    // done, 1 when the password prompt was cancelled, else the failure.
+    HRESULT RequestOpenProjectFile(const std::string& path);
+    // The open itself, without the check.
+    HRESULT OpenProjectFile(const std::string& path);
+    // Save and Save As of the current project.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Saves the panel to the path, asking for a name when there is none or
+    // the save fails; false when it was not saved.
+    bool SavePanel(std::string path, std::int32_t panelId, bool replace);
+    // Writes the panel to the path (".ZU5" added when missing); false with
+    // the message shown.
+    bool SaveToPath(std::string* path, std::int32_t panelId);
+    // The panel the File commands act on; 0 when none.
+    std::int32_t CurrentPanel() const;
     // Opens a file from outside (drop, hand-over) after the path checks.
     bool OpenDroppedFile(const std::string& path);
     void ActivateWindowByIndex(int index);
     // Rebuilds the recent-file entries of the File menu (also when it opens).
     void RefreshRecentFileMenu() { UpdateRecentFiles(); }
-    // The MDI window of an open page: made when the view controller shows
-    // the page, closed when it closes the page or its panel.
+    // Shows the MDI window of a page: the open one is activated, else the
+    // page view controller opens it.
     void ShowPageFrame(const CTargID& page);
-    void ClosePageFrames(std::int32_t panelId, std::int32_t pageId);
+    // A page window went.
+    void OnPageViewClosed();
+    // The design view's context menu of the id at the global point.
+    void ShowDesignContextMenu(std::int32_t menuId, const QPoint& at);
     bool IsFirstStartPlacement() const { return m_firstStartPlacement; }
 
     // View-controller observer.
@@ -83,7 +105,12 @@ public:
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
 
+    // The environment variable whose text the frame prints on its own line
+    // at its first paint (start-up timing).
+    static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -111,8 +138,8 @@ private:
     std::map<std::uint32_t, QDockWidget*> m_panes;
     std::map<std::string, QToolBar*> m_toolBars;
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> m_pageFrames;  // (panel, page) -> frame
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;
+    bool m_painted = false;
 };

@@ -16,19 +16,25 @@
 #include "platform/TextCodec.h"
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
+#include "model/hosts/IPanelArchiveHost.h"
+#include "model/hosts/IProjectStorage.h"
+#include "storage/CPanelArchiveHost.h"
+#include "storage/CProjectStorage.h"
 #include "storage/CSystemFileHost.h"
 #include "storage/CTransportController.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGCursorCache.h"
+#include "support-libs/fggraphics/CFGModelDocManager.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "support-libs/fggraphics/FGInstalledFonts.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
-#include "ui/shell/CPageFrameView.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CQtClipboard.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewPreferences.h"
 #include "ui/viewctl/UserMessages.h"
@@ -248,6 +254,13 @@ void CRavlin5::CreateManagers()
             Record("TransportController", true);
             m_systemFileHost = std::make_unique<CSystemFileHost>(*m_transportController);
             m_docManager->SetTransport(m_transportController.get());
+            // Project files: the panels reach their archives through the
+            // archive host, whole projects are read and written by the
+            // project storage, both over the transport registry.
+            m_panelArchiveHost = std::make_unique<CPanelArchiveHost>(*m_transportController);
+            SetPanelArchiveHost(m_panelArchiveHost.get());
+            m_projectStorage = std::make_unique<CProjectStorage>(*m_docManager, *m_transportController);
+            SetProjectStorage(m_projectStorage.get());
             m_docManager->SetSystemFileHost(m_systemFileHost.get());
             m_docManager->LoadSystemFiles();  // its readers report their own failures
             // The installed-font catalogue: without it font names stay
@@ -262,11 +275,6 @@ void CRavlin5::CreateManagers()
         // 4. The view controller.
         m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
         m_viewHost = std::make_unique<CMdiViewHost>();
-        // A page frame shows its page drawn by the page view.
-        m_viewHost->SetContentFactory([this](const CTargID& page) -> QWidget* {
-            if (m_docManager == nullptr) return nullptr;
-            return CPageFrameView::Open(*m_docManager, page, m_borderCache.get());
-        });
         // 7. The caches come before the page view controller; the image
         // cache is one of the view controller's services, so it is made now.
         CViewController::Services services;
@@ -285,7 +293,29 @@ void CRavlin5::CreateManagers()
         Record("SliderCache", true);
         m_imageCache = std::make_unique<CImageCache>();
         Record("ImageCache", true);
-        // 8. The page view controller: not in the program yet.
+        // 8. The page view controller: it makes the page frames and their
+        // design views, and keeps them in step with every executed command.
+        if (m_docManager != nullptr) m_renderDocuments = std::make_unique<CFGModelDocManager>(*m_docManager);
+        CPageViewController::Services pageViews;
+        pageViews.frames = m_viewHost.get();
+        pageViews.preferences = m_viewPreferences.get();
+        pageViews.prompt = UiPrompt();
+        pageViews.host = m_viewHost.get();
+        pageViews.renderDocuments = m_renderDocuments.get();
+        pageViews.borderCache = m_borderCache.get();
+        pageViews.cursorCache = m_cursorCache.get();
+        pageViews.sliderCache = m_sliderCache.get();
+        pageViews.imageCache = m_imageCache.get();
+        pageViews.installFolder = m_programFolder;
+        m_pageViewController = std::make_unique<CPageViewController>(m_viewController.get(), pageViews);
+        m_viewController->SetPageViews(m_pageViewController.get());
+        CDesignView::Services designViews;
+        designViews.docManager = m_docManager;
+        designViews.viewController = m_viewController.get();
+        designViews.prompt = UiPrompt();
+        m_viewHost->SetDesignViewSetup(designViews, [this] { return CDesignPreferences::Read(m_settings); },
+                                       m_borderCache.get());
+        Record("PageViewController", true);
         // 9. The transfer manager.
         m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
         if (m_transferManager) Record("TransferManager", true);
@@ -302,6 +332,13 @@ void CRavlin5::DeleteManagers()
     try {
         // Each observer is unwired before its object goes.
         if (m_mainFrame && m_viewController) m_viewController->Detach(m_mainFrame.get());
+        // The page view controller goes first; it lets go of the view controller.
+        if (m_pageViewController) {
+            if (m_viewController) m_viewController->SetPageViews(nullptr);
+            m_pageViewController.reset();
+            Record("PageViewController", false);
+        }
+        m_renderDocuments.reset();
         if (m_viewController) {
             m_viewController.reset();
             Record("ViewController", false);
@@ -318,6 +355,10 @@ void CRavlin5::DeleteManagers()
             Record("DocManager", false);
         }
         if (m_transportController) {
+            if (GetProjectStorage() == m_projectStorage.get()) SetProjectStorage(nullptr);
+            if (GetPanelArchiveHost() == m_panelArchiveHost.get()) SetPanelArchiveHost(nullptr);
+            m_projectStorage.reset();
+            m_panelArchiveHost.reset();
             m_systemFileHost.reset();
             m_transportController.reset();
             Record("TransportController", false);
@@ -389,31 +430,8 @@ bool CRavlin5::OpenProjectFromShell(const std::string& path)
         ShowError(std::string("The project cannot be opened: ") + ProjectPathCheckText(check) + ".");
         return false;
     }
-    std::unique_ptr<CQ8Command> command;
-    try {
-        command = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(canonical), 0, 0, 0,
-                                               0, 0, 0, 0, 0, 0, 0, 0, 0);
-        command->SetUndoable(VARIANT_FALSE);
-    } catch (const std::exception&) {
-        TraceText("ERROR: Could not open file. Constructor threw exception\n");
-        return false;
-    }
-    IUiPrompt* prompt = UiPrompt();
-    if (prompt != nullptr) prompt->BeginProgress("Opening " + canonical);
-    HRESULT code = m_viewController->ProcessCommand(command.get(), CViewController::kModeNormal);
-    if (code == S_OK) {
-        AddToRecentFiles(canonical);
-        std::int32_t result = 0;
-        command->GetResult(&result);
-        code = result;
-    }
-    if (prompt != nullptr) prompt->EndProgress();
-    if (code != S_OK) {
-        ShowError(GetErrorMessageText(code));
-        return false;
-    }
-    if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
-    return true;
+    if (!m_mainFrame) return false;
+    return m_mainFrame->RequestOpenProjectFile(canonical) == S_OK;
 }
 
 bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
@@ -424,14 +442,29 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
         std::string chosen;
         if (m_openChooser && openDialog) {
             chosen = m_openChooser();
+        } else if (m_saveChooser && !openDialog) {
+            chosen = m_saveChooser(*path);
         } else {
             const QString filter = QString::fromStdString(ProjectFileFilter(openDialog, offerAllSupported))
                                        .replace(QLatin1Char('\n'), QStringLiteral(";;"));
-            const QString folder = QString::fromStdString(m_projectFolder);
+            QString folder = QString::fromStdString(m_projectFolder);
+            // A save dialog starts on the proposed name.
+            if (!openDialog && !path->empty())
+                folder = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
+                         QString::fromStdString(TextCodec::Cp1252ToUtf8(*path));
             const QString caption = QString::fromStdString(TextCodec::Cp1252ToUtf8(title));
             QWidget* parent = m_mainFrame.get();
-            const QString picked = openDialog ? QFileDialog::getOpenFileName(parent, caption, folder, filter)
-                                              : QFileDialog::getSaveFileName(parent, caption, folder, filter);
+            QString picked;
+            if (openDialog) {
+                picked = QFileDialog::getOpenFileName(parent, caption, folder, filter);
+            } else {
+                // A save dialog adds the project extension to a bare name and asks before overwriting.
+                QFileDialog dialog(parent, caption, folder, filter);
+                dialog.setAcceptMode(QFileDialog::AcceptSave);
+                dialog.setDefaultSuffix(QStringLiteral("ZU5"));
+                if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                    picked = dialog.selectedFiles().front();
+            }
             chosen = picked.toStdString();
         }
         if (chosen.empty()) return false;
@@ -442,7 +475,8 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
             return true;
         }
         if (IUiPrompt* prompt = UiPrompt()) prompt->ShowMessage(refusal, MB_OK | MB_ICONWARNING, {});
-        if (m_openChooser) return false;  // a scripted chooser does not answer twice
+        if ((m_openChooser && openDialog) || (m_saveChooser && !openDialog))
+            return false;  // a scripted chooser does not answer twice
     }
 }
 

@@ -2,8 +2,7 @@
 // for the life of the process and hands them out, and tears everything
 // down in a fixed order at exit. Managers that the program does not have
 // yet (navigator, status controller, search engine, property clipboard,
-// printing, preferences dialog data, page view controller) stay null, and
-// every caller checks.
+// printing, preferences dialog data) stay null, and every caller checks.
 #pragma once
 
 #include "ui/viewctl/IUiPrompt.h"
@@ -19,6 +18,7 @@ class CFGCursorCache;
 class CFGSliderCache;
 class CImageCache;
 class CMainFrame;
+class CFGModelDocManager;
 class CMdiViewHost;
 class CQ7DocManager;
 class CQtClipboard;
@@ -26,18 +26,20 @@ class CQtUserPrompt;
 class CUserPrompt;
 class CSettingsStore;
 class CSystemFileHost;
+class CPanelArchiveHost;
+class CProjectStorage;
 class CTransferManager;
 class CTransportController;
 class CVQInstanceManager;
 class CVersionInformation;
 class CViewController;
 class CViewPreferences;
+class CPageViewController;
 
 // Managers the program does not have yet: declared so the accessors exist.
 class CPreferences;
 class CNavController;
 class CStatusController;
-class CPageViewController;
 class CPrinting;
 class CSearchEngine;
 class CPropertyClipboard;
@@ -87,7 +89,7 @@ public:
     CFGCursorCache* GetCursorCache() const { return m_cursorCache.get(); }
     CFGSliderCache* GetSliderCache() const { return m_sliderCache.get(); }
     CImageCache* GetImageCache() const { return m_imageCache.get(); }
-    CPageViewController* GetPageViewController() const { return nullptr; }
+    CPageViewController* GetPageViewController() const { return m_pageViewController.get(); }
     CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
     CPrinting* GetPrinting() const { return nullptr; }
     CSearchEngine* GetSearchEngine() const { return nullptr; }
@@ -100,6 +102,9 @@ public:
 
     void SetTransferManagerFactory(TransferManagerFactory factory) { m_transferFactory = std::move(factory); }
     void SetOpenFileChooser(OpenFileChooser chooser) { m_openChooser = std::move(chooser); }
+    // Picks the file of a save from the proposed name: the path, or empty when cancelled.
+    using SaveFileChooser = std::function<std::string(const std::string& proposal)>;
+    void SetSaveFileChooser(SaveFileChooser chooser) { m_saveChooser = std::move(chooser); }
     // The prompt for messages, questions and the new-project form; the Qt
     // dialogs unless another is set (before InitInstance).
     void SetUiPrompt(IUiPrompt* prompt) { m_uiPrompt = prompt; }
@@ -114,7 +119,8 @@ public:
     bool OnFileNew();
     // The panel types the new-project form offers (those with a screen size).
     std::vector<CNewProjectChoice> GetNewProjectChoices() const;
-    // The project file dialog; true with the chosen path in *path.
+    // The project file dialog; true with the chosen path in *path (a save
+    // dialog proposes the name *path holds).
     bool PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
                                   bool offerAllSupported);
 
@@ -154,6 +160,8 @@ private:
     CQ7DocManager* m_docManager = nullptr;
     std::unique_ptr<CTransportController> m_transportController;
     std::unique_ptr<CSystemFileHost> m_systemFileHost;
+    std::unique_ptr<CPanelArchiveHost> m_panelArchiveHost;
+    std::unique_ptr<CProjectStorage> m_projectStorage;
     std::unique_ptr<CViewPreferences> m_viewPreferences;
     std::unique_ptr<CMdiViewHost> m_viewHost;
     std::unique_ptr<CViewController> m_viewController;
@@ -161,6 +169,8 @@ private:
     std::unique_ptr<CFGCursorCache> m_cursorCache;
     std::unique_ptr<CFGSliderCache> m_sliderCache;
     std::unique_ptr<CImageCache> m_imageCache;
+    std::unique_ptr<CFGModelDocManager> m_renderDocuments;
+    std::unique_ptr<CPageViewController> m_pageViewController;
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;
@@ -170,6 +180,7 @@ private:
 
     TransferManagerFactory m_transferFactory;
     OpenFileChooser m_openChooser;
+    SaveFileChooser m_saveChooser;
     IUiPrompt* m_uiPrompt = nullptr;
     std::vector<std::string> m_recentFiles;
     std::vector<std::string> m_temporaryFiles;

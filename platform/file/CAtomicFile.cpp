@@ -71,10 +71,27 @@ bool CAtomicFile::Open(const std::string& targetPath, CFileException* error, int
     return true;
 }
 
+void CAtomicFile::CloseForWriter()
+{
+    if (m_file.IsOpen()) m_file.Close();
+}
+
 void CAtomicFile::Commit()
 {
+    if (!m_file.IsOpen() && !m_temp.empty()) {
+        const int fd = ::open(m_temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) CFileException::ThrowOsError(errno, m_temp);
+        m_file.Attach(fd, m_temp, CFile::modeReadWrite | CFile::shareExclusive);
+    }
     if (!m_file.IsOpen()) CFileException::Throw(CFileException::genericException, EBADF, m_target);
     m_file.Flush();
+    if (m_commitMode >= 0) {
+        const int fd = m_file.Detach();
+        const int changed = ::fchmod(fd, static_cast<mode_t>(m_commitMode & 07777));
+        const int e = errno;
+        m_file.Attach(fd, m_temp, CFile::modeReadWrite | CFile::shareExclusive);
+        if (changed != 0) CFileException::ThrowOsError(e, m_temp);
+    }
     m_file.Close();
     CFile::Rename(m_temp, m_target);
     m_temp.clear();

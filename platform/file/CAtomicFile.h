@@ -29,6 +29,13 @@ public:
     const std::string& TargetPath() const { return m_target; }
     const std::string& TempPath() const { return m_temp; }
 
+    // Closes the temporary file but keeps it, so that another writer (an
+    // archive opened by path) can fill it; Commit opens it again to flush it.
+    void CloseForWriter();
+    // The permission bits the file gets just before the rename; until then it
+    // keeps the mode it was opened with. A negative mode changes nothing.
+    void SetCommitMode(int mode) { m_commitMode = mode; }
+
     // Flushes the temporary file, renames it over the target and flushes the
     // folder. Throws CFileException; after a failure nothing has changed.
     void Commit();
@@ -39,6 +46,7 @@ private:
     CFile m_file;
     std::string m_target;
     std::string m_temp;
+    int m_commitMode = -1;
 };
 
 // Writes the bytes as the whole content of path through CAtomicFile.

@@ -68,6 +68,7 @@ public:
 
     // ---- wiring ----
     void SetHost(IFGViewHost* host) noexcept { m_host = host; }
+    IFGViewHost* GetHost() const noexcept { return m_host; }
     void SetBorderCache(CBorderCache* cache);
     void SetPanelAccess(CPanelAccess* access);
     void SetProjectFolder(const std::string& folder);

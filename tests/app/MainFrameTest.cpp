@@ -17,7 +17,10 @@
 #include "support/ScopedTempFolder.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
-#include "ui/shell/CPageFrameView.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/CDesignPreferences.h"
+#include "ui/shell/CDesignViewWidget.h"
+#include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -88,7 +91,7 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
                                            "&Transfer", "&Window", "&Help"};
     EXPECT_EQ(titles, expected);
-    const std::set<std::uint32_t> handled = {57600, 57601, 57665, 33014, 33015, 33016, 33017, 33119};
+    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119};
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);
@@ -99,7 +102,8 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
     // A disabled command does nothing when run; a handled one runs.
-    EXPECT_FALSE(frame->RunCommand(57603));
+    EXPECT_FALSE(frame->RunCommand(57602));
+    EXPECT_TRUE(frame->RunCommand(57603));
 }
 
 TEST_F(MainFrameTest, ToolbarsHaveTheirTitlesSidesAndRows)
@@ -227,7 +231,7 @@ TEST_F(MainFrameTest, CloseAsksTheTransferQuestionFirstAndCancelKeepsEverything)
     EXPECT_TRUE(frame->isVisible());
 }
 
-TEST_F(MainFrameTest, ProjectsThatCannotBeSavedKeepTheWindowOpen)
+TEST_F(MainFrameTest, ACloseWhoseSaveIsCancelledKeepsTheWindowOpen)
 {
     Start();
     prompt.newProjectJob = "Lobby";
@@ -241,9 +245,16 @@ TEST_F(MainFrameTest, ProjectsThatCannotBeSavedKeepTheWindowOpen)
     VARIANT dirty;
     app->GetDocManager()->GetProperty(259, &dirty, id, 0, 0, 0, -1, 0);
     ASSERT_TRUE((dirty.vt() == VT_I2 && dirty.iVal() != 0) || (dirty.vt() == VT_BOOL && dirty.boolVal() != 0));
-    // Yes (save): saving is not possible yet, so nothing closes.
-    prompt.answers = {IDYES, IDOK};
+    // Yes (save), then the name dialog cancelled: nothing closes.
+    std::vector<std::string> proposals;
+    app->SetSaveFileChooser([&](const std::string& proposal) {
+        proposals.push_back(proposal);
+        return std::string();
+    });
+    prompt.answers = {IDYES};
     EXPECT_FALSE(frame->close());
+    ASSERT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(proposals[0].substr(proposals[0].size() - 4), ".ZU5");
     EXPECT_EQ(app->GetViewController()->GetPanelCount(), 1);
     // No (discard): the panel closes with the window.
     prompt.messages.clear();
@@ -367,65 +378,130 @@ TEST_F(MainFrameTest, TheCaptionFollowsTheIndicatedProject)
 
 }  // namespace
 
-TEST_F(MainFrameTest, APageWindowShowsThePageAndItsButtonsDrawn)
+// The page window offscreen, grabbed: a page and a button made and coloured
+// through the edit road (the design view's drawing hook, commands through
+// the view controller) show the colours set; the gutter takes its preference.
+TEST_F(MainFrameTest, APageWindowShowsTheEditedPageAndItsButtonDrawn)
+{
+    ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Gutter Color", 0x00336699u), S_OK);
+    Start();
+    prompt.newProjectJob = "Lobby";
+    ASSERT_TRUE(app->OnFileNew());
+    CViewController* vc = app->GetViewController();
+    CPageViewController* views = app->GetPageViewController();
+    ASSERT_NE(views, nullptr);
+    const std::vector<std::int32_t> ids = vc->GetOpenPanelIDs();
+    ASSERT_EQ(ids.size(), 1u);
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    CDesignView* view = child->GetDesignView();
+    const std::int32_t panelId = ids[0], pageId = view->GetPageId();
+    EXPECT_EQ(child->GetTitle(), "Lobby - " + [&] {
+        VARIANT name;
+        app->GetDocManager()->GetProperty(517, &name, panelId, pageId, 0, 0, -1, 0);
+        return name.bstrVal();
+    }());
+
+    const auto setFill = [&](std::int32_t button, const char* colour) {
+        CQ8Command fill(CA_SetValue, CT_State, VARIANT::I4(0x40a), VARIANT::Bstr(colour), panelId, pageId, button, 1, 0,
+                        0, 0, 0, 0, 0, 0, 0);
+        return vc->ProcessCommand(&fill, CViewController::kModeNormal);
+    };
+    ASSERT_EQ(setFill(0, "#204060"), S_OK);
+    // The button tool's rectangle (10, 20) to (49, 49) inclusive.
+    view->OnDrawButtonRect(CFGRect(10, 20, 49, 49));
+    std::vector<std::int32_t> buttons = vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId));
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(setFill(buttons[0], "#C03010"), S_OK);
+    ASSERT_NE(view->FindButton(buttons[0]), nullptr);
+
+    CDesignViewWidget* shown = child->GetDesignViewWidget();
+    const auto grab = [&] { return shown->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage image = grab();
+    // The surface: 1 frame pixel and the 5-pixel margin, then the page.
+    const int o = 1 + 5;
+    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(at(o + 25, o + 35), 0xC03010u);  // inside the button
+    EXPECT_EQ(at(o + 10, o + 20), 0xC03010u);  // its corner
+    EXPECT_EQ(at(o + 80, o + 70), 0x204060u);  // the page
+    EXPECT_EQ(at(o + 60, o + 35), 0x204060u);  // right of the button
+    // The gutter: the preference's COLORREF 0x00336699 is red 0x99, green 0x66, blue 0x33.
+    EXPECT_EQ(at(2, 2), 0x996633u);
+
+    // Zoomed to 200 % the same probes land at twice the place.
+    ASSERT_TRUE(child->SetZoom(200, false));
+    image = grab();
+    ASSERT_GE(image.width(), 2 * (o + 80));
+    EXPECT_EQ(at(2 * (o + 25), 2 * (o + 35)), 0xC03010u);
+    EXPECT_EQ(at(2 * (o + 80), 2 * (o + 70)), 0x204060u);
+}
+
+// The road through the program: a new project is edited, saved under a
+// name, closed, and opened again from its file with its page drawn.
+TEST_F(MainFrameTest, AnEditedProjectIsSavedAndOpensAgainWithItsPageDrawn)
 {
     Start();
     prompt.newProjectJob = "Lobby";
     ASSERT_TRUE(app->OnFileNew());
-    CQ7DocManager* dm = app->GetDocManager();
-    const std::vector<std::int32_t> ids = app->GetViewController()->GetOpenPanelIDs();
-    ASSERT_EQ(ids.size(), 1u);
-    IDocumentPanel* found = nullptr;
-    ASSERT_EQ(dm->FindPanel(ids[0], &found), S_OK);
-    auto* panel = dynamic_cast<CQ7Panel*>(found);
-    ASSERT_NE(panel, nullptr);
-    std::int32_t pageId = 1;
-    CQ7Page* page = nullptr;
-    while (pageId < 502 && panel->GetPage(pageId, &page) != S_OK) ++pageId;
-    ASSERT_NE(page, nullptr);
-    VARIANT value;
-    ASSERT_EQ(panel->GetScreenWidth(&value), S_OK);
-    const int width = value.iVal();
-    ASSERT_EQ(panel->GetScreenHeight(&value), S_OK);
-    const int height = value.iVal();
-    ASSERT_GT(width, 100);
-    ASSERT_GT(height, 80);
-
-    // The page's fill and one button of a known fill at (10, 20), 40 x 30.
-    ASSERT_EQ(page->GetOwnState()->SetColorFill(VARIANT::Bstr("#204060")), S_OK);
-    auto button = std::make_unique<CQ7Button>(panel->ButtonServices());
-    ASSERT_EQ(button->SetProperty(0x30A, VARIANT::I2(10)), S_OK);
-    ASSERT_EQ(button->SetProperty(0x30B, VARIANT::I2(20)), S_OK);
-    ASSERT_EQ(button->SetProperty(0x30C, VARIANT::I2(40)), S_OK);
-    ASSERT_EQ(button->SetProperty(0x30D, VARIANT::I2(30)), S_OK);
-    for (std::int32_t n : {1, 2}) {
-        auto* state = new CQ7State();
-        state->SetOwnerButton(button.get());
-        ASSERT_EQ(state->SetColorFill(VARIANT::Bstr("#C03010")), S_OK);
-        ASSERT_EQ(button->SetStateAt(n, state, 2), S_OK);
-    }
-    ASSERT_EQ(page->AddButton(&button, 1, CQ7Page::kAddLoad), S_OK);
-
-    // The window opened by New is closed and the page opened again.
-    CMdiViewHost* host = app->GetViewHost();
-    host->CloseFrame(host->GetActiveFrame());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frame->ShowPageFrame(CTargID(ids[0], pageId, 0));
-    QMdiSubWindow* child = frame->MdiArea()->activeSubWindow();
+    CViewController* vc = app->GetViewController();
+    const std::int32_t panelId = vc->GetOpenPanelIDs().front();
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
     ASSERT_NE(child, nullptr);
-    auto* shown = dynamic_cast<CPageFrameView*>(child->widget());
-    ASSERT_NE(shown, nullptr);
-    ASSERT_GT(shown->width(), 1 + 5 + 100);
-    ASSERT_GT(shown->height(), 1 + 5 + 80);
+    const std::int32_t pageId = child->GetDesignView()->GetPageId();
+    child->GetDesignView()->OnDrawButtonRect(CFGRect(10, 20, 49, 49));
+    const std::vector<std::int32_t> buttons = vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId));
+    ASSERT_EQ(buttons.size(), 1u);
+    for (const auto& [button, colour] : {std::pair{0, "#204060"}, std::pair{buttons[0], "#C03010"}}) {
+        CQ8Command fill(CA_SetValue, CT_State, VARIANT::I4(0x40a), VARIANT::Bstr(colour), panelId, pageId, button, 1,
+                        0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&fill, CViewController::kModeNormal), S_OK);
+    }
 
-    const QImage image = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
-    // Window = 1 frame pixel + 5 margin + page coordinates.
+    // Save (the project has no file yet): the name is asked for; a name
+    // with another extension becomes a project file name.
+    const std::string chosen = folder.File("Lobby Hall_old");
+    app->SetSaveFileChooser([&](const std::string&) { return folder.File("Lobby Hall.old"); });
+    prompt.messages.clear();
+    ASSERT_TRUE(frame->RunCommand(57603));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    struct stat st {};
+    ASSERT_EQ(::stat((chosen + ".ZU5").c_str(), &st), 0);
+    VARIANT dirty;
+    app->GetDocManager()->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0);
+    EXPECT_FALSE((dirty.vt() == VT_BOOL && dirty.boolVal() != 0) || (dirty.vt() == VT_I2 && dirty.iVal() != 0));
+    EXPECT_EQ(app->GetRecentFiles().front(), chosen + ".ZU5");
+
+    CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+    close.SetUndoable(VARIANT_FALSE);
+    ASSERT_EQ(vc->ProcessCommand(&close, CViewController::kModeNormal), S_OK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(vc->GetPanelCount(), 0);
+    ASSERT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+
+    ASSERT_TRUE(app->OpenProjectFromShell(chosen + ".ZU5"));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    ASSERT_EQ(vc->GetPanelCount(), 1);
+    auto* reopened = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetTitle().rfind("Lobby - ", 0), 0u);
+    const QImage image = reopened->GetDesignViewWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int o = 1 + 5;
-    EXPECT_EQ(at(o + 25, o + 35), 0xC03010u);           // inside the button
-    EXPECT_EQ(at(o + 18, o + 28), 0xC03010u);
-    EXPECT_EQ(at(o + 80, o + 70), 0x204060u);  // the page
-    EXPECT_EQ(at(o + 60, o + 35), 0x204060u);           // right of the button
-    const QColor dark = shown->palette().color(QPalette::Dark);
-    EXPECT_EQ(at(2, 2), dark.rgb() & 0xFFFFFFu);  // the gutter
+    EXPECT_EQ(image.pixel(o + 25, o + 35) & 0xFFFFFFu, 0xC03010u);
+    EXPECT_EQ(image.pixel(o + 80, o + 70) & 0xFFFFFFu, 0x204060u);
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Lobby Hall_old.ZU5"))) << frame->windowTitle().toStdString();
+}
+
+TEST_F(MainFrameTest, ADamagedProjectFileGivesAMessageAndOpensNothing)
+{
+    Start();
+    const std::string path = folder.File("Broken.ZU5");
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a project archive", f);
+    std::fclose(f);
+    prompt.messages.clear();
+    EXPECT_FALSE(app->OpenProjectFromShell(path));
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
+    EXPECT_TRUE(frame->isVisible());
 }

@@ -1,25 +1,79 @@
 #include "ui/shell/CMdiViewHost.h"
 
 #include "platform/TextCodec.h"
+#include "ui/shell/CChildFrame.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
-IViewHost::FrameId CMdiViewHost::CreatePageFrame(const CTargID& page, const std::string& title)
+void CMdiViewHost::SetDesignViewSetup(const CDesignView::Services& services,
+                                      std::function<CDesignPreferences()> preferences, CBorderCache* borders)
 {
-    if (!m_area) return kNoFrame;
-    QWidget* content = m_factory ? m_factory(page) : nullptr;
-    if (content == nullptr) content = new QWidget;
-    QMdiSubWindow* frame = m_area->addSubWindow(content);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(title)));
+    m_services = services;
+    m_preferences = std::move(preferences);
+    m_borders = borders;
+}
+
+CChildFrame* CMdiViewHost::MakeFrame(const CPageFrameRequest& request)
+{
+    if (!m_area || request.panelId <= 0 || request.pageId <= 0) return nullptr;
+    auto* frame = new CChildFrame;
+    // In the area first: the fit zooms measure it.
+    m_area->addSubWindow(frame);
+    const CDesignPreferences preferences = m_preferences ? m_preferences() : CDesignPreferences();
+    if (!frame->CreateDesignView(request.panelId, request.pageId, request.pageRect, request.showExternalButtons,
+                                 m_services, preferences, m_borders)) {
+        m_area->removeSubWindow(frame);
+        delete frame;
+        return nullptr;
+    }
+    frame->SetTitle(request.frameTitle, request.pageName);
+    frame->GetDesignView()->SetDestroyedHandler([this] {
+        if (m_viewClosed) m_viewClosed();
+    });
     const FrameId id = m_next++;
     frame->setProperty("rvlFrameId", id);
     m_frames[id] = frame;
     frame->show();
-    return id;
+    return frame;
+}
+
+IDesignView* CMdiViewHost::CreateChildFrame(const CPageFrameRequest& request)
+{
+    CChildFrame* frame = MakeFrame(request);
+    return frame != nullptr ? frame->GetDesignView() : nullptr;
+}
+
+IDesignView* CMdiViewHost::GetActiveDesignView() const
+{
+    if (!m_area) return nullptr;
+    auto* frame = dynamic_cast<CChildFrame*>(m_area->activeSubWindow());
+    return frame != nullptr ? frame->GetDesignView() : nullptr;
+}
+
+void CMdiViewHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void CMdiViewHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+CChildFrame* CMdiViewHost::FrameOf(const IDesignView* view) const
+{
+    if (view == nullptr) return nullptr;
+    for (const auto& [id, frame] : m_frames) {
+        auto* child = dynamic_cast<CChildFrame*>(frame.data());
+        if (child != nullptr && child->GetDesignView() == view) return child;
+    }
+    return nullptr;
+}
+
+IViewHost::FrameId CMdiViewHost::CreatePageFrame(const CTargID& page, const std::string& title)
+{
+    CPageFrameRequest request;
+    request.panelId = page.PanelID();
+    request.pageId = page.PageID();
+    request.pageName = title;
+    CChildFrame* frame = MakeFrame(request);
+    return frame != nullptr ? frame->property("rvlFrameId").toInt() : kNoFrame;
 }
 
 QMdiSubWindow* CMdiViewHost::Frame(FrameId frame) const
@@ -50,13 +104,20 @@ void CMdiViewHost::CloseFrame(FrameId frame)
 
 void CMdiViewHost::SetFrameTitle(FrameId frame, const std::string& title)
 {
-    if (QMdiSubWindow* w = Frame(frame)) w->setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(title)));
+    QMdiSubWindow* w = Frame(frame);
+    if (auto* child = dynamic_cast<CChildFrame*>(w))
+        child->SetTitle(child->GetPanelPart(), title);
+    else if (w != nullptr)
+        w->setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(title)));
 }
 
 void CMdiViewHost::ResizeFrame(FrameId frame, std::int32_t width, std::int32_t height)
 {
     if (width <= 0 || height <= 0) return;
-    if (QMdiSubWindow* w = Frame(frame)) w->resize(width, height);
+    if (auto* child = dynamic_cast<CChildFrame*>(Frame(frame)))
+        child->SetFramePageSize(width, height);
+    else if (QMdiSubWindow* w = Frame(frame))
+        w->resize(width, height);
 }
 
 IViewHost::FrameId CMdiViewHost::GetActiveFrame() const

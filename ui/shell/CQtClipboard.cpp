@@ -12,6 +12,9 @@ std::string CQtClipboard::MimeTypeOf(std::uint32_t format)
 {
     if (format == CF_TEXT) return "application/x-ravlin5-CF_TEXT";
     if (format == CF_DIB) return "application/x-ravlin5-CF_DIB";
+    // The project tree's page and popup-page drags use these two numbers.
+    if (format == 9) return "application/x-ravlin5-CF_PALETTE";
+    if (format == 10) return "application/x-ravlin5-CF_PENDATA";
     std::string name;
     if (GetClipboardFormatNameA(format, &name) != S_OK || name.empty()) return {};
     return "application/x-ravlin5-" + name;

@@ -1,0 +1,441 @@
+// Opening and probing a project archive, and the panel's archive binding.
+// The save sequence is in CProjectStorageSave.cpp.
+#include "storage/CProjectStorage.h"
+
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/ModelTrace.h"
+#include "model/core/PropertyIds.h"
+#include "model/core/TextCompare.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7Resolutions.h"
+#include "storage/CArchiveTransport.h"
+#include "storage/CTransportController.h"
+#include "storage/CTransportDocument.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int32_t kPropProtection = 0x105;
+constexpr std::int32_t kPropPassword = 0x106;
+constexpr std::int32_t kPropJobName = 0x117;
+
+void TraceStorage(const char* text, int line)
+{
+    TraceWhere(TracePlace{"DocManagerSerialization", line});
+    TraceMessage("%s", text);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Puts the document manager's current command back when the operation ends.
+class CurrentCommandKeeper {
+public:
+    explicit CurrentCommandKeeper(CQ7DocManager& manager) : m_manager(manager), m_command(manager.GetCommand()) {}
+    ~CurrentCommandKeeper() { m_manager.SetCommand(m_command); }
+    CQ8Command* Command() const { return m_command; }
+
+private:
+    CQ7DocManager& m_manager;
+    CQ8Command* m_command;
+};
+
+std::string ValueText(const VARIANT& value)
+{
+    return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
+}
+
+}  // namespace
+
+CProjectStorage::CProjectStorage(CQ7DocManager& manager, CTransportController& controller)
+    : m_manager(manager), m_controller(controller)
+{
+}
+
+CProjectStorage::~CProjectStorage() = default;
+
+bool CProjectStorage::CanonicalFilePath(const std::string& path, std::string* out)
+{
+    if (!out || path.empty() || path.find('\0') != std::string::npos) return false;
+    std::string absolute = path;
+    if (absolute.front() != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd)) return false;
+        absolute = std::string(cwd) + "/" + path;
+    }
+    while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    const std::string name = NameOf(absolute);
+    if (name.empty() || name == "." || name == "..") return false;
+    char folder[PATH_MAX];
+    const std::string folderText = FolderOf(absolute);
+    if (!::realpath(folderText.c_str(), folder)) return false;
+    std::string joined = std::string(folder);
+    if (joined.back() != '/') joined += '/';
+    joined += name;
+    struct stat st {};
+    if (::lstat(joined.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A link stands for the file it leads to: that file is written.
+        char resolved[PATH_MAX];
+        if (!::realpath(joined.c_str(), resolved)) return false;
+        joined = resolved;
+    }
+    *out = joined;
+    return true;
+}
+
+HRESULT CProjectStorage::SaveErrorCode(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return kWriteDenied;
+    case EROFS: return kWriteProtected;
+    case ENOSPC:
+    case EDQUOT: return kMediaFull;
+    default: return E_FAIL;
+    }
+}
+
+HRESULT CProjectStorage::ParseMember(std::int32_t key, const std::string& member,
+                                     std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    return m_controller.DoOpenAndParse(key, member, tree, nullptr);
+}
+
+// ---------------------------------------------------------------- open
+
+HRESULT CProjectStorage::ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead)
+{
+    if (path.vt() != VT_BSTR || !panel) return S_FALSE;
+    CurrentCommandKeeper keeper(m_manager);
+    std::string file;
+    struct stat st {};
+    if (!CanonicalFilePath(path.bstrVal(), &file) || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return kFileNotFound;
+    const CTransportDocument record(0, kArchiveKindContainer, file, kFormatKindXml);
+    std::int32_t key = -1;
+    HRESULT hr = m_controller.RegisterDocument(&record, true, &key);
+    if (hr != S_OK) {
+        if (key != -1) m_controller.UnregisterDocument(key);
+        return FAILED(hr) ? hr : kInvalidFile;
+    }
+    bool keepRegistration = false;
+    try {
+        hr = ReadOpenedPanel(file, panel, fullRead, key, &keepRegistration);
+    } catch (...) {
+        if (hr == S_OK) hr = E_UNEXPECTED;
+    }
+    // A panel that stays open keeps its registration whatever its read gave.
+    if (!keepRegistration) m_controller.UnregisterDocument(key);
+    return hr;
+}
+
+HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out, VARIANT_BOOL fullRead,
+                                         std::int32_t key, bool* keepRegistration)
+{
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseMember(key, kPanelMember, &tree);
+    if (!tree) {
+        TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+        return hr == kFileNotFound ? kFileNotFound : kInvalidFile;
+    }
+    if (hr != S_OK) {
+        TraceStorage("ERROR: hResult from OpenAndParse was not S_OK\n", __LINE__);
+        return hr;
+    }
+
+    CQ8Command create;
+    create.SetType(CT_Panel);
+    create.SetAction(CA_Create);
+    create.SetUndoable(VARIANT_FALSE);
+    VARIANT pathValue = VARIANT::Bstr(file);
+    create.SetDataItem(std::make_unique<CQ7DataModelItem>(0, &pathValue));
+    const VARIANT_BOOL nested = m_manager.GetNestedExecution();
+    m_manager.SetNestedExecution(VARIANT_TRUE);
+    hr = m_manager.Execute(&create);
+    m_manager.SetNestedExecution(nested);
+    if (hr != S_OK) {
+        TraceStorage("ERROR: Unable to create panel object\n", __LINE__);
+        return hr;
+    }
+    IDocumentPanel* found = nullptr;
+    if (m_manager.FindPanel(create.PanelID(), &found) != S_OK) return E_FAIL;
+    auto* panel = dynamic_cast<CQ7Panel*>(found);
+    if (!panel) return E_FAIL;
+
+    m_manager.NotifyProgress(0, 100, 0, 100, "Reading panel data...");
+    panel->SetArchiveHandle(key);
+    hr = panel->ReadPanelInfo(tree.get(), 0, 100, 0, 100);
+    if (hr != S_OK) {
+        panel->SetArchiveHandle(-1);
+        std::int32_t status = 0;
+        m_manager.RemovePanel(panel, &status);
+        return hr;
+    }
+    const CQ8Command* current = m_manager.GetCommand();
+    if (current && current->Action() == CA_OpenSystemPages) {
+        // The system pages stay locked and their file cannot be written by
+        // others while the panel is open.
+        panel->SetLockEdits(VARIANT::Bool(true));
+        m_controller.OpenDocument(key, kArchiveAccessRead, kArchiveShareRead);
+    }
+    panel->SetRevisionChanged(0);
+    panel->SetProjectFolder(FolderOf(file));
+    panel->SetFileName(VARIANT::Bstr(NameOf(file)));
+    panel->SetSourceFileName(VARIANT::Bstr(NameOf(file)));
+    *out = panel;
+    *keepRegistration = true;
+
+    bool resourcesMissing = false;
+    VARIANT mapFile;
+    panel->GetMapFile(&mapFile);
+    if (!ValueText(mapFile).empty()) {
+        std::unique_ptr<CQ7DataModelItem> map;
+        ParseMember(key, ValueText(mapFile), &map);
+        if (!map) {
+            // A named map that cannot be read is reported: the project
+            // opens without its maps, and the user is told.
+            TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            resourcesMissing = true;
+        }
+    }
+    (void)fullRead;
+    hr = ReadExternalButtonsAndFonts(panel, key);
+    m_manager.NotifyProgress(0, 100, 100, 100, "Panel Read Complete");
+    if (hr == S_OK && resourcesMissing) hr = kResourcesMissing;
+    return hr;
+}
+
+HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32_t key)
+{
+    HRESULT hr = S_OK;
+    VARIANT typeValue;
+    panel->GetPanelType(&typeValue);
+    std::string typeName = ValueText(typeValue);
+    CQ7PPF record;
+    CQ7Resolutions resolution;
+    std::pair<std::string, std::string> defaultSet;
+    const bool typeFound = !typeName.empty() && m_manager.FindPanelType(&typeName, &record, VARIANT_FALSE) == S_OK;
+    const bool haveResolution =
+        typeFound && record.FindResolution({panel->Width(), panel->Height()}, &resolution) == S_OK;
+    if (!haveResolution) {
+        // Without its panel type or a resolution of its size the project
+        // opens without external buttons.
+        TraceStorage("INFO: No panel type resolution for the panel; external buttons are not read\n", __LINE__);
+    } else if (resolution.FindExternalButtons("0", &defaultSet) == S_OK && !defaultSet.first.empty()) {
+        m_manager.NotifyProgress(0, 100, 40, 100, "Reading External Button Data...");
+        VARIANT externalFile;
+        panel->GetExternalButtonFile(&externalFile);
+        if (!ValueText(externalFile).empty()) {
+            std::unique_ptr<CQ7DataModelItem> external;
+            ParseMember(key, ValueText(externalFile), &external);
+            if (!external) TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+        }
+        if (panel->HasExternalButtons()) {
+            std::vector<CPageFileList> pages;
+            panel->GetPageFileEntries(&pages);
+            for (const CPageFileList& entry : pages) {
+                CQ7ExternalButtonMap* map = nullptr;
+                if (panel->GetExternalButtonMap(entry.EntryPageID(), &map) == S_OK && map) continue;
+                hr = panel->CopyExternalButtonTemplate(entry.EntryPageID(), entry.EntryName());
+            }
+        }
+    }
+
+    m_manager.NotifyProgress(0, 100, 60, 100, "Reading Font Data...");
+    VARIANT fontFile;
+    panel->GetFontFile(&fontFile);
+    if (!ValueText(fontFile).empty()) {
+        std::unique_ptr<CQ7DataModelItem> fonts;
+        ParseMember(key, ValueText(fontFile), &fonts);
+        if (!fonts) TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+    }
+    return hr;
+}
+
+// ---------------------------------------------------------------- probe
+
+HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
+{
+    if (path.vt() != VT_BSTR) return S_FALSE;
+    try {
+        CurrentCommandKeeper keeper(m_manager);
+        std::string file;
+        if (!CanonicalFilePath(path.bstrVal(), &file)) return kFileNotFound;
+        const CTransportDocument record(0, kArchiveKindContainer, file, kFormatKindXml);
+        std::int32_t key = -1;
+        HRESULT hr = m_controller.RegisterDocument(&record, true, &key);
+        if (hr != S_OK) {
+            if (key != -1) m_controller.UnregisterDocument(key);
+            return FAILED(hr) ? hr : kInvalidFile;
+        }
+        std::unique_ptr<CQ7DataModelItem> tree;
+        hr = ParseMember(key, kPanelMember, &tree);
+        if (!tree || hr != S_OK) {
+            m_controller.UnregisterDocument(key);
+            if (!tree) {
+                TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+                return hr == kFileNotFound ? kFileNotFound : kInvalidFile;
+            }
+            TraceWhere(TracePlace{"DocManagerSerialization", __LINE__});
+            TraceMessage("ERROR: hResult from OpenAndParse() on %s was not S_OK\n", kPanelMember);
+            return hr;
+        }
+        CQ7ProjectFileInfo info;
+        std::int32_t level = 0;
+        hr = S_OK;
+        for (std::int32_t i = 0; i < tree->ChildCount() && hr == S_OK; ++i) {
+            const CQ7DataModelItem* child = tree->ChildAt(i);
+            VARIANT value;
+            if (child->GetValue(&value) != S_OK) {
+                TraceStorage("ERROR: Error retrieving value from DataModelItem\n", __LINE__);
+                hr = E_INVALIDARG;
+                break;
+            }
+            const bool empty = value.vt() == VT_EMPTY;
+            switch (child->PropertyId()) {
+            case kPropProtection:
+                if (value.vt() == VT_I2) level = value.iVal();
+                else hr = E_FAIL;
+                break;
+            case kPropPassword:
+                if (value.vt() == VT_BSTR || empty) info.text3 = ValueText(value);
+                else hr = E_FAIL;
+                break;
+            case kPropJobName:
+                if (value.vt() == VT_BSTR || empty) info.text2 = ValueText(value);
+                break;
+            case kPropPanelFileName:
+                if (value.vt() == VT_BSTR || empty) info.text1 = ValueText(value);
+                break;
+            default: break;
+            }
+        }
+        if (hr == S_OK) {
+            info.number1 = level;
+            if (level == 1) hr = kReadOnlyProject;
+            else if (level == 2) hr = kLockedProject;
+            else {
+                info.number2 = 1;
+                info.number3 = 0;
+            }
+            m_manager.StoreProjectFileInfo(path.bstrVal(), info);
+        }
+        m_controller.UnregisterDocument(key);
+        return hr;
+    } catch (...) {
+        TraceStorage("ERROR: Encountered exception in CQ7DocManager::ReadProjectData().\n", __LINE__);
+        return E_UNEXPECTED;
+    }
+}
+
+// ---------------------------------------------------------------- the panel's archive
+
+HRESULT CProjectStorage::CloseArchive(CQ7Panel* panel)
+{
+    if (!panel) return E_INVALIDARG;
+    if (panel->ArchiveHandle() != -1) m_controller.UnregisterDocument(panel->ArchiveHandle());
+    panel->SetArchiveHandle(-1);
+    return S_OK;
+}
+
+HRESULT CProjectStorage::SuspendArchive(CQ7Panel* panel)
+{
+    if (!panel || panel->ArchiveHandle() == -1) return E_INVALIDARG;
+    m_controller.CloseDocument(panel->ArchiveHandle());
+    return S_OK;
+}
+
+HRESULT CProjectStorage::ReopenArchive(CQ7Panel* panel)
+{
+    if (!panel || panel->ArchiveHandle() == -1) return E_INVALIDARG;
+    // Read access: nothing writes the project between saves, and a file the
+    // user may only read must open again as well.
+    return m_controller.OpenDocument(panel->ArchiveHandle(), kArchiveAccessRead, kArchiveShareNone);
+}
+
+// ---------------------------------------------------------------- page members
+
+namespace {
+
+std::string MemberTarget(CQ7Panel* panel, const VARIANT& target)
+{
+    const std::string name = ValueText(target);
+    if (panel->GetWritingForTransfer() == VARIANT_TRUE) return panel->TransferFolder() + name;
+    return name;
+}
+
+}  // namespace
+
+HRESULT CProjectStorage::ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
+                                        std::unique_ptr<CQ7Page>* page)
+{
+    if (!panel || !page || memberFile.empty() || panel->ArchiveHandle() == -1) return E_INVALIDARG;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseMember(panel->ArchiveHandle(), memberFile, &tree);
+    if (!tree) return FAILED(hr) ? hr : kInvalidFile;
+    if (hr != S_OK) return hr;
+    auto made = std::make_unique<CQ7Page>(panel);
+    hr = made->ReadPageData(tree.get(), nullptr, 0, 0, 0, 0);
+    if (hr != S_OK) return FAILED(hr) ? hr : kInvalidFile;
+    if (!TextCompare::EqualsNoCase(made->Name(), pageName)) made->SetName(VARIANT::Bstr(pageName), VARIANT_FALSE);
+    *page = std::move(made);
+    return S_OK;
+}
+
+HRESULT CProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
+                                             const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage)
+{
+    if (!panel || !popupPage || memberFile.empty() || panel->ArchiveHandle() == -1) return E_INVALIDARG;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseMember(panel->ArchiveHandle(), memberFile, &tree);
+    if (!tree) return FAILED(hr) ? hr : kInvalidFile;
+    if (hr != S_OK) return hr;
+    auto made = std::make_unique<CQ7PopupPage>(panel);
+    hr = made->ReadPopupPageData(tree.get(), panel, 0, 0, 0, 0);
+    if (hr != S_OK) return FAILED(hr) ? hr : kInvalidFile;
+    if (!TextCompare::EqualsNoCase(made->Name(), popupName)) made->SetName(VARIANT::Bstr(popupName), VARIANT_FALSE);
+    *popupPage = std::move(made);
+    return S_OK;
+}
+
+HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL)
+{
+    if (!panel || !page || ValueText(target).empty()) return E_INVALIDARG;
+    CQ7DataModelItem root;
+    HRESULT hr = page->WritePageData(&root, 2, 1, 1, 0, 0, 0);
+    if (hr != S_OK) return hr;
+    if (panel->GetWritingForTransfer() == VARIANT_TRUE)
+        return m_controller.Write(kFormatKindXml, MemberTarget(panel, target), &root, nullptr);
+    if (panel->ArchiveHandle() == -1) return E_FAIL;
+    return m_controller.DoWrite(panel->ArchiveHandle(), ValueText(target), &root, nullptr);
+}
+
+HRESULT CProjectStorage::WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
+                                              VARIANT_BOOL)
+{
+    if (!panel || !popupPage || ValueText(target).empty()) return E_INVALIDARG;
+    CQ7DataModelItem root;
+    HRESULT hr = popupPage->WritePopupPageData(&root, 2, 1, 1, 0, 0);
+    if (hr != S_OK) return hr;
+    if (panel->GetWritingForTransfer() == VARIANT_TRUE)
+        return m_controller.Write(kFormatKindXml, MemberTarget(panel, target), &root, nullptr);
+    if (panel->ArchiveHandle() == -1) return E_FAIL;
+    return m_controller.DoWrite(panel->ArchiveHandle(), ValueText(target), &root, nullptr);
+}

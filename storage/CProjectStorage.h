@@ -1,0 +1,99 @@
+// The model's project storage over the transport controller: opening a
+// project archive into a new panel, probing its protection, and writing the
+// whole project in place, under a new name, as a copy, as a template or into
+// a transfer folder.
+//
+// Every path is made absolute and canonical first (links resolved); the
+// process's current directory is never changed. A save never touches the
+// target until the new archive is complete: it is written as a temporary file
+// beside the target, started from a copy of the archive the panel is bound
+// to (so resource members and pages not loaded carry over), flushed and
+// renamed over the target. Only then does the panel's registration move to
+// the new file; on failure the temporary file goes and the panel keeps its
+// names and registration.
+#pragma once
+
+#include "model/hosts/IProjectStorage.h"
+#include "platform/ResultCodes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQ7DataModelItem;
+class CQ7DocManager;
+class CTransportController;
+
+class CProjectStorage : public IProjectStorage {
+public:
+    // Result codes of the saves, by the system error behind them.
+    static constexpr HRESULT kWriteDenied = MakeHResult(0xF0000819u);
+    static constexpr HRESULT kWriteProtected = MakeHResult(0xF0000817u);
+    static constexpr HRESULT kMediaFull = MakeHResult(0xF0000818u);
+    // Results of the open and the probe.
+    static constexpr HRESULT kFileNotFound = MakeHResult(0xF0000807u);
+    static constexpr HRESULT kInvalidFile = MakeHResult(0xF0000800u);
+    static constexpr HRESULT kResourcesMissing = 0x104;
+    static constexpr HRESULT kReadOnlyProject = MakeHResult(0xF0000864u);
+    static constexpr HRESULT kLockedProject = MakeHResult(0xF0000865u);
+
+    static constexpr const char* kPanelMember = "prj.xma";
+    static constexpr const char* kMapMember = "map.xma";
+    static constexpr const char* kFontMember = "fonts.xma";
+    static constexpr const char* kExternalMember = "external.xma";
+    static constexpr const char* kAppsMember = "Q8Apps.xma";
+    static constexpr const char* kTemplateMember = "template.xma";
+
+    // Neither is owned; both must outlive the storage. The panels reach
+    // their archives through the panel archive host registered over the
+    // same controller.
+    CProjectStorage(CQ7DocManager& manager, CTransportController& controller);
+    ~CProjectStorage() override;
+    CProjectStorage(const CProjectStorage&) = delete;
+    CProjectStorage& operator=(const CProjectStorage&) = delete;
+
+    HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) override;
+    HRESULT ReadProjectData(const VARIANT& path) override;
+    HRESULT WriteProject(const VARIANT& path, CQ7Panel* panel) override;
+    HRESULT WriteProjectWithTemplate(const VARIANT& path, CQ7Panel* panel, std::int32_t templateSave,
+                                     std::int32_t templateKind) override;
+    HRESULT CloseArchive(CQ7Panel* panel) override;
+    HRESULT SuspendArchive(CQ7Panel* panel) override;
+    HRESULT ReopenArchive(CQ7Panel* panel) override;
+    HRESULT ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
+                           std::unique_ptr<CQ7Page>* page) override;
+    HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
+                                std::unique_ptr<CQ7PopupPage>* popupPage) override;
+    HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag) override;
+    HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
+                                 VARIANT_BOOL flag) override;
+
+    // The absolute path of a file named by a path that may be relative, hold
+    // "." and "..", doubled separators or links: the folder resolved, and the
+    // file itself when it is a link. False when the folder does not exist or
+    // a link cannot be resolved.
+    static bool CanonicalFilePath(const std::string& path, std::string* out);
+    // A system error of a save as its result code.
+    static HRESULT SaveErrorCode(int error);
+
+private:
+    enum class SaveKind { inPlace, copy, templateCopy, transfer };
+    struct SaveState;
+
+    HRESULT ReadOpenedPanel(const std::string& path, CQ7Panel** out, VARIANT_BOOL fullRead, std::int32_t key,
+                            bool* keepRegistration);
+    HRESULT ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32_t key);
+    HRESULT ParseMember(std::int32_t key, const std::string& member, std::unique_ptr<CQ7DataModelItem>* tree);
+
+    HRESULT WriteWhole(const VARIANT& path, CQ7Panel* panel, SaveKind kind, std::int32_t templateKind);
+    HRESULT WriteArchive(SaveState& state);
+    HRESULT WriteTransferFolder(SaveState& state);
+    HRESULT WriteMembers(SaveState& state);
+    HRESULT WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree);
+    HRESULT SavePages(SaveState& state, bool popup);
+    void SetSupportFileProperties(CQ7Panel* panel);
+    void RestorePanel(SaveState& state);
+
+    CQ7DocManager& m_manager;
+    CTransportController& m_controller;
+};

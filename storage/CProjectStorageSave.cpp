@@ -1,0 +1,357 @@
+// The project save: which members are written and in which order, the
+// atomic replacement of the project file, and how every failure leaves the
+// panel as it was.
+#include "storage/CProjectStorage.h"
+
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/ModelTrace.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CQ7Panel.h"
+#include "platform/file/CAtomicFile.h"
+#include "platform/file/CFile.h"
+#include "storage/CArchiveTransport.h"
+#include "storage/CTransportController.h"
+#include "storage/CTransportDocument.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kPropPopupPageName = 0x21F;
+constexpr std::int32_t kPropPageFileName = 517;
+constexpr mode_t kNewProjectMode = 0644;
+
+void TraceStorage(const char* text, int line)
+{
+    TraceWhere(TracePlace{"DocManagerSerialization", line});
+    TraceMessage("%s", text);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ValueText(const VARIANT& value)
+{
+    return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
+}
+
+// Copies the whole file into the open temporary file; the system error, or 0.
+int CopyInto(const std::string& source, CFile& out)
+{
+    CFile in;
+    CFileException error;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite, &error))
+        return error.m_lOsError != 0 ? static_cast<int>(error.m_lOsError) : EIO;
+    try {
+        std::vector<char> buffer(1u << 20);
+        for (;;) {
+            const std::size_t n = in.Read(buffer.data(), buffer.size());
+            if (n == 0) break;
+            out.Write(buffer.data(), n);
+        }
+        in.Close();
+    } catch (const CFileException& e) {
+        in.Abort();
+        return e.m_lOsError != 0 ? static_cast<int>(e.m_lOsError) : EIO;
+    }
+    return 0;
+}
+
+// Sets the text property to the value even when only the letter case
+// differs (the setters keep a text equal but for case).
+void SetExactText(CQ7Panel* panel, HRESULT (CQ7Panel::*setter)(const VARIANT&), const std::string& text)
+{
+    (panel->*setter)(VARIANT::Bstr(std::string()));
+    (panel->*setter)(VARIANT::Bstr(text));
+}
+
+// Clean-up after a failed write: the archive layer may throw on closing a
+// file whose last write failed; the registration goes all the same.
+void Unregister(CTransportController& controller, std::int32_t key) noexcept
+{
+    if (key == -1) return;
+    try {
+        controller.UnregisterDocument(key);
+    } catch (...) {
+        try {
+            controller.UnregisterDocument(key);
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace
+
+struct CProjectStorage::SaveState {
+    CQ7Panel* panel = nullptr;
+    SaveKind kind = SaveKind::inPlace;
+    std::int32_t templateKind = 0;
+    std::string path;    // as given
+    std::string target;  // canonical project file, or the transfer folder ending in "/"
+    // The panel's binding before the save, put back unless a save in place
+    // succeeds.
+    std::string oldFolder;
+    std::string oldFileName;
+    std::string oldSourceName;
+    std::int32_t oldHandle = -1;
+    CAtomicFile temporary;
+    std::int32_t key = -1;     // the archive being written
+    std::int32_t newKey = -1;  // the target's registration once it is in place
+};
+
+HRESULT CProjectStorage::WriteProject(const VARIANT& path, CQ7Panel* panel)
+{
+    return WriteWhole(path, panel, SaveKind::copy, 0);
+}
+
+HRESULT CProjectStorage::WriteProjectWithTemplate(const VARIANT& path, CQ7Panel* panel, std::int32_t templateSave,
+                                                  std::int32_t templateKind)
+{
+    SaveKind kind = templateSave != 0 ? SaveKind::templateCopy : SaveKind::inPlace;
+    if (panel && panel->GetWritingForTransfer() == VARIANT_TRUE) kind = SaveKind::transfer;
+    return WriteWhole(path, panel, kind, templateKind);
+}
+
+HRESULT CProjectStorage::WriteWhole(const VARIANT& path, CQ7Panel* panel, SaveKind kind, std::int32_t templateKind)
+{
+    if (!panel || path.vt() != VT_BSTR || path.bstrVal().empty()) {
+        TraceStorage("ERROR: Unable to allocate a DataModelItem or bad Panel pointer\n", __LINE__);
+        return E_OUTOFMEMORY;
+    }
+    CQ8Command* const current = m_manager.GetCommand();
+    SaveState state;
+    state.panel = panel;
+    state.kind = kind;
+    state.templateKind = templateKind;
+    state.path = path.bstrVal();
+    panel->GetProjectFolder(&state.oldFolder);
+    panel->GetFileName(&state.oldFileName);
+    VARIANT source;
+    panel->GetSourceFileName(&source);
+    state.oldSourceName = ValueText(source);
+    state.oldHandle = panel->ArchiveHandle();
+    SetSupportFileProperties(panel);
+    HRESULT hr = E_FAIL;
+    try {
+        hr = kind == SaveKind::transfer ? WriteTransferFolder(state) : WriteArchive(state);
+    } catch (const std::bad_alloc&) {
+        hr = E_OUTOFMEMORY;
+    } catch (...) {
+        hr = E_UNEXPECTED;
+    }
+    if (hr != S_OK && kind != SaveKind::transfer) {
+        Unregister(m_controller, state.key);
+        Unregister(m_controller, state.newKey);
+        state.temporary.Discard();
+        RestorePanel(state);
+    }
+    m_manager.SetCommand(current);
+    return hr;
+}
+
+void CProjectStorage::SetSupportFileProperties(CQ7Panel* panel)
+{
+    panel->SetMapFile(VARIANT::Bstr(std::string()));
+    panel->SetFontFile(VARIANT::Bstr(std::string()));
+    panel->SetAppFile(VARIANT::Bstr(kAppsMember));
+    panel->SetExternalButtonFile(VARIANT::Bstr(std::string()));
+}
+
+void CProjectStorage::RestorePanel(SaveState& state)
+{
+    CQ7Panel* panel = state.panel;
+    panel->SetProjectFolder(state.oldFolder);
+    SetExactText(panel, &CQ7Panel::SetFileName, state.oldFileName);
+    SetExactText(panel, &CQ7Panel::SetSourceFileName, state.oldSourceName);
+    panel->SetArchiveHandle(state.oldHandle);
+}
+
+HRESULT CProjectStorage::WriteArchive(SaveState& state)
+{
+    CQ7Panel* panel = state.panel;
+    if (!CanonicalFilePath(state.path, &state.target)) return SaveErrorCode(errno);
+    struct stat targetInfo {};
+    const bool targetExists = ::stat(state.target.c_str(), &targetInfo) == 0;
+    if (targetExists && !S_ISREG(targetInfo.st_mode)) return E_FAIL;
+
+    // The archive the panel is bound to, copied first so that the members
+    // this save does not write again are kept.
+    std::string bound;
+    if (panel->GetHasFile() == VARIANT_TRUE && !state.oldSourceName.empty()) {
+        struct stat boundInfo {};
+        if (CanonicalFilePath(state.oldFolder + state.oldSourceName, &bound) &&
+            (::stat(bound.c_str(), &boundInfo) != 0 || !S_ISREG(boundInfo.st_mode)))
+            bound.clear();
+    }
+
+    CFileException error;
+    if (!state.temporary.Open(state.target, &error, 0600))
+        return SaveErrorCode(static_cast<int>(error.m_lOsError));
+    state.temporary.SetCommitMode(targetExists ? static_cast<int>(targetInfo.st_mode & 07777)
+                                               : static_cast<int>(kNewProjectMode));
+    if (!bound.empty()) {
+        if (state.oldHandle != -1) m_controller.CloseDocument(state.oldHandle);
+        const int copyError = CopyInto(bound, state.temporary.File());
+        if (copyError != 0) return SaveErrorCode(copyError);
+    }
+    state.temporary.CloseForWriter();
+
+    const CTransportDocument record(0, kArchiveKindContainer, state.temporary.TempPath(), kFormatKindXml);
+    HRESULT hr = m_controller.RegisterDocument(&record, false, &state.key);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    panel->SetArchiveHandle(state.key);
+    panel->SetProjectFolder(FolderOf(state.target));
+    SetExactText(panel, &CQ7Panel::SetFileName, NameOf(state.target));
+    SetExactText(panel, &CQ7Panel::SetSourceFileName, NameOf(state.target));
+
+    m_manager.NotifyProgress(5, 100, 5, 100, "Writing panel data...");
+    hr = m_controller.OpenDocument(state.key, kArchiveAccessReadWrite, kArchiveShareNone);
+    if (hr == S_OK) hr = m_controller.BeginUpdate(state.key);
+    if (hr == S_OK) hr = WriteMembers(state);
+    const HRESULT ended = m_controller.EndUpdate(state.key);
+    if (hr == S_OK) hr = ended;
+    m_manager.NotifyProgress(99, 99, 100, 100, "Panel Write Complete");
+    if (hr != S_OK) return hr;
+
+    // Closing the written archive commits what it still holds.
+    try {
+        m_controller.UnregisterDocument(state.key);
+    } catch (const CFileException& e) {
+        return SaveErrorCode(static_cast<int>(e.m_lOsError));
+    }
+    state.key = -1;
+    if (state.kind == SaveKind::inPlace) {
+        const CTransportDocument bind(0, kArchiveKindContainer, state.target, kFormatKindXml);
+        hr = m_controller.RegisterDocument(&bind, false, &state.newKey);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
+    try {
+        state.temporary.Commit();
+    } catch (const CFileException& e) {
+        return SaveErrorCode(static_cast<int>(e.m_lOsError));
+    }
+
+    if (state.kind != SaveKind::inPlace) {
+        RestorePanel(state);
+        return S_OK;
+    }
+    // The project now lives in the new file: pages read on demand come from it.
+    Unregister(m_controller, state.oldHandle);
+    panel->SetArchiveHandle(state.newKey);
+    m_controller.OpenDocument(state.newKey, kArchiveAccessRead, kArchiveShareNone);
+    state.newKey = -1;
+    panel->MarkSaved();
+    panel->SetHasFile(VARIANT_TRUE);
+    panel->SetSavedOnceFlag(1);
+    return S_OK;
+}
+
+HRESULT CProjectStorage::WriteTransferFolder(SaveState& state)
+{
+    CQ7Panel* panel = state.panel;
+    char resolved[PATH_MAX];
+    if (!::realpath(state.path.c_str(), resolved)) return SaveErrorCode(errno);
+    struct stat st {};
+    if (::stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) return E_FAIL;
+    state.target = std::string(resolved) + "/";
+    panel->SetTransferFolder(state.target);
+    if (panel->ArchiveHandle() != -1) {
+        const HRESULT extracted = m_controller.ExtractToFolder(panel->ArchiveHandle(), "*", resolved, nullptr);
+        if (FAILED(extracted) && extracted != kFileNotFound) return extracted;
+        panel->CleanTransferFolder();
+    }
+    return WriteMembers(state);
+}
+
+HRESULT CProjectStorage::WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree)
+{
+    if (state.kind == SaveKind::transfer) return m_controller.Write(kFormatKindXml, state.target + member, tree, nullptr);
+    return m_controller.DoWrite(state.key, member, tree, nullptr);
+}
+
+HRESULT CProjectStorage::WriteMembers(SaveState& state)
+{
+    CQ7Panel* panel = state.panel;
+    const bool transfer = state.kind == SaveKind::transfer;
+    if (!transfer) panel->PurgeArchiveMembers();
+    HRESULT hr = S_OK;
+    {
+        CQ7DataModelItem info;
+        hr = panel->WritePanelInfo(&info, transfer ? 0 : 1);
+        if (hr == S_OK) hr = WriteTree(state, kPanelMember, &info);
+    }
+    if (hr != S_OK) return hr;
+    hr = SavePages(state, false);
+    if (hr == S_OK) hr = SavePages(state, true);
+    if (hr != S_OK) return hr;
+
+    m_manager.NotifyProgress(5, 100, 87, 100, "Writing Apps Data...");
+    std::string support;
+    m_manager.GetSupportFilesPath(&support);
+    if (!support.empty() && support.back() != '/') support += '/';
+    const std::string catalogue = support + "Q8Apps/" + kAppsMember;
+    VARIANT appFile;
+    panel->GetAppFile(&appFile);
+    const std::string appMember = ValueText(appFile).empty() ? std::string(kAppsMember) : ValueText(appFile);
+    if (transfer) {
+        // The transfer sends what the folder holds: a missing catalogue
+        // would go unnoticed until the panel runs without it.
+        hr = m_controller.CopyPlainFile(catalogue, state.target + appMember, nullptr);
+    } else {
+        hr = m_controller.ImportFile(catalogue, state.key, appMember, nullptr);
+    }
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    return S_OK;
+}
+
+HRESULT CProjectStorage::SavePages(SaveState& state, bool popup)
+{
+    CQ7Panel* panel = state.panel;
+    std::vector<CPageFileList> entries;
+    if (popup)
+        panel->GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
+    else
+        panel->GetPageFileEntries(&entries);
+    if (entries.empty()) return S_OK;
+    const char* text = popup ? "Writing Popup Page Data..." : "Writing Page Data...";
+    double progress = popup ? 24.0 : 12.0;
+    const double step = 12.0 / static_cast<double>(entries.size());
+    for (const CPageFileList& entry : entries) {
+        m_manager.NotifyProgress(5, 100, static_cast<std::int32_t>(progress), 100, text);
+        progress += step;
+        CQ8Command save;
+        save.SetType(popup ? CT_PopupPage : CT_Page);
+        save.SetAction(CA_Save);
+        save.SetUndoable(VARIANT_FALSE);
+        VARIANT file = VARIANT::Bstr(entry.EntryFile());
+        save.SetDataItem(std::make_unique<CQ7DataModelItem>(popup ? kPropPopupPageName : kPropPageFileName, &file));
+        save.SetPanelID(panel->GetPanelID());
+        if (popup)
+            save.SetPopupPageID(entry.EntryPageID());
+        else
+            save.SetPageID(entry.EntryPageID());
+        const VARIANT_BOOL nested = m_manager.GetNestedExecution();
+        m_manager.SetNestedExecution(VARIANT_TRUE);
+        const HRESULT hr = m_manager.Execute(&save);
+        m_manager.SetNestedExecution(nested);
+        if (hr != S_OK) {
+            TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);
+            return FAILED(hr) ? hr : E_FAIL;
+        }
+    }
+    return S_OK;
+}
