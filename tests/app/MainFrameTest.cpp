@@ -161,7 +161,9 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
         EXPECT_EQ(pane->windowTitle(), QString::fromLatin1(row.caption));
         EXPECT_EQ(pane->isVisible(), row.visible);
         EXPECT_EQ(pane->isFloating(), row.floating);
-        if (!row.floating) EXPECT_EQ(frame->dockWidgetArea(pane), row.area);
+        if (!row.floating) {
+            EXPECT_EQ(frame->dockWidgetArea(pane), row.area);
+        }
     }
     // Properties sits below Workspace.
     QApplication::processEvents();

@@ -453,8 +453,12 @@ TEST_F(PanelInfoRoundTripTest, PanelTypeFilesAreReadByPlainName)
         const HRESULT hr = manager->ReadPanelTypeFile(row.name, &tree);
         EXPECT_EQ(hr == S_OK, row.good);
         EXPECT_EQ(tree != nullptr, row.good);
-        if (row.name.empty() || row.name.find('/') != std::string::npos) EXPECT_EQ(hr, E_INVALIDARG);
-        if (tree) EXPECT_EQ(tree->PropertyId(), 0x1602);
+        if (row.name.empty() || row.name.find('/') != std::string::npos) {
+            EXPECT_EQ(hr, E_INVALIDARG);
+        }
+        if (tree) {
+            EXPECT_EQ(tree->PropertyId(), 0x1602);
+        }
     }
 }
 
