@@ -315,6 +315,16 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         hr = m_controller.ImportFile(catalogue, state.key, appMember, nullptr);
     }
     if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+
+    if (state.kind == SaveKind::templateCopy) {
+        m_manager.NotifyProgress(5, 100, 90, 100, "Writing Template Data...");
+        // A template that cannot be made fails the save: the file it would
+        // have been written into is not made.
+        CQ7DataModelItem content;
+        hr = panel->WriteTemplateData(state.templateKind, &content);
+        if (hr == S_OK) hr = WriteTree(state, kTemplateMember, &content);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
     return S_OK;
 }
 
