@@ -44,6 +44,13 @@ HRESULT CPanelArchiveHost::RemoveMember(std::int32_t key, const std::string& mem
     return m_controller.RemoveFile(key, member, nullptr);
 }
 
+HRESULT CPanelArchiveHost::ExtractMember(std::int32_t key, const std::string& member, const std::string& folder)
+{
+    if (member.empty() || member.find_first_of("*?") != std::string::npos || folder.empty()) return E_INVALIDARG;
+    if (!m_controller.GetDocumentTransport(key)) return E_FAIL;
+    return m_controller.ExtractToFolder(key, member, folder, nullptr);
+}
+
 HRESULT CPanelArchiveHost::ListMembers(std::int32_t key, const std::string& pattern,
                                        std::vector<ArchiveMemberEntry>* out)
 {

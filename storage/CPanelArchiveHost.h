@@ -23,6 +23,8 @@ public:
     // One member by its exact name: a name with wildcard characters is
     // refused, since the archive's delete takes a pattern.
     HRESULT RemoveMember(std::int32_t key, const std::string& member) override;
+    // Refuses names with wildcard characters as RemoveMember does.
+    HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
     HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<ArchiveMemberEntry>* out) override;
 
 private:

@@ -140,7 +140,7 @@ public:
     // template), parsed into a tree for the caller: E_INVALIDARG for an
     // empty or not plain name, E_FAIL when the parse throws, else the
     // parse's result.
-    HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const;
+    HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const override;
     // Loads the catalogue from the support-files folder (ReadAppCatalogue).
     HRESULT LoadAppCatalogue();
     // Drops the process's catalogue provider and loads the catalogue again.

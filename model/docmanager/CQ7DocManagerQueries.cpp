@@ -559,8 +559,8 @@ HRESULT CQ7DocManager::WriteObjectData(CQ7DataModelItem* item, std::int32_t pane
     CQ7Button* button = nullptr;
     if (pageId >= kFirstHolderID) {
         if (stateNumber != 0) return E_INVALIDARG;
-        // The whole holder is written by the project storage's writer.
-        if (buttonId <= 0) return E_NOTIMPL;
+        // The whole holder: its frame and every button of the map.
+        if (buttonId <= 0) return panel->WriteExternalButtonHolder(item, pageId);
         hr = panel->GetExternalButton(pageId, buttonId, &button);
         if (hr != S_OK) return hr;
         return button->WriteButtonData(item, 0, 1, VARIANT_TRUE, VARIANT_TRUE, VARIANT_TRUE);

@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CQ7BorderDef;
+class CQ7DataModelItem;
 class CQ7BorderStyle;
 class CQ7DMPreferences;
 class CQ7PPF;
@@ -37,6 +39,9 @@ public:
     // One property of the named panel type, read in mode 0.
     virtual HRESULT GetPanelTypeProperty(std::int32_t propertyId, VARIANT* out, const std::string* name) const = 0;
     virtual HRESULT GetSupportFilesPath(std::string* out) const = 0;
+    // A file of the panel-type folder of the support files parsed into a
+    // tree (an external-button template).
+    virtual HRESULT ReadPanelTypeFile(const std::string& name, std::unique_ptr<CQ7DataModelItem>* out) const = 0;
     virtual HRESULT GetAppsCatalogueVersion(std::int32_t* out) const = 0;
     // The system graphics version the named panel type was made for.
     virtual HRESULT GetPanelTypeGraphicsVersion(const std::string& panelTypeName, std::int32_t* out) const = 0;

@@ -31,7 +31,8 @@ CPageFileList::CPageFileList(const CPageFileList& other)
       m_entryGroup(other.m_entryGroup),
       m_isValid(other.m_isValid),
       m_inArchive(other.m_inArchive),
-      m_entryPageID(other.m_entryPageID)
+      m_entryPageID(other.m_entryPageID),
+      m_storedFile(other.m_storedFile)
 {
     m_popupType = other.m_popupType;
     m_takesEvents = 0;
@@ -50,6 +51,7 @@ CPageFileList& CPageFileList::operator=(const CPageFileList& other)
     m_isValid = other.m_isValid;
     m_inArchive = other.m_inArchive;
     m_entryPageID = other.m_entryPageID;
+    m_storedFile = other.m_storedFile;
     return *this;
 }
 

@@ -33,6 +33,14 @@ public:
     const std::string& EntryName() const { return m_entryName; }
     const std::string& EntryFile() const { return m_entryFile; }
     std::int32_t EntryPageID() const { return m_entryPageID; }
+    // The member the page is stored in when it differs from the entry's
+    // file: a file name taken twice in a project is renamed on reading, but
+    // the page stays in its original member until it is saved again.
+    // Empty when the entry's file is the member.
+    const std::string& StoredFile() const { return m_storedFile; }
+    void SetStoredFile(const std::string& member) { m_storedFile = member; }
+    // The member to read the page from.
+    const std::string& MemberToRead() const { return m_storedFile.empty() ? m_entryFile : m_storedFile; }
 
     // A BSTR of fewer than 260 characters, else 1; never recorded.
     HRESULT SetName(const VARIANT& value);
@@ -58,4 +66,5 @@ private:
     std::int16_t m_isValid = -1;
     std::int16_t m_inArchive = 0;
     std::int32_t m_entryPageID = 0;
+    std::string m_storedFile;
 };

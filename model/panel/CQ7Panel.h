@@ -21,6 +21,7 @@
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
+#include "model/panel/CQ7PanelFonts.h"
 #include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelTemplate.h"
@@ -540,6 +541,13 @@ public:
     // Writes the object into the member or file the target names.
     HRESULT WritePageMember(const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag);
     HRESULT WritePopupPageMember(const VARIANT& target, CQ7PopupPage* popupPage, VARIANT_BOOL flag);
+    // The save of one page (popup page) into the member the name (a BSTR)
+    // gives, through the project storage: E_INVALIDARG for a name of
+    // another type or a null object; option is the page writer's
+    // external-button option (-1 with them). A saved page is stored under
+    // its entry's file from then on.
+    HRESULT SavePageFile(const VARIANT& memberName, CQ7Page* page, std::int32_t option);
+    HRESULT SavePopupPageFile(const VARIANT& memberName, CQ7PopupPage* popupPage, std::int32_t option);
 
 private:
     // The commands of the page and popup-page types; each works on the
@@ -1076,6 +1084,32 @@ public:
     HRESULT SetExtButtonFrameTop(const VARIANT& value);
     HRESULT SetExtButtonFrameWidth(const VARIANT& value);
     HRESULT SetExtButtonFrameHeight(const VARIANT& value);
+    // The external-button member: the root (0x101) holds "externalButtons"
+    // with one page element per map, every button of the template and the
+    // overriding ones of the page maps, without position or size. The
+    // numbers go to the progress notes. 0 or the first failing button's
+    // code (the later buttons are written all the same); E_INVALIDARG for
+    // a null root.
+    HRESULT WriteExternalButtons(CQ7DataModelItem* root, std::int32_t itemRange, std::int32_t overallValue,
+                                 std::int32_t overallRange);
+    // One holder's snapshot: the frame, then every button of the map with
+    // its position and size. 0 or the first failure; E_INVALIDARG without
+    // maps, for a null item or a negative id.
+    HRESULT WriteExternalButtonHolder(CQ7DataModelItem* item, std::int32_t mapId);
+    // An external-button tree (the member or a template) into the maps: a
+    // button whose id its map holds already updates that button. 0 or the
+    // first error; progress only when one of the numbers is above 0.
+    HRESULT ReadExternalButtons(const CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
+                                std::int32_t overallValue, std::int32_t overallRange);
+    // Reads the panel type's template file (a plain name in the panel-type
+    // folder), stores the frame check's result as the validation value and
+    // reads its buttons; width or height 0 take the panel's.
+    HRESULT ReadExternalButtonTemplate(const std::string& fileName, std::int32_t pageWidth, std::int32_t pageHeight);
+    // 0 or the frame image check's code 0xF000082A to 0xF000082F.
+    HRESULT CheckExternalButtonFrame(const CQ7DataModelItem* tree, std::int32_t pageWidth, std::int32_t pageHeight);
+    // The template of the panel's current resolution, read again; 1 when
+    // the resolution names none.
+    HRESULT ReloadExternalButtonTemplate();
     // A property set (CT_Button, CA_SetValue) on an external button of a
     // holder from 1002; see CQ7PanelExternalButtons.cpp. 1 for other
     // commands.
@@ -1086,6 +1120,9 @@ public:
     Q8DataModel::IQ8ActionPanel* GetActionPanel();
 
 private:
+    HRESULT ReadExternalButtonPage(const CQ7DataModelItem& page);
+    HRESULT ReadExternalButton(const CQ7DataModelItem& item, std::int32_t mapId, const std::string& name,
+                               CQ7ExternalButtonMap** map);
     HRESULT ReplaceByTemplateButton(CQ7ExternalButtonMap* map, std::int32_t holderId, std::int32_t buttonId);
 
     // The maps and their frame; the methods above forward to it.
@@ -1158,6 +1195,31 @@ public:
     // written, else into the archive unless the member is there. A refusal
     // with E_ACCESSDENIED is tried again five times, 50 ms apart.
     HRESULT AddFontFileToProject(const std::string& fontFile, const std::string& sourceFolder);
+    // Deletes the file of that plain name in the transfer folder (never a
+    // folder, never what a link points to).
+    void DeleteTransferFile(const std::string& name);
+
+    // ---- Font member ----
+    // The member "fonts.xma": the root (0x101) holds "fontList" with one
+    // "font" per record in use, in the order of the lower-cased full names;
+    // each font's file is stored with the project, and the project's ".ttf"
+    // and ".ttc" files no font in use names are removed (in a transfer save
+    // from the transfer folder only). 0 or the first failure (then nothing
+    // is removed); E_INVALIDARG for a null root.
+    HRESULT WriteFontList(CQ7DataModelItem* root, std::int32_t itemRange, std::int32_t overallValue,
+                          std::int32_t overallRange);
+    // Reads the member into font records (a retired font is replaced by its
+    // successor and the panel marked modified), then sends the font-set and
+    // fonts-replaced notices once each when they apply. 0 or the first error.
+    HRESULT ReadFontList(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
+                         std::int32_t overallValue, std::int32_t overallRange);
+    CQ7PanelFonts& Fonts() { return m_fonts; }
+    const CQ7PanelFonts& Fonts() const { return m_fonts; }
+
+private:
+    CQ7PanelFonts m_fonts{*this};
+
+public:
     // Copies the image of that plain name from the image folder into the
     // project (the archive member is replaced only by a newer file).
     HRESULT AddImageFileToProject(const VARIANT& fileName);

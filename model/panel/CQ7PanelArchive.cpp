@@ -114,9 +114,15 @@ HRESULT CQ7Panel::CloseArchive()
 HRESULT CQ7Panel::AddFontFileToProject(const std::string& fontFile, const std::string& sourceFolder)
 {
     if (fontFile.empty()) return S_FALSE;
-    std::string source;
-    if (!ConfinedFile(sourceFolder, fontFile, &source)) return E_ACCESSDENIED;
+    if (!IsProjectName(fontFile)) return E_ACCESSDENIED;
     IPanelArchiveHost* host = GetPanelArchiveHost();
+    std::string source;
+    if (host && !m_writingForTransfer && m_archiveHandle != -1) {
+        // A font the archive holds already needs no file to be found.
+        const HRESULT present = host->MemberExists(m_archiveHandle, fontFile);
+        if (present != S_FALSE) return present;
+    }
+    if (!ConfinedFile(sourceFolder, fontFile, &source)) return E_ACCESSDENIED;
     if (!host) return S_FALSE;
     if (m_writingForTransfer) {
         if (m_transferFolder.empty()) return S_FALSE;
@@ -124,8 +130,6 @@ HRESULT CQ7Panel::AddFontFileToProject(const std::string& fontFile, const std::s
         return host->CopyPlainFile(source, Joined(m_transferFolder, fontFile));
     }
     if (m_archiveHandle == -1) return S_FALSE;
-    const HRESULT present = host->MemberExists(m_archiveHandle, fontFile);
-    if (present != S_FALSE) return present;
     HRESULT hr = host->ImportFile(source, m_archiveHandle, fontFile, false);
     for (int retry = 0; hr == E_ACCESSDENIED && retry < kAccessRetries; ++retry) {
         std::this_thread::sleep_for(kAccessRetryPause);
@@ -137,6 +141,8 @@ HRESULT CQ7Panel::AddFontFileToProject(const std::string& fontFile, const std::s
     }
     return hr;
 }
+
+void CQ7Panel::DeleteTransferFile(const std::string& name) { DeleteInFolder(m_transferFolder, name); }
 
 HRESULT CQ7Panel::AddImageFileToProject(const VARIANT& fileName)
 {

@@ -134,6 +134,15 @@ HRESULT CQ7PanelExternalButtons::CopyExternalButtonTemplate(std::int32_t holderI
     return hr;
 }
 
+std::vector<CQ7ExternalButtonMap*> CQ7PanelExternalButtons::MapsInOrder() const
+{
+    std::vector<CQ7ExternalButtonMap*> maps;
+    if (m_maps)
+        for (const auto& map : *m_maps)
+            if (map) maps.push_back(map.get());
+    return maps;
+}
+
 bool CQ7PanelExternalButtons::HasExternalButtons() const { return m_maps && !m_maps->empty(); }
 
 HRESULT CQ7PanelExternalButtons::GetExternalButton(std::int32_t mapId, std::int32_t buttonId, CQ7Button** out) const

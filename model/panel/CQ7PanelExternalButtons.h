@@ -49,6 +49,8 @@ public:
     HRESULT GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const;
     // The first map of the id; null when none.
     CQ7ExternalButtonMap* FirstExternalButtonMap(std::int32_t mapId) const;
+    // Every map, in list order.
+    std::vector<CQ7ExternalButtonMap*> MapsInOrder() const;
     // The buttons with the id on the page copies that follow the template.
     std::vector<CQ7Button*> FollowingCopies(std::int32_t buttonId) const;
     // Deletes the first map of the id and the maps of that id right after

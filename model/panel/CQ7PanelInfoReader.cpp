@@ -243,6 +243,8 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
                 MakeUniqueName(&unique, kNumberSuffix);
                 for (long k = 2; IsFileNameInUse(unique); ++k) unique = "DUPLICATE " + text + " (" + std::to_string(k) + ")";
                 entry->SetFile(VARIANT::Bstr(unique));
+                // The page is still stored under the name it was listed with.
+                entry->SetStoredFile(text);
                 TraceRead(popup ? "ERROR: Duplicate Popup Page FileName encountered\n"
                                 : "ERROR: Duplicate Page FileName encountered\n",
                           __LINE__);

@@ -155,22 +155,34 @@ HRESULT ReadListedMember(CQ7Panel& panel, const std::string& name, const std::st
     if (hr != S_OK) return hr;
     IProjectStorage* storage = GetProjectStorage();
     if (!storage) return E_FAIL;
+    const std::int32_t listedId = entry->EntryPageID();
     std::unique_ptr<Object> object;
+    // The panel is not ready while the member is read and attached.
+    panel.SetFeatureCounting(VARIANT_FALSE);
     if constexpr (popup)
         hr = storage->ReadPopupPageMember(&panel, name, memberFile, &object);
     else
         hr = storage->ReadPageMember(&panel, name, memberFile, &object);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (!object) return E_FAIL;
+    if (hr == S_OK && !object) hr = E_FAIL;
     Object* loaded = object.get();
-    panel.SetFeatureCounting(VARIANT_FALSE);
-    if constexpr (popup)
-        hr = panel.AddPopupPage(&object, entry->EntryPageID());
-    else
-        hr = panel.AddPage(&object, entry->EntryPageID());
+    if (hr == S_OK) {
+        if constexpr (popup)
+            hr = panel.AddPopupPage(&object, listedId);
+        else
+            hr = panel.AddPage(&object, listedId);
+    }
     panel.SetFeatureCounting(VARIANT_TRUE);
-    if (hr != S_OK) return hr;
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
     *out = loaded;
+    if constexpr (popup) {
+        // The popup page joins the group its member names; a group the panel
+        // does not have leaves it attached without a group, result 1.
+        if (!loaded->GroupName().empty()) {
+            CQ7PopupGroup* group = nullptr;
+            if (panel.FindPopupGroup(VARIANT::Bstr(loaded->GroupName()), &group) != S_OK || !group) return S_FALSE;
+            group->AddMember(loaded->Name());
+        }
+    }
     return S_OK;
 }
 
@@ -546,20 +558,12 @@ HRESULT CQ7Panel::ReadPopupPageMember(const std::string& name, const std::string
 
 HRESULT CQ7Panel::WritePageMember(const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
 {
-    if (!page) return E_INVALIDARG;
-    IProjectStorage* storage = GetProjectStorage();
-    const HRESULT hr = storage ? storage->WritePageMember(this, target, page, flag) : E_FAIL;
-    if (hr != S_OK) TraceText("ERROR: Page Serialization Error");
-    return hr;
+    return SavePageFile(target, page, flag ? -1 : 0);
 }
 
 HRESULT CQ7Panel::WritePopupPageMember(const VARIANT& target, CQ7PopupPage* popupPage, VARIANT_BOOL flag)
 {
-    if (!popupPage) return E_INVALIDARG;
-    IProjectStorage* storage = GetProjectStorage();
-    const HRESULT hr = storage ? storage->WritePopupPageMember(this, target, popupPage, flag) : E_FAIL;
-    if (hr != S_OK) TraceText("ERROR: Popup Page Serialization Error");
-    return hr;
+    return SavePopupPageFile(target, popupPage, flag ? -1 : 0);
 }
 
 HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
@@ -590,12 +594,23 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
         return hr;
     }
 
+    // A duplicate file name renamed on reading still names its page's
+    // original member until the page is saved again.
+    std::string member = listedFile;
+    if (CPageFileList* listed = nullptr;
+        (popup ? FindPopupPageFileEntry(text, &listed) : FindPageFileEntry(text, &listed)) == S_OK && listed)
+        member = listed->MemberToRead();
+
     CQ7Page* page = nullptr;
     CQ7PopupPage* popupPage = nullptr;
     if (popup) {
-        if (FindPopupPageByName(name, &popupPage) != S_OK) hr = ReadPopupPageMember(text, listedFile, &popupPage);
+        if (FindPopupPageByName(name, &popupPage) != S_OK) {
+            hr = ReadPopupPageMember(text, member, &popupPage);
+            // Loaded and attached, only its group is unknown to the panel.
+            if (hr == S_FALSE && popupPage) hr = S_OK;
+        }
     } else {
-        if (FindPageByName(name, &page) != S_OK) hr = ReadPageMember(text, listedFile, &page);
+        if (FindPageByName(name, &page) != S_OK) hr = ReadPageMember(text, member, &page);
     }
     if (hr != S_OK) {
         CPageFileList* entry = nullptr;

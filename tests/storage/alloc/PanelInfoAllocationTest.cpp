@@ -10,6 +10,8 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "storage/CTransportController.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,58 @@ TEST(PanelInfoAllocationTest, EveryFailedAllocationFailsTheWrite)
                 EXPECT_EQ(hr, E_OUTOFMEMORY);
         }
         EXPECT_GT(failures, 100);
+    }
+    TerminatePropertyDictionary();
+}
+
+// The external-button member: a button lost to a failed allocation fails
+// the write even when the buttons after it are written.
+TEST(PanelInfoAllocationTest, ExternalButtonMemberNeverLosesAButtonSilently)
+{
+    InitializePropertyDictionary();
+    {
+        CTransportController controller;
+        CQ7Panel panel(nullptr);
+        auto map = std::make_unique<CQ7ExternalButtonMap>(panel.ButtonServices(), 0, "Keys");
+        for (std::int32_t id = 1; id <= 3; ++id) {
+            auto button = std::make_unique<CQ7Button>(panel.ButtonServices());
+            ASSERT_EQ(S_OK, button->ChangeType(VARIANT::I2(12)));
+            button->CQ7DMBase::SetID(id);
+            button->SetProperty(0x307, VARIANT::Bstr("Key " + std::to_string(id)));
+            ASSERT_EQ(S_OK, map->AddButton(button.release()));
+        }
+        ASSERT_EQ(S_OK, panel.AddExternalButtonMap(std::move(map)));
+        CQ7DataModelItem whole;
+        ASSERT_EQ(S_OK, panel.WriteExternalButtons(&whole, 0, 0, 0));
+        const std::string expected = Text(controller, &whole);
+
+        int failures = 0;
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(n);
+            CQ7DataModelItem root;
+            g_failed = false;
+            g_allocationsLeft = n;
+            const HRESULT hr = panel.WriteExternalButtons(&root, 0, 0, 0);
+            g_allocationsLeft = -1;
+            if (!g_failed) {
+                EXPECT_EQ(hr, S_OK);
+                break;
+            }
+            ++failures;
+            // What a button writes of itself is the button's own affair; the
+            // member must hold every button element or fail.
+            std::int32_t buttons = 0;
+            const CQ7DataModelItem* section = root.ChildCount() > 0 ? root.ChildAt(0) : nullptr;
+            const CQ7DataModelItem* page = section && section->ChildCount() > 0 ? section->ChildAt(0) : nullptr;
+            for (std::int32_t i = 0; page && i < page->ChildCount(); ++i)
+                if (page->ChildAt(i)->PropertyId() == 0x301) ++buttons;
+            if (hr == S_OK)
+                EXPECT_EQ(buttons, 3) << "a write that lost a button counted as done";
+            else
+                EXPECT_TRUE(FAILED(hr)) << hr;
+        }
+        EXPECT_GT(failures, 10);
+        EXPECT_FALSE(expected.empty());
     }
     TerminatePropertyDictionary();
 }

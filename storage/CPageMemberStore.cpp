@@ -1,0 +1,156 @@
+#include "storage/CPageMemberStore.h"
+
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/ModelTrace.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
+#include "platform/file/FilePaths.h"
+#include "storage/CTransportController.h"
+
+#include <exception>
+#include <new>
+#include <type_traits>
+
+namespace {
+
+constexpr HRESULT kNoTree = MakeHResult(0xF0000806u);
+// The transport's kind for a plain file written in the XML format.
+constexpr std::int32_t kPlainXmlFile = 1;
+
+void TraceStore(const char* text, int line)
+{
+    TraceWhere(TracePlace{"Q7PanelSerialization", line});
+    TraceMessage("%s", text);
+}
+
+// The member names that reach the archive or a folder: plain names only.
+bool IsMemberName(const std::string& name, int line)
+{
+    if (IsPlainName(name)) return true;
+    TraceWhere(TracePlace{"Q7PanelSerialization", line});
+    TraceMessage("ERROR: Refused page member name ->%s<-\n", name.c_str());
+    return false;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+    return folder + "/" + name;
+}
+
+HRESULT FindEntry(CQ7Panel& panel, bool popup, const std::string& name, CPageFileList** entry)
+{
+    return popup ? panel.FindPopupPageFileEntry(name, entry) : panel.FindPageFileEntry(name, entry);
+}
+
+}  // namespace
+
+CPageMemberStore::CPageMemberStore(CTransportController& controller) : m_controller(controller) {}
+
+template <class Object>
+HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, const std::string& memberFile,
+                                     std::unique_ptr<Object>* out)
+{
+    constexpr bool popup = std::is_same_v<Object, CQ7PopupPage>;
+    if (!panel || !out) return E_INVALIDARG;
+    if (!IsMemberName(memberFile, __LINE__)) return E_ACCESSDENIED;
+    HRESULT hr = S_OK;
+    try {
+        std::unique_ptr<CQ7DataModelItem> tree;
+        hr = m_controller.DoOpenAndParse(panel->ArchiveHandle(), memberFile, &tree, nullptr);
+        if (hr != S_OK) {
+            TraceStore("ERROR: hResult from OpenAndParse was not S_OK\n", __LINE__);
+            return hr;
+        }
+        if (!tree) {
+            TraceStore("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            return kNoTree;
+        }
+        auto object = std::make_unique<Object>(panel);
+        object->GetOwnState()->SetNumber(1);
+        CPageFileList* entry = nullptr;
+        if (FindEntry(*panel, popup, name, &entry) == S_OK && entry) {
+            object->SetID(VARIANT::I4(entry->EntryPageID()));
+            // The list keeps the popup type; a member that names one sets
+            // its own while it is read.
+            if constexpr (popup) object->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(entry->PopupType())));
+        }
+        if constexpr (popup)
+            hr = object->ReadPopupPageData(tree.get(), panel, 0, 0, 0, 0);
+        else
+            hr = object->ReadPageData(tree.get(), nullptr, 0, 0, 0, 0);
+        if (hr != S_OK) return hr;
+        // The list's name holds, whatever the member calls the page.
+        if (object->Name() != name) object->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+        object->SetFileName(VARIANT::Bstr(name + ".xml"));
+        entry = nullptr;
+        hr = FindEntry(*panel, popup, name, &entry);
+        if (hr != S_OK || !entry) {
+            TraceStore(popup ? "ERROR: Popup Page Name did not match Panel Popup Page List\n"
+                             : "ERROR: Page Name did not match Panel Page List\n",
+                       __LINE__);
+            return hr == S_OK ? S_FALSE : hr;
+        }
+        *out = std::move(object);
+        return S_OK;
+    } catch (const std::exception&) {
+        // A failed allocation or value conversion inside the readers.
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+}
+
+HRESULT CPageMemberStore::ReadPageMember(CQ7Panel* panel, const std::string& pageName,
+                                         const std::string& memberFile, std::unique_ptr<CQ7Page>* page)
+{
+    return ReadMember(panel, pageName, memberFile, page);
+}
+
+HRESULT CPageMemberStore::ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
+                                              const std::string& memberFile,
+                                              std::unique_ptr<CQ7PopupPage>* popupPage)
+{
+    return ReadMember(panel, popupName, memberFile, popupPage);
+}
+
+HRESULT CPageMemberStore::WriteTree(CQ7Panel& panel, const std::string& memberName, CQ7DataModelItem* tree)
+{
+    if (panel.GetWritingForTransfer() == VARIANT_TRUE)
+        return m_controller.Write(kPlainXmlFile, InFolder(panel.TransferFolder(), memberName), tree, nullptr);
+    return m_controller.DoWrite(panel.ArchiveHandle(), memberName, tree, nullptr);
+}
+
+HRESULT CPageMemberStore::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page,
+                                          VARIANT_BOOL flag)
+{
+    if (!panel || !page || target.vt() != VT_BSTR) return E_INVALIDARG;
+    if (!IsMemberName(target.bstrVal(), __LINE__)) return E_ACCESSDENIED;
+    auto root = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem());
+    if (!root) {
+        TraceStore("ERROR: Unable to allocate a DataModelItem", __LINE__);
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT hr = page->WritePageData(root.get(), 2, 1, 1, flag ? -1 : 0, 0, 0);
+    if (hr != S_OK) {
+        TraceStore("ERROR: Page Serialization Error", __LINE__);
+        return hr;
+    }
+    return WriteTree(*panel, target.bstrVal(), root.get());
+}
+
+HRESULT CPageMemberStore::WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
+                                               VARIANT_BOOL /*flag: popup pages carry no external buttons*/)
+{
+    if (!panel || !popupPage || target.vt() != VT_BSTR) return E_INVALIDARG;
+    if (!IsMemberName(target.bstrVal(), __LINE__)) return E_ACCESSDENIED;
+    auto root = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem());
+    if (!root) {
+        TraceStore("ERROR: Unable to allocate a DataModelItem", __LINE__);
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT hr = popupPage->WritePopupPageData(root.get(), 2, 1, 1, 0, 0);
+    if (hr != S_OK) {
+        TraceStore("ERROR: Popup Page Serialization Error", __LINE__);
+        return hr;
+    }
+    return WriteTree(*panel, target.bstrVal(), root.get());
+}

@@ -1,0 +1,48 @@
+// The page and popup-page members of a project: each page lives in a member
+// of its own, read when the page is first needed and written when it is
+// saved. Reading takes the member from the panel's open archive; writing
+// goes into that archive or, while the panel writes for a transfer, into a
+// file of its transfer folder. Member names come from project files and
+// commands: only plain names are taken.
+#pragma once
+
+#include "platform/Variant.h"
+
+#include <memory>
+#include <string>
+
+class CQ7DataModelItem;
+class CQ7Panel;
+class CQ7Page;
+class CQ7PopupPage;
+class CTransportController;
+
+class CPageMemberStore {
+public:
+    // The controller is not owned and must outlive the store.
+    explicit CPageMemberStore(CTransportController& controller);
+
+    // Reads the member as the page of the list entry of that name, named
+    // as the entry and filed under its id (attaching it is the panel's
+    // part). 0; 0xF0000806 when no tree came back; the transport's or the
+    // page reader's failure; 1 when the list has no entry of the name.
+    HRESULT ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
+                           std::unique_ptr<CQ7Page>* page);
+    HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
+                                std::unique_ptr<CQ7PopupPage>* popupPage);
+    // Writes the page in mode 2 into the member the target (a BSTR) names;
+    // flag set adds the page's external buttons. E_INVALIDARG for another
+    // target type or a null panel or page, E_ACCESSDENIED for a name that
+    // is not plain; else the writer's or the transport's result.
+    HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag);
+    HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
+                                 VARIANT_BOOL flag);
+
+private:
+    template <class Object>
+    HRESULT ReadMember(CQ7Panel* panel, const std::string& name, const std::string& memberFile,
+                       std::unique_ptr<Object>* out);
+    HRESULT WriteTree(CQ7Panel& panel, const std::string& memberName, CQ7DataModelItem* tree);
+
+    CTransportController& m_controller;
+};
