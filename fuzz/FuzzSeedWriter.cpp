@@ -7,13 +7,14 @@
 //
 //     fuzz_seed_writer <corpus folder>
 //
-// makes <corpus folder>/{xml,page_member,archive,settings,image}.
+// makes <corpus folder>/{xml,page_member,archive,settings,image,map_member}.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelButtonServices.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/settings/CSettingsStore.h"
@@ -272,6 +273,58 @@ void WriteArchives(const fs::path& folder, const std::vector<std::pair<std::stri
     });
 }
 
+// Map members written by a panel listing the pages the map target's panels
+// list: every section the panel writes, and the same map without images.
+void WriteMapMembers(const fs::path& folder)
+{
+    CXmlTransport transport;
+    CQ7Panel panel(nullptr);
+    const std::pair<std::int32_t, const char*> pages[] = {{1, "Main"}, {2, "Lights"}, {502, "Menu"}, {503, "Clock"}};
+    for (const auto& [id, name] : pages) {
+        auto entry = std::make_unique<CPageFileList>();
+        entry->SetName(VARIANT::Bstr(name));
+        entry->SetPageID(id);
+        if (id >= CQ7Panel::kFirstPopupPageID) panel.AddPopupPageFileEntry(&entry, id);
+        else panel.AddPageFileEntry(&entry, id);
+    }
+    auto write = [&](const char* file) {
+        CQ7DataModelItem root;
+        VARIANT text;
+        if (panel.WriteMapData(&root, 36, VARIANT_FALSE, 100, 100) != S_OK ||
+            transport.FormatText(&text, &root, nullptr) != S_OK) {
+            Fail(std::string("cannot write the map seed ") + file);
+            return;
+        }
+        WriteText(folder / file, text.bstrVal());
+    };
+    panel.AddChannelCodeMap(1, 10, 1, 3, "Main", "Power");
+    panel.AddAddressCodeMap(1, 5, 2, 6, "Lights", "Dimmer");
+    panel.AddLevelCodeMap(1, 7, 502, 8, "Menu", "Volume", VARIANT_TRUE);
+    auto send = std::make_unique<CQXCodeMap>(3, 0, nullptr, 1, 9, "Main", "Send", VARIANT_FALSE, 0, 2, 0);
+    send->AddActionIndex(0);
+    send->AddActionIndex(3);
+    panel.InsertCodeMap(CQ7Panel::CodeMapStringOutput, std::move(send));
+    panel.InsertCodeMap(CQ7Panel::CodeMapCommandString,
+                        std::make_unique<CQXCodeMap>(4, 0, nullptr, 502, 2, "Menu", "Cmd", VARIANT_FALSE, 0, 3, 0));
+    CQ7PanelButtonMaps& maps = panel.ButtonServiceObject()->ButtonMaps();
+    maps.AddSubPageViewButtonMap(3, 1, 7);
+    maps.AddDynDataButtonMap(1, "Rooms", "List", 2, 8);
+    maps.AddButtonDropTargetMap(1, 9, "Main", "Bin");
+    maps.AddButtonDropGroupMap(4, "Cards", 502, "Menu", 10, "Card");
+    write("codes_and_buttons.xma");
+    CQ7ColImageMap& images = *panel.ImageCollection();
+    images.InsertImage(CQ7Image("logo.png", 4, 3, 100, 24, &panel));
+    images.AddImageReference("logo.png", 0, 1, 3, 1, "Main", "Power", 1);
+    images.AddImageReference("logo.png", 2, 502, 5, 0, "Menu", "Touch", 2);
+    images.AddDynamicImageRecord("cam", VARIANT_FALSE);
+    images.AddImageReference(std::string(1, CQ7ColImageMap::kDynamicImageMark) + "cam", 0, 2, 6, 2, "Lights",
+                             "Camera", 1);
+    CQ7ColSoundMap& sounds = *panel.SoundCollection();
+    sounds.InsertSound(CQ7Sound("beep.wav", 9, &panel));
+    sounds.AddSoundReference("beep.wav", 503, 2, 2, "Clock", "Alarm");
+    write("every_section.xma");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,7 +334,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* sub : {"xml", "page_member", "archive", "settings", "image"}) fs::create_directories(root / sub);
+    for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "map_member"})
+        fs::create_directories(root / sub);
     InitializePropertyDictionary();
 
     const auto members = Members();
@@ -292,6 +346,7 @@ int main(int argc, char** argv)
     WriteImages(root / "image");
     WriteSettings(root / "settings");
     WriteArchives(root / "archive", members, root / "image");
+    WriteMapMembers(root / "map_member");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
 }

@@ -26,6 +26,9 @@ public:
     // Refuses names with wildcard characters as RemoveMember does.
     HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
     HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<ArchiveMemberEntry>* out) override;
+    // Refuses a name with wildcard characters like RemoveMember: the
+    // archive's extraction takes a pattern too.
+    HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
 
 private:
     CTransportController& m_controller;

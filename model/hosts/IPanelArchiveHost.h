@@ -39,6 +39,9 @@ public:
     // ignored). E_FAIL when the document has no archive.
     virtual HRESULT ListMembers(std::int32_t key, const std::string& pattern,
                                 std::vector<ArchiveMemberEntry>* out) = 0;
+    // Copies the member of that exact name out into the folder as a file of
+    // the same name: 0, 1 when the archive has no such member, else an error.
+    virtual HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) = 0;
 };
 
 // The host registered at start-up; null until then.

@@ -23,6 +23,7 @@
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7PanelFonts.h"
 #include "model/panel/CQ7PanelIdLists.h"
+#include "model/panel/CQ7PanelMissingResources.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelTemplate.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
@@ -1245,4 +1246,48 @@ private:
     HRESULT WritePageLists(CQ7DataModelItem* root, std::int32_t stored);
     HRESULT WriteIRPortList(CQ7DataModelItem* root) const;
     // ---- end of panel information member block ----
+
+    // ---- Map member ----
+    // The member "map.xma": who uses which codes, images, sounds and button
+    // roles, for the whole project.
+public:
+    // Builds the map tree into the root (its id becomes 0x101): the code
+    // maps, images, sounds and button maps in their fixed order, each
+    // section only when it has entries. The image and sound files named are
+    // stored into the project once per record: those marked pending, or
+    // every one while a folder is written; with clearFlag an archive save
+    // clears the mark of each file stored. progressA and progressB pass
+    // through to the progress notes, which start at overallStart. 0;
+    // E_INVALIDARG for a null root; 1 for a root that takes no id;
+    // E_OUTOFMEMORY; or the first failing file store (later sections are
+    // then missing and the caller fails the save).
+    HRESULT WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart, VARIANT_BOOL clearFlag,
+                         std::int32_t progressA, std::int32_t progressB);
+    // Rebuilds from the tree the code maps, button maps and image and sound
+    // records, taking each image and sound named out of the archive into the
+    // resource folder. With skip set (a project not read fully) the code
+    // maps, sub-page views and the references are left out; the files and
+    // records, the dynamic-data and drop maps are still read. 0; 260 when a
+    // named file was missing from the archive (each listed once); or the
+    // first error met.
+    HRESULT ReadMapData(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
+                        std::int32_t overallValue, std::int32_t overallRange, VARIANT_BOOL skip);
+    // Copies of the records that are not excluded (dynamic images only with
+    // includeDynamic); 1 when there is none; E_INVALIDARG for null.
+    HRESULT GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const;
+    HRESULT GetSoundList(std::vector<CQ7Sound>* out) const;
+    // The record's store-pending mark (-1 pending); 1 when no record has
+    // the name.
+    HRESULT SetImageStorePending(const std::string& name, std::int16_t mark);
+    HRESULT SetSoundStorePending(const std::string& name, std::int16_t mark);
+    // The names the map member named but the archive lacked: E_INVALIDARG
+    // for null; 1 when there is none; else the list is emptied, the
+    // lower-cased names appended and 0.
+    HRESULT GetMissingImages(std::vector<std::string>* out) const { return m_missing.GetImages(out); }
+    HRESULT GetMissingSounds(std::vector<std::string>* out) const { return m_missing.GetSounds(out); }
+
+private:
+    class CMapReader;
+    CQ7PanelMissingResources m_missing;
+    // ---- end of map member block ----
 };

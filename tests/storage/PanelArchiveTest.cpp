@@ -62,6 +62,10 @@ public:
         for (const std::string& m : members) out->push_back({m, 10, 10});
         return S_OK;
     }
+    HRESULT ExtractMember(std::int32_t, const std::string& member, const std::string&) override
+    {
+        return members.count(member) ? E_NOTIMPL : S_FALSE;
+    }
 
     std::set<std::string> members;
     std::vector<std::string> imports, copies, removals;

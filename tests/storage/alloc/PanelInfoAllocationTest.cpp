@@ -12,6 +12,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
+#include "model/panel/CQ7PanelButtonServices.h"
 #include "storage/CTransportController.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,52 @@ TEST(PanelInfoAllocationTest, ExternalButtonMemberNeverLosesAButtonSilently)
         }
         EXPECT_GT(failures, 10);
         EXPECT_FALSE(expected.empty());
+    }
+    TerminatePropertyDictionary();
+}
+
+// The map writer likewise: an entry or section that cannot be made fails
+// the write instead of leaving the map short.
+TEST(PanelInfoAllocationTest, EveryFailedAllocationFailsTheMapWrite)
+{
+    InitializePropertyDictionary();
+    {
+        CTransportController controller;
+        CQ7Panel panel(nullptr);
+        ASSERT_EQ(S_OK, panel.AddChannelCodeMap(1, 10, 1, 3, "Main", "Power"));
+        ASSERT_EQ(S_OK, panel.AddLevelCodeMap(1, 7, 1, 8, "Main", "Volume", VARIANT_TRUE));
+        auto send = std::make_unique<CQXCodeMap>(3, 0, nullptr, 1, 9, "Main", "Send", VARIANT_FALSE, 0, 2, 0);
+        send->AddActionIndex(1);
+        ASSERT_EQ(S_OK, panel.InsertCodeMap(CQ7Panel::CodeMapStringOutput, std::move(send)));
+        panel.ImageCollection()->InsertImage(CQ7Image("logo.png", 4, 3, 10, 24, &panel));
+        ASSERT_EQ(S_OK, panel.ImageCollection()->AddImageReference("logo.png", 0, 1, 3, 1, "Main", "Power", 1));
+        panel.SoundCollection()->InsertSound(CQ7Sound("beep.wav", 5, &panel));
+        CQ7PanelButtonMaps& maps = panel.ButtonServiceObject()->ButtonMaps();
+        ASSERT_EQ(S_OK, maps.AddDynDataButtonMap(1, "Rooms", "List", 2, 8));
+        ASSERT_EQ(S_OK, maps.AddButtonDropGroupMap(4, "Cards", 502, "Menu", 10, "Card"));
+        CQ7DataModelItem whole;
+        ASSERT_EQ(S_OK, panel.WriteMapData(&whole, 36, VARIANT_FALSE, 100, 100));
+        const std::string expected = Text(controller, &whole);
+
+        int failures = 0;
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE(n);
+            CQ7DataModelItem root;
+            g_failed = false;
+            g_allocationsLeft = n;
+            const HRESULT hr = panel.WriteMapData(&root, 36, VARIANT_FALSE, 100, 100);
+            g_allocationsLeft = -1;
+            if (!g_failed) {
+                EXPECT_EQ(hr, S_OK);
+                break;
+            }
+            ++failures;
+            if (hr == S_OK)
+                EXPECT_EQ(Text(controller, &root), expected) << "a write that lost an entry counted as done";
+            else
+                EXPECT_EQ(hr, E_OUTOFMEMORY);
+        }
+        EXPECT_GT(failures, 50);
     }
     TerminatePropertyDictionary();
 }
