@@ -62,10 +62,3 @@ HRESULT CPanelArchiveHost::ListMembers(std::int32_t key, const std::string& patt
     for (const CArchiveListEntry& entry : listed) out->push_back({entry.m_name, entry.m_size, entry.m_storedSize});
     return S_OK;
 }
-
-HRESULT CPanelArchiveHost::ExtractMember(std::int32_t key, const std::string& member, const std::string& folder)
-{
-    if (member.empty() || member.find_first_of("*?") != std::string::npos) return E_INVALIDARG;
-    if (!m_controller.GetDocumentTransport(key)) return E_FAIL;
-    return m_controller.ExtractToFolder(key, member, folder, nullptr);
-}

@@ -23,8 +23,6 @@ public:
     // One member by its exact name: a name with wildcard characters is
     // refused, since the archive's delete takes a pattern.
     HRESULT RemoveMember(std::int32_t key, const std::string& member) override;
-    // Refuses names with wildcard characters as RemoveMember does.
-    HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
     HRESULT ListMembers(std::int32_t key, const std::string& pattern, std::vector<ArchiveMemberEntry>* out) override;
     // Refuses a name with wildcard characters like RemoveMember: the
     // archive's extraction takes a pattern too.

@@ -33,8 +33,6 @@ public:
                                bool refreshIfNewer) = 0;
     virtual HRESULT CopyPlainFile(const std::string& source, const std::string& destination) = 0;
     virtual HRESULT RemoveMember(std::int32_t key, const std::string& member) = 0;
-    // Copies the member (one by its exact name) out into the folder.
-    virtual HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) = 0;
     // The members whose names match the pattern ("*" and "?", letter case
     // ignored). E_FAIL when the document has no archive.
     virtual HRESULT ListMembers(std::int32_t key, const std::string& pattern,

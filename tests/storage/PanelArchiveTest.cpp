@@ -56,7 +56,6 @@ public:
         removals.push_back(member);
         return members.erase(member) ? S_OK : S_FALSE;
     }
-    HRESULT ExtractMember(std::int32_t, const std::string&, const std::string&) override { return E_NOTIMPL; }
     HRESULT ListMembers(std::int32_t, const std::string&, std::vector<ArchiveMemberEntry>* out) override
     {
         for (const std::string& m : members) out->push_back({m, 10, 10});
