@@ -62,3 +62,10 @@ HRESULT CPanelArchiveHost::ListMembers(std::int32_t key, const std::string& patt
     for (const CArchiveListEntry& entry : listed) out->push_back({entry.m_name, entry.m_size, entry.m_storedSize});
     return S_OK;
 }
+
+HRESULT CPanelArchiveHost::ReadMemberTree(std::int32_t key, const std::string& member,
+                                          std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!tree) return E_INVALIDARG;
+    return m_controller.DoOpenAndParse(key, member, tree, nullptr);
+}

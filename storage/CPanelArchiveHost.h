@@ -27,6 +27,8 @@ public:
     // Refuses a name with wildcard characters like RemoveMember: the
     // archive's extraction takes a pattern too.
     HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) override;
+    HRESULT ReadMemberTree(std::int32_t key, const std::string& member,
+                           std::unique_ptr<CQ7DataModelItem>* tree) override;
 
 private:
     CTransportController& m_controller;

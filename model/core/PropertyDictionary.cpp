@@ -273,3 +273,4 @@ const std::vector<NAMEDCOLOR>& NamedColors()
 }
 
 void SetPaletteColorSource(IPaletteColorSource* source) { g_paletteSource.store(source, std::memory_order_release); }
+IPaletteColorSource* GetPaletteColorSource() { return g_paletteSource.load(std::memory_order_acquire); }

@@ -74,3 +74,4 @@ public:
 };
 // Null when there is no document manager.
 void SetPaletteColorSource(IPaletteColorSource* source);
+IPaletteColorSource* GetPaletteColorSource();

@@ -7,6 +7,7 @@
 
 #include "model/command/CQ7DMBase.h"
 #include "model/core/CQ7DMPreferences.h"
+#include "model/docmanager/CDocManagerPaletteSource.h"
 #include "model/hosts/IAppCatalogueProvider.h"
 #include "model/hosts/IDocumentPanel.h"
 #include "model/hosts/IQ7PanelDocHost.h"
@@ -477,4 +478,7 @@ private:
     HRESULT EvaluateOpenedFormat(CQ8Command* step, CQ7Panel* panel, HRESULT readResult);
     std::unique_ptr<CQ8Command> m_queuedCommands;
     std::unique_ptr<CQ8Command> m_sideCommand;
+    // Palette-index colour texts resolve through the generic getter; made
+    // last, so it is unregistered before anything else goes.
+    CDocManagerPaletteSource m_paletteSource{*this};
 };

@@ -36,6 +36,7 @@ constexpr std::int32_t kLastPageID = 501;
 constexpr std::int32_t kFirstPopupPageID = CQ7Panel::kFirstPopupPageID;
 constexpr std::int32_t kLastPopupPageID = CQ7Panel::kLastPopupPageID;
 constexpr std::int32_t kFirstHolderID = CQ7Panel::kExternalControlsOffset;
+constexpr std::int32_t kPaletteFileId = 0x6505;
 
 // ---- The ids each object kind answers -------------------------------------
 
@@ -196,6 +197,29 @@ HRESULT CQ7DocManager::LookupPanel(std::int32_t panelId, CQ7Panel** out) const
     return S_OK;
 }
 
+namespace {
+
+// A palette's answers: an entry's colour as text and as a number and its
+// name, the palette's name and member file.
+void AnswerPalette(const CQ7Palette& palette, std::int32_t entryIndex, std::int32_t propertyId, VARIANT* out)
+{
+    const __SQ7PaletteEntry& entry = palette.Entry(entryIndex);
+    switch (propertyId) {
+    case kPropPaletteColor: {
+        std::string text;
+        if (FormatColorText(entry.color, &text) == S_OK) *out = VARIANT::Bstr(std::move(text));
+        break;
+    }
+    case kPropPaletteColorValue: *out = VARIANT::I4(static_cast<std::int32_t>(entry.color)); break;
+    case kPropPaletteName: *out = VARIANT::Bstr(entry.name); break;
+    case kPropPaletteListName: *out = VARIANT::Bstr(palette.Name()); break;
+    case kPaletteFileId: palette.GetFileName(out, 0); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 // ---- The generic getter -----------------------------------------------------
 
 HRESULT CQ7DocManager::GetProperty(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
@@ -210,6 +234,8 @@ HRESULT CQ7DocManager::GetProperty(std::int32_t propertyId, VARIANT* out, std::i
     CQ7Button* button = nullptr;
     CQ7State* state = nullptr;
     bool pageMissing = false;  // the page or popup page lookup failed
+    CQ7Palette* palette = nullptr;
+    std::int32_t paletteEntry = 0;
 
     // Resolution, outermost first; the first level that fails ends it.
     if (panelId > 0) {
@@ -219,10 +245,15 @@ HRESULT CQ7DocManager::GetProperty(std::int32_t propertyId, VARIANT* out, std::i
         if (resolving && paletteKey >= 0) {
             // The palette is the number in bits 8-15, or the active palette
             // for 0; its entry the index in bits 0-7. A number outside 1..255
-            // or an empty palette slot fails, and the panel keeps no palette
-            // objects: every slot is empty.
-            hr = E_INVALIDARG;
-            resolving = false;
+            // or an empty palette slot fails.
+            std::int32_t number = (paletteKey >> 8) & 0xFF;
+            if (number == 0) number = panel->ActivePalette();
+            palette = panel->Palettes().Find(number);
+            paletteEntry = paletteKey & 0xFF;
+            if (!palette) {
+                hr = E_INVALIDARG;
+                resolving = false;
+            }
         }
         if (resolving && pageId > 0) {
             if (pageId >= kFirstHolderID) {
@@ -285,6 +316,7 @@ HRESULT CQ7DocManager::GetProperty(std::int32_t propertyId, VARIANT* out, std::i
         if (pageMissing && IsPageListProperty(propertyId))
             return AnswerFromPageLists(*panel, pageId, propertyId, out);
     }
+    if (palette) AnswerPalette(*palette, paletteEntry, propertyId, out);
     return hr;
 }
 

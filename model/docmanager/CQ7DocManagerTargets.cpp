@@ -172,13 +172,33 @@ HRESULT CQ7DocManager::ResolveStateFromPrevious(CQ8Command* step, CQ8Command* pr
 
 namespace {
 
-// The palette, dynamic resource and data mapping are found in the panel's
-// own collections; the panel holds none of them yet, so a pointer that a
-// step carries cannot be confirmed and is dropped. 1 when the step names a
+// The palette: a pointer the step carries counts only when it is one of the
+// panel's palettes (it is compared, never read), and gives the step its
+// palette number; otherwise the number in bits 8-15 of the palette code, or
+// the active palette for 0, selects the panel's palette.
+void ResolvePalette(CQ8Command* step, const CQ7Panel& panel)
+{
+    CQ7Palette* given = nullptr;
+    step->GetPalette(&given);
+    const std::int32_t code = step->PaletteCode();
+    if (given) {
+        for (const std::int32_t number : panel.Palettes().Numbers()) {
+            if (panel.Palettes().Find(number) != given) continue;
+            step->SetPaletteCode(number << 8 | (code & 0xFF));
+            return;
+        }
+    }
+    std::int32_t number = (code >> 8) & 0xFF;
+    if (number == 0) number = panel.ActivePalette();
+    step->SetPalette(code < 0 ? nullptr : panel.Palettes().Find(number));
+}
+
+// The dynamic resource and data mapping are found in the panel's own
+// collections; the panel holds none of them yet, so a pointer that a step
+// carries cannot be confirmed and is dropped. 1 when the step names a
 // dynamic resource, else the result so far.
 HRESULT DropUnconfirmedResources(CQ8Command* step, HRESULT result)
 {
-    step->SetPalette(nullptr);
     step->SetDynamicResource(nullptr);
     std::int32_t resourceId = 0;
     step->GetDynamicResourceID(&resourceId);
@@ -336,6 +356,7 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
     found.type = step->Type();
     HRESULT result = ResolvePanelTarget(step, &found.panel);
     if (found.panel) {
+        ResolvePalette(step, *found.panel);
         result = DropUnconfirmedResources(step, result);
         ResolveHolders(step, found.panel, &found);
         const std::int32_t holder =

@@ -8,8 +8,11 @@
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CQ7DataModelItem;
 
 struct ArchiveMemberEntry {
     std::string name;
@@ -40,6 +43,17 @@ public:
     // Copies the member of that exact name out into the folder as a file of
     // the same name: 0, 1 when the archive has no such member, else an error.
     virtual HRESULT ExtractMember(std::int32_t key, const std::string& member, const std::string& folder) = 0;
+    // The member parsed into an item tree by the transport of its format;
+    // 0 or the open or parse failure. Hosts that cannot read members keep
+    // this default.
+    virtual HRESULT ReadMemberTree(std::int32_t key, const std::string& member,
+                                   std::unique_ptr<CQ7DataModelItem>* tree)
+    {
+        (void)key;
+        (void)member;
+        (void)tree;
+        return E_NOTIMPL;
+    }
 };
 
 // The host registered at start-up; null until then.

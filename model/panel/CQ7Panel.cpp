@@ -82,6 +82,7 @@ bool CQ7Panel::Initialize()
         // Palette 1 is the active palette of every new panel.
         m_activePalette = 1;
         m_colorFile = "Palette 1";
+        InitializePalettes();
         step = "ERROR: Undo History Allocation Failure\n";
         if (m_docManager) m_undoPreferences = std::make_unique<CQ7UndoPreferences>(m_docManager->GetPreferences());
         m_undoHistory = std::make_unique<CQ7UndoHistory>(this, m_undoPreferences.get());

@@ -24,6 +24,7 @@
 #include "model/panel/CQ7PanelFonts.h"
 #include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelMissingResources.h"
+#include "model/panel/CQ7PanelPalettes.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelTemplate.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
@@ -1290,4 +1291,96 @@ private:
     class CMapReader;
     CQ7PanelMissingResources m_missing;
     // ---- end of map member block ----
+
+    // ---- Palettes ----
+    // Up to 255 palettes of 256 named colours, held by CQ7PanelPalettes;
+    // one of them is the active palette (0x162) through which palette-index
+    // colours resolve. Names are unique: creation compares them without
+    // regard to case, renaming exactly.
+public:
+    // number in and out (0 or less: the first free slot). 0; 1 for a number
+    // of 256 or more or when every slot is taken; 0xF0000845 when another
+    // palette has the name; E_OUTOFMEMORY; or the name setter's failure. A
+    // palette in the slot is replaced.
+    HRESULT CreatePalette(std::int32_t* number, const std::string& name, bool defaultColors);
+    // 0; E_INVALIDARG for a number out of range or an empty slot; 1 when it
+    // is the only palette. A palette not read from the project leaves its
+    // member name on the removed-file list.
+    HRESULT DeletePalette(std::int32_t number);
+    // 0 (also for the same name); E_INVALIDARG; 0xF0000845 when another
+    // palette has exactly the name; or the name setter's failure.
+    HRESULT RenamePalette(std::int32_t number, const std::string& name);
+    HRESULT GetPaletteIDs(std::vector<std::int32_t>* out) const;
+    // The 256 entries (name, colour) of the palette (0 or less: the active
+    // one); E_INVALIDARG for a null list or a number naming no palette.
+    HRESULT GetPaletteEntries(std::int32_t number, std::vector<std::pair<std::string, std::uint32_t>>* out) const;
+    // Writes the palette as a RIFF palette file through a temporary file;
+    // E_INVALIDARG, or the file failure's code.
+    HRESULT ExportPalette(std::int32_t number, const std::string& path) const;
+    // Reads a RIFF or text palette file whole, then makes the palette (as
+    // CreatePalette with number and name) with its colours and names it
+    // after the file. A file that cannot be read leaves every slot as it was.
+    HRESULT ImportPalette(const std::string& path, std::int32_t* number, const std::string& name);
+    // 0 and the palette; E_INVALIDARG for a number naming no palette.
+    HRESULT GetPalette(std::int32_t number, CQ7Palette** out) const;
+    const CQ7PanelPalettes& Palettes() const { return m_palettes; }
+    // Whether a palette of the panel is stored in that member.
+    bool IsPaletteMember(const std::string& member) const;
+    // The active palette (0x162): a VT_I4 naming an existing palette, else
+    // 1. A change is recorded and the colour-file text takes its name.
+    HRESULT SetActivePalette(const VARIANT& value);
+
+    // Copies of a palette and of one entry onto the system clipboard
+    // ("Q7Palette", "Q7PaletteEntry"): 0; E_INVALIDARG; E_OUTOFMEMORY;
+    // E_FAIL when the clipboard cannot be opened or refuses the data.
+    HRESULT CopyPalette(std::int32_t number);
+    HRESULT CopyPaletteEntry(std::int32_t number, std::int32_t entry);
+    // A palette tree text into a new palette (number in and out, 0 the
+    // first free slot) named as given; E_INVALIDARG for an empty text or a
+    // number outside 0..255; else the parser's or reader's result.
+    HRESULT PastePalette(const std::string& text, std::int32_t* number, const std::string& name);
+    HRESULT PastePaletteEntry(const std::string& text, std::int32_t number, std::int32_t entry);
+
+    // The palette member's tree ("paletteData" with its 256 colours) and the
+    // tree of one entry, into item (its id becomes 0x101). E_INVALIDARG for
+    // a null item or a number or entry naming nothing; E_OUTOFMEMORY when
+    // an element cannot be made (nothing is added then).
+    HRESULT WritePaletteData(std::int32_t number, CQ7DataModelItem* item) const;
+    HRESULT WritePaletteColor(std::int32_t number, std::int32_t entry, CQ7DataModelItem* item) const;
+    // The panel member's "paletteList": each listed palette is read from
+    // its member of the project; the result of the last palette tried.
+    HRESULT ReadPaletteList(CQ7DataModelItem* item);
+    // A palette member's root into the palette of that number (in and out),
+    // made anew; a damaged tree changes nothing and gives E_INVALIDARG.
+    HRESULT ReadPaletteData(CQ7DataModelItem* root, std::int32_t* number, const std::string& name);
+    HRESULT ReadPaletteColor(CQ7DataModelItem* root, std::int32_t number, std::int32_t entry);
+    // Gives the unnamed entries of a palette converted from a colour file
+    // that hold a default colour at its index that colour's name.
+    HRESULT NameDefaultColors(std::int32_t number);
+
+private:
+    void InitializePalettes();
+    // The active palette's number and the colour-file text, its name; the
+    // one place both are stored.
+    void NoteActivePalette(std::int32_t number, std::string name) noexcept;
+    HRESULT MakePalette(std::int32_t* number, const std::string& name, bool defaultColors,
+                        std::unique_ptr<CQ7Palette>* out);
+    void InstallPalette(std::unique_ptr<CQ7Palette> palette);
+    HRESULT FillPalette(CQ7Palette& palette, CQ7DataModelItem* data, std::string* readName) const;
+    HRESULT ReadPaletteMember(const std::string& member, std::int32_t number, const std::string& name);
+    void ConvertColorFile(const std::string& colorFile);
+    // The palette and palette-entry command handlers.
+    HRESULT SetPaletteValue(CQ8Command* command);
+    HRESULT CreatePaletteObject(CQ8Command* command);
+    HRESULT RemovePaletteObject(CQ8Command* command);
+    HRESULT CopyPaletteObject(CQ8Command* command);
+    HRESULT PastePaletteObject(CQ8Command* command);
+    HRESULT ImportPaletteObject(CQ8Command* command);
+    HRESULT ExportPaletteObject(CQ8Command* command);
+    HRESULT SetPaletteEntryValue(CQ8Command* command);
+    HRESULT CopyPaletteEntryObject(CQ8Command* command);
+    HRESULT PastePaletteEntryObject(CQ8Command* command);
+
+    CQ7PanelPalettes m_palettes;
+    // ---- end of palettes block ----
 };

@@ -197,9 +197,14 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
     // Obsolete members, removed images, palettes and sounds: only what the
     // lists name. An empty image or sound map is no reason to delete members
     // of that kind, since a map that could not be read is empty too.
+    // A palette made again since (a redo, a new palette in the same slot)
+    // keeps its member; the members of palettes read from the project go
+    // unless a palette still uses them.
     for (const std::string& member : m_removedFiles)
-        if (IsProjectName(member) && !InUse(m_images.get(), m_sounds.get(), member))
+        if (IsProjectName(member) && !InUse(m_images.get(), m_sounds.get(), member) && !IsPaletteMember(member))
             host->RemoveMember(m_archiveHandle, member);
+    for (const std::string& member : Palettes().MemberList())
+        if (IsProjectName(member) && !IsPaletteMember(member)) host->RemoveMember(m_archiveHandle, member);
     return lookup;
 }
 
@@ -209,7 +214,8 @@ HRESULT CQ7Panel::CleanTransferFolder()
     for (const auto* list : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
         for (const std::string& name : *list) DeleteInFolder(m_transferFolder, name);
     for (const std::string& name : m_removedFiles)
-        if (!InUse(m_images.get(), m_sounds.get(), name)) DeleteInFolder(m_transferFolder, name);
+        if (!InUse(m_images.get(), m_sounds.get(), name) && !IsPaletteMember(name))
+            DeleteInFolder(m_transferFolder, name);
     // Files no record names go only when the map knows one of the folder's
     // files: a map that could not be read, or that holds only records of no
     // file (dynamic images), is not taken as the list of the images in use.

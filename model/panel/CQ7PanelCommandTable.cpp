@@ -168,6 +168,27 @@ struct CQ7PanelCommandTable::Handlers {
     {
         return panel.ClosePageObject(command, IsPopupType(command), PageFlags(panel, command));
     }
+    // ---- Palettes and palette entries ----
+    static HRESULT SetPaletteValue(CQ7Panel& panel, CQ8Command* command) { return panel.SetPaletteValue(command); }
+    static HRESULT CreatePalette(CQ7Panel& panel, CQ8Command* command) { return panel.CreatePaletteObject(command); }
+    static HRESULT RemovePalette(CQ7Panel& panel, CQ8Command* command) { return panel.RemovePaletteObject(command); }
+    static HRESULT CopyPalette(CQ7Panel& panel, CQ8Command* command) { return panel.CopyPaletteObject(command); }
+    static HRESULT PastePalette(CQ7Panel& panel, CQ8Command* command) { return panel.PastePaletteObject(command); }
+    static HRESULT ImportPalette(CQ7Panel& panel, CQ8Command* command) { return panel.ImportPaletteObject(command); }
+    static HRESULT ExportPalette(CQ7Panel& panel, CQ8Command* command) { return panel.ExportPaletteObject(command); }
+    static HRESULT SetPaletteEntryValue(CQ7Panel& panel, CQ8Command* command)
+    {
+        return panel.SetPaletteEntryValue(command);
+    }
+    static HRESULT CopyPaletteEntry(CQ7Panel& panel, CQ8Command* command)
+    {
+        return panel.CopyPaletteEntryObject(command);
+    }
+    static HRESULT PastePaletteEntry(CQ7Panel& panel, CQ8Command* command)
+    {
+        return panel.PastePaletteEntryObject(command);
+    }
+
     // The arrange tools and the property painter bring these operations.
     static HRESULT ArrangePage(CQ7Panel&, CQ8Command* command)
     {
@@ -243,6 +264,17 @@ constexpr Row kRows[] = {
     {CT_DynSetupPage, CA_Paste, &H::PastePage},
     {CT_DynSetupPopupPage, CA_Destroy, &H::RemovePage},
     {CT_DynSetupPopupPage, CA_Paste, &H::PastePage},
+
+    {CT_Palette, CA_SetValue, &H::SetPaletteValue},
+    {CT_Palette, CA_Create, &H::CreatePalette},
+    {CT_Palette, CA_Destroy, &H::RemovePalette},
+    {CT_Palette, CA_Copy, &H::CopyPalette},
+    {CT_Palette, CA_Paste, &H::PastePalette},
+    {CT_Palette, CA_Open, &H::ImportPalette},
+    {CT_Palette, CA_Save, &H::ExportPalette},
+    {CT_PaletteEntry, CA_SetValue, &H::SetPaletteEntryValue},
+    {CT_PaletteEntry, CA_Copy, &H::CopyPaletteEntry},
+    {CT_PaletteEntry, CA_Paste, &H::PastePaletteEntry},
 };
 
 constexpr std::size_t kTypes = CT_Last + 1;

@@ -79,6 +79,7 @@ constexpr SetterRow kSetters[] = {
     {0x157, &CQ7Panel::SetIrPortORV455Recv, false},
     {0x15a, &CQ7Panel::SetCradleChannelPort, false},
     {0x15b, &CQ7Panel::SetCradleChannelCode, false},
+    {0x162, &CQ7Panel::SetActivePalette, true},
     {0x166, &CQ7Panel::SetColorChoice, true},
     {0x167, &CQ7Panel::SetSpecifyPortCount, true},
     {0x168, &CQ7Panel::SetSpecifyChanCount, true},

@@ -377,7 +377,12 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
                 break;
             }
             case 0x2501: ReadFirmwareFeatureList(child); break;
-            case 0x6501: paletteListSeen = true; break;
+            case 0x6501:
+                // A palette that cannot be read is skipped; the list's own
+                // result does not decide whether the project opens.
+                ReadPaletteList(child);
+                paletteListSeen = true;
+                break;
             // Sub-page sets (0x16d), drop groups (0x16e) and the dynamic
             // resource lists (0x2101) are read by their objects' readers
             // once the panel keeps them; until then they are skipped.
@@ -390,13 +395,21 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
         if (result == S_OK) result = E_OUTOFMEMORY;
     }
 
-    // Palette ids run from 1 to 255; another number names no palette.
-    if (activePalette > 0 && activePalette <= kMaxPaletteId) m_activePalette = activePalette;
+    // Palette ids run from 1 to 255; the setter takes only the number of a
+    // palette the panel holds.
+    if (activePalette > 0 && activePalette <= kMaxPaletteId) SetActivePalette(VARIANT::I4(activePalette));
     if (!paletteListSeen && !colorFile.empty()) {
-        // An older project keeps its one palette in a colour file. Its member
-        // may go at the next save only once its colours live in a palette of
-        // the panel; the panel keeps no palettes yet, so the member stays
-        // (deleting it now would lose the project's colours).
+        // An older project keeps its one palette in a colour file: its
+        // colours become the active palette's, and the member goes at the
+        // next save once they have been read.
+        ConvertColorFile(colorFile);
+    }
+    if (!Palettes().Find(ActivePalette())) {
+        // The list removed the palette the panel was made with and named no
+        // active one: the lowest palette read becomes active, so that
+        // palette-index colours keep resolving.
+        const std::vector<std::int32_t> numbers = Palettes().Numbers();
+        if (!numbers.empty()) SetActivePalette(VARIANT::I4(numbers.front()));
     }
     command.Restore();
     if (!formatSeen) SetFormatVersion(VARIANT::I2(1));

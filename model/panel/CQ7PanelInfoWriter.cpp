@@ -34,6 +34,10 @@ constexpr std::int32_t kFeatureId = 0x2502;
 constexpr std::int32_t kFeatureIdId = 0x2503;
 constexpr std::int32_t kFeatureCountId = 0x2504;
 constexpr std::int32_t kPaletteListId = 0x6501;
+constexpr std::int32_t kPaletteEntryId = 0x6502;
+constexpr std::int32_t kPaletteNameId = 0x6503;
+constexpr std::int32_t kPaletteNumberId = 0x6504;
+constexpr std::int32_t kPaletteFileId = 0x6505;
 
 // The ids that are written straight from the panel's property getter, in
 // ascending order; the ids between them that need more than that are
@@ -184,10 +188,24 @@ HRESULT CQ7Panel::WritePaletteList(CQ7DataModelItem* parent) const
 {
     if (!parent) return E_INVALIDARG;
     // The list is always there, so that a reader never takes the project
-    // for one of the older single-colour-file form. The panel keeps no
-    // palette slots yet; palettes add their entries here once it does.
+    // for one of the older single-colour-file form. Each palette in slot
+    // order with its name, member file and number.
     std::unique_ptr<CQ7DataModelItem> list;
     HRESULT hr = MakeItem(kPaletteListId, nullptr, &list);
+    for (std::int32_t number = 1; hr == S_OK && number <= CQ7PanelPalettes::kSlotCount; ++number) {
+        const CQ7Palette* palette = m_palettes.Find(number);
+        if (!palette) continue;
+        std::unique_ptr<CQ7DataModelItem> entry;
+        VARIANT file;
+        VARIANT id;
+        palette->GetFileName(&file, 0);
+        palette->GetNumber(&id, 0);
+        hr = MakeItem(kPaletteEntryId, nullptr, &entry);
+        if (hr == S_OK) hr = AddValue(entry.get(), kPaletteNameId, VARIANT::Bstr(palette->Name()));
+        if (hr == S_OK) hr = AddValue(entry.get(), kPaletteFileId, file);
+        if (hr == S_OK) hr = AddValue(entry.get(), kPaletteNumberId, id);
+        if (hr == S_OK) hr = Adopt(list.get(), std::move(entry));
+    }
     if (hr == S_OK) hr = Adopt(parent, std::move(list));
     return hr;
 }

@@ -33,6 +33,19 @@ Q8DataModel::CQ8ActionContainer* CommandActions(const CQ8Command& command)
     return popup ? popup->ExistingActionContainer() : nullptr;
 }
 
+// The command's palette: the one it carries, else the palette its panel
+// holds under the number of its palette code.
+CQ7Palette* CommandPalette(const CQ8Command& command)
+{
+    CQ7Palette* palette = nullptr;
+    command.GetPalette(&palette);
+    if (palette) return palette;
+    CQ7Panel* panel = nullptr;
+    command.GetPanel(&panel);
+    if (!panel) return nullptr;
+    return panel->Palettes().Find((command.PaletteCode() >> 8) & 0xFF);
+}
+
 }  // namespace
 
 CQ7State* CQ7PanelUndoTargetAccess::CommandState(const CQ8Command& command)
@@ -89,8 +102,13 @@ HRESULT CQ7PanelUndoTargetAccess::GetTargetNumber(const CQ8Command& command, Und
         *out = state->GetNumber();
         return S_OK;
     }
+    case UndoTarget::Palette: {
+        CQ7Palette* palette = CommandPalette(command);
+        if (!palette) return S_FALSE;
+        *out = palette->Number();
+        return S_OK;
+    }
     default:
-        // Palettes are not kept by the panel yet.
         return S_FALSE;
     }
 }
@@ -110,6 +128,12 @@ HRESULT CQ7PanelUndoTargetAccess::GetTargetName(const CQ8Command& command, UndoT
         command.GetPopupPage(&popup);
         if (!popup) return S_FALSE;
         *out = popup->GetHolderName();
+        return S_OK;
+    }
+    if (target == UndoTarget::Palette) {
+        CQ7Palette* palette = CommandPalette(command);
+        if (!palette) return S_FALSE;
+        *out = palette->Name();
         return S_OK;
     }
     return S_FALSE;
@@ -187,8 +211,18 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
         if (!popup) return E_FAIL;
         return popup->DescribeAppWindow(parent) == S_OK ? S_OK : E_FAIL;
     }
+    case UndoSnapshot::Palette:
+    case UndoSnapshot::PaletteEntry: {
+        CQ7Palette* palette = CommandPalette(command);
+        CQ7Panel* panel = palette ? palette->Owner() : nullptr;
+        if (!panel) return E_FAIL;
+        const HRESULT hr = kind == UndoSnapshot::Palette
+                               ? panel->WritePaletteData(palette->Number(), parent)
+                               : panel->WritePaletteColor(palette->Number(), command.PaletteCode() & 0xFF, parent);
+        return hr == S_OK ? S_OK : E_FAIL;
+    }
     default:
-        // Palettes, dynamic resources, sub-page
+        // Dynamic resources, sub-page
         // sets and drop groups write their own snapshots once the panel
         // keeps them.
         return E_NOTIMPL;

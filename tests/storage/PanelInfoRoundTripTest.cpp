@@ -352,20 +352,17 @@ TEST_F(PanelInfoRoundTripTest, ReaderTakesEachElementAsItsRulesSay)
     EXPECT_EQ(p->ActivePalette(), created);
     read("<panelSetup><activePalette>-3</activePalette></panelSetup>", &p);
     EXPECT_EQ(p->ActivePalette(), created);
-    read("<panelSetup><activePalette>7</activePalette></panelSetup>", &p);
-    EXPECT_EQ(p->ActivePalette(), 7);
-    read("<panelSetup><activePalette>255</activePalette></panelSetup>", &p);
-    EXPECT_EQ(p->ActivePalette(), 255);
-    // Palette ids end at 255: a larger number names no palette.
-    for (const char* number : {"256", "300"}) {
+    // The active palette must be a palette the member listed: 7 and 255
+    // name none here, and ids end at 255.
+    for (const char* number : {"7", "255", "256", "300"}) {
         SCOPED_TRACE(number);
         read(std::string("<panelSetup><activePalette>") + number + "</activePalette></panelSetup>", &p);
         EXPECT_EQ(p->ActivePalette(), created);
     }
 
     // The older colour-file form: its member holds the project's only
-    // colours, so it is not queued for deletion while no palette has taken
-    // them over; beside a palette list the colour file is ignored.
+    // colours, so a member that cannot be read (here: no archive) is not
+    // queued for deletion; beside a palette list the colour file is ignored.
     read("<supportFileList><colorFile>colors.xma</colorFile></supportFileList>", &p);
     EXPECT_TRUE(p->RemovedFileList().empty());
     read("<colorFile>colors.xma</colorFile><paletteList/>", &p);

@@ -552,12 +552,14 @@ TEST_F(GetPropertyTest, FailedResolutionLetsOuterObjectsAnswer)
         // External buttons: a holder without a button id, and no states.
         {"holder without button id", p, 0x117, 1002, 0, 0, -1, E_INVALIDARG, VARIANT::Bstr("Office")},
         {"external-button state stays empty", p, 0x41c, 1002, 1, 1, -1, S_FALSE, VARIANT()},
-        // No panel objects keep palettes: every palette slot is empty.
-        {"palette 1 entry 5", p, 0x703, 0, 0, 0, 0x0105, E_INVALIDARG, VARIANT()},
-        {"active palette entry 5", p, 0x703, 0, 0, 0, 0x0005, E_INVALIDARG, VARIANT()},
-        {"palette key 0", p, 0x703, 0, 0, 0, 0x0000, E_INVALIDARG, VARIANT()},
-        {"palette failure ends the resolution", p, 0x205, 1, 0, 0, 0x0100, E_INVALIDARG, VARIANT()},
-        {"the panel answers past a palette failure", p, 0x117, 1, 0, 0, 0x0100, E_INVALIDARG, VARIANT::Bstr("Office")},
+        // A new panel keeps palette 1 with the default colours, active; its
+        // other slots are empty. Entry 5 is VeryDarkRed, entry 0 VeryLightRed.
+        {"palette 1 entry 5", p, 0x703, 0, 0, 0, 0x0105, S_OK, VARIANT::I4(static_cast<std::int32_t>(0xFF5F0000u))},
+        {"active palette entry 5", p, 0x703, 0, 0, 0, 0x0005, S_OK, VARIANT::I4(static_cast<std::int32_t>(0xFF5F0000u))},
+        {"palette key 0", p, 0x703, 0, 0, 0, 0x0000, S_OK, VARIANT::I4(static_cast<std::int32_t>(0xFFFF0000u))},
+        {"empty palette slot", p, 0x703, 0, 0, 0, 0x0905, E_INVALIDARG, VARIANT()},
+        {"palette failure ends the resolution", p, 0x205, 1, 0, 0, 0x0900, E_INVALIDARG, VARIANT()},
+        {"the panel answers past a palette failure", p, 0x117, 1, 0, 0, 0x0900, E_INVALIDARG, VARIANT::Bstr("Office")},
         // Panels that address nothing.
         {"panel id 0", 0, 0x117, 0, 0, 0, -1, E_INVALIDARG, VARIANT()},
         {"panel id 0 with a page", 0, 0x205, 1, 0, 0, -1, E_INVALIDARG, VARIANT()},

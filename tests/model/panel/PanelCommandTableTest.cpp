@@ -16,7 +16,8 @@ using Pair = std::pair<std::int32_t, std::int32_t>;
 
 // The pairs with a handler, written out from the command rules of each
 // type: the panel's property set, the record commands, the holders'
-// actions, the page commands and the dynamic set-up page commands.
+// actions, the page commands, the dynamic set-up page commands and the
+// palette and palette-entry commands.
 std::set<Pair> AnsweredPairs()
 {
     std::set<Pair> pairs{{CT_Panel, CA_SetValue}};
@@ -40,6 +41,9 @@ std::set<Pair> AnsweredPairs()
         pairs.insert({type, CA_Destroy});
         pairs.insert({type, CA_Paste});
     }
+    for (std::int32_t action : {CA_SetValue, CA_Create, CA_Destroy, CA_Copy, CA_Paste, CA_Open, CA_Save})
+        pairs.insert({CT_Palette, action});
+    for (std::int32_t action : {CA_SetValue, CA_Copy, CA_Paste}) pairs.insert({CT_PaletteEntry, action});
     return pairs;
 }
 
