@@ -7,11 +7,12 @@
 //
 //     fuzz_seed_writer <corpus folder>
 //
-// makes <corpus folder>/{xml,page_member,archive,settings,image,map_member}.
+// makes <corpus folder>/{xml,page_member,archive,settings,image,map_member,external_buttons}.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PanelButtonServices.h"
@@ -325,6 +326,38 @@ void WriteMapMembers(const fs::path& folder)
     write("every_section.xma");
 }
 
+// External-button members: the template with three keys and a page map
+// whose second key overrides it, as the panel writes them, and the same
+// with the frame elements of a template file.
+void WriteExternalButtonSeeds(const fs::path& folder)
+{
+    CXmlTransport transport;
+    CQ7Panel panel(nullptr);
+    auto map = std::make_unique<CQ7ExternalButtonMap>(panel.ButtonServices(), 0, "Keys");
+    for (std::int32_t id = 1; id <= 3; ++id) {
+        auto button = std::make_unique<CQ7Button>(panel.ButtonServices());
+        button->ChangeType(VARIANT::I2(12));
+        button->CQ7DMBase::SetID(id);
+        button->SetProperty(0x305, VARIANT::I2(static_cast<std::int16_t>(id)));
+        button->SetProperty(0x307, VARIANT::Bstr("Key " + std::to_string(id)));
+        if (map->AddButton(button.get()) == S_OK) button.release();
+    }
+    panel.AddExternalButtonMap(std::move(map));
+    panel.CopyExternalButtonTemplate(4, "Four");
+    CQ7Button* own = nullptr;
+    if (panel.GetExternalButton(4, 2, &own) == S_OK) own->SetProperty(0x306, VARIANT::Bool(true));
+    CQ7DataModelItem member;
+    if (panel.WriteExternalButtons(&member, 0, 0, 0) != S_OK) Fail("external-button member");
+    const std::string text = FormatMember(transport, &member);
+    WriteText(folder / "external.xma", text);
+    std::string withFrame = text;
+    const std::size_t name = withFrame.find("</name>");
+    if (name != std::string::npos)
+        withFrame.insert(name + 7, "<frameImage>frame.png</frameImage><left>20</left><top>10</top>"
+                                   "<width>840</width><height>500</height>");
+    WriteText(folder / "template.xml", withFrame);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -343,6 +376,8 @@ int main(int argc, char** argv)
         WriteText(root / "xml" / name, text);
         WriteText(root / "page_member" / name, text);
     }
+    fs::create_directories(root / "external_buttons");
+    WriteExternalButtonSeeds(root / "external_buttons");
     WriteImages(root / "image");
     WriteSettings(root / "settings");
     WriteArchives(root / "archive", members, root / "image");

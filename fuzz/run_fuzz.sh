@@ -11,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(archive xml image settings font page_member map_member hand_over)
+[ ${#targets[@]} -eq 0 ] && targets=(archive xml image settings font page_member map_member hand_over external_buttons)
 
 seeds=$build/fuzz-seeds
 run=$build/fuzz-run

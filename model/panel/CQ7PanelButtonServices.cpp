@@ -196,9 +196,12 @@ HRESULT CQ7PanelButtonServices::RemoveFontReference(const std::string& fontFile,
 HRESULT CQ7PanelButtonServices::FindPanelFontFile(const std::string& fullName, std::string* fileName)
 {
     if (fileName == nullptr || fullName.empty()) return E_INVALIDARG;
-    // The panel keeps no font records of its own yet: every name is unknown
-    // to it and the installed-font record stands.
-    return S_FALSE;
+    // The project's own font records (read from its font member) come
+    // before the installed fonts.
+    const CQXFont* font = m_panel.Fonts().FindByFullName(fullName);
+    if (font == nullptr || font->FileName().empty()) return S_FALSE;
+    *fileName = font->FileName();
+    return S_OK;
 }
 
 HRESULT CQ7PanelButtonServices::FindSystemFontByName(const std::string& fullName, std::string* fileName)

@@ -173,7 +173,11 @@ std::string FrameImagePath(const std::string& folder, const std::string& name)
     if (!::realpath(folder.c_str(), base)) return std::string();
     if (!::realpath((folder + name).c_str(), file)) return std::string();
     const std::string root = std::string(base) + "/";
-    if (std::string(file).compare(0, root.size(), root) != 0) return std::string();
+    if (std::string(file).compare(0, root.size(), root) != 0) {
+        TraceWhere(TracePlace{"Q7PanelSerialization", __LINE__});
+        TraceMessage("ERROR: External buttons frame image outside the panel type folder ->%s<-\n", name.c_str());
+        return std::string();
+    }
     return file;
 }
 

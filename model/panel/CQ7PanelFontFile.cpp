@@ -9,6 +9,7 @@
 #include "model/core/TextCompare.h"
 #include "model/hosts/FontNotifications.h"
 #include "model/hosts/IPanelArchiveHost.h"
+#include "model/resources/CSystemFontInfo.h"
 #include "model/resources/ResourceResultCodes.h"
 
 #include <cstdio>
@@ -39,6 +40,19 @@ private:
     CQ7Panel& m_panel;
     CQ8Command* m_saved;
 };
+
+// Where the file of a font in use lies: beside the installed face the
+// catalogue knows under the font's name, else in the project's private font
+// folder (fonts read from the project).
+std::string FontSourceFolder(const CQ7PanelFonts& fonts, const CQXFont& font)
+{
+    const CSystemFontInfo* installed = fonts.FindSystemFontByName(font.FullName());
+    if (installed && !installed->path.empty()) {
+        const std::size_t slash = installed->path.find_last_of('/');
+        if (slash != std::string::npos) return installed->path.substr(0, slash + 1);
+    }
+    return font.FontsFolder();
+}
 
 }  // namespace
 
@@ -75,7 +89,7 @@ HRESULT CQ7Panel::WriteFontList(CQ7DataModelItem* root, std::int32_t itemRange, 
             hr = font->WriteFontData(item.release(), 0);
         }
         if (hr == S_OK) {
-            const HRESULT stored = AddFontFileToProject(font->FileName(), font->FontsFolder());
+            const HRESULT stored = AddFontFileToProject(font->FileName(), FontSourceFolder(m_fonts, *font));
             if (FAILED(stored)) {
                 TraceText("ERROR: Unable to Add a font file to the transport.");
                 hr = stored;

@@ -95,7 +95,9 @@ std::string LastComponent(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-HRESULT WriteEntry(CQ7DataModelItem* list, CPageFileList& entry, bool popup, std::int32_t stored)
+// loaded: the page object is in memory, so the save writes it under the
+// entry's file; a page not loaded stays in the member it was read from.
+HRESULT WriteEntry(CQ7DataModelItem* list, CPageFileList& entry, bool popup, std::int32_t stored, bool loaded)
 {
     std::unique_ptr<CQ7DataModelItem> item;
     HRESULT hr = MakeItem(kPageEntryId, nullptr, &item);
@@ -113,7 +115,7 @@ HRESULT WriteEntry(CQ7DataModelItem* list, CPageFileList& entry, bool popup, std
     const Field fields[] = {
         {kEntryNameId, VARIANT::Bstr(entry.EntryName()), false},
         {kEntryPageIdId, VARIANT::I4(entry.EntryPageID()), false},
-        {kEntryFileId, VARIANT::Bstr(entry.EntryFile()), false},
+        {kEntryFileId, VARIANT::Bstr(loaded ? entry.EntryFile() : entry.MemberToRead()), false},
         {kEntryGroupId, VARIANT::Bstr(group), true},
         {kEntryIsValidId, VARIANT::I2(-1), false},
         {kEntryPopupTypeId, popupType, true},
@@ -142,7 +144,14 @@ HRESULT CQ7Panel::WritePageLists(CQ7DataModelItem* root, std::int32_t stored)
             CPageFileList* entry = table.slots[slot].get();
             std::int16_t valid = 0;
             if (!entry || entry->GetIsValid(&valid) != S_OK || valid == 0) continue;
-            hr = WriteEntry(list.get(), *entry, popup, stored);
+            bool loaded = entry->StoredFile().empty();
+            if (!loaded) {
+                CQ7Page* page = nullptr;
+                CQ7PopupPage* popupPage = nullptr;
+                const VARIANT name = VARIANT::Bstr(entry->EntryName());
+                loaded = popup ? FindPopupPageByName(name, &popupPage) == S_OK : FindPageByName(name, &page) == S_OK;
+            }
+            hr = WriteEntry(list.get(), *entry, popup, stored, loaded);
         }
         if (hr == S_OK) hr = Adopt(root, std::move(list));
         if (hr != S_OK) return hr;

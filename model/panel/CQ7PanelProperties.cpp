@@ -446,7 +446,8 @@ HRESULT CQ7Panel::SetScreenHeight(const VARIANT& value)
         RecordUndo(&old);
         m_height = value.iVal();
         // The external buttons of the new size come from the resolution's
-        // template; the setter's result does not depend on their reload.
+        // template member (GetExternalButtonTemplateName); the setter's
+        // result does not depend on their reload.
         ReloadExternalButtonTemplate();
         return S_OK;
     }

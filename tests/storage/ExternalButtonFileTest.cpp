@@ -10,12 +10,14 @@
 #include "../model/panel/TestCommands.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
+#include "model/core/CNotificationTarget.h"
 #include "storage/CPanelArchiveHost.h"
 #include "support/ImageFileFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <list>
+#include <unistd.h>
 
 using namespace PanelInfo;
 using PageMember::Child;
@@ -61,6 +63,17 @@ std::string TemplateText(const std::string& image, const std::string& left, cons
                 field("width", b.width) + field("height", b.height) + "</button>";
     return text + "</page></externalButtons></root>\n";
 }
+
+// The progress notices the document manager sends: text and first position.
+class ProgressLog : public CNotificationTarget {
+public:
+    std::int32_t Notify(ModelNotification* n) override
+    {
+        notices.push_back(n->text + "@" + std::to_string(n->firstPosition));
+        return 0;
+    }
+    std::vector<std::string> notices;
+};
 
 class ExternalButtonFileTest : public PanelInfoFixture {
 protected:
@@ -211,6 +224,24 @@ TEST_F(ExternalButtonFileTest, MemberListsTheTemplateAndTheOverridingButtonsAndR
     EXPECT_EQ(Text(&root), Text(&again));
 }
 
+TEST_F(ExternalButtonFileTest, ProgressOnlyWhereTheCallerAsksForIt)
+{
+    AddMaps(*panel);
+    ProgressLog log;
+    ASSERT_EQ(S_OK, manager->AddProgressTarget(&log));
+    CQ7DataModelItem root;
+    ASSERT_EQ(S_OK, panel->WriteExternalButtons(&root, 100, 3, 100));
+    EXPECT_EQ((std::vector<std::string>{"Writing External Button Data...@0", "Writing External Button Information...@50",
+                                        "Writing External Button Information...@100"}),
+              log.notices);
+    log.notices.clear();
+    ASSERT_EQ(S_OK, panel->ReadExternalButtons(&root, 0, 0, 0, 0));
+    EXPECT_TRUE(log.notices.empty());
+    ASSERT_EQ(S_OK, panel->ReadExternalButtons(&root, 0, 100, 4, 100));
+    EXPECT_EQ((std::vector<std::string>{"Reading External Button Information...@0"}), log.notices);
+    manager->RemoveProgressTarget(&log);
+}
+
 TEST_F(ExternalButtonFileTest, HolderSnapshotCarriesTheFrameAndTheButtonsPlaces)
 {
     CQ7DataModelItem item;
@@ -246,6 +277,10 @@ TEST_F(ExternalButtonFileTest, TemplateFrameChecks)
     WriteFrame("frame.png", 840, 500);
     WriteFrame("narrow.png", 810, 500);
     ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/broken.png", "not a picture"));
+    // A link in the folder to a frame image outside it.
+    ASSERT_TRUE(ImageFileFixtures::WritePng(tmp.File("outside.png"), 840, 500, 3,
+                                            std::vector<std::uint8_t>(840 * 500 * 3, 90)));
+    ASSERT_EQ(0, ::symlink(tmp.File("outside.png").c_str(), (support + "PPFs/link.png").c_str()));
     const std::vector<TemplateButton> inside = {{1, "2", "3", "16", "16"}, {2, "820", "480", "20", "20"}};
     struct Row {
         const char* what;
@@ -257,6 +292,8 @@ TEST_F(ExternalButtonFileTest, TemplateFrameChecks)
         {"no frame image", TemplateText("", "20", "10", "840", "500", inside), MakeHResult(0xF000082Au)},
         {"frame image missing", TemplateText("gone.png", "20", "10", "840", "500", inside), MakeHResult(0xF000082Bu)},
         {"frame image outside the folder", TemplateText("../frame.png", "20", "10", "840", "500", inside),
+         MakeHResult(0xF000082Bu)},
+        {"frame image linked from outside the folder", TemplateText("link.png", "20", "10", "840", "500", inside),
          MakeHResult(0xF000082Bu)},
         {"not an image", TemplateText("broken.png", "20", "10", "840", "500", inside), MakeHResult(0xF000082Cu)},
         {"size differs from the frame's", TemplateText("frame.png", "20", "10", "800", "500", inside),

@@ -8,6 +8,8 @@
 #include "../model/panel/PageMemberFixture.h"
 #include "model/hosts/FontNotifications.h"
 #include "model/resources/CQXFont.h"
+#include "model/resources/CSystemFontInfo.h"
+#include "model/button/IQ7ButtonPanel.h"
 #include "storage/CPanelArchiveHost.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 
@@ -106,16 +108,31 @@ TEST_F(FontFileTest, WritesTheFontsInUseAndRemovesUnreferencedFontFiles)
     EXPECT_EQ(E_INVALIDARG, panel->WriteFontList(nullptr, 0, 0, 0));
     AddFont(*panel, "DejaVu Sans", "dejavusans.ttf", 2);
     AddFont(*panel, "Unused Face", "unused.ttf", 0);
+    // A font the computer has: its file is taken from beside the installed face.
+    const std::string installed = tmp.File("installed") + "/";
+    std::filesystem::create_directory(installed);
+    std::filesystem::copy_file(kDejaVu, installed + "housesans.ttf");
+    CSystemFontInfo face;
+    face.fullName = "House Sans";
+    face.fileName = "housesans.ttf";
+    face.path = installed + "housesans.ttf";
+    manager->AddSystemFonts({face});
+    auto house = std::make_unique<CQXFont>("House Sans", "housesans.ttf");
+    house->SetPanel(&panel->Fonts());
+    house->SetUsageCount(VARIANT::I4(1));
+    ASSERT_EQ(S_OK, panel->Fonts().Register(std::move(house)));
     for (const char* member : {"DEJAVUSANS.TTF", "unused.ttf", "old.ttf", "set.ttc", "notes.txt"}) AddMember(member);
 
     CQ7DataModelItem root;
     ASSERT_EQ(S_OK, panel->WriteFontList(&root, 0, 0, 0));
     EXPECT_EQ(0x101, root.PropertyId());
-    EXPECT_EQ((std::vector<std::string>{"dejavusans.ttf|DejaVu Sans|2|"}), Listed(root));
+    EXPECT_EQ((std::vector<std::string>{"dejavusans.ttf|DejaVu Sans|2|", "housesans.ttf|House Sans|1|"}),
+              Listed(root));
     // The font in use keeps its file, whatever the letter case; the rest go.
     const std::set<std::string> members = Members();
     EXPECT_TRUE(members.count("DEJAVUSANS.TTF"));
     EXPECT_TRUE(members.count("notes.txt"));
+    EXPECT_TRUE(members.count("housesans.ttf"));
     for (const char* gone : {"unused.ttf", "old.ttf", "set.ttc"}) EXPECT_FALSE(members.count(gone)) << gone;
 
     // Through the archive and back: the same list.
@@ -178,6 +195,11 @@ TEST_F(FontFileTest, ReadsRecordsReplacesRetiredFontsAndNotifiesOnce)
     ASSERT_NE(nullptr, icon);
     EXPECT_EQ(4, icon->UsageCount());
     EXPECT_NE(nullptr, panel->Fonts().FindByFullName("ORV Bold"));
+    // The buttons find the project's fonts by their full names.
+    std::string file;
+    ASSERT_EQ(S_OK, panel->ButtonServices()->FindPanelFontFile("ORV ICON 3", &file));
+    EXPECT_EQ(icon->FileName(), file);
+    EXPECT_EQ(S_FALSE, panel->ButtonServices()->FindPanelFontFile("Nothing Like It", &file));
     EXPECT_EQ(nullptr, panel->Fonts().FindByFullName("ORV Old"));
     // The later of two records of one file stands in the file lookup.
     CQXFont* byFile = panel->Fonts().FindByFile("dejavusans.ttf");

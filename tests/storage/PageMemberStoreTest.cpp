@@ -104,6 +104,7 @@ protected:
         b->SetProperty(0x30c, VARIANT::I2(80));
         b->SetProperty(0x30d, VARIANT::I2(40));
         b->SetProperty(0x32d, VARIANT::I4(100 + seed));
+        if (seed == 1) b->SetAbovePopupsFlag(VARIANT_TRUE);  // a firmware feature on a page
         for (std::int32_t n = 1; n <= b->StateCapacity(); ++n) {
             CQ7State* s = nullptr;
             if (b->GetState(n, &s) != S_OK || !s) continue;
@@ -255,7 +256,23 @@ TEST_F(PageMemberStoreTest, PagesAndPopupPagesComeBackFromTheArchiveOnDemand)
     AddEntry(*reopened, false, 3, "Main");
     for (const PopupRow& row : popups) AddEntry(*reopened, true, row.id, row.name, "", row.type);
 
+    // The features a loaded page uses are the panel's list's business: the
+    // read itself counts none.
+    std::vector<std::int32_t> before, after;
+    ASSERT_EQ(S_OK, reopened->GetUsedFeatures(&before));
     ASSERT_EQ(S_OK, Open(*reopened, false, "Main"));
+    ASSERT_EQ(S_OK, reopened->GetUsedFeatures(&after));
+    EXPECT_EQ(before, after);
+    {
+        // The same member read while the panel counts does count a feature.
+        auto tree = Member("Main.xml", reopened);
+        ASSERT_TRUE(tree);
+        CQ7Page probe(reopened);
+        probe.ReadPageData(tree.get(), nullptr, 0, 0, 0, 0);
+        std::vector<std::int32_t> counted;
+        ASSERT_EQ(S_OK, reopened->GetUsedFeatures(&counted));
+        EXPECT_NE(before, counted);
+    }
     CQ7Page* loaded = nullptr;
     ASSERT_EQ(S_OK, reopened->GetPage(3, &loaded));
     EXPECT_EQ("Main", loaded->Name());
@@ -460,8 +477,23 @@ TEST_F(PageMemberStoreTest, ADuplicateFileNameLoadsTheOriginalMemberAndSavesUnde
     EXPECT_EQ("DUPLICATE Main.xml", twin->EntryFile());
     EXPECT_EQ("Main.xml", twin->MemberToRead());
 
+    // Until the copy is loaded (and so saved with the project) the list
+    // names the member that holds it.
+    auto listedFile = [&]() {
+        CQ7DataModelItem info;
+        EXPECT_EQ(S_OK, reopened->WritePanelInfo(&info, 0));
+        const std::string text = Text(&info);
+        const std::string entry = "<name>DUPLICATE Main</name>";
+        const std::size_t at = text.find(entry);
+        const std::size_t file = text.find("<file>", at);
+        return at == std::string::npos || file == std::string::npos
+                   ? std::string()
+                   : text.substr(file + 6, text.find("</file>", file) - file - 6);
+    };
+    EXPECT_EQ("Main.xml", listedFile());
     ASSERT_EQ(S_OK, Open(*reopened, false, "DUPLICATE Main"));
     EXPECT_EQ("Main.xml", storage.reads.back());
+    EXPECT_EQ("DUPLICATE Main.xml", listedFile());
     CQ7Page* copy = nullptr;
     ASSERT_EQ(S_OK, reopened->FindPageByName(VARIANT::Bstr("DUPLICATE Main"), &copy));
     EXPECT_EQ(4, copy->ButtonCount());
