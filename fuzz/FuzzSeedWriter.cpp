@@ -307,6 +307,9 @@ void WriteMapMembers(const fs::path& folder)
     panel.InsertCodeMap(CQ7Panel::CodeMapStringOutput, std::move(send));
     panel.InsertCodeMap(CQ7Panel::CodeMapCommandString,
                         std::make_unique<CQXCodeMap>(4, 0, nullptr, 502, 2, "Menu", "Cmd", VARIANT_FALSE, 0, 3, 0));
+    panel.AddPageFlipActionMap(1, "Lights", 1, 3, 2, 0);
+    panel.AddPageFlipActionMap(6, "Group A", 502, 4, 3, 1);
+    panel.AddLaunchActionMap(1, "Clock App", 2, 5, 2, 0);
     CQ7PanelButtonMaps& maps = panel.ButtonServiceObject()->ButtonMaps();
     maps.AddSubPageViewButtonMap(3, 1, 7);
     maps.AddDynDataButtonMap(1, "Rooms", "List", 2, 8);

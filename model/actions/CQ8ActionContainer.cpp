@@ -21,6 +21,8 @@ bool ValidIndex(std::int32_t eventIndex) { return eventIndex >= 0 && eventIndex 
 
 // Page-flip codes that name a page or popup page: standard, show, hide and
 // toggle popup, hide popups on page, forget, standard animated, password.
+constexpr std::int32_t kPageFlipHidePopupGroup = 6;
+
 bool PageFlipHasTarget(std::int32_t code)
 {
     switch (code) {
@@ -29,7 +31,65 @@ bool PageFlipHasTarget(std::int32_t code)
     }
 }
 
+// A target of two or more characters that begins with "__" names a system
+// page or popup and is not looked up.
+bool IsSystemTarget(const std::string& text) { return text.size() >= 2 && text.compare(0, 2, "__") == 0; }
+
+constexpr std::int32_t kPopupTypePopup = 1;
+constexpr std::int32_t kPopupTypeAppWindow = 3;
+
+// 0 when the action's target exists, 1 when not, 0xF0000870 for an action
+// whose class is not that of its type.
+HRESULT VerifyTarget(const IQ8ActionPanel& panel, const CQ8Action& action)
+{
+    const std::int32_t type = action.GetActionType();
+    const std::string& text = action.GetTextValue();
+    std::int32_t popupType = -1;
+    if (type == kActionTypeLaunch) {
+        const auto* launch = dynamic_cast<const CQXLaunchAction*>(&action);
+        if (!launch) return Q7_E_INVALID_ACTION;
+        const std::int32_t code = launch->GetLaunchActionValue();
+        if (code != 1 && code != 2) return S_OK;
+        return panel.FindPopupPageType(text, &popupType) == S_OK && popupType == kPopupTypeAppWindow ? S_OK
+                                                                                                      : S_FALSE;
+    }
+    if (type != kActionTypePageFlip) return S_OK;
+    const auto* pageFlip = dynamic_cast<const CQXPgFlipAction*>(&action);
+    if (!pageFlip) return Q7_E_INVALID_ACTION;
+    switch (pageFlip->GetPgFlipActionValue()) {
+    case 3: case 4: case 5:
+        if (IsSystemTarget(text)) return S_OK;
+        return panel.FindPopupPageType(text, &popupType) == S_OK && popupType == kPopupTypePopup ? S_OK : S_FALSE;
+    case 6:
+        return panel.FindPopupGroupByName(text) == S_OK ? S_OK : S_FALSE;
+    case 1: case 7: case 9: case 10: case 12:
+        if (IsSystemTarget(text)) return S_OK;
+        return panel.FindPageTarget(text) == S_OK ? S_OK : S_FALSE;
+    default:
+        return S_OK;
+    }
+}
+
 }  // namespace
+
+HRESULT CQ8ActionContainer::VerifyActionTargets() const
+{
+    const IQ8ActionPanel* panel = GetPanel();
+    if (!panel) return E_FAIL;
+    for (std::int32_t index = 0; index < kEventCount; ++index) {
+        if (!SupportsEvent(index)) continue;
+        CQ8ActionList* list = nullptr;
+        if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
+        // The item ids present: a deletion leaves a gap, and files may too.
+        for (const std::int32_t itemId : list->ItemIds()) {
+            CQ8Action* action = nullptr;
+            if (list->GetAction(itemId, &action) != S_OK || !action) return Q7_E_INVALID_ACTION_LIST;
+            const HRESULT hr = VerifyTarget(*panel, *action);
+            if (hr != S_OK) return hr;
+        }
+    }
+    return S_OK;
+}
 
 CQ8ActionContainer::CQ8ActionContainer(IQ8ActionOwner* owner, std::uint32_t eventMask)
     : m_owner(owner), m_eventMask(eventMask)
@@ -218,8 +278,10 @@ HRESULT CQ8ActionContainer::RegisterActionTarget(const CQ8Action* action, std::i
                                          action->GetItemID());
     }
     if (const auto* pageFlip = dynamic_cast<const CQXPgFlipAction*>(action)) {
+        // Hide-popup-group actions are filed too: they name a popup group,
+        // whose rename and removal must find them without reading pages.
         const std::int32_t code = pageFlip->GetPgFlipActionValue();
-        if (!PageFlipHasTarget(code)) return S_FALSE;
+        if (!PageFlipHasTarget(code) && code != kPageFlipHidePopupGroup) return S_FALSE;
         return panel->AddPageFlipActionMap(code, action->GetTextValue(), pageId, buttonId, eventIndex,
                                            action->GetItemID());
     }

@@ -67,6 +67,11 @@ public:
     // Enters every action of every supported event in the panel's maps;
     // 0xF000086F at a gap in the item ids.
     HRESULT ResolveActionTargets();
+    // 0 when every launch and page-flip target of the container's actions
+    // exists, 1 at the first that does not; E_FAIL without panel,
+    // 0xF000086F for a missing list, 0xF0000870 for an action whose class
+    // does not match its type. Changes nothing.
+    HRESULT VerifyActionTargets() const;
     // A command or string action in the panel's code map of its kind, with
     // the page and button names.
     HRESULT RegisterCodeMapEntry(std::int32_t pageId, std::int32_t buttonId, std::int32_t actionType,

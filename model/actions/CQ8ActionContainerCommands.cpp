@@ -144,6 +144,19 @@ HRESULT CQ8ActionContainer::ExecuteSetValue(CQ8Command* command)
     const std::int32_t type = action->GetActionType();
     if (hr == S_OK && propertyId == kPropActionPort && (type == kActionTypeCommand || type == kActionTypeString))
         UpdateCodeMapPort(command, type, valueItem->Value(), eventIndex, itemId);
+    if (hr == S_OK && (type == kActionTypeLaunch || type == kActionTypePageFlip) &&
+        (propertyId == kPropActionLaunch || propertyId == kPropActionPageFlip ||
+         propertyId == kPropActionLaunchAction || propertyId == kPropActionAction)) {
+        // The entry follows the new text or code; a code that names nothing
+        // leaves no entry behind.
+        std::int32_t holderId = 0;
+        std::int32_t ownerButtonId = 0;
+        IQ8ActionPanel* panel = GetPanel();
+        if (panel && GetOwnerIds(&holderId, &ownerButtonId) == S_OK) {
+            panel->RemoveActionTargetEntry(type, holderId, ownerButtonId, eventIndex, itemId);
+            RegisterActionTarget(action, eventIndex);
+        }
+    }
     return hr;
 }
 
@@ -193,15 +206,21 @@ HRESULT CQ8ActionContainer::ExecuteDestroy(CQ8Command* command)
     if (list->GetAction(itemId, &action) != S_OK) return S_OK;  // nothing to delete
 
     if (command->IsUndoable()) RecordActionUndo(command, action, itemId, nullptr);
-    // The code maps refer to the action itself: its entry goes first.
+    // The code maps refer to the action itself: its entry goes first. A
+    // launch or page flip leaves its event-map entry, which would name an
+    // action that is gone.
     const std::int32_t type = action->GetActionType();
-    if (IQ8ActionPanel* panel = GetPanel(); panel && (type == kActionTypeCommand || type == kActionTypeString)) {
+    if (IQ8ActionPanel* panel = GetPanel()) {
         std::int32_t pageId = 0;
         std::int32_t buttonId = 0;
         CommandTargetIds(command, &pageId, &buttonId);
-        panel->RemoveCodeMapEntry(pageId, buttonId,
-                                  type == kActionTypeCommand ? kCodeMapCommandString : kCodeMapStringOutput,
-                                  eventIndex, action);
+        if (type == kActionTypeCommand || type == kActionTypeString)
+            panel->RemoveCodeMapEntry(pageId, buttonId,
+                                      type == kActionTypeCommand ? kCodeMapCommandString : kCodeMapStringOutput,
+                                      eventIndex, action);
+        else if ((type == kActionTypeLaunch || type == kActionTypePageFlip) &&
+                 GetOwnerIds(&pageId, &buttonId) == S_OK)
+            panel->RemoveActionTargetEntry(type, pageId, buttonId, eventIndex, itemId);
     }
     return list->RemoveAction(itemId);
 }
@@ -262,6 +281,9 @@ HRESULT CQ8ActionContainer::ExecutePaste(CQ8Command* command)
     VARIANT port;
     added->GetProperty(kPropActionPort, &port);
     UpdateCodeMapPort(command, type, port, eventIndex, itemId);
+    // A pasted launch or page flip names its target again (the undo of a
+    // deletion pastes the action back).
+    RegisterActionTarget(added, eventIndex);
     return hr;
 }
 
@@ -354,9 +376,10 @@ HRESULT CQ8ActionContainer::ResolveActionTargets()
         if (!SupportsEvent(index)) continue;
         CQ8ActionList* list = nullptr;
         if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
-        for (std::int32_t itemId = 0; itemId < list->GetCount(); ++itemId) {
+        // The item ids present: a deletion leaves a gap, and files may too.
+        for (const std::int32_t itemId : list->ItemIds()) {
             CQ8Action* action = nullptr;
-            if (list->GetAction(itemId, &action) != S_OK) return Q7_E_INVALID_ACTION_LIST;
+            if (list->GetAction(itemId, &action) != S_OK || !action) return Q7_E_INVALID_ACTION_LIST;
             const std::int32_t type = action->GetActionType();
             if (type == kActionTypeCommand || type == kActionTypeString) {
                 hr = RegisterCodeMapEntry(pageId, buttonId, type, action->GetPortValue(), index, itemId);

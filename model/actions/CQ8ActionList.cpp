@@ -87,6 +87,14 @@ HRESULT CQ8ActionList::Clear()
     return wasEmpty ? S_FALSE : S_OK;
 }
 
+std::vector<std::int32_t> CQ8ActionList::ItemIds() const
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(m_byItemId.size());
+    for (const auto& entry : m_byItemId) ids.push_back(entry.first);
+    return ids;
+}
+
 HRESULT CQ8ActionList::SetActionProperty(std::int32_t itemId, const CQ7DataModelItem* item)
 {
     if (!item) return E_INVALIDARG;

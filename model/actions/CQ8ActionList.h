@@ -52,6 +52,9 @@ public:
     // The name (0x205) of a page of the owner's panel.
     HRESULT GetPageName(std::int32_t pageId, std::string* out) const;
 
+    // The item ids present, ascending (deletions leave gaps).
+    std::vector<std::int32_t> ItemIds() const;
+
     std::int32_t GetEventIndex() const { return m_eventIndex; }
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_actions.size()); }
     CQ8ActionContainer* GetContainer() const { return m_container; }

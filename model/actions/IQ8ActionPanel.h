@@ -61,6 +61,29 @@ public:
     {
         return S_FALSE;
     }
+    // The launch-map (kind 3) or page-flip-map (kind 5) entry of one action;
+    // 0 when it went, 1 when there was none.
+    virtual HRESULT RemoveActionTargetEntry(std::int32_t /*kind*/, std::int32_t /*pageId*/,
+                                            std::int32_t /*buttonId*/, std::int32_t /*eventIndex*/,
+                                            std::int32_t /*itemId*/)
+    {
+        return S_FALSE;
+    }
+
+    // ---- Lookups of the targets that actions name ----
+    // The popup type of the popup page of that name: a loaded popup page of
+    // exactly that name, else a popup-page list entry (letter case ignored).
+    // 0 and the type; 1 when there is none.
+    virtual HRESULT FindPopupPageType(const std::string& /*name*/, std::int32_t* /*popupType*/) const
+    {
+        return S_FALSE;
+    }
+    // 0 when a popup group has the name (letter case ignored), else 1.
+    virtual HRESULT FindPopupGroupByName(const std::string& /*name*/) const { return S_FALSE; }
+    // 0 when a page (loaded or listed) or a popup-page list entry has the
+    // name (letter case ignored), else 1.
+    virtual HRESULT FindPageTarget(const std::string& /*name*/) const { return S_FALSE; }
+
     // Takes the command over as a generated command of the document
     // manager; without one the command is deleted and the answer is 1.
     virtual HRESULT QueueCommand(std::unique_ptr<CQ8Command> command);

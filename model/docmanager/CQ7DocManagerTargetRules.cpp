@@ -24,6 +24,20 @@ bool FirstChildIs(const CQ7DataModelItem* item, std::int32_t id)
 
 bool HasChild(const CQ7DataModelItem* item, std::int32_t id) { return item && item->FindChild(id); }
 
+// A group deletion may carry sub-commands of other types only: the button
+// changes its undo record folded in (the redo of a deletion whose buttons
+// lost the group). Several groups deleted in one command are refused.
+bool OnlyFoldedSubCommands(CQ8Command* step)
+{
+    if (!step->IsComposite()) return true;
+    bool others = true;
+    step->ResetSubCommandIterator();
+    while (CQ8Command* sub = step->NextSubCommand())
+        if (sub->Type() == CT_DropGroup) others = false;
+    step->ResetSubCommandIterator();
+    return others;
+}
+
 HRESULT OkIf(bool condition) { return condition ? S_OK : S_FALSE; }
 
 }  // namespace
@@ -361,7 +375,7 @@ HRESULT CQ7TargetRules::DropGroupRule()
     }
     if (ActionIn({CA_Create, CA_Paste})) return OkIf(m_item);
     if (m_action == CA_Destroy)
-        return OkIf((ItemIs(m_item, kPropDropGroupName) && !m_step->IsComposite()) ||
+        return OkIf((ItemIs(m_item, kPropDropGroupName) && OnlyFoldedSubCommands(m_step)) ||
                     (ItemIs(m_item, kPropDropGroupItem) && HasChild(m_item, kPropDropGroupItemPageId) &&
                      HasChild(m_item, kPropDropGroupItemButtonId)));
     return S_FALSE;

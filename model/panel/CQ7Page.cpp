@@ -361,6 +361,12 @@ HRESULT CQ7Page::SetName(const VARIANT& value)
             sounds->RenameSoundReferences(oldName, m_name, m_id);
         // The page's external buttons are named after it.
         m_panel->SetExternalButtonMapName(m_id, m_name);
+        // The page flips and launches that name the page follow it.
+        m_panel->RenameEventTargets(CQ8EventMap::kPageFlip, m_id, oldName, m_name, this);
+        m_panel->RenameEventTargets(CQ8EventMap::kLaunch, m_id, oldName, m_name, this);
+        // Drop-group members and drop-map records carry the page name.
+        m_panel->RenamePageInGroups(oldName, m_name, m_id);
+        m_panel->RenamePageInDropMaps(oldName, m_name, m_id);
     }
     return RenameFollowers(oldName, m_name);
 }

@@ -371,6 +371,7 @@ HRESULT CQ7Page::RemoveCutButton(CQ7Button* button)
 {
     if (!button || Slot(button->ID()) != button) return S_FALSE;
     ForgetButton(button->ID());
+    if (m_panel) m_panel->RemoveTargetFromAllGroups(m_id, button->ID());
     std::int32_t removed = 0;
     return RemoveButton(button, &removed);
 }

@@ -64,6 +64,8 @@ HRESULT CQ7Page::CutOrCopyButton(CQ8Command* command, bool cut)
     hr = RecordUndo(&zero);
     if (FAILED(hr)) return hr;
     ForgetButton(id);
+    // Its memberships in drop groups go in the same undo step.
+    if (m_panel) m_panel->RemoveTargetFromAllGroups(m_id, id);
     std::int32_t removed = 0;
     hr = RemoveButton(button, &removed);
     command->SetButton(nullptr);
@@ -289,6 +291,8 @@ void CQ7Page::ForgetButton(std::int32_t buttonId)
     if (m_panel) {
         m_panel->RemoveCodeMap(m_id, buttonId, CQ7Panel::CodeMapStringOutput);
         m_panel->RemoveCodeMap(m_id, buttonId, CQ7Panel::CodeMapCommandString);
+        m_panel->RemoveButtonEventMaps(CQ8EventMap::kPageFlip, m_id, buttonId);
+        m_panel->RemoveButtonEventMaps(CQ8EventMap::kLaunch, m_id, buttonId);
     }
 }
 
@@ -311,6 +315,7 @@ HRESULT CQ7Page::DestroyButton(CQ8Command* command, std::int32_t)
     const VARIANT empty{};
     RecordUndo(&empty);
     ForgetButton(id);
+    if (m_panel) m_panel->RemoveTargetFromAllGroups(m_id, id);
     std::int32_t removed = 0;
     HRESULT hr = RemoveButton(button, &removed);
     command->SetButton(nullptr);

@@ -19,6 +19,8 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
+#include "model/panel/CQ7PanelEventMaps.h"
+#include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7PanelFonts.h"
@@ -39,6 +41,7 @@
 #include "model/resources/IQ7ResourceHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -55,6 +58,8 @@ class IQ7ButtonPanel;
 class CQ8Command;
 namespace Q8DataModel {
 class CQ8Action;
+class CQ8ActionContainer;
+class CQ8ActionList;
 class IQ8ActionPanel;
 }
 
@@ -1132,6 +1137,110 @@ private:
     std::unique_ptr<CQ7PanelActionMaps> m_actionMaps;
     // ---- end of external-button maps block ----
 
+    // ---- Event maps and action-target upkeep ----
+    // The launch (kind 3) and page-flip (kind 5) actions that name another
+    // object, indexed by holder, button, event and item id (see
+    // CQ7PanelEventMaps); the upkeep keeps the actions in step when a page,
+    // popup page or popup group goes or is renamed, reading the holders
+    // that are not in memory and folding the generated commands into the
+    // undo record of the running command.
+public:
+    CQ7PanelEventMaps& EventMaps() { return m_eventMaps; }
+    const CQ7PanelEventMaps& EventMaps() const { return m_eventMaps; }
+    HRESULT GetEventMap(std::int32_t kind, CQ7PanelEventMaps::Map** out, VARIANT_BOOL create);
+    HRESULT AddEventMapEntry(std::int32_t kind, std::unique_ptr<CQ8EventMap> entry);
+    HRESULT AddLaunchActionMap(std::int32_t code, const std::string& target, std::int32_t holderId,
+                               std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId);
+    HRESULT AddPageFlipActionMap(std::int32_t code, const std::string& target, std::int32_t holderId,
+                                 std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId);
+    // Action types 1 and 2 reach the command-string and string-output code
+    // maps, 3 and 5 the event maps; E_INVALIDARG for another type.
+    HRESULT RemoveEventMapEntries(std::int32_t actionType, std::int32_t holderId, std::int32_t buttonId,
+                                  std::int32_t eventIndex);
+    HRESULT RemoveButtonEventMaps(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId);
+    HRESULT RemoveHolderEventMaps(std::int32_t kind, std::int32_t holderId);
+    HRESULT EventMapEntryTargets(std::int32_t kind, const CQ8EventMap* entry, const std::string* name) const;
+    bool HasPageFlipMap() const { return m_eventMaps.HasPageFlipMap(); }
+    // The upkeep operations; each answers the result of its last step.
+    HRESULT DeleteActionsTargetingPage(std::int32_t kind, std::int32_t id);
+    HRESULT DeletePopupGroupActions(const std::string& groupName);
+    HRESULT RenameEventTargets(std::int32_t kind, std::int32_t id, const std::string& oldName,
+                               const std::string& newName, CQ7Page* object);
+    HRESULT RenamePopupGroupTargets(const std::string& oldName, const std::string& newName);
+    // Build and run the command that deletes the action behind the entry,
+    // or sets its text; the command stays in out for the caller's folding.
+    HRESULT DeleteEventActionOfEntry(const CQ8EventMap* entry, std::unique_ptr<CQ8Command>* out);
+    HRESULT SetEventActionTarget(std::int32_t kind, const std::string& oldName, const std::string& newName,
+                                 bool popupGroup, const CQ8EventMap* entry, std::unique_ptr<CQ8Command>* out,
+                                 CQ7Page* hint);
+    // The action container of the panel (holder 0 or less; it has none), a
+    // page, a popup page or a button on one, and an event's action list of
+    // it; 0 with null when the object carries no container.
+    HRESULT GetActionContainer(std::int32_t holderId, std::int32_t buttonId,
+                               Q8DataModel::CQ8ActionContainer** out) const;
+    HRESULT GetEventActionList(Q8DataModel::CQ8ActionList** out, std::int32_t eventIndex, std::int32_t holderId,
+                               std::int32_t buttonId) const;
+    // Folds a command that the running command generated into its undo
+    // record and queues it on the document manager; a command that failed
+    // (ran is not 0) is deleted. The running command is the given one or
+    // the panel's current command.
+    HRESULT FoldGeneratedCommand(std::unique_ptr<CQ8Command> generated, HRESULT ran, CQ8Command* running = nullptr);
+    // Reads the page (1..500) or popup page (502..1001) into memory when it
+    // is not there: 0 when it is in memory afterwards, 1 for other ids.
+    HRESULT LoadHolder(std::int32_t holderId);
+
+private:
+    // The holders of the entries the test accepts, each read once.
+    HRESULT LoadHoldersOf(std::int32_t kind, const std::function<bool(const CQ8EventMap&)>& accept);
+    CQ7PanelEventMaps m_eventMaps;
+    // ---- end of event maps block ----
+
+    // ---- Drop groups and drop maps ----
+    // The drop-target groups (CQ8DropGroupContainer, made with the panel)
+    // and the upkeep of the draggable buttons that name them and of the
+    // records of both drop maps. The lookups answer E_FAIL without
+    // container.
+public:
+    Q8DataModel::CQ8DropGroupContainer* DropGroups() const { return m_dropGroups.get(); }
+    HRESULT GetDropGroup(std::int32_t groupId, Q8DataModel::CQ8DropTargetGroup** out) const;
+    HRESULT GetDropGroupByIndex(std::int32_t n, Q8DataModel::CQ8DropTargetGroup** out) const;
+    HRESULT GetDropGroupCount(std::int32_t* out) const;
+    // The id (0 when none) and the lookup's code.
+    HRESULT GetDropGroupIDByName(const std::string& name, std::int32_t* id) const;
+    // -1, then the member's index (-1 when no member); E_FAIL for no group.
+    HRESULT GetDropTargetIndex(std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
+                               std::int32_t* index) const;
+    // The undoable removal of one target; the command goes to out on success.
+    HRESULT RemoveTargetFromGroup(std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
+                                  std::unique_ptr<CQ8Command>* out);
+    // Every group's member of the button goes, folded into the running
+    // command; 1 without groups.
+    HRESULT RemoveTargetFromAllGroups(std::int32_t pageId, std::int32_t buttonId);
+    HRESULT RenameButtonInGroups(const std::string& oldName, const std::string& newName, std::int32_t pageId,
+                                 std::int32_t buttonId);
+    HRESULT RenamePageInGroups(const std::string& oldName, const std::string& newName, std::int32_t pageId);
+    // The records of the page in both drop maps take the new page name.
+    HRESULT RenamePageInDropMaps(const std::string& oldName, const std::string& newName, std::int32_t pageId);
+    // Reads the holders of the group's draggable buttons into memory.
+    HRESULT LoadDropGroupHolders(std::int32_t groupId);
+    // The draggable buttons of the group lose it, folded into the running
+    // command.
+    HRESULT ClearDropGroupButtons(std::int32_t groupId);
+    // The records and draggable buttons of the old group name take the new.
+    HRESULT ChangeDropGroupName(const std::string& oldName, const std::string& newName);
+    HRESULT ClearButtonDropGroupByCommand(std::int32_t pageId, std::int32_t buttonId,
+                                         std::unique_ptr<CQ8Command>* out);
+    HRESULT SetButtonDropGroupByCommand(const std::string& name, std::int32_t pageId, std::int32_t buttonId,
+                                       std::unique_ptr<CQ8Command>* out);
+    // A command of type 22: a rename also renames the group in its records
+    // and buttons.
+    HRESULT ExecuteDropGroupCommand(CQ8Command* command);
+
+private:
+    std::unique_ptr<Q8DataModel::CQ8DropGroupContainer> m_dropGroups =
+        std::make_unique<Q8DataModel::CQ8DropGroupContainer>(this);
+    // ---- end of drop groups block ----
+
     // ---- Panel information member ----
     // The member "prj.xma": every panel-level property, the page and
     // popup-page lists, the IR port list and the resource lists, built into
@@ -1253,7 +1362,7 @@ private:
     // roles, for the whole project.
 public:
     // Builds the map tree into the root (its id becomes 0x101): the code
-    // maps, images, sounds and button maps in their fixed order, each
+    // maps, images, sounds, event maps and button maps in their fixed order, each
     // section only when it has entries. The image and sound files named are
     // stored into the project once per record: those marked pending, or
     // every one while a folder is written; with clearFlag an archive save
@@ -1264,11 +1373,12 @@ public:
     // then missing and the caller fails the save).
     HRESULT WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart, VARIANT_BOOL clearFlag,
                          std::int32_t progressA, std::int32_t progressB);
-    // Rebuilds from the tree the code maps, button maps and image and sound
-    // records, taking each image and sound named out of the archive into the
-    // resource folder. With skip set (a project not read fully) the code
-    // maps, sub-page views and the references are left out; the files and
-    // records, the dynamic-data and drop maps are still read. 0; 260 when a
+    // Rebuilds from the tree the code maps, event maps, button maps and
+    // image and sound records, taking each image and sound named out of the
+    // archive into the resource folder. With skip set (a project not read
+    // fully) the code maps, sub-page views and the references are left out;
+    // the files and records, the event, dynamic-data and drop maps are still
+    // read. 0; 260 when a
     // named file was missing from the archive (each listed once); or the
     // first error met.
     HRESULT ReadMapData(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,

@@ -20,18 +20,54 @@ Q8DataModel::IQ8ActionDocManager* CQ7PanelActionMaps::GetDocManager() const
     return m_panel.DocManager() ? const_cast<CQ7PanelActionMaps*>(this) : nullptr;
 }
 
-HRESULT CQ7PanelActionMaps::AddLaunchActionMap(std::int32_t, const std::string&, std::int32_t, std::int32_t,
-                                               std::int32_t eventIndex, std::int32_t itemId)
+HRESULT CQ7PanelActionMaps::AddLaunchActionMap(std::int32_t code, const std::string& target, std::int32_t pageId,
+                                               std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId)
 {
-    if (eventIndex < 0 || eventIndex > 21 || itemId < 0) return E_INVALIDARG;
+    return m_panel.AddLaunchActionMap(code, target, pageId, buttonId, eventIndex, itemId);
+}
+
+HRESULT CQ7PanelActionMaps::AddPageFlipActionMap(std::int32_t code, const std::string& target, std::int32_t pageId,
+                                                 std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId)
+{
+    return m_panel.AddPageFlipActionMap(code, target, pageId, buttonId, eventIndex, itemId);
+}
+
+HRESULT CQ7PanelActionMaps::RemoveActionTargetEntry(std::int32_t kind, std::int32_t pageId, std::int32_t buttonId,
+                                                    std::int32_t eventIndex, std::int32_t itemId)
+{
+    return m_panel.EventMaps().RemoveEventMapEntry(kind, {pageId, buttonId, eventIndex, itemId});
+}
+
+HRESULT CQ7PanelActionMaps::FindPopupPageType(const std::string& name, std::int32_t* popupType) const
+{
+    if (!popupType) return E_INVALIDARG;
+    CQ7PopupPage* loaded = nullptr;
+    if (m_panel.FindPopupPageByName(VARIANT::Bstr(name), &loaded) == S_OK && loaded) {
+        *popupType = loaded->PopupType();
+        return S_OK;
+    }
+    CPageFileList* entry = nullptr;
+    if (m_panel.FindPopupPageFileEntry(name, &entry) == S_OK && entry) {
+        *popupType = entry->PopupType();
+        return S_OK;
+    }
     return S_FALSE;
 }
 
-HRESULT CQ7PanelActionMaps::AddPageFlipActionMap(std::int32_t, const std::string&, std::int32_t, std::int32_t,
-                                                 std::int32_t eventIndex, std::int32_t itemId)
+HRESULT CQ7PanelActionMaps::FindPopupGroupByName(const std::string& name) const
 {
-    if (eventIndex < 0 || eventIndex > 21 || itemId < 0) return E_INVALIDARG;
-    return S_FALSE;
+    CQ7PopupGroup* group = nullptr;
+    return m_panel.FindPopupGroup(VARIANT::Bstr(name), &group) == S_OK ? S_OK : S_FALSE;
+}
+
+HRESULT CQ7PanelActionMaps::FindPageTarget(const std::string& name) const
+{
+    // A page that is not in memory is named by its list entry.
+    CQ7Page* page = nullptr;
+    CPageFileList* entry = nullptr;
+    if (m_panel.FindPageByName(VARIANT::Bstr(name), &page) == S_OK) return S_OK;
+    if (m_panel.FindPageFileEntry(name, &entry) == S_OK) return S_OK;
+    return m_panel.FindPopupPageFileEntry(name, &entry) == S_OK ? S_OK : S_FALSE;
 }
 
 HRESULT CQ7PanelActionMaps::AddCommandCodeMap(std::int32_t port, std::int32_t pageId, std::int32_t buttonId,
@@ -62,7 +98,7 @@ HRESULT CQ7PanelActionMaps::RemoveEventMaps(std::int32_t kind, std::int32_t page
         return m_panel.RemoveEventCodeMaps(pageId, buttonId, CQ7Panel::CodeMapCommandString, eventIndex);
     if (kind == kEventStringCodes)
         return m_panel.RemoveEventCodeMaps(pageId, buttonId, CQ7Panel::CodeMapStringOutput, eventIndex);
-    return S_FALSE;  // no page-flip or launch maps to clean
+    return m_panel.RemoveEventMapEntries(kind, pageId, buttonId, eventIndex);
 }
 
 HRESULT CQ7PanelActionMaps::QueueCommand(std::unique_ptr<CQ8Command> command) { return m_panel.QueueCommand(std::move(command)); }

@@ -19,7 +19,7 @@ public:
     std::int32_t GetPanelID() const override;
     // Null while the panel is held by no document manager.
     Q8DataModel::IQ8ActionDocManager* GetDocManager() const override;
-    // The panel keeps no page-flip and launch maps yet: nothing is filed (1).
+    // Files the action in the panel's launch or page-flip map.
     HRESULT AddLaunchActionMap(std::int32_t actionCode, const std::string& targetName, std::int32_t pageId,
                                std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId) override;
     HRESULT AddPageFlipActionMap(std::int32_t actionCode, const std::string& targetName, std::int32_t pageId,
@@ -34,6 +34,11 @@ public:
                                const Q8DataModel::CQ8Action* action) override;
     HRESULT RemoveEventMaps(std::int32_t kind, std::int32_t pageId, std::int32_t buttonId,
                             std::int32_t eventIndex) override;
+    HRESULT RemoveActionTargetEntry(std::int32_t kind, std::int32_t pageId, std::int32_t buttonId,
+                                    std::int32_t eventIndex, std::int32_t itemId) override;
+    HRESULT FindPopupPageType(const std::string& name, std::int32_t* popupType) const override;
+    HRESULT FindPopupGroupByName(const std::string& name) const override;
+    HRESULT FindPageTarget(const std::string& name) const override;
     HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) override;
 
     // ---- IQ8ActionDocManager ----

@@ -166,3 +166,30 @@ void CQ7PanelButtonMaps::Clear()
     m_subPageViews.reset();
     m_dynData.reset();
 }
+
+namespace {
+
+template <typename T>
+void RenamePageRecords(std::vector<T>* records, const std::string& oldName, const std::string& newName,
+                       std::int32_t pageId)
+{
+    if (!records || oldName.empty() || newName.empty()) return;
+    for (T& r : *records)
+        if (r.pageId == pageId && TextCompare::EqualsNoCase(r.pageName, oldName)) r.pageName = newName;
+}
+
+}  // namespace
+
+HRESULT CQ7PanelButtonMaps::RenamePageInDropTargetMap(const std::string& oldName, const std::string& newName,
+                                                      std::int32_t pageId)
+{
+    RenamePageRecords(m_dropTargets.get(), oldName, newName, pageId);
+    return S_FALSE;
+}
+
+HRESULT CQ7PanelButtonMaps::RenamePageInDropGroupMap(const std::string& oldName, const std::string& newName,
+                                                     std::int32_t pageId)
+{
+    RenamePageRecords(m_dropGroups.get(), oldName, newName, pageId);
+    return S_FALSE;
+}

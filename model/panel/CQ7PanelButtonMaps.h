@@ -70,6 +70,13 @@ public:
                                         std::int32_t buttonId);
     HRESULT RenameButtonInDropGroupMap(const std::string& oldName, const std::string& newName, std::int32_t pageId,
                                        std::int32_t buttonId);
+    // The records of the page whose page name equals the old one (letter
+    // case ignored) take the new name; always 1, nothing for an empty name.
+    HRESULT RenamePageInDropTargetMap(const std::string& oldName, const std::string& newName, std::int32_t pageId);
+    HRESULT RenamePageInDropGroupMap(const std::string& oldName, const std::string& newName, std::int32_t pageId);
+    // The drop-group records themselves (null before the first), for the
+    // group renames.
+    std::vector<CQ8ButtonDropGroupMap>* DropGroupRecords() { return m_dropGroups.get(); }
     // Copies in list order: 0; 1 (vector untouched) when the list is absent
     // or empty; E_INVALIDARG for null.
     HRESULT GetDropTargetMaps(std::vector<CQ8ButtonDropTargetMap>* out) const;

@@ -358,18 +358,15 @@ HRESULT CQ7PanelButtonServices::RenameButtonInDropTargetMaps(const std::string& 
     return m_maps.RenameButtonInDropTargetMap(oldName, newName, holderId, buttonId);
 }
 
-HRESULT CQ7PanelButtonServices::RenameButtonInDropTargetGroups(const std::string&, const std::string&, std::int32_t,
-                                                               std::int32_t)
+HRESULT CQ7PanelButtonServices::RenameButtonInDropTargetGroups(const std::string& oldName, const std::string& newName,
+                                                               std::int32_t holderId, std::int32_t buttonId)
 {
-    // The panel keeps no drop groups yet, so no group lists the button.
-    return S_FALSE;
+    return m_panel.RenameButtonInGroups(oldName, newName, holderId, buttonId);
 }
 
-HRESULT CQ7PanelButtonServices::FindDropTargetGroupID(const std::string&, std::int32_t* id)
+HRESULT CQ7PanelButtonServices::FindDropTargetGroupID(const std::string& groupName, std::int32_t* id)
 {
-    if (id) *id = 0;
-    // Without drop groups no name finds one.
-    return E_FAIL;
+    return m_panel.GetDropGroupIDByName(groupName, id);
 }
 
 // ---- Dynamic-data and sub-page-view button maps ----

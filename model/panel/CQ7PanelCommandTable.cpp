@@ -91,6 +91,11 @@ struct CQ7PanelCommandTable::Handlers {
     }
     // Event actions go to the page or popup page they name; the panel's own
     // event actions come with its action container.
+    // Drop-target groups belong to the panel's drop-group container.
+    static HRESULT DropGroupCommand(CQ7Panel& panel, CQ8Command* command)
+    {
+        return panel.ExecuteDropGroupCommand(command);
+    }
     static HRESULT ForwardEventAction(CQ7Panel&, CQ8Command* command)
     {
         if (command->PageID() >= 1) {
@@ -241,6 +246,7 @@ constexpr Row kRows[] = {
 
     {CT_AppWindow, kAny, &H::ForwardAppWindow},
     {CT_EventAction, kAny, &H::ForwardEventAction},
+    {CT_DropGroup, kAny, &H::DropGroupCommand},
 
     {CT_Page, CA_SetValue, &H::SetPageValue},
     {CT_Page, CA_Create, &H::CreatePage},

@@ -92,6 +92,9 @@ HRESULT CQ7Panel::ReplaceByTemplateButton(CQ7ExternalButtonMap* map, std::int32_
     *fresh = *templateButton;
     // The old button's records go with it.
     RemoveButtonCodeMaps(holderId, buttonId);
+    RemoveButtonEventMaps(CQ8EventMap::kPageFlip, holderId, buttonId);
+    RemoveButtonEventMaps(CQ8EventMap::kLaunch, holderId, buttonId);
+    RemoveTargetFromAllGroups(holderId, buttonId);
     if (IQ7ButtonPanel* services = ButtonServices()) {
         services->RemoveDynDataButtonMap(holderId, buttonId);
         services->RemoveButtonDropGroupMap(holderId, buttonId);

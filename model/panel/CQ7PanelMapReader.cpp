@@ -40,6 +40,8 @@ constexpr std::int32_t kSubPageViewSection = 0x810;
 constexpr std::int32_t kDynDataSection = 0x811;
 constexpr std::int32_t kDropTargetSection = 0x812;
 constexpr std::int32_t kDropGroupSection = 0x813;
+constexpr std::int32_t kPageFlipSection = 0x824;
+constexpr std::int32_t kLaunchSection = 0x825;
 constexpr std::int32_t kEntry = 0x814;
 constexpr std::int32_t kActionIndex = 0x828;
 constexpr std::int32_t kActionIndexes = 0x829;
@@ -274,7 +276,9 @@ private:
         case kSubPageViewSection:
         case kDynDataSection:
         case kDropTargetSection:
-        case kDropGroupSection: return "";
+        case kDropGroupSection:
+        case kPageFlipSection:
+        case kLaunchSection: return "";
         default: return nullptr;
         }
     }
@@ -286,6 +290,8 @@ private:
         case kDynDataSection: return "Reading Dyn. Data Button Map data...";
         case kDropTargetSection: return "Reading Drop Target Button Map data...";
         case kDropGroupSection: return "Reading Drop Group Button Map data...";
+        case kPageFlipSection: return "Reading PageFlip data...";
+        case kLaunchSection: return "Reading App Window data...";
         default: return SectionStartText(id);
         }
     }
@@ -335,6 +341,10 @@ private:
         case kDropGroupSection:
             return maps.AddButtonDropGroupMap(f.groupId, f.groupName, f.pageId, f.pageName, f.buttonId,
                                               f.buttonName);
+        case kPageFlipSection:
+            return m_panel.AddPageFlipActionMap(f.action, f.target, f.pageId, f.buttonId, f.event, f.actionIndex);
+        case kLaunchSection:
+            return m_panel.AddLaunchActionMap(f.action, f.target, f.pageId, f.buttonId, f.event, f.actionIndex);
         default: return S_OK;
         }
     }

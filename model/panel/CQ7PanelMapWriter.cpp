@@ -1,5 +1,6 @@
 // The writer of the map member "map.xma": the panel's code maps, its image
-// and sound records with their users, and its button maps, one section per
+// and sound records with their users, its event maps and its button maps,
+// one section per
 // collection in a fixed order, each section only when it has entries. While
 // it walks the images and sounds it stores their files into the project,
 // each file once per save however many users it has. An element that
@@ -30,10 +31,14 @@ constexpr std::int32_t kSubPageViewSection = 0x810;
 constexpr std::int32_t kDynDataSection = 0x811;
 constexpr std::int32_t kDropTargetSection = 0x812;
 constexpr std::int32_t kDropGroupSection = 0x813;
+constexpr std::int32_t kPageFlipSection = 0x824;
+constexpr std::int32_t kLaunchSection = 0x825;
 constexpr std::int32_t kEntry = 0x814;
 constexpr std::int32_t kPort = 0x815;
 constexpr std::int32_t kCode = 0x816;
 constexpr std::int32_t kAuxiliary = 0x817;
+constexpr std::int32_t kAction = 0x818;
+constexpr std::int32_t kTarget = 0x819;
 constexpr std::int32_t kFileName = 0x81a;
 constexpr std::int32_t kReferenceType = 0x81b;
 constexpr std::int32_t kPageId = 0x81c;
@@ -260,9 +265,29 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
         writeCodes(kString, true);
         overall += 2;
         writeCodes(kCommand, true);
-        // Page-flip and launch event maps join here once the panel keeps them.
+        // Page flips and launches, one step: the page flip names its action
+        // kind first, the launch its target.
         overall += 2;
         report(0, "Writing PageFlip Data...");
+        for (const bool pageFlip : {true, false}) {
+            const CQ7PanelEventMaps::Map* events =
+                m_eventMaps.EventMap(pageFlip ? CQ8EventMap::kPageFlip : CQ8EventMap::kLaunch);
+            if (!events || events->empty()) continue;
+            CQ7DataModelItem* section = AddSection(root, pageFlip ? kPageFlipSection : kLaunchSection);
+            StepProgress step(events->size());
+            for (const auto& [key, entry] : *events) {
+                CQ7DataModelItem* me = AddMapEntry(section);
+                if (pageFlip) AddI2(me, kAction, entry->ActionCode());
+                AddText(me, kTarget, entry->Target());
+                if (!pageFlip) AddI2(me, kAction, entry->ActionCode());
+                AddI4(me, kPageId, entry->HolderId());
+                AddI4(me, kButtonId, entry->ButtonId());
+                AddI2(me, kEvent, entry->EventIndex());
+                AddI4(me, kActionIndex, entry->ItemId());
+                report(step.Now(), pageFlip ? "Writing Page Flip Information..." : "Writing App Window Information...");
+                step.Advance();
+            }
+        }
 
         const CQ7PanelButtonMaps& maps = ButtonServiceObject()->ButtonMaps();
         // Each button-map section: its first text at its start, its second

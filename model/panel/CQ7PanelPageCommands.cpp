@@ -141,6 +141,8 @@ void RemoveHolderMaps(CQ7Panel& panel, std::int32_t id, bool page)
         services->ButtonMaps().RemoveHolderDropTargetMaps(id);
     }
     panel.RemoveHolderCodeMaps(id);
+    panel.RemoveHolderEventMaps(CQ8EventMap::kPageFlip, id);
+    panel.RemoveHolderEventMaps(CQ8EventMap::kLaunch, id);
 }
 
 // Reads the page or popup page of a list entry from the project and adds it
@@ -421,6 +423,12 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
 
     const std::string removedName = object->Name();
     const std::int32_t id = object->ID();
+    // Its own actions leave the event maps; the actions elsewhere that name
+    // it go, while it is still there to be named.
+    RemoveHolderEventMaps(CQ8EventMap::kPageFlip, id);
+    RemoveHolderEventMaps(CQ8EventMap::kLaunch, id);
+    DeleteActionsTargetingPage(CQ8EventMap::kPageFlip, id);
+    DeleteActionsTargetingPage(CQ8EventMap::kLaunch, id);
     std::int32_t removed = 0;
     hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
     if (hr != S_OK) return Finish(command, hr);

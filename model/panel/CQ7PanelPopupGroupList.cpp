@@ -10,7 +10,15 @@ HRESULT CQ7Panel::FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const
     return m_popupGroups.FindPopupGroup(name, out);
 }
 HRESULT CQ7Panel::GetPopupGroups(std::vector<CQ7PopupGroup>* out) const { return m_popupGroups.GetPopupGroups(out); }
-HRESULT CQ7Panel::RemovePopupGroup(const CQ7PopupGroup* group) { return m_popupGroups.RemovePopupGroup(group); }
+HRESULT CQ7Panel::RemovePopupGroup(const CQ7PopupGroup* group)
+{
+    if (!group) return E_INVALIDARG;
+    // The hide-popup-group actions that name it go with it.
+    CQ7PopupGroup* own = nullptr;
+    const std::string name = group->GroupName();
+    if (FindPopupGroup(VARIANT::Bstr(name), &own) == S_OK && own->IsSameGroup(*group)) DeletePopupGroupActions(name);
+    return m_popupGroups.RemovePopupGroup(group);
+}
 HRESULT CQ7Panel::RenamePopupGroupMember(const std::string& oldName, const std::string& newName)
 {
     return m_popupGroups.RenamePopupGroupMember(oldName, newName);

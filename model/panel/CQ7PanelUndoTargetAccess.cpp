@@ -10,6 +10,8 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/panel/CQ8DropGroupContainer.h"
+#include "model/core/PropertyIds.h"
 
 namespace {
 
@@ -221,10 +223,27 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
                                : panel->WritePaletteColor(palette->Number(), command.PaletteCode() & 0xFF, parent);
         return hr == S_OK ? S_OK : E_FAIL;
     }
+    case UndoSnapshot::DropGroup:
+    case UndoSnapshot::DropGroupTarget: {
+        Q8DataModel::CQ8DropTargetGroup* group = nullptr;
+        command.GetDropGroup(&group);
+        if (!group) return E_FAIL;
+        // Under the snapshot root the path "dropGroups" > "dropGroup"
+        // (> "dgItems" for a member) is made first.
+        const bool member = kind == UndoSnapshot::DropGroupTarget;
+        const std::int32_t under = member ? kPropDropGroupItemList : kPropPanelDropGroupList;
+        CQ7DataModelItem* at = parent;
+        if (parent->PropertyId() != under) {
+            const HRESULT made =
+                Q8DataModel::MakeDropGroupSnapshotPath(member ? kPropDropGroupItem : kPropPanelDropGroupList, parent, &at);
+            if (made != S_OK) return made;
+        }
+        const HRESULT hr = member ? group->WriteMember(at, args.pageId, args.buttonId) : group->WriteData(at);
+        return FAILED(hr) ? hr : S_OK;
+    }
     default:
-        // Dynamic resources, sub-page
-        // sets and drop groups write their own snapshots once the panel
-        // keeps them.
+        // Dynamic resources and sub-page sets write their own snapshots
+        // once the panel keeps them.
         return E_NOTIMPL;
     }
 }

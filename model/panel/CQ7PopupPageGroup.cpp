@@ -53,8 +53,12 @@ HRESULT CQ7PopupPage::SetGroup(const VARIANT& value)
             if (panel->FindPopupGroup(old, &previous) == S_OK) {
                 previous->RemoveMember(Name());
                 // A case-only change keeps the group: it is the new one too.
-                if (previous->MemberCount() <= 0 && !TextCompare::EqualsNoCase(oldName, newName))
+                // The hide-popup-group actions of the old group go over to
+                // the new one.
+                if (previous->MemberCount() <= 0 && !TextCompare::EqualsNoCase(oldName, newName)) {
+                    panel->RenamePopupGroupTargets(oldName, newName);
                     panel->RemovePopupGroup(previous);
+                }
             }
             target = nullptr;
             answer = panel->FindPopupGroup(value, &target);

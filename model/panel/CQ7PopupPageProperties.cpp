@@ -325,6 +325,11 @@ void CQ7PopupPage::RenameFollowers(const std::string& oldName, const std::string
     m_panel->UpdateCodeMapHolderNames(m_id);
     m_panel->RenamePopupGroupMember(oldName, newName);
     m_panel->RenamePowerUpPopup(oldName, newName);
+    // The page flips and launches that name the popup page follow it.
+    m_panel->RenameEventTargets(CQ8EventMap::kPageFlip, m_id, oldName, newName, this);
+    m_panel->RenameEventTargets(CQ8EventMap::kLaunch, m_id, oldName, newName, this);
+    m_panel->RenamePageInGroups(oldName, newName, m_id);
+    m_panel->RenamePageInDropMaps(oldName, newName, m_id);
     if (CQ7ColImageMap* images = m_panel->ImageCollection()) images->RenameImageReferences(oldName, newName, m_id);
     if (CQ7ColSoundMap* sounds = m_panel->SoundCollection()) sounds->RenameSoundReferences(oldName, newName, m_id);
     if (m_panel->HasExternalButtonMap(m_id)) m_panel->SetExternalButtonMapName(m_id, newName);

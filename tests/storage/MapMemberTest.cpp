@@ -142,6 +142,9 @@ protected:
         ASSERT_EQ(S_OK, sounds.AddSoundReference("beep.wav", 1, 3, 1, "Main", "Power"));
         ASSERT_EQ(S_OK, sounds.AddSoundReference("beep.wav", 503, 2, 2, "Clock", "Alarm"));
 
+        ASSERT_EQ(S_OK, p.AddPageFlipActionMap(1, "Lights", 1, 3, 2, 0));
+        ASSERT_EQ(S_OK, p.AddPageFlipActionMap(6, "Group A", 502, 4, 3, 1));
+        ASSERT_EQ(S_OK, p.AddLaunchActionMap(1, "Clock App", 2, 5, 2, 0));
         ASSERT_EQ(S_OK, Maps(p).AddSubPageViewButtonMap(3, 1, 7));
         ASSERT_EQ(S_OK, Maps(p).AddDynDataButtonMap(1, "Rooms", "List", 2, 8));
         ASSERT_EQ(S_OK, Maps(p).AddButtonDropTargetMap(1, 9, "Main", "Bin"));
@@ -197,8 +200,8 @@ TEST_F(MapMemberTest, SectionsAndEntryChildrenStandInTheirOrder)
     FillEverySection(p);
     const Walked walked = WalkWithXerces(Written(p));
     EXPECT_EQ(walked.root, "root");
-    const std::vector<std::string> sections{"cm", "am", "lm", "bm", "sm", "strm", "cmdm",
-                                            "spvm", "ddsm", "drtm", "drgm"};
+    const std::vector<std::string> sections{"cm",   "am",   "lm",   "bm",   "sm",   "strm", "cmdm",
+                                            "evpf", "evaw", "spvm", "ddsm", "drtm", "drgm"};
     ASSERT_EQ(walked.sections, sections);
 
     using Names = std::vector<std::string>;
@@ -220,6 +223,8 @@ TEST_F(MapMemberTest, SectionsAndEntryChildrenStandInTheirOrder)
         {sound, sound, {"i"}},
         {withActions},
         {withEvent},
+        {{"a", "t", "pg", "bt", "ev", "ai"}, {"a", "t", "pg", "bt", "ev", "ai"}},
+        {{"t", "a", "pg", "bt", "ev", "ai"}},
         {{"pg", "bt", "sp"}},
         {{"@ddmt", "pg", "bt", "dds", "ddmn"}},  // the mapping type is an attribute
         {{"pg", "bt", "pn", "bn"}},
@@ -434,6 +439,28 @@ TEST_F(MapMemberTest, ReaderRulesAndBadInput)
          "<bm><im><me><i>logo.png</i><rt>1</rt><pg>1</pg><bt>5</bt><st>0</st><pn>Main</pn><bn>A</bn></me>"
          "<me><i>logo.png</i><rt>2</rt><pg>1</pg><bt>6</bt><st>0</st><pn>Main</pn><bn>B</bn></me></im></bm>",
          S_OK, [](CQ7Panel& p) { EXPECT_EQ(ImageUses(p, "logo.png"), 1u); }},
+        {"page flips and launches are read, also with the skip flag",
+         "<evpf><me><a>1</a><t>Lights</t><pg>1</pg><bt>3</bt><ev>pr</ev><ai>0</ai></me></evpf>"
+         "<evaw><me><t>Clock App</t><a>2</a><pg>2</pg><bt>5</bt><ev>rel</ev><ai>4</ai></me></evaw>",
+         S_OK,
+         [](CQ7Panel& p) {
+             const CQ8EventMap* flip = p.EventMaps().Find(CQ8EventMap::kPageFlip, {1, 3, 2, 0});
+             ASSERT_NE(flip, nullptr);
+             EXPECT_EQ(flip->Target(), "Lights");
+             const CQ8EventMap* launch = p.EventMaps().Find(CQ8EventMap::kLaunch, {2, 5, 3, 4});
+             ASSERT_NE(launch, nullptr);
+             EXPECT_EQ(launch->ActionCode(), 2);
+         },
+         VARIANT_TRUE},
+        {"a page flip with a negative action index ends the read with the refusal",
+         "<evpf><me><a>1</a><t>Lights</t><pg>1</pg><bt>3</bt><ev>pr</ev><ai>-1</ai></me></evpf>"
+         "<drtm><me><pg>1</pg><bt>9</bt><pn>Main</pn><bn>Bin</bn></me></drtm>",
+         E_INVALIDARG,
+         [maps](CQ7Panel& p) {
+             EXPECT_FALSE(p.EventMaps().HasEntries(CQ8EventMap::kPageFlip));
+             std::vector<CQ8ButtonDropTargetMap> targets;
+             EXPECT_EQ(S_FALSE, maps(p).GetDropTargetMaps(&targets)) << "nothing after the failure";
+         }},
         {"a sub-page view needs a listed page id; the skip flag leaves it out",
          "<spvm><me><pg>1</pg><bt>7</bt><sp>3</sp></me><me><pg>9</pg><bt>7</bt><sp>3</sp></me>"
          "<me><pg>503</pg><bt>2</bt><sp>4</sp></me></spvm>",

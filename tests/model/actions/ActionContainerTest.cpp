@@ -438,7 +438,8 @@ TEST_F(ActionContainerTest, ReadingRegistersTargets)
     CQ8ActionContainer c(&page, PageEventMask());
     ASSERT_EQ(c.ReadEventData(event.get(), false), S_OK);
     const std::vector<MapEntry> expected = {
-        {5, 1, "P1", 4, 0, 4, 1},  {5, 3, "P3", 4, 0, 4, 3},  {5, 12, "P12", 4, 0, 4, 7},
+        // Hide popup group (6) is filed for the popup-group upkeep.
+        {5, 1, "P1", 4, 0, 4, 1},  {5, 3, "P3", 4, 0, 4, 3},  {5, 6, "P6", 4, 0, 4, 4},  {5, 12, "P12", 4, 0, 4, 7},
         {3, 1, "W1", 4, 0, 4, 9},  {3, 2, "W2", 4, 0, 4, 10},
     };
     EXPECT_EQ(panel.entries, expected);

@@ -70,6 +70,18 @@ std::unique_ptr<CQ7DataModelItem> Read(std::istringstream& in)
     std::string text;
     if (vt == VT_BSTR && value.size() >= 1 && value[0] == 'x' && Unhex(value.substr(1), &text))
         v = VARIANT::Bstr(text);
+    else if (value == "-")
+        ;  // a value the text form does not carry
+    else if (vt == VT_I1)
+        v = VARIANT::I1(static_cast<std::int8_t>(std::stoi(value)));
+    else if (vt == VT_UI1)
+        v = VARIANT::UI1(static_cast<std::uint8_t>(std::stoi(value)));
+    else if (vt == VT_UI2)
+        v = VARIANT::UI2(static_cast<std::uint16_t>(std::stoi(value)));
+    else if (vt == VT_UI4)
+        v = VARIANT::UI4(static_cast<std::uint32_t>(std::stoul(value)));
+    else if (vt == VT_I8)
+        v = VARIANT::I8(std::stoll(value));
     else if (vt == VT_I2)
         v = VARIANT::I2(static_cast<std::int16_t>(std::stoi(value)));
     else if (vt == VT_I4)

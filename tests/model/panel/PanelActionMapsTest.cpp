@@ -70,8 +70,10 @@ TEST(PanelActionMaps, CodeMapsFollowTheActions)
     EXPECT_EQ(maps->RemoveEventMaps(1, 3, 0, 1), S_OK);
     EXPECT_EQ(Count(panel, true), 0u);
 
-    // Without page-flip and launch maps nothing is filed; the ranges hold.
-    EXPECT_EQ(maps->AddPageFlipActionMap(1, "Main", 3, 0, 0, 0), S_FALSE);
+    // Page flips and launches go to the panel's event maps; the ranges hold.
+    EXPECT_EQ(maps->AddPageFlipActionMap(1, "Main", 3, 0, 0, 0), S_OK);
+    EXPECT_TRUE(panel.HasPageFlipMap());
+    EXPECT_EQ(maps->RemoveEventMaps(5, 3, 0, 0), S_OK);
     EXPECT_EQ(maps->AddLaunchActionMap(1, "App", 3, 0, 22, 0), E_INVALIDARG);
     EXPECT_EQ(maps->AddPageFlipActionMap(1, "Main", 3, 0, 0, -1), E_INVALIDARG);
 }

@@ -3,6 +3,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/command/Q8Command.h"
+#include "model/hosts/ITextTransport.h"
 
 namespace PanelTest {
 
@@ -42,6 +43,13 @@ HRESULT CTestProjectStorage::ReadPageMember(CQ7Panel* panel, const std::string& 
     if (broken.count(memberFile)) return E_FAIL;
     auto made = std::make_unique<CQ7Page>(panel);
     made->SetName(VARIANT::Bstr(pageName), VARIANT_FALSE);
+    if (const auto stored = memberTexts.find(memberFile); stored != memberTexts.end()) {
+        std::unique_ptr<CQ7DataModelItem> tree;
+        const VARIANT text = VARIANT::Bstr(stored->second);
+        if (!transport || transport->ParseText(&text, &tree, 0) != S_OK || !tree) return E_ABORT;
+        const HRESULT hr = made->ReadPageData(tree.get(), panel->ButtonServices(), 0, 0, 0, 0);
+        if (hr != S_OK) return hr;
+    }
     *page = std::move(made);
     return S_OK;
 }

@@ -7,12 +7,14 @@
 #include "model/panel/CQ7Panel.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CQ7DocManager;
+class ITextTransport;
 
 namespace PanelTest {
 
@@ -85,6 +87,11 @@ public:
     std::int32_t archiveHandle = -1;
     int panelReads = 0;
     CQ7DocManager* manager = nullptr;
+    // Page and popup-page members held as item-tree texts by member file
+    // name; a member found here is read with the page readers (its buttons
+    // and actions included), the others are made empty. Needs the transport.
+    std::map<std::string, std::string> memberTexts;
+    ITextTransport* transport = nullptr;
 };
 
 // Adds a page-list (popup-list) entry with that name and member file; the
