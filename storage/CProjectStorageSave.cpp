@@ -7,6 +7,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CQ7Palette.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/file/CAtomicFile.h"
 #include "platform/file/CFile.h"
@@ -332,6 +333,13 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         CQ7DataModelItem external;
         hr = panel->WriteExternalButtons(&external, 100, 48, 100);
         if (hr == S_OK) hr = WriteTree(state, kExternalMember, &external);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
+    m_manager.NotifyProgress(5, 100, 72, 100, "Writing Palette Data...");
+    for (const std::int32_t number : panel->Palettes().Numbers()) {
+        CQ7DataModelItem palette;
+        hr = panel->WritePaletteData(number, &palette);
+        if (hr == S_OK) hr = WriteTree(state, CQ7Palette::MemberName(number), &palette);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
     }
     m_manager.NotifyProgress(5, 100, 84, 100, "Writing Font Data...");

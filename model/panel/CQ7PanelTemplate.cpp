@@ -11,6 +11,7 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/core/TextCompare.h"
 #include "model/hosts/IQ7PanelDocHost.h"
+#include "model/panel/CQ7Palette.h"
 #include "model/panel/CQ7PanelTemplate.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/QXDMUtil.h"
@@ -425,8 +426,19 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
         !AddText(item, 0x220c, templatePreview))
         return kNoItem;
     if (kind == 2 && !Add(item, 0x220d, VARIANT::I4(ActivePalette()))) return kNoItem;
-    // The panel keeps no palette slots of its own yet: the list is empty.
-    if (!Add(item, 0x220e)) return kNoItem;
+    {
+        CQ7DataModelItem* list = Add(item, 0x220e);
+        if (!list) return kNoItem;
+        for (const std::int32_t number : m_palettes.Numbers()) {
+            const CQ7Palette* palette = m_palettes.Find(number);
+            if (!palette) continue;
+            CQ7DataModelItem* entry = Add(list, 0x6502);
+            if (!entry || !AddText(entry, 0x6503, palette->Name()) || !Add(entry, 0x6504, VARIANT::I4(number)))
+                return kNoItem;
+            const auto preview = previews.find(Key(kTagPalette, palette->Name()));
+            if (preview != previews.end() && !AddText(entry, 0x6506, preview->second)) return kNoItem;
+        }
+    }
     if (kind == 2) {
         CQ7DataModelItem* list = Add(item, 0x2210);
         if (!list) return kNoItem;

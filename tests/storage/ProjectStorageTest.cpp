@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <functional>
@@ -43,6 +44,8 @@ protected:
         AddPage(panel, "Main", 4);
         AddPage(panel, "Lights", 2);
         AddPage(panel, "Volume", 3, true);
+        std::int32_t palette = 0;
+        EXPECT_EQ(S_OK, panel->CreatePalette(&palette, "Warm", true));
         return panel;
     }
     std::string Path(const std::string& name) { return projects + "/" + name; }
@@ -89,6 +92,9 @@ TEST_F(ProjectRoundTripTest, EverySaveRouteReopensEqual)
         CQ7Panel* opened = Panel(openedId);
         ASSERT_NE(nullptr, opened);
         ExpectSameMembers(saved, Written(opened));
+        // Written again, the reopened project gives the same members.
+        ASSERT_EQ(S_OK, storage->WriteProject(VARIANT::Bstr(Path("again.ZU5")), opened));
+        ExpectSameMembers(MembersBesideName(file), MembersBesideName(Path("again.ZU5")));
         EXPECT_EQ(S_OK, PanelCommand(CA_Close, openedId));
         EXPECT_EQ(3, NextFreeKey());
         std::filesystem::remove_all(projects);
@@ -162,6 +168,11 @@ TEST_F(ProjectRoundTripTest, SavedMembersAndSupportFileProperties)
         for (const auto& [name, text] : members) names.push_back(name);
         std::vector<std::string> expected = {"prj.xma", "fonts.xma", "Q8Apps.xma"};
         if (*c.mapFile) expected.push_back(c.mapFile);
+        for (const std::int32_t number : panel->Palettes().Numbers()) {
+            char name[16];
+            std::snprintf(name, sizeof name, "pal_%03d.xma", number);
+            expected.push_back(name);
+        }
         std::vector<CPageFileList> entries;
         panel->GetPageFileEntries(&entries);
         for (const CPageFileList& e : entries) expected.push_back(e.EntryFile());
@@ -196,6 +207,7 @@ TEST_F(ProjectRoundTripTest, ProgressOfOpenAndSave)
     const std::set<std::string> known = {"Writing panel data...", "Writing Page Data...",
                                          "Writing Popup Page Data...", "Writing Apps Data...",
                                          "Writing Map Data...", "Writing Font Data...",
+                                         "Writing Palette Data...",
                                          "Panel Write Complete", "Reading panel data...",
                                          "Reading Font Data...", "Panel Read Complete",
                                          "Reading External Button Data..."};
@@ -213,6 +225,7 @@ TEST_F(ProjectRoundTripTest, ProgressOfOpenAndSave)
                                                                  {"Writing Page Data...", 18},
                                                                  {"Writing Popup Page Data...", 24},
                                                                  {"Writing Map Data...", 36},
+                                                                 {"Writing Palette Data...", 72},
                                                                  {"Writing Font Data...", 84},
                                                                  {"Writing Apps Data...", 87},
                                                                  {"Panel Write Complete", 100}}),

@@ -107,7 +107,8 @@ TEST_F(TemplateMemberTest, KindOneTemplate)
 
     const std::string expected =
         Header("Lobby", false) +
-        "<previewImage></previewImage><palettes/><basePageCount>1</basePageCount><basePopupCount>0</basePopupCount>"
+        "<previewImage></previewImage><palettes><palette><name>Palette 1</name><paletteID>1</paletteID></palette>"
+        "</palettes><basePageCount>1</basePageCount><basePopupCount>0</basePopupCount>"
         "<baseButtons><elementButton type=\"title\"><pageID>2</pageID><buttonID>1</buttonID></elementButton>"
         "</baseButtons><modeElements/><navElements><element><name>Lights</name><screenName>Lights</screenName>"
         "<description>Turn them on</description><itemCount>3</itemCount>"
@@ -141,12 +142,17 @@ TEST_F(TemplateMemberTest, KindTwoTemplate)
         panel->ImageCollection()->InsertImage(record);
     };
     for (const char* name : {"[skin#Dark]bg.png", "[skin#Dark]btn.png", "[skin#Dark].preview.png",
-                             "[preview]cover.png", "[feature#Audio]icon.png", "[preview]later.png"})
+                             "[preview]cover.png", "[feature#Audio]icon.png", "[preview]later.png",
+                             "[palette#Palette 1]swatch.png"})
         image(name);
 
     const std::string expected =
         Header("Lobby", true) +
-        "<previewImage>[preview]cover.png</previewImage><activePalette>1</activePalette><palettes/>"
+        "<previewImage>[preview]cover.png</previewImage><activePalette>1</activePalette>"
+        // Every panel has its first palette; an image tagged with its name
+        // is its preview.
+        "<palettes><palette><name>Palette 1</name><paletteID>1</paletteID>"
+        "<previewImage>[palette#Palette 1]swatch.png</previewImage></palette></palettes>"
         "<skins><skin><name>Dark</name><previewImage>[skin#Dark].preview.png</previewImage>"
         "<image>bg.png</image><image>btn.png</image></skin></skins>"
         "<basePageCount>1</basePageCount><basePopupCount>0</basePopupCount>"
