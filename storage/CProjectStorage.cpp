@@ -212,6 +212,7 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
             // A named map that cannot be read is reported: the project
             // opens without its maps, and the user is told.
             TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            panel->NoteMissingMember(ValueText(mapFile));
             resourcesMissing = true;
         } else {
             hr = panel->ReadMapData(map.get(), 0, 100, 20, 100, fullRead ? VARIANT_FALSE : VARIANT_TRUE);

@@ -1396,6 +1396,9 @@ public:
     // lower-cased names appended and 0.
     HRESULT GetMissingImages(std::vector<std::string>* out) const { return m_missing.GetImages(out); }
     HRESULT GetMissingSounds(std::vector<std::string>* out) const { return m_missing.GetSounds(out); }
+    // Lists a member the project names but cannot give (a map member that is
+    // missing or damaged) with the missing files, so that the user is told.
+    void NoteMissingMember(const std::string& name) { m_missing.AddImage(name); }
 
 private:
     class CMapReader;

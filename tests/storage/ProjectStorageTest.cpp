@@ -469,6 +469,9 @@ TEST_F(ProjectRoundTripTest, OpensThatTellWhatIsMissingKeepThePanelAndItsRegistr
         CQ7Panel* opened = Panel(id);
         ASSERT_NE(nullptr, opened);
         EXPECT_NE(-1, opened->ArchiveHandle());
+        std::vector<std::string> missing;
+        opened->GetMissingImages(&missing);
+        EXPECT_EQ(c.result == S_OK ? std::vector<std::string>{} : std::vector<std::string>{"map.xma"}, missing);
         // Its pages still come from the file.
         const MemberTexts written = Written(opened);
         EXPECT_NE(std::string::npos, written.at("page Main").find("Main button 4"));
