@@ -520,4 +520,20 @@ TEST(ProjectStorageCodes, SystemErrorsOfASave)
     }
 }
 
+TEST_F(ProjectRoundTripTest, BackupCopiesTheProjectAndItsArchiveStaysOpen)
+{
+    CQ7Panel* panel = SampleProject();
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("a.ZU5")));
+    const std::string backups = projects + "/backups";
+    ASSERT_EQ(0, ::mkdir(backups.c_str(), 0700));
+    manager->GetPreferences().SetBackupDirectory(VARIANT::Bstr(backups));
+    const std::int32_t handle = panel->ArchiveHandle();
+    ASSERT_EQ(S_OK, PanelCommand(CA_Backup, panel->GetPanelID()));
+    EXPECT_EQ(Members(Path("a.ZU5")), Members(backups + "/a.ZU5"));
+    // The project's file was let go for the copy and is read again after it.
+    EXPECT_EQ(handle, panel->ArchiveHandle());
+    std::unique_ptr<CQ7DataModelItem> tree;
+    EXPECT_EQ(S_OK, controller.DoOpenAndParse(handle, "prj.xma", &tree, nullptr));
+}
+
 }  // namespace
