@@ -118,22 +118,28 @@ public:
         AddImages(m_openFile);
         std::filesystem::copy_file(m_openFile, m_saveFile);
 
-        // The trees the transport save writes: as the model writes them.
+        // The members the transport sides read and write: every member the
+        // model's save writes, parsed from a saved file (the catalogue is a
+        // plain file copied in, the images are carried over by the copy).
         m_saved = Open(m_saveFile);
         m_saved->DemandLoadPages();
-        auto info = std::make_unique<CQ7DataModelItem>();
-        m_saved->WritePanelInfo(info.get(), 1);
-        m_trees.emplace_back("prj.xma", std::move(info));
-        std::vector<CPageFileList> entries;
-        m_saved->GetPageFileEntries(&entries);
-        for (const CPageFileList& entry : entries) {
-            CQ7Page* page = nullptr;
-            m_saved->GetPage(entry.EntryPageID(), &page);
-            auto root = std::make_unique<CQ7DataModelItem>();
-            page->WritePageData(root.get(), 2, 1, 1, 0, 0, 0);
-            m_trees.emplace_back(entry.EntryFile(), std::move(root));
-            m_pageMembers.push_back(entry.EntryFile());
+        m_storage->WriteProjectWithTemplate(VARIANT::Bstr(m_saveFile), m_saved, 0, 0);
+        m_storage->SuspendArchive(m_saved);
+        const CTransportDocument record(0, kArchiveKindContainer, m_saveFile, kFormatKindXml);
+        std::int32_t key = -1;
+        m_controller.RegisterDocument(&record, true, &key);
+        std::vector<CArchiveListEntry> members;
+        m_controller.ListMembers(key, "*.xm?", &members);
+        for (const CArchiveListEntry& member : members) {
+            if (member.m_name == "Q8Apps.xma") continue;
+            std::unique_ptr<CQ7DataModelItem> tree;
+            if (m_controller.DoOpenAndParse(key, member.m_name, &tree, nullptr) != S_OK || !tree) continue;
+            m_trees.emplace_back(member.m_name, std::move(tree));
+            m_members.push_back(member.m_name);
         }
+        m_controller.UnregisterDocument(key);
+        m_storage->ReopenArchive(m_saved);
+        m_catalogue = environment.m_root + "/support/Q8Apps/Q8Apps.xma";
     }
     ~ProjectBench() { Close(m_saved); }
     static inline int s_made = 0;
@@ -161,8 +167,7 @@ public:
         std::int32_t key = -1;
         m_controller.RegisterDocument(&record, true, &key);
         std::unique_ptr<CQ7DataModelItem> tree;
-        m_controller.DoOpenAndParse(key, "prj.xma", &tree, nullptr);
-        for (const std::string& member : m_pageMembers) m_controller.DoOpenAndParse(key, member, &tree, nullptr);
+        for (const std::string& member : m_members) m_controller.DoOpenAndParse(key, member, &tree, nullptr);
         m_controller.UnregisterDocument(key);
         return Seconds(start);
     }
@@ -190,6 +195,7 @@ public:
         m_controller.OpenDocument(key, kArchiveAccessReadWrite, kArchiveShareNone);
         m_controller.BeginUpdate(key);
         for (auto& [member, tree] : m_trees) m_controller.DoWrite(key, member, tree.get(), nullptr);
+        m_controller.ImportFile(m_catalogue, key, "Q8Apps.xma", nullptr);
         m_controller.EndUpdate(key);
         m_controller.UnregisterDocument(key);
         temporary.SetCommitMode(0644);
@@ -324,7 +330,8 @@ private:
     std::string m_saveFile;
     CQ7Panel* m_saved = nullptr;
     std::vector<std::pair<std::string, std::unique_ptr<CQ7DataModelItem>>> m_trees;
-    std::vector<std::string> m_pageMembers;
+    std::vector<std::string> m_members;
+    std::string m_catalogue;
 };
 
 void PrintFigures()

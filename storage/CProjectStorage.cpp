@@ -65,7 +65,7 @@ std::string ValueText(const VARIANT& value)
 }  // namespace
 
 CProjectStorage::CProjectStorage(CQ7DocManager& manager, CTransportController& controller)
-    : m_manager(manager), m_controller(controller)
+    : m_manager(manager), m_controller(controller), m_pageMembers(controller)
 {
 }
 
@@ -212,10 +212,17 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
             // A named map that cannot be read is reported: the project
             // opens without its maps, and the user is told.
             TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            panel->NoteMissingMember(ValueText(mapFile));
             resourcesMissing = true;
+        } else {
+            hr = panel->ReadMapData(map.get(), 0, 100, 20, 100, fullRead ? VARIANT_FALSE : VARIANT_TRUE);
+            if (hr == kResourcesMissing) {
+                resourcesMissing = true;
+                hr = S_OK;
+            }
         }
     }
-    (void)fullRead;
+    if (hr != S_OK) return hr;
     hr = ReadExternalButtonsAndFonts(panel, key);
     m_manager.NotifyProgress(0, 100, 100, 100, "Panel Read Complete");
     if (hr == S_OK && resourcesMissing) hr = kResourcesMissing;
@@ -245,7 +252,10 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
         if (!ValueText(externalFile).empty()) {
             std::unique_ptr<CQ7DataModelItem> external;
             ParseMember(key, ValueText(externalFile), &external);
-            if (!external) TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            if (!external)
+                TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            else
+                hr = panel->ReadExternalButtons(external.get(), 0, 100, 40, 100);
         }
         if (panel->HasExternalButtons()) {
             std::vector<CPageFileList> pages;
@@ -264,7 +274,12 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
     if (!ValueText(fontFile).empty()) {
         std::unique_ptr<CQ7DataModelItem> fonts;
         ParseMember(key, ValueText(fontFile), &fonts);
-        if (!fonts) TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+        if (!fonts) {
+            TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
+            hr = S_OK;
+        } else {
+            hr = panel->ReadFontList(fonts.get(), 0, 100, 60, 100);
+        }
     }
     return hr;
 }
@@ -372,70 +387,25 @@ HRESULT CProjectStorage::ReopenArchive(CQ7Panel* panel)
 
 // ---------------------------------------------------------------- page members
 
-namespace {
-
-std::string MemberTarget(CQ7Panel* panel, const VARIANT& target)
-{
-    const std::string name = ValueText(target);
-    if (panel->GetWritingForTransfer() == VARIANT_TRUE) return panel->TransferFolder() + name;
-    return name;
-}
-
-}  // namespace
-
 HRESULT CProjectStorage::ReadPageMember(CQ7Panel* panel, const std::string& pageName, const std::string& memberFile,
                                         std::unique_ptr<CQ7Page>* page)
 {
-    if (!panel || !page || memberFile.empty() || panel->ArchiveHandle() == -1) return E_INVALIDARG;
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ParseMember(panel->ArchiveHandle(), memberFile, &tree);
-    if (!tree) return FAILED(hr) ? hr : kInvalidFile;
-    if (hr != S_OK) return hr;
-    auto made = std::make_unique<CQ7Page>(panel);
-    hr = made->ReadPageData(tree.get(), nullptr, 0, 0, 0, 0);
-    if (hr != S_OK) return FAILED(hr) ? hr : kInvalidFile;
-    if (!TextCompare::EqualsNoCase(made->Name(), pageName)) made->SetName(VARIANT::Bstr(pageName), VARIANT_FALSE);
-    *page = std::move(made);
-    return S_OK;
+    return m_pageMembers.ReadPageMember(panel, pageName, memberFile, page);
 }
 
 HRESULT CProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
                                              const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage)
 {
-    if (!panel || !popupPage || memberFile.empty() || panel->ArchiveHandle() == -1) return E_INVALIDARG;
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ParseMember(panel->ArchiveHandle(), memberFile, &tree);
-    if (!tree) return FAILED(hr) ? hr : kInvalidFile;
-    if (hr != S_OK) return hr;
-    auto made = std::make_unique<CQ7PopupPage>(panel);
-    hr = made->ReadPopupPageData(tree.get(), panel, 0, 0, 0, 0);
-    if (hr != S_OK) return FAILED(hr) ? hr : kInvalidFile;
-    if (!TextCompare::EqualsNoCase(made->Name(), popupName)) made->SetName(VARIANT::Bstr(popupName), VARIANT_FALSE);
-    *popupPage = std::move(made);
-    return S_OK;
+    return m_pageMembers.ReadPopupPageMember(panel, popupName, memberFile, popupPage);
 }
 
-HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL)
+HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
 {
-    if (!panel || !page || ValueText(target).empty()) return E_INVALIDARG;
-    CQ7DataModelItem root;
-    HRESULT hr = page->WritePageData(&root, 2, 1, 1, 0, 0, 0);
-    if (hr != S_OK) return hr;
-    if (panel->GetWritingForTransfer() == VARIANT_TRUE)
-        return m_controller.Write(kFormatKindXml, MemberTarget(panel, target), &root, nullptr);
-    if (panel->ArchiveHandle() == -1) return E_FAIL;
-    return m_controller.DoWrite(panel->ArchiveHandle(), ValueText(target), &root, nullptr);
+    return m_pageMembers.WritePageMember(panel, target, page, flag);
 }
 
 HRESULT CProjectStorage::WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
-                                              VARIANT_BOOL)
+                                              VARIANT_BOOL flag)
 {
-    if (!panel || !popupPage || ValueText(target).empty()) return E_INVALIDARG;
-    CQ7DataModelItem root;
-    HRESULT hr = popupPage->WritePopupPageData(&root, 2, 1, 1, 0, 0);
-    if (hr != S_OK) return hr;
-    if (panel->GetWritingForTransfer() == VARIANT_TRUE)
-        return m_controller.Write(kFormatKindXml, MemberTarget(panel, target), &root, nullptr);
-    if (panel->ArchiveHandle() == -1) return E_FAIL;
-    return m_controller.DoWrite(panel->ArchiveHandle(), ValueText(target), &root, nullptr);
+    return m_pageMembers.WritePopupPageMember(panel, target, popupPage, flag);
 }

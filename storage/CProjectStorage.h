@@ -15,6 +15,7 @@
 
 #include "model/hosts/IProjectStorage.h"
 #include "platform/ResultCodes.h"
+#include "storage/CPageMemberStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,4 +97,5 @@ private:
 
     CQ7DocManager& m_manager;
     CTransportController& m_controller;
+    CPageMemberStore m_pageMembers;
 };

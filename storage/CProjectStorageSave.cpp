@@ -7,6 +7,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CQ7Palette.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/file/CAtomicFile.h"
 #include "platform/file/CFile.h"
@@ -165,10 +166,14 @@ HRESULT CProjectStorage::WriteWhole(const VARIANT& path, CQ7Panel* panel, SaveKi
 
 void CProjectStorage::SetSupportFileProperties(CQ7Panel* panel)
 {
-    panel->SetMapFile(VARIANT::Bstr(std::string()));
-    panel->SetFontFile(VARIANT::Bstr(std::string()));
+    // Whether the map has entries is known once its tree is made; the name
+    // the panel holds from its last read or save stands until then.
+    VARIANT map;
+    panel->GetMapFile(&map);
+    panel->SetMapFile(VARIANT::Bstr(ValueText(map).empty() ? std::string() : std::string(kMapMember)));
+    panel->SetFontFile(VARIANT::Bstr(kFontMember));
     panel->SetAppFile(VARIANT::Bstr(kAppsMember));
-    panel->SetExternalButtonFile(VARIANT::Bstr(std::string()));
+    panel->SetExternalButtonFile(VARIANT::Bstr(panel->HasExternalButtons() ? kExternalMember : ""));
 }
 
 void CProjectStorage::RestorePanel(SaveState& state)
@@ -299,6 +304,52 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     if (hr == S_OK) hr = SavePages(state, true);
     if (hr != S_OK) return hr;
 
+    {
+        VARIANT named;
+        panel->GetMapFile(&named);
+        const bool presumed = !ValueText(named).empty();
+        if (presumed) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
+        CQ7DataModelItem map;
+        hr = panel->WriteMapData(&map, 36, state.kind == SaveKind::templateCopy ? VARIANT_FALSE : VARIANT_TRUE, 100,
+                                 100);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+        const bool hasMap = map.ChildCount() > 0;
+        if (hasMap) {
+            if (!presumed) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
+            hr = WriteTree(state, kMapMember, &map);
+            if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+        }
+        if (hasMap != presumed) {
+            // The panel member names the map exactly when there is one.
+            panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : ""));
+            CQ7DataModelItem info;
+            hr = panel->WritePanelInfo(&info, transfer ? 0 : 1);
+            if (hr == S_OK) hr = WriteTree(state, kPanelMember, &info);
+            if (hr != S_OK) return hr;
+        }
+    }
+    if (panel->HasExternalButtons()) {
+        m_manager.NotifyProgress(5, 100, 48, 100, "Writing External Button Data...");
+        CQ7DataModelItem external;
+        hr = panel->WriteExternalButtons(&external, 100, 48, 100);
+        if (hr == S_OK) hr = WriteTree(state, kExternalMember, &external);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
+    m_manager.NotifyProgress(5, 100, 72, 100, "Writing Palette Data...");
+    for (const std::int32_t number : panel->Palettes().Numbers()) {
+        CQ7DataModelItem palette;
+        hr = panel->WritePaletteData(number, &palette);
+        if (hr == S_OK) hr = WriteTree(state, CQ7Palette::MemberName(number), &palette);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
+    m_manager.NotifyProgress(5, 100, 84, 100, "Writing Font Data...");
+    {
+        CQ7DataModelItem fonts;
+        hr = panel->WriteFontList(&fonts, 100, 84, 100);
+        if (hr == S_OK) hr = WriteTree(state, kFontMember, &fonts);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
+
     m_manager.NotifyProgress(5, 100, 87, 100, "Writing Apps Data...");
     std::string support;
     m_manager.GetSupportFilesPath(&support);
@@ -315,6 +366,16 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         hr = m_controller.ImportFile(catalogue, state.key, appMember, nullptr);
     }
     if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+
+    if (state.kind == SaveKind::templateCopy) {
+        m_manager.NotifyProgress(5, 100, 90, 100, "Writing Template Data...");
+        // A template that cannot be made fails the save: the file it would
+        // have been written into is not made.
+        CQ7DataModelItem content;
+        hr = panel->WriteTemplateData(state.templateKind, &content);
+        if (hr == S_OK) hr = WriteTree(state, kTemplateMember, &content);
+        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    }
     return S_OK;
 }
 

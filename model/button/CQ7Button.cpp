@@ -552,6 +552,12 @@ std::int32_t CQ7Button::CountPageFlips() const
     return n;
 }
 
+const CQ7ButtonPageFlip* CQ7Button::PageFlipAt(std::int32_t slot) const
+{
+    if (slot < 1 || static_cast<std::size_t>(slot) >= m_pageFlips.size()) return nullptr;
+    return m_pageFlips[static_cast<std::size_t>(slot)].get();
+}
+
 HRESULT CQ7Button::ReleaseSubObjects()
 {
     for (std::size_t i = 1; i < m_pageFlips.size(); ++i) m_pageFlips[i].reset();

@@ -135,6 +135,8 @@ public:
 
     // ---- Page flips ----
     std::int32_t CountPageFlips() const;
+    // The page flip in slot 1 to 100; null for an empty or another slot.
+    const CQ7ButtonPageFlip* PageFlipAt(std::int32_t slot) const;
     HRESULT ReleaseSubObjects();
 
     // ---- Small operations ----

@@ -29,6 +29,7 @@
 #include "model/panel/CQ7PanelMissingResources.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelSettings.h"
+#include "model/panel/CQ7PanelTemplate.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7PanelCodeMaps.h"
@@ -1412,6 +1413,9 @@ public:
     // lower-cased names appended and 0.
     HRESULT GetMissingImages(std::vector<std::string>* out) const { return m_missing.GetImages(out); }
     HRESULT GetMissingSounds(std::vector<std::string>* out) const { return m_missing.GetSounds(out); }
+    // Lists a member the project names but cannot give (a map member that is
+    // missing or damaged) with the missing files, so that the user is told.
+    void NoteMissingMember(const std::string& name) { m_missing.AddImage(name); }
 
 private:
     class CMapReader;

@@ -21,7 +21,7 @@ using namespace ProjectStorageTest;
 
 namespace {
 
-enum class Variant { firstSave, inPlace, newName, saveAs, transfer };
+enum class Variant { firstSave, inPlace, newName, saveAs, templateSave, transfer };
 
 class ProjectSaveFaultTest : public ProjectStorageFixture {
 protected:
@@ -34,7 +34,7 @@ protected:
         std::filesystem::remove_all(projects);
         std::filesystem::create_directory(projects);
         for (CQ7Panel* open : OpenPanels()) PanelCommand(CA_Close, open->GetPanelID());
-        if (variant == Variant::newName || variant == Variant::saveAs) {
+        if (variant == Variant::newName || variant == Variant::saveAs || variant == Variant::templateSave) {
             CQ7Panel* other = NewProject("Other");
             AddPage(other, "Elsewhere", 2);
             EXPECT_EQ(S_OK, storage->WriteProjectWithTemplate(VARIANT::Bstr(Path("b.ZU5")), other, 0, 0));
@@ -63,6 +63,8 @@ protected:
             return storage->WriteProjectWithTemplate(VARIANT::Bstr(Path("a.ZU5")), panel, 0, 0);
         case Variant::newName: return storage->WriteProjectWithTemplate(VARIANT::Bstr(Path("b.ZU5")), panel, 0, 0);
         case Variant::saveAs: return storage->WriteProject(VARIANT::Bstr(Path("b.ZU5")), panel);
+        case Variant::templateSave:
+            return storage->WriteProjectWithTemplate(VARIANT::Bstr(Path("b.ZU5")), panel, 1, 2);
         case Variant::transfer: {
             std::filesystem::remove_all(transferFolder);
             std::filesystem::create_directory(transferFolder);
@@ -108,6 +110,7 @@ TEST_F(ProjectSaveFaultTest, EveryFailingFileStepKeepsTheOldProject)
                                                                    {"in place", Variant::inPlace},
                                                                    {"new name", Variant::newName},
                                                                    {"save as", Variant::saveAs},
+                                                                   {"template", Variant::templateSave},
                                                                    {"transfer", Variant::transfer}};
     const std::vector<std::pair<const char*, CFileFaults::Kind>> kinds = {
         {"write", CFileFaults::write}, {"flush", CFileFaults::flush}, {"rename", CFileFaults::rename}};

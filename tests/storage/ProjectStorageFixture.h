@@ -143,7 +143,7 @@ protected:
             button->SetProperty(0x30b, VARIANT::I2(static_cast<std::int16_t>(7 * b % 400)));
             button->SetProperty(0x30c, VARIANT::I2(60));
             button->SetProperty(0x30d, VARIANT::I2(30));
-            button->SetProperty(0x32b, VARIANT::I4(b));
+            button->SetProperty(0x309, VARIANT::Bstr("described " + std::to_string(b)));
             EXPECT_EQ(S_OK, page->AddButton(&button, b, CQ7Page::kAddLoad)) << name << " " << b;
         }
         return id;
@@ -208,6 +208,16 @@ protected:
             if (page) page->WritePageData(&root, 2, 1, 1, 0, 0, 0);
             texts["page " + entry.EntryName()] = page ? Text(&root) : "<missing>";
         }
+        for (const std::int32_t number : panel->Palettes().Numbers()) {
+            CQ7DataModelItem root;
+            panel->WritePaletteData(number, &root);
+            texts["palette " + std::to_string(number)] = Text(&root);
+        }
+        if (panel->HasExternalButtons()) {
+            CQ7DataModelItem root;
+            panel->WriteExternalButtons(&root, 0, 0, 0);
+            texts["external"] = Text(&root);
+        }
         panel->GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
         for (const CPageFileList& entry : entries) {
             CQ7PopupPage* popup = nullptr;
@@ -215,6 +225,20 @@ protected:
             CQ7DataModelItem root;
             if (popup) popup->WritePopupPageData(&root, 2, 1, 1, 0, 0);
             texts["popup " + entry.EntryName()] = popup ? Text(&root) : "<missing>";
+        }
+        return texts;
+    }
+
+    // The members of two files of one project as written under different
+    // file names: the panel member's file name is left out.
+    MemberTexts MembersBesideName(const std::string& path)
+    {
+        MemberTexts texts = Members(path);
+        if (texts.count("prj.xma")) {
+            std::string& prj = texts["prj.xma"];
+            const std::size_t from = prj.find("<fileName>");
+            const std::size_t to = prj.find("</fileName>");
+            if (from != std::string::npos && to != std::string::npos) prj.erase(from, to - from);
         }
         return texts;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <functional>
@@ -43,6 +44,8 @@ protected:
         AddPage(panel, "Main", 4);
         AddPage(panel, "Lights", 2);
         AddPage(panel, "Volume", 3, true);
+        std::int32_t palette = 0;
+        EXPECT_EQ(S_OK, panel->CreatePalette(&palette, "Warm", true));
         return panel;
     }
     std::string Path(const std::string& name) { return projects + "/" + name; }
@@ -89,6 +92,9 @@ TEST_F(ProjectRoundTripTest, EverySaveRouteReopensEqual)
         CQ7Panel* opened = Panel(openedId);
         ASSERT_NE(nullptr, opened);
         ExpectSameMembers(saved, Written(opened));
+        // Written again, the reopened project gives the same members.
+        ASSERT_EQ(S_OK, storage->WriteProject(VARIANT::Bstr(Path("again.ZU5")), opened));
+        ExpectSameMembers(MembersBesideName(file), MembersBesideName(Path("again.ZU5")));
         EXPECT_EQ(S_OK, PanelCommand(CA_Close, openedId));
         EXPECT_EQ(3, NextFreeKey());
         std::filesystem::remove_all(projects);
@@ -145,23 +151,51 @@ TEST_F(ProjectRoundTripTest, SaveAsWritesACopyAndLeavesThePanelBound)
 
 TEST_F(ProjectRoundTripTest, SavedMembersAndSupportFileProperties)
 {
-    CQ7Panel* panel = SampleProject();
-    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("a.ZU5")));
-    std::vector<std::string> names;
-    for (const auto& [name, text] : Members(Path("a.ZU5"))) names.push_back(name);
-    std::vector<std::string> expected = {"prj.xma", "Q8Apps.xma"};
-    std::vector<CPageFileList> entries;
-    panel->GetPageFileEntries(&entries);
-    for (const CPageFileList& e : entries) expected.push_back(e.EntryFile());
-    panel->GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
-    for (const CPageFileList& e : entries) expected.push_back(e.EntryFile());
-    std::sort(names.begin(), names.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(expected, names);
-    VARIANT app;
-    panel->GetAppFile(&app);
-    EXPECT_EQ("Q8Apps.xma", app.bstrVal());
-    EXPECT_EQ(RavlinTestSupport::ReadTextFile(support + "Q8Apps/Q8Apps.xma"), Members(Path("a.ZU5"))["Q8Apps.xma"]);
+    struct Case {
+        const char* what;
+        bool pages;
+        const char* mapFile;
+    };
+    // The panel type reserves a channel code, so every project of it has a
+    // map; one without pages still has its panel, font and catalogue members.
+    for (const Case& c : std::vector<Case>{{"sample", true, "map.xma"}, {"no pages", false, "map.xma"}}) {
+        SCOPED_TRACE(c.what);
+        CQ7Panel* panel = c.pages ? SampleProject() : NewProject();
+        const std::string file = Path(std::string(c.what) + ".ZU5");
+        ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+        const MemberTexts members = Members(file);
+        std::vector<std::string> names;
+        for (const auto& [name, text] : members) names.push_back(name);
+        std::vector<std::string> expected = {"prj.xma", "fonts.xma", "Q8Apps.xma"};
+        if (*c.mapFile) expected.push_back(c.mapFile);
+        for (const std::int32_t number : panel->Palettes().Numbers()) {
+            char name[16];
+            std::snprintf(name, sizeof name, "pal_%03d.xma", number);
+            expected.push_back(name);
+        }
+        std::vector<CPageFileList> entries;
+        panel->GetPageFileEntries(&entries);
+        for (const CPageFileList& e : entries) expected.push_back(e.EntryFile());
+        panel->GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
+        for (const CPageFileList& e : entries) expected.push_back(e.EntryFile());
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, names);
+        const std::vector<std::pair<HRESULT (CQ7Panel::*)(VARIANT*) const, std::string>> properties = {
+            {&CQ7Panel::GetMapFile, c.mapFile},
+            {&CQ7Panel::GetFontFile, "fonts.xma"},
+            {&CQ7Panel::GetAppFile, "Q8Apps.xma"},
+            {&CQ7Panel::GetExternalButtonFile, ""}};
+        for (const auto& [getter, value] : properties) {
+            VARIANT v;
+            (panel->*getter)(&v);
+            EXPECT_EQ(value, v.bstrVal());
+            // The panel member records the same names.
+            const std::string element = value.empty() ? std::string() : ">" + value + "<";
+            if (!element.empty()) EXPECT_NE(std::string::npos, members.at("prj.xma").find(element)) << value;
+        }
+        EXPECT_EQ(RavlinTestSupport::ReadTextFile(support + "Q8Apps/Q8Apps.xma"), members.at("Q8Apps.xma"));
+    }
 }
 
 TEST_F(ProjectRoundTripTest, ProgressOfOpenAndSave)
@@ -172,6 +206,8 @@ TEST_F(ProjectRoundTripTest, ProgressOfOpenAndSave)
     ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("a.ZU5")));
     const std::set<std::string> known = {"Writing panel data...", "Writing Page Data...",
                                          "Writing Popup Page Data...", "Writing Apps Data...",
+                                         "Writing Map Data...", "Writing Font Data...",
+                                         "Writing Palette Data...",
                                          "Panel Write Complete", "Reading panel data...",
                                          "Reading Font Data...", "Panel Read Complete",
                                          "Reading External Button Data..."};
@@ -188,6 +224,9 @@ TEST_F(ProjectRoundTripTest, ProgressOfOpenAndSave)
                                                                  {"Writing Page Data...", 12},
                                                                  {"Writing Page Data...", 18},
                                                                  {"Writing Popup Page Data...", 24},
+                                                                 {"Writing Map Data...", 36},
+                                                                 {"Writing Palette Data...", 72},
+                                                                 {"Writing Font Data...", 84},
                                                                  {"Writing Apps Data...", 87},
                                                                  {"Panel Write Complete", 100}}),
               steps());
@@ -390,8 +429,10 @@ TEST_F(ProjectRoundTripTest, OpensThatTellWhatIsMissingKeepThePanelAndItsRegistr
     ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("good.ZU5")));
     const MemberTexts good = Members(Path("good.ZU5"));
     PanelCommand(CA_Close, panel->GetPanelID());
-    auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+    auto edited = [&](const std::string& name, const std::string& from, const std::string& to,
+                      const char* drop = nullptr) {
         MemberTexts members = good;
+        if (drop) members.erase(drop);
         std::string& prj = members["prj.xma"];
         const std::size_t at = prj.find(from);
         EXPECT_NE(std::string::npos, at) << from;
@@ -414,7 +455,8 @@ TEST_F(ProjectRoundTripTest, OpensThatTellWhatIsMissingKeepThePanelAndItsRegistr
     };
     const std::vector<Case> cases = {
         // The user is told that the maps could not be read.
-        {"map member named but missing", edited("nomap.ZU5", "<mapFile></mapFile>", "<mapFile>map.xma</mapFile>"),
+        {"map member named but missing",
+         edited("nomap.ZU5", "<mapFile>map.xma</mapFile>", "<mapFile>map.xma</mapFile>", "map.xma"),
          CProjectStorage::kResourcesMissing},
         // No resolution of the panel's size: opened without external buttons.
         {"no resolution of its size",
@@ -427,6 +469,9 @@ TEST_F(ProjectRoundTripTest, OpensThatTellWhatIsMissingKeepThePanelAndItsRegistr
         CQ7Panel* opened = Panel(id);
         ASSERT_NE(nullptr, opened);
         EXPECT_NE(-1, opened->ArchiveHandle());
+        std::vector<std::string> missing;
+        opened->GetMissingImages(&missing);
+        EXPECT_EQ(c.result == S_OK ? std::vector<std::string>{} : std::vector<std::string>{"map.xma"}, missing);
         // Its pages still come from the file.
         const MemberTexts written = Written(opened);
         EXPECT_NE(std::string::npos, written.at("page Main").find("Main button 4"));
@@ -473,6 +518,22 @@ TEST(ProjectStorageCodes, SystemErrorsOfASave)
         SCOPED_TRACE(error);
         EXPECT_EQ(code, CProjectStorage::SaveErrorCode(error));
     }
+}
+
+TEST_F(ProjectRoundTripTest, BackupCopiesTheProjectAndItsArchiveStaysOpen)
+{
+    CQ7Panel* panel = SampleProject();
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("a.ZU5")));
+    const std::string backups = projects + "/backups";
+    ASSERT_EQ(0, ::mkdir(backups.c_str(), 0700));
+    manager->GetPreferences().SetBackupDirectory(VARIANT::Bstr(backups));
+    const std::int32_t handle = panel->ArchiveHandle();
+    ASSERT_EQ(S_OK, PanelCommand(CA_Backup, panel->GetPanelID()));
+    EXPECT_EQ(Members(Path("a.ZU5")), Members(backups + "/a.ZU5"));
+    // The project's file was let go for the copy and is read again after it.
+    EXPECT_EQ(handle, panel->ArchiveHandle());
+    std::unique_ptr<CQ7DataModelItem> tree;
+    EXPECT_EQ(S_OK, controller.DoOpenAndParse(handle, "prj.xma", &tree, nullptr));
 }
 
 }  // namespace
