@@ -1221,6 +1221,30 @@ public:
     // a value cannot be read.
     HRESULT ReadIRPortList(CQ7DataModelItem* item);
 
+    // ---- Template member ----
+    // The pages (popup pages) of the panel's list by their name tags: tagged
+    // ones into their elements, untagged ones into the list. 0, E_INVALIDARG
+    // or E_OUTOFMEMORY.
+    HRESULT CollectTemplateElements(std::int32_t kind, TemplateElementMap* elements,
+                                    std::vector<TemplatePageRef>* untagged, bool popup) const;
+    // The template button records (and, when a list is given, the
+    // configuration records) of the listed pages, their external buttons
+    // included. E_INVALIDARG for a kind or device class of 0 or a missing
+    // list; 1 after a page the panel cannot give; E_OUTOFMEMORY.
+    HRESULT CollectTemplateButtons(std::int32_t kind, std::int32_t elementKind, std::int32_t deviceClass,
+                                   std::vector<TemplateButtonRecord>* buttons,
+                                   std::vector<TemplateConfigRecord>* configs,
+                                   const std::vector<TemplatePageRef>* pages);
+    // The template of the given kind (1 or 2) into the item (its id becomes
+    // 0x2201). E_INVALIDARG for kind 0 or no item; the collections' codes.
+    HRESULT WriteTemplateData(std::int32_t kind, CQ7DataModelItem* item);
+    // The id of the page or popup page of that name: 0, or 1 when none.
+    HRESULT FindTemplatePageId(const std::string& name, std::int32_t* id) const;
+
+private:
+    HRESULT WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item);
+
+public:
     // ---- Archive binding and resource files ----
     // Registers the project's document with the storage layer and keeps its
     // key (-1 when none is given); CloseArchive drops it again.
