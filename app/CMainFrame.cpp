@@ -140,6 +140,7 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Ravlin5"));
+    m_resultsSlots.changed = [this] { UpdateResultsCommands(); };
 }
 
 CMainFrame::~CMainFrame()

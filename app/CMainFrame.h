@@ -6,7 +6,9 @@
 // in this program yet are shown disabled.
 #pragma once
 
+#include "app/CResultsSlots.h"
 #include "platform/ResultCodes.h"
+#include "platform/Variant.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QMainWindow>
@@ -109,6 +111,25 @@ public:
     // at its first paint (start-up timing).
     static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
 
+    // The results windows (slots emptied by their close messages).
+    // The errors-and-warnings report command.
+    static constexpr std::uint32_t kErrorsReport = 32992;
+    // The source of a panel's report: 0 with the error and warning lines
+    // (arrays of texts; a variant stays empty when its list is empty),
+    // non-zero when there is nothing to report or the panel is not open.
+    using EventActionReportSource = std::function<HRESULT(std::int32_t panelId, VARIANT* errors, VARIANT* warnings)>;
+    void SetEventActionReportSource(EventActionReportSource source);
+    CResultsSlots& ResultsSlots() { return m_resultsSlots; }
+    // Shows the report of the panel; keeps an open report of the same panel
+    // and replaces one of another panel.
+    void ShowErrorsReport(std::int32_t panelId);
+    // The frame message that asks for a panel's report (the panel id in the
+    // second parameter); answers 1.
+    long OnShowErrorsReportMessage(std::intptr_t first, std::intptr_t panelId);
+    // A close message of a results window (1079-1082, 1524, 1525): the
+    // window goes and its slot is emptied. 1 for the find windows, else 0.
+    long OnResultsWindowClosed(std::uint32_t message);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -142,4 +163,7 @@ private:
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;
     bool m_painted = false;
+    void UpdateResultsCommands();
+    EventActionReportSource m_reportSource;
+    CResultsSlots m_resultsSlots;
 };

@@ -1,0 +1,228 @@
+// The main frame's results slots and the errors-and-warnings report,
+// offscreen.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "app/CResultsSlots.h"
+#include "model/core/CUserPrompt.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/shell/CStatusReportDlg.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using AppTest::ScriptedPrompt;
+using RavlinTestSupport::ScopedTempFolder;
+
+VARIANT Lines(const std::vector<std::string>& lines)
+{
+    auto array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<std::uint32_t>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) array->At(i) = VARIANT::Bstr(lines[i]);
+    return VARIANT::Array(std::move(*array));
+}
+
+std::vector<QStringList> Rows(const QTreeWidget* list)
+{
+    std::vector<QStringList> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList row;
+        for (int c = 0; c < list->columnCount(); ++c) row << list->topLevelItem(i)->text(c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class ResultsWindowsTest : public ::testing::Test {
+protected:
+    ResultsWindowsTest() : store(folder.File("settings")) {}
+    ~ResultsWindowsTest() override
+    {
+        if (app) app->ExitInstance();
+    }
+    void Start()
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    // A source with findings for panels 1 and 2 only; counts its calls.
+    void UseReportSource()
+    {
+        frame->SetEventActionReportSource([this](std::int32_t panel, VARIANT* errors, VARIANT* warnings) -> HRESULT {
+            ++asked;
+            if (panel == 1) {
+                *errors = Lines({"Main\t2\t1\tNo such page \"Lobby\"", "plain text"});
+                *warnings = Lines({"Setup\t1\t\tPage flip to a popup page"});
+                return S_OK;
+            }
+            if (panel == 2) {
+                *warnings = Lines({"w"});  // no errors: that variant stays empty
+                return S_OK;
+            }
+            return S_FALSE;
+        });
+    }
+    CStatusReportDlg* Report() const
+    {
+        return qobject_cast<CStatusReportDlg*>(frame->ResultsSlots().Get(EResultsSlot::Results));
+    }
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    int asked = 0;
+};
+
+TEST(ResultsSlotsTest, CloseMessagesFailuresAndOccupiedSlots)
+{
+    struct Row {
+        std::uint32_t message;
+        EResultsSlot slot;
+    };
+    const std::vector<Row> rows = {{1079, EResultsSlot::PowerAssign}, {1080, EResultsSlot::Results},
+                                   {1081, EResultsSlot::PasteControls}, {1082, EResultsSlot::OpenStatus},
+                                   {1524, EResultsSlot::Find},         {1525, EResultsSlot::FindReplace}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EResultsSlot slot = EResultsSlot::Results;
+        ASSERT_TRUE(CResultsSlots::SlotForCloseMessage(row.message, &slot));
+        EXPECT_EQ(slot, row.slot);
+        EXPECT_EQ(CResultsSlots::CloseMessage(row.slot), row.message);
+    }
+    EXPECT_FALSE(CResultsSlots::SlotForCloseMessage(1083, nullptr));
+    EXPECT_FALSE(CResultsSlots::SlotForCloseMessage(1078, nullptr));
+
+    CResultsSlots holder;
+    int changes = 0;
+    holder.changed = [&] { ++changes; };
+    // A factory that throws or makes nothing leaves the slot empty.
+    EXPECT_EQ(holder.Fill(EResultsSlot::PasteControls, [] () -> QWidget* { throw std::runtime_error("x"); },
+                         "Paste Controls"),
+              nullptr);
+    EXPECT_EQ(holder.Fill(EResultsSlot::PowerAssign, [] { return static_cast<QWidget*>(nullptr); }, "Power Assign"),
+              nullptr);
+    EXPECT_FALSE(holder.IsOccupied(EResultsSlot::PasteControls));
+    EXPECT_FALSE(holder.IsOccupied(EResultsSlot::PowerAssign));
+    EXPECT_EQ(changes, 0);
+    // Closing an empty slot does nothing.
+    holder.Empty(EResultsSlot::Find);
+    EXPECT_EQ(changes, 0);
+
+    QWidget* made = holder.Fill(EResultsSlot::Find, [] { return new QWidget; }, "Find");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isVisible());
+    int calls = 0;
+    EXPECT_EQ(holder.Fill(EResultsSlot::Find, [&] { ++calls; return new QWidget; }, "Find"), made);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(holder.IsOccupied(EResultsSlot::FindReplace));
+    QPointer<QWidget> watch = made;
+    holder.Empty(EResultsSlot::Find);
+    EXPECT_FALSE(holder.IsOccupied(EResultsSlot::Find));
+    EXPECT_EQ(changes, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+
+    // What is left goes with the holder.
+    QPointer<QWidget> left;
+    {
+        CResultsSlots other;
+        left = other.Fill(EResultsSlot::OpenStatus, [] { return new QWidget; }, "Open Status");
+        ASSERT_FALSE(left.isNull());
+    }
+    EXPECT_TRUE(left.isNull());
+}
+
+TEST_F(ResultsWindowsTest, ReportShowsLinesAndIsKeptOrReplacedByPanel)
+{
+    Start();
+    UseReportSource();
+    frame->ShowErrorsReport(1);
+    CStatusReportDlg* first = Report();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isModal());
+    EXPECT_EQ(first->PanelId(), 1);
+    const QStringList columns = {"Page", "Level", "State", "Description"};
+    for (QTreeWidget* list : {first->ErrorsList(), first->WarningsList()}) {
+        ASSERT_EQ(list->columnCount(), 4);
+        QStringList header;
+        for (int c = 0; c < 4; ++c) header << list->headerItem()->text(c);
+        EXPECT_EQ(header, columns);
+    }
+    const std::vector<QStringList> errors = {{"Main", "2", "1", "No such page \"Lobby\""}, {"", "", "", "plain text"}};
+    EXPECT_EQ(Rows(first->ErrorsList()), errors);
+    const std::vector<QStringList> warnings = {{"Setup", "1", "", "Page flip to a popup page"}};
+    EXPECT_EQ(Rows(first->WarningsList()), warnings);
+
+    // The same panel again (also as the frame message): the open report stays.
+    EXPECT_EQ(frame->OnShowErrorsReportMessage(0, 1), 1);
+    EXPECT_EQ(Report(), first);
+    EXPECT_EQ(asked, 1);
+
+    // Another panel replaces it; an empty list shows no lines.
+    QPointer<CStatusReportDlg> old = first;
+    frame->ShowErrorsReport(2);
+    CStatusReportDlg* second = Report();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->PanelId(), 2);
+    EXPECT_EQ(second->ErrorsList()->topLevelItemCount(), 0);
+    EXPECT_EQ(second->WarningsList()->topLevelItemCount(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(ResultsWindowsTest, NothingToReportClosingAndTheCommand)
+{
+    Start();
+    // Without a source the command has no handler.
+    EXPECT_FALSE(frame->RunCommand(CMainFrame::kErrorsReport));
+    UseReportSource();
+    // Panel ids of 0 and below do nothing; a panel without findings gives
+    // the message and no window.
+    frame->ShowErrorsReport(0);
+    frame->ShowErrorsReport(-3);
+    EXPECT_EQ(asked, 0);
+    frame->ShowErrorsReport(7);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "No errors or warnings exist for this panel.");
+    EXPECT_EQ(prompt.messages[0].style & MB_ICONMASK, MB_ICONINFORMATION);
+    EXPECT_EQ(Report(), nullptr);
+
+    // The report closing itself empties the slot once control is back in the
+    // event loop; the window goes.
+    frame->ShowErrorsReport(1);
+    QPointer<CStatusReportDlg> report = Report();
+    ASSERT_FALSE(report.isNull());
+    report->reject();
+    EXPECT_EQ(Report(), report.data());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Report(), nullptr);
+    EXPECT_TRUE(report.isNull());
+    // Close messages answer 1 for the find windows, 0 for the others, also
+    // when their slot is empty.
+    EXPECT_EQ(frame->OnResultsWindowClosed(1080), 0);
+    EXPECT_EQ(frame->OnResultsWindowClosed(1524), 1);
+    EXPECT_EQ(frame->OnResultsWindowClosed(1525), 1);
+    EXPECT_EQ(frame->OnResultsWindowClosed(1081), 0);
+
+    // The command reports on the first indicated panel: none here, so nothing.
+    EXPECT_TRUE(frame->RunCommand(CMainFrame::kErrorsReport));
+    EXPECT_EQ(Report(), nullptr);
+}
+
+}  // namespace
