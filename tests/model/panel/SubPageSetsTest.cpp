@@ -477,3 +477,33 @@ TEST_F(SubPageSetsTest, PastesReadFirstAndRefuseBadTexts)
         EXPECT_EQ(SetId("Strip"), 1);
     }
 }
+
+TEST_F(SubPageSetsTest, PanelInformationMemberCarriesTheSets)
+{
+    const std::int32_t a = AddPopupEntry(*panel, "Alpha", 2);
+    const std::int32_t b = AddPopupEntry(*panel, "Beta", 2);
+    ASSERT_EQ(Sets().CreateSubPageSet("Strip", 3), S_OK);
+    ASSERT_EQ(Sets().CreateSubPageSet("Empty", 5), S_OK);
+    for (std::int32_t p : {a, b}) ASSERT_EQ(Sets().AddPageToSubPageSet(3, VARIANT::I4(p), nullptr), S_OK);
+    CQ7SubPageSet* set = nullptr;
+    ASSERT_EQ(Sets().GetSubPageSet(3, &set), S_OK);
+    ASSERT_EQ(set->MoveItemEarlier(b), S_OK);
+
+    CQ7DataModelItem root(0);
+    ASSERT_EQ(panel->WritePanelInfo(&root, 0), S_OK);
+    const CQ7DataModelItem* list = root.FindChild(kPropPanelSubPageSetList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ChildCount(), 2);
+    EXPECT_EQ(Written(*list->ChildAt(0)), "0:" + std::to_string(b) + " 1:" + std::to_string(a) + " ");
+    EXPECT_EQ(list->ChildAt(0)->FindChild(kPropSubPageSetItemList)->ChildAt(0)->FindChild(kPropSubPageSetItemPageName)
+                  ->Value().bstrVal(), "Beta");
+    EXPECT_EQ(list->ChildAt(1)->FindChild(kPropSubPageSetItemList), nullptr);
+
+    std::unique_ptr<CQ7Panel> other = CQ7Panel::Create(&manager);
+    ASSERT_NE(other, nullptr);
+    other->ReadPanelInfo(&root, 0, 0, 0, 0);
+    ASSERT_EQ(other->SubPageSets().Count(), 2);
+    EXPECT_EQ(Items(*other->SubPageSets().At(0)), "0:" + std::to_string(b) + " 1:" + std::to_string(a) + " ");
+    EXPECT_EQ(other->SubPageSets().At(1)->Name(), "Empty");
+    EXPECT_EQ(other->SubPageSets().At(1)->ID(), 5);
+}
