@@ -38,6 +38,19 @@ bool OnlyFoldedSubCommands(CQ8Command* step)
     return others;
 }
 
+// The same for a sub-page set deletion, whose sub-page view buttons lost
+// the set: sets deleted several at a time are refused.
+bool OnlyFoldedNonSetSubCommands(CQ8Command* step)
+{
+    if (!step->IsComposite()) return true;
+    bool others = true;
+    step->ResetSubCommandIterator();
+    while (CQ8Command* sub = step->NextSubCommand())
+        if (sub->Type() == CT_SubPageSet) others = false;
+    step->ResetSubCommandIterator();
+    return others;
+}
+
 HRESULT OkIf(bool condition) { return condition ? S_OK : S_FALSE; }
 
 }  // namespace
@@ -339,7 +352,7 @@ HRESULT CQ7TargetRules::SubPageSetRule()
     }
     if (ActionIn({CA_Create, CA_Paste})) return OkIf(m_item);
     if (m_action == CA_Destroy)
-        return OkIf((ItemIs(m_item, kPropSubPageSetName) && !m_step->IsComposite()) ||
+        return OkIf((ItemIs(m_item, kPropSubPageSetName) && OnlyFoldedNonSetSubCommands(m_step)) ||
                     (ItemIs(m_item, kPropSubPageSetItem) && FirstChildIs(m_item, kPropSubPageSetItemPageId)));
     if (ActionIn({CA_MoveUp, CA_MoveDown}))
         return OkIf(ItemIs(m_item, kPropSubPageSetItem) && FirstChildIs(m_item, kPropSubPageSetItemPageId));

@@ -29,6 +29,7 @@
 #include "model/panel/CQ7PanelMissingResources.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelSettings.h"
+#include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ7PanelTemplate.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7CodeMapList.h"
@@ -1190,6 +1191,37 @@ private:
     std::unique_ptr<Q8DataModel::CQ8DropGroupContainer> m_dropGroups =
         std::make_unique<Q8DataModel::CQ8DropGroupContainer>(this);
     // ---- end of drop groups block ----
+
+    // ---- Sub-page sets ----
+    // The sets (CQ7PanelSubPageSets, made with the panel), the upkeep of
+    // the sub-page view buttons that show a deleted set, and the removal of
+    // a deleted popup page from every set. The buttons and sets change
+    // through commands folded into the running command's undo record.
+public:
+    CQ7PanelSubPageSets& SubPageSets() { return m_subPageSets; }
+    const CQ7PanelSubPageSets& SubPageSets() const { return m_subPageSets; }
+    HRESULT GetSubPageSet(std::int32_t setId, CQ7SubPageSet** out) const;
+    HRESULT GetSubPageSets(std::map<std::int32_t, CQ7SubPageSet>* out) const;
+    // The buttons showing the set are read into memory when they are not
+    // there and take the set 0; 1 when no button shows a set.
+    HRESULT ClearSubPageSetButtons(std::int32_t setId);
+    // Sets the button's "Sub-Page Set" to 0 through a command left in out.
+    HRESULT ClearButtonSubPageSetByCommand(std::int32_t pageId, std::int32_t buttonId,
+                                           std::unique_ptr<CQ8Command>* out);
+    // The undoable removal of one page from a set; the command goes to out
+    // on success.
+    HRESULT RemovePageFromSetByCommand(std::int32_t setId, std::int32_t pageId, std::unique_ptr<CQ8Command>* out);
+    // Every set's item of the page goes, folded into the running command;
+    // 1 without sets.
+    HRESULT RemovePageFromAllSubPageSets(std::int32_t pageId);
+    // The sub-page view records: every one goes; 1 when there was none.
+    HRESULT DestroySubPageViewButtonMap();
+    // A command of type 19.
+    HRESULT ExecuteSubPageSetCommand(CQ8Command* command);
+
+private:
+    CQ7PanelSubPageSets m_subPageSets{*this};
+    // ---- end of sub-page sets block ----
 
     // ---- Panel information member ----
     // The member "prj.xma": every panel-level property, the page and

@@ -193,3 +193,21 @@ HRESULT CQ7PanelButtonMaps::RenamePageInDropGroupMap(const std::string& oldName,
     RenamePageRecords(m_dropGroups.get(), oldName, newName, pageId);
     return S_FALSE;
 }
+
+HRESULT CQ7PanelButtonMaps::DestroySubPageViewButtonMap()
+{
+    if (!m_subPageViews) return S_FALSE;
+    m_subPageViews.reset();
+    return S_OK;
+}
+
+HRESULT CQ8DynDataButtonMap::SetSourceName(const std::string& name)
+{
+    const auto first = name.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string::npos) return E_INVALIDARG;
+    const auto last = name.find_last_not_of(" \t\r\n\v\f");
+    std::string trimmed = name.substr(first, last - first + 1);
+    if (trimmed == sourceName) return S_FALSE;
+    sourceName = std::move(trimmed);
+    return S_OK;
+}

@@ -48,6 +48,10 @@ struct CQ8DynDataButtonMap {
     std::int32_t mappingType = 0;
     std::string sourceName;
     std::string mappingName;
+
+    // Trimmed of white space at both ends: E_INVALIDARG when nothing is
+    // left, 1 when it equals the present name (case counts), else stored: 0.
+    HRESULT SetSourceName(const std::string& name);
 };
 
 class CQ7PanelButtonMaps {
@@ -88,6 +92,8 @@ public:
     HRESULT RemoveSubPageViewButtonMap(std::int32_t pageId, std::int32_t buttonId);
     bool HasSubPageViewButtonMaps() const { return m_subPageViews && !m_subPageViews->empty(); }
     HRESULT GetSubPageViewButtonMaps(std::vector<CQ7SubPageViewButtonMap>* out) const;
+    // Every record and the list go: 0; 1 when there was no list.
+    HRESULT DestroySubPageViewButtonMap();
     // E_INVALIDARG when an id is not above 0; else 0.
     HRESULT AddDynDataButtonMap(std::int32_t mappingType, const std::string& sourceName,
                                 const std::string& mappingName, std::int32_t pageId, std::int32_t buttonId);

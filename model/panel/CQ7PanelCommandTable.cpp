@@ -92,6 +92,10 @@ struct CQ7PanelCommandTable::Handlers {
     // Event actions go to the page or popup page they name; the panel's own
     // event actions come with its action container.
     // Drop-target groups belong to the panel's drop-group container.
+    static HRESULT SubPageSetCommand(CQ7Panel& panel, CQ8Command* command)
+    {
+        return panel.ExecuteSubPageSetCommand(command);
+    }
     static HRESULT DropGroupCommand(CQ7Panel& panel, CQ8Command* command)
     {
         return panel.ExecuteDropGroupCommand(command);
@@ -247,6 +251,7 @@ constexpr Row kRows[] = {
     {CT_AppWindow, kAny, &H::ForwardAppWindow},
     {CT_EventAction, kAny, &H::ForwardEventAction},
     {CT_DropGroup, kAny, &H::DropGroupCommand},
+    {CT_SubPageSet, kAny, &H::SubPageSetCommand},
 
     {CT_Page, CA_SetValue, &H::SetPageValue},
     {CT_Page, CA_Create, &H::CreatePage},

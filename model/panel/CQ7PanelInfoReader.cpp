@@ -383,6 +383,11 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
                 ReadPaletteList(child);
                 paletteListSeen = true;
                 break;
+            case 0x16d:
+                // A damaged set is left out; the others are read and the
+                // project opens.
+                m_subPageSets.ReadData(child);
+                break;
             // Sub-page sets (0x16d), drop groups (0x16e) and the dynamic
             // resource lists (0x2101) are read by their objects' readers
             // once the panel keeps them; until then they are skipped.

@@ -269,6 +269,7 @@ HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t store
     }
     // Sub-page sets, drop groups, dynamic images and dynamic-data sources
     // join the member here with their objects.
+    if (hr == S_OK) hr = m_subPageSets.WriteData(root);
     if (hr == S_OK) hr = WriteFeatureList(root);
     if (hr == S_OK) hr = WritePaletteList(root);
     return hr;

@@ -422,6 +422,8 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
     RemoveHolderEventMaps(CQ8EventMap::kLaunch, id);
     DeleteActionsTargetingPage(CQ8EventMap::kPageFlip, id);
     DeleteActionsTargetingPage(CQ8EventMap::kLaunch, id);
+    // A sub-page leaves every set that shows it, in the same undo step.
+    if (popup) RemovePageFromAllSubPageSets(id);
     std::int32_t removed = 0;
     hr = popup ? RemovePopupPage(popupPage, &removed) : RemovePage(page, &removed);
     if (hr != S_OK) return Finish(command, hr);

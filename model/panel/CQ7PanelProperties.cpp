@@ -326,6 +326,6 @@ HRESULT CQ7Panel::GetPopupGroupCount(std::int32_t* out) const
 HRESULT CQ7Panel::GetSubPageSetCount(std::int32_t* out) const
 {
     if (!out) return S_FALSE;
-    *out = m_subPageSetCount;
+    *out = m_subPageSets.Count();
     return S_OK;
 }

@@ -33,7 +33,7 @@ HRESULT CQ7Panel::GetPanelProperty(std::int32_t propertyId, VARIANT* out) const
     case 0x13c: GetPopupPageCount(&count); PutI4(count, out); break;
     case 0x13d: GetSubPageCount(&count); PutI4(count, out); break;
     case 0x145: PutI4(m_popupGroups.Count(), out); break;
-    case 0x146: PutI4(m_subPageSetCount, out); break;
+    case 0x146: PutI4(m_subPageSets.Count(), out); break;
     // Built-in devices.
     case 0x14c: PutI4(m_devices.LightSensorLevelPort(), out); break;
     case 0x14d: PutI4(m_devices.LightSensorLevelCode(), out); break;

@@ -11,6 +11,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ8DropGroupContainer.h"
+#include "model/panel/CQ7SubPageSet.h"
 #include "model/core/PropertyIds.h"
 
 namespace {
@@ -229,6 +230,17 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
             if (made != S_OK) return made;
         }
         const HRESULT hr = member ? group->WriteMember(at, args.pageId, args.buttonId) : group->WriteData(at);
+        return FAILED(hr) ? hr : S_OK;
+    }
+    case UndoSnapshot::SubPageSet:
+    case UndoSnapshot::SubPageSetItem: {
+        CQ7SubPageSet* set = nullptr;
+        command.GetSubPageSet(&set);
+        if (!set) return E_FAIL;
+        // The set under its stored indices and without page names; an item
+        // under the item list it belongs in.
+        const HRESULT hr = kind == UndoSnapshot::SubPageSet ? set->WriteData(parent, false)
+                                                            : set->WriteItem(parent, args.pageId, nullptr);
         return FAILED(hr) ? hr : S_OK;
     }
     case UndoSnapshot::Palette:

@@ -51,7 +51,7 @@ TEST(PanelCommandTable, AnswersExactlyTheListedPairs)
 {
     const std::set<Pair> answered = AnsweredPairs();
     for (std::int32_t type = CT_Panel; type <= CT_Last; ++type) {
-        if (type == CT_AppWindow || type == CT_EventAction || type == CT_DropGroup) continue;
+        if (type == CT_AppWindow || type == CT_EventAction || type == CT_DropGroup || type == CT_SubPageSet) continue;
         for (std::int32_t action = CA_SetValue; action <= CA_Last; ++action) {
             SCOPED_TRACE(::testing::Message() << "type " << type << " action " << action);
             EXPECT_EQ(answered.count({type, action}) == 1, CQ7PanelCommandTable::Find(type, action) != nullptr);
@@ -61,7 +61,7 @@ TEST(PanelCommandTable, AnswersExactlyTheListedPairs)
 
 TEST(PanelCommandTable, ForwardingTypesAnswerEveryActionAndOthersNone)
 {
-    for (std::int32_t type : {CT_AppWindow, CT_EventAction, CT_DropGroup}) {
+    for (std::int32_t type : {CT_AppWindow, CT_EventAction, CT_DropGroup, CT_SubPageSet}) {
         const CQ7PanelCommandTable::Handler handler = CQ7PanelCommandTable::Find(type, CA_SetValue);
         ASSERT_NE(nullptr, handler);
         const std::initializer_list<std::int32_t> actions{CA_Create, CA_Last, CA_Last + 1, -1, 1000};
