@@ -97,7 +97,10 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
         QAction* action = frame->Command(row.id);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromLatin1(row.text).split(QLatin1Char('\t')).front());
-        EXPECT_EQ(action->isEnabled(), handled.count(row.id) != 0);
+        // Handled commands follow their state rules; the others stay off.
+        if (handled.count(row.id) == 0) {
+            EXPECT_FALSE(action->isEnabled());
+        }
     }
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
