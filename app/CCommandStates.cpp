@@ -4,6 +4,8 @@
 #include "app/CRavlin5.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
+#include "platform/settings/CSettingsStore.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CVCPanelInfo.h"
@@ -198,6 +200,11 @@ std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnaps
     Enable(out, 33136, s.selectionSource == 2 && s.indicatedCount >= 1 && s.summary.panelId != 0 &&
                            s.summary.pageId == 0);
     out[33157] = out[33136];
+    Check(out, 33090, s.openPages, s.openPages && s.gridVisible);
+    Check(out, 33091, s.openPages, s.openPages && s.snapToGrid);
+    Check(out, 33071, true, s.quickInputMode == 2);
+    Check(out, 33072, true, s.quickInputMode == 1);
+    Check(out, 33073, true, s.quickInputMode == 0);
     DrawingTools(s, out);
     PageRules(s, out);
     return out;
@@ -282,6 +289,10 @@ void CMainFrame::UpdateCommandStates()
                 vc->FindPageInfo(summaryPage, &panel, &info) == S_OK && info != nullptr && info->ExternalButtonsShown() != 0;
         }
     }
+    const CDesignPreferences preferences = CDesignPreferences::Read(m_application.Settings());
+    s.gridVisible = preferences.gridVisible;
+    s.snapToGrid = preferences.snapToGrid;
+    s.quickInputMode = preferences.quickInputMode;
     for (const auto& [id, state] : EvaluateCommandStates(s)) {
         QAction* action = Command(id);
         if (action == nullptr) continue;

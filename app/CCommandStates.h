@@ -47,6 +47,10 @@ struct CCommandSnapshot {
     bool hideAllPageShowsPopups = false;
     bool summaryPageHasView = false;
     bool summaryPageShowsExternal = false;
+    // The design-view preferences.
+    bool gridVisible = false;
+    bool snapToGrid = false;
+    std::int32_t quickInputMode = 2;
 };
 
 struct CCommandState {

@@ -9,6 +9,8 @@
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
 #include "ui/viewctl/ViewHints.h"
@@ -38,6 +40,11 @@ constexpr std::uint32_t kRename = 32827;
 constexpr std::uint32_t kSelectAll = 32828;
 constexpr std::uint32_t kEditPrevious = 108;
 constexpr std::uint32_t kEditNext = 109;
+constexpr std::uint32_t kShowGrid = 33090;
+constexpr std::uint32_t kSnapToGrid = 33091;
+constexpr std::uint32_t kQuickInputProperty = 33071;
+constexpr std::uint32_t kQuickInputText = 33072;
+constexpr std::uint32_t kQuickInputDisabled = 33073;
 constexpr std::uint32_t kCollapsePorts = 33157;
 constexpr std::uint32_t kExpandPorts = 33136;
 
@@ -441,6 +448,26 @@ void CMainFrame::InstallEditCommands()
     Handle(kSelectAll, with([](const EditContext& c) { (void)c.Vc()->ProcessRequest(VC_HINT_SELECT_ALL, {}, 0, 0); }));
     Handle(kEditPrevious, with([](const EditContext& c) { c.Vc()->MoveEditFocusPrevious(); }));
     Handle(kEditNext, with([](const EditContext& c) { c.Vc()->MoveEditFocusNext(); }));
+    // The grid switches: the design views take up the changed preference.
+    for (const std::uint32_t id : {kShowGrid, kSnapToGrid}) {
+        Handle(id, [this, id] {
+            CViewController* vc = m_application.GetViewController();
+            if (vc == nullptr) return;
+            const CDesignPreferences p = CDesignPreferences::Read(m_application.Settings());
+            const bool on = id == kShowGrid ? p.gridVisible : p.snapToGrid;
+            m_application.Settings().SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey,
+                                              id == kShowGrid ? "Grid Visible" : "Snap To Grid", on ? 0u : 1u);
+            (void)vc->ProcessRequest(VC_HINT_DISPLAY_SETTINGS_CHANGE, {}, 0, 0);
+        });
+    }
+    const std::pair<std::uint32_t, std::uint32_t> quickInput[] = {
+        {kQuickInputProperty, 2}, {kQuickInputText, 1}, {kQuickInputDisabled, 0}};
+    for (const auto& [id, mode] : quickInput) {
+        Handle(id, [this, mode = mode] {
+            m_application.Settings().SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Quick Input Mode",
+                                              mode);
+        });
+    }
     for (const std::uint32_t id : {kCollapsePorts, kExpandPorts}) {
         Handle(id, [this, id] {
             CViewController* vc = m_application.GetViewController();

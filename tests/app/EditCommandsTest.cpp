@@ -246,12 +246,13 @@ TEST_F(EditCommandsTest, RenameTakesANewNameAndIgnoresACaseOnlyChange)
 
     std::string upper = name;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const QString undoText = (frame->UpdateCommandStates(), frame->Command(kUndo)->text());
     prompt.names = {upper};
     EXPECT_TRUE(frame->RunCommand(kRename));
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].oldName, name);
     EXPECT_EQ(PageName(page), name) << "a change of letter case is no rename";
-    EXPECT_FALSE(Enabled(kUndo));
+    EXPECT_EQ((frame->UpdateCommandStates(), frame->Command(kUndo)->text()), undoText) << "no command ran";
 
     prompt.names = {"Entrance"};
     EXPECT_TRUE(frame->RunCommand(kRename));
