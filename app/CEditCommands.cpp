@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
+#include "app/ModelPreferences.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -263,6 +264,15 @@ public:
                    bool popup) const
     {
         auto command = MakeCommand(CA_Paste, type, VARIANT::I4(nameProperty), VARIANT(), s.panelId, 0, 0);
+        if (DefaultNamesOnCopies(m_application.Settings())) {
+            // The copy is named by the model; a popup goes into the group chosen last.
+            const std::string& group = Vc()->GetCurrentGroupName();
+            if (popup && !group.empty())
+                (void)command->AddSubCommand(MakeCommand(CA_SetValue, CT_PopupPage, VARIANT::I4(526),
+                                                         VARIANT::Bstr(group), s.panelId, 0, 0));
+            Run(command.get());
+            return;
+        }
         HRESULT hr = Vc()->ProcessCommand(command.get(), CViewController::kModeNormal);
         if (hr == S_OK) {
             m_frame.OnUpdateFrameTitle();

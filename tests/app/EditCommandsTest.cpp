@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/ModelPreferences.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -211,6 +212,10 @@ TEST_F(EditCommandsTest, PagesAskBeforeTheyAreCutOrDeletedAndTheLastPageStays)
 
 TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
 {
+    // Copies are named by the user.
+    store.SetDword(SettingsHive::CurrentUser, "Software\\ORV Corp.\\Ravlin5\\Settings\\User Preferences",
+                   "Default names on copies", 0);
+    MirrorModelPreferences(store, *dm);
     SelectPage(FirstPage());
     const std::string original = PageName(FirstPage());
     ASSERT_TRUE(frame->RunCommand(kCopy));

@@ -91,7 +91,8 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
                                            "&Transfer", "&Window", "&Help"};
     EXPECT_EQ(titles, expected);
-    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119};
+    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119,
+                                                33071};
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);
