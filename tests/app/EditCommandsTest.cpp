@@ -222,15 +222,15 @@ TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
     ASSERT_EQ(CRavlin5::GetClipboardPasteKind(), 2);
     ASSERT_TRUE(Enabled(kPaste));
     // Cancel in the name dialog leaves the project as it was.
-    if (frame->RunCommand(kPaste); Pages() == 1) {
-        ASSERT_EQ(prompt.asked.size(), 1u);
-        EXPECT_FALSE(prompt.asked[0].proposal.empty()) << "the model proposes a name";
-        // A taken name is reported and asked again; a free one is used.
-        prompt.names = {original, "Lobby Copy"};
-        EXPECT_TRUE(frame->RunCommand(kPaste));
-        EXPECT_EQ(prompt.asked.size(), 3u);
-        EXPECT_FALSE(prompt.messages.empty());
-    }
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    ASSERT_EQ(Pages(), 1);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_FALSE(prompt.asked[0].proposal.empty()) << "the model proposes a name";
+    // A taken name is reported and asked again; a free one is used.
+    prompt.names = {original, "Lobby Copy"};
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    EXPECT_EQ(prompt.asked.size(), 3u);
+    EXPECT_EQ(prompt.messages.size(), 1u);
     ASSERT_EQ(Pages(), 2);
     bool found = false;
     for (std::int32_t id = 1; id <= 500 && !found; ++id) found = id != FirstPage() && !PageName(id).empty();
