@@ -11,6 +11,7 @@
 #include "ui/viewctl/CVCPanelInfo.h"
 
 #include <QAction>
+#include <QToolBar>
 
 namespace {
 
@@ -287,6 +288,29 @@ void CMainFrame::UpdateCommandStates()
             CVCPageInfo* info = nullptr;
             s.summaryPageShowsExternal =
                 vc->FindPageInfo(summaryPage, &panel, &info) == S_OK && info != nullptr && info->ExternalButtonsShown() != 0;
+        }
+    }
+    // A draw tool that cannot draw on the selection page gives way: button
+    // and list-box drawing end on the external-button page, popup drawing
+    // on any popup page (becoming button drawing there when the Draw
+    // drop-down offers it, the selection tool otherwise).
+    if (vc != nullptr && s.selectionPanelId != 0 && !s.selectionPanelLocked && s.openPages) {
+        const std::int32_t page = s.selectionPageId;
+        std::int32_t mode = s.editMode;
+        if (mode == 0 && page >= 1002 && s.selectionPagePopupType != 3) {
+            mode = 2;
+        } else if (mode == 5 && page >= 1002) {
+            mode = 2;
+        } else if (mode == 1 && page >= 502) {
+            bool offered = false;
+            if (QToolBar* bar = ToolBar("Selection/Drawing Tools"))
+                for (QAction* a : bar->actions()) offered = offered || a->data().toUInt() == 33063u;
+            mode = page <= 1001 && offered ? 0 : 2;
+            if (mode == 0) SetDrawToolDefault(32830);
+        }
+        if (mode != s.editMode) {
+            vc->SetEditMode(mode);
+            s.editMode = mode;
         }
     }
     const CDesignPreferences preferences = CDesignPreferences::Read(m_application.Settings());

@@ -216,8 +216,9 @@ TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
     store.SetDword(SettingsHive::CurrentUser, "Software\\ORV Corp.\\Ravlin5\\Settings\\User Preferences",
                    "Default names on copies", 0);
     MirrorModelPreferences(store, *dm);
-    SelectPage(FirstPage());
-    const std::string original = PageName(FirstPage());
+    const std::int32_t first = FirstPage();
+    SelectPage(first);
+    const std::string original = PageName(first);
     ASSERT_TRUE(frame->RunCommand(kCopy));
     ASSERT_EQ(CRavlin5::GetClipboardPasteKind(), 2);
     ASSERT_TRUE(Enabled(kPaste));
@@ -233,7 +234,7 @@ TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
     EXPECT_EQ(prompt.messages.size(), 1u);
     ASSERT_EQ(Pages(), 2);
     bool found = false;
-    for (std::int32_t id = 1; id <= 500 && !found; ++id) found = id != FirstPage() && !PageName(id).empty();
+    for (std::int32_t id = 1; id <= 500 && !found; ++id) found = id != first && PageName(id) == "Lobby Copy";
     EXPECT_TRUE(found);
     EXPECT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(Pages(), 1);
@@ -311,13 +312,14 @@ TEST_F(EditCommandsTest, DeletingPopupPagesAsksOnceAndHidingDropsDuplicates)
 
 TEST_F(EditCommandsTest, ToolsAndEditCommandsFollowTheSelection)
 {
+    const std::int32_t first = FirstPage();
     // Nothing indicated: the edit commands are off and Undo has its own text.
     vc->ClearSelection();
     for (std::uint32_t id : {kCopy, kCut, kDelete, kPaste, kRename, kUndo, kSelectionTool, kButtonDraw})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(frame->Command(kUndo)->text(), QStringLiteral("&Undo"));
     // A page of the open project selected: the tools work and are checked by mode.
-    SelectPage(FirstPage());
+    SelectPage(first);
     EXPECT_TRUE(Enabled(kSelectionTool));
     EXPECT_TRUE(frame->Command(kSelectionTool)->isChecked());
     ASSERT_TRUE(Enabled(kButtonDraw));
@@ -327,12 +329,15 @@ TEST_F(EditCommandsTest, ToolsAndEditCommandsFollowTheSelection)
     EXPECT_TRUE(frame->Command(kButtonDraw)->isChecked());
     EXPECT_FALSE(frame->Command(kSelectionTool)->isChecked());
     // The popup draw tool only draws on pages.
-    EXPECT_TRUE(Enabled(33063));
+    ASSERT_TRUE(Enabled(33063));
+    EXPECT_TRUE(frame->RunCommand(33063));
+    EXPECT_EQ(vc->GetEditMode(), 1);
     const std::int32_t popup = CreatePage("Menu", CT_PopupPage);
     SelectPage(popup);
     EXPECT_FALSE(Enabled(33063));
+    EXPECT_EQ(vc->GetEditMode(), 2) << "popup drawing gives way on a popup page";
     // A locked panel: nothing that edits it.
-    SelectPage(FirstPage());
+    SelectPage(first);
     CQ8Command lock(CA_SetValue, CT_Panel, VARIANT::I4(0x148), VARIANT::Bool(true), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                     0, 0);
     ASSERT_EQ(vc->ProcessCommand(&lock, CViewController::kModeNormal), S_OK);
