@@ -206,6 +206,8 @@ void CMainFrame::CreateMenuBar()
     Handle(kFileSave, [this] { OnFileSave(); });
     Handle(kFileSaveAs, [this] { OnFileSaveAs(); });
     Handle(kAppExit, [this] { close(); });
+    InstallEditCommands();
+    InstallPageCommands();
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
 
@@ -237,6 +239,12 @@ void CMainFrame::CreateMenuBar()
         if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
         connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
     }
+    for (const auto& entry : menus)
+        connect(entry.second, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    idle->start(250);
+    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateRecentFiles()

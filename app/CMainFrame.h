@@ -100,6 +100,12 @@ public:
     // The design view's context menu of the id at the global point.
     void ShowDesignContextMenu(std::int32_t menuId, const QPoint& at);
     bool IsFirstStartPlacement() const { return m_firstStartPlacement; }
+    // Applies the command-state rules to every command (menus on opening,
+    // and the idle timer).
+    void UpdateCommandStates();
+    // The Draw drop-down of the Selection/Drawing Tools toolbar shows the
+    // chosen draw tool.
+    void SetDrawToolDefault(std::uint32_t id);
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -148,6 +154,9 @@ private:
     void ShowNextPendingMessage();
     void TogglePane(std::uint32_t id);
     void Handle(std::uint32_t id, std::function<void()> handler);
+    // The Edit and Page menu commands (their own files).
+    void InstallEditCommands();
+    void InstallPageCommands();
 
     CRavlin5& m_application;
     QMdiArea* m_mdiArea = nullptr;

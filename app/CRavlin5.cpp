@@ -1,4 +1,5 @@
 #include "app/CRavlin5.h"
+#include "app/ModelPreferences.h"
 
 #include "app/CMainFrame.h"
 #include "app/CVersionInformation.h"
@@ -263,6 +264,8 @@ void CRavlin5::CreateManagers()
             SetProjectStorage(m_projectStorage.get());
             m_docManager->SetSystemFileHost(m_systemFileHost.get());
             m_docManager->LoadSystemFiles();  // its readers report their own failures
+            // The model's own copy of the undo and naming preferences.
+            MirrorModelPreferences(m_settings, *m_docManager);
             // The installed-font catalogue: without it font names stay
             // unresolved, which the program survives.
             if (AddInstalledFontsToDocManager(m_docManager) != S_OK)

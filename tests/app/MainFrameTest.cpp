@@ -91,13 +91,17 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
                                            "&Transfer", "&Window", "&Help"};
     EXPECT_EQ(titles, expected);
-    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119};
+    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119,
+                                                33071};
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QString::fromLatin1(row.text).split(QLatin1Char('\t')).front());
-        EXPECT_EQ(action->isEnabled(), handled.count(row.id) != 0);
+        // Handled commands follow their state rules; the others stay off.
+        if (handled.count(row.id) == 0) {
+            EXPECT_FALSE(action->isEnabled());
+        }
     }
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));

@@ -109,3 +109,17 @@ void CQtUserPrompt::BeginProgress(const std::string& caption)
 }
 
 void CQtUserPrompt::EndProgress() { m_progress.reset(); }
+
+bool CQtUserPrompt::AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
+                                std::string* name)
+{
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(caption)));
+    dialog.setLabelText(oldName.empty() ? QStringLiteral("New name:")
+                                        : QStringLiteral("Old name: %1\nNew name:")
+                                              .arg(QString::fromStdString(TextCodec::Cp1252ToUtf8(oldName))));
+    dialog.setTextValue(QString::fromStdString(TextCodec::Cp1252ToUtf8(proposal)));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    *name = TextCodec::Utf8ToCp1252(dialog.textValue().toStdString());
+    return true;
+}

@@ -24,6 +24,8 @@ public:
                             const CProtectionPasswordVerifier& verifier) override;
     CMissingResourcesAnswer AskMissingResources(std::int32_t panelId) override;
     bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer) override;
+    bool AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
+                     std::string* name) override;
     void BeginProgress(const std::string& caption) override;
     void EndProgress() override;
 

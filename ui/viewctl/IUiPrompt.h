@@ -95,6 +95,18 @@ public:
         (void)answer;
         return false;
     }
+    // The rename and name-of-a-copy dialogs: the old name shown, the
+    // proposal in the entry field; false when the user cancelled (the
+    // default: nobody to ask).
+    virtual bool AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
+                             std::string* name)
+    {
+        (void)caption;
+        (void)oldName;
+        (void)proposal;
+        (void)name;
+        return false;
+    }
     // The status window shown while one long document-manager call runs.
     virtual void BeginProgress(const std::string& caption) = 0;
     virtual void EndProgress() = 0;

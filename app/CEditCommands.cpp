@@ -1,0 +1,506 @@
+// The Edit menu: the drawing tools, undo and redo, cut, copy, paste, delete
+// and rename of pages, popup pages and buttons, select all, the edit focus,
+// the grid switches and the function-map ports. Every handler builds its
+// commands for the view controller and does nothing without one.
+#include "app/CMainFrame.h"
+
+#include "app/CRavlin5.h"
+#include "app/ModelPreferences.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "ui/shell/CDesignPreferences.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/UserMessages.h"
+#include "ui/viewctl/ViewHints.h"
+
+#include <QApplication>
+#include <QToolBar>
+
+#include <memory>
+#include <new>
+#include <cctype>
+
+namespace {
+
+constexpr std::uint32_t kSelectionTool = 32829;
+constexpr std::uint32_t kButtonDrawTool = 32830;
+constexpr std::uint32_t kPopupDrawTool = 33063;
+constexpr std::uint32_t kListBoxDrawTool = 33065;
+constexpr std::uint32_t kGrabTool = 33057;
+constexpr std::uint32_t kPaintTool = 33058;
+constexpr std::uint32_t kUndo = 57643;
+constexpr std::uint32_t kRedo = 57644;
+constexpr std::uint32_t kCut = 57635;
+constexpr std::uint32_t kCopy = 57634;
+constexpr std::uint32_t kPaste = 57637;
+constexpr std::uint32_t kDelete = 32836;
+constexpr std::uint32_t kRename = 32827;
+constexpr std::uint32_t kSelectAll = 32828;
+constexpr std::uint32_t kEditPrevious = 108;
+constexpr std::uint32_t kEditNext = 109;
+constexpr std::uint32_t kShowGrid = 33090;
+constexpr std::uint32_t kSnapToGrid = 33091;
+constexpr std::uint32_t kQuickInputProperty = 33071;
+constexpr std::uint32_t kQuickInputText = 33072;
+constexpr std::uint32_t kQuickInputDisabled = 33073;
+constexpr std::uint32_t kCollapsePorts = 33157;
+constexpr std::uint32_t kExpandPorts = 33136;
+
+constexpr const char* kCutPage = "You are about to cut a page, are you sure?";
+constexpr const char* kCutPopup = "You are about to cut a popup page, are you sure?";
+constexpr const char* kCutAppWindow = "You are about to cut an application window, are you sure?";
+constexpr const char* kDeletePage = "You are about to delete a page, are you sure?";
+constexpr const char* kDeletePopup = "You are about to delete a popup page, are you sure?";
+constexpr const char* kDeletePopups = "You are about to delete multiple popup pages, are you sure?";
+constexpr const char* kDeleteAppWindow = "You are about to delete an application window, are you sure?";
+constexpr const char* kDeleteAppWindows = "You are about to delete multiple application windows, are you sure?";
+
+// The model's answers to a pasted page or popup page whose name is taken.
+constexpr HRESULT kPageNameUsed = MakeHResult(0xF0000811u);
+constexpr HRESULT kPopupNameUsed = MakeHResult(0xF0000812u);
+constexpr std::int32_t kApplicationWindowType = 3;
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::unique_ptr<CQ8Command> MakeCommand(std::int32_t action, std::int32_t type, const VARIANT& property,
+                                        const VARIANT& value, std::int32_t panelId, std::int32_t pageId,
+                                        std::int32_t buttonId)
+{
+    return std::make_unique<CQ8Command>(action, type, property, value, panelId, pageId, buttonId, 0, 0, 0, 0, 0, 0,
+                                        0, 0, 0);
+}
+
+// What the edit handlers share: the application's services and the frame.
+class EditContext {
+public:
+    EditContext(CMainFrame& frame, CRavlin5& application) : m_frame(frame), m_application(application) {}
+
+    CViewController* Vc() const { return m_application.GetViewController(); }
+    CQ7DocManager* Dm() const { return m_application.GetDocManager(); }
+
+    int Ask(const std::string& text, unsigned style) const
+    {
+        IUiPrompt* prompt = m_application.UiPrompt();
+        return prompt != nullptr ? prompt->ShowMessage(text, style, {}) : ShowUserMessage(text, style);
+    }
+    void ShowCode(HRESULT code) const { Ask(GetErrorMessageText(code), MB_ICONERROR); }
+
+    // Runs the command; a failure shows its message, success refreshes the caption.
+    HRESULT Run(CQ8Command* command, bool messageOnFailure = true) const
+    {
+        const HRESULT hr = Vc()->ProcessCommand(command, CViewController::kModeNormal);
+        if (hr != S_OK) {
+            if (messageOnFailure) ShowCode(hr);
+        } else {
+            m_frame.OnUpdateFrameTitle();
+        }
+        return hr;
+    }
+
+    std::int32_t PopupType(std::int32_t panelId, std::int32_t popupId) const
+    {
+        std::int32_t type = 0;
+        if (Dm() == nullptr || Dm()->GetPopupType(panelId, popupId, &type) != S_OK) return 0;
+        return type;
+    }
+
+    // Copy and Cut: the commands for the current target; null when the
+    // target gives nothing to do.
+    std::unique_ptr<CQ8Command> BuildTransfer(std::int32_t action, bool ask) const
+    {
+        const CTargID current = Vc()->GetIndicated(0);
+        const std::int32_t panelId = current.PanelID();
+        if (panelId == 0) return nullptr;
+        const VARIANT zero = VARIANT::I4(0);
+        switch (current.Level()) {
+        case 3:
+            if (ask && Ask(kCutPage, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return nullptr;
+            return MakeCommand(action, CT_Page, zero, zero, panelId, current.PageID(), 0);
+        case 4:
+        case 5: {
+            const std::int32_t popupId = current.ItemID() >= 1 ? current.ItemID() : current.PageID();
+            if (ask) {
+                const bool window = PopupType(panelId, popupId) == kApplicationWindowType;
+                if (Ask(window ? kCutAppWindow : kCutPopup, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return nullptr;
+            }
+            return MakeCommand(action, CT_PopupPage, zero, zero, panelId, popupId, 0);
+        }
+        case 6: return BuildButtonCommands(action, zero, zero);
+        default: return nullptr;
+        }
+    }
+
+    // One command per selected button, joined into a composite.
+    std::unique_ptr<CQ8Command> BuildButtonCommands(std::int32_t action, const VARIANT& property,
+                                                    const VARIANT& value) const
+    {
+        const CTargID current = Vc()->GetIndicated(0);
+        const std::vector<CTargID>& selection = Vc()->GetSelection();
+        if (selection.empty()) return nullptr;
+        std::unique_ptr<CQ8Command> first;
+        for (std::size_t i = 0; i < selection.size(); ++i) {
+            const CTargID& s = selection[i];
+            const std::int32_t pageId =
+                s.ItemID() >= 1 ? s.ItemID() : (i == 0 ? current.PageID() : s.PageID());
+            if (i == 0) {
+                if (pageId == 0) return nullptr;
+                first = MakeCommand(action, CT_Button, property, value, current.PanelID(), pageId, s.ButtonID());
+            } else {
+                (void)first->AddSubCommand(
+                    MakeCommand(action, CT_Button, property, value, current.PanelID(), pageId, s.ButtonID()));
+            }
+        }
+        return first;
+    }
+
+    void Copy(std::int32_t action) const
+    {
+        WaitCursor wait;
+        std::unique_ptr<CQ8Command> command;
+        try {
+            command = BuildTransfer(action, action == CA_Cut);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        if (command) Run(command.get());
+    }
+
+    void Delete() const
+    {
+        WaitCursor wait;
+        const CTargID current = Vc()->GetIndicated(0);
+        const std::int32_t panelId = current.PanelID();
+        if (panelId == 0) return;
+        const VARIANT zero = VARIANT::I4(0);
+        std::unique_ptr<CQ8Command> command;
+        try {
+            if (Vc()->GetSelectionSource() == 2) {
+                command = BuildCodeClears();
+            } else if (current.Level() == 3) {
+                if (Ask(kDeletePage, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return;
+                command = MakeCommand(CA_Destroy, CT_Page, zero, zero, panelId, current.PageID(), 0);
+            } else if (current.Level() == 4 || current.Level() == 5) {
+                const std::vector<CTargID>& indicated = Vc()->GetIndicatedList();
+                const std::int32_t popupId = current.Level() == 4 ? current.PageID() : current.ItemID();
+                const bool window = PopupType(panelId, popupId) == kApplicationWindowType;
+                const bool many = indicated.size() >= 2;
+                const char* question = window ? (many ? kDeleteAppWindows : kDeleteAppWindow)
+                                              : (many ? kDeletePopups : kDeletePopup);
+                if (Ask(question, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return;
+                for (const CTargID& t : indicated) {
+                    const std::int32_t id = t.Level() == 5 ? t.ItemID() : t.PageID();
+                    if (t.Level() == 5 && id < 1) continue;
+                    auto one = MakeCommand(CA_Destroy, CT_PopupPage, VARIANT(), VARIANT(), panelId, id, 0);
+                    if (!command) {
+                        command = std::move(one);
+                    } else if (const HRESULT hr = command->AddSubCommand(std::move(one)); hr != S_OK) {
+                        ShowCode(hr);
+                        return;
+                    }
+                }
+            } else if (current.Level() == 6) {
+                // A code chosen for the buttons is cleared instead of the buttons.
+                const std::int32_t tag = current.ExtraTag();
+                command = tag != 0 ? BuildButtonCommands(CA_SetValue, VARIANT::I4(tag), zero)
+                                   : BuildButtonCommands(CA_Destroy, zero, zero);
+            }
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        if (command) Run(command.get());
+    }
+
+    // Delete in the function-map tree: the chosen codes are set to 0.
+    std::unique_ptr<CQ8Command> BuildCodeClears() const
+    {
+        std::unique_ptr<CQ8Command> first;
+        for (const CTargID& t : Vc()->GetIndicatedList()) {
+            if (t.ExtraTag() == 0 || (t.Level() != 3 && t.Level() != 4 && t.Level() != 6)) continue;
+            const std::int32_t type = t.ButtonID() != 0 ? CT_Button : t.PageID() < 502 ? CT_Page : CT_PopupPage;
+            auto one = MakeCommand(CA_SetValue, type, VARIANT::I4(t.ExtraTag()), VARIANT::I4(0), t.PanelID(),
+                                   t.PageID(), t.ButtonID());
+            if (!first)
+                first = std::move(one);
+            else
+                (void)first->AddSubCommand(std::move(one));
+        }
+        return first;
+    }
+
+    void Paste() const
+    {
+        WaitCursor wait;
+        const CViewController::SelectionSummary s = Vc()->GetSelectionSummary(false);
+        if (s.panelId == 0) return;
+        const std::int32_t kind = CRavlin5::GetClipboardPasteKind();
+        try {
+            switch (kind) {
+            case 2: PastePage(s, CT_Page, 517, false); break;
+            case 18: PastePage(s, CT_DynSetupPage, 517, false); break;
+            case 3: PastePage(s, CT_PopupPage, 543, true); break;
+            case 19: PastePage(s, CT_DynSetupPopupPage, 543, true); break;
+            case 4: PasteButtons(s, CT_Button); break;
+            case 20: PasteButtons(s, CT_MultiButton); break;
+            case 16: PastePalette(s); break;
+            default: break;
+            }
+        } catch (const std::bad_alloc&) {
+            ShowCode(E_OUTOFMEMORY);
+        }
+    }
+
+    // A page or popup page: the copy's name, when taken, is asked for
+    // until the model accepts one or the user cancels.
+    void PastePage(const CViewController::SelectionSummary& s, std::int32_t type, std::int32_t nameProperty,
+                   bool popup) const
+    {
+        auto command = MakeCommand(CA_Paste, type, VARIANT::I4(nameProperty), VARIANT(), s.panelId, 0, 0);
+        if (DefaultNamesOnCopies(m_application.Settings())) {
+            // The copy is named by the model; a popup goes into the group chosen last.
+            const std::string& group = Vc()->GetCurrentGroupName();
+            if (popup && !group.empty())
+                (void)command->AddSubCommand(MakeCommand(CA_SetValue, CT_PopupPage, VARIANT::I4(526),
+                                                         VARIANT::Bstr(group), s.panelId, 0, 0));
+            Run(command.get());
+            return;
+        }
+        HRESULT hr = Vc()->ProcessCommand(command.get(), CViewController::kModeNormal);
+        if (hr == S_OK) {
+            m_frame.OnUpdateFrameTitle();
+            ShowPastedPopup(popup, *command);
+            return;
+        }
+        if (hr != (popup ? kPopupNameUsed : kPageNameUsed)) return;
+        std::string proposal;
+        if (CQ7DataModelItem* item = command->DataItem()) {
+            VARIANT value;
+            if (item->GetValue(&value) == S_OK && value.vt() == VT_BSTR) proposal = value.bstrVal();
+        }
+        command.reset();
+        IUiPrompt* prompt = m_application.UiPrompt();
+        if (prompt == nullptr) return;
+        for (;;) {
+            std::string name;
+            if (!prompt->AskEditName("Name Copy", {}, proposal, &name)) return;
+            proposal = name;
+            auto named = MakeCommand(CA_Paste, type, VARIANT::I4(nameProperty), VARIANT::Bstr(name), s.panelId, 0, 0);
+            hr = Vc()->ProcessCommand(named.get(), CViewController::kModeNormal);
+            if (hr != S_OK) {
+                ShowCode(hr);
+                continue;
+            }
+            std::int32_t result = 0;
+            if (named->GetResult(&result) == S_OK && result != 0) {
+                ShowCode(static_cast<HRESULT>(result));
+                continue;
+            }
+            m_frame.OnUpdateFrameTitle();
+            ShowPastedPopup(popup, *named);
+            return;
+        }
+    }
+
+    // A pasted popup page shows on the page being edited in the design view.
+    void ShowPastedPopup(bool popup, const CQ8Command& command) const
+    {
+        if (!popup || Vc()->GetSelectionSource() != 0 || command.PopupPageID() < 502) return;
+        const CTargID panel = Vc()->GetIndicated(0);
+        CTargID target(panel.PanelID(), command.PopupPageID(), 0);
+        target.SetPageID(command.PopupPageID(), 4);
+        (void)target.SetLevel(4);
+        (void)Vc()->ProcessRequest(VC_HINT_SHOW_POPUPS, {target}, 0, 0);
+    }
+
+    void PasteButtons(const CViewController::SelectionSummary& s, std::int32_t type) const
+    {
+        std::int32_t pageId = s.pageId;
+        if ((s.popupButtons >= 1 && s.popupPages == 1) || s.popupItems == 1 || s.appWindows == 1)
+            pageId = Vc()->GetIndicated(0).ItemID();
+        auto command = MakeCommand(CA_Paste, type, VARIANT(), VARIANT(), s.panelId, pageId, 0);
+        const HRESULT hr = Vc()->ProcessCommand(command.get(), CViewController::kModeNormal);
+        if (hr != S_OK) {
+            ShowCode(hr);
+            return;
+        }
+        VARIANT value;
+        if (command->GetResultValue(&value) != S_OK) {
+            ShowCode(1);
+            return;
+        }
+        if (value.vt() == VT_I4) {
+            if (value.lVal() == 0)
+                m_frame.OnUpdateFrameTitle();
+            else
+                ShowCode(value.lVal());
+            return;
+        }
+        // A list of codes: the first failure is shown; a list without any
+        // (empty, or all zero) counts as success.
+        if (value.vt() == (VT_ARRAY | VT_I4) && value.parray() != nullptr) {
+            const SAFEARRAY& codes = *value.parray();
+            for (std::size_t i = 0; i < codes.ElementCount(); ++i) {
+                const VARIANT& code = codes.At(i);
+                if (code.vt() == VT_I4 && code.lVal() != 0) {
+                    ShowCode(code.lVal());
+                    return;
+                }
+            }
+            m_frame.OnUpdateFrameTitle();
+            return;
+        }
+        ShowCode(1);
+    }
+
+    void PastePalette(const CViewController::SelectionSummary& s) const
+    {
+        auto command = MakeCommand(CA_Paste, CT_Palette, VARIANT::I4(0), VARIANT(), s.panelId, 0, 0);
+        const HRESULT hr = Vc()->ProcessCommand(command.get(), CViewController::kModeNormal);
+        std::int32_t result = 0;
+        if (hr != S_OK)
+            ShowCode(hr);
+        else if (command->GetResult(&result) == S_OK && result != 0)
+            ShowCode(static_cast<HRESULT>(result));
+        else
+            m_frame.OnUpdateFrameTitle();
+    }
+
+    void Rename() const
+    {
+        CTargID current = Vc()->GetIndicated(0);
+        if (current.PanelID() == 0 || current.Level() == 0) return;
+        std::int32_t level = current.Level() == 6 ? current.PageKind() : current.Level();
+        if (level != 2 && level != 3 && level != 4) return;
+        IUiPrompt* prompt = m_application.UiPrompt();
+        if (prompt == nullptr || Dm() == nullptr) return;
+        const std::int32_t panelId = current.PanelID();
+        const std::int32_t pageId = current.PageID();
+        const std::int32_t property = level == 2 ? 279 : 517;
+        const std::int32_t type = level == 2 ? CT_Panel : level == 3 ? CT_Page : CT_PopupPage;
+        std::int32_t lastResult = 0;
+        do {
+            VARIANT old;
+            const HRESULT read = level == 2 ? Dm()->GetProperty(279, &old, panelId, 0, 0, 0, -1, 0)
+                                            : Dm()->GetProperty(517, &old, panelId, pageId, 0, 0, -1, 0);
+            const std::string oldName = read == S_OK && old.vt() == VT_BSTR ? old.bstrVal() : std::string();
+            std::string name;
+            if (!prompt->AskEditName("Rename", oldName, oldName, &name)) return;
+            if (EqualIgnoringCase(name, oldName)) return;
+            auto command = MakeCommand(CA_SetValue, type, VARIANT::I4(property), VARIANT::Bstr(name), panelId,
+                                       level == 2 ? 0 : pageId, 0);
+            if (Vc()->ProcessCommand(command.get(), CViewController::kModeNormal) != S_OK) return;
+            if (command->GetResult(&lastResult) != S_OK) lastResult = 0;
+            if (lastResult != 0) Ask(GetErrorMessageText(static_cast<HRESULT>(lastResult)), MB_ICONERROR);
+            m_frame.OnUpdateFrameTitle();
+        } while (lastResult != 0);
+    }
+
+    static bool EqualIgnoringCase(const std::string& a, const std::string& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+
+    void UndoRedo(bool undo) const
+    {
+        WaitCursor wait;
+        // The toolbar's undo and redo buttons take one step.
+        (void)Vc()->ProcessRequest(undo ? VC_HINT_UNDO_LAST_COMMAND : VC_HINT_REDO_LAST_COMMAND,
+                                   {Vc()->GetIndicated(0)}, 1, 0);
+        m_frame.OnUpdateFrameTitle();
+    }
+
+private:
+    CMainFrame& m_frame;
+    CRavlin5& m_application;
+};
+
+}  // namespace
+
+void CMainFrame::InstallEditCommands()
+{
+    auto context = std::make_shared<EditContext>(*this, m_application);
+    auto with = [this, context](void (*run)(const EditContext&)) {
+        return [this, context, run] {
+            if (m_application.GetViewController() != nullptr) run(*context);
+        };
+    };
+    const std::pair<std::uint32_t, std::int32_t> tools[] = {
+        {kSelectionTool, 2}, {kButtonDrawTool, 0}, {kPopupDrawTool, 1},
+        {kListBoxDrawTool, 5}, {kGrabTool, 3}, {kPaintTool, 4},
+    };
+    for (const auto& [id, mode] : tools) {
+        Handle(id, [this, id = id, mode = mode] {
+            CViewController* vc = m_application.GetViewController();
+            if (vc == nullptr) return;
+            vc->SetEditMode(mode);
+            if (id == kButtonDrawTool || id == kPopupDrawTool || id == kListBoxDrawTool) SetDrawToolDefault(id);
+        });
+    }
+    Handle(kUndo, with([](const EditContext& c) { c.UndoRedo(true); }));
+    Handle(kRedo, with([](const EditContext& c) { c.UndoRedo(false); }));
+    Handle(kCopy, with([](const EditContext& c) { c.Copy(CA_Copy); }));
+    Handle(kCut, with([](const EditContext& c) { c.Copy(CA_Cut); }));
+    Handle(kDelete, with([](const EditContext& c) { c.Delete(); }));
+    Handle(kPaste, with([](const EditContext& c) { c.Paste(); }));
+    Handle(kRename, with([](const EditContext& c) { c.Rename(); }));
+    Handle(kSelectAll, with([](const EditContext& c) { (void)c.Vc()->ProcessRequest(VC_HINT_SELECT_ALL, {}, 0, 0); }));
+    Handle(kEditPrevious, with([](const EditContext& c) { c.Vc()->MoveEditFocusPrevious(); }));
+    Handle(kEditNext, with([](const EditContext& c) { c.Vc()->MoveEditFocusNext(); }));
+    // The grid switches: the design views take up the changed preference.
+    for (const std::uint32_t id : {kShowGrid, kSnapToGrid}) {
+        Handle(id, [this, id] {
+            CViewController* vc = m_application.GetViewController();
+            if (vc == nullptr) return;
+            const CDesignPreferences p = CDesignPreferences::Read(m_application.Settings());
+            const bool on = id == kShowGrid ? p.gridVisible : p.snapToGrid;
+            m_application.Settings().SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey,
+                                              id == kShowGrid ? "Grid Visible" : "Snap To Grid", on ? 0u : 1u);
+            (void)vc->ProcessRequest(VC_HINT_DISPLAY_SETTINGS_CHANGE, {}, 0, 0);
+        });
+    }
+    const std::pair<std::uint32_t, std::uint32_t> quickInput[] = {
+        {kQuickInputProperty, 2}, {kQuickInputText, 1}, {kQuickInputDisabled, 0}};
+    for (const auto& [id, mode] : quickInput) {
+        Handle(id, [this, mode = mode] {
+            m_application.Settings().SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Quick Input Mode",
+                                              mode);
+        });
+    }
+    for (const std::uint32_t id : {kCollapsePorts, kExpandPorts}) {
+        Handle(id, [this, id] {
+            CViewController* vc = m_application.GetViewController();
+            if (vc == nullptr || vc->GetSelectionSource() != 2 || vc->GetIndicatedList().empty()) return;
+            (void)vc->ProcessRequest(id == kCollapsePorts ? VC_HINT_COLLAPSE_PORTS : VC_HINT_EXPAND_PORTS,
+                                     {vc->GetIndicated(0)}, 0, 0);
+        });
+    }
+}
+
+void CMainFrame::SetDrawToolDefault(std::uint32_t id)
+{
+    // The Draw drop-down shows the tool chosen last: the button that carries
+    // one of the draw tools takes the chosen one.
+    QToolBar* bar = ToolBar("Selection/Drawing Tools");
+    if (bar == nullptr) return;
+    for (QAction* a : bar->actions()) {
+        const std::uint32_t carried = a->data().toUInt();
+        if (carried != kButtonDrawTool && carried != kPopupDrawTool && carried != kListBoxDrawTool) continue;
+        if (QAction* chosen = Command(id)) {
+            bar->insertAction(a, chosen);
+            bar->removeAction(a);
+        }
+        return;
+    }
+}

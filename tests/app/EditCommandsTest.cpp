@@ -1,0 +1,351 @@
+// The Edit and Page menu commands and the command-state rules, offscreen
+// through the real frame, view controller and document manager: cut, copy,
+// paste and delete of buttons and pages with undo, rename, and the states
+// the menus show for each selection.
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7Panel.h"
+
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "app/ModelPreferences.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/viewctl/CTargID.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/CViewControllerObserver.h"
+#include "ui/viewctl/ViewHints.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+constexpr std::uint32_t kCopy = 57634, kCut = 57635, kPaste = 57637, kDelete = 32836, kRename = 32827;
+constexpr std::uint32_t kUndo = 57643, kRedo = 57644, kSelectionTool = 32829, kButtonDraw = 32830;
+constexpr const char* kCutPage = "You are about to cut a page, are you sure?";
+constexpr const char* kDeletePopups = "You are about to delete multiple popup pages, are you sure?";
+
+// The scripted prompt, which also answers the name dialogs in turn.
+class NamingPrompt : public AppTest::ScriptedPrompt {
+public:
+    bool AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
+                     std::string* name) override
+    {
+        asked.push_back({caption, oldName, proposal});
+        if (names.empty()) return false;
+        *name = names.front();
+        names.pop_front();
+        return true;
+    }
+    struct Asked {
+        std::string caption, oldName, proposal;
+    };
+    std::vector<Asked> asked;
+    std::deque<std::string> names;
+};
+
+// The requests the frame hands on, as the observers get them.
+class HintRecorder : public CViewControllerObserver {
+public:
+    void OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
+                       std::int32_t, std::int32_t) override
+    {
+        if (hint == VC_HINT_HIDE_POPUPS && targets != nullptr) hidden.push_back(*targets);
+    }
+    std::vector<std::vector<CTargID>> hidden;
+};
+
+class EditCommandsTest : public ::testing::Test {
+protected:
+    EditCommandsTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panel = vc->GetOpenPanelIDs().front();
+        prompt.messages.clear();
+    }
+    ~EditCommandsTest() override { app->ExitInstance(); }
+
+    std::int32_t Int(std::int32_t property, std::int32_t page = 0)
+    {
+        VARIANT v;
+        if (dm->GetProperty(property, &v, panel, page, 0, 0, -1, 0) != S_OK) return -1;
+        return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
+    }
+    std::int32_t Pages() { return Int(315); }
+    std::int32_t Buttons(std::int32_t page) { return Int(542, page); }
+    std::string PageName(std::int32_t page)
+    {
+        VARIANT v;
+        dm->GetProperty(517, &v, panel, page, 0, 0, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    std::int32_t Create(std::int32_t type, std::int32_t holder, const VARIANT& property, const VARIANT& value)
+    {
+        CQ8Command c(CA_Create, type, property, value, panel, holder, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
+        return type == CT_Button ? c.ButtonID() : type == CT_Page ? c.PageID() : c.PopupPageID();
+    }
+    std::int32_t CreateButton(std::int32_t page) { return Create(CT_Button, page, VARIANT(), VARIANT()); }
+    std::int32_t CreatePage(const std::string& name, std::int32_t type = CT_Page)
+    {
+        return Create(type, 0, VARIANT::I4(517), VARIANT::Bstr(name));
+    }
+    std::int32_t FirstPage() { return vc->GetIndicated(0).PageID(); }
+    void SelectButtons(std::int32_t page, const std::vector<std::int32_t>& buttons)
+    {
+        vc->SetSelectionSource(0);
+        vc->SetSingleSelection(CTargID(panel, page, buttons.front()));
+        for (std::size_t i = 1; i < buttons.size(); ++i) vc->AppendSelection(CTargID(panel, page, buttons[i]));
+    }
+    void SelectPage(std::int32_t page)
+    {
+        vc->SetSelectionSource(0);
+        vc->SetSingleSelection(CTargID(panel, page, 0));
+    }
+    bool Enabled(std::uint32_t id)
+    {
+        frame->UpdateCommandStates();
+        return frame->Command(id)->isEnabled();
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    NamingPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panel = 0;
+};
+
+TEST_F(EditCommandsTest, ButtonsAreCopiedPastedCutAndDeletedEachAsOneUndoStep)
+{
+    const std::int32_t page = FirstPage();
+    ASSERT_GT(page, 0);
+    const std::int32_t a = CreateButton(page), b = CreateButton(page), c = CreateButton(page);
+    ASSERT_EQ(Buttons(page), 3);
+    SelectButtons(page, {a, b});
+    for (std::uint32_t id : {kCopy, kCut, kDelete}) EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(kRename)) << "rename belongs to the project tree";
+
+    EXPECT_TRUE(frame->RunCommand(kCopy));
+    EXPECT_EQ(CRavlin5::GetClipboardPasteKind(), 4);
+    EXPECT_EQ(Buttons(page), 3) << "copy changes nothing";
+    ASSERT_TRUE(Enabled(kPaste));
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    EXPECT_EQ(Buttons(page), 5);
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    // The undo item names the last command and undoes the whole paste.
+    ASSERT_TRUE(Enabled(kUndo));
+    EXPECT_NE(frame->Command(kUndo)->text(), QStringLiteral("&Undo"));
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(Buttons(page), 3);
+    EXPECT_TRUE(Enabled(kRedo));
+
+    SelectButtons(page, {b, c});
+    EXPECT_TRUE(frame->RunCommand(kCut));
+    EXPECT_EQ(Buttons(page), 1);
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(Buttons(page), 3);
+
+    SelectButtons(page, {a, b, c});
+    EXPECT_TRUE(frame->RunCommand(kDelete));
+    EXPECT_EQ(Buttons(page), 0);
+    EXPECT_TRUE(prompt.messages.empty()) << "buttons go without a question";
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(Buttons(page), 3);
+}
+
+TEST_F(EditCommandsTest, PagesAskBeforeTheyAreCutOrDeletedAndTheLastPageStays)
+{
+    const std::int32_t first = FirstPage();
+    SelectPage(first);
+    EXPECT_TRUE(Enabled(kCopy)) << "the indicated page itself can be copied";
+    EXPECT_FALSE(Enabled(kCut)) << "the only page";
+    EXPECT_FALSE(Enabled(kDelete)) << "the only page";
+
+    const std::int32_t second = CreatePage("Hall");
+    ASSERT_EQ(Pages(), 2);
+    SelectPage(second);
+    EXPECT_TRUE(Enabled(kCut));
+    EXPECT_TRUE(Enabled(kDelete));
+    // Cancel builds nothing: no page goes and the undo item stays as it was.
+    const QString undoText = (frame->UpdateCommandStates(), frame->Command(kUndo)->text());
+    prompt.answers = {IDCANCEL};
+    EXPECT_TRUE(frame->RunCommand(kCut));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, kCutPage);
+    EXPECT_EQ(prompt.messages[0].style, static_cast<unsigned>(MB_ICONWARNING | MB_OKCANCEL));
+    EXPECT_EQ(Pages(), 2);
+    EXPECT_EQ((frame->UpdateCommandStates(), frame->Command(kUndo)->text()), undoText);
+
+    prompt.answers = {IDOK};
+    EXPECT_TRUE(frame->RunCommand(kCut));
+    EXPECT_EQ(Pages(), 1);
+    EXPECT_EQ(CRavlin5::GetClipboardPasteKind(), 2);
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    ASSERT_EQ(Pages(), 2);
+    EXPECT_EQ(PageName(second), "Hall");
+
+    SelectPage(second);
+    prompt.answers = {IDOK};
+    EXPECT_TRUE(frame->RunCommand(kDelete));
+    EXPECT_EQ(Pages(), 1);
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(Pages(), 2);
+}
+
+TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
+{
+    // Copies are named by the user.
+    store.SetDword(SettingsHive::CurrentUser, "Software\\ORV Corp.\\Ravlin5\\Settings\\User Preferences",
+                   "Default names on copies", 0);
+    MirrorModelPreferences(store, *dm);
+    const std::int32_t first = FirstPage();
+    SelectPage(first);
+    const std::string original = PageName(first);
+    ASSERT_TRUE(frame->RunCommand(kCopy));
+    ASSERT_EQ(CRavlin5::GetClipboardPasteKind(), 2);
+    ASSERT_TRUE(Enabled(kPaste));
+    // Cancel in the name dialog leaves the project as it was.
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    ASSERT_EQ(Pages(), 1);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_FALSE(prompt.asked[0].proposal.empty()) << "the model proposes a name";
+    // A taken name is reported and asked again; a free one is used.
+    prompt.names = {original, "Lobby Copy"};
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    EXPECT_EQ(prompt.asked.size(), 3u);
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    ASSERT_EQ(Pages(), 2);
+    bool found = false;
+    for (std::int32_t id = 1; id <= 500 && !found; ++id) found = id != first && PageName(id) == "Lobby Copy";
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(Pages(), 1);
+}
+
+TEST_F(EditCommandsTest, RenameTakesANewNameAndIgnoresACaseOnlyChange)
+{
+    const std::int32_t page = FirstPage();
+    const std::string name = PageName(page);
+    ASSERT_FALSE(name.empty());
+    vc->SetSingleSelection(CTargID(panel, page, 0));
+    vc->SetSelectionSource(1);
+    vc->SetNodeKind(3);
+    ASSERT_TRUE(Enabled(kRename));
+
+    std::string upper = name;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const QString undoText = (frame->UpdateCommandStates(), frame->Command(kUndo)->text());
+    prompt.names = {upper};
+    EXPECT_TRUE(frame->RunCommand(kRename));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].oldName, name);
+    EXPECT_EQ(PageName(page), name) << "a change of letter case is no rename";
+    EXPECT_EQ((frame->UpdateCommandStates(), frame->Command(kUndo)->text()), undoText) << "no command ran";
+
+    prompt.names = {"Entrance"};
+    EXPECT_TRUE(frame->RunCommand(kRename));
+    EXPECT_EQ(PageName(page), "Entrance");
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(PageName(page), name);
+}
+
+TEST_F(EditCommandsTest, DeletingPopupPagesAsksOnceAndHidingDropsDuplicates)
+{
+    const std::int32_t page = FirstPage();
+    const std::int32_t p1 = CreatePage("Menu", CT_PopupPage), p2 = CreatePage("Volume", CT_PopupPage);
+    ASSERT_GE(p1, 502);
+    ASSERT_GE(p2, 502);
+    HintRecorder recorder;
+    vc->Attach(&recorder);
+    // Hide: tree-chosen popup pages, one of them twice, on the page being edited.
+    vc->SetSingleSelection(CTargID(panel, page, 0));
+    vc->SetSelectionSource(1);
+    vc->AppendIndicated(CTargID(panel, p1, 0));
+    vc->AppendIndicated(CTargID(panel, p1, 0));
+    vc->AppendIndicated(CTargID(panel, p2, 0));
+    EXPECT_TRUE(frame->RunCommand(33075));
+    // Hide All: one target for everything on the page.
+    vc->SetSelectionSource(0);
+    EXPECT_TRUE(frame->RunCommand(33076));
+    vc->Detach(&recorder);
+    ASSERT_EQ(recorder.hidden.size(), 2u);
+    ASSERT_EQ(recorder.hidden[0].size(), 2u);
+    EXPECT_EQ(recorder.hidden[0][0].ItemID(), p1);
+    EXPECT_EQ(recorder.hidden[0][1].ItemID(), p2);
+    EXPECT_EQ(recorder.hidden[0][0].Level(), 5);
+    ASSERT_EQ(recorder.hidden[1].size(), 1u);
+    EXPECT_EQ(recorder.hidden[1][0].ItemID(), 0);
+
+    // Two indicated popup pages: the plural question, one undo step.
+    vc->SetSelectionSource(1);
+    vc->SetSingleSelection(CTargID(panel, p1, 0));
+    vc->AppendIndicated(CTargID(panel, p2, 0));
+    prompt.answers = {IDOK};
+    EXPECT_TRUE(frame->RunCommand(kDelete));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, kDeletePopups);
+    std::int32_t type = 0;
+    EXPECT_NE(dm->GetPopupType(panel, p1, &type), S_OK);
+    EXPECT_NE(dm->GetPopupType(panel, p2, &type), S_OK);
+    EXPECT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(dm->GetPopupType(panel, p1, &type), S_OK);
+    EXPECT_EQ(dm->GetPopupType(panel, p2, &type), S_OK);
+}
+
+TEST_F(EditCommandsTest, ToolsAndEditCommandsFollowTheSelection)
+{
+    const std::int32_t first = FirstPage();
+    // Nothing indicated: the edit commands are off and Undo has its own text.
+    vc->ClearSelection();
+    for (std::uint32_t id : {kCopy, kCut, kDelete, kPaste, kRename, kUndo, kSelectionTool, kButtonDraw})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(frame->Command(kUndo)->text(), QStringLiteral("&Undo"));
+    // A page of the open project selected: the tools work and are checked by mode.
+    SelectPage(first);
+    EXPECT_TRUE(Enabled(kSelectionTool));
+    EXPECT_TRUE(frame->Command(kSelectionTool)->isChecked());
+    ASSERT_TRUE(Enabled(kButtonDraw));
+    EXPECT_TRUE(frame->RunCommand(kButtonDraw));
+    EXPECT_EQ(vc->GetEditMode(), 0);
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(kButtonDraw)->isChecked());
+    EXPECT_FALSE(frame->Command(kSelectionTool)->isChecked());
+    // The popup draw tool only draws on pages.
+    ASSERT_TRUE(Enabled(33063));
+    EXPECT_TRUE(frame->RunCommand(33063));
+    EXPECT_EQ(vc->GetEditMode(), 1);
+    const std::int32_t popup = CreatePage("Menu", CT_PopupPage);
+    SelectPage(popup);
+    EXPECT_FALSE(Enabled(33063));
+    EXPECT_EQ(vc->GetEditMode(), 2) << "popup drawing gives way on a popup page";
+    // A locked panel: nothing that edits it.
+    SelectPage(first);
+    CQ8Command lock(CA_SetValue, CT_Panel, VARIANT::I4(0x148), VARIANT::Bool(true), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&lock, CViewController::kModeNormal), S_OK);
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    ASSERT_EQ(dm->GetLockEdits(panel, &locked), S_OK);
+    ASSERT_NE(locked, VARIANT_FALSE);
+    for (std::uint32_t id : {kCut, kDelete, kButtonDraw, 32823u}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kCopy));
+}
+
+}  // namespace
