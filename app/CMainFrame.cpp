@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
+#include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -146,6 +147,9 @@ CMainFrame::~CMainFrame()
 {
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
+    // The command groups go first: their connections end with them.
+    delete m_viewCommands;
+    m_viewCommands = nullptr;
     CDesignViewWidget::SetContextMenuProvider({});
     if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler({});
     if (m_mdiArea != nullptr) {
@@ -169,6 +173,7 @@ bool CMainFrame::LoadFrame()
     CreateMenuBar();
     CreateToolBars();
     CreatePanes();
+    m_viewCommands->Attach();
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
@@ -207,6 +212,8 @@ void CMainFrame::CreateMenuBar()
     Handle(kAppExit, [this] { close(); });
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
+    m_viewCommands = new CViewCommands(*this, m_application);
+    m_viewCommands->RegisterHandlers();
 
     std::map<std::string, QMenu*> menus;
     for (const MenuRow& row : kMenuRows) {
@@ -284,6 +291,11 @@ void CMainFrame::UpdateWindowMenu()
         action->setChecked(w == m_mdiArea->activeSubWindow());
         m_commands[kWindowFirst + static_cast<std::uint32_t>(index)] = action;
         ++index;
+    }
+    if (m_viewCommands != nullptr) {
+        int visible = 0;
+        for (QMdiSubWindow* w : m_mdiArea->subWindowList()) visible += w->isVisible() ? 1 : 0;
+        m_viewCommands->AddMoreWindowsEntry(m_windowMenu, visible);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 class CRavlin5;
+class CViewCommands;
 class CVQInstanceManager;
 class QAction;
 class QDockWidget;
@@ -98,6 +99,12 @@ public:
     // The design view's context menu of the id at the global point.
     void ShowDesignContextMenu(std::int32_t menuId, const QPoint& at);
     bool IsFirstStartPlacement() const { return m_firstStartPlacement; }
+    // Paste of a copied property value, or of copied states, onto the
+    // indicated targets as one undo step: 0 or the first failure.
+    HRESULT PasteCopiedValue();
+    HRESULT PasteCopiedStates(bool dynamicSetup);
+    // The view, zoom, window and button-display commands.
+    CViewCommands* ViewCommands() const { return m_viewCommands; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -117,6 +124,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class CViewCommands;
     void CreateMenuBar();
     void CreateToolBars();
     void CreatePanes();
@@ -142,4 +150,5 @@ private:
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;
     bool m_painted = false;
+    CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
 };
