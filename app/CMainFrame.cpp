@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
+#include "app/CPanelCommands.h"
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -214,6 +215,8 @@ void CMainFrame::CreateMenuBar()
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);
     m_viewCommands->RegisterHandlers();
+    m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
+    m_panelCommands->RegisterHandlers();
 
     std::map<std::string, QMenu*> menus;
     for (const MenuRow& row : kMenuRows) {

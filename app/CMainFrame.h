@@ -15,11 +15,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 class CRavlin5;
 class CViewCommands;
+class CPanelCommands;
 class CVQInstanceManager;
 class QAction;
 class QDockWidget;
@@ -105,6 +107,8 @@ public:
     HRESULT PasteCopiedStates(bool dynamicSetup);
     // The view, zoom, window and button-display commands.
     CViewCommands* ViewCommands() const { return m_viewCommands; }
+    // Add Page and Add Popup Page.
+    CPanelCommands* PanelCommands() const { return m_panelCommands.get(); }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -125,6 +129,7 @@ protected:
 
 private:
     friend class CViewCommands;
+    friend class CPanelCommands;
     void CreateMenuBar();
     void CreateToolBars();
     void CreatePanes();
@@ -151,4 +156,5 @@ private:
     bool m_closing = false;
     bool m_painted = false;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
+    std::unique_ptr<CPanelCommands> m_panelCommands;
 };
