@@ -1,6 +1,8 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
+#include "app/CPanelCommands.h"
+#include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -147,6 +149,9 @@ CMainFrame::~CMainFrame()
 {
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
+    // The command groups go first: their connections end with them.
+    delete m_viewCommands;
+    m_viewCommands = nullptr;
     CDesignViewWidget::SetContextMenuProvider({});
     if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler({});
     if (m_mdiArea != nullptr) {
@@ -170,6 +175,7 @@ bool CMainFrame::LoadFrame()
     CreateMenuBar();
     CreateToolBars();
     CreatePanes();
+    m_viewCommands->Attach();
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
@@ -210,6 +216,10 @@ void CMainFrame::CreateMenuBar()
     InstallPageCommands();
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
+    m_viewCommands = new CViewCommands(*this, m_application);
+    m_viewCommands->RegisterHandlers();
+    m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
+    m_panelCommands->RegisterHandlers();
 
     std::map<std::string, QMenu*> menus;
     for (const MenuRow& row : kMenuRows) {
@@ -293,6 +303,11 @@ void CMainFrame::UpdateWindowMenu()
         action->setChecked(w == m_mdiArea->activeSubWindow());
         m_commands[kWindowFirst + static_cast<std::uint32_t>(index)] = action;
         ++index;
+    }
+    if (m_viewCommands != nullptr) {
+        int visible = 0;
+        for (QMdiSubWindow* w : m_mdiArea->subWindowList()) visible += w->isVisible() ? 1 : 0;
+        m_viewCommands->AddMoreWindowsEntry(m_windowMenu, visible);
     }
 }
 

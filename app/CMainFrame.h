@@ -17,10 +17,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 class CRavlin5;
+class CViewCommands;
+class CPanelCommands;
 class CVQInstanceManager;
 class QAction;
 class QDockWidget;
@@ -106,6 +109,14 @@ public:
     // The Draw drop-down of the Selection/Drawing Tools toolbar shows the
     // chosen draw tool.
     void SetDrawToolDefault(std::uint32_t id);
+    // Paste of a copied property value, or of copied states, onto the
+    // indicated targets as one undo step: 0 or the first failure.
+    HRESULT PasteCopiedValue();
+    HRESULT PasteCopiedStates(bool dynamicSetup);
+    // The view, zoom, window and button-display commands.
+    CViewCommands* ViewCommands() const { return m_viewCommands; }
+    // Add Page and Add Popup Page.
+    CPanelCommands* PanelCommands() const { return m_panelCommands.get(); }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -144,6 +155,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend class CViewCommands;
+    friend class CPanelCommands;
     void CreateMenuBar();
     void CreateToolBars();
     void CreatePanes();
@@ -175,4 +188,6 @@ private:
     void UpdateResultsCommands();
     EventActionReportSource m_reportSource;
     CResultsSlots m_resultsSlots;
+    CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
+    std::unique_ptr<CPanelCommands> m_panelCommands;
 };

@@ -91,8 +91,11 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
                                            "&Transfer", "&Window", "&Help"};
     EXPECT_EQ(titles, expected);
-    const std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119,
-                                                33071};
+    std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119,
+                                       33071};
+    // Bar and pane toggles, the overlay, the tab switches, Stack and the state steps need no page window.
+    handled.insert({59392, 33081, 33042, 32850, 33052, 33023, 33120, 33121, 33122, 32803, 32843, 32852, 33082, 32927,
+                    33109, 33004, 33010, 33013, 33007, 33108, 33008, 33009, 57649, 33049, 33050, 32823, 32825});
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);

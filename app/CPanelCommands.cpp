@@ -1,0 +1,217 @@
+#include "app/CPanelCommands.h"
+
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CUserPrompt.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "ui/viewctl/CVCPageInfo.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/CViewPreferences.h"
+#include "ui/viewctl/IUiPrompt.h"
+#include "ui/viewctl/UserMessages.h"
+
+#include <QInputDialog>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kAddPage = 32823;
+constexpr std::uint32_t kAddPopupPage = 32825;
+constexpr std::int32_t kName = 517;
+constexpr std::int32_t kPopupType = 516;
+constexpr std::int16_t kPopupStandard = 1;
+constexpr std::int32_t kScreenWidth = 305, kScreenHeight = 306;
+constexpr std::int32_t kPageGeometry[] = {520, 521, 522, 523};    // left, top, width, height
+constexpr std::int32_t kButtonGeometry[] = {778, 779, 780, 781};  // the same of a button
+constexpr std::int32_t kFillColor = 1034, kBorderColor = 1032, kBorderName = 1030, kTextColor = 1040, kFont = 1050,
+                       kFontSize = 1051;
+constexpr std::int32_t kFirstExternalButton = 1002;
+constexpr std::int32_t kLastPage = 501;
+constexpr std::int32_t kMinPresetSize = 15;
+
+std::optional<std::int32_t> Number(const VARIANT& v)
+{
+    switch (v.vt()) {
+    case VT_I2: return v.iVal();
+    case VT_I4: return v.lVal();
+    case VT_UI2: return static_cast<std::int32_t>(v.uiVal());
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> Text(const VARIANT& v)
+{
+    if (v.vt() != VT_BSTR) return std::nullopt;
+    return v.bstrVal();
+}
+
+}  // namespace
+
+void CPanelCommands::RegisterHandlers()
+{
+    m_frame.Handle(kAddPage, [this] { AddPage(); });
+    m_frame.Handle(kAddPopupPage, [this] { AddPopupPage(); });
+}
+
+void CPanelCommands::HoldToScreen(std::int32_t w, std::int32_t h, std::int32_t* left, std::int32_t* top,
+                                  std::int32_t* width, std::int32_t* height)
+{
+    if (*width == 0 || *width > w) *width = w / 2;
+    if (*height == 0 || *height > h) *height = h / 2;
+    if (*left + *width > w) *left = w - *width;
+    if (*top + *height > h) *top = h - *height;
+}
+
+CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t panelId) const
+{
+    PopupPreset preset;
+    CQ7DocManager* dm = m_application.GetDocManager();
+    CViewController* vc = m_application.GetViewController();
+    if (dm == nullptr || vc == nullptr) return preset;
+    const auto read = [&](std::int32_t id, std::int32_t page, std::int32_t button, std::int32_t state) {
+        VARIANT v;
+        if (dm->GetProperty(id, &v, panelId, page, button, state, -1, 0) != S_OK) return VARIANT();
+        return v;
+    };
+    preset.screenWidth = Number(read(kScreenWidth, 0, 0, 0)).value_or(0);
+    preset.screenHeight = Number(read(kScreenHeight, 0, 0, 0)).value_or(0);
+
+    const std::vector<CVCPageItem*> focus = vc->GetEditFocusItems();
+    if (focus.size() == 1 && focus.front() != nullptr && focus.front()->buttonId < kFirstExternalButton) {
+        std::int32_t page = focus.front()->holderId;
+        const std::int32_t button = focus.front()->buttonId;
+        if (page <= 0) page = vc->GetSelectionPage().PageID();
+        if (page > 0) {
+            preset.fromEditFocus = true;
+            std::int32_t x0 = 0, y0 = 0;
+            if (page > kLastPage) {
+                x0 = Number(read(kPageGeometry[0], page, 0, 0)).value_or(0);
+                y0 = Number(read(kPageGeometry[1], page, 0, 0)).value_or(0);
+            }
+            const std::int32_t* geometry = button != 0 ? kButtonGeometry : kPageGeometry;
+            const auto place = [&](int i) { return Number(read(geometry[i], page, button, 0)); };
+            if (auto v = place(0)) preset.left = (button != 0 ? x0 : 0) + *v;
+            if (auto v = place(1)) preset.top = (button != 0 ? y0 : 0) + *v;
+            if (auto v = place(2)) preset.width = button != 0 ? std::max(*v, kMinPresetSize) : *v;
+            if (auto v = place(3)) preset.height = button != 0 ? std::max(*v, kMinPresetSize) : *v;
+            preset.fillColor = Text(read(kFillColor, page, button, 1));
+            preset.borderColor = Text(read(kBorderColor, page, button, 1));
+            preset.borderName = Text(read(kBorderName, page, button, 1));
+            preset.textColor = Text(read(kTextColor, page, button, 1));
+            const auto font = Text(read(kFont, page, button, 1));
+            const auto size = Number(read(kFontSize, page, button, 1));
+            if (font && size) {
+                preset.font = font;
+                preset.fontSize = size;
+            }
+            return preset;
+        }
+    }
+    // The popup-page defaults of the preferences, held to the screen.
+    CSettingsStore& store = m_application.Settings();
+    const auto pref = [&](const char* name) {
+        std::uint32_t v = 0;
+        return store.GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, name, &v) == S_OK
+                   ? static_cast<std::int32_t>(v)
+                   : 0;
+    };
+    std::int32_t left = pref(kDefaultLeft), top = pref(kDefaultTop), width = pref(kDefaultWidth),
+                 height = pref(kDefaultHeight);
+    HoldToScreen(preset.screenWidth, preset.screenHeight, &left, &top, &width, &height);
+    preset.left = left;
+    preset.top = top;
+    preset.width = width;
+    preset.height = height;
+    return preset;
+}
+
+bool CPanelCommands::AskName(const std::string& caption, std::int32_t panelId, std::string* name) const
+{
+    CQ7DocManager* dm = m_application.GetDocManager();
+    VARIANT proposed;
+    if (dm != nullptr && dm->GetDefaultPropertyValue(kName, &proposed, panelId) == S_OK && proposed.vt() == VT_BSTR)
+        *name = proposed.bstrVal();
+    if (m_nameEntry) return m_nameEntry(caption, name) && !name->empty();
+    bool ok = false;
+    const QString text = QInputDialog::getText(&m_frame, QString::fromStdString(caption), QStringLiteral("Name:"),
+                                               QLineEdit::Normal, QString::fromStdString(*name), &ok);
+    *name = text.trimmed().toStdString();
+    return ok && !name->empty();
+}
+
+void CPanelCommands::ShowFailure(long code) const
+{
+    const std::string text = GetErrorMessageText(static_cast<HRESULT>(code));
+    if (IUiPrompt* prompt = m_application.UiPrompt())
+        prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+    else
+        ShowUserMessage(text, MB_OK | MB_ICONERROR);
+}
+
+bool CPanelCommands::AddPage()
+{
+    CViewController* vc = m_application.GetViewController();
+    const std::int32_t panelId = vc != nullptr ? vc->GetIndicated(0).PanelID() : 0;
+    if (panelId <= 0) return false;
+    std::string name;
+    if (!AskName("Add Page", panelId, &name)) return false;
+    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0);
+    HRESULT hr = vc->ProcessCommand(&create, CViewController::kModeNormal);
+    std::int32_t result = 0;
+    create.GetResult(&result);
+    if (hr == S_OK && result < 0) hr = result;
+    if (hr != S_OK) {
+        ShowFailure(hr);
+        return false;
+    }
+    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0);
+    open.SetUndoable(VARIANT_FALSE);
+    vc->ProcessCommand(&open, CViewController::kModeNormal);
+    return true;
+}
+
+bool CPanelCommands::AddPopupPage()
+{
+    CViewController* vc = m_application.GetViewController();
+    const std::int32_t panelId = vc != nullptr ? vc->GetIndicated(0).PanelID() : 0;
+    if (panelId <= 0) return false;
+    const PopupPreset preset = ComputePopupPreset(panelId);
+    std::string name;
+    if (!AskName("Add Popup Page", panelId, &name)) return false;
+    // One step: the popup page, then its type, name and presets on it.
+    auto root = std::make_unique<CQ8Command>(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0,
+                                             0, 0, 0, 0, 0);
+    HRESULT hr = S_OK;
+    const auto add = [&](std::int32_t type, std::int32_t id, const VARIANT& value, std::int32_t state) {
+        if (hr == S_OK)
+            hr = root->AddSubCommand(std::make_unique<CQ8Command>(CA_SetValue, type, VARIANT::I4(id), value, panelId, 0,
+                                                                  0, state, 0, 0, 0, 0, 0, 0, 0, 0));
+    };
+    add(CT_PopupPage, kPopupType, VARIANT::I2(kPopupStandard), 0);
+    add(CT_PopupPage, kName, VARIANT::Bstr(name), 0);
+    const std::optional<std::int32_t>* geometry[] = {&preset.left, &preset.top, &preset.width, &preset.height};
+    for (int i = 0; i < 4; ++i)
+        if (*geometry[i]) add(CT_PopupPage, kPageGeometry[i], VARIANT::I2(static_cast<std::int16_t>(**geometry[i])), 0);
+    const std::pair<std::int32_t, const std::optional<std::string>*> texts[] = {
+        {kFillColor, &preset.fillColor}, {kBorderColor, &preset.borderColor}, {kBorderName, &preset.borderName},
+        {kTextColor, &preset.textColor}, {kFont, &preset.font}};
+    for (const auto& [id, value] : texts)
+        if (*value) add(CT_State, id, VARIANT::Bstr(**value), 1);
+    if (preset.fontSize) add(CT_State, kFontSize, VARIANT::I2(static_cast<std::int16_t>(*preset.fontSize)), 1);
+    if (hr == S_OK) hr = vc->ProcessCommand(root.get(), CViewController::kModeNormal);
+    std::int32_t result = 0;
+    root->GetResult(&result);
+    if (hr == S_OK && result < 0) hr = result;
+    if (hr != S_OK) {
+        ShowFailure(hr);
+        return false;
+    }
+    return true;
+}

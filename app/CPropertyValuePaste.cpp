@@ -1,0 +1,202 @@
+#include "app/CPropertyValuePaste.h"
+
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+
+#include "model/clipboard/IClipboard.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CUserPrompt.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "ui/viewctl/CDragItemInfo.h"
+#include "ui/viewctl/CTargID.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/IUiPrompt.h"
+
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kStateCount = 790;
+constexpr std::int32_t kNumber = 1028;
+constexpr std::int32_t kBitmapEntryCount = 1048;
+constexpr std::int32_t kBitmaps = 1049;
+constexpr std::int32_t kBitmap = 1281;
+constexpr std::int32_t kBitmapEntryFields[] = {1283, 1284, 1285};  // justification, x and y offset
+constexpr std::int32_t kFirstPopupPage = 502;
+constexpr std::int32_t kDynamicSetupState = 18;  // the command type of a dynamic-setup state
+
+bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) { return id >= low && id <= high; }
+
+std::int32_t OwnerPage(const CTargID& t) { return t.ItemID() >= 1 ? t.ItemID() : t.PageID(); }
+
+std::unique_ptr<CQ8Command> MakeCommand(std::int32_t action, std::int32_t type, std::int32_t property,
+                                        const VARIANT& value, const CTargID& t, std::int32_t state,
+                                        std::int32_t entry)
+{
+    return std::make_unique<CQ8Command>(action, type, VARIANT::I4(property), value, t.PanelID(), OwnerPage(t),
+                                        t.ButtonID(), state, 0, 0, 0, 0, entry, 0, 0, 0);
+}
+
+}  // namespace
+
+HRESULT CPropertyValuePaste::Add(std::unique_ptr<CQ8Command>* root, std::unique_ptr<CQ8Command> command)
+{
+    if (!*root) {
+        *root = std::move(command);
+        return S_OK;
+    }
+    return (*root)->AddSubCommand(std::move(command));
+}
+
+HRESULT CPropertyValuePaste::Run(std::unique_ptr<CQ8Command> root)
+{
+    if (!root) return S_OK;
+    return m_views.ProcessCommand(root.get(), CViewController::kModeNormal);
+}
+
+HRESULT CPropertyValuePaste::StateCount(const CTargID& target, std::int32_t* count) const
+{
+    *count = 1;
+    if (target.ButtonID() <= 0) return S_OK;
+    VARIANT v;
+    const HRESULT hr =
+        m_documents.GetProperty(kStateCount, &v, target.PanelID(), OwnerPage(target), target.ButtonID(), 0, -1, 0);
+    if (hr != S_OK) return hr;
+    switch (v.vt()) {
+    case VT_I2: *count = v.iVal(); break;
+    case VT_I4: *count = v.lVal(); break;
+    default: return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CPropertyValuePaste::PasteCopiedValue(IClipboard* clipboard)
+{
+    if (clipboard == nullptr) return E_FAIL;
+    const std::int32_t format = GetModelClipboardFormat(MCF_DataModelItem);
+    if (format <= 0) return E_FAIL;
+    if (FAILED(clipboard->Open())) return E_FAIL;
+    std::string block;
+    const HRESULT read = clipboard->GetData(static_cast<std::uint32_t>(format), &block);
+    clipboard->Close();
+    CDragItemInfo info;
+    // The bounded reader refuses short, long or foreign blocks.
+    if (read != S_OK || info.Unpack(block.data(), block.size()) != 1 || info.targets.empty()) return E_FAIL;
+    return PasteValueFrom(info.targets.front());
+}
+
+HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
+{
+    const std::int32_t property = source.ExtraTag();
+    const std::int32_t panel = source.PanelID(), page = OwnerPage(source), button = source.ButtonID(),
+                       state = source.StateID();
+    VARIANT value;
+    std::int32_t entries = 0;
+    HRESULT hr = m_documents.GetProperty(property == kBitmaps ? kBitmapEntryCount : property, &value, panel, page,
+                                         button, state, -1, 0);
+    if (hr == 1) {
+        if (m_prompt != nullptr)
+            m_prompt->ShowMessage(kClosedSourceText, MB_OK | MB_ICONWARNING, {});
+        else
+            ShowUserMessage(kClosedSourceText, MB_OK | MB_ICONWARNING);
+    }
+    if (hr != S_OK) return hr;
+    if (property == kBitmaps) entries = value.vt() == VT_I2 ? value.iVal() : value.vt() == VT_I4 ? value.lVal() : 0;
+
+    std::unique_ptr<CQ8Command> root;
+    try {
+        for (const CTargID& t : m_views.GetIndicatedList()) {
+            if (!InRange(property, 1026, 1065)) {
+                std::int32_t target = 0;
+                if (t.ButtonID() < 0 || (t.ButtonID() > 0 && InRange(property, 769, 880)) ||
+                    (t.ButtonID() == 0 && InRange(property, 513, 555))) {
+                    target = property;
+                } else if (const PROPERTYDESCRIPTOR* d = nullptr; FindPropertyDescriptor(property, &d) == S_OK &&
+                                                                  d != nullptr) {
+                    target = d->relatedId;
+                }
+                if (target == 0) continue;  // nothing on this target takes the value
+                const std::int32_t type =
+                    t.ButtonID() > 0 ? CT_Button : (OwnerPage(t) >= kFirstPopupPage ? CT_PopupPage : CT_Page);
+                if ((hr = Add(&root, MakeCommand(CA_SetValue, type, target, value, t, 0, 0))) != S_OK) return hr;
+                continue;
+            }
+            std::int32_t states = 1;
+            if ((hr = StateCount(t, &states)) != S_OK) return hr;
+            for (std::int32_t s = 1; s <= states; ++s) {
+                if (property != kBitmaps) {
+                    if ((hr = Add(&root, MakeCommand(CA_SetValue, CT_State, property, value, t, s, 0))) != S_OK)
+                        return hr;
+                    continue;
+                }
+                // The state's entries are replaced: all old ones go, then one per source entry.
+                auto clear = MakeCommand(CA_Destroy, CT_BitmapEntry, 0, VARIANT(), t, s, 0);
+                clear->SetNameIfEmpty("Bitmap Entries Change");
+                if ((hr = Add(&root, std::move(clear))) != S_OK) return hr;
+                for (std::int32_t e = 1; e <= entries; ++e) {
+                    VARIANT bitmap;
+                    if ((hr = m_documents.GetProperty(kBitmap, &bitmap, panel, page, button, state, -1, e)) != S_OK)
+                        return hr;
+                    if ((hr = Add(&root, MakeCommand(CA_Create, CT_BitmapEntry, kBitmap, bitmap, t, s, 0))) != S_OK)
+                        return hr;
+                    for (std::int32_t field : kBitmapEntryFields) {
+                        VARIANT v;
+                        if ((hr = m_documents.GetProperty(field, &v, panel, page, button, state, -1, e)) != S_OK)
+                            return hr;
+                        if ((hr = Add(&root, MakeCommand(CA_SetValue, CT_BitmapEntry, field, v, t, s, e))) != S_OK)
+                            return hr;
+                    }
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return Run(std::move(root));
+}
+
+HRESULT CPropertyValuePaste::PasteCopiedStates(bool dynamicSetup)
+{
+    std::unique_ptr<CQ8Command> root;
+    try {
+        for (const CTargID& t : m_views.GetIndicatedList()) {
+            std::int32_t states = 1;
+            // An unreadable count replaces the first state only.
+            if (StateCount(t, &states) != S_OK || states < 1) states = 1;
+            std::unique_ptr<SAFEARRAY> numbers = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(states));
+            if (!numbers) return E_OUTOFMEMORY;
+            for (std::int32_t i = 0; i < states; ++i) {
+                if (SafeArrayPutElement(numbers.get(), &i, VARIANT::I4(i + 1)) != S_OK) return E_OUTOFMEMORY;
+            }
+            const VARIANT list = VARIANT::Array(std::move(*numbers));
+            const HRESULT hr =
+                Add(&root, MakeCommand(CA_Replace, dynamicSetup ? kDynamicSetupState : CT_State, kNumber, list, t, 0, 0));
+            if (hr != S_OK) return hr;
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return Run(std::move(root));
+}
+
+// ---- the frame's entries ----
+
+HRESULT CMainFrame::PasteCopiedValue()
+{
+    CViewController* vc = m_application.GetViewController();
+    CQ7DocManager* dm = m_application.GetDocManager();
+    if (vc == nullptr || dm == nullptr) return E_FAIL;
+    return CPropertyValuePaste(*vc, *dm, m_application.UiPrompt()).PasteCopiedValue(GetClipboard());
+}
+
+HRESULT CMainFrame::PasteCopiedStates(bool dynamicSetup)
+{
+    CViewController* vc = m_application.GetViewController();
+    CQ7DocManager* dm = m_application.GetDocManager();
+    if (vc == nullptr || dm == nullptr) return E_FAIL;
+    return CPropertyValuePaste(*vc, *dm, m_application.UiPrompt()).PasteCopiedStates(dynamicSetup);
+}

@@ -1,0 +1,143 @@
+// Add Page and Add Popup Page through the frame: the proposed name, the
+// popup page's defaults held to the screen, and the pages made.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CPanelCommands.h"
+#include "app/CRavlin5.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/CViewPreferences.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using AppTest::ScriptedPrompt;
+using RavlinTestSupport::ScopedTempFolder;
+
+TEST(PanelCommandsRules, PopupDefaultsAreHeldToTheScreen)
+{
+    struct Row {
+        std::int32_t w, h, left, top, width, height;
+        std::int32_t wantLeft, wantTop, wantWidth, wantHeight;
+    };
+    const std::vector<Row> rows = {
+        {800, 480, 700, 10, 0, 100, 400, 10, 400, 100},   // no width: half the screen, moved in
+        {800, 480, 10, 400, 100, 200, 10, 280, 100, 200},  // too low: moved up
+        {800, 480, 0, 0, 900, 500, 0, 0, 400, 240},        // larger than the screen: half of it
+        {800, 480, 100, 100, 300, 200, 100, 100, 300, 200}, // fits: unchanged
+        {801, 481, 0, 0, 0, 0, 0, 0, 400, 240},             // integer halves
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top));
+        std::int32_t left = r.left, top = r.top, width = r.width, height = r.height;
+        CPanelCommands::HoldToScreen(r.w, r.h, &left, &top, &width, &height);
+        EXPECT_EQ(left, r.wantLeft);
+        EXPECT_EQ(top, r.wantTop);
+        EXPECT_EQ(width, r.wantWidth);
+        EXPECT_EQ(height, r.wantHeight);
+    }
+}
+
+class PanelCommandsTest : public ::testing::Test {
+protected:
+    PanelCommandsTest() : store(folder.File("settings")) {}
+    ~PanelCommandsTest() override
+    {
+        if (app) app->ExitInstance();
+    }
+    void SetUp() override
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        prompt.newProjectJob = "Lobby";
+        ASSERT_TRUE(app->OnFileNew());
+        panelId = app->GetViewController()->GetOpenPanelIDs().front();
+    }
+    std::int32_t Read(std::int32_t id, std::int32_t page)
+    {
+        VARIANT v;
+        app->GetDocManager()->GetProperty(id, &v, panelId, page, 0, 0, -1, 0);
+        return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
+    }
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    std::int32_t panelId = 0;
+};
+
+TEST_F(PanelCommandsTest, AddPageProposesAFreeNameAndOpensThePageMade)
+{
+    std::string proposed;
+    frame->PanelCommands()->SetNameEntry([&](const std::string& caption, std::string* name) {
+        EXPECT_EQ(caption, "Add Page");
+        proposed = *name;
+        *name = "Foyer";
+        return true;
+    });
+    ASSERT_TRUE(frame->RunCommand(32823));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    EXPECT_FALSE(proposed.empty());
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(child->GetTitle().find("Foyer"), std::string::npos) << child->GetTitle();
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+
+    // Cancel makes nothing.
+    frame->PanelCommands()->SetNameEntry([](const std::string&, std::string*) { return false; });
+    ASSERT_TRUE(frame->RunCommand(32823));
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+}
+
+TEST_F(PanelCommandsTest, AddPopupPageWithoutAFocusTakesTheDefaultsHeldToTheScreen)
+{
+    const std::int32_t w = Read(305, 0), h = Read(306, 0);
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    // Left near the right edge and no width: half the screen, moved in.
+    for (const auto& [name, value] : {std::pair{CPanelCommands::kDefaultLeft, w - 20},
+                                      std::pair{CPanelCommands::kDefaultTop, 10},
+                                      std::pair{CPanelCommands::kDefaultWidth, 0},
+                                      std::pair{CPanelCommands::kDefaultHeight, h + 5}})
+        ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, name,
+                                 static_cast<std::uint32_t>(value)),
+                  S_OK);
+    const CPanelCommands::PopupPreset preset = frame->PanelCommands()->ComputePopupPreset(panelId);
+    EXPECT_FALSE(preset.fromEditFocus);
+    EXPECT_EQ(preset.width, w / 2);
+    EXPECT_EQ(preset.left, w - w / 2);
+    EXPECT_EQ(preset.height, h / 2);
+    EXPECT_EQ(preset.top, 10);
+
+    frame->PanelCommands()->SetNameEntry([](const std::string& caption, std::string* name) {
+        EXPECT_EQ(caption, "Add Popup Page");
+        *name = "Volume";
+        return true;
+    });
+    ASSERT_TRUE(frame->RunCommand(32825));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    // The panel's one popup page is the new one.
+    std::int32_t popup = 0;
+    for (std::int32_t id = 502; id <= 1001 && popup == 0; ++id)
+        if (Read(522, id) > 0) popup = id;
+    VARIANT name;
+    app->GetDocManager()->GetProperty(517, &name, panelId, popup, 0, 0, -1, 0);
+    ASSERT_EQ(name.vt(), VT_BSTR);
+    EXPECT_EQ(name.bstrVal(), "Volume");
+    ASSERT_NE(popup, 0);
+    EXPECT_EQ(Read(520, popup), w - w / 2);
+    EXPECT_EQ(Read(521, popup), 10);
+    EXPECT_EQ(Read(522, popup), w / 2);
+    EXPECT_EQ(Read(523, popup), h / 2);
+}
+
+}  // namespace
