@@ -12,6 +12,8 @@
 #include "model/hosts/IDocumentPanel.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/resources/CSystemFontInfo.h"
+#include "model/resources/CQ7ResourceFile.h"
+#include "model/resources/CQXFont.h"
 #include "model/hosts/PasteControl.h"
 #include "model/resources/CQ7DrawDefinitions.h"
 #include "model/resources/CQ7PanelTypeDatabase.h"
@@ -103,6 +105,7 @@ public:
     CQ7DMPreferences& GetPreferences() { return m_preferences; }
     const CQ7DMPreferences& GetPreferences() const override { return m_preferences; }
     const CSystemFontInfo* FindSystemFontByName(const std::string& fullName) const override;
+    const CSystemFontInfo* FindSystemFontByFileName(const std::string& fileName) const override;
     void AddSystemFonts(const CSystemFontInfoList& records) override;
     std::size_t SystemFontCount() const { return m_systemFonts.size(); }
 
@@ -318,6 +321,33 @@ public:
     // the step may run.
     HRESULT ResolveCommandTargets(CQ8Command* step, CommandTargets* out) override;
 
+    // ---- Resource files and fonts of a panel (CQ7DocManagerResourceFiles.cpp) ----
+    // Each looks the panel up by its id and hands the call on; an unknown
+    // panel gives FindPanel's result (1), or false / 0 / nothing as noted.
+    HRESULT SetResourceFile(std::int32_t panelId, const std::string& name, const CQ7ResourceFile& record);
+    bool HasResourceFile(std::int32_t panelId, const std::string& name) const;            // false
+    bool GetResourceFile(std::int32_t panelId, const std::string& name, CQ7ResourceFile* out) const;  // false
+    std::int32_t RemoveResourceFile(std::int32_t panelId, const std::string& name);       // 0
+    bool IsResourceWatchId(std::int32_t panelId, std::int32_t watchId) const;             // false
+    std::int32_t FindResourceFileByWatchId(std::int32_t panelId, std::int32_t watchId,
+                                           CQ7ResourceFile* out) const;                   // 0
+    // Remembered whatever the panel; an open panel's records all take it.
+    void SetResourceNotifyWindow(std::int32_t panelId, std::int32_t window);
+    std::int32_t ResourceNotifyWindow() const { return m_resourceNotifyWindow; }
+    // The command (type 8 image, 9 sound) that replaces the named resource
+    // with the file; none is made for a name the project does not have.
+    HRESULT CreateResourceEditCommand(std::int32_t panelId, const std::string& fileName,
+                                      const std::string& resourceName, std::int32_t commandType,
+                                      std::unique_ptr<CQ8Command>* out) const;
+    void GetFontList(std::int32_t panelId, std::vector<CQXFont>* list) const;  // nothing
+    HRESULT FindPanelFont(std::int32_t panelId, const std::string& fullName, CQXFont** out) const;
+    HRESULT GetPanelFontFileName(std::int32_t panelId, const std::string& fontFile, std::string* out) const;
+    // ---- end of resource files and fonts of a panel ----
+
+private:
+    std::int32_t m_resourceNotifyWindow = 0;
+
+public:
     // ---- Queries by ids ----
     // The generic getter: finds the object the ids address (panel id 1 or
     // more; page id 1..501 a page, 502..1001 a popup page, 1002 and more an

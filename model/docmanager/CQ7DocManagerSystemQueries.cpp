@@ -4,6 +4,7 @@
 
 #include "model/core/VersionFile.h"
 #include "model/core/PropertyIds.h"
+#include "model/core/TextCompare.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -215,6 +216,15 @@ const CSystemFontInfo* CQ7DocManager::FindSystemFontByName(const std::string& fu
 {
     if (fullName.empty()) return nullptr;
     return FindSystemFont(m_systemFonts, fullName);
+}
+
+const CSystemFontInfo* CQ7DocManager::FindSystemFontByFileName(const std::string& fileName) const
+{
+    if (fileName.empty()) return nullptr;
+    const std::string wanted = TextCompare::ToLower(fileName);
+    for (const CSystemFontInfo& record : m_systemFonts)
+        if (TextCompare::ToLower(record.fileName) == wanted) return &record;
+    return nullptr;
 }
 
 void CQ7DocManager::AddSystemFonts(const CSystemFontInfoList& records)

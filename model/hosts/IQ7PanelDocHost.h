@@ -80,6 +80,9 @@ public:
     // The installed-font record whose full name (or a localized one) equals
     // the name ignoring case; null when none.
     virtual const CSystemFontInfo* FindSystemFontByName(const std::string& fullName) const = 0;
+    // The installed-font record whose file name equals the text ignoring
+    // case; null for an empty text or when none.
+    virtual const CSystemFontInfo* FindSystemFontByFileName(const std::string& fileName) const = 0;
     // Adds records to the installed-font catalogue; a record whose path is
     // and full name are already held is not added twice.
     virtual void AddSystemFonts(const std::list<CSystemFontInfo>& records) = 0;

@@ -24,6 +24,7 @@
 #include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
 #include "model/panel/CQ7PanelFonts.h"
+#include "model/resources/CQ7ResourceFile.h"
 #include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelPalettes.h"
 #include "model/panel/CQ7PanelMissingResources.h"
@@ -438,16 +439,22 @@ public:
 
     // ---- Resource files open in outside editors ----
     // Keyed by the file's full path (folder, separator, file name), compared
-    // exactly; each with the id of the file watch that reports its changes
-    // and the window those reports go to. A file filed already keeps its entry.
-    void AddResourceFile(const std::string& fileName, std::int32_t watchId, std::int32_t notifyWindow);
+    // exactly; each record carries the id of the file watch on the edited
+    // copy and the window told of changes. A file filed already keeps its
+    // record.
+    void AddResourceFile(const std::string& fileName, const CQ7ResourceFile& record);
     bool HasResourceFile(const std::string& fileName) const;
+    // True and a copy of the record filed under the name; false when none.
+    bool GetResourceFile(const std::string& fileName, CQ7ResourceFile* out) const;
     bool IsResourceWatchId(std::int32_t watchId) const;
-    // 1 and the file of the first entry with the watch id; 0 when none has it.
-    std::int32_t FindResourceFileByWatchId(std::int32_t watchId, std::string* fileName) const;
-    // 1 when the file was filed and its entry is removed, else 0.
+    // 1 and a copy of the first record with the watch id; 0 when none has it.
+    std::int32_t FindResourceFileByWatchId(std::int32_t watchId, CQ7ResourceFile* out) const;
+    // 1 when the file was filed and its record is removed, else 0. The
+    // record's file watch ends with it.
     std::int32_t RemoveResourceFile(const std::string& fileName);
-    // Every entry's notify window becomes the window (0 or more).
+    // Ends the file watch of every record; the records stay filed.
+    void StopResourceFileWatches();
+    // Every record's notify window becomes the window (0 or more).
     void SetResourceNotifyWindow(std::int32_t window);
 
     // ---- IQ7ResourceHost ----
@@ -974,11 +981,7 @@ private:
     std::unique_ptr<CQ7ColSoundMap> m_sounds;
     std::vector<std::string> m_removedFiles;
     // Resource files open in outside editors, by full path.
-    struct ResourceFileEntry {
-        std::int32_t watchId = 0;
-        std::int32_t notifyWindow = 0;
-    };
-    std::unordered_map<std::string, ResourceFileEntry> m_resourceFiles;
+    std::unordered_map<std::string, CQ7ResourceFile> m_resourceFiles;
 
     // Working folders.
     CQ7PanelWorkingFolders m_folders;
@@ -1308,6 +1311,24 @@ public:
                          std::int32_t overallValue, std::int32_t overallRange);
     CQ7PanelFonts& Fonts() { return m_fonts; }
     const CQ7PanelFonts& Fonts() const { return m_fonts; }
+
+    // ---- Font references of the states ----
+    // 0 on success; E_INVALIDARG for an empty file name; E_UNEXPECTED when
+    // neither the table nor the installed fonts know the file.
+    HRESULT AddFontReference(const std::string& fontFile, std::int32_t count);
+    // 0 when the file is in the table, 1 when not; the count stops at 0 and
+    // the record stays.
+    HRESULT RemoveFontReference(const std::string& fontFile, std::int32_t count);
+    // E_INVALIDARG for a null out or an empty name; 1 when no record has the
+    // full name (letter case ignored); else the record and 0.
+    HRESULT FindFontByName(const std::string& fullName, CQXFont** out) const;
+    // The name under which the font of the file is available (the installed
+    // file name, else the record's file name); 1 when the file is not filed.
+    HRESULT GetFontFileName(const std::string& fontFile, std::string* out) const;
+    // 1 when the table is empty; else the list holds a copy of every record
+    // in the order of the lower-cased file names, and 0.
+    HRESULT GetFontList(std::vector<CQXFont>* list) const;
+    void ReleaseFonts();
 
 private:
     CQ7PanelFonts m_fonts{*this};

@@ -174,23 +174,15 @@ HRESULT CQ7PanelButtonServices::RemoveFeatureCount(std::int32_t kind, std::int32
 
 // ---- Fonts ----
 
-// The uses are counted per lower-cased font file ("ARIAL.TTF" and
-// "arial.ttf" are one font); a font whose count falls to 0 stays listed.
+// The uses are counted in the panel's font table.
 HRESULT CQ7PanelButtonServices::AddFontReference(const std::string& fontFile, std::int32_t count)
 {
-    if (fontFile.empty()) return E_INVALIDARG;
-    if (count <= 0) return S_FALSE;
-    m_fontReferences[TextCompare::ToLower(fontFile)] += count;
-    return S_OK;
+    return m_panel.AddFontReference(fontFile, count);
 }
 
 HRESULT CQ7PanelButtonServices::RemoveFontReference(const std::string& fontFile, std::int32_t count)
 {
-    if (fontFile.empty()) return E_INVALIDARG;
-    auto it = m_fontReferences.find(TextCompare::ToLower(fontFile));
-    if (it == m_fontReferences.end()) return S_FALSE;
-    if (count > 0) it->second = std::max(0, it->second - count);
-    return S_OK;
+    return m_panel.RemoveFontReference(fontFile, count);
 }
 
 HRESULT CQ7PanelButtonServices::FindPanelFontFile(const std::string& fullName, std::string* fileName)

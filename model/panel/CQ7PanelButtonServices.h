@@ -28,9 +28,6 @@ public:
     // button maps.
     CQ7PanelButtonMaps& ButtonMaps() { return m_maps; }
     const CQ7PanelButtonMaps& ButtonMaps() const { return m_maps; }
-    // The font references that the buttons' states file, by lower-cased font
-    // file; a font stays listed when its count falls to 0.
-    const std::map<std::string, std::int32_t>& FontReferences() const { return m_fontReferences; }
     // Set while the panel deletes a page or popup page, and while whole-page
     // operations run that leave the touch-map references alone.
     void SetPageDeletionMark(VARIANT_BOOL on) { m_pageDeletion = on ? VARIANT_TRUE : VARIANT_FALSE; }
@@ -142,7 +139,6 @@ private:
 
     CQ7Panel& m_panel;
     CQ7PanelButtonMaps m_maps;
-    std::map<std::string, std::int32_t> m_fontReferences;
     VARIANT_BOOL m_pageDeletion = VARIANT_FALSE;
     VARIANT_BOOL m_upkeepSuspended = VARIANT_FALSE;
 };

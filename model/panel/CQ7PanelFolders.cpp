@@ -29,6 +29,8 @@ HRESULT CQ7Panel::CreateWorkingFolders()
             m_docManager->GetSupportFilesPath(&support);
             return support;
         };
+    // Files in the folders may still be watched for an outside editor.
+    StopResourceFileWatches();
     return m_folders.Create(m_id, temp, fallback);
 }
 
@@ -39,6 +41,7 @@ void CQ7Panel::ReleaseWorkingFiles()
     // The image records, then the sound records, go before their files.
     m_images.reset();
     m_sounds.reset();
+    StopResourceFileWatches();
     m_folders.Release();
 }
 
@@ -84,6 +87,7 @@ void CQ7Panel::ReleaseContents()
         m_undoHistory->ResetUndoHistory();
     }
     NotifyProgress(0, 100, 136, 100, "Releasing Temporary Files...");
+    ReleaseFonts();
     ReleaseWorkingFiles();
     NotifyProgress(0, 100, 100, 100, "Panel Closed");
 }

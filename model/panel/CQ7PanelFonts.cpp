@@ -4,9 +4,13 @@
 #include "model/hosts/IPanelArchiveHost.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/resources/CSystemFontInfo.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
 #include "platform/file/FilePaths.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -42,7 +46,7 @@ void CQ7PanelFonts::DropUnnamed()
 
 CQXFont* CQ7PanelFonts::FindByFile(const std::string& fileName) const
 {
-    auto it = m_byFile.find(fileName);
+    auto it = m_byFile.find(LowerResourceKey(fileName));
     return it == m_byFile.end() ? nullptr : it->second;
 }
 
@@ -50,6 +54,45 @@ CQXFont* CQ7PanelFonts::FindByFullName(const std::string& fullName) const
 {
     auto it = m_byFullName.find(TextCompare::ToLower(fullName));
     return it == m_byFullName.end() ? nullptr : it->second;
+}
+
+HRESULT CQ7PanelFonts::AddReference(const std::string& fontFile, std::int32_t count)
+{
+    if (fontFile.empty()) return E_INVALIDARG;
+    if (CQXFont* known = FindByFile(fontFile)) {
+        known->AddUsage(count);
+        return S_OK;
+    }
+    IQ7PanelDocHost* host = m_panel.DocManager();
+    const CSystemFontInfo* installed = host ? host->FindSystemFontByFileName(fontFile) : nullptr;
+    if (!installed) return E_UNEXPECTED;
+    // The same face under another file name keeps its one record.
+    if (CQXFont* same = FindByFullName(installed->fullName)) {
+        same->AddUsage(count);
+        return S_OK;
+    }
+    auto font = std::unique_ptr<CQXFont>(new (std::nothrow) CQXFont(installed->fullName, installed->fileName));
+    if (!font) return E_OUTOFMEMORY;
+    // Described from the installed font, the record needs none of the
+    // panel's font services (binding it would make the private font folder).
+    font->AddUsage(count);
+    CQXFont* record = font.get();
+    m_records.push_back(std::move(font));
+    m_byFile[LowerResourceKey(fontFile)] = record;
+    m_byFullName[TextCompare::ToLower(record->FullName())] = record;
+    return S_OK;
+}
+
+HRESULT CQ7PanelFonts::RemoveReference(const std::string& fontFile, std::int32_t count)
+{
+    if (fontFile.empty()) return E_INVALIDARG;
+    CQXFont* font = FindByFile(fontFile);
+    if (!font) return S_FALSE;
+    if (font->RemoveUsage(count) == 0) {
+        RVL_TRACE_WHERE();
+        TraceMessage("References for font %s (%s) are zero.\n", font->FullName().c_str(), font->FileName().c_str());
+    }
+    return S_OK;
 }
 
 void CQ7PanelFonts::Clear()

@@ -31,11 +31,22 @@ public:
     // replacing earlier entries of the same keys; a record no key names any
     // more is deleted. E_INVALIDARG for null.
     HRESULT Register(std::unique_ptr<CQXFont> font);
+    // The file name is compared ignoring case.
     CQXFont* FindByFile(const std::string& fileName) const;
     CQXFont* FindByFullName(const std::string& fullName) const;
     // Lower-cased full name -> record, in key order.
     const std::map<std::string, CQXFont*>& ByFullName() const { return m_byFullName; }
     void Clear();
+
+    // The uses the buttons' states make of the fonts, counted per record.
+    // A file the table does not know yet is described from the installed
+    // font of that file (E_UNEXPECTED when there is none); a font already
+    // filed under its full name shares that record. A record whose count
+    // falls to 0 stays filed.
+    HRESULT AddReference(const std::string& fontFile, std::int32_t count);
+    HRESULT RemoveReference(const std::string& fontFile, std::int32_t count);
+    // The records in the order of their lower-cased file names.
+    const std::map<std::string, CQXFont*>& ByFile() const { return m_byFile; }
 
     // ---- IQ7FontHost ----
     std::int32_t GetFontPanelID() const override;

@@ -5,6 +5,7 @@
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/Q8Command.h"
 #include "model/resources/CQ7PPF.h"
+#include "platform/filewatch/FileWatch.h"
 
 // ---- Image and sound records ----------------------------------------------
 
@@ -32,9 +33,9 @@ HRESULT CQ7Panel::MarkAllSoundsChanged() { return m_sounds ? m_sounds->MarkAllSo
 
 // ---- Resource files open in outside editors -------------------------------
 
-void CQ7Panel::AddResourceFile(const std::string& fileName, std::int32_t watchId, std::int32_t notifyWindow)
+void CQ7Panel::AddResourceFile(const std::string& fileName, const CQ7ResourceFile& record)
 {
-    m_resourceFiles.try_emplace(fileName, ResourceFileEntry{watchId, notifyWindow < 0 ? 0 : notifyWindow});
+    m_resourceFiles.try_emplace(fileName, record);
 }
 
 bool CQ7Panel::HasResourceFile(const std::string& fileName) const
@@ -42,18 +43,26 @@ bool CQ7Panel::HasResourceFile(const std::string& fileName) const
     return m_resourceFiles.find(fileName) != m_resourceFiles.end();
 }
 
+bool CQ7Panel::GetResourceFile(const std::string& fileName, CQ7ResourceFile* out) const
+{
+    auto it = m_resourceFiles.find(fileName);
+    if (it == m_resourceFiles.end()) return false;
+    if (out) *out = it->second;
+    return true;
+}
+
 bool CQ7Panel::IsResourceWatchId(std::int32_t watchId) const
 {
-    for (const auto& [name, entry] : m_resourceFiles)
-        if (entry.watchId == watchId) return true;
+    for (const auto& [name, record] : m_resourceFiles)
+        if (record.WatchId() == watchId) return true;
     return false;
 }
 
-std::int32_t CQ7Panel::FindResourceFileByWatchId(std::int32_t watchId, std::string* fileName) const
+std::int32_t CQ7Panel::FindResourceFileByWatchId(std::int32_t watchId, CQ7ResourceFile* out) const
 {
-    for (const auto& [name, entry] : m_resourceFiles) {
-        if (entry.watchId != watchId) continue;
-        if (fileName) *fileName = name;
+    for (const auto& [name, record] : m_resourceFiles) {
+        if (record.WatchId() != watchId) continue;
+        if (out) *out = record;
         return 1;
     }
     return 0;
@@ -61,13 +70,25 @@ std::int32_t CQ7Panel::FindResourceFileByWatchId(std::int32_t watchId, std::stri
 
 std::int32_t CQ7Panel::RemoveResourceFile(const std::string& fileName)
 {
-    return m_resourceFiles.erase(fileName) ? 1 : 0;
+    auto it = m_resourceFiles.find(fileName);
+    if (it == m_resourceFiles.end()) return 0;
+    // Without its record a notice of the copy would be passed over: the
+    // watch goes too rather than staying until the process ends.
+    if (it->second.WatchId() > 0) GenUtility::RemoveFileWatch(static_cast<std::uint32_t>(it->second.WatchId()));
+    m_resourceFiles.erase(it);
+    return 1;
+}
+
+void CQ7Panel::StopResourceFileWatches()
+{
+    for (const auto& [name, record] : m_resourceFiles)
+        if (record.WatchId() > 0) GenUtility::RemoveFileWatch(static_cast<std::uint32_t>(record.WatchId()));
 }
 
 void CQ7Panel::SetResourceNotifyWindow(std::int32_t window)
 {
-    if (window < 0) return;
-    for (auto& [name, entry] : m_resourceFiles) entry.notifyWindow = window;
+    // The record keeps its window for a negative one or its own.
+    for (auto& [name, record] : m_resourceFiles) record.SetNotifyWindow(VARIANT::I4(window));
 }
 
 // ---- What the collections need of the panel -------------------------------

@@ -768,24 +768,6 @@ TEST_F(ButtonServicesExecuteTest, TextOffsetsFollowTheScaleFixupOfTheirHolder)
     panel->SetCommand(nullptr);
 }
 
-TEST_F(ButtonServicesExecuteTest, FontReferencesCountPerFileIgnoringCase)
-{
-    auto* services = panel->ButtonServiceObject();
-    ASSERT_NE(nullptr, services);
-    EXPECT_EQ(E_INVALIDARG, services->AddFontReference("", 1));
-    EXPECT_EQ(E_INVALIDARG, services->RemoveFontReference("", 1));
-    EXPECT_EQ(S_OK, services->AddFontReference("ARIAL.TTF", 1));
-    EXPECT_EQ(S_OK, services->AddFontReference("arial.ttf", 1));
-    ASSERT_EQ(1u, services->FontReferences().size());
-    EXPECT_EQ(2, services->FontReferences().at("arial.ttf"));
-    // Three removed from two: 0, and the font stays listed.
-    EXPECT_EQ(S_OK, services->RemoveFontReference("Arial.ttf", 3));
-    ASSERT_EQ(1u, services->FontReferences().size());
-    EXPECT_EQ(0, services->FontReferences().at("arial.ttf"));
-    EXPECT_EQ(S_OK, services->RemoveFontReference("arial.ttf", 1));
-    EXPECT_EQ(S_FALSE, services->RemoveFontReference("never.ttf", 1));
-}
-
 TEST_F(ButtonServicesExecuteTest, DynamicResourceOfThePreviousStepIsNotTakenUnchecked)
 {
     // A previous step whose resource pointer no lookup ever confirmed (it is

@@ -11,7 +11,10 @@
 #include "model/command/QXMemento.h"
 #include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7ResourceFile.h"
 #include "model/resources/Q7ResourceCommands.h"
+#include "platform/filewatch/FileWatch.h"
+#include "platform/threading/CDeliveryQueue.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 
@@ -290,7 +293,7 @@ TEST_F(PanelResourcesTest, UndoAsksBeforeBreakingAnEditingLink)
         edit->SetMemento(std::move(memento));
         ASSERT_EQ(S_OK, panel->PushUndo(edit.get()));
         const std::string linked = panel->ResourceFolder() + "/logo.png";
-        panel->AddResourceFile(linked, 3, 0);
+        panel->AddResourceFile(linked, CQ7ResourceFile());
 
         auto undo = Command(CT_Panel, CA_Undo, id);
         const HRESULT hr = manager.Execute(undo.get());
@@ -318,24 +321,88 @@ TEST_F(PanelResourcesTest, UndoAsksBeforeBreakingAnEditingLink)
     EXPECT_TRUE(prompt.texts.empty());
 }
 
+namespace {
+
+struct CNoticeSink : GenUtility::IFileWatchReceiver {
+    void OnFileWatchNotice(std::uint32_t, const std::string&) override {}
+};
+
+CQ7ResourceFile WatchedRecord(std::uint32_t watchId, const std::string& name)
+{
+    CQ7ResourceFile record;
+    record.SetName(VARIANT::Bstr(name));
+    record.SetWatchId(VARIANT::I4(static_cast<std::int32_t>(watchId)));
+    return record;
+}
+
+}  // namespace
+
 TEST_F(PanelResourcesTest, ResourceFileTable)
 {
     CQ7Panel* panel = Create();
     ASSERT_NE(nullptr, panel);
     EXPECT_FALSE(panel->IsResourceWatchId(1));
-    std::string file;
-    EXPECT_EQ(0, panel->FindResourceFileByWatchId(1, &file));
-    panel->AddResourceFile("/r/a.png", 1, 0);
-    panel->AddResourceFile("/r/a.png", 2, 0);  // the first entry stays
-    panel->AddResourceFile("/r/A.png", 3, 0);  // letter case makes another entry
-    EXPECT_TRUE(panel->IsResourceWatchId(1));
-    EXPECT_FALSE(panel->IsResourceWatchId(2));
-    EXPECT_EQ(1, panel->FindResourceFileByWatchId(3, &file));
-    EXPECT_EQ("/r/A.png", file);
+    CQ7ResourceFile found;
+    EXPECT_EQ(0, panel->FindResourceFileByWatchId(1, &found));
+    EXPECT_FALSE(panel->GetResourceFile("/r/a.png", &found));
+
+    // Real watches on edited copies, each folder alone.
+    CDeliveryQueue queue;
+    auto sink = std::make_shared<CNoticeSink>();
+    std::vector<std::string> folders;
+    std::vector<std::uint32_t> ids;
+    for (const char* name : {"a.png", "second.png", "A.png"}) {
+        folders.push_back(tmp.File(std::string("edit-") + name) + "/");
+        ASSERT_EQ(0, ::mkdir(folders.back().c_str(), 0700));
+        WriteTextFile(folders.back() + name, "copy");
+        ids.push_back(GenUtility::AddFileWatch(folders.back() + name, sink, &queue));
+        ASSERT_NE(0u, ids.back());
+    }
+    panel->AddResourceFile("/r/a.png", WatchedRecord(ids[0], "a.png"));
+    panel->AddResourceFile("/r/a.png", WatchedRecord(ids[1], "second.png"));  // the first record stays
+    panel->AddResourceFile("/r/A.png", WatchedRecord(ids[2], "A.png"));       // letter case makes another entry
+    EXPECT_TRUE(panel->IsResourceWatchId(static_cast<std::int32_t>(ids[0])));
+    EXPECT_FALSE(panel->IsResourceWatchId(static_cast<std::int32_t>(ids[1])));
+    ASSERT_TRUE(panel->GetResourceFile("/r/a.png", &found));
+    EXPECT_EQ("a.png", found.Name());
+    EXPECT_EQ(1, panel->FindResourceFileByWatchId(static_cast<std::int32_t>(ids[2]), &found));
+    EXPECT_EQ("A.png", found.Name());
+
+    // A new window reaches every record; a negative one none.
+    panel->SetResourceNotifyWindow(7);
+    panel->SetResourceNotifyWindow(-1);
+    for (const char* file : {"/r/a.png", "/r/A.png"}) {
+        ASSERT_TRUE(panel->GetResourceFile(file, &found));
+        EXPECT_EQ(7, found.NotifyWindow());
+    }
+
+    // Stopping the watches keeps the records.
+    panel->StopResourceFileWatches();
+    EXPECT_EQ(-1, GenUtility::FindWatchedPathIndex(folders[0]));
+    EXPECT_EQ(-1, GenUtility::FindWatchedPathIndex(folders[2]));
+    EXPECT_NE(-1, GenUtility::FindWatchedPathIndex(folders[1]));  // never filed
+    EXPECT_TRUE(panel->HasResourceFile("/r/a.png"));
     EXPECT_EQ(1, panel->RemoveResourceFile("/r/a.png"));
     EXPECT_EQ(0, panel->RemoveResourceFile("/r/a.png"));
     EXPECT_EQ(1, panel->RemoveResourceFile("/r/A.png"));
     EXPECT_FALSE(panel->HasResourceFile("/r/A.png"));
+    GenUtility::RemoveFileWatch(ids[1]);
+}
+
+TEST_F(PanelResourcesTest, RemovingARecordEndsItsWatch)
+{
+    CQ7Panel* panel = Create();
+    ASSERT_NE(nullptr, panel);
+    CDeliveryQueue queue;
+    auto sink = std::make_shared<CNoticeSink>();
+    const std::string folder = tmp.File("edit-one") + "/";
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    WriteTextFile(folder + "logo.png", "copy");
+    const std::uint32_t id = GenUtility::AddFileWatch(folder + "logo.png", sink, &queue);
+    ASSERT_NE(0u, id);
+    panel->AddResourceFile("/r/logo.png", WatchedRecord(id, "logo.png"));
+    EXPECT_EQ(1, panel->RemoveResourceFile("/r/logo.png"));
+    EXPECT_EQ(-1, GenUtility::FindWatchedPathIndex(folder));
 }
 
 TEST_F(PanelResourcesTest, SystemPagesNeedThePanelTypesResolution)

@@ -113,6 +113,8 @@ TEST(InstalledFontsTest, StateFontNameResolvesToTheInstalledFile)
     EXPECT_EQ(services->FindSystemFontByName("DejaVu Sans", &file), S_OK);
     EXPECT_EQ(file, "HouseSans.ttf");
     EXPECT_EQ(services->FindSystemFontByName("DejaVu Sans", nullptr), E_INVALIDARG);
-    // The panel keeps no font records of its own: the installed one stands.
-    EXPECT_EQ(services->FindPanelFontFile("DejaVu Sans", &file), S_FALSE);
+    // The states' font uses filed a record of the installed font in the
+    // panel's table, under the installed file's lower-cased name.
+    EXPECT_EQ(services->FindPanelFontFile("DejaVu Sans", &file), S_OK);
+    EXPECT_EQ(file, "housesans.ttf");
 }

@@ -1,0 +1,218 @@
+// Resources opened in outside editors: the edited copy in the panel's edit
+// folder, its watch and record, and the replace that a write of the copy
+// brings about through the command runner, undone like any command.
+#include "model/docmanager/CQ7ResourceEditWatch.h"
+
+#include "model/command/Q8Command.h"
+#include "model/core/CUserPrompt.h"
+#include "model/hosts/IQ7CommandRunner.h"
+#include "model/hosts/IQ7ResourceEditObserver.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7Image.h"
+#include "platform/threading/CDeliveryQueue.h"
+#include "support/ImageFileFixtures.h"
+#include "tests/model/panel/PanelExecuteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+using namespace PanelTest;
+
+namespace {
+
+// What the view controller does with a command in the program.
+class CExecutingRunner : public IQ7CommandRunner {
+public:
+    explicit CExecutingRunner(CQ7DocManager& manager) : m_manager(manager) {}
+    HRESULT RunCommand(CQ8Command* command) override
+    {
+        ++runs;
+        return m_manager.Execute(command);
+    }
+    int runs = 0;
+
+private:
+    CQ7DocManager& m_manager;
+};
+
+struct Told {
+    std::int32_t window;
+    std::int32_t watchId;
+    std::int32_t type;
+    std::string name;
+    HRESULT result;
+};
+
+class CRecordingObserver : public IQ7ResourceEditObserver {
+public:
+    void OnResourceReplaced(std::int32_t window, std::int32_t watchId, const CQ8Command& command,
+                            HRESULT result) override
+    {
+        VARIANT name;
+        command.GetSecondValueList(&name);
+        told.push_back({window, watchId, command.Type(), name.vt() == VT_BSTR ? name.bstrVal() : "", result});
+    }
+    std::vector<Told> told;
+};
+
+class CYesPrompt : public CUserPrompt {
+public:
+    CYesPrompt() { SetUserPrompt(this); }
+    ~CYesPrompt() override { SetUserPrompt(nullptr); }
+    int ShowMessageBox(const std::string& text, unsigned) override
+    {
+        texts.push_back(text);
+        return IDYES;
+    }
+    std::vector<std::string> texts;
+};
+
+class ResourceEditWatchTest : public PanelExecuteFixture {
+protected:
+    ResourceEditWatchTest()
+    {
+        OpenPanel(nullptr);
+        source = panel->ResourceFolder() + "/logo.png";
+        EXPECT_TRUE(WritePicture(source, 4, 4));
+        panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 4, 4, 100, 24, panel));
+        watch->SetObserver(&observer);
+    }
+
+    static bool WritePicture(const std::string& path, int width, int height)
+    {
+        return ImageFileFixtures::WritePng(path, width, height, 3,
+                                           std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3), 90));
+    }
+    std::int32_t Width() { return panel->ImageCollection()->FindImage("logo.png")->Width(); }
+    // Drains the queue until the observer was told or the time is up.
+    bool WaitForReplace(std::size_t count)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (observer.told.size() < count && std::chrono::steady_clock::now() < end)
+            if (queue.WaitForPending(std::chrono::milliseconds(100))) queue.RunPending();
+        return observer.told.size() >= count;
+    }
+
+    CDeliveryQueue queue;
+    CExecutingRunner runner{manager};
+    CRecordingObserver observer;
+    std::shared_ptr<CQ7ResourceEditWatch> watch = CQ7ResourceEditWatch::Create(manager, runner, queue);
+    std::string source;
+};
+
+}  // namespace
+
+TEST_F(ResourceEditWatchTest, AWriteOfTheCopyReplacesTheImageByAnUndoableCommand)
+{
+    std::string copy;
+    ASSERT_EQ(S_OK, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kImage, 5, &copy));
+    std::string editFolder;
+    panel->GetEditFolder(&editFolder);
+    EXPECT_EQ(0u, copy.rfind(editFolder, 0));
+    EXPECT_EQ(ImageFileFixtures::ReadBytes(source), ImageFileFixtures::ReadBytes(copy));
+    CQ7ResourceFile record;
+    ASSERT_TRUE(manager.GetResourceFile(panelId, source, &record));
+    EXPECT_EQ("logo.png", record.Name());
+    EXPECT_EQ(copy, record.EditPath());
+    EXPECT_EQ(CQ7ResourceFile::kImage, record.Kind());
+    EXPECT_TRUE(manager.IsResourceWatchId(panelId, record.WatchId()));
+
+    // The outside editor saves a larger picture.
+    ASSERT_TRUE(WritePicture(copy, 8, 6));
+    ASSERT_TRUE(WaitForReplace(1));
+    ASSERT_EQ(1u, observer.told.size());
+    EXPECT_EQ(5, observer.told[0].window);
+    EXPECT_EQ(record.WatchId(), observer.told[0].watchId);
+    EXPECT_EQ(CT_Image, observer.told[0].type);
+    EXPECT_EQ("logo.png", observer.told[0].name);
+    EXPECT_EQ(S_OK, observer.told[0].result);
+    EXPECT_EQ(8, Width());
+    EXPECT_EQ(ImageFileFixtures::ReadBytes(copy), ImageFileFixtures::ReadBytes(source));
+
+    // Undo brings the old picture back once the user lets it break the link.
+    CYesPrompt prompt;
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(1u, prompt.texts.size());
+    EXPECT_EQ(4, Width());
+    EXPECT_FALSE(manager.HasResourceFile(panelId, source));
+    // The copy is no longer watched: a further write changes nothing.
+    ASSERT_TRUE(WritePicture(copy, 2, 2));
+    EXPECT_FALSE(queue.WaitForPending(std::chrono::milliseconds(300)));
+    EXPECT_EQ(4, Width());
+    EXPECT_EQ(1, runner.runs);
+}
+
+TEST_F(ResourceEditWatchTest, RefusedEditsAndNoticesThatArePassedOver)
+{
+    std::string copy = "kept";
+    EXPECT_EQ(E_INVALIDARG, watch->StartEdit(panelId, "../logo.png", CQ7ResourceFile::kImage, 0, &copy));
+    EXPECT_EQ(E_INVALIDARG, watch->StartEdit(panelId, "logo.png", 2, 0, &copy));
+    EXPECT_EQ(S_FALSE, watch->StartEdit(panelId, "other.png", CQ7ResourceFile::kImage, 0, &copy));
+    EXPECT_EQ(S_FALSE, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kSound, 0, &copy));
+    EXPECT_EQ(S_FALSE, watch->StartEdit(panelId + 1, "logo.png", CQ7ResourceFile::kImage, 0, &copy));
+    EXPECT_EQ("kept", copy);
+
+    // A second edit of the same resource leaves one record, the later one.
+    ASSERT_EQ(S_OK, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kImage, 1, &copy));
+    CQ7ResourceFile first;
+    ASSERT_TRUE(manager.GetResourceFile(panelId, source, &first));
+    ASSERT_EQ(S_OK, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kImage, 2, &copy));
+    CQ7ResourceFile second;
+    ASSERT_TRUE(manager.GetResourceFile(panelId, source, &second));
+    EXPECT_NE(first.WatchId(), second.WatchId());
+    EXPECT_EQ(2, second.NotifyWindow());
+    EXPECT_FALSE(manager.IsResourceWatchId(panelId, first.WatchId()));
+
+    // Notices of an unknown watch, of a watch whose record went, or naming
+    // another file run nothing.
+    watch->OnFileWatchNotice(99999, copy);
+    watch->OnFileWatchNotice(static_cast<std::uint32_t>(first.WatchId()), copy);
+    watch->OnFileWatchNotice(static_cast<std::uint32_t>(second.WatchId()), source);
+    EXPECT_EQ(0, runner.runs);
+    EXPECT_TRUE(observer.told.empty());
+
+    // Closing the panel's working files ends the watches; the record stays.
+    panel->StopResourceFileWatches();
+    ASSERT_TRUE(WritePicture(copy, 8, 6));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end)
+        if (queue.WaitForPending(std::chrono::milliseconds(50))) queue.RunPending();
+    EXPECT_EQ(0, runner.runs);
+    EXPECT_TRUE(manager.HasResourceFile(panelId, source));
+}
+
+TEST_F(ResourceEditWatchTest, ForwardingForAPanelThatIsNotOpen)
+{
+    const std::int32_t closed = panelId + 7;
+    CQ7ResourceFile record;
+    EXPECT_EQ(S_FALSE, manager.SetResourceFile(closed, source, record));
+    EXPECT_FALSE(manager.HasResourceFile(closed, source));
+    EXPECT_FALSE(manager.GetResourceFile(closed, source, &record));
+    EXPECT_EQ(0, manager.RemoveResourceFile(closed, source));
+    EXPECT_FALSE(manager.IsResourceWatchId(closed, 0));
+    EXPECT_EQ(0, manager.FindResourceFileByWatchId(closed, 0, &record));
+    manager.SetResourceNotifyWindow(closed, 12);
+    EXPECT_EQ(12, manager.ResourceNotifyWindow());
+    std::unique_ptr<CQ8Command> command;
+    EXPECT_EQ(S_FALSE, manager.CreateResourceEditCommand(closed, source, "logo.png", CT_Image, &command));
+    EXPECT_EQ(E_INVALIDARG, manager.CreateResourceEditCommand(panelId, source, "logo.png", 3, &command));
+    // A name the project does not have makes no command.
+    EXPECT_EQ(S_OK, manager.CreateResourceEditCommand(panelId, source, "none.png", CT_Image, &command));
+    EXPECT_EQ(nullptr, command);
+    ASSERT_EQ(S_OK, manager.CreateResourceEditCommand(panelId, source, "logo.png", CT_Image, &command));
+    ASSERT_NE(nullptr, command);
+    EXPECT_EQ(CA_Edit, command->Action());
+
+    std::vector<CQXFont> fonts(2);
+    manager.GetFontList(closed, &fonts);
+    EXPECT_EQ(2u, fonts.size());
+    CQXFont* font = nullptr;
+    std::string file;
+    EXPECT_EQ(S_FALSE, manager.FindPanelFont(closed, "Arial", &font));
+    EXPECT_EQ(S_FALSE, manager.GetPanelFontFileName(closed, "arial.ttf", &file));
+    // The open panel answers for its (empty) table.
+    EXPECT_EQ(S_FALSE, manager.FindPanelFont(panelId, "Arial", &font));
+    EXPECT_EQ(E_INVALIDARG, manager.FindPanelFont(panelId, "", &font));
+}
