@@ -6,7 +6,14 @@
 #include "model/resources/IQ7DynamicResourceHost.h"
 #include "model/resources/Q7ResourceGetters.h"
 
+#include "platform/imaging/CImagingLibrary.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 CQ7DynamicImage::~CQ7DynamicImage() = default;
 
@@ -88,4 +95,40 @@ HRESULT CQ7DynamicImage::ExecuteCommand(CQ8Command* command)
         TraceInvalidCommand(command->Action());
         return S_FALSE;
     }
+}
+
+HRESULT CQ7DynamicImage::StoreFetchedImage(const std::string& body)
+{
+    DeleteCacheFile();
+    std::string folder;
+    if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty()) return E_UNEXPECTED;
+    if (folder.back() != '/') folder += '/';
+    std::string pattern = folder + "dynXXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return E_FAIL;
+    const std::string temporary(path.data());
+    std::size_t written = 0;
+    while (written < body.size()) {
+        const ssize_t put = ::write(fd, body.data() + written, body.size() - written);
+        if (put <= 0) break;
+        written += static_cast<std::size_t>(put);
+    }
+    const bool complete = written == body.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    HRESULT hr = complete ? S_OK : E_FAIL;
+    CImageFileInfo info;
+    if (hr == S_OK && FAILED(CImagingLibrary::GetFileInfo(temporary, info))) hr = kNotAnImage;
+    if (hr == S_OK && info.format != EImageFileFormat::Png && info.format != EImageFileFormat::Jpeg) hr = kNotAnImage;
+    if (hr == S_OK && (info.width > kMaxImageExtent || info.height > kMaxImageExtent)) hr = kImageTooLarge;
+    const std::string baseName = temporary.substr(folder.size());
+    const std::string workingFile = baseName + (info.format == EImageFileFormat::Png ? ".png" : ".jpg");
+    if (hr == S_OK && std::rename(temporary.c_str(), (folder + workingFile).c_str()) != 0) hr = E_FAIL;
+    if (hr != S_OK) {
+        ::unlink(temporary.c_str());
+        return hr;
+    }
+    SetFetchResult(workingFile, static_cast<std::int32_t>(info.fileSize), info.width, info.height);
+    return S_OK;
 }

@@ -23,6 +23,17 @@ public:
     std::int32_t ImageHeight() const { return m_imageHeight; }
     // Takes a VT_I4 id (E_INVALIDARG otherwise); records nothing.
     HRESULT SetIdValue(const VARIANT& value);
+    // Not an accepted image (PNG or JPEG), or larger than 2048 pixels.
+    static constexpr HRESULT kNotAnImage = MakeHResult(0xF0000838u);
+    static constexpr HRESULT kImageTooLarge = MakeHResult(0xF0000849u);
+    static constexpr std::int32_t kMaxImageExtent = 2048;
+
+    // Keeps a fetched body as the image's working file, on the thread that
+    // owns the model: the previous copy goes first; the body is written to a
+    // new file made exclusively in the image folder, checked as a PNG or
+    // JPEG of at most 2048 x 2048 pixels and given its extension. On any
+    // failure nothing is left in the folder and the image stays unfetched.
+    HRESULT StoreFetchedImage(const std::string& body);
     // The fetch's outcome, set on the UI thread once the copy is in place.
     void SetFetchResult(const std::string& workingFile, std::int32_t size, std::int32_t width, std::int32_t height);
 

@@ -2,12 +2,14 @@
 #include "model/core/PropertyIds.h"
 #include "model/resources/CQ7DynamicImage.h"
 #include "model/resources/IQ7DynamicResourceHost.h"
+#include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -222,4 +224,58 @@ TEST(DynamicResourceTest, DeleteCacheFileRemovesCopyAndThumbnailInsideTheirFolde
     image.DeleteCacheFile();
     EXPECT_TRUE(std::filesystem::exists(tmp.File("outside.png")));
     EXPECT_EQ(image.WorkingFile(), "");
+}
+
+TEST(DynamicResourceTest, FetchedBodiesAreStoredOnlyWhenTheyAreAcceptedImages)
+{
+    RavlinTestSupport::ScopedTempFolder tmp;
+    auto fileBytes = [&](const std::string& name, int w, int h, bool jpeg) {
+        const std::string path = tmp.File(name);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 3, 0x80);
+        EXPECT_TRUE(jpeg ? ImageFileFixtures::WriteJpeg(path, w, h, 3, pixels)
+                         : ImageFileFixtures::WritePng(path, w, h, 3, pixels));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Row {
+        const char* what;
+        std::string body;
+        HRESULT expected;
+        const char* extension;
+        std::int32_t width;
+    };
+    const std::vector<Row> rows = {
+        {"png", fileBytes("a.png", 40, 30, false), S_OK, ".png", 40},
+        {"jpeg", fileBytes("b.jpg", 2048, 2, true), S_OK, ".jpg", 2048},
+        {"too wide", fileBytes("c.png", 2049, 1, false), CQ7DynamicImage::kImageTooLarge, "", 0},
+        {"html page", "<html>no image</html>", CQ7DynamicImage::kNotAnImage, "", 0},
+        {"truncated png", fileBytes("d.png", 8, 8, false).substr(0, 12), CQ7DynamicImage::kNotAnImage, "", 0},
+        {"empty body", "", CQ7DynamicImage::kNotAnImage, "", 0},
+    };
+    DynamicHostDouble host;
+    host.imageFolder = tmp.File("images");
+    std::filesystem::create_directories(host.imageFolder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CQ7DynamicImage image(&host);
+        EXPECT_EQ(image.StoreFetchedImage(row.body), row.expected);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(host.imageFolder))
+            files.push_back(entry.path().filename().string());
+        if (row.expected != S_OK) {
+            EXPECT_TRUE(files.empty());
+            EXPECT_EQ(image.WorkingFile(), "");
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0], image.WorkingFile());
+        EXPECT_EQ(image.WorkingFile().rfind("dyn", 0), 0u);
+        EXPECT_TRUE(image.WorkingFile().ends_with(row.extension));
+        EXPECT_EQ(image.ImageWidth(), row.width);
+        EXPECT_EQ(image.FetchedSize(), static_cast<std::int32_t>(row.body.size()));
+        // A new fetch replaces the copy; dropping it leaves the folder empty.
+        EXPECT_EQ(image.StoreFetchedImage(row.body), S_OK);
+        image.DeleteCacheFile();
+        EXPECT_TRUE(std::filesystem::is_empty(host.imageFolder));
+    }
 }
