@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-base-dev
   fonts-dejavu-core fonts-liberation2 libharfbuzz-bin
   python3-fonttools
+  libcurl4-openssl-dev
 )
 
 missing=()

@@ -194,14 +194,23 @@ void ResolvePalette(CQ8Command* step, const CQ7Panel& panel)
 }
 
 // The dynamic resource and data mapping are found in the panel's own
-// collections; the panel holds none of them yet, so a pointer that a step
-// carries cannot be confirmed and is dropped. 1 when the step names a
-// dynamic resource, else the result so far.
-HRESULT DropUnconfirmedResources(CQ8Command* step, HRESULT result)
+// collections: a dynamic image by its id (1 when none has it); for the
+// others, which the panel does not keep, a pointer that a step carries
+// cannot be confirmed and is dropped, and the result is 1 when the step
+// names a dynamic resource, else the result so far.
+HRESULT DropUnconfirmedResources(CQ8Command* step, CQ7Panel* panel, HRESULT result)
 {
     step->SetDynamicResource(nullptr);
     std::int32_t resourceId = 0;
     step->GetDynamicResourceID(&resourceId);
+    // Dynamic images are resolved by id from the panel's own list.
+    if (panel && step->Type() == CT_DynamicImage && resourceId >= 1) {
+        CQ7DynamicImage* image = nullptr;
+        panel->GetDynamicImage(resourceId, &image);
+        step->SetDynamicResource(image);
+        step->SetDataMapping(nullptr);
+        return image ? result : S_FALSE;
+    }
     step->SetDataMapping(nullptr);
     return resourceId >= 1 ? S_FALSE : result;
 }
@@ -357,7 +366,7 @@ HRESULT CQ7DocManager::ResolveCommandTargets(CQ8Command* step, CommandTargets* o
     HRESULT result = ResolvePanelTarget(step, &found.panel);
     if (found.panel) {
         ResolvePalette(step, *found.panel);
-        result = DropUnconfirmedResources(step, result);
+        result = DropUnconfirmedResources(step, found.panel, result);
         ResolveHolders(step, found.panel, &found);
         const std::int32_t holder =
             step->PageID() >= kFirstExternalHolder ? step->PageID() : step->PopupPageID();

@@ -33,6 +33,7 @@
 #include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ7PanelTemplate.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
+#include "model/panel/CQ7PanelDynamicImages.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7PanelCodeMaps.h"
 #include "model/panel/CQ7Page.h"
@@ -419,6 +420,15 @@ public:
     // The panel's image and sound collections; null once the panel released
     // its working files on close.
     CQ7ColImageMap* ImageCollection() { return m_images.get(); }
+    // The dynamic images and their ids.
+    CQ7PanelDynamicImages& DynamicImages() { return m_dynamicImages; }
+    const CQ7PanelDynamicImages& DynamicImages() const { return m_dynamicImages; }
+    HRESULT AddDynamicImage(std::unique_ptr<CQ7DynamicImage>* image, std::int32_t requestedId);
+    HRESULT AssignDynamicImageID(CQ7DynamicImage* image, std::int32_t requestedId) const;
+    HRESULT GetDynamicImage(std::int32_t id, CQ7DynamicImage** out) const;
+    HRESULT FindDynamicImage(const std::string& name, CQ7DynamicImage** out) const;
+    HRESULT FindDynamicImageByLocalFile(const std::string& localFile, CQ7DynamicImage** out) const;
+    HRESULT RemoveDynamicImage(const CQ7DynamicImage* image, std::int32_t* flag);
     CQ7ColSoundMap* SoundCollection() { return m_sounds.get(); }
     VARIANT_BOOL IsImageInProject(const std::string& name) const;
     VARIANT_BOOL IsSoundInProject(const std::string& name) const;
@@ -978,6 +988,7 @@ private:
 
     // Image and sound records, and the member files taken out of the project.
     std::unique_ptr<CQ7ColImageMap> m_images;
+    CQ7PanelDynamicImages m_dynamicImages{*this};
     std::unique_ptr<CQ7ColSoundMap> m_sounds;
     std::vector<std::string> m_removedFiles;
     // Resource files open in outside editors, by full path.

@@ -9,6 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/PanelDynamicImageCommands.h"
 #include "platform/Trace.h"
 
 #include <array>
@@ -275,6 +276,13 @@ constexpr Row kRows[] = {
     {CT_DynSetupPage, CA_Paste, &H::PastePage},
     {CT_DynSetupPopupPage, CA_Destroy, &H::RemovePage},
     {CT_DynSetupPopupPage, CA_Paste, &H::PastePage},
+
+    {CT_DynamicImage, CA_SetValue, &PanelDynamicImageCommands::ForwardToImage},
+    {CT_DynamicImage, CA_Open, &PanelDynamicImageCommands::ForwardToImage},
+    {CT_DynamicImage, CA_Close, &PanelDynamicImageCommands::ForwardToImage},
+    {CT_DynamicImage, CA_Create, &PanelDynamicImageCommands::Create},
+    {CT_DynamicImage, CA_Destroy, &PanelDynamicImageCommands::Remove},
+    {CT_DynamicImage, CA_Paste, &PanelDynamicImageCommands::Paste},
 
     {CT_Palette, CA_SetValue, &H::SetPaletteValue},
     {CT_Palette, CA_Create, &H::CreatePalette},

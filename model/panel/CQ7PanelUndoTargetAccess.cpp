@@ -253,6 +253,14 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
                                : panel->WritePaletteColor(palette->Number(), command.PaletteCode() & 0xFF, parent);
         return hr == S_OK ? S_OK : E_FAIL;
     }
+    case UndoSnapshot::DynamicImage: {
+        CQ7DynamicResource* resource = nullptr;
+        command.GetDynamicResource(&resource);
+        auto* image = dynamic_cast<CQ7DynamicImage*>(resource);
+        if (!image) return E_FAIL;
+        const HRESULT hr = image->WriteSnapshot(parent);
+        return FAILED(hr) ? hr : S_OK;
+    }
     default:
         // Dynamic resources and sub-page sets write their own snapshots
         // once the panel keeps them.

@@ -44,6 +44,8 @@ std::set<Pair> AnsweredPairs()
     for (std::int32_t action : {CA_SetValue, CA_Create, CA_Destroy, CA_Copy, CA_Paste, CA_Open, CA_Save})
         pairs.insert({CT_Palette, action});
     for (std::int32_t action : {CA_SetValue, CA_Copy, CA_Paste}) pairs.insert({CT_PaletteEntry, action});
+    for (std::int32_t action : {CA_SetValue, CA_Open, CA_Close, CA_Create, CA_Destroy, CA_Paste})
+        pairs.insert({CT_DynamicImage, action});
     return pairs;
 }
 

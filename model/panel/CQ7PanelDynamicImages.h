@@ -1,0 +1,60 @@
+// The panel's dynamic images: an owning list in insertion order with ids
+// unique within the panel (1 and up, a removed image's id free again), the
+// lookups by id, name and fetched copy, and removal. It is also the panel
+// side that the images ask for their folders, the panel size and their image
+// records.
+#pragma once
+
+#include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/IQ7DynamicResourceHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQ7Panel;
+
+class CQ7PanelDynamicImages : public IQ7DynamicResourceHost {
+public:
+    // What the remove flag holds before the image is found.
+    static constexpr std::int32_t kRemoveFlagNotFound = -402;
+
+    explicit CQ7PanelDynamicImages(CQ7Panel& panel) : m_panel(panel) {}
+    CQ7PanelDynamicImages(const CQ7PanelDynamicImages&) = delete;
+    CQ7PanelDynamicImages& operator=(const CQ7PanelDynamicImages&) = delete;
+    ~CQ7PanelDynamicImages() override;
+
+    // Gives the image an id (requested id 0 or less: the smallest free one)
+    // and takes it to the end of the list. On failure the image is deleted,
+    // the pointer left null and the id assignment's result returned.
+    HRESULT AddDynamicImage(std::unique_ptr<CQ7DynamicImage>* image, std::int32_t requestedId);
+    // 0 and the id stored; 1 when the requested id is carried already.
+    HRESULT AssignDynamicImageID(CQ7DynamicImage* image, std::int32_t requestedId) const;
+    HRESULT GetDynamicImage(std::int32_t id, CQ7DynamicImage** out) const;
+    HRESULT FindDynamicImage(const std::string& name, CQ7DynamicImage** out) const;
+    HRESULT FindDynamicImageByLocalFile(const std::string& localFile, CQ7DynamicImage** out) const;
+    // Removes the image with the given one's id: its fetched copy is deleted,
+    // the flag set to 1; 1 (flag -402) when none has the id.
+    HRESULT RemoveDynamicImage(const CQ7DynamicImage* image, std::int32_t* flag);
+    // Takes the image with the id out of the list without deleting it; null
+    // when none has the id.
+    std::unique_ptr<CQ7DynamicImage> DetachDynamicImage(std::int32_t id);
+    // A name no image carries (letter case ignored): the base name, else the
+    // base name with " 1", " 2" ... appended, cut to fit 127 characters.
+    std::string MakeUniqueName(const std::string& baseName) const;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(m_images.size()); }
+    CQ7DynamicImage* At(std::int32_t index) const;
+    void Clear();
+
+    // IQ7DynamicResourceHost
+    HRESULT GetImageFolder(std::string* out) const override;
+    HRESULT GetThumbnailFolder(std::string* out) const override;
+    void GetPanelSize(std::int32_t* width, std::int32_t* height) const override;
+    HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName) override;
+
+private:
+    CQ7Panel& m_panel;
+    std::vector<std::unique_ptr<CQ7DynamicImage>> m_images;
+};

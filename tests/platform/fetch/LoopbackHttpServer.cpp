@@ -1,0 +1,93 @@
+#include "LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+LoopbackHttpServer::LoopbackHttpServer()
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(m_listen, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    m_stop = true;
+    m_thread.join();
+    for (int fd : m_stalled) ::close(fd);
+    ::close(m_listen);
+}
+
+void LoopbackHttpServer::Script(const std::string& path, Answer answer)
+{
+    std::lock_guard guard(m_mutex);
+    m_answers[path] = std::move(answer);
+}
+
+std::string LoopbackHttpServer::Url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::string LoopbackHttpServer::Response(int status, const std::string& type, const std::string& body,
+                                         const std::string& extraHeaders)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders +
+           "\r\n" + body;
+}
+
+void LoopbackHttpServer::Serve()
+{
+    while (!m_stop) {
+        pollfd waiting{m_listen, POLLIN, 0};
+        if (::poll(&waiting, 1, 50) <= 0) continue;
+        const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) Handle(client);
+    }
+}
+
+void LoopbackHttpServer::Handle(int client)
+{
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd waiting{client, POLLIN, 0};
+        if (::poll(&waiting, 1, 2000) <= 0) break;
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(got));
+    }
+    const std::size_t start = request.find(' ');
+    const std::size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+    const std::string path = end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+    Answer answer;
+    {
+        std::lock_guard guard(m_mutex);
+        auto found = m_answers.find(path);
+        answer = found != m_answers.end() ? found->second : Answer{Response(404, "text/plain", "none"), false};
+    }
+    if (answer.stall) {
+        m_stalled.push_back(client);
+        return;
+    }
+    std::size_t sent = 0;
+    while (sent < answer.raw.size()) {
+        const ssize_t put = ::send(client, answer.raw.data() + sent, answer.raw.size() - sent, MSG_NOSIGNAL);
+        if (put <= 0) break;
+        sent += static_cast<std::size_t>(put);
+    }
+    ::shutdown(client, SHUT_WR);
+    ::close(client);
+}

@@ -1,0 +1,42 @@
+// A small HTTP server on 127.0.0.1 with an ephemeral port for the fetch
+// tests: each path has a scripted answer (the raw bytes sent back, or a
+// stall that keeps the connection open and silent). It runs on its own
+// thread from construction to destruction.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackHttpServer {
+public:
+    struct Answer {
+        std::string raw;     // status line, headers and body
+        bool stall = false;  // send nothing, keep the connection open
+    };
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+
+    void Script(const std::string& path, Answer answer);
+    int Port() const { return m_port; }
+    std::string Url(const std::string& path) const;
+    // A response with the status, content type and body.
+    static std::string Response(int status, const std::string& type, const std::string& body,
+                                const std::string& extraHeaders = "");
+
+private:
+    void Serve();
+    void Handle(int client);
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::map<std::string, Answer> m_answers;
+    std::vector<int> m_stalled;
+    std::thread m_thread;
+};
