@@ -981,7 +981,6 @@ private:
     // The page and popup-page tables, their lists, names and name indexes.
     CQ7PanelIdLists m_idLists;
     CQ7PanelPopupGroups m_popupGroups;
-    std::int32_t m_subPageSetCount = 0;
 
     std::unique_ptr<IUndoPreferences> m_undoPreferences;
     std::unique_ptr<CQ7UndoHistory> m_undoHistory;

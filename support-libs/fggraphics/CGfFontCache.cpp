@@ -1,6 +1,6 @@
 #include "support-libs/fggraphics/CGfFontCache.h"
 
-#include "platform/threading/CORVMutex.h"
+#include "support-libs/fggraphics/GfEngineLock.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
 
 #include <cctype>
@@ -55,8 +55,7 @@ CGfFontCache::~CGfFontCache()
     // Glyphs filed under the old numbers must not be taken for the fonts a
     // later cache numbers the same.
     if (GfFontEngine* engine = GfFontEngine::getInstance()) {
-        CORVMutex lock("CGfFontCache::d'tor", false, "GfFontEngLibrary", nullptr);
-        lock.Lock(Threading::INFINITE);
+        GfEngineLock lock(GfEngineMutex::Library);
         engine->glyphCache().clear();
     }
 }
