@@ -4,6 +4,7 @@
 // checks that decide whether the project opens (a named page, the graphics
 // and applications versions of the installation, a panel type).
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ8DropGroupContainer.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -388,9 +389,14 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
                 // project opens.
                 m_subPageSets.ReadData(child);
                 break;
-            // Sub-page sets (0x16d), drop groups (0x16e) and the dynamic
-            // resource lists (0x2101) are read by their objects' readers
-            // once the panel keeps them; until then they are skipped.
+            case 0x16e:
+                // The drop groups: a group whose name repeats an earlier
+                // one is left out with its members, the rest are read.
+                if (m_dropGroups) m_dropGroups->ReadData(child);
+                break;
+            // The dynamic resource lists (0x2101) are read by their
+            // objects' readers once the panel keeps them; until then they
+            // are skipped.
             default:
                 if (const SetterRow* row = FindSetter(id)) (this->*(row->setter))(value);
                 break;

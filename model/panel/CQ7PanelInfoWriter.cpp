@@ -4,6 +4,7 @@
 // be made fails the whole write, so that a member with missing entries is
 // never counted as written.
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ8DropGroupContainer.h"
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
@@ -270,6 +271,7 @@ HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t store
     // Sub-page sets, drop groups, dynamic images and dynamic-data sources
     // join the member here with their objects.
     if (hr == S_OK) hr = m_subPageSets.WriteData(root);
+    if (hr == S_OK && m_dropGroups) hr = m_dropGroups->WriteData(root);
     if (hr == S_OK) hr = WriteFeatureList(root);
     if (hr == S_OK) hr = WritePaletteList(root);
     return hr;

@@ -1,0 +1,303 @@
+// A project holding one of every kind of thing a designer adds — images and
+// sounds referenced by buttons, a private font, drop-target groups,
+// external-button maps with a page's own override, sub-page sets — saved,
+// closed and opened again through Execute and the real storage: every
+// member comes back equal, the resource files come back byte for byte, and
+// the reopened project written again gives the same archive.
+#include "ProjectStorageFixture.h"
+
+#include "model/button/CQ7ExternalButtonMap.h"
+#include "model/panel/CQ7PanelSubPageSets.h"
+#include "model/panel/CQ8DropGroupContainer.h"
+#include "model/resources/CQXFont.h"
+#include "support-libs/fggraphics/CGfPrivateFontLoader.h"
+#include "support/ImageFileFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace ProjectStorageTest;
+
+namespace {
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::int32_t kOverride = 0x306;
+
+// A panel type whose resolution names a template of external buttons.
+const char* const kKeysPanelType =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ppfRoot><panelEntry><type>Keys 5</type><deviceClass>panel</deviceClass>"
+    "<resolution><resolutionEntry><width>800</width><height>480</height>"
+    "<externalButtons>keys480.xml</externalButtons></resolutionEntry></resolution>"
+    "</panelEntry></ppfRoot>\n";
+const char* const kKeysTemplate =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><externalButtons><page><pageID>0</pageID>"
+    "<name>Keys</name><button type=\"external\"><buttonID>1</buttonID><name>Key 1</name></button>"
+    "<button type=\"external\"><buttonID>2</buttonID><name>Key 2</name></button></page></externalButtons></root>\n";
+
+// The sections of a map member from the image map on (the code sections
+// depend on how the panel type was set, not on the storage).
+std::string ResourceSections(const std::string& map)
+{
+    const std::size_t from = map.find("<bm>");
+    return from == std::string::npos ? std::string() : map.substr(from);
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return in ? s.str() : std::string("<missing>");
+}
+
+class ProjectContentRoundTripTest : public ProjectStorageFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectStorageFixture::SetUp();
+        CQ7PanelFonts::SetPrivateFontLoader(&loader);
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/Keys.xml", kKeysPanelType));
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/keys480.xml", kKeysTemplate));
+        ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(support + "PPFs/Keys.xml")));
+    }
+    void TearDown() override
+    {
+        ProjectStorageFixture::TearDown();
+        CQ7PanelFonts::SetPrivateFontLoader(nullptr);
+    }
+    std::string Path(const std::string& name) { return projects + "/" + name; }
+
+    // The bytes of one member of a project file, taken out through a
+    // controller of its own.
+    std::string MemberBytes(const std::string& path, const std::string& member)
+    {
+        for (CQ7Panel* open : OpenPanels())
+            if (open->ArchiveHandle() != -1) controller.CloseDocument(open->ArchiveHandle());
+        CTransportController reader;
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        if (reader.RegisterDocument(&record, true, &key) != S_OK) return "<no archive>";
+        const std::string folder = tmp.File("out-" + std::to_string(++m_extracts));
+        ::mkdir(folder.c_str(), 0700);
+        const HRESULT hr = reader.ExtractToFolder(key, member, folder, nullptr);
+        reader.UnregisterDocument(key);
+        return hr == S_OK ? FileBytes(folder + "/" + member) : "<not extracted>";
+    }
+    int m_extracts = 0;
+
+    CQ7Button* NewKey(CQ7Panel& owner, std::int32_t id)
+    {
+        auto b = std::make_unique<CQ7Button>(owner.ButtonServices());
+        EXPECT_EQ(S_OK, b->ChangeType(VARIANT::I2(12)));
+        b->CQ7DMBase::SetID(id);
+        b->SetProperty(0x307, VARIANT::Bstr("Key " + std::to_string(id)));
+        b->SetProperty(0x30a, VARIANT::I2(static_cast<std::int16_t>(10 * id)));
+        b->SetProperty(0x30c, VARIANT::I2(30));
+        b->SetProperty(0x30d, VARIANT::I2(20));
+        return b.release();
+    }
+
+    // Pages "Main" and "Lights", popup pages "Menu" and "Clock", and one of
+    // every other kind of content.
+    CQ7Panel* FullProject()
+    {
+        CQ7Panel* panel = NewProject();
+        if (!panel) return nullptr;
+        panel->SetPanelType(VARIANT::Bstr("Keys 5"));
+        panel->SetScreenWidth(VARIANT::I2(800));
+        panel->SetScreenHeight(VARIANT::I2(480));
+        const std::int32_t main = AddPage(panel, "Main", 3);
+        AddPage(panel, "Lights", 2);
+        const std::int32_t menu = AddPage(panel, "Menu", 2, true);
+        const std::int32_t clock = AddPage(panel, "Clock", 1, true);
+
+        // Images and sounds in the resource folder, referenced by buttons.
+        const std::string folder = panel->ResourceFolder();
+        EXPECT_TRUE(ImageFileFixtures::WritePng(folder + "/logo.png", 4, 3, 3, std::vector<std::uint8_t>(36, 200)));
+        EXPECT_TRUE(ImageFileFixtures::WritePng(folder + "/plain.png", 2, 2, 1, std::vector<std::uint8_t>(4, 9)));
+        CQ7ColImageMap& images = *panel->ImageCollection();
+        for (const char* name : {"logo.png", "plain.png"}) {
+            images.InsertImage(CQ7Image(name, 1, 1, 1, 24, panel));
+            images.SetImageChanged(name, VARIANT_TRUE);
+        }
+        EXPECT_EQ(S_OK, images.AddImageReference("logo.png", 0, main, 1, 1, "Main", "Main button 1", 1));
+        EXPECT_EQ(S_OK, images.AddImageReference("plain.png", 0, menu, 2, 1, "Menu", "Menu button 2", 1));
+        EXPECT_TRUE(RavlinTestSupport::WriteTextFile(folder + "/beep.wav", "RIFF-beep"));
+        CQ7ColSoundMap& sounds = *panel->SoundCollection();
+        sounds.InsertSound(CQ7Sound("beep.wav", 1, panel));
+        sounds.SetSoundChanged("beep.wav", VARIANT_TRUE);
+        EXPECT_EQ(S_OK, sounds.AddSoundReference("beep.wav", main, 2, 1, "Main", "Main button 2"));
+
+        // A private font in use by two states.
+        auto font = std::make_unique<CQXFont>("DejaVu Sans", "dejavusans.ttf");
+        font->SetPanel(&panel->Fonts());
+        font->SetUsageCount(VARIANT::I4(2));
+        EXPECT_FALSE(font->FontsFolder().empty());
+        std::filesystem::copy_file(kDejaVu, font->FontsFolder() + "dejavusans.ttf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(S_OK, panel->Fonts().Register(std::move(font)));
+
+        // Drop-target groups, one with a target.
+        EXPECT_EQ(S_OK, panel->DropGroups()->CreateGroup("Cards", 0));
+        EXPECT_EQ(S_OK, panel->DropGroups()->CreateGroup("Bins", 0));
+        std::int32_t index = 0;
+        EXPECT_EQ(S_OK, panel->DropGroups()->AddTarget(1, main, 3, "Main", "Main button 3", &index));
+
+        // External buttons: the panel type's template, copied for each page
+        // as it was made; Main's copy overrides a key.
+        EXPECT_TRUE(panel->HasExternalButtons());
+        CQ7Button* own = nullptr;
+        EXPECT_EQ(S_OK, panel->GetExternalButton(main, 2, &own));
+        if (own) {
+            EXPECT_EQ(S_OK, own->SetProperty(kOverride, VARIANT::Bool(true)));
+            EXPECT_EQ(S_OK, own->SetProperty(0x307, VARIANT::Bstr("Main's own key")));
+        }
+
+        // Sub-page sets holding the popup pages.
+        CQ7PanelSubPageSets& sets = panel->SubPageSets();
+        EXPECT_EQ(S_OK, sets.CreateSubPageSet("Rooms", 0));
+        EXPECT_EQ(S_OK, sets.CreateSubPageSet("Empty", 0));
+        CQ7SubPageSet* rooms = nullptr;
+        EXPECT_EQ(S_OK, sets.FindSubPageSetByName("Rooms", &rooms));
+        if (rooms) {
+            for (std::int32_t page : {clock, menu}) {
+                std::int32_t at = 0;
+                EXPECT_EQ(S_OK, sets.AddPageToSubPageSet(rooms->ID(), VARIANT::I4(page), &at));
+            }
+        }
+        return panel;
+    }
+
+    CGfPrivateFontLoader loader;
+};
+
+void ExpectSameMembers(const MemberTexts& expected, const MemberTexts& actual)
+{
+    std::vector<std::string> a, b;
+    for (const auto& [k, v] : expected) a.push_back(k);
+    for (const auto& [k, v] : actual) b.push_back(k);
+    EXPECT_EQ(a, b);
+    for (const auto& [k, v] : expected)
+        if (actual.count(k) && v != actual.at(k)) {
+            // Where they part, so that a long member's difference shows.
+            const std::string& w = actual.at(k);
+            std::size_t at = 0;
+            while (at < v.size() && at < w.size() && v[at] == w[at]) ++at;
+            const std::size_t from = at > 80 ? at - 80 : 0;
+            ADD_FAILURE() << k << " differs at " << at << ":\n  expected ..." << v.substr(from, 300)
+                          << "\n  actual   ..." << w.substr(from, 300);
+        }
+}
+
+}  // namespace
+
+TEST_F(ProjectContentRoundTripTest, EveryKindOfContentComesBackFromASaveAndAReopen)
+{
+    CQ7Panel* panel = FullProject();
+    ASSERT_NE(nullptr, panel);
+    const std::string folder = panel->ResourceFolder();
+    const std::string logo = FileBytes(folder + "/logo.png");
+    const std::string plain = FileBytes(folder + "/plain.png");
+
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("full.ZU5")));
+    const MemberTexts saved = Written(panel);
+    CQ7DataModelItem map;
+    ASSERT_EQ(S_OK, panel->WriteMapData(&map, 36, VARIANT_FALSE, 100, 100));
+    const std::string savedMap = Text(&map);
+
+    // The archive holds every member and resource file.
+    const MemberTexts members = Members(Path("full.ZU5"));
+    for (const char* name : {"prj.xma", "map.xma", "external.xma", "logo.png", "plain.png", "beep.wav", "dejavusans.ttf"})
+        EXPECT_TRUE(members.count(name)) << name;
+    EXPECT_EQ(logo, MemberBytes(Path("full.ZU5"), "logo.png"));
+    EXPECT_EQ(FileBytes(kDejaVu), MemberBytes(Path("full.ZU5"), "dejavusans.ttf"));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+
+    std::int32_t openedId = 0;
+    ASSERT_EQ(S_OK, PanelCommand(CA_Open, 0, Path("full.ZU5"), &openedId));
+    CQ7Panel* opened = Panel(openedId);
+    ASSERT_NE(nullptr, opened);
+    ExpectSameMembers(saved, Written(opened));
+    CQ7DataModelItem reopenedMap;
+    ASSERT_EQ(S_OK, opened->WriteMapData(&reopenedMap, 36, VARIANT_FALSE, 100, 100));
+    EXPECT_EQ(ResourceSections(savedMap), ResourceSections(Text(&reopenedMap)));
+
+    // The objects themselves, not only their text.
+    EXPECT_EQ(2, opened->SubPageSets().Count());
+    CQ7SubPageSet* rooms = nullptr;
+    ASSERT_EQ(S_OK, opened->SubPageSets().FindSubPageSetByName("Rooms", &rooms));
+    EXPECT_EQ(2, rooms->GetCount());
+    Q8DataModel::CQ8DropTargetGroup* cards = nullptr;
+    ASSERT_EQ(S_OK, opened->DropGroups()->FindGroupByName("Cards", &cards));
+    EXPECT_EQ(1, cards->GetCount());
+    Q8DataModel::CQ8DropTargetGroup* bins = nullptr;
+    EXPECT_EQ(S_OK, opened->DropGroups()->FindGroupByName("Bins", &bins));
+    EXPECT_TRUE(opened->HasExternalButtons());
+    CQ7Button* own = nullptr;
+    std::string name;
+    const std::int32_t mainId = [&] {
+        std::vector<CPageFileList> entries;
+        opened->GetPageFileEntries(&entries);
+        for (const CPageFileList& e : entries)
+            if (e.EntryName() == "Main") return e.EntryPageID();
+        return 0;
+    }();
+    ASSERT_EQ(S_OK, opened->GetExternalButton(mainId, 2, &own));
+    own->GetNameText(&name);
+    EXPECT_EQ("Main's own key", name);
+    ASSERT_NE(nullptr, opened->Fonts().FindByFile("dejavusans.ttf"));
+
+    // The resource files come out of the archive byte for byte.
+    const std::string again = opened->ResourceFolder();
+    EXPECT_EQ(logo, FileBytes(again + "/logo.png"));
+    EXPECT_EQ(plain, FileBytes(again + "/plain.png"));
+    EXPECT_EQ("RIFF-beep", FileBytes(again + "/beep.wav"));
+    const CQ7Image* image = opened->ImageCollection()->FindImage("logo.png");
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(4, image->Width());
+    EXPECT_EQ(3, image->Height());
+
+    // Written again, the reopened project gives the same archive.
+    ASSERT_EQ(S_OK, storage->WriteProject(VARIANT::Bstr(Path("again.ZU5")), opened));
+    ExpectSameMembers(MembersBesideName(Path("full.ZU5")), MembersBesideName(Path("again.ZU5")));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, openedId));
+    EXPECT_EQ(3, NextFreeKey());
+}
+
+TEST_F(ProjectContentRoundTripTest, ASaveInPlaceAfterAnEditKeepsTheResourcesOfTheFile)
+{
+    CQ7Panel* panel = FullProject();
+    ASSERT_NE(nullptr, panel);
+    const std::string logo = FileBytes(panel->ResourceFolder() + "/logo.png");
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("p.ZU5")));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+
+    // Opened, one page added, saved in place: the images the reopened
+    // project never wrote out again are still in the file.
+    std::int32_t id = 0;
+    ASSERT_EQ(S_OK, PanelCommand(CA_Open, 0, Path("p.ZU5"), &id));
+    AddPage(Panel(id), "Later", 1);
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, id, Path("p.ZU5")));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, id));
+    const MemberTexts members = Members(Path("p.ZU5"));
+    for (const char* name : {"logo.png", "plain.png", "beep.wav", "dejavusans.ttf"}) EXPECT_TRUE(members.count(name)) << name;
+    EXPECT_EQ(logo, MemberBytes(Path("p.ZU5"), "logo.png"));
+
+    ASSERT_EQ(S_OK, PanelCommand(CA_Open, 0, Path("p.ZU5"), &id));
+    CQ7Panel* reopened = Panel(id);
+    ASSERT_NE(nullptr, reopened);
+    EXPECT_EQ(5, static_cast<int>([&] {
+                  std::vector<CPageFileList> e;
+                  reopened->GetPageFileEntries(&e);
+                  std::vector<CPageFileList> p;
+                  reopened->GetPopupPageFileEntries(&p, VARIANT_FALSE, VARIANT_FALSE);
+                  return e.size() + p.size();
+              }()));
+    EXPECT_EQ(2, reopened->SubPageSets().Count());
+    EXPECT_EQ(logo, FileBytes(reopened->ResourceFolder() + "/logo.png"));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, id));
+}
