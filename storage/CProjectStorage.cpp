@@ -160,6 +160,11 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
         return hr;
     }
 
+    // The command being run, taken before the nested create replaces it:
+    // the system pages of a panel type open locked.
+    const CQ8Command* running = m_manager.GetCommand();
+    const bool systemPages = running && running->Action() == CA_OpenSystemPages;
+
     CQ8Command create;
     create.SetType(CT_Panel);
     create.SetAction(CA_Create);
@@ -188,8 +193,7 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
         m_manager.RemovePanel(panel, &status);
         return hr;
     }
-    const CQ8Command* current = m_manager.GetCommand();
-    if (current && current->Action() == CA_OpenSystemPages) {
+    if (systemPages) {
         // The system pages stay locked and their file cannot be written by
         // others while the panel is open.
         panel->SetLockEdits(VARIANT::Bool(true));

@@ -301,3 +301,50 @@ TEST_F(ProjectContentRoundTripTest, ASaveInPlaceAfterAnEditKeepsTheResourcesOfTh
     EXPECT_EQ(logo, FileBytes(reopened->ResourceFolder() + "/logo.png"));
     EXPECT_EQ(S_OK, PanelCommand(CA_Close, id));
 }
+
+TEST_F(ProjectContentRoundTripTest, SystemPagesOpenLockedAndOnlyOnce)
+{
+    // A panel type whose resolution names its system pages.
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(
+        support + "PPFs/Setup.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ppfRoot><panelEntry><type>Setup 7</type>"
+        "<deviceClass>panel</deviceClass><resolution><resolutionEntry><width>800</width><height>480</height>"
+        "<setupPages>setup800.ZU5</setupPages></resolutionEntry></resolution></panelEntry></ppfRoot>\n"));
+    ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(support + "PPFs/Setup.xml")));
+    ASSERT_EQ(0, ::mkdir((support + "__system/pages").c_str(), 0700));
+
+    // The system pages are a project of their own in the support files.
+    CQ7Panel* pages = NewProject("Setup");
+    pages->SetPanelType(VARIANT::Bstr("Setup 7"));
+    pages->SetScreenWidth(VARIANT::I2(800));
+    pages->SetScreenHeight(VARIANT::I2(480));
+    AddPage(pages, "Config", 2);
+    const std::string file = support + "__system/pages/setup800.ZU5";
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, pages->GetPanelID(), file));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, pages->GetPanelID()));
+
+    CQ7Panel* designer = NewProject("Lobby");
+    designer->SetPanelType(VARIANT::Bstr("Setup 7"));
+    designer->SetScreenWidth(VARIANT::I2(800));
+    designer->SetScreenHeight(VARIANT::I2(480));
+    std::int32_t openedId = 0;
+    ASSERT_EQ(S_OK, PanelCommand(CA_OpenSystemPages, designer->GetPanelID(), "", &openedId));
+    CQ7Panel* opened = Panel(openedId);
+    ASSERT_NE(nullptr, opened);
+    ASSERT_NE(designer, opened);
+    EXPECT_EQ(VARIANT_TRUE, opened->GetLockEditsFlag());
+    EXPECT_NE(-1, opened->ArchiveHandle());
+    std::vector<CPageFileList> entries;
+    opened->GetPageFileEntries(&entries);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ("Config", entries[0].EntryName());
+
+    // Asked again, the open panel is named and no second one is made.
+    const std::int32_t before = manager->GetPanelCount();
+    std::int32_t again = 0;
+    EXPECT_EQ(MakeHResult(0xF0000847u), PanelCommand(CA_OpenSystemPages, designer->GetPanelID(), "", &again));
+    EXPECT_EQ(openedId, again);
+    EXPECT_EQ(before, manager->GetPanelCount());
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, openedId));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, designer->GetPanelID()));
+}

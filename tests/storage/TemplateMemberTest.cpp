@@ -228,4 +228,58 @@ TEST_F(TemplateMemberTest, TemplateSaveWritesTheMemberAndFailsWithItsWriter)
     EXPECT_EQ((std::vector<std::string>{"own.ZU5", "t.ZU5"}), FolderEntries(projects));
 }
 
+TEST_F(TemplateMemberTest, InfoButtonsMakeSubElementsAndOverridingExternalKeysJoinTheirPage)
+{
+    // A panel type whose screen has a template of external buttons.
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(
+        support + "PPFs/Keys.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ppfRoot><panelEntry><type>Keys 5</type>"
+        "<deviceClass>panel</deviceClass><resolution><resolutionEntry><width>800</width><height>480</height>"
+        "<externalButtons>keys480.xml</externalButtons></resolutionEntry></resolution></panelEntry></ppfRoot>\n"));
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(
+        support + "PPFs/keys480.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><externalButtons><page><pageID>0</pageID><name>Keys</name>"
+        "<button type=\"external\"><buttonID>1</buttonID><name>Key 1</name></button>"
+        "<button type=\"external\"><buttonID>2</buttonID><name>Key 2</name></button>"
+        "<button type=\"external\"><buttonID>3</buttonID><name>Key 3</name></button></page></externalButtons></root>\n"));
+    ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(support + "PPFs/Keys.xml")));
+
+    CQ7Panel* panel = Project();
+    panel->SetPanelType(VARIANT::Bstr("Keys 5"));
+    panel->SetScreenWidth(VARIANT::I2(800));
+    panel->SetScreenHeight(VARIANT::I2(480));
+    ASSERT_TRUE(panel->HasExternalButtons());
+    const std::int32_t rooms =
+        Page(panel, "[feature#Rooms]Rooms",
+             {{1, "[listboxinfobtn#Lounge]Lounge list", "Seats", 10, 10},
+              {2, "[listboxinfobtn#Lounge]Again", "Not this one", 10, 40},
+              {3, "[logicalinfobtn#Kitchen]Kitchen", "Cooking", 10, 70}});
+    // Key 2 of the page's copy overrides the template and is tagged; key 3
+    // is tagged but does not override, so it is not the page's own.
+    auto key = [&](std::int32_t id, const std::string& name, bool own) {
+        CQ7Button* b = nullptr;
+        ASSERT_EQ(S_OK, panel->GetExternalButton(rooms, id, &b));
+        ASSERT_EQ(S_OK, b->SetProperty(0x307, VARIANT::Bstr(name)));
+        if (own) ASSERT_EQ(S_OK, b->SetProperty(0x306, VARIANT::Bool(true)));
+    };
+    key(2, "[logicalupbtn]Up", true);
+    key(3, "[logicaldownbtn]Down", false);
+
+    const std::string text = Template(panel, 2);
+    const std::string element =
+        "<element><name>Rooms</name><screenName>Kitchen</screenName><description>Cooking</description>"
+        "<elementPage id=\"1\">[feature#Rooms]Rooms</elementPage>"
+        // In name order; the second record named Lounge adds nothing.
+        "<subElement type=\"logicalPage\"><name>Kitchen</name><description>Cooking</description></subElement>"
+        "<subElement type=\"listboxPage\"><name>Lounge</name><description>Seats</description>"
+        "<subElementPage id=\"1\">[feature#Rooms]Rooms</subElementPage></subElement>";
+    EXPECT_NE(std::string::npos, text.find(element)) << text;
+    EXPECT_NE(std::string::npos,
+              text.find("<elementButton type=\"logicalupbtn\"><tag>logicalupbtn</tag><name>Up</name>"
+                        "<pageID>1003</pageID><buttonID>2</buttonID></elementButton>"))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find("logicaldownbtn")) << text;
+    EXPECT_NE(std::string::npos, text.find("<extButtonsKey>")) << text;
+}
+
 }  // namespace
