@@ -416,6 +416,12 @@ HRESULT CQ8ActionContainer::RegisterCodeMapEntry(std::int32_t pageId, std::int32
             name.vt() == VT_BSTR)
             buttonName = name.bstrVal();
     }
+    // While the button's page is being read the lookup finds no button:
+    // the button itself knows its name.
+    std::int32_t ownerId = 0;
+    if (buttonName.empty() && m_owner && m_owner->GetActionOwnerKind() == Q8ActionOwnerKind::Button &&
+        m_owner->GetID(&ownerId) == S_OK && ownerId == buttonId)
+        buttonName = m_owner->GetOwnerName();
     return actionType == kActionTypeCommand
                ? panel->AddCommandCodeMap(port, pageId, buttonId, pageName, buttonName, eventIndex, action)
                : panel->AddStringCodeMap(port, pageId, buttonId, pageName, buttonName, eventIndex, action);

@@ -5,6 +5,7 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Q8DataModel {
 
@@ -32,6 +33,9 @@ public:
     // The panel of the owner (the owner itself for the panel); null when
     // there is none.
     virtual IQ8ActionPanel* GetActionPanel() const = 0;
+    // A button owner's own name, for the records made while its page is
+    // still being read (the page is not yet the panel's to look it up).
+    virtual std::string GetOwnerName() const { return std::string(); }
 };
 
 }  // namespace Q8DataModel

@@ -27,3 +27,10 @@ Q8DataModel::IQ8ActionPanel* CQ7ButtonActionOwner::GetActionPanel() const
     IQ7ButtonPanel* panel = m_button->GetPanel();
     return panel ? panel->GetActionPanel() : nullptr;
 }
+
+std::string CQ7ButtonActionOwner::GetOwnerName() const
+{
+    std::string name;
+    m_button->GetNameText(&name);
+    return name;
+}

@@ -15,6 +15,7 @@ public:
     HRESULT GetType(VARIANT* out, std::int32_t mode) const override;
     std::int32_t GetHolderID() const override;
     Q8DataModel::IQ8ActionPanel* GetActionPanel() const override;
+    std::string GetOwnerName() const override;
 
 private:
     const CQ7Button* m_button;  // the owning button

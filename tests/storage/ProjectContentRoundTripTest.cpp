@@ -12,6 +12,7 @@
 #include "model/resources/CQXFont.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 #include "support/ImageFileFixtures.h"
+#include "../model/panel/PageMemberFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,28 @@ protected:
         AddPage(panel, "Lights", 2);
         const std::int32_t menu = AddPage(panel, "Menu", 2, true);
         const std::int32_t clock = AddPage(panel, "Clock", 1, true);
+
+        // Event actions on the page and on a button, and its states' values.
+        CQ7Page* mainPage = nullptr;
+        EXPECT_EQ(S_OK, panel->GetPage(main, &mainPage));
+        if (mainPage) {
+            PageMember::AddAction(*mainPage->GetActionContainer(), 0x710, "shown");
+            CQ7Button* first = nullptr;
+            EXPECT_EQ(S_OK, mainPage->GetButton(1, &first));
+            if (first && first->GetActionContainer())
+            {
+                PageMember::AddAction(*first->GetActionContainer(), PageMember::FirstEvent(first->GetTypeValue()),
+                                      "press");
+                // Filed in the code maps as the page reader files them.
+                first->GetActionContainer()->ResolveActionTargets();
+            }
+            for (std::int32_t n = 1; first && n <= first->StateCapacity(); ++n) {
+                CQ7State* state = nullptr;
+                if (first->GetState(n, &state) != S_OK || !state) continue;
+                state->SetColorFill(VARIANT::Bstr("#10203040"));
+                state->SetText(VARIANT::Bstr("State " + std::to_string(n)));
+            }
+        }
 
         // Images and sounds in the resource folder, referenced by buttons.
         const std::string folder = panel->ResourceFolder();
@@ -225,6 +248,9 @@ TEST_F(ProjectContentRoundTripTest, EveryKindOfContentComesBackFromASaveAndAReop
     CQ7DataModelItem reopenedMap;
     ASSERT_EQ(S_OK, opened->WriteMapData(&reopenedMap, 36, VARIANT_FALSE, 100, 100));
     EXPECT_EQ(ResourceSections(savedMap), ResourceSections(Text(&reopenedMap)));
+    // The string action's record names its button, also when made while
+    // the page was read.
+    EXPECT_NE(std::string::npos, savedMap.find("<bn>Main button 1</bn><ev>pr</ev>")) << savedMap;
 
     // The objects themselves, not only their text.
     EXPECT_EQ(2, opened->SubPageSets().Count());
