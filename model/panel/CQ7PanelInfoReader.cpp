@@ -394,9 +394,11 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
                 // one is left out with its members, the rest are read.
                 if (m_dropGroups) m_dropGroups->ReadData(child);
                 break;
-            // The dynamic resource lists (0x2101) are read by their
-            // objects' readers once the panel keeps them; until then they
-            // are skipped.
+            case 0x2101:
+                // A resource that cannot be read is left out; the project
+                // opens with the others.
+                ReadResourceList(child);
+                break;
             default:
                 if (const SetterRow* row = FindSetter(id)) (this->*(row->setter))(value);
                 break;

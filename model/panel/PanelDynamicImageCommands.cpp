@@ -99,6 +99,8 @@ HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
         panel.RecordUndo(nullptr);
     }
     command->SetDynamicResource(nullptr);
+    // The buttons that show the image let it go in the same undo step.
+    panel.RemoveImageReferences(std::string(1, CQ7ColImageMap::kDynamicImageMark) + image->ResourceName(), -1);
     std::int32_t flag = 0;
     return Finish(command, panel.DynamicImages().RemoveDynamicImage(image, &flag));
 }
