@@ -9,6 +9,8 @@
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ8DropGroupContainer.h"
+#include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ8DynamicData.h"
 #include "model/resources/CQXFont.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 #include "support/ImageFileFixtures.h"
@@ -180,6 +182,14 @@ protected:
             EXPECT_EQ(S_OK, own->SetProperty(0x307, VARIANT::Bstr("Main's own key")));
         }
 
+        // A dynamic image, and a data source with one mapping.
+        const std::int32_t cam = Dynamic(*panel, CT_DynamicImage, CA_Create, 0, kPropDynamicName, VARIANT::Bstr("Cam"));
+        Dynamic(*panel, CT_DynamicImage, CA_SetValue, cam, kPropDynamicHost, VARIANT::Bstr("cams.example"));
+        const std::int32_t weather =
+            Dynamic(*panel, CT_DynamicData, CA_Create, 0, kPropDynamicName, VARIANT::Bstr("Weather"));
+        Dynamic(*panel, CT_DataMapping, CA_Create, weather, kPropDynamicDynDataMappingName, VARIANT::Bstr("Days"),
+                true);
+
         // Sub-page sets holding the popup pages.
         CQ7PanelSubPageSets& sets = panel->SubPageSets();
         EXPECT_EQ(S_OK, sets.CreateSubPageSet("Rooms", 0));
@@ -193,6 +203,32 @@ protected:
             }
         }
         return panel;
+    }
+
+    // Runs one not undoable dynamic-resource command; the resource's id.
+    std::int32_t Dynamic(CQ7Panel& panel, std::int32_t type, std::int32_t action, std::int32_t id,
+                         std::int32_t propertyId, const VARIANT& value, bool mappingType = false)
+    {
+        CQ8Command c;
+        c.SetType(type);
+        c.SetAction(action);
+        c.SetPanelID(panel.GetPanelID());
+        c.SetUndoable(VARIANT_FALSE);
+        c.SetDynamicResourceID(id);
+        VARIANT v = value;
+        auto item = std::make_unique<CQ7DataModelItem>(propertyId, &v);
+        if (mappingType) {
+            VARIANT kind = VARIANT::I2(1);
+            item->AddChild(new CQ7DataModelItem(kPropDynamicDynDataMappingType, &kind));
+        }
+        c.SetDataItem(std::move(item));
+        EXPECT_EQ(S_OK, manager->Execute(&c));
+        std::int32_t result = 0;
+        c.GetResult(&result);
+        EXPECT_EQ(S_OK, result) << type << "/" << action;
+        std::int32_t made = 0;
+        c.GetDynamicResourceID(&made);
+        return made;
     }
 
     CGfPrivateFontLoader loader;
@@ -276,6 +312,13 @@ TEST_F(ProjectContentRoundTripTest, EveryKindOfContentComesBackFromASaveAndAReop
     own->GetNameText(&name);
     EXPECT_EQ("Main's own key", name);
     ASSERT_NE(nullptr, opened->Fonts().FindByFile("dejavusans.ttf"));
+    CQ7DynamicImage* cam = nullptr;
+    ASSERT_EQ(S_OK, opened->FindDynamicImage("Cam", &cam));
+    CQ8DynamicData* weather = nullptr;
+    ASSERT_EQ(S_OK, opened->FindDynamicDataByName("Weather", &weather));
+    std::int32_t mappings = 0;
+    EXPECT_EQ(S_OK, opened->GetDynamicDataMappingCount(weather->ID(), 1, &mappings));
+    EXPECT_EQ(1, mappings);
 
     // The resource files come out of the archive byte for byte.
     const std::string again = opened->ResourceFolder();

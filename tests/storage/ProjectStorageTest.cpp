@@ -192,7 +192,9 @@ TEST_F(ProjectRoundTripTest, SavedMembersAndSupportFileProperties)
             EXPECT_EQ(value, v.bstrVal());
             // The panel member records the same names.
             const std::string element = value.empty() ? std::string() : ">" + value + "<";
-            if (!element.empty()) EXPECT_NE(std::string::npos, members.at("prj.xma").find(element)) << value;
+            if (!element.empty()) {
+                EXPECT_NE(std::string::npos, members.at("prj.xma").find(element)) << value;
+            }
         }
         EXPECT_EQ(RavlinTestSupport::ReadTextFile(support + "Q8Apps/Q8Apps.xma"), members.at("Q8Apps.xma"));
     }
