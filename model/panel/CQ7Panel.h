@@ -609,6 +609,9 @@ private:
     HRESULT CreatePageObject(CQ8Command* command);
     HRESULT CreatePopupPageObject(CQ8Command* command);
     HRESULT RemovePageObject(CQ8Command* command, bool popup);
+    // The id of the popup page a remove command names: by the item's name
+    // in the popup list, else the command's popup-page id.
+    std::int32_t ListedPopupPageId(const CQ8Command* command) const;
     HRESULT CutPageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags);
     HRESULT PastePageObject(CQ8Command* command, const PageCommandFlags& flags);
     HRESULT OpenPageObject(CQ8Command* command, bool popup);
