@@ -18,6 +18,7 @@
 #include "storage/CTransportController.h"
 
 #include "BenchDocManager.h"
+#include "BenchPageStorage.h"
 #include "BenchRounds.h"
 
 #include <benchmark/benchmark.h>
@@ -33,47 +34,6 @@
 namespace {
 
 constexpr int kFlipPages = 200, kFlipsPerPage = 5, kDropPages = 100, kDraggablesPerPage = 5;
-
-// Page members held as XML texts, read with the page reader.
-class CBenchPageStorage : public IProjectStorage {
-public:
-    explicit CBenchPageStorage(CTransportController& transport) : m_transport(transport) { SetProjectStorage(this); }
-    ~CBenchPageStorage() override { SetProjectStorage(nullptr); }
-    HRESULT ReadPanel(const VARIANT&, CQ7Panel**, VARIANT_BOOL) override { return E_NOTIMPL; }
-    HRESULT ReadProjectData(const VARIANT&) override { return S_OK; }
-    HRESULT WriteProject(const VARIANT&, CQ7Panel*) override { return E_NOTIMPL; }
-    HRESULT WriteProjectWithTemplate(const VARIANT&, CQ7Panel*, std::int32_t, std::int32_t) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT CloseArchive(CQ7Panel*) override { return S_OK; }
-    HRESULT SuspendArchive(CQ7Panel*) override { return S_OK; }
-    HRESULT ReopenArchive(CQ7Panel*) override { return S_OK; }
-    HRESULT ReadPageMember(CQ7Panel* panel, const std::string& name, const std::string& file,
-                           std::unique_ptr<CQ7Page>* page) override
-    {
-        const auto stored = members.find(file);
-        if (stored == members.end()) return E_FAIL;
-        std::unique_ptr<CQ7DataModelItem> tree;
-        const VARIANT text = VARIANT::Bstr(stored->second);
-        if (m_transport.ParseText(&text, &tree, nullptr) != S_OK || !tree) return E_FAIL;
-        auto made = std::make_unique<CQ7Page>(panel);
-        made->SetName(VARIANT::Bstr(name), VARIANT_FALSE);
-        const HRESULT hr = made->ReadPageData(tree.get(), panel->ButtonServices(), 0, 0, 0, 0);
-        if (hr != S_OK) return hr;
-        *page = std::move(made);
-        return S_OK;
-    }
-    HRESULT ReadPopupPageMember(CQ7Panel*, const std::string&, const std::string&,
-                                std::unique_ptr<CQ7PopupPage>*) override
-    {
-        return E_FAIL;
-    }
-    std::map<std::string, std::string> members;
-
-private:
-    CTransportController& m_transport;
-};
 
 std::int32_t AddEntry(CQ7Panel& panel, const std::string& name)
 {

@@ -68,6 +68,11 @@ public:
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag) override;
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag) override;
+    // The member of the panel type's folder of the support files (an
+    // external-button template), parsed; E_ACCESSDENIED for a name that is
+    // not a plain member name.
+    HRESULT ReadProjectPart(CQ7Panel* panel, const std::string& memberName,
+                            std::unique_ptr<CQ7DataModelItem>* tree) override;
 
     // The absolute path of a file named by a path that may be relative, hold
     // "." and "..", doubled separators or links: the folder resolved, and the

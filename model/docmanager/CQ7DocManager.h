@@ -299,6 +299,10 @@ public:
     // Appends copies of the queued commands to the command.
     HRESULT AppendQueuedCommands(CQ8Command* command);
     void ClearQueuedCommands();
+    // Appends the queued commands to the command and empties the queue, as
+    // AppendQueuedCommands then ClearQueuedCommands do, moving the plain
+    // queued commands over instead of copying them.
+    HRESULT HandOverQueuedCommands(CQ8Command* command);
     void ClearCommandPointers(CQ8Command* command);
     // Pushes the command's undo record onto the history of the open panel.
     HRESULT PushUndo(CQ8Command* command, std::int32_t panelId);

@@ -261,8 +261,7 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
 
     SetCommand(nullptr);
     if (m_nestedExecution != VARIANT_TRUE) {
-        AppendQueuedCommands(root);
-        ClearQueuedCommands();
+        HandOverQueuedCommands(root);
     }
     TraceText("Exiting the Data Model...");
     return result;

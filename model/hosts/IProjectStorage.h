@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CQ7DataModelItem;
 class CQ7Panel;
 class CQ7Page;
 class CQ7PopupPage;
@@ -59,6 +60,18 @@ public:
         (void)target;
         (void)popupPage;
         (void)flag;
+        return E_NOTIMPL;
+    }
+    // A member of the panel's support files (the external-button template a
+    // resolution of its panel type names, a plain member name) parsed into a
+    // new tree; 0 or a failure code. Storages that cannot read such members
+    // keep this default.
+    virtual HRESULT ReadProjectPart(CQ7Panel* panel, const std::string& memberName,
+                                    std::unique_ptr<CQ7DataModelItem>* tree)
+    {
+        (void)panel;
+        (void)memberName;
+        (void)tree;
         return E_NOTIMPL;
     }
 };

@@ -655,6 +655,9 @@ private:
     HRESULT CreatePageObject(CQ8Command* command);
     HRESULT CreatePopupPageObject(CQ8Command* command);
     HRESULT RemovePageObject(CQ8Command* command, bool popup);
+    // The id of the popup page a remove command names: by the item's name
+    // in the popup list, else the command's popup-page id.
+    std::int32_t ListedPopupPageId(const CQ8Command* command) const;
     HRESULT CutPageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags);
     HRESULT PastePageObject(CQ8Command* command, const PageCommandFlags& flags);
     HRESULT OpenPageObject(CQ8Command* command, bool popup);
@@ -1128,6 +1131,12 @@ public:
     // The template of the panel's current resolution, read again; 1 when
     // the resolution names none.
     HRESULT ReloadExternalButtonTemplate();
+    // Reads the named member of the panel type (a plain name) through the
+    // project storage, stores the frame check's result as the validation
+    // value and reads its external buttons into the panel; width or height
+    // 0 take the panel's. E_INVALIDARG for an empty name or without a
+    // document manager, E_ACCESSDENIED for a name that is not plain.
+    HRESULT ReadProjectPart(const std::string& memberName, std::int32_t pageWidth, std::int32_t pageHeight);
     // A property set (CT_Button, CA_SetValue) on an external button of a
     // holder from 1002; see CQ7PanelExternalButtons.cpp. 1 for other
     // commands.

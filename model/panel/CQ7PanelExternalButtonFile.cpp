@@ -39,7 +39,6 @@ constexpr std::int32_t kButtonTop = 0x30b;
 constexpr std::int32_t kButtonWidth = 0x30c;
 constexpr std::int32_t kButtonHeight = 0x30d;
 
-constexpr HRESULT kNoTree = MakeHResult(0xF0000806u);
 constexpr HRESULT kFrameUndefined = MakeHResult(0xF000082Au);
 constexpr HRESULT kFrameNotFound = MakeHResult(0xF000082Bu);
 constexpr HRESULT kFrameInvalid = MakeHResult(0xF000082Cu);
@@ -404,27 +403,5 @@ HRESULT CQ7Panel::CheckExternalButtonFrame(const CQ7DataModelItem* tree, std::in
 HRESULT CQ7Panel::ReadExternalButtonTemplate(const std::string& fileName, std::int32_t pageWidth,
                                              std::int32_t pageHeight)
 {
-    if (fileName.empty() || !m_docManager) return E_INVALIDARG;
-    if (!IsPlainName(fileName)) {
-        TraceWhere(TracePlace{"Q7PanelSerialization", __LINE__});
-        TraceMessage("ERROR: Refused external buttons template name ->%s<-\n", fileName.c_str());
-        return E_ACCESSDENIED;
-    }
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = m_docManager->ReadPanelTypeFile(fileName, &tree);
-    if (hr == S_OK && !tree) hr = kNoTree;
-    if (hr != S_OK) {
-        TraceFile("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
-        return hr;
-    }
-    SetExternalButtonsValidation(CheckExternalButtonFrame(tree.get(), pageWidth > 0 ? pageWidth : m_width,
-                                                          pageHeight > 0 ? pageHeight : m_height));
-    return ReadExternalButtons(tree.get(), 0, 0, 0, 0);
-}
-
-HRESULT CQ7Panel::ReloadExternalButtonTemplate()
-{
-    std::string name;
-    if (GetExternalButtonTemplateName(&name) != S_OK || name.empty()) return S_FALSE;
-    return ReadExternalButtonTemplate(name, 0, 0);
+    return ReadProjectPart(fileName, pageWidth, pageHeight);
 }

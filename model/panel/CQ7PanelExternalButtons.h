@@ -58,6 +58,12 @@ public:
     HRESULT RemoveExternalButtonMap(std::int32_t mapId);
     // 1 when there is no map; else every map goes, 0.
     HRESULT RemoveAllExternalButtonMaps();
+    // The whole list handed over, the panel left without maps (null when
+    // it had none); and a list handed back in place of the present one,
+    // whose maps are deleted.
+    using MapList = std::list<std::unique_ptr<CQ7ExternalButtonMap>>;
+    std::unique_ptr<MapList> TakeExternalButtonMaps() { return std::move(m_maps); }
+    void RestoreExternalButtonMaps(std::unique_ptr<MapList> maps) { m_maps = std::move(maps); }
     // On close: deletes the maps one by one, reporting (index, count)
     // before each, then the list.
     void Release(const std::function<void(std::int32_t, std::int32_t)>& progress);

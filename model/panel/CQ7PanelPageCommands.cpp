@@ -368,6 +368,16 @@ HRESULT CQ7Panel::RemoveCommandPageListEntry(CQ8Command* command)
     return popup ? RemovePopupPageFileEntry(entry, &removed) : RemovePageFileEntry(entry, &removed);
 }
 
+std::int32_t CQ7Panel::ListedPopupPageId(const CQ8Command* command) const
+{
+    const CQ7DataModelItem* item = command->DataItem();
+    if (item && item->Value().vt() == VT_BSTR) {
+        CPageFileList* entry = nullptr;
+        return FindPopupPageFileEntry(item->Value().bstrVal(), &entry) == S_OK && entry ? entry->EntryPageID() : 0;
+    }
+    return command->PopupPageID();
+}
+
 HRESULT CQ7Panel::RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, const std::string& name)
 {
     const VARIANT value = VARIANT::Bstr(name);
@@ -398,10 +408,19 @@ HRESULT CQ7Panel::RemovePageObject(CQ8Command* command, bool popup)
         return Finish(command, S_FALSE);
     }
     NameIfUndoable(command, popup ? "Popup Page Remove" : "Page Remove");
+    // A popup page not in memory is read first: its removal is then
+    // recorded whole, and it leaves every sub-page set in the same step.
+    const std::int32_t unreadPopup = popup && !popupPage ? ListedPopupPageId(command) : 0;
+    if (unreadPopup > 0 && LoadHolder(unreadPopup) == S_OK && GetPopupPage(unreadPopup, &popupPage) == S_OK &&
+        popupPage)
+        command->SetPopupPage(popupPage);
     HRESULT hr = RemoveCommandPageListEntry(command);
     CQ7Page* object = popup ? popupPage : page;
     if (hr != S_OK || !object) {
         if (hr == S_OK) {
+            // One that cannot be read goes from the sets as its entry goes
+            // from the list: for good.
+            if (unreadPopup > 0) m_subPageSets.RemovePageFromAllSets(unreadPopup);
             SetModifiedFlag();
             command->ClearObjectPointers();
         }

@@ -229,6 +229,15 @@ HRESULT CQ7PanelSubPageSets::SubPageSetsContaining(std::int32_t pageId, std::vec
     return out->empty() ? S_FALSE : S_OK;
 }
 
+HRESULT CQ7PanelSubPageSets::RemovePageFromAllSets(std::int32_t pageId)
+{
+    if (pageId <= 0) return E_INVALIDARG;
+    HRESULT result = S_FALSE;
+    for (const auto& s : m_sets)
+        if (s->ContainsPage(pageId) == S_OK && s->RemoveItem(pageId) == S_OK) result = S_OK;
+    return result;
+}
+
 HRESULT CQ7PanelSubPageSets::SetSubPageSetValue(std::int32_t setId, const CQ7DataModelItem* item, const VARIANT& value,
                                                 CQ8Command* command)
 {

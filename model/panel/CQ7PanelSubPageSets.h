@@ -65,6 +65,9 @@ public:
     // Appends the id of every set holding the page; 0 when the vector is
     // not empty afterwards, else 1; E_INVALIDARG for a page id below 1.
     HRESULT SubPageSetsContaining(std::int32_t pageId, std::vector<std::int32_t>* out) const;
+    // Takes the page out of every set that holds it, without undo; 1 when
+    // none does, E_INVALIDARG for a page id below 1.
+    HRESULT RemovePageFromAllSets(std::int32_t pageId);
     // Renames (another set's name: kNameNotUnique; refused: kInvalidName)
     // or resizes the set, the command recording the old value.
     HRESULT SetSubPageSetValue(std::int32_t setId, const CQ7DataModelItem* item, const VARIANT& value,

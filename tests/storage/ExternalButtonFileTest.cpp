@@ -2,8 +2,10 @@
 // the template map and an overriding page map through a temporary archive
 // and back, the holder snapshot, a member button updating the button of its
 // id, the frame checks of templates in a panel-type folder made here (frame
-// images written with libpng), and the template reloaded when the screen
-// height changes, undone and redone.
+// images written with libpng), and the template reloaded through the project
+// storage when the screen height changes: undone and redone, the maps and
+// page overrides carried over, and a member that cannot be read leaving the
+// external buttons as they were.
 #include "PanelInfoFixture.h"
 
 #include "../model/panel/PageMemberFixture.h"
@@ -12,6 +14,7 @@
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/core/CNotificationTarget.h"
 #include "storage/CPanelArchiveHost.h"
+#include "storage/CProjectStorage.h"
 #include "support/ImageFileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +31,31 @@ namespace {
 constexpr std::int32_t kOverride = 0x306;
 constexpr std::int32_t kValidation = 0x16f;
 
-// A panel type with two screen heights at the width 800, each with its own
-// template of external buttons.
+// A panel type with screen heights at the width 800: two with their own
+// template of external buttons, one without a template, one whose template
+// has no buttons, one naming its template outside the folder and one whose
+// template does not parse.
 const char* const kKeysPanelType =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<ppfRoot><panelEntry><type>Keys 5</type><deviceClass>panel</deviceClass>"
     "<resolution><resolutionEntry><width>800</width><height>480</height>"
     "<externalButtons>keys480.xml</externalButtons></resolutionEntry>"
     "<resolutionEntry><width>800</width><height>600</height>"
-    "<externalButtons>keys600.xml</externalButtons></resolutionEntry></resolution>"
+    "<externalButtons>keys600.xml</externalButtons></resolutionEntry>"
+    "<resolutionEntry><width>800</width><height>720</height></resolutionEntry>"
+    "<resolutionEntry><width>800</width><height>768</height>"
+    "<externalButtons>none768.xml</externalButtons></resolutionEntry>"
+    "<resolutionEntry><width>800</width><height>800</height>"
+    "<externalButtons>../PPFs/keys600.xml</externalButtons></resolutionEntry>"
+    "<resolutionEntry><width>800</width><height>900</height>"
+    "<externalButtons>damaged900.xml</externalButtons></resolutionEntry></resolution>"
     "</panelEntry></ppfRoot>\n";
 
 struct TemplateButton {
     std::int32_t id;
     std::string left, top, width, height;
+    // Buttons are merged by class; "undefined" ones never.
+    std::string buttonClass = "general";
 };
 
 // A template file's text: the frame (image, page place, frame size) and
@@ -58,7 +72,8 @@ std::string TemplateText(const std::string& image, const std::string& left, cons
                        field("frameImage", image) + field("left", left) + field("top", top) +
                        field("width", width) + field("height", height);
     for (const TemplateButton& b : buttons)
-        text += "<button type=\"external\"><buttonID>" + std::to_string(b.id) + "</buttonID><name>Key " +
+        text += "<button type=\"external\">" + field("class", b.buttonClass) + "<buttonID>" + std::to_string(b.id) +
+                "</buttonID><name>Key " +
                 std::to_string(b.id) + "</name>" + field("left", b.left) + field("top", b.top) +
                 field("width", b.width) + field("height", b.height) + "</button>";
     return text + "</page></externalButtons></root>\n";
@@ -81,12 +96,17 @@ protected:
     {
         PanelInfoFixture::SetUp();
         SetPanelArchiveHost(&archiveHost);
+        storage = std::make_unique<CProjectStorage>(*manager, controller);
+        SetProjectStorage(storage.get());
         panel = NewPanel();
         ASSERT_NE(panel, nullptr);
     }
     void TearDown() override
     {
+        SetProjectStorage(nullptr);
         SetPanelArchiveHost(nullptr);
+        manager.reset();
+        storage.reset();
         PanelInfoFixture::TearDown();
     }
 
@@ -170,6 +190,7 @@ protected:
     }
 
     CPanelArchiveHost archiveHost{controller};
+    std::unique_ptr<CProjectStorage> storage;
     CQ7Panel* panel = nullptr;
 };
 
@@ -365,6 +386,173 @@ TEST_F(ExternalButtonFileTest, ScreenHeightChangeReloadsTheTemplateOfTheNewResol
     ASSERT_EQ(S_OK, Step(*keys, CA_Redo));
     EXPECT_EQ(300, top());
     EXPECT_EQ(620, frameHeight());
+}
+
+// Templates at 480 (keys 1 and 2) and 600 (keys 1 to 3, lower down), one
+// without buttons and one that does not parse; the panel at 480 with the
+// template's key 1 renamed, its copies for pages 5 and 7, and key 2 of page
+// 5 overriding the template under its own name.
+class TemplateReloadTest : public ExternalButtonFileTest {
+protected:
+    void SetUp() override
+    {
+        ExternalButtonFileTest::SetUp();
+        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+        manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
+        manager->GetPreferences().SetUndoStackSize(VARIANT::I4(100));
+        WriteFrame("frame480.png", 840, 500);
+        WriteFrame("frame600.png", 840, 620);
+        Write("keys480.xml", TemplateText("frame480.png", "20", "10", "840", "500",
+                                          {{1, "2", "100", "16", "16"}, {2, "2", "140", "16", "16"}}));
+        Write("keys600.xml", TemplateText("frame600.png", "20", "10", "840", "620",
+                                          {{1, "2", "300", "16", "16"}, {2, "2", "340", "16", "16"},
+                                           {3, "2", "380", "16", "16"}}));
+        Write("none768.xml", TemplateText("frame600.png", "20", "10", "840", "620", {}));
+        Write("damaged900.xml", "<?xml version=\"1.0\"?>\n<root><externalButtons><page><pageID>0</pageID>");
+        keys = NewPanel();
+        UseKeysPanelType(*keys);
+        ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(480)));
+        CQ7Button* home = nullptr;
+        ASSERT_EQ(S_OK, keys->GetExternalButton(0, 1, &home));
+        ASSERT_EQ(S_OK, home->SetProperty(0x307, VARIANT::Bstr("Home")));
+        ASSERT_EQ(S_OK, keys->CopyExternalButtonTemplate(1007, "Five"));
+        ASSERT_EQ(S_OK, keys->CopyExternalButtonTemplate(7, "Seven"));
+        CQ7Button* own = nullptr;
+        ASSERT_EQ(S_OK, keys->GetExternalButton(5, 2, &own));
+        ASSERT_EQ(S_OK, own->SetProperty(kOverride, VARIANT::Bool(true)));
+        ASSERT_EQ(S_OK, own->SetProperty(0x307, VARIANT::Bstr("Five's own")));
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/" + name, text));
+    }
+    int Top(std::int32_t map, std::int32_t id)
+    {
+        CQ7Button* b = nullptr;
+        VARIANT v;
+        if (keys->GetExternalButton(map, id, &b) != S_OK || b->GetProperty(0x30b, &v, 0) != S_OK) return -1;
+        return v.iVal();
+    }
+    bool Overriding(std::int32_t map, std::int32_t id)
+    {
+        CQ7Button* b = nullptr;
+        VARIANT v;
+        return keys->GetExternalButton(map, id, &b) == S_OK && b->GetOverride(&v, 0) == S_OK &&
+               v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE;
+    }
+    // The maps, as many as the member writes pages.
+    std::int32_t MapCount()
+    {
+        CQ7DataModelItem root;
+        EXPECT_EQ(S_OK, keys->WriteExternalButtons(&root, 0, 0, 0));
+        const CQ7DataModelItem* section = Child(root, 0x165);
+        return section ? section->ChildCount() : 0;
+    }
+    // Everything the external buttons are: the member text (every template
+    // button, the overriding page buttons), the maps in order with their
+    // names and buttons, the frame and the validation value.
+    std::string State()
+    {
+        CQ7DataModelItem root;
+        EXPECT_EQ(S_OK, keys->WriteExternalButtons(&root, 0, 0, 0));
+        std::string s = Text(&root);
+        for (std::int32_t map : {0, 5, 7}) {
+            CQ7ExternalButtonMap* m = nullptr;
+            if (keys->GetExternalButtonMap(map, &m) != S_OK) continue;
+            s += "|" + std::to_string(map) + " " + m->GetName() + ":";
+            for (std::int32_t id = 1; id <= 3; ++id) s += " " + NameOf(*keys, map, id) + "@" + std::to_string(Top(map, id));
+        }
+        VARIANT image, left, top, width, height;
+        keys->GetExtButtonFrameImage(&image);
+        keys->GetExtButtonFrameLeft(&left);
+        keys->GetExtButtonFrameTop(&top);
+        keys->GetExtButtonFrameWidth(&width);
+        keys->GetExtButtonFrameHeight(&height);
+        return s + "|" + image.bstrVal() + " " + std::to_string(left.iVal()) + " " + std::to_string(top.iVal()) +
+               " " + std::to_string(width.iVal()) + " " + std::to_string(height.iVal()) + " " +
+               std::to_string(Validation(*keys));
+    }
+
+    CQ7Panel* keys = nullptr;
+};
+
+TEST_F(TemplateReloadTest, NewTemplateKeepsTheTemplatesSettingsAndThePagesOverrides)
+{
+    ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(600)));
+    // The new template's keys in their new places, the template's own
+    // settings (the name) carried over, its new key added.
+    EXPECT_EQ(300, Top(0, 1));
+    EXPECT_EQ("Home", NameOf(*keys, 0, 1));
+    EXPECT_EQ("Key 3", NameOf(*keys, 0, 3));
+    EXPECT_EQ(0, Validation(*keys));
+    // Each page has a copy of the new template under its name; its buttons
+    // follow the template unless they override it.
+    for (const auto& [map, name] : std::vector<std::pair<std::int32_t, std::string>>{{5, "Five"}, {7, "Seven"}}) {
+        SCOPED_TRACE(name);
+        CQ7ExternalButtonMap* m = nullptr;
+        ASSERT_EQ(S_OK, keys->GetExternalButtonMap(map, &m));
+        EXPECT_EQ(name, m->GetName());
+        EXPECT_EQ("Home", NameOf(*keys, map, 1));
+        EXPECT_EQ(300, Top(map, 1));
+        EXPECT_EQ(380, Top(map, 3));
+    }
+    EXPECT_EQ("Five's own", NameOf(*keys, 5, 2));
+    EXPECT_TRUE(Overriding(5, 2));
+    EXPECT_EQ(340, Top(5, 2));
+    EXPECT_EQ("Key 2", NameOf(*keys, 7, 2));
+    EXPECT_FALSE(Overriding(7, 2));
+    EXPECT_EQ(3, MapCount());
+    // A template property set still reaches the copies that follow it.
+    auto set = PanelTest::MakeCommand(CT_Button, CA_SetValue, keys->ID(), 1002, 2, 0, 0x307, VARIANT::Bstr("Back"));
+    ASSERT_EQ(S_OK, manager->Execute(set.get()));
+    EXPECT_EQ("Back", NameOf(*keys, 7, 2));
+    EXPECT_EQ("Five's own", NameOf(*keys, 5, 2));
+
+    // Back to 480: its template again, the same settings kept.
+    ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(480)));
+    EXPECT_EQ(100, Top(0, 1));
+    EXPECT_EQ(100, Top(7, 1));
+    EXPECT_EQ("Home", NameOf(*keys, 0, 1));
+    EXPECT_EQ("", NameOf(*keys, 0, 3));
+    EXPECT_EQ("Five's own", NameOf(*keys, 5, 2));
+    EXPECT_EQ(3, MapCount());
+    // And undone: 600 once more.
+    ASSERT_EQ(S_OK, Step(*keys, CA_Undo));
+    EXPECT_EQ(300, Top(5, 1));
+    EXPECT_EQ("Five's own", NameOf(*keys, 5, 2));
+}
+
+TEST_F(TemplateReloadTest, TemplateThatCannotBeReadLeavesTheExternalButtonsAsTheyWere)
+{
+    ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(600)));
+    const std::string before = State();
+    struct Row {
+        const char* what;
+        std::int16_t height;
+    };
+    const std::vector<Row> rows = {
+        {"the size names no template", 720},
+        {"a template name that is not a plain name", 800},
+        {"a template that does not parse", 900},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(600)));
+        ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(row.height)));
+        VARIANT height;
+        keys->GetScreenHeight(&height);
+        EXPECT_EQ(row.height, height.iVal());  // the height itself is taken
+        EXPECT_EQ(before, State());
+    }
+    // The template file gone from the folder.
+    ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(600)));
+    ASSERT_EQ(0, ::unlink((support + "PPFs/keys480.xml").c_str()));
+    ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(480)));
+    EXPECT_EQ(before, State());
+
+    // A template without buttons: the size has no external buttons.
+    ASSERT_EQ(S_OK, Set(*keys, 0x132, VARIANT::I2(768)));
+    EXPECT_FALSE(keys->HasExternalButtons());
 }
 
 }  // namespace

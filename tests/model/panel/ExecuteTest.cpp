@@ -391,6 +391,39 @@ TEST_F(ExecuteTest, QueuedCommandsAreAppended)
     while (CQ8Command* sub = command->NextSubCommand()) EXPECT_TRUE(sub->IsQueued());
 }
 
+TEST_F(ExecuteTest, QueuedCommandsHandedOverAsTheirCopiesWouldBe)
+{
+    // The head, a plain command and one with a sub-command of its own.
+    auto queue = [&] {
+        manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("a")));
+        manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("b")));
+        auto composite = SetValue(1, kJobComment, VARIANT::Bstr("c"));
+        composite->AddSubCommand(SetValue(1, kJobComment, VARIANT::Bstr("d")));
+        manager.QueueCommand(std::move(composite));
+    };
+    auto describe = [](CQ8Command& c) {
+        std::string s;
+        c.ResetSubCommandIterator();
+        while (CQ8Command* sub = c.NextSubCommand())
+            s += sub->DataItem()->Value().bstrVal() + (sub->IsQueued() ? " queued" : "") +
+                 (sub->IsComposite() ? " composite" : "") + "; ";
+        return s + (c.IsComposite() ? "composite" : "");
+    };
+    CQ8Command copied;
+    queue();
+    ASSERT_EQ(S_OK, manager.AppendQueuedCommands(&copied));
+    manager.ClearQueuedCommands();
+    CQ8Command handed;
+    queue();
+    ASSERT_EQ(S_OK, manager.HandOverQueuedCommands(&handed));
+    CQ8Command* head = nullptr;
+    EXPECT_EQ(S_FALSE, manager.GetQueuedCommands(&head));
+    EXPECT_EQ("a queued; b queued; c queued; composite", describe(copied));
+    EXPECT_EQ(describe(copied), describe(handed));
+    EXPECT_EQ(S_OK, manager.HandOverQueuedCommands(&handed));  // nothing queued
+    EXPECT_EQ(E_INVALIDARG, manager.HandOverQueuedCommands(nullptr));
+}
+
 TEST_F(ExecuteTest, DeleteFolderStaysInsideTheWorkingFolder)
 {
     CWorkFolder& work = CWorkFolder::ForParent(std::string());

@@ -8,6 +8,10 @@
 #include "model/command/Q8Command.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
+#include "model/actions/CQ8Action.h"
+#include "model/actions/CQ8ActionContainer.h"
+#include "model/actions/CQ8ActionList.h"
+#include "model/panel/CQ8EventMap.h"
 
 #include "tests/model/command/TestUndoModel.h"
 
@@ -15,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -277,6 +282,39 @@ TEST_F(ExternalButtonsTest, PropertySetsOnExternalButtons)
     EXPECT_TRUE(Flag(after, kDisabled));
     EXPECT_FALSE(Flag(after, kOverride));
     EXPECT_EQ(Flag(after, kAllowInput), Flag(Find(0, 1), kAllowInput));
+}
+
+TEST_F(ExternalButtonsTest, FollowingTheTemplateAgainDropsTheCopysPageFlipsAndLaunches)
+{
+    AddTemplate();
+    ASSERT_EQ(panel.CopyExternalButtonTemplate(5, "Five"), S_OK);
+    ASSERT_EQ(Set(1007, 1, kOverride, VARIANT::Bool(true)), S_OK);
+    Q8DataModel::CQ8ActionContainer* actions = Find(5, 1)->GetActionContainer();
+    ASSERT_NE(actions, nullptr);
+    Q8DataModel::CQ8ActionList* list = nullptr;
+    ASSERT_EQ(actions->GetActionList(2, &list), S_OK);
+    for (const auto& [type, code, target] :
+         std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>{{5, 0x748, "Main"}, {3, 0x74d, "Clock"}}) {
+        std::unique_ptr<Q8DataModel::CQ8Action> a;
+        ASSERT_EQ(Q8DataModel::CreateActionOfType(type, &a), S_OK);
+        a->SetProperty(Q8DataModel::ActionTypeToPropertyId(type), VARIANT::Bstr(target));
+        a->SetProperty(code, VARIANT::I2(1));
+        Q8DataModel::CQ8Action* raw = a.get();
+        std::int32_t item = -1;
+        ASSERT_EQ(list->AddAction(std::move(a), &item, false), S_OK);
+        actions->RegisterActionTarget(raw, 2);
+    }
+    auto held = [&](std::int32_t kind) {
+        return panel.EventMaps()
+            .Keys(kind, [](const CQ8EventMap& e) { return e.HolderId() == 1007 && e.ButtonId() == 1; })
+            .size();
+    };
+    ASSERT_EQ(held(CQ8EventMap::kPageFlip), 1u);
+    ASSERT_EQ(held(CQ8EventMap::kLaunch), 1u);
+    // The copy's own actions go with it when the template's button replaces it.
+    ASSERT_EQ(Set(1007, 1, kOverride, VARIANT::Bool(false)), S_OK);
+    EXPECT_EQ(held(CQ8EventMap::kPageFlip), 0u);
+    EXPECT_EQ(held(CQ8EventMap::kLaunch), 0u);
 }
 
 TEST_F(ExternalButtonsTest, CodeMapsNameExternalHolders)

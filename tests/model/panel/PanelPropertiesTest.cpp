@@ -11,7 +11,10 @@
 #include "model/command/Q8Command.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "tests/model/command/TestUndoModel.h"
 #include "tests/model/resources/TreeFiles.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7ExternalButtonMap.h"
 #include "model/core/PropertyIds.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +349,60 @@ TEST_F(PanelPropertiesTest, ScreenSizeFollowsThePanelTypesResolutions)
     EXPECT_EQ(S_OK, Set(0x130, VARIANT::Bstr("9")));
     EXPECT_EQ(S_OK, panel->GetExternalButtonTemplateName(&name));
     EXPECT_EQ("", name);
+}
+
+TEST_F(PanelPropertiesTest, ScreenHeightChangeReadsTheTemplateMemberThroughTheStorage)
+{
+    UndoTest::CTestTransport transport;
+    storage.transport = &transport;
+    // The template member: one external key written as the member writer
+    // writes buttons.
+    CQ7Button key(panel->ButtonServices());
+    ASSERT_EQ(S_OK, key.ChangeType(VARIANT::I2(12)));
+    key.CQ7DMBase::SetID(1);
+    key.SetProperty(0x305, VARIANT::I2(1));
+    key.SetProperty(0x307, VARIANT::Bstr("Menu"));
+    CQ7DataModelItem root(0x101);
+    auto* section = new CQ7DataModelItem(0x165);
+    root.AddChild(section);
+    auto* page = new CQ7DataModelItem(0x201);
+    section->AddChild(page);
+    VARIANT zero = VARIANT::I4(0);
+    page->AddChild(new CQ7DataModelItem(0x202, &zero));
+    auto* button = new CQ7DataModelItem(0x301);
+    page->AddChild(button);
+    ASSERT_EQ(S_OK, key.WriteButtonData(button, 0, 1, -1, 0, -1));
+    VARIANT text;
+    ASSERT_EQ(S_OK, transport.FormatText(kTransportFormatXmlText, &text, &root, 0));
+    storage.partTexts["keys640.xml"] = text.bstrVal();
+
+    ASSERT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("Touch 7")));
+    storage.partReads.clear();
+    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    EXPECT_EQ(std::vector<std::string>{"keys640.xml"}, storage.partReads);
+    CQ7Button* menu = nullptr;
+    ASSERT_EQ(S_OK, panel->GetExternalButton(0, 1, &menu));
+    std::string name;
+    menu->GetNameText(&name);
+    EXPECT_EQ("Menu", name);
+    // Without a frame image in the template the check says so.
+    EXPECT_EQ(VARIANT::I4(static_cast<std::int32_t>(MakeHResult(0xF000082Au))), Get(0x16f));
+
+    // A member that cannot be read, and one the storage does not hold (the
+    // key's entry): the same maps and buttons stay.
+    storage.broken.insert("keys640.xml");
+    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    ASSERT_EQ(S_OK, Set(0x130, VARIANT::Bstr("2")));
+    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    EXPECT_EQ((std::vector<std::string>{"keys640.xml", "keys640.xml", "alt640.xml"}), storage.partReads);
+    CQ7Button* still = nullptr;
+    ASSERT_EQ(S_OK, panel->GetExternalButton(0, 1, &still));
+    EXPECT_EQ(menu, still);
+    // A key without an entry names no template: nothing is read.
+    ASSERT_EQ(S_OK, Set(0x130, VARIANT::Bstr("9")));
+    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    EXPECT_EQ(3u, storage.partReads.size());
+    EXPECT_TRUE(panel->HasExternalButtons());
 }
 
 TEST_F(PanelPropertiesTest, ColorChoiceMustBeOneOfThePanelTypes)

@@ -430,6 +430,50 @@ TEST_F(SubPageSetsTest, DeletingAPopupPageRemovesItFromEverySetInOneStep)
     EXPECT_EQ(ItemsOf(3), "");
 }
 
+TEST_F(SubPageSetsTest, DeletingAnUnreadPopupPageReadsItAndTakesItOutOfEverySet)
+{
+    const std::int32_t far = AddPopupEntry(*panel, "Far", 2);
+    const std::int32_t lost = AddPopupEntry(*panel, "Lost", 2);
+    const std::int32_t kept = AddPopupEntry(*panel, "Kept", 2);
+    for (const char* name : {"One", "Two"})
+        ASSERT_EQ(S_OK, Execute(SetCommand(CA_Create, kPropSubPageSetName, VARIANT::Bstr(name))));
+    for (std::int32_t p : {far, lost, kept}) ASSERT_EQ(S_OK, Execute(ItemCommand(CA_Create, 1, p)));
+    ASSERT_EQ(S_OK, Execute(ItemCommand(CA_Create, 2, far)));
+    auto item = [](std::int32_t index, std::int32_t page) {
+        return std::to_string(index) + ":" + std::to_string(page) + " ";
+    };
+    const std::string one = item(0, far) + item(1, lost) + item(2, kept);
+    auto listed = [&](const char* name) {
+        CPageFileList* entry = nullptr;
+        return panel->FindPopupPageFileEntry(name, &entry) == S_OK;
+    };
+
+    // Named only, so that nothing reads it before the removal does.
+    const int reads = storage.pageReads;
+    ASSERT_EQ(S_OK, Execute(MakeCommand(CT_PopupPage, CA_Destroy, panelId, 0, 0, 0, kPropPagePopupName,
+                                        VARIANT::Bstr("Far"))));
+    EXPECT_EQ(storage.pageReads, reads + 1);
+    EXPECT_FALSE(listed("Far"));
+    EXPECT_EQ(ItemsOf(1), item(1, lost) + item(2, kept));
+    EXPECT_EQ(ItemsOf(2), "");
+    // One step brings the popup page and its places in both sets back.
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_TRUE(listed("Far"));
+    EXPECT_EQ(ItemsOf(1), one);
+    EXPECT_EQ(ItemsOf(2), item(0, far));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_FALSE(listed("Far"));
+    EXPECT_EQ(ItemsOf(2), "");
+
+    // A member that cannot be read: the entry and the set items go.
+    storage.broken.insert("Lost.xma");
+    auto remove = MakeCommand(CT_PopupPage, CA_Destroy, panelId);
+    remove->SetPopupPageID(lost);
+    manager.Execute(remove.get());
+    EXPECT_FALSE(listed("Lost"));
+    EXPECT_EQ(ItemsOf(1), item(2, kept));
+}
+
 TEST_F(SubPageSetsTest, PastesReadFirstAndRefuseBadTexts)
 {
     const std::int32_t a = AddPopupEntry(*panel, "Alpha", 2);

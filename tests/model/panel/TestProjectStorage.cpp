@@ -66,6 +66,18 @@ HRESULT CTestProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::str
     return S_OK;
 }
 
+HRESULT CTestProjectStorage::ReadProjectPart(CQ7Panel* panel, const std::string& memberName,
+                                             std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!panel || !tree) return E_INVALIDARG;
+    partReads.push_back(memberName);
+    const auto stored = partTexts.find(memberName);
+    if (stored == partTexts.end() || broken.count(memberName)) return E_FAIL;
+    const VARIANT text = VARIANT::Bstr(stored->second);
+    if (!transport || transport->ParseText(&text, tree, 0) != S_OK || !*tree) return E_ABORT;
+    return S_OK;
+}
+
 std::int32_t AddPageEntry(CQ7Panel& panel, const std::string& name, std::int32_t id)
 {
     auto entry = std::make_unique<CPageFileList>(static_cast<std::int16_t>(-1));

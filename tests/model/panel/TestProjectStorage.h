@@ -66,6 +66,13 @@ public:
         return writeResult;
     }
     std::vector<std::string> memberWrites;
+    // Support-file members (external-button templates) held as item-tree
+    // texts by name and parsed with the transport; a name not held, or one
+    // in broken, fails to read. Every name asked for is listed.
+    HRESULT ReadProjectPart(CQ7Panel* panel, const std::string& memberName,
+                            std::unique_ptr<CQ7DataModelItem>* tree) override;
+    std::map<std::string, std::string> partTexts;
+    std::vector<std::string> partReads;
 
     // The archive suspensions and reopenings, in order.
     std::vector<std::string> events;
