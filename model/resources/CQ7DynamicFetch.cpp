@@ -139,6 +139,7 @@ HRESULT CQ7DynamicFetch::Start(CQ7DynamicResource& resource, EKind kind, Done do
     if (SendsCredentialsInClear(resource)) {
         // The address shown and traced never carries the password.
         const std::string shown = resource.GetUrl(false);
+        RVL_TRACE_WHERE();
         TraceMessage("WARNING: The user name and password of \"%s\" are sent unencrypted\n", shown.c_str());
         host->ReportCleartextCredentials(listType, resource.ID(), shown);
     }

@@ -258,6 +258,11 @@ TEST_F(DynamicImageFetchTest, RemovalAndClosingCancelTheFetch)
     server.Script("/stall", {"", true});
     const std::string host = "127.0.0.1:" + std::to_string(server.Port());
     const std::int32_t id = Create("Cam", 0, host, "", "stall");
+    // Dropping the fetched copy stops a fetch that would bring it back.
+    ASSERT_EQ(Open(id), E_PENDING);
+    auto close = Command(CA_Close, id, kPropDynamicWorkingFile, VARIANT::Bstr(""));
+    ASSERT_EQ(manager.Execute(close.get()), S_OK);
+    EXPECT_FALSE(Fetch().IsResourceFetchPending(Image(id)));
     ASSERT_EQ(Open(id), E_PENDING);
     auto remove = Command(CA_Destroy, id);
     ASSERT_EQ(manager.Execute(remove.get()), S_OK);

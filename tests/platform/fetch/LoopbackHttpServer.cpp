@@ -96,6 +96,10 @@ void LoopbackHttpServer::Handle(int client)
             sent += static_cast<std::size_t>(put);
         }
     }
+    if (answer.keepOpen) {
+        m_stalled.push_back(client);
+        return;
+    }
     ::shutdown(client, SHUT_WR);
     ::close(client);
 }

@@ -19,6 +19,9 @@ public:
         // Offsets where the answer is cut into separate sends, 30 ms apart,
         // so that the client reads them apart.
         std::vector<std::size_t> splits = {};
+        // After the answer the connection stays open and silent (a stream
+        // that never ends).
+        bool keepOpen = false;
     };
 
     LoopbackHttpServer();
