@@ -158,6 +158,7 @@ BENCHMARK(BM_BareCurl)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    TheSetup();  // the image and the server, outside every measure
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
     CBenchRounds fetches;
     const std::size_t ours = fetches.AddSide("fetcher and delivery queue", [&] { return OurFetch(queue, fetcher); });
     const std::size_t bare = fetches.AddSide("bare libcurl easy transfer", [] { return BareCurl(); });
-    fetches.Run(15);
+    fetches.Run(21);
     fetches.PrintSide(ours, "ms");
     fetches.PrintSide(bare, "ms");
     fetches.PrintRatio(ours, bare, "(goal <= 1.3)");
@@ -192,7 +193,7 @@ int main(int argc, char** argv)
         return us;
     });
     const std::size_t idle = loop.AddSide("idle", [&] { return RoundTrip(queue, 200); });
-    loop.Run(15);
+    loop.Run(21);
     loop.PrintSide(stalled, "us");
     loop.PrintSide(idle, "us");
     loop.PrintRatio(stalled, idle, "(goal <= 1.2)");
