@@ -35,9 +35,16 @@ void CQ7PanelDynamicFetch::RemoveObserver(IQ7DynamicFetchObserver* observer)
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
+CResourceFetcher* CQ7PanelDynamicFetch::Current() const
+{
+    if (m_shared) return m_shared;
+    if (m_own) return m_own.get();
+    return m_provided.get();
+}
+
 void CQ7PanelDynamicFetch::CancelAll()
 {
-    CResourceFetcher* fetcher = m_shared ? m_shared : m_own.get();
+    CResourceFetcher* fetcher = Current();
     if (fetcher)
         for (const auto& [resource, id] : m_pending) fetcher->Cancel(id);
     m_pending.clear();
@@ -47,7 +54,9 @@ CResourceFetcher* CQ7PanelDynamicFetch::Fetcher()
 {
     if (m_shared) return m_shared;
     if (!m_own && m_queue) m_own = std::make_unique<CResourceFetcher>(*m_queue);
-    return m_own.get();
+    if (m_own) return m_own.get();
+    if (!m_provided && m_provider) m_provided = m_provider();
+    return m_provided.get();
 }
 
 bool CQ7PanelDynamicFetch::StartResourceFetch(const CQ7DynamicResource* resource, SFetchRequest request, Done done)
@@ -76,7 +85,7 @@ void CQ7PanelDynamicFetch::CancelResourceFetch(const CQ7DynamicResource* resourc
 {
     auto found = m_pending.find(resource);
     if (found == m_pending.end()) return;
-    if (CResourceFetcher* fetcher = m_shared ? m_shared : m_own.get()) fetcher->Cancel(found->second);
+    if (CResourceFetcher* fetcher = Current()) fetcher->Cancel(found->second);
     m_pending.erase(found);
 }
 

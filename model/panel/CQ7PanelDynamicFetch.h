@@ -9,6 +9,7 @@
 #include "model/resources/IQ7DynamicFetchHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     // The user-interface thread's queue: without a shared fetcher the panel
     // makes its own on it at the first fetch.
     void UseDeliveryQueue(CDeliveryQueue* queue);
+    // Without either, the fetcher the provider gives (the document manager's)
+    // is taken at the first fetch and kept while the panel lives.
+    void UseFetcherProvider(std::function<std::shared_ptr<CResourceFetcher>()> provider)
+    {
+        m_provider = std::move(provider);
+    }
     // Time limits that replace those of every request (0 keeps them).
     void SetTimeLimits(long connectMs, long totalMs)
     {
@@ -51,10 +58,14 @@ public:
 
 private:
     CResourceFetcher* Fetcher();
+    // The fetcher of the running fetches (none made here).
+    CResourceFetcher* Current() const;
 
     CResourceFetcher* m_shared = nullptr;  // not owned
     CDeliveryQueue* m_queue = nullptr;     // not owned
     std::unique_ptr<CResourceFetcher> m_own;
+    std::function<std::shared_ptr<CResourceFetcher>()> m_provider;
+    std::shared_ptr<CResourceFetcher> m_provided;
     std::map<const CQ7DynamicResource*, std::uint64_t> m_pending;
     std::vector<IQ7DynamicFetchObserver*> m_observers;  // not owned
     long m_connectMs = 0;

@@ -2,9 +2,19 @@
 
 #include "model/core/ModelTrace.h"
 #include "model/core/TextCompare.h"
+#include "model/hosts/IQ7PanelDocHost.h"
 #include "model/panel/CQ7Panel.h"
+#include "platform/fetch/CResourceFetcher.h"
 
 #include <algorithm>
+
+CQ7PanelDynamicImages::CQ7PanelDynamicImages(CQ7Panel& panel) : m_panel(panel)
+{
+    m_fetch.UseFetcherProvider([this]() -> std::shared_ptr<CResourceFetcher> {
+        IQ7PanelDocHost* host = m_panel.DocManager();
+        return host ? host->GetResourceFetcher() : nullptr;
+    });
+}
 
 CQ7PanelDynamicImages::~CQ7PanelDynamicImages() = default;
 

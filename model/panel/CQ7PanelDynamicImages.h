@@ -21,7 +21,8 @@ public:
     // What the remove flag holds before the image is found.
     static constexpr std::int32_t kRemoveFlagNotFound = -402;
 
-    explicit CQ7PanelDynamicImages(CQ7Panel& panel) : m_panel(panel) {}
+    // The fetches fall back on the document manager's fetcher.
+    explicit CQ7PanelDynamicImages(CQ7Panel& panel);
     CQ7PanelDynamicImages(const CQ7PanelDynamicImages&) = delete;
     CQ7PanelDynamicImages& operator=(const CQ7PanelDynamicImages&) = delete;
     ~CQ7PanelDynamicImages() override;

@@ -281,6 +281,23 @@ TEST_F(DynamicImageFetchTest, RemovalAndClosingCancelTheFetch)
     EXPECT_TRUE(outcomes.empty());
 }
 
+TEST_F(DynamicImageFetchTest, PanelsShareTheDocumentManagersFetcher)
+{
+    LoopbackHttpServer server;
+    server.Script("/a.png", {LoopbackHttpServer::Response(200, "image/png", PngBytes(tmp, 12, 12))});
+    Fetch().UseDeliveryQueue(nullptr);
+    const std::int32_t id = Create("Cam", 0, "127.0.0.1:" + std::to_string(server.Port()), "", "a.png");
+    // Without a queue of its own or the manager's, no fetch can start.
+    EXPECT_EQ(Open(id), CQ7DynamicFetch::kNoResponse);
+    manager.SetDeliveryQueue(&queue);
+    ASSERT_EQ(Open(id), E_PENDING);
+    DrainFor(1, std::chrono::seconds(5));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, S_OK);
+    EXPECT_EQ(Image(id)->ImageWidth(), 12);
+    EXPECT_EQ(Fetch().PendingCount(), 0u);
+}
+
 namespace {
 
 // A panel stand-in for a plain resource: folders and a fetch host of its own.
