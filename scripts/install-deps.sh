@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 libharfbuzz-bin
   python3-fonttools
   libcurl4-openssl-dev
+  python3-pyftpdlib
+  openssl
 )
 
 missing=()

@@ -43,6 +43,12 @@ printf 'RVH1\x02\x0c\x00\x00\x00/tmp/job.zu5\x00' >"$out/hand_over/open"
 printf 'RVH1\x02\x04\x00\x00\x00/\xc3\xa9a\x00' >"$out/hand_over/open_utf8"
 printf 'RVH1\x02\x03\x00\x00\x00abc' >"$out/hand_over/unterminated"
 
+# Multipart bodies: a content type line, then the body.
+mkdir -p "$out/multipart"
+printf 'multipart/x-mixed-replace; boundary=BND\nBND\r\nContent-Type: image/png\r\n\r\nPIXELS\r\nBND\r\n' >"$out/multipart/one_part"
+printf 'multipart/mixed; boundary="q"\nq\r\n\r\nqq' >"$out/multipart/quoted_empty"
+printf 'multipart/mixed; boundary=B\nB\r\nX: 1\r\nBODY B\r\n\r\nnext' >"$out/multipart/blank_after_close"
+
 for target in "$out"/*/; do
   printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done

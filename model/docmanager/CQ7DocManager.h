@@ -30,6 +30,8 @@ class CSettingsStore;
 class IQ7SystemFileHost;
 class CQ7Panel;
 class CQ7DataModelItem;
+class CDeliveryQueue;
+class CResourceFetcher;
 class CQ8Command;
 struct CommandTargets;
 
@@ -515,4 +517,15 @@ private:
     // Palette-index colour texts resolve through the generic getter; made
     // last, so it is unregistered before anything else goes.
     CDocManagerPaletteSource m_paletteSource{*this};
+
+public:
+    // ---- Fetches of dynamic resources ----
+    // The user-interface thread's delivery queue: the panels' fetches then
+    // share one fetcher made on it (null: none; running fetches go on).
+    void SetDeliveryQueue(CDeliveryQueue* queue);
+    std::shared_ptr<CResourceFetcher> GetResourceFetcher() override;
+
+private:
+    CDeliveryQueue* m_fetchQueue = nullptr;  // not owned
+    std::shared_ptr<CResourceFetcher> m_fetcher;
 };

@@ -23,6 +23,7 @@ class CQ7DMPreferences;
 class CQ7PPF;
 class CSystemFontInfo;
 class CQ8Command;
+class CResourceFetcher;
 class IDocumentPanel;
 class ITextTransport;
 struct CommandTargets;
@@ -86,4 +87,7 @@ public:
     // Adds records to the installed-font catalogue; a record whose path is
     // and full name are already held is not added twice.
     virtual void AddSystemFonts(const std::list<CSystemFontInfo>& records) = 0;
+    // The fetcher the panels' dynamic resources share; null when none was
+    // set up. Shared, so that it outlives the panels still cancelling on it.
+    virtual std::shared_ptr<CResourceFetcher> GetResourceFetcher() { return nullptr; }
 };

@@ -2,9 +2,19 @@
 
 #include "model/core/ModelTrace.h"
 #include "model/core/TextCompare.h"
+#include "model/hosts/IQ7PanelDocHost.h"
 #include "model/panel/CQ7Panel.h"
+#include "platform/fetch/CResourceFetcher.h"
 
 #include <algorithm>
+
+CQ7PanelDynamicImages::CQ7PanelDynamicImages(CQ7Panel& panel) : m_panel(panel)
+{
+    m_fetch.UseFetcherProvider([this]() -> std::shared_ptr<CResourceFetcher> {
+        IQ7PanelDocHost* host = m_panel.DocManager();
+        return host ? host->GetResourceFetcher() : nullptr;
+    });
+}
 
 CQ7PanelDynamicImages::~CQ7PanelDynamicImages() = default;
 
@@ -96,6 +106,8 @@ std::unique_ptr<CQ7DynamicImage> CQ7PanelDynamicImages::DetachDynamicImage(std::
     if (it == m_images.end()) return nullptr;
     std::unique_ptr<CQ7DynamicImage> image = std::move(*it);
     m_images.erase(it);
+    // An image that leaves the panel fetches nothing more.
+    m_fetch.CancelResourceFetch(image.get());
     return image;
 }
 
@@ -117,7 +129,11 @@ CQ7DynamicImage* CQ7PanelDynamicImages::At(std::int32_t index) const
     return index >= 0 && index < Count() ? m_images[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-void CQ7PanelDynamicImages::Clear() { m_images.clear(); }
+void CQ7PanelDynamicImages::Clear()
+{
+    for (const auto& image : m_images) m_fetch.CancelResourceFetch(image.get());
+    m_images.clear();
+}
 
 HRESULT CQ7PanelDynamicImages::GetImageFolder(std::string* out) const { return m_panel.GetImageFolder(out); }
 

@@ -5,6 +5,7 @@
 // records.
 #pragma once
 
+#include "model/panel/CQ7PanelDynamicFetch.h"
 #include "model/resources/CQ7DynamicImage.h"
 #include "model/resources/IQ7DynamicResourceHost.h"
 
@@ -20,7 +21,8 @@ public:
     // What the remove flag holds before the image is found.
     static constexpr std::int32_t kRemoveFlagNotFound = -402;
 
-    explicit CQ7PanelDynamicImages(CQ7Panel& panel) : m_panel(panel) {}
+    // The fetches fall back on the document manager's fetcher.
+    explicit CQ7PanelDynamicImages(CQ7Panel& panel);
     CQ7PanelDynamicImages(const CQ7PanelDynamicImages&) = delete;
     CQ7PanelDynamicImages& operator=(const CQ7PanelDynamicImages&) = delete;
     ~CQ7PanelDynamicImages() override;
@@ -53,8 +55,13 @@ public:
     HRESULT GetThumbnailFolder(std::string* out) const override;
     void GetPanelSize(std::int32_t* width, std::int32_t* height) const override;
     HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName) override;
+    IQ7DynamicFetchHost* GetFetchHost() override { return &m_fetch; }
+    // The panel's fetches (of its images and its data sources).
+    CQ7PanelDynamicFetch& FetchHost() { return m_fetch; }
 
 private:
     CQ7Panel& m_panel;
+    // Made before the images and ended after them: no completion outlives it.
+    CQ7PanelDynamicFetch m_fetch;
     std::vector<std::unique_ptr<CQ7DynamicImage>> m_images;
 };

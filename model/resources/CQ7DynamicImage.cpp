@@ -3,6 +3,7 @@
 #include "model/command/CommandHelpers.h"
 #include "model/command/CommandTypes.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/IQ7DynamicFetchHost.h"
 #include "model/resources/IQ7DynamicResourceHost.h"
 #include "model/resources/Q7ResourceGetters.h"
 
@@ -89,6 +90,8 @@ HRESULT CQ7DynamicImage::ExecuteCommand(CQ8Command* command)
         return S_OK;
     }
     case CA_Close:
+        // A fetch still running would bring the copy back: it stops too.
+        if (IQ7DynamicFetchHost* host = m_panel ? m_panel->GetFetchHost() : nullptr) host->CancelResourceFetch(this);
         command->SetResult(DeleteCacheFile());
         return S_OK;
     default:

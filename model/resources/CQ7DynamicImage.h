@@ -36,6 +36,11 @@ public:
     HRESULT StoreFetchedImage(const std::string& body);
     // The fetch's outcome, set on the UI thread once the copy is in place.
     void SetFetchResult(const std::string& workingFile, std::int32_t size, std::int32_t width, std::int32_t height);
+    // Drops the fetched copy and starts the fetch through the panel's fetch
+    // host: E_PENDING when it runs (the outcome, with StoreFetchedImage's
+    // codes, goes to the host's observers on the user-interface thread),
+    // else the error at once.
+    HRESULT Fetch() override;
 
     // Commands of type 10: a property set, a fetch (open) and dropping the
     // fetched copy (close). 1 for a null command or another type or action;

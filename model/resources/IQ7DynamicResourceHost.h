@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class IQ7DynamicFetchHost;
+
 class IQ7DynamicResourceHost {
 public:
     virtual ~IQ7DynamicResourceHost() = default;
@@ -21,4 +23,6 @@ public:
     virtual void GetPanelSize(std::int32_t* width, std::int32_t* height) const = 0;
     // The dynamic image's record moves from the old name to the new one.
     virtual HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName) = 0;
+    // Where the resources' fetches run; null when the host fetches nothing.
+    virtual IQ7DynamicFetchHost* GetFetchHost() { return nullptr; }
 };

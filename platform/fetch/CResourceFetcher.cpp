@@ -1,5 +1,6 @@
 #include "platform/fetch/CResourceFetcher.h"
 
+#include "platform/fetch/CMultipartUnwrapper.h"
 #include "platform/threading/CDeliveryQueue.h"
 
 #include <curl/curl.h>
@@ -14,6 +15,8 @@ struct CResourceFetcher::Transfer {
     SFetchResult result;
     CURL* easy = nullptr;
     bool overflow = false;
+    bool typeKnown = false;
+    std::size_t limit = 0;  // the multipart limit, once the type is known
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -31,6 +34,19 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<CResourceFetcher::Transfer*>(user);
     const size_t bytes = size * count;
+    if (!transfer->typeKnown) {
+        transfer->typeKnown = true;
+        char* type = nullptr;
+        if (transfer->request.multipartMaxBytes != 0 &&
+            curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type &&
+            CMultipartUnwrapper::IsMultipart(type))
+            transfer->limit = transfer->request.multipartMaxBytes;
+    }
+    if (transfer->limit != 0 && transfer->result.body.size() + bytes >= transfer->limit) {
+        transfer->result.body.append(data, transfer->limit - transfer->result.body.size());
+        transfer->result.truncated = true;
+        return 0;
+    }
     if (transfer->result.body.size() + bytes > transfer->request.maxBytes) {
         transfer->overflow = true;
         return 0;
@@ -171,6 +187,7 @@ void CResourceFetcher::Run()
                 curl_easy_setopt(easy, CURLOPT_MAXFILESIZE, static_cast<long>(r.maxBytes));
             if (!r.user.empty()) curl_easy_setopt(easy, CURLOPT_USERNAME, r.user.c_str());
             if (!r.password.empty()) curl_easy_setopt(easy, CURLOPT_PASSWORD, r.password.c_str());
+            if (!r.ftpListCommand.empty()) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.ftpListCommand.c_str());
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
@@ -192,12 +209,15 @@ void CResourceFetcher::Run()
             char* type = nullptr;
             if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
                 transfer->result.contentType = type;
-            if (done == CURLE_OK)
+            if (done == CURLE_OK || (done == CURLE_WRITE_ERROR && transfer->result.truncated))
                 transfer->result.code = S_OK;
             else if (transfer->overflow || done == CURLE_FILESIZE_EXCEEDED)
                 transfer->result.code = kTooLarge;
             else
                 transfer->result.code = kNoResponse;
+            transfer->result.remoteNotFound = done == CURLE_REMOTE_ACCESS_DENIED ||
+                                              done == CURLE_REMOTE_FILE_NOT_FOUND ||
+                                              done == CURLE_FTP_COULDNT_RETR_FILE;
             if (transfer->result.code != S_OK) transfer->result.body.clear();
             finish(it, true);
         }

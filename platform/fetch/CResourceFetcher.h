@@ -35,6 +35,13 @@ struct SFetchRequest {
     long lowSpeedSeconds = 20;
     // Extra trust anchors (a PEM file), for servers of a private network.
     std::string caFile;
+    // When non-zero and the response is multipart, the body ends there
+    // without an error (a multipart stream may never end; its first part
+    // lies at the start).
+    std::size_t multipartMaxBytes = 0;
+    // An FTP folder listing command sent instead of LIST (the address then
+    // names the folder and ends in "/"), such as "MLSD".
+    std::string ftpListCommand;
 };
 
 struct SFetchResult {
@@ -42,6 +49,8 @@ struct SFetchResult {
     long responseCode = 0;       // HTTP status or FTP reply
     std::string contentType;
     std::string body;
+    bool truncated = false;       // a multipart body cut at its limit
+    bool remoteNotFound = false;  // the server refused the folder or file
 };
 
 class CResourceFetcher {

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 LoopbackHttpServer::LoopbackHttpServer()
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -83,10 +85,20 @@ void LoopbackHttpServer::Handle(int client)
         return;
     }
     std::size_t sent = 0;
-    while (sent < answer.raw.size()) {
-        const ssize_t put = ::send(client, answer.raw.data() + sent, answer.raw.size() - sent, MSG_NOSIGNAL);
-        if (put <= 0) break;
-        sent += static_cast<std::size_t>(put);
+    std::vector<std::size_t> cuts = answer.splits;
+    cuts.push_back(answer.raw.size());
+    for (std::size_t cut : cuts) {
+        if (cut > answer.raw.size() || cut < sent) continue;
+        if (sent != 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        while (sent < cut) {
+            const ssize_t put = ::send(client, answer.raw.data() + sent, cut - sent, MSG_NOSIGNAL);
+            if (put <= 0) break;
+            sent += static_cast<std::size_t>(put);
+        }
+    }
+    if (answer.keepOpen) {
+        m_stalled.push_back(client);
+        return;
     }
     ::shutdown(client, SHUT_WR);
     ::close(client);

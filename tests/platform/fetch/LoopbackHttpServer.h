@@ -16,6 +16,12 @@ public:
     struct Answer {
         std::string raw;     // status line, headers and body
         bool stall = false;  // send nothing, keep the connection open
+        // Offsets where the answer is cut into separate sends, 30 ms apart,
+        // so that the client reads them apart.
+        std::vector<std::size_t> splits = {};
+        // After the answer the connection stays open and silent (a stream
+        // that never ends).
+        bool keepOpen = false;
     };
 
     LoopbackHttpServer();

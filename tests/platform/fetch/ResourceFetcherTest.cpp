@@ -145,3 +145,30 @@ TEST(ResourceFetcherTest, CancelledAndAbandonedFetchesNeverComplete)
     queue.RunPending();
     EXPECT_EQ(completions, 0);
 }
+
+TEST(ResourceFetcherTest, EndlessMultipartStreamStopsAtItsLimit)
+{
+    LoopbackHttpServer server;
+    const std::string frames = "--f\r\n\r\nframe one\r\n--f\r\n\r\nframe two, and more to come";
+    // No length and no end: a camera's stream.
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=--f\r\n\r\n";
+    server.Script("/stream", {head + frames, false, {}, true});
+    CDeliveryQueue queue;
+    CResourceFetcher fetcher(queue);
+    std::optional<SFetchResult> result;
+    SFetchRequest request;
+    request.url = server.Url("/stream");
+    request.multipartMaxBytes = 20;
+    request.totalTimeoutMs = 3000;
+    const auto started = Clock::now();
+    fetcher.Start(request, [&](std::uint64_t, SFetchResult r) { result = std::move(r); });
+    while (!result && Clock::now() - started < std::chrono::seconds(5)) {
+        queue.WaitForPending(std::chrono::milliseconds(20));
+        queue.RunPending();
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(result->code, S_OK);
+    EXPECT_TRUE(result->truncated);
+    EXPECT_EQ(result->body, frames.substr(0, 20));
+}
