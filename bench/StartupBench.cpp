@@ -5,6 +5,9 @@
 // transport. The load is run at several border counts: its time should grow
 // with the size of the files read and nothing else.
 #include "bench/StartupSystemFiles.h"
+#include "bench/BenchRounds.h"
+#include "support-libs/fggraphics/CFGFontCatalogue.h"
+#include "support-libs/fggraphics/FGInstalledFonts.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/core/PropertyDictionary.h"
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -221,6 +225,44 @@ void BM_ModelStartup(benchmark::State& state)
 }
 BENCHMARK(BM_ModelStartup)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The installed fonts a document manager takes at start-up: arg 0 the names
+// fontconfig gives (the listing the start-up used before), arg 1 the files
+// fontconfig lists read by the catalogue's own reader (the start-up now).
+std::size_t InstalledFontsByNames(const CSettingsStore& store)
+{
+    CQ7DocManager dm(store);
+    CFGFontCatalogue catalogue;
+    if (catalogue.LoadInstalledFonts() == S_OK) dm.AddSystemFonts(catalogue.Records());
+    return dm.SystemFontCount();
+}
+
+std::size_t InstalledFontsByReader(const CSettingsStore& store)
+{
+    CQ7DocManager dm(store);
+    AddInstalledFontsToDocManager(&dm);
+    return dm.SystemFontCount();
+}
+
+void BM_InstalledFonts(benchmark::State& state)
+{
+    const Installation& installation = InstallationFor(100);
+    std::size_t fonts = 0;
+    for (auto _ : state)
+        fonts = state.range(0) == 0 ? InstalledFontsByNames(*installation.store)
+                                    : InstalledFontsByReader(*installation.store);
+    state.counters["fonts"] = static_cast<double>(fonts);
+}
+BENCHMARK(BM_InstalledFonts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Milliseconds of one start-up step (the wall clock: both read files).
+template <typename Step>
+double Milliseconds(Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(step());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -233,6 +275,31 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    {
+        // The installed fonts of a start-up, both ways, interleaved, and a
+        // model start-up of 300 borders for scale.
+        const Installation& installation = InstallationFor(300);
+        SetAppCatalogueProviderFactory([] { return std::make_unique<NullCatalogue>(); });
+        CStartupSystemFiles files;
+        CBenchRounds rounds;
+        const std::size_t names = rounds.AddSide("fonts by fontconfig names",
+                                                 [&] { return Milliseconds([&] { return InstalledFontsByNames(*installation.store); }); });
+        const std::size_t reader = rounds.AddSide("fonts by catalogue reader",
+                                                  [&] { return Milliseconds([&] { return InstalledFontsByReader(*installation.store); }); });
+        const std::size_t model = rounds.AddSide("model start-up, 300 borders", [&] {
+            return Milliseconds([&] {
+                CQ7DocManager dm(*installation.store);
+                dm.SetSystemFileHost(&files);
+                return dm.LoadSystemFiles();
+            });
+        });
+        rounds.Run(9);
+        std::printf("\ninstalled fonts at start-up, median ms of %zu interleaved rounds:\n", rounds.Rounds());
+        for (std::size_t side : {names, reader, model}) rounds.PrintSide(side, "ms");
+        rounds.PrintRatio(reader, names);
+        rounds.PrintRatio(reader, model);
+        SetAppCatalogueProviderFactory(nullptr);
+    }
     CXmlDataDictionaryTerminate();
     std::error_code error;
     std::filesystem::remove_all(g_root, error);

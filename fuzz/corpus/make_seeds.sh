@@ -36,6 +36,18 @@ subset DejaVuSans-Bold.ttf bold.ttf --layout-features='*'
 subset DejaVuSansMono.ttf mono.ttf --no-hinting --notdef-outline
 subset DejaVuSerif.ttf serif.ttf --legacy-kern --layout-features=''
 
+# Installed-font catalogue: the same subsets, and a collection of two of them.
+mkdir -p "$out/font_catalogue"
+cp "$out"/font/*.ttf "$out/font_catalogue/"
+/usr/bin/python3 - "$out/font/sans.ttf" "$out/font/bold.ttf" "$out/font_catalogue/pair.ttc" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+from fontTools.ttLib.ttCollection import TTCollection
+collection = TTCollection()
+collection.fonts = [TTFont(sys.argv[1]), TTFont(sys.argv[2])]
+collection.save(sys.argv[3])
+PY
+
 # Hand-over messages: a raise, an open, and a few refused shapes.
 mkdir -p "$out/hand_over"
 printf 'RVH1\x01\x00\x00\x00\x00\x00' >"$out/hand_over/raise"

@@ -34,6 +34,16 @@ class CDeliveryQueue;
 class CResourceFetcher;
 class CQ8Command;
 struct CommandTargets;
+class CPageFileList;
+class CQ7PopupGroup;
+class CQ7Image;
+class CQ7Sound;
+class CQ7DynamicImage;
+class CQXCodeMap;
+class CQXImageMapEntry;
+namespace Q8DataModel {
+class CQ8ActionList;
+}
 
 // Loads the application catalogue once per process: 0 at once when the
 // process's provider exists; otherwise makes it with the registered factory
@@ -349,6 +359,117 @@ public:
     HRESULT FindPanelFont(std::int32_t panelId, const std::string& fullName, CQXFont** out) const;
     HRESULT GetPanelFontFileName(std::int32_t panelId, const std::string& fontFile, std::string* out) const;
     // ---- end of resource files and fonts of a panel ----
+
+    // ---- Per-panel queries (CQ7DocManagerPanelQueries.cpp) ----
+    // The open panel of the id; FindPanel's result, 1 also for an open
+    // document that is no CQ7Panel.
+    HRESULT FindPanelObject(std::int32_t panelId, CQ7Panel** out) const;
+    // Each looks the panel up by its id and hands the call on to the panel;
+    // an unknown panel gives FindPanel's result (1) and nothing else happens.
+    // Members noted "nothing" return nothing and do nothing then; those
+    // noted "checks" give E_INVALIDARG for a panel id of 0 or less first;
+    // those noted "clears" set the out pointer to null before the lookup and
+    // give E_INVALIDARG for a null out.
+    // Lists: the panel empties the caller's list and fills it with copies.
+    HRESULT GetAddressCodeMaps(std::int32_t panelId, std::vector<CQXCodeMap>* list) const;
+    HRESULT GetChannelCodeMaps(std::int32_t panelId, std::vector<CQXCodeMap>* list) const;
+    HRESULT GetLevelCodeMaps(std::int32_t panelId, std::vector<CQXCodeMap>* list) const;
+    HRESULT GetCommandCodeMaps(std::int32_t panelId, std::vector<CQXCodeMap>* list) const;
+    HRESULT GetStringCodeMaps(std::int32_t panelId, std::vector<CQXCodeMap>* list) const;
+    // kind 0 channel, 1 address, 2 level; nothing.
+    void FindCodeMap(std::int32_t panelId, std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
+                     std::int32_t* port, std::int32_t* code) const;
+    HRESULT GetPageList(std::int32_t panelId, std::vector<CPageFileList>* list) const;
+    HRESULT GetPopupPageList(std::int32_t panelId, std::vector<CPageFileList>* list, VARIANT_BOOL leaveOutSubPages,
+                             VARIANT_BOOL leaveOutAppWindows) const;
+    void GetAppWindowFileEntries(std::int32_t panelId, std::vector<CPageFileList>* list) const;  // nothing
+    HRESULT GetPopupGroupList(std::int32_t panelId, std::vector<CQ7PopupGroup>* list) const;
+    void GetPageIDs(std::int32_t panelId, std::vector<std::int32_t>* list) const;       // nothing
+    void GetPopupPageIDs(std::int32_t panelId, std::vector<std::int32_t>* list) const;  // nothing
+    void GetPaletteIDs(std::int32_t panelId, std::vector<std::int32_t>* list) const;    // nothing
+    // Palette number 0 or less: the active palette.
+    HRESULT GetPaletteEntries(std::int32_t panelId, std::int32_t number,
+                              std::vector<std::pair<std::string, std::uint32_t>>* list) const;
+    HRESULT GetImageList(std::int32_t panelId, std::vector<CQ7Image>* list, VARIANT_BOOL includeDynamic) const;
+    HRESULT GetSoundList(std::int32_t panelId, std::vector<CQ7Sound>* list) const;
+    HRESULT GetMissingImages(std::int32_t panelId, std::vector<std::string>* list) const;
+    HRESULT GetMissingSounds(std::int32_t panelId, std::vector<std::string>* list) const;
+    HRESULT GetDynamicImageList(std::int32_t panelId, std::vector<CQ7DynamicImage>* list) const;
+    HRESULT GetUsedFeatures(std::int32_t panelId, std::vector<std::int32_t>* list) const;  // checks
+
+    // Lookups.
+    HRESULT GetDynamicImage(std::int32_t panelId, std::int32_t id, CQ7DynamicImage** out) const;  // clears
+    HRESULT FindDynamicImageByName(std::int32_t panelId, const std::string& name,
+                                   CQ7DynamicImage** out) const;                           // clears
+    void GetDynamicImageCount(std::int32_t panelId, std::int32_t* out) const;              // nothing
+    // The id of the page of the name (a BSTR; letter case ignored), else of
+    // the popup page of exactly that name. Checks; E_INVALIDARG for a null out.
+    HRESULT FindPageIdByName(std::int32_t panelId, const VARIANT& name, std::int32_t* out) const;
+    void GetPageFileInfo(std::int32_t panelId, std::int32_t pageId, std::string* name, std::int32_t* id,
+                         std::int16_t* isValid) const;  // nothing
+    void GetPopupPageFileInfo(std::int32_t panelId, std::int32_t popupId, std::string* name, std::int32_t* id,
+                              std::int16_t* isValid) const;  // nothing
+    HRESULT FindPopupPageFileEntry(std::int32_t panelId, const std::string& fileName, CPageFileList** out) const;
+    // The VARIANT becomes VT_I4 0 before the lookup; E_INVALIDARG for null.
+    HRESULT GetUserIRPort(std::int32_t panelId, VARIANT* out, std::int32_t number) const;
+    HRESULT GetSubPageViewFlag(std::int32_t panelId, VARIANT_BOOL* out) const;
+    // Copies of the map entries of the first image (of the panel's image
+    // list with the flag) whose file name is the name, letter case ignored:
+    // 1 when none has it; E_INVALIDARG for an empty name or a null list.
+    HRESULT GetImageMapEntries(std::int32_t panelId, const std::string& fileName,
+                               std::list<std::unique_ptr<CQXImageMapEntry>>* list, VARIANT_BOOL includeDynamic) const;
+    // E_INVALIDARG for a null out, which becomes 0 and then the panel's flag
+    // when it answers VT_BOOL; the panel getter's result.
+    HRESULT GetCheckReservedAddresses(std::int32_t panelId, std::int16_t* out) const;
+    HRESULT GetCheckReservedChannels(std::int32_t panelId, std::int16_t* out) const;
+    HRESULT GetCheckReservedLevels(std::int32_t panelId, std::int16_t* out) const;
+
+    // Undo history (the out text or type before the panel id). The names
+    // are appended, the next step first; nothing for an unknown panel.
+    void GetUndoNames(std::int32_t panelId, std::vector<std::string>* list, std::int32_t count);
+    void GetRedoNames(std::int32_t panelId, std::vector<std::string>* list, std::int32_t count) const;
+    HRESULT GetUndoText(std::string* out, std::int32_t panelId) const;
+    HRESULT GetRedoText(std::string* out, std::int32_t panelId) const;
+    HRESULT GetUndoCommandType(std::int32_t* out, std::int32_t panelId) const;
+    HRESULT GetRedoCommandType(std::int32_t* out, std::int32_t panelId) const;
+
+    // Events and actions of a holder and button (all checks).
+    HRESULT GetEventActionProperty(std::int32_t panelId, VARIANT* out, std::int32_t actionNumber,
+                                   std::int32_t eventIndex, std::int32_t propertyId, std::int32_t holderId,
+                                   std::int32_t buttonId) const;
+    HRESULT WriteEventData(std::int32_t panelId, std::unique_ptr<CQ7DataModelItem>* out, std::int32_t eventIndex,
+                           std::int32_t holderId, std::int32_t buttonId, std::int32_t option) const;
+    HRESULT GetEventActionList(std::int32_t panelId, Q8DataModel::CQ8ActionList** out, std::int32_t eventIndex,
+                               std::int32_t holderId, std::int32_t buttonId) const;
+    HRESULT WriteActionContainerData(std::int32_t panelId, std::unique_ptr<CQ7DataModelItem>* out,
+                                     std::int32_t holderId, std::int32_t buttonId) const;
+    HRESULT SupportsEvent(std::int32_t panelId, std::int16_t* flag, std::int32_t eventIndex, std::int32_t holderId,
+                          std::int32_t buttonId) const;
+    HRESULT CheckActionContainer(std::int32_t panelId, std::int32_t holderId, std::int32_t buttonId) const;
+
+    // Sub-page sets (all checks).
+    HRESULT GetSubPageSetCount(std::int32_t panelId, std::int32_t* out) const;
+    // 0x3103 the name, 0x3104 the width, 0x3105 the height; E_INVALIDARG for
+    // another property, a set id of 0 or less or a null VARIANT.
+    HRESULT GetSubPageSetProperty(std::int32_t panelId, std::int32_t setId, std::int32_t propertyId,
+                                  VARIANT* out) const;
+    // E_POINTER when the panel reports success without a set.
+    HRESULT GetSubPageSetIdByIndex(std::int32_t panelId, std::int32_t index, std::int32_t* out) const;
+    HRESULT GetSubPageSetItemPageID(std::int32_t panelId, std::int32_t setId, std::int32_t index,
+                                    VARIANT* out) const;
+    HRESULT GetSubPageSetItemCount(std::int32_t panelId, std::int32_t setId, VARIANT* out) const;
+    // -1 when a set holds the page and the panel reports success, else 0.
+    HRESULT IsPageInSubPageSet(std::int32_t panelId, std::int32_t pageId, std::int16_t* out) const;
+
+    // The image collection builds the command that imports (or, with the
+    // overwrite flag -1, replaces by name) the files: one command with
+    // sub-commands, or one command per file. kind 8 images, else sounds.
+    HRESULT CreateImportCommand(const std::vector<std::string>& files, std::int32_t kind, VARIANT_BOOL overwrite,
+                                std::unique_ptr<CQ8Command>* out, std::int32_t panelId) const;
+    HRESULT CreateImportFilesCommand(const std::vector<std::string>& files, std::int32_t kind,
+                                     VARIANT_BOOL overwrite, std::vector<std::unique_ptr<CQ8Command>>* out,
+                                     std::int32_t panelId) const;
+    // ---- end of per-panel queries ----
 
 private:
     std::int32_t m_resourceNotifyWindow = 0;

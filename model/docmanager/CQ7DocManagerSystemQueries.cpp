@@ -7,6 +7,7 @@
 #include "model/core/TextCompare.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <sys/stat.h>
 
 namespace {
@@ -229,10 +230,13 @@ const CSystemFontInfo* CQ7DocManager::FindSystemFontByFileName(const std::string
 
 void CQ7DocManager::AddSystemFonts(const CSystemFontInfoList& records)
 {
-    for (const CSystemFontInfo& record : records) {
-        const bool known = std::any_of(m_systemFonts.begin(), m_systemFonts.end(), [&](const CSystemFontInfo& held) {
-            return held.path == record.path && held.fullName == record.fullName;
-        });
-        if (!known) m_systemFonts.push_back(record);
-    }
+    // A record of a path and full name held already is passed over; the
+    // keys are gathered once, so that a system of thousands of fonts is
+    // taken in one pass at start-up.
+    const auto key = [](const CSystemFontInfo& record) { return record.path + '\0' + record.fullName; };
+    std::unordered_set<std::string> held;
+    held.reserve(m_systemFonts.size() + records.size());
+    for (const CSystemFontInfo& record : m_systemFonts) held.insert(key(record));
+    for (const CSystemFontInfo& record : records)
+        if (held.insert(key(record)).second) m_systemFonts.push_back(record);
 }

@@ -1200,6 +1200,52 @@ public:
                                Q8DataModel::CQ8ActionContainer** out) const;
     HRESULT GetEventActionList(Q8DataModel::CQ8ActionList** out, std::int32_t eventIndex, std::int32_t holderId,
                                std::int32_t buttonId) const;
+    // ---- Lookups on the action containers (CQ7PanelLookups.cpp) ----
+    // The result of GetActionContainer.
+    HRESULT CheckActionContainer(std::int32_t holderId, std::int32_t buttonId) const;
+    // E_INVALIDARG for a null flag or an event index above 21; the flag
+    // becomes -1 when the container supports the event, else 0; 1 when the
+    // object has no container.
+    HRESULT SupportsEvent(std::int16_t* flag, std::int32_t eventIndex, std::int32_t holderId,
+                          std::int32_t buttonId) const;
+    // Each finds the container as GetActionContainer does (its failure is
+    // the result); an object without container gives 0 and writes nothing;
+    // an event the container does not support gives 1; otherwise the
+    // container's answer. E_INVALIDARG for a null out.
+    HRESULT GetEventActionProperty(VARIANT* out, std::int32_t actionNumber, std::int32_t eventIndex,
+                                   std::int32_t propertyId, std::int32_t holderId, std::int32_t buttonId) const;
+    // Appends copies of the event's actions of the type.
+    HRESULT GetEventActionItems(std::int32_t eventIndex, std::int32_t actionType,
+                                std::vector<std::unique_ptr<Q8DataModel::CQ8Action>>* out, std::int32_t holderId,
+                                std::int32_t buttonId) const;
+    // The event and its actions in a new tree (option not 0: under a root
+    // holding the owner's path).
+    HRESULT WriteEventData(std::unique_ptr<CQ7DataModelItem>* out, std::int32_t eventIndex, std::int32_t holderId,
+                           std::int32_t buttonId, std::int32_t option) const;
+    // Every supported event in a new root: 0x101 for the panel, 0x201 for a
+    // page or popup page, 0x301 for a button; E_OUTOFMEMORY when it cannot
+    // be made; on a failure the root is deleted.
+    HRESULT WriteActionContainerData(std::unique_ptr<CQ7DataModelItem>* out, std::int32_t holderId,
+                                     std::int32_t buttonId) const;
+
+private:
+    // The container of an event: 0 with null for an object without one, 1
+    // when the container does not support the event.
+    HRESULT FindEventContainer(std::int32_t eventIndex, std::int32_t holderId, std::int32_t buttonId,
+                               Q8DataModel::CQ8ActionContainer** out) const;
+
+public:
+    // ---- Lists of dynamic images and loaded pages (CQ7PanelLookups.cpp) ----
+    // 1 when the panel has no dynamic image or the list is null; else the
+    // list is emptied, copies appended in order, 0.
+    HRESULT GetDynamicImageList(std::vector<CQ7DynamicImage>* out) const;
+    // E_INVALIDARG for a null out.
+    HRESULT GetDynamicImageCount(std::int32_t* out) const;
+    // The list is emptied and the ids of the pages (popup pages) in memory
+    // appended in slot order; always 1 (a null list is left alone).
+    HRESULT GetPageIDs(std::vector<std::int32_t>* out) const;
+    HRESULT GetPopupPageIDs(std::vector<std::int32_t>* out) const;
+    // ---- end of lookups ----
     // Folds a command that the running command generated into its undo
     // record and queues it on the document manager; a command that failed
     // (ran is not 0) is deleted. The running command is the given one or
@@ -1545,6 +1591,9 @@ public:
                         std::int32_t overallValue, std::int32_t overallRange, VARIANT_BOOL skip);
     // Copies of the records that are not excluded (dynamic images only with
     // includeDynamic); 1 when there is none; E_INVALIDARG for null.
+    // In full: 1 when the panel has no record or the list is null (not
+    // E_INVALIDARG); else the list is emptied and the copies appended in
+    // name order, 0 (also when every record was left out).
     HRESULT GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const;
     HRESULT GetSoundList(std::vector<CQ7Sound>* out) const;
     // The record's store-pending mark (-1 pending); 1 when no record has

@@ -187,7 +187,7 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
         HRESULT hr = S_OK;
         overall += 2;
         std::vector<CQ7Image> images;
-        if (GetImageList(&images, VARIANT_TRUE) == S_OK) {
+        if (GetImageList(&images, VARIANT_TRUE) == S_OK && !images.empty()) {
             CQ7DataModelItem* section = AddSection(root, kImageSection);
             StepProgress step(images.size());
             for (const CQ7Image& image : images) {
@@ -230,7 +230,7 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
 
         overall += 2;
         std::vector<CQ7Sound> sounds;
-        if (GetSoundList(&sounds) == S_OK) {
+        if (GetSoundList(&sounds) == S_OK && !sounds.empty()) {
             CQ7DataModelItem* section = AddSection(root, kSoundSection);
             StepProgress step(sounds.size());
             for (const CQ7Sound& sound : sounds) {
@@ -370,26 +370,24 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
 
 HRESULT CQ7Panel::GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const
 {
-    if (!out) return E_INVALIDARG;
+    if (!out || !m_images || m_images->Images().empty()) return S_FALSE;
     out->clear();
-    if (!m_images) return S_FALSE;
     for (const auto& [key, image] : m_images->Images()) {
         if (image.IsExcluded()) continue;
         const bool dynamic = !image.FileName().empty() && image.FileName().front() == CQ7ColImageMap::kDynamicImageMark;
         if (dynamic && includeDynamic == VARIANT_FALSE) continue;
         out->push_back(image);
     }
-    return out->empty() ? S_FALSE : S_OK;
+    return S_OK;
 }
 
 HRESULT CQ7Panel::GetSoundList(std::vector<CQ7Sound>* out) const
 {
-    if (!out) return E_INVALIDARG;
+    if (!out || !m_sounds || m_sounds->Sounds().empty()) return S_FALSE;
     out->clear();
-    if (!m_sounds) return S_FALSE;
     for (const auto& [key, sound] : m_sounds->Sounds())
         if (!sound.IsExcluded()) out->push_back(sound);
-    return out->empty() ? S_FALSE : S_OK;
+    return S_OK;
 }
 
 HRESULT CQ7Panel::SetImageStorePending(const std::string& name, std::int16_t mark)

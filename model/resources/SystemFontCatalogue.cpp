@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -181,9 +182,10 @@ std::vector<std::string> FolderFiles(const std::string& folder, const char* exte
     return names;
 }
 
-// The font files of the system's font configuration with the extension, in
-// the order it lists them, each once.
-std::vector<std::string> ConfiguredFiles(const char* extension)
+// The ".ttf" and then the ".ttc" files of the system's font configuration,
+// each group in the order it lists them, each file once. One listing serves
+// both groups: loading the configuration is the costly part of a scan.
+std::vector<std::string> ConfiguredFiles()
 {
     std::vector<std::string> files;
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -192,13 +194,17 @@ std::vector<std::string> ConfiguredFiles(const char* extension)
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
     FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
     if (set) {
+        std::vector<std::string> collections;
+        std::unordered_set<std::string> seen;
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* file = nullptr;
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
-            const std::string path = reinterpret_cast<const char*>(file);
-            if (HasExtension(path, extension) && std::find(files.begin(), files.end(), path) == files.end())
-                files.push_back(path);
+            std::string path = reinterpret_cast<const char*>(file);
+            std::vector<std::string>* group =
+                HasExtension(path, ".ttf") ? &files : HasExtension(path, ".ttc") ? &collections : nullptr;
+            if (group && seen.insert(path).second) group->push_back(std::move(path));
         }
+        files.insert(files.end(), collections.begin(), collections.end());
         FcFontSetDestroy(set);
     }
     if (objects) FcObjectSetDestroy(objects);
@@ -248,9 +254,13 @@ std::int32_t ScanSystemFonts(CSystemFontInfoList* catalogue, const std::string& 
     if (!catalogue) return 0;
     ClearSystemFontList(catalogue);
     std::vector<std::string> files;
-    for (const char* extension : {".ttf", ".ttc"}) {
-        std::vector<std::string> some = folder.empty() ? ConfiguredFiles(extension) : FolderFiles(folder, extension);
-        files.insert(files.end(), some.begin(), some.end());
+    if (folder.empty()) {
+        files = ConfiguredFiles();
+    } else {
+        for (const char* extension : {".ttf", ".ttc"}) {
+            std::vector<std::string> some = FolderFiles(folder, extension);
+            files.insert(files.end(), some.begin(), some.end());
+        }
     }
     if (files.empty()) return 0;
     std::int32_t result = 1;

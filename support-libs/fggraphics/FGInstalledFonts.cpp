@@ -1,14 +1,15 @@
 #include "support-libs/fggraphics/FGInstalledFonts.h"
 
 #include "model/hosts/IQ7PanelDocHost.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
+#include "model/resources/SystemFontCatalogue.h"
 
 HRESULT AddInstalledFontsToDocManager(IQ7PanelDocHost* host)
 {
     if (host == nullptr) return E_INVALIDARG;
-    CFGFontCatalogue catalogue;
-    const HRESULT loaded = catalogue.LoadInstalledFonts();
-    if (loaded != S_OK) return loaded;
-    host->AddSystemFonts(catalogue.Records());
+    // The catalogue reader takes names, weight and italic from the files
+    // themselves; a file it cannot read is passed over, the others stay.
+    CSystemFontInfoList catalogue;
+    ScanSystemFonts(&catalogue, std::string());
+    host->AddSystemFonts(catalogue);
     return S_OK;
 }

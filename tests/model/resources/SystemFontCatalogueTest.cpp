@@ -11,8 +11,10 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -325,3 +327,49 @@ TEST_F(SystemFontCatalogueTest, DescriptionsForTheFontChooser)
 }
 
 }  // namespace
+
+// The scan without a folder takes the files a private font configuration
+// lists: its ".ttf" files first, then its ".ttc" collections, each once, and
+// nothing of another kind.
+TEST_F(SystemFontCatalogueTest, ScanOfTheConfiguredFontsTakesTrueTypeFilesThenCollections)
+{
+    const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(sans) || !std::filesystem::exists(mono)) GTEST_SKIP() << "no DejaVu fonts";
+    const std::string fonts = temp.File("configured");
+    std::filesystem::create_directory(fonts);
+    // Names that sort the other way round: the order comes from the kinds.
+    std::filesystem::copy_file(sans, fonts + "/zz-sans.ttf");
+    std::filesystem::copy_file(sans, fonts + "/zz-sans.otf");  // listed by the configuration, not ours to read
+    // A one-face collection of the mono face: its table offsets moved past the header.
+    std::ifstream in(mono, std::ios::binary);
+    Bytes face((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes ttc = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 16};
+    ttc.insert(ttc.end(), face.begin(), face.end());
+    const std::size_t tables = (std::size_t(ttc[16 + 4]) << 8) | ttc[16 + 5];
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t field = 16 + 12 + 16 * i + 8;
+        std::uint32_t at = (std::uint32_t(ttc[field]) << 24) | (std::uint32_t(ttc[field + 1]) << 16) |
+                           (std::uint32_t(ttc[field + 2]) << 8) | ttc[field + 3];
+        at += 16;
+        for (int k = 0; k < 4; ++k) ttc[field + k] = static_cast<std::uint8_t>(at >> (24 - 8 * k));
+    }
+    Save("configured/aa-mono.ttc", ttc);
+    std::ofstream(temp.File("fonts.conf"))
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n  <dir>" << fonts
+        << "</dir>\n  <cachedir>" << temp.File("cache") << "</cachedir>\n</fontconfig>\n";
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::string kept = previous ? previous : "";
+    ::setenv("FONTCONFIG_FILE", temp.File("fonts.conf").c_str(), 1);
+
+    CSystemFontInfoList catalogue;
+    const std::int32_t scanned = ScanSystemFonts(&catalogue, std::string());
+    if (previous)
+        ::setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+    else
+        ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(scanned, 1);
+    std::vector<std::string> found;
+    for (const CSystemFontInfo& r : catalogue) found.push_back(r.fileName + " " + r.fullName);
+    EXPECT_EQ(found, (std::vector<std::string>{"zz-sans.ttf DejaVu Sans", "aa-mono.ttc DejaVu Sans Mono"}));
+}
