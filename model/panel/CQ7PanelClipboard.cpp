@@ -209,36 +209,6 @@ void PreparePageCopy(CQ7Page& page, std::int32_t kind, std::int32_t setupKind, V
     };
 }
 
-// Brings the files a copy listed on the clipboard in the internal format
-// (kind) from the clipboard folder into the resource folder: plain names
-// only, looked for inside the clipboard folder, none the project has
-// already. add receives each file that came in with its size. 1 when the
-// clipboard lists none.
-HRESULT PasteClipboardFiles(CQ7Panel& panel, std::int32_t kind,
-                            const std::function<bool(const std::string&)>& inProject,
-                            const std::function<void(const std::string&, std::int32_t)>& add)
-{
-    const bool opened = OpenClipboard() == S_OK;
-    std::string head;
-    std::vector<std::string> entries;
-    const HRESULT hr = GetClipboardStringList(FormatOf(kind), &head, &entries);
-    if (opened) CloseClipboard();
-    if (hr != S_OK || entries.empty()) return S_FALSE;
-    for (const std::string& entry : entries) {
-        if (!IsPlainName(entry) || inProject(entry)) continue;
-        std::string source;
-        std::string target;
-        if (panel.DocManager()->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
-            continue;
-        if (MakeConfinedPath(panel.ResourceFolder(), entry, &target) != S_OK) continue;
-        if (CopyResourceFile(source, target, false) != S_OK) continue;
-        struct stat st {};
-        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
-        add(entry, size);
-    }
-    return S_OK;
-}
-
 }  // namespace
 
 // ---- Copies ----------------------------------------------------------------
@@ -365,32 +335,6 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
     place(images, MCF_ImageInternal, 8);
     place(sounds, MCF_SoundInternal, 9);
     return S_OK;
-}
-
-HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* renamed)
-{
-    if (renamed) renamed->clear();
-    if (!m_docManager || !m_images || m_folders.ResourceFolder().empty()) return S_FALSE;
-    return PasteClipboardFiles(
-        *this, MCF_ImageInternal, [this](const std::string& name) { return IsImageInProject(name) == VARIANT_TRUE; },
-        [this](const std::string& name, std::int32_t size) {
-            CQ7Image image(name, 0, 0, size, 0, this);
-            image.SetChanged(VARIANT_TRUE);
-            m_images->InsertImage(image);
-        });
-}
-
-HRESULT CQ7Panel::PasteSounds(std::map<std::string, std::string>* renamed)
-{
-    if (renamed) renamed->clear();
-    if (!m_docManager || !m_sounds || m_folders.ResourceFolder().empty()) return S_FALSE;
-    return PasteClipboardFiles(
-        *this, MCF_SoundInternal, [this](const std::string& name) { return IsSoundInProject(name) == VARIANT_TRUE; },
-        [this](const std::string& name, std::int32_t size) {
-            CQ7Sound sound(name, size, this);
-            sound.SetChanged(VARIANT_TRUE);
-            m_sounds->InsertSound(sound);
-        });
 }
 
 HRESULT CQ7Panel::RemapPastedReferences(const std::list<CQ7Button*>&, const std::list<CQ7State*>& states,
@@ -636,6 +580,7 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
     if (hr != S_OK) return hr;
     hr = Steps::Create(panel, tree.get(), VARIANT_TRUE, scale);
     if (hr != S_OK || !command) return hr;
+    if (scale == VARIANT_TRUE && command->IsUndoable()) panel.DiscardUnusedOriginalImages(command);
     // The redo rebuilds exactly the page that was pasted.
     typename Steps::Object* added = Steps::Target(*command);
     if (!added) return hr;

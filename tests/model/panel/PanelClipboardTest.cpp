@@ -18,6 +18,7 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7Image.h"
+#include "support/ImageFileFixtures.h"
 #include "support/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
@@ -610,11 +611,12 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
 {
     ASSERT_FALSE(manager.GetInternalClipboardFolder().empty());
     ASSERT_FALSE(panel->ResourceFolder().empty());
-    {
-        std::ofstream file(panel->ResourceFolder() + "/logo.png", std::ios::binary);
-        file << "not really a picture";
-    }
-    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 1, 1, 20, 24, panel));
+    // Only pictures that decode are taken from the clipboard.
+    std::vector<std::uint8_t> pixels(4, 0x40);
+    ASSERT_TRUE(ImageFileFixtures::WritePng(panel->ResourceFolder() + "/logo.png", 2, 2, 1, pixels));
+    const std::vector<std::uint8_t> bytes = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+    const std::string picture(bytes.begin(), bytes.end());
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 2, 2, 20, 8, panel));
     ASSERT_EQ(VARIANT_TRUE, panel->IsImageInProject("logo.png"));
     const std::int32_t a = MakeButton("A");
     CQ7State* state = nullptr;
@@ -641,5 +643,5 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
     EXPECT_EQ(VARIANT_TRUE, other->IsImageInProject("logo.png"));
     std::ifstream pasted(other->ResourceFolder() + "/logo.png", std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(pasted)), std::istreambuf_iterator<char>());
-    EXPECT_EQ("not really a picture", content);
+    EXPECT_EQ(picture, content);
 }
