@@ -24,6 +24,9 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/resources/CQ7Image.h"
+#include "model/resources/CQXImageMapEntry.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7Sound.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
@@ -33,6 +36,7 @@
 #include <new>
 #include <set>
 #include <sys/stat.h>
+#include <type_traits>
 
 using ClipboardTrees::FormatOf;
 using ClipboardTrees::FormatTree;
@@ -342,22 +346,53 @@ HRESULT CQ7Panel::RemapPastedReferences(const std::list<CQ7Button*>&, const std:
                                         const std::map<std::string, std::string>& sounds)
 {
     if (images.empty() && sounds.empty()) return S_OK;
+    // Whether the state already holds a reference of the old name (states
+    // that joined the panel do; those read for a paste may not yet): only
+    // such a reference moves to the new name.
+    auto referenced = [](const auto* record, const CQ7State& state, std::int32_t kind) {
+        if (!record) return false;
+        std::int32_t holderId = 0, buttonId = 0;
+        std::string holderName, buttonName;
+        state.GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
+        for (const auto& entry : record->MapEntries()) {
+            if (!entry || entry->PageID() != holderId || entry->ButtonID() != buttonId
+                || entry->StateNumber() != state.GetNumber())
+                continue;
+            if constexpr (std::is_same_v<std::decay_t<decltype(*record)>, CQ7Image>) {
+                if (entry->Kind() != kind) continue;
+            }
+            return true;
+        }
+        return false;
+    };
     for (CQ7State* state : states) {
         if (!state) continue;
         for (std::int32_t i = 1; i <= state->BitmapEntryCount(); ++i) {
             std::string name;
             state->GetBitmapEntryName(i, &name);
             const auto it = images.find(LowerResourceKey(name));
-            if (it != images.end()) SetBitmapEntryFileName(state, i, VARIANT::Bstr(it->second), false);
+            if (name.empty() || it == images.end()) continue;
+            const bool moves = m_images && referenced(m_images->FindImage(name), *state, CQXImageMapEntry::kBitmapEntry);
+            if (state->SetBitmapEntryFileName(i, VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) != S_OK) continue;
+            if (moves) {
+                state->RemoveBitmapReference(name);
+                state->AddBitmapReference(it->second);
+            }
         }
         std::string mask;
         state->GetMaskImageName(&mask);
-        if (const auto it = images.find(LowerResourceKey(mask)); !mask.empty() && it != images.end())
-            SetMaskImage(state, VARIANT::Bstr(it->second), false);
+        if (const auto it = images.find(LowerResourceKey(mask)); !mask.empty() && it != images.end()) {
+            const bool moves = m_images && referenced(m_images->FindImage(mask), *state, CQXImageMapEntry::kMaskImage);
+            if (state->SetMaskImage(VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+                state->UpdateMaskImageReference(mask);
+        }
         std::string sound;
         state->GetSoundName(&sound);
-        if (const auto it = sounds.find(LowerResourceKey(sound)); !sound.empty() && it != sounds.end())
-            SetSound(state, VARIANT::Bstr(it->second), false);
+        if (const auto it = sounds.find(LowerResourceKey(sound)); !sound.empty() && it != sounds.end()) {
+            const bool moves = m_sounds && referenced(m_sounds->FindSound(sound), *state, 0);
+            if (state->SetSound(VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+                state->UpdateSoundReference(sound);
+        }
     }
     return S_OK;
 }

@@ -29,6 +29,8 @@
 #include "platform/Trace.h"
 #include "platform/imaging/CImagingLibrary.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -252,7 +254,13 @@ HRESULT CQ7Panel::ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::in
         if (!scale) return S_FALSE;
         float factor = scale->UniformFactor();
         if (factor == 0) factor = propertyId == kPropTextXOffset ? scale->XFactor() : scale->YFactor();
-        *out = RoundToInt(static_cast<float>(value) * factor);
+        // Nearest integer; an exact half goes down, anything above it up
+        // (negative offsets too).
+        const double scaled = static_cast<double>(value) * static_cast<double>(factor);
+        const double whole = std::floor(scaled);
+        const double rounded = scaled - whole > 0.5 ? whole + 1 : whole;
+        if (rounded < INT32_MIN || rounded > INT32_MAX) return S_FALSE;
+        *out = static_cast<std::int32_t>(rounded);
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;

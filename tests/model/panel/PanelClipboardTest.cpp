@@ -645,3 +645,47 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
     std::string content((std::istreambuf_iterator<char>(pasted)), std::istreambuf_iterator<char>());
     EXPECT_EQ(picture, content);
 }
+
+TEST_F(PanelClipboardTest, PastedButtonShowsTheCopyOfAnImageWhoseNameIsTaken)
+{
+    // Both projects have a logo.png; the copied button's is another file.
+    auto writeLogo = [](CQ7Panel* target, int side) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side));
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 11);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/logo.png", side, side, 1, pixels));
+        target->ImageCollection()->InsertImage(CQ7Image("logo.png", side, side, 100, 8, target));
+    };
+    writeLogo(panel, 3);
+    const std::int32_t a = MakeButton("A");
+    CQ7State* state = nullptr;
+    ASSERT_EQ(S_OK, Button(a)->GetState(1, &state));
+    ASSERT_EQ(S_OK, state->SetProperty(0x407, VARIANT::Bstr("logo.png")));
+    ASSERT_EQ(S_OK, panel->CopyButton(Button(a), VARIANT_TRUE, nullptr, VARIANT_FALSE));
+    const std::vector<std::uint8_t> copied = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+
+    auto create = Command(CT_Panel, CA_Create);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    IDocumentPanel* found = nullptr;
+    ASSERT_EQ(S_OK, manager.FindPanel(create->PanelID(), &found));
+    auto* other = dynamic_cast<CQ7Panel*>(found);
+    ASSERT_NE(nullptr, other);
+    writeLogo(other, 5);
+    const std::int32_t otherPage = AddPageEntry(*other, "Main");
+    auto page = std::make_unique<CQ7Page>(other);
+    page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+    ASSERT_EQ(S_OK, other->AddPage(&page, otherPage));
+
+    auto paste = MakeCommand(CT_Button, CA_Paste, other->GetPanelID(), otherPage);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    CQ7Page* target = nullptr;
+    ASSERT_EQ(S_OK, other->GetPage(otherPage, &target));
+    CQ7Button* pasted = nullptr;
+    ASSERT_EQ(S_OK, target->GetButton(paste->ButtonID(), &pasted));
+    CQ7State* pastedState = nullptr;
+    ASSERT_EQ(S_OK, pasted->GetState(1, &pastedState));
+    std::string mask;
+    pastedState->GetMaskImageName(&mask);
+    EXPECT_EQ("Copy of logo.png", mask);
+    EXPECT_EQ(copied, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/Copy of logo.png"));
+    EXPECT_NE(copied, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png"));
+}

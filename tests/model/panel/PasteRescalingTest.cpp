@@ -171,7 +171,7 @@ TEST_F(PasteRescalingTest, TextOffsetsFollowTheHolderFactors)
         {2.0f, 1.5f, 1.5f, kTextX, 10, S_OK, 15},
         {2.0f, 1.5f, 1.5f, kTextY, 10, S_OK, 15},
         {1.5f, 1.0f, 0.0f, kTextX, 3, S_OK, 4},   // 4.5: an exact half rounds down
-        {1.5f, 1.0f, 0.0f, kTextX, -3, S_OK, -4},
+        {1.5f, 1.0f, 0.0f, kTextX, -3, S_OK, -5},   // -4.5 goes down as well
         {2.0f, 1.5f, 0.0f, 0x41d, 10, E_INVALIDARG, -1},
     };
     for (const Row& row : rows) {
