@@ -33,6 +33,7 @@
 #include "platform/Trace.h"
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
+#include "platform/imaging/ClipboardPicture.h"
 
 #include <climits>
 #include <cstdlib>
@@ -307,8 +308,21 @@ HRESULT CopyFiles(CQ7Panel& panel, const ResourceKind& kind, const VARIANT* name
     // is the bare list.
     const std::string head = kind.image ? panel.UniqueIDText() : copies.front();
     if (!kind.image) copies.erase(copies.begin());
+    // Other programs get the first copy that decodes as a picture.
+    std::string picture;
+    if (kind.image)
+        for (const std::string& name : list) {
+            std::string source;
+            CImageBitmap bitmap;
+            if (!IsPlainName(name) || MakeConfinedPath(panel.ResourceFolder(), name, &source) != S_OK) continue;
+            if (SUCCEEDED(CImagingLibrary::LoadFile(source, bitmap))
+                && ClipboardPicture::MakeBlock(bitmap, &picture) == S_OK)
+                break;
+            picture.clear();
+        }
     if (OpenClipboard() != S_OK) return E_FAIL;
     if (!kind.image) EmptyClipboard();
+    if (!picture.empty()) SetClipboardData(CF_DIB, picture);
     const HRESULT set = SetClipboardStringList(FormatOf(kind.listFormat), head, copies);
     CloseClipboard();
     return set == S_OK ? S_OK : E_FAIL;
@@ -362,9 +376,11 @@ HRESULT PasteFiles(CQ7Panel& panel, const ResourceKind& kind)
     std::vector<std::string> entries;
     const bool present = IsClipboardFormatAvailable(FormatOf(kind.listFormat));
     const HRESULT read = present ? GetClipboardStringList(FormatOf(kind.listFormat), &head, &entries) : S_FALSE;
+    std::string picture;
+    if (kind.image && GetClipboardData(CF_DIB, &picture) != S_OK) picture.clear();
     CloseClipboard();
-    if (!present) return kNoClipboardData;
-    if (read != S_OK) return E_FAIL;
+    if (!present && picture.empty()) return kNoClipboardData;
+    if (present && read != S_OK && picture.empty()) return E_FAIL;
     // The sound block has no head: its first text is a path too.
     if (!kind.image && !head.empty()) entries.insert(entries.begin(), head);
 
@@ -393,9 +409,29 @@ HRESULT PasteFiles(CQ7Panel& panel, const ResourceKind& kind)
         if (isNew || command->IsUndoable()) pasted.push_back(finalName);
         names.push_back(finalName);
     }
+    // Without files, a picture from another program becomes a new JPEG image.
+    if (FAILED(result) && result != kInsufficientClipboardData && !picture.empty()) {
+        CImageBitmap bitmap;
+        std::string target;
+        if (ClipboardPicture::ReadBlock(picture, &bitmap) == S_OK
+            && MakeConfinedPath(panel.ResourceFolder(), "NewImage.jpg", &target) == S_OK
+            && MakeUniqueFileName(target) == S_OK) {
+            if (SUCCEEDED(CImagingLibrary::SaveFile(bitmap, target, EImageFileFormat::Jpeg,
+                                                     CQ7ColImageMap::kQualityFactor))) {
+                ::chmod(target.c_str(), 0600);
+                const std::string finalName = ResourceFileNameOf(target);
+                if (RecordStoredFile(panel, kind, finalName, target) || command->IsUndoable())
+                    pasted.push_back(finalName);
+                names.push_back(finalName);
+                result = S_OK;
+            } else {
+                TraceMessage("ERROR: Unable to save image ->%s<-\n", target.c_str());
+            }
+        }
+    }
     command->SetValueList(MakeBstrArray(names));
     if (command->IsUndoable() && !pasted.empty()) AttachPasteUndoRecord(panel, kind, command, pasted);
-    if (names.empty() && entries.empty()) return kNoClipboardData;
+    if (names.empty() && entries.empty() && picture.empty()) return kNoClipboardData;
     return result;
 }
 

@@ -304,3 +304,82 @@ TEST_F(ResourceClipboardTest, ReferencedImagesThatDoNotDecodeAreSkipped)
     EXPECT_TRUE(renamed.empty());
     EXPECT_TRUE(other->ImageCollection()->GetImageList().empty());
 }
+
+// ---- Pictures -------------------------------------------------------------------
+
+namespace {
+
+// A CF_DIB block written by hand: the 40-byte information header, then the
+// rows bottom up, 24 bits per pixel, each padded to 4 bytes.
+std::string DibBlock(std::int32_t width, std::int32_t height, std::uint32_t headerSize = 40,
+                     std::uint32_t colours = 0)
+{
+    std::string block;
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) block.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        block.push_back(static_cast<char>(v));
+        block.push_back(static_cast<char>(v >> 8));
+    };
+    put32(headerSize);
+    put32(static_cast<std::uint32_t>(width));
+    put32(static_cast<std::uint32_t>(height));
+    put16(1);
+    put16(24);
+    put32(0);  // no compression
+    const std::uint32_t line = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+    put32(line * static_cast<std::uint32_t>(height));
+    put32(2835);
+    put32(2835);
+    put32(colours);
+    put32(0);
+    for (std::uint32_t i = 0; i < line * static_cast<std::uint32_t>(height); ++i)
+        block.push_back(static_cast<char>(i * 13));
+    return block;
+}
+
+}  // namespace
+
+TEST_F(ResourceClipboardTest, APictureFromAnotherProgramBecomesANewJpegImage)
+{
+    for (const char* expected : {"NewImage.jpg", "Copy of NewImage.jpg"}) {
+        SCOPED_TRACE(expected);
+        clipboard.blocks.clear();
+        clipboard.Plant(CF_DIB, DibBlock(3, 2));
+        auto paste = Run(other, CT_Image, CA_Paste);
+        EXPECT_EQ(S_OK, Result(*paste));
+        EXPECT_EQ(std::vector<std::string> {expected}, Names(*paste));
+        const std::vector<std::uint8_t> bytes = ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/" + expected);
+        ASSERT_GE(bytes.size(), 3u);
+        EXPECT_EQ(0xFF, bytes[0]);
+        EXPECT_EQ(0xD8, bytes[1]);
+        EXPECT_EQ(3, other->ImageCollection()->FindImage(expected)->Width());
+        EXPECT_EQ(2, other->ImageCollection()->FindImage(expected)->Height());
+    }
+    // Damaged pictures are refused: nothing more joins the project.
+    std::string truncated = DibBlock(3, 2);
+    truncated.resize(30);
+    for (const std::string& block : {DibBlock(3, 2, 2000), DibBlock(3, 2, 40, 100000), truncated,
+                                     DibBlock(3, 2).substr(0, 44), std::string("BM")}) {
+        clipboard.blocks.clear();
+        clipboard.Plant(CF_DIB, block);
+        EXPECT_TRUE(FAILED(Result(*Run(other, CT_Image, CA_Paste))));
+    }
+    EXPECT_EQ(2u, other->ImageCollection()->GetImageList().size());
+}
+
+TEST_F(ResourceClipboardTest, CopyPutsTheFirstPictureThatLoadsBesideTheList)
+{
+    panel->ImageCollection()->InsertImage(CQ7Image("gone.png", 4, 4, 100, 8, panel));
+    AddImage(panel, "b.png", 6);
+    Run(panel, CT_Image, CA_Copy, {"gone.png", "b.png"});
+    // Another program pasting the picture gets b.png's size.
+    const std::string picture = clipboard.blocks[CF_DIB];
+    ASSERT_GE(picture.size(), 12u);
+    EXPECT_EQ(6, static_cast<std::uint8_t>(picture[4]));
+    EXPECT_EQ(6, static_cast<std::uint8_t>(picture[8]));
+    // The files win over the picture within this program.
+    auto paste = Run(other, CT_Image, CA_Paste);
+    EXPECT_EQ(std::vector<std::string> {"b.png"}, Names(*paste));
+}
