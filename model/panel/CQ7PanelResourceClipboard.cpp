@@ -128,6 +128,46 @@ bool ClipboardListSource(const CQ7Panel& panel, const std::string& entry, std::s
     return true;
 }
 
+constexpr std::size_t kImageTagLength = 18;  // "<nnnn><nnnn><nnnn>"
+constexpr std::size_t kSoundTagLength = 12;  // its characters 2 to 5 a number
+
+bool IsDigits(const std::string& text, std::size_t from, std::size_t count)
+{
+    if (from + count > text.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// The file name of an entry of an internal block: a plain file name, or the
+// tagged form (a folder, a backslash, the tag and the file name; images may
+// also carry the tag alone). The folder is never used: the file is looked
+// for in our own clipboard folder. A tag must be whole, with its digits,
+// and be followed by a name; anything else, and the 0x04 entries of
+// dynamic images, is skipped.
+bool InternalEntryName(const std::string& entry, bool image, std::string* name)
+{
+    std::string rest = entry;
+    const std::size_t cut = rest.find_last_of("/\\");
+    const bool foldered = cut != std::string::npos;
+    if (foldered) rest.erase(0, cut + 1);
+    if (image && !rest.empty() && rest[0] == '<') {
+        if (rest.size() <= kImageTagLength) return false;
+        for (std::size_t field = 0; field < 3; ++field)
+            if (rest[field * 6] != '<' || rest[field * 6 + 5] != '>' || !IsDigits(rest, field * 6 + 1, 4))
+                return false;
+        rest.erase(0, kImageTagLength);
+    } else if (foldered && !image) {
+        if (rest.size() <= kSoundTagLength || !IsDigits(rest, 1, 4)) return false;
+        rest.erase(0, kSoundTagLength);
+    } else if (foldered) {
+        return false;
+    }
+    if (!IsPlainName(rest)) return false;
+    *name = rest;
+    return true;
+}
+
 // Enters a file just stored in the resource folder: an existing record is
 // revived and told the new file, else a new record is made. True when the
 // record is new.
@@ -225,8 +265,9 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
     const bool overwrite = host->GetPasteControl(kind.overwrite) == VARIANT_TRUE;
     CQ8Command* current = panel.GetCommand();
     std::map<std::string, std::string> done;  // lower-case entry -> final name
-    for (const std::string& entry : entries) {
-        if (!IsPlainName(entry)) continue;
+    for (const std::string& listed : entries) {
+        std::string entry;
+        if (!InternalEntryName(listed, kind.image, &entry)) continue;
         const std::string key = LowerResourceKey(entry);
         if (done.count(key)) continue;
         std::string source;

@@ -22,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -382,4 +383,38 @@ TEST_F(ResourceClipboardTest, CopyPutsTheFirstPictureThatLoadsBesideTheList)
     // The files win over the picture within this program.
     auto paste = Run(other, CT_Image, CA_Paste);
     EXPECT_EQ(std::vector<std::string> {"b.png"}, Names(*paste));
+}
+
+TEST_F(ResourceClipboardTest, TaggedInternalEntriesAreReadWithinTheirBounds)
+{
+    for (const char* name : {"logo.png", "tag.png", "bare.png", "short.png", "plain.png", "alpha.png"}) {
+        std::vector<std::uint8_t> pixels(4, 0x55);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(InternalFile(name), 2, 2, 1, pixels));
+    }
+    PlantInternal(MCF_ImageInternal, "elsewhere",
+                  {"logo.png",
+                   "C:\\Temp\\RVL5Clipboard\\Internal\\<0257><0001><0000>tag.png",
+                   "<0513><0000><0000>bare.png",
+                   "X:\\Internal\\<025><0001><0000>short.png",   // a field one digit short
+                   "X:\\Internal\\<0257><0001><0000>",           // no name after the tag
+                   "<0257><0001><0000>\x04" "Dynamic",          // a dynamic image: not a file
+                   "X:\\Internal\\plain.png",                   // a folder without a tag
+                   "<02a7><0001><0000>alpha.png",               // letters in the number
+                   "<0257><0001>"});
+    std::map<std::string, std::string> renamed;
+    other->PasteImages(VARIANT_FALSE, &renamed);
+    std::vector<std::string> names;
+    for (const CQ7Image& image : other->ImageCollection()->GetImageList()) names.push_back(image.FileName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string> {"bare.png", "logo.png", "tag.png"}), names);
+
+    for (const char* name : {"beep.wav", "bad.wav", "ding.wav"})
+        std::ofstream(InternalFile(name), std::ios::binary) << "RIFF";
+    PlantInternal(MCF_SoundInternal, "elsewhere",
+                  {"X:\\Internal\\S0001xxxxxxxbeep.wav", "X:\\Internal\\Sab01xxxxxxxbad.wav", "X:\\Internal\\S0001xx",
+                   "ding.wav"});
+    other->PasteSounds(&renamed);
+    EXPECT_EQ(VARIANT_TRUE, other->IsSoundInProject("beep.wav"));
+    EXPECT_EQ(VARIANT_TRUE, other->IsSoundInProject("ding.wav"));
+    EXPECT_NE(VARIANT_TRUE, other->IsSoundInProject("bad.wav"));
 }
