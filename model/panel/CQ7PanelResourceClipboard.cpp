@@ -253,6 +253,8 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
     const bool haveCollection = kind.image ? panel.ImageCollection() != nullptr : panel.SoundCollection() != nullptr;
     if (!host || !haveCollection || panel.ResourceFolder().empty()) return S_FALSE;
     if (host->GetPasteControl(kind.retain) != VARIANT_TRUE) return S_FALSE;
+    // A panel type without sounds takes none.
+    if (!kind.image && panel.GetNoSoundFlag() == VARIANT_TRUE) return S_FALSE;
 
     const bool opened = OpenClipboard() == S_OK;
     std::string head;

@@ -294,6 +294,10 @@ TEST_F(ResourceClipboardTest, ReferencedSoundWithATakenNameArrivesAsACopy)
     EXPECT_EQ(S_FALSE, other->PasteSounds(&renamed));
     EXPECT_NE(VARIANT_TRUE, other->IsSoundInProject("later.wav"));
     manager.SetRetainSoundReferences(VARIANT_TRUE);
+    // A panel type without sounds takes none either.
+    ASSERT_EQ(S_OK, other->SetNoSoundFlag(VARIANT::Bool(true)));
+    EXPECT_EQ(S_FALSE, other->PasteSounds(&renamed));
+    EXPECT_NE(VARIANT_TRUE, other->IsSoundInProject("later.wav"));
 }
 
 TEST_F(ResourceClipboardTest, ReferencedImagesThatDoNotDecodeAreSkipped)
