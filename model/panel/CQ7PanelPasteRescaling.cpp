@@ -384,15 +384,22 @@ HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command)
         const auto* original = dynamic_cast<const COrigDynSetupImageFixup*>(fixup);
         if (!original) return E_FAIL;
         if (original->RefCount() >= 1) continue;
-        // The file came in under the name its path ends in. An image that a
-        // state other than the rescaled ones still uses is kept.
+        // The file came in under the name its path ends in.
         const std::string name = ResourceFileNameOf(original->FilePath());
         const CQ7Image* record = m_images ? m_images->FindImage(name) : nullptr;
         if (!record) continue;
+        // Only an original whose pasted users all took scaled copies goes:
+        // a reference of anything else keeps it.
         bool used = false;
-        for (const auto& entry : record->MapEntries())
-            if (entry && !takesScaledCopy(*entry)) used = true;
-        if (used) continue;
+        bool replaced = false;
+        for (const auto& entry : record->MapEntries()) {
+            if (!entry) continue;
+            if (takesScaledCopy(*entry))
+                replaced = true;
+            else
+                used = true;
+        }
+        if (used || !replaced) continue;
         try {
             std::unique_ptr<CQ8Command> destroy = MakeImageCommand(CA_Destroy, GetPanelID(), {name});
             if (destroy) command->AddSubCommand(std::move(destroy));

@@ -646,7 +646,7 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
     EXPECT_EQ(picture, content);
 }
 
-TEST_F(PanelClipboardTest, PastedButtonShowsTheCopyOfAnImageWhoseNameIsTaken)
+TEST_F(PanelClipboardTest, PastedButtonShowsTheImageItCameWithWhenTheNameIsTaken)
 {
     // Both projects have a logo.png; the copied button's is another file.
     auto writeLogo = [](CQ7Panel* target, int side) {
@@ -663,29 +663,46 @@ TEST_F(PanelClipboardTest, PastedButtonShowsTheCopyOfAnImageWhoseNameIsTaken)
     ASSERT_EQ(S_OK, panel->CopyButton(Button(a), VARIANT_TRUE, nullptr, VARIANT_FALSE));
     const std::vector<std::uint8_t> copied = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
 
-    auto create = Command(CT_Panel, CA_Create);
-    ASSERT_EQ(S_OK, manager.Execute(create.get()));
-    IDocumentPanel* found = nullptr;
-    ASSERT_EQ(S_OK, manager.FindPanel(create->PanelID(), &found));
-    auto* other = dynamic_cast<CQ7Panel*>(found);
-    ASSERT_NE(nullptr, other);
-    writeLogo(other, 5);
-    const std::int32_t otherPage = AddPageEntry(*other, "Main");
-    auto page = std::make_unique<CQ7Page>(other);
-    page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-    ASSERT_EQ(S_OK, other->AddPage(&page, otherPage));
+    struct Row {
+        const char* what;
+        bool overwrite;
+        const char* shown;  // the pasted state's mask image
+    };
+    for (const Row& row : {Row {"a copy beside the project's", false, "Copy of logo.png"},
+                           Row {"the project's overwritten", true, "logo.png"}}) {
+        SCOPED_TRACE(row.what);
+        manager.SetOverwriteImageNames(row.overwrite ? VARIANT_TRUE : VARIANT_FALSE);
+        auto create = Command(CT_Panel, CA_Create);
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        IDocumentPanel* found = nullptr;
+        ASSERT_EQ(S_OK, manager.FindPanel(create->PanelID(), &found));
+        auto* other = dynamic_cast<CQ7Panel*>(found);
+        ASSERT_NE(nullptr, other);
+        writeLogo(other, 5);
+        const std::vector<std::uint8_t> own = ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png");
+        const std::int32_t otherPage = AddPageEntry(*other, "Main");
+        auto page = std::make_unique<CQ7Page>(other);
+        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+        ASSERT_EQ(S_OK, other->AddPage(&page, otherPage));
 
-    auto paste = MakeCommand(CT_Button, CA_Paste, other->GetPanelID(), otherPage);
-    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
-    CQ7Page* target = nullptr;
-    ASSERT_EQ(S_OK, other->GetPage(otherPage, &target));
-    CQ7Button* pasted = nullptr;
-    ASSERT_EQ(S_OK, target->GetButton(paste->ButtonID(), &pasted));
-    CQ7State* pastedState = nullptr;
-    ASSERT_EQ(S_OK, pasted->GetState(1, &pastedState));
-    std::string mask;
-    pastedState->GetMaskImageName(&mask);
-    EXPECT_EQ("Copy of logo.png", mask);
-    EXPECT_EQ(copied, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/Copy of logo.png"));
-    EXPECT_NE(copied, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png"));
+        auto paste = MakeCommand(CT_Button, CA_Paste, other->GetPanelID(), otherPage);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        CQ7Page* target = nullptr;
+        ASSERT_EQ(S_OK, other->GetPage(otherPage, &target));
+        CQ7Button* pasted = nullptr;
+        ASSERT_EQ(S_OK, target->GetButton(paste->ButtonID(), &pasted));
+        CQ7State* pastedState = nullptr;
+        ASSERT_EQ(S_OK, pasted->GetState(1, &pastedState));
+        std::string mask;
+        pastedState->GetMaskImageName(&mask);
+        EXPECT_EQ(row.shown, mask);
+        EXPECT_EQ(copied, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/" + row.shown));
+        EXPECT_EQ(row.overwrite, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png") == copied);
+        // Undo takes the button off and gives the project its own file back.
+        auto undo = MakeCommand(CT_Panel, CA_Undo, other->GetPanelID());
+        undo->SetUndoable(VARIANT_FALSE);
+        ASSERT_EQ(S_OK, manager.Execute(undo.get()));
+        EXPECT_EQ(own, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png"));
+    }
+    manager.SetOverwriteImageNames(VARIANT_FALSE);
 }

@@ -306,9 +306,12 @@ TEST_F(PasteRescalingTest, UnusedPastedOriginalsAreDeletedAfterThePaste)
     paste->Fixups().Add(std::make_unique<COrigDynSetupImageFixup>(panel, "logo.png", folder + "logo.png"));
     paste->Fixups().Add(std::make_unique<COrigDynSetupImageFixup>(panel, "kept.png", folder + "kept.png"));
     paste->Fixups().Add(std::make_unique<COrigDynSetupImageFixup>(panel, "shared.png", folder + "shared.png"));
-    // A state shows kept.png unscaled; another object of the project uses
-    // shared.png as a bitmap.
+    // A state shows kept.png unscaled.
     paste->Fixups().AdjustOrigImageRefCount("kept.png", true);
+    // Each was the mask of the pasted state; another object of the project
+    // also uses shared.png as a bitmap.
+    for (const char* name : {"logo.png", "kept.png", "shared.png"})
+        panel->ImageCollection()->AddImageReference(name, 1, pageId, buttonId, 1, "Main", "", 1);
     panel->ImageCollection()->AddImageReference("shared.png", 0, pageId, buttonId, 2, "Main", "", 1);
     const std::string logo = "logo.png";
     std::string out;
