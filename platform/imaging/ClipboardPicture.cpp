@@ -73,14 +73,31 @@ HRESULT ReadBlock(const std::string& block, CImageBitmap* out)
         offset += 4 * colours;
     }
     if (offset >= block.size()) return E_FAIL;
+    // A 32-bit bit-field picture with the usual masks is plain blue, green,
+    // red and a spare byte: it is read as such (other masks are refused).
+    std::string plain;
+    const std::string* source = &block;
+    if (headerSize >= kInfoHeaderSize && Read32(block, 16) == kBitFields) {
+        const std::size_t masks = kInfoHeaderSize;  // right after the first 40 header bytes
+        if (Read16(block, 14) != 32 || masks + 12 > block.size() || Read32(block, masks) != 0x00FF0000u
+            || Read32(block, masks + 4) != 0x0000FF00u || Read32(block, masks + 8) != 0x000000FFu)
+            return E_FAIL;
+        plain = block;
+        for (std::size_t i = 16; i < 20; ++i) plain[i] = '\0';
+        if (headerSize == kInfoHeaderSize) {
+            plain.erase(kInfoHeaderSize, 12);
+            offset -= 12;
+        }
+        source = &plain;
+    }
     std::vector<std::uint8_t> file;
     file.reserve(kFileHeaderSize + block.size());
     file.push_back('B');
     file.push_back('M');
-    Put32(file, static_cast<std::uint32_t>(kFileHeaderSize + block.size()));
+    Put32(file, static_cast<std::uint32_t>(kFileHeaderSize + source->size()));
     Put32(file, 0);
     Put32(file, static_cast<std::uint32_t>(kFileHeaderSize + offset));
-    file.insert(file.end(), block.begin(), block.end());
+    file.insert(file.end(), source->begin(), source->end());
     if (FAILED(CImagingLibrary::LoadMemory(file.data(), file.size(), *out))) {
         out->Reset();
         return E_FAIL;
