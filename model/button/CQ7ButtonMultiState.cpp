@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <list>
+#include <map>
 #include <new>
 
 using ClipboardTrees::ChildOf;
@@ -284,8 +286,9 @@ HRESULT CQ7Button::PasteStates(CQ8Command* command, VARIANT_BOOL undoable, VARIA
 }
 
 // fromClipboard tells text read from the clipboard from text a command
-// carried; the images and sounds a clipboard carries are the panel's to paste.
-HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL scale, VARIANT_BOOL /*fromClipboard*/)
+// carried; the images and sounds a clipboard carries are pasted through the
+// panel before the states are read.
+HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL scale, VARIANT_BOOL fromClipboard)
 {
     CQ8Command* command = m_command;
     if (text.empty() || !command) return S_FALSE;
@@ -296,6 +299,12 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
     if (!tree) return E_FAIL;
 
     const bool scaling = scale == VARIANT_TRUE;
+    // The images and sounds a clipboard copy carries come into the project
+    // first, so that the pasted states find them.
+    std::map<std::string, std::string> images;
+    std::map<std::string, std::string> sounds;
+    const bool fromCopy = fromClipboard == VARIANT_TRUE;
+    if (fromCopy) m_panel->PasteStateResources(scale, &images, &sounds);
     std::unique_ptr<CQ7DataModelItem> description;
     if (scaling) {
         description.reset(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
@@ -348,6 +357,14 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
         }
     }
     if (source.m_stateCount < 1) return S_FALSE;
+    if (fromCopy && (!images.empty() || !sounds.empty())) {
+        std::list<CQ7State*> copied;
+        for (std::int32_t n = 1; n <= source.m_stateCount; ++n) {
+            CQ7State* s = nullptr;
+            if (source.GetState(n, &s) == S_OK && s) copied.push_back(s);
+        }
+        m_panel->RemapPastedStates(copied, images, sounds);
+    }
 
     const bool multi = sourceType == 1 || sourceType == 3;
     const bool replace = action == CA_Replace || action == CA_Edit;

@@ -305,6 +305,10 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
         }
     }
 
+    std::string maskToScale;
+    // The stretch kind the pasted data brings; the state itself keeps one
+    // only in a setup-pages project, which a rescaled paste never goes into.
+    std::int64_t pastedStretch = 0;
     try {
         for (std::int32_t i = 1; i < stateItem->ChildCount(); ++i) {
             const CQ7DataModelItem* child = stateItem->ChildAt(i);
@@ -349,19 +353,27 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 const auto begin = name.find_first_not_of(" \t\r\n");
                 const auto end = name.find_last_not_of(" \t\r\n");
                 name = begin == std::string::npos ? std::string() : name.substr(begin, end - begin + 1);
-                if (scaling && !name.empty()) {
-                    std::string scaled;
-                    m_panel->ScaleMaskImageForPaste(name, this, m_stretchImage, 0x407, &scaled);
-                }
+                // Scaled once the whole state is read: its stretch kind
+                // (0x429) comes after the image.
+                if (scaling && !name.empty()) maskToScale = name;
                 continue;
             }
             case 0x417: SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE); continue;
             case 0x425: SetSound(value, VARIANT_FALSE, VARIANT_FALSE); continue;
+            case 0x429:
+                if (!value.GetInteger(pastedStretch) || pastedStretch < 0 || pastedStretch > 3) pastedStretch = 0;
+                SetProperty(id, value);
+                continue;
             default:
                 if (id < 0x405 || id > 0x429 || id == kPropStateGradientColor || id == 0x418) continue;
                 SetProperty(id, value);
                 continue;
             }
+        }
+        if (!maskToScale.empty()) {
+            std::string scaled;
+            m_panel->ScaleMaskImageForPaste(maskToScale, this, static_cast<std::int32_t>(pastedStretch), 0x407,
+                                            &scaled);
         }
         // A gradient needs two colours: the fill colour, then white.
         if (m_gradientColors.size() < 2) {

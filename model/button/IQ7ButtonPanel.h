@@ -11,6 +11,8 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,16 @@ public:
     // command; 1 when nothing applies.
     virtual HRESULT ScaleMaskImageForPaste(const std::string& name, CQ7State* state, std::int32_t stretchImage,
                                            std::int32_t propertyId, std::string* out) = 0;
+    // ---- Images and sounds that come with pasted states ----
+    // Brings the images and sounds a copy put on the clipboard into the
+    // project before pasted states are read; each map gets lower-cased old
+    // name -> new name for those that arrived under another name.
+    virtual HRESULT PasteStateResources(VARIANT_BOOL scale, std::map<std::string, std::string>* images,
+                                        std::map<std::string, std::string>* sounds) = 0;
+    // Points the pasted states at the names their resources arrived under.
+    virtual HRESULT RemapPastedStates(const std::list<CQ7State*>& states,
+                                      const std::map<std::string, std::string>& images,
+                                      const std::map<std::string, std::string>& sounds) = 0;
 
     // ---- Feature counts ----
     virtual HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) = 0;

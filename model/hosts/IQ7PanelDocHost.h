@@ -51,6 +51,9 @@ public:
     virtual HRESULT GetBorderStyleDefs(const std::string& styleName, std::vector<CQ7BorderDef>* out) const = 0;
     // 1 for a null out or no match.
     virtual HRESULT FindBorderStyle(const std::string& name, const CQ7BorderStyle** out) const = 0;
+    // Copies of the styles the border family lists; 1 when there is no such
+    // family.
+    virtual HRESULT GetBorderFamilyStyles(const std::string& familyName, std::vector<CQ7BorderStyle>* out) const = 0;
 
     // ---- Open panels and the generic getter ----
     // 1 when no open panel has the id.

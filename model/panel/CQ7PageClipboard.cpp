@@ -149,6 +149,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         if (Q8DataModel::CQ8ActionContainer* actions = added->GetActionContainer())
             actions->ResolveActionTargets();
         if (!first || !command) return S_OK;
+        if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
 
         // The redo pastes this very button; the undo takes it off again.
         std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
@@ -178,6 +179,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     if (fromClipboard == VARIANT_TRUE && m_panel)
         m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
     if (!first) return readResult;
+    if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
 
     // The redo command: a tree of exactly the buttons that were pasted, in
     // id order, each with its id.

@@ -569,6 +569,42 @@ public:
     // under another name.
     HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed);
     HRESULT PasteSounds(std::map<std::string, std::string>* renamed);
+    // ---- Rescaling a paste from a panel of another size ----
+    // They work on the current command and its fix-ups; a command that is
+    // not undoable (a replay from the undo history, which holds the scaled
+    // result already) scales nothing and they answer 1.
+    // The border style of the family sized for the rescaled object: 0 and
+    // the chosen name; 1 and the trimmed name when none applies.
+    HRESULT ScaleBorderStyleName(const std::string& name, CQ7DMBase* object, std::string* out);
+    // A rescaled copy of a state's mask image (property 0x407) sized for its
+    // holder, added to the project through sub-commands of the current
+    // command: 0 and the copy's name; 1 when nothing is scaled; E_INVALIDARG
+    // for a missing name, another property or a holder without size; E_FAIL
+    // when the image file cannot be read.
+    HRESULT ScaleStateImage(const std::string* name, CQ7DMBase* object, std::int32_t stretch,
+                            std::int32_t propertyId, std::string* out);
+    // A state's text offset (0x41e, 0x41f) by its holder's factors: 0 and
+    // the value; 1 without a fix-up or undoable command; E_INVALIDARG without
+    // a current command or for another property.
+    HRESULT ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId, std::int32_t* out);
+    // After a scaled paste: a delete sub-command for each pasted original
+    // image no pasted state and no other user needs any more. 1; E_POINTER
+    // for a null command; E_FAIL for a damaged fix-up.
+    HRESULT DiscardUnusedOriginalImages(CQ8Command* command);
+    // ---- The resource manager's image and sound clipboard ----
+    // Copy puts the named files (or the current command's value list of
+    // names) into the clipboard folder and their paths on the clipboard;
+    // cut copies, then deletes. Paste brings the listed files into the
+    // project ("Copy of" names for taken ones), names them in the command's
+    // value list and gives an undoable command its undo record. E_FAIL when
+    // the clipboard cannot be used or nothing was copied (pasted);
+    // 0xF000085D when the clipboard holds no such list.
+    HRESULT CopyImages(const VARIANT* names);
+    HRESULT CutImages();
+    HRESULT PasteImages();
+    HRESULT CopySounds(const VARIANT* names);
+    HRESULT CutSounds();
+    HRESULT PasteSounds();
     // Puts the renamed resource names into the buttons and states pasted.
     HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
                                   const std::map<std::string, std::string>& images,

@@ -86,76 +86,40 @@ std::int32_t CQ7PanelButtonServices::GetPageCopyMark() { return m_panel.GetWriti
 // ---- Rescaling pastes ----
 // A paste from a panel of another size leaves a scaled-object fix-up per
 // pasted holder on the running command (the page's, popup page's or
-// button's readers make them). Border names and mask images keep what they
-// bring: the panel has no sized border families or image scaler yet.
+// button's readers make them); the panel's rescaling reads them.
 
-namespace {
-
-// The scaled-object fix-up the readers filed for the object's holder: kind 1
-// with the page id for a page's own state, kind 2 with the popup page id for
-// a popup page's own state, kind 3 with the button id for a button and its
-// states. Null when the command carries none.
-const CScaledDynSetupObjectFixup* FindScaleFixup(const CQ8Command& command, CQ7DMBase* object)
+HRESULT CQ7PanelButtonServices::ScaleBorderName(const std::string& name, CQ7DMBase* object, std::string* out)
 {
-    std::int32_t kind = 0;
-    std::int32_t id = 0;
-    if (auto* state = dynamic_cast<CQ7State*>(object)) {
-        std::int32_t holderId = 0, buttonId = 0;
-        std::string holderName, buttonName;
-        state->GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
-        if (state->IsPageState()) {
-            kind = 1;
-            id = holderId;
-        } else if (state->IsPopupPageState()) {
-            kind = 2;
-            id = holderId;
-        } else {
-            kind = 3;
-            id = state->Button() ? state->Button()->ID() : buttonId;
-        }
-    } else if (auto* button = dynamic_cast<CQ7Button*>(object)) {
-        kind = 3;
-        id = button->ID();
-    } else {
-        return nullptr;
-    }
-    const CCmdFixupCollection& fixups = command.Fixups();
-    for (std::int32_t i = 0; i < fixups.GetCount(); ++i) {
-        CQ7CmdFixup* fixup = nullptr;
-        if (fixups.GetAt(i, &fixup) != S_OK) continue;
-        const auto* scaled = dynamic_cast<const CScaledDynSetupObjectFixup*>(fixup);
-        if (scaled && scaled->ObjectKind() == kind && scaled->ObjectId() == id) return scaled;
-    }
-    return nullptr;
+    return m_panel.ScaleBorderStyleName(name, object, out);
 }
-
-}  // namespace
-
-HRESULT CQ7PanelButtonServices::ScaleBorderName(const std::string&, CQ7DMBase*, std::string*) { return S_FALSE; }
 
 HRESULT CQ7PanelButtonServices::ScaleTextOffset(std::int32_t offset, CQ7DMBase* object, std::int32_t propertyId,
                                                 std::int32_t* out)
 {
-    CQ8Command* current = m_panel.GetCommand();
-    if (!current || !out || (propertyId != 0x41E && propertyId != 0x41F)) return E_INVALIDARG;
-    if (!current->IsUndoable()) return S_FALSE;
-    const CScaledDynSetupObjectFixup* fixup = FindScaleFixup(*current, object);
-    if (!fixup) return S_FALSE;
-    float factor = fixup->UniformFactor();
-    if (factor == 0) factor = propertyId == 0x41E ? fixup->XFactor() : fixup->YFactor();
-    // Nearest integer; an exact half goes down, anything above it up.
-    const double scaled = static_cast<double>(offset) * static_cast<double>(factor);
-    const double whole = std::floor(scaled);
-    const double rounded = scaled - whole > 0.5 ? whole + 1 : whole;
-    if (rounded < INT32_MIN || rounded > INT32_MAX) return S_FALSE;
-    *out = static_cast<std::int32_t>(rounded);
+    if (!out) return E_INVALIDARG;
+    return m_panel.ScaleCoordinate(offset, object, propertyId, out);
+}
+
+HRESULT CQ7PanelButtonServices::ScaleMaskImageForPaste(const std::string& name, CQ7State* state,
+                                                       std::int32_t stretchImage, std::int32_t propertyId,
+                                                       std::string* out)
+{
+    return m_panel.ScaleStateImage(&name, state, stretchImage, propertyId, out);
+}
+
+HRESULT CQ7PanelButtonServices::PasteStateResources(VARIANT_BOOL scale, std::map<std::string, std::string>* images,
+                                                    std::map<std::string, std::string>* sounds)
+{
+    m_panel.PasteImages(scale, images);
+    m_panel.PasteSounds(sounds);
     return S_OK;
 }
 
-HRESULT CQ7PanelButtonServices::ScaleMaskImageForPaste(const std::string&, CQ7State*, std::int32_t, std::int32_t,
-                                                       std::string*)
+HRESULT CQ7PanelButtonServices::RemapPastedStates(const std::list<CQ7State*>& states,
+                                                  const std::map<std::string, std::string>& images,
+                                                  const std::map<std::string, std::string>& sounds)
 {
-    return S_FALSE;
+    return m_panel.RemapPastedReferences({}, states, images, sounds);
 }
 
 // ---- Feature counts ----

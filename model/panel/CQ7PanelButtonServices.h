@@ -59,6 +59,10 @@ public:
                             std::int32_t* out) override;
     HRESULT ScaleMaskImageForPaste(const std::string& name, CQ7State* state, std::int32_t stretchImage,
                                    std::int32_t propertyId, std::string* out) override;
+    HRESULT PasteStateResources(VARIANT_BOOL scale, std::map<std::string, std::string>* images,
+                                std::map<std::string, std::string>* sounds) override;
+    HRESULT RemapPastedStates(const std::list<CQ7State*>& states, const std::map<std::string, std::string>& images,
+                              const std::map<std::string, std::string>& sounds) override;
 
     HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) override;
     HRESULT RemoveFeatureCount(std::int32_t kind, std::int32_t n) override;

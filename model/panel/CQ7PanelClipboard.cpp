@@ -24,6 +24,9 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/resources/CQ7Image.h"
+#include "model/resources/CQXImageMapEntry.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7Sound.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
@@ -33,6 +36,7 @@
 #include <new>
 #include <set>
 #include <sys/stat.h>
+#include <type_traits>
 
 using ClipboardTrees::FormatOf;
 using ClipboardTrees::FormatTree;
@@ -209,36 +213,6 @@ void PreparePageCopy(CQ7Page& page, std::int32_t kind, std::int32_t setupKind, V
     };
 }
 
-// Brings the files a copy listed on the clipboard in the internal format
-// (kind) from the clipboard folder into the resource folder: plain names
-// only, looked for inside the clipboard folder, none the project has
-// already. add receives each file that came in with its size. 1 when the
-// clipboard lists none.
-HRESULT PasteClipboardFiles(CQ7Panel& panel, std::int32_t kind,
-                            const std::function<bool(const std::string&)>& inProject,
-                            const std::function<void(const std::string&, std::int32_t)>& add)
-{
-    const bool opened = OpenClipboard() == S_OK;
-    std::string head;
-    std::vector<std::string> entries;
-    const HRESULT hr = GetClipboardStringList(FormatOf(kind), &head, &entries);
-    if (opened) CloseClipboard();
-    if (hr != S_OK || entries.empty()) return S_FALSE;
-    for (const std::string& entry : entries) {
-        if (!IsPlainName(entry) || inProject(entry)) continue;
-        std::string source;
-        std::string target;
-        if (panel.DocManager()->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source))
-            continue;
-        if (MakeConfinedPath(panel.ResourceFolder(), entry, &target) != S_OK) continue;
-        if (CopyResourceFile(source, target, false) != S_OK) continue;
-        struct stat st {};
-        const std::int32_t size = ::stat(target.c_str(), &st) == 0 ? static_cast<std::int32_t>(st.st_size) : 0;
-        add(entry, size);
-    }
-    return S_OK;
-}
-
 }  // namespace
 
 // ---- Copies ----------------------------------------------------------------
@@ -367,53 +341,58 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
     return S_OK;
 }
 
-HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* renamed)
-{
-    if (renamed) renamed->clear();
-    if (!m_docManager || !m_images || m_folders.ResourceFolder().empty()) return S_FALSE;
-    return PasteClipboardFiles(
-        *this, MCF_ImageInternal, [this](const std::string& name) { return IsImageInProject(name) == VARIANT_TRUE; },
-        [this](const std::string& name, std::int32_t size) {
-            CQ7Image image(name, 0, 0, size, 0, this);
-            image.SetChanged(VARIANT_TRUE);
-            m_images->InsertImage(image);
-        });
-}
-
-HRESULT CQ7Panel::PasteSounds(std::map<std::string, std::string>* renamed)
-{
-    if (renamed) renamed->clear();
-    if (!m_docManager || !m_sounds || m_folders.ResourceFolder().empty()) return S_FALSE;
-    return PasteClipboardFiles(
-        *this, MCF_SoundInternal, [this](const std::string& name) { return IsSoundInProject(name) == VARIANT_TRUE; },
-        [this](const std::string& name, std::int32_t size) {
-            CQ7Sound sound(name, size, this);
-            sound.SetChanged(VARIANT_TRUE);
-            m_sounds->InsertSound(sound);
-        });
-}
-
 HRESULT CQ7Panel::RemapPastedReferences(const std::list<CQ7Button*>&, const std::list<CQ7State*>& states,
                                         const std::map<std::string, std::string>& images,
                                         const std::map<std::string, std::string>& sounds)
 {
     if (images.empty() && sounds.empty()) return S_OK;
+    // Whether the state already holds a reference of the old name (states
+    // that joined the panel do; those read for a paste may not yet): only
+    // such a reference moves to the new name.
+    auto referenced = [](const auto* record, const CQ7State& state, std::int32_t kind) {
+        if (!record) return false;
+        std::int32_t holderId = 0, buttonId = 0;
+        std::string holderName, buttonName;
+        state.GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
+        for (const auto& entry : record->MapEntries()) {
+            if (!entry || entry->PageID() != holderId || entry->ButtonID() != buttonId
+                || entry->StateNumber() != state.GetNumber())
+                continue;
+            if constexpr (std::is_same_v<std::decay_t<decltype(*record)>, CQ7Image>) {
+                if (entry->Kind() != kind) continue;
+            }
+            return true;
+        }
+        return false;
+    };
     for (CQ7State* state : states) {
         if (!state) continue;
         for (std::int32_t i = 1; i <= state->BitmapEntryCount(); ++i) {
             std::string name;
             state->GetBitmapEntryName(i, &name);
             const auto it = images.find(LowerResourceKey(name));
-            if (it != images.end()) SetBitmapEntryFileName(state, i, VARIANT::Bstr(it->second), false);
+            if (name.empty() || it == images.end()) continue;
+            const bool moves = m_images && referenced(m_images->FindImage(name), *state, CQXImageMapEntry::kBitmapEntry);
+            if (state->SetBitmapEntryFileName(i, VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) != S_OK) continue;
+            if (moves) {
+                state->RemoveBitmapReference(name);
+                state->AddBitmapReference(it->second);
+            }
         }
         std::string mask;
         state->GetMaskImageName(&mask);
-        if (const auto it = images.find(LowerResourceKey(mask)); !mask.empty() && it != images.end())
-            SetMaskImage(state, VARIANT::Bstr(it->second), false);
+        if (const auto it = images.find(LowerResourceKey(mask)); !mask.empty() && it != images.end()) {
+            const bool moves = m_images && referenced(m_images->FindImage(mask), *state, CQXImageMapEntry::kMaskImage);
+            if (state->SetMaskImage(VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+                state->UpdateMaskImageReference(mask);
+        }
         std::string sound;
         state->GetSoundName(&sound);
-        if (const auto it = sounds.find(LowerResourceKey(sound)); !sound.empty() && it != sounds.end())
-            SetSound(state, VARIANT::Bstr(it->second), false);
+        if (const auto it = sounds.find(LowerResourceKey(sound)); !sound.empty() && it != sounds.end()) {
+            const bool moves = m_sounds && referenced(m_sounds->FindSound(sound), *state, 0);
+            if (state->SetSound(VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+                state->UpdateSoundReference(sound);
+        }
     }
     return S_OK;
 }
@@ -636,6 +615,7 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
     if (hr != S_OK) return hr;
     hr = Steps::Create(panel, tree.get(), VARIANT_TRUE, scale);
     if (hr != S_OK || !command) return hr;
+    if (scale == VARIANT_TRUE && command->IsUndoable()) panel.DiscardUnusedOriginalImages(command);
     // The redo rebuilds exactly the page that was pasted.
     typename Steps::Object* added = Steps::Target(*command);
     if (!added) return hr;

@@ -11,6 +11,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelDynamicImageCommands.h"
 #include "model/panel/PanelDynamicDataCommands.h"
+#include "model/panel/PanelResourceClipboardCommands.h"
 #include "platform/Trace.h"
 
 #include <array>
@@ -249,6 +250,12 @@ constexpr Row kRows[] = {
     {CT_Sound, CA_Save, &H::UnsupportedRecordAction},
     {CT_Sound, CA_Move, &H::UnsupportedRecordAction},
     {CT_Sound, CA_Insert, &H::UnsupportedRecordAction},
+    {CT_Image, CA_Copy, &PanelResourceClipboardCommands::Copy},
+    {CT_Image, CA_Cut, &PanelResourceClipboardCommands::Cut},
+    {CT_Image, CA_Paste, &PanelResourceClipboardCommands::Paste},
+    {CT_Sound, CA_Copy, &PanelResourceClipboardCommands::Copy},
+    {CT_Sound, CA_Cut, &PanelResourceClipboardCommands::Cut},
+    {CT_Sound, CA_Paste, &PanelResourceClipboardCommands::Paste},
 
     {CT_AppWindow, kAny, &H::ForwardAppWindow},
     {CT_EventAction, kAny, &H::ForwardEventAction},

@@ -279,6 +279,31 @@ TEST_F(ButtonElementsTest, StatePastedFromASmallerPanelQueuesItsFixupAndScalesOf
     EXPECT_EQ(project.BorderName(), "Frame 4");
 }
 
+TEST_F(ButtonElementsTest, PastedMaskImageIsScaledWithTheStretchKindReadAfterIt)
+{
+    CQ7DataModelItem root(0x101);
+    Add(root, 0x113, VARIANT::Bstr("Small"));
+    Add(root, 0x131, VARIANT::I2(800));
+    Add(root, 0x132, VARIANT::I2(600));
+    auto item = Item(0x401);
+    Add(*item, 0x404, VARIANT::I4(1));
+    Add(*item, 0x407, VARIANT::Bstr("m.png"));
+    Add(*item, 0x429, VARIANT::I2(2));  // written after the image
+    panel.images = {"m.png"};
+    panel.screenWidth = 1024;
+    panel.screenHeight = 768;
+    CQ8Command paste(CA_Paste, CT_State, VARIANT::I4(0), VARIANT(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    panel.current = &paste;
+    CQ7State state(&panel);
+    state.SetOwnerButton(button);
+    ASSERT_EQ(state.ReadStateData(item.get(), -1, -1, &root), S_OK);
+    panel.current = nullptr;
+    std::vector<std::string> masks;
+    for (const std::string& call : panel.scaleCalls)
+        if (call.rfind("mask:", 0) == 0) masks.push_back(call);
+    EXPECT_EQ(std::vector<std::string> {"mask:m.png:2"}, masks);
+}
+
 TEST_F(ButtonElementsTest, CopyIdIsTakenOnlyWhenPasting)
 {
     CQ7DataModelItem item(0x401);

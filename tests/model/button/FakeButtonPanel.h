@@ -149,6 +149,21 @@ public:
         scaleCalls.push_back("mask:" + name + ":" + std::to_string(stretch));
         return S_FALSE;
     }
+    // Pasted states bring no resources here.
+    HRESULT PasteStateResources(VARIANT_BOOL, std::map<std::string, std::string>* images,
+                                std::map<std::string, std::string>* sounds) override
+    {
+        images->clear();
+        sounds->clear();
+        ++resourcePastes;
+        return S_FALSE;
+    }
+    HRESULT RemapPastedStates(const std::list<CQ7State*>&, const std::map<std::string, std::string>&,
+                              const std::map<std::string, std::string>&) override
+    {
+        return S_OK;
+    }
+    int resourcePastes = 0;
 
     HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) override
     {

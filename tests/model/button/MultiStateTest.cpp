@@ -353,6 +353,8 @@ TEST_F(MultiState, PastesFromTheClipboard)
         auto c = Paste(CA_Paste, VARIANT::I4(2), "", *multi);
         ASSERT_EQ(multi->ExecuteCommand(c.get()), S_OK);
         EXPECT_EQ(Labels(*multi), (std::vector<std::int32_t>{1, 90, 3}));
+        // The images and sounds of the copy are the panel's to paste, once.
+        EXPECT_EQ(panel.resourcePastes, 1);
         // Marked as pasting for the paste, and no longer afterwards.
         EXPECT_EQ(panel.pastingMarks, 2);
         EXPECT_EQ(panel.pasting, VARIANT_FALSE);
@@ -363,6 +365,7 @@ TEST_F(MultiState, PastesFromTheClipboard)
         EXPECT_EQ(WrittenButton(*multi), before);
         Replay(*multi, c->Memento()->RedoCommand(), false);
         EXPECT_EQ(WrittenButton(*multi), after);
+        EXPECT_EQ(panel.resourcePastes, 1);
 
         // The dynamic-setup state clipboard has its own format.
         clipboard.Plant(static_cast<std::uint32_t>(GetModelClipboardFormat(MCF_DynSetupState)),

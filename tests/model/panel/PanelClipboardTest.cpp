@@ -18,6 +18,7 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7Image.h"
+#include "support/ImageFileFixtures.h"
 #include "support/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
@@ -610,11 +611,12 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
 {
     ASSERT_FALSE(manager.GetInternalClipboardFolder().empty());
     ASSERT_FALSE(panel->ResourceFolder().empty());
-    {
-        std::ofstream file(panel->ResourceFolder() + "/logo.png", std::ios::binary);
-        file << "not really a picture";
-    }
-    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 1, 1, 20, 24, panel));
+    // Only pictures that decode are taken from the clipboard.
+    std::vector<std::uint8_t> pixels(4, 0x40);
+    ASSERT_TRUE(ImageFileFixtures::WritePng(panel->ResourceFolder() + "/logo.png", 2, 2, 1, pixels));
+    const std::vector<std::uint8_t> bytes = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+    const std::string picture(bytes.begin(), bytes.end());
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 2, 2, 20, 8, panel));
     ASSERT_EQ(VARIANT_TRUE, panel->IsImageInProject("logo.png"));
     const std::int32_t a = MakeButton("A");
     CQ7State* state = nullptr;
@@ -641,5 +643,66 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
     EXPECT_EQ(VARIANT_TRUE, other->IsImageInProject("logo.png"));
     std::ifstream pasted(other->ResourceFolder() + "/logo.png", std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(pasted)), std::istreambuf_iterator<char>());
-    EXPECT_EQ("not really a picture", content);
+    EXPECT_EQ(picture, content);
+}
+
+TEST_F(PanelClipboardTest, PastedButtonShowsTheImageItCameWithWhenTheNameIsTaken)
+{
+    // Both projects have a logo.png; the copied button's is another file.
+    auto writeLogo = [](CQ7Panel* target, int side) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side));
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 11);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/logo.png", side, side, 1, pixels));
+        target->ImageCollection()->InsertImage(CQ7Image("logo.png", side, side, 100, 8, target));
+    };
+    writeLogo(panel, 3);
+    const std::int32_t a = MakeButton("A");
+    CQ7State* state = nullptr;
+    ASSERT_EQ(S_OK, Button(a)->GetState(1, &state));
+    ASSERT_EQ(S_OK, state->SetProperty(0x407, VARIANT::Bstr("logo.png")));
+    ASSERT_EQ(S_OK, panel->CopyButton(Button(a), VARIANT_TRUE, nullptr, VARIANT_FALSE));
+    const std::vector<std::uint8_t> copied = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+
+    struct Row {
+        const char* what;
+        bool overwrite;
+        const char* shown;  // the pasted state's mask image
+    };
+    for (const Row& row : {Row {"a copy beside the project's", false, "Copy of logo.png"},
+                           Row {"the project's overwritten", true, "logo.png"}}) {
+        SCOPED_TRACE(row.what);
+        manager.SetOverwriteImageNames(row.overwrite ? VARIANT_TRUE : VARIANT_FALSE);
+        auto create = Command(CT_Panel, CA_Create);
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        IDocumentPanel* found = nullptr;
+        ASSERT_EQ(S_OK, manager.FindPanel(create->PanelID(), &found));
+        auto* other = dynamic_cast<CQ7Panel*>(found);
+        ASSERT_NE(nullptr, other);
+        writeLogo(other, 5);
+        const std::vector<std::uint8_t> own = ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png");
+        const std::int32_t otherPage = AddPageEntry(*other, "Main");
+        auto page = std::make_unique<CQ7Page>(other);
+        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+        ASSERT_EQ(S_OK, other->AddPage(&page, otherPage));
+
+        auto paste = MakeCommand(CT_Button, CA_Paste, other->GetPanelID(), otherPage);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        CQ7Page* target = nullptr;
+        ASSERT_EQ(S_OK, other->GetPage(otherPage, &target));
+        CQ7Button* pasted = nullptr;
+        ASSERT_EQ(S_OK, target->GetButton(paste->ButtonID(), &pasted));
+        CQ7State* pastedState = nullptr;
+        ASSERT_EQ(S_OK, pasted->GetState(1, &pastedState));
+        std::string mask;
+        pastedState->GetMaskImageName(&mask);
+        EXPECT_EQ(row.shown, mask);
+        EXPECT_EQ(copied, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/" + row.shown));
+        EXPECT_EQ(row.overwrite, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png") == copied);
+        // Undo takes the button off and gives the project its own file back.
+        auto undo = MakeCommand(CT_Panel, CA_Undo, other->GetPanelID());
+        undo->SetUndoable(VARIANT_FALSE);
+        ASSERT_EQ(S_OK, manager.Execute(undo.get()));
+        EXPECT_EQ(own, ImageFileFixtures::ReadBytes(other->ResourceFolder() + "/logo.png"));
+    }
+    manager.SetOverwriteImageNames(VARIANT_FALSE);
 }

@@ -25,6 +25,9 @@ std::set<Pair> AnsweredPairs()
         for (std::int32_t action : {CA_SetValue, CA_Create, CA_Destroy, CA_Replace, CA_Edit, CA_Save, CA_Move,
                                     CA_Insert})
             pairs.insert({type, action});
+    // The resource manager's clipboard of image and sound files.
+    for (std::int32_t type : {CT_Image, CT_Sound})
+        for (std::int32_t action : {CA_Cut, CA_Copy, CA_Paste}) pairs.insert({type, action});
     for (std::int32_t type : {CT_Button, CT_State, CT_BitmapEntry, CT_ListBox, CT_AddressedButton, CT_MultiButton,
                               CT_MultiState}) {
         for (std::int32_t action = CA_SetValue; action <= CA_Paste; ++action) pairs.insert({type, action});

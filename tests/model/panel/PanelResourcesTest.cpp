@@ -184,7 +184,7 @@ TEST_F(PanelResourcesTest, ImageAndSoundCommandsReachTheCollections)
         std::int32_t stored;
     } rows[] = {
         {CT_Image, CA_Insert, 1}, {CT_Sound, CA_Save, 1}, {CT_Image, CA_Move, 1},
-        {CT_Image, CA_Cut, 0},    {CT_Sound, CA_Order, 0},
+        {CT_Image, CA_Align, 0},  {CT_Sound, CA_Order, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.type << "/" << row.action);
