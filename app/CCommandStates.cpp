@@ -208,6 +208,7 @@ std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnaps
     Check(out, 33073, true, s.quickInputMode == 0);
     DrawingTools(s, out);
     PageRules(s, out);
+    EvaluateFurtherCommandStates(s, out);
     return out;
 }
 
@@ -317,7 +318,10 @@ void CMainFrame::UpdateCommandStates()
     s.gridVisible = preferences.gridVisible;
     s.snapToGrid = preferences.snapToGrid;
     s.quickInputMode = preferences.quickInputMode;
-    for (const auto& [id, state] : EvaluateCommandStates(s)) {
+    TakeFurtherSnapshot(&s);
+    const std::map<std::uint32_t, CCommandState> states = EvaluateCommandStates(s);
+    ApplyControlStates(states);
+    for (const auto& [id, state] : states) {
         QAction* action = Command(id);
         if (action == nullptr) continue;
         // A command without a handler in this program stays disabled.

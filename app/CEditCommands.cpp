@@ -6,6 +6,7 @@
 
 #include "app/CRavlin5.h"
 #include "app/ModelPreferences.h"
+#include "app/CUndoButton.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -251,6 +252,9 @@ public:
             case 4: PasteButtons(s, CT_Button); break;
             case 20: PasteButtons(s, CT_MultiButton); break;
             case 16: PastePalette(s); break;
+            case 5: ReportValuePaste(m_frame.PasteCopiedStates(false), false); break;
+            case 21: ReportValuePaste(m_frame.PasteCopiedStates(true), false); break;
+            case 11: ReportValuePaste(m_frame.PasteCopiedValue(), true); break;
             default: break;
             }
         } catch (const std::bad_alloc&) {
@@ -360,6 +364,17 @@ public:
         ShowCode(1);
     }
 
+    // Copied states or a copied value went onto the indicated targets as one
+    // composite: a failure is shown, success refreshes the caption. A value
+    // whose source panel has closed (1) has had its own warning already.
+    void ReportValuePaste(HRESULT hr, bool value) const
+    {
+        if (hr == S_OK)
+            m_frame.OnUpdateFrameTitle();
+        else if (!(value && hr == 1))
+            ShowCode(hr);
+    }
+
     void PastePalette(const CViewController::SelectionSummary& s) const
     {
         auto command = MakeCommand(CA_Paste, CT_Palette, VARIANT::I4(0), VARIANT(), s.panelId, 0, 0);
@@ -415,9 +430,11 @@ public:
     void UndoRedo(bool undo) const
     {
         WaitCursor wait;
-        // The toolbar's undo and redo buttons take one step.
+        // The steps chosen in the toolbar button's list; the count goes back to 1.
+        CUndoButton* button = m_frame.UndoButton(!undo);
+        const int steps = button != nullptr ? button->TakeStepCount() : 1;
         (void)Vc()->ProcessRequest(undo ? VC_HINT_UNDO_LAST_COMMAND : VC_HINT_REDO_LAST_COMMAND,
-                                   {Vc()->GetIndicated(0)}, 1, 0);
+                                   {Vc()->GetIndicated(0)}, steps, 0);
         m_frame.OnUpdateFrameTitle();
     }
 

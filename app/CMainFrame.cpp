@@ -2,6 +2,8 @@
 
 #include "app/CRavlin5.h"
 #include "app/CPanelCommands.h"
+#include "app/CButtonDisplayBar.h"
+#include "app/CResourceEditLink.h"
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -176,6 +178,9 @@ bool CMainFrame::LoadFrame()
     CreateToolBars();
     CreatePanes();
     m_viewCommands->Attach();
+    InstallUndoButtons();
+    InstallButtonDisplayBar();
+    InstallResourceEdits();
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
@@ -214,6 +219,7 @@ void CMainFrame::CreateMenuBar()
     Handle(kAppExit, [this] { close(); });
     InstallEditCommands();
     InstallPageCommands();
+    InstallCloseCommand();
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);

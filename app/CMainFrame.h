@@ -24,6 +24,11 @@
 class CRavlin5;
 class CViewCommands;
 class CPanelCommands;
+class CResourceEditLink;
+class CUndoButton;
+class CButtonDisplayBar;
+struct CCommandSnapshot;
+struct CCommandState;
 class CVQInstanceManager;
 class QAction;
 class QDockWidget;
@@ -117,6 +122,19 @@ public:
     CViewCommands* ViewCommands() const { return m_viewCommands; }
     // Add Page and Add Popup Page.
     CPanelCommands* PanelCommands() const { return m_panelCommands.get(); }
+    // Resources opened in outside editors; null without the managers.
+    CResourceEditLink* ResourceEdits() const { return m_resourceEdits.get(); }
+    // An edited resource was taken back (the file-watch notice): the caption
+    // follows, a failure is shown.
+    void OnResourceFileReplaced(std::int32_t notifyWindow, std::int32_t watchId, const CQ8Command& command,
+                                HRESULT result);
+    // Close of the current project: the save question first; false when
+    // the project stays open.
+    bool OnFileClose();
+    // The undo and redo drop-down buttons of the Main toolbar.
+    CUndoButton* UndoButton(bool redo) const { return redo ? m_redoButton : m_undoButton; }
+    // The display-state list of the Button Display toolbar.
+    CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -170,6 +188,16 @@ private:
     // The Edit and Page menu commands (their own files).
     void InstallEditCommands();
     void InstallPageCommands();
+    // The close command, the file-watch link, the undo buttons and the
+    // display-state list (their own files).
+    void InstallCloseCommand();
+    void InstallResourceEdits();
+    void InstallUndoButtons();
+    void InstallButtonDisplayBar();
+    // The snapshot parts of the further command-state rules.
+    void TakeFurtherSnapshot(CCommandSnapshot* s) const;
+    // The rules' states applied to the toolbar controls without a menu item.
+    void ApplyControlStates(const std::map<std::uint32_t, CCommandState>& states);
 
     CRavlin5& m_application;
     QMdiArea* m_mdiArea = nullptr;
@@ -190,4 +218,8 @@ private:
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
     std::unique_ptr<CPanelCommands> m_panelCommands;
+    std::unique_ptr<CResourceEditLink> m_resourceEdits;
+    CUndoButton* m_undoButton = nullptr;  // children of the Main toolbar
+    CUndoButton* m_redoButton = nullptr;
+    std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
 };
