@@ -885,6 +885,7 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
             if (c == '.') c = '_';
         *path = (slash == std::string::npos ? std::string() : path->substr(0, slash + 1)) + name + ".ZU5";
     }
+    MakeBackupCopy(panelId);
     std::unique_ptr<CQ8Command> save;
     try {
         save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(*path), panelId, 0, 0,

@@ -47,6 +47,9 @@ public:
     static constexpr std::uint32_t kTransferStatusPane = 33082;
     static constexpr std::uint32_t kButtonPreviewPane = 32927;
     static constexpr std::uint32_t kMagnifierPane = 33109;
+    // The preference values of the backup copy (under the user preferences).
+    static constexpr const char* kCreateBackupValue = "Create backup";
+    static constexpr const char* kBackupFolderValue = "Backup Directory";
     // The settings key of the window placement.
     static constexpr const char* kPlacementKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\WindowPlacement";
 
@@ -196,6 +199,9 @@ private:
     void InstallButtonDisplayBar();
     // The snapshot parts of the further command-state rules.
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
+    // Before a save: the backup copy of the project file while the
+    // preference asks for one (the save goes on in every case).
+    void MakeBackupCopy(std::int32_t panelId);
     // The rules' states applied to the toolbar controls without a menu item.
     void ApplyControlStates(const std::map<std::uint32_t, CCommandState>& states);
 

@@ -21,6 +21,7 @@
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CPageViewController.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -30,10 +31,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 
 namespace {
 
-using AppTest::ScriptedPrompt;
+// Answers the folder browser from a script as well.
+class ScriptedPrompt : public AppTest::ScriptedPrompt {
+public:
+    bool AskFolder(const std::string& caption, const std::string&, std::string* folder) override
+    {
+        folderCaptions.push_back(caption);
+        if (folderAnswer.empty()) return false;
+        *folder = folderAnswer;
+        return true;
+    }
+    std::vector<std::string> folderCaptions;
+    std::string folderAnswer;
+};
 using RavlinTestSupport::ScopedTempFolder;
 
 constexpr std::uint32_t kUndo = 57643, kRedo = 57644, kClose = 57602;
@@ -250,6 +264,69 @@ TEST_F(ShellCommandsTest, CloseOfAnUnchangedProjectAsksNothing)
     ASSERT_TRUE(frame->RunCommand(kClose));
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_TRUE(vc->GetOpenPanelIDs().empty());
+}
+
+TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOne)
+{
+    const std::string project = folder.File("Lobby.ZU5"), backups = folder.File("backups");
+    ASSERT_EQ(::mkdir(backups.c_str(), 0700), 0);
+    store.SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kCreateBackupValue, 1);
+    store.SetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kBackupFolderValue, backups);
+    app->SetSaveFileChooser([&](const std::string&) { return project; });
+    const auto modified = [&] {
+        VARIANT v;
+        dm->GetProperty(259, &v, panelId, 0, 0, 0, -1, 0);
+        return (v.vt() == VT_BOOL && v.boolVal() != 0) || (v.vt() == VT_I2 && v.iVal() != 0);
+    };
+    // The first save has no earlier file to keep.
+    ASSERT_TRUE(frame->RunCommand(57603));
+    const std::vector<std::uint8_t> first = ImageFileFixtures::ReadBytes(project);
+    ASSERT_FALSE(first.empty());
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+
+    CreateButton();
+    ASSERT_TRUE(frame->RunCommand(57603));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(ImageFileFixtures::ReadBytes(backups + "/Lobby.ZU5"), first);
+    EXPECT_NE(ImageFileFixtures::ReadBytes(project), first);
+    EXPECT_FALSE(modified());
+
+    // A missing backup folder: declined, or the browser cancelled; the
+    // project is saved all the same.
+    struct Row {
+        const char* what;
+        int answer;
+        std::size_t browsed;
+    };
+    store.SetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kBackupFolderValue,
+                  folder.File("gone"));
+    for (const Row& r : std::vector<Row>{{"declined", IDNO, 0}, {"browser cancelled", IDYES, 1}}) {
+        SCOPED_TRACE(r.what);
+        CreateButton();
+        ASSERT_TRUE(modified());
+        prompt.messages.clear();
+        prompt.folderCaptions.clear();
+        prompt.answers = {r.answer};
+        ASSERT_TRUE(frame->RunCommand(57603));
+        ASSERT_EQ(prompt.messages.size(), 2u);
+        EXPECT_EQ(prompt.messages[0].text, "The preferences backup folder...\n\n" + folder.File("gone") +
+                                               "\n\ndoes not exist.\n\nWould you like to choose another backup folder?");
+        EXPECT_EQ(prompt.messages[1].text, "No backup copies created.");
+        EXPECT_EQ(prompt.messages[1].style & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(prompt.folderCaptions.size(), r.browsed);
+        EXPECT_FALSE(modified()) << "the project was saved";
+    }
+    // A folder chosen in the browser is kept for the next saves.
+    const std::string chosen = folder.File("chosen");
+    ASSERT_EQ(::mkdir(chosen.c_str(), 0700), 0);
+    prompt.folderAnswer = chosen;
+    prompt.answers = {IDYES};
+    CreateButton();
+    ASSERT_TRUE(frame->RunCommand(57603));
+    EXPECT_FALSE(ImageFileFixtures::ReadBytes(chosen + "/Lobby.ZU5").empty());
+    std::string kept;
+    store.GetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kBackupFolderValue, &kept);
+    EXPECT_EQ(kept, chosen);
 }
 
 }  // namespace
