@@ -64,6 +64,11 @@ constexpr HRESULT kPageNameUsed = MakeHResult(0xF0000811u);
 constexpr HRESULT kPopupNameUsed = MakeHResult(0xF0000812u);
 constexpr std::int32_t kApplicationWindowType = 3;
 
+// The code properties a delete sets to 0 instead of deleting: the address,
+// channel and level codes of buttons and the address and channel codes of
+// pages and popup pages.
+bool IsCodeProperty(std::int32_t id) { return id == 811 || id == 813 || id == 817 || id == 539 || id == 541; }
+
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -209,10 +214,11 @@ public:
                     }
                 }
             } else if (current.Level() == 6) {
-                // A code chosen for the buttons is cleared instead of the buttons.
+                // A code chosen for the buttons is cleared instead of the
+                // buttons; any other tag is no property to clear.
                 const std::int32_t tag = current.ExtraTag();
-                command = tag != 0 ? BuildButtonCommands(CA_SetValue, VARIANT::I4(tag), zero)
-                                   : BuildButtonCommands(CA_Destroy, zero, zero);
+                command = IsCodeProperty(tag) ? BuildButtonCommands(CA_SetValue, VARIANT::I4(tag), zero)
+                                              : BuildButtonCommands(CA_Destroy, zero, zero);
             }
         } catch (const std::bad_alloc&) {
             return;
@@ -225,7 +231,7 @@ public:
     {
         std::unique_ptr<CQ8Command> first;
         for (const CTargID& t : Vc()->GetIndicatedList()) {
-            if (t.ExtraTag() == 0 || (t.Level() != 3 && t.Level() != 4 && t.Level() != 6)) continue;
+            if (!IsCodeProperty(t.ExtraTag()) || (t.Level() != 3 && t.Level() != 4 && t.Level() != 6)) continue;
             const std::int32_t type = t.ButtonID() != 0 ? CT_Button : t.PageID() < 502 ? CT_Page : CT_PopupPage;
             auto one = MakeCommand(CA_SetValue, type, VARIANT::I4(t.ExtraTag()), VARIANT::I4(0), t.PanelID(),
                                    t.PageID(), t.ButtonID());

@@ -780,10 +780,19 @@ void CMainFrame::OnFileSave()
     const std::int32_t panelId = CurrentPanel();
     if (dm != nullptr && panelId > 0) {
         VARIANT folder;
-        if (dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0) == S_OK && folder.vt() == VT_BSTR) {
+        const HRESULT read = dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0);
+        if (read != S_OK) {
+            // The project's folder cannot be told: said, not skipped in silence.
+            const std::string text = GetErrorMessageText(read);
+            if (IUiPrompt* prompt = m_application.UiPrompt())
+                prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+            else
+                ShowUserMessage(text, MB_OK | MB_ICONERROR);
+        } else {
+            // A folder that is no text leaves no path: the user names the file.
             std::string path;
             VARIANT file;
-            if (!folder.bstrVal().empty()) {
+            if (folder.vt() == VT_BSTR && !folder.bstrVal().empty()) {
                 path = folder.bstrVal();
                 if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
                     path = file.bstrVal().empty() ? std::string() : path + file.bstrVal();

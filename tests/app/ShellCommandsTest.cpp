@@ -266,6 +266,50 @@ TEST_F(ShellCommandsTest, CloseOfAnUnchangedProjectAsksNothing)
     EXPECT_TRUE(vc->GetOpenPanelIDs().empty());
 }
 
+TEST_F(ShellCommandsTest, DeleteClearsAChosenCodeButDeletesForAnyOtherTag)
+{
+    constexpr std::int32_t kChannelCode = 813, kAddressCode = 811, kFillColour = 1034;
+    struct Row {
+        const char* what;
+        std::int32_t source, tag;
+        bool deleted, cleared;
+    };
+    const std::vector<Row> rows = {
+        {"the channel code in the design view", 0, kChannelCode, false, true},
+        {"no code", 0, 0, true, false},
+        {"a tag that is no code", 0, kFillColour, true, false},
+        {"the address code in the function map", 2, kAddressCode, false, true},
+        {"a tag that is no code in the function map", 2, kFillColour, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::int32_t button = CreateButton();
+        const std::int32_t code = r.tag == kAddressCode ? kAddressCode : kChannelCode;
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(code), VARIANT::I4(25), panelId, pageId, button, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0));
+        const auto value = [&] {
+            VARIANT v;
+            if (dm->GetProperty(code, &v, panelId, pageId, button, 0, -1, 0) != S_OK) return -1;
+            return v.vt() == VT_I2 ? static_cast<int>(v.iVal()) : v.vt() == VT_I4 ? static_cast<int>(v.lVal()) : -1;
+        };
+        ASSERT_EQ(value(), 25);
+        const std::int32_t before = Buttons();
+        Select({button});
+        vc->SetSelectionSource(r.source);
+        CTargID tagged(panelId, pageId, button);
+        tagged.SetExtraTag(r.tag);
+        ASSERT_EQ(vc->SetIndicated({tagged}, 0), S_OK);
+        prompt.messages.clear();
+        ASSERT_TRUE(frame->RunCommand(32836));
+        for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(Buttons(), r.deleted ? before - 1 : before);
+        if (!r.deleted) {
+            EXPECT_EQ(value(), r.cleared ? 0 : 25);
+        }
+        vc->SetSelectionSource(0);
+    }
+}
+
 TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOne)
 {
     const std::string project = folder.File("Lobby.ZU5"), backups = folder.File("backups");
