@@ -4,6 +4,7 @@
 #include "app/CPanelCommands.h"
 #include "app/CButtonDisplayBar.h"
 #include "app/CResourceEditLink.h"
+#include "app/CSelectionSummaryCache.h"
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -512,6 +513,8 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
                                std::int32_t, std::int32_t)
 {
     (void)targets;
+    // Whatever the view controller tells may change the selection's summary.
+    if (m_summaryCache) m_summaryCache->Invalidate();
     // Selection and indication hints that leave the caption as it is.
     static const std::int32_t kQuiet[] = {124, 125, 126, 130, 132, 133, 134, 135, 137, 141, 142, 146, 147};
     for (std::int32_t q : kQuiet)
@@ -524,6 +527,7 @@ void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, con
 {
     (void)hint;
     (void)command;
+    if (m_summaryCache) m_summaryCache->Invalidate();
     OnUpdateFrameTitle();
 }
 

@@ -28,6 +28,7 @@ class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
 struct CCommandSnapshot;
+class CSelectionSummaryCache;
 struct CCommandState;
 class CVQInstanceManager;
 class QAction;
@@ -228,4 +229,6 @@ private:
     CUndoButton* m_undoButton = nullptr;  // children of the Main toolbar
     CUndoButton* m_redoButton = nullptr;
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
+    // The selection summary of the command-state rules, kept per selection.
+    std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
 };

@@ -310,6 +310,20 @@ TEST_F(ShellCommandsTest, DeleteClearsAChosenCodeButDeletesForAnyOtherTag)
     }
 }
 
+TEST_F(ShellCommandsTest, TheKeptSelectionSummaryFollowsAChangedButtonKind)
+{
+    const std::int32_t button = CreateButton();
+    Select({button});
+    frame->UpdateCommandStates();
+    ASSERT_TRUE(frame->Command(57634)->isEnabled());
+    // The selection stays; the button becomes a list box, which is not copied.
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(772), VARIANT::I2(10), panelId, pageId, button, 0, 0, 0, 0, 0,
+                   0, 0, 0, 0));
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Command(57634)->isEnabled());
+    EXPECT_TRUE(frame->Command(57635)->isEnabled());
+}
+
 TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOne)
 {
     const std::string project = folder.File("Lobby.ZU5"), backups = folder.File("backups");
