@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/CSelectionSummaryCache.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
@@ -208,6 +209,7 @@ std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnaps
     Check(out, 33073, true, s.quickInputMode == 0);
     DrawingTools(s, out);
     PageRules(s, out);
+    EvaluateFurtherCommandStates(s, out);
     return out;
 }
 
@@ -259,19 +261,21 @@ void CMainFrame::UpdateCommandStates()
         s.selectionSource = vc->GetSelectionSource();
         s.nodeKind = vc->GetNodeKind();
         s.applyToAll = vc->GetApplyToAll();
-        s.summary = vc->GetSelectionSummary(true);
+        if (!m_summaryCache) m_summaryCache = std::make_unique<CSelectionSummaryCache>();
+        const CSelectionSummaryCache::Figures& figures = m_summaryCache->Get(*vc);
+        s.summary = figures.summary;
         s.summaryPanelLocked = locked(s.summary.panelId);
         s.summaryPagePopupType = popupType(s.summary.panelId, s.summary.pageId);
-        s.counts = vc->GetSelectionCounts();
+        s.counts = figures.counts;
         s.pasteKind = CRavlin5::GetClipboardPasteKind();
         std::string name;
         if (s.panelId != 0 && !vc->IsUndoStackEmpty(s.panelId) && vc->GetUndoName(s.panelId, &name) == S_OK)
             s.undoName = name;
         if (s.panelId != 0 && !vc->IsRedoStackEmpty(s.panelId) && vc->GetRedoName(s.panelId, &name) == S_OK)
             s.redoName = name;
-        s.selectedItemCount = vc->GetSelectedItemCount();
-        s.editFocusOnFirst = vc->IsEditFocusOnFirstItem();
-        s.editFocusOnLast = vc->IsEditFocusOnLastItem();
+        s.selectedItemCount = figures.selectedItemCount;
+        s.editFocusOnFirst = figures.editFocusOnFirst;
+        s.editFocusOnLast = figures.editFocusOnLast;
         s.indicatedCount = vc->GetIndicatedList().size();
         s.firstIndicatedTag = first.ExtraTag();
         if (const auto* shown = shownPopups(s.selectionPanelId, s.selectionPageId))
@@ -317,7 +321,10 @@ void CMainFrame::UpdateCommandStates()
     s.gridVisible = preferences.gridVisible;
     s.snapToGrid = preferences.snapToGrid;
     s.quickInputMode = preferences.quickInputMode;
-    for (const auto& [id, state] : EvaluateCommandStates(s)) {
+    TakeFurtherSnapshot(&s);
+    const std::map<std::uint32_t, CCommandState> states = EvaluateCommandStates(s);
+    ApplyControlStates(states);
+    for (const auto& [id, state] : states) {
         QAction* action = Command(id);
         if (action == nullptr) continue;
         // A command without a handler in this program stays disabled.

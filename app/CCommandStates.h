@@ -51,6 +51,78 @@ struct CCommandSnapshot {
     bool gridVisible = false;
     bool snapToGrid = false;
     std::int32_t quickInputMode = 2;
+
+    // ---- the further rule groups ----
+    // What this program has built of the editors and subsystems the
+    // commands need; a command whose part is missing is disabled by its rule.
+    struct Services {
+        bool printing = false;
+        bool resourceManager = false;
+        bool projectProperties = false;
+        bool import = false;
+        bool panelTypeConversion = false;
+        bool transferDialogs = false;  // send, receive, connect and the transfer list
+        bool find = false;
+        bool preferences = false;
+        bool palettes = false;
+        bool drawingBar = false;
+        bool displayStateDialog = false;
+        bool buttonPreview = false;
+        bool stateList = false;
+        bool arrangeTools = false;  // the arrange command objects accept their ids
+        bool alignmentDialog = false;
+        bool positioning = false;
+        bool copyImage = false;
+        bool pageExport = false;
+        bool subPageSetEditor = false;
+        bool dropGroupEditor = false;
+        bool dynamicImageRefresh = false;
+        bool verifications = false;
+        bool report = false;
+        bool propertyPainter = false;
+        bool pasteControls = false;
+        bool powerAssign = false;
+        bool userToolbars = false;
+        bool magnifier = false;
+        bool customisation = false;
+        bool help = false;
+        bool updateProgram = false;  // off on this system
+    } services;
+    bool minimised = false;
+    // The first indicated target: its level and page id; the "Button Count"
+    // of its page (its popup item's popup page); -1 unreadable.
+    std::int32_t firstIndicatedLevel = 0;
+    std::int32_t firstIndicatedPageId = 0;
+    std::int32_t firstIndicatedButtonCount = -1;
+    // The first selected target's level (0 without a selection).
+    std::int32_t firstSelectedLevel = 0;
+    // The display-state list: absent, or its entries and current entry (-1 none).
+    bool displayComboPresent = false;
+    std::int32_t displayComboCount = 0;
+    std::int32_t displayComboCurrent = -1;
+    bool stateManagerVisible = false;
+    bool buttonPreviewVisible = false;
+    bool transferStatusVisible = false;
+    // The results windows of the frame.
+    bool resultsWindowOpen = false;
+    bool pasteControlsWindowOpen = false;
+    bool powerAssignWindowOpen = false;
+    bool findWindowOpen = false;  // find or find-and-replace
+    // The panel's feature flag for sub-page sets (unset: unreadable) and
+    // its number of dynamic images.
+    std::optional<bool> panelTypeFlag;
+    std::int32_t dynamicImageCount = 0;
+    // Every selected item of the current page has a readable border (true
+    // when none is selected); read only while the arrange tools exist.
+    bool selectedItemsHaveBorders = true;
+    // The transfer manager: present, a connection closing, one open (its name).
+    bool transferManager = false;
+    bool transferClosing = false;
+    bool transferOpen = false;
+    std::string connectionName;
+    bool pendingTransfersAfterCurrent = false;
+    bool closeTransferStatusWhenEmpty = false;
+    bool showDrawingToolbar = true;
 };
 
 struct CCommandState {
@@ -61,3 +133,6 @@ struct CCommandState {
 
 // The states of the commands with a rule; commands not listed keep theirs.
 std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnapshot& s);
+// The rule groups of the button display, states, layout, panel tools,
+// transfer, the remaining file, edit and view commands (part of the above).
+void EvaluateFurtherCommandStates(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out);

@@ -6,6 +6,7 @@
 
 #include "app/CRavlin5.h"
 #include "app/ModelPreferences.h"
+#include "app/CUndoButton.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -62,6 +63,11 @@ constexpr const char* kDeleteAppWindows = "You are about to delete multiple appl
 constexpr HRESULT kPageNameUsed = MakeHResult(0xF0000811u);
 constexpr HRESULT kPopupNameUsed = MakeHResult(0xF0000812u);
 constexpr std::int32_t kApplicationWindowType = 3;
+
+// The code properties a delete sets to 0 instead of deleting: the address,
+// channel and level codes of buttons and the address and channel codes of
+// pages and popup pages.
+bool IsCodeProperty(std::int32_t id) { return id == 811 || id == 813 || id == 817 || id == 539 || id == 541; }
 
 class WaitCursor {
 public:
@@ -208,10 +214,11 @@ public:
                     }
                 }
             } else if (current.Level() == 6) {
-                // A code chosen for the buttons is cleared instead of the buttons.
+                // A code chosen for the buttons is cleared instead of the
+                // buttons; any other tag is no property to clear.
                 const std::int32_t tag = current.ExtraTag();
-                command = tag != 0 ? BuildButtonCommands(CA_SetValue, VARIANT::I4(tag), zero)
-                                   : BuildButtonCommands(CA_Destroy, zero, zero);
+                command = IsCodeProperty(tag) ? BuildButtonCommands(CA_SetValue, VARIANT::I4(tag), zero)
+                                              : BuildButtonCommands(CA_Destroy, zero, zero);
             }
         } catch (const std::bad_alloc&) {
             return;
@@ -224,7 +231,7 @@ public:
     {
         std::unique_ptr<CQ8Command> first;
         for (const CTargID& t : Vc()->GetIndicatedList()) {
-            if (t.ExtraTag() == 0 || (t.Level() != 3 && t.Level() != 4 && t.Level() != 6)) continue;
+            if (!IsCodeProperty(t.ExtraTag()) || (t.Level() != 3 && t.Level() != 4 && t.Level() != 6)) continue;
             const std::int32_t type = t.ButtonID() != 0 ? CT_Button : t.PageID() < 502 ? CT_Page : CT_PopupPage;
             auto one = MakeCommand(CA_SetValue, type, VARIANT::I4(t.ExtraTag()), VARIANT::I4(0), t.PanelID(),
                                    t.PageID(), t.ButtonID());
@@ -251,6 +258,9 @@ public:
             case 4: PasteButtons(s, CT_Button); break;
             case 20: PasteButtons(s, CT_MultiButton); break;
             case 16: PastePalette(s); break;
+            case 5: ReportValuePaste(m_frame.PasteCopiedStates(false), false); break;
+            case 21: ReportValuePaste(m_frame.PasteCopiedStates(true), false); break;
+            case 11: ReportValuePaste(m_frame.PasteCopiedValue(), true); break;
             default: break;
             }
         } catch (const std::bad_alloc&) {
@@ -360,6 +370,17 @@ public:
         ShowCode(1);
     }
 
+    // Copied states or a copied value went onto the indicated targets as one
+    // composite: a failure is shown, success refreshes the caption. A value
+    // whose source panel has closed (1) has had its own warning already.
+    void ReportValuePaste(HRESULT hr, bool value) const
+    {
+        if (hr == S_OK)
+            m_frame.OnUpdateFrameTitle();
+        else if (!(value && hr == 1))
+            ShowCode(hr);
+    }
+
     void PastePalette(const CViewController::SelectionSummary& s) const
     {
         auto command = MakeCommand(CA_Paste, CT_Palette, VARIANT::I4(0), VARIANT(), s.panelId, 0, 0);
@@ -415,9 +436,11 @@ public:
     void UndoRedo(bool undo) const
     {
         WaitCursor wait;
-        // The toolbar's undo and redo buttons take one step.
+        // The steps chosen in the toolbar button's list; the count goes back to 1.
+        CUndoButton* button = m_frame.UndoButton(!undo);
+        const int steps = button != nullptr ? button->TakeStepCount() : 1;
         (void)Vc()->ProcessRequest(undo ? VC_HINT_UNDO_LAST_COMMAND : VC_HINT_REDO_LAST_COMMAND,
-                                   {Vc()->GetIndicated(0)}, 1, 0);
+                                   {Vc()->GetIndicated(0)}, steps, 0);
         m_frame.OnUpdateFrameTitle();
     }
 

@@ -2,6 +2,9 @@
 
 #include "app/CRavlin5.h"
 #include "app/CPanelCommands.h"
+#include "app/CButtonDisplayBar.h"
+#include "app/CResourceEditLink.h"
+#include "app/CSelectionSummaryCache.h"
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -176,6 +179,9 @@ bool CMainFrame::LoadFrame()
     CreateToolBars();
     CreatePanes();
     m_viewCommands->Attach();
+    InstallUndoButtons();
+    InstallButtonDisplayBar();
+    InstallResourceEdits();
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
@@ -214,6 +220,7 @@ void CMainFrame::CreateMenuBar()
     Handle(kAppExit, [this] { close(); });
     InstallEditCommands();
     InstallPageCommands();
+    InstallCloseCommand();
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);
@@ -506,6 +513,8 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
                                std::int32_t, std::int32_t)
 {
     (void)targets;
+    // Whatever the view controller tells may change the selection's summary.
+    if (m_summaryCache) m_summaryCache->Invalidate();
     // Selection and indication hints that leave the caption as it is.
     static const std::int32_t kQuiet[] = {124, 125, 126, 130, 132, 133, 134, 135, 137, 141, 142, 146, 147};
     for (std::int32_t q : kQuiet)
@@ -518,6 +527,7 @@ void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, con
 {
     (void)hint;
     (void)command;
+    if (m_summaryCache) m_summaryCache->Invalidate();
     OnUpdateFrameTitle();
 }
 
@@ -774,10 +784,19 @@ void CMainFrame::OnFileSave()
     const std::int32_t panelId = CurrentPanel();
     if (dm != nullptr && panelId > 0) {
         VARIANT folder;
-        if (dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0) == S_OK && folder.vt() == VT_BSTR) {
+        const HRESULT read = dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0);
+        if (read != S_OK) {
+            // The project's folder cannot be told: said, not skipped in silence.
+            const std::string text = GetErrorMessageText(read);
+            if (IUiPrompt* prompt = m_application.UiPrompt())
+                prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
+            else
+                ShowUserMessage(text, MB_OK | MB_ICONERROR);
+        } else {
+            // A folder that is no text leaves no path: the user names the file.
             std::string path;
             VARIANT file;
-            if (!folder.bstrVal().empty()) {
+            if (folder.vt() == VT_BSTR && !folder.bstrVal().empty()) {
                 path = folder.bstrVal();
                 if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
                     path = file.bstrVal().empty() ? std::string() : path + file.bstrVal();
@@ -879,6 +898,7 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
             if (c == '.') c = '_';
         *path = (slash == std::string::npos ? std::string() : path->substr(0, slash + 1)) + name + ".ZU5";
     }
+    MakeBackupCopy(panelId);
     std::unique_ptr<CQ8Command> save;
     try {
         save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(*path), panelId, 0, 0,

@@ -24,6 +24,12 @@
 class CRavlin5;
 class CViewCommands;
 class CPanelCommands;
+class CResourceEditLink;
+class CUndoButton;
+class CButtonDisplayBar;
+struct CCommandSnapshot;
+class CSelectionSummaryCache;
+struct CCommandState;
 class CVQInstanceManager;
 class QAction;
 class QDockWidget;
@@ -42,6 +48,9 @@ public:
     static constexpr std::uint32_t kTransferStatusPane = 33082;
     static constexpr std::uint32_t kButtonPreviewPane = 32927;
     static constexpr std::uint32_t kMagnifierPane = 33109;
+    // The preference values of the backup copy (under the user preferences).
+    static constexpr const char* kCreateBackupValue = "Create backup";
+    static constexpr const char* kBackupFolderValue = "Backup Directory";
     // The settings key of the window placement.
     static constexpr const char* kPlacementKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\WindowPlacement";
 
@@ -117,6 +126,19 @@ public:
     CViewCommands* ViewCommands() const { return m_viewCommands; }
     // Add Page and Add Popup Page.
     CPanelCommands* PanelCommands() const { return m_panelCommands.get(); }
+    // Resources opened in outside editors; null without the managers.
+    CResourceEditLink* ResourceEdits() const { return m_resourceEdits.get(); }
+    // An edited resource was taken back (the file-watch notice): the caption
+    // follows, a failure is shown.
+    void OnResourceFileReplaced(std::int32_t notifyWindow, std::int32_t watchId, const CQ8Command& command,
+                                HRESULT result);
+    // Close of the current project: the save question first; false when
+    // the project stays open.
+    bool OnFileClose();
+    // The undo and redo drop-down buttons of the Main toolbar.
+    CUndoButton* UndoButton(bool redo) const { return redo ? m_redoButton : m_undoButton; }
+    // The display-state list of the Button Display toolbar.
+    CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -170,6 +192,19 @@ private:
     // The Edit and Page menu commands (their own files).
     void InstallEditCommands();
     void InstallPageCommands();
+    // The close command, the file-watch link, the undo buttons and the
+    // display-state list (their own files).
+    void InstallCloseCommand();
+    void InstallResourceEdits();
+    void InstallUndoButtons();
+    void InstallButtonDisplayBar();
+    // The snapshot parts of the further command-state rules.
+    void TakeFurtherSnapshot(CCommandSnapshot* s) const;
+    // Before a save: the backup copy of the project file while the
+    // preference asks for one (the save goes on in every case).
+    void MakeBackupCopy(std::int32_t panelId);
+    // The rules' states applied to the toolbar controls without a menu item.
+    void ApplyControlStates(const std::map<std::uint32_t, CCommandState>& states);
 
     CRavlin5& m_application;
     QMdiArea* m_mdiArea = nullptr;
@@ -190,4 +225,10 @@ private:
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
     std::unique_ptr<CPanelCommands> m_panelCommands;
+    std::unique_ptr<CResourceEditLink> m_resourceEdits;
+    CUndoButton* m_undoButton = nullptr;  // children of the Main toolbar
+    CUndoButton* m_redoButton = nullptr;
+    std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
+    // The selection summary of the command-state rules, kept per selection.
+    std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
 };

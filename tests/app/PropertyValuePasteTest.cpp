@@ -84,6 +84,24 @@ protected:
                   S_OK);
         clipboard->Close();
     }
+    // Makes the button multi-state with the given number of states.
+    void MakeMultiState(std::int32_t button, std::int32_t states)
+    {
+        CQ8Command multi(CA_SetValue, CT_Button, VARIANT::I4(772), VARIANT::I2(1), panelId, pageId, button, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&multi, CViewController::kModeNormal), S_OK);
+        while (StateCount(button) < states) {
+            CQ8Command more(CA_Create, CT_State, VARIANT::I4(0x401), VARIANT(), panelId, pageId, button, 0, 0, 0, 0,
+                            0, 0, 0, 0, 0);
+            ASSERT_EQ(vc->ProcessCommand(&more, CViewController::kModeNormal), S_OK);
+        }
+    }
+    std::vector<std::string> Fills(std::int32_t button)
+    {
+        std::vector<std::string> fills;
+        for (std::int32_t s = 1; s <= StateCount(button); ++s) fills.push_back(Fill(button, s));
+        return fills;
+    }
     std::size_t UndoDepth()
     {
         std::vector<std::string> list;
@@ -170,6 +188,69 @@ TEST_F(PropertyValuePasteTest, AClosedSourceOrAForeignBlockPastesNothing)
     EXPECT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(Fill(button, 1), old);
     EXPECT_EQ(UndoDepth(), depth);
+}
+
+TEST_F(PropertyValuePasteTest, EditPasteOfACopiedValueIsOneUndoStep)
+{
+    for (int i = 0; i < 2; ++i) view->OnDrawButtonRect(CFGRect(10 + 60 * i, 20, 49 + 60 * i, 49));
+    const std::vector<std::int32_t> buttons = vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId));
+    ASSERT_EQ(buttons.size(), 2u);
+    MakeMultiState(buttons[1], 3);
+    for (std::int32_t b : buttons)
+        for (std::int32_t s = 1; s <= StateCount(b); ++s) SetFill(b, s, "#000000");
+    SetFill(0, 1, "#20A040");
+    const std::string copied = Fill(0, 1);
+    const std::vector<std::string> before0 = Fills(buttons[0]), before1 = Fills(buttons[1]);
+    CTargID source(panelId, pageId, 0);
+    source.SetStateID(1);
+    source.SetExtraTag(kFillColor);
+    CopyValueOf(source);
+    ASSERT_EQ(vc->SetIndicated({CTargID(panelId, pageId, buttons[0]), CTargID(panelId, pageId, buttons[1])}, 0), S_OK);
+    const std::size_t depth = UndoDepth();
+
+    ASSERT_TRUE(frame->RunCommand(57637));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    EXPECT_EQ(Fills(buttons[0]), std::vector<std::string>(before0.size(), copied));
+    EXPECT_EQ(Fills(buttons[1]), std::vector<std::string>(3, copied));
+    // One undo takes the whole paste back.
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ(Fills(buttons[0]), before0);
+    EXPECT_EQ(Fills(buttons[1]), before1);
+    EXPECT_EQ(UndoDepth(), depth);
+}
+
+TEST_F(PropertyValuePasteTest, EditPasteOfCopiedStatesReplacesEveryStateOfEachTargetInOneUndoStep)
+{
+    for (int i = 0; i < 3; ++i) view->OnDrawButtonRect(CFGRect(10 + 60 * i, 20, 49 + 60 * i, 49));
+    const std::vector<std::int32_t> buttons = vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId));
+    ASSERT_EQ(buttons.size(), 3u);
+    MakeMultiState(buttons[1], 4);
+    MakeMultiState(buttons[2], 2);
+    for (std::int32_t b : buttons)
+        for (std::int32_t s = 1; s <= StateCount(b); ++s) SetFill(b, s, "#000000");
+    SetFill(buttons[0], 1, "#3050D0");
+    const std::string copied = Fill(buttons[0], 1);
+    // The first button's state 1 goes onto the clipboard.
+    CQ8Command copy(CA_Copy, CT_State, VARIANT::I4(0), VARIANT(), panelId, pageId, buttons[0], 1, 0, 0, 0, 0, 0, 0, 0,
+                    0);
+    ASSERT_EQ(vc->ProcessCommand(&copy, CViewController::kModeNormal), S_OK);
+    ASSERT_EQ(CRavlin5::GetClipboardPasteKind(), 5);
+    const std::vector<std::string> before1 = Fills(buttons[1]), before2 = Fills(buttons[2]);
+    ASSERT_EQ(vc->SetIndicated({CTargID(panelId, pageId, buttons[1]), CTargID(panelId, pageId, buttons[2])}, 0), S_OK);
+    const std::size_t depth = UndoDepth();
+
+    ASSERT_TRUE(frame->RunCommand(57637));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    // Every numbered state of each target is replaced by the copied one.
+    EXPECT_EQ(StateCount(buttons[1]), 4);
+    EXPECT_EQ(StateCount(buttons[2]), 2);
+    EXPECT_EQ(Fills(buttons[1]), std::vector<std::string>(4, copied));
+    EXPECT_EQ(Fills(buttons[2]), std::vector<std::string>(2, copied));
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ(Fills(buttons[1]), before1);
+    EXPECT_EQ(Fills(buttons[2]), before2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/shell/CNewProjectForm.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -109,6 +110,17 @@ void CQtUserPrompt::BeginProgress(const std::string& caption)
 }
 
 void CQtUserPrompt::EndProgress() { m_progress.reset(); }
+
+bool CQtUserPrompt::AskFolder(const std::string& caption, const std::string& start, std::string* folder)
+{
+    if (folder == nullptr) return false;
+    // Paths stay in the file system's own encoding.
+    const QString picked = QFileDialog::getExistingDirectory(
+        m_parent, QString::fromStdString(TextCodec::Cp1252ToUtf8(caption)), QString::fromStdString(start));
+    if (picked.isEmpty()) return false;
+    *folder = picked.toStdString();
+    return true;
+}
 
 bool CQtUserPrompt::AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
                                 std::string* name)

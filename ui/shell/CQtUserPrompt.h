@@ -26,6 +26,7 @@ public:
     bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer) override;
     bool AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
                      std::string* name) override;
+    bool AskFolder(const std::string& caption, const std::string& start, std::string* folder) override;
     void BeginProgress(const std::string& caption) override;
     void EndProgress() override;
 

@@ -107,6 +107,15 @@ public:
         (void)name;
         return false;
     }
+    // The folder browser starting in the folder: false when the user
+    // cancelled (the default: nobody to ask).
+    virtual bool AskFolder(const std::string& caption, const std::string& start, std::string* folder)
+    {
+        (void)caption;
+        (void)start;
+        (void)folder;
+        return false;
+    }
     // The status window shown while one long document-manager call runs.
     virtual void BeginProgress(const std::string& caption) = 0;
     virtual void EndProgress() = 0;
