@@ -491,6 +491,56 @@ public:
     HRESULT GetSound(CQ7DMBase* state, std::string* out) override;
     HRESULT SetSound(CQ7DMBase* state, const VARIANT& value, bool checkInProject) override;
 
+    // ---- Dynamic images on the clipboard, in definition files and imports ----
+    // Copies the images of the ids (a VT_ARRAY | VT_I4 value; unknown ids
+    // are passed over) as one list tree: onto the clipboard under
+    // "Q7DynamicImage" (toClipboard -1; 0xF0000803 when it cannot be
+    // opened), or into the current command's text.
+    HRESULT CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard);
+    // Adds the images of the clipboard's "Q7DynamicImage" text (fromClipboard
+    // -1; 1 when there is none) with an undo record whose redo pastes that
+    // text again, or of the current command's text (a replay, no record).
+    HRESULT PasteDynamicImages(VARIANT_BOOL fromClipboard);
+    // Adds every image of a list tree: a free name keeps the image's id when
+    // that id is free, a taken name gets a copy name and a new id; each gets
+    // its image record. The ids go into the current command's value list;
+    // with userPaste -1 each gets an undo step that removes it.
+    HRESULT AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL userPaste);
+    // Writes the images as one resource list under the root (its id becomes
+    // 0x101), each with its id.
+    HRESULT WriteDynamicImageList(const std::vector<const CQ7DynamicImage*>& images, CQ7DataModelItem* root) const;
+    // The name no dynamic image carries: the name itself, else "Copy of "
+    // and "Copy (n) of " before it, cut to 127 characters.
+    void MakeCopyNameDynamicImage(std::string* name) const;
+    // Writes the definition of the image named by the text after its first
+    // character (the dynamic-image mark) into the folder as "<name>.xmi". 1
+    // when there is no such image; E_ACCESSDENIED for a name that is no plain
+    // file name or leaves the folder.
+    HRESULT WriteDynamicImageFile(const std::string& markedName, const std::string& folder);
+    // Brings in the image of the definition file "<name>.xmi" of the internal
+    // clipboard folder: an image of the name equal to it is used as it is,
+    // else it is added under a copy name. finalName is the name it goes by.
+    // ids receives the id of an added image and texts its definition (for the
+    // undo record of the paste).
+    HRESULT PasteReferencedDynamicImage(const std::string& name, std::string* finalName, std::vector<std::int32_t>* ids,
+                                        std::vector<std::string>* texts);
+    // The dynamic images that copied objects use (marked names) as definition
+    // files in the internal clipboard folder; the names written go into
+    // entries. Names that are no plain file names get no file.
+    HRESULT CopyReferencedDynamicImages(const std::vector<std::string>& markedNames, std::vector<std::string>* entries);
+    // The dynamic images of the clipboard's internal image list (its marked
+    // entries) brought into the project; renamed maps each lower-cased marked
+    // name that arrived under another name to its new marked name. Added
+    // images get one undo record on the current command.
+    HRESULT PasteReferencedDynamicImages(std::map<std::string, std::string>* renamed);
+    // Imports the definition files that the current command's value list
+    // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
+    // and the name the image goes by in the project. An image equal to one
+    // of its name is not added again.
+    HRESULT ImportDynamicImages();
+    // The image record of a dynamic image follows the image's new name.
+    HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName);
+
     // ---- Clipboard: copies and pastes of pages, popup pages, buttons, states ----
     // Copies write the object's item tree as XML text onto the clipboard
     // (toClipboard -1) under its model clipboard format, or into the

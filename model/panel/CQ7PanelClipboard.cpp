@@ -350,6 +350,15 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
         std::vector<std::string> entries;
         const bool image = kind == MCF_ImageInternal;
         m_docManager->ClearClipboardFiles(fileKind, VARIANT_TRUE);
+        // Dynamic images travel as definition files.
+        if (image) {
+            std::vector<std::string> marked;
+            for (const std::string& name : names)
+                if (!name.empty() && name[0] == CQ7ColImageMap::kDynamicImageMark &&
+                    seen.insert(LowerResourceKey(name)).second)
+                    marked.push_back(name);
+            CopyReferencedDynamicImages(marked, &entries);
+        }
         for (const std::string& name : names) {
             if (!IsPlainName(name) || !seen.insert(LowerResourceKey(name)).second) continue;
             if ((image ? IsImageInProject(name) : IsSoundInProject(name)) != VARIANT_TRUE) continue;
@@ -371,6 +380,7 @@ HRESULT CQ7Panel::PasteImages(VARIANT_BOOL, std::map<std::string, std::string>* 
 {
     if (renamed) renamed->clear();
     if (!m_docManager || !m_images || m_folders.ResourceFolder().empty()) return S_FALSE;
+    PasteReferencedDynamicImages(renamed);
     return PasteClipboardFiles(
         *this, MCF_ImageInternal, [this](const std::string& name) { return IsImageInProject(name) == VARIANT_TRUE; },
         [this](const std::string& name, std::int32_t size) {

@@ -283,6 +283,9 @@ constexpr Row kRows[] = {
     {CT_DynamicImage, CA_Create, &PanelDynamicImageCommands::Create},
     {CT_DynamicImage, CA_Destroy, &PanelDynamicImageCommands::Remove},
     {CT_DynamicImage, CA_Paste, &PanelDynamicImageCommands::Paste},
+    {CT_DynamicImage, CA_Copy, &PanelDynamicImageCommands::Copy},
+    {CT_DynamicImage, CA_Cut, &PanelDynamicImageCommands::Cut},
+    {CT_DynamicImage, CA_Import, &PanelDynamicImageCommands::Import},
 
     {CT_Palette, CA_SetValue, &H::SetPaletteValue},
     {CT_Palette, CA_Create, &H::CreatePalette},
