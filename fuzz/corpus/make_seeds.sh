@@ -43,6 +43,14 @@ printf 'RVH1\x02\x0c\x00\x00\x00/tmp/job.zu5\x00' >"$out/hand_over/open"
 printf 'RVH1\x02\x04\x00\x00\x00/\xc3\xa9a\x00' >"$out/hand_over/open_utf8"
 printf 'RVH1\x02\x03\x00\x00\x00abc' >"$out/hand_over/unterminated"
 
+# Clipboard blocks: resource lists with referenced entries and a dynamic
+# image, a text block, and an unterminated list.
+mkdir -p "$out/clipboard_block"
+printf '{panel}\0<0257><0000>Rates\0<0258><0000>Weather\0\0' >"$out/clipboard_block/data_sources"
+printf '{panel}\0logo.png\0\x04Cam\0\0' >"$out/clipboard_block/images"
+printf '(0 0 ())\0' >"$out/clipboard_block/text"
+printf '{panel}\0<0257><00' >"$out/clipboard_block/unterminated"
+
 for target in "$out"/*/; do
   printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done
