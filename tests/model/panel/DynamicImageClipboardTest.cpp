@@ -322,3 +322,33 @@ TEST_F(DynamicImageClipboardTest, HostileNamesFilesAndTextsAddNothing)
     clipboard.blocks.clear();
     EXPECT_EQ(S_FALSE, Paste());
 }
+
+TEST_F(DynamicImageClipboardTest, ButtonPasteBringsItsDynamicImageInOneUndoEntry)
+{
+    AddMainPage();
+    Create("Cam", "cam.local");
+    auto create = MakeCommand(CT_Button, CA_Create, panelId, pageId);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    const std::int32_t buttonId = create->ButtonID();
+    CQ7State* state = nullptr;
+    ASSERT_EQ(S_OK, Button(buttonId)->GetState(1, &state));
+    ASSERT_EQ(S_OK, state->SetProperty(0x407, VARIANT::Bstr(kMark + "Cam")));
+    auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, buttonId);
+    ASSERT_EQ(S_OK, Run(copy.get()));
+    Image("Cam")->SetHost(VARIANT::Bstr("elsewhere"));
+
+    auto paste = MakeCommand(CT_Button, CA_Paste, panelId, pageId);
+    ASSERT_EQ(S_OK, Run(paste.get()));
+    ASSERT_NE(nullptr, Image("Copy of Cam"));
+    EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
+    ASSERT_EQ(2u, Page()->Buttons().size());
+
+    // One undo takes the button and the image it brought; redo brings both.
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(1u, Page()->Buttons().size());
+    EXPECT_EQ(nullptr, Image("Copy of Cam"));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(2u, Page()->Buttons().size());
+    ASSERT_NE(nullptr, Image("Copy of Cam"));
+    EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
+}
