@@ -388,7 +388,15 @@ HRESULT CQ7Button::SetLvDynDataSource(const VARIANT& value)
         v.clear();
     if ((m_type != 9 && !v.empty()) || v.size() > kMaxShortText) return S_FALSE;
     RecordOld(VARIANT::Bstr(m_lvDynDataSource));
+    const bool changed = v != m_lvDynDataSource;
     m_lvDynDataSource = v;
+    // The panel's record of the button names the source: it follows, in
+    // whichever order source and mapping are set (an undo restores them in
+    // either order).
+    if (changed && !m_lvDynDataMapping.empty() && m_panel && (IsOnPage() || IsOnPopupPage())) {
+        m_panel->RemoveDynDataButtonMap(HolderID(), m_id);
+        m_panel->AddDynDataButtonMap(1, m_lvDynDataSource, m_lvDynDataMapping, HolderID(), m_id);
+    }
     return S_OK;
 }
 

@@ -211,6 +211,19 @@ HRESULT DropUnconfirmedResources(CQ8Command* step, CQ7Panel* panel, HRESULT resu
         step->SetDataMapping(nullptr);
         return image ? result : S_FALSE;
     }
+    // Data sources too; a mapping by its id within the source (a mapping
+    // that is gone, as the one a restoring paste names, leaves the pointer
+    // empty).
+    if (panel && (step->Type() == CT_DynamicData || step->Type() == CT_DataMapping) && resourceId >= 1) {
+        CQ8DynamicData* source = nullptr;
+        panel->FindDynamicData(resourceId, &source);
+        step->SetDynamicResource(source);
+        CQ8DynDataMapping* mapping = nullptr;
+        if (source && step->Type() == CT_DataMapping && step->DataMappingID() >= 1)
+            source->FindMappingByID(step->DataMappingID(), &mapping);
+        step->SetDataMapping(mapping);
+        return source ? result : S_FALSE;
+    }
     step->SetDataMapping(nullptr);
     return resourceId >= 1 ? S_FALSE : result;
 }

@@ -34,6 +34,7 @@
 #include "model/panel/CQ7PanelTemplate.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
 #include "model/panel/CQ7PanelDynamicImages.h"
+#include "model/panel/CQ7PanelDynamicData.h"
 #include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7PanelCodeMaps.h"
 #include "model/panel/CQ7Page.h"
@@ -60,6 +61,7 @@ class CQ7PanelButtonServices;
 class CQ7Button;
 class IQ7ButtonPanel;
 class CQ8Command;
+struct CQ8DynDataButtonMap;
 namespace Q8DataModel {
 class CQ8Action;
 class CQ8ActionContainer;
@@ -429,6 +431,50 @@ public:
     HRESULT FindDynamicImage(const std::string& name, CQ7DynamicImage** out) const;
     HRESULT FindDynamicImageByLocalFile(const std::string& localFile, CQ7DynamicImage** out) const;
     HRESULT RemoveDynamicImage(const CQ7DynamicImage* image, std::int32_t* flag);
+    // A name no dynamic image carries: "Copy of " + name, "Copy (2) of " +
+    // name ..., at most 127 characters.
+    void MakeCopyNameDynamicImage(std::string* name) const;
+    // The buttons and states that show the image (a dynamic image's key: the
+    // character 4 and its name) let it go through generated commands folded
+    // into the running command's undo record; the record is left excluded.
+    HRESULT RemoveImageReferences(const std::string& imageName, std::int32_t count);
+    // The dynamic data sources and their ids.
+    CQ7PanelDynamicData& DynamicData() { return m_dynamicData; }
+    const CQ7PanelDynamicData& DynamicData() const { return m_dynamicData; }
+    HRESULT AddDynamicData(std::unique_ptr<CQ8DynamicData>* source, std::int32_t requestedId);
+    HRESULT AssignDynamicDataID(CQ8DynamicData* source, std::int32_t requestedId) const;
+    HRESULT FindDynamicData(std::int32_t id, CQ8DynamicData** out) const;
+    HRESULT FindDynamicDataByName(const std::string& name, CQ8DynamicData** out) const;
+    std::int32_t GetDynamicDataCount() const;
+    HRESULT GetDynamicDataMappingCount(std::int32_t sourceId, std::int32_t mappingType, std::int32_t* out) const;
+    HRESULT RemoveDynamicData(const CQ8DynamicData* source, std::int32_t* flag);
+    HRESULT ReadDynamicDataSources(CQ7DataModelItem* list);
+    HRESULT ReadDynamicDataList(CQ8DynamicDataList* list, CQ7DataModelItem* tree);
+    bool IsDynamicDataNameInUse(const std::string& name) const;
+    void MakeCopyNameDynamicData(std::string* name) const;
+    // The buttons that show a data source (pages need not be in memory).
+    HRESULT AddDynDataButtonMap(std::int32_t mappingType, const std::string& sourceName,
+                                const std::string& mappingName, std::int32_t pageId, std::int32_t buttonId);
+    HRESULT RemoveDynDataButtonMap(std::int32_t pageId, std::int32_t buttonId);
+    bool HasDynDataButtonMaps() const;
+    HRESULT GetDynDataButtonMaps(std::vector<CQ8DynDataButtonMap>* out) const;
+    // A removed or renamed source leaves the buttons that show it, on every
+    // page: through generated button commands folded into the running
+    // command's undo record.
+    HRESULT RemoveDynDataReferences(std::int32_t mappingType, const std::string& sourceName,
+                                    const std::string& mappingName);
+    HRESULT RenameDynDataReferences(const std::string& oldName, const std::string& newName);
+    HRESULT SetButtonDynDataByCommand(std::int32_t propertyId, std::int32_t holderId, std::int32_t buttonId,
+                                      std::unique_ptr<CQ8Command>* out);
+    HRESULT SetButtonDataSourceByCommand(const std::string& sourceName, std::int32_t holderId,
+                                         std::int32_t buttonId, std::unique_ptr<CQ8Command>* out);
+    // The panel information's resource lists: dynamic images (type 0) and
+    // data sources (type 2).
+    HRESULT ReadResourceList(CQ7DataModelItem* item);
+    HRESULT ReadDynamicImages(CQ7DataModelItem* item);
+    HRESULT ReadDynamicImageList(CQ7DataModelItem* item, std::vector<std::unique_ptr<CQ7DynamicImage>>* out);
+    HRESULT WriteDynamicImageList(const std::vector<const CQ7DynamicImage*>& list, CQ7DataModelItem* parent) const;
+    HRESULT WriteDynamicDataList(const CQ8DynamicDataList& list, CQ7DataModelItem* parent) const;
     CQ7ColSoundMap* SoundCollection() { return m_sounds.get(); }
     VARIANT_BOOL IsImageInProject(const std::string& name) const;
     VARIANT_BOOL IsSoundInProject(const std::string& name) const;
@@ -506,12 +552,6 @@ public:
     // its image record. The ids go into the current command's value list;
     // with userPaste -1 each gets an undo step that removes it.
     HRESULT AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL userPaste);
-    // Writes the images as one resource list under the root (its id becomes
-    // 0x101), each with its id.
-    HRESULT WriteDynamicImageList(const std::vector<const CQ7DynamicImage*>& images, CQ7DataModelItem* root) const;
-    // The name no dynamic image carries: the name itself, else "Copy of "
-    // and "Copy (n) of " before it, cut to 127 characters.
-    void MakeCopyNameDynamicImage(std::string* name) const;
     // Writes the definition of the image named by the text after its first
     // character (the dynamic-image mark) into the folder as "<name>.xmi". 1
     // when there is no such image; E_ACCESSDENIED for a name that is no plain
@@ -1038,6 +1078,7 @@ private:
     // Image and sound records, and the member files taken out of the project.
     std::unique_ptr<CQ7ColImageMap> m_images;
     CQ7PanelDynamicImages m_dynamicImages{*this};
+    CQ7PanelDynamicData m_dynamicData{*this};
     std::unique_ptr<CQ7ColSoundMap> m_sounds;
     std::vector<std::string> m_removedFiles;
     // Resource files open in outside editors, by full path.

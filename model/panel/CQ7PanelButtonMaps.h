@@ -99,6 +99,10 @@ public:
                                 const std::string& mappingName, std::int32_t pageId, std::int32_t buttonId);
     HRESULT RemoveDynDataButtonMap(std::int32_t pageId, std::int32_t buttonId);
     HRESULT GetDynDataButtonMaps(std::vector<CQ8DynDataButtonMap>* out) const;
+    bool HasDynDataButtonMaps() const { return m_dynData && !m_dynData->empty(); }
+    // The dynamic-data records themselves (null before the first), for the
+    // source renames.
+    std::vector<CQ8DynDataButtonMap>* DynDataRecords() { return m_dynData.get(); }
 
     // Every list goes (the panel closes).
     void Clear();

@@ -10,6 +10,7 @@
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelDynamicImageCommands.h"
+#include "model/panel/PanelDynamicDataCommands.h"
 #include "platform/Trace.h"
 
 #include <array>
@@ -286,6 +287,16 @@ constexpr Row kRows[] = {
     {CT_DynamicImage, CA_Copy, &PanelDynamicImageCommands::Copy},
     {CT_DynamicImage, CA_Cut, &PanelDynamicImageCommands::Cut},
     {CT_DynamicImage, CA_Import, &PanelDynamicImageCommands::Import},
+    {CT_DynamicData, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DynamicData, CA_Open, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DynamicData, CA_Close, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DynamicData, CA_Create, &PanelDynamicDataCommands::Create},
+    {CT_DynamicData, CA_Destroy, &PanelDynamicDataCommands::Remove},
+    {CT_DynamicData, CA_Paste, &PanelDynamicDataCommands::Paste},
+    {CT_DataMapping, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DataMapping, CA_Create, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DataMapping, CA_Destroy, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DataMapping, CA_Paste, &PanelDynamicDataCommands::ForwardToSource},
 
     {CT_Palette, CA_SetValue, &H::SetPaletteValue},
     {CT_Palette, CA_Create, &H::CreatePalette},

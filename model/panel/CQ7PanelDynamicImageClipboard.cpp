@@ -85,12 +85,37 @@ std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, const std::vect
     return memento;
 }
 
+// The images as one resource list under the root (its id becomes 0x101),
+// each with its id, so that an undo or a paste into a project where the id is
+// free gives it back its id.
+HRESULT WriteImagesWithIds(const std::vector<const CQ7DynamicImage*>& images, CQ7DataModelItem* root)
+{
+    if (!root) return E_INVALIDARG;
+    try {
+        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
+        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListImages);
+        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
+        for (const CQ7DynamicImage* image : images) {
+            if (!image) continue;
+            CQ7DataModelItem written(kPropPanelPanel);
+            HRESULT hr = image->WriteSnapshot(&written);
+            if (FAILED(hr)) return hr;
+            hr = DynamicResourceFiles::TakeResources(&written, list.get());
+            if (FAILED(hr)) return hr;
+        }
+        root->SetPropertyID(kPropPanelPanel);
+        return root->AddChild(list.release());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
 // The definition of one image as text, with its id (a redo adds it under
 // the same id when that is free).
 HRESULT DefinitionText(const CQ7Panel& panel, const CQ7DynamicImage& image, std::string* text)
 {
     CQ7DataModelItem root(kPropPanelPanel);
-    const HRESULT hr = panel.WriteDynamicImageList({&image}, &root);
+    const HRESULT hr = WriteImagesWithIds({&image}, &root);
     if (hr != S_OK) return hr;
     return FormatTree(TransportOf(panel), &root, text);
 }
@@ -138,29 +163,6 @@ void StoreId(CQ8Command* command, std::int32_t position, std::int32_t count, std
 
 // ---- Copy and paste --------------------------------------------------------
 
-HRESULT CQ7Panel::WriteDynamicImageList(const std::vector<const CQ7DynamicImage*>& images,
-                                        CQ7DataModelItem* root) const
-{
-    if (!root) return E_INVALIDARG;
-    try {
-        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
-        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListImages);
-        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
-        for (const CQ7DynamicImage* image : images) {
-            if (!image) continue;
-            CQ7DataModelItem written(kPropPanelPanel);
-            HRESULT hr = image->WriteSnapshot(&written);
-            if (FAILED(hr)) return hr;
-            hr = DynamicResourceFiles::TakeResources(&written, list.get());
-            if (FAILED(hr)) return hr;
-        }
-        root->SetPropertyID(kPropPanelPanel);
-        return root->AddChild(list.release());
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-}
-
 HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard)
 {
     if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
@@ -178,7 +180,7 @@ HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard
     }
     ITextTransport* transport = TransportOf(*this);
     if (toClipboard == VARIANT_FALSE) {
-        HRESULT hr = WriteDynamicImageList(images, root.get());
+        HRESULT hr = WriteImagesWithIds(images, root.get());
         if (hr != S_OK) return hr;
         std::string text;
         hr = FormatTree(transport, root.get(), &text);
@@ -195,7 +197,7 @@ HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard
         TraceMessage("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
         return kClipboardOpenFailed;
     }
-    HRESULT hr = WriteDynamicImageList(images, root.get());
+    HRESULT hr = WriteImagesWithIds(images, root.get());
     if (hr == S_OK) {
         std::string text;
         hr = FormatTree(transport, root.get(), &text);
@@ -285,16 +287,6 @@ HRESULT CQ7Panel::AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL 
         return E_OUTOFMEMORY;
     }
     return result;
-}
-
-void CQ7Panel::MakeCopyNameDynamicImage(std::string* name) const
-{
-    if (!name) return;
-    *name = DynamicResourceFiles::MakeCopyName(*name, CQ7DynamicResource::kMaxNameLength,
-                                               [this](const std::string& candidate) {
-                                                   CQ7DynamicImage* found = nullptr;
-                                                   return FindDynamicImage(candidate, &found) == S_OK;
-                                               });
 }
 
 HRESULT CQ7Panel::MoveDynamicImageRecord(const std::string& oldName, const std::string& newName)

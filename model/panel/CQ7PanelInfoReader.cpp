@@ -388,6 +388,11 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
                 // project opens.
                 m_subPageSets.ReadData(child);
                 break;
+            case 0x2101:
+                // A resource that cannot be read is left out; the project
+                // opens with the others.
+                ReadResourceList(child);
+                break;
             // Sub-page sets (0x16d), drop groups (0x16e) and the dynamic
             // resource lists (0x2101) are read by their objects' readers
             // once the panel keeps them; until then they are skipped.

@@ -270,6 +270,16 @@ HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t store
     // Sub-page sets, drop groups, dynamic images and dynamic-data sources
     // join the member here with their objects.
     if (hr == S_OK) hr = m_subPageSets.WriteData(root);
+    if (hr == S_OK) {
+        std::vector<const CQ7DynamicImage*> images;
+        for (std::int32_t i = 0; i < m_dynamicImages.Count(); ++i) images.push_back(m_dynamicImages.At(i));
+        hr = WriteDynamicImageList(images, root);
+    }
+    // No data sources: an empty list, nothing written.
+    if (hr == S_OK) {
+        hr = WriteDynamicDataList(m_dynamicData.List(), root);
+        if (hr == S_FALSE) hr = S_OK;
+    }
     if (hr == S_OK) hr = WriteFeatureList(root);
     if (hr == S_OK) hr = WritePaletteList(root);
     return hr;

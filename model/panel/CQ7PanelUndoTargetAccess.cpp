@@ -13,6 +13,7 @@
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/CQ7SubPageSet.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/Q7ResourceGetters.h"
 
 namespace {
 
@@ -259,6 +260,25 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
         auto* image = dynamic_cast<CQ7DynamicImage*>(resource);
         if (!image) return E_FAIL;
         const HRESULT hr = image->WriteSnapshot(parent);
+        return FAILED(hr) ? hr : S_OK;
+    }
+    case UndoSnapshot::DynamicData: {
+        CQ7DynamicResource* resource = nullptr;
+        command.GetDynamicResource(&resource);
+        auto* source = dynamic_cast<CQ8DynamicData*>(resource);
+        if (!source) return E_FAIL;
+        const HRESULT hr = source->WriteSnapshot(parent);
+        return FAILED(hr) ? hr : S_OK;
+    }
+    case UndoSnapshot::DataMapping:
+    case UndoSnapshot::DataMappingDefinition: {
+        // The whole frame down to the mapping, or the mapping alone under
+        // the mapping list the recorder built.
+        CQ8DynDataMapping* mapping = nullptr;
+        command.GetDataMapping(&mapping);
+        if (!mapping) return E_FAIL;
+        const HRESULT hr = kind == UndoSnapshot::DataMapping ? mapping->WriteSnapshot(parent)
+                                                             : mapping->WriteData(parent, kGetterModeCurrent);
         return FAILED(hr) ? hr : S_OK;
     }
     default:

@@ -69,33 +69,6 @@ HRESULT TakeResources(CQ7DataModelItem* written, CQ7DataModelItem* list)
     return S_OK;
 }
 
-namespace {
-
-void TrimRight(std::string* text)
-{
-    while (!text->empty() && text->back() == ' ') text->pop_back();
-}
-
-}  // namespace
-
-std::string MakeCopyName(const std::string& name, std::size_t maxLength,
-                         const std::function<bool(const std::string&)>& taken)
-{
-    std::string candidate = name;
-    for (long n = 1;; ) {
-        if (candidate.size() > maxLength) {
-            candidate.resize(maxLength);
-            TrimRight(&candidate);
-            continue;
-        }
-        if (!taken(candidate)) return candidate;
-        // The prefix stands before the name, so cutting a candidate never
-        // takes the counter away and every candidate differs from the last.
-        candidate = (n == 1 ? std::string("Copy of ") : "Copy (" + std::to_string(n) + ") of ") + name;
-        ++n;
-    }
-}
-
 bool DefinitionFileName(const std::string& resourceName, std::string* fileName)
 {
     const std::string file = resourceName + kDefinitionExtension;

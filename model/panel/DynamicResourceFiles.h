@@ -1,7 +1,6 @@
 // Helpers of the dynamic-resource copies, pastes and imports: the resource
-// list of a clipboard or file tree split into one tree per resource, the copy
-// names of pasted and imported resources, and the definition files (".xmi")
-// that carry one resource between projects.
+// list of a clipboard or file tree split into one tree per resource, and the
+// definition files (".xmi") that carry one resource between projects.
 //
 // Trees and files here come from outside the program (the clipboard, a
 // file another project wrote): lists of the wrong shape give no resources,
@@ -13,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,14 +39,6 @@ std::vector<std::unique_ptr<CQ7DataModelItem>> SplitResources(const CQ7DataModel
 // Moves the resource items of a written tree (panel item > resource list >
 // resources) to the end of the list.
 HRESULT TakeResources(CQ7DataModelItem* written, CQ7DataModelItem* list);
-
-// The name under which a pasted or imported resource is added when the name
-// is taken: "Copy of " before the name, then "Copy (2) of ", "Copy (3) of "
-// and so on, until taken() is false. Every candidate is cut to maxLength
-// characters and loses its trailing blanks before it is tried; a free name
-// within the limit comes back unchanged.
-std::string MakeCopyName(const std::string& name, std::size_t maxLength,
-                         const std::function<bool(const std::string&)>& taken);
 
 // The definition file name of a resource name: the name and ".xmi", when
 // that is a plain file name; false otherwise (such a resource has no file).

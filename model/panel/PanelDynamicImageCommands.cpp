@@ -95,6 +95,8 @@ HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
         panel.RecordUndo(nullptr);
     }
     command->SetDynamicResource(nullptr);
+    // The buttons that show the image let it go in the same undo step.
+    panel.RemoveImageReferences(std::string(1, CQ7ColImageMap::kDynamicImageMark) + image->ResourceName(), -1);
     std::int32_t flag = 0;
     return Finish(command, panel.DynamicImages().RemoveDynamicImage(image, &flag));
 }
@@ -158,6 +160,7 @@ HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
     for (std::size_t i = 0; i < array.ElementCount(); ++i) {
         CQ7DynamicImage* image = nullptr;
         if (panel.DynamicImages().GetDynamicImage(array.At(i).lVal(), &image) != S_OK || !image) continue;
+        panel.RemoveImageReferences(std::string(1, CQ7ColImageMap::kDynamicImageMark) + image->ResourceName(), -1);
         std::int32_t flag = 0;
         hr = panel.DynamicImages().RemoveDynamicImage(image, &flag);
     }

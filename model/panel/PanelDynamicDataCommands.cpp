@@ -1,0 +1,139 @@
+#include "model/panel/PanelDynamicDataCommands.h"
+
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/command/CommandHelpers.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/hosts/ITextTransport.h"
+#include "model/panel/CQ7Panel.h"
+
+#include <memory>
+#include <new>
+
+using CommandHelpers::Finish;
+using CommandHelpers::NameIfUndoable;
+
+namespace {
+
+ITextTransport* TransportOf(const CQ7Panel& panel)
+{
+    if (ITextTransport* transport = panel.GetTransport()) return transport;
+    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
+}
+
+CQ8DynamicData* CommandSource(const CQ7Panel& panel, const CQ8Command* command)
+{
+    std::int32_t id = 0;
+    command->GetDynamicResourceID(&id);
+    CQ8DynamicData* source = nullptr;
+    panel.FindDynamicData(id, &source);
+    return source;
+}
+
+// True when the value names another source of the panel (letter case
+// ignored): two sources never share a name, since buttons name them.
+bool NameTakenByOther(const CQ7Panel& panel, const VARIANT& value, const CQ8DynamicData* source)
+{
+    if (value.vt() != VT_BSTR) return false;
+    CQ8DynamicData* holder = nullptr;
+    return panel.FindDynamicDataByName(value.bstrVal(), &holder) == S_OK && holder != source;
+}
+
+}  // namespace
+
+namespace PanelDynamicDataCommands {
+
+HRESULT ForwardToSource(CQ7Panel& panel, CQ8Command* command)
+{
+    CQ7DynamicResource* resource = nullptr;
+    command->GetDynamicResource(&resource);
+    if (!resource) return Finish(command, S_FALSE);
+    auto* source = dynamic_cast<CQ8DynamicData*>(resource);
+    if (!source || CommandSource(panel, command) != source) return Finish(command, E_FAIL);
+    const CQ7DataModelItem* item = command->DataItem();
+    const bool rename = command->Type() == CT_DynamicData && command->Action() == CA_SetValue && item &&
+                        item->PropertyId() == kPropDynamicName;
+    if (rename && NameTakenByOther(panel, item->Value(), source)) return Finish(command, E_INVALIDARG);
+    const std::string oldName = source->ResourceName();
+    const HRESULT hr = source->ExecuteCommand(command);
+    if (command->Type() != CT_DynamicData) return hr;
+    // A renamed source takes the buttons that show it along.
+    std::int32_t result = 0;
+    if (rename && hr == S_OK && command->GetResult(&result) == S_OK && result == S_OK && !oldName.empty() && item->Value().vt() == VT_BSTR &&
+        !item->Value().bstrVal().empty())
+        panel.RenameDynDataReferences(oldName, item->Value().bstrVal());
+    return hr;
+}
+
+HRESULT Create(CQ7Panel& panel, CQ8Command* command)
+{
+    NameIfUndoable(command, "Dynamic Data Create");
+    const CQ7DataModelItem* item = command->DataItem();
+    // A create names its source; without the name item nothing is made (a
+    // source that is not in the list must not be left in the command).
+    if (!item || item->PropertyId() != kPropDynamicName || item->Value().vt() != VT_BSTR)
+        return Finish(command, E_INVALIDARG);
+    std::unique_ptr<CQ8DynamicData> source(new (std::nothrow) CQ8DynamicData());
+    if (!source) return Finish(command, S_FALSE);
+    HRESULT hr = source->SetNameText(item->Value().bstrVal());
+    if (FAILED(hr)) return Finish(command, hr);
+    if (panel.IsDynamicDataNameInUse(source->ResourceName())) return Finish(command, E_INVALIDARG);
+    std::int32_t id = 0;
+    command->GetDynamicResourceID(&id);
+    CQ8DynamicData* added = source.get();
+    hr = panel.AddDynamicData(&source, !command->IsUndoable() && id >= 1 ? id : 0);
+    if (hr != S_OK) return Finish(command, hr);
+    command->SetDynamicResourceID(added->ID());
+    command->SetDynamicResource(added);
+    panel.RecordUndo(nullptr);
+    return Finish(command, S_OK);
+}
+
+HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
+{
+    CQ8DynamicData* source = CommandSource(panel, command);
+    if (!source) return Finish(command, S_FALSE);
+    command->SetDynamicResource(source);
+    if (command->IsUndoable()) {
+        NameIfUndoable(command, "Dynamic Data Remove");
+        panel.RecordUndo(nullptr);
+    }
+    command->SetDynamicResource(nullptr);
+    panel.RemoveDynDataReferences(0, source->ResourceName(), std::string());
+    std::int32_t flag = 0;
+    return Finish(command, panel.RemoveDynamicData(source, &flag));
+}
+
+HRESULT Paste(CQ7Panel& panel, CQ8Command* command)
+{
+    NameIfUndoable(command, "Paste Dynamic Data");
+    if (command->Text().empty()) return Finish(command, S_FALSE);
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ClipboardTrees::ParseTree(TransportOf(panel), command->Text(), &tree);
+    if (hr != S_OK) return Finish(command, hr == S_FALSE ? E_FAIL : hr);
+    CQ8DynamicDataList read;
+    hr = panel.ReadDynamicDataList(&read, tree.get());
+    if (FAILED(hr)) return Finish(command, hr);
+    // Every source of the text joins the panel under a free name; a restored
+    // source (an undo) takes its old id back.
+    HRESULT result = S_FALSE;
+    while (std::unique_ptr<CQ8DynamicData> source = read.Detach(0)) {
+        if (source->ResourceName().empty()) continue;
+        std::string name = source->ResourceName();
+        panel.MakeCopyNameDynamicData(&name);
+        source->SetNameText(name);
+        CQ8DynamicData* added = source.get();
+        hr = panel.AddDynamicData(&source, command->IsUndoable() ? 0 : added->ID());
+        if (hr != S_OK) return Finish(command, hr);
+        command->SetDynamicResourceID(added->ID());
+        command->SetDynamicResource(added);
+        result = S_OK;
+    }
+    if (result == S_OK && command->IsUndoable()) panel.RecordUndo(nullptr);
+    return Finish(command, result);
+}
+
+}  // namespace PanelDynamicDataCommands
