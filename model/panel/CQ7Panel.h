@@ -580,6 +580,44 @@ public:
     HRESULT ImportDynamicImages();
     // The image record of a dynamic image follows the image's new name.
     HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName);
+    // ---- Dynamic data sources on the clipboard, in definition files and imports ----
+    // Copies the sources of the ids (VT_ARRAY | VT_I4; unknown ids passed
+    // over) with their mappings as one list tree: onto the clipboard under
+    // "Q8DynamicData" (toClipboard -1; 0xF0000803 when it cannot be opened),
+    // or into the current command's text.
+    HRESULT CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard);
+    // Adds the sources of the clipboard's "Q8DynamicData" text (fromClipboard
+    // -1; 1 when there is none) with an undo record whose redo pastes that
+    // text again, or of the current command's text (a replay, no record).
+    HRESULT PasteDynamicData(VARIANT_BOOL fromClipboard);
+    // Adds every source of a list tree: a free name keeps the source's id
+    // when that id is free, a taken name gets a copy name and any free id.
+    // The ids go into the current command's value; with record -1 each gets
+    // an undo step that removes it.
+    HRESULT AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL record);
+    // Imports the definition files that the current command's value list
+    // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
+    // and the name the source goes by. A source equal to one of its name is
+    // not added again.
+    HRESULT ImportDynamicData();
+    // Writes the source of the name as a definition file at the path; 1 when
+    // there is no such source.
+    HRESULT WriteDynamicDataFile(const std::string& name, const std::string& path) const;
+    // The sources that copied buttons show (entries: "<nnnn><0000>" and the
+    // name): each as "<name>.xmi" in the clipboard folder, and the entries
+    // under "Q8DynDataInternal". E_FAIL without a document manager or when
+    // the clipboard refuses the list.
+    HRESULT CopyReferencedDynamicData(const std::vector<std::string>& entries);
+    // Brings the sources of the clipboard's "Q8DynDataInternal" list into the
+    // project while buttons are pasted: numbers gets each entry's button
+    // number and names the name its source goes by here (empty when it could
+    // not be read). Added sources get one undo record on the current
+    // command. 0 and nothing done while dynamic-data references are not
+    // retained; E_FAIL for a command that is not undoable or a clipboard
+    // that cannot be opened.
+    HRESULT PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names);
+    // True when a source of the (non-empty) name exists, letter case ignored.
+    bool IsDynamicDataNameTaken(const std::string& name) const;
 
     // ---- Clipboard: copies and pastes of pages, popup pages, buttons, states ----
     // Copies write the object's item tree as XML text onto the clipboard

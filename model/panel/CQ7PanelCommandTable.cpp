@@ -10,6 +10,7 @@
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelDynamicImageCommands.h"
+#include "model/panel/PanelDynamicDataClipboardCommands.h"
 #include "model/panel/PanelDynamicDataCommands.h"
 #include "platform/Trace.h"
 
@@ -293,6 +294,9 @@ constexpr Row kRows[] = {
     {CT_DynamicData, CA_Create, &PanelDynamicDataCommands::Create},
     {CT_DynamicData, CA_Destroy, &PanelDynamicDataCommands::Remove},
     {CT_DynamicData, CA_Paste, &PanelDynamicDataCommands::Paste},
+    {CT_DynamicData, CA_Copy, &PanelDynamicDataClipboardCommands::Copy},
+    {CT_DynamicData, CA_Cut, &PanelDynamicDataClipboardCommands::Cut},
+    {CT_DynamicData, CA_Import, &PanelDynamicDataClipboardCommands::Import},
     {CT_DataMapping, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DataMapping, CA_Create, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DataMapping, CA_Destroy, &PanelDynamicDataCommands::ForwardToSource},
