@@ -618,6 +618,16 @@ public:
     HRESULT PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names);
     // True when a source of the (non-empty) name exists, letter case ignored.
     bool IsDynamicDataNameTaken(const std::string& name) const;
+    // The copy side of the button collector: the sources the buttons show
+    // (each entry numbered with the button's copy id) go onto the clipboard
+    // by CopyReferencedDynamicData. 1 when no button shows one.
+    HRESULT CollectReferencedDynamicData(const std::list<CQ7Button*>& buttons);
+    // The paste side: the referenced sources are brought in, and renamed
+    // maps each lower-cased source name that arrived under another name to
+    // that name; RemapPastedDataSources points the pasted buttons at them.
+    HRESULT PasteButtonDataSources(std::map<std::string, std::string>* renamed);
+    HRESULT RemapPastedDataSources(const std::list<CQ7Button*>& buttons,
+                                   const std::map<std::string, std::string>& renamed);
 
     // ---- Clipboard: copies and pastes of pages, popup pages, buttons, states ----
     // Copies write the object's item tree as XML text onto the clipboard

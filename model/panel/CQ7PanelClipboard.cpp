@@ -373,6 +373,7 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
     };
     place(images, MCF_ImageInternal, 8);
     place(sounds, MCF_SoundInternal, 9);
+    CollectReferencedDynamicData(buttons);
     return S_OK;
 }
 

@@ -17,6 +17,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/hosts/PasteControl.h"
+#include "model/button/CQ7Button.h"
 #include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/QXDMUtil.h"
@@ -403,7 +404,8 @@ HRESULT CQ7Panel::CopyReferencedDynamicData(const std::vector<std::string>& entr
         std::string path;
         // The source name becomes a file name: only a plain one, inside the
         // clipboard folder, is ever written.
-        if (!ParseReferencedEntry(entry, &number, &name) || !DynamicResourceFiles::DefinitionFileName(name, &fileName) ||
+        if (!ParseReferencedEntry(entry, &number, &name) ||
+            !DynamicResourceFiles::DefinitionFileName(name, &fileName) ||
             m_docManager->MakeClipboardFilePath(fileName, VARIANT_FALSE, &path) != S_OK)
             continue;
         WriteDynamicDataFile(name, path);
@@ -505,4 +507,57 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
         }
     }
     return result;
+}
+
+HRESULT CQ7Panel::CollectReferencedDynamicData(const std::list<CQ7Button*>& buttons)
+{
+    std::vector<std::string> entries;
+    for (CQ7Button* button : buttons) {
+        if (!button) continue;
+        VARIANT source;
+        button->GetProperty(kPropButtonDynamicDataSource, &source, 0);
+        if (source.vt() == VT_BSTR && !source.bstrVal().empty())
+            entries.push_back(MakeReferencedEntry(button->GetCopyIDValue(), 0, source.bstrVal()));
+    }
+    if (entries.empty()) return S_FALSE;
+    return CopyReferencedDynamicData(entries);
+}
+
+HRESULT CQ7Panel::PasteButtonDataSources(std::map<std::string, std::string>* renamed)
+{
+    if (renamed) renamed->clear();
+    VARIANT numbers;
+    VARIANT names;
+    const HRESULT hr = PasteReferencedDynamicData(&numbers, &names);
+    if (!names.parray() || !renamed) return hr;
+    // The names the entries had, in the same order as the names they got.
+    const bool opened = OpenClipboard() == S_OK;
+    std::string head;
+    std::vector<std::string> entries;
+    GetClipboardStringList(FormatOf(MCF_DynDataInternal), &head, &entries);
+    if (opened) CloseClipboard();
+    const SAFEARRAY& given = *names.parray();
+    for (std::size_t i = 0; i < entries.size() && i < given.ElementCount(); ++i) {
+        std::int32_t number = 0;
+        std::string name;
+        if (!ParseReferencedEntry(entries[i], &number, &name)) continue;
+        const std::string& finalName = given.At(i).bstrVal();
+        if (!finalName.empty() && finalName != name) (*renamed)[LowerResourceKey(name)] = finalName;
+    }
+    return hr;
+}
+
+HRESULT CQ7Panel::RemapPastedDataSources(const std::list<CQ7Button*>& buttons,
+                                         const std::map<std::string, std::string>& renamed)
+{
+    if (renamed.empty()) return S_OK;
+    for (CQ7Button* button : buttons) {
+        if (!button) continue;
+        VARIANT source;
+        button->GetProperty(kPropButtonDynamicDataSource, &source, 0);
+        if (source.vt() != VT_BSTR) continue;
+        const auto it = renamed.find(LowerResourceKey(source.bstrVal()));
+        if (it != renamed.end()) button->SetLvDynDataSource(VARIANT::Bstr(it->second));
+    }
+    return S_OK;
 }

@@ -292,3 +292,35 @@ TEST_F(DynamicDataClipboardTest, HostileReferencedEntriesAddNothing)
     ASSERT_EQ(VT_ARRAY | VT_I4, numbers.vt());
     ASSERT_EQ(VT_ARRAY | VT_BSTR, names.vt());
 }
+
+TEST_F(DynamicDataClipboardTest, PastedButtonShowsTheSourceItBroughtAndUndoTakesBoth)
+{
+    AddMainPage();
+    Create("Rates", "rates.local");
+    manager.SetRetainDynamicDataReferences(VARIANT_TRUE);
+    auto create = MakeCommand(CT_Button, CA_Create, panelId, pageId);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    CQ7Button* button = Button(create->ButtonID());
+    button->SetProperty(kPropButtonType, VARIANT::I2(9));
+    ASSERT_EQ(S_OK, button->SetProperty(kPropButtonDynamicDataSource, VARIANT::Bstr("Rates")));
+    auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, create->ButtonID());
+    ASSERT_EQ(S_OK, Run(copy.get()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(manager.GetClipboardFolder() + "/Rates.xmi"));
+    Source("Rates")->SetHost(VARIANT::Bstr("elsewhere"));
+
+    auto paste = MakeCommand(CT_Button, CA_Paste, panelId, pageId);
+    ASSERT_EQ(S_OK, Run(paste.get()));
+    ASSERT_NE(nullptr, Source("Copy of Rates"));
+    EXPECT_EQ("rates.local", Source("Copy of Rates")->Host());
+    ASSERT_EQ(2u, Page()->Buttons().size());
+    VARIANT shown;
+    Page()->Buttons().back()->GetProperty(kPropButtonDynamicDataSource, &shown, 0);
+    EXPECT_EQ("Copy of Rates", shown.bstrVal());
+
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ(1u, Page()->Buttons().size());
+    EXPECT_EQ(nullptr, Source("Copy of Rates"));
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(2u, Page()->Buttons().size());
+    EXPECT_NE(nullptr, Source("Copy of Rates"));
+}
