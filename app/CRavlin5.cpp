@@ -1,5 +1,7 @@
 #include "app/CRavlin5.h"
 #include "app/ModelPreferences.h"
+#include "model/resources/CDynamicReplacementSettings.h"
+#include "model/resources/CQ7DynamicResource.h"
 
 #include "app/CMainFrame.h"
 #include "app/CVersionInformation.h"
@@ -266,6 +268,10 @@ void CRavlin5::CreateManagers()
             m_docManager->LoadSystemFiles();  // its readers report their own failures
             // The model's own copy of the undo and naming preferences.
             MirrorModelPreferences(m_settings, *m_docManager);
+            // The dynamic resources' replacement values: the built-in ones,
+            // then the texts the preferences stored over them.
+            CQ7DynamicResource::ResetReplacementValues();
+            CDynamicReplacementSettings::Load(m_settings);
             // The installed-font catalogue: without it font names stay
             // unresolved, which the program survives.
             if (AddInstalledFontsToDocManager(m_docManager) != S_OK)

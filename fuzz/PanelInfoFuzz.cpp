@@ -77,7 +77,12 @@ inline int RunInput(const std::uint8_t* data, std::size_t size)
     again.GetPageCount(&pagesAgain);
     panel.GetPopupPageCount(&popups);
     again.GetPopupPageCount(&popupsAgain);
-    return pages == pagesAgain && popups == popupsAgain ? 0 : -1;
+    if (pages != pagesAgain || popups != popupsAgain) return -1;
+    // And the same dynamic images and data sources.
+    return panel.DynamicImages().Count() == again.DynamicImages().Count() &&
+                   panel.GetDynamicDataCount() == again.GetDynamicDataCount()
+               ? 0
+               : -1;
 }
 
 }  // namespace PanelInfoFuzz

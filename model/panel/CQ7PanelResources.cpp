@@ -2,6 +2,9 @@
 // editors, and what the image and sound collections need of their panel.
 #include "model/panel/CQ7Panel.h"
 
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/core/PropertyIds.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/Q8Command.h"
 #include "model/resources/CQ7PPF.h"
@@ -163,20 +166,102 @@ CQ7DMBase* CQ7Panel::GetReferencePage(std::int32_t pageId)
     return nullptr;
 }
 
-// Pages and popup pages carry no buttons or states of their own yet, so no
-// user of a resource is found on them and the users' setters are never
-// reached with an object of this panel.
-CQ7DMBase* CQ7Panel::GetReferenceButton(CQ7DMBase*, std::int32_t) { return nullptr; }
-CQ7DMBase* CQ7Panel::GetReferenceState(CQ7DMBase*, CQ7DMBase*, std::int32_t) { return nullptr; }
-HRESULT CQ7Panel::GetTouchMap(CQ7DMBase*, std::string*) { return E_INVALIDARG; }
-HRESULT CQ7Panel::SetTouchMap(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDARG; }
-std::int32_t CQ7Panel::GetBitmapEntryCount(CQ7DMBase*) { return 0; }
-HRESULT CQ7Panel::GetBitmapEntryFileName(CQ7DMBase*, std::int32_t, std::string*) { return E_INVALIDARG; }
-HRESULT CQ7Panel::SetBitmapEntryFileName(CQ7DMBase*, std::int32_t, const VARIANT&, bool) { return E_INVALIDARG; }
-HRESULT CQ7Panel::GetMaskImage(CQ7DMBase*, std::string*) { return E_INVALIDARG; }
-HRESULT CQ7Panel::SetMaskImage(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDARG; }
-HRESULT CQ7Panel::GetSound(CQ7DMBase*, std::string*) { return E_INVALIDARG; }
-HRESULT CQ7Panel::SetSound(CQ7DMBase*, const VARIANT&, bool) { return E_INVALIDARG; }
+// The users of a resource: the buttons of a page or popup page, their states
+// and the page's own state. The setters run under the command the caller
+// made current on the object, so the change is recorded in it. Bitmap
+// entries are counted from 0 here; the states count them from 1.
+namespace {
+
+CQ7Button* AsButton(CQ7DMBase* object) { return dynamic_cast<CQ7Button*>(object); }
+CQ7State* AsState(CQ7DMBase* object) { return dynamic_cast<CQ7State*>(object); }
+VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
+
+HRESULT TextOut(const VARIANT& value, std::string* out)
+{
+    if (!out) return E_INVALIDARG;
+    *out = value.vt() == VT_BSTR ? value.bstrVal() : std::string();
+    return S_OK;
+}
+
+}  // namespace
+
+CQ7DMBase* CQ7Panel::GetReferenceButton(CQ7DMBase* page, std::int32_t buttonId)
+{
+    auto* holder = dynamic_cast<CQ7Page*>(page);
+    CQ7Button* button = nullptr;
+    return holder && holder->GetButton(buttonId, &button) == S_OK ? button : nullptr;
+}
+
+CQ7DMBase* CQ7Panel::GetReferenceState(CQ7DMBase* page, CQ7DMBase* button, std::int32_t stateNumber)
+{
+    if (CQ7Button* b = AsButton(button)) {
+        CQ7State* state = nullptr;
+        return b->GetState(stateNumber, &state) == S_OK ? state : nullptr;
+    }
+    auto* holder = dynamic_cast<CQ7Page*>(page);
+    return holder && !button ? holder->GetOwnState() : nullptr;
+}
+
+HRESULT CQ7Panel::GetTouchMap(CQ7DMBase* button, std::string* out)
+{
+    CQ7Button* b = AsButton(button);
+    if (!b || !out) return E_INVALIDARG;
+    VARIANT value;
+    b->GetProperty(kPropButtonTouchMap, &value, 0);
+    return TextOut(value, out);
+}
+
+HRESULT CQ7Panel::SetTouchMap(CQ7DMBase* button, const VARIANT& value, bool checkInProject)
+{
+    CQ7Button* b = AsButton(button);
+    return b ? b->SetTouchMap(value, VARIANT_FALSE, Flag(!checkInProject)) : E_INVALIDARG;
+}
+
+std::int32_t CQ7Panel::GetBitmapEntryCount(CQ7DMBase* state)
+{
+    CQ7State* s = AsState(state);
+    return s ? s->BitmapEntryCount() : 0;
+}
+
+HRESULT CQ7Panel::GetBitmapEntryFileName(CQ7DMBase* state, std::int32_t index, std::string* out)
+{
+    CQ7State* s = AsState(state);
+    if (!s || !out) return E_INVALIDARG;
+    return s->GetBitmapEntryName(index + 1, out);
+}
+
+HRESULT CQ7Panel::SetBitmapEntryFileName(CQ7DMBase* state, std::int32_t index, const VARIANT& value,
+                                         bool checkInProject)
+{
+    CQ7State* s = AsState(state);
+    return s ? s->SetBitmapEntryFileName(index + 1, value, VARIANT_FALSE, Flag(!checkInProject)) : E_INVALIDARG;
+}
+
+HRESULT CQ7Panel::GetMaskImage(CQ7DMBase* state, std::string* out)
+{
+    CQ7State* s = AsState(state);
+    if (!s || !out) return E_INVALIDARG;
+    return s->GetMaskImageName(out);
+}
+
+HRESULT CQ7Panel::SetMaskImage(CQ7DMBase* state, const VARIANT& value, bool checkInProject)
+{
+    CQ7State* s = AsState(state);
+    return s ? s->SetMaskImage(value, VARIANT_FALSE, Flag(!checkInProject)) : E_INVALIDARG;
+}
+
+HRESULT CQ7Panel::GetSound(CQ7DMBase* state, std::string* out)
+{
+    CQ7State* s = AsState(state);
+    if (!s || !out) return E_INVALIDARG;
+    return s->GetSoundName(out);
+}
+
+HRESULT CQ7Panel::SetSound(CQ7DMBase* state, const VARIANT& value, bool checkInProject)
+{
+    CQ7State* s = AsState(state);
+    return s ? s->SetSound(value, VARIANT_FALSE, Flag(!checkInProject)) : E_INVALIDARG;
+}
 
 // ---- Code counts ----------------------------------------------------------
 

@@ -166,7 +166,7 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
                     continue;
                 auto command = MakeResourceSetValueCommand(CT_BitmapEntry, kPropBitmapBitmap, std::string(),
                                                            panelId, entry->PageID(), entry->ButtonID(),
-                                                           entry->StateNumber(), index);
+                                                           entry->StateNumber(), index + 1);
                 const HRESULT hr = RunSetter(state, command.get(), [&] {
                     return m_panel->SetBitmapEntryFileName(state, index, VARIANT::Bstr(std::string()), true);
                 });
@@ -267,7 +267,7 @@ HRESULT CQ7Image::Retarget(const std::string& oldName, const std::string& newNam
                                    [&] { return m_panel->SetBitmapEntryFileName(state, index, value, false); });
                 m_panel->QueueCommand(MakeResourceSetValueCommand(CT_BitmapEntry, kPropBitmapBitmap, newName,
                                                                   panelId, entry->PageID(), entry->ButtonID(),
-                                                                  entry->StateNumber(), index));
+                                                                  entry->StateNumber(), index + 1));
             }
             break;
         }

@@ -110,7 +110,29 @@ TEST_F(PanelInfoFuzzDriveTest, MutatedMembersReadAndWriteSoundly)
     for (std::int32_t id = 1; id <= 6; ++id) AddEntry(*source, false, id, "Page " + std::to_string(id));
     AddEntry(*source, true, 502, "Menu", "menus", 1);
     AddEntry(*source, true, 503, "Clock", "", 2);
+    // The resource lists: a dynamic image and two data sources, one with a
+    // mapping that has entries and sorting.
+    auto image = std::make_unique<CQ7DynamicImage>("Cam", 1, "user", "pw", "cams:8080", "live", "cam_$DV.jpg", 5,
+                                                   true, true, nullptr);
+    ASSERT_EQ(source->AddDynamicImage(&image, 0), S_OK);
+    for (const char* name : {"Weather", "Traffic"}) {
+        auto data = std::make_unique<CQ8DynamicData>(name, 0, "", "", "host", "feeds", "rows.csv", 10, false,
+                                                     false, CQ8DynamicData::kFormatCsvHeaders, nullptr);
+        data->SetDelimiter(VARIANT::I2(';'));
+        data->SetForceReload(VARIANT::Bool(true));
+        ASSERT_EQ(source->AddDynamicData(&data, 0), S_OK);
+    }
+    CQ8DynamicData* weather = nullptr;
+    ASSERT_EQ(source->FindDynamicDataByName("Weather", &weather), S_OK);
+    ASSERT_EQ(weather->Mappings().Create(VARIANT::Bstr("listview #1"), 1), S_OK);
+    CQ8DynDataMapping* mapping = weather->Mappings().At(0);
+    mapping->SetMapEntry(1, "city");
+    mapping->SetMapEntry(3, "icon");
+    mapping->SetSortType(VARIANT::I2(1));
+    mapping->SetSortItems(VARIANT::Bstr("city"));
+    mapping->SetAdvancedSort(VARIANT::Bstr("city asc"));
     const std::string seed = Member(*source);
+    ASSERT_NE(seed.find("dataMapList"), std::string::npos);
     ASSERT_EQ(RunEntry(seed), 0);
 
     std::mt19937 random(20261219u);

@@ -306,3 +306,33 @@ TEST_F(DynamicDataCommandsTest, CopyNamesStayFreeAndWithinTheNameLimit)
     panel->MakeCopyNameDynamicImage(&name);
     EXPECT_EQ(name, "Copy of LOGO");
 }
+
+TEST_F(DynamicDataCommandsTest, RemovingADynamicImageLetsGoOfTheButtonsThatShowIt)
+{
+    auto create = Command(CT_DynamicImage, CA_Create, 0, kPropDynamicName, VARIANT::Bstr("Cam"));
+    ASSERT_EQ(S_OK, Execute(std::move(create)));
+    CQ7DynamicImage* image = nullptr;
+    ASSERT_EQ(panel->FindDynamicImage("Cam", &image), S_OK);
+    const std::int32_t imageId = image->ID();
+    const std::string key = std::string(1, '\x04') + "Cam";
+    const std::int32_t page = LoadedPage("Near");
+    CQ7Button* button = AddButton(page, 1);
+    ASSERT_EQ(S_OK, Execute(MakeCommand(CT_Button, CA_SetValue, panelId, page, 1, 0, kPropButtonTouchMap,
+                                        VARIANT::Bstr(key))));
+    auto shown = [&] {
+        VARIANT v;
+        button->GetProperty(kPropButtonTouchMap, &v, 0);
+        return v.bstrVal();
+    };
+    ASSERT_EQ(shown(), key);
+    ASSERT_NE(panel->ImageCollection()->FindImage(key), nullptr);
+    EXPECT_EQ(panel->ImageCollection()->FindImage(key)->MapEntries().size(), 1u);
+    ASSERT_EQ(S_OK, Execute(Command(CT_DynamicImage, CA_Destroy, imageId)));
+    EXPECT_EQ(panel->DynamicImages().Count(), 0);
+    EXPECT_EQ(shown(), "");
+    ASSERT_EQ(S_OK, Undo());
+    ASSERT_EQ(panel->FindDynamicImage("Cam", &image), S_OK);
+    EXPECT_EQ(shown(), key);
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(shown(), "");
+}
