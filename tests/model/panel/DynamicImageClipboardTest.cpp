@@ -342,6 +342,11 @@ TEST_F(DynamicImageClipboardTest, ButtonPasteBringsItsDynamicImageInOneUndoEntry
     ASSERT_NE(nullptr, Image("Copy of Cam"));
     EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
     ASSERT_EQ(2u, Page()->Buttons().size());
+    // The pasted button's mask is the image it brought.
+    ASSERT_EQ(S_OK, Page()->Buttons().back()->GetState(1, &state));
+    std::string mask;
+    state->GetMaskImageName(&mask);
+    EXPECT_EQ(kMark + "Copy of Cam", mask);
 
     // One undo takes the button and the image it brought; redo brings both.
     ASSERT_EQ(S_OK, Undo());
