@@ -357,3 +357,23 @@ TEST_F(DynamicImageClipboardTest, ButtonPasteBringsItsDynamicImageInOneUndoEntry
     ASSERT_NE(nullptr, Image("Copy of Cam"));
     EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
 }
+
+TEST_F(DynamicImageClipboardTest, AClipboardThatCannotBeOpenedStopsCopyCutAndPaste)
+{
+    const std::int32_t cam = Create("Cam");
+    clipboard.refuseOpen = true;
+    for (std::int32_t action : {CA_Copy, CA_Cut}) {
+        SCOPED_TRACE(action);
+        auto c = Command(action);
+        c->SetValueList(IdList({cam}));
+        EXPECT_EQ(MakeHResult(0xF0000803u), Run(c.get()));
+        EXPECT_EQ(nullptr, c->Memento());
+        EXPECT_NE(nullptr, Image("Cam"));
+    }
+    EXPECT_EQ(S_FALSE, Paste());
+    EXPECT_EQ(1, panel->DynamicImages().Count());
+    // Without an id list there is nothing to copy.
+    clipboard.refuseOpen = false;
+    auto bare = Command(CA_Copy);
+    EXPECT_EQ(S_FALSE, Run(bare.get()));
+}
