@@ -61,6 +61,14 @@ printf 'multipart/x-mixed-replace; boundary=BND\nBND\r\nContent-Type: image/png\
 printf 'multipart/mixed; boundary="q"\nq\r\n\r\nqq' >"$out/multipart/quoted_empty"
 printf 'multipart/mixed; boundary=B\nB\r\nX: 1\r\nBODY B\r\n\r\nnext' >"$out/multipart/blank_after_close"
 
+# Clipboard blocks: resource lists with referenced entries and a dynamic
+# image, a text block, and an unterminated list.
+mkdir -p "$out/clipboard_block"
+printf '{panel}\0<0257><0000>Rates\0<0258><0000>Weather\0\0' >"$out/clipboard_block/data_sources"
+printf '{panel}\0logo.png\0\x04Cam\0\0' >"$out/clipboard_block/images"
+printf '(0 0 ())\0' >"$out/clipboard_block/text"
+printf '{panel}\0<0257><00' >"$out/clipboard_block/unterminated"
+
 for target in "$out"/*/; do
   printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done

@@ -100,9 +100,11 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     // The images and sounds of the copy come into the project first.
     std::map<std::string, std::string> images;
     std::map<std::string, std::string> sounds;
+    std::map<std::string, std::string> sources;
     if (fromClipboard == VARIANT_TRUE && m_panel) {
         m_panel->PasteImages(scale, &images);
         m_panel->PasteSounds(&sounds);
+        m_panel->PasteButtonDataSources(&sources);
     }
 
     if (!multi) {
@@ -131,6 +133,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
             const std::list<CQ7Button*> buttons {button.get()};
             const std::list<CQ7State*> states(button->SelectedStates().begin(), button->SelectedStates().end());
             m_panel->RemapPastedReferences(buttons, states, images, sounds);
+            m_panel->RemapPastedDataSources(buttons, sources);
         }
         std::int32_t id = button->ID();
         CQ7Button* added = nullptr;
@@ -178,6 +181,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     PanelClipboardItems::NewButtons(*this, before, &pastedButtons, &pastedStates);
     if (fromClipboard == VARIANT_TRUE && m_panel)
         m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
+    if (fromClipboard == VARIANT_TRUE && m_panel) m_panel->RemapPastedDataSources(pastedButtons, sources);
     if (!first) return readResult;
     if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
 

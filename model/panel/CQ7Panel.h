@@ -537,6 +537,98 @@ public:
     HRESULT GetSound(CQ7DMBase* state, std::string* out) override;
     HRESULT SetSound(CQ7DMBase* state, const VARIANT& value, bool checkInProject) override;
 
+    // ---- Dynamic images on the clipboard, in definition files and imports ----
+    // Copies the images of the ids (a VT_ARRAY | VT_I4 value; unknown ids
+    // are passed over) as one list tree: onto the clipboard under
+    // "Q7DynamicImage" (toClipboard -1; 0xF0000803 when it cannot be
+    // opened), or into the current command's text.
+    HRESULT CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard);
+    // Adds the images of the clipboard's "Q7DynamicImage" text (fromClipboard
+    // -1; 1 when there is none) with an undo record whose redo pastes that
+    // text again, or of the current command's text (a replay, no record).
+    HRESULT PasteDynamicImages(VARIANT_BOOL fromClipboard);
+    // Adds every image of a list tree: a free name keeps the image's id when
+    // that id is free, a taken name gets a copy name and a new id; each gets
+    // its image record. The ids go into the current command's value list;
+    // with userPaste -1 each gets an undo step that removes it.
+    HRESULT AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL userPaste);
+    // Writes the definition of the image named by the text after its first
+    // character (the dynamic-image mark) into the folder as "<name>.xmi". 1
+    // when there is no such image; E_ACCESSDENIED for a name that is no plain
+    // file name or leaves the folder.
+    HRESULT WriteDynamicImageFile(const std::string& markedName, const std::string& folder);
+    // Brings in the image of the definition file "<name>.xmi" of the internal
+    // clipboard folder: an image of the name equal to it is used as it is,
+    // else it is added under a copy name. finalName is the name it goes by.
+    // ids receives the id of an added image and texts its definition (for the
+    // undo record of the paste).
+    HRESULT PasteReferencedDynamicImage(const std::string& name, std::string* finalName, std::vector<std::int32_t>* ids,
+                                        std::vector<std::string>* texts);
+    // The dynamic images that copied objects use (marked names) as definition
+    // files in the internal clipboard folder; the names written go into
+    // entries. Names that are no plain file names get no file.
+    HRESULT CopyReferencedDynamicImages(const std::vector<std::string>& markedNames, std::vector<std::string>* entries);
+    // The dynamic images of the clipboard's internal image list (its marked
+    // entries) brought into the project; renamed maps each lower-cased marked
+    // name that arrived under another name to its new marked name. Added
+    // images get one undo record on the current command.
+    HRESULT PasteReferencedDynamicImages(std::map<std::string, std::string>* renamed);
+    // Imports the definition files that the current command's value list
+    // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
+    // and the name the image goes by in the project. An image equal to one
+    // of its name is not added again.
+    HRESULT ImportDynamicImages();
+    // The image record of a dynamic image follows the image's new name.
+    HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName);
+    // ---- Dynamic data sources on the clipboard, in definition files and imports ----
+    // Copies the sources of the ids (VT_ARRAY | VT_I4; unknown ids passed
+    // over) with their mappings as one list tree: onto the clipboard under
+    // "Q8DynamicData" (toClipboard -1; 0xF0000803 when it cannot be opened),
+    // or into the current command's text.
+    HRESULT CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard);
+    // Adds the sources of the clipboard's "Q8DynamicData" text (fromClipboard
+    // -1; 1 when there is none) with an undo record whose redo pastes that
+    // text again, or of the current command's text (a replay, no record).
+    HRESULT PasteDynamicData(VARIANT_BOOL fromClipboard);
+    // Adds every source of a list tree: a free name keeps the source's id
+    // when that id is free, a taken name gets a copy name and any free id.
+    // The ids go into the current command's value; with record -1 each gets
+    // an undo step that removes it.
+    HRESULT AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL record);
+    // Imports the definition files that the current command's value list
+    // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
+    // and the name the source goes by. A source equal to one of its name is
+    // not added again.
+    HRESULT ImportDynamicData();
+    // Writes the source of the name as a definition file at the path; 1 when
+    // there is no such source.
+    HRESULT WriteDynamicDataFile(const std::string& name, const std::string& path) const;
+    // The sources that copied buttons show (entries: "<nnnn><0000>" and the
+    // name): each as "<name>.xmi" in the clipboard folder, and the entries
+    // under "Q8DynDataInternal". E_FAIL without a document manager or when
+    // the clipboard refuses the list.
+    HRESULT CopyReferencedDynamicData(const std::vector<std::string>& entries);
+    // Brings the sources of the clipboard's "Q8DynDataInternal" list into the
+    // project while buttons are pasted: numbers gets each entry's button
+    // number and names the name its source goes by here (empty when it could
+    // not be read). Added sources get one undo record on the current
+    // command. 0 and nothing done while dynamic-data references are not
+    // retained; E_FAIL for a command that is not undoable or a clipboard
+    // that cannot be opened.
+    HRESULT PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names);
+    // True when a source of the (non-empty) name exists, letter case ignored.
+    bool IsDynamicDataNameTaken(const std::string& name) const;
+    // The copy side of the button collector: the sources the buttons show
+    // (each entry numbered with the button's copy id) go onto the clipboard
+    // by CopyReferencedDynamicData. 1 when no button shows one.
+    HRESULT CollectReferencedDynamicData(const std::list<CQ7Button*>& buttons);
+    // The paste side: the referenced sources are brought in, and renamed
+    // maps each lower-cased source name that arrived under another name to
+    // that name; RemapPastedDataSources points the pasted buttons at them.
+    HRESULT PasteButtonDataSources(std::map<std::string, std::string>* renamed);
+    HRESULT RemapPastedDataSources(const std::list<CQ7Button*>& buttons,
+                                   const std::map<std::string, std::string>& renamed);
+
     // ---- Clipboard: copies and pastes of pages, popup pages, buttons, states ----
     // Copies write the object's item tree as XML text onto the clipboard
     // (toClipboard -1) under its model clipboard format, or into the

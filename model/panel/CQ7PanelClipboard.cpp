@@ -324,6 +324,15 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
         std::vector<std::string> entries;
         const bool image = kind == MCF_ImageInternal;
         m_docManager->ClearClipboardFiles(fileKind, VARIANT_TRUE);
+        // Dynamic images travel as definition files.
+        if (image) {
+            std::vector<std::string> marked;
+            for (const std::string& name : names)
+                if (!name.empty() && name[0] == CQ7ColImageMap::kDynamicImageMark &&
+                    seen.insert(LowerResourceKey(name)).second)
+                    marked.push_back(name);
+            CopyReferencedDynamicImages(marked, &entries);
+        }
         for (const std::string& name : names) {
             if (!IsPlainName(name) || !seen.insert(LowerResourceKey(name)).second) continue;
             if ((image ? IsImageInProject(name) : IsSoundInProject(name)) != VARIANT_TRUE) continue;
@@ -338,6 +347,7 @@ HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons
     };
     place(images, MCF_ImageInternal, 8);
     place(sounds, MCF_SoundInternal, 9);
+    CollectReferencedDynamicData(buttons);
     return S_OK;
 }
 

@@ -10,6 +10,7 @@
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelDynamicImageCommands.h"
+#include "model/panel/PanelDynamicDataClipboardCommands.h"
 #include "model/panel/PanelDynamicDataCommands.h"
 #include "model/panel/PanelResourceClipboardCommands.h"
 #include "platform/Trace.h"
@@ -291,12 +292,18 @@ constexpr Row kRows[] = {
     {CT_DynamicImage, CA_Create, &PanelDynamicImageCommands::Create},
     {CT_DynamicImage, CA_Destroy, &PanelDynamicImageCommands::Remove},
     {CT_DynamicImage, CA_Paste, &PanelDynamicImageCommands::Paste},
+    {CT_DynamicImage, CA_Copy, &PanelDynamicImageCommands::Copy},
+    {CT_DynamicImage, CA_Cut, &PanelDynamicImageCommands::Cut},
+    {CT_DynamicImage, CA_Import, &PanelDynamicImageCommands::Import},
     {CT_DynamicData, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DynamicData, CA_Open, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DynamicData, CA_Close, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DynamicData, CA_Create, &PanelDynamicDataCommands::Create},
     {CT_DynamicData, CA_Destroy, &PanelDynamicDataCommands::Remove},
     {CT_DynamicData, CA_Paste, &PanelDynamicDataCommands::Paste},
+    {CT_DynamicData, CA_Copy, &PanelDynamicDataClipboardCommands::Copy},
+    {CT_DynamicData, CA_Cut, &PanelDynamicDataClipboardCommands::Cut},
+    {CT_DynamicData, CA_Import, &PanelDynamicDataClipboardCommands::Import},
     {CT_DataMapping, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DataMapping, CA_Create, &PanelDynamicDataCommands::ForwardToSource},
     {CT_DataMapping, CA_Destroy, &PanelDynamicDataCommands::ForwardToSource},

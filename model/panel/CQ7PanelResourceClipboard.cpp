@@ -483,6 +483,8 @@ HRESULT PasteFiles(CQ7Panel& panel, const ResourceKind& kind)
 HRESULT CQ7Panel::PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed)
 {
     if (renamed) renamed->clear();
+    // Dynamic images come first, as definition files beside the copy.
+    PasteReferencedDynamicImages(renamed);
     return PasteReferencedFiles(*this, kImages, scale, renamed);
 }
 

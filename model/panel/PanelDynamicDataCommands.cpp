@@ -18,12 +18,6 @@ using CommandHelpers::NameIfUndoable;
 
 namespace {
 
-ITextTransport* TransportOf(const CQ7Panel& panel)
-{
-    if (ITextTransport* transport = panel.GetTransport()) return transport;
-    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
-}
-
 CQ8DynamicData* CommandSource(const CQ7Panel& panel, const CQ8Command* command)
 {
     std::int32_t id = 0;
@@ -110,30 +104,11 @@ HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
 HRESULT Paste(CQ7Panel& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Paste Dynamic Data");
-    if (command->Text().empty()) return Finish(command, S_FALSE);
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ClipboardTrees::ParseTree(TransportOf(panel), command->Text(), &tree);
-    if (hr != S_OK) return Finish(command, hr == S_FALSE ? E_FAIL : hr);
-    CQ8DynamicDataList read;
-    hr = panel.ReadDynamicDataList(&read, tree.get());
-    if (FAILED(hr)) return Finish(command, hr);
-    // Every source of the text joins the panel under a free name; a restored
-    // source (an undo) takes its old id back.
-    HRESULT result = S_FALSE;
-    while (std::unique_ptr<CQ8DynamicData> source = read.Detach(0)) {
-        if (source->ResourceName().empty()) continue;
-        std::string name = source->ResourceName();
-        panel.MakeCopyNameDynamicData(&name);
-        source->SetNameText(name);
-        CQ8DynamicData* added = source.get();
-        hr = panel.AddDynamicData(&source, command->IsUndoable() ? 0 : added->ID());
-        if (hr != S_OK) return Finish(command, hr);
-        command->SetDynamicResourceID(added->ID());
-        command->SetDynamicResource(added);
-        result = S_OK;
-    }
-    if (result == S_OK && command->IsUndoable()) panel.RecordUndo(nullptr);
-    return Finish(command, result);
+    // A user's paste reads the clipboard and records its own undo; a replay
+    // (an undo of a removal or cut, a redo) reads the command's text, and a
+    // source whose id is taken by then comes in under another id rather
+    // than not at all.
+    return Finish(command, panel.PasteDynamicData(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 }  // namespace PanelDynamicDataCommands

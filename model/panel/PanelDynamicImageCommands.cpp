@@ -4,10 +4,10 @@
 #include "model/command/CommandHelpers.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/clipboard/ModelClipboardFormats.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
-#include "model/hosts/IQ7PanelDocHost.h"
-#include "model/hosts/ITextTransport.h"
 #include "model/panel/CQ7Panel.h"
 
 #include <memory>
@@ -18,11 +18,7 @@ using CommandHelpers::NameIfUndoable;
 
 namespace {
 
-ITextTransport* TransportOf(const CQ7Panel& panel)
-{
-    if (ITextTransport* transport = panel.GetTransport()) return transport;
-    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
-}
+bool IsIdList(const VARIANT* ids) { return ids && ids->vt() == (VT_ARRAY | VT_I4) && ids->parray(); }
 
 CQ7DynamicImage* CommandImage(const CQ7Panel& panel, const CQ8Command* command)
 {
@@ -108,38 +104,73 @@ HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
 HRESULT Paste(CQ7Panel& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Image Paste");
-    if (command->Text().empty()) return Finish(command, S_FALSE);
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ClipboardTrees::ParseTree(TransportOf(panel), command->Text(), &tree);
-    if (hr != S_OK) return Finish(command, hr == S_FALSE ? E_FAIL : hr);
-    // Every resource of the first list becomes one image; a restored image
-    // (an undo) takes its old id back.
-    CQ7DataModelItem* list = tree->ChildCount() > 0 ? tree->ChildAt(0) : nullptr;
-    if (!list || list->ChildCount() == 0 || list->ChildAt(0)->PropertyId() != kPropDynamicType)
-        return Finish(command, E_FAIL);
-    HRESULT result = S_FALSE;
-    for (std::int32_t i = 1; i < list->ChildCount(); ++i) {
-        CQ7DataModelItem* resource = list->ChildAt(i);
-        if (resource->PropertyId() != kPropDynamicResource) continue;
-        CQ7DataModelItem one(kPropPanelPanel);
-        auto single = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
-        single->AddChild(new CQ7DataModelItem(*list->ChildAt(0)));
-        single->AddChild(new CQ7DataModelItem(*resource));
-        one.AddChild(single.release());
-        auto image = std::make_unique<CQ7DynamicImage>();
-        image->ReadData(&one);
-        if (image->ResourceName().empty()) continue;
-        const std::int32_t oldId = image->ID();
-        image->SetNameText(panel.DynamicImages().MakeUniqueName(image->ResourceName()));
-        CQ7DynamicImage* added = nullptr;
-        hr = AddImage(panel, std::move(image), command->IsUndoable() ? 0 : oldId, &added);
-        if (hr != S_OK) return Finish(command, hr);
-        command->SetDynamicResourceID(added->ID());
-        command->SetDynamicResource(added);
-        result = S_OK;
+    // A user's paste reads the clipboard and records its own undo; a replay
+    // (an undo of a removal or cut, a redo) reads the command's text.
+    return Finish(command, panel.PasteDynamicImages(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE));
+}
+
+HRESULT Copy(CQ7Panel& panel, CQ8Command* command)
+{
+    NameIfUndoable(command, "Dynamic Image Copy");
+    const VARIANT* ids = command->ValueList();
+    if (!IsIdList(ids)) return Finish(command, S_FALSE);
+    const VARIANT list = *ids;
+    return Finish(command, panel.CopyDynamicImages(list, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE));
+}
+
+HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
+{
+    NameIfUndoable(command, "Dynamic Image Cut");
+    const VARIANT* ids = command->ValueList();
+    if (!IsIdList(ids)) return Finish(command, S_FALSE);
+    const VARIANT list = *ids;
+    const bool undoable = command->IsUndoable();
+    HRESULT hr = panel.CopyDynamicImages(list, undoable ? VARIANT_TRUE : VARIANT_FALSE);
+    if (hr != S_OK) return Finish(command, hr);
+    // One record for the whole cut: its undo pastes every cut image back
+    // (with its id) from the text the copy made, its redo cuts them again.
+    if (undoable && !command->Memento()) {
+        std::string text;
+        ClipboardTrees::ReadClipboardText(MCF_DynamicImage, &text);
+        try {
+            auto memento = std::make_unique<CQXMemento>();
+            auto redo = std::make_unique<CQ8Command>();
+            *redo = *command;
+            redo->SetMemento(nullptr);
+            redo->ClearObjectPointers();
+            redo->SetUndoable(VARIANT_FALSE);
+            memento->SetRedoCommand(std::move(redo));
+            if (!text.empty()) {
+                auto undo = std::make_unique<CQ8Command>();
+                undo->SetAction(CA_Paste);
+                undo->SetType(CT_DynamicImage);
+                undo->SetPanelID(panel.ID());
+                undo->SetName(command->Name());
+                undo->SetText(VARIANT::Bstr(std::move(text)));
+                undo->SetUndoable(VARIANT_FALSE);
+                memento->SetUndoCommand(std::move(undo));
+            }
+            command->SetMemento(std::move(memento));
+        } catch (const std::bad_alloc&) {
+            return Finish(command, E_OUTOFMEMORY);
+        }
     }
-    if (result == S_OK && command->IsUndoable()) panel.RecordUndo(nullptr);
-    return Finish(command, result);
+    command->SetDynamicResource(nullptr);
+    const SAFEARRAY& array = *list.parray();
+    for (std::size_t i = 0; i < array.ElementCount(); ++i) {
+        CQ7DynamicImage* image = nullptr;
+        if (panel.DynamicImages().GetDynamicImage(array.At(i).lVal(), &image) != S_OK || !image) continue;
+        panel.RemoveImageReferences(std::string(1, CQ7ColImageMap::kDynamicImageMark) + image->ResourceName(), -1);
+        std::int32_t flag = 0;
+        hr = panel.DynamicImages().RemoveDynamicImage(image, &flag);
+    }
+    return Finish(command, hr);
+}
+
+HRESULT Import(CQ7Panel& panel, CQ8Command* command)
+{
+    NameIfUndoable(command, "Import Dynamic Image(s)");
+    return Finish(command, panel.ImportDynamicImages());
 }
 
 }  // namespace PanelDynamicImageCommands

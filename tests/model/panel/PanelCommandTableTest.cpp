@@ -49,6 +49,8 @@ std::set<Pair> AnsweredPairs()
     for (std::int32_t action : {CA_SetValue, CA_Copy, CA_Paste}) pairs.insert({CT_PaletteEntry, action});
     for (std::int32_t action : {CA_SetValue, CA_Open, CA_Close, CA_Create, CA_Destroy, CA_Paste})
         pairs.insert({CT_DynamicImage, action});
+    for (std::int32_t action : {CA_Cut, CA_Copy, CA_Import}) pairs.insert({CT_DynamicImage, action});
+    for (std::int32_t action : {CA_Cut, CA_Copy, CA_Import}) pairs.insert({CT_DynamicData, action});
     for (std::int32_t action : {CA_SetValue, CA_Open, CA_Close, CA_Create, CA_Destroy, CA_Paste})
         pairs.insert({CT_DynamicData, action});
     for (std::int32_t action : {CA_SetValue, CA_Create, CA_Destroy, CA_Paste}) pairs.insert({CT_DataMapping, action});

@@ -1,0 +1,563 @@
+// The panel's dynamic data sources on the clipboard ("Q8DynamicData" list
+// texts), imported from definition files, and the sources that copied
+// buttons show: written as definition files into the clipboard folder and
+// listed under "Q8DynDataInternal", then brought into the project that the
+// buttons are pasted into. A source whose name is taken is used as it is
+// when it is the same source, else it comes in under a copy name.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/clipboard/ReferencedEntries.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/hosts/PasteControl.h"
+#include "model/button/CQ7Button.h"
+#include "model/panel/DynamicResourceFiles.h"
+#include "model/resources/CQ8DynamicDataList.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+
+using ClipboardTrees::FormatOf;
+using ClipboardTrees::FormatTree;
+using ClipboardTrees::ParseTree;
+
+namespace {
+
+constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
+constexpr const char* kImportUndoName = "Import Dynamic DataSource(s)";
+constexpr const char* kImportRedoName = "Import Dynamic Data Source(s)";
+
+ITextTransport* TransportOf(const CQ7Panel& panel)
+{
+    if (ITextTransport* transport = panel.GetTransport()) return transport;
+    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
+}
+
+std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t action, const std::string& name)
+{
+    auto step = std::make_unique<CQ8Command>();
+    step->SetAction(action);
+    step->SetType(CT_DynamicData);
+    step->SetPanelID(panel.ID());
+    step->SetUndoable(VARIANT_FALSE);
+    step->SetName(name);
+    return step;
+}
+
+void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step)
+{
+    if (!*head)
+        *head = std::move(step);
+    else
+        (*head)->AddSubCommand(std::move(step));
+}
+
+// A record whose undo removes the sources of the ids and whose redo (unless
+// redo is off) pastes the texts again.
+std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, const std::vector<std::int32_t>& ids,
+                                          const std::vector<std::string>& texts, const std::string& undoName,
+                                          const std::string& redoName)
+{
+    auto memento = std::make_unique<CQXMemento>();
+    std::unique_ptr<CQ8Command> undo;
+    for (std::int32_t id : ids) {
+        std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Destroy, undoName);
+        step->SetDynamicResourceID(id);
+        AddPart(&undo, std::move(step));
+    }
+    memento->SetUndoCommand(std::move(undo));
+    if (panel.GetNoRedoFlag() != VARIANT_TRUE) {
+        std::unique_ptr<CQ8Command> redo;
+        for (const std::string& text : texts) {
+            std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Paste, redoName);
+            step->SetText(VARIANT::Bstr(text));
+            AddPart(&redo, std::move(step));
+        }
+        memento->SetRedoCommand(std::move(redo));
+    }
+    return memento;
+}
+
+// The sources as one resource list of type 2 under the root (its id becomes
+// 0x101), each with its id and its mappings.
+HRESULT WriteSourcesWithIds(const std::vector<const CQ8DynamicData*>& sources, CQ7DataModelItem* root)
+{
+    if (!root) return E_INVALIDARG;
+    try {
+        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
+        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListDataSources);
+        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
+        for (const CQ8DynamicData* source : sources) {
+            if (!source) continue;
+            CQ7DataModelItem written(kPropPanelPanel);
+            HRESULT hr = source->WriteSnapshot(&written);
+            if (FAILED(hr)) return hr;
+            hr = DynamicResourceFiles::TakeResources(&written, list.get());
+            if (FAILED(hr)) return hr;
+        }
+        root->SetPropertyID(kPropPanelPanel);
+        return root->AddChild(list.release());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT DefinitionText(const CQ7Panel& panel, const CQ8DynamicData& source, std::string* text)
+{
+    CQ7DataModelItem root(kPropPanelPanel);
+    const HRESULT hr = WriteSourcesWithIds({&source}, &root);
+    if (hr != S_OK) return hr;
+    return FormatTree(TransportOf(panel), &root, text);
+}
+
+// The first source of a definition file; E_FAIL for a file that holds no
+// named source of a list of data sources.
+HRESULT ReadSourceFile(CQ7Panel& panel, const std::string& path, std::unique_ptr<CQ8DynamicData>* out)
+{
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = DynamicResourceFiles::ReadDefinitionFile(TransportOf(panel), path, &tree);
+    if (hr != S_OK) return hr;
+    CQ7DataModelItem* list = DynamicResourceFiles::ResourceList(tree.get());
+    if (DynamicResourceFiles::ListType(list) != CQ7DynamicResource::kListDataSources) return E_FAIL;
+    CQ7DataModelItem root(kPropPanelPanel);
+    root.AddChild(new CQ7DataModelItem(*list));
+    CQ8DynamicDataList read;
+    hr = panel.ReadDynamicDataList(&read, &root);
+    if (FAILED(hr)) return hr;
+    std::unique_ptr<CQ8DynamicData> source = read.Detach(0);
+    if (!source || source->ResourceName().empty()) return E_FAIL;
+    source->SetID(0);
+    *out = std::move(source);
+    return S_OK;
+}
+
+// Adds the source with any free id; the added source, or null.
+CQ8DynamicData* AddSource(CQ7Panel& panel, std::unique_ptr<CQ8DynamicData> source, std::int32_t requestedId)
+{
+    const std::string name = source->ResourceName();
+    if (panel.AddDynamicData(&source, requestedId) != S_OK) return nullptr;
+    CQ8DynamicData* added = nullptr;
+    panel.FindDynamicDataByName(name, &added);
+    return added;
+}
+
+// The id at the next index of the command's value: appended to its array,
+// or the value itself when it is a single id; a new array of count
+// elements when it has none.
+void StoreId(CQ8Command* command, std::int32_t next, std::int32_t count, std::int32_t id)
+{
+    if (!command) return;
+    const VARIANT* held = command->ValueList();
+    if (held && held->vt() == VT_I4) {
+        command->SetValueList(VARIANT::I4(id));
+        return;
+    }
+    VARIANT list;
+    if (held && held->vt() == (VT_ARRAY | VT_I4) && held->parray() && held->parray()->Dims() == 1 &&
+        static_cast<std::int32_t>(held->parray()->ElementCount()) > next) {
+        list = *held;
+    } else {
+        std::unique_ptr<SAFEARRAY> array =
+            SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(std::max(count, next + 1)));
+        if (!array) return;
+        if (held && held->vt() == (VT_ARRAY | VT_I4) && held->parray())
+            for (std::size_t i = 0; i < held->parray()->ElementCount() && i < array->ElementCount(); ++i)
+                array->At(i) = held->parray()->At(i);
+        list = VARIANT::Array(std::move(*array));
+    }
+    std::int32_t lower = 0;
+    list.parray()->GetLBound(1, &lower);
+    const std::int32_t index = lower + next;
+    if (list.parray()->PutElement(&index, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
+}
+
+}  // namespace
+
+// ---- Copy and paste --------------------------------------------------------
+
+HRESULT CQ7Panel::CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard)
+{
+    if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
+    if (!root) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to allocate a DataModelItem\n");
+        return E_OUTOFMEMORY;
+    }
+    std::vector<const CQ8DynamicData*> sources;
+    const SAFEARRAY& array = *ids.parray();
+    for (std::size_t i = 0; i < array.ElementCount(); ++i) {
+        CQ8DynamicData* source = nullptr;
+        if (FindDynamicData(array.At(i).lVal(), &source) == S_OK && source) sources.push_back(source);
+    }
+    ITextTransport* transport = TransportOf(*this);
+    if (toClipboard == VARIANT_FALSE) {
+        HRESULT hr = WriteSourcesWithIds(sources, root.get());
+        if (hr != S_OK) return hr;
+        std::string text;
+        hr = FormatTree(transport, root.get(), &text);
+        if (hr != S_OK) return hr;
+        CQ8Command* command = GetCommand();
+        return command ? command->SetText(VARIANT::Bstr(std::move(text))) : E_FAIL;
+    }
+    if (OpenClipboard() == S_OK) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    if (OpenClipboard() != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
+        return kClipboardOpenFailed;
+    }
+    HRESULT hr = WriteSourcesWithIds(sources, root.get());
+    if (hr == S_OK) {
+        std::string text;
+        hr = FormatTree(transport, root.get(), &text);
+        if (hr == S_OK && SetClipboardText(FormatOf(MCF_DynamicData), text) != S_OK) {
+            RVL_TRACE_WHERE();
+            TraceMessage("ERROR: The clipboard refused the data\n");
+        }
+    }
+    CloseClipboard();
+    return hr;
+}
+
+HRESULT CQ7Panel::PasteDynamicData(VARIANT_BOOL fromClipboard)
+{
+    CQ8Command* command = GetCommand();
+    std::string text;
+    if (fromClipboard == VARIANT_FALSE) {
+        if (!command || command->Text().empty()) return S_FALSE;
+        text = command->Text();
+    } else if (!ClipboardTrees::ReadClipboardText(MCF_DynamicData, &text) || text.empty()) {
+        return S_FALSE;
+    }
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(TransportOf(*this), text, &tree);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    const bool user = fromClipboard != VARIANT_FALSE;
+    hr = AddDynamicDataFromTree(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
+    if (hr == S_OK && user && command && command->Memento()) {
+        try {
+            std::unique_ptr<CQ8Command> redo = MakeStep(*this, CA_Paste, command->Name());
+            redo->SetText(VARIANT::Bstr(text));
+            command->Memento()->SetRedoCommand(std::move(redo));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return hr;
+}
+
+HRESULT CQ7Panel::AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL record)
+{
+    CQ7DataModelItem* list = DynamicResourceFiles::ResourceList(tree);
+    if (!list || DynamicResourceFiles::ListType(list) != CQ7DynamicResource::kListDataSources) return E_FAIL;
+    CQ7DataModelItem root(kPropPanelPanel);
+    CQ8DynamicDataList read;
+    try {
+        root.AddChild(new CQ7DataModelItem(*list));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    HRESULT result = ReadDynamicDataList(&read, &root);
+    if (FAILED(result)) return result;
+    if (read.IsEmpty()) return E_FAIL;
+    CQ8Command* command = GetCommand();
+    const std::int32_t count = static_cast<std::int32_t>(read.Count());
+    std::int32_t stored = 0;
+    try {
+        while (std::unique_ptr<CQ8DynamicData> source = read.Detach(0)) {
+            if (source->ResourceName().empty()) {
+                result = E_FAIL;
+                continue;
+            }
+            std::int32_t requested = 0;
+            if (IsDynamicDataNameTaken(source->ResourceName())) {
+                std::string name = source->ResourceName();
+                MakeCopyNameDynamicData(&name);
+                source->SetNameText(name);
+            } else {
+                // Its own id when that is free; a source never stays out of
+                // the project only because another one holds its id.
+                CQ8DynamicData* holder = nullptr;
+                if (source->ID() >= 1 && FindDynamicData(source->ID(), &holder) != S_OK) requested = source->ID();
+            }
+            CQ8DynamicData* added = AddSource(*this, std::move(source), requested);
+            if (!added) {
+                result = E_FAIL;
+                continue;
+            }
+            result = S_OK;
+            StoreId(command, stored++, count, added->ID());
+            if (record != VARIANT_TRUE || !command) continue;
+            std::unique_ptr<CQ8Command> undo = MakeStep(*this, CA_Destroy, command->Name());
+            undo->SetDynamicResourceID(added->ID());
+            if (CQXMemento* memento = command->Memento(); memento && memento->UndoCommand()) {
+                memento->UndoCommand()->AddSubCommand(std::move(undo));
+            } else {
+                auto created = std::make_unique<CQXMemento>();
+                created->SetUndoCommand(std::move(undo));
+                command->SetMemento(std::move(created));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return result;
+}
+
+bool CQ7Panel::IsDynamicDataNameTaken(const std::string& name) const
+{
+    if (name.empty()) return false;
+    CQ8DynamicData* found = nullptr;
+    return FindDynamicDataByName(name, &found) == S_OK && found;
+}
+
+// ---- Import ----------------------------------------------------------------
+
+HRESULT CQ7Panel::ImportDynamicData()
+{
+    CQ8Command* command = GetCommand();
+    const VARIANT* held = command ? command->ValueList() : nullptr;
+    if (!held || held->vt() != (VT_ARRAY | VT_BSTR) || !held->parray()) return S_FALSE;
+    VARIANT names = *held;
+    SAFEARRAY& array = *names.parray();
+    const bool undoable = command->IsUndoable();
+    HRESULT result = S_OK;
+    std::vector<std::int32_t> ids;
+    std::vector<std::string> texts;
+    try {
+        for (std::size_t i = 0; i < array.ElementCount(); ++i) {
+            VARIANT& element = array.At(i);
+            if (element.vt() != VT_BSTR) continue;
+            std::unique_ptr<CQ8DynamicData> source;
+            const HRESULT hr = ReadSourceFile(*this, element.bstrVal(), &source);
+            if (hr != S_OK) {
+                result = hr;
+                continue;
+            }
+            CQ8DynamicData* existing = nullptr;
+            if (FindDynamicDataByName(source->ResourceName(), &existing) == S_OK && existing) {
+                if (*existing == *source) {
+                    element = VARIANT::Bstr(std::string(1, '\x04') + existing->ResourceName());
+                    continue;
+                }
+                std::string name = source->ResourceName();
+                MakeCopyNameDynamicData(&name);
+                source->SetNameText(name);
+            }
+            CQ8DynamicData* added = AddSource(*this, std::move(source), 0);
+            if (!added) {
+                result = E_FAIL;
+                continue;
+            }
+            element = VARIANT::Bstr(std::string(1, '\x04') + added->ResourceName());
+            if (!undoable) continue;
+            std::string text;
+            if (DefinitionText(*this, *added, &text) == S_OK) {
+                ids.push_back(added->ID());
+                texts.push_back(std::move(text));
+            }
+        }
+        command->SetValueList(names);
+        if (undoable && !ids.empty())
+            command->SetMemento(MakeAddRecord(*this, ids, texts, kImportUndoName, kImportRedoName));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return result;
+}
+
+// ---- Sources that copied buttons show --------------------------------------
+
+HRESULT CQ7Panel::WriteDynamicDataFile(const std::string& name, const std::string& path) const
+{
+    CQ8DynamicData* source = nullptr;
+    if (FindDynamicDataByName(name, &source) != S_OK || !source) return S_FALSE;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
+    if (!root) return E_OUTOFMEMORY;
+    const HRESULT hr = WriteSourcesWithIds({source}, root.get());
+    if (FAILED(hr)) return hr;
+    return DynamicResourceFiles::WriteDefinitionFile(TransportOf(*this), path, root.get());
+}
+
+HRESULT CQ7Panel::CopyReferencedDynamicData(const std::vector<std::string>& entries)
+{
+    if (!m_docManager) return E_FAIL;
+    bool any = false;
+    for (const std::string& entry : entries) {
+        if (!entry.empty()) any = true;
+        std::int32_t number = 0;
+        std::string name;
+        std::string fileName;
+        std::string path;
+        // The source name becomes a file name: only a plain one, inside the
+        // clipboard folder, is ever written.
+        if (!ParseReferencedEntry(entry, &number, &name) ||
+            !DynamicResourceFiles::DefinitionFileName(name, &fileName) ||
+            m_docManager->MakeClipboardFilePath(fileName, VARIANT_FALSE, &path) != S_OK)
+            continue;
+        WriteDynamicDataFile(name, path);
+    }
+    if (!any) return S_OK;
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries)
+        if (!entry.empty()) kept.push_back(entry);
+    // The copy that calls this may hold the clipboard open already.
+    const bool opened = OpenClipboard() == S_OK;
+    const HRESULT hr = SetClipboardStringList(FormatOf(MCF_DynDataInternal), UniqueIDText(), kept);
+    if (opened) CloseClipboard();
+    return hr == S_OK ? S_OK : E_FAIL;
+}
+
+HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
+{
+    if (!m_docManager || m_docManager->GetPasteControl(RetainDynamicDataReferences) != VARIANT_TRUE) return S_OK;
+    CQ8Command* command = GetCommand();
+    if (!command || !command->IsUndoable()) return E_FAIL;
+    if (OpenClipboard() != S_OK) return E_FAIL;
+    std::string head;
+    std::vector<std::string> entries;
+    GetClipboardStringList(FormatOf(MCF_DynDataInternal), &head, &entries);
+    CloseClipboard();
+
+    const std::uint32_t count = static_cast<std::uint32_t>(entries.size());
+    std::unique_ptr<SAFEARRAY> numberArray = SafeArrayCreateVector(VT_I4, 0, count);
+    std::unique_ptr<SAFEARRAY> nameArray = SafeArrayCreateVector(VT_BSTR, 0, count);
+    if (!numberArray || !nameArray) return E_OUTOFMEMORY;
+    std::map<std::string, std::string> handled;
+    std::vector<std::int32_t> ids;
+    std::vector<std::string> texts;
+    HRESULT result = S_OK;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t number = 0;
+        std::string name;
+        numberArray->At(i) = VARIANT::I4(0);
+        nameArray->At(i) = VARIANT::Bstr("");
+        if (!ParseReferencedEntry(entries[i], &number, &name)) continue;
+        numberArray->At(i) = VARIANT::I4(number);
+        const std::string key = LowerResourceKey(name);
+        if (const auto it = handled.find(key); it != handled.end()) {
+            nameArray->At(i) = VARIANT::Bstr(it->second);
+            continue;
+        }
+        std::string fileName;
+        std::string path;
+        std::unique_ptr<CQ8DynamicData> source;
+        HRESULT hr = E_ACCESSDENIED;
+        if (DynamicResourceFiles::DefinitionFileName(name, &fileName) &&
+            m_docManager->MakeClipboardFilePath(fileName, VARIANT_FALSE, &path) == S_OK)
+            hr = ReadSourceFile(*this, path, &source);
+        if (hr != S_OK) {
+            result = hr;
+            handled[key] = std::string();
+            continue;
+        }
+        CQ8DynamicData* existing = nullptr;
+        std::string finalName;
+        if (IsDynamicDataNameTaken(name) && FindDynamicDataByName(name, &existing) == S_OK && existing &&
+            *existing == *source) {
+            finalName = existing->ResourceName();
+        } else {
+            std::string copyName = source->ResourceName();
+            MakeCopyNameDynamicData(&copyName);
+            source->SetNameText(copyName);
+            CQ8DynamicData* added = AddSource(*this, std::move(source), 0);
+            if (!added) {
+                result = E_FAIL;
+                handled[key] = std::string();
+                continue;
+            }
+            finalName = added->ResourceName();
+            std::string text;
+            if (DefinitionText(*this, *added, &text) == S_OK) {
+                ids.push_back(added->ID());
+                texts.push_back(std::move(text));
+            }
+        }
+        nameArray->At(i) = VARIANT::Bstr(finalName);
+        handled[key] = finalName;
+    }
+    if (numbers) *numbers = VARIANT::Array(std::move(*numberArray));
+    if (names) *names = VARIANT::Array(std::move(*nameArray));
+    if (!ids.empty()) {
+        try {
+            std::unique_ptr<CQXMemento> record =
+                MakeAddRecord(*this, ids, texts, "Paste Dynamic Data", "Paste Dynamic Data");
+            if (!command->Memento()) {
+                command->SetMemento(std::move(record));
+            } else {
+                CQ8Command holder;
+                holder.SetMemento(std::move(record));
+                MergeMementos(command, &holder);
+            }
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return result;
+}
+
+HRESULT CQ7Panel::CollectReferencedDynamicData(const std::list<CQ7Button*>& buttons)
+{
+    std::vector<std::string> entries;
+    for (CQ7Button* button : buttons) {
+        if (!button) continue;
+        VARIANT source;
+        button->GetProperty(kPropButtonDynamicDataSource, &source, 0);
+        if (source.vt() == VT_BSTR && !source.bstrVal().empty())
+            entries.push_back(MakeReferencedEntry(button->GetCopyIDValue(), 0, source.bstrVal()));
+    }
+    if (entries.empty()) return S_FALSE;
+    return CopyReferencedDynamicData(entries);
+}
+
+HRESULT CQ7Panel::PasteButtonDataSources(std::map<std::string, std::string>* renamed)
+{
+    if (renamed) renamed->clear();
+    VARIANT numbers;
+    VARIANT names;
+    const HRESULT hr = PasteReferencedDynamicData(&numbers, &names);
+    if (!names.parray() || !renamed) return hr;
+    // The names the entries had, in the same order as the names they got.
+    const bool opened = OpenClipboard() == S_OK;
+    std::string head;
+    std::vector<std::string> entries;
+    GetClipboardStringList(FormatOf(MCF_DynDataInternal), &head, &entries);
+    if (opened) CloseClipboard();
+    const SAFEARRAY& given = *names.parray();
+    for (std::size_t i = 0; i < entries.size() && i < given.ElementCount(); ++i) {
+        std::int32_t number = 0;
+        std::string name;
+        if (!ParseReferencedEntry(entries[i], &number, &name)) continue;
+        const std::string& finalName = given.At(i).bstrVal();
+        if (!finalName.empty() && finalName != name) (*renamed)[LowerResourceKey(name)] = finalName;
+    }
+    return hr;
+}
+
+HRESULT CQ7Panel::RemapPastedDataSources(const std::list<CQ7Button*>& buttons,
+                                         const std::map<std::string, std::string>& renamed)
+{
+    if (renamed.empty()) return S_OK;
+    for (CQ7Button* button : buttons) {
+        if (!button) continue;
+        VARIANT source;
+        button->GetProperty(kPropButtonDynamicDataSource, &source, 0);
+        if (source.vt() != VT_BSTR) continue;
+        const auto it = renamed.find(LowerResourceKey(source.bstrVal()));
+        if (it != renamed.end()) button->SetLvDynDataSource(VARIANT::Bstr(it->second));
+    }
+    return S_OK;
+}

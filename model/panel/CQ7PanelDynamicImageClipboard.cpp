@@ -1,0 +1,490 @@
+// The panel's dynamic images on the clipboard ("Q7DynamicImage" list texts,
+// and definition files beside the objects that use them), in definition
+// files of their own, and imported from such files. A pasted or imported
+// image whose name is taken gets a copy name; an imported or referenced image
+// equal to the project's image of its name is not added twice.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/panel/DynamicResourceFiles.h"
+#include "model/resources/Q7ResourceGetters.h"
+#include "model/resources/QXDMUtil.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <new>
+
+using ClipboardTrees::FormatOf;
+using ClipboardTrees::FormatTree;
+using ClipboardTrees::ParseTree;
+
+namespace {
+
+constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
+constexpr const char* kImportName = "Import Dynamic Image(s)";
+constexpr const char* kReferencedPasteName = "Paste Dynamic Image(s)";
+
+ITextTransport* TransportOf(const CQ7Panel& panel)
+{
+    if (ITextTransport* transport = panel.GetTransport()) return transport;
+    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
+}
+
+// A command of type 10 for the panel, not undoable (an undo or redo step).
+std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t action, const std::string& name)
+{
+    auto step = std::make_unique<CQ8Command>();
+    step->SetAction(action);
+    step->SetType(CT_DynamicImage);
+    step->SetPanelID(panel.ID());
+    step->SetUndoable(VARIANT_FALSE);
+    step->SetName(name);
+    return step;
+}
+
+// Adds step as the next part of a record's command slot: the first becomes
+// the command, the others its sub-commands.
+void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step)
+{
+    if (!*head)
+        *head = std::move(step);
+    else
+        (*head)->AddSubCommand(std::move(step));
+}
+
+// An undo record that removes the images of the ids and (unless redo is
+// off) adds the definitions of the texts again.
+std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, const std::vector<std::int32_t>& ids,
+                                          const std::vector<std::string>& texts, const std::string& name)
+{
+    auto memento = std::make_unique<CQXMemento>();
+    std::unique_ptr<CQ8Command> undo;
+    for (std::int32_t id : ids) {
+        std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Destroy, name);
+        step->SetDynamicResourceID(id);
+        AddPart(&undo, std::move(step));
+    }
+    memento->SetUndoCommand(std::move(undo));
+    if (panel.GetNoRedoFlag() != VARIANT_TRUE) {
+        std::unique_ptr<CQ8Command> redo;
+        for (const std::string& text : texts) {
+            std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Paste, name);
+            step->SetText(VARIANT::Bstr(text));
+            AddPart(&redo, std::move(step));
+        }
+        memento->SetRedoCommand(std::move(redo));
+    }
+    return memento;
+}
+
+// The images as one resource list under the root (its id becomes 0x101),
+// each with its id, so that an undo or a paste into a project where the id is
+// free gives it back its id.
+HRESULT WriteImagesWithIds(const std::vector<const CQ7DynamicImage*>& images, CQ7DataModelItem* root)
+{
+    if (!root) return E_INVALIDARG;
+    try {
+        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
+        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListImages);
+        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
+        for (const CQ7DynamicImage* image : images) {
+            if (!image) continue;
+            CQ7DataModelItem written(kPropPanelPanel);
+            HRESULT hr = image->WriteSnapshot(&written);
+            if (FAILED(hr)) return hr;
+            hr = DynamicResourceFiles::TakeResources(&written, list.get());
+            if (FAILED(hr)) return hr;
+        }
+        root->SetPropertyID(kPropPanelPanel);
+        return root->AddChild(list.release());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+// The definition of one image as text, with its id (a redo adds it under
+// the same id when that is free).
+HRESULT DefinitionText(const CQ7Panel& panel, const CQ7DynamicImage& image, std::string* text)
+{
+    CQ7DataModelItem root(kPropPanelPanel);
+    const HRESULT hr = WriteImagesWithIds({&image}, &root);
+    if (hr != S_OK) return hr;
+    return FormatTree(TransportOf(panel), &root, text);
+}
+
+// Adds the image with its image record (marked changed when asked); the
+// added image, or null when the id could not be assigned.
+CQ7DynamicImage* AddWithRecord(CQ7Panel& panel, std::unique_ptr<CQ7DynamicImage> image, std::int32_t requestedId,
+                               VARIANT_BOOL changed)
+{
+    const std::string name = image->ResourceName();
+    if (panel.AddDynamicImage(&image, requestedId) != S_OK) return nullptr;
+    if (CQ7ColImageMap* records = panel.ImageCollection()) records->AddDynamicImageRecord(name, changed);
+    CQ7DynamicImage* added = nullptr;
+    panel.FindDynamicImage(name, &added);
+    return added;
+}
+
+// Stores the id of the image at the position in the command's value list: a
+// new array of count elements when there is none, the element of an array,
+// or the value itself when it is a single id.
+void StoreId(CQ8Command* command, std::int32_t position, std::int32_t count, std::int32_t id)
+{
+    if (!command) return;
+    const VARIANT* held = command->ValueList();
+    if (held && held->vt() == VT_I4) {
+        command->SetValueList(VARIANT::I4(id));
+        return;
+    }
+    VARIANT list;
+    if (held && held->vt() == (VT_ARRAY | VT_I4) && held->parray() && held->parray()->Dims() == 1) {
+        list = *held;
+    } else {
+        std::unique_ptr<SAFEARRAY> array =
+            SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(std::max(count, position + 1)));
+        if (!array) return;
+        list = VARIANT::Array(std::move(*array));
+    }
+    std::int32_t lower = 0;
+    list.parray()->GetLBound(1, &lower);
+    const std::int32_t index = lower + position;
+    if (list.parray()->PutElement(&index, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
+}
+
+}  // namespace
+
+// ---- Copy and paste --------------------------------------------------------
+
+HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard)
+{
+    if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
+    if (!root) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to allocate a DataModelItem\n");
+        return E_OUTOFMEMORY;
+    }
+    std::vector<const CQ7DynamicImage*> images;
+    const SAFEARRAY& array = *ids.parray();
+    for (std::size_t i = 0; i < array.ElementCount(); ++i) {
+        CQ7DynamicImage* image = nullptr;
+        if (GetDynamicImage(array.At(i).lVal(), &image) == S_OK && image) images.push_back(image);
+    }
+    ITextTransport* transport = TransportOf(*this);
+    if (toClipboard == VARIANT_FALSE) {
+        HRESULT hr = WriteImagesWithIds(images, root.get());
+        if (hr != S_OK) return hr;
+        std::string text;
+        hr = FormatTree(transport, root.get(), &text);
+        if (hr != S_OK) return hr;
+        CQ8Command* command = GetCommand();
+        return command ? command->SetText(VARIANT::Bstr(std::move(text))) : E_FAIL;
+    }
+    if (OpenClipboard() == S_OK) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    if (OpenClipboard() != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
+        return kClipboardOpenFailed;
+    }
+    HRESULT hr = WriteImagesWithIds(images, root.get());
+    if (hr == S_OK) {
+        std::string text;
+        hr = FormatTree(transport, root.get(), &text);
+        if (hr == S_OK && SetClipboardText(FormatOf(MCF_DynamicImage), text) != S_OK) {
+            RVL_TRACE_WHERE();
+            TraceMessage("ERROR: The clipboard refused the data\n");
+        }
+    }
+    CloseClipboard();
+    return hr;
+}
+
+HRESULT CQ7Panel::PasteDynamicImages(VARIANT_BOOL fromClipboard)
+{
+    CQ8Command* command = GetCommand();
+    ITextTransport* transport = TransportOf(*this);
+    std::string text;
+    if (fromClipboard == VARIANT_FALSE) {
+        if (!command || command->Text().empty()) return S_FALSE;
+        text = command->Text();
+    } else if (!ClipboardTrees::ReadClipboardText(MCF_DynamicImage, &text) || text.empty()) {
+        return S_FALSE;
+    }
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ParseTree(transport, text, &tree);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    const bool user = fromClipboard != VARIANT_FALSE;
+    hr = AddDynamicImagesFromData(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
+    if (hr == S_OK && user && command && command->Memento()) {
+        try {
+            std::unique_ptr<CQ8Command> redo = MakeStep(*this, CA_Paste, command->Name());
+            redo->SetText(VARIANT::Bstr(text));
+            command->Memento()->SetRedoCommand(std::move(redo));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return hr;
+}
+
+HRESULT CQ7Panel::AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL userPaste)
+{
+    CQ7DataModelItem* list = DynamicResourceFiles::ResourceList(tree);
+    if (!list || DynamicResourceFiles::ListType(list) != CQ7DynamicResource::kListImages) return E_FAIL;
+    std::vector<std::unique_ptr<CQ7DataModelItem>> pieces = DynamicResourceFiles::SplitResources(list);
+    CQ8Command* command = GetCommand();
+    const std::int32_t count = static_cast<std::int32_t>(pieces.size());
+    HRESULT result = count > 0 ? S_OK : E_FAIL;
+    try {
+        for (std::int32_t i = 0; i < count; ++i) {
+            // Read before the image has a panel: the names it passes through
+            // move no image record.
+            auto image = std::make_unique<CQ7DynamicImage>();
+            image->ReadData(pieces[static_cast<std::size_t>(i)].get());
+            if (image->ResourceName().empty()) {
+                result = E_FAIL;
+                continue;
+            }
+            CQ7DynamicImage* same = nullptr;
+            std::int32_t requested = 0;
+            if (FindDynamicImage(image->ResourceName(), &same) != S_OK) {
+                CQ7DynamicImage* holder = nullptr;
+                if (image->ID() >= 1 && GetDynamicImage(image->ID(), &holder) != S_OK) requested = image->ID();
+            } else {
+                std::string name = image->ResourceName();
+                MakeCopyNameDynamicImage(&name);
+                image->SetNameText(name);
+            }
+            CQ7DynamicImage* added = AddWithRecord(*this, std::move(image), requested, VARIANT_TRUE);
+            if (!added) {
+                result = E_FAIL;
+                continue;
+            }
+            StoreId(command, i, count, added->ID());
+            if (userPaste != VARIANT_TRUE || !command) continue;
+            std::unique_ptr<CQ8Command> undo = MakeStep(*this, CA_Destroy, command->Name());
+            undo->SetDynamicResourceID(added->ID());
+            if (CQXMemento* memento = command->Memento(); memento && memento->UndoCommand()) {
+                memento->UndoCommand()->AddSubCommand(std::move(undo));
+            } else {
+                auto record = std::make_unique<CQXMemento>();
+                record->SetUndoCommand(std::move(undo));
+                command->SetMemento(std::move(record));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return result;
+}
+
+HRESULT CQ7Panel::MoveDynamicImageRecord(const std::string& oldName, const std::string& newName)
+{
+    return m_dynamicImages.MoveDynamicImageRecord(oldName, newName);
+}
+
+// ---- Definition files ------------------------------------------------------
+
+HRESULT CQ7Panel::WriteDynamicImageFile(const std::string& markedName, const std::string& folder)
+{
+    if (markedName.size() < 2) return S_FALSE;
+    CQ7DynamicImage* image = nullptr;
+    if (FindDynamicImage(markedName.substr(1), &image) != S_OK || !image) return S_FALSE;
+    std::string fileName;
+    std::string path;
+    // The image's name becomes a file name: only a plain one, inside the
+    // folder, is ever written.
+    if (!DynamicResourceFiles::DefinitionFileName(image->ResourceName(), &fileName) ||
+        MakeConfinedPath(folder, fileName, &path) != S_OK)
+        return E_ACCESSDENIED;
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
+    if (!root) return E_OUTOFMEMORY;
+    const HRESULT hr = image->WriteData(root.get(), kGetterModeChanged);
+    if (FAILED(hr)) return hr;
+    return DynamicResourceFiles::WriteDefinitionFile(TransportOf(*this), path, root.get());
+}
+
+namespace {
+
+// A new image of the panel read from a definition file; E_FAIL for a file
+// that holds no named image of a list of images.
+HRESULT ReadImageFile(const CQ7Panel& panel, const std::string& path, std::unique_ptr<CQ7DynamicImage>* out)
+{
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = DynamicResourceFiles::ReadDefinitionFile(TransportOf(panel), path, &tree);
+    if (hr != S_OK) return hr;
+    CQ7DataModelItem* list = DynamicResourceFiles::ResourceList(tree.get());
+    if (DynamicResourceFiles::ListType(list) != CQ7DynamicResource::kListImages) return E_FAIL;
+    std::vector<std::unique_ptr<CQ7DataModelItem>> pieces = DynamicResourceFiles::SplitResources(list);
+    if (pieces.empty()) return E_FAIL;
+    auto image = std::make_unique<CQ7DynamicImage>();
+    image->ReadData(pieces.front().get());
+    if (image->ResourceName().empty()) return E_FAIL;
+    image->SetID(0);
+    *out = std::move(image);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::PasteReferencedDynamicImage(const std::string& name, std::string* finalName,
+                                              std::vector<std::int32_t>* ids, std::vector<std::string>* texts)
+{
+    if (!finalName) return E_INVALIDARG;
+    finalName->clear();
+    std::string fileName;
+    std::string path;
+    if (!m_docManager || !DynamicResourceFiles::DefinitionFileName(name, &fileName) ||
+        m_docManager->MakeClipboardFilePath(fileName, VARIANT_TRUE, &path) != S_OK)
+        return E_ACCESSDENIED;
+    std::unique_ptr<CQ7DynamicImage> image;
+    HRESULT hr = ReadImageFile(*this, path, &image);
+    if (hr != S_OK) return hr;
+    CQ7DynamicImage* existing = nullptr;
+    const bool taken = FindDynamicImage(image->ResourceName(), &existing) == S_OK && existing;
+    if (taken && *existing == *image && IsImageInProject(std::string(1, CQ7ColImageMap::kDynamicImageMark) +
+                                                         existing->ResourceName()) == VARIANT_TRUE) {
+        *finalName = existing->ResourceName();
+        return S_OK;
+    }
+    std::string newName = image->ResourceName();
+    MakeCopyNameDynamicImage(&newName);
+    image->SetNameText(newName);
+    CQ7DynamicImage* added = AddWithRecord(*this, std::move(image), 0, VARIANT_TRUE);
+    if (!added) return E_FAIL;
+    *finalName = added->ResourceName();
+    if (ids) ids->push_back(added->ID());
+    if (texts) {
+        std::string text;
+        if (DefinitionText(*this, *added, &text) == S_OK) texts->push_back(std::move(text));
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::CopyReferencedDynamicImages(const std::vector<std::string>& markedNames,
+                                              std::vector<std::string>* entries)
+{
+    if (!entries || !m_docManager) return E_FAIL;
+    for (const std::string& marked : markedNames) {
+        if (marked.size() < 2 || marked[0] != CQ7ColImageMap::kDynamicImageMark) continue;
+        std::string fileName;
+        std::string path;
+        if (!DynamicResourceFiles::DefinitionFileName(marked.substr(1), &fileName) ||
+            m_docManager->MakeClipboardFilePath(fileName, VARIANT_TRUE, &path) != S_OK)
+            continue;
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos) continue;
+        if (WriteDynamicImageFile(marked, path.substr(0, slash)) == S_OK) entries->push_back(marked);
+    }
+    return S_OK;
+}
+
+HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string>* renamed)
+{
+    if (!m_docManager) return S_FALSE;
+    const bool opened = OpenClipboard() == S_OK;
+    std::string head;
+    std::vector<std::string> entries;
+    const HRESULT listed = GetClipboardStringList(FormatOf(MCF_ImageInternal), &head, &entries);
+    if (opened) CloseClipboard();
+    if (listed != S_OK) return S_FALSE;
+    std::map<std::string, std::string> handled;
+    std::vector<std::int32_t> ids;
+    std::vector<std::string> texts;
+    HRESULT result = S_FALSE;
+    for (const std::string& entry : entries) {
+        if (entry.size() < 2 || entry[0] != CQ7ColImageMap::kDynamicImageMark) continue;
+        const std::string key = LowerResourceKey(entry);
+        if (handled.count(key)) continue;
+        std::string finalName;
+        const HRESULT hr = PasteReferencedDynamicImage(entry.substr(1), &finalName, &ids, &texts);
+        if (hr != S_OK) {
+            result = hr;
+            continue;
+        }
+        if (result == S_FALSE) result = S_OK;
+        handled[key] = CQ7ColImageMap::kDynamicImageMark + finalName;
+        if (renamed && !ResourceNamesEqual(finalName, entry.substr(1))) (*renamed)[key] = handled[key];
+    }
+    CQ8Command* command = GetCommand();
+    if (!ids.empty() && command && command->IsUndoable()) {
+        try {
+            std::unique_ptr<CQXMemento> record = MakeAddRecord(*this, ids, texts, kReferencedPasteName);
+            if (!command->Memento()) {
+                command->SetMemento(std::move(record));
+            } else {
+                CQ8Command holder;
+                holder.SetMemento(std::move(record));
+                MergeMementos(command, &holder);
+            }
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return result;
+}
+
+// ---- Import ----------------------------------------------------------------
+
+HRESULT CQ7Panel::ImportDynamicImages()
+{
+    CQ8Command* command = GetCommand();
+    const VARIANT* held = command ? command->ValueList() : nullptr;
+    if (!held || held->vt() != (VT_ARRAY | VT_BSTR) || !held->parray()) return S_FALSE;
+    VARIANT names = *held;
+    SAFEARRAY& array = *names.parray();
+    const bool undoable = command->IsUndoable();
+    HRESULT result = S_OK;
+    std::vector<std::int32_t> ids;
+    std::vector<std::string> texts;
+    try {
+        for (std::size_t i = 0; i < array.ElementCount(); ++i) {
+            VARIANT& element = array.At(i);
+            if (element.vt() != VT_BSTR) continue;
+            std::unique_ptr<CQ7DynamicImage> image;
+            const HRESULT hr = ReadImageFile(*this, element.bstrVal(), &image);
+            if (hr != S_OK) {
+                result = hr;
+                continue;
+            }
+            CQ7DynamicImage* existing = nullptr;
+            if (FindDynamicImage(image->ResourceName(), &existing) == S_OK && existing) {
+                if (*existing == *image) {
+                    element = VARIANT::Bstr(CQ7ColImageMap::kDynamicImageMark + existing->ResourceName());
+                    continue;
+                }
+                std::string name = image->ResourceName();
+                MakeCopyNameDynamicImage(&name);
+                image->SetNameText(name);
+            }
+            CQ7DynamicImage* added = AddWithRecord(*this, std::move(image), 0, VARIANT_FALSE);
+            if (!added) {
+                result = E_FAIL;
+                continue;
+            }
+            element = VARIANT::Bstr(CQ7ColImageMap::kDynamicImageMark + added->ResourceName());
+            if (!undoable) continue;
+            std::string text;
+            if (DefinitionText(*this, *added, &text) == S_OK) {
+                ids.push_back(added->ID());
+                texts.push_back(std::move(text));
+            }
+        }
+        command->SetValueList(names);
+        if (undoable && !ids.empty()) command->SetMemento(MakeAddRecord(*this, ids, texts, kImportName));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return result;
+}

@@ -1,0 +1,18 @@
+// The panel's handlers of the dynamic-data clipboard commands (type 11):
+// copy and cut of the sources whose ids the command's value list holds (a
+// cut is one undo record whose undo pastes the sources back), and the
+// import of definition files.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+class CQ7Panel;
+class CQ8Command;
+
+namespace PanelDynamicDataClipboardCommands {
+
+HRESULT Copy(CQ7Panel& panel, CQ8Command* command);
+HRESULT Cut(CQ7Panel& panel, CQ8Command* command);
+HRESULT Import(CQ7Panel& panel, CQ8Command* command);
+
+}  // namespace PanelDynamicDataClipboardCommands
