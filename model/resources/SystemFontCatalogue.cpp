@@ -186,11 +186,15 @@ std::vector<std::string> FolderFiles(const std::string& folder, const char* exte
 std::vector<std::string> ConfiguredFiles(const char* extension)
 {
     std::vector<std::string> files;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // The process's configuration (loaded once, and shared with the window
+    // system's font database), with a reference of our own; only its system
+    // fonts are listed, not fonts an application added.
+    FcConfig* config = FcConfigReference(nullptr);
     if (!config) return files;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* set = pattern && objects && system ? FcFontSetList(config, &system, 1, pattern, objects) : nullptr;
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* file = nullptr;

@@ -55,13 +55,16 @@ HRESULT CFGFontCatalogue::LoadInstalledFonts()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_installedLoaded) return S_OK;
-    // A configuration of our own, destroyed after the listing: the process's
-    // default one (which a window system may use) is left alone.
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // The process's configuration (loaded once, and shared with the window
+    // system's font database), with a reference of our own that the listing
+    // drops again; only its system fonts are listed, not fonts an
+    // application added.
+    FcConfig* config = FcConfigReference(nullptr);
     if (config == nullptr) return E_FAIL;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, FC_FAMILY, FC_STYLE, FC_SCALABLE, nullptr);
-    FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* set = pattern && objects && system ? FcFontSetList(config, &system, 1, pattern, objects) : nullptr;
     if (set != nullptr) {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* font = set->fonts[i];
