@@ -602,6 +602,7 @@ bool CMainFrame::event(QEvent* event)
             std::printf("%s\n", marker);
             std::fflush(stdout);
         }
+        emit firstPainted();
     }
     return handled;
 }

@@ -43,12 +43,16 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+// The latest the start-up's settings wait for the first paint.
+constexpr int kStartupSaveDelayMs = 2000;
 
 CRavlin5* g_application = nullptr;
 CRavlin5::LifecycleHook g_lifecycleHook;
@@ -97,6 +101,13 @@ CRavlin5::~CRavlin5()
 }
 
 // ---- Start-up ----
+
+void CRavlin5::EndStartupBatch()
+{
+    if (!m_startupBatch) return;
+    if (FAILED(m_startupBatch->End())) TraceText("Could not save the settings changed at start-up\n");
+    m_startupBatch.reset();
+}
 
 bool CRavlin5::HandOverOrClaim(const std::string& file, bool* ended)
 {
@@ -192,6 +203,10 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         ShowError("The settings file " + m_settings.FilePath() + " could not be read (" + m_settings.LoadError() +
                   "). Ravlin5 starts with its default settings.");
 
+    // The start-up's settings changes are saved together, once the window
+    // has painted.
+    m_startupBatch = std::make_unique<CSettingsBatch>(m_settings);
+
     // 13. The managers.
     CreateManagers();
     LoadRecentFiles();
@@ -222,6 +237,11 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
 
     // 25. First run.
     m_firstStart = ConsumeFirstRun(m_settings);
+
+    // The start-up's settings are saved after the first paint, and at the
+    // latest shortly after start-up when no paint comes.
+    QObject::connect(m_mainFrame.get(), &CMainFrame::firstPainted, m_mainFrame.get(), [this] { EndStartupBatch(); });
+    QTimer::singleShot(kStartupSaveDelayMs, m_mainFrame.get(), [this] { EndStartupBatch(); });
 
     // 27. Show the window (maximised on the first start, Part of LoadFrame).
     m_mainFrame->ShowFrame();
@@ -389,6 +409,7 @@ void CRavlin5::DeleteManagers()
 
 int CRavlin5::ExitInstance()
 {
+    EndStartupBatch();
     if (m_mainFrame) {
         if (m_viewController) m_viewController->Detach(m_mainFrame.get());
         m_mainFrame.reset();

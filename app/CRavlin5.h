@@ -25,6 +25,7 @@ class CQtClipboard;
 class CQtUserPrompt;
 class CUserPrompt;
 class CSettingsStore;
+class CSettingsBatch;
 class CSystemFileHost;
 class CPanelArchiveHost;
 class CProjectStorage;
@@ -148,11 +149,16 @@ public:
 
 private:
     bool HandOverOrClaim(const std::string& file, bool* ended);
+    void EndStartupBatch();
     void LoadRecentFiles();
     void SaveRecentFiles() const;
     void ShowError(const std::string& text);
 
     CSettingsStore& m_settings;
+    // Holds the settings changes of the start-up in memory until the first
+    // paint (or ExitInstance), so that start-up waits for one durable save
+    // after the window is up instead of one per change before it.
+    std::unique_ptr<CSettingsBatch> m_startupBatch;
     CVQInstanceManager* m_instanceManager;
     // MDI tab settings.
     int m_mdiTabs = 1, m_mdiTabIcons = 1, m_mdiTabPanelName = 1, m_mdiTabLocation = 0;
