@@ -2,6 +2,7 @@
 // main loop and the shutdown.
 #include "app/CRavlin5.h"
 #include "platform/settings/CSettingsStore.h"
+#include "ui/shell/CIconCachingStyle.h"
 #include "ui/shell/CVQInstanceManager.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ravlin5"));
     QApplication::setOrganizationName(QStringLiteral("ORV Corp."));
+    // The default style, with its standard icons made once.
+    QApplication::setStyle(new CIconCachingStyle);
 
     std::vector<std::string> arguments(argv, argv + argc);
     // The single-instance manager exists before the application object.
