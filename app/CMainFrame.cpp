@@ -602,7 +602,6 @@ bool CMainFrame::event(QEvent* event)
             std::printf("%s\n", marker);
             std::fflush(stdout);
         }
-        emit firstPainted();
     }
     return handled;
 }

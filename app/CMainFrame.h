@@ -147,10 +147,6 @@ public:
     // window goes and its slot is emptied. 1 for the find windows, else 0.
     long OnResultsWindowClosed(std::uint32_t message);
 
-signals:
-    // The frame's first paint: the start-up the user waits for is over.
-    void firstPainted();
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

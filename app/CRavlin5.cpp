@@ -43,16 +43,12 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-// The latest the start-up's settings wait for the first paint.
-constexpr int kStartupSaveDelayMs = 2000;
 
 CRavlin5* g_application = nullptr;
 CRavlin5::LifecycleHook g_lifecycleHook;
@@ -203,8 +199,8 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         ShowError("The settings file " + m_settings.FilePath() + " could not be read (" + m_settings.LoadError() +
                   "). Ravlin5 starts with its default settings.");
 
-    // The start-up's settings changes are saved together, once the window
-    // has painted.
+    // The start-up's settings changes are saved together, in one durable
+    // save when start-up ends (or at ExitInstance when it fails).
     m_startupBatch = std::make_unique<CSettingsBatch>(m_settings);
 
     // 13. The managers.
@@ -238,11 +234,6 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     // 25. First run.
     m_firstStart = ConsumeFirstRun(m_settings);
 
-    // The start-up's settings are saved after the first paint, and at the
-    // latest shortly after start-up when no paint comes.
-    QObject::connect(m_mainFrame.get(), &CMainFrame::firstPainted, m_mainFrame.get(), [this] { EndStartupBatch(); });
-    QTimer::singleShot(kStartupSaveDelayMs, m_mainFrame.get(), [this] { EndStartupBatch(); });
-
     // 27. Show the window (maximised on the first start, Part of LoadFrame).
     m_mainFrame->ShowFrame();
 
@@ -259,6 +250,7 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         m_startupExitCode = 1;
         return false;
     }
+    EndStartupBatch();
     return true;
 }
 

@@ -155,9 +155,8 @@ private:
     void ShowError(const std::string& text);
 
     CSettingsStore& m_settings;
-    // Holds the settings changes of the start-up in memory until the first
-    // paint (or ExitInstance), so that start-up waits for one durable save
-    // after the window is up instead of one per change before it.
+    // Holds the settings changes of the start-up in memory until it ends,
+    // so that start-up waits for one durable save instead of one per change.
     std::unique_ptr<CSettingsBatch> m_startupBatch;
     CVQInstanceManager* m_instanceManager;
     // MDI tab settings.
