@@ -1,6 +1,7 @@
 #include "model/resources/SystemFontCatalogue.h"
 
 #include "platform/TextCodec.h"
+#include "platform/fonts/FontConfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -186,10 +187,9 @@ std::vector<std::string> FolderFiles(const std::string& folder, const char* exte
 std::vector<std::string> ConfiguredFiles(const char* extension)
 {
     std::vector<std::string> files;
-    // The process's configuration (loaded once, and shared with the window
-    // system's font database), with a reference of our own; only its system
-    // fonts are listed, not fonts an application added.
-    FcConfig* config = FcConfigReference(nullptr);
+    // The program's configuration, loaded once for every listing, with a
+    // reference of our own that the listing drops again.
+    FcConfig* config = AcquireProgramFontConfiguration();
     if (!config) return files;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);

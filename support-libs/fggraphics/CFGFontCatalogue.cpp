@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/CFGFontCatalogue.h"
 
 #include "platform/TextCodec.h"
+#include "platform/fonts/FontConfiguration.h"
 #include "platform/workdir/CWorkFolder.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 
@@ -55,11 +56,9 @@ HRESULT CFGFontCatalogue::LoadInstalledFonts()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_installedLoaded) return S_OK;
-    // The process's configuration (loaded once, and shared with the window
-    // system's font database), with a reference of our own that the listing
-    // drops again; only its system fonts are listed, not fonts an
-    // application added.
-    FcConfig* config = FcConfigReference(nullptr);
+    // The program's configuration, loaded once for every listing, with a
+    // reference of our own that the listing drops again.
+    FcConfig* config = AcquireProgramFontConfiguration();
     if (config == nullptr) return E_FAIL;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, FC_FAMILY, FC_STYLE, FC_SCALABLE, nullptr);
