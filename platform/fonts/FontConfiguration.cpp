@@ -1,10 +1,17 @@
 #include "platform/fonts/FontConfiguration.h"
 
+#include <atomic>
+
 namespace {
 
-// Holds the configuration's own reference until the process ends.
+std::atomic<bool> g_shareProcessConfiguration {false};
+
+// Holds the program's reference until the process ends.
 struct SProgramConfiguration {
-    SProgramConfiguration() : config(FcInitLoadConfigAndFonts()) {}
+    SProgramConfiguration()
+        : config(g_shareProcessConfiguration.load() ? FcConfigReference(nullptr) : FcInitLoadConfigAndFonts())
+    {
+    }
     ~SProgramConfiguration()
     {
         if (config) FcConfigDestroy(config);
@@ -13,6 +20,8 @@ struct SProgramConfiguration {
 };
 
 }  // namespace
+
+void ShareProcessFontConfiguration() { g_shareProcessConfiguration.store(true); }
 
 FcConfig* AcquireProgramFontConfiguration()
 {
