@@ -100,6 +100,13 @@ CRavlin5::~CRavlin5()
 
 // ---- Start-up ----
 
+void CRavlin5::EndStartupBatch()
+{
+    if (!m_startupBatch) return;
+    if (FAILED(m_startupBatch->End())) TraceText("Could not save the settings changed at start-up\n");
+    m_startupBatch.reset();
+}
+
 bool CRavlin5::HandOverOrClaim(const std::string& file, bool* ended)
 {
     *ended = false;
@@ -194,6 +201,10 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         ShowError("The settings file " + m_settings.FilePath() + " could not be read (" + m_settings.LoadError() +
                   "). Ravlin5 starts with its default settings.");
 
+    // The start-up's settings changes are saved together, in one durable
+    // save when start-up ends (or at ExitInstance when it fails).
+    m_startupBatch = std::make_unique<CSettingsBatch>(m_settings);
+
     // 13. The managers.
     CreateManagers();
     LoadRecentFiles();
@@ -241,6 +252,7 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         m_startupExitCode = 1;
         return false;
     }
+    EndStartupBatch();
     return true;
 }
 
@@ -395,6 +407,7 @@ void CRavlin5::DeleteManagers()
 
 int CRavlin5::ExitInstance()
 {
+    EndStartupBatch();
     if (m_mainFrame) {
         if (m_viewController) m_viewController->Detach(m_mainFrame.get());
         m_mainFrame.reset();

@@ -25,6 +25,7 @@ class CQtClipboard;
 class CQtUserPrompt;
 class CUserPrompt;
 class CSettingsStore;
+class CSettingsBatch;
 class CSystemFileHost;
 class CPanelArchiveHost;
 class CProjectStorage;
@@ -148,11 +149,15 @@ public:
 
 private:
     bool HandOverOrClaim(const std::string& file, bool* ended);
+    void EndStartupBatch();
     void LoadRecentFiles();
     void SaveRecentFiles() const;
     void ShowError(const std::string& text);
 
     CSettingsStore& m_settings;
+    // Holds the settings changes of the start-up in memory until it ends,
+    // so that start-up waits for one durable save instead of one per change.
+    std::unique_ptr<CSettingsBatch> m_startupBatch;
     CVQInstanceManager* m_instanceManager;
     // MDI tab settings.
     int m_mdiTabs = 1, m_mdiTabIcons = 1, m_mdiTabPanelName = 1, m_mdiTabLocation = 0;

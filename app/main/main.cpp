@@ -1,7 +1,9 @@
 // The program: the process-wide objects, the application's start-up, the
 // main loop and the shutdown.
 #include "app/CRavlin5.h"
+#include "platform/fonts/FontConfiguration.h"
 #include "platform/settings/CSettingsStore.h"
+#include "ui/shell/CIconCachingStyle.h"
 #include "ui/shell/CVQInstanceManager.h"
 
 #include <QApplication>
@@ -14,6 +16,11 @@ int main(int argc, char** argv)
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ravlin5"));
     QApplication::setOrganizationName(QStringLiteral("ORV Corp."));
+    // The default style, with its standard icons made once.
+    QApplication::setStyle(new CIconCachingStyle);
+    // Qt's font database loads the process's font configuration and releases
+    // it at exit: the program's font listings share it.
+    ShareProcessFontConfiguration();
 
     std::vector<std::string> arguments(argv, argv + argc);
     // The single-instance manager exists before the application object.

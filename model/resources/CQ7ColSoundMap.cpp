@@ -9,8 +9,7 @@
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/ResourceResultCodes.h"
 #include "platform/Trace.h"
-
-#include <sndfile.h>
+#include "platform/dynload/CSoundFileLibrary.h"
 
 #include <exception>
 #include <sys/stat.h>
@@ -35,14 +34,21 @@ std::int64_t SizeOfFile(const std::string& path)
 // file cannot be decoded.
 std::int32_t DecodedPlayingTime(const std::string& path)
 {
+    // The decoder library is loaded the first time a sound is examined.
+    const SSoundFileFunctions* sound = CSoundFileLibrary::Functions();
+    if (!sound) {
+        RVL_TRACE_WHERE();
+        TraceMessage("%s", CSoundFileLibrary::LoadError().c_str());
+        return 0;
+    }
     SF_INFO info {};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sound->open(path.c_str(), SFM_READ, &info);
     if (!file)
         return 0;
     std::int32_t seconds = 0;
     if (info.samplerate > 0 && info.frames > 0)
         seconds = ClampToInt32(static_cast<std::int64_t>(info.frames / info.samplerate));
-    sf_close(file);
+    sound->close(file);
     return seconds;
 }
 

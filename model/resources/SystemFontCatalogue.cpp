@@ -1,6 +1,7 @@
 #include "model/resources/SystemFontCatalogue.h"
 
 #include "platform/TextCodec.h"
+#include "platform/fonts/FontConfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -188,11 +189,14 @@ std::vector<std::string> FolderFiles(const std::string& folder, const char* exte
 std::vector<std::string> ConfiguredFiles()
 {
     std::vector<std::string> files;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // The program's configuration, loaded once for every listing, with a
+    // reference of our own that the listing drops again.
+    FcConfig* config = AcquireProgramFontConfiguration();
     if (!config) return files;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* set = pattern && objects && system ? FcFontSetList(config, &system, 1, pattern, objects) : nullptr;
     if (set) {
         std::vector<std::string> collections;
         std::unordered_set<std::string> seen;

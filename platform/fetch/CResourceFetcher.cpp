@@ -1,9 +1,9 @@
 #include "platform/fetch/CResourceFetcher.h"
 
+#include "platform/Trace.h"
+#include "platform/dynload/CCurlLibrary.h"
 #include "platform/fetch/CMultipartUnwrapper.h"
 #include "platform/threading/CDeliveryQueue.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -68,9 +68,23 @@ bool CResourceFetcher::IsAcceptedUrl(const std::string& url)
 
 CResourceFetcher::CResourceFetcher(CDeliveryQueue& queue) : m_queue(queue), m_state(std::make_shared<SharedState>())
 {
-    GlobalInit();
-    m_multi = curl_multi_init();
-    if (m_multi) m_worker = std::thread([this] { Run(); });
+}
+
+bool CResourceFetcher::StartWorker()
+{
+    // libcurl and the worker come with the first fetch, not with the
+    // fetcher: most sessions never fetch anything.
+    std::call_once(m_workerOnce, [this] {
+        if (!CCurlLibrary::Functions()) {
+            RVL_TRACE_WHERE();
+            TraceMessage("no resource can be fetched: %s", CCurlLibrary::LoadError().c_str());
+            return;
+        }
+        GlobalInit();
+        m_multi = curl_multi_init();
+        if (m_multi) m_worker = std::thread([this] { Run(); });
+    });
+    return m_multi && m_worker.joinable();
 }
 
 CResourceFetcher::~CResourceFetcher()
@@ -87,7 +101,7 @@ CResourceFetcher::~CResourceFetcher()
 
 std::uint64_t CResourceFetcher::Start(SFetchRequest request, Completion completion)
 {
-    if (!m_multi || !m_worker.joinable()) return 0;
+    if (!StartWorker()) return 0;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     std::uint64_t id = 0;

@@ -70,7 +70,9 @@ public:
     CResourceFetcher& operator=(const CResourceFetcher&) = delete;
 
     // Queues the fetch and returns its id at once (0 when the worker could
-    // not be started). The completion runs on the draining thread.
+    // not be started, as when libcurl cannot be loaded; the first fetch
+    // loads it and starts the worker). The completion runs on the draining
+    // thread.
     std::uint64_t Start(SFetchRequest request, Completion completion);
     // The fetch stops and its completion will not run (also when its
     // outcome is already queued).
@@ -84,6 +86,7 @@ public:
     struct Transfer;
 
 private:
+    bool StartWorker();
     void Run();
     void Deliver(std::uint64_t id, SFetchResult result);
 
@@ -102,4 +105,5 @@ private:
     std::shared_ptr<SharedState> m_state;
     void* m_multi = nullptr;  // the curl multi handle, used by the worker
     std::thread m_worker;
+    std::once_flag m_workerOnce;
 };

@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/CFGFontCatalogue.h"
 
 #include "platform/TextCodec.h"
+#include "platform/fonts/FontConfiguration.h"
 #include "platform/workdir/CWorkFolder.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 
@@ -55,13 +56,14 @@ HRESULT CFGFontCatalogue::LoadInstalledFonts()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_installedLoaded) return S_OK;
-    // A configuration of our own, destroyed after the listing: the process's
-    // default one (which a window system may use) is left alone.
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // The program's configuration, loaded once for every listing, with a
+    // reference of our own that the listing drops again.
+    FcConfig* config = AcquireProgramFontConfiguration();
     if (config == nullptr) return E_FAIL;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, FC_FAMILY, FC_STYLE, FC_SCALABLE, nullptr);
-    FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* set = pattern && objects && system ? FcFontSetList(config, &system, 1, pattern, objects) : nullptr;
     if (set != nullptr) {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* font = set->fonts[i];

@@ -3,13 +3,11 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/workdir/CWorkFolder.h"
 
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QThread>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QVariant>
+
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,14 +21,43 @@ namespace {
 constexpr int kPeerTimeoutMs = 3000;
 // The receipt the first copy sends for a message it took.
 constexpr char kReceipt = 'A';
+// Connections waiting to be taken.
+constexpr int kBacklog = 8;
 
 }  // namespace
+
+// A connected second copy: its socket, the notifier that says bytes came,
+// and what it has sent so far. It goes (deleteLater) once its message is
+// taken or refused.
+class CVQInstanceManager::Peer : public QObject {
+public:
+    Peer(CInstanceSocket socket, QObject* parent)
+        : QObject(parent), socket(std::move(socket)), notifier(this->socket.Fd(), QSocketNotifier::Read, this)
+    {
+    }
+    void Finish()
+    {
+        done = true;
+        notifier.setEnabled(false);
+        socket.Close();
+        deleteLater();
+    }
+
+    CInstanceSocket socket;
+    QSocketNotifier notifier;
+    std::string buffer;
+    bool done = false;
+};
 
 CVQInstanceManager::CVQInstanceManager(QObject* parent) : QObject(parent) {}
 
 CVQInstanceManager::~CVQInstanceManager()
 {
-    if (m_server) m_server->close();
+    m_notifier.reset();
+    if (m_listener.IsValid()) {
+        m_listener.Close();
+        ::unlink(m_socketPath.toStdString().c_str());
+    }
     if (m_lockFile >= 0) ::close(m_lockFile);
 }
 
@@ -60,10 +87,7 @@ QString CVQInstanceManager::SocketPath()
 
 bool CVQInstanceManager::IsPeerSameUser(qintptr socketDescriptor)
 {
-    struct ucred cred {};
-    socklen_t length = sizeof cred;
-    if (getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0) return false;
-    return length == sizeof cred && cred.uid == getuid();
+    return CInstanceSocket::IsPeerSameUser(static_cast<int>(socketDescriptor));
 }
 
 CVQInstanceManager::SendResult CVQInstanceManager::SendToRunningInstance(const CHandOverMessage& message,
@@ -71,27 +95,25 @@ CVQInstanceManager::SendResult CVQInstanceManager::SendToRunningInstance(const C
 {
     const QString path = SocketPath();
     if (path.isEmpty()) return SendResult::NotRunning;
+    const std::string socketPath = path.toStdString();
     // The running copy may still be starting: try for a while.
-    QLocalSocket socket;
-    QElapsedTimer waited;
-    waited.start();
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    CInstanceSocket socket;
     for (;;) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(timeoutMs)) break;
-        if (waited.elapsed() >= timeoutMs) return SendResult::NotRunning;
-        QThread::msleep(50);
+        socket = CInstanceSocket::Connect(socketPath, nullptr);
+        if (socket.IsValid()) break;
+        if (Clock::now() >= deadline) return SendResult::NotRunning;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const std::string bytes = message.Encode();
     if (bytes.empty()) return SendResult::Refused;
-    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (!socket.waitForBytesWritten(timeoutMs)) return SendResult::Refused;
+    if (!socket.SendAll(bytes.data(), bytes.size(), timeoutMs)) return SendResult::Refused;
     // The receipt says the first copy took the message; a refusal closes
     // the connection without one.
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs)) return SendResult::Refused;
-    }
     char receipt = 0;
-    return socket.read(&receipt, 1) == 1 && receipt == kReceipt ? SendResult::Delivered : SendResult::Refused;
+    return socket.ReceiveByte(&receipt, timeoutMs) && receipt == kReceipt ? SendResult::Delivered
+                                                                         : SendResult::Refused;
 }
 
 bool CVQInstanceManager::Listen()
@@ -116,78 +138,77 @@ bool CVQInstanceManager::Listen()
         return false;
     }
     m_lockFile = lock;
-    // A socket file left by a copy that ended without removing it.
-    QLocalServer::removeServer(path);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->setMaxPendingConnections(8);
-    if (!m_server->listen(path)) {
-        m_lastError = m_server->errorString();
-        m_server.reset();
+    // A socket file left by a copy that ended without removing it is
+    // replaced: the lock says nobody listens on it.
+    std::string error;
+    m_listener = CInstanceSocket::Listen(path.toStdString(), kBacklog, &error);
+    if (!m_listener.IsValid()) {
+        m_lastError = QString::fromStdString(error);
         return false;
     }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &CVQInstanceManager::OnNewConnection);
+    m_socketPath = path;
+    m_notifier = std::make_unique<QSocketNotifier>(m_listener.Fd(), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &CVQInstanceManager::OnNewConnection);
     return true;
 }
 
-bool CVQInstanceManager::IsListening() const { return m_server && m_server->isListening(); }
+bool CVQInstanceManager::IsListening() const { return m_listener.IsValid(); }
 
 void CVQInstanceManager::OnNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!IsPeerSameUser(socket->socketDescriptor())) {
-            Refuse(socket, QStringLiteral("a connection from another user was refused"));
+    for (CInstanceSocket socket = m_listener.Accept(); socket.IsValid(); socket = m_listener.Accept()) {
+        if (!CInstanceSocket::IsPeerSameUser(socket.Fd())) {
+            socket.Close();
+            emit requestRefused(QStringLiteral("a connection from another user was refused"));
             continue;
         }
-        socket->setReadBufferSize(static_cast<qint64>(kHandOverMaxMessage) + 1);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        QTimer::singleShot(kPeerTimeoutMs, socket, [this, socket] {
-            if (socket->property("rvlDone").toBool()) return;
-            Refuse(socket, QStringLiteral("a hand-over message was refused: %1")
-                               .arg(QString::fromLatin1(HandOverParseText(HandOverParse::Incomplete))));
+        auto* peer = new Peer(std::move(socket), this);
+        connect(&peer->notifier, &QSocketNotifier::activated, this, [this, peer] { OnReadyRead(peer); });
+        QTimer::singleShot(kPeerTimeoutMs, peer, [this, peer] {
+            if (peer->done) return;
+            Refuse(peer, QStringLiteral("a hand-over message was refused: %1")
+                             .arg(QString::fromLatin1(HandOverParseText(HandOverParse::Incomplete))));
         });
-        if (socket->bytesAvailable() > 0) OnReadyRead(socket);
+        // Bytes may be there already.
+        OnReadyRead(peer);
     }
 }
 
-void CVQInstanceManager::OnReadyRead(QLocalSocket* socket)
+void CVQInstanceManager::OnReadyRead(Peer* peer)
 {
-    if (socket->property("rvlDone").toBool()) {
-        socket->readAll();
-        return;
-    }
-    QByteArray buffer = socket->property("rvlBuffer").toByteArray();
-    buffer += socket->read(static_cast<qint64>(kHandOverMaxMessage) + 1 - buffer.size());
-    const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.constData());
-    const auto size = static_cast<std::size_t>(buffer.size());
+    if (peer->done) return;
+    CInstanceSocket::ReadResult read;
+    do {
+        read = peer->socket.ReadAvailable(&peer->buffer, kHandOverMaxMessage);
+    } while (read == CInstanceSocket::ReadResult::Data && peer->buffer.size() <= kHandOverMaxMessage);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(peer->buffer.data());
+    const std::size_t size = peer->buffer.size();
     if (size > kHandOverMaxMessage) {
-        Refuse(socket, QStringLiteral("a hand-over message was refused: it is too long"));
+        Refuse(peer, QStringLiteral("a hand-over message was refused: it is too long"));
         return;
     }
     const std::size_t expected = CHandOverMessage::ExpectedSize(data, size);
     if (size >= kHandOverHeaderSize && expected == 0) {
         CHandOverMessage ignored;
-        Refuse(socket, QStringLiteral("a hand-over message was refused: %1")
-                           .arg(QString::fromLatin1(HandOverParseText(CHandOverMessage::Parse(data, size, &ignored)))));
+        Refuse(peer, QStringLiteral("a hand-over message was refused: %1")
+                         .arg(QString::fromLatin1(HandOverParseText(CHandOverMessage::Parse(data, size, &ignored)))));
         return;
     }
     if (expected == 0 || size < expected) {
-        socket->setProperty("rvlBuffer", buffer);
+        if (read == CInstanceSocket::ReadResult::Closed || read == CInstanceSocket::ReadResult::Failed)
+            Refuse(peer, QStringLiteral("a hand-over message was refused: %1")
+                             .arg(QString::fromLatin1(HandOverParseText(HandOverParse::Incomplete))));
         return;
     }
     CHandOverMessage message;
     const HandOverParse parsed = CHandOverMessage::Parse(data, size, &message);
     if (parsed != HandOverParse::Ok) {
-        Refuse(socket, QStringLiteral("a hand-over message was refused: %1")
-                           .arg(QString::fromLatin1(HandOverParseText(parsed))));
+        Refuse(peer, QStringLiteral("a hand-over message was refused: %1")
+                         .arg(QString::fromLatin1(HandOverParseText(parsed))));
         return;
     }
-    socket->setProperty("rvlDone", true);
-    socket->setProperty("rvlBuffer", QByteArray());
-    socket->write(&kReceipt, 1);
-    socket->flush();
-    socket->disconnectFromServer();
+    peer->socket.SendAll(&kReceipt, 1, kPeerTimeoutMs);
+    peer->Finish();
     if (message.kind == HandOverKind::Raise) {
         emit raiseRequested();
         return;
@@ -206,10 +227,8 @@ void CVQInstanceManager::OnReadyRead(QLocalSocket* socket)
     }
 }
 
-void CVQInstanceManager::Refuse(QLocalSocket* socket, const QString& reason)
+void CVQInstanceManager::Refuse(Peer* peer, const QString& reason)
 {
-    socket->setProperty("rvlDone", true);
-    socket->abort();
-    socket->deleteLater();
+    peer->Finish();
     emit requestRefused(reason);
 }

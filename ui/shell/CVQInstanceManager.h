@@ -11,14 +11,14 @@
 #pragma once
 
 #include "platform/instance/CHandOverMessage.h"
+#include "platform/instance/CInstanceSocket.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class CVQInstanceManager : public QObject {
     Q_OBJECT
@@ -63,11 +63,16 @@ signals:
     void requestRefused(const QString& reason);
 
 private:
-    void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
-    void Refuse(QLocalSocket* socket, const QString& reason);
+    // One connected second copy, while its message comes in.
+    class Peer;
 
-    std::unique_ptr<QLocalServer> m_server;
+    void OnNewConnection();
+    void OnReadyRead(Peer* peer);
+    void Refuse(Peer* peer, const QString& reason);
+
+    CInstanceSocket m_listener;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QString m_socketPath;
     QString m_lastError;
     int m_lockFile = -1;
     bool m_anotherRunning = false;
