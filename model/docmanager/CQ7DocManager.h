@@ -39,6 +39,8 @@ class CQ7PopupGroup;
 class CQ7Image;
 class CQ7Sound;
 class CQ7DynamicImage;
+class CQ8DynamicData;
+class CQ8DynamicDataList;
 class CQXCodeMap;
 class CQXImageMapEntry;
 namespace Q8DataModel {
@@ -395,6 +397,7 @@ public:
     HRESULT GetMissingImages(std::int32_t panelId, std::vector<std::string>* list) const;
     HRESULT GetMissingSounds(std::int32_t panelId, std::vector<std::string>* list) const;
     HRESULT GetDynamicImageList(std::int32_t panelId, std::vector<CQ7DynamicImage>* list) const;
+    HRESULT GetDynamicDataList(std::int32_t panelId, CQ8DynamicDataList* list) const;
     HRESULT GetUsedFeatures(std::int32_t panelId, std::vector<std::int32_t>* list) const;  // checks
 
     // Lookups.
@@ -402,6 +405,10 @@ public:
     HRESULT FindDynamicImageByName(std::int32_t panelId, const std::string& name,
                                    CQ7DynamicImage** out) const;                           // clears
     void GetDynamicImageCount(std::int32_t panelId, std::int32_t* out) const;              // nothing
+    HRESULT GetDynamicData(std::int32_t panelId, std::int32_t id, CQ8DynamicData** out) const;  // clears
+    // Letter case ignored.
+    HRESULT FindDynamicDataByName(std::int32_t panelId, const std::string& name,
+                                  CQ8DynamicData** out) const;  // clears
     // The id of the page of the name (a BSTR; letter case ignored), else of
     // the popup page of exactly that name. Checks; E_INVALIDARG for a null out.
     HRESULT FindPageIdByName(std::int32_t panelId, const VARIANT& name, std::int32_t* out) const;
@@ -469,6 +476,11 @@ public:
     HRESULT CreateImportFilesCommand(const std::vector<std::string>& files, std::int32_t kind,
                                      VARIANT_BOOL overwrite, std::vector<std::unique_ptr<CQ8Command>>* out,
                                      std::int32_t panelId) const;
+    // Writes the definition of the dynamic image (its name after the mark
+    // character) as "<name>.xmi" into the folder; E_INVALIDARG for a panel
+    // that is not open.
+    HRESULT WriteDynamicImageFile(std::int32_t panelId, const std::string& markedName,
+                                  const std::string& folder) const;
     // ---- end of per-panel queries ----
 
 private:

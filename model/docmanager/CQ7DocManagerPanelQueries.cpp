@@ -9,6 +9,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/Q7ResourceCommands.h"
 
 namespace {
@@ -133,6 +134,11 @@ HRESULT CQ7DocManager::GetDynamicImageList(std::int32_t panelId, std::vector<CQ7
     return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDynamicImageList(list); });
 }
 
+HRESULT CQ7DocManager::GetDynamicDataList(std::int32_t panelId, CQ8DynamicDataList* list) const
+{
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDynamicDataList(list); });
+}
+
 HRESULT CQ7DocManager::GetUsedFeatures(std::int32_t panelId, std::vector<std::int32_t>* list) const
 {
     if (panelId <= 0) return E_INVALIDARG;
@@ -159,6 +165,21 @@ HRESULT CQ7DocManager::FindDynamicImageByName(std::int32_t panelId, const std::s
 void CQ7DocManager::GetDynamicImageCount(std::int32_t panelId, std::int32_t* out) const
 {
     Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDynamicImageCount(out); });
+}
+
+HRESULT CQ7DocManager::GetDynamicData(std::int32_t panelId, std::int32_t id, CQ8DynamicData** out) const
+{
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.FindDynamicData(id, out); });
+}
+
+HRESULT CQ7DocManager::FindDynamicDataByName(std::int32_t panelId, const std::string& name,
+                                             CQ8DynamicData** out) const
+{
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.FindDynamicDataByName(name, out); });
 }
 
 HRESULT CQ7DocManager::FindPageIdByName(std::int32_t panelId, const VARIANT& name, std::int32_t* out) const
@@ -403,6 +424,16 @@ HRESULT CQ7DocManager::IsPageInSubPageSet(std::int32_t panelId, std::int32_t pag
         if (hr == S_OK && !sets.empty()) *out = -1;
         return hr;
     });
+}
+
+// ---- Dynamic image files ----
+
+HRESULT CQ7DocManager::WriteDynamicImageFile(std::int32_t panelId, const std::string& markedName,
+                                             const std::string& folder) const
+{
+    CQ7Panel* panel = nullptr;
+    if (FindPanelObject(panelId, &panel) != S_OK || !panel) return E_INVALIDARG;
+    return panel->WriteDynamicImageFile(markedName, folder);
 }
 
 // ---- Import commands ----------------------------------------------------------

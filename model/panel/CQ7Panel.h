@@ -1369,6 +1369,10 @@ public:
     HRESULT GetDynamicImageList(std::vector<CQ7DynamicImage>* out) const;
     // E_INVALIDARG for a null out.
     HRESULT GetDynamicImageCount(std::int32_t* out) const;
+    // 1 when the panel has no dynamic data source or the list is null; else
+    // the list is emptied and a copy of every source appended in order; the
+    // result of the last append.
+    HRESULT GetDynamicDataList(CQ8DynamicDataList* out) const;
     // The list is emptied and the ids of the pages (popup pages) in memory
     // appended in slot order; always 1 (a null list is left alone).
     HRESULT GetPageIDs(std::vector<std::int32_t>* out) const;

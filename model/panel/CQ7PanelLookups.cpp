@@ -1,8 +1,8 @@
 // The panel's plain questions about the action containers of its holders and
 // buttons (whether an event is supported, one action's property, copies of
 // an event's actions, the events written into new trees) and its copies of
-// the dynamic images and the ids of the loaded pages and popup pages. None
-// of them records undo.
+// the dynamic images and data sources and the ids of the loaded pages and
+// popup pages. None of them records undo.
 #include "model/panel/CQ7Panel.h"
 
 #include "model/actions/CQ8Action.h"
@@ -107,6 +107,16 @@ HRESULT CQ7Panel::GetDynamicImageList(std::vector<CQ7DynamicImage>* out) const
     for (std::int32_t i = 0; i < m_dynamicImages.Count(); ++i)
         if (const CQ7DynamicImage* image = m_dynamicImages.At(i)) out->push_back(*image);
     return S_OK;
+}
+
+HRESULT CQ7Panel::GetDynamicDataList(CQ8DynamicDataList* out) const
+{
+    if (!out || m_dynamicData.GetDynamicDataCount() == 0) return S_FALSE;
+    out->Clear();
+    HRESULT hr = S_OK;
+    for (std::int32_t i = 0; i < m_dynamicData.GetDynamicDataCount(); ++i)
+        if (const CQ8DynamicData* source = m_dynamicData.At(i)) hr = out->AddCopy(*source);
+    return hr;
 }
 
 HRESULT CQ7Panel::GetDynamicImageCount(std::int32_t* out) const

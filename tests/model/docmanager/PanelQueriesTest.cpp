@@ -12,11 +12,14 @@
 #include "model/panel/CQ7PopupGroup.h"
 #include "model/panel/CQ7SubPageSet.h"
 #include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ8DynamicData.h"
+#include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/CQXCodeMap.h"
 #include "model/resources/CQXImageMapEntry.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +44,7 @@ TEST_F(PanelQueriesTest, AnUnknownPanelAnswersOneAndTheCheckedMembersRefuseIdZer
     std::vector<CQ7Sound> sounds;
     std::vector<std::string> names;
     std::vector<CQ7DynamicImage> dynamic;
+    CQ8DynamicDataList sources;
     std::vector<std::int32_t> ids;
     std::list<std::unique_ptr<CQXImageMapEntry>> mapEntries;
     CPageFileList* entry = nullptr;
@@ -78,6 +82,7 @@ TEST_F(PanelQueriesTest, AnUnknownPanelAnswersOneAndTheCheckedMembersRefuseIdZer
         {"GetMissingImages", [&](std::int32_t p) { return m.GetMissingImages(p, &names); }, false},
         {"GetMissingSounds", [&](std::int32_t p) { return m.GetMissingSounds(p, &names); }, false},
         {"GetDynamicImageList", [&](std::int32_t p) { return m.GetDynamicImageList(p, &dynamic); }, false},
+        {"GetDynamicDataList", [&](std::int32_t p) { return m.GetDynamicDataList(p, &sources); }, false},
         {"GetUsedFeatures", [&](std::int32_t p) { return m.GetUsedFeatures(p, &ids); }, true},
         {"FindPageIdByName", [&](std::int32_t p) { return m.FindPageIdByName(p, VARIANT::Bstr("Main"), &number); },
          true},
@@ -129,6 +134,17 @@ TEST_F(PanelQueriesTest, AnUnknownPanelAnswersOneAndTheCheckedMembersRefuseIdZer
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(m.GetDynamicImage(kNotOpen, 1, nullptr), E_INVALIDARG);
     EXPECT_EQ(m.FindDynamicImageByName(kNotOpen, "Cam", nullptr), E_INVALIDARG);
+    CQ8DynamicData* source = reinterpret_cast<CQ8DynamicData*>(&number);
+    EXPECT_EQ(m.GetDynamicData(kNotOpen, 1, &source), S_FALSE);
+    EXPECT_EQ(source, nullptr);
+    source = reinterpret_cast<CQ8DynamicData*>(&number);
+    EXPECT_EQ(m.FindDynamicDataByName(kNotOpen, "Feed", &source), S_FALSE);
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(m.GetDynamicData(kNotOpen, 1, nullptr), E_INVALIDARG);
+    EXPECT_EQ(m.FindDynamicDataByName(kNotOpen, "Feed", nullptr), E_INVALIDARG);
+    // The definition-file writer refuses an unknown panel outright.
+    for (const std::int32_t p : {kNotOpen, 0, -4})
+        EXPECT_EQ(m.WriteDynamicImageFile(p, std::string("\x04") + "Cam", tmp.Path()), E_INVALIDARG);
     // The IR port becomes VT_I4 0 first; the reserved-code flags 0.
     value = VARIANT::Bstr("x");
     EXPECT_EQ(m.GetUserIRPort(kNotOpen, &value, 1), S_FALSE);
@@ -306,4 +322,46 @@ TEST_F(PanelQueriesTest, SubPageSetQueries)
     EXPECT_EQ(manager.IsPageInSubPageSet(panelId, b, &in), S_FALSE);  // the panel's answer
     EXPECT_EQ(in, 0);
     EXPECT_EQ(manager.IsPageInSubPageSet(panelId, 0, &in), E_INVALIDARG);
+}
+
+TEST_F(PanelQueriesTest, DynamicDataAndImageFilesOfAnOpenPanel)
+{
+    CQ8DynamicDataList sources;
+    EXPECT_EQ(manager.GetDynamicDataList(panelId, &sources), S_FALSE);  // none yet
+    EXPECT_EQ(manager.GetDynamicDataList(panelId, nullptr), S_FALSE);
+    for (const char* name : {"Feed", "Weather"}) {
+        auto source = std::make_unique<CQ8DynamicData>(name, 0, "", "", "data.local", "", std::string(name) + ".csv",
+                                                       0, false, false, 0, nullptr);
+        ASSERT_EQ(panel->AddDynamicData(&source, 0), S_OK);
+    }
+    // The caller's list is emptied and filled with copies in order.
+    ASSERT_EQ(sources.AddCopy(CQ8DynamicData()), S_OK);
+    ASSERT_EQ(manager.GetDynamicDataList(panelId, &sources), S_OK);
+    ASSERT_EQ(sources.Count(), 2u);
+    EXPECT_EQ(sources.At(0)->ResourceName(), "Feed");
+    EXPECT_EQ(sources.At(1)->ResourceName(), "Weather");
+    EXPECT_NE(sources.At(0), panel->DynamicData().At(0));
+
+    CQ8DynamicData* found = nullptr;
+    const std::int32_t weatherId = panel->DynamicData().At(1)->ID();
+    ASSERT_EQ(manager.GetDynamicData(panelId, weatherId, &found), S_OK);
+    EXPECT_EQ(found, panel->DynamicData().At(1));
+    EXPECT_EQ(manager.GetDynamicData(panelId, weatherId + 7, &found), S_FALSE);
+    EXPECT_EQ(found, nullptr);
+    ASSERT_EQ(manager.FindDynamicDataByName(panelId, "FEED", &found), S_OK);
+    EXPECT_EQ(found, panel->DynamicData().At(0));
+    EXPECT_EQ(manager.FindDynamicDataByName(panelId, "Rain", &found), S_FALSE);
+    EXPECT_EQ(found, nullptr);
+
+    // The definition file of a dynamic image, named after it.
+    auto image = std::make_unique<CQ7DynamicImage>("Cam", 0, "", "", "cam.local", "", "cam.png", 0, false, false,
+                                                   nullptr);
+    ASSERT_EQ(panel->AddDynamicImage(&image, 0), S_OK);
+    const std::string folder = tmp.Path() + "/export";
+    std::filesystem::create_directories(folder);
+    const std::string mark = "\x04";
+    ASSERT_EQ(manager.WriteDynamicImageFile(panelId, mark + "Cam", folder), S_OK);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/Cam.xmi"));
+    EXPECT_EQ(manager.WriteDynamicImageFile(panelId, mark + "Nothing", folder), S_FALSE);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Nothing.xmi"));
 }
