@@ -3,6 +3,7 @@
 // demand loading of pages and the undo history's lookups.
 #include "model/panel/CQ7Panel.h"
 
+#include "model/actions/CQ8ActionContainer.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/CQ7UndoPreferences.h"
 #include "model/hosts/IProjectStorage.h"
@@ -65,6 +66,11 @@ bool CQ7Panel::Initialize()
 {
     m_width = kScreenWidth;
     m_height = kScreenHeight;
+    // The panel's own event actions: a container without events. Without
+    // memory for it the panel goes on without one.
+    m_panelActionOwner.reset(new (std::nothrow) CQ7PanelActionOwner(*this));
+    if (m_panelActionOwner)
+        m_panelActions.reset(new (std::nothrow) Q8DataModel::CQ8ActionContainer(m_panelActionOwner.get(), 0));
     // The four id tables start with room for 50 ids (slots 0..50).
     const char* step = "ERROR: Page Collection Allocation Failure\n";
     try {

@@ -20,6 +20,7 @@
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelEventMaps.h"
+#include "model/panel/CQ7PanelActionOwner.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
@@ -1273,6 +1274,9 @@ public:
     // of the panel (its code maps, names and paste controls); made on first
     // use.
     Q8DataModel::IQ8ActionPanel* GetActionPanel();
+    // The panel's own event-action container (no events of its own: an
+    // empty event mask), made by initialisation; null once released.
+    Q8DataModel::CQ8ActionContainer* PanelActionContainer() const { return m_panelActions.get(); }
 
 private:
     HRESULT ReadExternalButtonPage(const CQ7DataModelItem& page);
@@ -1283,6 +1287,9 @@ private:
     // The maps and their frame; the methods above forward to it.
     CQ7PanelExternalButtons m_externalButtons;
     std::unique_ptr<CQ7PanelActionMaps> m_actionMaps;
+    // The panel's own event actions and the owner they answer through.
+    std::unique_ptr<CQ7PanelActionOwner> m_panelActionOwner;
+    std::unique_ptr<Q8DataModel::CQ8ActionContainer> m_panelActions;
     // ---- end of external-button maps block ----
 
     // ---- Event maps and action-target upkeep ----
@@ -1321,9 +1328,9 @@ public:
     HRESULT SetEventActionTarget(std::int32_t kind, const std::string& oldName, const std::string& newName,
                                  bool popupGroup, const CQ8EventMap* entry, std::unique_ptr<CQ8Command>* out,
                                  CQ7Page* hint);
-    // The action container of the panel (holder 0 or less; it has none), a
-    // page, a popup page or a button on one, and an event's action list of
-    // it; 0 with null when the object carries no container.
+    // The action container of the panel (holder 0 or less), a page, a popup
+    // page or a button on one, and an event's action list of it; 0 with
+    // null when the object carries no container.
     HRESULT GetActionContainer(std::int32_t holderId, std::int32_t buttonId,
                                Q8DataModel::CQ8ActionContainer** out) const;
     HRESULT GetEventActionList(Q8DataModel::CQ8ActionList** out, std::int32_t eventIndex, std::int32_t holderId,

@@ -4,6 +4,7 @@
 // application-window commands to the page or popup page that holds them.
 #include "model/panel/CQ7PanelCommandTable.h"
 
+#include "model/actions/CQ8ActionContainer.h"
 #include "model/command/CommandHelpers.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -104,7 +105,7 @@ struct CQ7PanelCommandTable::Handlers {
     {
         return panel.ExecuteDropGroupCommand(command);
     }
-    static HRESULT ForwardEventAction(CQ7Panel&, CQ8Command* command)
+    static HRESULT ForwardEventAction(CQ7Panel& panel, CQ8Command* command)
     {
         if (command->PageID() >= 1) {
             CQ7Page* page = nullptr;
@@ -116,7 +117,10 @@ struct CQ7PanelCommandTable::Handlers {
             command->GetPopupPage(&popup);
             return popup ? popup->ExecuteCommand(command) : S_FALSE;
         }
-        return CommandHelpers::Finish(command, kNoPanelActions);
+        Q8DataModel::CQ8ActionContainer* actions = panel.PanelActionContainer();
+        if (!actions) return CommandHelpers::Finish(command, kNoPanelActions);
+        actions->SetTransport(panel.GetTransport());
+        return actions->ExecuteCommand(command, command->Action());
     }
 
     // ---- Pages and popup pages ----

@@ -106,8 +106,11 @@ HRESULT CQ7Panel::GetActionContainer(std::int32_t holderId, std::int32_t buttonI
 {
     if (!out) return E_INVALIDARG;
     *out = nullptr;
-    // The panel carries no event actions of its own.
-    if (holderId <= 0) return S_OK;
+    // The panel's own container, whatever the button id.
+    if (holderId <= 0) {
+        *out = m_panelActions.get();
+        return S_OK;
+    }
     CQ7Page* holder = nullptr;
     if (holderId < kFirstPopupPageID) {
         const HRESULT hr = GetPage(holderId, &holder);

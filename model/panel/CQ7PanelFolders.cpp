@@ -2,6 +2,7 @@
 // methods here forward to) and the release of everything it owns on close.
 #include "model/panel/CQ7Panel.h"
 
+#include "model/actions/CQ8ActionContainer.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/core/CQ7DMPreferences.h"
 #include "model/panel/CQ7PanelButtonServices.h"
@@ -52,6 +53,9 @@ HRESULT CQ7Panel::MoveFileReplacing(const std::string& source, const std::string
 
 void CQ7Panel::ReleaseContents()
 {
+    // The panel's own event actions go first.
+    m_panelActions.reset();
+    m_panelActionOwner.reset();
     // Pages, then popup pages, with their lists.
     const std::int32_t pageCapacity = m_idLists.Pages().capacity;
     for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_idLists.Pages().slots.size()); ++slot) {

@@ -62,9 +62,9 @@ TEST_F(PanelLookupsTest, ContainersAnswerByHolderAndButton)
         std::int16_t flag;
     };
     const std::vector<Row> rows = {
-        // The panel carries no container here: found, but nothing to ask.
-        {"panel", 0, 0, 0, S_OK, S_FALSE, 0},
-        {"panel, any button", -3, 7, 2, S_OK, S_FALSE, 0},
+        // The panel's own container takes no event.
+        {"panel", 0, 0, 0, S_OK, S_OK, 0},
+        {"panel, any button", -3, 7, 2, S_OK, S_OK, 0},
         {"page, its event", pageId, 0, 0, S_OK, S_OK, -1},
         {"page, a gesture", pageId, 0, 13, S_OK, S_OK, -1},
         {"page, a button event", pageId, 0, 2, S_OK, S_OK, 0},
@@ -87,6 +87,18 @@ TEST_F(PanelLookupsTest, ContainersAnswerByHolderAndButton)
         EXPECT_EQ(panel->SupportsEvent(nullptr, 0, row.holder, row.button), E_INVALIDARG);
     }
 
+    // Holder 0 or less is always the panel's one container, made with it.
+    Q8DataModel::CQ8ActionContainer* own = nullptr;
+    Q8DataModel::CQ8ActionContainer* again = nullptr;
+    ASSERT_EQ(panel->GetActionContainer(0, 0, &own), S_OK);
+    ASSERT_EQ(panel->GetActionContainer(-3, 7, &again), S_OK);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own, again);
+    EXPECT_EQ(own, panel->PanelActionContainer());
+    Q8DataModel::CQ8ActionList* list = nullptr;
+    EXPECT_EQ(panel->GetEventActionList(&list, 0, 0, 0), S_FALSE);
+    EXPECT_EQ(list, nullptr);
+
     // The same button turned into a type without actions has no container.
     ASSERT_EQ(general->ChangeType(VARIANT::I2(2)), S_OK);
     ASSERT_FALSE(ButtonTypeHasActions(2));
@@ -108,7 +120,7 @@ TEST_F(PanelLookupsTest, EventQueriesForwardToTheSupportingContainer)
     EXPECT_EQ(panel->GetEventActionProperty(nullptr, 0, 0, 0x748, pageId, 0), E_INVALIDARG);
     VARIANT untouched;
     EXPECT_EQ(panel->GetEventActionProperty(&untouched, 0, 2, 0x748, pageId, 0), S_FALSE);  // not a page event
-    EXPECT_EQ(panel->GetEventActionProperty(&untouched, 0, 0, 0x748, 0, 0), S_OK);         // no container
+    EXPECT_EQ(panel->GetEventActionProperty(&untouched, 0, 0, 0x748, 0, 0), S_FALSE);      // the panel's: no events
     EXPECT_EQ(panel->GetEventActionProperty(&untouched, 0, 2, 0x748, popupId, 0), S_FALSE);
     EXPECT_TRUE(untouched.IsEmpty());
 
@@ -124,7 +136,7 @@ TEST_F(PanelLookupsTest, EventQueriesForwardToTheSupportingContainer)
     EXPECT_EQ(launches[0]->GetTextValue(), "Clock");
     Q8DataModel::CQ8ActionSequence none;
     EXPECT_EQ(panel->GetEventActionItems(3, 5, &none, pageId, 0), S_FALSE);  // a button event
-    EXPECT_EQ(panel->GetEventActionItems(0, 5, &none, 0, 0), S_OK);
+    EXPECT_EQ(panel->GetEventActionItems(0, 5, &none, 0, 0), S_FALSE);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(panel->GetEventActionItems(0, 5, nullptr, pageId, 0), E_INVALIDARG);
 
@@ -135,7 +147,7 @@ TEST_F(PanelLookupsTest, EventQueriesForwardToTheSupportingContainer)
     EXPECT_EQ(tree->PropertyId(), Q8DataModel::EventIndexToPropertyId(0));
     EXPECT_EQ(tree->ChildCount(), 3);
     std::unique_ptr<CQ7DataModelItem> nothing;
-    EXPECT_EQ(panel->WriteEventData(&nothing, 0, 0, 0, 0), S_OK);
+    EXPECT_EQ(panel->WriteEventData(&nothing, 0, 0, 0, 0), S_FALSE);
     EXPECT_EQ(panel->WriteEventData(&nothing, 2, pageId, 0, 0), S_FALSE);
     EXPECT_EQ(panel->WriteEventData(&nothing, 0, popupId, 0, 0), S_FALSE);
     EXPECT_EQ(nothing, nullptr);
@@ -156,7 +168,7 @@ TEST_F(PanelLookupsTest, ContainerTreesHaveTheRootOfTheirObject)
         {"page", pageId, 0, S_OK, 0x201, kPageEventCount},
         {"button", pageId, 3, S_OK, 0x301, kButtonEventCount},
         {"popup page's button", popupId, 4, S_OK, 0x301, kButtonEventCount},
-        {"panel without container", 0, 0, S_OK, 0, 0},
+        {"panel, no events of its own", 0, 0, S_OK, 0x101, 0},
         {"popup page", popupId, 0, S_FALSE, 0, 0},
         {"no button", pageId, 8, S_FALSE, 0, 0},
     };
