@@ -1,0 +1,262 @@
+// A paste from a panel of another screen size, end to end: buttons copied on
+// an 800 by 480 set-up pages project are pasted into an ordinary 1024 by 600
+// project of the same panel type. The pasted geometry follows the screens'
+// factor, border styles move within their family, a Tintmask image becomes
+// a rescaled copy in a new file that the state shows, and the original that
+// came along is noted as used by no pasted state. Undo takes it all back; redo brings
+// the scaled result back without scaling anything a second time.
+#include "PanelExecuteFixture.h"
+
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CQ7CmdFixup.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/TestUndoModel.h"
+#include "model/core/PropertyIds.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7Image.h"
+#include "support/ImageFileFixtures.h"
+#include "support/MemoryClipboard.h"
+#include "tests/model/resources/TreeFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace PanelTest;
+using RavlinTestSupport::MemoryClipboard;
+
+namespace {
+
+constexpr std::int32_t kMaskImage = 0x407;
+
+TreeNode Border(const std::string& name) { return Node(0x902, {Text(0x903, name)}); }
+TreeNode Style(const std::string& name) { return Node(0x1001, {Text(0x1002, name), Text(0x1003, "Line")}); }
+TreeNode Family(const std::string& name, const std::vector<std::string>& styles)
+{
+    std::vector<TreeNode> children = {Text(0x1102, name)};
+    for (const std::string& style : styles) children.push_back(Text(0x1103, style));
+    return Node(0x1101, std::move(children));
+}
+TreeNode Resolution(std::int32_t width, std::int32_t height)
+{
+    return Node(kPropPanelTypeResolution, {Long(kPropPanelTypeWidth, width), Long(kPropPanelTypeHeight, height)});
+}
+
+bool PngSize(const std::string& path, int* width, int* height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+// The nearest integer, an exact half going down.
+std::int32_t Nearest(double value)
+{
+    const double whole = std::floor(value);
+    return static_cast<std::int32_t>(value - whole > 0.5 ? whole + 1 : whole);
+}
+
+struct Geometry {
+    std::int32_t left, top, width, height;
+};
+
+class ScaledPasteTest : public PanelExecuteFixture {
+protected:
+    ScaledPasteTest()
+    {
+        const std::string folder = tmp.Path();
+        const std::string version = "1.0";
+        ResetModelClipboardFormats();
+        RegisterModelClipboardFormats(&folder, &version);
+        files.matchEnd = true;
+        files.files["graphics/draw.xma"] = Node(0x1, {Node(0x901, {
+            Family("Bevels", {"Bevel 10", "Bevel 20", "Bevel 30", "Bevel 50"}),
+            Family("Frames", {"Frame 20", "Frame 40"}),
+            Border("Line"), Style("Bevel 10"), Style("Bevel 20"), Style("Bevel 30"), Style("Bevel 50"),
+            Style("Frame 20"), Style("Frame 40"),
+        })});
+        files.files["PPFs/PPF.xml"] = Node(kPropPanelTypePpfDatabase, {
+            Node(kPropPanelTypePanelEntry, {
+                Text(kPropPanelTypePanelType, "Touch 10"), Flag(kPropPanelTypeHasDynamicSetupPages, true),
+                Node(kPropPanelTypeResolutions, {Resolution(800, 480), Resolution(1024, 600)}),
+            }),
+        });
+        manager.SetSystemFileHost(&files);
+        manager.LoadSystemFiles();
+        EXPECT_EQ(S_OK, manager.ReadPanelProductFiles(VARIANT::Bstr(tmp.Path() + "/PPFs/PPF.xml")));
+
+        // The source: a set-up pages project of 800 by 480.
+        OpenPanel(&transport);
+        Shape(panel, 800, 480, true);
+        AddMainPage();
+        // The target: an ordinary project of 1024 by 600 of the same type.
+        auto create = MakeCommand(CT_Panel, CA_Create);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        targetId = create->PanelID();
+        IDocumentPanel* found = nullptr;
+        manager.FindPanel(targetId, &found);
+        target = dynamic_cast<CQ7Panel*>(found);
+        Shape(target, 1024, 600, false);
+        targetPageId = AddPageEntry(*target, "Main");
+        auto page = std::make_unique<CQ7Page>(target);
+        page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+        EXPECT_EQ(S_OK, target->AddPage(&page, targetPageId));
+    }
+    ~ScaledPasteTest() override { ResetModelClipboardFormats(); }
+
+    static void Shape(CQ7Panel* p, std::int16_t width, std::int16_t height, bool setupPages)
+    {
+        EXPECT_EQ(S_OK, p->SetPanelType(VARIANT::Bstr("Touch 10")));
+        p->SetScreenWidth(VARIANT::I2(width));
+        p->SetScreenHeight(VARIANT::I2(height));
+        p->SetSetupPagesProject(VARIANT::Bool(setupPages));
+    }
+    // A button of the source page with its first state's border and mask.
+    std::int32_t MakeButton(const Geometry& g, const std::string& border, const std::string& mask)
+    {
+        auto create = MakeCommand(CT_Button, CA_Create, panelId, pageId);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        CQ7Button* b = Button(create->ButtonID());
+        b->SetWidth(VARIANT::I2(static_cast<std::int16_t>(g.width)));
+        b->SetHeight(VARIANT::I2(static_cast<std::int16_t>(g.height)));
+        b->SetLeft(VARIANT::I2(static_cast<std::int16_t>(g.left)));
+        b->SetTop(VARIANT::I2(static_cast<std::int16_t>(g.top)));
+        EXPECT_EQ(S_OK, b->SetBorderStyle(VARIANT::Bstr(border)));
+        CQ7State* state = nullptr;
+        EXPECT_EQ(S_OK, b->GetState(1, &state));
+        if (!mask.empty()) {
+            EXPECT_EQ(S_OK, state->SetProperty(kMaskImage, VARIANT::Bstr(mask)));
+        }
+        return b->ID();
+    }
+    CQ7Page* TargetPage()
+    {
+        CQ7Page* page = nullptr;
+        target->GetPage(targetPageId, &page);
+        return page;
+    }
+    HRESULT TargetStep(std::int32_t action)
+    {
+        auto step = MakeCommand(CT_Panel, action, targetId);
+        step->SetUndoable(VARIANT_FALSE);
+        return manager.Execute(step.get());
+    }
+    static std::string StateText(CQ7Button* b, std::int32_t property)
+    {
+        CQ7State* state = nullptr;
+        VARIANT value;
+        if (b->GetState(1, &state) != S_OK || state->GetProperty(property, &value, 0) != S_OK) return "?";
+        return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
+    }
+
+    UndoTest::CTestTransport transport;
+    MemoryClipboard clipboard;
+    TreeFiles files;
+    std::int32_t targetId = 0;
+    std::int32_t targetPageId = 0;
+    CQ7Panel* target = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScaledPasteTest, ButtonsFromAnotherResolutionAreScaledWithTheirBordersAndMasks)
+{
+    // The Tintmask image of the first button, 100 by 40, in the source.
+    std::vector<std::uint8_t> pixels(100 * 40 * 3, 0x80);
+    ASSERT_TRUE(ImageFileFixtures::WritePng(panel->ResourceFolder() + "/logo.png", 100, 40, 3, pixels));
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, panel));
+    const Geometry first {80, 48, 160, 48};
+    const Geometry second {400, 200, 80, 40};
+    const std::int32_t a = MakeButton(first, "Bevel 20", "logo.png");
+    const std::int32_t b = MakeButton(second, "Frame 20", "");
+
+    auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, a);
+    copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, b));
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+
+    auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    ASSERT_EQ(2u, TargetPage()->Buttons().size());
+
+    // The screens' aspect ratios differ, so one factor (the height's, which
+    // keeps the buttons on the screen) scales positions and sizes.
+    const double factor = std::min(1024.0 / 800.0, 600.0 / 480.0);
+    std::vector<CQ7Button*> pasted = TargetPage()->Buttons();
+    const std::vector<Geometry> sources {first, second};
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Nearest(sources[i].left * factor), pasted[i]->Left());
+        EXPECT_EQ(Nearest(sources[i].top * factor), pasted[i]->Top());
+        EXPECT_EQ(Nearest(sources[i].width * factor), pasted[i]->Width());
+        EXPECT_EQ(Nearest(sources[i].height * factor), pasted[i]->Height());
+    }
+    // Size 20 at 1.25 is 25: one step up, and the bevel family has 30; the
+    // frame family has no 30 (and 40 is too far), so that style stays.
+    EXPECT_EQ("Bevel 30", pasted[0]->GetBorderStyleText());
+    EXPECT_EQ("Frame 20", pasted[1]->GetBorderStyleText());
+
+    // The mask became a copy of the pasted button's size in a file of its
+    // own.
+    const std::string scaled = "logo (" + std::to_string(pasted[0]->Width()) + "x" +
+                               std::to_string(pasted[0]->Height()) + ").png";
+    EXPECT_EQ(scaled, StateText(pasted[0], kMaskImage));
+    EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(target->ResourceFolder() + "/" + scaled, &w, &h));
+    EXPECT_EQ(pasted[0]->Width(), w);
+    EXPECT_EQ(pasted[0]->Height(), h);
+    // The original came in with the paste and no pasted state shows it.
+    std::int32_t originals = 0;
+    for (std::int32_t i = 0; i < paste->Fixups().GetCount(); ++i) {
+        CQ7CmdFixup* fixup = nullptr;
+        ASSERT_EQ(S_OK, paste->Fixups().GetAt(i, &fixup));
+        if (const auto* original = dynamic_cast<const COrigDynSetupImageFixup*>(fixup)) {
+            ++originals;
+            EXPECT_EQ("logo.png", original->ImageName());
+            EXPECT_EQ(0, original->RefCount());
+        }
+    }
+    EXPECT_EQ(1, originals);
+    // The source keeps its own.
+    EXPECT_EQ(VARIANT_TRUE, panel->IsImageInProject("logo.png"));
+
+    // Undo takes the buttons and the scaled copy; redo brings back exactly
+    // the scaled result, with no second copy.
+    ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    EXPECT_TRUE(TargetPage()->Buttons().empty());
+    EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+    ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+    ASSERT_EQ(2u, TargetPage()->Buttons().size());
+    pasted = TargetPage()->Buttons();
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Nearest(sources[i].width * factor), pasted[i]->Width());
+        EXPECT_EQ(Nearest(sources[i].height * factor), pasted[i]->Height());
+    }
+    EXPECT_EQ("Bevel 30", pasted[0]->GetBorderStyleText());
+    EXPECT_EQ(scaled, StateText(pasted[0], kMaskImage));
+    EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+    // Exactly one scaled copy: the redo scaled nothing again.
+    std::vector<CQ7Image> images;
+    target->GetImageList(&images, VARIANT_FALSE);
+    std::int32_t copies = 0;
+    for (const CQ7Image& image : images) copies += image.FileName().rfind("logo (", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(1, copies);
+    EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo (200x60) (2).png"));
+}
