@@ -321,7 +321,7 @@ TEST_F(EventTargetsTest, ActionContainersAndListsByHolderAndButton)
         bool container;
     };
     const Row rows[] = {
-        {"the panel", 0, 0, S_OK, false},          {"a page", pageId, 0, S_OK, true},
+        {"the panel", 0, 0, S_OK, true},           {"a page", pageId, 0, S_OK, true},
         {"a page's button", pageId, 1, S_OK, true}, {"a button without actions", pageId, 2, S_FALSE, false},
         {"no such button", pageId, 9, S_FALSE, false}, {"a popup page itself", popup, 0, S_FALSE, false},
         {"a page not there", 77, 0, S_FALSE, false},
@@ -332,7 +332,8 @@ TEST_F(EventTargetsTest, ActionContainersAndListsByHolderAndButton)
         EXPECT_EQ(panel->GetActionContainer(r.holder, r.button, &c), r.expected);
         EXPECT_EQ(c != nullptr, r.container);
         Q8DataModel::CQ8ActionList* list = nullptr;
-        // The press event is a button's: a page's container does not take it.
+        // The press event is a button's: the panel's and a page's container
+        // do not take it.
         const bool pageContainer = r.container && r.button == 0;
         EXPECT_EQ(panel->GetEventActionList(&list, 2, r.holder, r.button), pageContainer ? S_FALSE : r.expected);
         EXPECT_EQ(list != nullptr, r.container && r.button > 0);
