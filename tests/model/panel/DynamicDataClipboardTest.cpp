@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -410,5 +411,34 @@ TEST_F(DynamicDataClipboardTest, PastedPagesAndPopupPagesBringTheSourcesTheirBut
         // The next round starts from one source again.
         auto drop = Command(CT_DynamicData, CA_Destroy, Source("Copy of Rates")->ID());
         ASSERT_EQ(S_OK, Run(drop.get()));
+        if (!popup) continue;
+
+        // Several buttons pasted onto the popup page bring the source too.
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        ASSERT_EQ(2u, page->Buttons().size());
+        std::unique_ptr<CQ8Command> copyButtons;
+        for (CQ7Button* b : page->Buttons()) {
+            auto c = MakeCommand(CT_Button, CA_Copy, panelId, 0, b->ID());
+            c->SetPopupPageID(id);
+            if (!copyButtons) copyButtons = std::move(c);
+            else copyButtons->AddSubCommand(std::move(c));
+        }
+        const std::string buttonsHost = Source("Rates")->Host();
+        ASSERT_EQ(S_OK, manager.Execute(copyButtons.get()));
+        Source("Rates")->SetHost(VARIANT::Bstr("last.local"));
+        auto pasteButtons = MakeCommand(CT_Button, CA_Paste, panelId);
+        pasteButtons->SetPopupPageID(id);
+        ASSERT_EQ(S_OK, manager.Execute(pasteButtons.get()));
+        ASSERT_NE(nullptr, Source("Copy of Rates"));
+        EXPECT_EQ(buttonsHost, Source("Copy of Rates")->Host());
+        ASSERT_EQ(4u, page->Buttons().size());
+        std::vector<std::string> showing;
+        for (CQ7Button* b : page->Buttons()) {
+            VARIANT v;
+            b->GetProperty(kPropButtonDynamicDataSource, &v, 0);
+            showing.push_back(v.vt() == VT_BSTR ? v.bstrVal() : std::string());
+        }
+        EXPECT_EQ(1, std::count(showing.begin(), showing.end(), "Copy of Rates"));
+        EXPECT_EQ(1, std::count(showing.begin(), showing.end(), "Rates"));
     }
 }
