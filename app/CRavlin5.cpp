@@ -4,6 +4,7 @@
 #include "model/resources/CQ7DynamicResource.h"
 
 #include "app/CMainFrame.h"
+#include "app/CFetchDeliveryLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
 #include "model/clipboard/Clipboard.h"
@@ -262,6 +263,8 @@ void CRavlin5::CreateManagers()
         // 1. The document manager: the process-wide one.
         m_docManager = CQ7DocManager::GetInstance();
         Record("DocManager", true);
+        // The fetches of dynamic resources deliver through the event loop.
+        if (m_docManager != nullptr) m_fetchDelivery = std::make_unique<CFetchDeliveryLink>(*m_docManager);
         // 2. Preferences: the program has no preferences object yet.
         // 3. The transport registry and the system files.
         if (m_docManager != nullptr) {
@@ -375,6 +378,7 @@ void CRavlin5::DeleteManagers()
             m_docManager = nullptr;
             Record("DocManager", false);
         }
+        m_fetchDelivery.reset();
         if (m_transportController) {
             if (GetProjectStorage() == m_projectStorage.get()) SetProjectStorage(nullptr);
             if (GetPanelArchiveHost() == m_panelArchiveHost.get()) SetPanelArchiveHost(nullptr);

@@ -15,6 +15,7 @@
 
 class CBorderCache;
 class CFGCursorCache;
+class CFetchDeliveryLink;
 class CFGSliderCache;
 class CImageCache;
 class CMainFrame;
@@ -81,6 +82,9 @@ public:
     void DeleteManagers();
 
     CQ7DocManager* GetDocManager() const { return m_docManager; }
+    // The queue the dynamic resources' fetches deliver to (null before the
+    // managers are made).
+    CFetchDeliveryLink* FetchDelivery() const { return m_fetchDelivery.get(); }
     CViewController* GetViewController() const { return m_viewController.get(); }
     CPreferences* GetPreferences() const { return nullptr; }
     CTransportController* GetTransportController() const { return m_transportController.get(); }
@@ -163,6 +167,8 @@ private:
     int m_mdiTabs = 1, m_mdiTabIcons = 1, m_mdiTabPanelName = 1, m_mdiTabLocation = 0;
 
     CQ7DocManager* m_docManager = nullptr;
+    // Ended after the document manager: its panels' fetchers post to it.
+    std::unique_ptr<CFetchDeliveryLink> m_fetchDelivery;
     std::unique_ptr<CTransportController> m_transportController;
     std::unique_ptr<CSystemFileHost> m_systemFileHost;
     std::unique_ptr<CPanelArchiveHost> m_panelArchiveHost;

@@ -655,9 +655,12 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     // in the project already.
     std::map<std::string, std::string> images;
     std::map<std::string, std::string> sounds;
+    std::map<std::string, std::string> sources;
     if (newId == VARIANT_TRUE) {
         panel.PasteImages(scale, &images);
         panel.PasteSounds(&sounds);
+        // The data sources its list-view buttons show, as a button paste brings them.
+        panel.PasteButtonDataSources(&sources);
     }
     // The reader gives the page a copy of the external-button template
     // under its id; a paste that goes no further takes it away again, so
@@ -696,6 +699,7 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     std::list<CQ7State*> states;
     GatherPage(*added, &buttons, &states);
     panel.RemapPastedReferences(buttons, states, images, sounds);
+    panel.RemapPastedDataSources(buttons, sources);
     panel.UpdateCodeMapHolderNames(id);
     // The page's external buttons are named after it.
     if (panel.HasExternalButtonMap(id)) panel.SetExternalButtonMapName(id, name);

@@ -32,7 +32,14 @@ std::int16_t ListType(const CQ7DataModelItem* list, std::int16_t fallback)
 
 }  // namespace
 
-CQ7PanelDynamicData::~CQ7PanelDynamicData() = default;
+CQ7PanelDynamicData::~CQ7PanelDynamicData() { Clear(); }
+
+void CQ7PanelDynamicData::Clear()
+{
+    // A source that leaves the panel fetches nothing more.
+    for (std::size_t i = 0; i < m_list.Count(); ++i) m_list.At(i)->CancelFetch();
+    m_list.Clear();
+}
 
 void CQ7PanelDynamicData::Bind(CQ8DynamicData& source) const
 {
@@ -124,6 +131,7 @@ HRESULT CQ7PanelDynamicData::RemoveDynamicData(const CQ8DynamicData* source, std
     *flag = kRemoveFlagNotFound;
     for (CQ8DynamicDataList::Position at = 0; at < m_list.Count(); ++at) {
         if (m_list.At(at)->ID() != source->ID()) continue;
+        m_list.At(at)->CancelFetch();
         const HRESULT hr = m_list.RemoveAt(&at);
         *flag = 1;
         return hr;
@@ -134,7 +142,10 @@ HRESULT CQ7PanelDynamicData::RemoveDynamicData(const CQ8DynamicData* source, std
 std::unique_ptr<CQ8DynamicData> CQ7PanelDynamicData::DetachDynamicData(std::int32_t id)
 {
     for (CQ8DynamicDataList::Position at = 0; at < m_list.Count(); ++at)
-        if (m_list.At(at)->ID() == id) return m_list.Detach(at);
+        if (m_list.At(at)->ID() == id) {
+            m_list.At(at)->CancelFetch();
+            return m_list.Detach(at);
+        }
     return nullptr;
 }
 

@@ -59,7 +59,8 @@ public:
 
     const CQ8DynamicDataList& List() const { return m_list; }
     CQ8DynamicData* At(std::int32_t index) const { return m_list.At(static_cast<std::size_t>(index)); }
-    void Clear() { m_list.Clear(); }
+    // Deletes every source; their fetches stop.
+    void Clear();
 
 private:
     // A source made from the values of one "resource" item and its extra

@@ -70,9 +70,11 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
     const bool first = command && command->IsUndoable();
     std::map<std::string, std::string> images;
     std::map<std::string, std::string> sounds;
+    std::map<std::string, std::string> sources;
     if (fromClipboard == VARIANT_TRUE && m_panel) {
         m_panel->PasteImages(scaleFlag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE, &images);
         m_panel->PasteSounds(&sounds);
+        m_panel->PasteButtonDataSources(&sources);
     }
 
     // The paste gathers its own undo record; the one the command held is
@@ -90,6 +92,7 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
     PanelClipboardItems::NewButtons(*this, before, &pastedButtons, &pastedStates);
     if (fromClipboard == VARIANT_TRUE && m_panel)
         m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
+    if (fromClipboard == VARIANT_TRUE && m_panel) m_panel->RemapPastedDataSources(pastedButtons, sources);
     if (hr != S_OK && hr != kPageFull) {
         fold();
         return hr;

@@ -270,6 +270,7 @@ HRESULT CQ8DynamicData::SetValueCommand(CQ8Command* command)
         return S_OK;
     }
     case CA_Close:
+        CancelFetch();
         command->SetResult(DeleteCacheFile());
         return S_OK;
     default:

@@ -62,6 +62,14 @@ public:
     HRESULT CopyFirstMappingOfType(std::int32_t type, CQ8DynDataMapping* target) const;
     HRESULT WriteMappingList(CQ7DataModelItem* item, std::int32_t mode) const;
 
+    // Starts the download through the panel's fetch host: E_PENDING, or an
+    // error at once. The outcome goes to the host's observers with the
+    // source's id: E_NOTIMPL when the data came (nothing is kept), else the
+    // error (an error status of the server gives 0xF0000844).
+    HRESULT Fetch() override;
+    // Stops a download of this source still running; it never completes.
+    void CancelFetch();
+
     // The display name of a format value: 0 and the name; 1 and "undefined"
     // for a value the dictionary does not list.
     static HRESULT DynamicDataFormatName(std::int32_t format, std::string* out);

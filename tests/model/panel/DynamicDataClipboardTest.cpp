@@ -8,11 +8,14 @@
 #include "model/clipboard/ReferencedEntries.h"
 #include "model/command/TestUndoModel.h"
 #include "model/core/PropertyIds.h"
+#include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ8DynamicData.h"
 #include "support/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -323,4 +326,119 @@ TEST_F(DynamicDataClipboardTest, PastedButtonShowsTheSourceItBroughtAndUndoTakes
     ASSERT_EQ(S_OK, Redo());
     EXPECT_EQ(2u, Page()->Buttons().size());
     EXPECT_NE(nullptr, Source("Copy of Rates"));
+}
+
+TEST_F(DynamicDataClipboardTest, PastedPagesAndPopupPagesBringTheSourcesTheirButtonsShow)
+{
+    Create("Rates", "rates.local");
+    manager.SetRetainDynamicDataReferences(VARIANT_TRUE);
+    for (const bool popup : {false, true}) {
+        SCOPED_TRACE(popup ? "popup page" : "page");
+        // A loaded page with its list entry and a list-view button showing the source.
+        auto entry = std::make_unique<CPageFileList>(static_cast<std::int16_t>(-1));
+        const std::string name = popup ? "Menu" : "Main";
+        entry->SetName(VARIANT::Bstr(name));
+        entry->SetFile(VARIANT::Bstr(name + ".xml"));
+        CPageFileList* raw = entry.get();
+        ASSERT_EQ(S_OK, popup ? panel->AddPopupPageFileEntry(&entry, 0) : panel->AddPageFileEntry(&entry, 0));
+        const std::int32_t id = raw->EntryPageID();
+        CQ7Page* page = nullptr;
+        if (popup) {
+            auto made = std::make_unique<CQ7PopupPage>(panel);
+            made->SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+            made->SetFileName(VARIANT::Bstr(name + ".xml"));
+            page = made.get();
+            ASSERT_EQ(S_OK, panel->AddPopupPage(&made, id));
+        } else {
+            auto made = std::make_unique<CQ7Page>(panel);
+            made->SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+            made->SetFileName(VARIANT::Bstr(name + ".xml"));
+            page = made.get();
+            ASSERT_EQ(S_OK, panel->AddPage(&made, id));
+        }
+        auto create = MakeCommand(CT_Button, CA_Create, panelId, popup ? 0 : id);
+        if (popup) create->SetPopupPageID(id);
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        ASSERT_EQ(1u, page->Buttons().size());
+        CQ7Button* button = page->Buttons().front();
+        button->SetProperty(kPropButtonType, VARIANT::I2(9));
+        ASSERT_EQ(S_OK, button->SetProperty(kPropButtonDynamicDataSource, VARIANT::Bstr("Rates")));
+        const std::int32_t type = popup ? CT_PopupPage : CT_Page;
+        auto command = [&](std::int32_t action, std::int32_t target) {
+            auto c = MakeCommand(type, action, panelId, popup ? 0 : target);
+            if (popup) c->SetPopupPageID(target);
+            return c;
+        };
+        const std::string copiedHost = Source("Rates")->Host();
+        auto copy = command(CA_Copy, id);
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(manager.GetClipboardFolder() + "/Rates.xmi"));
+        // The project's source changes after the copy: the paste brings the
+        // copied one under a name of its own.
+        Source("Rates")->SetHost(VARIANT::Bstr(popup ? "moved.local" : "elsewhere"));
+        const std::vector<std::string> before = Sources();
+
+        auto paste = command(CA_Paste, 0);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        CQ8DynamicData* brought = Source("Copy of Rates");
+        ASSERT_NE(nullptr, brought);
+        EXPECT_EQ(copiedHost, brought->Host());
+        EXPECT_EQ(1, brought->Mappings().Count());
+        const std::vector<std::string> names = popup ? panel->PopupNameList() : panel->PageNameList();
+        ASSERT_EQ(2u, names.size());
+        CQ7Page* pasted = nullptr;
+        const std::int32_t first = popup ? CQ7Panel::kFirstPopupPageID : 1;
+        for (std::int32_t other = first; other < first + 64 && !pasted; ++other) {
+            CQ7Page* candidate = nullptr;
+            CQ7PopupPage* candidatePopup = nullptr;
+            if (popup && panel->GetPopupPage(other, &candidatePopup) == S_OK) candidate = candidatePopup;
+            if (!popup) panel->GetPage(other, &candidate);
+            if (candidate && candidate != page) pasted = candidate;
+        }
+        ASSERT_NE(nullptr, pasted);
+        ASSERT_EQ(1u, pasted->Buttons().size());
+        VARIANT shown;
+        pasted->Buttons().front()->GetProperty(kPropButtonDynamicDataSource, &shown, 0);
+        EXPECT_EQ("Copy of Rates", shown.bstrVal());
+
+        // One undo takes the page and the source it brought.
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(1u, (popup ? panel->PopupNameList() : panel->PageNameList()).size());
+        EXPECT_EQ(before, Sources());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(2u, (popup ? panel->PopupNameList() : panel->PageNameList()).size());
+        EXPECT_NE(nullptr, Source("Copy of Rates"));
+        // The next round starts from one source again.
+        auto drop = Command(CT_DynamicData, CA_Destroy, Source("Copy of Rates")->ID());
+        ASSERT_EQ(S_OK, Run(drop.get()));
+        if (!popup) continue;
+
+        // Several buttons pasted onto the popup page bring the source too.
+        ASSERT_EQ(S_OK, manager.Execute(create.get()));
+        ASSERT_EQ(2u, page->Buttons().size());
+        std::unique_ptr<CQ8Command> copyButtons;
+        for (CQ7Button* b : page->Buttons()) {
+            auto c = MakeCommand(CT_Button, CA_Copy, panelId, 0, b->ID());
+            c->SetPopupPageID(id);
+            if (!copyButtons) copyButtons = std::move(c);
+            else copyButtons->AddSubCommand(std::move(c));
+        }
+        const std::string buttonsHost = Source("Rates")->Host();
+        ASSERT_EQ(S_OK, manager.Execute(copyButtons.get()));
+        Source("Rates")->SetHost(VARIANT::Bstr("last.local"));
+        auto pasteButtons = MakeCommand(CT_Button, CA_Paste, panelId);
+        pasteButtons->SetPopupPageID(id);
+        ASSERT_EQ(S_OK, manager.Execute(pasteButtons.get()));
+        ASSERT_NE(nullptr, Source("Copy of Rates"));
+        EXPECT_EQ(buttonsHost, Source("Copy of Rates")->Host());
+        ASSERT_EQ(4u, page->Buttons().size());
+        std::vector<std::string> showing;
+        for (CQ7Button* b : page->Buttons()) {
+            VARIANT v;
+            b->GetProperty(kPropButtonDynamicDataSource, &v, 0);
+            showing.push_back(v.vt() == VT_BSTR ? v.bstrVal() : std::string());
+        }
+        EXPECT_EQ(1, std::count(showing.begin(), showing.end(), "Copy of Rates"));
+        EXPECT_EQ(1, std::count(showing.begin(), showing.end(), "Rates"));
+    }
 }
