@@ -220,6 +220,16 @@ TEST_F(ProjectSaveFaultTest, KilledSaveLeavesTheOldOrTheNewProject)
         sawOld += isOld;
         sawNew += isNew;
     }
+    // On a loaded machine the killed saves may all take longer than the
+    // measured one: later points, until one finds the save done.
+    for (auto late = whole * 2; sawNew == 0 && late <= whole * 64; late *= 2) {
+        restoreOld();
+        runChild(late, true);
+        const MemberTexts now = Members(file);
+        EXPECT_TRUE(now == oldProject || now == newProject);
+        sawOld += now == oldProject;
+        sawNew += now == newProject;
+    }
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);
     EXPECT_GT(sawOld, 0);
