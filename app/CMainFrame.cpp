@@ -221,6 +221,7 @@ void CMainFrame::CreateMenuBar()
     InstallEditCommands();
     InstallPageCommands();
     InstallCloseCommand();
+    InstallPageChoiceCommands();
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);

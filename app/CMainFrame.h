@@ -198,6 +198,10 @@ private:
     void InstallResourceEdits();
     void InstallUndoButtons();
     void InstallButtonDisplayBar();
+    // Show Popup Page(s), the system page template and Apply To All, and
+    // the snapshot part of their rules (their own file).
+    void InstallPageChoiceCommands();
+    void TakePageChoiceSnapshot(CCommandSnapshot* s) const;
     // The snapshot parts of the further command-state rules.
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
     // Before a save: the backup copy of the project file while the
