@@ -181,6 +181,7 @@ bool CMainFrame::LoadFrame()
     CreatePanes();
     m_viewCommands->Attach();
     InstallUndoButtons();
+    InstallDrawToolButtons();
     InstallButtonDisplayBar();
     InstallResourceEdits();
     statusBar()->showMessage(QStringLiteral("Ready"));

@@ -20,6 +20,7 @@
 #include "ui/viewctl/ViewHints.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -121,6 +122,19 @@ protected:
     {
         frame->UpdateCommandStates();
         return frame->Command(id)->isEnabled();
+    }
+    // The draw tool the Draw drop-down of the Selection/Drawing Tools toolbar shows.
+    std::uint32_t DrawDropDownTool()
+    {
+        std::uint32_t shown = 0;
+        for (QAction* a : frame->ToolBar("Selection/Drawing Tools")->actions()) {
+            const std::uint32_t id = a->data().toUInt();
+            if (id == kButtonDraw || id == 33063u || id == 33065u) {
+                EXPECT_EQ(shown, 0u) << "one draw tool at a time";
+                shown = id;
+            }
+        }
+        return shown;
     }
 
     ScopedTempFolder folder;
@@ -332,10 +346,14 @@ TEST_F(EditCommandsTest, ToolsAndEditCommandsFollowTheSelection)
     ASSERT_TRUE(Enabled(33063));
     EXPECT_TRUE(frame->RunCommand(33063));
     EXPECT_EQ(vc->GetEditMode(), 1);
+    EXPECT_EQ(DrawDropDownTool(), 33063u);
     const std::int32_t popup = CreatePage("Menu", CT_PopupPage);
     SelectPage(popup);
     EXPECT_FALSE(Enabled(33063));
-    EXPECT_EQ(vc->GetEditMode(), 2) << "popup drawing gives way on a popup page";
+    // On a popup page popup drawing becomes button drawing, which the Draw
+    // drop-down then shows.
+    EXPECT_EQ(vc->GetEditMode(), 0);
+    EXPECT_EQ(DrawDropDownTool(), kButtonDraw);
     // A locked panel: nothing that edits it.
     SelectPage(first);
     CQ8Command lock(CA_SetValue, CT_Panel, VARIANT::I4(0x148), VARIANT::Bool(true), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0,
