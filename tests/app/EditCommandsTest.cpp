@@ -224,6 +224,30 @@ TEST_F(EditCommandsTest, PagesAskBeforeTheyAreCutOrDeletedAndTheLastPageStays)
     EXPECT_EQ(Pages(), 2);
 }
 
+TEST_F(EditCommandsTest, ButtonsPasteIntoTheOnePopupPageIndicatedOnThePage)
+{
+    const std::int32_t page = FirstPage();
+    const std::int32_t popup = CreatePage("Menu", CT_PopupPage);
+    ASSERT_GE(popup, 502);
+    const std::int32_t button = CreateButton(page);
+    SelectButtons(page, {button});
+    ASSERT_TRUE(frame->RunCommand(kCopy));
+    ASSERT_EQ(CRavlin5::GetClipboardPasteKind(), 4);
+    const std::int32_t before = Buttons(popup);
+    // The popup page shown on the page, indicated there.
+    CTargID shown(panel, 0, 0);
+    shown.SetPageID(page, 3);
+    shown.SetItemID(popup);
+    (void)shown.SetLevel(5);
+    vc->SetSelectionSource(0);
+    vc->SetSingleSelection(shown);
+    ASSERT_TRUE(Enabled(kPaste));
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(Buttons(popup), before + 1);
+    EXPECT_EQ(Buttons(page), 1);
+}
+
 TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
 {
     // Copies are named by the user.
