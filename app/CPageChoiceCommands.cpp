@@ -69,8 +69,8 @@ void CMainFrame::InstallPageChoiceCommands()
         addAction(action);
         m_commands[id] = action;
     }
-    if (QAction* a = m_commands[kShowPopupPages]) a->setStatusTip(QStringLiteral("Shows popup pages on the current page"));
-    if (QAction* a = m_commands[kSystemPageTemplate]) a->setStatusTip(QStringLiteral("Opens a system page template"));
+    m_commands[kShowPopupPages]->setStatusTip(QStringLiteral("Shows popup pages on the current page"));
+    m_commands[kSystemPageTemplate]->setStatusTip(QStringLiteral("Opens a system page template"));
 
     Handle(kShowPopupPages, [this] {
         CViewController* vc = m_application.GetViewController();
@@ -119,7 +119,8 @@ void CMainFrame::InstallPageChoiceCommands()
     });
 
     Handle(kApplyToAll, [this] {
-        if (CViewController* vc = m_application.GetViewController()) vc->SetApplyToAll(vc->GetApplyToAll() ? 0 : 1, true);
+        if (CViewController* vc = m_application.GetViewController())
+            vc->SetApplyToAll(vc->GetApplyToAll() ? 0 : 1, true);
     });
 }
 
@@ -134,6 +135,6 @@ void CMainFrame::TakePageChoiceSnapshot(CCommandSnapshot* s) const
     if (s->firstIndicatedOnPage && views != nullptr)
         s->firstIndicatedPageHasView = views->HasView(CPageViewController::PageTarget(first.PanelID(), first.PageID()));
     std::vector<CPageFileList> list;
-    s->popupListReadable =
-        dm != nullptr && first.PanelID() != 0 && dm->GetPopupPageList(first.PanelID(), &list, VARIANT_TRUE, VARIANT_TRUE) == S_OK;
+    s->popupListReadable = dm != nullptr && first.PanelID() != 0 &&
+                           dm->GetPopupPageList(first.PanelID(), &list, VARIANT_TRUE, VARIANT_TRUE) == S_OK;
 }

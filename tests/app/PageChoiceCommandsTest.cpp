@@ -123,7 +123,8 @@ TEST_F(PageChoiceCommandsTest, ChosenPopupPagesAreShownOnTheCurrentPageInTheChos
 {
     Start();
     const std::int32_t page = vc->GetIndicated(0).PageID();
-    const std::int32_t menu = CreatePopup("Menu", 1), window = CreatePopup("Clock", 3), volume = CreatePopup("Volume", 1);
+    const std::int32_t menu = CreatePopup("Menu", 1), window = CreatePopup("Clock", 3);
+    const std::int32_t volume = CreatePopup("Volume", 1);
     vc->SetSelectionSource(0);
     vc->SetSingleSelection(CTargID(panel, page, 0));
     EXPECT_TRUE(Enabled(kShowPopupPages));
@@ -173,7 +174,8 @@ TEST_F(PageChoiceCommandsTest, HidingTakesPopupPagesOrApplicationWindowsByTheirT
 {
     Start();
     const std::int32_t page = vc->GetIndicated(0).PageID();
-    const std::int32_t menu = CreatePopup("Menu", 1), clock = CreatePopup("Clock", 3), volume = CreatePopup("Volume", 1);
+    const std::int32_t menu = CreatePopup("Menu", 1), clock = CreatePopup("Clock", 3);
+    const std::int32_t volume = CreatePopup("Volume", 1);
     ShowRecorder recorder;
     vc->Attach(&recorder);
     for (const std::uint32_t command : {33075u, 33200u}) {

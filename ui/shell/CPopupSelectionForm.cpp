@@ -53,7 +53,8 @@ bool CQtUserPrompt::AskPopupPages(const std::vector<std::pair<std::int32_t, std:
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setObjectName(list == left ? QStringLiteral("Pages") : QStringLiteral("Ordered pages"));
     }
-    for (const auto& [id, name] : pages) left->addItem(MakeRow(QString::fromStdString(TextCodec::Cp1252ToUtf8(name)), id));
+    for (const auto& [id, name] : pages)
+        left->addItem(MakeRow(QString::fromStdString(TextCodec::Cp1252ToUtf8(name)), id));
     if (left->count() > 0) left->item(0)->setSelected(true);
 
     auto* add = new QPushButton(QStringLiteral(">>"), &dialog);
