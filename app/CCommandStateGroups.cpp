@@ -185,4 +185,5 @@ void EvaluateFurtherCommandStates(const CCommandSnapshot& s, std::map<std::uint3
     PanelToolRules(s, out);
     TransferRules(s, out);
     ViewRules(s, out);
+    EvaluatePageChoiceCommandStates(s, out);
 }

@@ -322,6 +322,7 @@ void CMainFrame::UpdateCommandStates()
     s.snapToGrid = preferences.snapToGrid;
     s.quickInputMode = preferences.quickInputMode;
     TakeFurtherSnapshot(&s);
+    TakePageChoiceSnapshot(&s);
     const std::map<std::uint32_t, CCommandState> states = EvaluateCommandStates(s);
     ApplyControlStates(states);
     for (const auto& [id, state] : states) {

@@ -123,6 +123,11 @@ struct CCommandSnapshot {
     bool pendingTransfersAfterCurrent = false;
     bool closeTransferStatusWhenEmpty = false;
     bool showDrawingToolbar = true;
+    // Show Popup Page(s): the first indicated target lies on a page (kind 3,
+    // a page id) that has an open view; the panel's popup-page list reads.
+    bool firstIndicatedOnPage = false;
+    bool firstIndicatedPageHasView = false;
+    bool popupListReadable = false;
 };
 
 struct CCommandState {
@@ -136,3 +141,6 @@ std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnaps
 // The rule groups of the button display, states, layout, panel tools,
 // transfer, the remaining file, edit and view commands (part of the above).
 void EvaluateFurtherCommandStates(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out);
+// The rules of Show Popup Page(s), the system page template and Apply To
+// All (part of the above).
+void EvaluatePageChoiceCommandStates(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out);

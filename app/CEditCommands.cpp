@@ -520,9 +520,11 @@ void CMainFrame::SetDrawToolDefault(std::uint32_t id)
     for (QAction* a : bar->actions()) {
         const std::uint32_t carried = a->data().toUInt();
         if (carried != kButtonDrawTool && carried != kPopupDrawTool && carried != kListBoxDrawTool) continue;
+        if (carried == id) return;  // shown already
         if (QAction* chosen = Command(id)) {
             bar->insertAction(a, chosen);
             bar->removeAction(a);
+            AttachDrawToolsMenu(chosen);
         }
         return;
     }

@@ -2,6 +2,7 @@
 // first; Cancel, or a save that did not happen, keeps the project open with
 // its changes.
 #include "app/CMainFrame.h"
+#include "app/ProjectFileNames.h"
 
 #include "app/CRavlin5.h"
 #include "app/CResultsSlots.h"
@@ -76,7 +77,7 @@ bool CMainFrame::OnFileClose()
             // A file that is missing or cannot be written is saved under a
             // name the user picks.
             struct stat st {};
-            if (path.empty() || ::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) path.clear();
+            if (path.empty() || ::stat(path.c_str(), &st) != 0 || IsReadOnlyProjectFile(path)) path.clear();
             if (!SavePanel(path, panelId, true)) return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
+#include "app/ProjectFileNames.h"
 #include "app/CPanelCommands.h"
 #include "app/CButtonDisplayBar.h"
 #include "app/CResourceEditLink.h"
@@ -180,6 +181,7 @@ bool CMainFrame::LoadFrame()
     CreatePanes();
     m_viewCommands->Attach();
     InstallUndoButtons();
+    InstallDrawToolButtons();
     InstallButtonDisplayBar();
     InstallResourceEdits();
     statusBar()->showMessage(QStringLiteral("Ready"));
@@ -221,6 +223,7 @@ void CMainFrame::CreateMenuBar()
     InstallEditCommands();
     InstallPageCommands();
     InstallCloseCommand();
+    InstallPageChoiceCommands();
     for (const PaneRow& p : kPanes)
         if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);
@@ -804,7 +807,7 @@ void CMainFrame::OnFileSave()
             struct stat st {};
             if (path.empty() || ::stat(path.c_str(), &st) != 0) {
                 SavePanel({}, panelId, true);
-            } else if (::access(path.c_str(), W_OK) != 0) {
+            } else if (IsReadOnlyProjectFile(path)) {
                 if (IUiPrompt* prompt = m_application.UiPrompt())
                     prompt->ShowMessage(kReadOnlyFileText, MB_OK | MB_ICONINFORMATION, {});
                 SavePanel({}, panelId, true);
@@ -849,9 +852,10 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
             if (!m_application.PromptForProjectFileName(&chosen, replace ? "Save As" : "Save a Copy As", false, true))
                 return false;
             path = chosen;
+            // A project with a file answers S_FALSE (not untitled).
             for (std::int32_t other : vc->GetOpenPanelIDs()) {
                 VARIANT_BOOL otherUntitled = VARIANT_TRUE;
-                if (other == panelId || other <= 0 || dm->GetUntitledState(other, &otherUntitled) != S_OK ||
+                if (other == panelId || other <= 0 || dm->GetUntitledState(other, &otherUntitled) < 0 ||
                     otherUntitled != VARIANT_FALSE)
                     continue;
                 if (Lower(panelPath(other)) == Lower(path)) {

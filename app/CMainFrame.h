@@ -198,6 +198,15 @@ private:
     void InstallResourceEdits();
     void InstallUndoButtons();
     void InstallButtonDisplayBar();
+    // Show Popup Page(s), the system page template and Apply To All, and
+    // the snapshot part of their rules (their own file).
+    void InstallPageChoiceCommands();
+    // The tool buttons of the Selection/Drawing Tools toolbar, and the Draw
+    // drop-down's menu on the button that shows the draw tool (its own file).
+    static constexpr const char* kDrawToolsMenu = "Draw Tools Menu";
+    void InstallDrawToolButtons();
+    void AttachDrawToolsMenu(QAction* shown);
+    void TakePageChoiceSnapshot(CCommandSnapshot* s) const;
     // The snapshot parts of the further command-state rules.
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
     // Before a save: the backup copy of the project file while the

@@ -1,5 +1,8 @@
 #include "app/ProjectFileNames.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::string CheckProjectFileName(const std::string& path, bool openDialog)
 {
     if (openDialog) return {};
@@ -20,4 +23,11 @@ std::string ProjectFileFilter(bool openDialog, bool offerAllSupported)
     if (openDialog && offerAllSupported) filter += "All Supported Project Files (*.ZU5 *.zu5)\n";
     filter += "Ravlin5 Files (*.ZU5 *.zu5)";
     return filter;
+}
+
+bool IsReadOnlyProjectFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }

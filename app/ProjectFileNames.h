@@ -13,3 +13,7 @@ std::string CheckProjectFileName(const std::string& path, bool openDialog);
 // The dialog's filter texts, one per line: the all-supported entry first
 // when asked for (open dialogs only), then the program's own.
 std::string ProjectFileFilter(bool openDialog, bool offerAllSupported);
+// Whether an existing file counts as read-only for a save: it cannot be
+// written, or no one has write permission on it (also for a user who could
+// write it anyway).
+bool IsReadOnlyProjectFile(const std::string& path);

@@ -20,6 +20,7 @@
 #include "ui/viewctl/ViewHints.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -122,6 +123,19 @@ protected:
         frame->UpdateCommandStates();
         return frame->Command(id)->isEnabled();
     }
+    // The draw tool the Draw drop-down of the Selection/Drawing Tools toolbar shows.
+    std::uint32_t DrawDropDownTool()
+    {
+        std::uint32_t shown = 0;
+        for (QAction* a : frame->ToolBar("Selection/Drawing Tools")->actions()) {
+            const std::uint32_t id = a->data().toUInt();
+            if (id == kButtonDraw || id == 33063u || id == 33065u) {
+                EXPECT_EQ(shown, 0u) << "one draw tool at a time";
+                shown = id;
+            }
+        }
+        return shown;
+    }
 
     ScopedTempFolder folder;
     CSettingsStore store;
@@ -208,6 +222,30 @@ TEST_F(EditCommandsTest, PagesAskBeforeTheyAreCutOrDeletedAndTheLastPageStays)
     EXPECT_EQ(Pages(), 1);
     EXPECT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(Pages(), 2);
+}
+
+TEST_F(EditCommandsTest, ButtonsPasteIntoTheOnePopupPageIndicatedOnThePage)
+{
+    const std::int32_t page = FirstPage();
+    const std::int32_t popup = CreatePage("Menu", CT_PopupPage);
+    ASSERT_GE(popup, 502);
+    const std::int32_t button = CreateButton(page);
+    SelectButtons(page, {button});
+    ASSERT_TRUE(frame->RunCommand(kCopy));
+    ASSERT_EQ(CRavlin5::GetClipboardPasteKind(), 4);
+    const std::int32_t before = Buttons(popup);
+    // The popup page shown on the page, indicated there.
+    CTargID shown(panel, 0, 0);
+    shown.SetPageID(page, 3);
+    shown.SetItemID(popup);
+    (void)shown.SetLevel(5);
+    vc->SetSelectionSource(0);
+    vc->SetSingleSelection(shown);
+    ASSERT_TRUE(Enabled(kPaste));
+    EXPECT_TRUE(frame->RunCommand(kPaste));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(Buttons(popup), before + 1);
+    EXPECT_EQ(Buttons(page), 1);
 }
 
 TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
@@ -332,10 +370,14 @@ TEST_F(EditCommandsTest, ToolsAndEditCommandsFollowTheSelection)
     ASSERT_TRUE(Enabled(33063));
     EXPECT_TRUE(frame->RunCommand(33063));
     EXPECT_EQ(vc->GetEditMode(), 1);
+    EXPECT_EQ(DrawDropDownTool(), 33063u);
     const std::int32_t popup = CreatePage("Menu", CT_PopupPage);
     SelectPage(popup);
     EXPECT_FALSE(Enabled(33063));
-    EXPECT_EQ(vc->GetEditMode(), 2) << "popup drawing gives way on a popup page";
+    // On a popup page popup drawing becomes button drawing, which the Draw
+    // drop-down then shows.
+    EXPECT_EQ(vc->GetEditMode(), 0);
+    EXPECT_EQ(DrawDropDownTool(), kButtonDraw);
     // A locked panel: nothing that edits it.
     SelectPage(first);
     CQ8Command lock(CA_SetValue, CT_Panel, VARIANT::I4(0x148), VARIANT::Bool(true), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0,

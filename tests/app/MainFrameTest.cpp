@@ -96,6 +96,8 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     // Bar and pane toggles, the overlay, the tab switches, Stack and the state steps need no page window.
     handled.insert({59392, 33081, 33042, 32850, 33052, 33023, 33120, 33121, 33122, 32803, 32843, 32852, 33082, 32927,
                     33109, 33004, 33010, 33013, 33007, 33108, 33008, 33009, 57649, 33049, 33050, 32823, 32825});
+    // Apply To All is a switch of the view controller.
+    handled.insert(107);
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);

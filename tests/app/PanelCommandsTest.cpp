@@ -10,6 +10,9 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewPreferences.h"
+#include "ui/viewctl/ViewHints.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -138,6 +141,49 @@ TEST_F(PanelCommandsTest, AddPopupPageWithoutAFocusTakesTheDefaultsHeldToTheScre
     EXPECT_EQ(Read(521, popup), 10);
     EXPECT_EQ(Read(522, popup), w / 2);
     EXPECT_EQ(Read(523, popup), h / 2);
+}
+
+TEST_F(PanelCommandsTest, AddPopupPageStartsFromTheButtonWithTheEditFocusOnAPlacedPopupPage)
+{
+    CViewController* vc = app->GetViewController();
+    const auto set = [&](std::int32_t type, std::int32_t id, const VARIANT& value, std::int32_t page,
+                         std::int32_t button, std::int32_t state) {
+        CQ8Command c(CA_SetValue, type, VARIANT::I4(id), value, panelId, page, button, state, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
+        std::int32_t result = 0;
+        c.GetResult(&result);
+        EXPECT_EQ(result, 0) << id;
+    };
+    CQ8Command makePopup(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&makePopup, CViewController::kModeNormal), S_OK);
+    const std::int32_t popup = makePopup.PopupPageID();
+    ASSERT_GE(popup, 502);
+    set(CT_PopupPage, 520, VARIANT::I2(100), popup, 0, 0);
+    set(CT_PopupPage, 521, VARIANT::I2(50), popup, 0, 0);
+    set(CT_PopupPage, 522, VARIANT::I2(300), popup, 0, 0);
+    set(CT_PopupPage, 523, VARIANT::I2(200), popup, 0, 0);
+    CQ8Command makeButton(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, popup, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&makeButton, CViewController::kModeNormal), S_OK);
+    const std::int32_t button = makeButton.ButtonID();
+    ASSERT_GT(button, 0);
+    // A button 10 wide at 20, 30 on the 300 x 200 popup page.
+    for (const auto& [id, value] : {std::pair{778, 20}, std::pair{779, 30}, std::pair{780, 10}, std::pair{781, 40}})
+        set(CT_Button, id, VARIANT::I2(static_cast<std::int16_t>(value)), popup, button, 0);
+    set(CT_State, 1034, VARIANT::Bstr("#102030"), popup, button, 1);
+
+    ASSERT_EQ(vc->OpenPage(CTargID(panelId, popup, 0), nullptr), S_OK);
+    vc->SetSelectionSource(0);
+    vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {CTargID(panelId, popup, button)}, 0, 0);
+    ASSERT_EQ(vc->GetEditFocusItems().size(), 1u);
+
+    const CPanelCommands::PopupPreset preset = frame->PanelCommands()->ComputePopupPreset(panelId);
+    EXPECT_TRUE(preset.fromEditFocus);
+    EXPECT_EQ(preset.left, 100 + 20);
+    EXPECT_EQ(preset.top, 50 + 30);
+    EXPECT_EQ(preset.width, 15) << "at least 15";
+    EXPECT_EQ(preset.height, 40);
+    EXPECT_EQ(preset.fillColor, std::optional<std::string>("#102030"));
+    EXPECT_EQ(preset.screenWidth, Read(305, 0));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
     bool AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
                      std::string* name) override;
     bool AskFolder(const std::string& caption, const std::string& start, std::string* folder) override;
+    bool AskPopupPages(const std::vector<std::pair<std::int32_t, std::string>>& pages,
+                       std::vector<std::int32_t>* chosen) override;
     void BeginProgress(const std::string& caption) override;
     void EndProgress() override;
 

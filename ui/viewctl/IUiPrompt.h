@@ -116,6 +116,16 @@ public:
         (void)folder;
         return false;
     }
+    // The choice of popup pages to show, offered as (page id, name) in the
+    // panel's order: the chosen ids in the order the user gave; false when
+    // the user cancelled (the default: nobody to ask).
+    virtual bool AskPopupPages(const std::vector<std::pair<std::int32_t, std::string>>& pages,
+                               std::vector<std::int32_t>* chosen)
+    {
+        (void)pages;
+        (void)chosen;
+        return false;
+    }
     // The status window shown while one long document-manager call runs.
     virtual void BeginProgress(const std::string& caption) = 0;
     virtual void EndProgress() = 0;
