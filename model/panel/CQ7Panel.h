@@ -1729,10 +1729,9 @@ public:
     HRESULT ReadMapData(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
                         std::int32_t overallValue, std::int32_t overallRange, VARIANT_BOOL skip);
     // Copies of the records that are not excluded (dynamic images only with
-    // includeDynamic); 1 when there is none; E_INVALIDARG for null.
-    // In full: 1 when the panel has no record or the list is null (not
-    // E_INVALIDARG); else the list is emptied and the copies appended in
-    // name order, 0 (also when every record was left out).
+    // includeDynamic): 1 when the panel has no record or the list is null;
+    // else the list is emptied and the copies appended in name order, 0
+    // (also when every record was left out).
     HRESULT GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const;
     HRESULT GetSoundList(std::vector<CQ7Sound>* out) const;
     // The record's store-pending mark (-1 pending); 1 when no record has
