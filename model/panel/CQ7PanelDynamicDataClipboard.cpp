@@ -18,6 +18,7 @@
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/hosts/PasteControl.h"
 #include "model/button/CQ7Button.h"
+#include "model/panel/DynamicResourceClipboardSteps.h"
 #include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/QXDMUtil.h"
@@ -33,59 +34,15 @@ using ClipboardTrees::ParseTree;
 
 namespace {
 
-constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
 constexpr const char* kImportUndoName = "Import Dynamic DataSource(s)";
 constexpr const char* kImportRedoName = "Import Dynamic Data Source(s)";
 
-ITextTransport* TransportOf(const CQ7Panel& panel)
-{
-    if (ITextTransport* transport = panel.GetTransport()) return transport;
-    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
-}
+using DynamicResourceClipboardSteps::AddPart;
+using DynamicResourceClipboardSteps::TransportOf;
 
 std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t action, const std::string& name)
 {
-    auto step = std::make_unique<CQ8Command>();
-    step->SetAction(action);
-    step->SetType(CT_DynamicData);
-    step->SetPanelID(panel.ID());
-    step->SetUndoable(VARIANT_FALSE);
-    step->SetName(name);
-    return step;
-}
-
-void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step)
-{
-    if (!*head)
-        *head = std::move(step);
-    else
-        (*head)->AddSubCommand(std::move(step));
-}
-
-// A record whose undo removes the sources of the ids and whose redo (unless
-// redo is off) pastes the texts again.
-std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, const std::vector<std::int32_t>& ids,
-                                          const std::vector<std::string>& texts, const std::string& undoName,
-                                          const std::string& redoName)
-{
-    auto memento = std::make_unique<CQXMemento>();
-    std::unique_ptr<CQ8Command> undo;
-    for (std::int32_t id : ids) {
-        std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Destroy, undoName);
-        step->SetDynamicResourceID(id);
-        AddPart(&undo, std::move(step));
-    }
-    memento->SetUndoCommand(std::move(undo));
-    if (panel.GetNoRedoFlag() != VARIANT_TRUE) {
-        std::unique_ptr<CQ8Command> redo;
-        for (const std::string& text : texts) {
-            std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Paste, redoName);
-            step->SetText(VARIANT::Bstr(text));
-            AddPart(&redo, std::move(step));
-        }
-        memento->SetRedoCommand(std::move(redo));
-    }
-    return memento;
+    return DynamicResourceClipboardSteps::MakeStep(panel, CT_DynamicData, action, name);
 }
 
 // The sources as one resource list of type 2 under the root (its id becomes
@@ -188,48 +145,15 @@ void StoreId(CQ8Command* command, std::int32_t next, std::int32_t count, std::in
 HRESULT CQ7Panel::CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard)
 {
     if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
-    if (!root) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to allocate a DataModelItem\n");
-        return E_OUTOFMEMORY;
-    }
     std::vector<const CQ8DynamicData*> sources;
     const SAFEARRAY& array = *ids.parray();
     for (std::size_t i = 0; i < array.ElementCount(); ++i) {
         CQ8DynamicData* source = nullptr;
         if (FindDynamicData(array.At(i).lVal(), &source) == S_OK && source) sources.push_back(source);
     }
-    ITextTransport* transport = TransportOf(*this);
-    if (toClipboard == VARIANT_FALSE) {
-        HRESULT hr = WriteSourcesWithIds(sources, root.get());
-        if (hr != S_OK) return hr;
-        std::string text;
-        hr = FormatTree(transport, root.get(), &text);
-        if (hr != S_OK) return hr;
-        CQ8Command* command = GetCommand();
-        return command ? command->SetText(VARIANT::Bstr(std::move(text))) : E_FAIL;
-    }
-    if (OpenClipboard() == S_OK) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    if (OpenClipboard() != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
-        return kClipboardOpenFailed;
-    }
-    HRESULT hr = WriteSourcesWithIds(sources, root.get());
-    if (hr == S_OK) {
-        std::string text;
-        hr = FormatTree(transport, root.get(), &text);
-        if (hr == S_OK && SetClipboardText(FormatOf(MCF_DynamicData), text) != S_OK) {
-            RVL_TRACE_WHERE();
-            TraceMessage("ERROR: The clipboard refused the data\n");
-        }
-    }
-    CloseClipboard();
-    return hr;
+    return DynamicResourceClipboardSteps::PlaceResourceList(
+        *this, [&](CQ7DataModelItem* root) { return WriteSourcesWithIds(sources, root); }, MCF_DynamicData,
+        toClipboard != VARIANT_FALSE);
 }
 
 HRESULT CQ7Panel::PasteDynamicData(VARIANT_BOOL fromClipboard)
@@ -372,7 +296,7 @@ HRESULT CQ7Panel::ImportDynamicData()
         }
         command->SetValueList(names);
         if (undoable && !ids.empty())
-            command->SetMemento(MakeAddRecord(*this, ids, texts, kImportUndoName, kImportRedoName));
+            command->SetMemento(DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicData, ids, texts, kImportUndoName, kImportRedoName));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -494,7 +418,7 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
     if (!ids.empty()) {
         try {
             std::unique_ptr<CQXMemento> record =
-                MakeAddRecord(*this, ids, texts, "Paste Dynamic Data", "Paste Dynamic Data");
+                DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicData, ids, texts, "Paste Dynamic Data", "Paste Dynamic Data");
             if (!command->Memento()) {
                 command->SetMemento(std::move(record));
             } else {

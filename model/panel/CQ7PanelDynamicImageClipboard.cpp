@@ -14,6 +14,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/hosts/IQ7PanelDocHost.h"
+#include "model/panel/DynamicResourceClipboardSteps.h"
 #include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "model/resources/QXDMUtil.h"
@@ -28,61 +29,15 @@ using ClipboardTrees::ParseTree;
 
 namespace {
 
-constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
 constexpr const char* kImportName = "Import Dynamic Image(s)";
 constexpr const char* kReferencedPasteName = "Paste Dynamic Image(s)";
 
-ITextTransport* TransportOf(const CQ7Panel& panel)
-{
-    if (ITextTransport* transport = panel.GetTransport()) return transport;
-    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
-}
+using DynamicResourceClipboardSteps::AddPart;
+using DynamicResourceClipboardSteps::TransportOf;
 
-// A command of type 10 for the panel, not undoable (an undo or redo step).
 std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t action, const std::string& name)
 {
-    auto step = std::make_unique<CQ8Command>();
-    step->SetAction(action);
-    step->SetType(CT_DynamicImage);
-    step->SetPanelID(panel.ID());
-    step->SetUndoable(VARIANT_FALSE);
-    step->SetName(name);
-    return step;
-}
-
-// Adds step as the next part of a record's command slot: the first becomes
-// the command, the others its sub-commands.
-void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step)
-{
-    if (!*head)
-        *head = std::move(step);
-    else
-        (*head)->AddSubCommand(std::move(step));
-}
-
-// An undo record that removes the images of the ids and (unless redo is
-// off) adds the definitions of the texts again.
-std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, const std::vector<std::int32_t>& ids,
-                                          const std::vector<std::string>& texts, const std::string& name)
-{
-    auto memento = std::make_unique<CQXMemento>();
-    std::unique_ptr<CQ8Command> undo;
-    for (std::int32_t id : ids) {
-        std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Destroy, name);
-        step->SetDynamicResourceID(id);
-        AddPart(&undo, std::move(step));
-    }
-    memento->SetUndoCommand(std::move(undo));
-    if (panel.GetNoRedoFlag() != VARIANT_TRUE) {
-        std::unique_ptr<CQ8Command> redo;
-        for (const std::string& text : texts) {
-            std::unique_ptr<CQ8Command> step = MakeStep(panel, CA_Paste, name);
-            step->SetText(VARIANT::Bstr(text));
-            AddPart(&redo, std::move(step));
-        }
-        memento->SetRedoCommand(std::move(redo));
-    }
-    return memento;
+    return DynamicResourceClipboardSteps::MakeStep(panel, CT_DynamicImage, action, name);
 }
 
 // The images as one resource list under the root (its id becomes 0x101),
@@ -166,48 +121,15 @@ void StoreId(CQ8Command* command, std::int32_t position, std::int32_t count, std
 HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard)
 {
     if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
-    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
-    if (!root) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to allocate a DataModelItem\n");
-        return E_OUTOFMEMORY;
-    }
     std::vector<const CQ7DynamicImage*> images;
     const SAFEARRAY& array = *ids.parray();
     for (std::size_t i = 0; i < array.ElementCount(); ++i) {
         CQ7DynamicImage* image = nullptr;
         if (GetDynamicImage(array.At(i).lVal(), &image) == S_OK && image) images.push_back(image);
     }
-    ITextTransport* transport = TransportOf(*this);
-    if (toClipboard == VARIANT_FALSE) {
-        HRESULT hr = WriteImagesWithIds(images, root.get());
-        if (hr != S_OK) return hr;
-        std::string text;
-        hr = FormatTree(transport, root.get(), &text);
-        if (hr != S_OK) return hr;
-        CQ8Command* command = GetCommand();
-        return command ? command->SetText(VARIANT::Bstr(std::move(text))) : E_FAIL;
-    }
-    if (OpenClipboard() == S_OK) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    if (OpenClipboard() != S_OK) {
-        RVL_TRACE_WHERE();
-        TraceMessage("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
-        return kClipboardOpenFailed;
-    }
-    HRESULT hr = WriteImagesWithIds(images, root.get());
-    if (hr == S_OK) {
-        std::string text;
-        hr = FormatTree(transport, root.get(), &text);
-        if (hr == S_OK && SetClipboardText(FormatOf(MCF_DynamicImage), text) != S_OK) {
-            RVL_TRACE_WHERE();
-            TraceMessage("ERROR: The clipboard refused the data\n");
-        }
-    }
-    CloseClipboard();
-    return hr;
+    return DynamicResourceClipboardSteps::PlaceResourceList(
+        *this, [&](CQ7DataModelItem* root) { return WriteImagesWithIds(images, root); }, MCF_DynamicImage,
+        toClipboard != VARIANT_FALSE);
 }
 
 HRESULT CQ7Panel::PasteDynamicImages(VARIANT_BOOL fromClipboard)
@@ -420,7 +342,7 @@ HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string
     CQ8Command* command = GetCommand();
     if (!ids.empty() && command && command->IsUndoable()) {
         try {
-            std::unique_ptr<CQXMemento> record = MakeAddRecord(*this, ids, texts, kReferencedPasteName);
+            std::unique_ptr<CQXMemento> record = DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicImage, ids, texts, kReferencedPasteName, kReferencedPasteName);
             if (!command->Memento()) {
                 command->SetMemento(std::move(record));
             } else {
@@ -482,7 +404,7 @@ HRESULT CQ7Panel::ImportDynamicImages()
             }
         }
         command->SetValueList(names);
-        if (undoable && !ids.empty()) command->SetMemento(MakeAddRecord(*this, ids, texts, kImportName));
+        if (undoable && !ids.empty()) command->SetMemento(DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicImage, ids, texts, kImportName, kImportName));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

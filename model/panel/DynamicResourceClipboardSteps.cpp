@@ -1,0 +1,115 @@
+#include "model/panel/DynamicResourceClipboardSteps.h"
+
+#include "model/panel/CQ7Panel.h"
+
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "platform/Trace.h"
+
+#include <new>
+
+namespace DynamicResourceClipboardSteps {
+
+namespace {
+constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
+}  // namespace
+
+ITextTransport* TransportOf(const CQ7Panel& panel)
+{
+    if (ITextTransport* transport = panel.GetTransport()) return transport;
+    return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
+}
+
+std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t type, std::int32_t action,
+                                     const std::string& name)
+{
+    auto step = std::make_unique<CQ8Command>();
+    step->SetAction(action);
+    step->SetType(type);
+    step->SetPanelID(panel.ID());
+    step->SetUndoable(VARIANT_FALSE);
+    step->SetName(name);
+    return step;
+}
+
+void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step)
+{
+    if (!*head)
+        *head = std::move(step);
+    else
+        (*head)->AddSubCommand(std::move(step));
+}
+
+std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t type, const std::vector<std::int32_t>& ids,
+                                          const std::vector<std::string>& texts, const std::string& undoName,
+                                          const std::string& redoName)
+{
+    auto memento = std::make_unique<CQXMemento>();
+    std::unique_ptr<CQ8Command> undo;
+    for (std::int32_t id : ids) {
+        std::unique_ptr<CQ8Command> step = MakeStep(panel, type, CA_Destroy, undoName);
+        step->SetDynamicResourceID(id);
+        AddPart(&undo, std::move(step));
+    }
+    memento->SetUndoCommand(std::move(undo));
+    if (panel.GetNoRedoFlag() != VARIANT_TRUE) {
+        std::unique_ptr<CQ8Command> redo;
+        for (const std::string& text : texts) {
+            std::unique_ptr<CQ8Command> step = MakeStep(panel, type, CA_Paste, redoName);
+            step->SetText(VARIANT::Bstr(text));
+            AddPart(&redo, std::move(step));
+        }
+        memento->SetRedoCommand(std::move(redo));
+    }
+    return memento;
+}
+
+HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,
+                          std::int32_t format, bool toClipboard)
+{
+    std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
+    if (!root) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to allocate a DataModelItem\n");
+        return E_OUTOFMEMORY;
+    }
+    ITextTransport* transport = TransportOf(panel);
+    if (!toClipboard) {
+        HRESULT hr = write(root.get());
+        if (hr != S_OK) return hr;
+        std::string text;
+        hr = ClipboardTrees::FormatTree(transport, root.get(), &text);
+        if (hr != S_OK) return hr;
+        CQ8Command* command = panel.GetCommand();
+        return command ? command->SetText(VARIANT::Bstr(std::move(text))) : E_FAIL;
+    }
+    if (OpenClipboard() == S_OK) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    if (OpenClipboard() != S_OK) {
+        RVL_TRACE_WHERE();
+        TraceMessage("ERROR: Unable to open the clipboard for CA_Copy / CA_Cut operation\n");
+        return kClipboardOpenFailed;
+    }
+    HRESULT hr = write(root.get());
+    if (hr == S_OK) {
+        std::string text;
+        hr = ClipboardTrees::FormatTree(transport, root.get(), &text);
+        if (hr == S_OK && SetClipboardText(ClipboardTrees::FormatOf(format), text) != S_OK) {
+            RVL_TRACE_WHERE();
+            TraceMessage("ERROR: The clipboard refused the data\n");
+        }
+    }
+    CloseClipboard();
+    return hr;
+}
+
+}  // namespace DynamicResourceClipboardSteps

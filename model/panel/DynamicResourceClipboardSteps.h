@@ -1,0 +1,46 @@
+// The pieces the dynamic-image and data-source copies and pastes share: the
+// transport the panel formats with, the not undoable steps of their undo
+// records, and placing a written list either in the running command (an
+// undo or redo) or on the clipboard.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQ7DataModelItem;
+class CQ7Panel;
+class CQ8Command;
+class CQXMemento;
+class ITextTransport;
+
+namespace DynamicResourceClipboardSteps {
+
+// The panel's own transport, else the document manager's; null without both.
+ITextTransport* TransportOf(const CQ7Panel& panel);
+
+// A not undoable command of the type for the panel (an undo or redo step).
+std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t type, std::int32_t action,
+                                     const std::string& name);
+
+// Adds step as the next part of a record's command slot: the first becomes
+// the command, the others its sub-commands.
+void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step);
+
+// A record whose undo removes the resources of the ids and whose redo
+// (unless redo is off) pastes the texts again.
+std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t type, const std::vector<std::int32_t>& ids,
+                                          const std::vector<std::string>& texts, const std::string& undoName,
+                                          const std::string& redoName);
+
+// Writes the list under a new panel root with write and puts its text in
+// the running command (toClipboard false) or on the clipboard in the format
+// (emptied first; 0xF0000803 when it cannot be opened).
+HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,
+                          std::int32_t format, bool toClipboard);
+
+}  // namespace DynamicResourceClipboardSteps
