@@ -24,7 +24,6 @@
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
 
-#include <algorithm>
 #include <map>
 #include <new>
 
@@ -106,36 +105,6 @@ CQ8DynamicData* AddSource(CQ7Panel& panel, std::unique_ptr<CQ8DynamicData> sourc
     CQ8DynamicData* added = nullptr;
     panel.FindDynamicDataByName(name, &added);
     return added;
-}
-
-// The id at the next index of the command's value: appended to its array,
-// or the value itself when it is a single id; a new array of count
-// elements when it has none.
-void StoreId(CQ8Command* command, std::int32_t next, std::int32_t count, std::int32_t id)
-{
-    if (!command) return;
-    const VARIANT* held = command->ValueList();
-    if (held && held->vt() == VT_I4) {
-        command->SetValueList(VARIANT::I4(id));
-        return;
-    }
-    VARIANT list;
-    if (held && held->vt() == (VT_ARRAY | VT_I4) && held->parray() && held->parray()->Dims() == 1 &&
-        static_cast<std::int32_t>(held->parray()->ElementCount()) > next) {
-        list = *held;
-    } else {
-        std::unique_ptr<SAFEARRAY> array =
-            SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(std::max(count, next + 1)));
-        if (!array) return;
-        if (held && held->vt() == (VT_ARRAY | VT_I4) && held->parray())
-            for (std::size_t i = 0; i < held->parray()->ElementCount() && i < array->ElementCount(); ++i)
-                array->At(i) = held->parray()->At(i);
-        list = VARIANT::Array(std::move(*array));
-    }
-    std::int32_t lower = 0;
-    list.parray()->GetLBound(1, &lower);
-    const std::int32_t index = lower + next;
-    if (list.parray()->PutElement(&index, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
 }
 
 }  // namespace
@@ -223,7 +192,8 @@ HRESULT CQ7Panel::AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL re
                 continue;
             }
             result = S_OK;
-            StoreId(command, stored++, count, added->ID());
+            // At the next index, after the sources added before it.
+            DynamicResourceClipboardSteps::StoreResourceId(command, stored++, count, added->ID());
             if (record != VARIANT_TRUE || !command) continue;
             std::unique_ptr<CQ8Command> undo = MakeStep(*this, CA_Destroy, command->Name());
             undo->SetDynamicResourceID(added->ID());

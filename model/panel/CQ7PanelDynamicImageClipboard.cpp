@@ -20,7 +20,6 @@
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
 
-#include <algorithm>
 #include <new>
 
 using ClipboardTrees::FormatOf;
@@ -86,32 +85,6 @@ CQ7DynamicImage* AddWithRecord(CQ7Panel& panel, std::unique_ptr<CQ7DynamicImage>
     CQ7DynamicImage* added = nullptr;
     panel.FindDynamicImage(name, &added);
     return added;
-}
-
-// Stores the id of the image at the position in the command's value list: a
-// new array of count elements when there is none, the element of an array,
-// or the value itself when it is a single id.
-void StoreId(CQ8Command* command, std::int32_t position, std::int32_t count, std::int32_t id)
-{
-    if (!command) return;
-    const VARIANT* held = command->ValueList();
-    if (held && held->vt() == VT_I4) {
-        command->SetValueList(VARIANT::I4(id));
-        return;
-    }
-    VARIANT list;
-    if (held && held->vt() == (VT_ARRAY | VT_I4) && held->parray() && held->parray()->Dims() == 1) {
-        list = *held;
-    } else {
-        std::unique_ptr<SAFEARRAY> array =
-            SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(std::max(count, position + 1)));
-        if (!array) return;
-        list = VARIANT::Array(std::move(*array));
-    }
-    std::int32_t lower = 0;
-    list.parray()->GetLBound(1, &lower);
-    const std::int32_t index = lower + position;
-    if (list.parray()->PutElement(&index, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
 }
 
 }  // namespace
@@ -193,7 +166,8 @@ HRESULT CQ7Panel::AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL 
                 result = E_FAIL;
                 continue;
             }
-            StoreId(command, i, count, added->ID());
+            // At the image's place in the tree.
+            DynamicResourceClipboardSteps::StoreResourceId(command, i, count, added->ID());
             if (userPaste != VARIANT_TRUE || !command) continue;
             std::unique_ptr<CQ8Command> undo = MakeStep(*this, CA_Destroy, command->Name());
             undo->SetDynamicResourceID(added->ID());

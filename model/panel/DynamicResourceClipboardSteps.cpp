@@ -71,6 +71,37 @@ std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t ty
     return memento;
 }
 
+void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count, std::int32_t id)
+{
+    if (!command || index < 0) return;
+    const VARIANT* held = command->ValueList();
+    if (held && held->vt() == VT_I4) {
+        command->SetValueList(VARIANT::I4(id));
+        return;
+    }
+    const SAFEARRAY* ids = held && held->vt() == (VT_ARRAY | VT_I4) && held->parray() && held->parray()->Dims() == 1
+                               ? held->parray()
+                               : nullptr;
+    std::int32_t lower = 0;
+    if (ids) ids->GetLBound(1, &lower);
+    VARIANT list;
+    if (ids && static_cast<std::int64_t>(ids->ElementCount()) > index) {
+        list = *held;
+    } else {
+        // Grown (or made) large enough for the index, with the ids it held.
+        std::size_t size = static_cast<std::size_t>(index) + 1;
+        if (count > index) size = static_cast<std::size_t>(count);
+        if (ids && ids->ElementCount() > size) size = ids->ElementCount();
+        std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, lower, static_cast<std::uint32_t>(size));
+        if (!array) return;
+        for (std::size_t i = 0; i < array->ElementCount(); ++i)
+            array->At(i) = ids && i < ids->ElementCount() ? ids->At(i) : VARIANT::I4(0);
+        list = VARIANT::Array(std::move(*array));
+    }
+    const std::int32_t at = lower + index;
+    if (list.parray()->PutElement(&at, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
+}
+
 HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,
                           std::int32_t format, bool toClipboard)
 {

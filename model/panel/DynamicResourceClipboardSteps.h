@@ -1,6 +1,6 @@
 // The pieces the dynamic-image and data-source copies and pastes share: the
 // transport the panel formats with, the not undoable steps of their undo
-// records, and placing a written list either in the running command (an
+// records, the ids they add in the command's value list, and placing a written list either in the running command (an
 // undo or redo) or on the clipboard.
 #pragma once
 
@@ -36,6 +36,13 @@ void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step
 std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t type, const std::vector<std::int32_t>& ids,
                                           const std::vector<std::string>& texts, const std::string& undoName,
                                           const std::string& redoName);
+
+// Stores the id of an added resource at index (counted from the array's
+// lower bound) of the command's value list: a single id value is replaced;
+// an array of ids too short for the index grows and keeps its ids; any
+// other value, or none, gives way to a new array of count elements (or
+// more, to hold the index). Nothing is stored for a negative index.
+void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count, std::int32_t id);
 
 // Writes the list under a new panel root with write and puts its text in
 // the running command (toClipboard false) or on the clipboard in the format

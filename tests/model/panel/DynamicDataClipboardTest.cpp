@@ -156,6 +156,51 @@ TEST_F(DynamicDataClipboardTest, CopiedSourcesPasteUnderCopyNamesWithTheirMappin
     EXPECT_EQ(twice, Sources());
 }
 
+TEST_F(DynamicDataClipboardTest, PastedIdsFollowEachOtherInTheValueListThePasteCarries)
+{
+    const std::int32_t rates = Create("Rates", "rates.local");
+    const std::int32_t news = Create("News", "news.local");
+    auto copy = Command(CT_DynamicData, CA_Copy);
+    copy->SetValueList(IdList({rates, news}));
+    ASSERT_EQ(S_OK, Run(copy.get()));
+
+    // The added sources' ids follow each other from the list's start; a
+    // list too short grows and keeps its tail, a single id is replaced.
+    struct Row {
+        const char* what;
+        VARIANT held;
+        bool single;
+        std::vector<std::int32_t> rest;
+    };
+    const std::vector<Row> rows {
+        {"no value", VARIANT(), false, {}},
+        {"a list of one, too short", IdList({7}), false, {}},
+        {"a longer list keeps its tail", IdList({7, 8, 9}), false, {9}},
+        {"a single id", VARIANT::I4(7), true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto paste = Command(CT_DynamicData, CA_Paste);
+        paste->SetValueList(row.held);
+        ASSERT_EQ(S_OK, Run(paste.get()));
+        ASSERT_NE(nullptr, Source("Copy of Rates"));
+        ASSERT_NE(nullptr, Source("Copy of News"));
+        const std::int32_t first = Source("Copy of Rates")->ID();
+        const std::int32_t second = Source("Copy of News")->ID();
+        ASSERT_NE(nullptr, paste->ValueList());
+        if (row.single) {
+            ASSERT_EQ(VT_I4, paste->ValueList()->vt());
+            EXPECT_EQ(second, paste->ValueList()->lVal());
+        } else {
+            std::vector<std::int32_t> expected {first, second};
+            expected.insert(expected.end(), row.rest.begin(), row.rest.end());
+            EXPECT_EQ(expected, Numbers(*paste->ValueList()));
+        }
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(2, panel->GetDynamicDataCount());
+    }
+}
+
 TEST_F(DynamicDataClipboardTest, MultiSourceCutIsOneUndoEntry)
 {
     const std::int32_t rates = Create("Rates", "rates.local");

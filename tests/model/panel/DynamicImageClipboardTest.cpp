@@ -176,6 +176,71 @@ TEST_F(DynamicImageClipboardTest, MultiImageCutIsOneUndoEntry)
     EXPECT_EQ(cam, Image("Cam")->ID());
 }
 
+TEST_F(DynamicImageClipboardTest, PastedIdsLandInWhateverValueListThePasteCarries)
+{
+    const std::int32_t cam = Create("Cam", "cam.local");
+    const std::int32_t door = Create("Door", "door.local");
+    auto copy = Command(CA_Copy);
+    copy->SetValueList(IdList({cam, door}));
+    ASSERT_EQ(S_OK, Run(copy.get()));
+
+    // Each image's id goes to its place in the tree: a list too short for
+    // it grows and keeps what it held, a single id is replaced, any other
+    // value gives way to a list of the images.
+    auto withBound = [](std::int32_t lower, const std::vector<std::int32_t>& ids) {
+        auto array = SafeArrayCreateVector(VT_I4, lower, static_cast<std::uint32_t>(ids.size()));
+        for (std::size_t i = 0; i < ids.size(); ++i) array->At(i) = VARIANT::I4(ids[i]);
+        return VARIANT::Array(std::move(*array));
+    };
+    enum Expect { BothThenRest, LastAlone };
+    struct Row {
+        const char* what;
+        VARIANT held;
+        Expect expect;
+        std::int32_t lower;
+        std::vector<std::int32_t> rest;  // what stays behind the pasted ids
+    };
+    const std::vector<Row> rows {
+        {"no value", VARIANT(), BothThenRest, 0, {}},
+        {"a list of one, too short", IdList({7}), BothThenRest, 0, {}},
+        {"an empty list", IdList({}), BothThenRest, 0, {}},
+        {"a longer list keeps its tail", IdList({7, 8, 9}), BothThenRest, 0, {9}},
+        {"a short list from 1 keeps its bound", withBound(1, {7}), BothThenRest, 1, {}},
+        {"a single id", VARIANT::I4(7), LastAlone, 0, {}},
+        {"a list of names", NameList({"x"}), BothThenRest, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto paste = Command(CA_Paste);
+        paste->SetValueList(row.held);
+        ASSERT_EQ(S_OK, Run(paste.get()));
+        ASSERT_NE(nullptr, Image("Copy of Cam"));
+        ASSERT_NE(nullptr, Image("Copy of Door"));
+        const std::int32_t first = Image("Copy of Cam")->ID();
+        const std::int32_t second = Image("Copy of Door")->ID();
+        const VARIANT* list = paste->ValueList();
+        ASSERT_NE(nullptr, list);
+        if (row.expect == LastAlone) {
+            ASSERT_EQ(VT_I4, list->vt());
+            EXPECT_EQ(second, list->lVal());
+        } else {
+            ASSERT_EQ(VT_ARRAY | VT_I4, list->vt());
+            std::int32_t lower = -1;
+            list->parray()->GetLBound(1, &lower);
+            EXPECT_EQ(row.lower, lower);
+            std::vector<std::int32_t> expected {first, second};
+            expected.insert(expected.end(), row.rest.begin(), row.rest.end());
+            std::vector<std::int32_t> got;
+            for (std::size_t i = 0; i < list->parray()->ElementCount(); ++i) got.push_back(list->parray()->At(i).lVal());
+            EXPECT_EQ(expected, got);
+        }
+        // The undo takes exactly the pasted images away again.
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(nullptr, Image("Copy of Cam"));
+        EXPECT_EQ(2, panel->DynamicImages().Count());
+    }
+}
+
 TEST_F(DynamicImageClipboardTest, CopyNamesFollowTheCopyRulesWithinTheNameLimit)
 {
     const std::string long127(127, 'n');
