@@ -25,15 +25,24 @@ constexpr std::uint32_t kHeadTag = 0x68656164;        // "head"
 constexpr std::uint32_t kNameTag = 0x6E616D65;        // "name"
 constexpr std::uint16_t kEnglishUnitedStates = 1033;
 
-// A font file opened for reading; every read is exact or fails.
+// How many times over a font file may be read. Tables of a sound file lie
+// apart, so its faces read it about once; records that point at the same
+// bytes over and over (name records sharing one long string, a collection
+// listing one face many times) would otherwise take time and memory far
+// beyond the file's size.
+constexpr std::uint64_t kReadsPerFileLength = 4;
+
+// A font file opened for reading; every read is exact or fails, and so does
+// a read beyond the file's budget of bytes.
 class CFontFile {
 public:
     explicit CFontFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
     {
         struct stat info {};
-        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode))
+        if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
             m_length = static_cast<std::uint64_t>(info.st_size);
-        else if (m_fd >= 0) {
+            m_budget = m_length * kReadsPerFileLength;
+        } else if (m_fd >= 0) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -50,7 +59,8 @@ public:
 
     bool Read(std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>* out) const
     {
-        if (offset > m_length || count > m_length - offset) return false;
+        if (offset > m_length || count > m_length - offset || count > m_budget) return false;
+        m_budget -= count;
         out->resize(count);
         std::size_t done = 0;
         while (done < count) {
@@ -64,6 +74,7 @@ public:
 private:
     int m_fd = -1;
     std::uint64_t m_length = 0;
+    mutable std::uint64_t m_budget = 0;  // bytes that may still be read
 };
 
 std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at)

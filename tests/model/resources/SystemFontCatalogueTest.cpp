@@ -238,6 +238,78 @@ TEST_F(SystemFontCatalogueTest, CollectionsGiveOneRecordPerFaceAndAFaceCountIsHe
     EXPECT_EQ(partial.size(), 1u);
 }
 
+TEST_F(SystemFontCatalogueTest, RecordsThatShareTheirBytesOverAndOverCannotMakeAFileCostMoreThanItsSize)
+{
+    // A file is read at most four times over: a sound one (its tables
+    // apart, or a collection listing one face twice) is read whole, while
+    // records pointing at the same bytes again and again are refused
+    // before they take time and memory far beyond the file.
+    const auto face = [](const std::vector<NameRecord>& names) {
+        return std::vector<Table>{{"OS/2", Os2(400, false)}, {"name", NameTable(names)}};
+    };
+    // English names, then many localized full names that all point at one
+    // long string (the table's records are rewritten to share its offset).
+    const std::u16string longName(20000, u'x');
+    std::vector<NameRecord> names = EnglishNames(u"Shared", u"Regular");
+    names.push_back({1, 1031, 4, longName});
+    Bytes table = NameTable(names);
+    const std::size_t sharedRecord = 6 + 12 * 3;  // the localized record
+    const std::size_t extra = 2000;
+    Bytes records(table.begin() + 6, table.begin() + static_cast<std::ptrdiff_t>(6 + 12 * names.size()));
+    for (std::size_t i = 0; i < extra; ++i)
+        records.insert(records.end(), table.begin() + static_cast<std::ptrdiff_t>(sharedRecord),
+                       table.begin() + static_cast<std::ptrdiff_t>(sharedRecord + 12));
+    Bytes sharing;
+    Put16(sharing, 0);
+    Put16(sharing, static_cast<std::uint32_t>(names.size() + extra));
+    Put16(sharing, static_cast<std::uint32_t>(6 + records.size()));
+    sharing.insert(sharing.end(), records.begin(), records.end());
+    sharing.insert(sharing.end(), table.begin() + static_cast<std::ptrdiff_t>(6 + 12 * names.size()), table.end());
+
+    const std::vector<Table> small = face(EnglishNames(u"Small", u"Regular"));
+    // One face listed many times over in a collection.
+    const std::uint32_t listed = 5000;
+    Bytes repeated;
+    for (char c : std::string("ttcf")) repeated.push_back(static_cast<std::uint8_t>(c));
+    Put32(repeated, 0x00010000);
+    Put32(repeated, listed);
+    for (std::uint32_t i = 0; i < listed; ++i) Put32(repeated, 12 + 4 * listed);
+    const Bytes single = Face(small, 12 + 4 * listed);
+    repeated.insert(repeated.end(), single.begin(), single.end());
+
+    struct Row {
+        const char* what;
+        const char* file;
+        Bytes bytes;
+        std::int32_t result;
+        std::size_t mostFaces;
+    };
+    Bytes twice = repeated;
+    Set16(twice, 8, 0);
+    Set16(twice, 10, 2);  // the same list, its first two entries only
+    const std::vector<Row> rows {
+        {"one long localized name", "one.ttf", Face(face(names), 0), 1, 1},
+        {"two thousand names sharing one string", "shared.ttf", Face({{"OS/2", Os2(400, false)}, {"name", sharing}}, 0), 0, 0},
+        {"a face listed twice", "twice.ttc", twice, 1, 2},
+        {"a face listed five thousand times", "many.ttc", repeated, 0, listed - 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CSystemFontInfoList catalogue;
+        EXPECT_EQ(ReadFontFileInfo(&catalogue, Save(row.file, row.bytes)), row.result);
+        EXPECT_LE(catalogue.size(), row.mostFaces);
+        if (row.result == 1) EXPECT_EQ(catalogue.size(), row.mostFaces);
+        // What is kept never outgrows what the file may be read for.
+        std::size_t kept = 0;
+        for (const CSystemFontInfo& r : catalogue) {
+            kept += r.family.size() + r.style.size() + r.fullName.size();
+            for (const auto* list : {&r.localizedFamilyNames, &r.localizedStyleNames, &r.localizedFullNames})
+                for (const std::string& text : *list) kept += text.size();
+        }
+        EXPECT_LE(kept, 4 * row.bytes.size());
+    }
+}
+
 TEST_F(SystemFontCatalogueTest, ScanReadsEveryFileAndGoesOnPastAFailure)
 {
     const std::string folder = temp.File("fonts") + "/";
