@@ -9,6 +9,8 @@
 #include "model/resources/CQ7ResourceFile.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/file/FilePaths.h"
+#include "platform/imaging/CImageBitmap.h"
+#include "platform/imaging/CImagingLibrary.h"
 
 #include <sys/stat.h>
 
@@ -18,6 +20,15 @@ std::string InFolder(const std::string& folder, const std::string& name)
 {
     if (folder.empty()) return std::string();
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool IsTakeableCopy(const std::string& path, std::int32_t kind)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (kind != CQ7ResourceFile::kImage) return true;
+    CImageBitmap bitmap;
+    return SUCCEEDED(CImagingLibrary::LoadFile(path, bitmap));
 }
 
 }  // namespace
@@ -53,6 +64,10 @@ HRESULT CQ7ResourceEditWatch::StartEdit(std::int32_t panelId, const std::string&
     const std::string copy = InFolder(editFolder, name);
     struct stat sourceInfo {};
     if (source.empty() || copy.empty() || ::stat(source.c_str(), &sourceInfo) != 0) return E_FAIL;
+    // The record holds paths shorter than its text limit; an edit whose
+    // paths it could not hold would never be taken back.
+    if (source.size() >= CQ7ResourceFile::kMaxTextLength || copy.size() >= CQ7ResourceFile::kMaxTextLength)
+        return E_FAIL;
     // A later edit of the same resource takes the place of the earlier one,
     // whose watch ends first so that the new copy is not told to it.
     panel->RemoveResourceFile(source);
@@ -94,8 +109,12 @@ void CQ7ResourceEditWatch::OnFileWatchNotice(std::uint32_t watchId, const std::s
         m_panelOfWatch.erase(known);
         return;
     }
-    // Only the copy this record watches is taken.
-    if (path != record.EditPath()) return;
+    // Only the copy this record watches is taken, only while it is a
+    // regular file (a link put in its place is never followed out of the
+    // edit folder) and, for an image, only once it decodes: an editor that
+    // has not finished writing, or that saved a damaged file, replaces
+    // nothing, and its next save is told anew.
+    if (path != record.EditPath() || !IsTakeableCopy(path, record.Kind())) return;
     std::unique_ptr<CQ8Command> command;
     const std::int32_t type = record.Kind() == CQ7ResourceFile::kSound ? CT_Sound : CT_Image;
     if (m_manager.CreateResourceEditCommand(panelId, path, record.Name(), type, &command) != S_OK || !command)

@@ -38,7 +38,8 @@ public:
     // name and gives the copy's path; an earlier edit of the same resource
     // ends. E_INVALIDARG for a name that is no plain name or another kind;
     // FindPanel's result for an unknown panel; 1 when the project has no
-    // such resource; E_FAIL when the copy cannot be made or watched.
+    // such resource; E_FAIL when the copy cannot be made or watched, or when
+    // the record could not hold its paths (then nothing is copied).
     HRESULT StartEdit(std::int32_t panelId, const std::string& name, std::int32_t kind, std::int32_t notifyWindow,
                       std::string* editPath);
 

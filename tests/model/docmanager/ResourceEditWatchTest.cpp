@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 using namespace PanelTest;
@@ -144,6 +148,50 @@ TEST_F(ResourceEditWatchTest, AWriteOfTheCopyReplacesTheImageByAnUndoableCommand
     EXPECT_EQ(1, runner.runs);
 }
 
+TEST_F(ResourceEditWatchTest, AnUnfinishedOrLinkedCopyReplacesNothingAndTheNextSaveIsTaken)
+{
+    std::string copy;
+    ASSERT_EQ(S_OK, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kImage, 5, &copy));
+    const std::vector<std::uint8_t> original = ImageFileFixtures::ReadBytes(source);
+    // A larger picture outside the edit folder, whole and cut short (its
+    // header still says what it is).
+    const std::string outside = tmp.Path() + "/outside.png";
+    ASSERT_TRUE(WritePicture(outside, 8, 6));
+    const std::vector<std::uint8_t> whole = ImageFileFixtures::ReadBytes(outside);
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    // Runs the notice a change of the copy brings.
+    const auto drainOne = [&] {
+        if (queue.WaitForPending(std::chrono::seconds(5))) queue.RunPending();
+    };
+
+    struct Row {
+        const char* what;
+        std::function<bool()> change;
+    };
+    const std::string link = copy + ".lnk";
+    const std::vector<Row> rows {
+        {"the editor has written half the file", [&] { return ImageFileFixtures::WriteBytes(copy, cut); }},
+        {"a link to a file outside takes the copy's place",
+         [&] { return ::symlink(outside.c_str(), link.c_str()) == 0 && ::rename(link.c_str(), copy.c_str()) == 0; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(row.change());
+        drainOne();
+        EXPECT_EQ(0, runner.runs);
+        EXPECT_TRUE(observer.told.empty());
+        EXPECT_EQ(original, ImageFileFixtures::ReadBytes(source));
+        EXPECT_EQ(4, Width());
+    }
+    // The link goes; the editor's next whole save is taken.
+    ASSERT_EQ(0, ::unlink(copy.c_str()));
+    ASSERT_TRUE(ImageFileFixtures::WriteBytes(copy, whole));
+    ASSERT_TRUE(WaitForReplace(1));
+    EXPECT_EQ(S_OK, observer.told[0].result);
+    EXPECT_EQ(whole, ImageFileFixtures::ReadBytes(source));
+    EXPECT_EQ(8, Width());
+}
+
 TEST_F(ResourceEditWatchTest, RefusedEditsAndNoticesThatArePassedOver)
 {
     std::string copy = "kept";
@@ -153,6 +201,18 @@ TEST_F(ResourceEditWatchTest, RefusedEditsAndNoticesThatArePassedOver)
     EXPECT_EQ(S_FALSE, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kSound, 0, &copy));
     EXPECT_EQ(S_FALSE, watch->StartEdit(panelId + 1, "logo.png", CQ7ResourceFile::kImage, 0, &copy));
     EXPECT_EQ("kept", copy);
+    // A resource whose paths the record cannot hold is not edited: such an
+    // edit would never be taken back.
+    const std::string longName = std::string(240, 'n') + ".png";
+    ASSERT_TRUE(WritePicture(panel->ResourceFolder() + "/" + longName, 2, 2));
+    panel->ImageCollection()->InsertImage(CQ7Image(longName, 2, 2, 100, 24, panel));
+    ASSERT_GE((panel->ResourceFolder() + "/" + longName).size(), CQ7ResourceFile::kMaxTextLength);
+    EXPECT_EQ(E_FAIL, watch->StartEdit(panelId, longName, CQ7ResourceFile::kImage, 0, &copy));
+    EXPECT_EQ("kept", copy);
+    EXPECT_FALSE(manager.HasResourceFile(panelId, panel->ResourceFolder() + "/" + longName));
+    std::string editFolder;
+    panel->GetEditFolder(&editFolder);
+    EXPECT_FALSE(std::filesystem::exists(editFolder + "/" + longName));
 
     // A second edit of the same resource leaves one record, the later one.
     ASSERT_EQ(S_OK, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kImage, 1, &copy));
