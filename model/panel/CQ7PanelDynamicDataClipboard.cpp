@@ -315,10 +315,18 @@ HRESULT CQ7Panel::CopyReferencedDynamicData(const std::vector<std::string>& entr
     return hr == S_OK ? S_OK : E_FAIL;
 }
 
-HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
+namespace {
+
+// The referenced-source paste, which also gives the name each entry of the
+// block had (empty for an entry that is no referenced entry), so that the
+// caller pairs the final names with the block that was pasted, not with
+// whatever another program has put on the clipboard since.
+HRESULT PasteReferencedSources(CQ7Panel& panel, VARIANT* numbers, VARIANT* names, std::vector<std::string>* listed)
 {
-    if (!m_docManager || m_docManager->GetPasteControl(RetainDynamicDataReferences) != VARIANT_TRUE) return S_OK;
-    CQ8Command* command = GetCommand();
+    IQ7PanelDocHost* manager = panel.DocManager();
+    if (listed) listed->clear();
+    if (!manager || manager->GetPasteControl(RetainDynamicDataReferences) != VARIANT_TRUE) return S_OK;
+    CQ8Command* command = panel.GetCommand();
     if (!command || !command->IsUndoable()) return E_FAIL;
     if (OpenClipboard() != S_OK) return E_FAIL;
     std::string head;
@@ -339,7 +347,11 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
         std::string name;
         numberArray->At(i) = VARIANT::I4(0);
         nameArray->At(i) = VARIANT::Bstr("");
-        if (!ParseReferencedEntry(entries[i], &number, &name)) continue;
+        if (!ParseReferencedEntry(entries[i], &number, &name)) {
+            if (listed) listed->emplace_back();
+            continue;
+        }
+        if (listed) listed->push_back(name);
         numberArray->At(i) = VARIANT::I4(number);
         const std::string key = LowerResourceKey(name);
         if (const auto it = handled.find(key); it != handled.end()) {
@@ -351,8 +363,8 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
         std::unique_ptr<CQ8DynamicData> source;
         HRESULT hr = E_ACCESSDENIED;
         if (DynamicResourceFiles::DefinitionFileName(name, &fileName) &&
-            m_docManager->MakeClipboardFilePath(fileName, VARIANT_FALSE, &path) == S_OK)
-            hr = ReadSourceFile(*this, path, &source);
+            manager->MakeClipboardFilePath(fileName, VARIANT_FALSE, &path) == S_OK)
+            hr = ReadSourceFile(panel, path, &source);
         if (hr != S_OK) {
             result = hr;
             handled[key] = std::string();
@@ -360,14 +372,14 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
         }
         CQ8DynamicData* existing = nullptr;
         std::string finalName;
-        if (IsDynamicDataNameTaken(name) && FindDynamicDataByName(name, &existing) == S_OK && existing &&
+        if (panel.IsDynamicDataNameTaken(name) && panel.FindDynamicDataByName(name, &existing) == S_OK && existing &&
             *existing == *source) {
             finalName = existing->ResourceName();
         } else {
             std::string copyName = source->ResourceName();
-            MakeCopyNameDynamicData(&copyName);
+            panel.MakeCopyNameDynamicData(&copyName);
             source->SetNameText(copyName);
-            CQ8DynamicData* added = AddSource(*this, std::move(source), 0);
+            CQ8DynamicData* added = AddSource(panel, std::move(source), 0);
             if (!added) {
                 result = E_FAIL;
                 handled[key] = std::string();
@@ -375,7 +387,7 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
             }
             finalName = added->ResourceName();
             std::string text;
-            if (DefinitionText(*this, *added, &text) == S_OK) {
+            if (DefinitionText(panel, *added, &text) == S_OK) {
                 ids.push_back(added->ID());
                 texts.push_back(std::move(text));
             }
@@ -388,19 +400,26 @@ HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
     if (!ids.empty()) {
         try {
             std::unique_ptr<CQXMemento> record =
-                DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicData, ids, texts, "Paste Dynamic Data", "Paste Dynamic Data");
+                DynamicResourceClipboardSteps::MakeAddRecord(panel, CT_DynamicData, ids, texts, "Paste Dynamic Data", "Paste Dynamic Data");
             if (!command->Memento()) {
                 command->SetMemento(std::move(record));
             } else {
                 CQ8Command holder;
                 holder.SetMemento(std::move(record));
-                MergeMementos(command, &holder);
+                CQ7DMBase::MergeMementos(command, &holder);
             }
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }
     }
     return result;
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::PasteReferencedDynamicData(VARIANT* numbers, VARIANT* names)
+{
+    return PasteReferencedSources(*this, numbers, names, nullptr);
 }
 
 HRESULT CQ7Panel::CollectReferencedDynamicData(const std::list<CQ7Button*>& buttons)
@@ -422,19 +441,14 @@ HRESULT CQ7Panel::PasteButtonDataSources(std::map<std::string, std::string>* ren
     if (renamed) renamed->clear();
     VARIANT numbers;
     VARIANT names;
-    const HRESULT hr = PasteReferencedDynamicData(&numbers, &names);
-    if (!names.parray() || !renamed) return hr;
     // The names the entries had, in the same order as the names they got.
-    const bool opened = OpenClipboard() == S_OK;
-    std::string head;
-    std::vector<std::string> entries;
-    GetClipboardStringList(FormatOf(MCF_DynDataInternal), &head, &entries);
-    if (opened) CloseClipboard();
+    std::vector<std::string> listed;
+    const HRESULT hr = PasteReferencedSources(*this, &numbers, &names, &listed);
+    if (!names.parray() || !renamed) return hr;
     const SAFEARRAY& given = *names.parray();
-    for (std::size_t i = 0; i < entries.size() && i < given.ElementCount(); ++i) {
-        std::int32_t number = 0;
-        std::string name;
-        if (!ParseReferencedEntry(entries[i], &number, &name)) continue;
+    for (std::size_t i = 0; i < listed.size() && i < given.ElementCount(); ++i) {
+        const std::string& name = listed[i];
+        if (name.empty()) continue;
         const std::string& finalName = given.At(i).bstrVal();
         if (!finalName.empty() && finalName != name) (*renamed)[LowerResourceKey(name)] = finalName;
     }

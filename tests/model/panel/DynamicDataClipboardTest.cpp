@@ -11,6 +11,7 @@
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ8DynamicData.h"
+#include "model/resources/QXDMUtil.h"
 #include "support/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,47 @@ TEST_F(DynamicDataClipboardTest, SourcesOfCopiedButtonsArriveOnceUnderTheirFinal
     auto replay = MakeCommand(CT_Button, CA_Paste, panelId);
     replay->SetUndoable(VARIANT_FALSE);
     EXPECT_EQ(E_FAIL, PasteReferenced(replay.get(), &numbers, &names));
+}
+
+TEST_F(DynamicDataClipboardTest, RenamesOfPastedSourcesComeFromTheBlockThatWasPasted)
+{
+    Create("Rates", "rates.local");
+    Create("News", "news.local");
+    ASSERT_EQ(S_OK, panel->CopyReferencedDynamicData({MakeReferencedEntry(257, 0, "Rates")}));
+    // The project's Rates differs: the pasted one arrives as Copy of Rates.
+    Source("Rates")->SetHost(VARIANT::Bstr("elsewhere"));
+    manager.SetRetainDynamicDataReferences(VARIANT_TRUE);
+
+    // Another program puts its own block on the clipboard as soon as the
+    // paste has read ours.
+    class CTakenOver : public MemoryClipboard {
+    public:
+        HRESULT Close() override
+        {
+            const HRESULT hr = MemoryClipboard::Close();
+            if (armed) {
+                armed = false;
+                Plant(format, other);
+            }
+            return hr;
+        }
+        bool armed = false;
+        std::uint32_t format = 0;
+        std::string other;
+    } takenOver;
+    takenOver.blocks = clipboard.blocks;
+    takenOver.format = Format(MCF_DynDataInternal);
+    ASSERT_EQ(S_OK, MakeClipboardStringList("{other}", {MakeReferencedEntry(257, 0, "News")}, &takenOver.other));
+    takenOver.armed = true;
+
+    auto paste = MakeCommand(CT_Button, CA_Paste, panelId);
+    std::map<std::string, std::string> renamed;
+    panel->SetCommand(paste.get());
+    EXPECT_EQ(S_OK, panel->PasteButtonDataSources(&renamed));
+    panel->SetCommand(nullptr);
+    EXPECT_FALSE(takenOver.armed);
+    // Only the pasted Rates is renamed; the buttons showing News keep it.
+    EXPECT_EQ((std::map<std::string, std::string> {{LowerResourceKey("Rates"), "Copy of Rates"}}), renamed);
 }
 
 TEST_F(DynamicDataClipboardTest, HostileReferencedEntriesAddNothing)
