@@ -69,6 +69,33 @@ printf '{panel}\0logo.png\0\x04Cam\0\0' >"$out/clipboard_block/images"
 printf '(0 0 ())\0' >"$out/clipboard_block/text"
 printf '{panel}\0<0257><00' >"$out/clipboard_block/unterminated"
 
+# Clipboard pictures: the BMP seeds without their 14-byte file header, and
+# blocks other programs write (a colour table, bit-field masks after the
+# short header, the long header).
+mkdir -p "$out/clipboard_picture"
+for bmp in "$out"/image/*.bmp; do
+  tail -c +15 "$bmp" >"$out/clipboard_picture/$(basename "$bmp" .bmp)"
+done
+/usr/bin/python3 - "$out/clipboard_picture" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+def header(size, width, height, bits, compression, colours):
+    h = struct.pack('<IiiHHIIiiII', size, width, height, 1, bits, compression, 0, 2835, 2835, colours, 0)
+    return h + b'\0' * (size - 40)
+def rows(width, height, bits):
+    stride = ((width * bits + 31) // 32) * 4
+    return bytes((i * 37 + 11) & 0xFF for i in range(stride * abs(height)))
+masks = struct.pack('<III', 0x00FF0000, 0x0000FF00, 0x000000FF)
+blocks = {
+    'palette8': header(40, 3, 2, 8, 0, 4) + b''.join(struct.pack('<I', i * 0x030507) for i in range(4)) + rows(3, 2, 8),
+    'palette1': header(40, 9, 3, 1, 0, 2) + struct.pack('<II', 0, 0xFFFFFF) + rows(9, 3, 1),
+    'fields32': header(40, 2, 2, 32, 3, 0) + masks + rows(2, 2, 32),
+    'long24': header(124, 2, -2, 24, 0, 0) + rows(2, 2, 24),
+}
+for name, data in blocks.items():
+    open(f'{folder}/{name}', 'wb').write(data)
+PY
+
 for target in "$out"/*/; do
   printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done
