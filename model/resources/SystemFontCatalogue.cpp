@@ -36,7 +36,9 @@ constexpr std::uint64_t kReadsPerFileLength = 4;
 // a read beyond the file's budget of bytes.
 class CFontFile {
 public:
-    explicit CFontFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    // Opened without waiting: a pipe or device named like a font would
+    // otherwise hold the reader until something writes to it.
+    explicit CFontFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
         struct stat info {};
         if (m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {

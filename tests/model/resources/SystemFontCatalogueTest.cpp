@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -330,6 +332,13 @@ TEST_F(SystemFontCatalogueTest, ScanReadsEveryFileAndGoesOnPastAFailure)
     Save("fonts/c.ttf", Face({{"OS/2", Os2(400, false)}, {"name", NameTable({{1, 1041, 1, u"J"}})}}, 0));
     EXPECT_EQ(ScanSystemFonts(&catalogue, folder), 0);
     EXPECT_EQ(catalogue.size(), 3u);
+    // A pipe named like a font is no font: the scan neither waits on it
+    // nor stops there.
+    std::filesystem::remove(folder + "c.ttf");
+    ASSERT_EQ(0, ::mkfifo((folder + "c.ttf").c_str(), 0600));
+    EXPECT_EQ(ScanSystemFonts(&catalogue, folder), 0);
+    EXPECT_EQ(catalogue.size(), 3u);
+    EXPECT_EQ(ReadFontFileInfo(&catalogue, folder + "c.ttf"), 0);
     EXPECT_EQ(ScanSystemFonts(&catalogue, temp.File("nothing") + "/"), 0);
     EXPECT_TRUE(catalogue.empty());
     EXPECT_EQ(ScanSystemFonts(nullptr, folder), 0);
