@@ -379,7 +379,7 @@ HRESULT CQ8DynamicData::ReplaceMapping(CQ8Command* command)
     hr = m_mappings.AddExisting(std::move(mapping));
     if (hr != S_OK) return hr;
     command->SetDataMappingID(added->ID());
-    const VARIANT empty;
+    const VARIANT empty{};
     RecordUndo(&empty);
     return S_OK;
 }
