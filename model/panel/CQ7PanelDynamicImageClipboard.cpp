@@ -232,6 +232,30 @@ HRESULT ReadImageFile(const CQ7Panel& panel, const std::string& path, std::uniqu
     return S_OK;
 }
 
+constexpr std::size_t kEntryTagLength = 18;  // "<nnnn><nnnn><nnnn>"
+
+// The marked name (0x04 and the name) of a dynamic-image entry of an
+// internal block: the entry itself, or what follows a whole tag of three
+// four-digit fields in angle brackets (the layout other writers use). False
+// for file entries and for tags that are cut short or not made of digits.
+bool MarkedEntryName(const std::string& entry, std::string* marked)
+{
+    std::size_t from = 0;
+    if (!entry.empty() && entry[0] == '<') {
+        if (entry.size() <= kEntryTagLength) return false;
+        for (std::size_t field = 0; field < 3; ++field) {
+            const std::size_t at = field * 6;
+            if (entry[at] != '<' || entry[at + 5] != '>') return false;
+            for (std::size_t k = at + 1; k < at + 5; ++k)
+                if (entry[k] < '0' || entry[k] > '9') return false;
+        }
+        from = kEntryTagLength;
+    }
+    if (entry.size() < from + 2 || entry[from] != CQ7ColImageMap::kDynamicImageMark) return false;
+    *marked = entry.substr(from);
+    return true;
+}
+
 }  // namespace
 
 HRESULT CQ7Panel::PasteReferencedDynamicImage(const std::string& name, std::string* finalName,
@@ -299,8 +323,9 @@ HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string
     std::vector<std::int32_t> ids;
     std::vector<std::string> texts;
     HRESULT result = S_FALSE;
-    for (const std::string& entry : entries) {
-        if (entry.size() < 2 || entry[0] != CQ7ColImageMap::kDynamicImageMark) continue;
+    for (const std::string& listed : entries) {
+        std::string entry;
+        if (!MarkedEntryName(listed, &entry)) continue;
         const std::string key = LowerResourceKey(entry);
         if (handled.count(key)) continue;
         std::string finalName;

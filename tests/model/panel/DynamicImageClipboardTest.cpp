@@ -347,6 +347,50 @@ TEST_F(DynamicImageClipboardTest, DefinitionFilesTravelWithCopiedButtons)
     EXPECT_EQ(kMark + "Copy of Cam", renamed[LowerResourceKey(kMark + "Cam")]);
 }
 
+TEST_F(DynamicImageClipboardTest, TaggedEntriesOfOtherWritersBringTheirDynamicImages)
+{
+    Create("Cam", "cam.local");
+    const std::string internal = manager.GetInternalClipboardFolder();
+    ASSERT_EQ(S_OK, panel->WriteDynamicImageFile(kMark + "Cam", internal));
+    // The project's Cam differs from the one on the clipboard.
+    Image("Cam")->SetHost(VARIANT::Bstr("elsewhere"));
+
+    // Entries may carry the object number, the reference kind and a third
+    // field ahead of the marked name; a tag cut short or not of digits,
+    // a tag alone and file entries bring no dynamic image.
+    struct Row {
+        const char* what;
+        std::string entry;
+        bool brings;
+    };
+    const std::vector<Row> rows {
+        {"a letter in the tag", "<05x3><0000><0000>" + kMark + "Cam", false},
+        {"a tag of two fields", "<0513><0000>" + kMark + "Cam", false},
+        {"a tag without its last bracket", "<0513><0000><0000" + kMark + "Cam", false},
+        {"a tag alone", "<0513><0000><0000>", false},
+        {"a tag and the mark alone", "<0513><0000><0000>" + kMark, false},
+        {"a tagged file entry", "<0513><0001><0000>Cam", false},
+        {"a whole tag", "<0513><0000><0000>" + kMark + "Cam", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string block;
+        ASSERT_EQ(S_OK, MakeClipboardStringList("other", {row.entry}, &block));
+        clipboard.Plant(Format(MCF_ImageInternal), block);
+        std::map<std::string, std::string> renamed;
+        panel->PasteImages(VARIANT_FALSE, &renamed);
+        if (!row.brings) {
+            EXPECT_EQ(1, panel->DynamicImages().Count());
+            EXPECT_TRUE(renamed.empty());
+            continue;
+        }
+        ASSERT_NE(nullptr, Image("Copy of Cam"));
+        EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
+        EXPECT_EQ((std::map<std::string, std::string> {{LowerResourceKey(kMark + "Cam"), kMark + "Copy of Cam"}}),
+                  renamed);
+    }
+}
+
 TEST_F(DynamicImageClipboardTest, HostileNamesFilesAndTextsAddNothing)
 {
     Create("Cam");
