@@ -3,7 +3,8 @@
 // opens fonts by path) and read into a catalogue, then the folder holding it
 // is scanned. Nothing may crash, hang, read outside a buffer or take memory
 // beyond the file's size; a damaged face is refused, the faces before it
-// stay, and every record describes the file it came from.
+// stay, every record describes the file it came from, and the names kept
+// never outgrow what the file may be read for.
 //
 // FontCatalogueFuzz::RunInput is also driven by the model tests over mutated
 // fonts, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
@@ -34,7 +35,14 @@ inline bool Sound(const CSystemFontInfoList& catalogue, const std::string& path,
     const std::size_t most = size > 12 ? (size - 12) / 4 : 1;
     if (catalogue.size() > (most > 1 ? most : 1)) return false;
     std::int32_t face = 0;
+    // Every kept character was read from the file, which is read at most
+    // four times over: what a file leaves never outgrows that.
+    std::uint64_t kept = 0;
     for (const CSystemFontInfo& record : catalogue) {
+        kept += record.fullName.size() + record.family.size() + record.style.size();
+        for (const auto* names : {&record.localizedFullNames, &record.localizedFamilyNames, &record.localizedStyleNames})
+            for (const std::string& name : *names) kept += name.size();
+        if (kept > 4ull * size) return false;
         if (record.path != path || record.fileName != "input.ttf") return false;
         if (record.fileLength != static_cast<std::uint32_t>(size)) return false;
         if (record.faceIndex != face++) return false;
