@@ -139,8 +139,12 @@ HRESULT CQ7Panel::PasteDynamicData(VARIANT_BOOL fromClipboard)
     HRESULT hr = ParseTree(TransportOf(*this), text, &tree);
     if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
     const bool user = fromClipboard != VARIANT_FALSE;
+    const CQXMemento* before = command ? command->Memento() : nullptr;
     hr = AddDynamicDataFromTree(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
-    if (hr == S_OK && user && command && command->Memento()) {
+    // A paste that skipped a damaged entry but added others has their undo
+    // steps; it needs the redo as much as a whole one does.
+    const bool added = command && command->Memento() && (hr == S_OK || command->Memento() != before);
+    if (user && added) {
         try {
             std::unique_ptr<CQ8Command> redo = MakeStep(*this, CA_Paste, command->Name());
             redo->SetText(VARIANT::Bstr(text));
@@ -171,8 +175,10 @@ HRESULT CQ7Panel::AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL re
     std::int32_t stored = 0;
     try {
         while (std::unique_ptr<CQ8DynamicData> source = read.Detach(0)) {
+            // An unnamed source fails the paste; its replay (the redo)
+            // skips it again quietly and adds what the paste added.
             if (source->ResourceName().empty()) {
-                result = E_FAIL;
+                if (record == VARIANT_TRUE) result = E_FAIL;
                 continue;
             }
             std::int32_t requested = 0;

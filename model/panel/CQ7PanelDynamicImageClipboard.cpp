@@ -120,8 +120,12 @@ HRESULT CQ7Panel::PasteDynamicImages(VARIANT_BOOL fromClipboard)
     HRESULT hr = ParseTree(transport, text, &tree);
     if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
     const bool user = fromClipboard != VARIANT_FALSE;
+    const CQXMemento* before = command ? command->Memento() : nullptr;
     hr = AddDynamicImagesFromData(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
-    if (hr == S_OK && user && command && command->Memento()) {
+    // A paste that skipped a damaged entry but added others has their undo
+    // steps; it needs the redo as much as a whole one does.
+    const bool added = command && command->Memento() && (hr == S_OK || command->Memento() != before);
+    if (user && added) {
         try {
             std::unique_ptr<CQ8Command> redo = MakeStep(*this, CA_Paste, command->Name());
             redo->SetText(VARIANT::Bstr(text));
@@ -147,8 +151,10 @@ HRESULT CQ7Panel::AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL 
             // move no image record.
             auto image = std::make_unique<CQ7DynamicImage>();
             image->ReadData(pieces[static_cast<std::size_t>(i)].get());
+            // An unnamed image fails the paste; its replay (the redo) skips
+            // it again quietly and adds what the paste added.
             if (image->ResourceName().empty()) {
-                result = E_FAIL;
+                if (userPaste == VARIANT_TRUE) result = E_FAIL;
                 continue;
             }
             CQ7DynamicImage* same = nullptr;

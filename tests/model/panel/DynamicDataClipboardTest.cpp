@@ -10,6 +10,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/CQ8DynamicData.h"
 #include "model/resources/QXDMUtil.h"
 #include "support/MemoryClipboard.h"
@@ -201,6 +202,36 @@ TEST_F(DynamicDataClipboardTest, PastedIdsFollowEachOtherInTheValueListThePasteC
         ASSERT_EQ(S_OK, Undo());
         EXPECT_EQ(2, panel->GetDynamicDataCount());
     }
+}
+
+TEST_F(DynamicDataClipboardTest, APasteThatSkipsAnUnnamedSourceStillUndoesAndRedoesTheOthers)
+{
+    const std::int32_t rates = Create("Rates", "rates.local");
+    const std::int32_t news = Create("News", "news.local");
+    auto copy = Command(CT_DynamicData, CA_Copy);
+    copy->SetValueList(IdList({rates, news}));
+    ASSERT_EQ(S_OK, Run(copy.get()));
+    // Another writer's list whose last source has lost its name.
+    std::unique_ptr<CQ7DataModelItem> tree = UndoTest::TextToTree(clipboard.TextOf(Format(MCF_DynamicData)));
+    ASSERT_NE(nullptr, tree);
+    CQ7DataModelItem* list = DynamicResourceFiles::ResourceList(tree.get());
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(3, list->ChildCount());
+    CQ7DataModelItem* name = list->ChildAt(2)->FindChild(kPropDynamicName);
+    ASSERT_NE(nullptr, name);
+    VARIANT blank = VARIANT::Bstr("");
+    name->SetValue(&blank);
+    clipboard.Plant(Format(MCF_DynamicData), UndoTest::TreeToText(*tree) + std::string(1, '\0'));
+
+    auto paste = Command(CT_DynamicData, CA_Paste);
+    manager.Execute(paste.get());
+    const std::vector<std::string> pasted {"Rates@rates.local#1/1", "News@news.local#2/1",
+                                           "Copy of Rates@rates.local#3/1"};
+    EXPECT_EQ(pasted, Sources());
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ((std::vector<std::string> {"Rates@rates.local#1/1", "News@news.local#2/1"}), Sources());
+    ASSERT_EQ(S_OK, Redo());
+    EXPECT_EQ(pasted, Sources());
 }
 
 TEST_F(DynamicDataClipboardTest, MultiSourceCutIsOneUndoEntry)

@@ -241,6 +241,35 @@ TEST_F(DynamicImageClipboardTest, PastedIdsLandInWhateverValueListThePasteCarrie
     }
 }
 
+TEST_F(DynamicImageClipboardTest, APasteThatSkipsAnUnnamedImageStillUndoesAndRedoesTheOthers)
+{
+    const std::int32_t cam = Create("Cam", "cam.local");
+    const std::int32_t door = Create("Door", "door.local");
+    auto copy = Command(CA_Copy);
+    copy->SetValueList(IdList({cam, door}));
+    ASSERT_EQ(S_OK, Run(copy.get()));
+    // Another writer's list whose first image has lost its name.
+    std::unique_ptr<CQ7DataModelItem> tree = UndoTest::TextToTree(clipboard.TextOf(Format(MCF_DynamicImage)));
+    ASSERT_NE(nullptr, tree);
+    CQ7DataModelItem* list = DynamicResourceFiles::ResourceList(tree.get());
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(3, list->ChildCount());
+    CQ7DataModelItem* name = list->ChildAt(1)->FindChild(kPropDynamicName);
+    ASSERT_NE(nullptr, name);
+    VARIANT blank = VARIANT::Bstr("");
+    name->SetValue(&blank);
+    clipboard.Plant(Format(MCF_DynamicImage), UndoTest::TreeToText(*tree) + std::string(1, '\0'));
+
+    auto paste = Command(CA_Paste);
+    manager.Execute(paste.get());
+    const std::vector<std::string> pasted {"Cam@cam.local#1", "Door@door.local#2", "Copy of Door@door.local#3"};
+    EXPECT_EQ(pasted, Images());
+    ASSERT_EQ(S_OK, Undo());
+    EXPECT_EQ((std::vector<std::string> {"Cam@cam.local#1", "Door@door.local#2"}), Images());
+    EXPECT_EQ(S_OK, Redo());
+    EXPECT_EQ(pasted, Images());
+}
+
 TEST_F(DynamicImageClipboardTest, CopyNamesFollowTheCopyRulesWithinTheNameLimit)
 {
     const std::string long127(127, 'n');
