@@ -1,4 +1,5 @@
 #include "platform/filewatch/FileWatch.h"
+#include "platform/filewatch/FileWatchEvents.h"
 
 #include "platform/Trace.h"
 #include "platform/threading/CDeliveryQueue.h"
@@ -223,27 +224,34 @@ private:
     }
 
     // Reads every waiting event; each one names a watched folder, whose items
-    // are told as the service's rules say.
+    // are told as the service's rules say. When the system dropped events
+    // (its queue was full) every folder is looked at, so that no change is
+    // lost; items whose file did not change are not told.
     void Dispatch(std::vector<char>& buffer)
     {
         for (;;) {
             const ssize_t n = ::read(m_inotify, buffer.data(), buffer.size());
             if (n <= 0) return;
-            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                const auto k = std::find(m_descriptors.begin(), m_descriptors.end(), event->wd);
-                if (k == m_descriptors.end()) continue;
-                const std::size_t index = static_cast<std::size_t>(k - m_descriptors.begin());
-                if (event->mask & IN_IGNORED) {
-                    // The folder itself went away: it is watched again when
-                    // an item there is added anew.
-                    m_folders.erase(m_folders.begin() + static_cast<std::ptrdiff_t>(index));
-                    m_descriptors.erase(k);
-                    continue;
+            const FileWatchEventBatch batch = ReadFileWatchEvents(buffer.data(), static_cast<std::size_t>(n));
+            std::vector<std::string> folders;
+            if (batch.overflow) {
+                folders = m_folders;
+            } else {
+                for (const int wd : batch.changed) {
+                    const auto k = std::find(m_descriptors.begin(), m_descriptors.end(), wd);
+                    if (k != m_descriptors.end())
+                        folders.push_back(m_folders[static_cast<std::size_t>(k - m_descriptors.begin())]);
                 }
-                Notify(m_folders[index]);
             }
+            for (const int wd : batch.gone) {
+                // The folder itself went away: it is watched again when an
+                // item there is added anew.
+                const auto k = std::find(m_descriptors.begin(), m_descriptors.end(), wd);
+                if (k == m_descriptors.end()) continue;
+                m_folders.erase(m_folders.begin() + (k - m_descriptors.begin()));
+                m_descriptors.erase(k);
+            }
+            for (const std::string& folder : folders) Notify(folder);
         }
     }
 
