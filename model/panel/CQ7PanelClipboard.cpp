@@ -23,6 +23,7 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CPanelClipboardFlags.h"
+#include "model/panel/PastedTargets.h"
 #include "model/resources/CQ7Image.h"
 #include "model/resources/CQXImageMapEntry.h"
 #include "model/resources/CQ7ColImageMap.h"
@@ -671,8 +672,10 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
             panel.RemoveExternalButtonMap(freeId);
         return result;
     };
+    const PastedTargetsMark mark = MarkPastedTargets(panel.GetCommand());
     HRESULT hr = Steps::Read(panel, *page, tree, scale);
     if (hr != S_OK) return dropExternalMap(hr);
+    const std::int32_t readId = page->ID();
 
     std::string name = page->Name();
     if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
@@ -694,6 +697,9 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     hr = Steps::Add(panel, &page, requested);
     if (hr != S_OK) return dropExternalMap(hr);
     const std::int32_t id = added->ID();
+    // What the reading filed for the page under the id it read aims at the
+    // id it was added with.
+    MovePastedHolderTargets(panel.GetCommand(), mark, readId, id);
 
     std::list<CQ7Button*> buttons;
     std::list<CQ7State*> states;

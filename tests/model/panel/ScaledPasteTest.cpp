@@ -165,6 +165,35 @@ protected:
         return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
     }
 
+    // The Tintmask image "logo.png" of 100 by 40 in the source.
+    void WriteSourceLogo()
+    {
+        std::vector<std::uint8_t> pixels(100 * 40 * 3, 0x80);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(panel->ResourceFolder() + "/logo.png", 100, 40, 3, pixels));
+        panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, panel));
+    }
+    // A button of the target page whose mask is the target's own "own.png".
+    std::int32_t MakeTargetButton()
+    {
+        std::vector<std::uint8_t> pixels(30 * 30 * 3, 0x40);
+        EXPECT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/own.png", 30, 30, 3, pixels));
+        target->ImageCollection()->InsertImage(CQ7Image("own.png", 30, 30, 100, 24, target));
+        auto create = MakeCommand(CT_Button, CA_Create, targetId, targetPageId);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        CQ7Button* b = nullptr;
+        TargetPage()->GetButton(create->ButtonID(), &b);
+        CQ7State* state = nullptr;
+        EXPECT_EQ(S_OK, b->GetState(1, &state));
+        EXPECT_EQ(S_OK, state->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
+        return b->ID();
+    }
+    CQ7Button* TargetButton(std::int32_t id)
+    {
+        CQ7Button* b = nullptr;
+        TargetPage()->GetButton(id, &b);
+        return b;
+    }
+
     UndoTest::CTestTransport transport;
     MemoryClipboard clipboard;
     TreeFiles files;
@@ -259,4 +288,98 @@ TEST_F(ScaledPasteTest, ButtonsFromAnotherResolutionAreScaledWithTheirBordersAnd
     for (const CQ7Image& image : images) copies += image.FileName().rfind("logo (", 0) == 0 ? 1 : 0;
     EXPECT_EQ(1, copies);
     EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo (200x60) (2).png"));
+}
+
+TEST_F(ScaledPasteTest, AButtonRenumberedByThePageTakesItsScaledMaskWithIt)
+{
+    // The page already holds a button with the pasted button's id, so the
+    // pasted one is added under another id; the scaled copy must follow it
+    // there and leave the page's own button alone.
+    WriteSourceLogo();
+    const Geometry geometry {80, 48, 160, 48};
+    const std::int32_t a = MakeButton(geometry, "Bevel 20", "logo.png");
+    const std::int32_t second = MakeButton({400, 200, 80, 40}, "Frame 20", "");
+    const std::int32_t existing = MakeTargetButton();
+    ASSERT_EQ(a, existing);
+    const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
+                               std::to_string(Nearest(geometry.height * 1.25)) + ").png";
+
+    struct Row {
+        const char* what;
+        bool multi;
+    };
+    for (const Row& row : std::vector<Row> {{"one button", false}, {"several buttons", true}}) {
+        SCOPED_TRACE(row.what);
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, a);
+        if (row.multi) copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, second));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        const std::size_t count = row.multi ? 3u : 2u;
+        ASSERT_EQ(count, TargetPage()->Buttons().size());
+
+        // The pasted button with the scaled mask: the one of the source's
+        // size times the factor.
+        auto check = [&]() {
+            EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+            std::int32_t withScaledMask = 0;
+            for (CQ7Button* b : TargetPage()->Buttons()) {
+                if (b->ID() == existing) continue;
+                if (StateText(b, kMaskImage) == scaled) {
+                    ++withScaledMask;
+                    EXPECT_EQ(Nearest(geometry.width * 1.25), b->Width());
+                }
+            }
+            EXPECT_EQ(1, withScaledMask);
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+        };
+        check();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        ASSERT_EQ(1u, TargetPage()->Buttons().size());
+        EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+        EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        ASSERT_EQ(count, TargetPage()->Buttons().size());
+        check();
+        // Back to the page with its own button only for the next row.
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    }
+}
+
+TEST_F(ScaledPasteTest, APastedPageGivenAnotherIdTakesItsScaledMasksWithIt)
+{
+    // The source page has the id of the target's own page, which holds a
+    // button of the pasted button's id: the page comes in under a new id and
+    // its button's scaled copy must follow it there.
+    WriteSourceLogo();
+    const Geometry geometry {80, 48, 160, 48};
+    const std::int32_t a = MakeButton(geometry, "Bevel 20", "logo.png");
+    const std::int32_t existing = MakeTargetButton();
+    ASSERT_EQ(pageId, targetPageId);
+    ASSERT_EQ(a, existing);
+    const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
+                               std::to_string(Nearest(geometry.height * 1.25)) + ").png";
+
+    auto copy = MakeCommand(CT_Page, CA_Copy, panelId, pageId);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    auto paste = MakeCommand(CT_DynSetupPage, CA_Paste, targetId);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    const std::int32_t pastedId = paste->PageID();
+    ASSERT_NE(targetPageId, pastedId);
+    auto pastedPage = [&]() -> CQ7Page* {
+        CQ7Page* page = nullptr;
+        return target->GetPage(pastedId, &page) == S_OK ? page : nullptr;
+    };
+    auto check = [&]() {
+        EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+        CQ7Page* page = pastedPage();
+        ASSERT_NE(nullptr, page);
+        ASSERT_EQ(1u, page->Buttons().size());
+        EXPECT_EQ(scaled, StateText(page->Buttons().front(), kMaskImage));
+        EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+    };
+    check();
+    ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    EXPECT_EQ(nullptr, pastedPage());
+    EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
 }
