@@ -158,7 +158,11 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         if (Q8DataModel::CQ8ActionContainer* actions = added->GetActionContainer())
             actions->ResolveActionTargets();
         if (!first || !command) return S_OK;
-        if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
+        if (scale == VARIANT_TRUE && m_panel) {
+            std::list<CQ7State*> states;
+            added->SelectStates(nullptr, &states);
+            m_panel->DiscardUnusedOriginalImages(command, states);
+        }
 
         // The redo pastes this very button; the undo takes it off again.
         std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
@@ -189,7 +193,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
     if (fromClipboard == VARIANT_TRUE && m_panel) m_panel->RemapPastedDataSources(pastedButtons, sources);
     if (!first) return readResult;
-    if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
+    if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command, pastedStates);
 
     // The redo command: a tree of exactly the buttons that were pasted, in
     // id order, each with its id.

@@ -626,9 +626,14 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
     if (hr != S_OK) return hr;
     hr = Steps::Create(panel, tree.get(), VARIANT_TRUE, scale);
     if (hr != S_OK || !command) return hr;
-    if (scale == VARIANT_TRUE && command->IsUndoable()) panel.DiscardUnusedOriginalImages(command);
     // The redo rebuilds exactly the page that was pasted.
     typename Steps::Object* added = Steps::Target(*command);
+    if (scale == VARIANT_TRUE && command->IsUndoable()) {
+        std::list<CQ7Button*> buttons;
+        std::list<CQ7State*> states;
+        if (added) GatherPage(*added, &buttons, &states);
+        panel.DiscardUnusedOriginalImages(command, states);
+    }
     if (!added) return hr;
     std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
     if (!root) return E_OUTOFMEMORY;

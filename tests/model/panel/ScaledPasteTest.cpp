@@ -3,8 +3,8 @@
 // project of the same panel type. The pasted geometry follows the screens'
 // factor, border styles move within their family, a Tintmask image becomes
 // a rescaled copy in a new file that the state shows, and the original that
-// came along is noted as used by no pasted state. Undo takes it all back; redo brings
-// the scaled result back without scaling anything a second time.
+// came along goes again when nothing else shows it. Undo takes it all back;
+// redo brings the scaled result back without scaling anything a second time.
 #include "PanelExecuteFixture.h"
 
 #include "model/button/CQ7Button.h"
@@ -105,7 +105,13 @@ protected:
         OpenPanel(&transport);
         Shape(panel, 800, 480, true);
         AddMainPage();
-        // The target: an ordinary project of 1024 by 600 of the same type.
+        OpenTarget();
+    }
+    ~ScaledPasteTest() override { ResetModelClipboardFormats(); }
+
+    // The target: an ordinary project of 1024 by 600 of the same type.
+    void OpenTarget()
+    {
         auto create = MakeCommand(CT_Panel, CA_Create);
         EXPECT_EQ(S_OK, manager.Execute(create.get()));
         targetId = create->PanelID();
@@ -118,7 +124,6 @@ protected:
         page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
         EXPECT_EQ(S_OK, target->AddPage(&page, targetPageId));
     }
-    ~ScaledPasteTest() override { ResetModelClipboardFormats(); }
 
     static void Shape(CQ7Panel* p, std::int16_t width, std::int16_t height, bool setupPages)
     {
@@ -382,4 +387,54 @@ TEST_F(ScaledPasteTest, APastedPageGivenAnotherIdTakesItsScaledMasksWithIt)
     ASSERT_EQ(S_OK, TargetStep(CA_Undo));
     EXPECT_EQ(nullptr, pastedPage());
     EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+}
+
+TEST_F(ScaledPasteTest, AnOriginalOnlyScaledMasksUsedIsDeletedByThePaste)
+{
+    WriteSourceLogo();
+    const std::vector<std::uint8_t> logo = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+    // 160 by 48 scaled by 1.25 is 200 by 60: the mask takes a copy. 80 by 32
+    // becomes 100 by 40, the image's own size: that mask shows the original.
+    const std::int32_t scaledMask = MakeButton({80, 48, 160, 48}, "Bevel 20", "logo.png");
+    const std::int32_t plainMask = MakeButton({300, 48, 80, 32}, "Bevel 20", "logo.png");
+    const std::int32_t bitmap = MakeButton({300, 200, 160, 48}, "Bevel 20", "");
+    auto entry = MakeCommand(CT_BitmapEntry, CA_Create, panelId, pageId, bitmap, 1, 0x501, VARIANT::Bstr("logo.png"));
+    ASSERT_EQ(S_OK, manager.Execute(entry.get()));
+    const std::string scaled = "logo (200x60).png";
+
+    struct Row {
+        const char* what;
+        std::vector<std::int32_t> copied;
+        bool originalStays;
+    };
+    const std::vector<Row> rows {
+        {"only a mask that took a scaled copy", {scaledMask}, false},
+        {"another pasted mask shows it as it is", {scaledMask, plainMask}, true},
+        {"another pasted state shows it as a bitmap", {scaledMask, bitmap}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenTarget();
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, row.copied[0]);
+        for (std::size_t i = 1; i < row.copied.size(); ++i)
+            copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, row.copied[i]));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        ASSERT_EQ(row.copied.size(), TargetPage()->Buttons().size());
+
+        auto check = [&]() {
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+            EXPECT_EQ(row.originalStays ? VARIANT_TRUE : VARIANT_FALSE, target->IsImageInProject("logo.png"));
+            EXPECT_EQ(row.originalStays, std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
+        };
+        check();
+        // The undo gives the deleted original back.
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        EXPECT_TRUE(TargetPage()->Buttons().empty());
+        EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject("logo.png"));
+        EXPECT_EQ(logo, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        check();
+    }
 }
