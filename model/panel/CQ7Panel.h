@@ -816,6 +816,13 @@ public:
     CQ7UndoHistory& UndoHistory() { return *m_undoHistory; }
     const CQ7UndoHistory& UndoHistory() const { return *m_undoHistory; }
     HRESULT PushUndo(CQ8Command* command);
+    // Notes on the running paste's root command a file the paste stored in
+    // the project under a name it did not have (type CT_Image or CT_Sound).
+    void NotePastedFile(std::int32_t type, const std::string& name);
+    // Gives the command's undo record the removal of the files noted on it
+    // (after everything else the undo does) and its redo record their return
+    // (before anything else, so that the pasted objects find them).
+    void FoldPastedFilesIntoUndo(CQ8Command* command);
     HRESULT PeekUndoCommand(CQ8Command** out);
     HRESULT PopUndoCommand(CQ8Command** out);
     HRESULT PeekRedoCommand(CQ8Command** out);

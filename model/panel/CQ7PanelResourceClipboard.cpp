@@ -307,6 +307,8 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
             finalName = ResourceFileNameOf(target);
             copied = true;
         }
+        // The paste's undo takes a file it stored away again.
+        if (copied) panel.NotePastedFile(kind.commandType, finalName);
         // A scaled paste may later find the original unused (every state
         // took a rescaled copy); only files this paste brought in are noted,
         // never one the project had.

@@ -18,7 +18,9 @@
 #include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
 #include "support/ImageFileFixtures.h"
 #include "support/MemoryClipboard.h"
 #include "tests/model/resources/TreeFiles.h"
@@ -30,6 +32,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +195,11 @@ protected:
         EXPECT_EQ(S_OK, b->GetState(1, &state));
         EXPECT_EQ(S_OK, state->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
         return b->ID();
+    }
+    static std::string Content(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     CQ7Button* TargetButton(std::int32_t id)
     {
@@ -429,12 +438,103 @@ TEST_F(ScaledPasteTest, AnOriginalOnlyScaledMasksUsedIsDeletedByThePaste)
             EXPECT_EQ(row.originalStays, std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
         };
         check();
-        // The undo gives the deleted original back.
+        // The original came with the paste: after the undo it is gone
+        // however the paste left it, and the redo gives it back first.
         ASSERT_EQ(S_OK, TargetStep(CA_Undo));
         EXPECT_TRUE(TargetPage()->Buttons().empty());
-        EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject("logo.png"));
-        EXPECT_EQ(logo, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
+        EXPECT_NE(VARIANT_TRUE, target->IsImageInProject("logo.png"));
+        EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
         ASSERT_EQ(S_OK, TargetStep(CA_Redo));
         check();
+        if (row.originalStays) {
+            EXPECT_EQ(logo, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
+        }
     }
+}
+
+TEST_F(ScaledPasteTest, UndoOfAPasteLeavesTheProjectsFilesAsTheyWere)
+{
+    WriteSourceLogo();
+    const std::vector<std::uint8_t> pasted = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+    // The first mask takes a scaled copy; the bitmap entry keeps the
+    // original in use, so the paste keeps it.
+    const std::int32_t masked = MakeButton({80, 48, 160, 48}, "Bevel 20", "logo.png");
+    const std::int32_t bitmap = MakeButton({300, 200, 160, 48}, "Bevel 20", "");
+    auto entry = MakeCommand(CT_BitmapEntry, CA_Create, panelId, pageId, bitmap, 1, 0x501, VARIANT::Bstr("logo.png"));
+    ASSERT_EQ(S_OK, manager.Execute(entry.get()));
+    // The masked button also plays a sound that comes along.
+    const std::string sound = "RIFF click";
+    std::ofstream(panel->ResourceFolder() + "/click.wav", std::ios::binary) << sound;
+    panel->SoundCollection()->InsertSound(CQ7Sound("click.wav", static_cast<std::int32_t>(sound.size()), panel));
+    CQ7State* masks = nullptr;
+    ASSERT_EQ(S_OK, Button(masked)->GetState(1, &masks));
+    ASSERT_EQ(S_OK, masks->SetProperty(0x425, VARIANT::Bstr("click.wav")));
+    // The target's own "logo.png": as large, other pixels.
+    const std::vector<std::uint8_t> ownPixels(100 * 40 * 3, 0x20);
+
+    struct Row {
+        const char* what;
+        bool ownLogo;    // the target has a "logo.png" of its own
+        bool overwrite;  // the overwrite control
+        std::string shown;
+    };
+    const std::vector<Row> rows {
+        {"a new file", false, false, "logo.png"},
+        {"a copy beside the project's file", true, false, "Copy of logo.png"},
+        {"the project's file overwritten", true, true, "logo.png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        manager.SetOverwriteImageNames(row.overwrite ? VARIANT_TRUE : VARIANT_FALSE);
+        OpenTarget();
+        const std::string folder = target->ResourceFolder();
+        // The scaled copy is named after the name the original has here.
+        const std::string scaled = row.shown.substr(0, row.shown.size() - 4) + " (200x60).png";
+        std::vector<std::uint8_t> own;
+        if (row.ownLogo) {
+            ASSERT_TRUE(ImageFileFixtures::WritePng(folder + "/logo.png", 100, 40, 3, ownPixels));
+            target->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, target));
+            own = ImageFileFixtures::ReadBytes(folder + "/logo.png");
+            ASSERT_NE(pasted, own);
+        }
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, masked);
+        copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, bitmap));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+
+        auto pastedResult = [&]() {
+            ASSERT_EQ(2u, TargetPage()->Buttons().size());
+            EXPECT_EQ(scaled, StateText(TargetPage()->Buttons()[0], kMaskImage));
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(row.shown));
+            EXPECT_EQ(pasted, ImageFileFixtures::ReadBytes(folder + "/" + row.shown));
+            EXPECT_EQ("click.wav", StateText(TargetPage()->Buttons()[0], 0x425));
+            EXPECT_EQ(VARIANT_TRUE, target->IsSoundInProject("click.wav"));
+            EXPECT_EQ(sound, Content(folder + "/click.wav"));
+            if (row.ownLogo && !row.overwrite) {
+                EXPECT_EQ(own, ImageFileFixtures::ReadBytes(folder + "/logo.png"));
+            }
+        };
+        pastedResult();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        // As before the paste: no pasted button and no file of the paste;
+        // the project's own file with its own content.
+        EXPECT_TRUE(TargetPage()->Buttons().empty());
+        EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + scaled));
+        EXPECT_NE(VARIANT_TRUE, target->IsSoundInProject("click.wav"));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/click.wav"));
+        if (row.ownLogo) {
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject("logo.png"));
+            EXPECT_EQ(own, ImageFileFixtures::ReadBytes(folder + "/logo.png"));
+        }
+        if (row.shown != "logo.png" || !row.ownLogo) {
+            EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(row.shown));
+            EXPECT_FALSE(std::filesystem::exists(folder + "/" + row.shown));
+        }
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        pastedResult();
+    }
+    manager.SetOverwriteImageNames(VARIANT_FALSE);
 }
