@@ -614,7 +614,8 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
         std::unique_ptr<CQ7DataModelItem> tree;
         const HRESULT hr = ParseTree(transport, command->Text(), &tree);
         if (hr != S_OK) return hr;
-        return Steps::Create(panel, tree.get(), VARIANT_FALSE, scale);
+        // The text holds the page as it was added, already scaled.
+        return Steps::Create(panel, tree.get(), VARIANT_FALSE, VARIANT_FALSE);
     }
     CPanelClipboardFlags paste(&panel);
     std::string text;

@@ -396,6 +396,15 @@ TEST_F(ScaledPasteTest, APastedPageGivenAnotherIdTakesItsScaledMasksWithIt)
     ASSERT_EQ(S_OK, TargetStep(CA_Undo));
     EXPECT_EQ(nullptr, pastedPage());
     EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+    EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+    // The redo gives back the page as it was pasted, scaled once.
+    EXPECT_EQ(S_OK, TargetStep(CA_Redo));
+    check();
+    CQ7Page* page = pastedPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_FALSE(page->Buttons().empty());
+    EXPECT_EQ(Nearest(geometry.width * 1.25), page->Buttons().front()->Width());
+    EXPECT_EQ(Nearest(geometry.left * 1.25), page->Buttons().front()->Left());
 }
 
 TEST_F(ScaledPasteTest, AnOriginalOnlyScaledMasksUsedIsDeletedByThePaste)
