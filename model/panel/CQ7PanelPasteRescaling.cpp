@@ -387,8 +387,12 @@ HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command, const std::li
         const auto* original = dynamic_cast<const COrigDynSetupImageFixup*>(fixup);
         if (!original) return E_FAIL;
         if (original->RefCount() >= 1) continue;
-        // The file came in under the name its path ends in.
+        // The file came in under the name its path ends in; a file the
+        // paste replaces (its new content still waits beside the project)
+        // is the project's own and stays.
         const std::string name = ResourceFileNameOf(original->FilePath());
+        std::string stored;
+        if (MakeConfinedPath(ResourceFolder(), name, &stored) != S_OK || stored != original->FilePath()) continue;
         const CQ7Image* record = m_images ? m_images->FindImage(name) : nullptr;
         if (!record) continue;
         // Only an original whose users all are masks that took scaled copies

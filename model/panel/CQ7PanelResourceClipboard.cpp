@@ -294,6 +294,13 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
                 replace->SetValueList(VARIANT::Bstr(source));
                 replace->SetSecondValueList(VARIANT::Bstr(entry));
                 RunAfterCurrent(panel, std::move(replace));
+                // The replacement runs after the paste: a scaled paste
+                // scales the pasted picture, not the one it replaces.
+                if (kind.image && scale == VARIANT_TRUE && current) {
+                    std::unique_ptr<CQ7CmdFixup> fixup(new (std::nothrow)
+                                                           COrigDynSetupImageFixup(&panel, entry, source));
+                    if (fixup) current->Fixups().Add(std::move(fixup));
+                }
             } else {
                 // Another file of a taken name comes in as a copy.
                 if (MakeUniqueFileName(target) != S_OK) continue;

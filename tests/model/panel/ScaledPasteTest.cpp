@@ -69,6 +69,20 @@ bool PngSize(const std::string& path, int* width, int* height)
     return true;
 }
 
+// The first channel of a PNG's first pixel; -1 when it cannot be read.
+int FirstLevel(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return read && !pixels.empty() ? pixels[0] : -1;
+}
+
 // The nearest integer, an exact half going down.
 std::int32_t Nearest(double value)
 {
@@ -424,15 +438,25 @@ TEST_F(ScaledPasteTest, AnOriginalOnlyScaledMasksUsedIsDeletedByThePaste)
         const char* what;
         std::vector<std::int32_t> copied;
         bool originalStays;
+        bool replacesOwn;  // the target has its own "logo.png" and the paste overwrites it
     };
     const std::vector<Row> rows {
-        {"only a mask that took a scaled copy", {scaledMask}, false},
-        {"another pasted mask shows it as it is", {scaledMask, plainMask}, true},
-        {"another pasted state shows it as a bitmap", {scaledMask, bitmap}, true},
+        {"only a mask that took a scaled copy", {scaledMask}, false, false},
+        {"another pasted mask shows it as it is", {scaledMask, plainMask}, true, false},
+        {"another pasted state shows it as a bitmap", {scaledMask, bitmap}, true, false},
+        {"the project's own file that the paste replaced", {scaledMask}, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         OpenTarget();
+        manager.SetOverwriteImageNames(row.replacesOwn ? VARIANT_TRUE : VARIANT_FALSE);
+        std::vector<std::uint8_t> own;
+        if (row.replacesOwn) {
+            const std::vector<std::uint8_t> pixels(100 * 40 * 3, 0x20);
+            ASSERT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/logo.png", 100, 40, 3, pixels));
+            target->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, target));
+            own = ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png");
+        }
         auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, row.copied[0]);
         for (std::size_t i = 1; i < row.copied.size(); ++i)
             copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, row.copied[i]));
@@ -447,18 +471,24 @@ TEST_F(ScaledPasteTest, AnOriginalOnlyScaledMasksUsedIsDeletedByThePaste)
             EXPECT_EQ(row.originalStays, std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
         };
         check();
-        // The original came with the paste: after the undo it is gone
-        // however the paste left it, and the redo gives it back first.
+        // An original that came with the paste is gone after the undo
+        // however the paste left it, and the redo gives it back first; the
+        // project's own file gets its own content back.
         ASSERT_EQ(S_OK, TargetStep(CA_Undo));
         EXPECT_TRUE(TargetPage()->Buttons().empty());
-        EXPECT_NE(VARIANT_TRUE, target->IsImageInProject("logo.png"));
-        EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
+        if (row.replacesOwn) {
+            EXPECT_EQ(own, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
+        } else {
+            EXPECT_NE(VARIANT_TRUE, target->IsImageInProject("logo.png"));
+            EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
+        }
         ASSERT_EQ(S_OK, TargetStep(CA_Redo));
         check();
         if (row.originalStays) {
             EXPECT_EQ(logo, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
         }
     }
+    manager.SetOverwriteImageNames(VARIANT_FALSE);
 }
 
 TEST_F(ScaledPasteTest, UndoOfAPasteLeavesTheProjectsFilesAsTheyWere)
@@ -518,6 +548,8 @@ TEST_F(ScaledPasteTest, UndoOfAPasteLeavesTheProjectsFilesAsTheyWere)
             EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
             EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(row.shown));
             EXPECT_EQ(pasted, ImageFileFixtures::ReadBytes(folder + "/" + row.shown));
+            // The scaled copy is made from the pasted picture.
+            EXPECT_EQ(0x80, FirstLevel(folder + "/" + scaled));
             EXPECT_EQ("click.wav", StateText(TargetPage()->Buttons()[0], 0x425));
             EXPECT_EQ(VARIANT_TRUE, target->IsSoundInProject("click.wav"));
             EXPECT_EQ(sound, Content(folder + "/click.wav"));
