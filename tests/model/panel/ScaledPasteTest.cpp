@@ -17,6 +17,7 @@
 #include "model/command/TestUndoModel.h"
 #include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7Image.h"
@@ -578,4 +579,63 @@ TEST_F(ScaledPasteTest, UndoOfAPasteLeavesTheProjectsFilesAsTheyWere)
         pastedResult();
     }
     manager.SetOverwriteImageNames(VARIANT_FALSE);
+}
+
+TEST_F(ScaledPasteTest, AButtonRenumberedOnAPopupPageTakesItsScaledMaskWithIt)
+{
+    WriteSourceLogo();
+    const Geometry geometry {80, 48, 160, 48};
+    const std::int32_t a = MakeButton(geometry, "Bevel 20", "logo.png");
+    const std::int32_t second = MakeButton({400, 200, 80, 40}, "Frame 20", "");
+    // A popup page of the target holding a button of the pasted id.
+    const std::int32_t popupId = AddPopupEntry(*target, "Popup");
+    auto made = std::make_unique<CQ7PopupPage>(target);
+    made->SetName(VARIANT::Bstr("Popup"), VARIANT_FALSE);
+    CQ7PopupPage* popup = made.get();
+    // As large as the screen, so that the pasted buttons fit as they are.
+    popup->SetWidth(VARIANT::I2(1024));
+    popup->SetHeight(VARIANT::I2(600));
+    ASSERT_EQ(S_OK, target->AddPopupPage(&made, popupId));
+    std::vector<std::uint8_t> pixels(30 * 30 * 3, 0x40);
+    ASSERT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/own.png", 30, 30, 3, pixels));
+    target->ImageCollection()->InsertImage(CQ7Image("own.png", 30, 30, 100, 24, target));
+    auto create = MakeCommand(CT_Button, CA_Create, targetId);
+    create->SetPopupPageID(popupId);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    const std::int32_t existing = create->ButtonID();
+    ASSERT_EQ(a, existing);
+    auto popupButton = [&](std::int32_t id) {
+        CQ7Button* b = nullptr;
+        popup->GetButton(id, &b);
+        return b;
+    };
+    CQ7State* own = nullptr;
+    ASSERT_EQ(S_OK, popupButton(existing)->GetState(1, &own));
+    ASSERT_EQ(S_OK, own->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
+    const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
+                               std::to_string(Nearest(geometry.height * 1.25)) + ").png";
+
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "several buttons" : "one button");
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, a);
+        if (multi) copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, second));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId);
+        paste->SetPopupPageID(popupId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        auto check = [&]() {
+            EXPECT_EQ("own.png", StateText(popupButton(existing), kMaskImage));
+            std::int32_t withScaledMask = 0;
+            for (CQ7Button* b : popup->Buttons())
+                if (b->ID() != existing && StateText(b, kMaskImage) == scaled) ++withScaledMask;
+            EXPECT_EQ(1, withScaledMask);
+        };
+        check();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        EXPECT_EQ(1u, popup->Buttons().size());
+        EXPECT_EQ("own.png", StateText(popupButton(existing), kMaskImage));
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        check();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    }
 }
