@@ -30,7 +30,7 @@ CQ8Command* RootOf(CQ8Command* command)
 std::string UndoName(const CQ8Command& undo)
 {
     std::string name;
-    undo.ForEachSubCommand([&](CQ8Command& step) { name = step.Name(); });
+    undo.ForEachSubCommand([&](const CQ8Command& step) { name = step.Name(); });
     return name.empty() ? undo.Name() : name;
 }
 
