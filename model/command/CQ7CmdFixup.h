@@ -135,6 +135,13 @@ public:
     std::int32_t ButtonId() const { return m_buttonId; }
     std::int32_t StateNumber() const { return m_stateNumber; }
     std::int32_t PropertyId() const { return m_propertyId; }
+    // The state the copy is for moves when the holder gives the pasted
+    // page or button another id than it was read under.
+    void SetTarget(std::int32_t pageId, std::int32_t buttonId)
+    {
+        m_pageId = pageId;
+        m_buttonId = buttonId;
+    }
 
 protected:
     std::unique_ptr<CQ7CmdFixup> MakeCopy() const override;

@@ -258,7 +258,12 @@ HRESULT CQ7UndoHistory::FixupStep(CQ8Command* step, bool isLaterStep)
     auto missingAccepted = [&](bool rightType) {
         if (action == CA_Create || action == CA_Open) return true;
         if (action == CA_Paste && rightType) return true;
-        return action == CA_SetValue && rightType && isLaterStep;
+        if (action == CA_SetValue && rightType && isLaterStep) return true;
+        // A later step may also work on a button or state of a page that an
+        // earlier step of the same composite brings back (a pasted page's
+        // scaled mask), as it may on such a button.
+        return isLaterStep && (action == CA_SetValue || action == CA_Replace)
+               && (type == CT_Button || type == CT_State || type == CT_MultiState);
     };
 
     CQ7Page* page = nullptr;

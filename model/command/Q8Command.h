@@ -87,6 +87,17 @@ public:
     void RebuildCompositeUndo();
     void ClearObjectPointers();
     std::int32_t SubCommandCount() const { return static_cast<std::int32_t>(m_subCommands.size()); }
+    // Each direct sub-command in order; the current position stays where it is.
+    template <class Visit>
+    void ForEachSubCommand(Visit&& visit)
+    {
+        for (auto& c : m_subCommands) visit(*c);
+    }
+    template <class Visit>
+    void ForEachSubCommand(Visit&& visit) const
+    {
+        for (const auto& c : m_subCommands) visit(static_cast<const CQ8Command&>(*c));
+    }
 
     // Scalar fields.
     HRESULT GetAction(std::int32_t* out) const;

@@ -19,6 +19,7 @@
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelClipboardItems.h"
+#include "model/panel/PastedTargets.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"
 
@@ -123,6 +124,8 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         GetNextFreeButtonID(&provisional);
         button->SetID(provisional);
         button->SetReadingFlag(VARIANT_TRUE);
+        CQ8Command* running = m_panel ? m_panel->GetCommand() : nullptr;
+        const PastedTargetsMark mark = MarkPastedTargets(running);
         hr = button->ReadButtonData(buttonItem, 0, 0, -1, scaleFlag == VARIANT_TRUE ? -1 : 0, tree.get());
         button->SetReadingFlag(VARIANT_FALSE);
         // The command does not outlive the paste; the button keeps none.
@@ -135,7 +138,8 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
             m_panel->RemapPastedReferences(buttons, states, images, sounds);
             m_panel->RemapPastedDataSources(buttons, sources);
         }
-        std::int32_t id = button->ID();
+        const std::int32_t readId = button->ID();
+        std::int32_t id = readId;
         CQ7Button* added = nullptr;
         if (first) {
             if (id < 1 || id > kMaxButtons || Slot(id)) GetNextFreeButtonID(&id);
@@ -145,6 +149,8 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
             hr = AddButton(&button, id, kAddRedoPaste, &added);
         }
         if (hr != S_OK || !added) return hr != S_OK ? hr : E_FAIL;
+        // The page may have given it another id than the one it was read under.
+        MovePastedButtonTargets(running, mark, m_id, readId, added->ID());
         if (command) {
             command->SetButton(added);
             command->SetButtonID(added->ID());
@@ -152,7 +158,11 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         if (Q8DataModel::CQ8ActionContainer* actions = added->GetActionContainer())
             actions->ResolveActionTargets();
         if (!first || !command) return S_OK;
-        if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
+        if (scale == VARIANT_TRUE && m_panel) {
+            std::list<CQ7State*> states;
+            added->SelectStates(nullptr, &states);
+            m_panel->DiscardUnusedOriginalImages(command, states);
+        }
 
         // The redo pastes this very button; the undo takes it off again.
         std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
@@ -183,7 +193,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
     if (fromClipboard == VARIANT_TRUE && m_panel) m_panel->RemapPastedDataSources(pastedButtons, sources);
     if (!first) return readResult;
-    if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
+    if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command, pastedStates);
 
     // The redo command: a tree of exactly the buttons that were pasted, in
     // id order, each with its id.

@@ -20,6 +20,7 @@
 #include "model/button/ElementSourcePanel.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/PastedTargets.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"
@@ -331,6 +332,9 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
 
     const bool wasReading = button->TestFlagBit(CQ7Button::kReadingMark) != 0;
     if (options.readingFlag) button->SetReadingFlag(VARIANT_TRUE);
+    CQ7Panel* readingPanel = PanelObject(panel);
+    CQ8Command* running = readingPanel ? readingPanel->GetCommand() : nullptr;
+    const PastedTargetsMark mark = MarkPastedTargets(running);
     HRESULT hr = button->ReadButtonData(item, 0, 0, static_cast<std::int16_t>(options.pasting),
                                         static_cast<std::int16_t>(options.scaleFlag), options.sourceRoot);
     if (options.readingFlag && !wasReading) button->SetReadingFlag(VARIANT_FALSE);
@@ -373,6 +377,7 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
         forgetRead();
         return hr;
     }
+    MovePastedButtonTargets(running, mark, m_id, readId, raw->ID());
     if (ButtonTypeHasActions(raw->GetTypeValue()))
         if (Q8DataModel::CQ8ActionContainer* actions = raw->GetActionContainer()) actions->ResolveActionTargets();
     if (added) *added = raw;

@@ -356,7 +356,11 @@ HRESULT CQ7Panel::ResolveReference(CQ8Command* command)
 
 // ---- Undo history ---------------------------------------------------------
 
-HRESULT CQ7Panel::PushUndo(CQ8Command* command) { return m_undoHistory->PushUndo(command); }
+HRESULT CQ7Panel::PushUndo(CQ8Command* command)
+{
+    FoldPastedFilesIntoUndo(command);
+    return m_undoHistory->PushUndo(command);
+}
 HRESULT CQ7Panel::PeekUndoCommand(CQ8Command** out) { return m_undoHistory->PeekUndoCommand(out); }
 HRESULT CQ7Panel::PopUndoCommand(CQ8Command** out) { return m_undoHistory->PopUndoCommand(out); }
 HRESULT CQ7Panel::PeekRedoCommand(CQ8Command** out) { return m_undoHistory->PeekRedoCommand(out); }

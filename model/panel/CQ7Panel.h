@@ -684,6 +684,11 @@ public:
     // image no pasted state and no other user needs any more. 1; E_POINTER
     // for a null command; E_FAIL for a damaged fix-up.
     HRESULT DiscardUnusedOriginalImages(CQ8Command* command);
+    // The same, deciding from the pasted states themselves: an original goes
+    // when masks of pasted states used it and each of them took a scaled
+    // copy, while no other pasted state (bitmap entry, unscaled mask) and no
+    // object of the project uses it.
+    HRESULT DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates);
     // ---- The resource manager's image and sound clipboard ----
     // Copy puts the named files (or the current command's value list of
     // names) into the clipboard folder and their paths on the clipboard;
@@ -811,6 +816,13 @@ public:
     CQ7UndoHistory& UndoHistory() { return *m_undoHistory; }
     const CQ7UndoHistory& UndoHistory() const { return *m_undoHistory; }
     HRESULT PushUndo(CQ8Command* command);
+    // Notes on the running paste's root command a file the paste stored in
+    // the project under a name it did not have (type CT_Image or CT_Sound).
+    void NotePastedFile(std::int32_t type, const std::string& name);
+    // Gives the command's undo record the removal of the files noted on it
+    // (after everything else the undo does) and its redo record their return
+    // (before anything else, so that the pasted objects find them).
+    void FoldPastedFilesIntoUndo(CQ8Command* command);
     HRESULT PeekUndoCommand(CQ8Command** out);
     HRESULT PopUndoCommand(CQ8Command** out);
     HRESULT PeekRedoCommand(CQ8Command** out);

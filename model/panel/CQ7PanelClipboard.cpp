@@ -23,6 +23,7 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CPanelClipboardFlags.h"
+#include "model/panel/PastedTargets.h"
 #include "model/resources/CQ7Image.h"
 #include "model/resources/CQXImageMapEntry.h"
 #include "model/resources/CQ7ColImageMap.h"
@@ -613,7 +614,8 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
         std::unique_ptr<CQ7DataModelItem> tree;
         const HRESULT hr = ParseTree(transport, command->Text(), &tree);
         if (hr != S_OK) return hr;
-        return Steps::Create(panel, tree.get(), VARIANT_FALSE, scale);
+        // The text holds the page as it was added, already scaled.
+        return Steps::Create(panel, tree.get(), VARIANT_FALSE, VARIANT_FALSE);
     }
     CPanelClipboardFlags paste(&panel);
     std::string text;
@@ -625,9 +627,14 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
     if (hr != S_OK) return hr;
     hr = Steps::Create(panel, tree.get(), VARIANT_TRUE, scale);
     if (hr != S_OK || !command) return hr;
-    if (scale == VARIANT_TRUE && command->IsUndoable()) panel.DiscardUnusedOriginalImages(command);
     // The redo rebuilds exactly the page that was pasted.
     typename Steps::Object* added = Steps::Target(*command);
+    if (scale == VARIANT_TRUE && command->IsUndoable()) {
+        std::list<CQ7Button*> buttons;
+        std::list<CQ7State*> states;
+        if (added) GatherPage(*added, &buttons, &states);
+        panel.DiscardUnusedOriginalImages(command, states);
+    }
     if (!added) return hr;
     std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(0));
     if (!root) return E_OUTOFMEMORY;
@@ -671,8 +678,10 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
             panel.RemoveExternalButtonMap(freeId);
         return result;
     };
+    const PastedTargetsMark mark = MarkPastedTargets(panel.GetCommand());
     HRESULT hr = Steps::Read(panel, *page, tree, scale);
     if (hr != S_OK) return dropExternalMap(hr);
+    const std::int32_t readId = page->ID();
 
     std::string name = page->Name();
     if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
@@ -694,6 +703,9 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     hr = Steps::Add(panel, &page, requested);
     if (hr != S_OK) return dropExternalMap(hr);
     const std::int32_t id = added->ID();
+    // What the reading filed for the page under the id it read aims at the
+    // id it was added with.
+    MovePastedHolderTargets(panel.GetCommand(), mark, readId, id);
 
     std::list<CQ7Button*> buttons;
     std::list<CQ7State*> states;

@@ -358,6 +358,11 @@ HRESULT CQ7Panel::ScaleStateImage(const std::string* name, CQ7DMBase* object, st
 
 HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command)
 {
+    return DiscardUnusedOriginalImages(command, {});
+}
+
+HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates)
+{
     if (!command) return E_POINTER;
     CCmdFixupCollection originals;
     const HRESULT cloned = command->Fixups().CloneByKind(kFixupOrigImage, &originals);
@@ -370,11 +375,9 @@ HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command)
             if (const auto* scaled = dynamic_cast<const CScaledDynSetupImageFixup*>(fixup))
                 scaledStates.push_back(scaled);
     }
-    auto takesScaledCopy = [&](const CQXImageMapEntry& entry) {
-        if (entry.Kind() != CQXImageMapEntry::kMaskImage) return false;
+    auto tookScaledCopy = [&](std::int32_t holderId, std::int32_t buttonId, std::int32_t stateNumber) {
         for (const CScaledDynSetupImageFixup* scaled : scaledStates)
-            if (scaled->PageId() == entry.PageID() && scaled->ButtonId() == entry.ButtonID()
-                && scaled->StateNumber() == entry.StateNumber())
+            if (scaled->PageId() == holderId && scaled->ButtonId() == buttonId && scaled->StateNumber() == stateNumber)
                 return true;
         return false;
     };
@@ -384,17 +387,39 @@ HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command)
         const auto* original = dynamic_cast<const COrigDynSetupImageFixup*>(fixup);
         if (!original) return E_FAIL;
         if (original->RefCount() >= 1) continue;
-        // The file came in under the name its path ends in.
+        // The file came in under the name its path ends in; a file the
+        // paste replaces (its new content still waits beside the project)
+        // is the project's own and stays.
         const std::string name = ResourceFileNameOf(original->FilePath());
+        std::string stored;
+        if (MakeConfinedPath(ResourceFolder(), name, &stored) != S_OK || stored != original->FilePath()) continue;
         const CQ7Image* record = m_images ? m_images->FindImage(name) : nullptr;
         if (!record) continue;
-        // Only an original whose pasted users all took scaled copies goes:
-        // a reference of anything else keeps it.
+        // Only an original whose users all are masks that took scaled copies
+        // goes: anything else that shows it keeps it.
         bool used = false;
         bool replaced = false;
         for (const auto& entry : record->MapEntries()) {
             if (!entry) continue;
-            if (takesScaledCopy(*entry))
+            if (entry->Kind() == CQXImageMapEntry::kMaskImage
+                && tookScaledCopy(entry->PageID(), entry->ButtonID(), entry->StateNumber()))
+                replaced = true;
+            else
+                used = true;
+        }
+        for (const CQ7State* state : pastedStates) {
+            if (!state || used) continue;
+            for (std::int32_t n = 1; n <= state->BitmapEntryCount() && !used; ++n) {
+                std::string bitmap;
+                state->GetBitmapEntryName(n, &bitmap);
+                used = TextCompare::EqualsNoCase(Trimmed(bitmap), name);
+            }
+            std::string mask;
+            state->GetMaskImageName(&mask);
+            if (used || !TextCompare::EqualsNoCase(Trimmed(mask), name)) continue;
+            ImageHolder holder;
+            FindImageHolder(*this, state, &holder);
+            if (tookScaledCopy(holder.holderId, holder.buttonId, holder.stateNumber))
                 replaced = true;
             else
                 used = true;

@@ -294,6 +294,13 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
                 replace->SetValueList(VARIANT::Bstr(source));
                 replace->SetSecondValueList(VARIANT::Bstr(entry));
                 RunAfterCurrent(panel, std::move(replace));
+                // The replacement runs after the paste: a scaled paste
+                // scales the pasted picture, not the one it replaces.
+                if (kind.image && scale == VARIANT_TRUE && current) {
+                    std::unique_ptr<CQ7CmdFixup> fixup(new (std::nothrow)
+                                                           COrigDynSetupImageFixup(&panel, entry, source));
+                    if (fixup) current->Fixups().Add(std::move(fixup));
+                }
             } else {
                 // Another file of a taken name comes in as a copy.
                 if (MakeUniqueFileName(target) != S_OK) continue;
@@ -307,6 +314,8 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
             finalName = ResourceFileNameOf(target);
             copied = true;
         }
+        // The paste's undo takes a file it stored away again.
+        if (copied) panel.NotePastedFile(kind.commandType, finalName);
         // A scaled paste may later find the original unused (every state
         // took a rescaled copy); only files this paste brought in are noted,
         // never one the project had.

@@ -99,7 +99,7 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
     }
     const HRESULT readResult = hr;
     if (!first) return readResult;
-    if (scaleFlag == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command);
+    if (scaleFlag == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command, pastedStates);
 
     // The redo pastes exactly the buttons that came in, each with its id.
     std::unique_ptr<CQ7DataModelItem> root = PanelClipboardItems::MakeMultiButtonTree(m_panel, pastedButtons);

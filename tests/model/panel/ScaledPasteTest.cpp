@@ -3,8 +3,8 @@
 // project of the same panel type. The pasted geometry follows the screens'
 // factor, border styles move within their family, a Tintmask image becomes
 // a rescaled copy in a new file that the state shows, and the original that
-// came along is noted as used by no pasted state. Undo takes it all back; redo brings
-// the scaled result back without scaling anything a second time.
+// came along goes again when nothing else shows it. Undo takes it all back;
+// redo brings the scaled result back without scaling anything a second time.
 #include "PanelExecuteFixture.h"
 
 #include "model/button/CQ7Button.h"
@@ -17,8 +17,11 @@
 #include "model/command/TestUndoModel.h"
 #include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
 #include "support/ImageFileFixtures.h"
 #include "support/MemoryClipboard.h"
 #include "tests/model/resources/TreeFiles.h"
@@ -30,6 +33,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,20 @@ bool PngSize(const std::string& path, int* width, int* height)
     *height = static_cast<int>(image.height);
     png_image_free(&image);
     return true;
+}
+
+// The first channel of a PNG's first pixel; -1 when it cannot be read.
+int FirstLevel(const std::string& path)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return read && !pixels.empty() ? pixels[0] : -1;
 }
 
 // The nearest integer, an exact half going down.
@@ -105,7 +124,13 @@ protected:
         OpenPanel(&transport);
         Shape(panel, 800, 480, true);
         AddMainPage();
-        // The target: an ordinary project of 1024 by 600 of the same type.
+        OpenTarget();
+    }
+    ~ScaledPasteTest() override { ResetModelClipboardFormats(); }
+
+    // The target: an ordinary project of 1024 by 600 of the same type.
+    void OpenTarget()
+    {
         auto create = MakeCommand(CT_Panel, CA_Create);
         EXPECT_EQ(S_OK, manager.Execute(create.get()));
         targetId = create->PanelID();
@@ -118,7 +143,6 @@ protected:
         page->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
         EXPECT_EQ(S_OK, target->AddPage(&page, targetPageId));
     }
-    ~ScaledPasteTest() override { ResetModelClipboardFormats(); }
 
     static void Shape(CQ7Panel* p, std::int16_t width, std::int16_t height, bool setupPages)
     {
@@ -163,6 +187,40 @@ protected:
         VARIANT value;
         if (b->GetState(1, &state) != S_OK || state->GetProperty(property, &value, 0) != S_OK) return "?";
         return value.vt() == VT_BSTR ? value.bstrVal() : std::string();
+    }
+
+    // The Tintmask image "logo.png" of 100 by 40 in the source.
+    void WriteSourceLogo()
+    {
+        std::vector<std::uint8_t> pixels(100 * 40 * 3, 0x80);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(panel->ResourceFolder() + "/logo.png", 100, 40, 3, pixels));
+        panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, panel));
+    }
+    // A button of the target page whose mask is the target's own "own.png".
+    std::int32_t MakeTargetButton()
+    {
+        std::vector<std::uint8_t> pixels(30 * 30 * 3, 0x40);
+        EXPECT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/own.png", 30, 30, 3, pixels));
+        target->ImageCollection()->InsertImage(CQ7Image("own.png", 30, 30, 100, 24, target));
+        auto create = MakeCommand(CT_Button, CA_Create, targetId, targetPageId);
+        EXPECT_EQ(S_OK, manager.Execute(create.get()));
+        CQ7Button* b = nullptr;
+        TargetPage()->GetButton(create->ButtonID(), &b);
+        CQ7State* state = nullptr;
+        EXPECT_EQ(S_OK, b->GetState(1, &state));
+        EXPECT_EQ(S_OK, state->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
+        return b->ID();
+    }
+    static std::string Content(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    CQ7Button* TargetButton(std::int32_t id)
+    {
+        CQ7Button* b = nullptr;
+        TargetPage()->GetButton(id, &b);
+        return b;
     }
 
     UndoTest::CTestTransport transport;
@@ -259,4 +317,325 @@ TEST_F(ScaledPasteTest, ButtonsFromAnotherResolutionAreScaledWithTheirBordersAnd
     for (const CQ7Image& image : images) copies += image.FileName().rfind("logo (", 0) == 0 ? 1 : 0;
     EXPECT_EQ(1, copies);
     EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo (200x60) (2).png"));
+}
+
+TEST_F(ScaledPasteTest, AButtonRenumberedByThePageTakesItsScaledMaskWithIt)
+{
+    // The page already holds a button with the pasted button's id, so the
+    // pasted one is added under another id; the scaled copy must follow it
+    // there and leave the page's own button alone.
+    WriteSourceLogo();
+    const Geometry geometry {80, 48, 160, 48};
+    const std::int32_t a = MakeButton(geometry, "Bevel 20", "logo.png");
+    const std::int32_t second = MakeButton({400, 200, 80, 40}, "Frame 20", "");
+    const std::int32_t existing = MakeTargetButton();
+    ASSERT_EQ(a, existing);
+    const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
+                               std::to_string(Nearest(geometry.height * 1.25)) + ").png";
+
+    struct Row {
+        const char* what;
+        bool multi;
+    };
+    for (const Row& row : std::vector<Row> {{"one button", false}, {"several buttons", true}}) {
+        SCOPED_TRACE(row.what);
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, a);
+        if (row.multi) copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, second));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        const std::size_t count = row.multi ? 3u : 2u;
+        ASSERT_EQ(count, TargetPage()->Buttons().size());
+
+        // The pasted button with the scaled mask: the one of the source's
+        // size times the factor.
+        auto check = [&]() {
+            EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+            std::int32_t withScaledMask = 0;
+            for (CQ7Button* b : TargetPage()->Buttons()) {
+                if (b->ID() == existing) continue;
+                if (StateText(b, kMaskImage) == scaled) {
+                    ++withScaledMask;
+                    EXPECT_EQ(Nearest(geometry.width * 1.25), b->Width());
+                }
+            }
+            EXPECT_EQ(1, withScaledMask);
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+        };
+        check();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        ASSERT_EQ(1u, TargetPage()->Buttons().size());
+        EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+        EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        ASSERT_EQ(count, TargetPage()->Buttons().size());
+        check();
+        // Back to the page with its own button only for the next row.
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    }
+}
+
+TEST_F(ScaledPasteTest, APastedPageGivenAnotherIdTakesItsScaledMasksWithIt)
+{
+    // The source page has the id of the target's own page, which holds a
+    // button of the pasted button's id: the page comes in under a new id and
+    // its button's scaled copy must follow it there.
+    WriteSourceLogo();
+    const Geometry geometry {80, 48, 160, 48};
+    const std::int32_t a = MakeButton(geometry, "Bevel 20", "logo.png");
+    const std::int32_t existing = MakeTargetButton();
+    ASSERT_EQ(pageId, targetPageId);
+    ASSERT_EQ(a, existing);
+    const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
+                               std::to_string(Nearest(geometry.height * 1.25)) + ").png";
+
+    auto copy = MakeCommand(CT_Page, CA_Copy, panelId, pageId);
+    ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    auto paste = MakeCommand(CT_DynSetupPage, CA_Paste, targetId);
+    ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+    const std::int32_t pastedId = paste->PageID();
+    ASSERT_NE(targetPageId, pastedId);
+    auto pastedPage = [&]() -> CQ7Page* {
+        CQ7Page* page = nullptr;
+        return target->GetPage(pastedId, &page) == S_OK ? page : nullptr;
+    };
+    auto check = [&]() {
+        EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+        CQ7Page* page = pastedPage();
+        ASSERT_NE(nullptr, page);
+        ASSERT_EQ(1u, page->Buttons().size());
+        EXPECT_EQ(scaled, StateText(page->Buttons().front(), kMaskImage));
+        EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+    };
+    check();
+    ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    EXPECT_EQ(nullptr, pastedPage());
+    EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+    EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+    // The redo gives back the page as it was pasted, scaled once.
+    EXPECT_EQ(S_OK, TargetStep(CA_Redo));
+    check();
+    CQ7Page* page = pastedPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_FALSE(page->Buttons().empty());
+    EXPECT_EQ(Nearest(geometry.width * 1.25), page->Buttons().front()->Width());
+    EXPECT_EQ(Nearest(geometry.left * 1.25), page->Buttons().front()->Left());
+}
+
+TEST_F(ScaledPasteTest, AnOriginalOnlyScaledMasksUsedIsDeletedByThePaste)
+{
+    WriteSourceLogo();
+    const std::vector<std::uint8_t> logo = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+    // 160 by 48 scaled by 1.25 is 200 by 60: the mask takes a copy. 80 by 32
+    // becomes 100 by 40, the image's own size: that mask shows the original.
+    const std::int32_t scaledMask = MakeButton({80, 48, 160, 48}, "Bevel 20", "logo.png");
+    const std::int32_t plainMask = MakeButton({300, 48, 80, 32}, "Bevel 20", "logo.png");
+    const std::int32_t bitmap = MakeButton({300, 200, 160, 48}, "Bevel 20", "");
+    auto entry = MakeCommand(CT_BitmapEntry, CA_Create, panelId, pageId, bitmap, 1, 0x501, VARIANT::Bstr("logo.png"));
+    ASSERT_EQ(S_OK, manager.Execute(entry.get()));
+    const std::string scaled = "logo (200x60).png";
+
+    struct Row {
+        const char* what;
+        std::vector<std::int32_t> copied;
+        bool originalStays;
+        bool replacesOwn;  // the target has its own "logo.png" and the paste overwrites it
+    };
+    const std::vector<Row> rows {
+        {"only a mask that took a scaled copy", {scaledMask}, false, false},
+        {"another pasted mask shows it as it is", {scaledMask, plainMask}, true, false},
+        {"another pasted state shows it as a bitmap", {scaledMask, bitmap}, true, false},
+        {"the project's own file that the paste replaced", {scaledMask}, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenTarget();
+        manager.SetOverwriteImageNames(row.replacesOwn ? VARIANT_TRUE : VARIANT_FALSE);
+        std::vector<std::uint8_t> own;
+        if (row.replacesOwn) {
+            const std::vector<std::uint8_t> pixels(100 * 40 * 3, 0x20);
+            ASSERT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/logo.png", 100, 40, 3, pixels));
+            target->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, target));
+            own = ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png");
+        }
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, row.copied[0]);
+        for (std::size_t i = 1; i < row.copied.size(); ++i)
+            copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, row.copied[i]));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        ASSERT_EQ(row.copied.size(), TargetPage()->Buttons().size());
+
+        auto check = [&]() {
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+            EXPECT_EQ(row.originalStays ? VARIANT_TRUE : VARIANT_FALSE, target->IsImageInProject("logo.png"));
+            EXPECT_EQ(row.originalStays, std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
+        };
+        check();
+        // An original that came with the paste is gone after the undo
+        // however the paste left it, and the redo gives it back first; the
+        // project's own file gets its own content back.
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        EXPECT_TRUE(TargetPage()->Buttons().empty());
+        if (row.replacesOwn) {
+            EXPECT_EQ(own, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
+        } else {
+            EXPECT_NE(VARIANT_TRUE, target->IsImageInProject("logo.png"));
+            EXPECT_FALSE(std::filesystem::exists(target->ResourceFolder() + "/logo.png"));
+        }
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        check();
+        if (row.originalStays) {
+            EXPECT_EQ(logo, ImageFileFixtures::ReadBytes(target->ResourceFolder() + "/logo.png"));
+        }
+    }
+    manager.SetOverwriteImageNames(VARIANT_FALSE);
+}
+
+TEST_F(ScaledPasteTest, UndoOfAPasteLeavesTheProjectsFilesAsTheyWere)
+{
+    WriteSourceLogo();
+    const std::vector<std::uint8_t> pasted = ImageFileFixtures::ReadBytes(panel->ResourceFolder() + "/logo.png");
+    // The first mask takes a scaled copy; the bitmap entry keeps the
+    // original in use, so the paste keeps it.
+    const std::int32_t masked = MakeButton({80, 48, 160, 48}, "Bevel 20", "logo.png");
+    const std::int32_t bitmap = MakeButton({300, 200, 160, 48}, "Bevel 20", "");
+    auto entry = MakeCommand(CT_BitmapEntry, CA_Create, panelId, pageId, bitmap, 1, 0x501, VARIANT::Bstr("logo.png"));
+    ASSERT_EQ(S_OK, manager.Execute(entry.get()));
+    // The masked button also plays a sound that comes along.
+    const std::string sound = "RIFF click";
+    std::ofstream(panel->ResourceFolder() + "/click.wav", std::ios::binary) << sound;
+    panel->SoundCollection()->InsertSound(CQ7Sound("click.wav", static_cast<std::int32_t>(sound.size()), panel));
+    CQ7State* masks = nullptr;
+    ASSERT_EQ(S_OK, Button(masked)->GetState(1, &masks));
+    ASSERT_EQ(S_OK, masks->SetProperty(0x425, VARIANT::Bstr("click.wav")));
+    // The target's own "logo.png": as large, other pixels.
+    const std::vector<std::uint8_t> ownPixels(100 * 40 * 3, 0x20);
+
+    struct Row {
+        const char* what;
+        bool ownLogo;    // the target has a "logo.png" of its own
+        bool overwrite;  // the overwrite control
+        std::string shown;
+    };
+    const std::vector<Row> rows {
+        {"a new file", false, false, "logo.png"},
+        {"a copy beside the project's file", true, false, "Copy of logo.png"},
+        {"the project's file overwritten", true, true, "logo.png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        manager.SetOverwriteImageNames(row.overwrite ? VARIANT_TRUE : VARIANT_FALSE);
+        OpenTarget();
+        const std::string folder = target->ResourceFolder();
+        // The scaled copy is named after the name the original has here.
+        const std::string scaled = row.shown.substr(0, row.shown.size() - 4) + " (200x60).png";
+        std::vector<std::uint8_t> own;
+        if (row.ownLogo) {
+            ASSERT_TRUE(ImageFileFixtures::WritePng(folder + "/logo.png", 100, 40, 3, ownPixels));
+            target->ImageCollection()->InsertImage(CQ7Image("logo.png", 100, 40, 100, 24, target));
+            own = ImageFileFixtures::ReadBytes(folder + "/logo.png");
+            ASSERT_NE(pasted, own);
+        }
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, masked);
+        copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, bitmap));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId, targetPageId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+
+        auto pastedResult = [&]() {
+            ASSERT_EQ(2u, TargetPage()->Buttons().size());
+            EXPECT_EQ(scaled, StateText(TargetPage()->Buttons()[0], kMaskImage));
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(row.shown));
+            EXPECT_EQ(pasted, ImageFileFixtures::ReadBytes(folder + "/" + row.shown));
+            // The scaled copy is made from the pasted picture.
+            EXPECT_EQ(0x80, FirstLevel(folder + "/" + scaled));
+            EXPECT_EQ("click.wav", StateText(TargetPage()->Buttons()[0], 0x425));
+            EXPECT_EQ(VARIANT_TRUE, target->IsSoundInProject("click.wav"));
+            EXPECT_EQ(sound, Content(folder + "/click.wav"));
+            if (row.ownLogo && !row.overwrite) {
+                EXPECT_EQ(own, ImageFileFixtures::ReadBytes(folder + "/logo.png"));
+            }
+        };
+        pastedResult();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        // As before the paste: no pasted button and no file of the paste;
+        // the project's own file with its own content.
+        EXPECT_TRUE(TargetPage()->Buttons().empty());
+        EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + scaled));
+        EXPECT_NE(VARIANT_TRUE, target->IsSoundInProject("click.wav"));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/click.wav"));
+        if (row.ownLogo) {
+            EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject("logo.png"));
+            EXPECT_EQ(own, ImageFileFixtures::ReadBytes(folder + "/logo.png"));
+        }
+        if (row.shown != "logo.png" || !row.ownLogo) {
+            EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(row.shown));
+            EXPECT_FALSE(std::filesystem::exists(folder + "/" + row.shown));
+        }
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        pastedResult();
+    }
+    manager.SetOverwriteImageNames(VARIANT_FALSE);
+}
+
+TEST_F(ScaledPasteTest, AButtonRenumberedOnAPopupPageTakesItsScaledMaskWithIt)
+{
+    WriteSourceLogo();
+    const Geometry geometry {80, 48, 160, 48};
+    const std::int32_t a = MakeButton(geometry, "Bevel 20", "logo.png");
+    const std::int32_t second = MakeButton({400, 200, 80, 40}, "Frame 20", "");
+    // A popup page of the target holding a button of the pasted id.
+    const std::int32_t popupId = AddPopupEntry(*target, "Popup");
+    auto made = std::make_unique<CQ7PopupPage>(target);
+    made->SetName(VARIANT::Bstr("Popup"), VARIANT_FALSE);
+    CQ7PopupPage* popup = made.get();
+    // As large as the screen, so that the pasted buttons fit as they are.
+    popup->SetWidth(VARIANT::I2(1024));
+    popup->SetHeight(VARIANT::I2(600));
+    ASSERT_EQ(S_OK, target->AddPopupPage(&made, popupId));
+    std::vector<std::uint8_t> pixels(30 * 30 * 3, 0x40);
+    ASSERT_TRUE(ImageFileFixtures::WritePng(target->ResourceFolder() + "/own.png", 30, 30, 3, pixels));
+    target->ImageCollection()->InsertImage(CQ7Image("own.png", 30, 30, 100, 24, target));
+    auto create = MakeCommand(CT_Button, CA_Create, targetId);
+    create->SetPopupPageID(popupId);
+    ASSERT_EQ(S_OK, manager.Execute(create.get()));
+    const std::int32_t existing = create->ButtonID();
+    ASSERT_EQ(a, existing);
+    auto popupButton = [&](std::int32_t id) {
+        CQ7Button* b = nullptr;
+        popup->GetButton(id, &b);
+        return b;
+    };
+    CQ7State* own = nullptr;
+    ASSERT_EQ(S_OK, popupButton(existing)->GetState(1, &own));
+    ASSERT_EQ(S_OK, own->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
+    const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
+                               std::to_string(Nearest(geometry.height * 1.25)) + ").png";
+
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "several buttons" : "one button");
+        auto copy = MakeCommand(CT_Button, CA_Copy, panelId, pageId, a);
+        if (multi) copy->AddSubCommand(MakeCommand(CT_Button, CA_Copy, panelId, pageId, second));
+        ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+        auto paste = MakeCommand(CT_MultiButton, CA_Paste, targetId);
+        paste->SetPopupPageID(popupId);
+        ASSERT_EQ(S_OK, manager.Execute(paste.get()));
+        auto check = [&]() {
+            EXPECT_EQ("own.png", StateText(popupButton(existing), kMaskImage));
+            std::int32_t withScaledMask = 0;
+            for (CQ7Button* b : popup->Buttons())
+                if (b->ID() != existing && StateText(b, kMaskImage) == scaled) ++withScaledMask;
+            EXPECT_EQ(1, withScaledMask);
+        };
+        check();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+        EXPECT_EQ(1u, popup->Buttons().size());
+        EXPECT_EQ("own.png", StateText(popupButton(existing), kMaskImage));
+        ASSERT_EQ(S_OK, TargetStep(CA_Redo));
+        check();
+        ASSERT_EQ(S_OK, TargetStep(CA_Undo));
+    }
 }

@@ -1,0 +1,107 @@
+// The files a paste of objects brings into the project belong to the paste:
+// its undo takes them away again and its redo brings them back. They are
+// stored while the paste runs (its objects are read against them), so the
+// paste notes them on its root command and its finished undo record is
+// completed when it joins the history.
+#include "model/panel/CQ7Panel.h"
+
+#include "model/command/CCmdFixupCollection.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/panel/CPastedFileFixup.h"
+#include "model/resources/Q7ResourceCommands.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+CQ8Command* RootOf(CQ8Command* command)
+{
+    CQ8Command* parent = nullptr;
+    while (command && command->GetParentCommand(&parent) == S_OK && parent) command = parent;
+    return command;
+}
+
+// The name the history shows for the undo record: that of its last step.
+std::string UndoName(const CQ8Command& undo)
+{
+    std::string name;
+    undo.ForEachSubCommand([&](const CQ8Command& step) { name = step.Name(); });
+    return name.empty() ? undo.Name() : name;
+}
+
+std::unique_ptr<CQ8Command> MakeFileStep(std::int32_t action, std::int32_t type, std::int32_t panelId,
+                                         const std::vector<std::string>& names, const std::string& name)
+{
+    std::unique_ptr<CQ8Command> step(new (std::nothrow) CQ8Command());
+    if (!step) return nullptr;
+    step->SetAction(action);
+    step->SetType(type);
+    step->SetPanelID(panelId);
+    step->SetValueList(MakeBstrArray(names));
+    // The import puts each file back under the name it had.
+    if (action == CA_Create) step->SetSecondValueList(MakeBstrArray(names));
+    step->SetName(name);
+    step->SetUndoable(VARIANT_FALSE);
+    return step;
+}
+
+}  // namespace
+
+void CQ7Panel::NotePastedFile(std::int32_t type, const std::string& name)
+{
+    CQ8Command* root = RootOf(GetCommand());
+    if (!root || !root->IsUndoable() || name.empty()) return;
+    std::unique_ptr<CQ7CmdFixup> note(new (std::nothrow) CPastedFileFixup(type, name));
+    if (note) root->Fixups().Add(std::move(note));
+}
+
+void CQ7Panel::FoldPastedFilesIntoUndo(CQ8Command* command)
+{
+    if (!command) return;
+    CQXMemento* memento = command->Memento();
+    if (!memento || !memento->UndoCommand()) return;
+    std::vector<std::string> images;
+    std::vector<std::string> sounds;
+    CCmdFixupCollection& fixups = command->Fixups();
+    for (std::int32_t i = 0; i < fixups.GetCount(); ++i) {
+        CQ7CmdFixup* fixup = nullptr;
+        if (fixups.GetAt(i, &fixup) != S_OK || fixup->Kind() != kFixupPastedFile) continue;
+        if (const auto* note = dynamic_cast<const CPastedFileFixup*>(fixup))
+            (note->Type() == CT_Sound ? sounds : images).push_back(note->Name());
+    }
+    try {
+        for (const auto& [type, names] : {std::pair {CT_Image, images}, std::pair {CT_Sound, sounds}}) {
+            if (names.empty()) continue;
+            CQ8Command* undo = memento->UndoCommand();
+            std::unique_ptr<CQ8Command> remove = MakeFileStep(CA_Destroy, type, GetPanelID(), names, UndoName(*undo));
+            if (!remove) return;
+            // The redo: the files first, then everything the paste's redo did.
+            std::unique_ptr<CQ8Command> redo = memento->ReleaseRedoCommand();
+            if (redo) {
+                std::unique_ptr<CQ8Command> restore = MakeFileStep(CA_Create, type, GetPanelID(), names, redo->Name());
+                if (!restore) {
+                    memento->SetRedoCommand(std::move(redo));
+                    return;
+                }
+                // The removal tells its partner where it put the files.
+                remove->SetPartnerCommand(restore.get());
+                restore->SetPartnerCommand(remove.get());
+                CQ8Command* steps = redo.get();
+                restore->AddSubCommand(std::move(redo));
+                // Two levels at most: the old redo's own steps follow it.
+                if (steps->IsComposite()) steps->MoveSubCommandsTo(restore.get());
+                restore->ResetSubCommandIterator();
+                memento->SetRedoCommand(std::move(restore));
+            }
+            undo->AddSubCommand(std::move(remove));
+            undo->ResetSubCommandIterator();
+        }
+    } catch (const std::bad_alloc&) {
+        // The paste keeps the record it had: its files stay after an undo.
+    }
+}
