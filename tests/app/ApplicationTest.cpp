@@ -5,6 +5,8 @@
 #include "app/CRavlin5.h"
 #include "app/ProjectFileNames.h"
 #include "model/clipboard/Clipboard.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/SystemFontCatalogue.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/MemoryClipboard.h"
 #include "support/ScopedTempFolder.h"
@@ -146,6 +148,15 @@ TEST_F(ApplicationTest, StartsAndStopsWithItsFrame)
     EXPECT_TRUE(prompt.messages.empty());
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_NE(app.GetViewController(), nullptr);
+    // The installed fonts, read while the frame was made, are in the
+    // document manager's catalogue once start-up ends.
+    CSystemFontInfoList installed;
+    ScanSystemFonts(&installed, std::string());
+    ASSERT_NE(app.GetDocManager(), nullptr);
+    for (const CSystemFontInfo& font : installed) {
+        SCOPED_TRACE(font.path);
+        EXPECT_NE(app.GetDocManager()->FindSystemFontByName(font.fullName), nullptr);
+    }
     // The model's program texts are set while the program runs.
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(app.GetMainFrame(), nullptr);

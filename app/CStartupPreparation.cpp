@@ -1,0 +1,88 @@
+#include "app/CStartupPreparation.h"
+
+#include "model/resources/SystemFontCatalogue.h"
+#include "storage/xml/CXmlTransport.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+// The archive cipher's algorithms as an archive's transport sets them up:
+// the key derivation's digest and the cipher, fetched from the crypto
+// library's provider on their first use.
+void PrepareArchiveCipher()
+{
+    const unsigned char salt[8] = {};
+    unsigned char key[16];
+    unsigned char iv[16];
+    if (EVP_BytesToKey(EVP_aes_128_cbc(), EVP_sha1(), salt, salt, sizeof salt, 1, key, iv) == 16) {
+        if (EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new()) {
+            EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key, iv);
+            EVP_CIPHER_CTX_free(context);
+        }
+    }
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(iv, sizeof iv);
+}
+
+// Runs the work on a new thread, or at once when no thread can be started.
+template <class Work>
+std::thread StartWorker(Work work)
+{
+    try {
+        return std::thread(work);
+    } catch (const std::exception&) {
+        work();
+        return {};
+    }
+}
+
+}  // namespace
+
+CStartupPreparation::CStartupPreparation()
+{
+    m_librariesWorker = StartWorker([this] {
+        try {
+            m_xml = std::make_unique<CXmlTransport>();
+        } catch (const std::exception&) {
+            // The reader sets the library up itself when it is first made.
+        }
+        PrepareArchiveCipher();
+    });
+    m_fontsWorker = StartWorker([this] {
+        try {
+            ScanSystemFonts(&m_installedFonts, std::string());
+        } catch (const std::exception&) {
+            m_installedFonts.clear();  // the program goes on without the catalogue
+        }
+    });
+}
+
+CStartupPreparation::~CStartupPreparation() { Finish(); }
+
+void CStartupPreparation::JoinLibraries()
+{
+    if (m_librariesWorker.joinable()) m_librariesWorker.join();
+}
+
+void CStartupPreparation::JoinFonts()
+{
+    if (m_fontsWorker.joinable()) m_fontsWorker.join();
+}
+
+CSystemFontInfoList CStartupPreparation::TakeInstalledFonts()
+{
+    JoinFonts();
+    return std::exchange(m_installedFonts, {});
+}
+
+void CStartupPreparation::Finish()
+{
+    JoinLibraries();
+    JoinFonts();
+    m_xml.reset();
+}

@@ -1,0 +1,46 @@
+// Start-up work that needs neither the window system nor the program's
+// managers, done on worker threads while the main thread makes the Qt
+// application, the managers and the frame:
+// - the XML library and the XML data dictionary are set up before the
+//   system files are read (both are counted set-ups, safe on any thread; the
+//   worker's reference is let go once start-up has its own);
+// - the archive cipher's algorithms are fetched once, with the crypto
+//   library's configuration, so that opening a project does not wait for it;
+// - the installed-font catalogue is read; the font configuration it loads is
+//   the process's current one, which the window system's font database then
+//   shares.
+// Nothing a worker makes is seen by the main thread before that worker is
+// joined. Where a thread cannot be started, its work is done at once.
+#pragma once
+
+#include "model/resources/CSystemFontInfo.h"
+
+#include <memory>
+#include <thread>
+
+class CXmlTransport;
+
+class CStartupPreparation {
+public:
+    // Starts the workers. Call ShareProcessFontConfiguration() first where
+    // the window system owns the font configuration.
+    CStartupPreparation();
+    ~CStartupPreparation();
+    CStartupPreparation(const CStartupPreparation&) = delete;
+    CStartupPreparation& operator=(const CStartupPreparation&) = delete;
+
+    // Waits for the font catalogue and hands it over; empty when it was
+    // taken before.
+    CSystemFontInfoList TakeInstalledFonts();
+    // Waits for every worker and lets go of the XML library's reference.
+    void Finish();
+
+private:
+    void JoinLibraries();
+    void JoinFonts();
+
+    std::thread m_librariesWorker;
+    std::thread m_fontsWorker;
+    std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
+    CSystemFontInfoList m_installedFonts;
+};
