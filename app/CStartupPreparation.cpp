@@ -3,8 +3,7 @@
 #include "model/resources/SystemFontCatalogue.h"
 #include "storage/xml/CXmlTransport.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include "platform/dynload/CCryptoLibrary.h"
 
 #include <exception>
 #include <utility>
@@ -12,10 +11,11 @@
 namespace {
 
 // The archive cipher's algorithms as an archive's transport sets them up:
-// the key derivation's digest and the cipher, fetched from the crypto
-// library's provider on their first use.
+// the crypto library is opened, and the key derivation's digest and the
+// cipher are fetched from its provider, as they are on their first use.
 void PrepareArchiveCipher()
 {
+    if (CCryptoLibrary::Functions() == nullptr) return;  // an archive's set-up says why
     const unsigned char salt[8] = {};
     unsigned char key[16];
     unsigned char iv[16];
@@ -51,7 +51,6 @@ CStartupPreparation::CStartupPreparation()
         } catch (const std::exception&) {
             // The reader sets the library up itself when it is first made.
         }
-        PrepareArchiveCipher();
     });
     m_fontsWorker = StartWorker([this] {
         try {
@@ -59,6 +58,7 @@ CStartupPreparation::CStartupPreparation()
         } catch (const std::exception&) {
             m_installedFonts.clear();  // the program goes on without the catalogue
         }
+        PrepareArchiveCipher();
     });
 }
 
