@@ -387,7 +387,9 @@ void CMainFrame::CreatePanes()
         if (p.id == kWorkspacePane) workspace = pane;
         resizeDocks({pane}, {p.area == Qt::BottomDockWidgetArea ? p.height : p.width},
                     p.area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
-        pane->setVisible(p.visible);
+        // A docked pane is shown with the frame; showing it now would lay
+        // the whole frame out for each pane while it is still being made.
+        if (!p.visible || pane->isFloating()) pane->setVisible(p.visible);
         if (p.toggleCommand != 0) {
             if (QAction* a = Command(p.toggleCommand)) {
                 a->setCheckable(true);
