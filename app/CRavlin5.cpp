@@ -150,6 +150,7 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         m_ownPreparation = std::make_unique<CStartupPreparation>();
         m_preparation = m_ownPreparation.get();
     }
+    m_preparation->PrepareImageReading();
 
     // 1. The program's path and version.
     m_version = std::make_unique<CVersionInformation>();

@@ -5,6 +5,12 @@
 
 #include "platform/dynload/CCryptoLibrary.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
 #include <exception>
 #include <utility>
 
@@ -27,6 +33,19 @@ void PrepareArchiveCipher()
     }
     OPENSSL_cleanse(key, sizeof key);
     OPENSSL_cleanse(iv, sizeof iv);
+}
+
+// An image read as the style reads its first icon: the reader is given no
+// format, so it loads every format plugin to ask whether it reads the data.
+void PrepareImageReader()
+{
+    QBuffer encoded;
+    encoded.open(QIODevice::ReadWrite);
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::transparent);
+    QImageWriter(&encoded, "png").write(pixel);
+    encoded.seek(0);
+    QImageReader(&encoded).read();
 }
 
 // Runs the work on a new thread, or at once when no thread can be started.
@@ -64,6 +83,12 @@ CStartupPreparation::CStartupPreparation()
 
 CStartupPreparation::~CStartupPreparation() { Finish(); }
 
+void CStartupPreparation::PrepareImageReading()
+{
+    if (m_imagesWorker.joinable() || QCoreApplication::instance() == nullptr) return;
+    m_imagesWorker = StartWorker(PrepareImageReader);
+}
+
 void CStartupPreparation::JoinLibraries()
 {
     if (m_librariesWorker.joinable()) m_librariesWorker.join();
@@ -84,5 +109,6 @@ void CStartupPreparation::Finish()
 {
     JoinLibraries();
     JoinFonts();
+    if (m_imagesWorker.joinable()) m_imagesWorker.join();
     m_xml.reset();
 }

@@ -8,7 +8,10 @@
 //   library's configuration, so that opening a project does not wait for it;
 // - the installed-font catalogue is read; the font configuration it loads is
 //   the process's current one, which the window system's font database then
-//   shares.
+//   shares;
+// - once the Qt application exists, Qt's image reader loads its format
+//   plugins (it asks each of them about the first image it reads, the
+//   style's first icon), so that the first icon drawn does not wait for it.
 // Nothing a worker makes is seen by the main thread before that worker is
 // joined. Where a thread cannot be started, its work is done at once.
 #pragma once
@@ -29,6 +32,8 @@ public:
     CStartupPreparation(const CStartupPreparation&) = delete;
     CStartupPreparation& operator=(const CStartupPreparation&) = delete;
 
+    // Starts the image reader's set-up; call once the Qt application exists.
+    void PrepareImageReading();
     // Waits for the font catalogue and hands it over; empty when it was
     // taken before.
     CSystemFontInfoList TakeInstalledFonts();
@@ -41,6 +46,7 @@ private:
 
     std::thread m_librariesWorker;
     std::thread m_fontsWorker;
+    std::thread m_imagesWorker;
     std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
     CSystemFontInfoList m_installedFonts;
 };
