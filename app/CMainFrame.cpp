@@ -617,8 +617,24 @@ bool CMainFrame::event(QEvent* event)
             std::printf("%s\n", marker);
             std::fflush(stdout);
         }
+        if (!m_afterFirstPaint.empty()) QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return handled;
+}
+
+void CMainFrame::CallAfterFirstPaint(std::function<void()> work)
+{
+    if (!work) return;
+    m_afterFirstPaint.push_back(std::move(work));
+    if (m_painted && m_afterFirstPaint.size() == 1) QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
+}
+
+void CMainFrame::RunAfterFirstPaint()
+{
+    // Taken out first: the work may ask for more.
+    const std::vector<std::function<void()>> work = std::move(m_afterFirstPaint);
+    m_afterFirstPaint.clear();
+    for (const std::function<void()>& w : work) w();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

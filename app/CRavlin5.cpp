@@ -266,7 +266,10 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         return false;
     }
     m_preparation->Finish();
-    EndStartupBatch();
+    if (m_saveStartupAfterPaint)
+        m_mainFrame->CallAfterFirstPaint([this] { EndStartupBatch(); });
+    else
+        EndStartupBatch();
     return true;
 }
 

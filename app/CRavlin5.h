@@ -117,6 +117,10 @@ public:
     // The start-up work begun before the application object (the program
     // starts it before Qt); InitInstance begins its own when none is given.
     void SetStartupPreparation(CStartupPreparation* preparation) { m_preparation = preparation; }
+    // The settings changed at start-up are saved once the main window has
+    // first been painted (the program runs the event loop) rather than
+    // before InitInstance returns; ExitInstance saves them if it never was.
+    void SaveStartupSettingsAfterFirstPaint(bool after) { m_saveStartupAfterPaint = after; }
     IUiPrompt* UiPrompt() const;
 
     // Opens the project file named by the shell (command line, hand-over,
@@ -167,6 +171,7 @@ private:
     // so that start-up waits for one durable save instead of one per change.
     std::unique_ptr<CSettingsBatch> m_startupBatch;
     CStartupPreparation* m_preparation = nullptr;
+    bool m_saveStartupAfterPaint = false;
     std::unique_ptr<CStartupPreparation> m_ownPreparation;
     CVQInstanceManager* m_instanceManager;
     // MDI tab settings.

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     CVQInstanceManager instanceManager;
     CRavlin5 application(CSettingsStore::Instance(), &instanceManager);
     application.SetStartupPreparation(&preparation);
+    // The start-up's settings are saved after the window's first paint.
+    application.SaveStartupSettingsAfterFirstPaint(true);
     if (!application.InitInstance(arguments)) {
         const int code = application.StartupExitCode();
         application.ExitInstance();

@@ -13,6 +13,7 @@
 #include "transfer/CIdleTransferManager.h"
 #include "ui/viewctl/CViewController.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -244,6 +245,29 @@ TEST_F(ApplicationTest, AVersionChangeCleansTheToolbarKeysOnce)
     // Another version cleans again.
     CRavlin5::CheckVersionUpgrade(s, "5.0.1.0");
     EXPECT_FALSE(exists(s, settings + "\\BCGToolBar-59392"));
+}
+
+TEST_F(ApplicationTest, StartupSettingsCanBeSavedAfterTheFirstPaint)
+{
+    // The start-up's changes (here the first run's flag) reach the file only
+    // once the frame has been painted, and then without a further change.
+    const auto savedFirstRun = [this] {
+        CSettingsStore reread(folder.File("settings"));
+        std::uint32_t value = 1;
+        return reread.GetDword(SettingsHive::CurrentUser, std::string(CRavlin5::kUserKey) + "\\Settings", "FirstRun",
+                               &value) == S_OK &&
+               value == 0;
+    };
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    app.SaveStartupSettingsAfterFirstPaint(true);
+    ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+    EXPECT_FALSE(savedFirstRun());
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    app.GetMainFrame()->repaint();
+    for (int i = 0; i < 200 && !savedFirstRun(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(savedFirstRun());
+    app.ExitInstance();
 }
 
 TEST_F(ApplicationTest, FirstRunIsReadOnce)
