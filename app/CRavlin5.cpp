@@ -230,7 +230,9 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     // 18. Version change clean-up.
     CheckVersionUpgrade(m_settings, m_versionText);
 
-    // 22. The main frame.
+    // 22. The main frame. Its texts are the window system's first use of
+    // the font configuration, which a worker is loading.
+    m_preparation->WaitForFontConfiguration();
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (!m_mainFrame->LoadFrame()) {
         m_startupExitCode = 1;

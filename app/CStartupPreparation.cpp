@@ -1,6 +1,7 @@
 #include "app/CStartupPreparation.h"
 
 #include "model/resources/SystemFontCatalogue.h"
+#include "platform/fonts/FontConfiguration.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include "platform/dynload/CCryptoLibrary.h"
@@ -72,6 +73,9 @@ CStartupPreparation::CStartupPreparation()
         }
     });
     m_fontsWorker = StartWorker([this] {
+        // The configuration first, so that the frame need not wait for the scan.
+        if (FcConfig* configuration = AcquireProgramFontConfiguration()) FcConfigDestroy(configuration);
+        m_configurationLoaded.set_value();
         try {
             ScanSystemFonts(&m_installedFonts, std::string());
         } catch (const std::exception&) {
@@ -97,6 +101,11 @@ void CStartupPreparation::JoinLibraries()
 void CStartupPreparation::JoinFonts()
 {
     if (m_fontsWorker.joinable()) m_fontsWorker.join();
+}
+
+void CStartupPreparation::WaitForFontConfiguration()
+{
+    if (m_configurationReady.valid()) m_configurationReady.wait();
 }
 
 CSystemFontInfoList CStartupPreparation::TakeInstalledFonts()

@@ -18,6 +18,7 @@
 
 #include "model/resources/CSystemFontInfo.h"
 
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -34,6 +35,10 @@ public:
 
     // Starts the image reader's set-up; call once the Qt application exists.
     void PrepareImageReading();
+    // Waits until the font configuration is loaded (the catalogue's scan
+    // goes on): call before the window system first needs fonts, which
+    // would otherwise load a second copy while the worker loads the first.
+    void WaitForFontConfiguration();
     // Waits for the font catalogue and hands it over; empty when it was
     // taken before.
     CSystemFontInfoList TakeInstalledFonts();
@@ -49,4 +54,6 @@ private:
     std::thread m_imagesWorker;
     std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
     CSystemFontInfoList m_installedFonts;
+    std::promise<void> m_configurationLoaded;
+    std::future<void> m_configurationReady = m_configurationLoaded.get_future();
 };
