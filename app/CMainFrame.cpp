@@ -375,6 +375,9 @@ void CMainFrame::CreatePanes()
         m_panes[p.id] = pane;
         if (p.area == Qt::NoDockWidgetArea) {
             addDockWidget(Qt::RightDockWidgetArea, pane);
+            // A pane that starts hidden is hidden before it floats: floating
+            // a pane that is not hidden shows its window at once.
+            if (!p.visible) pane->hide();
             pane->setFloating(true);
             const QPoint origin = mapToGlobal(QPoint(0, 0));
             pane->setGeometry(origin.x() + 100, origin.y() + 100, 300, 250);
