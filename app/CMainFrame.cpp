@@ -375,6 +375,9 @@ void CMainFrame::CreatePanes()
         m_panes[p.id] = pane;
         if (p.area == Qt::NoDockWidgetArea) {
             addDockWidget(Qt::RightDockWidgetArea, pane);
+            // A pane that starts hidden is hidden before it floats: floating
+            // a pane that is not hidden shows its window at once.
+            if (!p.visible) pane->hide();
             pane->setFloating(true);
             const QPoint origin = mapToGlobal(QPoint(0, 0));
             pane->setGeometry(origin.x() + 100, origin.y() + 100, 300, 250);
@@ -387,7 +390,9 @@ void CMainFrame::CreatePanes()
         if (p.id == kWorkspacePane) workspace = pane;
         resizeDocks({pane}, {p.area == Qt::BottomDockWidgetArea ? p.height : p.width},
                     p.area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
-        pane->setVisible(p.visible);
+        // A docked pane is shown with the frame; showing it now would lay
+        // the whole frame out for each pane while it is still being made.
+        if (!p.visible || pane->isFloating()) pane->setVisible(p.visible);
         if (p.toggleCommand != 0) {
             if (QAction* a = Command(p.toggleCommand)) {
                 a->setCheckable(true);
@@ -615,8 +620,24 @@ bool CMainFrame::event(QEvent* event)
             std::printf("%s\n", marker);
             std::fflush(stdout);
         }
+        if (!m_afterFirstPaint.empty()) QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return handled;
+}
+
+void CMainFrame::CallAfterFirstPaint(std::function<void()> work)
+{
+    if (!work) return;
+    m_afterFirstPaint.push_back(std::move(work));
+    if (m_painted && m_afterFirstPaint.size() == 1) QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
+}
+
+void CMainFrame::RunAfterFirstPaint()
+{
+    // Taken out first: the work may ask for more.
+    const std::vector<std::function<void()>> work = std::move(m_afterFirstPaint);
+    m_afterFirstPaint.clear();
+    for (const std::function<void()>& w : work) w();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

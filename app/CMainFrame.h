@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CRavlin5;
 class CViewCommands;
@@ -62,6 +63,9 @@ public:
     // Shows the window: maximised on the first start, else as it was left.
     void ShowFrame();
     void ConnectInstanceManager(CVQInstanceManager* manager);
+    // Runs the work from the event loop once the frame has been painted for
+    // the first time (at once, from the loop, when it has been).
+    void CallAfterFirstPaint(std::function<void()> work);
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QAction* Command(std::uint32_t id) const;
@@ -229,6 +233,8 @@ private:
     bool m_closeAfterDisconnect = false;
     bool m_closing = false;
     bool m_painted = false;
+    std::vector<std::function<void()>> m_afterFirstPaint;
+    void RunAfterFirstPaint();
     void UpdateResultsCommands();
     EventActionReportSource m_reportSource;
     CResultsSlots m_resultsSlots;

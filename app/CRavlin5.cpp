@@ -4,6 +4,7 @@
 #include "model/resources/CQ7DynamicResource.h"
 
 #include "app/CMainFrame.h"
+#include "app/CStartupPreparation.h"
 #include "app/CFetchDeliveryLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
@@ -31,7 +32,6 @@
 #include "support-libs/fggraphics/CFGModelDocManager.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
-#include "support-libs/fggraphics/FGInstalledFonts.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CDesignPreferences.h"
@@ -145,6 +145,13 @@ bool CRavlin5::HandOverOrClaim(const std::string& file, bool* ended)
 
 bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
 {
+    // The work that needs no window system runs on workers from here on.
+    if (m_preparation == nullptr) {
+        m_ownPreparation = std::make_unique<CStartupPreparation>();
+        m_preparation = m_ownPreparation.get();
+    }
+    m_preparation->PrepareImageReading();
+
     // 1. The program's path and version.
     m_version = std::make_unique<CVersionInformation>();
     m_versionText = m_version->GetVersionText();
@@ -223,7 +230,9 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     // 18. Version change clean-up.
     CheckVersionUpgrade(m_settings, m_versionText);
 
-    // 22. The main frame.
+    // 22. The main frame. Its texts are the window system's first use of
+    // the font configuration, which a worker is loading.
+    m_preparation->WaitForFontConfiguration();
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (!m_mainFrame->LoadFrame()) {
         m_startupExitCode = 1;
@@ -244,6 +253,11 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     if (m_viewController) m_viewController->Attach(m_mainFrame.get());
     if (m_instanceManager != nullptr) m_mainFrame->ConnectInstanceManager(m_instanceManager);
 
+    // The installed-font catalogue, read on a worker while the frame was
+    // made; a project's font names resolve through it. Without it font names
+    // stay unresolved, which the program survives.
+    if (m_docManager != nullptr) m_docManager->AddSystemFonts(m_preparation->TakeInstalledFonts());
+
     // 30. The project named on the command line.
     if (!file.empty()) OpenProjectFromShell(file);
 
@@ -253,7 +267,11 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         m_startupExitCode = 1;
         return false;
     }
-    EndStartupBatch();
+    m_preparation->Finish();
+    if (m_saveStartupAfterPaint)
+        m_mainFrame->CallAfterFirstPaint([this] { EndStartupBatch(); });
+    else
+        EndStartupBatch();
     return true;
 }
 
@@ -287,10 +305,6 @@ void CRavlin5::CreateManagers()
             // then the texts the preferences stored over them.
             CQ7DynamicResource::ResetReplacementValues();
             CDynamicReplacementSettings::Load(m_settings);
-            // The installed-font catalogue: without it font names stay
-            // unresolved, which the program survives.
-            if (AddInstalledFontsToDocManager(m_docManager) != S_OK)
-                TraceText("Could not list the installed fonts\n");
             std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
             if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);
             m_docManager->SetApplicationInfo(QCoreApplication::applicationName().toStdString(),
@@ -411,6 +425,7 @@ void CRavlin5::DeleteManagers()
 
 int CRavlin5::ExitInstance()
 {
+    if (m_preparation != nullptr) m_preparation->Finish();
     EndStartupBatch();
     if (m_mainFrame) {
         if (m_viewController) m_viewController->Detach(m_mainFrame.get());

@@ -27,6 +27,7 @@ class CQtUserPrompt;
 class CUserPrompt;
 class CSettingsStore;
 class CSettingsBatch;
+class CStartupPreparation;
 class CSystemFileHost;
 class CPanelArchiveHost;
 class CProjectStorage;
@@ -113,6 +114,13 @@ public:
     // The prompt for messages, questions and the new-project form; the Qt
     // dialogs unless another is set (before InitInstance).
     void SetUiPrompt(IUiPrompt* prompt) { m_uiPrompt = prompt; }
+    // The start-up work begun before the application object (the program
+    // starts it before Qt); InitInstance begins its own when none is given.
+    void SetStartupPreparation(CStartupPreparation* preparation) { m_preparation = preparation; }
+    // The settings changed at start-up are saved once the main window has
+    // first been painted (the program runs the event loop) rather than
+    // before InitInstance returns; ExitInstance saves them if it never was.
+    void SaveStartupSettingsAfterFirstPaint(bool after) { m_saveStartupAfterPaint = after; }
     IUiPrompt* UiPrompt() const;
 
     // Opens the project file named by the shell (command line, hand-over,
@@ -162,6 +170,9 @@ private:
     // Holds the settings changes of the start-up in memory until it ends,
     // so that start-up waits for one durable save instead of one per change.
     std::unique_ptr<CSettingsBatch> m_startupBatch;
+    CStartupPreparation* m_preparation = nullptr;
+    bool m_saveStartupAfterPaint = false;
+    std::unique_ptr<CStartupPreparation> m_ownPreparation;
     CVQInstanceManager* m_instanceManager;
     // MDI tab settings.
     int m_mdiTabs = 1, m_mdiTabIcons = 1, m_mdiTabPanelName = 1, m_mdiTabLocation = 0;

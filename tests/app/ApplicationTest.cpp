@@ -5,12 +5,15 @@
 #include "app/CRavlin5.h"
 #include "app/ProjectFileNames.h"
 #include "model/clipboard/Clipboard.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/SystemFontCatalogue.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/MemoryClipboard.h"
 #include "support/ScopedTempFolder.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/viewctl/CViewController.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -146,6 +149,15 @@ TEST_F(ApplicationTest, StartsAndStopsWithItsFrame)
     EXPECT_TRUE(prompt.messages.empty());
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_NE(app.GetViewController(), nullptr);
+    // The installed fonts, read while the frame was made, are in the
+    // document manager's catalogue once start-up ends.
+    CSystemFontInfoList installed;
+    ScanSystemFonts(&installed, std::string());
+    ASSERT_NE(app.GetDocManager(), nullptr);
+    for (const CSystemFontInfo& font : installed) {
+        SCOPED_TRACE(font.path);
+        EXPECT_NE(app.GetDocManager()->FindSystemFontByName(font.fullName), nullptr);
+    }
     // The model's program texts are set while the program runs.
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(app.GetMainFrame(), nullptr);
@@ -233,6 +245,29 @@ TEST_F(ApplicationTest, AVersionChangeCleansTheToolbarKeysOnce)
     // Another version cleans again.
     CRavlin5::CheckVersionUpgrade(s, "5.0.1.0");
     EXPECT_FALSE(exists(s, settings + "\\BCGToolBar-59392"));
+}
+
+TEST_F(ApplicationTest, StartupSettingsCanBeSavedAfterTheFirstPaint)
+{
+    // The start-up's changes (here the first run's flag) reach the file only
+    // once the frame has been painted, and then without a further change.
+    const auto savedFirstRun = [this] {
+        CSettingsStore reread(folder.File("settings"));
+        std::uint32_t value = 1;
+        return reread.GetDword(SettingsHive::CurrentUser, std::string(CRavlin5::kUserKey) + "\\Settings", "FirstRun",
+                               &value) == S_OK &&
+               value == 0;
+    };
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    app.SaveStartupSettingsAfterFirstPaint(true);
+    ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+    EXPECT_FALSE(savedFirstRun());
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    app.GetMainFrame()->repaint();
+    for (int i = 0; i < 200 && !savedFirstRun(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(savedFirstRun());
+    app.ExitInstance();
 }
 
 TEST_F(ApplicationTest, FirstRunIsReadOnce)

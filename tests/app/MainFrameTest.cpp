@@ -183,6 +183,13 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
     EXPECT_TRUE(frame->Command(33016)->isChecked());
     ASSERT_TRUE(frame->RunCommand(33016));
     EXPECT_FALSE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
+    // A floating pane shows as a window of its own, as large as it was placed.
+    ASSERT_TRUE(frame->RunCommand(33017));
+    QDockWidget* preview = frame->Pane(CMainFrame::kButtonPreviewPane);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->isFloating());
+    EXPECT_TRUE(preview->isWindow());
+    EXPECT_EQ(preview->size(), QSize(300, 250));
 }
 
 TEST_F(MainFrameTest, FirstStartIsMaximisedAndThePlacementIsKept)

@@ -3,7 +3,13 @@
 // same few title-bar and extension icons, and the style builds every one
 // anew from its image files (probing each file); this style hands out the
 // icon made the first time. Only asks without a style option are kept (the
-// option may change the answer), per layout direction.
+// option may change the answer), per layout direction; a toolbar's extension
+// icon, asked for with an option that only gives the direction, is kept too.
+//
+// Most of those icons belong to buttons that are never shown (a toolbar's
+// extension, a hidden pane's title bar), so an icon is made only when it is
+// first drawn, measured or asked about; until then the widget holds an icon
+// that stands for it.
 #pragma once
 
 #include <QIcon>
@@ -20,6 +26,10 @@ public:
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+
+    // The standard icon for the layout direction, made by the wrapped style
+    // the first time it is needed.
+    QIcon MadeIcon(StandardPixmap standardIcon, Qt::LayoutDirection direction) const;
 
 private:
     mutable std::map<std::pair<int, int>, QIcon> m_icons;

@@ -1,6 +1,7 @@
 // Libraries opened on first use: nothing is loaded before the first real
 // call, the calls reach the library afterwards with their arguments intact,
 // and a missing library or function is named in the error.
+#include "platform/dynload/CCryptoLibrary.h"
 #include "platform/dynload/CCurlLibrary.h"
 #include "platform/dynload/CLazyLibrary.h"
 #include "platform/dynload/CSoundFileLibrary.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,44 @@ TEST(CurlLibrary, TheFetcherLoadsItOnTheFirstFetch)
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(InProcess(CCurlLibrary::kFileName));
     fetcher.Cancel(id);
+}
+
+TEST(CryptoLibrary, ClearingLoadsNothingTheFirstCipherCallDoes)
+{
+    if (InProcess(CCryptoLibrary::kFileName)) GTEST_SKIP() << "libcrypto was loaded by an earlier test of this process";
+    unsigned char secret[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    OPENSSL_cleanse(secret, sizeof secret);
+    EXPECT_EQ(std::count(std::begin(secret), std::end(secret), 0), 8);
+    EXPECT_FALSE(CCryptoLibrary::IsLoaded());
+    EXPECT_FALSE(InProcess(CCryptoLibrary::kFileName));
+
+    // AES-128-CBC, the first block of the known answer in NIST SP 800-38A
+    // (F.2.1), through the program's entry points; then back.
+    const unsigned char key[16] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6,
+                                   0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
+    const unsigned char iv[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const unsigned char plain[16] = {0x6b, 0xc1, 0xbe, 0xe2, 0x2e, 0x40, 0x9f, 0x96,
+                                     0xe9, 0x3d, 0x7e, 0x11, 0x73, 0x93, 0x17, 0x2a};
+    const unsigned char expected[16] = {0x76, 0x49, 0xab, 0xac, 0x81, 0x19, 0xb2, 0x46,
+                                        0xce, 0xe9, 0x8e, 0x9b, 0x12, 0xe9, 0x19, 0x7d};
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    ASSERT_NE(context, nullptr) << CCryptoLibrary::LoadError();
+    EXPECT_TRUE(CCryptoLibrary::IsLoaded());
+    EXPECT_TRUE(InProcess(CCryptoLibrary::kFileName));
+    unsigned char sealed[48] = {};
+    int length = 0, last = 0;
+    ASSERT_EQ(EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key, iv), 1);
+    ASSERT_EQ(EVP_EncryptUpdate(context, sealed, &length, plain, sizeof plain), 1);
+    ASSERT_EQ(EVP_EncryptFinal_ex(context, sealed + length, &last), 1);
+    ASSERT_EQ(length + last, 32);  // the block and a block of padding
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), sealed));
+    unsigned char opened[48] = {};
+    ASSERT_EQ(EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key, iv), 1);
+    ASSERT_EQ(EVP_DecryptUpdate(context, opened, &length, sealed, 32), 1);
+    ASSERT_EQ(EVP_DecryptFinal_ex(context, opened + length, &last), 1);
+    ASSERT_EQ(length + last, 16);
+    EXPECT_TRUE(std::equal(std::begin(plain), std::end(plain), opened));
+    EVP_CIPHER_CTX_free(context);
 }
 
 TEST(SoundFileLibrary, LoadsOnFirstUse)

@@ -1,6 +1,7 @@
 // What the dynamic loader maps when the program starts: not the network
 // stack (libcurl, Qt Network), not the XML parser's shared build (which
-// pulls libcurl in) and not the sound codecs; those load on first use.
+// pulls libcurl in), not the sound codecs and not libcrypto; those load on
+// first use.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ TEST(StartupLibraries, TheProgramStartsWithoutNetworkXmlOrSoundLibraries)
     ASSERT_TRUE(program.waitForFinished(30000));
     const std::string listed = program.readAllStandardOutput().toStdString();
     ASSERT_NE(listed.find("libQt6Widgets"), std::string::npos) << listed;
-    for (const char* library : {"libcurl", "libxerces-c", "libsndfile", "libQt6Network", "libproxy", "libgnutls"}) {
+    for (const char* library :
+         {"libcurl", "libxerces-c", "libsndfile", "libQt6Network", "libproxy", "libgnutls", "libcrypto"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(listed.find(library), std::string::npos) << listed;
     }

@@ -1,0 +1,123 @@
+#include "app/CStartupPreparation.h"
+
+#include "model/resources/SystemFontCatalogue.h"
+#include "platform/fonts/FontConfiguration.h"
+#include "storage/xml/CXmlTransport.h"
+
+#include "platform/dynload/CCryptoLibrary.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+// The archive cipher's algorithms as an archive's transport sets them up:
+// the crypto library is opened, and the key derivation's digest and the
+// cipher are fetched from its provider, as they are on their first use.
+void PrepareArchiveCipher()
+{
+    if (CCryptoLibrary::Functions() == nullptr) return;  // an archive's set-up says why
+    const unsigned char salt[8] = {};
+    unsigned char key[16];
+    unsigned char iv[16];
+    if (EVP_BytesToKey(EVP_aes_128_cbc(), EVP_sha1(), salt, salt, sizeof salt, 1, key, iv) == 16) {
+        if (EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new()) {
+            EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key, iv);
+            EVP_CIPHER_CTX_free(context);
+        }
+    }
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(iv, sizeof iv);
+}
+
+// An image read as the style reads its first icon: the reader is given no
+// format, so it loads every format plugin to ask whether it reads the data.
+void PrepareImageReader()
+{
+    QBuffer encoded;
+    encoded.open(QIODevice::ReadWrite);
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::transparent);
+    QImageWriter(&encoded, "png").write(pixel);
+    encoded.seek(0);
+    QImageReader(&encoded).read();
+}
+
+// Runs the work on a new thread, or at once when no thread can be started.
+template <class Work>
+std::thread StartWorker(Work work)
+{
+    try {
+        return std::thread(work);
+    } catch (const std::exception&) {
+        work();
+        return {};
+    }
+}
+
+}  // namespace
+
+CStartupPreparation::CStartupPreparation()
+{
+    m_librariesWorker = StartWorker([this] {
+        try {
+            m_xml = std::make_unique<CXmlTransport>();
+        } catch (const std::exception&) {
+            // The reader sets the library up itself when it is first made.
+        }
+    });
+    m_fontsWorker = StartWorker([this] {
+        // The configuration first, so that the frame need not wait for the scan.
+        if (FcConfig* configuration = AcquireProgramFontConfiguration()) FcConfigDestroy(configuration);
+        m_configurationLoaded.set_value();
+        try {
+            ScanSystemFonts(&m_installedFonts, std::string());
+        } catch (const std::exception&) {
+            m_installedFonts.clear();  // the program goes on without the catalogue
+        }
+        PrepareArchiveCipher();
+    });
+}
+
+CStartupPreparation::~CStartupPreparation() { Finish(); }
+
+void CStartupPreparation::PrepareImageReading()
+{
+    if (m_imagesWorker.joinable() || QCoreApplication::instance() == nullptr) return;
+    m_imagesWorker = StartWorker(PrepareImageReader);
+}
+
+void CStartupPreparation::JoinLibraries()
+{
+    if (m_librariesWorker.joinable()) m_librariesWorker.join();
+}
+
+void CStartupPreparation::JoinFonts()
+{
+    if (m_fontsWorker.joinable()) m_fontsWorker.join();
+}
+
+void CStartupPreparation::WaitForFontConfiguration()
+{
+    if (m_configurationReady.valid()) m_configurationReady.wait();
+}
+
+CSystemFontInfoList CStartupPreparation::TakeInstalledFonts()
+{
+    JoinFonts();
+    return std::exchange(m_installedFonts, {});
+}
+
+void CStartupPreparation::Finish()
+{
+    JoinLibraries();
+    JoinFonts();
+    if (m_imagesWorker.joinable()) m_imagesWorker.join();
+    m_xml.reset();
+}

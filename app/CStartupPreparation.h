@@ -1,0 +1,59 @@
+// Start-up work that needs neither the window system nor the program's
+// managers, done on worker threads while the main thread makes the Qt
+// application, the managers and the frame:
+// - the XML library and the XML data dictionary are set up before the
+//   system files are read (both are counted set-ups, safe on any thread; the
+//   worker's reference is let go once start-up has its own);
+// - the archive cipher's algorithms are fetched once, with the crypto
+//   library's configuration, so that opening a project does not wait for it;
+// - the installed-font catalogue is read; the font configuration it loads is
+//   the process's current one, which the window system's font database then
+//   shares;
+// - once the Qt application exists, Qt's image reader loads its format
+//   plugins (it asks each of them about the first image it reads, the
+//   style's first icon), so that the first icon drawn does not wait for it.
+// Nothing a worker makes is seen by the main thread before that worker is
+// joined. Where a thread cannot be started, its work is done at once.
+#pragma once
+
+#include "model/resources/CSystemFontInfo.h"
+
+#include <future>
+#include <memory>
+#include <thread>
+
+class CXmlTransport;
+
+class CStartupPreparation {
+public:
+    // Starts the workers. Call ShareProcessFontConfiguration() first where
+    // the window system owns the font configuration.
+    CStartupPreparation();
+    ~CStartupPreparation();
+    CStartupPreparation(const CStartupPreparation&) = delete;
+    CStartupPreparation& operator=(const CStartupPreparation&) = delete;
+
+    // Starts the image reader's set-up; call once the Qt application exists.
+    void PrepareImageReading();
+    // Waits until the font configuration is loaded (the catalogue's scan
+    // goes on): call before the window system first needs fonts, which
+    // would otherwise load a second copy while the worker loads the first.
+    void WaitForFontConfiguration();
+    // Waits for the font catalogue and hands it over; empty when it was
+    // taken before.
+    CSystemFontInfoList TakeInstalledFonts();
+    // Waits for every worker and lets go of the XML library's reference.
+    void Finish();
+
+private:
+    void JoinLibraries();
+    void JoinFonts();
+
+    std::thread m_librariesWorker;
+    std::thread m_fontsWorker;
+    std::thread m_imagesWorker;
+    std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
+    CSystemFontInfoList m_installedFonts;
+    std::promise<void> m_configurationLoaded;
+    std::future<void> m_configurationReady = m_configurationLoaded.get_future();
+};

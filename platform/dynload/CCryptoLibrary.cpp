@@ -1,0 +1,127 @@
+#include "platform/dynload/CCryptoLibrary.h"
+
+#include "platform/dynload/CLazyLibrary.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+CLazyLibrary& Library()
+{
+    static CLazyLibrary library(CCryptoLibrary::kFileName, {
+#define RVL_CRYPTO_FUNCTION(name) #name,
+#include "platform/dynload/CryptoFunctions.def"
+#undef RVL_CRYPTO_FUNCTION
+    });
+    return library;
+}
+
+SCryptoFunctions g_functions;
+
+void Resolve()
+{
+    CLazyLibrary& library = Library();
+    std::size_t index = 0;
+#define RVL_CRYPTO_FUNCTION(name) \
+    g_functions.name = reinterpret_cast<decltype(g_functions.name)>(library.Symbol(index++));
+#include "platform/dynload/CryptoFunctions.def"
+#undef RVL_CRYPTO_FUNCTION
+}
+
+}  // namespace
+
+const SCryptoFunctions* CCryptoLibrary::Functions()
+{
+    static std::once_flag resolved;
+    if (!Library().Load()) return nullptr;
+    std::call_once(resolved, Resolve);
+    return &g_functions;
+}
+
+bool CCryptoLibrary::IsLoaded() { return Library().IsLoaded(); }
+
+std::string CCryptoLibrary::LoadError() { return Library().Error(); }
+
+// The entry points. They keep the program's own visibility (this file is
+// built with hidden visibility), so libcrypto's own calls never reach them.
+extern "C" {
+
+const EVP_CIPHER* EVP_aes_128_cbc(void)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_aes_128_cbc() : nullptr;
+}
+
+const EVP_MD* EVP_sha1(void)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_sha1() : nullptr;
+}
+
+int EVP_BytesToKey(const EVP_CIPHER* type, const EVP_MD* md, const unsigned char* salt, const unsigned char* data,
+                   int datal, int count, unsigned char* key, unsigned char* iv)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_BytesToKey(type, md, salt, data, datal, count, key, iv) : 0;
+}
+
+EVP_CIPHER_CTX* EVP_CIPHER_CTX_new(void)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_CIPHER_CTX_new() : nullptr;
+}
+
+void EVP_CIPHER_CTX_free(EVP_CIPHER_CTX* context)
+{
+    // Only a loaded library has made a context.
+    if (context == nullptr) return;
+    if (const SCryptoFunctions* f = CCryptoLibrary::Functions()) f->EVP_CIPHER_CTX_free(context);
+}
+
+int EVP_EncryptInit_ex(EVP_CIPHER_CTX* context, const EVP_CIPHER* type, ENGINE* engine, const unsigned char* key,
+                       const unsigned char* iv)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_EncryptInit_ex(context, type, engine, key, iv) : 0;
+}
+
+int EVP_EncryptUpdate(EVP_CIPHER_CTX* context, unsigned char* out, int* outl, const unsigned char* in, int inl)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_EncryptUpdate(context, out, outl, in, inl) : 0;
+}
+
+int EVP_EncryptFinal_ex(EVP_CIPHER_CTX* context, unsigned char* out, int* outl)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_EncryptFinal_ex(context, out, outl) : 0;
+}
+
+int EVP_DecryptInit_ex(EVP_CIPHER_CTX* context, const EVP_CIPHER* type, ENGINE* engine, const unsigned char* key,
+                       const unsigned char* iv)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_DecryptInit_ex(context, type, engine, key, iv) : 0;
+}
+
+int EVP_DecryptUpdate(EVP_CIPHER_CTX* context, unsigned char* out, int* outl, const unsigned char* in, int inl)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_DecryptUpdate(context, out, outl, in, inl) : 0;
+}
+
+int EVP_DecryptFinal_ex(EVP_CIPHER_CTX* context, unsigned char* out, int* outl)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_DecryptFinal_ex(context, out, outl) : 0;
+}
+
+// Clearing a secret needs no library: the same clear that cannot be
+// optimised away.
+void OPENSSL_cleanse(void* ptr, size_t len)
+{
+    if (ptr != nullptr && len > 0) explicit_bzero(ptr, len);
+}
+
+}  // extern "C"
