@@ -310,6 +310,8 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
             }
         } else {
             ShortenToLimit(panel, &target);
+            // A file already lying under the name is never overwritten.
+            if (MakeUniqueFileName(target) != S_OK) continue;
             if (!StoreFile(panel, kind, source, target, nullptr)) continue;
             finalName = ResourceFileNameOf(target);
             copied = true;
@@ -449,11 +451,9 @@ HRESULT PasteFiles(CQ7Panel& panel, const ResourceKind& kind)
             result = kInsufficientClipboardData;
         std::string target;
         if (MakeConfinedPath(panel.ResourceFolder(), name, &target) != S_OK) continue;
-        if (InProject(panel, kind, name)) {
-            if (MakeUniqueFileName(target) != S_OK) continue;
-        } else {
-            ShortenToLimit(panel, &target);
-        }
+        if (!InProject(panel, kind, name)) ShortenToLimit(panel, &target);
+        // A taken name, or a file already lying under the name, gives a copy.
+        if (MakeUniqueFileName(target) != S_OK) continue;
         bool isNew = false;
         if (!StoreFile(panel, kind, source, target, &isNew)) continue;
         if (result != kInsufficientClipboardData) result = S_OK;

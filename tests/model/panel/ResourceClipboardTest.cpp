@@ -163,6 +163,49 @@ TEST_F(ResourceClipboardTest, CutRemovesTheImagesAndUndoBringsThemBack)
     EXPECT_EQ((std::vector<std::string> {"a.png"}), Names(*paste));
 }
 
+TEST_F(ResourceClipboardTest, APasteNeverOverwritesAFileOutsideTheRecords)
+{
+    // A file lies in the resource folder under the pasted name but is no
+    // resource of the project: the pasted file arrives as a copy.
+    struct Row {
+        const char* what;
+        std::int32_t type;
+        bool internal;  // with copied objects, else the resource manager's list
+        std::string name;
+    };
+    const std::vector<Row> rows {
+        {"image list", CT_Image, false, "a.png"},
+        {"sound list", CT_Sound, false, "a.wav"},
+        {"images with objects", CT_Image, true, "b.png"},
+        {"sounds with objects", CT_Sound, true, "b.wav"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool image = row.type == CT_Image;
+        const std::string stray = other->ResourceFolder() + "/" + row.name;
+        std::ofstream(stray, std::ios::binary) << "stray";
+        if (image)
+            AddImage(panel, row.name, 4);
+        else
+            AddSound(panel, row.name, "RIFF-" + row.name);
+        const std::string pasted = Content(panel->ResourceFolder() + "/" + row.name);
+        if (row.internal) {
+            ASSERT_EQ(S_OK, CopyResourceFile(panel->ResourceFolder() + "/" + row.name, InternalFile(row.name), false));
+            PlantInternal(image ? MCF_ImageInternal : MCF_SoundInternal, "elsewhere", {row.name});
+            std::map<std::string, std::string> renamed;
+            EXPECT_EQ(S_OK, image ? other->PasteImages(VARIANT_FALSE, &renamed) : other->PasteSounds(&renamed));
+            EXPECT_EQ((std::map<std::string, std::string> {{row.name, "Copy of " + row.name}}), renamed);
+        } else {
+            Run(panel, row.type, CA_Copy, {row.name});
+            auto paste = Run(other, row.type, CA_Paste);
+            EXPECT_EQ(S_OK, Result(*paste));
+            EXPECT_EQ(std::vector<std::string> {"Copy of " + row.name}, Names(*paste));
+        }
+        EXPECT_EQ("stray", Content(stray));
+        EXPECT_EQ(pasted, Content(other->ResourceFolder() + "/Copy of " + row.name));
+    }
+}
+
 TEST_F(ResourceClipboardTest, SoundsPastedIntoTheirOwnProjectAreNewCopies)
 {
     AddSound(panel, "beep.wav", "RIFF-beep");
