@@ -163,6 +163,45 @@ TEST_F(ResourceClipboardTest, CutRemovesTheImagesAndUndoBringsThemBack)
     EXPECT_EQ((std::vector<std::string> {"a.png"}), Names(*paste));
 }
 
+TEST_F(ResourceClipboardTest, CutLeavesTheFilesThatCouldNotBeCopied)
+{
+    // A folder in the clipboard folder under b's name: b's copy cannot be
+    // made, so b must stay in the project.
+    struct Row {
+        const char* what;
+        std::int32_t type;
+        std::string a, b;
+    };
+    const std::vector<Row> rows {
+        {"images", CT_Image, "a.png", "b.png"},
+        {"sounds", CT_Sound, "a.wav", "b.wav"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool image = row.type == CT_Image;
+        for (const std::string& name : {row.a, row.b}) {
+            if (image)
+                AddImage(panel, name, 4);
+            else
+                AddSound(panel, name, "RIFF-" + name);
+        }
+        const std::string bContent = Content(panel->ResourceFolder() + "/" + row.b);
+        ASSERT_EQ(0, ::mkdir(ClipboardFile(row.b).c_str(), 0700));
+        auto cut = Run(panel, row.type, CA_Cut, {row.a, row.b});
+        EXPECT_EQ(S_OK, Result(*cut));
+        auto inProject = [&](const std::string& name) {
+            return image ? panel->IsImageInProject(name) : panel->IsSoundInProject(name);
+        };
+        EXPECT_NE(VARIANT_TRUE, inProject(row.a));
+        EXPECT_EQ(VARIANT_TRUE, inProject(row.b));
+        EXPECT_EQ(bContent, Content(panel->ResourceFolder() + "/" + row.b));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(VARIANT_TRUE, inProject(row.a));
+        EXPECT_EQ(VARIANT_TRUE, inProject(row.b));
+        ::rmdir(ClipboardFile(row.b).c_str());
+    }
+}
+
 TEST_F(ResourceClipboardTest, APasteNeverOverwritesAFileOutsideTheRecords)
 {
     // A file lies in the resource folder under the pasted name but is no
