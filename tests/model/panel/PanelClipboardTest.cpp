@@ -522,7 +522,7 @@ TEST_F(PanelClipboardTest, RefusedPagePasteTakesBackTheFilesItStored)
         // The name is taken and default names are off: nothing stays.
         manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(false));
         auto paste = PasteCommand(row.type);
-        EXPECT_EQ(row.nameTaken, PastePage(*paste));
+        EXPECT_EQ(row.nameTaken, manager.Execute(paste.get()));
         EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject(copyOf));
         EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject(row.sound));
         EXPECT_FALSE(exists(folder + copyOf));
@@ -530,11 +530,19 @@ TEST_F(PanelClipboardTest, RefusedPagePasteTakesBackTheFilesItStored)
         EXPECT_TRUE(exists(folder + row.image));
 
         // Run again under the suggested name: the files arrive as on a first
-        // paste, under the names it would have given them.
-        EXPECT_EQ(S_OK, PastePage(*paste));
+        // paste, under the names it would have given them, and its undo
+        // takes them away once.
+        EXPECT_EQ(S_OK, manager.Execute(paste.get()));
         EXPECT_EQ(VARIANT_TRUE, panel->IsImageInProject(copyOf));
         EXPECT_EQ(VARIANT_TRUE, panel->IsSoundInProject(row.sound));
         EXPECT_FALSE(exists(folder + "Copy (2) of " + row.image));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject(copyOf));
+        EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject(row.sound));
+        EXPECT_FALSE(exists(folder + copyOf));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(VARIANT_TRUE, panel->IsImageInProject(copyOf));
+        EXPECT_TRUE(exists(folder + copyOf));
         manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(true));
     }
 }
