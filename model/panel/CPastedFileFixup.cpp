@@ -11,5 +11,7 @@ HRESULT CPastedFileFixup::MatchesKey(const CQ7CmdFixupKey* key) const { return k
 
 std::unique_ptr<CQ7CmdFixup> CPastedFileFixup::MakeCopy() const
 {
-    return std::make_unique<CPastedFileFixup>(m_type, m_name);
+    auto copy = std::make_unique<CPastedFileFixup>(m_type, m_name);
+    copy->m_withdrawn = m_withdrawn;
+    return copy;
 }

@@ -20,6 +20,10 @@ public:
     HRESULT MatchesKey(const CQ7CmdFixupKey* key) const override;
     std::int32_t Type() const { return m_type; }
     const std::string& Name() const { return m_name; }
+    // A paste that failed took the file away again: the note no longer
+    // gives the paste's undo anything to remove.
+    void Withdraw() { m_withdrawn = true; }
+    bool IsWithdrawn() const { return m_withdrawn; }
 
 protected:
     std::unique_ptr<CQ7CmdFixup> MakeCopy() const override;
@@ -27,4 +31,5 @@ protected:
 private:
     std::int32_t m_type;
     std::string m_name;
+    bool m_withdrawn = false;
 };

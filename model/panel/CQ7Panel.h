@@ -819,6 +819,12 @@ public:
     // Notes on the running paste's root command a file the paste stored in
     // the project under a name it did not have (type CT_Image or CT_Sound).
     void NotePastedFile(std::int32_t type, const std::string& name);
+    // Where the notes of files a paste goes on to store will begin.
+    std::int32_t MarkPastedFiles();
+    // A paste that failed after storing files: the files noted since the
+    // mark leave the folder, their records are excluded (as the paste's
+    // undo would leave them) and the notes are withdrawn.
+    void TakeBackPastedFiles(std::int32_t mark);
     // Gives the command's undo record the removal of the files noted on it
     // (after everything else the undo does) and its redo record their return
     // (before anything else, so that the pasted objects find them).

@@ -649,7 +649,7 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
 // A page or popup page (Steps) built from its clipboard tree and added under
 // its copy name, with its resources and its list entry.
 template <class Steps>
-HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+HRESULT ReadAndAddFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
 {
     if (!tree) return E_INVALIDARG;
     std::unique_ptr<typename Steps::Object> page = Steps::Make(panel);
@@ -734,6 +734,18 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
         if (Q8DataModel::CQ8ActionContainer* actions = added->ExistingActionContainer())
             actions->ResolveActionTargets();
     return S_OK;
+}
+
+// The same; a paste that stops once its images and sounds are stored (a
+// taken name, a failed add) takes those files away again, so that none is
+// left behind without a page or an undo record.
+template <class Steps>
+HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+{
+    const std::int32_t mark = panel.MarkPastedFiles();
+    const HRESULT hr = ReadAndAddFromTree<Steps>(panel, tree, newId, scale);
+    if (hr != S_OK) panel.TakeBackPastedFiles(mark);
+    return hr;
 }
 
 }  // namespace

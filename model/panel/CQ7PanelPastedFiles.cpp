@@ -10,7 +10,14 @@
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "model/panel/CPastedFileFixup.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
+#include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
+#include "model/resources/QXDMUtil.h"
 #include "model/resources/Q7ResourceCommands.h"
+
+#include <unistd.h>
 
 #include <memory>
 #include <new>
@@ -54,10 +61,51 @@ std::unique_ptr<CQ8Command> MakeFileStep(std::int32_t action, std::int32_t type,
 
 void CQ7Panel::NotePastedFile(std::int32_t type, const std::string& name)
 {
+    // Noted under a command that keeps no undo record too: a failed paste
+    // takes back what it stored by these notes.
     CQ8Command* root = RootOf(GetCommand());
-    if (!root || !root->IsUndoable() || name.empty()) return;
+    if (!root || name.empty()) return;
     std::unique_ptr<CQ7CmdFixup> note(new (std::nothrow) CPastedFileFixup(type, name));
     if (note) root->Fixups().Add(std::move(note));
+}
+
+std::int32_t CQ7Panel::MarkPastedFiles()
+{
+    CQ8Command* root = RootOf(GetCommand());
+    return root ? root->Fixups().GetCount() : 0;
+}
+
+void CQ7Panel::TakeBackPastedFiles(std::int32_t mark)
+{
+    CQ8Command* root = RootOf(GetCommand());
+    if (!root) return;
+    CCmdFixupCollection& fixups = root->Fixups();
+    for (std::int32_t i = mark < 0 ? 0 : mark; i < fixups.GetCount(); ++i) {
+        CQ7CmdFixup* fixup = nullptr;
+        if (fixups.GetAt(i, &fixup) != S_OK || fixup->Kind() != kFixupPastedFile) continue;
+        auto* note = dynamic_cast<CPastedFileFixup*>(fixup);
+        if (!note || note->IsWithdrawn()) continue;
+        note->Withdraw();
+        std::string path;
+        if (MakeConfinedPath(ResourceFolder(), note->Name(), &path) == S_OK) ::unlink(path.c_str());
+        // The record leaves the project without touching any object: the
+        // objects of the failed paste are gone, and no other object used a
+        // name the paste brought in.
+        if (note->Type() == CT_Sound) {
+            if (const CQ7Sound* found = m_sounds ? m_sounds->FindSound(note->Name()) : nullptr) {
+                CQ7Sound record = *found;
+                record.ClearMapEntries();
+                record.SetExcluded(VARIANT_TRUE);
+                m_sounds->InsertSound(record);
+            }
+        } else if (const CQ7Image* found = m_images ? m_images->FindImage(note->Name()) : nullptr) {
+            CQ7Image record = *found;
+            record.ClearMapEntries();
+            record.SetExcluded(VARIANT_TRUE);
+            m_images->InsertImage(record);
+        }
+        AddRemovedResource(note->Name());
+    }
 }
 
 void CQ7Panel::FoldPastedFilesIntoUndo(CQ8Command* command)
@@ -71,7 +119,7 @@ void CQ7Panel::FoldPastedFilesIntoUndo(CQ8Command* command)
     for (std::int32_t i = 0; i < fixups.GetCount(); ++i) {
         CQ7CmdFixup* fixup = nullptr;
         if (fixups.GetAt(i, &fixup) != S_OK || fixup->Kind() != kFixupPastedFile) continue;
-        if (const auto* note = dynamic_cast<const CPastedFileFixup*>(fixup))
+        if (const auto* note = dynamic_cast<const CPastedFileFixup*>(fixup); note && !note->IsWithdrawn())
             (note->Type() == CT_Sound ? sounds : images).push_back(note->Name());
     }
     try {

@@ -310,6 +310,8 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
             }
         } else {
             ShortenToLimit(panel, &target);
+            // A file already lying under the name is never overwritten.
+            if (MakeUniqueFileName(target) != S_OK) continue;
             if (!StoreFile(panel, kind, source, target, nullptr)) continue;
             finalName = ResourceFileNameOf(target);
             copied = true;
@@ -331,7 +333,9 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
 
 // ---- The resource manager's copy, cut and paste ----
 
-HRESULT CopyFiles(CQ7Panel& panel, const ResourceKind& kind, const VARIANT* names)
+// copied (may be null): the names whose files reached the clipboard folder.
+HRESULT CopyFiles(CQ7Panel& panel, const ResourceKind& kind, const VARIANT* names,
+                  std::vector<std::string>* copied = nullptr)
 {
     IQ7PanelDocHost* host = panel.DocManager();
     if (!GetClipboard() || !host) return E_FAIL;
@@ -354,6 +358,7 @@ HRESULT CopyFiles(CQ7Panel& panel, const ResourceKind& kind, const VARIANT* name
         if (host->MakeClipboardFilePath(name, VARIANT_FALSE, &target) != S_OK) continue;
         if (CopyResourceFile(source, target, false) != S_OK) continue;
         copies.push_back(target);
+        if (copied) copied->push_back(name);
     }
     if (copies.empty()) return E_FAIL;
     // The image block starts with the copying panel's id; the sound block
@@ -384,8 +389,12 @@ HRESULT CutFiles(CQ7Panel& panel, const ResourceKind& kind)
 {
     CQ8Command* command = panel.GetCommand();
     if (!command) return E_FAIL;
-    HRESULT hr = CopyFiles(panel, kind, command->ValueList());
+    std::vector<std::string> copied;
+    HRESULT hr = CopyFiles(panel, kind, command->ValueList(), &copied);
     if (hr != S_OK) return hr;
+    // Only what reached the clipboard goes: a file that could not be copied
+    // stays in the project.
+    command->SetValueList(MakeBstrArray(copied));
     hr = kind.image ? panel.DeleteImages() : panel.DeleteSounds();
     if (hr == S_OK && command->IsUndoable() && command->Memento()) {
         if (CQ8Command* undo = command->Memento()->UndoCommand()) undo->SetName(kind.cutText);
@@ -449,11 +458,9 @@ HRESULT PasteFiles(CQ7Panel& panel, const ResourceKind& kind)
             result = kInsufficientClipboardData;
         std::string target;
         if (MakeConfinedPath(panel.ResourceFolder(), name, &target) != S_OK) continue;
-        if (InProject(panel, kind, name)) {
-            if (MakeUniqueFileName(target) != S_OK) continue;
-        } else {
-            ShortenToLimit(panel, &target);
-        }
+        if (!InProject(panel, kind, name)) ShortenToLimit(panel, &target);
+        // A taken name, or a file already lying under the name, gives a copy.
+        if (MakeUniqueFileName(target) != S_OK) continue;
         bool isNew = false;
         if (!StoreFile(panel, kind, source, target, &isNew)) continue;
         if (result != kInsufficientClipboardData) result = S_OK;

@@ -480,6 +480,73 @@ TEST_F(PanelClipboardTest, PagePasteWithoutDefaultNamesSuggestsOne)
     panel->SetCommand(nullptr);
 }
 
+TEST_F(PanelClipboardTest, RefusedPagePasteTakesBackTheFilesItStored)
+{
+    // The copy brings an image whose name the project has (it arrives as
+    // "Copy of ...") and a sound the project lacks.
+    auto popup = std::make_unique<CQ7PopupPage>(panel);
+    popup->SetName(VARIANT::Bstr("Menu"), VARIANT_FALSE);
+    const std::int32_t popupId = AddPopupEntry(*panel, "Menu", 1);
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&popup, popupId));
+    CQ7PopupPage* menu = nullptr;
+    ASSERT_EQ(S_OK, panel->GetPopupPage(popupId, &menu));
+    struct Row {
+        const char* what;
+        std::int32_t type;
+        std::string image, sound;
+        HRESULT nameTaken;
+    };
+    const std::vector<Row> rows {
+        {"page", CT_Page, "logo.png", "beep.wav", MakeHResult(0xF0000811u)},
+        {"popup page", CT_PopupPage, "icon.png", "ding.wav", MakeHResult(0xF0000812u)},
+    };
+    const std::string folder = panel->ResourceFolder() + "/";
+    auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(folder + row.image, 2, 2, 1, std::vector<std::uint8_t>(4, 0x10)));
+        panel->ImageCollection()->InsertImage(CQ7Image(row.image, 2, 2, 20, 8, panel));
+        ASSERT_EQ(S_OK, row.type == CT_Page ? panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE)
+                                            : panel->CopyPopupPage(menu, VARIANT_TRUE, VARIANT_FALSE));
+        const std::string internal = manager.GetInternalClipboardFolder() + "/";
+        // Another size: another file.
+        ASSERT_TRUE(ImageFileFixtures::WritePng(internal + row.image, 3, 3, 1, std::vector<std::uint8_t>(9, 0x90)));
+        std::ofstream(internal + row.sound, std::ios::binary) << "RIFF-theirs";
+        for (const auto& [kind, name] : {std::pair {MCF_ImageInternal, row.image}, std::pair {MCF_SoundInternal, row.sound}}) {
+            std::string block;
+            ASSERT_EQ(S_OK, MakeClipboardStringList("elsewhere", {name}, &block));
+            clipboard.Plant(Format(kind), block);
+        }
+        const std::string copyOf = "Copy of " + row.image;
+
+        // The name is taken and default names are off: nothing stays.
+        manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(false));
+        auto paste = PasteCommand(row.type);
+        EXPECT_EQ(row.nameTaken, manager.Execute(paste.get()));
+        EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject(copyOf));
+        EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject(row.sound));
+        EXPECT_FALSE(exists(folder + copyOf));
+        EXPECT_FALSE(exists(folder + row.sound));
+        EXPECT_TRUE(exists(folder + row.image));
+
+        // Run again under the suggested name: the files arrive as on a first
+        // paste, under the names it would have given them, and its undo
+        // takes them away once.
+        EXPECT_EQ(S_OK, manager.Execute(paste.get()));
+        EXPECT_EQ(VARIANT_TRUE, panel->IsImageInProject(copyOf));
+        EXPECT_EQ(VARIANT_TRUE, panel->IsSoundInProject(row.sound));
+        EXPECT_FALSE(exists(folder + "Copy (2) of " + row.image));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject(copyOf));
+        EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject(row.sound));
+        EXPECT_FALSE(exists(folder + copyOf));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(VARIANT_TRUE, panel->IsImageInProject(copyOf));
+        EXPECT_TRUE(exists(folder + copyOf));
+        manager.GetPreferences().SetDefaultNamesOnCopies(VARIANT::Bool(true));
+    }
+}
+
 TEST_F(PanelClipboardTest, PastedPageExternalButtonsTakeItsNameOrGoWithIt)
 {
     // The panel type has external buttons; Main has its own map.

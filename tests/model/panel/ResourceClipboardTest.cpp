@@ -163,6 +163,88 @@ TEST_F(ResourceClipboardTest, CutRemovesTheImagesAndUndoBringsThemBack)
     EXPECT_EQ((std::vector<std::string> {"a.png"}), Names(*paste));
 }
 
+TEST_F(ResourceClipboardTest, CutLeavesTheFilesThatCouldNotBeCopied)
+{
+    // A folder in the clipboard folder under b's name: b's copy cannot be
+    // made, so b must stay in the project.
+    struct Row {
+        const char* what;
+        std::int32_t type;
+        std::string a, b;
+    };
+    const std::vector<Row> rows {
+        {"images", CT_Image, "a.png", "b.png"},
+        {"sounds", CT_Sound, "a.wav", "b.wav"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool image = row.type == CT_Image;
+        for (const std::string& name : {row.a, row.b}) {
+            if (image)
+                AddImage(panel, name, 4);
+            else
+                AddSound(panel, name, "RIFF-" + name);
+        }
+        const std::string bContent = Content(panel->ResourceFolder() + "/" + row.b);
+        ASSERT_EQ(0, ::mkdir(ClipboardFile(row.b).c_str(), 0700));
+        auto cut = Run(panel, row.type, CA_Cut, {row.a, row.b});
+        EXPECT_EQ(S_OK, Result(*cut));
+        auto inProject = [&](const std::string& name) {
+            return image ? panel->IsImageInProject(name) : panel->IsSoundInProject(name);
+        };
+        EXPECT_NE(VARIANT_TRUE, inProject(row.a));
+        EXPECT_EQ(VARIANT_TRUE, inProject(row.b));
+        EXPECT_EQ(bContent, Content(panel->ResourceFolder() + "/" + row.b));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(VARIANT_TRUE, inProject(row.a));
+        EXPECT_EQ(VARIANT_TRUE, inProject(row.b));
+        ::rmdir(ClipboardFile(row.b).c_str());
+    }
+}
+
+TEST_F(ResourceClipboardTest, APasteNeverOverwritesAFileOutsideTheRecords)
+{
+    // A file lies in the resource folder under the pasted name but is no
+    // resource of the project: the pasted file arrives as a copy.
+    struct Row {
+        const char* what;
+        std::int32_t type;
+        bool internal;  // with copied objects, else the resource manager's list
+        std::string name;
+    };
+    const std::vector<Row> rows {
+        {"image list", CT_Image, false, "a.png"},
+        {"sound list", CT_Sound, false, "a.wav"},
+        {"images with objects", CT_Image, true, "b.png"},
+        {"sounds with objects", CT_Sound, true, "b.wav"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool image = row.type == CT_Image;
+        const std::string stray = other->ResourceFolder() + "/" + row.name;
+        std::ofstream(stray, std::ios::binary) << "stray";
+        if (image)
+            AddImage(panel, row.name, 4);
+        else
+            AddSound(panel, row.name, "RIFF-" + row.name);
+        const std::string pasted = Content(panel->ResourceFolder() + "/" + row.name);
+        if (row.internal) {
+            ASSERT_EQ(S_OK, CopyResourceFile(panel->ResourceFolder() + "/" + row.name, InternalFile(row.name), false));
+            PlantInternal(image ? MCF_ImageInternal : MCF_SoundInternal, "elsewhere", {row.name});
+            std::map<std::string, std::string> renamed;
+            EXPECT_EQ(S_OK, image ? other->PasteImages(VARIANT_FALSE, &renamed) : other->PasteSounds(&renamed));
+            EXPECT_EQ((std::map<std::string, std::string> {{row.name, "Copy of " + row.name}}), renamed);
+        } else {
+            Run(panel, row.type, CA_Copy, {row.name});
+            auto paste = Run(other, row.type, CA_Paste);
+            EXPECT_EQ(S_OK, Result(*paste));
+            EXPECT_EQ(std::vector<std::string> {"Copy of " + row.name}, Names(*paste));
+        }
+        EXPECT_EQ("stray", Content(stray));
+        EXPECT_EQ(pasted, Content(other->ResourceFolder() + "/Copy of " + row.name));
+    }
+}
+
 TEST_F(ResourceClipboardTest, SoundsPastedIntoTheirOwnProjectAreNewCopies)
 {
     AddSound(panel, "beep.wav", "RIFF-beep");
