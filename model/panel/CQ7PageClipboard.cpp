@@ -63,6 +63,24 @@ void MakeOpaque(CQ7State& state, std::int32_t propertyId)
     state.SetProperty(propertyId, VARIANT::Bstr(text));
 }
 
+// Takes back the files a paste stored since it was made, unless told to keep
+// them (the pasted object got into the project).
+class PastedFilesTakeBack {
+public:
+    explicit PastedFilesTakeBack(CQ7Panel* panel) : m_panel(panel), m_mark(panel ? panel->MarkPastedFiles() : 0) {}
+    ~PastedFilesTakeBack()
+    {
+        if (m_panel) m_panel->TakeBackPastedFiles(m_mark);
+    }
+    PastedFilesTakeBack(const PastedFilesTakeBack&) = delete;
+    PastedFilesTakeBack& operator=(const PastedFilesTakeBack&) = delete;
+    void Keep() { m_panel = nullptr; }
+
+private:
+    CQ7Panel* m_panel;
+    std::int32_t m_mark;
+};
+
 }  // namespace
 
 // ---- Buttons ---------------------------------------------------------------
@@ -98,10 +116,12 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     const bool first = command && command->IsUndoable();
     const VARIANT_BOOL scale = scaleFlag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
 
-    // The images and sounds of the copy come into the project first.
+    // The images and sounds of the copy come into the project first; a
+    // single button that does not get onto the page takes them away again.
     std::map<std::string, std::string> images;
     std::map<std::string, std::string> sounds;
     std::map<std::string, std::string> sources;
+    PastedFilesTakeBack takeBack(fromClipboard == VARIANT_TRUE && !multi ? m_panel : nullptr);
     if (fromClipboard == VARIANT_TRUE && m_panel) {
         m_panel->PasteImages(scale, &images);
         m_panel->PasteSounds(&sounds);
@@ -149,6 +169,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
             hr = AddButton(&button, id, kAddRedoPaste, &added);
         }
         if (hr != S_OK || !added) return hr != S_OK ? hr : E_FAIL;
+        takeBack.Keep();
         // The page may have given it another id than the one it was read under.
         MovePastedButtonTargets(running, mark, m_id, readId, added->ID());
         if (command) {

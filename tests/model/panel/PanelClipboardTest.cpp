@@ -315,6 +315,19 @@ TEST_F(PanelClipboardTest, SingleButtonPasteOntoAFullPageChangesNothing)
     const std::int32_t a = MakeButton("A");
     auto copy = Command(CT_Button, CA_Copy, a);
     ASSERT_EQ(S_OK, manager.Execute(copy.get()));
+    // The copy carries an image whose name the project has (it would arrive
+    // as "Copy of ...") and a sound the project lacks.
+    const std::string folder = panel->ResourceFolder() + "/";
+    ASSERT_TRUE(ImageFileFixtures::WritePng(folder + "logo.png", 2, 2, 1, std::vector<std::uint8_t>(4, 0x10)));
+    panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 2, 2, 20, 8, panel));
+    const std::string internal = manager.GetInternalClipboardFolder() + "/";
+    ASSERT_TRUE(ImageFileFixtures::WritePng(internal + "logo.png", 3, 3, 1, std::vector<std::uint8_t>(9, 0x90)));
+    std::ofstream(internal + "beep.wav", std::ios::binary) << "RIFF-theirs";
+    for (const auto& [kind, name] : {std::pair {MCF_ImageInternal, "logo.png"}, std::pair {MCF_SoundInternal, "beep.wav"}}) {
+        std::string block;
+        ASSERT_EQ(S_OK, MakeClipboardStringList("elsewhere", {name}, &block));
+        clipboard.Plant(Format(kind), block);
+    }
     for (std::int32_t i = Page()->ButtonCount(); i < CQ7Page::kMaxButtons; ++i) {
         auto b = std::make_unique<CQ7Button>(Page()->ButtonPanel());
         ASSERT_EQ(S_OK, Page()->AddButton(&b, 0, CQ7Page::kAddLoad));
@@ -323,6 +336,13 @@ TEST_F(PanelClipboardTest, SingleButtonPasteOntoAFullPageChangesNothing)
     EXPECT_EQ(kPageFullSingle, manager.Execute(paste.get()));
     EXPECT_EQ(kPageFullSingle, Result(*paste));
     EXPECT_EQ(CQ7Page::kMaxButtons, Page()->ButtonCount());
+    // The files the paste brought are gone again; the project's own stays.
+    auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
+    EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject("Copy of logo.png"));
+    EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject("beep.wav"));
+    EXPECT_FALSE(exists(folder + "Copy of logo.png"));
+    EXPECT_FALSE(exists(folder + "beep.wav"));
+    EXPECT_TRUE(exists(folder + "logo.png"));
 }
 
 // ---- States ----------------------------------------------------------------
