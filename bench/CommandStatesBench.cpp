@@ -5,12 +5,12 @@
 // first page holds 500 buttons.
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "bench/BenchPrompt.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
@@ -27,31 +27,6 @@ namespace {
 constexpr int kButtons = 500;
 constexpr int kRefreshes = 200;
 constexpr int kRounds = 9;
-
-class CBenchPrompt : public IUiPrompt {
-public:
-    int ShowMessage(const std::string& text, unsigned, const std::string&) override
-    {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        return IDOK;
-    }
-    int AskProtectedProject(const CProtectedProjectQuestion&, const CProtectionPasswordVerifier&) override
-    {
-        return kCancel;
-    }
-    CMissingResourcesAnswer AskMissingResources(std::int32_t) override { return {}; }
-    bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer) override
-    {
-        if (choices.empty()) return false;
-        answer->jobName = "States";
-        answer->panelTypeName = choices.front().panelTypeName;
-        answer->screenWidth = choices.front().resolutions.front().first;
-        answer->screenHeight = choices.front().resolutions.front().second;
-        return true;
-    }
-    void BeginProgress(const std::string&) override {}
-    void EndProgress() override {}
-};
 
 CRavlin5* g_app = nullptr;
 std::int32_t g_panel = 0, g_page = 0;
@@ -100,7 +75,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QTemporaryDir folder;
     CSettingsStore store(folder.filePath(QStringLiteral("settings")).toStdString());
-    CBenchPrompt prompt;
+    CBenchPrompt prompt("States");
     CRavlin5 app(store, nullptr);
     app.SetUiPrompt(&prompt);
     g_app = &app;

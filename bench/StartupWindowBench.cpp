@@ -6,12 +6,12 @@
 // The project is made first by the program's own New and Save.
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "bench/BenchPrompt.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/IUiPrompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,32 +30,6 @@ constexpr const char* kMarker = "RVL-FIRST-PAINT";
 constexpr int kPages = 20;
 constexpr int kRounds = 7;
 
-// Answers the New form with the first panel type; everything else as OK.
-class CBenchPrompt : public IUiPrompt {
-public:
-    int ShowMessage(const std::string& text, unsigned, const std::string&) override
-    {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-        return IDOK;
-    }
-    int AskProtectedProject(const CProtectedProjectQuestion&, const CProtectionPasswordVerifier&) override
-    {
-        return kCancel;
-    }
-    CMissingResourcesAnswer AskMissingResources(std::int32_t) override { return {}; }
-    bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer) override
-    {
-        if (choices.empty()) return false;
-        answer->jobName = "Twenty Pages";
-        answer->panelTypeName = choices.front().panelTypeName;
-        answer->screenWidth = choices.front().resolutions.front().first;
-        answer->screenHeight = choices.front().resolutions.front().second;
-        return true;
-    }
-    void BeginProgress(const std::string&) override {}
-    void EndProgress() override {}
-};
-
 QTemporaryDir* g_folder = nullptr;
 std::string g_project;
 
@@ -63,7 +37,7 @@ std::string g_project;
 bool MakeProject(const std::string& folder, std::string* path)
 {
     CSettingsStore store(folder + "/make-settings");
-    CBenchPrompt prompt;
+    CBenchPrompt prompt("Twenty Pages");
     CRavlin5 app(store, nullptr);
     app.SetUiPrompt(&prompt);
     bool made = app.InitInstance({"ravlin5"}) && app.OnFileNew();
