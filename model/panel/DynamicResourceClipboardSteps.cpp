@@ -102,6 +102,30 @@ void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count
     if (list.parray()->PutElement(&at, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
 }
 
+HRESULT RecordCut(const CQ7Panel& panel, CQ8Command* command, std::int32_t type, std::int32_t format)
+{
+    std::string text;
+    ClipboardTrees::ReadClipboardText(format, &text);
+    try {
+        auto memento = std::make_unique<CQXMemento>();
+        auto redo = std::make_unique<CQ8Command>();
+        *redo = *command;
+        redo->SetMemento(nullptr);
+        redo->ClearObjectPointers();
+        redo->SetUndoable(VARIANT_FALSE);
+        memento->SetRedoCommand(std::move(redo));
+        if (!text.empty()) {
+            std::unique_ptr<CQ8Command> undo = MakeStep(panel, type, CA_Paste, command->Name());
+            undo->SetText(VARIANT::Bstr(std::move(text)));
+            memento->SetUndoCommand(std::move(undo));
+        }
+        command->SetMemento(std::move(memento));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
 HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,
                           std::int32_t format, bool toClipboard)
 {

@@ -44,6 +44,11 @@ std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t ty
 // more, to hold the index). Nothing is stored for a negative index.
 void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count, std::int32_t id);
 
+// Gives an undoable cut its one record: the undo pastes back the text the
+// copy put on the clipboard in the format (no undo when there is none), the
+// redo runs a not undoable copy of the cut.
+HRESULT RecordCut(const CQ7Panel& panel, CQ8Command* command, std::int32_t type, std::int32_t format);
+
 // Writes the list under a new panel root with write and puts its text in
 // the running command (toClipboard false) or on the clipboard in the format
 // (emptied first; 0xF0000803 when it cannot be opened).
