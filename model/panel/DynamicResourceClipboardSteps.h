@@ -13,6 +13,7 @@
 #include <vector>
 
 class CQ7DataModelItem;
+class CQ7DynamicResource;
 class CQ7Panel;
 class CQ8Command;
 class CQXMemento;
@@ -36,6 +37,30 @@ void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step
 std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t type, const std::vector<std::int32_t>& ids,
                                           const std::vector<std::string>& texts, const std::string& undoName,
                                           const std::string& redoName);
+
+// Adds to the command's record (made when it has none) an undo step that
+// removes the resource of the id.
+void AddRemoveStep(const CQ7Panel& panel, std::int32_t type, CQ8Command* command, std::int32_t id);
+
+// Gives the command the record, merged after the record it has already.
+void AttachRecord(CQ8Command* command, std::unique_ptr<CQXMemento> record);
+
+// The resources as one resource list of the list type under the root (its
+// id becomes the panel's), each with its id, so that an undo, a redo or a
+// paste into a project where the id is free gives it back its id.
+HRESULT WriteResourcesWithIds(std::int16_t listType, const std::vector<const CQ7DynamicResource*>& resources,
+                              CQ7DataModelItem* root);
+
+// The definition of one resource, with its id, as text.
+HRESULT DefinitionText(const CQ7Panel& panel, std::int16_t listType, const CQ7DynamicResource& resource,
+                       std::string* text);
+
+// Pastes the resource list text of the running command (fromClipboard
+// false) or of the clipboard in the format with add. A user's paste that
+// added resources gets the redo that pastes the text again. S_FALSE without
+// a text; E_FAIL for a text that does not parse into a tree.
+HRESULT PasteResourceList(CQ7Panel& panel, std::int32_t type, std::int32_t format, VARIANT_BOOL fromClipboard,
+                          const std::function<HRESULT(CQ7DataModelItem*, VARIANT_BOOL)>& add);
 
 // Stores the id of an added resource at index (counted from the array's
 // lower bound) of the command's value list: a single id value is replaced;
