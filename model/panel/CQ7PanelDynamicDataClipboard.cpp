@@ -318,8 +318,7 @@ HRESULT PasteReferencedSources(CQ7Panel& panel, VARIANT* numbers, VARIANT* names
         }
         CQ8DynamicData* existing = nullptr;
         std::string finalName;
-        if (panel.IsDynamicDataNameTaken(name) && panel.FindDynamicDataByName(name, &existing) == S_OK && existing &&
-            *existing == *source) {
+        if (panel.FindDynamicDataByName(name, &existing) == S_OK && existing && *existing == *source) {
             finalName = existing->ResourceName();
         } else {
             std::string copyName = source->ResourceName();
