@@ -1,7 +1,8 @@
-// The pieces the dynamic-image and data-source copies and pastes share: the
-// transport the panel formats with, the not undoable steps of their undo
-// records, the ids they add in the command's value list, and placing a written list either in the running command (an
-// undo or redo) or on the clipboard.
+// The pieces the dynamic-image and data-source copies, cuts and pastes
+// share: the transport the panel formats with, the resource lists they
+// write and paste, the not undoable steps of their undo records, the ids
+// they add in the command's value list, and placing a written list either in
+// the running command (an undo or redo) or on the clipboard.
 #pragma once
 
 #include "platform/ResultCodes.h"
@@ -58,7 +59,7 @@ HRESULT DefinitionText(const CQ7Panel& panel, std::int16_t listType, const CQ7Dy
 // Pastes the resource list text of the running command (fromClipboard
 // false) or of the clipboard in the format with add. A user's paste that
 // added resources gets the redo that pastes the text again. S_FALSE without
-// a text; E_FAIL for a text that does not parse into a tree.
+// a text; the parser's failure (E_FAIL when it gives no tree otherwise).
 HRESULT PasteResourceList(CQ7Panel& panel, std::int32_t type, std::int32_t format, VARIANT_BOOL fromClipboard,
                           const std::function<HRESULT(CQ7DataModelItem*, VARIANT_BOOL)>& add);
 
