@@ -6,6 +6,7 @@
 #include "model/core/TextCompare.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/Q7ResourceGetters.h"
 
 #include <algorithm>
@@ -262,33 +263,11 @@ HRESULT CQ7PanelDynamicData::WriteDynamicDataList(const CQ8DynamicDataList& list
 {
     if (!parent) return E_INVALIDARG;
     if (list.IsEmpty()) return S_FALSE;
+    std::vector<const CQ7DynamicResource*> sources;
     try {
-        auto element = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
-        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListDataSources);
-        auto typeItem = std::make_unique<CQ7DataModelItem>(kPropDynamicType, &type);
-        HRESULT hr = element->AddChild(typeItem.get());
-        if (FAILED(hr)) return hr;
-        typeItem.release();
-        for (std::size_t i = 0; i < list.Count(); ++i) {
-            // The source writes root > resourceList > resource; its resource
-            // item moves into the one list.
-            CQ7DataModelItem scratch;
-            hr = list.At(i)->WriteData(&scratch, kGetterModeChanged);
-            if (FAILED(hr)) return hr;
-            CQ7DataModelItem* written = scratch.ChildAt(0);
-            CQ7DataModelItem* resource = written ? written->FindChild(kPropDynamicResource) : nullptr;
-            if (!resource) return E_FAIL;
-            written->RemoveChild(resource, false);
-            std::unique_ptr<CQ7DataModelItem> moved(resource);
-            hr = element->AddChild(moved.get());
-            if (FAILED(hr)) return hr;
-            moved.release();
-        }
-        hr = parent->AddChild(element.get());
-        if (FAILED(hr)) return hr;
-        element.release();
-        return S_OK;
+        for (std::size_t i = 0; i < list.Count(); ++i) sources.push_back(list.At(i));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+    return DynamicResourceFiles::WriteResourceList(CQ7DynamicResource::kListDataSources, sources, parent);
 }

@@ -28,52 +28,24 @@
 #include <new>
 
 using ClipboardTrees::FormatOf;
-using ClipboardTrees::FormatTree;
-using ClipboardTrees::ParseTree;
 
 namespace {
 
 constexpr const char* kImportUndoName = "Import Dynamic DataSource(s)";
 constexpr const char* kImportRedoName = "Import Dynamic Data Source(s)";
 
-using DynamicResourceClipboardSteps::AddPart;
 using DynamicResourceClipboardSteps::TransportOf;
 
-std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t action, const std::string& name)
+// The sources as one resource list of data sources under the root, each
+// with its id and its mappings.
+HRESULT WriteSourcesWithIds(const std::vector<const CQ7DynamicResource*>& sources, CQ7DataModelItem* root)
 {
-    return DynamicResourceClipboardSteps::MakeStep(panel, CT_DynamicData, action, name);
-}
-
-// The sources as one resource list of type 2 under the root (its id becomes
-// 0x101), each with its id and its mappings.
-HRESULT WriteSourcesWithIds(const std::vector<const CQ8DynamicData*>& sources, CQ7DataModelItem* root)
-{
-    if (!root) return E_INVALIDARG;
-    try {
-        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
-        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListDataSources);
-        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
-        for (const CQ8DynamicData* source : sources) {
-            if (!source) continue;
-            CQ7DataModelItem written(kPropPanelPanel);
-            HRESULT hr = source->WriteSnapshot(&written);
-            if (FAILED(hr)) return hr;
-            hr = DynamicResourceFiles::TakeResources(&written, list.get());
-            if (FAILED(hr)) return hr;
-        }
-        root->SetPropertyID(kPropPanelPanel);
-        return root->AddChild(list.release());
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    return DynamicResourceClipboardSteps::WriteResourcesWithIds(CQ7DynamicResource::kListDataSources, sources, root);
 }
 
 HRESULT DefinitionText(const CQ7Panel& panel, const CQ8DynamicData& source, std::string* text)
 {
-    CQ7DataModelItem root(kPropPanelPanel);
-    const HRESULT hr = WriteSourcesWithIds({&source}, &root);
-    if (hr != S_OK) return hr;
-    return FormatTree(TransportOf(panel), &root, text);
+    return DynamicResourceClipboardSteps::DefinitionText(panel, CQ7DynamicResource::kListDataSources, source, text);
 }
 
 // The first source of a definition file; E_FAIL for a file that holds no
@@ -114,7 +86,7 @@ CQ8DynamicData* AddSource(CQ7Panel& panel, std::unique_ptr<CQ8DynamicData> sourc
 HRESULT CQ7Panel::CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard)
 {
     if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
-    std::vector<const CQ8DynamicData*> sources;
+    std::vector<const CQ7DynamicResource*> sources;
     const SAFEARRAY& array = *ids.parray();
     for (std::size_t i = 0; i < array.ElementCount(); ++i) {
         CQ8DynamicData* source = nullptr;
@@ -127,33 +99,9 @@ HRESULT CQ7Panel::CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard)
 
 HRESULT CQ7Panel::PasteDynamicData(VARIANT_BOOL fromClipboard)
 {
-    CQ8Command* command = GetCommand();
-    std::string text;
-    if (fromClipboard == VARIANT_FALSE) {
-        if (!command || command->Text().empty()) return S_FALSE;
-        text = command->Text();
-    } else if (!ClipboardTrees::ReadClipboardText(MCF_DynamicData, &text) || text.empty()) {
-        return S_FALSE;
-    }
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ParseTree(TransportOf(*this), text, &tree);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    const bool user = fromClipboard != VARIANT_FALSE;
-    const CQXMemento* before = command ? command->Memento() : nullptr;
-    hr = AddDynamicDataFromTree(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
-    // A paste that skipped a damaged entry but added others has their undo
-    // steps; it needs the redo as much as a whole one does.
-    const bool added = command && command->Memento() && (hr == S_OK || command->Memento() != before);
-    if (user && added) {
-        try {
-            std::unique_ptr<CQ8Command> redo = MakeStep(*this, CA_Paste, command->Name());
-            redo->SetText(VARIANT::Bstr(text));
-            command->Memento()->SetRedoCommand(std::move(redo));
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-    }
-    return hr;
+    return DynamicResourceClipboardSteps::PasteResourceList(
+        *this, CT_DynamicData, MCF_DynamicData, fromClipboard,
+        [this](CQ7DataModelItem* tree, VARIANT_BOOL record) { return AddDynamicDataFromTree(tree, record); });
 }
 
 HRESULT CQ7Panel::AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL record)
@@ -201,15 +149,7 @@ HRESULT CQ7Panel::AddDynamicDataFromTree(CQ7DataModelItem* tree, VARIANT_BOOL re
             // At the next index, after the sources added before it.
             DynamicResourceClipboardSteps::StoreResourceId(command, stored++, count, added->ID());
             if (record != VARIANT_TRUE || !command) continue;
-            std::unique_ptr<CQ8Command> undo = MakeStep(*this, CA_Destroy, command->Name());
-            undo->SetDynamicResourceID(added->ID());
-            if (CQXMemento* memento = command->Memento(); memento && memento->UndoCommand()) {
-                memento->UndoCommand()->AddSubCommand(std::move(undo));
-            } else {
-                auto created = std::make_unique<CQXMemento>();
-                created->SetUndoCommand(std::move(undo));
-                command->SetMemento(std::move(created));
-            }
+            DynamicResourceClipboardSteps::AddRemoveStep(*this, CT_DynamicData, command, added->ID());
         }
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
@@ -378,8 +318,7 @@ HRESULT PasteReferencedSources(CQ7Panel& panel, VARIANT* numbers, VARIANT* names
         }
         CQ8DynamicData* existing = nullptr;
         std::string finalName;
-        if (panel.IsDynamicDataNameTaken(name) && panel.FindDynamicDataByName(name, &existing) == S_OK && existing &&
-            *existing == *source) {
+        if (panel.FindDynamicDataByName(name, &existing) == S_OK && existing && *existing == *source) {
             finalName = existing->ResourceName();
         } else {
             std::string copyName = source->ResourceName();
@@ -405,15 +344,9 @@ HRESULT PasteReferencedSources(CQ7Panel& panel, VARIANT* numbers, VARIANT* names
     if (names) *names = VARIANT::Array(std::move(*nameArray));
     if (!ids.empty()) {
         try {
-            std::unique_ptr<CQXMemento> record =
-                DynamicResourceClipboardSteps::MakeAddRecord(panel, CT_DynamicData, ids, texts, "Paste Dynamic Data", "Paste Dynamic Data");
-            if (!command->Memento()) {
-                command->SetMemento(std::move(record));
-            } else {
-                CQ8Command holder;
-                holder.SetMemento(std::move(record));
-                CQ7DMBase::MergeMementos(command, &holder);
-            }
+            DynamicResourceClipboardSteps::AttachRecord(
+                command, DynamicResourceClipboardSteps::MakeAddRecord(panel, CT_DynamicData, ids, texts,
+                                                                      "Paste Dynamic Data", "Paste Dynamic Data"));
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }

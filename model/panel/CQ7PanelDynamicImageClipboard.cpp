@@ -23,55 +23,22 @@
 #include <new>
 
 using ClipboardTrees::FormatOf;
-using ClipboardTrees::FormatTree;
-using ClipboardTrees::ParseTree;
 
 namespace {
 
 constexpr const char* kImportName = "Import Dynamic Image(s)";
 constexpr const char* kReferencedPasteName = "Paste Dynamic Image(s)";
 
-using DynamicResourceClipboardSteps::AddPart;
 using DynamicResourceClipboardSteps::TransportOf;
 
-std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t action, const std::string& name)
+HRESULT WriteImagesWithIds(const std::vector<const CQ7DynamicResource*>& images, CQ7DataModelItem* root)
 {
-    return DynamicResourceClipboardSteps::MakeStep(panel, CT_DynamicImage, action, name);
+    return DynamicResourceClipboardSteps::WriteResourcesWithIds(CQ7DynamicResource::kListImages, images, root);
 }
 
-// The images as one resource list under the root (its id becomes 0x101),
-// each with its id, so that an undo or a paste into a project where the id is
-// free gives it back its id.
-HRESULT WriteImagesWithIds(const std::vector<const CQ7DynamicImage*>& images, CQ7DataModelItem* root)
-{
-    if (!root) return E_INVALIDARG;
-    try {
-        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
-        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListImages);
-        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
-        for (const CQ7DynamicImage* image : images) {
-            if (!image) continue;
-            CQ7DataModelItem written(kPropPanelPanel);
-            HRESULT hr = image->WriteSnapshot(&written);
-            if (FAILED(hr)) return hr;
-            hr = DynamicResourceFiles::TakeResources(&written, list.get());
-            if (FAILED(hr)) return hr;
-        }
-        root->SetPropertyID(kPropPanelPanel);
-        return root->AddChild(list.release());
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-}
-
-// The definition of one image as text, with its id (a redo adds it under
-// the same id when that is free).
 HRESULT DefinitionText(const CQ7Panel& panel, const CQ7DynamicImage& image, std::string* text)
 {
-    CQ7DataModelItem root(kPropPanelPanel);
-    const HRESULT hr = WriteImagesWithIds({&image}, &root);
-    if (hr != S_OK) return hr;
-    return FormatTree(TransportOf(panel), &root, text);
+    return DynamicResourceClipboardSteps::DefinitionText(panel, CQ7DynamicResource::kListImages, image, text);
 }
 
 // Adds the image with its image record (marked changed when asked); the
@@ -94,7 +61,7 @@ CQ7DynamicImage* AddWithRecord(CQ7Panel& panel, std::unique_ptr<CQ7DynamicImage>
 HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard)
 {
     if (ids.vt() != (VT_ARRAY | VT_I4) || !ids.parray()) return E_INVALIDARG;
-    std::vector<const CQ7DynamicImage*> images;
+    std::vector<const CQ7DynamicResource*> images;
     const SAFEARRAY& array = *ids.parray();
     for (std::size_t i = 0; i < array.ElementCount(); ++i) {
         CQ7DynamicImage* image = nullptr;
@@ -107,34 +74,9 @@ HRESULT CQ7Panel::CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard
 
 HRESULT CQ7Panel::PasteDynamicImages(VARIANT_BOOL fromClipboard)
 {
-    CQ8Command* command = GetCommand();
-    ITextTransport* transport = TransportOf(*this);
-    std::string text;
-    if (fromClipboard == VARIANT_FALSE) {
-        if (!command || command->Text().empty()) return S_FALSE;
-        text = command->Text();
-    } else if (!ClipboardTrees::ReadClipboardText(MCF_DynamicImage, &text) || text.empty()) {
-        return S_FALSE;
-    }
-    std::unique_ptr<CQ7DataModelItem> tree;
-    HRESULT hr = ParseTree(transport, text, &tree);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    const bool user = fromClipboard != VARIANT_FALSE;
-    const CQXMemento* before = command ? command->Memento() : nullptr;
-    hr = AddDynamicImagesFromData(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
-    // A paste that skipped a damaged entry but added others has their undo
-    // steps; it needs the redo as much as a whole one does.
-    const bool added = command && command->Memento() && (hr == S_OK || command->Memento() != before);
-    if (user && added) {
-        try {
-            std::unique_ptr<CQ8Command> redo = MakeStep(*this, CA_Paste, command->Name());
-            redo->SetText(VARIANT::Bstr(text));
-            command->Memento()->SetRedoCommand(std::move(redo));
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-    }
-    return hr;
+    return DynamicResourceClipboardSteps::PasteResourceList(
+        *this, CT_DynamicImage, MCF_DynamicImage, fromClipboard,
+        [this](CQ7DataModelItem* tree, VARIANT_BOOL userPaste) { return AddDynamicImagesFromData(tree, userPaste); });
 }
 
 HRESULT CQ7Panel::AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL userPaste)
@@ -175,15 +117,7 @@ HRESULT CQ7Panel::AddDynamicImagesFromData(CQ7DataModelItem* tree, VARIANT_BOOL 
             // At the image's place in the tree.
             DynamicResourceClipboardSteps::StoreResourceId(command, i, count, added->ID());
             if (userPaste != VARIANT_TRUE || !command) continue;
-            std::unique_ptr<CQ8Command> undo = MakeStep(*this, CA_Destroy, command->Name());
-            undo->SetDynamicResourceID(added->ID());
-            if (CQXMemento* memento = command->Memento(); memento && memento->UndoCommand()) {
-                memento->UndoCommand()->AddSubCommand(std::move(undo));
-            } else {
-                auto record = std::make_unique<CQXMemento>();
-                record->SetUndoCommand(std::move(undo));
-                command->SetMemento(std::move(record));
-            }
+            DynamicResourceClipboardSteps::AddRemoveStep(*this, CT_DynamicImage, command, added->ID());
         }
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
@@ -347,14 +281,9 @@ HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string
     CQ8Command* command = GetCommand();
     if (!ids.empty() && command && command->IsUndoable()) {
         try {
-            std::unique_ptr<CQXMemento> record = DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicImage, ids, texts, kReferencedPasteName, kReferencedPasteName);
-            if (!command->Memento()) {
-                command->SetMemento(std::move(record));
-            } else {
-                CQ8Command holder;
-                holder.SetMemento(std::move(record));
-                MergeMementos(command, &holder);
-            }
+            DynamicResourceClipboardSteps::AttachRecord(
+                command, DynamicResourceClipboardSteps::MakeAddRecord(*this, CT_DynamicImage, ids, texts,
+                                                                      kReferencedPasteName, kReferencedPasteName));
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }

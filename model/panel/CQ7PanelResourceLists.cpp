@@ -7,6 +7,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
+#include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/Q7ResourceGetters.h"
 
@@ -114,32 +115,8 @@ HRESULT CQ7Panel::WriteDynamicImageList(const std::vector<const CQ7DynamicImage*
     if (!parent) return E_INVALIDARG;
     if (list.empty()) return S_OK;
     try {
-        auto element = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
-        VARIANT type = VARIANT::I2(CQ7DynamicResource::kListImages);
-        auto typeItem = std::make_unique<CQ7DataModelItem>(kPropDynamicType, &type);
-        HRESULT hr = element->AddChild(typeItem.get());
-        if (FAILED(hr)) return hr;
-        typeItem.release();
-        for (const CQ7DynamicImage* image : list) {
-            if (!image) continue;
-            // The image writes root > resourceList > resource; its resource
-            // item moves into the one list.
-            CQ7DataModelItem scratch;
-            hr = image->WriteData(&scratch, kGetterModeChanged);
-            if (FAILED(hr)) return hr;
-            CQ7DataModelItem* written = scratch.ChildAt(0);
-            CQ7DataModelItem* resource = written ? written->FindChild(kPropDynamicResource) : nullptr;
-            if (!resource) return E_FAIL;
-            written->RemoveChild(resource, false);
-            std::unique_ptr<CQ7DataModelItem> moved(resource);
-            hr = element->AddChild(moved.get());
-            if (FAILED(hr)) return hr;
-            moved.release();
-        }
-        hr = parent->AddChild(element.get());
-        if (FAILED(hr)) return hr;
-        element.release();
-        return S_OK;
+        const std::vector<const CQ7DynamicResource*> images(list.begin(), list.end());
+        return DynamicResourceFiles::WriteResourceList(CQ7DynamicResource::kListImages, images, parent);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

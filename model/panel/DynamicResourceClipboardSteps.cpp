@@ -5,12 +5,15 @@
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ClipboardTrees.h"
 #include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CQ7DMBase.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/hosts/IQ7PanelDocHost.h"
+#include "model/panel/DynamicResourceFiles.h"
+#include "model/resources/CQ7DynamicResource.h"
 #include "platform/Trace.h"
 
 #include <new>
@@ -71,6 +74,94 @@ std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t ty
     return memento;
 }
 
+void AddRemoveStep(const CQ7Panel& panel, std::int32_t type, CQ8Command* command, std::int32_t id)
+{
+    std::unique_ptr<CQ8Command> undo = MakeStep(panel, type, CA_Destroy, command->Name());
+    undo->SetDynamicResourceID(id);
+    if (CQXMemento* memento = command->Memento(); memento && memento->UndoCommand()) {
+        memento->UndoCommand()->AddSubCommand(std::move(undo));
+    } else {
+        auto record = std::make_unique<CQXMemento>();
+        record->SetUndoCommand(std::move(undo));
+        command->SetMemento(std::move(record));
+    }
+}
+
+void AttachRecord(CQ8Command* command, std::unique_ptr<CQXMemento> record)
+{
+    if (!command->Memento()) {
+        command->SetMemento(std::move(record));
+    } else {
+        CQ8Command holder;
+        holder.SetMemento(std::move(record));
+        CQ7DMBase::MergeMementos(command, &holder);
+    }
+}
+
+HRESULT WriteResourcesWithIds(std::int16_t listType, const std::vector<const CQ7DynamicResource*>& resources,
+                              CQ7DataModelItem* root)
+{
+    if (!root) return E_INVALIDARG;
+    try {
+        auto list = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
+        VARIANT type = VARIANT::I2(listType);
+        list->AddChild(new CQ7DataModelItem(kPropDynamicType, &type));
+        for (const CQ7DynamicResource* resource : resources) {
+            if (!resource) continue;
+            CQ7DataModelItem written(kPropPanelPanel);
+            HRESULT hr = resource->WriteSnapshot(&written);
+            if (FAILED(hr)) return hr;
+            hr = DynamicResourceFiles::TakeResources(&written, list.get());
+            if (FAILED(hr)) return hr;
+        }
+        root->SetPropertyID(kPropPanelPanel);
+        return root->AddChild(list.release());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT DefinitionText(const CQ7Panel& panel, std::int16_t listType, const CQ7DynamicResource& resource,
+                       std::string* text)
+{
+    CQ7DataModelItem root(kPropPanelPanel);
+    const HRESULT hr = WriteResourcesWithIds(listType, {&resource}, &root);
+    if (hr != S_OK) return hr;
+    return ClipboardTrees::FormatTree(TransportOf(panel), &root, text);
+}
+
+HRESULT PasteResourceList(CQ7Panel& panel, std::int32_t type, std::int32_t format, VARIANT_BOOL fromClipboard,
+                          const std::function<HRESULT(CQ7DataModelItem*, VARIANT_BOOL)>& add)
+{
+    CQ8Command* command = panel.GetCommand();
+    std::string text;
+    if (fromClipboard == VARIANT_FALSE) {
+        if (!command || command->Text().empty()) return S_FALSE;
+        text = command->Text();
+    } else if (!ClipboardTrees::ReadClipboardText(format, &text) || text.empty()) {
+        return S_FALSE;
+    }
+    std::unique_ptr<CQ7DataModelItem> tree;
+    HRESULT hr = ClipboardTrees::ParseTree(TransportOf(panel), text, &tree);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    const bool user = fromClipboard != VARIANT_FALSE;
+    const CQXMemento* before = command ? command->Memento() : nullptr;
+    hr = add(tree.get(), user ? VARIANT_TRUE : VARIANT_FALSE);
+    // A paste that skipped a damaged entry but added others has their undo
+    // steps; it needs the redo as much as a whole one does.
+    const bool added = command && command->Memento() && (hr == S_OK || command->Memento() != before);
+    if (user && added) {
+        try {
+            std::unique_ptr<CQ8Command> redo = MakeStep(panel, type, CA_Paste, command->Name());
+            redo->SetText(VARIANT::Bstr(text));
+            command->Memento()->SetRedoCommand(std::move(redo));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return hr;
+}
+
 void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count, std::int32_t id)
 {
     if (!command || index < 0) return;
@@ -100,6 +191,30 @@ void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count
     }
     const std::int32_t at = lower + index;
     if (list.parray()->PutElement(&at, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
+}
+
+HRESULT RecordCut(const CQ7Panel& panel, CQ8Command* command, std::int32_t type, std::int32_t format)
+{
+    std::string text;
+    ClipboardTrees::ReadClipboardText(format, &text);
+    try {
+        auto memento = std::make_unique<CQXMemento>();
+        auto redo = std::make_unique<CQ8Command>();
+        *redo = *command;
+        redo->SetMemento(nullptr);
+        redo->ClearObjectPointers();
+        redo->SetUndoable(VARIANT_FALSE);
+        memento->SetRedoCommand(std::move(redo));
+        if (!text.empty()) {
+            std::unique_ptr<CQ8Command> undo = MakeStep(panel, type, CA_Paste, command->Name());
+            undo->SetText(VARIANT::Bstr(std::move(text)));
+            memento->SetUndoCommand(std::move(undo));
+        }
+        command->SetMemento(std::move(memento));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
 }
 
 HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,

@@ -3,6 +3,8 @@
 #include "model/clipboard/ClipboardTrees.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/CQ7DynamicResource.h"
+#include "model/resources/Q7ResourceGetters.h"
 #include "platform/file/CAtomicFile.h"
 #include "platform/file/FilePaths.h"
 
@@ -67,6 +69,41 @@ HRESULT TakeResources(CQ7DataModelItem* written, CQ7DataModelItem* list)
         }
     }
     return S_OK;
+}
+
+HRESULT WriteResourceList(std::int16_t listType, const std::vector<const CQ7DynamicResource*>& resources,
+                          CQ7DataModelItem* parent)
+{
+    try {
+        auto element = std::make_unique<CQ7DataModelItem>(kPropDynamicResourceList);
+        VARIANT type = VARIANT::I2(listType);
+        auto typeItem = std::make_unique<CQ7DataModelItem>(kPropDynamicType, &type);
+        HRESULT hr = element->AddChild(typeItem.get());
+        if (FAILED(hr)) return hr;
+        typeItem.release();
+        for (const CQ7DynamicResource* resource : resources) {
+            if (!resource) continue;
+            // The resource writes root > resourceList > resource; its
+            // resource item moves into the one list.
+            CQ7DataModelItem scratch;
+            hr = resource->WriteData(&scratch, kGetterModeChanged);
+            if (FAILED(hr)) return hr;
+            CQ7DataModelItem* written = scratch.ChildAt(0);
+            CQ7DataModelItem* item = written ? written->FindChild(kPropDynamicResource) : nullptr;
+            if (!item) return E_FAIL;
+            written->RemoveChild(item, false);
+            std::unique_ptr<CQ7DataModelItem> moved(item);
+            hr = element->AddChild(moved.get());
+            if (FAILED(hr)) return hr;
+            moved.release();
+        }
+        hr = parent->AddChild(element.get());
+        if (FAILED(hr)) return hr;
+        element.release();
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 bool DefinitionFileName(const std::string& resourceName, std::string* fileName)

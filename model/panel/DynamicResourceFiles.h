@@ -17,6 +17,7 @@
 #include <vector>
 
 class CQ7DataModelItem;
+class CQ7DynamicResource;
 class ITextTransport;
 
 namespace DynamicResourceFiles {
@@ -39,6 +40,12 @@ std::vector<std::unique_ptr<CQ7DataModelItem>> SplitResources(const CQ7DataModel
 // Moves the resource items of a written tree (panel item > resource list >
 // resources) to the end of the list.
 HRESULT TakeResources(CQ7DataModelItem* written, CQ7DataModelItem* list);
+
+// Adds to the parent one resource list of the list type holding the
+// resource item of each resource (null ones skipped), written with its
+// changed values.
+HRESULT WriteResourceList(std::int16_t listType, const std::vector<const CQ7DynamicResource*>& resources,
+                          CQ7DataModelItem* parent);
 
 // The definition file name of a resource name: the name and ".xmi", when
 // that is a plain file name; false otherwise (such a resource has no file).

@@ -1,6 +1,5 @@
 #include "model/panel/PanelDynamicImageCommands.h"
 
-#include "model/clipboard/ClipboardTrees.h"
 #include "model/command/CommandHelpers.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -9,6 +8,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/DynamicResourceClipboardSteps.h"
 
 #include <memory>
 #include <new>
@@ -130,30 +130,8 @@ HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
     // One record for the whole cut: its undo pastes every cut image back
     // (with its id) from the text the copy made, its redo cuts them again.
     if (undoable && !command->Memento()) {
-        std::string text;
-        ClipboardTrees::ReadClipboardText(MCF_DynamicImage, &text);
-        try {
-            auto memento = std::make_unique<CQXMemento>();
-            auto redo = std::make_unique<CQ8Command>();
-            *redo = *command;
-            redo->SetMemento(nullptr);
-            redo->ClearObjectPointers();
-            redo->SetUndoable(VARIANT_FALSE);
-            memento->SetRedoCommand(std::move(redo));
-            if (!text.empty()) {
-                auto undo = std::make_unique<CQ8Command>();
-                undo->SetAction(CA_Paste);
-                undo->SetType(CT_DynamicImage);
-                undo->SetPanelID(panel.ID());
-                undo->SetName(command->Name());
-                undo->SetText(VARIANT::Bstr(std::move(text)));
-                undo->SetUndoable(VARIANT_FALSE);
-                memento->SetUndoCommand(std::move(undo));
-            }
-            command->SetMemento(std::move(memento));
-        } catch (const std::bad_alloc&) {
-            return Finish(command, E_OUTOFMEMORY);
-        }
+        hr = DynamicResourceClipboardSteps::RecordCut(panel, command, CT_DynamicImage, MCF_DynamicImage);
+        if (hr != S_OK) return Finish(command, hr);
     }
     command->SetDynamicResource(nullptr);
     const SAFEARRAY& array = *list.parray();
