@@ -229,11 +229,8 @@ void ShortenToLimit(const CQ7Panel& panel, std::string* target)
 // panel runs no command.
 void RunAfterCurrent(CQ7Panel& panel, std::unique_ptr<CQ8Command> command)
 {
-    CQ8Command* root = panel.GetCommand();
-    if (root) {
-        CQ8Command* parent = nullptr;
-        while (root->GetParentCommand(&parent) == S_OK && parent) root = parent;
-        root->AddSubCommand(std::move(command));
+    if (CQ8Command* running = panel.GetCommand()) {
+        running->RootCommand()->AddSubCommand(std::move(command));
         return;
     }
     // Undoable, so that the clipboard's file is copied, not moved.
