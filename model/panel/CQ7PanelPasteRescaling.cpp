@@ -356,11 +356,6 @@ HRESULT CQ7Panel::ScaleStateImage(const std::string* name, CQ7DMBase* object, st
     }
 }
 
-HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command)
-{
-    return DiscardUnusedOriginalImages(command, {});
-}
-
 HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates)
 {
     if (!command) return E_POINTER;
