@@ -204,6 +204,13 @@ public:
 
     // Parent, partner, value lists.
     HRESULT GetParentCommand(CQ8Command** out) const;
+    // The outermost command this one is a step of; itself when it has no parent.
+    CQ8Command* RootCommand()
+    {
+        CQ8Command* root = this;
+        while (root->m_parent) root = root->m_parent;
+        return root;
+    }
     HRESULT GetPartnerCommand(CQ8Command** out) const;
     HRESULT SetPartnerCommand(CQ8Command* partner);
     HRESULT GetValueList(VARIANT* out) const;

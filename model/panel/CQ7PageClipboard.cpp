@@ -19,6 +19,7 @@
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/PanelClipboardItems.h"
+#include "model/panel/PastedFilesTakeBack.h"
 #include "model/panel/PastedTargets.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"
@@ -62,24 +63,6 @@ void MakeOpaque(CQ7State& state, std::int32_t propertyId)
         text += "FF";
     state.SetProperty(propertyId, VARIANT::Bstr(text));
 }
-
-// Takes back the files a paste stored since it was made, unless told to keep
-// them (the pasted object got into the project).
-class PastedFilesTakeBack {
-public:
-    explicit PastedFilesTakeBack(CQ7Panel* panel) : m_panel(panel), m_mark(panel ? panel->MarkPastedFiles() : 0) {}
-    ~PastedFilesTakeBack()
-    {
-        if (m_panel) m_panel->TakeBackPastedFiles(m_mark);
-    }
-    PastedFilesTakeBack(const PastedFilesTakeBack&) = delete;
-    PastedFilesTakeBack& operator=(const PastedFilesTakeBack&) = delete;
-    void Keep() { m_panel = nullptr; }
-
-private:
-    CQ7Panel* m_panel;
-    std::int32_t m_mark;
-};
 
 }  // namespace
 

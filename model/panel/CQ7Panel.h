@@ -682,13 +682,12 @@ public:
     HRESULT ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId, std::int32_t* out);
     // After a scaled paste: a delete sub-command for each pasted original
     // image no pasted state and no other user needs any more. 1; E_POINTER
-    // for a null command; E_FAIL for a damaged fix-up.
-    HRESULT DiscardUnusedOriginalImages(CQ8Command* command);
-    // The same, deciding from the pasted states themselves: an original goes
-    // when masks of pasted states used it and each of them took a scaled
-    // copy, while no other pasted state (bitmap entry, unscaled mask) and no
-    // object of the project uses it.
-    HRESULT DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates);
+    // for a null command; E_FAIL for a damaged fix-up. Given the pasted
+    // states, it decides from them too: an original goes when masks of pasted
+    // states used it and each of them took a scaled copy, while no other
+    // pasted state (bitmap entry, unscaled mask) and no object of the project
+    // uses it.
+    HRESULT DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates = {});
     // ---- The resource manager's image and sound clipboard ----
     // Copy puts the named files (or the current command's value list of
     // names) into the clipboard folder and their paths on the clipboard;

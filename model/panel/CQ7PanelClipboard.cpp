@@ -23,6 +23,7 @@
 #include "model/button/CQ7State.h"
 #include "model/panel/CPageFileList.h"
 #include "model/panel/CPanelClipboardFlags.h"
+#include "model/panel/PastedFilesTakeBack.h"
 #include "model/panel/PastedTargets.h"
 #include "model/resources/CQ7Image.h"
 #include "model/resources/CQXImageMapEntry.h"
@@ -647,11 +648,14 @@ HRESULT PasteFromText(CQ7Panel& panel, VARIANT_BOOL fromClipboard, VARIANT_BOOL 
 }
 
 // A page or popup page (Steps) built from its clipboard tree and added under
-// its copy name, with its resources and its list entry.
+// its copy name, with its resources and its list entry. A paste that stops
+// once its images and sounds are stored (a taken name, a failed add) takes
+// those files away again.
 template <class Steps>
-HRESULT ReadAndAddFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
+HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
 {
     if (!tree) return E_INVALIDARG;
+    PastedFilesTakeBack takeBack(&panel);
     std::unique_ptr<typename Steps::Object> page = Steps::Make(panel);
     if (!page) return S_FALSE;
     std::int32_t freeId = 0;
@@ -733,19 +737,8 @@ HRESULT ReadAndAddFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL
     if (added->TakesEvents())
         if (Q8DataModel::CQ8ActionContainer* actions = added->ExistingActionContainer())
             actions->ResolveActionTargets();
+    takeBack.Keep();
     return S_OK;
-}
-
-// The same; a paste that stops once its images and sounds are stored (a
-// taken name, a failed add) takes those files away again, so that none is
-// left behind without a page or an undo record.
-template <class Steps>
-HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL newId, VARIANT_BOOL scale)
-{
-    const std::int32_t mark = panel.MarkPastedFiles();
-    const HRESULT hr = ReadAndAddFromTree<Steps>(panel, tree, newId, scale);
-    if (hr != S_OK) panel.TakeBackPastedFiles(mark);
-    return hr;
 }
 
 }  // namespace

@@ -356,11 +356,6 @@ HRESULT CQ7Panel::ScaleStateImage(const std::string* name, CQ7DMBase* object, st
     }
 }
 
-HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command)
-{
-    return DiscardUnusedOriginalImages(command, {});
-}
-
 HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates)
 {
     if (!command) return E_POINTER;
@@ -381,6 +376,30 @@ HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command, const std::li
                 return true;
         return false;
     };
+    // What each pasted state shows, read once: a bitmap entry keeps an
+    // original, and so does a mask unless its state took a scaled copy.
+    struct PastedUse {
+        std::vector<std::string> bitmaps;
+        std::string mask;
+        bool maskScaled = false;
+    };
+    std::vector<PastedUse> pastedUses;
+    if (originals.GetCount() > 0)
+        for (const CQ7State* state : pastedStates) {
+            if (!state) continue;
+            PastedUse use;
+            for (std::int32_t n = 1; n <= state->BitmapEntryCount(); ++n) {
+                std::string bitmap;
+                state->GetBitmapEntryName(n, &bitmap);
+                use.bitmaps.push_back(Trimmed(bitmap));
+            }
+            state->GetMaskImageName(&use.mask);
+            use.mask = Trimmed(use.mask);
+            ImageHolder holder;
+            FindImageHolder(*this, state, &holder);
+            use.maskScaled = tookScaledCopy(holder.holderId, holder.buttonId, holder.stateNumber);
+            pastedUses.push_back(std::move(use));
+        }
     for (std::int32_t i = 0; i < originals.GetCount(); ++i) {
         CQ7CmdFixup* fixup = nullptr;
         originals.GetAt(i, &fixup);
@@ -407,22 +426,12 @@ HRESULT CQ7Panel::DiscardUnusedOriginalImages(CQ8Command* command, const std::li
             else
                 used = true;
         }
-        for (const CQ7State* state : pastedStates) {
-            if (!state || used) continue;
-            for (std::int32_t n = 1; n <= state->BitmapEntryCount() && !used; ++n) {
-                std::string bitmap;
-                state->GetBitmapEntryName(n, &bitmap);
-                used = TextCompare::EqualsNoCase(Trimmed(bitmap), name);
-            }
-            std::string mask;
-            state->GetMaskImageName(&mask);
-            if (used || !TextCompare::EqualsNoCase(Trimmed(mask), name)) continue;
-            ImageHolder holder;
-            FindImageHolder(*this, state, &holder);
-            if (tookScaledCopy(holder.holderId, holder.buttonId, holder.stateNumber))
-                replaced = true;
-            else
-                used = true;
+        for (const PastedUse& use : pastedUses) {
+            if (used) break;
+            for (const std::string& bitmap : use.bitmaps)
+                if (TextCompare::EqualsNoCase(bitmap, name)) used = true;
+            if (used || !TextCompare::EqualsNoCase(use.mask, name)) continue;
+            (use.maskScaled ? replaced : used) = true;
         }
         if (used || !replaced) continue;
         try {

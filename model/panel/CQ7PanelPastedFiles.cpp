@@ -26,12 +26,7 @@
 
 namespace {
 
-CQ8Command* RootOf(CQ8Command* command)
-{
-    CQ8Command* parent = nullptr;
-    while (command && command->GetParentCommand(&parent) == S_OK && parent) command = parent;
-    return command;
-}
+CQ8Command* RootOf(CQ8Command* command) { return command ? command->RootCommand() : nullptr; }
 
 // The name the history shows for the undo record: that of its last step.
 std::string UndoName(const CQ8Command& undo)
@@ -39,6 +34,27 @@ std::string UndoName(const CQ8Command& undo)
     std::string name;
     undo.ForEachSubCommand([&](const CQ8Command& step) { name = step.Name(); });
     return name.empty() ? undo.Name() : name;
+}
+
+// Each note of a stored file from index from on that still stands.
+template <class Visit>
+void ForEachPastedFile(CCmdFixupCollection& fixups, std::int32_t from, Visit visit)
+{
+    for (std::int32_t i = from < 0 ? 0 : from; i < fixups.GetCount(); ++i) {
+        CQ7CmdFixup* fixup = nullptr;
+        if (fixups.GetAt(i, &fixup) != S_OK || fixup->Kind() != kFixupPastedFile) continue;
+        if (auto* note = dynamic_cast<CPastedFileFixup*>(fixup); note && !note->IsWithdrawn()) visit(*note);
+    }
+}
+
+// The record as it stays in the project once its file is gone: used by no
+// object and excluded.
+template <class Record>
+Record Excluded(Record record)
+{
+    record.ClearMapEntries();
+    record.SetExcluded(VARIANT_TRUE);
+    return record;
 }
 
 std::unique_ptr<CQ8Command> MakeFileStep(std::int32_t action, std::int32_t type, std::int32_t panelId,
@@ -79,33 +95,21 @@ void CQ7Panel::TakeBackPastedFiles(std::int32_t mark)
 {
     CQ8Command* root = RootOf(GetCommand());
     if (!root) return;
-    CCmdFixupCollection& fixups = root->Fixups();
-    for (std::int32_t i = mark < 0 ? 0 : mark; i < fixups.GetCount(); ++i) {
-        CQ7CmdFixup* fixup = nullptr;
-        if (fixups.GetAt(i, &fixup) != S_OK || fixup->Kind() != kFixupPastedFile) continue;
-        auto* note = dynamic_cast<CPastedFileFixup*>(fixup);
-        if (!note || note->IsWithdrawn()) continue;
-        note->Withdraw();
+    ForEachPastedFile(root->Fixups(), mark, [&](CPastedFileFixup& note) {
+        note.Withdraw();
         std::string path;
-        if (MakeConfinedPath(ResourceFolder(), note->Name(), &path) == S_OK) ::unlink(path.c_str());
+        if (MakeConfinedPath(ResourceFolder(), note.Name(), &path) == S_OK) ::unlink(path.c_str());
         // The record leaves the project without touching any object: the
         // objects of the failed paste are gone, and no other object used a
         // name the paste brought in.
-        if (note->Type() == CT_Sound) {
-            if (const CQ7Sound* found = m_sounds ? m_sounds->FindSound(note->Name()) : nullptr) {
-                CQ7Sound record = *found;
-                record.ClearMapEntries();
-                record.SetExcluded(VARIANT_TRUE);
-                m_sounds->InsertSound(record);
-            }
-        } else if (const CQ7Image* found = m_images ? m_images->FindImage(note->Name()) : nullptr) {
-            CQ7Image record = *found;
-            record.ClearMapEntries();
-            record.SetExcluded(VARIANT_TRUE);
-            m_images->InsertImage(record);
+        if (note.Type() == CT_Sound) {
+            if (const CQ7Sound* found = m_sounds ? m_sounds->FindSound(note.Name()) : nullptr)
+                m_sounds->InsertSound(Excluded(*found));
+        } else if (const CQ7Image* found = m_images ? m_images->FindImage(note.Name()) : nullptr) {
+            m_images->InsertImage(Excluded(*found));
         }
-        AddRemovedResource(note->Name());
-    }
+        AddRemovedResource(note.Name());
+    });
 }
 
 void CQ7Panel::FoldPastedFilesIntoUndo(CQ8Command* command)
@@ -115,13 +119,9 @@ void CQ7Panel::FoldPastedFilesIntoUndo(CQ8Command* command)
     if (!memento || !memento->UndoCommand()) return;
     std::vector<std::string> images;
     std::vector<std::string> sounds;
-    CCmdFixupCollection& fixups = command->Fixups();
-    for (std::int32_t i = 0; i < fixups.GetCount(); ++i) {
-        CQ7CmdFixup* fixup = nullptr;
-        if (fixups.GetAt(i, &fixup) != S_OK || fixup->Kind() != kFixupPastedFile) continue;
-        if (const auto* note = dynamic_cast<const CPastedFileFixup*>(fixup); note && !note->IsWithdrawn())
-            (note->Type() == CT_Sound ? sounds : images).push_back(note->Name());
-    }
+    ForEachPastedFile(command->Fixups(), 0, [&](const CPastedFileFixup& note) {
+        (note.Type() == CT_Sound ? sounds : images).push_back(note.Name());
+    });
     try {
         for (const auto& [type, names] : {std::pair {CT_Image, images}, std::pair {CT_Sound, sounds}}) {
             if (names.empty()) continue;

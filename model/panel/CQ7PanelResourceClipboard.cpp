@@ -229,11 +229,8 @@ void ShortenToLimit(const CQ7Panel& panel, std::string* target)
 // panel runs no command.
 void RunAfterCurrent(CQ7Panel& panel, std::unique_ptr<CQ8Command> command)
 {
-    CQ8Command* root = panel.GetCommand();
-    if (root) {
-        CQ8Command* parent = nullptr;
-        while (root->GetParentCommand(&parent) == S_OK && parent) root = parent;
-        root->AddSubCommand(std::move(command));
+    if (CQ8Command* running = panel.GetCommand()) {
+        running->RootCommand()->AddSubCommand(std::move(command));
         return;
     }
     // Undoable, so that the clipboard's file is copied, not moved.
@@ -279,10 +276,11 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
         if (MakeConfinedPath(panel.ResourceFolder(), entry, &target) != S_OK) continue;
 
         std::string finalName = entry;
-        bool copied = false;
+        bool storesFile = true;
         if (InProject(panel, kind, entry)) {
             if (IsSameFile(source, target) == VARIANT_TRUE) {
                 // The project has this very file: it is taken as it is.
+                storesFile = false;
             } else if (overwrite || sameProject) {
                 // The project's file gets the pasted content under its name.
                 if (!kind.image) host->NotifySoundChange(source);
@@ -301,27 +299,24 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
                                                            COrigDynSetupImageFixup(&panel, entry, source));
                     if (fixup) current->Fixups().Add(std::move(fixup));
                 }
-            } else {
-                // Another file of a taken name comes in as a copy.
-                if (MakeUniqueFileName(target) != S_OK) continue;
-                if (!StoreFile(panel, kind, source, target, nullptr)) continue;
-                finalName = ResourceFileNameOf(target);
-                copied = true;
+                storesFile = false;
             }
         } else {
             ShortenToLimit(panel, &target);
-            // A file already lying under the name is never overwritten.
+        }
+        // Another file of a taken name, or of a name a file already lies
+        // under, comes in as a copy: nothing is overwritten.
+        if (storesFile) {
             if (MakeUniqueFileName(target) != S_OK) continue;
             if (!StoreFile(panel, kind, source, target, nullptr)) continue;
             finalName = ResourceFileNameOf(target);
-            copied = true;
         }
         // The paste's undo takes a file it stored away again.
-        if (copied) panel.NotePastedFile(kind.commandType, finalName);
+        if (storesFile) panel.NotePastedFile(kind.commandType, finalName);
         // A scaled paste may later find the original unused (every state
         // took a rescaled copy); only files this paste brought in are noted,
         // never one the project had.
-        if (copied && kind.image && scale == VARIANT_TRUE && current) {
+        if (storesFile && kind.image && scale == VARIANT_TRUE && current) {
             std::unique_ptr<CQ7CmdFixup> fixup(new (std::nothrow) COrigDynSetupImageFixup(&panel, entry, target));
             if (fixup) current->Fixups().Add(std::move(fixup));
         }
