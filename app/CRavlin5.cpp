@@ -29,7 +29,6 @@
 #include "storage/CTransportController.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGCursorCache.h"
-#include "support-libs/fggraphics/CFGModelDocManager.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CIdleTransferManager.h"
@@ -42,6 +41,7 @@
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewPreferences.h"
 #include "ui/viewctl/UserMessages.h"
+#include "ui/render/CRenderServices.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -215,6 +215,10 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
 
     // 13. The managers.
     CreateManagers();
+    // 14. What the renderer draws with: the caches' definitions, the document
+    // manager, the fonts and the palette colours.
+    m_renderServices = std::make_unique<CRenderServices>(
+        m_docManager, CRenderServices::Caches{m_borderCache.get(), m_cursorCache.get(), m_sliderCache.get()});
     LoadRecentFiles();
 
     // 17. The install location; a build-tree program with no install key at
@@ -333,13 +337,11 @@ void CRavlin5::CreateManagers()
         Record("ImageCache", true);
         // 8. The page view controller: it makes the page frames and their
         // design views, and keeps them in step with every executed command.
-        if (m_docManager != nullptr) m_renderDocuments = std::make_unique<CFGModelDocManager>(*m_docManager);
         CPageViewController::Services pageViews;
         pageViews.frames = m_viewHost.get();
         pageViews.preferences = m_viewPreferences.get();
         pageViews.prompt = UiPrompt();
         pageViews.host = m_viewHost.get();
-        pageViews.renderDocuments = m_renderDocuments.get();
         pageViews.borderCache = m_borderCache.get();
         pageViews.cursorCache = m_cursorCache.get();
         pageViews.sliderCache = m_sliderCache.get();
@@ -376,7 +378,6 @@ void CRavlin5::DeleteManagers()
             m_pageViewController.reset();
             Record("PageViewController", false);
         }
-        m_renderDocuments.reset();
         if (m_viewController) {
             m_viewController.reset();
             Record("ViewController", false);
@@ -432,6 +433,7 @@ int CRavlin5::ExitInstance()
         m_mainFrame.reset();
     }
     DeleteManagers();
+    m_renderServices.reset();
     if (GetClipboard() == m_clipboard.get()) SetClipboard(nullptr);
     m_clipboard.reset();
     if (GetUserPrompt() == m_prompt.get() || (m_promptRelay && GetUserPrompt() == m_promptRelay.get()))

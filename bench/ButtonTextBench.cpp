@@ -9,8 +9,8 @@
 // Kind 1 redraws the same text and so finds its lines in the line cache, as
 // a page redraw does; "kind 1, laid out" clears the cache before each
 // drawing (outside the timing) and shows a first drawing.
+#include "bench/BenchRenderServices.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
 #include "support-libs/fggraphics/GfLineCache.h"
 #include "support-libs/fggraphics/IFGButtonView.h"
@@ -81,13 +81,8 @@ void BM_ButtonText(benchmark::State& state)
         state.SkipWithError("cannot open DejaVu Sans");
         return;
     }
-    CFGFontCatalogue catalogue;
-    CSystemFontInfo record;
-    record.family = record.fullName = "DejaVu Sans";
-    record.fileName = "DejaVuSans.ttf";
-    record.path = FontTest::kDejaVuSans;
-    catalogue.AddFonts({record});
-    SetRenderFontCatalogue(&catalogue);
+    // The fonts as the program finds them: DejaVu Sans installed.
+    CBenchRenderServices render({CBenchRenderServices::Font("DejaVu Sans", "DejaVuSans.ttf", FontTest::kDejaVuSans)});
     ButtonPath kind1(1), kind0(0);
 
     const int fontId = QFontDatabase::addApplicationFont(FontTest::kDejaVuSans);
@@ -136,7 +131,6 @@ void BM_ButtonText(benchmark::State& state)
         painterSeconds += std::chrono::duration<double>(t3 - t2).count();
         kind0Seconds += std::chrono::duration<double>(t4 - t3).count();
     }
-    SetRenderFontCatalogue(nullptr);
     const double n = static_cast<double>(state.iterations());
     g_direct = directSeconds / n;
     g_kind1 = kind1Seconds / n;

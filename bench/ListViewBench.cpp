@@ -6,8 +6,8 @@
 // plain buttons.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "bench/BenchRenderServices.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CFGListViewChild.h"
 #include "support-libs/fggraphics/CFGListViewLayout.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
@@ -38,13 +38,8 @@ void BM_ListView(benchmark::State& state)
     const std::int32_t surface = kit.AllocSurface(kWidth, kHeight);
     kit.SelectSurface(surface);
     CPanelAccess access(nullptr, 1);
-    CFGFontCatalogue catalogue;
-    CSystemFontInfo record;
-    record.family = record.fullName = "DejaVu Sans";
-    record.fileName = "DejaVuSans.ttf";
-    record.path = FontTest::kDejaVuSans;
-    catalogue.AddFonts({record});
-    SetRenderFontCatalogue(&catalogue);
+    // The fonts as the program finds them: DejaVu Sans installed.
+    CBenchRenderServices render({CBenchRenderServices::Font("DejaVu Sans", "DejaVuSans.ttf", FontTest::kDejaVuSans)});
 
     CFGButton list(1, 1, 1, nullptr);
     *static_cast<CFGRect*>(&list) = CFGRect::FromSize(0, 0, kWidth, kHeight);
@@ -109,7 +104,6 @@ void BM_ListView(benchmark::State& state)
     g_plain = plainSeconds / static_cast<double>(state.iterations());
     state.counters["list_ms"] = g_list * 1e3;
     state.counters["plain_ms"] = g_plain * 1e3;
-    SetRenderFontCatalogue(nullptr);
     // Both sides again in interleaved rounds, for the ratio and its spread.
     CBenchRounds rounds;
     const std::size_t a = rounds.AddSide("CFGButton::DrawListView", [&] {

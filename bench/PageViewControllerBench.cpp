@@ -12,14 +12,17 @@
 #include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGModelDocManager.h"
+#include "support-libs/fggraphics/CFGCursorCache.h"
+#include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
 #include "ui/viewctl/IPageFrameFactory.h"
+#include "ui/render/CRenderServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,13 +125,18 @@ void BM_PageViewController(benchmark::State& state)
     CQ7DocManager& m = *bench.manager;
     m.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
     m.GetPreferences().SetUndoStackSize(VARIANT::I4(20));
-    CFGModelDocManager render(m);
-    SetRenderDocManager(&render);
+    // The renderer's services as the program's start-up sets them up.
+    CBorderCache borders;
+    CFGCursorCache cursors;
+    CFGSliderCache sliders;
+    CRenderServices render(&m, CRenderServices::Caches{&borders, &cursors, &sliders});
     CViewController vc(&m);
     BenchFrames frames(m);
     CPageViewController::Services services;
     services.frames = &frames;
-    services.renderDocuments = &render;
+    services.borderCache = &borders;
+    services.cursorCache = &cursors;
+    services.sliderCache = &sliders;
     CPageViewController pvc(&vc, services);
     CQ8Command created(CA_Create, CT_Panel, VARIANT(), VARIANT(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     vc.ProcessCommand(&created, CViewController::kModeNormal);

@@ -9,6 +9,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7Panel.h"
+#include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "ui/viewctl/CPageViewLoader.h"
@@ -227,7 +228,7 @@ void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hin
     switch (hint) {
     case VC_HINT_OPEN_PANEL:
         if (!popupMode && panelId > 0 && !GetPanelAccess(panelId)) {
-            auto access = std::make_unique<CPanelAccess>(m_services.renderDocuments, panelId);
+            auto access = std::make_unique<CPanelAccess>(GetRenderDocManager(), panelId);
             access->SetInstallFolder(m_services.installFolder);
             access->m_borderCache = m_services.borderCache;
             access->m_cursorCache = m_services.cursorCache;
