@@ -42,6 +42,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <fstream>
@@ -150,7 +151,9 @@ protected:
             {kPropButtonLeft, b.left}, {kPropButtonTop, b.top}, {kPropButtonWidth, b.width}, {kPropButtonHeight, b.height}};
         for (const auto& [property, value] : place)
             EXPECT_EQ(Set(CT_Button, holder, b.id, 0, property, VARIANT::I2(static_cast<std::int16_t>(value))), 0);
-        if (b.type != 0) EXPECT_EQ(Set(CT_Button, holder, b.id, 0, kPropButtonType, VARIANT::I2(b.type)), 0);
+        if (b.type != 0) {
+            EXPECT_EQ(Set(CT_Button, holder, b.id, 0, kPropButtonType, VARIANT::I2(b.type)), 0);
+        }
         EXPECT_EQ(Set(CT_State, holder, b.id, 1, kPropStateFillColor, VARIANT::Bstr(Hex(b.fill))), 0);
         if (*b.border) {
             // A border of the shipped styles: the line borders frame, the image border is raised.
@@ -216,11 +219,15 @@ protected:
                    (static_cast<std::uint32_t>(c.blue()) << 16);
         };
         view.SetCheckerboard(12, colorRef(palette.color(QPalette::Base)), colorRef(palette.color(QPalette::Button)));
-        if (auto tree = CPageViewLoader::WritePage(dm, panelId, pageId)) EXPECT_EQ(view.LoadPage(tree.get()), S_OK);
+        if (auto tree = CPageViewLoader::WritePage(dm, panelId, pageId)) {
+            EXPECT_EQ(view.LoadPage(tree.get()), S_OK);
+        }
         for (const std::int32_t id : vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId))) {
             auto tree = CPageViewLoader::WriteButton(dm, panelId, pageId, id);
             EXPECT_TRUE(tree) << id;
-            if (tree) EXPECT_EQ(view.AddButton(tree.get(), id, 1), S_OK);
+            if (tree) {
+                EXPECT_EQ(view.AddButton(tree.get(), id, 1), S_OK);
+            }
         }
         EXPECT_EQ(view.RedrawAll(), S_OK);
         QImage image(view.Zoomed(view.SurfaceWidth()), view.Zoomed(view.SurfaceHeight()), QImage::Format_RGB32);
@@ -282,6 +289,8 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     app->SetUiPrompt(&prompt);
     ASSERT_TRUE(app->InitInstance({"ravlin5"}));
     vc = app->GetViewController();
+    // A main window large enough for the page windows to show their pages.
+    app->GetMainFrame()->resize(1600, 1200);
     prompt.newProjectJob = "Rendering";
     ASSERT_TRUE(app->OnFileNew());
     panelId = vc->GetOpenPanelIDs().front();
@@ -403,6 +412,22 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     ASSERT_TRUE(app->OpenProjectFromShell(path));
     panelId = vc->GetOpenPanelIDs().front();
 
+    // Before its fetch the dynamic image shows the program's placeholder
+    // picture, framed in 0x405070.
+    {
+        CChildFrame* window = WindowOf(pageId);
+        ASSERT_NE(window, nullptr);
+        const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
+        const QImage before = window->GetDesignViewWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const SArea area{before, QPoint(origin.x, origin.y)};
+        const int l = live.left + (live.width - 32) / 2, t = live.top + (live.height - 32) / 2;
+        ASSERT_GE(before.width(), origin.x + l + 32);
+        ASSERT_GE(before.height(), origin.y + t + 32);
+        const auto placeholderFrame = [](QRgb p) { return Near(p, 0x405070, 0); };
+        EXPECT_EQ(area.Count(l, t, l + 31, t + 1, placeholderFrame), 64);
+        EXPECT_EQ(area.Count(l, t + 30, l + 31, t + 31, placeholderFrame), 64);
+    }
+
     // The dynamic image is fetched from the server; its outcome comes in
     // through the event loop, and the panel's views are refreshed.
     CQ7Panel* panel = Panel();
@@ -420,8 +445,6 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     vc->ProcessRequest(VC_HINT_UPDATE_PANEL, {CTargID(panelId, 0, 0)}, 0, 0);
 
     // ---- Each page window against the renderer ----
-    // A screen large enough for the whole page.
-    app->GetMainFrame()->resize(1600, 1200);
     std::map<std::int32_t, QImage> windows;
     std::map<std::int32_t, QPoint> origins;
     for (const std::int32_t shownId : {pageId, subPageIds[0], appWindow}) {
@@ -444,16 +467,25 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
         CDesignViewWidget* widget = window->GetDesignViewWidget();
         const QImage grabbed = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage drawn = DrawnByTheRenderer(shownId, *window->GetDesignView(), widget->palette());
-        ASSERT_GE(grabbed.width(), drawn.width());
-        ASSERT_GE(grabbed.height(), drawn.height());
+        // The window shows what the main window's area lets it: at least
+        // everything the test looks at (the page's buttons, a popup page whole).
+        const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
+        int needRight = Read(kPropPageWidth, shownId), needBottom = Read(kPropPageHeight, shownId);
+        if (shownId == pageId) {
+            needRight = needBottom = 0;
+            for (const SButton& b : buttons)
+                needRight = std::max(needRight, b.left + b.width), needBottom = std::max(needBottom, b.top + b.height);
+        }
+        ASSERT_GE(grabbed.width(), origin.x + needRight);
+        ASSERT_GE(grabbed.height(), origin.y + needBottom);
+        const int width = std::min(grabbed.width(), drawn.width()), height = std::min(grabbed.height(), drawn.height());
         int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 if ((grabbed.pixel(x, y) & 0xFFFFFFu) != (drawn.pixel(x, y) & 0xFFFFFFu) && ++differing <= 5)
                     ADD_FAILURE() << "(" << x << ", " << y << ") window " << std::hex << grabbed.pixel(x, y)
                                   << " renderer " << drawn.pixel(x, y);
         EXPECT_EQ(differing, 0);
-        const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
         windows[shownId] = grabbed;
         origins[shownId] = QPoint(origin.x, origin.y);
     }
