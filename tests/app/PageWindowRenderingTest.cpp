@@ -11,6 +11,7 @@
 #include "model/panel/CQ7Panel.h"
 
 #include "AppTestSupport.h"
+#include "PageViewAlone.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
@@ -23,15 +24,12 @@
 #include "platform/fetch/LoopbackHttpServer.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support-libs/fggraphics/CBorderCache.h"
-#include "support-libs/fggraphics/CFGDevice.h"
-#include "support-libs/fggraphics/CFGView.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
 #include "ui/viewctl/CPageViewController.h"
-#include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
@@ -77,25 +75,6 @@ struct SButton {
     const char* text = "";
     std::int16_t justification = 5;
     std::int32_t id = 0;
-};
-
-// The rows of a QImage as the kit's device hands them out.
-class ImageDevice : public CFGDevice {
-public:
-    explicit ImageDevice(QImage& image) : m_image(image) {}
-    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const std::uint8_t* pixels,
-                   std::size_t stride) override
-    {
-        for (std::int32_t row = 0; row < height; ++row)
-            for (std::int32_t col = 0; col < width; ++col) {
-                const std::uint8_t* p = pixels + static_cast<std::size_t>(row) * stride + 3 * col;
-                if (m_image.rect().contains(x + col, y + row))
-                    m_image.setPixel(x + col, y + row, qRgb(p[2], p[1], p[0]));
-            }
-    }
-
-private:
-    QImage& m_image;
 };
 
 class FetchOutcome : public IQ7DynamicFetchObserver {
@@ -196,46 +175,6 @@ protected:
                 return child;
         return nullptr;
     }
-    // The page drawn by a page view of the test's own with the program's
-    // resolvers, as the surface's picture.
-    QImage DrawnByTheRenderer(std::int32_t pageId, const CDesignView& shown, const QPalette& palette)
-    {
-        CQ7DocManager& dm = *app->GetDocManager();
-        CFGView view(panelId, pageId);
-        const RECT page{0, 0, Read(kPropPageWidth, pageId), Read(kPropPageHeight, pageId)};
-        EXPECT_NE(view.Create(page, 1.0), 0);
-        view.SetBorderCache(app->GetBorderCache());
-        view.SetPanelAccess(app->GetPageViewController()->GetPanelAccess(panelId));
-        VARIANT folder;
-        dm.GetProperty(kPropMapResourceLocation, &folder, panelId, 0, 0, 0, -1, 0);
-        view.SetProjectFolder(folder.vt() == VT_BSTR ? folder.bstrVal() : std::string());
-        view.SetShowButtonInfo(shown.GetShowButtonInfo());
-        std::int32_t textType = 0;
-        shown.GetTextRenderingType(&textType);
-        view.SetTextType(textType);
-        view.SetSurroundColour(shown.GetSurroundColour());
-        const auto colorRef = [](const QColor& c) {
-            return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
-                   (static_cast<std::uint32_t>(c.blue()) << 16);
-        };
-        view.SetCheckerboard(12, colorRef(palette.color(QPalette::Base)), colorRef(palette.color(QPalette::Button)));
-        if (auto tree = CPageViewLoader::WritePage(dm, panelId, pageId)) {
-            EXPECT_EQ(view.LoadPage(tree.get()), S_OK);
-        }
-        for (const std::int32_t id : vc->GetButtonIDs(CPageViewController::PageTarget(panelId, pageId))) {
-            auto tree = CPageViewLoader::WriteButton(dm, panelId, pageId, id);
-            EXPECT_TRUE(tree) << id;
-            if (tree) {
-                EXPECT_EQ(view.AddButton(tree.get(), id, 1), S_OK);
-            }
-        }
-        EXPECT_EQ(view.RedrawAll(), S_OK);
-        QImage image(view.Zoomed(view.SurfaceWidth()), view.Zoomed(view.SurfaceHeight()), QImage::Format_RGB32);
-        ImageDevice device(image);
-        view.OnPaint(&device);
-        return image;
-    }
-
     ScopedTempFolder folder;
     CSettingsStore store;
     AppTest::ScriptedPrompt prompt;
@@ -466,7 +405,9 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
         ASSERT_NE(window, nullptr);
         CDesignViewWidget* widget = window->GetDesignViewWidget();
         const QImage grabbed = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage drawn = DrawnByTheRenderer(shownId, *window->GetDesignView(), widget->palette());
+        const QImage drawn = AppTest::DrawPageAlone(
+            *app, panelId, shownId, AppTest::SViewLook::Of(*window->GetDesignView(), widget->palette()));
+        ASSERT_FALSE(drawn.isNull());
         // The window shows what the main window's area lets it: at least
         // everything the test looks at (the page's buttons, a popup page whole).
         const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
