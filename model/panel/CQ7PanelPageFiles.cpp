@@ -17,6 +17,17 @@ void ForgetStoredFile(CQ7Panel& panel, bool popup, const std::string& name)
     if (hr == S_OK && entry) entry->SetStoredFile(std::string());
 }
 
+// Every page (popup page) entry in list order.
+std::vector<CPageFileList> ListedEntries(const CQ7Panel& panel, bool popup)
+{
+    std::vector<CPageFileList> entries;
+    if (popup)
+        panel.GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
+    else
+        panel.GetPageFileEntries(&entries);
+    return entries;
+}
+
 }  // namespace
 
 HRESULT CQ7Panel::SavePageFile(const VARIANT& memberName, CQ7Page* page, std::int32_t option)
@@ -45,12 +56,7 @@ HRESULT CQ7Panel::GetPagesToSave(std::vector<CPageToSave>* out) const
     if (!out) return E_INVALIDARG;
     out->clear();
     for (const bool popup : {false, true}) {
-        std::vector<CPageFileList> entries;
-        if (popup)
-            GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
-        else
-            GetPageFileEntries(&entries);
-        for (const CPageFileList& entry : entries) {
+        for (const CPageFileList& entry : ListedEntries(*this, popup)) {
             CPageToSave item;
             item.popup = popup;
             item.name = entry.EntryName();
@@ -85,12 +91,7 @@ std::vector<CMemberDamage> CQ7Panel::GetDamagedMembers() const
 {
     std::vector<CMemberDamage> out;
     for (const bool popup : {false, true}) {
-        std::vector<CPageFileList> entries;
-        if (popup)
-            GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
-        else
-            GetPageFileEntries(&entries);
-        for (const CPageFileList& entry : entries)
+        for (const CPageFileList& entry : ListedEntries(*this, popup))
             if (!entry.Damage().empty()) out.push_back({entry.MemberToRead(), entry.EntryName(), popup, entry.Damage()});
     }
     return out;
