@@ -159,18 +159,23 @@ struct CPageViewApplyTable::Handlers {
         else pvc.AddButtonToView(a.panelId, a.holderId, a.buttonId, &added, &rect);
         if (added) a.Report(rect);
     }
+    // The button's rectangle before is the change.
     static void RemoveButton(CPageViewController& pvc, const Application& a)
     {
         if (!NamesButton(a)) return;
-        CFGView& fg = a.view->PageView();
-        if (a.popupMode) {
-            CFGRect former;
-            fg.RemovePopupPageButton(a.holderId, a.buttonId, &former);
-            if (!former.IsEmpty()) a.Report(former.ToRECT());
-            return;
-        }
-        RECT rect{};
-        if (fg.GetButtonRect(a.buttonId, &rect) == S_OK) a.Report(rect);
+        if (a.popupMode) RemovePopupButton(a);
+        else RemovePageButton(pvc, a);
+    }
+    static void RemovePopupButton(const Application& a)
+    {
+        CFGRect former;
+        a.view->PageView().RemovePopupPageButton(a.holderId, a.buttonId, &former);
+        if (!former.IsEmpty()) a.Report(former.ToRECT());
+    }
+    static void RemovePageButton(CPageViewController& pvc, const Application& a)
+    {
+        RECT former{};
+        if (a.view->PageView().GetButtonRect(a.buttonId, &former) == S_OK) a.Report(former);
         pvc.RemoveButtonFromView(a.panelId, a.holderId, a.buttonId);
     }
     // A removed popup page shown in the view is hidden; the view of the
@@ -518,60 +523,76 @@ constexpr std::pair<std::int32_t, CPageViewApplyTable::Handler> kButtonRows[] = 
 
 // Every hint code is below this.
 constexpr std::size_t kHints = 256;
-static_assert([] {
-    for (const HintRow& row : kHintRows)
-        if (row.hint < 0 || static_cast<std::size_t>(row.hint) >= kHints) return false;
-    return kLastUpdateRequest < static_cast<std::int32_t>(kHints);
-}(), "a hint code outside the table");
-
 constexpr std::size_t kTypes = CT_Last + 1;
+// The most property rows one type has.
+constexpr std::size_t kPropertyRows = 8;
 
 struct HandlerGrid {
     // A type's few property rows, then its row for every property.
     struct TypeRows {
-        std::vector<std::pair<std::int32_t, CPageViewApplyTable::Handler>> byProperty;
+        std::int32_t properties[kPropertyRows] = {};
+        CPageViewApplyTable::Handler handlers[kPropertyRows] = {};
+        std::size_t count = 0;
         CPageViewApplyTable::Handler anyProperty = nullptr;
     };
     std::array<CPageViewApplyTable::Handler, kHints> byHint{};
     std::array<TypeRows, kTypes> byType{};
 
-    void AddSetValue(std::int32_t type, std::int32_t property, CPageViewApplyTable::Handler handler)
+    // More property rows than a type has room for do not build.
+    constexpr void AddSetValue(std::int32_t type, std::int32_t property, CPageViewApplyTable::Handler handler)
     {
         TypeRows& rows = byType[static_cast<std::size_t>(type)];
-        if (property == kAny) rows.anyProperty = handler;
-        else rows.byProperty.emplace_back(property, handler);
-    }
-
-    HandlerGrid()
-    {
-        for (const HintRow& row : kHintRows) byHint[static_cast<std::size_t>(row.hint)] = row.handler;
-        for (std::int32_t hint = kFirstUpdateRequest; hint <= kLastUpdateRequest; ++hint)
-            byHint[static_cast<std::size_t>(hint)] = &H::ReloadPageStates;
-        for (const SetValueRow& row : kSetValueRows) AddSetValue(row.type, row.property, row.handler);
-        for (const std::int32_t type : kButtonTypes)
-            for (const auto& [property, handler] : kButtonRows) AddSetValue(type, property, handler);
+        if (property == kAny) {
+            rows.anyProperty = handler;
+            return;
+        }
+        rows.properties[rows.count] = property;
+        rows.handlers[rows.count] = handler;
+        ++rows.count;
     }
 };
 
-const HandlerGrid& Grid()
+constexpr bool HintsFit()
 {
-    static const HandlerGrid grid;
+    for (const HintRow& row : kHintRows)
+        if (row.hint < 0 || static_cast<std::size_t>(row.hint) >= kHints) return false;
+    return kLastUpdateRequest < static_cast<std::int32_t>(kHints);
+}
+static_assert(HintsFit(), "a hint code outside the table");
+
+constexpr HandlerGrid MakeGrid()
+{
+    HandlerGrid grid;
+    for (const HintRow& row : kHintRows) grid.byHint[static_cast<std::size_t>(row.hint)] = row.handler;
+    for (std::int32_t hint = kFirstUpdateRequest; hint <= kLastUpdateRequest; ++hint)
+        grid.byHint[static_cast<std::size_t>(hint)] = &H::ReloadPageStates;
+    for (const SetValueRow& row : kSetValueRows) grid.AddSetValue(row.type, row.property, row.handler);
+    for (const std::int32_t type : kButtonTypes)
+        for (const auto& [property, handler] : kButtonRows) grid.AddSetValue(type, property, handler);
     return grid;
 }
+
+// Filled when the program is built.
+constexpr HandlerGrid kGrid = MakeGrid();
 
 }  // namespace
 
 CPageViewApplyTable::Handler CPageViewApplyTable::FindByHint(std::int32_t hint)
 {
     if (hint < 0 || static_cast<std::size_t>(hint) >= kHints) return nullptr;
-    return Grid().byHint[static_cast<std::size_t>(hint)];
+    return kGrid.byHint[static_cast<std::size_t>(hint)];
 }
 
 CPageViewApplyTable::Handler CPageViewApplyTable::FindSetValue(std::int32_t type, std::int32_t property)
 {
     if (type < 0 || static_cast<std::size_t>(type) >= kTypes) return nullptr;
-    const HandlerGrid::TypeRows& rows = Grid().byType[static_cast<std::size_t>(type)];
-    for (const auto& [id, handler] : rows.byProperty)
-        if (id == property) return handler;
+    const HandlerGrid::TypeRows& rows = kGrid.byType[static_cast<std::size_t>(type)];
+    for (std::size_t i = 0; i < rows.count; ++i)
+        if (rows.properties[i] == property) return rows.handlers[i];
     return rows.anyProperty;
+}
+
+void CPageViewApplyTable::Apply(CPageViewController& views, const Application& application)
+{
+    if (const Handler handler = FindByHint(application.hint)) handler(views, application);
 }

@@ -3,7 +3,8 @@
 // command did: a panel opened, a button added, a value set, ...) and, for
 // set values, one by command type and property (a page renamed, a button's
 // z-order, a palette colour, ...). A new update is a new row;
-// CPageViewController::ApplyCommandToView only finds the handler and runs it.
+// CPageViewController::ApplyCommandToView only hands the command to Apply,
+// which finds the handler and runs it.
 #pragma once
 
 #include "platform/Variant.h"
@@ -68,6 +69,8 @@ public:
     // property, else the type's row for every property; null when the view
     // shows nothing of it.
     static Handler FindSetValue(std::int32_t type, std::int32_t property);
+    // Finds the handler of the application's hint and runs it.
+    static void Apply(CPageViewController& views, const Application& application);
 
     // The handlers, defined in the source only; they reach the page view
     // controller's views and services through its friendship.

@@ -193,10 +193,8 @@ void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hin
     std::int32_t result = 0;
     command->GetResult(&result);
     if (result < 0) return;
-    const CPageViewApplyTable::Handler handler = CPageViewApplyTable::FindByHint(hint);
-    if (!handler) return;
-    handler(*this, {view, hint, *command, popupMode, externalMode, command->PanelID(), HolderOf(*command),
-                    command->ButtonID(), changed, changedRect, extraCommands});
+    CPageViewApplyTable::Apply(*this, {view, hint, *command, popupMode, externalMode, command->PanelID(),
+                                       HolderOf(*command), command->ButtonID(), changed, changedRect, extraCommands});
 }
 
 void CPageViewController::ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId)

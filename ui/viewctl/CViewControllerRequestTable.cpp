@@ -1,7 +1,8 @@
-// The view controller's request handlers by request code: selection,
-// indication, state selection, page activation and closing, popup pages and
-// external buttons shown on a page, displayed states, undo and redo, and the
-// notifications passed on to every observer.
+// The requests of the windows that are not edits of the model
+// (CViewController::ProcessRequest) and their handlers by request code:
+// selection, indication, state selection, page activation and closing,
+// popup pages and external buttons shown on a page, displayed states, undo
+// and redo, and the notifications passed on to every observer.
 #include "ui/viewctl/CViewControllerRequestTable.h"
 
 #include "model/command/CCommandBuilder.h"
@@ -388,6 +389,11 @@ constexpr Row kSecondRows[] = {
 // Every request code is below this.
 constexpr std::size_t kCodes = 256;
 
+struct HandlerGrid {
+    std::array<CViewControllerRequestTable::Handler, kCodes> first{};
+    std::array<CViewControllerRequestTable::Handler, kCodes> second{};
+};
+
 template <std::size_t N>
 constexpr bool CodesFit(const Row (&rows)[N])
 {
@@ -397,16 +403,22 @@ constexpr bool CodesFit(const Row (&rows)[N])
 }
 static_assert(CodesFit(kFirstRows) && CodesFit(kSecondRows), "a request code outside the tables");
 
-struct HandlerGrid {
-    std::array<CViewControllerRequestTable::Handler, kCodes> first{};
-    std::array<CViewControllerRequestTable::Handler, kCodes> second{};
+template <std::size_t N>
+constexpr void Fill(std::array<CViewControllerRequestTable::Handler, kCodes>& grid, const Row (&rows)[N])
+{
+    for (const Row& row : rows) grid[static_cast<std::size_t>(row.hint)] = row.handler;
+}
 
-    HandlerGrid()
-    {
-        for (const Row& row : kFirstRows) first[static_cast<std::size_t>(row.hint)] = row.handler;
-        for (const Row& row : kSecondRows) second[static_cast<std::size_t>(row.hint)] = row.handler;
-    }
-};
+constexpr HandlerGrid MakeGrid()
+{
+    HandlerGrid grid;
+    Fill(grid.first, kFirstRows);
+    Fill(grid.second, kSecondRows);
+    return grid;
+}
+
+// Filled when the program is built.
+constexpr HandlerGrid kGrid = MakeGrid();
 
 }  // namespace
 
@@ -419,7 +431,27 @@ bool CViewControllerRequestTable::UsesFirstTable(const std::vector<CTargID>& tar
 
 CViewControllerRequestTable::Handler CViewControllerRequestTable::Find(std::int32_t hint, bool firstTable)
 {
-    static const HandlerGrid grid;
     if (hint < 0 || static_cast<std::size_t>(hint) >= kCodes) return nullptr;
-    return firstTable ? grid.first[static_cast<std::size_t>(hint)] : grid.second[static_cast<std::size_t>(hint)];
+    return firstTable ? kGrid.first[static_cast<std::size_t>(hint)] : kGrid.second[static_cast<std::size_t>(hint)];
+}
+
+HRESULT CViewControllerRequestTable::Run(CViewController& views, const Request& request)
+{
+    const Handler handler = Find(request.hint, UsesFirstTable(request.targets));
+    return handler ? handler(views, request) : S_FALSE;
+}
+
+// The request table stands here with its handlers, so that finding the
+// handler costs no more than the switch it replaces.
+HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& targets, std::int32_t value1,
+                                        std::int32_t value2)
+{
+    // A window may pass one of the view controller's own lists (the
+    // selection, the indicated targets); the request changes those lists
+    // while it still reads its targets, so it works on a copy.
+    if (&targets == &m_selection || &targets == &m_indicated || &targets == &m_selectedStates) {
+        const Targets copy = targets;
+        return ProcessRequest(hint, copy, value1, value2);
+    }
+    return CViewControllerRequestTable::Run(*this, {hint, targets, value1, value2});
 }

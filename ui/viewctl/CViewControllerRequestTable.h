@@ -2,8 +2,8 @@
 // request code, found through two tables filled once from lists of rows:
 // the first for requests that name targets, the second for requests without
 // targets (or whose first target names a page kind but no page). A new
-// request is a new row; ProcessRequest only chooses the table, finds the
-// handler and runs it.
+// request is a new row; ProcessRequest only hands the request to Run, which
+// chooses the table, finds the handler and runs it.
 #pragma once
 
 #include "platform/ResultCodes.h"
@@ -37,6 +37,8 @@ public:
     // The handler of the code in the chosen table; null when that table has
     // no row for it (the request then does nothing).
     static Handler Find(std::int32_t hint, bool firstTable);
+    // Finds the request's handler and runs it; S_FALSE when it has none.
+    static HRESULT Run(CViewController& views, const Request& request);
 
     // The handlers, defined in the source only; they reach the view
     // controller's records through its friendship.
