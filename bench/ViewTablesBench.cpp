@@ -150,12 +150,14 @@ double MeasureBatch(CDispatchScene& scene, int figure, std::size_t* next)
     return ns / calls;
 }
 
-// The fastest batch after the warm ones, per call, for every figure.
-bool MeasureFigures(std::array<double, kFigures>* figures)
+// The fastest batch after the warm ones, per call, for every figure (or for
+// the one asked for, the others 0).
+bool MeasureFigures(int only, std::array<double, kFigures>* figures)
 {
     CDispatchScene scene;
     if (!scene.Ready()) return false;
     for (int figure = 0; figure < kFigures; ++figure) {
+        if (only >= 0 && figure != only) continue;
         std::size_t next = 0;
         for (int i = 0; i < kWarmBatches; ++i) MeasureBatch(scene, figure, &next);
         double fastest = MeasureBatch(scene, figure, &next);
@@ -267,20 +269,23 @@ BENCHMARK(BM_Dispatch)->DenseRange(0, kFigures - 1);
 
 int main(int argc, char** argv)
 {
-    // --measure: print this build's figures for a comparing parent.
+    // --measure: print this build's figures for a comparing parent
+    // (--measure=N: figure N alone, as for a profiler).
     // --peer=PATH: compare with the other build after the benchmarks.
     bool measure = false;
+    int only = -1;
     std::string peer;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--measure") == 0) measure = true;
+        else if (std::strncmp(argv[i], "--measure=", 10) == 0) measure = true, only = std::atoi(argv[i] + 10);
         else if (std::strncmp(argv[i], "--peer=", 7) == 0) peer = argv[i] + 7;
         else rest.push_back(argv[i]);
     }
     InitializePropertyDictionary();
     if (measure) {
         std::array<double, kFigures> figures{};
-        const bool ok = MeasureFigures(&figures);
+        const bool ok = MeasureFigures(only, &figures);
         TerminatePropertyDictionary();
         if (!ok) return 1;
         for (const double figure : figures) std::printf("%.3f ", figure);

@@ -89,6 +89,11 @@ private:
     std::int32_t m_button;
 };
 
+// The handler of a set value of the type and property: the row of that
+// property, else the type's row for every property; null when the view
+// shows nothing of it.
+CPageViewApplyTable::Handler FindSetValue(std::int32_t type, std::int32_t property);
+
 }  // namespace
 
 struct CPageViewApplyTable::Handlers {
@@ -575,15 +580,7 @@ constexpr HandlerGrid MakeGrid()
 // Filled when the program is built.
 constexpr HandlerGrid kGrid = MakeGrid();
 
-}  // namespace
-
-CPageViewApplyTable::Handler CPageViewApplyTable::FindByHint(std::int32_t hint)
-{
-    if (hint < 0 || static_cast<std::size_t>(hint) >= kHints) return nullptr;
-    return kGrid.byHint[static_cast<std::size_t>(hint)];
-}
-
-CPageViewApplyTable::Handler CPageViewApplyTable::FindSetValue(std::int32_t type, std::int32_t property)
+CPageViewApplyTable::Handler FindSetValue(std::int32_t type, std::int32_t property)
 {
     if (type < 0 || static_cast<std::size_t>(type) >= kTypes) return nullptr;
     const HandlerGrid::TypeRows& rows = kGrid.byType[static_cast<std::size_t>(type)];
@@ -592,7 +589,11 @@ CPageViewApplyTable::Handler CPageViewApplyTable::FindSetValue(std::int32_t type
     return rows.anyProperty;
 }
 
+}  // namespace
+
 void CPageViewApplyTable::Apply(CPageViewController& views, const Application& application)
 {
-    if (const Handler handler = FindByHint(application.hint)) handler(views, application);
+    const std::size_t hint = static_cast<std::size_t>(application.hint);
+    if (application.hint < 0 || hint >= kHints) return;
+    if (const Handler handler = kGrid.byHint[hint]) handler(views, application);
 }

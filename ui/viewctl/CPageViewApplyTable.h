@@ -63,13 +63,8 @@ public:
         Handler handler;
     };
 
-    // The handler of the hint; null when the hint changes no view.
-    static Handler FindByHint(std::int32_t hint);
-    // The handler of a set value of the type and property: the row of that
-    // property, else the type's row for every property; null when the view
-    // shows nothing of it.
-    static Handler FindSetValue(std::int32_t type, std::int32_t property);
-    // Finds the handler of the application's hint and runs it.
+    // Runs the handler of the application's hint; nothing when the hint
+    // changes no view.
     static void Apply(CPageViewController& views, const Application& application);
 
     // The handlers, defined in the source only; they reach the page view

@@ -420,29 +420,25 @@ constexpr HandlerGrid MakeGrid()
 // Filled when the program is built.
 constexpr HandlerGrid kGrid = MakeGrid();
 
-}  // namespace
-
-bool CViewControllerRequestTable::UsesFirstTable(const std::vector<CTargID>& targets)
+// Whether the targets choose the first table: a list whose first target
+// is not of a page kind without a page id.
+bool UsesFirstTable(const Targets& targets)
 {
     if (targets.empty()) return false;
     const CTargID& first = targets.front();
     return !(first.Level() > 2 && first.PageKind() != 0 && first.PageID() <= 0);
 }
 
-CViewControllerRequestTable::Handler CViewControllerRequestTable::Find(std::int32_t hint, bool firstTable)
+// The handler of the code in the chosen table; null when that table has no
+// row for it (the request then does nothing).
+CViewControllerRequestTable::Handler FindHandler(std::int32_t hint, bool firstTable)
 {
     if (hint < 0 || static_cast<std::size_t>(hint) >= kCodes) return nullptr;
     return firstTable ? kGrid.first[static_cast<std::size_t>(hint)] : kGrid.second[static_cast<std::size_t>(hint)];
 }
 
-HRESULT CViewControllerRequestTable::Run(CViewController& views, const Request& request)
-{
-    const Handler handler = Find(request.hint, UsesFirstTable(request.targets));
-    return handler ? handler(views, request) : S_FALSE;
-}
+}  // namespace
 
-// The request table stands here with its handlers, so that finding the
-// handler costs no more than the switch it replaces.
 HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& targets, std::int32_t value1,
                                         std::int32_t value2)
 {
@@ -453,5 +449,6 @@ HRESULT CViewController::ProcessRequest(std::int32_t hint, const Targets& target
         const Targets copy = targets;
         return ProcessRequest(hint, copy, value1, value2);
     }
-    return CViewControllerRequestTable::Run(*this, {hint, targets, value1, value2});
+    const CViewControllerRequestTable::Handler handler = FindHandler(hint, UsesFirstTable(targets));
+    return handler ? handler(*this, {hint, targets, value1, value2}) : S_FALSE;
 }

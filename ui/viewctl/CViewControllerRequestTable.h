@@ -1,9 +1,9 @@
 // The handlers of the view controller's requests, one short function per
-// request code, found through two tables filled once from lists of rows:
-// the first for requests that name targets, the second for requests without
+// request code, found through two tables built from lists of rows: the
+// first for requests that name targets, the second for requests without
 // targets (or whose first target names a page kind but no page). A new
-// request is a new row; ProcessRequest only hands the request to Run, which
-// chooses the table, finds the handler and runs it.
+// request is a new row; CViewController::ProcessRequest (with the tables in
+// the source) only chooses the table, finds the handler and runs it.
 #pragma once
 
 #include "platform/ResultCodes.h"
@@ -30,15 +30,6 @@ public:
         std::int32_t hint;
         Handler handler;
     };
-
-    // Whether the targets choose the first table: a list whose first target
-    // is not of a page kind without a page id.
-    static bool UsesFirstTable(const std::vector<CTargID>& targets);
-    // The handler of the code in the chosen table; null when that table has
-    // no row for it (the request then does nothing).
-    static Handler Find(std::int32_t hint, bool firstTable);
-    // Finds the request's handler and runs it; S_FALSE when it has none.
-    static HRESULT Run(CViewController& views, const Request& request);
 
     // The handlers, defined in the source only; they reach the view
     // controller's records through its friendship.
