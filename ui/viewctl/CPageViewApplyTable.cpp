@@ -154,7 +154,10 @@ struct CPageViewApplyTable::Handlers {
     }
 
     // ---- Buttons, pages and popup pages added and removed ----
-    static bool NamesButton(const Application& a) { return a.view && a.panelId > 0 && a.holderId > 0 && a.buttonId > 0; }
+    static bool NamesButton(const Application& a)
+    {
+        return a.view && a.panelId > 0 && a.holderId > 0 && a.buttonId > 0;
+    }
     static void AddButton(CPageViewController& pvc, const Application& a)
     {
         if (!NamesButton(a)) return;
