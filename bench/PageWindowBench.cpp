@@ -7,13 +7,12 @@
 // Offscreen, in a project made by the program's New.
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
-#include "bench/BenchPrompt.h"
+#include "bench/BenchProgram.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
-#include "platform/settings/CSettingsStore.h"
 #include "tests/app/PageViewAlone.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignViewWidget.h"
@@ -22,7 +21,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -155,16 +153,10 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    QTemporaryDir folder;
-    CSettingsStore store(folder.filePath(QStringLiteral("settings")).toStdString());
-    CBenchPrompt prompt("Five Hundred");
-    CRavlin5 app(store, nullptr);
-    app.SetUiPrompt(&prompt);
+    CBenchProgram program("Five Hundred");
+    if (!program.Started()) return 1;
+    CRavlin5& app = program.App();
     g_app = &app;
-    if (!app.InitInstance({"ravlin5"}) || !app.OnFileNew()) {
-        std::fprintf(stderr, "the project could not be made\n");
-        return 1;
-    }
     g_app->GetMainFrame()->resize(1600, 1200);
     g_panel = app.GetViewController()->GetOpenPanelIDs().front();
     g_page = app.GetViewController()->GetIndicated(0).PageID();
@@ -205,6 +197,5 @@ int main(int argc, char** argv)
     rounds.PrintRatio(inWindow, byItself, "(goal <= 1.2)");
     benchmark::Shutdown();
     ClosePageWindow();
-    app.ExitInstance();
     return 0;
 }

@@ -10,13 +10,25 @@
 
 namespace {
 
+// A copy of one model definition answering by its getters (current values).
+template <class TDefinition>
+class DefinitionView : public CFGModelDefinition {
+public:
+    explicit DefinitionView(TDefinition definition) : m_definition(std::move(definition)) {}
+    HRESULT GetName(VARIANT* out) const override { return m_definition.GetName(out, 0); }
+    // Only borders have text insets.
+    HRESULT GetTextInset(ETextInset, VARIANT*) const override { return E_NOTIMPL; }
+
+protected:
+    TDefinition m_definition;
+};
+
 // A border: the sixteen files in the model's own piece order, which is the
 // renderer's (image then alpha file of top-left, top-right, bottom-left,
 // bottom-right, top, left, bottom, right).
-class BorderView : public CFGModelDefinition {
+class BorderView : public DefinitionView<CQ7BorderDef> {
 public:
-    explicit BorderView(CQ7BorderDef definition) : m_definition(std::move(definition)) {}
-    HRESULT GetName(VARIANT* out) const override { return m_definition.GetName(out, 0); }
+    using DefinitionView::DefinitionView;
     HRESULT GetTextInset(ETextInset side, VARIANT* out) const override
     {
         switch (side) {
@@ -33,18 +45,13 @@ public:
             return E_INVALIDARG;
         return m_definition.GetPieceFile(static_cast<CQ7BorderDef::Piece>(index), out, 0);
     }
-
-private:
-    CQ7BorderDef m_definition;
 };
 
 // A slider: the renderer lists its pieces h, v, t, l, b, r, each image then
 // alpha file; the model keeps them t, l, b, r, h, v.
-class SliderView : public CFGModelDefinition {
+class SliderView : public DefinitionView<CQ7SliderDef> {
 public:
-    explicit SliderView(CQ7SliderDef definition) : m_definition(std::move(definition)) {}
-    HRESULT GetName(VARIANT* out) const override { return m_definition.GetName(out, 0); }
-    HRESULT GetTextInset(ETextInset, VARIANT*) const override { return E_NOTIMPL; }
+    using DefinitionView::DefinitionView;
     HRESULT GetPieceFile(std::int32_t index, VARIANT* out) const override
     {
         static constexpr CQ7SliderDef::Piece kImages[] = {CQ7SliderDef::H,    CQ7SliderDef::V,      CQ7SliderDef::Top,
@@ -55,17 +62,12 @@ public:
         const auto piece = static_cast<CQ7SliderDef::Piece>(kImages[index / 2] + index % 2);
         return m_definition.GetPieceFile(piece, out, 0);
     }
-
-private:
-    CQ7SliderDef m_definition;
 };
 
 // A cursor: its image file and its alpha file.
-class CursorView : public CFGModelDefinition {
+class CursorView : public DefinitionView<CQ7CursorDef> {
 public:
-    explicit CursorView(CQ7CursorDef definition) : m_definition(std::move(definition)) {}
-    HRESULT GetName(VARIANT* out) const override { return m_definition.GetName(out, 0); }
-    HRESULT GetTextInset(ETextInset, VARIANT*) const override { return E_NOTIMPL; }
+    using DefinitionView::DefinitionView;
     HRESULT GetPieceFile(std::int32_t index, VARIANT* out) const override
     {
         if (index == 0)
@@ -74,9 +76,6 @@ public:
             return m_definition.GetAlphaFile(out, 0);
         return E_INVALIDARG;
     }
-
-private:
-    CQ7CursorDef m_definition;
 };
 
 // Empties the list and appends a view of each model definition the query
