@@ -110,6 +110,34 @@ public:
                     goal ? " " : "", goal ? goal : "");
     }
 
+    // The ratio with its goal and whether the median meets it:
+    // "... ratio 1.23 (1.18..1.30 over 9 rounds), goal <= 1.30: met".
+    Spread PrintRatioAtMost(std::size_t numerator, std::size_t denominator, double goal) const
+    {
+        const Spread r = Ratio(numerator, denominator);
+        std::printf("  %s / %s: ratio %.2f (%.2f..%.2f over %zu rounds), goal <= %.2f: %s\n", Name(numerator).c_str(),
+                    Name(denominator).c_str(), r.median, r.low, r.high, Rounds(), goal, Verdict(r.median <= goal));
+        return r;
+    }
+    Spread PrintRatioAtLeast(std::size_t numerator, std::size_t denominator, double goal) const
+    {
+        const Spread r = Ratio(numerator, denominator);
+        std::printf("  %s / %s: ratio %.2f (%.2f..%.2f over %zu rounds), goal >= %.2f: %s\n", Name(numerator).c_str(),
+                    Name(denominator).c_str(), r.median, r.low, r.high, Rounds(), goal, Verdict(r.median >= goal));
+        return r;
+    }
+    // The throughput share with its goal in per cent (at least).
+    Spread PrintShareAtLeast(std::size_t side, std::size_t reference, double goalPercent) const
+    {
+        const Spread r = Ratio(reference, side);
+        std::printf("  %s against %s: %.0f %% (%.0f..%.0f %% over %zu rounds), goal >= %.0f %%: %s\n",
+                    Name(side).c_str(), Name(reference).c_str(), 100.0 * r.median, 100.0 * r.low, 100.0 * r.high,
+                    Rounds(), goalPercent, Verdict(100.0 * r.median >= goalPercent));
+        return r;
+    }
+
+    static const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
 private:
     struct Side {
         std::string name;
