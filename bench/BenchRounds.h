@@ -38,6 +38,22 @@ struct CBenchThreadClock {
     }
 };
 
+// The processor time of the whole process, for sides whose libraries work
+// on threads of their own (QPainter's raster engine draws on a thread pool).
+struct CBenchProcessClock {
+    using rep = std::int64_t;
+    using period = std::nano;
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CBenchProcessClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
+
 class CBenchRounds {
 public:
     struct Spread {
