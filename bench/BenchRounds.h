@@ -19,40 +19,28 @@
 #include <utility>
 #include <vector>
 
-// A clock of the processor time of the calling thread, in the form of the
-// standard clocks. On a shared machine the time a thread waits for a
-// processor can be many times the work itself; this clock leaves it out.
-// The single-threaded sides measure with it; sides that wait for the disk
-// keep the wall clock.
-struct CBenchThreadClock {
+// Clocks of processor time in the form of the standard clocks. On a shared
+// machine the time a thread waits for a processor can be many times the
+// work itself; these clocks leave it out. The single-threaded sides measure
+// with the calling thread's time; sides whose libraries work on threads of
+// their own (QPainter's raster engine draws on a thread pool) with the whole
+// process's; sides that wait for the disk keep the wall clock.
+template <clockid_t Id>
+struct CBenchCpuClock {
     using rep = std::int64_t;
     using period = std::nano;
     using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CBenchThreadClock>;
+    using time_point = std::chrono::time_point<CBenchCpuClock>;
     static constexpr bool is_steady = true;
     static time_point now() noexcept
     {
         timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        ::clock_gettime(Id, &t);
         return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
     }
 };
-
-// The processor time of the whole process, for sides whose libraries work
-// on threads of their own (QPainter's raster engine draws on a thread pool).
-struct CBenchProcessClock {
-    using rep = std::int64_t;
-    using period = std::nano;
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CBenchProcessClock>;
-    static constexpr bool is_steady = true;
-    static time_point now() noexcept
-    {
-        timespec t{};
-        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
-    }
-};
+using CBenchThreadClock = CBenchCpuClock<CLOCK_THREAD_CPUTIME_ID>;
+using CBenchProcessClock = CBenchCpuClock<CLOCK_PROCESS_CPUTIME_ID>;
 
 class CBenchRounds {
 public:

@@ -17,13 +17,11 @@
 // warm ratio (goal <= 1.0 x QPainter), and the memcpy.
 #include "bench/BenchBorderScene.h"
 #include "bench/BenchRounds.h"
+#include "bench/BenchTextScene.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
 #include "support-libs/fggraphics/GfLineCache.h"
-#include "support-libs/fggraphics/IFGButtonView.h"
-#include "tests/support-libs/fggraphics/FontTestSupport.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
@@ -69,22 +67,6 @@ QImage ToQImage(const Rgba& image)
     return q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The page view the buttons are drawn for: the paragraph drawer (text
-// rendering kind 1, that of the panel types of today).
-class ParagraphView : public IFGButtonView {
-public:
-    POINT PageToView(POINT p) const override { return p; }
-    POINT ViewToPage(POINT p) const override { return p; }
-    std::int32_t GetShownPageId() const override { return 1; }
-    CFGButton* GetPageButton() const override { return nullptr; }
-    CFGButton* FindPopupPage(std::int32_t) const override { return nullptr; }
-    bool GetTextRenderingType(std::int32_t* out) const override
-    {
-        *out = 1;
-        return true;
-    }
-};
-
 std::string Label(int i)
 {
     return "Button " + std::to_string(i + 1);
@@ -92,7 +74,9 @@ std::string Label(int i)
 
 struct Scene {
     std::string folder;
-    ParagraphView view;
+    // The page view the buttons are drawn for: the paragraph drawer (text
+    // rendering kind 1, that of the panel types of today).
+    bench::KindView view{1};
     CFGFontCatalogue catalogue;
     QFont font;
     CImageCache images;
@@ -150,12 +134,7 @@ Scene& TheScene()
         s->access->SetInstallFolder(s->folder);
         s->access->m_imageCache = &s->images;
         s->access->m_borderCache = &s->borders;
-        CSystemFontInfo record;
-        record.family = record.fullName = "DejaVu Sans";
-        record.fileName = "DejaVuSans.ttf";
-        record.path = FontTest::kDejaVuSans;
-        s->catalogue.AddFonts({record});
-        SetRenderFontCatalogue(&s->catalogue);
+        bench::UseDejaVuSans(s->catalogue);
         const int fontId = QFontDatabase::addApplicationFont(FontTest::kDejaVuSans);
         s->font = QFont(fontId >= 0 ? QFontDatabase::applicationFontFamilies(fontId).value(0) : QString("DejaVu Sans"));
         // 12 points at 96 dots per inch, as the font engine sizes its faces.

@@ -13,11 +13,10 @@
 //     line cache as a page redraw does; goal: at most 1.0 times QPainter;
 //   - "kind 0": the glyph-run drawer, reported beside.
 #include "BenchRounds.h"
+#include "BenchTextScene.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
 #include "support-libs/fggraphics/GfLineCache.h"
-#include "support-libs/fggraphics/IFGButtonView.h"
 #include "TextBenchCommon.h"
 
 #include "platform/TextCodec.h"
@@ -39,24 +38,8 @@ namespace {
 
 using namespace TextBenchCommon;
 
-class KindView : public IFGButtonView {
-public:
-    explicit KindView(int k) : kind(k) {}
-    POINT PageToView(POINT p) const override { return p; }
-    POINT ViewToPage(POINT p) const override { return p; }
-    std::int32_t GetShownPageId() const override { return 1; }
-    CFGButton* GetPageButton() const override { return nullptr; }
-    CFGButton* FindPopupPage(std::int32_t) const override { return nullptr; }
-    bool GetTextRenderingType(std::int32_t* out) const override
-    {
-        *out = kind;
-        return true;
-    }
-    int kind;
-};
-
 struct ButtonPath {
-    KindView view;
+    bench::KindView view;
     CFGButton button;
     CFGButtonState* state = nullptr;
     std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3);
@@ -112,12 +95,7 @@ struct Scene {
     Scene()
     {
         if (!direct.open()) std::abort();
-        CSystemFontInfo record;
-        record.family = record.fullName = "DejaVu Sans";
-        record.fileName = "DejaVuSans.ttf";
-        record.path = FontTest::kDejaVuSans;
-        catalogue.AddFonts({record});
-        SetRenderFontCatalogue(&catalogue);
+        bench::UseDejaVuSans(catalogue);
     }
     ~Scene() { SetRenderFontCatalogue(nullptr); }
     Direct direct;
