@@ -6,8 +6,8 @@
 // plain buttons.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
-#include "bench/BenchRenderServices.h"
 #include "support-libs/fggraphics/CFGButton.h"
+#include "BenchTextScene.h"
 #include "support-libs/fggraphics/CFGListViewChild.h"
 #include "support-libs/fggraphics/CFGListViewLayout.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
@@ -38,8 +38,7 @@ void BM_ListView(benchmark::State& state)
     const std::int32_t surface = kit.AllocSurface(kWidth, kHeight);
     kit.SelectSurface(surface);
     CPanelAccess access(nullptr, 1);
-    // The fonts as the program finds them: DejaVu Sans installed.
-    CBenchRenderServices render({CBenchRenderServices::Font("DejaVu Sans", "DejaVuSans.ttf", FontTest::kDejaVuSans)});
+    const bench::CDejaVuSansFonts fonts;
 
     CFGButton list(1, 1, 1, nullptr);
     *static_cast<CFGRect*>(&list) = CFGRect::FromSize(0, 0, kWidth, kHeight);

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     std::printf("Saving a %d-page project, medians of %d interleaved rounds:\n", kPages, kRounds);
     rounds.PrintSide(frame, "ms");
     rounds.PrintSide(direct, "ms");
-    rounds.PrintRatio(frame, direct, "(goal <= 1.2)");
+    rounds.PrintRatioAtMost(frame, direct, 1.2);
     benchmark::Shutdown();
     return 0;
 }
