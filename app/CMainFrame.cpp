@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
+#include "app/OpenFailureText.h"
 #include "app/ProjectFileNames.h"
 #include "app/CPanelCommands.h"
 #include "app/CButtonDisplayBar.h"
@@ -553,14 +554,14 @@ bool CMainFrame::CanClose()
 
     // The transfer question comes first: a Cancel here leaves every project
     // open and untouched.
-    if (transfer != nullptr && transfer->HasActiveOrQueuedJobs()) {
+    if (transfer != nullptr && !m_discardChanges && transfer->HasActiveOrQueuedJobs()) {
         const std::string text = "There are active and/or pending transfers for the connection to " +
                                  transfer->GetConnectionName() +
                                  ".\nDisconnecting will cancel these; continue?";
         if (ask(text, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
     }
 
-    if (vc != nullptr && dm != nullptr && !m_closeAfterDisconnect) {
+    if (vc != nullptr && dm != nullptr && !m_closeAfterDisconnect && !m_discardChanges) {
         // Modified projects: save, discard, or stay.
         bool saveFailed = false;
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
@@ -587,9 +588,12 @@ bool CMainFrame::CanClose()
     }
 
     if (transfer != nullptr && transfer->IsConnectedOrConnecting()) {
-        m_closeAfterDisconnect = true;
         transfer->Disconnect();
-        return false;  // the disconnection's notification closes the frame
+        // Asked from outside, the frame does not wait for the disconnection.
+        if (!m_discardChanges) {
+            m_closeAfterDisconnect = true;
+            return false;  // the disconnection's notification closes the frame
+        }
     }
 
     if (vc != nullptr && !m_closeAfterDisconnect) {
@@ -638,6 +642,22 @@ void CMainFrame::RunAfterFirstPaint()
     const std::vector<std::function<void()>> work = std::move(m_afterFirstPaint);
     m_afterFirstPaint.clear();
     for (const std::function<void()>& w : work) w();
+}
+
+void CMainFrame::ExitWithoutSaving()
+{
+    if (m_discardChanges) return;
+    m_discardChanges = true;
+    // Each open dialog ends as its Cancel would (hidden when it refuses to
+    // close), so that the code that waits for it goes on.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == this) break;
+        if (!modal->close()) modal->hide();
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!close()) QCoreApplication::exit(0);
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -730,7 +750,7 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
         if (!granted) return 1;
         return OpenProjectFile(path);
     }
-    const std::string text = GetErrorMessageText(result);
+    const std::string text = OpenFailureText(result, path, check->Text());
     if (prompt != nullptr)
         prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
     else
@@ -755,7 +775,7 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     }
     IUiPrompt* prompt = m_application.UiPrompt();
     const auto tell = [&](HRESULT code) {
-        const std::string text = GetErrorMessageText(code);
+        const std::string text = OpenFailureText(code, path, open->Text());
         if (prompt != nullptr)
             prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
         else
@@ -953,45 +973,33 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
 
 // ---- Files from outside ----
 
-bool CMainFrame::OpenDroppedFile(const std::string& path)
+bool CMainFrame::OpenDroppedFile(const std::string& path) { return m_application.OpenProjectFromShell(path); }
+
+namespace {
+
+// The one local file of a drop; empty for none or several.
+std::string DroppedFile(const QMimeData* data)
 {
-    std::string canonical;
-    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
-    if (check == ProjectPathCheck::WrongExtension) return false;  // not a project: ignored
-    if (check != ProjectPathCheck::Ok) {
-        AddPendingMessage(std::string("The file cannot be opened: ") + ProjectPathCheckText(check) + ".",
-                          MB_OK | MB_ICONERROR);
-        ShowNextPendingMessage();
-        return false;
-    }
-    return m_application.OpenProjectFromShell(canonical);
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
 }
+
+}  // namespace
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasUrls()) return;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && HasProjectExtension(url.toLocalFile().toStdString())) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (!DroppedFile(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasUrls()) return;
-    // One dropped project file is opened.
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const std::string path = url.toLocalFile().toStdString();
-        if (!HasProjectExtension(path)) continue;
-        event->acceptProposedAction();
-        QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
-        return;
-    }
+    // One dropped file takes the road of every file from outside: a project
+    // opens, anything else is reported.
+    const std::string path = DroppedFile(event->mimeData());
+    if (path.empty()) return;
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
 }
 
 void CMainFrame::ConnectInstanceManager(CVQInstanceManager* manager)

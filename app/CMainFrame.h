@@ -81,6 +81,11 @@ public:
     void OnUpdateFrameTitle();
     // The close procedure; true when the frame may close now.
     bool CanClose();
+    // Ends the program as File > Exit does, answering No to every question
+    // about unsaved changes: open dialogs end as their Cancel would, the
+    // projects close without being saved (their working folders go) and the
+    // window closes. Used when the program is asked to end from outside.
+    void ExitWithoutSaving();
     // Queues a message for the next activation (one per activation).
     void AddPendingMessage(const std::string& text, unsigned style);
     // The frame became active: the first pending message is shown.
@@ -231,6 +236,8 @@ private:
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;
+    // Set by ExitWithoutSaving: the close asks nothing and saves nothing.
+    bool m_discardChanges = false;
     bool m_closing = false;
     bool m_painted = false;
     std::vector<std::function<void()>> m_afterFirstPaint;

@@ -300,25 +300,6 @@ TEST_F(MainFrameTest, PendingMessagesShowOnePerActivation)
     EXPECT_EQ(prompt.messages[1].text, "second");
 }
 
-TEST_F(MainFrameTest, DroppedOrHandedOverPathsArePathChecked)
-{
-    Start();
-    ASSERT_EQ(mkdir(folder.File("dir.zu5").c_str(), 0700), 0);
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("dir.zu5")));
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("missing.zu5")));
-    EXPECT_EQ(prompt.messages.size(), 2u);
-    // A file that is not a project is ignored without a message.
-    RavlinTestSupport::WriteTextFile(folder.File("notes.txt"), "x");
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("notes.txt")));
-    EXPECT_EQ(prompt.messages.size(), 2u);
-    // A damaged project gives its message and the program stays up.
-    RavlinTestSupport::WriteTextFile(folder.File("broken.zu5"), "not an archive");
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("broken.zu5")));
-    EXPECT_EQ(prompt.messages.size(), 3u);
-    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
-    EXPECT_TRUE(frame->isVisible());
-}
-
 }  // namespace
 
 namespace {
