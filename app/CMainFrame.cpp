@@ -55,15 +55,36 @@ namespace {
 
 struct MenuRow {
     const char* menu;
+    const char* submenu;  // empty: an item of the menu itself
     std::uint32_t id;
     const char* text;
 };
 
 const MenuRow kMenuRows[] = {
-#define RVL_MENU_ITEM(menu, id, text) {menu, id, text},
+#define RVL_MENU_ITEM(menu, submenu, id, text) {menu, submenu, id, text},
 #include "app/MainMenu.def"
 #undef RVL_MENU_ITEM
 };
+
+// Adds the commands of one main menu to a menu, its submenus where their
+// first item comes; the actions are the frame's own.
+void AddMenuRows(QMenu* target, const std::string& title, const std::function<QAction*(std::uint32_t)>& command)
+{
+    std::map<std::string, QMenu*> submenus;
+    for (const MenuRow& row : kMenuRows) {
+        if (title != row.menu) continue;
+        QMenu* into = target;
+        if (*row.submenu != '\0') {
+            QMenu*& sub = submenus[row.submenu];
+            if (sub == nullptr) {
+                sub = target->addMenu(QString::fromLatin1(row.submenu));
+                sub->setObjectName(QString::fromLatin1(row.submenu).remove(QLatin1Char('&')));
+            }
+            into = sub;
+        }
+        if (QAction* a = command(row.id)) into->addAction(a);
+    }
+}
 
 struct ToolBarRow {
     const char* title;
@@ -82,7 +103,7 @@ const ToolBarRow kToolBars[] = {
 struct PaneRow {
     const char* caption;
     std::uint32_t id;
-    std::uint32_t toggleCommand;  // the View menu's command; 0 when none
+    std::uint32_t goToCommand;  // the GoTo command that brings the focus there; 0 when none
     int width, height;
     Qt::DockWidgetArea area;  // NoDockWidgetArea: floating
     bool visible;
@@ -200,14 +221,11 @@ void CMainFrame::ShowDesignContextMenu(std::int32_t menuId, const QPoint& at)
     // those of Edit, the layout menu those of Button; the user-items menu
     // has its one placeholder.
     QMenu menu(this);
-    const char* source = menuId == CDesignView::kMenuDesign ? "&Edit" : menuId == CDesignView::kMenuLayout ? "&Button" : nullptr;
-    if (source == nullptr) {
+    const char* source = menuId == CDesignView::kMenuDesign ? "&Edit" : menuId == CDesignView::kMenuLayout ? "&Layout" : nullptr;
+    if (source == nullptr)
         menu.addAction(QStringLiteral("[Add User Items Here]"))->setEnabled(false);
-    } else {
-        for (const MenuRow& row : kMenuRows)
-            if (std::string(row.menu) == source)
-                if (QAction* a = Command(row.id)) menu.addAction(a);
-    }
+    else
+        AddMenuRows(&menu, source, [this](std::uint32_t id) { return Command(id); });
     menu.exec(at);
 }
 
@@ -226,28 +244,30 @@ void CMainFrame::CreateMenuBar()
     InstallCloseCommand();
     InstallPageChoiceCommands();
     for (const PaneRow& p : kPanes)
-        if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
+        if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);
     m_viewCommands->RegisterHandlers();
     m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
     m_panelCommands->RegisterHandlers();
 
-    std::map<std::string, QMenu*> menus;
+    // One action per command, then the menus with their submenus.
     for (const MenuRow& row : kMenuRows) {
-        QMenu*& menu = menus[row.menu];
-        if (menu == nullptr) {
-            menu = menuBar()->addMenu(QString::fromLatin1(row.menu));
-            menu->setObjectName(QString::fromLatin1(row.menu).remove(QLatin1Char('&')));
-        }
-        const QString text = QString::fromLatin1(row.text);
-        const QStringList parts = text.split(QLatin1Char('\t'));
-        auto* action = menu->addAction(parts.front());
+        const QStringList parts = QString::fromLatin1(row.text).split(QLatin1Char('\t'));
+        auto* action = new QAction(parts.front(), this);
         if (parts.size() > 1) action->setShortcut(QKeySequence(QString(parts.back()).remove(QLatin1Char(' '))));
         action->setData(row.id);
         const std::uint32_t id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         action->setEnabled(m_handlers.count(id) != 0);
         m_commands[id] = action;
+    }
+    std::map<std::string, QMenu*> menus;
+    for (const MenuRow& row : kMenuRows) {
+        QMenu*& menu = menus[row.menu];
+        if (menu != nullptr) continue;
+        menu = menuBar()->addMenu(QString::fromLatin1(row.menu));
+        menu->setObjectName(QString::fromLatin1(row.menu).remove(QLatin1Char('&')));
+        AddMenuRows(menu, row.menu, [this](std::uint32_t id) { return Command(id); });
     }
     m_windowMenu = menus["&Window"];
     if (m_windowMenu == nullptr) {
@@ -260,8 +280,11 @@ void CMainFrame::CreateMenuBar()
         if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
         connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
     }
-    for (const auto& entry : menus)
+    for (const auto& entry : menus) {
         connect(entry.second, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        for (QMenu* sub : entry.second->findChildren<QMenu*>())
+            connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    }
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
     idle->start(250);
@@ -394,13 +417,18 @@ void CMainFrame::CreatePanes()
         // A docked pane is shown with the frame; showing it now would lay
         // the whole frame out for each pane while it is still being made.
         if (!p.visible || pane->isFloating()) pane->setVisible(p.visible);
-        if (p.toggleCommand != 0) {
-            if (QAction* a = Command(p.toggleCommand)) {
-                a->setCheckable(true);
-                a->setChecked(p.visible);
-                connect(pane, &QDockWidget::visibilityChanged, a, [a, pane] { a->setChecked(pane->isVisible()); });
-            }
-        }
+    }
+}
+
+void CMainFrame::GoToPane(std::uint32_t id)
+{
+    QDockWidget* pane = Pane(id);
+    if (pane == nullptr) return;
+    if (!pane->isVisible()) pane->show();
+    pane->raise();
+    if (QWidget* content = pane->widget()) {
+        content->setFocusPolicy(Qt::StrongFocus);
+        content->setFocus(Qt::ShortcutFocusReason);
     }
 }
 

@@ -76,6 +76,8 @@ public:
     // Runs a command as the menus do: the command-focus observer first,
     // then the frame's handlers; false when nobody handles it.
     bool RunCommand(std::uint32_t id);
+    // Whether the frame has a handler of its own for the command.
+    bool HandlesCommand(std::uint32_t id) const { return m_handlers.count(id) != 0; }
     // The caption from the first indicated panel: its file name, " *" when
     // modified, " [Locked]" when locked.
     void OnUpdateFrameTitle();
@@ -197,6 +199,8 @@ private:
     void RestorePlacement();
     void ShowNextPendingMessage();
     void TogglePane(std::uint32_t id);
+    // A GoTo command: the pane is shown when hidden and takes the keyboard focus.
+    void GoToPane(std::uint32_t id);
     void Handle(std::uint32_t id, std::function<void()> handler);
     // The Edit and Page menu commands (their own files).
     void InstallEditCommands();
