@@ -1,5 +1,8 @@
 #include "app/CMainFrame.h"
 
+#include "app/CUndoButton.h"
+#include "app/CommandIcons.h"
+
 #include "app/CRavlin5.h"
 #include "app/OpenFailureText.h"
 #include "app/ProjectFileNames.h"
@@ -42,6 +45,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -206,6 +210,7 @@ bool CMainFrame::LoadFrame()
     InstallDrawToolButtons();
     InstallButtonDisplayBar();
     InstallResourceEdits();
+    ShowCommandIcons();
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
@@ -374,10 +379,43 @@ void CMainFrame::CreateToolBars()
         addToolBar(Qt::TopToolBarArea, bar);
         m_toolBars[t.title] = bar;
     }
-    // The main toolbar carries the file commands of the menu.
-    QToolBar* main = m_toolBars["Main"];
-    for (std::uint32_t id : {kFileNew, kFileOpen, 57603u})
-        if (QAction* a = Command(id)) main->addAction(a);
+    // The buttons of the toolbars that hold commands only (0 a separator);
+    // the undo and redo entries become drop-down buttons (InstallUndoButtons).
+    struct ToolBarButtons {
+        const char* title;
+        std::vector<std::uint32_t> ids;
+    };
+    static const ToolBarButtons kButtons[] = {
+        {"Main", {57600, 57601, 57603, 0,     57635, 57634, 57637, 32836, 0,     57636, 33043, 0,
+                  57643, 57644, 0,     32823, 32825, 33005, 33192, 33054, 0,     33074, 33075, 33076,
+                  33199, 33200, 0,     33132, 0,     32933, 33100, 33148, 0,     32997}},
+        {"Transfer", {33079, 0, 33080, 0, 32953, 32959, 33086, 0, 33087}},
+        {"Order Assist Tools", {32889, 32890, 32891, 32892}},
+        {"Position Assist Tools", {32893, 32894, 32895, 32896, 32897, 32898, 0,     32973, 32974, 0,
+                                   32902, 32903, 32904, 32905, 0,     32906, 32907, 32908, 32909}},
+        {"Size Assist Tools", {32899, 32900, 32901, 0, 32986, kVideoSizes}},
+    };
+    // The video sizes: a menu button with the commands of the submenu.
+    auto* video = new QAction(QStringLiteral("Size for Video"), this);
+    video->setData(kVideoSizes);
+    auto* videoMenu = new QMenu(this);
+    for (std::uint32_t id = 33137; id <= 33143; ++id)
+        if (QAction* a = Command(id)) videoMenu->addAction(a);
+    video->setMenu(videoMenu);
+    m_commands[kVideoSizes] = video;
+    for (const ToolBarButtons& b : kButtons) {
+        QToolBar* bar = m_toolBars[b.title];
+        for (std::uint32_t id : b.ids) {
+            if (id == 0) {
+                bar->addSeparator();
+            } else if (QAction* a = Command(id)) {
+                bar->addAction(a);
+                if (id == kVideoSizes)
+                    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                        button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
+    }
     // The hidden drop-down of the draw tools: not dockable.
     auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
     dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
@@ -429,6 +467,21 @@ void CMainFrame::GoToPane(std::uint32_t id)
     if (QWidget* content = pane->widget()) {
         content->setFocusPolicy(Qt::StrongFocus);
         content->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+void CMainFrame::ShowCommandIcons()
+{
+    UseInstalledIconTheme();
+    for (const CommandIconRow& row : CommandIconRows())
+        if (QAction* a = Command(row.id)) a->setIcon(CommandIcon(row.id));
+    // Toolbar buttons show their icon; the controls (lists, the zoom box)
+    // keep their text.
+    for (const auto& [title, bar] : m_toolBars) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (CUndoButton* button : {m_undoButton, m_redoButton}) {
+        if (button == nullptr) continue;
+        button->setIcon(CommandIcon(button->CommandId()));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }
 

@@ -199,6 +199,10 @@ private:
     void RestorePlacement();
     void ShowNextPendingMessage();
     void TogglePane(std::uint32_t id);
+    // The icons of the commands on the toolbars and in the menus.
+    void ShowCommandIcons();
+    // The menu button of the Size Assist toolbar that offers the video sizes.
+    static constexpr std::uint32_t kVideoSizes = 33095;
     // A GoTo command: the pane is shown when hidden and takes the keyboard focus.
     void GoToPane(std::uint32_t id);
     void Handle(std::uint32_t id, std::function<void()> handler);

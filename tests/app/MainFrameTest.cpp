@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/CommandIcons.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -26,6 +27,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QToolButton>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -580,3 +584,54 @@ TEST_F(MainFrameTest, ADamagedProjectFileGivesAMessageAndOpensNothing)
     EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
     EXPECT_TRUE(frame->isVisible());
 }
+
+namespace {
+
+// Whether the icon draws anything at toolbar size.
+bool Draws(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) return true;
+    return false;
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
+{
+    Start();
+    // Every icon of the table draws: the installed theme's, else the
+    // program's own SVG icon.
+    for (const CommandIconRow& row : CommandIconRows()) {
+        SCOPED_TRACE(row.id);
+        if (row.themeName != nullptr) {
+            const QString name = QString::fromLatin1(row.themeName);
+            EXPECT_TRUE(QIcon::hasThemeIcon(name) || QIcon::hasThemeIcon(name + QStringLiteral("-symbolic")))
+                << "the installed theme lacks " << row.themeName;
+        } else {
+            ASSERT_NE(row.ownName, nullptr);
+            EXPECT_TRUE(Draws(QIcon(OwnIconPath(row.ownName))));
+        }
+        EXPECT_TRUE(Draws(CommandIcon(row.id)));
+    }
+    // On the toolbars, each command button shows its icon alone; only the
+    // list and entry controls are text.
+    int buttons = 0;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+        SCOPED_TRACE(bar->windowTitle().toStdString());
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget* widget = bar->widgetForAction(a);
+            if (qobject_cast<QComboBox*>(widget) != nullptr) continue;  // a text control
+            auto* button = qobject_cast<QToolButton*>(widget);
+            ASSERT_NE(button, nullptr) << a->text().toStdString();
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << a->text().toStdString();
+            EXPECT_TRUE(Draws(button->icon())) << a->text().toStdString();
+            ++buttons;
+        }
+    }
+    EXPECT_GT(buttons, 60);
+}
+
+}  // namespace
