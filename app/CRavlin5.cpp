@@ -20,6 +20,7 @@
 #include "model/core/ModelTrace.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/file/CAtomicFile.h"
 #include "platform/TextCodec.h"
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
@@ -123,6 +124,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::StartupSteps()
         {"CreateManagers", &CRavlin5::CreateManagersStep},
         // The rendering engine's process-wide services follow the managers.
         {"LoadRecentFiles", &CRavlin5::LoadRecentFilesStep},
+        {"RemoveInterruptedSaves", &CRavlin5::RemoveInterruptedSavesStep},
         {"ReadInstallLocation", &CRavlin5::ReadInstallLocation},
         {"CheckVersionUpgrade", &CRavlin5::CheckVersionUpgradeStep},
         {"CreateMainFrame", &CRavlin5::CreateMainFrame},
@@ -296,6 +298,13 @@ bool CRavlin5::CreateManagersStep()
 bool CRavlin5::LoadRecentFilesStep()
 {
     LoadRecentFiles();
+    return true;
+}
+
+bool CRavlin5::RemoveInterruptedSavesStep()
+{
+    // What saves killed before their end left beside recent projects.
+    RemoveInterruptedSaves(m_recentFiles);
     return true;
 }
 

@@ -191,6 +191,7 @@ private:
     bool RemoveAbandonedWorkFolders();
     bool CreateManagersStep();
     bool LoadRecentFilesStep();
+    bool RemoveInterruptedSavesStep();
     bool ReadInstallLocation();
     bool CheckVersionUpgradeStep();
     bool CreateMainFrame();

@@ -156,8 +156,10 @@ HRESULT CProjectStorage::HeaderMemberFailure(std::int32_t key)
     // an invalid file, not as a missing one.
     std::vector<CArchiveListEntry> found;
     const bool listed = m_controller.ListMembers(key, kPanelMember, &found) == S_OK && !found.empty();
-    m_lastReadFailure = listed ? std::string("the member ") + kPanelMember + " is damaged"
-                               : std::string("the archive has no member ") + kPanelMember;
+    const std::string damage = listed ? m_controller.MemberDamage(key, kPanelMember) : std::string();
+    m_lastReadFailure = !listed ? std::string("the archive has no member ") + kPanelMember
+                        : damage.empty() ? std::string("the member ") + kPanelMember + " is damaged"
+                                         : std::string("the member ") + kPanelMember + " is damaged: " + damage;
     return kInvalidFile;
 }
 
@@ -438,6 +440,11 @@ HRESULT CProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::string&
                                              const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage)
 {
     return m_pageMembers.ReadPopupPageMember(panel, popupName, memberFile, popupPage);
+}
+
+std::string CProjectStorage::PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)
+{
+    return m_pageMembers.DescribeFailure(panel, memberFile, popup);
 }
 
 HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
