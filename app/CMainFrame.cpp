@@ -13,6 +13,7 @@
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CMemberDamage.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelTrace.h"
@@ -129,6 +130,8 @@ constexpr std::uint32_t kFileSaveAs = 57604;
 constexpr HRESULT kOpenHandled = MakeHResult(0xF0000829u);
 constexpr HRESULT kProtectedReadOnly = MakeHResult(0xF0000864u);
 constexpr HRESULT kProtectedLocked = MakeHResult(0xF0000865u);
+// "Invalid or missing page in panel file encountered."
+constexpr HRESULT kPageMemberDamaged = MakeHResult(0xF0000806u);
 constexpr const char* kReadOnlyFileText =
     "The file is read only.  Please change permissions or choose a different file name.";
 constexpr const char* kInUseText =
@@ -874,11 +877,20 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     std::int32_t result = 0;
     open->GetResult(&result);
     if (result < 0 || result == 1) tell(result);
-    // The project shows its power-up page.
+    // The project shows its power-up page; pages whose members could not be
+    // read are named.
     for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
         if (panelId <= 0 || std::find(before.begin(), before.end(), panelId) != before.end()) continue;
         VARIANT page;
         CQ7DocManager* dm = m_application.GetDocManager();
+        std::vector<CMemberDamage> damaged;
+        if (dm != nullptr && dm->GetDamagedMembers(panelId, &damaged) == S_OK) {
+            const std::string text = OpenFailureText(kPageMemberDamaged, path, DamagedMembersText(damaged));
+            if (prompt != nullptr)
+                prompt->ShowMessage(text, MB_OK | MB_ICONWARNING, {});
+            else
+                ShowUserMessage(text, MB_OK | MB_ICONWARNING);
+        }
         if (dm == nullptr || dm->GetProperty(294, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
             page.bstrVal().empty())
             continue;

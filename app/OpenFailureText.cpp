@@ -1,5 +1,6 @@
 #include "app/OpenFailureText.h"
 
+#include "model/core/CMemberDamage.h"
 #include "ui/viewctl/UserMessages.h"
 
 namespace {
@@ -23,3 +24,15 @@ HRESULT OpenFailureCode(ProjectPathCheck check)
 }
 
 std::string OpenFailureReason(ProjectPathCheck check) { return ProjectPathCheckText(check); }
+
+std::string DamagedMembersText(const std::vector<CMemberDamage>& damaged)
+{
+    std::string text;
+    for (const CMemberDamage& d : damaged) {
+        if (!text.empty()) text += ";\n";
+        text += "the member " + d.member;
+        if (!d.object.empty()) text += std::string(d.popup ? " (popup page " : " (page ") + d.object + ")";
+        text += " cannot be read: " + d.reason;
+    }
+    return text;
+}

@@ -8,9 +8,15 @@
 #include "platform/instance/ProjectPathCheck.h"
 
 #include <string>
+#include <vector>
+
+struct CMemberDamage;
 
 // The code's message followed by "File: <path>" and, when known, "Reason: <reason>."
 std::string OpenFailureText(HRESULT code, const std::string& path, const std::string& reason);
 // The code and the reason of a path that failed its checks before any open.
 HRESULT OpenFailureCode(ProjectPathCheck check);
 std::string OpenFailureReason(ProjectPathCheck check);
+// The reason of an open that left members out: each member, its page and
+// why, one a line.
+std::string DamagedMembersText(const std::vector<CMemberDamage>& damaged);

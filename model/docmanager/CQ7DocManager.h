@@ -43,6 +43,7 @@ class CQ8DynamicData;
 class CQ8DynamicDataList;
 class CQXCodeMap;
 class CQXImageMapEntry;
+struct CMemberDamage;
 struct CQ8ButtonDropGroupMap;
 struct CQ8ButtonDropTargetMap;
 namespace Q8DataModel {
@@ -399,6 +400,10 @@ public:
     HRESULT GetSoundList(std::int32_t panelId, std::vector<CQ7Sound>* list) const;
     HRESULT GetMissingImages(std::int32_t panelId, std::vector<std::string>* list) const;
     HRESULT GetMissingSounds(std::int32_t panelId, std::vector<std::string>* list) const;
+    // The page and popup-page members of the panel's project that could not
+    // be read, each with its reason: 0, 1 when there are none; E_INVALIDARG
+    // for a null list.
+    HRESULT GetDamagedMembers(std::int32_t panelId, std::vector<CMemberDamage>* list) const;
     HRESULT GetDynamicImageList(std::int32_t panelId, std::vector<CQ7DynamicImage>* list) const;
     HRESULT GetDynamicDataList(std::int32_t panelId, CQ8DynamicDataList* list) const;
     HRESULT GetUsedFeatures(std::int32_t panelId, std::vector<std::int32_t>* list) const;  // checks

@@ -131,6 +131,15 @@ HRESULT CQ7DocManager::GetMissingSounds(std::int32_t panelId, std::vector<std::s
     return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetMissingSounds(list); });
 }
 
+HRESULT CQ7DocManager::GetDamagedMembers(std::int32_t panelId, std::vector<CMemberDamage>* list) const
+{
+    if (!list) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) {
+        *list = panel.GetDamagedMembers();
+        return list->empty() ? S_FALSE : S_OK;
+    });
+}
+
 HRESULT CQ7DocManager::GetDynamicImageList(std::int32_t panelId, std::vector<CQ7DynamicImage>* list) const
 {
     return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDynamicImageList(list); });

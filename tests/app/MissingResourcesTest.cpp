@@ -3,15 +3,13 @@
 // missing-resources dialog lists both names; OK removes the references and
 // opens the project, Cancel gives the opening up.
 #include "AppTestSupport.h"
+#include "ArchiveMembers.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
-#include "storage/CArchiveTransport.h"
-#include "storage/CTransportController.h"
-#include "storage/CTransportDocument.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CMissingResourceDlg.h"
@@ -23,10 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -58,41 +54,6 @@ void WriteWave(const std::string& path)
     std::memcpy(&data[36], "data", 4);
     put32(40, samples * 2);
     std::ofstream(path, std::ios::binary) << data;
-}
-
-// Copies the archive without the named members.
-void DropMembers(const std::string& path, const std::vector<std::string>& dropped)
-{
-    std::map<std::string, std::string> members;
-    std::size_t listedCount = 0;
-    {
-        CTransportController reader;
-        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
-        std::int32_t key = -1;
-        ASSERT_EQ(reader.RegisterDocument(&record, true, &key), S_OK);
-        std::vector<CArchiveListEntry> list;
-        reader.ListMembers(key, "*", &list);
-        listedCount = list.size();
-        const CTransportDocument registered(key, kArchiveKindContainer, path, kFormatKindXml);
-        for (const CArchiveListEntry& entry : list) {
-            VARIANT text;
-            if (std::find(dropped.begin(), dropped.end(), entry.m_name) != dropped.end()) continue;
-            ASSERT_EQ(reader.GetDocumentTransport(key)->ReadMember(&registered, entry.m_name, &text, nullptr), S_OK)
-                << entry.m_name;
-            members[entry.m_name] = text.bstrVal();
-        }
-        reader.UnregisterDocument(key);
-    }
-    ASSERT_EQ(members.size() + dropped.size(), listedCount);
-    ASSERT_EQ(std::remove(path.c_str()), 0);
-    CTransportController writer;
-    const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
-    std::int32_t key = -1;
-    ASSERT_EQ(writer.RegisterDocument(&record, false, &key), S_OK);
-    const CTransportDocument registered(key, kArchiveKindContainer, path, kFormatKindXml);
-    for (const auto& [name, text] : members)
-        ASSERT_EQ(writer.GetDocumentTransport(key)->WriteMember(&registered, name, VARIANT::Bstr(text), nullptr), S_OK);
-    writer.UnregisterDocument(key);
 }
 
 class MissingResourcesTest : public ::testing::Test {
@@ -166,7 +127,10 @@ protected:
         std::string path = folder.File("lobby.zu5");
         EXPECT_TRUE(app->GetMainFrame()->SaveToPath(&path, panel));
         Run(CA_Close, CT_Panel, VARIANT(), VARIANT());
-        DropMembers(path, {"logo.png", "beep.wav"});
+        std::vector<std::string> dropped;
+        const AppTest::MemberTexts members = AppTest::ReadMembers(path, {"logo.png", "beep.wav"}, &dropped);
+        EXPECT_EQ(dropped.size(), 2u) << "the saved project holds both files";
+        AppTest::WriteMembers(path, members);
         return path;
     }
     std::int32_t OpenedPanel()

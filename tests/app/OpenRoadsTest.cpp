@@ -5,12 +5,13 @@
 // the project already open stays open, the recent entry stays (a file that
 // is gone excepted) and the file's bytes are as they were.
 #include "AppTestSupport.h"
+#include "ArchiveMembers.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "platform/settings/CSettingsStore.h"
-#include "storage/CArchiveTransport.h"
-#include "storage/CTransportController.h"
-#include "storage/CTransportDocument.h"
+#include "support/RuntimeFolder.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/viewctl/CViewController.h"
@@ -36,6 +37,7 @@
 namespace {
 
 using AppTest::ScriptedPrompt;
+using RavlinTestSupport::RuntimeFolder;
 using RavlinTestSupport::ScopedTempFolder;
 using RavlinTestSupport::WriteTextFile;
 
@@ -65,44 +67,6 @@ std::string Sha256(const std::string& path)
     return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
-// An archive of the program's container format holding the given members.
-void WriteArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members)
-{
-    CTransportController writer;
-    const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
-    std::int32_t key = -1;
-    ASSERT_EQ(S_OK, writer.RegisterDocument(&record, false, &key));
-    const CTransportDocument registered(key, kArchiveKindContainer, path, kFormatKindXml);
-    for (const auto& [member, text] : members)
-        ASSERT_EQ(S_OK, writer.GetDocumentTransport(key)->WriteMember(&registered, member, VARIANT::Bstr(text),
-                                                                      nullptr));
-    writer.UnregisterDocument(key);
-}
-
-// A private runtime folder for the single-instance socket, set for this process.
-class RuntimeFolder {
-public:
-    RuntimeFolder()
-    {
-        chmod(m_folder.Path().c_str(), 0700);
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) m_old = old, m_hadOld = true;
-        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
-    }
-    ~RuntimeFolder()
-    {
-        if (m_hadOld)
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-    }
-    std::string Path() const { return m_folder.Path(); }
-
-private:
-    ScopedTempFolder m_folder;
-    std::string m_old;
-    bool m_hadOld = false;
-};
-
 struct BadFile {
     const char* what;
     std::string path;
@@ -124,8 +88,8 @@ protected:
         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         EXPECT_TRUE(WriteTextFile(text, "some notes"));
         EXPECT_TRUE(WriteTextFile(garbage, std::string(4096, 'x')));
-        WriteArchive(damaged, {{"prj.xma", "<panel><jobName>Lobby</job"}, {"map.xma", "<map/>"}});
-        WriteArchive(headless, {{"map.xma", "<map/>"}});
+        AppTest::WriteMembers(damaged, {{"prj.xma", "<panel><jobName>Lobby</job"}, {"map.xma", "<map/>"}});
+        AppTest::WriteMembers(headless, {{"map.xma", "<map/>"}});
         files = {
             {"a missing file", missing, Expected(kNotFound, missing, "the file does not exist")},
             {"a folder", dir, Expected(kInvalid, dir, "the path does not name a regular file")},
@@ -221,6 +185,39 @@ TEST_F(OpenRoadsTest, FileOpenRecentFilesAndDropReportTheSameMessage)
             QTest::qWaitFor([&] { return !prompt.messages.empty(); }, 10000);
         });
     }
+}
+
+TEST_F(OpenRoadsTest, AProjectWhosePageMemberCannotBeReadOpensAndNamesTheMember)
+{
+    Start();
+    CViewController* vc = app->GetViewController();
+    const std::int32_t panel = open.front();
+    CQ8Command page(CA_Create, CT_Page, VARIANT::I4(517), VARIANT::Bstr("Hall"), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0);
+    ASSERT_EQ(vc->ProcessCommand(&page, CViewController::kModeNormal), S_OK);
+    std::string path = folder.File("hall.zu5");
+    ASSERT_TRUE(frame->SaveToPath(&path, panel));
+    CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&close, CViewController::kModeNormal), S_OK);
+    // The member that holds the page Hall loses its end.
+    AppTest::MemberTexts members = AppTest::ReadMembers(path);
+    std::string member;
+    for (const auto& [name, text] : members)
+        if (name != "prj.xma" && name != "map.xma" && text.find(">Hall<") != std::string::npos) member = name;
+    ASSERT_FALSE(member.empty());
+    members[member] = members[member].substr(0, members[member].size() / 2);
+    AppTest::WriteMembers(path, members);
+
+    prompt.messages.clear();
+    EXPECT_TRUE(app->OpenProjectFromShell(path));
+    EXPECT_EQ(vc->GetPanelCount(), 1) << "the project opens without the page";
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    const std::string& text = prompt.messages[0].text;
+    const std::string expected = "Invalid or missing page in panel file encountered.\n\nPlease send this file to "
+                                 "Technical Support for possible correction.\n\nFile: " +
+                                 path + "\nReason: the member " + member + " (page Hall) cannot be read: ";
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+    EXPECT_GT(text.size(), expected.size() + 2) << "the member's own reason follows";
 }
 
 #ifdef RVL_PROGRAM

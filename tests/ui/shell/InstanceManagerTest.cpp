@@ -2,6 +2,7 @@
 // messages and paths, and a second copy of the real program hands over and
 // ends.
 #include "platform/instance/CHandOverMessage.h"
+#include "support/RuntimeFolder.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CVQInstanceManager.h"
 
@@ -22,33 +23,9 @@
 
 namespace {
 
+using RavlinTestSupport::RuntimeFolder;
 using RavlinTestSupport::ScopedTempFolder;
 using RavlinTestSupport::WriteTextFile;
-
-// A private runtime folder for the socket, set for this process.
-class RuntimeFolder {
-public:
-    RuntimeFolder()
-    {
-        chmod(m_folder.Path().c_str(), 0700);
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        if (old != nullptr) m_old = old, m_hadOld = true;
-        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
-    }
-    ~RuntimeFolder()
-    {
-        if (m_hadOld)
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-    }
-    const ScopedTempFolder& Folder() const { return m_folder; }
-
-private:
-    ScopedTempFolder m_folder;
-    std::string m_old;
-    bool m_hadOld = false;
-};
 
 void Send(const QByteArray& bytes)
 {
