@@ -216,13 +216,20 @@ TEST(PanelObject, DemandLoadingSendsProgress)
     manager.RemoveProgressTarget(&log);
 }
 
-TEST(PanelObject, ReleaseSendsSlotIndexesAndCapacity)
-{
+// A document manager whose progress notifications are logged, for the
+// panel's release on close.
+class PanelRelease : public ::testing::Test {
+protected:
+    PanelRelease() { manager.AddProgressTarget(&log); }
+    ~PanelRelease() override { manager.RemoveProgressTarget(&log); }
     ScopedTempFolder tmp;
-    CSettingsStore store(tmp.File("settings"));
-    CQ7DocManager manager(store);
+    CSettingsStore store{tmp.File("settings")};
+    CQ7DocManager manager{store};
     CProgressLog log;
-    manager.AddProgressTarget(&log);
+};
+
+TEST_F(PanelRelease, ReleaseSendsSlotIndexesAndCapacity)
+{
     {
         CQ7Panel panel(&manager);
         AddPageWithEntry(panel, "One");
@@ -239,16 +246,10 @@ TEST(PanelObject, ReleaseSendsSlotIndexesAndCapacity)
     const auto temp = log.WithText("Releasing Temporary Files...");
     ASSERT_EQ(1u, temp.size());
     EXPECT_EQ(136, temp[0].c);
-    manager.RemoveProgressTarget(&log);
 }
 
-TEST(PanelObject, ReleaseRunsEveryStageInOrderWithItsTextAndPosition)
+TEST_F(PanelRelease, ReleaseRunsEveryStageInOrderWithItsTextAndPosition)
 {
-    ScopedTempFolder tmp;
-    CSettingsStore store(tmp.File("settings"));
-    CQ7DocManager manager(store);
-    CProgressLog log;
-    manager.AddProgressTarget(&log);
     {
         CQ7Panel panel(&manager);
         const std::int32_t page = AddPageWithEntry(panel, "One");
@@ -308,7 +309,6 @@ TEST(PanelObject, ReleaseRunsEveryStageInOrderWithItsTextAndPosition)
     // A stage with nothing to release sends nothing.
     EXPECT_TRUE(log.WithText("Releasing Popup Pages...").empty());
     EXPECT_TRUE(log.WithText("Releasing Undo / Redo Stack...").empty());
-    manager.RemoveProgressTarget(&log);
 }
 
 TEST(PanelObject, DemandLoadingOfAMissingMemberFails)
