@@ -25,14 +25,6 @@
 constexpr std::size_t kMaxXmlTextBytes = 64u * 1024u * 1024u;
 constexpr int kMaxXmlNestingDepth = 256;
 
-#include <xercesc/util/XercesDefs.hpp>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMDocument;
-class DOMElement;
-class DOMNode;
-XERCES_CPP_NAMESPACE_END
-
 class CXmlTransport : public CFormatTransport {
 public:
     CXmlTransport();
@@ -54,20 +46,9 @@ public:
                        CTransportOptions* options);
 
 private:
-    class CReadContext;
-
     void ApplyOptions(CTransportOptions* options);
     // Serialises the tree into UTF-8 document bytes.
     HRESULT FormatBytes(CQ7DataModelItem* tree, CTransportOptions* options, std::string* bytes);
-    HRESULT WriteItem(CQ7DataModelItem* item, XERCES_CPP_NAMESPACE::DOMNode* current,
-                      XERCES_CPP_NAMESPACE::DOMDocument* document);
-    // Reads the child nodes of a node (an element or the document) whose
-    // name is nodeName, with current as the item they belong to.
-    HRESULT ReadNode(CReadContext& context, const XERCES_CPP_NAMESPACE::DOMNode* node, const std::string& nodeName,
-                     CQ7DataModelItem* current, int depth);
-    HRESULT ReadElement(CReadContext& context, const XERCES_CPP_NAMESPACE::DOMElement* element,
-                        const std::string& parentName, CQ7DataModelItem* current, int depth);
 
     bool m_verbose = false;
-    bool m_libraryReady = false;
 };
