@@ -7,10 +7,12 @@
 #include "platform/TextCodec.h"
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -22,6 +24,11 @@ namespace {
 
 constexpr char kDynamicImageMark = '\x04';
 constexpr char kDocumentName[] = "#document";
+// The parent key of the document element (no interned name has its address).
+const xmlChar kDocumentKey[] = "#document";
+// Rows kept for (parent name, name) pairs, and the names kept with them.
+constexpr std::size_t kCachedRows = 4096;
+constexpr std::size_t kMaxKeptNames = 2048;
 // Internal: the document was refused while it was read (a document type
 // declaration, nesting too deep).
 constexpr HRESULT kDocumentRefused = MakeHResult(0x80040F01u);
@@ -221,6 +228,59 @@ std::size_t IncompleteUtf8Tail(const char* bytes, std::size_t length)
     return 0;
 }
 
+// A plain decimal integer of at most nine digits (an optional minus sign, no
+// blanks): the form every number of a member has.
+bool PlainInteger(const std::string& text, std::int64_t* out)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (text.size() <= i || text.size() - i > 9) return false;
+    std::int64_t n = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    *out = negative ? -n : n;
+    return true;
+}
+
+// A plain integer as a value of an integral or boolean type, as the value
+// layer's conversion makes it; false for other types and out of range.
+bool IntegerValue(VARTYPE vt, std::int64_t n, VARIANT* out)
+{
+    auto in = [n](std::int64_t lo, std::int64_t hi) { return n >= lo && n <= hi; };
+    switch (vt) {
+    case VT_BOOL: *out = VARIANT::Bool(n != 0); return true;
+    case VT_I1: if (!in(-128, 127)) return false; *out = VARIANT::I1(static_cast<std::int8_t>(n)); return true;
+    case VT_I2: if (!in(-32768, 32767)) return false; *out = VARIANT::I2(static_cast<std::int16_t>(n)); return true;
+    case VT_I4: *out = VARIANT::I4(static_cast<std::int32_t>(n)); return true;
+    case VT_INT: *out = VARIANT::Int(static_cast<std::int32_t>(n)); return true;
+    case VT_I8: *out = VARIANT::I8(n); return true;
+    case VT_UI1: if (!in(0, 255)) return false; *out = VARIANT::UI1(static_cast<std::uint8_t>(n)); return true;
+    case VT_UI2: if (!in(0, 65535)) return false; *out = VARIANT::UI2(static_cast<std::uint16_t>(n)); return true;
+    case VT_UI4: if (n < 0) return false; *out = VARIANT::UI4(static_cast<std::uint32_t>(n)); return true;
+    case VT_UINT: if (n < 0) return false; *out = VARIANT::UInt(static_cast<std::uint32_t>(n)); return true;
+    case VT_UI8: if (n < 0) return false; *out = VARIANT::UI8(static_cast<std::uint64_t>(n)); return true;
+    default: return false;
+    }
+}
+
+// The value converted to the property's type, as CoercePropertyValue does,
+// with plain integers converted directly.
+HRESULT CoerceText(std::int32_t id, VARIANT* value)
+{
+    const PROPERTYDESCRIPTOR* d = nullptr;
+    const HRESULT hr = FindPropertyDescriptor(id, &d);
+    if (hr != S_OK) return hr;
+    const auto vt = static_cast<VARTYPE>(d->valueType & 0xFFFF);
+    if (vt == VT_USERDEFINED) return S_OK;
+    std::int64_t n = 0;
+    if (value->vt() == VT_BSTR && PlainInteger(value->bstrVal(), &n) && IntegerValue(vt, n, value)) return S_OK;
+    return CoerceVariantToType(vt, value);
+}
+
 void InitializeLibrary()
 {
     static std::once_flag once;
@@ -232,7 +292,7 @@ void InitializeLibrary()
 // One parse: the parser context, the stack of open elements and the tree.
 class CXmlItemReader::CParse {
 public:
-    explicit CParse(int maxDepth) : m_maxDepth(maxDepth) {}
+    CParse(CXmlItemReader& reader, int maxDepth) : m_reader(reader), m_maxDepth(maxDepth) {}
 
     // 0, 1 (does not parse), kDocumentRefused or E_OUTOFMEMORY.
     HRESULT Run(const char* bytes, std::size_t length, bool ignoreDeclaredEncoding);
@@ -241,7 +301,7 @@ public:
 private:
     // An open element (the first entry is the document).
     struct Frame {
-        std::string name;  // Windows-1252
+        const xmlChar* key = nullptr;  // the interned name
         CQ7DataModelItem* own = nullptr;     // the element's item
         CQ7DataModelItem* target = nullptr;  // the item its content belongs to
         const XMLDICTIONARYENTRY* row = nullptr;
@@ -281,6 +341,7 @@ private:
     void ApplyValue(Frame& frame);
     Frame& Push();
 
+    CXmlItemReader& m_reader;
     int m_maxDepth;
     xmlParserCtxtPtr m_context = nullptr;
     HRESULT m_stopped = S_OK;
@@ -289,7 +350,6 @@ private:
     int m_skipped = 0;       // open elements of a subtree that is not read
     std::unique_ptr<CQ7DataModelItem> m_root;
     std::vector<const xmlChar**> m_attributes;  // scratch
-    std::string m_name;      // scratch
     std::string m_text;      // scratch
 };
 
@@ -298,6 +358,13 @@ HRESULT CXmlItemReader::CParse::Run(const char* bytes, std::size_t length, bool 
     if (length > static_cast<std::size_t>(INT_MAX)) return S_FALSE;
     m_context = xmlCreateMemoryParserCtxt(bytes, static_cast<int>(length));
     if (!m_context) return E_OUTOFMEMORY;
+    // The names of one text are those of the last, mostly: the reader's
+    // table keeps them, so that the rows found for them can be kept too.
+    if (m_reader.m_names) {
+        xmlDictFree(m_context->dict);
+        m_context->dict = m_reader.m_names;
+        xmlDictReference(m_context->dict);
+    }
     // No network, no limits of the library's own (the transport keeps its
     // size and depth limits), no messages; character and predefined entity
     // references in attribute values as the characters they stand for (a
@@ -324,7 +391,7 @@ HRESULT CXmlItemReader::CParse::Run(const char* bytes, std::size_t length, bool 
     m_context->userData = this;
 
     Frame& document = Push();
-    document.name = kDocumentName;
+    document.key = kDocumentKey;
 
     xmlParseDocument(m_context);
     const bool wellFormed = m_context->wellFormed != 0;
@@ -425,9 +492,8 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
         return;
     }
 
-    AssignCp1252(reinterpret_cast<const char*>(name), std::strlen(reinterpret_cast<const char*>(name)), m_name);
-    const XMLDICTIONARYENTRY* row = nullptr;
-    const bool hasRow = FindXmlEntryByName(m_frames[m_open - 1].name.c_str(), m_name.c_str(), &row) == S_OK;
+    const XMLDICTIONARYENTRY* row = m_reader.Row(m_frames[m_open - 1].key, name);
+    const bool hasRow = row != nullptr;
 
     CQ7DataModelItem* current = m_frames[m_open - 1].target;
     CQ7DataModelItem* own = nullptr;
@@ -448,7 +514,7 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
     }
 
     Frame& frame = Push();
-    frame.name.swap(m_name);
+    frame.key = name;
     frame.own = own;
     frame.target = own ? own : current;
     frame.row = hasRow ? row : nullptr;
@@ -461,9 +527,8 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
         std::sort(m_attributes.begin(), m_attributes.end(),
                   [](const xmlChar** x, const xmlChar** y) { return NameBefore(x[0], y[0]); });
     for (const xmlChar** a : m_attributes) {
-        AssignCp1252(reinterpret_cast<const char*>(a[0]), std::strlen(reinterpret_cast<const char*>(a[0])), m_name);
-        const XMLDICTIONARYENTRY* attributeRow = nullptr;
-        if (FindXmlEntryByName(frame.name.c_str(), m_name.c_str(), &attributeRow) != S_OK) continue;
+        const XMLDICTIONARYENTRY* attributeRow = m_reader.Row(name, a[0]);
+        if (!attributeRow) continue;
         std::string value = ToCp1252(a[1]);
         const auto id = static_cast<std::int32_t>(attributeRow->id);
         if (id == kPropUnicode) { frame.unicode = IsTrue(id, value); continue; }
@@ -544,7 +609,7 @@ void CXmlItemReader::CParse::ApplyValue(Frame& frame)
         fromUtf8 = true;  // the cipher ran over UTF-8 bytes
     }
     if (frame.row->valueNames && XmlEnumNameToValue(frame.row, &value) != S_OK) return;
-    if (FAILED(CoercePropertyValue(frame.own->PropertyId(), &value))) return;
+    if (FAILED(CoerceText(frame.own->PropertyId(), &value))) return;
     if (value.vt() == VT_BSTR) {
         if (frame.unicode) {
             std::u16string units;
@@ -558,9 +623,51 @@ void CXmlItemReader::CParse::ApplyValue(Frame& frame)
     frame.own->SetValue(&value);
 }
 
-CXmlItemReader::CXmlItemReader(int maxDepth) : m_maxDepth(maxDepth)
+CXmlItemReader::CXmlItemReader(int maxDepth) : m_maxDepth(maxDepth), m_rows(kCachedRows)
 {
     InitializeLibrary();
+    m_names = xmlDictCreate();
+}
+
+CXmlItemReader::~CXmlItemReader()
+{
+    if (m_names) xmlDictFree(m_names);
+}
+
+const XMLDICTIONARYENTRY* CXmlItemReader::Row(const unsigned char* parent, const unsigned char* name)
+{
+    const auto hash = static_cast<std::size_t>(
+        (reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull) ^
+        (reinterpret_cast<std::uintptr_t>(name) * 0xC2B2AE3D27D4EB4Full));
+    std::size_t slot = (hash >> 20) & (kCachedRows - 1);
+    CachedRow* free = nullptr;
+    for (int probe = 0; probe < 8; ++probe, slot = (slot + 1) & (kCachedRows - 1)) {
+        CachedRow& cached = m_rows[slot];
+        if (cached.name == name && cached.parent == parent) return cached.row;
+        if (!cached.name) {
+            free = &cached;
+            break;
+        }
+    }
+    if (parent == kDocumentKey) m_parentName.assign(kDocumentName);
+    else AssignCp1252(reinterpret_cast<const char*>(parent), std::strlen(reinterpret_cast<const char*>(parent)), m_parentName);
+    AssignCp1252(reinterpret_cast<const char*>(name), std::strlen(reinterpret_cast<const char*>(name)), m_name);
+    const XMLDICTIONARYENTRY* row = nullptr;
+    if (FindXmlEntryByName(m_parentName.c_str(), m_name.c_str(), &row) != S_OK) row = nullptr;
+    if (free) {
+        free->parent = parent;
+        free->name = name;
+        free->row = row;
+    }
+    return row;
+}
+
+void CXmlItemReader::Trim()
+{
+    if (m_names && xmlDictSize(m_names) <= kMaxKeptNames) return;
+    if (m_names) xmlDictFree(m_names);
+    m_names = xmlDictCreate();
+    m_rows.assign(kCachedRows, CachedRow());
 }
 
 HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree)
@@ -582,8 +689,9 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
             if (declared.empty() || wide || EqualsAsciiIgnoringCase(declared, "UTF-8") ||
                 EqualsAsciiIgnoringCase(declared, "UTF8"))
                 read -= IncompleteUtf8Tail(bytes, length);
-            CParse parse(m_maxDepth);
+            CParse parse(*this, m_maxDepth);
             hr = read > 0 ? parse.Run(bytes, read, wide) : S_FALSE;
+            Trim();
             if (hr == S_OK) {
                 *tree = parse.TakeRoot();
                 return S_OK;
@@ -597,8 +705,9 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
         if (hr != S_FALSE || IsValidUtf8(bytes, length)) return hr;
         const std::string utf8 = TextCodec::Cp1252ToUtf8(std::string(bytes, length));
         if (utf8.find('\0') != std::string::npos) return S_FALSE;
-        CParse again(m_maxDepth);
+        CParse again(*this, m_maxDepth);
         hr = again.Run(utf8.data(), utf8.size(), true);
+        Trim();
         if (hr == S_OK) *tree = again.TakeRoot();
         return hr == kDocumentRefused ? S_FALSE : hr;
     } catch (const std::bad_alloc&) {

@@ -13,15 +13,25 @@
 #pragma once
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/XmlDataDictionary.h"
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
+struct _xmlDict;
+
+// One reader serves one thread: it keeps the parser's table of names and the
+// dictionary rows found for them from one text to the next.
 class CXmlItemReader {
 public:
     // maxDepth: the deepest element nesting read (the document element is
     // at depth 1).
     explicit CXmlItemReader(int maxDepth);
+    ~CXmlItemReader();
+    CXmlItemReader(const CXmlItemReader&) = delete;
+    CXmlItemReader& operator=(const CXmlItemReader&) = delete;
 
     // 0 and the tree; 1 and no tree when the document does not parse, has a
     // document type declaration or is nested too deep; E_OUTOFMEMORY.
@@ -30,5 +40,22 @@ public:
 private:
     class CParse;
 
+    // The row of an element or attribute name under its parent's name (the
+    // parser's interned names, kDocumentKey for the document); null when
+    // none.
+    const XMLDICTIONARYENTRY* Row(const unsigned char* parent, const unsigned char* name);
+    // After a text: a name table grown large is dropped with its rows.
+    void Trim();
+
+    struct CachedRow {
+        const unsigned char* parent = nullptr;
+        const unsigned char* name = nullptr;
+        const XMLDICTIONARYENTRY* row = nullptr;
+    };
+
     int m_maxDepth;
+    _xmlDict* m_names = nullptr;
+    std::vector<CachedRow> m_rows;
+    std::string m_parentName;  // scratch
+    std::string m_name;        // scratch
 };

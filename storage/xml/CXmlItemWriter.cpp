@@ -155,9 +155,38 @@ bool ValueText(CQ7DataModelItem* item, const XMLDICTIONARYENTRY* row, std::strin
 
 }  // namespace
 
-HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, std::string* bytes)
+constexpr std::size_t kCachedRows = 2048;
+
+CXmlItemWriter::CXmlItemWriter() : m_rows(kCachedRows) {}
+
+const XMLDICTIONARYENTRY* CXmlItemWriter::Row(std::uint32_t parentId, std::uint32_t id)
+{
+    // The key never is 0: the id's bit 32 is set.
+    const std::uint64_t key = (std::uint64_t{parentId} << 33) | (std::uint64_t{1} << 32) | id;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kCachedRows - 1);
+    CachedRow* free = nullptr;
+    for (int probe = 0; probe < 8; ++probe, slot = (slot + 1) & (kCachedRows - 1)) {
+        CachedRow& cached = m_rows[slot];
+        if (cached.key == key) return cached.row;
+        if (cached.key == 0) {
+            free = &cached;
+            break;
+        }
+    }
+    const XMLDICTIONARYENTRY* row = nullptr;
+    if (FindXmlEntryByID(parentId, id, &row) != S_OK) row = nullptr;
+    // Rows are only kept while the dictionary is there to give them.
+    if (free && row) {
+        free->key = key;
+        free->row = row;
+    }
+    return row;
+}
+
+HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes)
 {
     if (!tree || !bytes) return E_INVALIDARG;
+    m_verbose = verbose;
     m_nodes.clear();
     m_attributes.clear();
     m_groups.clear();
@@ -245,8 +274,8 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
 {
     CQ7DataModelItem* parent = item->Parent();
     const std::uint32_t parentId = parent ? static_cast<std::uint32_t>(parent->PropertyId()) : 0;
-    const XMLDICTIONARYENTRY* row = nullptr;
-    if (FindXmlEntryByID(parentId, static_cast<std::uint32_t>(item->PropertyId()), &row) != S_OK) {
+    const XMLDICTIONARYENTRY* row = Row(parentId, static_cast<std::uint32_t>(item->PropertyId()));
+    if (!row) {
         // No node of its own: the children take its place.
         for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
             const HRESULT hr = WriteItem(item->ChildAt(i), current);
@@ -259,7 +288,8 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     // node (this is how grouping elements arise).
     if (row->parentName) {
         const char* currentName = m_nodes[static_cast<std::size_t>(current)].name;
-        if (!EqualsAsciiIgnoringCase(currentName, row->parentName) &&
+        if (currentName != row->parentName && currentName != row->parentShortName &&
+            !EqualsAsciiIgnoringCase(currentName, row->parentName) &&
             !(row->parentShortName && EqualsAsciiIgnoringCase(currentName, row->parentShortName))) {
             const char* parentInUse = (!m_verbose && row->parentShortName) ? row->parentShortName : row->parentName;
             current = EnclosingElement(current, parentInUse);

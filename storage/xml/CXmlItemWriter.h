@@ -20,18 +20,20 @@
 #include <string>
 #include <vector>
 
+// One writer serves one thread: it keeps its buffers and the dictionary rows
+// it found from one tree to the next.
 class CXmlItemWriter {
 public:
-    // verbose: the long names of the dictionary instead of the short ones.
-    explicit CXmlItemWriter(bool verbose) : m_verbose(verbose) {}
+    CXmlItemWriter();
 
+    // verbose: the long names of the dictionary instead of the short ones.
     // The whole member text of the tree, appended to bytes. E_FAIL when the
     // document cannot hold the tree (a second top-level element, an
     // attribute with no element to go on, or a top-level item inside an
     // element). Flag items for enciphered,
     // dynamic and hexadecimal values are added to the tree as it is written
     // and stay there.
-    HRESULT Write(CQ7DataModelItem* tree, std::string* bytes);
+    HRESULT Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes);
 
 private:
     struct Node {
@@ -57,6 +59,13 @@ private:
         std::int32_t next = -1;
     };
 
+    struct CachedRow {
+        std::uint64_t key = 0;  // 0: free
+        const XMLDICTIONARYENTRY* row = nullptr;
+    };
+
+    // The row of a property id under its parent's id; null when none.
+    const XMLDICTIONARYENTRY* Row(std::uint32_t parentId, std::uint32_t id);
     HRESULT WriteItem(CQ7DataModelItem* item, std::int32_t current);
     // The first element child of the node with the name, made when missing;
     // -1 when the name is the document's or the document cannot take it.
@@ -66,7 +75,8 @@ private:
     void SetAttribute(std::int32_t element, const char* name, std::uint32_t begin, std::uint32_t length);
     void Serialize(std::int32_t node, std::string& out) const;
 
-    bool m_verbose;
+    bool m_verbose = false;
+    std::vector<CachedRow> m_rows;
     std::vector<Node> m_nodes;
     std::vector<Attribute> m_attributes;
     std::vector<Group> m_groups;

@@ -19,6 +19,7 @@ constexpr HRESULT kFileNotFound = RVL_E_FILENOTFOUND;
 }  // namespace
 
 CXmlTransport::CXmlTransport()
+    : m_reader(std::make_unique<CXmlItemReader>(kMaxXmlNestingDepth)), m_writer(std::make_unique<CXmlItemWriter>())
 {
     CXmlDataDictionaryInitialize();
 }
@@ -77,8 +78,7 @@ HRESULT CXmlTransport::FormatBytes(CQ7DataModelItem* tree, CTransportOptions* op
     ApplyOptions(options);
     HRESULT hr = S_OK;
     try {
-        CXmlItemWriter writer(m_verbose);
-        hr = writer.Write(tree, bytes);
+        hr = m_writer->Write(tree, m_verbose, bytes);
     } catch (const std::bad_alloc&) {
         hr = E_OUTOFMEMORY;
     }
@@ -139,6 +139,5 @@ HRESULT CXmlTransport::ParseBytes(const char* bytes, std::size_t length, std::un
     ApplyOptions(options);
     m_verbose = false;  // reading accepts either form of the names
     if (length > kMaxXmlTextBytes || length == 0) return S_FALSE;
-    CXmlItemReader reader(kMaxXmlNestingDepth);
-    return reader.Read(bytes, length, tree);
+    return m_reader->Read(bytes, length, tree);
 }

@@ -20,10 +20,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 constexpr std::size_t kMaxXmlTextBytes = 64u * 1024u * 1024u;
 constexpr int kMaxXmlNestingDepth = 256;
+
+class CXmlItemReader;
+class CXmlItemWriter;
 
 class CXmlTransport : public CFormatTransport {
 public:
@@ -51,4 +55,6 @@ private:
     HRESULT FormatBytes(CQ7DataModelItem* tree, CTransportOptions* options, std::string* bytes);
 
     bool m_verbose = false;
+    std::unique_ptr<CXmlItemReader> m_reader;
+    std::unique_ptr<CXmlItemWriter> m_writer;
 };
