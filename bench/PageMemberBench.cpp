@@ -216,8 +216,14 @@ int main(int argc, char** argv)
     rounds.Run(15);
     std::printf("\nPage members, us per button, median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {write100, write500, read100, read500}) rounds.PrintSide(side, "us");
-    rounds.PrintRatio(write500, write100, "(limit 1.50)");
-    rounds.PrintRatio(read500, read100, "(limit 1.50)");
+    auto goal = [&rounds](std::size_t large, std::size_t small, double limit) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(goal <= %.2f: %s)", limit,
+                      rounds.Ratio(large, small).median <= limit ? "met" : "NOT met");
+        rounds.PrintRatio(large, small, text);
+    };
+    goal(write500, write100, 1.5);
+    goal(read500, read100, 1.5);
     TerminatePropertyDictionary();
     return 0;
 }

@@ -7,7 +7,10 @@
 //
 // Texts (BSTRs) handed in and out carry the document's bytes: the output of
 // FormatText is the UTF-8 serialisation beginning with the XML declaration,
-// and ParseText reads the bytes of such a text.
+// and ParseText reads the bytes of such a text. Reading turns the parser's
+// events into items as they come (CXmlItemReader), writing formats the text
+// straight from the items (CXmlItemWriter); no document tree is built. A
+// transport serves one thread at a time.
 //
 // XML of project members is outside input: document type declarations are
 // refused (so no external entities and no entity expansion), texts and files
