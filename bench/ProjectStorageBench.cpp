@@ -9,6 +9,7 @@
 // per-page cost of opening and saving at 200 pages against 50. All sides
 // run in interleaved rounds (BenchRounds.h), on the wall clock (the disk
 // takes part).
+#include "BenchGoal.h"
 #include "BenchRounds.h"
 
 #include "model/button/CQ7Button.h"
@@ -377,13 +378,6 @@ double LibxmlDumpAll(const std::vector<xmlDocPtr>& documents)
     return Seconds(start);
 }
 
-void PrintGoal(const CBenchRounds& rounds, std::size_t side, std::size_t peer, double goal)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "(goal <= %.1f: %s)", goal, rounds.Ratio(side, peer).median <= goal ? "met" : "NOT met");
-    rounds.PrintRatio(side, peer, text);
-}
-
 // The whole project of 500 pages x 50 buttons opened (panel and every page)
 // and saved in place, against libxml2 reading and dumping the same members.
 void PrintLibxmlFigures(BenchEnvironment& environment)
@@ -406,8 +400,8 @@ void PrintLibxmlFigures(BenchEnvironment& environment)
     const std::size_t dump = rounds.AddSide("libxml2 dump of the members", [&] { return ms(LibxmlDumpAll(documents)); });
     rounds.Run(5);
     for (std::size_t side : {open, read, save, dump}) rounds.PrintSide(side, "ms");
-    PrintGoal(rounds, open, read, 1.3);
-    PrintGoal(rounds, save, dump, 1.3);
+    PrintRatioGoal(rounds, open, read, 1.3);
+    PrintRatioGoal(rounds, save, dump, 1.3);
     for (xmlDocPtr d : documents) xmlFreeDoc(d);
 }
 

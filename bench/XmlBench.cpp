@@ -4,6 +4,7 @@
 // against libxml2's xmlDocDumpMemory of that tree. Both sides of each pair
 // run in the same interleaved rounds (BenchRounds.h); the run prints the
 // ratios, their goals and whether they are met.
+#include "BenchGoal.h"
 #include "BenchRounds.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
@@ -156,14 +157,6 @@ BENCHMARK(Run<TransportRead>)->Name("BM_TransportParse")->Unit(benchmark::kMilli
 BENCHMARK(Run<LibxmlWrite>)->Name("BM_LibxmlDocDumpMemory")->Unit(benchmark::kMillisecond);
 BENCHMARK(Run<TransportWrite>)->Name("BM_TransportFormat")->Unit(benchmark::kMillisecond);
 
-void PrintGoal(const CBenchRounds& rounds, std::size_t side, std::size_t peer, double goal)
-{
-    char text[64];
-    const bool met = rounds.Ratio(side, peer).median <= goal;
-    std::snprintf(text, sizeof text, "(goal <= %.1f: %s)", goal, met ? "met" : "NOT met");
-    rounds.PrintRatio(side, peer, text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +176,7 @@ int main(int argc, char** argv)
     std::printf("\n%d page members, %zu bytes; median ms of %zu interleaved rounds:\n", kMembers, f.bytes,
                 rounds.Rounds());
     for (std::size_t side : {libxmlRead, read, libxmlWrite, write}) rounds.PrintSide(side, "ms");
-    PrintGoal(rounds, read, libxmlRead, 1.5);
-    PrintGoal(rounds, write, libxmlWrite, 1.5);
+    PrintRatioGoal(rounds, read, libxmlRead, 1.5);
+    PrintRatioGoal(rounds, write, libxmlWrite, 1.5);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "model/core/PropertyDictionary.h"
 #include "storage/xml/CXmlTransport.h"
+#include "XmlMutations.h"
 
 #include <gtest/gtest.h>
 
@@ -223,49 +224,12 @@ TEST_F(XmlReaderRoadsTest, EveryByteAndCharacterReferenceAgrees)
 TEST_F(XmlReaderRoadsTest, MutatedMembersAgree)
 {
     std::mt19937 random(4711);
-    const std::vector<std::string> seeds = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><projectInfo><panelType>T</panelType><protection>locked"
-        "</protection><password encrypted=\"1\">B480EF690CF73E75</password></projectInfo><pageList type=\"page\">"
-        "<pageEntry><name>Main</name><pageID>1</pageID></pageEntry></pageList></root>",
-        "<?xml version=\"1.0\"?><root><page popupType=\"popup\"><pageID>502</pageID><name unicode=\"1\">004100e9"
-        "</name><button type=\"listView\"><bi>1</bi><lt>10</lt><da>1</da><tm dynamic=\"1\">m</tm><pw encrypted=\"1\">"
-        "B480EF690CF73E75</pw><ep><pgFlip item=\"2\" type=\"stanPw\" ani=\"fade\"/></ep><sr number=\"1\"><te>a\nb"
-        "</te><bitmapEntry><fileName dynamic=\"1\">x.png</fileName><justification>3</justification></bitmapEntry>"
-        "</sr></button></page></root>",
-        "<root><bm><im><me><p>1</p><c>2</c><ev>pr</ev></me></im></bm><paletteData name=\"p\"><color index=\"1\" "
-        "name=\"red\">#ff0000ff</color></paletteData></root>",
-        "<template type=\"Brantover\"><name>t</name><baseButtons><elementButton type=\"info\"><tag>x</tag>"
-        "</elementButton></baseButtons></template>",
-    };
-    const char* const tokens[] = {
-        "<", ">", "</", "/>", "=\"", "\"", " encrypted=\"1\"", " unicode=\"1\"", " dynamic=\"1\"", "&amp;", "&#x1;",
-        "&#xD;", "<![CDATA[", "]]>", "<!DOCTYPE r>", "<?pi x?>", "<!-- c -->", "\r\n", "\xC3\xA9", "\xE9", "\x04",
-        "<sr>", "</sr>", "<page>", "</page>", "<button>", "</button>", "0000", "00e9", "\xEF\xBB\xBF", "&lt;",
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<name>", "</name>", " ", "\t", "&#233;", "\x80",
-    };
+    std::vector<const char*> tokens = XmlMutations::Tokens();
+    for (const char* more : {"&lt;", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<name>", "</name>", " ", "\t",
+                             "&#233;", "\x80", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"})
+        tokens.push_back(more);
     for (int i = 0; i < 6000; ++i) {
-        std::string s = seeds[static_cast<std::size_t>(i) % seeds.size()];
-        const int steps = 1 + static_cast<int>(random() % 4);
-        for (int step = 0; step < steps; ++step) {
-            const std::size_t at = s.empty() ? 0 : random() % (s.size() + 1);
-            switch (random() % 5) {
-            case 0:
-                if (!s.empty()) s[at % s.size()] = static_cast<char>(random());
-                break;
-            case 1:
-                if (!s.empty()) s.erase(at % s.size(), 1 + random() % 8);
-                break;
-            case 2:
-                s.insert(at, tokens[random() % (sizeof tokens / sizeof tokens[0])]);
-                break;
-            case 3:
-                if (!s.empty()) s.insert(at, s.substr(random() % s.size(), 1 + random() % 32));
-                break;
-            default:
-                s.resize(at);
-                break;
-            }
-        }
+        const std::string s = XmlMutations::Mutate(XmlMutations::kSeeds[i % 4], random, tokens);
         ASSERT_TRUE(BothRoads(s)) << "input: " << s;
     }
 }
