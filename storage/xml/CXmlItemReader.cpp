@@ -8,6 +8,8 @@
 
 #include <libxml/parser.h>
 #include <libxml/dict.h>
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
@@ -280,6 +282,25 @@ HRESULT CoerceText(std::int32_t id, VARIANT* value)
     if (value->vt() == VT_BSTR && PlainInteger(value->bstrVal(), &n) && IntegerValue(vt, n, value)) return S_OK;
     return CoerceVariantToType(vt, value);
 }
+
+void Quiet(void*, const char*, ...) {}
+
+// The library's messages of the calling thread (its encoders report to the
+// generic channel, not to the parse) are silenced while it reads for us.
+class CQuietLibrary {
+public:
+    CQuietLibrary() : m_function(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, &Quiet);
+    }
+    ~CQuietLibrary() { xmlSetGenericErrorFunc(m_context, m_function); }
+    CQuietLibrary(const CQuietLibrary&) = delete;
+    CQuietLibrary& operator=(const CQuietLibrary&) = delete;
+
+private:
+    xmlGenericErrorFunc m_function;
+    void* m_context;
+};
 
 void InitializeLibrary()
 {
@@ -675,6 +696,7 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
     if (!tree || (!bytes && length)) return E_INVALIDARG;
     tree->reset();
     if (length == 0) return S_FALSE;
+    const CQuietLibrary quiet;
     try {
         HRESULT hr = S_OK;
         {
