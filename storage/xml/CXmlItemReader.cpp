@@ -1,8 +1,9 @@
 #include "storage/xml/CXmlItemReader.h"
 
+#include "storage/xml/XmlValueForms.h"
+
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
-#include "model/core/TextCompare.h"
 #include "model/core/XmlDataDictionary.h"
 #include "platform/TextCodec.h"
 
@@ -59,59 +60,6 @@ bool IsBlank(const std::string& text)
 {
     for (char c : text) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    }
-    return true;
-}
-
-// Reads hexadecimal groups back, one UTF-16 code unit of four digits each;
-// false when a group does not parse or the text does not divide into whole
-// groups.
-bool FromHexGroups(const std::string& text, std::u16string* out)
-{
-    if (text.size() % 4 != 0) return false;
-    out->clear();
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        char16_t unit = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const int d = TextCompare::HexDigitValue(text[i + k]);
-            if (d < 0) return false;
-            unit = static_cast<char16_t>((unit << 4) | d);
-        }
-        out->push_back(unit);
-    }
-    return true;
-}
-
-bool IsTrue(std::int32_t id, const std::string& text)
-{
-    VARIANT v = VARIANT::Bstr(text);
-    CoercePropertyValue(id, &v);
-    if (v.vt() != VT_BOOL && FAILED(VariantChangeType(&v, &v, 0, VT_BOOL))) return false;
-    return v.boolVal() == VARIANT_TRUE;
-}
-
-bool IsValidUtf8(const char* p, std::size_t n)
-{
-    std::size_t i = 0;
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) { ++i; continue; }
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(p[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
     }
     return true;
 }
@@ -552,9 +500,9 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
         if (!attributeRow) continue;
         std::string value = ToCp1252(a[1]);
         const auto id = static_cast<std::int32_t>(attributeRow->id);
-        if (id == kPropUnicode) { frame.unicode = IsTrue(id, value); continue; }
-        if (id == kPropEncrypted) { frame.encrypted = IsTrue(id, value); continue; }
-        if (id == kPropDynamic) { frame.dynamic = IsTrue(id, value); continue; }
+        if (id == kPropUnicode) { frame.unicode = XmlValueForms::IsFlagTrue(id, value); continue; }
+        if (id == kPropEncrypted) { frame.encrypted = XmlValueForms::IsFlagTrue(id, value); continue; }
+        if (id == kPropDynamic) { frame.dynamic = XmlValueForms::IsFlagTrue(id, value); continue; }
         if (!frame.target) continue;
         VARIANT v = VARIANT::Bstr(std::move(value));
         if (attributeRow->valueNames) XmlEnumNameToValue(attributeRow, &v);
@@ -634,7 +582,7 @@ void CXmlItemReader::CParse::ApplyValue(Frame& frame)
     if (value.vt() == VT_BSTR) {
         if (frame.unicode) {
             std::u16string units;
-            if (!FromHexGroups(value.bstrVal(), &units)) return;
+            if (!XmlValueForms::FromHexGroups(value.bstrVal(), &units)) return;
             value = VARIANT::Bstr(TextCodec::Utf16ToCp1252(units));
         } else if (fromUtf8) {
             value = VARIANT::Bstr(TextCodec::Utf8ToCp1252(value.bstrVal()));
@@ -724,7 +672,7 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
         // declaration; read them as what they are. The parse that refused
         // it (a declaration of a document type, nesting too deep) stands.
         if (hr == kDocumentRefused) return S_FALSE;
-        if (hr != S_FALSE || IsValidUtf8(bytes, length)) return hr;
+        if (hr != S_FALSE || XmlValueForms::IsValidUtf8(bytes, length)) return hr;
         const std::string utf8 = TextCodec::Cp1252ToUtf8(std::string(bytes, length));
         if (utf8.find('\0') != std::string::npos) return S_FALSE;
         CParse again(*this, m_maxDepth);

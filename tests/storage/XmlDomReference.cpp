@@ -6,6 +6,7 @@
 #include "model/core/XmlDataDictionary.h"
 #include "platform/TextCodec.h"
 #include "storage/xml/CXmlTransport.h"
+#include "storage/xml/XmlValueForms.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -112,32 +113,6 @@ std::u16string ToHexGroups(const std::u16string& text)
     return out;
 }
 
-// Reads hexadecimal groups back; false when a group does not parse or the
-// text does not divide into whole groups.
-bool FromHexGroups(const std::string& text, std::u16string* out)
-{
-    if (text.size() % 4 != 0) return false;
-    out->clear();
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        char16_t unit = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const int d = TextCompare::HexDigitValue(text[i + k]);
-            if (d < 0) return false;
-            unit = static_cast<char16_t>((unit << 4) | d);
-        }
-        out->push_back(unit);
-    }
-    return true;
-}
-
-bool IsTrue(std::int32_t id, const std::string& text)
-{
-    VARIANT v = VARIANT::Bstr(text);
-    CoercePropertyValue(id, &v);
-    if (v.vt() != VT_BOOL && FAILED(VariantChangeType(&v, &v, 0, VT_BOOL))) return false;
-    return v.boolVal() == VARIANT_TRUE;
-}
-
 void AppendFlagItem(CQ7DataModelItem* item, std::int32_t flagId)
 {
     VARIANT on = VARIANT::Bool(true);
@@ -209,32 +184,6 @@ public:
 private:
     bool m_failed = false;
 };
-
-bool IsValidUtf8(const char* p, std::size_t n)
-{
-    std::size_t i = 0;
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) { ++i; continue; }
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(p[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -452,7 +401,7 @@ HRESULT CXmlDomReference::Parse(const char* bytes, std::size_t length, std::uniq
         CGuardedDomParser parser;
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes), length, "member");
         parser.parse(source);
-        if (parser.Errors() != 0 && !IsValidUtf8(bytes, length)) {
+        if (parser.Errors() != 0 && !XmlValueForms::IsValidUtf8(bytes, length)) {
             // Older texts may carry Windows-1252 bytes under a UTF-8 (or no)
             // declaration; read them as what they are.
             CGuardedDomParser retry;
@@ -537,9 +486,9 @@ HRESULT CXmlDomReference::ReadElement(CReadContext& context, const DOMElement* e
             if (FindXmlEntryByName(name.c_str(), attributeName.c_str(), &attributeRow) != S_OK) continue;
             const std::string attributeValue = ToCp1252(attribute->getNodeValue());
             const auto id = static_cast<std::int32_t>(attributeRow->id);
-            if (id == kPropUnicode) { unicodeFlag = IsTrue(id, attributeValue); continue; }
-            if (id == kPropEncrypted) { encryptedFlag = IsTrue(id, attributeValue); continue; }
-            if (id == kPropDynamic) { dynamicFlag = IsTrue(id, attributeValue); continue; }
+            if (id == kPropUnicode) { unicodeFlag = XmlValueForms::IsFlagTrue(id, attributeValue); continue; }
+            if (id == kPropEncrypted) { encryptedFlag = XmlValueForms::IsFlagTrue(id, attributeValue); continue; }
+            if (id == kPropDynamic) { dynamicFlag = XmlValueForms::IsFlagTrue(id, attributeValue); continue; }
             if (!target) continue;
             VARIANT value = VARIANT::Bstr(attributeValue);
             if (attributeRow->valueNames) XmlEnumNameToValue(attributeRow, &value);
@@ -582,7 +531,7 @@ HRESULT CXmlDomReference::ReadElement(CReadContext& context, const DOMElement* e
     if (value.vt() == VT_BSTR) {
         if (unicodeFlag) {
             std::u16string units;
-            if (!FromHexGroups(value.bstrVal(), &units)) return S_OK;
+            if (!XmlValueForms::FromHexGroups(value.bstrVal(), &units)) return S_OK;
             value = VARIANT::Bstr(TextCodec::Utf16ToCp1252(units));
         } else if (fromUtf8) {
             value = VARIANT::Bstr(TextCodec::Utf8ToCp1252(value.bstrVal()));
