@@ -7,7 +7,6 @@
 // and at 100, from interleaved rounds. It then prints the time and the peak
 // resident memory of reading a 500-button page, and of reading 200 pages of
 // 50 buttons each (a project's pages in memory) from their members.
-#include "BenchGoal.h"
 #include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
@@ -217,8 +216,8 @@ int main(int argc, char** argv)
     rounds.Run(15);
     std::printf("\nPage members, us per button, median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {write100, write500, read100, read500}) rounds.PrintSide(side, "us");
-    PrintRatioGoal(rounds, write500, write100, 1.5);
-    PrintRatioGoal(rounds, read500, read100, 1.5);
+    rounds.PrintRatioAtMost(write500, write100, 1.5);
+    rounds.PrintRatioAtMost(read500, read100, 1.5);
     TerminatePropertyDictionary();
     return 0;
 }

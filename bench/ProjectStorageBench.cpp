@@ -9,7 +9,6 @@
 // per-page cost of opening and saving at 200 pages against 50. All sides
 // run in interleaved rounds (BenchRounds.h), on the wall clock (the disk
 // takes part).
-#include "BenchGoal.h"
 #include "BenchRounds.h"
 
 #include "model/button/CQ7Button.h"
@@ -400,8 +399,8 @@ void PrintLibxmlFigures(BenchEnvironment& environment)
     const std::size_t dump = rounds.AddSide("libxml2 dump of the members", [&] { return ms(LibxmlDumpAll(documents)); });
     rounds.Run(5);
     for (std::size_t side : {open, read, save, dump}) rounds.PrintSide(side, "ms");
-    PrintRatioGoal(rounds, open, read, 1.3);
-    PrintRatioGoal(rounds, save, dump, 1.3);
+    rounds.PrintRatioAtMost(open, read, 1.3);
+    rounds.PrintRatioAtMost(save, dump, 1.3);
     for (xmlDocPtr d : documents) xmlFreeDoc(d);
 }
 
@@ -424,8 +423,8 @@ void PrintFigures()
         const std::size_t read = rounds.AddSide("bytes only: read", [&] { return ms(large.BytesRead()); });
         rounds.Run(7);
         for (std::size_t side : {open, open0, save, save0, copy, read}) rounds.PrintSide(side, "ms");
-        rounds.PrintRatio(open, open0, "(goal <= 1.5)");
-        rounds.PrintRatio(save, save0, "(goal <= 1.5)");
+        rounds.PrintRatioAtMost(open, open0, 1.5);
+        rounds.PrintRatioAtMost(save, save0, 1.5);
     }
     {
         ProjectBench small(environment, 50);
@@ -439,8 +438,8 @@ void PrintFigures()
         const std::size_t save200 = rounds.AddSide("save at 200 pages", [&] { return perPage(large.ModelSave(), large); });
         rounds.Run(7);
         for (std::size_t side : {open50, open200, save50, save200}) rounds.PrintSide(side, "ms/page");
-        rounds.PrintRatio(open200, open50, "(goal <= 1.3)");
-        rounds.PrintRatio(save200, save50, "(goal <= 1.3)");
+        rounds.PrintRatioAtMost(open200, open50, 1.3);
+        rounds.PrintRatioAtMost(save200, save50, 1.3);
     }
     TerminatePropertyDictionary();
 }

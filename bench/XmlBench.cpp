@@ -4,7 +4,6 @@
 // against libxml2's xmlDocDumpMemory of that tree. Both sides of each pair
 // run in the same interleaved rounds (BenchRounds.h); the run prints the
 // ratios, their goals and whether they are met.
-#include "BenchGoal.h"
 #include "BenchRounds.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
@@ -176,7 +175,7 @@ int main(int argc, char** argv)
     std::printf("\n%d page members, %zu bytes; median ms of %zu interleaved rounds:\n", kMembers, f.bytes,
                 rounds.Rounds());
     for (std::size_t side : {libxmlRead, read, libxmlWrite, write}) rounds.PrintSide(side, "ms");
-    PrintRatioGoal(rounds, read, libxmlRead, 1.5);
-    PrintRatioGoal(rounds, write, libxmlWrite, 1.5);
+    rounds.PrintRatioAtMost(read, libxmlRead, 1.5);
+    rounds.PrintRatioAtMost(write, libxmlWrite, 1.5);
     return 0;
 }
