@@ -12,6 +12,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
   libmagickwand-6.q16-dev libvips-dev libswscale-dev
   qt6-base-dev
+  qt6-svg-dev adwaita-icon-theme
   fonts-dejavu-core fonts-liberation2 libharfbuzz-bin
   python3-fonttools
   libcurl4-openssl-dev
