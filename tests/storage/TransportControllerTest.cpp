@@ -34,12 +34,15 @@ std::string ReadText(const std::string& path)
     return s.str();
 }
 
+// The entries of a folder; the owner file of a private working folder is
+// not counted.
 int CountEntries(const std::string& folder)
 {
     int n = 0;
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d)) {
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+            const std::string name = e->d_name;
+            if (name != "." && name != ".." && name != CWorkFolder::kOwnerFile) ++n;
         }
         closedir(d);
     }
