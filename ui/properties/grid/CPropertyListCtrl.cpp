@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -112,6 +113,10 @@ bool CPropertyListCtrl::Create(std::uint32_t style, const QRect& rect, QWidget* 
 {
     setParent(parent);
     setGeometry(rect);
+    // The client area takes its size now, shown or not, so that the
+    // columns are divided for it.
+    QResizeEvent resize(size(), QSize());
+    QApplication::sendEvent(this, &resize);
     m_controlId = controlId;
     m_windowStyle = style & ~kOptionMask;
     Initialise();
@@ -473,8 +478,8 @@ bool CPropertyListCtrl::Expand(CPropertyItemBase* item, bool makeVisible)
             if (!watch.Alive()) return false;
         }
     }
-    if (makeVisible && !shown.empty()) {
-        EnsureVisible(shown.back()->m_row);
+    if (makeVisible && ShownHere(item)) {
+        EnsureVisible(LastShownRowOf(item));
         EnsureVisible(item->m_row);
     }
     OnExpandChanged(item, true);
@@ -941,9 +946,12 @@ CPropertyItemBase* CPropertyListCtrl::HitTestItem(const QPoint& point, int* part
     const QRect r = item ? GetRowRect(row) : QRect();
     if (!item || point.x() >= r.left() + r.width()) return nullptr;
     if (rowOut) *rowOut = row;
+    // A category's text cell runs to the row's end.
+    const int nameRight = item->m_kind == CPropertyItemBase::kCategoryRow ? r.left() + r.width()
+                                                                           : r.left() + m_columns[0] + m_columns[1];
     int p = kPartValue;
     if (point.x() < r.left() + m_columns[0]) p = kPartExpand;
-    else if (point.x() < r.left() + m_columns[0] + m_columns[1])
+    else if (point.x() < nameRight)
         p = item->m_checkBox && GetCheckBoxRect(row).contains(point) ? kPartCheckBox : kPartName;
     else if (GetButtonCell(row).contains(point))
         p = kPartButton;

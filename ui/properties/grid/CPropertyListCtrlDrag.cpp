@@ -272,17 +272,19 @@ int CPLCDropTarget::OnDragOver(const QMimeData* data, std::uint32_t keyState, co
     m_lastPoint = point;
 
     int effect = -1;
+    // The hooks asked here may remove the row.
+    const CPropertyItemBase::CWatch watch = item ? item->Watch() : CPropertyItemBase::CWatch();
     if (item) {
         // Holding still over a collapsed row expands it.
         if (!m_scrollTimer && grid.CanExpandItem(item) && !item->IsExpanded() && !grid.m_autoExpandTimer.isActive()) {
             grid.m_autoExpandItem = item;
             grid.m_autoExpandTimer.start();
         }
-        const CPropertyItemBase::CWatch watch = item->Watch();
         effect = item->OnDragOver(data, keyState);
         if (!watch.Alive()) item = nullptr;
     }
     if (effect == -1) effect = grid.OnDragOver(item, data, keyState, point);
+    if (item && !watch.Alive()) item = nullptr;
     if (effect == -1) effect = DROPEFFECT_NONE;
 
     const bool highlight = (grid.m_options & CPropertyListCtrl::kHighlightDropRow) != 0;

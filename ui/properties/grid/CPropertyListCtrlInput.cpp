@@ -174,8 +174,9 @@ void CPropertyListCtrl::mousePressEvent(QMouseEvent* event)
         SetControlSelection(-1);
     }
     else if (part == kPartCheckBox) {
+        const CPropertyItemBase::CWatch watch = item->Watch();
         ToggleCheck(item);
-        if (ShownHere(item)) MoveSelection(item->m_row);
+        if (watch.Alive() && ShownHere(item)) MoveSelection(item->m_row);
     }
     else if (part == kPartExpand) {
         if (CanExpandItem(item) && GetExpandBoxRect(row).contains(point)) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -82,6 +83,8 @@ public:
 
 // A row with an editor of its own: it notes when its edit begins and ends
 // (with or without commit).
+// Each entry also goes to the shared log when one is given, which outlives
+// the row.
 class CEditingRow : public CPropertyItemBase {
 public:
     using CPropertyItemBase::CPropertyItemBase;
@@ -89,28 +92,69 @@ public:
     {
         editing = true;
         editCell = cell;
-        log.push_back("begin");
+        Log("begin");
         CPropertyItemBase::BeginEdit(cell);
     }
     bool EndEdit(bool commit) override
     {
-        if (editing) log.push_back(commit ? "commit" : "drop");
+        if (editing) Log(commit ? "commit" : "drop");
         editing = false;
         return CPropertyItemBase::EndEdit(commit);
     }
-    void OnDelete(const QRect&) override { log.push_back("delete"); }
-    void OnButtonDown(int id) override { log.push_back("down " + std::to_string(id)); }
-    void OnButtonUp(int id) override { log.push_back("up " + std::to_string(id)); }
+    void OnChar(const QRect& cell, int character) override
+    {
+        if (character != 13 && character != 32) Log("char " + std::to_string(character));
+        CPropertyItemBase::OnChar(cell, character);
+    }
+    void OnDelete(const QRect&) override { Log("delete"); }
+    void OnEndDrag() override { Log("end drag"); }
+    void OnButtonDown(int id) override { Log("down " + std::to_string(id)); }
+    void OnButtonUp(int id) override { Log("up " + std::to_string(id)); }
     void OnButtonClicked(int id) override
     {
-        log.push_back("clicked " + std::to_string(id));
+        Log("clicked " + std::to_string(id));
         if (onClicked) onClicked();
+    }
+    void Log(const std::string& entry)
+    {
+        log.push_back(entry);
+        if (sharedLog) sharedLog->push_back(entry);
     }
     bool editing = false;
     QRect editCell;
     std::vector<std::string> log;
+    std::vector<std::string>* sharedLog = nullptr;
     std::function<void()> onClicked;
 };
+
+// Mouse events as the window system sends them, in client coordinates.
+inline void Mouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+                  Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+inline void Press(QWidget* w, const QPoint& at)
+{
+    Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+}
+inline void Release(QWidget* w, const QPoint& at)
+{
+    Mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+inline void MoveHeld(QWidget* w, const QPoint& at) { Mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
+inline void Click(QWidget* w, const QPoint& at)
+{
+    Press(w, at);
+    Release(w, at);
+}
+// Press, release, double click, release: the order a double click arrives in.
+inline void DoubleClick(QWidget* w, const QPoint& at)
+{
+    Click(w, at);
+    Mouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    Release(w, at);
+}
 
 // A top-level window of a fixed size that holds the grids of a test.
 class CTestWindow {
@@ -153,6 +197,17 @@ public:
 inline void Settle()
 {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Runs the event loop until the condition holds (timers fire meanwhile);
+// false if it never did in a long while.
+inline bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        QTest::qWait(10);
+    }
+    return condition();
 }
 
 // The grid's client area as the screen shows it.
