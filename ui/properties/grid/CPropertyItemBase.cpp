@@ -197,15 +197,23 @@ bool CPropertyItemBase::IsHidden() const
     return false;
 }
 
-CPropertyItemBase* CPropertyItemBase::GetNextChild()
+CPropertyItemBase* CPropertyItemBase::NextInTurn(const CItemList& items, std::size_t* iterator)
 {
-    m_childIterator = m_childIterator == kIteratorEnd ? 0 : m_childIterator + 1;
-    if (m_childIterator >= m_children.size()) {
-        m_childIterator = kIteratorEnd;
+    *iterator = *iterator == kIteratorEnd ? 0 : *iterator + 1;
+    if (*iterator >= items.size()) {
+        *iterator = kIteratorEnd;
         return nullptr;
     }
-    return m_children[m_childIterator].get();
+    return items[*iterator].get();
 }
+
+void CPropertyItemBase::ErasedFromTurn(std::size_t* iterator, std::size_t erased)
+{
+    // The row after the one that left comes next.
+    if (*iterator != kIteratorEnd && erased <= *iterator) *iterator = *iterator == 0 ? kIteratorEnd : *iterator - 1;
+}
+
+CPropertyItemBase* CPropertyItemBase::GetNextChild() { return NextInTurn(m_children, &m_childIterator); }
 
 void CPropertyItemBase::SetReadOnly(bool readOnly)
 {

@@ -163,6 +163,14 @@ public:
     CPropertyItemBase* GetNextChild();
     void ResetChildIterator() { m_childIterator = kIteratorEnd; }
 
+    // The rule of that iteration, which the grid's top-level rows follow
+    // too: the next row of the list at the iterator (kept as a position),
+    // and the position once the row at an index has left the list.
+    using CItemList = std::vector<std::unique_ptr<CPropertyItemBase>>;
+    static constexpr std::size_t kIteratorEnd = static_cast<std::size_t>(-1);
+    static CPropertyItemBase* NextInTurn(const CItemList& items, std::size_t* iterator);
+    static void ErasedFromTurn(std::size_t* iterator, std::size_t erased);
+
     void SetReadOnly(bool readOnly);
     void SetCheckBox(bool checkBox);
     void SetLazyChildren(bool lazy) { m_lazy = lazy; }
@@ -190,8 +198,6 @@ public:
     CWatch Watch();
 
 protected:
-    static constexpr std::size_t kIteratorEnd = static_cast<std::size_t>(-1);
-
     COLORREF m_colours[2 * kColourPairCount];
     QPointer<CPropertyButton> m_button;
     int m_buttonGlyph = 1;
@@ -227,7 +233,7 @@ protected:
     bool m_nameTruncated = false;
     bool m_valueTruncated = false;
     int m_valueTextOffset = 0;
-    std::vector<std::unique_ptr<CPropertyItemBase>> m_children;
+    CItemList m_children;
     std::size_t m_childIterator = kIteratorEnd;
 
 private:

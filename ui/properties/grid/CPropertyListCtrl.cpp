@@ -93,20 +93,29 @@ CPropertyListCtrl::~CPropertyListCtrl()
     m_scrollUpTimer.stop();
     m_scrollDownTimer.stop();
     if (m_splitterDirty) WriteSplitterPosition();
+    DropAllItems();
+    m_registryKey.Close();
+}
+
+void CPropertyListCtrl::DropAllItems()
+{
+    CPropertyItemBase::CItemList items;
+    items.swap(m_items);
+    m_itemIterator = kIteratorEnd;
     for (CPropertyItemBase* row : m_rows) row->m_row = -1;
     m_rows.clear();
     m_currentItem = m_highlightedItem = m_autoExpandItem = nullptr;
-    std::vector<std::unique_ptr<CPropertyItemBase>> items;
-    items.swap(m_items);
+    m_currentRow = -1;
+    m_autoExpandTimer.stop();
+    // The hooks asked here find the grid empty already.
     for (auto& owned : items) {
         CPropertyItemBase* item = owned.get();
         if (!OwnsItem(item)) {
             ReleaseTree(item);
             (void)owned.release();
         }
+        owned.reset();
     }
-    items.clear();
-    m_registryKey.Close();
 }
 
 bool CPropertyListCtrl::Create(std::uint32_t style, const QRect& rect, QWidget* parent, int controlId)
@@ -237,6 +246,19 @@ void CPropertyListCtrl::Renumber(int from)
 
 void CPropertyListCtrl::RetakeCurrentRow() { m_currentRow = m_currentItem ? m_currentItem->m_row : -1; }
 
+int CPropertyListCtrl::ShownChildRows(const CPropertyItemBase* item, int* count) const
+{
+    // The shown children of an expanded row stand together under it.
+    int first = -1;
+    *count = 0;
+    for (const auto& child : item->m_children)
+        if (ShownHere(child.get())) {
+            if (first < 0) first = child->m_row;
+            ++*count;
+        }
+    return first;
+}
+
 int CPropertyListCtrl::LastShownRowOf(const CPropertyItemBase* item) const
 {
     if (item->m_row < 0) return -1;
@@ -361,9 +383,7 @@ bool CPropertyListCtrl::RemovePropertyItem(CPropertyItemBase* item, bool deleteI
         const std::size_t index = static_cast<std::size_t>(it - siblings.begin());
         owned = std::move(*it);
         siblings.erase(it);
-        if (parent->m_childIterator != CPropertyItemBase::kIteratorEnd && index <= parent->m_childIterator)
-            parent->m_childIterator = parent->m_childIterator == 0 ? CPropertyItemBase::kIteratorEnd
-                                                                   : parent->m_childIterator - 1;
+        CPropertyItemBase::ErasedFromTurn(&parent->m_childIterator, index);
         parent->m_hasChildren = !siblings.empty();
         parent->m_hasVisibleChildren =
             std::any_of(siblings.begin(), siblings.end(), [](const auto& c) { return !c->m_hidden; });
@@ -389,12 +409,8 @@ bool CPropertyListCtrl::RemovePropertyItem(CPropertyItemBase* item, bool deleteI
                     if (gone()) return true;
                 }
             }
-            int first = -1, count = 0;
-            for (auto& child : item->m_children)
-                if (ShownHere(child.get())) {
-                    if (first < 0) first = child->m_row;
-                    ++count;
-                }
+            int count = 0;
+            const int first = ShownChildRows(item, &count);
             EraseRows(first, count);
             item->m_expanded = false;
         }
@@ -403,8 +419,7 @@ bool CPropertyListCtrl::RemovePropertyItem(CPropertyItemBase* item, bool deleteI
         if (ShownHere(item)) EraseRows(item->m_row, 1);
         owned = std::move(m_items[static_cast<std::size_t>(index)]);
         m_items.erase(m_items.begin() + index);
-        if (m_itemIterator != kIteratorEnd && static_cast<std::size_t>(index) <= m_itemIterator)
-            m_itemIterator = m_itemIterator == 0 ? kIteratorEnd : m_itemIterator - 1;
+        CPropertyItemBase::ErasedFromTurn(&m_itemIterator, static_cast<std::size_t>(index));
     }
     ReleaseTree(item);
     if (!deleteItem || !OwnsItem(item)) (void)owned.release();
@@ -419,22 +434,7 @@ void CPropertyListCtrl::ResetContent()
     EndEdit(false);
     if (m_currentItem) m_currentItem->HideButton();
     CRedrawLock lock(*this);
-    std::vector<std::unique_ptr<CPropertyItemBase>> items;
-    items.swap(m_items);
-    m_itemIterator = kIteratorEnd;
-    for (CPropertyItemBase* row : m_rows) row->m_row = -1;
-    m_rows.clear();
-    m_currentItem = m_highlightedItem = m_autoExpandItem = nullptr;
-    m_currentRow = -1;
-    m_autoExpandTimer.stop();
-    for (auto& owned : items) {
-        CPropertyItemBase* item = owned.get();
-        if (!OwnsItem(item)) {
-            ReleaseTree(item);
-            (void)owned.release();
-        }
-        owned.reset();
-    }
+    DropAllItems();
     UpdateScrollBars();
     if (m_columns[0] > 0) SetExpandColumn(0);
     viewport()->update();
@@ -497,12 +497,8 @@ bool CPropertyListCtrl::Collapse(CPropertyItemBase* item, bool makeVisible)
     if (!ShownHere(item) || !item->m_hasVisibleChildren || !item->m_expanded) return false;
     CRedrawLock lock(*this);
     if (m_currentItem && m_currentItem->m_parent == item) m_currentItem->HideButton();
-    int first = -1, count = 0;
-    for (auto& child : item->m_children)
-        if (ShownHere(child.get())) {
-            if (first < 0) first = child->m_row;
-            ++count;
-        }
+    int count = 0;
+    const int first = ShownChildRows(item, &count);
     EraseRows(first, count);
     item->m_expanded = false;
     RetakeCurrentRow();
@@ -556,10 +552,9 @@ bool CPropertyListCtrl::ShowPropertyItem(CPropertyItemBase* item, bool show, boo
     int firstRow = -1;
     if (ShownHere(item)) {
         firstRow = item->m_row;
-        int count = 1;
-        if (item->m_expanded)
-            for (auto& child : item->m_children)
-                if (ShownHere(child.get())) ++count;
+        int children = 0;
+        if (item->m_expanded) ShownChildRows(item, &children);
+        const int count = 1 + children;
         hadCurrent = m_currentItem && m_currentRow >= firstRow && m_currentRow < firstRow + count;
         if (hadCurrent) m_currentItem->HideButton();
         EraseRows(firstRow, count);
@@ -696,15 +691,7 @@ CPropertyItemBase* CPropertyListCtrl::GetItemAtRow(int row) const
     return row >= 0 && row < GetRowCount() ? m_rows[static_cast<std::size_t>(row)] : nullptr;
 }
 
-CPropertyItemBase* CPropertyListCtrl::GetNextItem()
-{
-    m_itemIterator = m_itemIterator == kIteratorEnd ? 0 : m_itemIterator + 1;
-    if (m_itemIterator >= m_items.size()) {
-        m_itemIterator = kIteratorEnd;
-        return nullptr;
-    }
-    return m_items[m_itemIterator].get();
-}
+CPropertyItemBase* CPropertyListCtrl::GetNextItem() { return CPropertyItemBase::NextInTurn(m_items, &m_itemIterator); }
 
 CPropertyItemBase* CPropertyListCtrl::GetDraggedItem() const
 {

@@ -244,7 +244,7 @@ protected:
 private:
     friend class CPropertyItemBase;
     friend class CPLCDropTarget;
-    static constexpr std::size_t kIteratorEnd = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kIteratorEnd = CPropertyItemBase::kIteratorEnd;
 
     // Holds one redraw lock for its lifetime.
     class CRedrawLock {
@@ -264,6 +264,10 @@ private:
     void AdoptTree(CPropertyItemBase* item);
     void ReleaseTree(CPropertyItemBase* item);
     void ForgetItem(const CPropertyItemBase* item);
+    // Empties the grid's lists and deletes the rows it owns.
+    void DropAllItems();
+    // The first row and the number of rows of an item's shown children.
+    int ShownChildRows(const CPropertyItemBase* item, int* count) const;
     bool InsertTopLevel(CPropertyItemBase* item, std::size_t index, bool makeVisible, bool hidden, bool expand);
     int LastShownRowOf(const CPropertyItemBase* item) const;
     int RowFor(const CPropertyItemBase* item) const;
@@ -325,7 +329,7 @@ private:
     QPoint m_pressPoint;
     int m_savedSplitter = 0;
     int m_rowsBottom = -1;
-    std::vector<std::unique_ptr<CPropertyItemBase>> m_items;
+    CPropertyItemBase::CItemList m_items;
     std::size_t m_itemIterator = kIteratorEnd;
 
     // The list itself: the item of every row, the column widths, the row
