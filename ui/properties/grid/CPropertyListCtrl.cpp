@@ -1011,14 +1011,12 @@ void CPropertyListCtrl::RepositionEditor()
 void CPropertyListCtrl::AdoptRowButton(CPropertyButton* button)
 {
     if (!button) return;
-    if (button->parentWidget() != viewport()) {
-        button->hide();
-        button->setParent(viewport());
-    }
-    disconnect(button, nullptr, this, nullptr);
-    // Another grid the button was in lets it go.
-    QObject::disconnect(button, &CPropertyButton::ButtonMessage, nullptr, nullptr);
-    QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    if (button->parentWidget() == viewport()) return;
+    // The grid the button was in lets it go.
+    if (QWidget* area = button->parentWidget() ? button->parentWidget()->parentWidget() : nullptr)
+        if (auto* before = qobject_cast<CPropertyListCtrl*>(area)) disconnect(button, nullptr, before, nullptr);
+    button->hide();
+    button->setParent(viewport());
     connect(button, &CPropertyButton::ButtonMessage, this,
             [this](std::uint32_t message, int id) { OnRowButtonMessage(message, id); });
     connect(button, &QAbstractButton::clicked, this, [this, button] { OnRowButtonClicked(button->GetControlId()); });

@@ -350,3 +350,29 @@ TEST_F(SplitterTest, AGridNoPixelsWideKeepsItsColumnsAndDrawsNothing)
     Settle();
     EXPECT_GT(grid->GetColumnWidth(1), 0);
 }
+
+TEST_F(GridInteractionTest, ARowsButtonMovesWithTheRowIntoAnotherGrid)
+{
+    window.Show();
+    CEditingRow* row = AddRow("row");
+    row->SetHasButton(true);
+    grid->SelectPropertyItem(row);
+    grid->setFocus();
+    Grab(*grid);
+    ASSERT_NE(row->GetButton(), nullptr);
+    ASSERT_TRUE(grid->RemovePropertyItem(row, false));
+    auto* second = window.AddGrid(0, QRect(0, 210, 300, 80), 101);
+    second->InsertPropertyItem(row);
+    second->SelectPropertyItem(row);
+    second->setFocus();
+    Grab(*second);
+    CPropertyButton* button = row->GetButton();
+    ASSERT_TRUE(row->IsButtonShown());
+    EXPECT_EQ(button->parentWidget(), second->viewport());
+    Press(button, QPoint(3, 3));
+    Settle();
+    Release(button, QPoint(3, 3));
+    Settle();
+    EXPECT_EQ(row->log, (std::vector<std::string>{"down 1000", "clicked 1000", "up 1000"}));
+    EXPECT_TRUE(second->hasFocus());
+}
