@@ -69,7 +69,7 @@ CPropertyListCtrl::CPropertyListCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    changeEvent(nullptr);  // the row height and the bold font
+    UpdateFontMetrics();
 
     m_autoExpandTimer.setSingleShot(true);
     m_autoExpandTimer.setInterval(kAutoExpandDelay);

@@ -259,6 +259,7 @@ private:
     };
 
     void Initialise();
+    void UpdateFontMetrics();
     bool ShownHere(const CPropertyItemBase* item) const;
     bool CanExpandItem(const CPropertyItemBase* item) const;
     void AdoptTree(CPropertyItemBase* item);

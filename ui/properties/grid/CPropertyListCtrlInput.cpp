@@ -312,17 +312,21 @@ void CPropertyListCtrl::hideEvent(QHideEvent* event)
     QAbstractScrollArea::hideEvent(event);
 }
 
+void CPropertyListCtrl::UpdateFontMetrics()
+{
+    // A row is the font's height, its external leading and 4 pixels high.
+    const QFontMetrics metrics(font());
+    m_rowHeight = metrics.height() + std::max(0, metrics.leading()) + 4;
+    m_boldFont = font();
+    m_boldFont.setWeight(QFont::Bold);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
 void CPropertyListCtrl::changeEvent(QEvent* event)
 {
-    if (!event || event->type() == QEvent::FontChange) {
-        const QFontMetrics metrics(font());
-        m_rowHeight = metrics.height() + std::max(0, metrics.leading()) + 4;
-        m_boldFont = font();
-        m_boldFont.setWeight(QFont::Bold);
-        UpdateScrollBars();
-        viewport()->update();
-    }
-    if (event) QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) UpdateFontMetrics();
+    QAbstractScrollArea::changeEvent(event);
 }
 
 void CPropertyListCtrl::keyPressEvent(QKeyEvent* event)

@@ -295,3 +295,14 @@ TEST_F(GridDrawingTest, OnlyTextsThatWereCutOffHaveToolTips)
     grid->GetToolTipAt(grid->GetNameCell(0).center(), &where);
     EXPECT_EQ(where, grid->viewport()->mapToGlobal(grid->GetNameCell(0).bottomLeft() + QPoint(0, 1)));
 }
+
+TEST_F(GridDrawingTest, RowsAreAsHighAsTheFontWithItsLeadingAndFourPixels)
+{
+    for (int size : {9, 20}) {
+        QFont font = grid->font();
+        font.setPixelSize(size);
+        grid->setFont(font);
+        const QFontMetrics metrics(font);
+        EXPECT_EQ(grid->GetRowHeight(), metrics.height() + std::max(0, metrics.leading()) + 4) << size;
+    }
+}
