@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +35,14 @@ public:
     static std::string Response(int status, const std::string& type, const std::string& body,
                                 const std::string& extraHeaders = "");
 
+    // Holds every answer back (stalls aside) until ReleaseAnswers, or for a
+    // minute at most: a caller that comes back while the server still holds
+    // did not wait for the server.
+    void HoldAnswers();
+    void ReleaseAnswers();
+    // True while answers are held: not released and the minute not over.
+    bool Holding();
+
 private:
     void Serve();
     void Handle(int client);
@@ -42,6 +51,8 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_holding = false;
     std::map<std::string, Answer> m_answers;
     std::vector<int> m_stalled;
     std::thread m_thread;
