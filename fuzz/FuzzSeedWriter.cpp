@@ -12,6 +12,7 @@
 //
 // makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups,
 // external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item}.
+#include "fuzz/SubPageSetFuzz.cpp"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
@@ -456,10 +457,7 @@ void WriteSubPageSetSeeds(const fs::path& folder)
     CXmlTransport transport;
     CQ7Panel panel(nullptr);
     CQ7PanelSubPageSets& sets = panel.SubPageSets();
-    sets.CreateSubPageSet("Strip", 0);
-    sets.CreateSubPageSet("Menu", 7);
-    for (std::int32_t p = 502; p <= 505; ++p) sets.AddPageToSubPageSet(1, VARIANT::I4(p), nullptr);
-    sets.AddPageToSubPageSet(7, VARIANT::I4(510), nullptr);
+    SubPageSetFuzz::AddSeedSets(sets);
     CQ7DataModelItem root(kPropPanelPanel);
     if (sets.WriteData(&root) != S_OK) Fail("the sub-page sets do not write");
     const std::string text = FormatMember(transport, &root);

@@ -131,10 +131,10 @@ TEST_F(DynamicResourceFetchAppTest, AnOpenedDynamicImageFetchesItsPictureThrough
 
     // The open answers at once, while the server still holds its answer;
     // only the event loop brings the outcome in.
-    server.HoldAnswers();
-    ASSERT_EQ(Run(CA_Open, id, kPropDynamicWorkingFile, VARIANT::Bstr("")), E_PENDING);
-    EXPECT_TRUE(server.Holding()) << "the open waited for the server";
-    server.ReleaseAnswers();
+    HRESULT opened = E_FAIL;
+    EXPECT_TRUE(server.CameBackWhileHeld([&] { opened = Run(CA_Open, id, kPropDynamicWorkingFile, VARIANT::Bstr("")); }))
+        << "the open waited for the server";
+    ASSERT_EQ(opened, E_PENDING);
     EXPECT_TRUE(outcomes.list.empty());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (outcomes.list.empty() && std::chrono::steady_clock::now() < end) QTest::qWait(20);

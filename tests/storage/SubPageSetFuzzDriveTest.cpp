@@ -22,10 +22,7 @@ std::string Seed()
 {
     CQ7Panel panel(nullptr);
     CQ7PanelSubPageSets& sets = panel.SubPageSets();
-    sets.CreateSubPageSet("Strip", 0);
-    sets.CreateSubPageSet("Menu", 7);
-    for (std::int32_t p = 502; p <= 505; ++p) sets.AddPageToSubPageSet(1, VARIANT::I4(p), nullptr);
-    sets.AddPageToSubPageSet(7, VARIANT::I4(510), nullptr);
+    SubPageSetFuzz::AddSeedSets(sets);
     CQ7DataModelItem root(kPropPanelPanel);
     sets.WriteData(&root);
     VARIANT text;

@@ -103,10 +103,8 @@ protected:
     // before the server has said anything.
     HRESULT OpenWhileHeld(LoopbackHttpServer& server, std::int32_t id)
     {
-        server.HoldAnswers();
-        const HRESULT hr = Open(id);
-        EXPECT_TRUE(server.Holding()) << "the open waited for the server";
-        server.ReleaseAnswers();
+        HRESULT hr = E_FAIL;
+        EXPECT_TRUE(server.CameBackWhileHeld([&] { hr = Open(id); })) << "the open waited for the server";
         return hr;
     }
     CQ8DynamicData* Source(std::int32_t id)

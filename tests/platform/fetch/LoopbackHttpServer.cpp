@@ -62,6 +62,15 @@ bool LoopbackHttpServer::Holding()
     return m_holding;
 }
 
+bool LoopbackHttpServer::CameBackWhileHeld(const std::function<void()>& call)
+{
+    HoldAnswers();
+    call();
+    const bool held = Holding();
+    ReleaseAnswers();
+    return held;
+}
+
 std::string LoopbackHttpServer::Url(const std::string& path) const
 {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,6 +43,10 @@ public:
     void ReleaseAnswers();
     // True while answers are held: not released and the minute not over.
     bool Holding();
+    // Runs the call while the server holds its answers, then releases them:
+    // true when the server still held as the call came back (the call did
+    // not wait for an answer).
+    bool CameBackWhileHeld(const std::function<void()>& call);
 
 private:
     void Serve();
