@@ -17,10 +17,11 @@ its own rank and of the ranks below. Lowest first:
     10  storage, storage/xml          one library
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
-    13  ui/pageview
-    14  ui/shell
-    15  app
-    16  app/main
+    13  ui/common, ui/pageview         shared widgets and the page widget
+    14  ui/properties/grid, ui/navigator
+    15  ui/shell
+    16  app
+    17  app/main
 
 The renderer and the model stand side by side: no model folder includes the
 renderer, though its rank lies below theirs (KEPT_APART).
@@ -69,10 +70,13 @@ RANKS = {
     "transfer": 11,
     "ir": 11,
     "ui/viewctl": 12,
+    "ui/common": 13,
     "ui/pageview": 13,
-    "ui/shell": 14,
-    "app": 15,
-    "app/main": 16,
+    "ui/properties/grid": 14,
+    "ui/navigator": 14,
+    "ui/shell": 15,
+    "app": 16,
+    "app/main": 17,
 }
 
 # Top folders whose sources are checked (every other top folder is free).
@@ -85,7 +89,7 @@ KEPT_APART = (
 )
 
 # Folders (and the folders below them) where Qt headers may be included.
-QT_ALLOWED = ("ui/pageview", "ui/shell", "app")
+QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "app")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
