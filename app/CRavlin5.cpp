@@ -36,6 +36,7 @@
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CIdleTransferManager.h"
+#include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CQtClipboard.h"
@@ -96,6 +97,9 @@ CRavlin5::CRavlin5(CSettingsStore& settings, CVQInstanceManager* instanceManager
     : m_settings(settings), m_instanceManager(instanceManager)
 {
     g_application = this;
+    // The windows keep their own settings (the property grids' columns)
+    // under the application's registry key and profile.
+    CAppProfile::Register(&m_settings, "ORV Corp.", "Ravlin5");
 }
 
 CRavlin5::~CRavlin5()
@@ -103,7 +107,10 @@ CRavlin5::~CRavlin5()
     // The frame observes the view controller; it goes first.
     m_mainFrame.reset();
     DeleteManagers();
-    if (g_application == this) g_application = nullptr;
+    if (g_application == this) {
+        g_application = nullptr;
+        CAppProfile::Unregister();
+    }
 }
 
 // ---- Start-up ----

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,8 +68,14 @@ protected:
     {
         if (m_hadTmp) ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
         else ::unsetenv("TMPDIR");
-        std::string command = "chmod -R u+w '" + m_folder + "'";
-        (void)std::system(command.c_str());
+        // Whatever a test left read-only is made writable again, so that the
+        // scope's folder can be removed.
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add, error);
+        for (fs::recursive_directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error))
+            if (!it->is_symlink(error))
+                fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
         TerminatePropertyDictionary();
     }
 
