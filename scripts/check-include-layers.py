@@ -96,8 +96,6 @@ QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/s
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
 EXCEPTIONS = {
-    ("support-libs/fggraphics/CFGModelDocManager.cpp", "model/docmanager/CQ7DocManager.h"):
-        "the renderer's document adapter, to move into a library above both",
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".def")
