@@ -121,11 +121,11 @@ TEST_F(ApplicationTest, StartUpAndShutdownRunTheirStepsInTheRuleOrder)
         "ReadProgramVersion", "ParseCommandLine",   "HandOverToRunningInstance", "StartModelLibrary",
         "LoadSettings",       "CreateManagers",     "MakeDocManager",            "MakeTransportRegistry",
         "LoadDefinitions",    "MakeViewController", "MakeCaches",                "MakePageViewController",
-        "MakeTransferManager", "LoadRecentFiles",   "ReadInstallLocation",       "CheckVersionUpgrade",
+        "MakeTransferManager", "StartRenderServices", "LoadRecentFiles", "ReadInstallLocation", "CheckVersionUpgrade",
         "CreateMainFrame",    "ConsumeFirstRun",    "ShowMainWindow",            "AttachMainFrame",
         "OpenCommandLineProject", "StartTransferManager", "FinishStartup"};
-    const std::vector<std::string> shutdown = {"CloseMainFrame", "DeleteManagers", "ReleaseWindowServices",
-                                               "ReleaseModelLibrary", "DeleteTemporaryFiles"};
+    const std::vector<std::string> shutdown = {"CloseMainFrame", "DeleteManagers", "ReleaseRenderServices",
+                                               "ReleaseWindowServices", "ReleaseModelLibrary", "DeleteTemporaryFiles"};
     std::vector<std::string> steps;
     CRavlin5::SetStepHook([&](const std::string& step) { steps.push_back(step); });
     {
