@@ -30,7 +30,6 @@ namespace {
 constexpr std::int32_t kDefaultWidth = 640;
 constexpr std::int32_t kDefaultHeight = 480;
 
-constexpr HRESULT kNameInUse = MakeHResult(0xF000080Bu);
 constexpr HRESULT kNameTooLongForDevice = MakeHResult(0xF0000863u);
 constexpr HRESULT kNameLengthInvalid = MakeHResult(0xF000086Au);
 constexpr HRESULT kCodeReservedOnPort = MakeHResult(0xF000085Au);
@@ -301,12 +300,12 @@ HRESULT CQ7Page::GetFileName(std::string* out) const
 
 // ---- Setters ----
 
-HRESULT CQ7Page::CheckNameRules(const std::string& name) const
+HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& name)
 {
     // The resource-name rules: leading characters and reserved device names.
     VARIANT_BOOL designer = VARIANT_FALSE;
-    if (m_buttonPanel) {
-        if (const CQ7DMPreferences* preferences = m_buttonPanel->GetPreferences()) {
+    if (services) {
+        if (const CQ7DMPreferences* preferences = services->GetPreferences()) {
             VARIANT mode;
             if (preferences->GetSetupPageDesigner(&mode) == S_OK && mode.vt() == VT_BOOL)
                 designer = mode.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
@@ -319,7 +318,7 @@ HRESULT CQ7Page::CheckNameRules(const std::string& name) const
     std::size_t limit = kMaxNameLength;
     bool deviceLimit = false;
     CQ7PPF record;
-    if (FindPanelTypeRecord(m_buttonPanel, &record) == S_OK) {
+    if (FindPanelTypeRecord(services, &record) == S_OK) {
         VARIANT has, length;
         record.GetHasFilenameLimit(&has, 0);
         record.GetFilenameLimit(&length, 0);
@@ -334,74 +333,19 @@ HRESULT CQ7Page::CheckNameRules(const std::string& name) const
 
 HRESULT CQ7Page::SetName(const VARIANT& value)
 {
+    // On a panel the panel's rename service checks the name against the
+    // panel and renames what follows the page.
+    if (m_panel) return m_panel->RenamePageObject(*this, value);
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string name = value.bstrVal();
-    HRESULT hr = CheckNameRules(name);
-    if (hr != S_OK) return hr;
-
-    // Unique among pages, popup pages and the project's own name, letter
-    // case ignored. A change of letter case alone clashes with nothing but
-    // this page itself, which names are unique among.
-    if (m_panel) {
-        if (TextCompare::EqualsNoCase(name, m_panel->Name())) return kNameInUse;
-        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name) != S_OK) return kNameInUse;
-    }
-
-    const std::string oldName = m_name;
-    hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
-    if (hr != S_OK) return hr;
-    m_fileName = m_name + ".xml";
-    if (m_panel && !IsPageFileEntry()) {
-        // The code maps, and the records of the images and sounds the page
-        // uses, name it.
-        m_panel->UpdateCodeMapHolderNames(m_id);
-        if (CQ7ColImageMap* images = m_panel->ImageCollection())
-            images->RenameImageReferences(oldName, m_name, m_id);
-        if (CQ7ColSoundMap* sounds = m_panel->SoundCollection())
-            sounds->RenameSoundReferences(oldName, m_name, m_id);
-        // The page's external buttons are named after it.
-        m_panel->SetExternalButtonMapName(m_id, m_name);
-        // The page flips and launches that name the page follow it.
-        m_panel->RenameEventTargets(CQ8EventMap::kPageFlip, m_id, oldName, m_name, this);
-        m_panel->RenameEventTargets(CQ8EventMap::kLaunch, m_id, oldName, m_name, this);
-        // Drop-group members and drop-map records carry the page name.
-        m_panel->RenamePageInGroups(oldName, m_name, m_id);
-        m_panel->RenamePageInDropMaps(oldName, m_name, m_id);
-    }
-    return RenameFollowers(oldName, m_name);
+    const HRESULT hr = CheckNameRules(m_buttonPanel, value.bstrVal());
+    return hr == S_OK ? TakeName(value) : hr;
 }
 
-HRESULT CQ7Page::RenameFollowers(const std::string& oldName, const std::string& newName)
+HRESULT CQ7Page::TakeName(const VARIANT& value)
 {
-    if (!m_panel || !m_command || !m_command->IsUndoable()) return S_OK;
-    HRESULT result = S_OK;
-    struct Follower {
-        std::int32_t propertyId;
-        const std::string& current;
-        HRESULT (CQ7Panel::*setter)(const VARIANT&);
-    };
-    const Follower followers[] = {
-        {kPropPanelPowerUpPage, m_panel->PowerUpPageText(), &CQ7Panel::SetPowerUpPage},
-        {kPropPanelIdlePage, m_panel->IdlePageText(), &CQ7Panel::SetIdlePage},
-    };
-    for (const Follower& f : followers) {
-        if (!TextCompare::EqualsNoCase(f.current, oldName)) continue;
-        const VARIANT value = VARIANT::Bstr(newName);
-        auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-            CA_SetValue, CT_Panel, VARIANT::I4(f.propertyId), value, m_panel, nullptr, nullptr, nullptr,
-            m_panel->GetPanelID(), 0, 0, 0));
-        if (!generated) return E_OUTOFMEMORY;
-        generated->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
-        generated->SetPanelID(m_panel->GetPanelID());
-        CQ8Command* previous = m_panel->GetCommand();
-        m_panel->SetCommand(generated.get());
-        result = (m_panel->*(f.setter))(value);
-        m_panel->SetCommand(previous);
-        if (result != S_OK) continue;
-        MergeMementos(m_command, generated.get());
-        QueueGenerated(std::move(generated));
-    }
-    return result;
+    const HRESULT hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
+    if (hr == S_OK) m_fileName = m_name + ".xml";
+    return hr;
 }
 
 HRESULT CQ7Page::SetDescription(const VARIANT& value)

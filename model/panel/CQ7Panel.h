@@ -757,6 +757,15 @@ public:
     // E_INVALIDARG for an empty name or a limit of 0 or less; E_FAIL when no
     // free short name exists.
     HRESULT ShortenName(std::string* name, std::int32_t limit) const;
+    // The renames of the panel's pages and popup pages and the group moves
+    // of its popup pages, with everything that follows them in the panel
+    // (the rename service, CQ7PanelRenames).
+    HRESULT RenamePageObject(CQ7Page& page, const VARIANT& value);
+    HRESULT RenamePopupPageObject(CQ7PopupPage& popup, const VARIANT& value);
+    HRESULT MovePopupPageGroup(CQ7PopupPage& popup, const VARIANT& value);
+    // The page and popup-page tables, their lists, names and name indexes.
+    CQ7PanelIdLists& IdLists() { return m_idLists; }
+    const CQ7PanelIdLists& IdLists() const { return m_idLists; }
     // Removes the page-list (popup-page-list) entry the command names: by
     // the item's text when no object is resolved, else by the object's name,
     // else by the command's id. 1 for other command types.
@@ -797,7 +806,6 @@ private:
     HRESULT SavePageObject(CQ8Command* command, bool popup);
     HRESULT ClosePageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags);
     HRESULT RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, const std::string& name);
-    void ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower);
     bool PanelTypeHasDynamicSetupPages() const;
 
 public:

@@ -41,8 +41,13 @@ public:
     // the popup page with 1 and the old group stays. "" leaves the group:
     // 0 when the old group was found, else 1. The change is recorded for
     // undo; the popup page's list entry takes the same name.
+    // On a panel the panel's rename service does it all.
     HRESULT SetGroup(const VARIANT& value);
+    static constexpr std::size_t kMaxGroupNameLength = 259;
     const std::string& GroupName() const { return m_group; }
+    // The popup page's own part of a group move: the old group name recorded
+    // for undo, the new one kept. Nothing else follows.
+    void TakeGroup(const std::string& name);
 
     // ---- Popup properties ----
     // Collapse directions (0x220) and the application window types (0x223).
@@ -133,7 +138,12 @@ public:
     // popup-page and job names (0xF000080C) and not the panel's own name
     // (0xF000080D), then the plain name rules. On success the member file
     // name follows and the panel replaces the old name wherever it keeps it.
+    // On a panel the panel's rename service does it all.
     HRESULT Rename(const VARIANT& value);
+    // The popup page's own part of a rename: the name through the base
+    // setter (recorded for undo), then the member file named after it when
+    // that name is short enough. Nothing else follows.
+    HRESULT TakeName(const VARIANT& value) override;
 
     // ---- Application window parameters ----
     // Replaces the parameters by the 0x227 children of an 0x226 item (any
@@ -199,7 +209,6 @@ private:
                           std::int16_t* field);
     HRESULT SetFlag(const VARIANT& value, VARIANT_BOOL* field);
     HRESULT SetText(const VARIANT& value, std::string* field);
-    void RenameFollowers(const std::string& oldName, const std::string& newName);
     HRESULT ExecutePopupSet(CQ8Command* command);
     HRESULT DestroyAppParameters(CQ8Command* command);
     CQ7AppParameter* FindAppParameter(const std::string& name) const;

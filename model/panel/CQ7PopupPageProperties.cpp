@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr HRESULT kPopupNameInUse = MakeHResult(0xF000080Cu);
-constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
 
 void GiveShort(VARIANT* out, std::int32_t mode, std::int16_t current, std::int16_t fallback)
 {
@@ -291,46 +289,17 @@ HRESULT CQ7PopupPage::GetAppWindowFacts(AppWindowFacts* out) const
 
 HRESULT CQ7PopupPage::Rename(const VARIANT& value)
 {
+    // On a panel the panel's rename service checks the name against the
+    // panel and renames what follows the popup page.
+    if (m_panel) return m_panel->RenamePopupPageObject(*this, value);
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string name = value.bstrVal();
-
-    HRESULT hr = CheckNameRules(name);
-    if (hr != S_OK) return hr;
-
-    // Free among the pages, the popup pages and the job name, letter case
-    // ignored (the job name too); a change of letter case alone clashes only
-    // with itself.
-    if (m_panel) {
-        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name, -1) != S_OK)
-            return kPopupNameInUse;
-        std::string panelName;
-        m_panel->GetObjectName(&panelName);
-        if (TextCompare::EqualsNoCase(name, panelName)) return kNameIsPanelName;
-    }
-
-    const std::string oldName = m_name;
-    hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
-    if (hr != S_OK) return hr;
-    SetFileName(VARIANT::Bstr(m_name + ".xml"));
-    if (oldName != m_name) RenameFollowers(oldName, m_name);
-    return hr;
+    const HRESULT hr = CheckNameRules(ButtonPanel(), value.bstrVal());
+    return hr == S_OK ? TakeName(value) : hr;
 }
 
-void CQ7PopupPage::RenameFollowers(const std::string& oldName, const std::string& newName)
+HRESULT CQ7PopupPage::TakeName(const VARIANT& value)
 {
-    if (!m_panel) return;
-    // The code maps, the popup groups, the power-up popups, the records of
-    // the images and sounds the popup page uses and its external-button map
-    // name it.
-    m_panel->UpdateCodeMapHolderNames(m_id);
-    m_panel->RenamePopupGroupMember(oldName, newName);
-    m_panel->RenamePowerUpPopup(oldName, newName);
-    // The page flips and launches that name the popup page follow it.
-    m_panel->RenameEventTargets(CQ8EventMap::kPageFlip, m_id, oldName, newName, this);
-    m_panel->RenameEventTargets(CQ8EventMap::kLaunch, m_id, oldName, newName, this);
-    m_panel->RenamePageInGroups(oldName, newName, m_id);
-    m_panel->RenamePageInDropMaps(oldName, newName, m_id);
-    if (CQ7ColImageMap* images = m_panel->ImageCollection()) images->RenameImageReferences(oldName, newName, m_id);
-    if (CQ7ColSoundMap* sounds = m_panel->SoundCollection()) sounds->RenameSoundReferences(oldName, newName, m_id);
-    if (m_panel->HasExternalButtonMap(m_id)) m_panel->SetExternalButtonMapName(m_id, newName);
+    const HRESULT hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
+    if (hr == S_OK) SetFileName(VARIANT::Bstr(m_name + ".xml"));
+    return hr;
 }
