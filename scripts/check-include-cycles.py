@@ -10,10 +10,17 @@ larger strongly connected part means that a header, through the sources
 behind the headers it includes, comes back to itself: one class cannot be
 understood, built or tested without the others in the part.
 
-Usage: check-include-cycles.py [--max N] source-root folder [folder...]
+With --only HEADER PATTERN, a file of the folders that includes HEADER
+(named from the root) is a fault unless its name matches the shell pattern:
+a class's own sources may see its header while its facets see their hosts.
+
+Usage: check-include-cycles.py [--max N] [--only HEADER PATTERN]... source-root folder [folder...]
 Prints the largest part of each folder; for each part above N files (default
-2) a fault line with its files, and exits 1 when there is any, else 0.
+2) and each file that includes a header it may not, a fault line; exits 1
+when there is any, else 0.
 """
+
+import fnmatch
 
 import os
 import re
@@ -30,21 +37,27 @@ def folder_files(root, folder):
     return [os.path.normpath(os.path.join(folder, n)) for n in names]
 
 
+def included(root, including, known):
+    """The files of known that the file includes."""
+    found = set()
+    with open(os.path.join(root, including), encoding="latin-1") as text:
+        for line in text:
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            header = m.group(1)
+            for candidate in (os.path.normpath(os.path.join(os.path.dirname(including), header)),
+                              os.path.normpath(header)):
+                if candidate in known:
+                    found.add(candidate)
+                    break
+    return found
+
+
 def include_graph(root, files):
     known = set(files)
-    graph = {f: set() for f in files}
+    graph = {f: included(root, f, known) for f in files}
     for f in files:
-        with open(os.path.join(root, f), encoding="latin-1") as text:
-            for line in text:
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                header = m.group(1)
-                for candidate in (os.path.normpath(os.path.join(os.path.dirname(f), header)),
-                                  os.path.normpath(header)):
-                    if candidate in known:
-                        graph[f].add(candidate)
-                        break
         stem, suffix = os.path.splitext(f)
         if suffix in HEADER_SUFFIXES:
             for source_suffix in SOURCE_SUFFIXES:
@@ -99,17 +112,31 @@ def strong_parts(graph):
 
 def main(argv):
     limit = 2
+    only = []
     args = argv[1:]
-    if len(args) >= 2 and args[0] == "--max":
-        limit = int(args[1])
-        args = args[2:]
+    while args and args[0] in ("--max", "--only"):
+        if args[0] == "--max" and len(args) >= 2:
+            limit = int(args[1])
+            args = args[2:]
+        elif args[0] == "--only" and len(args) >= 3:
+            only.append((os.path.normpath(args[1]), args[2]))
+            args = args[3:]
+        else:
+            break
     if len(args) < 2:
-        print(__doc__.strip().splitlines()[-4], file=sys.stderr)
+        print(__doc__.strip().splitlines()[-5], file=sys.stderr)
         return 2
     root, folders = args[0], args[1:]
     faults = 0
     for folder in folders:
-        parts = strong_parts(include_graph(root, folder_files(root, folder)))
+        files = folder_files(root, folder)
+        for header, pattern in only:
+            for f in files:
+                if f != header and header in included(root, f, {header}) and \
+                        not fnmatch.fnmatch(os.path.basename(f), pattern):
+                    faults += 1
+                    print(f"{f}: includes {header}, which only {pattern} may include")
+        parts = strong_parts(include_graph(root, files))
         largest = max((len(p) for p in parts), default=0)
         print(f"{folder}: largest include cycle {largest} file(s)")
         for part in sorted(parts, key=len, reverse=True):

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CQ7Panel;
+class IQ7PagePanel;
 class IQ7PanelDocHost;
 class CQ7PageActionOwner;
 namespace Q8DataModel {
@@ -71,7 +72,7 @@ public:
     // A page without a panel: 640 x 480, name "Page".
     CQ7Page();
     // A page of the panel: the panel's size, also as its bounds.
-    explicit CQ7Page(CQ7Panel* panel);
+    explicit CQ7Page(IQ7PagePanel* panel);
     // A deep copy (see operator=).
     CQ7Page(const CQ7Page& other);
     // Copies the page's values, its own state, its event actions and a copy
@@ -79,9 +80,10 @@ public:
     CQ7Page& operator=(const CQ7Page& other);
     ~CQ7Page() override;
 
-    CQ7Panel* Panel() const { return m_panel; }
+    // The panel that holds the page, as the page sees it.
+    IQ7PagePanel* Panel() const { return m_panel; }
     IQ7PanelDocHost* DocManager() const { return m_docManager; }
-    void SetPanel(CQ7Panel* panel) { m_panel = panel; }
+    void SetPanel(IQ7PagePanel* panel) { m_panel = panel; }
     // The panel's services as the page's buttons and states see them; taken
     // from the panel when it offers them. Hosts and tests may set their own.
     IQ7ButtonPanel* ButtonPanel() const { return m_buttonPanel; }
@@ -292,13 +294,23 @@ public:
     // ==== end of clipboard paste block ====
 
 protected:
-    CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel);
+    CQ7Page(Q7ObjectClass objectClass, IQ7PagePanel* panel);
+    // The panel object for the target slot of the commands the page makes.
+    CQ7Panel* PanelTarget() const;
     // Binds the own state to this page or popup page as its owner.
     void BindOwnState();
+    // The popup page's parts of the page's edits: its own state bound to it
+    // (while the page part of a popup page is built nothing is bound), the
+    // popup group, place and sound a popup leaves when it becomes a
+    // sub-page (0, or E_OUTOFMEMORY), and the list entry that follows its
+    // popup type. A page has none of them.
+    virtual void BindOwnStateToPopup() {}
+    virtual HRESULT LeavePopupForSubPage() { return S_OK; }
+    virtual void FollowPopupTypeInList(const VARIANT&) {}
 
     std::int32_t m_popupType = kPopupTypeNone;
     std::int32_t m_takesEvents = 1;
-    CQ7Panel* m_panel = nullptr;          // not owned
+    IQ7PagePanel* m_panel = nullptr;      // not owned
     IQ7PanelDocHost* m_docManager = nullptr;  // not owned
 
 private:
@@ -449,7 +461,8 @@ private:
     // The page's external buttons (the panel's external-button map of the
     // page id): written as 0x165 > 0x201 > 0x301 beside the page item, all
     // or none; read into a new map merged into the page's map.
-    CQ7Panel* PanelObject(IQ7ButtonPanel* services) const;
+    // The panel of the services given (the page's own when they name none).
+    IQ7PagePanel* PanelOf(IQ7ButtonPanel* services) const;
     void WriteExternalButtons(CQ7DataModelItem* root);
     HRESULT ReadExternalButtons(const CQ7DataModelItem* item, IQ7ButtonPanel* services, std::int32_t pasting);
 

@@ -24,11 +24,13 @@ public:
     // A popup page of the panel (the panel may be null): a 15 x 15 standard
     // popup (type 1) "Popup Page" at the origin, bounded by the panel's
     // size, without page event actions of its own.
-    explicit CQ7PopupPage(CQ7Panel* panel);
+    explicit CQ7PopupPage(IQ7PagePanel* panel);
     // Popup pages travel between panels as item trees, never as copies.
     CQ7PopupPage(const CQ7PopupPage&) = delete;
     CQ7PopupPage& operator=(const CQ7PopupPage&) = delete;
     ~CQ7PopupPage() override;
+
+    CQ7PopupPage* GetPopupPageObject() override { return this; }
 
     // ---- Popup-group membership (the group property) ----
     // Mode 1 the default "", mode 2 VT_EMPTY while there is no group, else
@@ -180,7 +182,7 @@ public:
     // marks pasted data (and, with pasteMode 0, fits the popup page into
     // the panel); scaleFlag -1 scales from the source panel named in the
     // tree. A root without a page item is refused as an invalid file.
-    HRESULT ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel, std::int32_t undoable,
+    HRESULT ReadPopupPageData(CQ7DataModelItem* root, IQ7PagePanel* panel, std::int32_t undoable,
                               std::int32_t pasteMode, std::int32_t pasting, std::int32_t scaleFlag);
 
     // ---- Button pastes ----
@@ -202,6 +204,9 @@ public:
 
 protected:
     HRESULT GetAppWindowFacts(AppWindowFacts* out) const override;
+    void BindOwnStateToPopup() override;
+    HRESULT LeavePopupForSubPage() override;
+    void FollowPopupTypeInList(const VARIANT& value) override;
 
 private:
     HRESULT SetShortAtLeast(const VARIANT& value, std::int16_t minimum, std::int16_t* field);

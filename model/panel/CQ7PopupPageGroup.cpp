@@ -1,5 +1,5 @@
 // A popup page's membership in a popup group of its panel.
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/panel/CQ7PopupPage.h"
 
 HRESULT CQ7PopupPage::GetGroup(VARIANT* out, std::int32_t mode) const

@@ -9,7 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/TextCompare.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "platform/Trace.h"
@@ -234,7 +234,7 @@ HRESULT CQ7PopupPage::SetGeneratedButtonCommand(std::int32_t propertyId, const V
 {
     const std::int32_t panelId = m_panel ? m_panel->GetPanelID() : 0;
     auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-        CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, m_panel, nullptr, this, nullptr, panelId, 0,
+        CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, PanelTarget(), nullptr, this, nullptr, panelId, 0,
         m_id, 0));
     if (!generated) return E_OUTOFMEMORY;
     generated->SetUndoable(parent && parent->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
@@ -264,7 +264,7 @@ HRESULT CQ7PopupPage::CreateStateSetCommand(std::int32_t propertyId, const VARIA
     if (!state || !out) return E_INVALIDARG;
     const std::int32_t panelId = m_panel ? m_panel->GetPanelID() : (ButtonPanel() ? ButtonPanel()->GetPanelID() : 0);
     auto command = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, m_panel, nullptr, this, nullptr, state, nullptr,
+        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, PanelTarget(), nullptr, this, nullptr, state, nullptr,
         nullptr));
     if (!command) return E_OUTOFMEMORY;
     // Ids from 502 up in the page-id field name a popup page.
@@ -280,8 +280,8 @@ HRESULT CQ7PopupPage::GetAppWindowFacts(AppWindowFacts* out) const
     if (!out) return E_INVALIDARG;
     out->popupType = m_popupType;
     out->appId = m_appWindowId;
-    out->panelWidth = m_panel ? m_panel->Width() : m_boundWidth;
-    out->panelHeight = m_panel ? m_panel->Height() : m_boundHeight;
+    out->panelWidth = m_panel ? m_panel->PanelWidth() : m_boundWidth;
+    out->panelHeight = m_panel ? m_panel->PanelHeight() : m_boundHeight;
     return S_OK;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs the include-cycle check on small trees made here: a clean tree (a
-panel whose facets reach it through a host interface) passes, and each tree
-that adds one include closing a cycle fails and names the files of the cycle
-and its size."""
+panel whose facets reach it through a host interface) passes, each tree that
+adds one include closing a cycle fails and names the files of the cycle and
+its size, and a file outside the pattern of --only that includes the guarded
+header fails by name."""
 
 import os
 import subprocess
@@ -72,6 +73,18 @@ def main():
             code, out = run(root, "--max", str(size))
             if code != 0:
                 failures.append("%s with --max %d: exit %d, output %r" % (name, size, code, out))
+    # Only the panel's own sources may include its header.
+    with tempfile.TemporaryDirectory() as root:
+        make_tree(root, CLEAN)
+        guarded = ("--only", "lib/Panel.h", "Panel*.cpp")
+        code, out = run(root, *guarded)
+        if code != 0:
+            failures.append("clean tree refused with --only (%d): %s" % (code, out))
+        make_tree(root, {"lib/Helper.cpp": '#include "lib/Panel.h"\n'})
+        code, out = run(root, *guarded)
+        faults = [line for line in out.splitlines() if "includes lib/Panel.h" in line]
+        if code != 1 or len(faults) != 1 or not faults[0].startswith("lib/Helper.cpp"):
+            failures.append("helper including the panel: exit %d, output %r" % (code, out))
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0
