@@ -7,9 +7,11 @@
 #include "app/CRavlin5.h"
 #include "app/ModelPreferences.h"
 #include "app/CUndoButton.h"
+#include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/shell/CDesignPreferences.h"
@@ -77,14 +79,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-std::unique_ptr<CQ8Command> MakeCommand(std::int32_t action, std::int32_t type, const VARIANT& property,
-                                        const VARIANT& value, std::int32_t panelId, std::int32_t pageId,
-                                        std::int32_t buttonId)
-{
-    return std::make_unique<CQ8Command>(action, type, property, value, panelId, pageId, buttonId, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 0);
-}
-
 // What the edit handlers share: the application's services and the frame.
 class EditContext {
 public:
@@ -130,7 +124,12 @@ public:
         switch (current.Level()) {
         case 3:
             if (ask && Ask(kCutPage, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return nullptr;
-            return MakeCommand(action, CT_Page, zero, zero, panelId, current.PageID(), 0);
+            return CCommandBuilder(action, CT_Page)
+                .Property(0)
+                .Value(zero)
+                .Panel(panelId)
+                .Page(current.PageID())
+                .Make();
         case 4:
         case 5: {
             const std::int32_t popupId = current.ItemID() >= 1 ? current.ItemID() : current.PageID();
@@ -138,7 +137,7 @@ public:
                 const bool window = PopupType(panelId, popupId) == kApplicationWindowType;
                 if (Ask(window ? kCutAppWindow : kCutPopup, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return nullptr;
             }
-            return MakeCommand(action, CT_PopupPage, zero, zero, panelId, popupId, 0);
+            return CCommandBuilder(action, CT_PopupPage).Property(0).Value(zero).Panel(panelId).Page(popupId).Make();
         }
         case 6: return BuildButtonCommands(action, zero, zero);
         default: return nullptr;
@@ -157,13 +156,14 @@ public:
             const CTargID& s = selection[i];
             const std::int32_t pageId =
                 s.ItemID() >= 1 ? s.ItemID() : (i == 0 ? current.PageID() : s.PageID());
-            if (i == 0) {
-                if (pageId == 0) return nullptr;
-                first = MakeCommand(action, CT_Button, property, value, current.PanelID(), pageId, s.ButtonID());
-            } else {
-                (void)first->AddSubCommand(
-                    MakeCommand(action, CT_Button, property, value, current.PanelID(), pageId, s.ButtonID()));
-            }
+            if (i == 0 && pageId == 0) return nullptr;
+            const auto command = CCommandBuilder(action, CT_Button)
+                                     .Property(property)
+                                     .Value(value)
+                                     .Panel(current.PanelID())
+                                     .Page(pageId)
+                                     .Button(s.ButtonID());
+            (void)command.AppendTo(&first);
         }
         return first;
     }
@@ -193,7 +193,12 @@ public:
                 command = BuildCodeClears();
             } else if (current.Level() == 3) {
                 if (Ask(kDeletePage, MB_ICONWARNING | MB_OKCANCEL) != IDOK) return;
-                command = MakeCommand(CA_Destroy, CT_Page, zero, zero, panelId, current.PageID(), 0);
+                command = CCommandBuilder(CA_Destroy, CT_Page)
+                              .Property(0)
+                              .Value(zero)
+                              .Panel(panelId)
+                              .Page(current.PageID())
+                              .Make();
             } else if (current.Level() == 4 || current.Level() == 5) {
                 const std::vector<CTargID>& indicated = Vc()->GetIndicatedList();
                 const std::int32_t popupId = current.Level() == 4 ? current.PageID() : current.ItemID();
@@ -205,7 +210,7 @@ public:
                 for (const CTargID& t : indicated) {
                     const std::int32_t id = t.Level() == 5 ? t.ItemID() : t.PageID();
                     if (t.Level() == 5 && id < 1) continue;
-                    auto one = MakeCommand(CA_Destroy, CT_PopupPage, VARIANT(), VARIANT(), panelId, id, 0);
+                    auto one = CCommandBuilder(CA_Destroy, CT_PopupPage).Panel(panelId).Page(id).Make();
                     if (!command) {
                         command = std::move(one);
                     } else if (const HRESULT hr = command->AddSubCommand(std::move(one)); hr != S_OK) {
@@ -233,12 +238,13 @@ public:
         for (const CTargID& t : Vc()->GetIndicatedList()) {
             if (!IsCodeProperty(t.ExtraTag()) || (t.Level() != 3 && t.Level() != 4 && t.Level() != 6)) continue;
             const std::int32_t type = t.ButtonID() != 0 ? CT_Button : t.PageID() < 502 ? CT_Page : CT_PopupPage;
-            auto one = MakeCommand(CA_SetValue, type, VARIANT::I4(t.ExtraTag()), VARIANT::I4(0), t.PanelID(),
-                                   t.PageID(), t.ButtonID());
-            if (!first)
-                first = std::move(one);
-            else
-                (void)first->AddSubCommand(std::move(one));
+            const auto clear = CCommandBuilder(CA_SetValue, type)
+                                   .Property(t.ExtraTag())
+                                   .Value(VARIANT::I4(0))
+                                   .Panel(t.PanelID())
+                                   .Page(t.PageID())
+                                   .Button(t.ButtonID());
+            (void)clear.AppendTo(&first);
         }
         return first;
     }
@@ -273,13 +279,16 @@ public:
     void PastePage(const CViewController::SelectionSummary& s, std::int32_t type, std::int32_t nameProperty,
                    bool popup) const
     {
-        auto command = MakeCommand(CA_Paste, type, VARIANT::I4(nameProperty), VARIANT(), s.panelId, 0, 0);
+        auto command = CCommandBuilder(CA_Paste, type).Property(nameProperty).Panel(s.panelId).Make();
         if (DefaultNamesOnCopies(m_application.Settings())) {
             // The copy is named by the model; a popup goes into the group chosen last.
             const std::string& group = Vc()->GetCurrentGroupName();
             if (popup && !group.empty())
-                (void)command->AddSubCommand(MakeCommand(CA_SetValue, CT_PopupPage, VARIANT::I4(526),
-                                                         VARIANT::Bstr(group), s.panelId, 0, 0));
+                (void)command->AddSubCommand(CCommandBuilder(CA_SetValue, CT_PopupPage)
+                                                 .Property(kPropPageGroup)
+                                                 .Value(VARIANT::Bstr(group))
+                                                 .Panel(s.panelId)
+                                                 .Make());
             Run(command.get());
             return;
         }
@@ -302,7 +311,11 @@ public:
             std::string name;
             if (!prompt->AskEditName("Name Copy", {}, proposal, &name)) return;
             proposal = name;
-            auto named = MakeCommand(CA_Paste, type, VARIANT::I4(nameProperty), VARIANT::Bstr(name), s.panelId, 0, 0);
+            auto named = CCommandBuilder(CA_Paste, type)
+                             .Property(nameProperty)
+                             .Value(VARIANT::Bstr(name))
+                             .Panel(s.panelId)
+                             .Make();
             hr = Vc()->ProcessCommand(named.get(), CViewController::kModeNormal);
             if (hr != S_OK) {
                 ShowCode(hr);
@@ -335,7 +348,7 @@ public:
         std::int32_t pageId = s.pageId;
         if ((s.popupButtons >= 1 && s.popupPages == 1) || s.popupItems == 1 || s.appWindows == 1)
             pageId = Vc()->GetIndicated(0).ItemID();
-        auto command = MakeCommand(CA_Paste, type, VARIANT(), VARIANT(), s.panelId, pageId, 0);
+        auto command = CCommandBuilder(CA_Paste, type).Panel(s.panelId).Page(pageId).Make();
         const HRESULT hr = Vc()->ProcessCommand(command.get(), CViewController::kModeNormal);
         if (hr != S_OK) {
             ShowCode(hr);
@@ -383,7 +396,7 @@ public:
 
     void PastePalette(const CViewController::SelectionSummary& s) const
     {
-        auto command = MakeCommand(CA_Paste, CT_Palette, VARIANT::I4(0), VARIANT(), s.panelId, 0, 0);
+        auto command = CCommandBuilder(CA_Paste, CT_Palette).Property(0).Panel(s.panelId).Make();
         const HRESULT hr = Vc()->ProcessCommand(command.get(), CViewController::kModeNormal);
         std::int32_t result = 0;
         if (hr != S_OK)
@@ -415,8 +428,12 @@ public:
             std::string name;
             if (!prompt->AskEditName("Rename", oldName, oldName, &name)) return;
             if (EqualIgnoringCase(name, oldName)) return;
-            auto command = MakeCommand(CA_SetValue, type, VARIANT::I4(property), VARIANT::Bstr(name), panelId,
-                                       level == 2 ? 0 : pageId, 0);
+            auto command = CCommandBuilder(CA_SetValue, type)
+                               .Property(property)
+                               .Value(VARIANT::Bstr(name))
+                               .Panel(panelId)
+                               .Page(level == 2 ? 0 : pageId)
+                               .Make();
             if (Vc()->ProcessCommand(command.get(), CViewController::kModeNormal) != S_OK) return;
             if (command->GetResult(&lastResult) != S_OK) lastResult = 0;
             if (lastResult != 0) Ask(GetErrorMessageText(static_cast<HRESULT>(lastResult)), MB_ICONERROR);

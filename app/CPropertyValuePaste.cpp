@@ -5,6 +5,7 @@
 
 #include "model/clipboard/IClipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
@@ -33,23 +34,17 @@ bool InRange(std::int32_t id, std::int32_t low, std::int32_t high) { return id >
 
 std::int32_t OwnerPage(const CTargID& t) { return t.ItemID() >= 1 ? t.ItemID() : t.PageID(); }
 
-std::unique_ptr<CQ8Command> MakeCommand(std::int32_t action, std::int32_t type, std::int32_t property,
-                                        const VARIANT& value, const CTargID& t, std::int32_t state,
-                                        std::int32_t entry)
+// A command on the target's owner and button.
+CCommandBuilder CommandOn(std::int32_t action, std::int32_t type, const CTargID& t)
 {
-    return std::make_unique<CQ8Command>(action, type, VARIANT::I4(property), value, t.PanelID(), OwnerPage(t),
-                                        t.ButtonID(), state, 0, 0, 0, 0, entry, 0, 0, 0);
+    return CCommandBuilder(action, type).Panel(t.PanelID()).Page(OwnerPage(t)).Button(t.ButtonID());
 }
 
 }  // namespace
 
 HRESULT CPropertyValuePaste::Add(std::unique_ptr<CQ8Command>* root, std::unique_ptr<CQ8Command> command)
 {
-    if (!*root) {
-        *root = std::move(command);
-        return S_OK;
-    }
-    return (*root)->AddSubCommand(std::move(command));
+    return CCommandBuilder::Append(root, std::move(command));
 }
 
 HRESULT CPropertyValuePaste::Run(std::unique_ptr<CQ8Command> root)
@@ -122,33 +117,40 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
                 if (target == 0) continue;  // nothing on this target takes the value
                 const std::int32_t type =
                     t.ButtonID() > 0 ? CT_Button : (OwnerPage(t) >= kFirstPopupPage ? CT_PopupPage : CT_Page);
-                if ((hr = Add(&root, MakeCommand(CA_SetValue, type, target, value, t, 0, 0))) != S_OK) return hr;
+                auto set = CommandOn(CA_SetValue, type, t).Property(target).Value(value).Make();
+                if ((hr = Add(&root, std::move(set))) != S_OK) return hr;
                 continue;
             }
             std::int32_t states = 1;
             if ((hr = StateCount(t, &states)) != S_OK) return hr;
             for (std::int32_t s = 1; s <= states; ++s) {
                 if (property != kBitmaps) {
-                    if ((hr = Add(&root, MakeCommand(CA_SetValue, CT_State, property, value, t, s, 0))) != S_OK)
-                        return hr;
+                    auto set = CommandOn(CA_SetValue, CT_State, t).Property(property).Value(value).State(s).Make();
+                    if ((hr = Add(&root, std::move(set))) != S_OK) return hr;
                     continue;
                 }
                 // The state's entries are replaced: all old ones go, then one per source entry.
-                auto clear = MakeCommand(CA_Destroy, CT_BitmapEntry, 0, VARIANT(), t, s, 0);
+                auto clear = CommandOn(CA_Destroy, CT_BitmapEntry, t).Property(0).State(s).Make();
                 clear->SetNameIfEmpty("Bitmap Entries Change");
                 if ((hr = Add(&root, std::move(clear))) != S_OK) return hr;
                 for (std::int32_t e = 1; e <= entries; ++e) {
                     VARIANT bitmap;
                     if ((hr = m_documents.GetProperty(kBitmap, &bitmap, panel, page, button, state, -1, e)) != S_OK)
                         return hr;
-                    if ((hr = Add(&root, MakeCommand(CA_Create, CT_BitmapEntry, kBitmap, bitmap, t, s, 0))) != S_OK)
-                        return hr;
+                    auto create =
+                        CommandOn(CA_Create, CT_BitmapEntry, t).Property(kBitmap).Value(bitmap).State(s).Make();
+                    if ((hr = Add(&root, std::move(create))) != S_OK) return hr;
                     for (std::int32_t field : kBitmapEntryFields) {
                         VARIANT v;
                         if ((hr = m_documents.GetProperty(field, &v, panel, page, button, state, -1, e)) != S_OK)
                             return hr;
-                        if ((hr = Add(&root, MakeCommand(CA_SetValue, CT_BitmapEntry, field, v, t, s, e))) != S_OK)
-                            return hr;
+                        auto set = CommandOn(CA_SetValue, CT_BitmapEntry, t)
+                                       .Property(field)
+                                       .Value(v)
+                                       .State(s)
+                                       .ItemIndex(e)
+                                       .Make();
+                        if ((hr = Add(&root, std::move(set))) != S_OK) return hr;
                     }
                 }
             }
@@ -173,8 +175,8 @@ HRESULT CPropertyValuePaste::PasteCopiedStates(bool dynamicSetup)
                 if (SafeArrayPutElement(numbers.get(), &i, VARIANT::I4(i + 1)) != S_OK) return E_OUTOFMEMORY;
             }
             const VARIANT list = VARIANT::Array(std::move(*numbers));
-            const HRESULT hr =
-                Add(&root, MakeCommand(CA_Replace, dynamicSetup ? kDynamicSetupState : CT_State, kNumber, list, t, 0, 0));
+            const std::int32_t type = dynamicSetup ? kDynamicSetupState : CT_State;
+            const HRESULT hr = Add(&root, CommandOn(CA_Replace, type, t).Property(kNumber).Value(list).Make());
             if (hr != S_OK) return hr;
         }
     } catch (const std::bad_alloc&) {

@@ -18,6 +18,7 @@
 #include "model/core/ModelTrace.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/file/CAtomicFile.h"
 #include "platform/TextCodec.h"
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
@@ -216,6 +217,8 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     // 13. The managers.
     CreateManagers();
     LoadRecentFiles();
+    // What saves killed before their end left beside recent projects.
+    RemoveInterruptedSaves(m_recentFiles);
 
     // 17. The install location; a build-tree program with no install key at
     // all counts as installed in its own folder.

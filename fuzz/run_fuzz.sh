@@ -11,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(archive xml image settings font page_member map_member hand_over drop_groups external_buttons)
+[ ${#targets[@]} -eq 0 ] && targets=(archive archive_edit xml image settings font page_member map_member hand_over drop_groups external_buttons)
 
 seeds=$build/fuzz-seeds
 run=$build/fuzz-run
@@ -22,7 +22,7 @@ mkdir -p "$run"
 max_len() {
   case $1 in
     font) echo 65536 ;;
-    image|archive) echo 32768 ;;
+    image|archive|archive_edit) echo 32768 ;;
     *) echo 16384 ;;
   esac
 }

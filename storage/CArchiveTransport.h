@@ -65,6 +65,15 @@ public:
     virtual HRESULT ListAllMembers(const CTransportDocument* document, std::vector<CArchiveListEntry>& list,
                                    CTransportOptions* options) = 0;
 
+    // Why the member's bytes in the archive cannot be followed (its chain
+    // of blocks is damaged); empty when they can, or the archive cannot tell.
+    virtual std::string MemberDamage(const CTransportDocument* document, const std::string& memberName)
+    {
+        (void)document;
+        (void)memberName;
+        return std::string();
+    }
+
     // Members can be written from text / read as text.
     bool CanWriteText() const { return m_canWriteText; }
     bool CanReadText() const { return m_canReadText; }

@@ -462,6 +462,21 @@ HRESULT CFSFTransport::DeleteMembers(const CTransportDocument* document, const s
     }
 }
 
+std::string CFSFTransport::MemberDamage(const CTransportDocument* document, const std::string& memberName)
+{
+    if (!IsValidRecord(document) || memberName.empty()) return std::string();
+    OneCallArchive call(*this, document);
+    ArchiveState* state = nullptr;
+    if (GetOpenArchive(document, kArchiveAccessRead, false, state, call.m_active) != S_OK) return std::string();
+    try {
+        return state->file.MemberDamage(memberName);
+    } catch (const CFileException&) {
+        return std::string();
+    } catch (const std::bad_alloc&) {
+        return std::string();
+    }
+}
+
 HRESULT CFSFTransport::HasMember(const CTransportDocument* document, const std::string& memberName,
                                  CTransportOptions*)
 {

@@ -50,6 +50,7 @@ public:
                         std::vector<CArchiveListEntry>& list, CTransportOptions* options) override;
     HRESULT ListAllMembers(const CTransportDocument* document, std::vector<CArchiveListEntry>& list,
                            CTransportOptions* options) override;
+    std::string MemberDamage(const CTransportDocument* document, const std::string& memberName) override;
 
     // A file error as a result code.
     static HRESULT FormatError(const CFileException& error);

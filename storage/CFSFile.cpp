@@ -11,6 +11,7 @@
 #include <ctime>
 #include <new>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unordered_set>
 
 namespace {
@@ -229,6 +230,10 @@ void CFSFile::ResetState() noexcept
     m_readFirst = m_readCount = 0;
     m_batchDepth = 0;
     m_commitAllowed = true;
+    m_refused.clear();
+    m_damagedBlocks.clear();
+    m_chainsChecked = false;
+    m_repairedBlocks = 0;
 }
 
 bool CFSFile::Open(const std::string& path, unsigned flags, CFileException* error)
@@ -274,6 +279,7 @@ bool CFSFile::Open(const std::string& path, unsigned flags, CFileException* erro
             if (next != expected || expected >= total) CFileException::ThrowInvalidFile(path);
             n = next;
         }
+        CoverFileWithBitmaps();
         // The directory chain, each block at most once.
         std::uint32_t previous = 0;
         for (n = m_header.firstDirectory; n != 0;) {
@@ -305,7 +311,15 @@ bool CFSFile::Open(const std::string& path, unsigned flags, CFileException* erro
             n = raw->next;
         }
         m_lastDirectory = previous;
-        for (BitmapBlock& bitmap : m_bitmaps) AdvanceHint(bitmap);
+        // Before anything is allocated the bitmap must know every block a
+        // member uses, whatever the stored bitmap says.
+        if (IsWritable()) CheckChains(true);
+        // The stored hints are only hints: a damaged one would hide free
+        // blocks, so they are found again from the bits.
+        for (BitmapBlock& bitmap : m_bitmaps) {
+            bitmap.block.length = 0;
+            AdvanceHint(bitmap);
+        }
     } catch (const CFileException& e) {
         if (error) *error = e;
         CFile::Abort();
@@ -565,6 +579,11 @@ void CFSFile::FreeBlock(std::uint32_t n)
     m_bitmapDirty = true;
 }
 
+void CFSFile::FreeDataBlock(std::uint32_t n)
+{
+    if (m_damagedBlocks.empty() || m_damagedBlocks.count(n) == 0) FreeBlock(n);
+}
+
 void CFSFile::MarkBlockUsed(std::uint32_t n)
 {
     const std::uint32_t j = n / kFSBlocksPerBitmap;
@@ -753,14 +772,232 @@ void CFSFile::UnlinkDirectoryBlock(DirectoryBlock* block)
     m_directoryByNumber.erase(n);
 }
 
-void CFSFile::CheckEntryBounds(const FSFileEntry& entry) const
+bool CFSFile::EntryBoundsHold(const FSFileEntry& entry) const
 {
     const std::uint64_t total = TotalBlocks();
-    if (entry.blockCount > total || entry.size > static_cast<std::uint64_t>(entry.blockCount) * kFSPayloadSize ||
-        entry.size > m_fileLength || (entry.blockCount != 0) != (entry.firstBlock != 0) ||
-        (entry.size == 0) != (entry.blockCount == 0) ||
-        (entry.blockCount != 0 && entry.size <= static_cast<std::uint64_t>(entry.blockCount - 1) * kFSPayloadSize))
-        CFileException::ThrowInvalidFile(m_path);
+    return !(entry.blockCount > total || entry.size > static_cast<std::uint64_t>(entry.blockCount) * kFSPayloadSize ||
+             entry.size > m_fileLength || (entry.blockCount != 0) != (entry.firstBlock != 0) ||
+             (entry.size == 0) != (entry.blockCount == 0) ||
+             (entry.blockCount != 0 &&
+              entry.size <= static_cast<std::uint64_t>(entry.blockCount - 1) * kFSPayloadSize));
+}
+
+void CFSFile::CheckEntryBounds(const FSFileEntry& entry) const
+{
+    if (!EntryBoundsHold(entry)) CFileException::ThrowInvalidFile(m_path);
+}
+
+bool CFSFile::IsRefused(const std::string& name) const
+{
+    return !m_refused.empty() && m_refused.count(LowerName(name)) != 0;
+}
+
+void CFSFile::CoverFileWithBitmaps()
+{
+    // Block 4096 x j of a file that long is always a bitmap block: one that
+    // the chain no longer reaches is taken back as it stands (what it marks
+    // stays in use), or made anew when it is not recognisable.
+    const std::uint64_t total = TotalBlocks();
+    while (static_cast<std::uint64_t>(m_bitmaps.size()) * kFSBlocksPerBitmap < total) {
+        const auto number = static_cast<std::uint32_t>(m_bitmaps.size() * kFSBlocksPerBitmap);
+        BitmapBlock bitmap;
+        FSFileBlock stored;
+        bool found = false;
+        try {
+            found = ReadBlock(number, stored, false, false);
+        } catch (const CFileException& e) {
+            if (e.m_cause != CFileException::invalidFile) throw;
+        }
+        if (found) bitmap.block = stored;
+        bitmap.block.number = number;
+        bitmap.block.previous = m_bitmaps.back().block.number;
+        bitmap.block.next = 0;
+        bitmap.block.payload[0] |= 1;
+        bitmap.block.length = 0;
+        bitmap.dirty = true;
+        m_bitmaps.back().block.next = number;
+        m_bitmaps.back().dirty = true;
+        try {
+            CFileFaults::CheckAllocation();
+            m_bitmaps.push_back(bitmap);
+        } catch (const std::bad_alloc&) {
+            CFileException::ThrowOutOfMemory(m_path);
+        }
+        m_bitmapDirty = true;
+    }
+}
+
+void CFSFile::CheckChains(bool repair)
+{
+    m_chainsChecked = true;
+    m_refused.clear();
+    const std::uint64_t total = TotalBlocks();
+    struct Head {
+        std::uint32_t number = 0;
+        std::uint32_t previous = 0;
+        std::uint32_t next = 0;
+        std::uint16_t length = 0;
+    };
+    struct Conflict {
+        std::uint32_t block;
+        std::uint32_t member;    // index + 1 of the member that reached it second
+        std::uint32_t previous;  // the block before it in that member's chain
+    };
+    std::vector<Head> heads;
+    std::vector<std::uint32_t> owner;          // index + 1 of the first member reaching the block
+    std::vector<std::uint32_t> ownerPrevious;  // the block before it in that chain
+    std::vector<std::uint32_t> visitor;        // index + 1 of the last member reaching it
+    std::vector<std::uint8_t> window;
+    std::vector<DirectoryBlock*> members;
+    std::vector<std::string> reasons;
+    std::vector<Conflict> conflicts;
+    try {
+        CFileFaults::CheckAllocation();
+        heads.resize(total);
+        owner.assign(total, 0);
+        ownerPrevious.assign(total, 0);
+        visitor.assign(total, 0);
+        window.resize(static_cast<std::size_t>(std::min<std::uint64_t>(total, kFSCacheBlocks)) * kFSBlockSize);
+        for (const auto& [key, dir] : m_directoryByName) members.push_back(dir);
+        reasons.resize(members.size());
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    // The headers of every block, a window at a time.
+    for (std::uint64_t first = 0; first < total; first += kFSCacheBlocks) {
+        const std::uint64_t count = std::min<std::uint64_t>(kFSCacheBlocks, total - first);
+        const std::size_t want = static_cast<std::size_t>(count) * kFSBlockSize;
+        const std::size_t got = ReadAt(BlockOffset(static_cast<std::uint32_t>(first)), window.data(), want);
+        for (std::size_t i = 0; i < got / kFSBlockSize; ++i) {
+            const std::uint8_t* raw = window.data() + i * kFSBlockSize;
+            Head& h = heads[first + i];
+            h.number = GetU32(raw);
+            h.previous = GetU32(raw + 4);
+            h.next = GetU32(raw + 8);
+            h.length = GetU16(raw + 12);
+        }
+        for (std::size_t i = got / kFSBlockSize; i < count; ++i) heads[first + i].number = ~static_cast<std::uint32_t>(first + i);
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const FSFileEntry& entry = members[i]->entry;
+        const auto me = static_cast<std::uint32_t>(i + 1);
+        std::string& reason = reasons[i];
+        std::uint64_t bytes = 0;
+        std::uint32_t steps = 0;
+        std::uint32_t previous = 0;
+        for (std::uint32_t n = entry.firstBlock; n != 0;) {
+            if (n >= total) {
+                reason = "its chain of blocks leaves the file";
+                break;
+            }
+            if (IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0) {
+                reason = "its chain of blocks runs into the archive's own blocks";
+                break;
+            }
+            if (visitor[n] == me) {
+                reason = "its chain of blocks loops";
+                break;
+            }
+            visitor[n] = me;
+            if (owner[n] == 0) {
+                owner[n] = me;
+                ownerPrevious[n] = previous;
+            } else {
+                try {
+                    conflicts.push_back({n, me, previous});
+                } catch (const std::bad_alloc&) {
+                    CFileException::ThrowOutOfMemory(m_path);
+                }
+            }
+            // The chain is followed as far as its links lead, so that every
+            // block it reaches is known; a wrong length or count refuses the
+            // member but does not end the walk.
+            const Head& h = heads[n];
+            if (h.number != n) {
+                reason = "a block of its chain is numbered wrongly";
+                break;
+            }
+            if (reason.empty() && (h.length > kFSPayloadSize || (h.next != 0 && h.length != kFSPayloadSize)))
+                reason = "a block of its chain has a wrong length";
+            bytes += h.length;
+            ++steps;
+            if (reason.empty() && (steps > entry.blockCount || bytes > entry.size))
+                reason = "its chain of blocks is longer than its size";
+            previous = n;
+            n = h.next;
+        }
+        if (reason.empty() && !EntryBoundsHold(entry)) reason = "its size and block count disagree";
+        if (reason.empty() && (bytes != entry.size || steps != entry.blockCount))
+            reason = "its chain of blocks ends before its size";
+    }
+    // Two chains through one block: a chain already refused on its own is
+    // the one that strayed; else the one the block links back to keeps it,
+    // and when the back link settles nothing both are refused.
+    const std::vector<std::string> ownReasons = reasons;
+    for (const Conflict& c : conflicts) {
+        const bool firstDamaged = !ownReasons[owner[c.block] - 1].empty();
+        const bool secondDamaged = !ownReasons[c.member - 1].empty();
+        if (firstDamaged || secondDamaged) continue;
+        const std::uint32_t first = owner[c.block];
+        const bool firstFits = ownerPrevious[c.block] == heads[c.block].previous;
+        const bool secondFits = c.previous == heads[c.block].previous;
+        auto refuse = [&](std::uint32_t who, std::uint32_t other) {
+            std::string& reason = reasons[who - 1];
+            if (reason.empty())
+                reason = std::string("its chain of blocks runs into member \"") + members[other - 1]->entry.name + "\"";
+        };
+        if (!secondFits || firstFits == secondFits) refuse(c.member, first);
+        if (!firstFits || firstFits == secondFits) refuse(first, c.member);
+    }
+    try {
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (!reasons[i].empty()) m_refused.emplace(LowerName(members[i]->entry.name), reasons[i]);
+        // What a refused chain reaches is never freed: it may be all that is
+        // left of that member, or belong to another.
+        m_damagedBlocks.clear();
+        for (std::uint64_t n = 1; n < total; ++n)
+            if (visitor[n] != 0 && !reasons[visitor[n] - 1].empty()) m_damagedBlocks.insert(static_cast<std::uint32_t>(n));
+        for (const Conflict& c : conflicts) {
+            if (!reasons[c.member - 1].empty() || !reasons[owner[c.block] - 1].empty())
+                m_damagedBlocks.insert(c.block);
+        }
+    } catch (const std::bad_alloc&) {
+        CFileException::ThrowOutOfMemory(m_path);
+    }
+    if (!repair) return;
+    // Every block a chain reaches stays in use, sound chain or not.
+    for (std::uint64_t n = 1; n < total; ++n) {
+        if (owner[n] == 0) continue;
+        BitmapBlock& bitmap = m_bitmaps[n / kFSBlocksPerBitmap];
+        const std::uint32_t bit = static_cast<std::uint32_t>(n % kFSBlocksPerBitmap);
+        std::uint8_t& byte = bitmap.block.payload[bit / 8];
+        const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+        if (byte & mask) continue;
+        byte |= mask;
+        bitmap.dirty = true;
+        m_bitmapDirty = true;
+        ++m_repairedBlocks;
+    }
+}
+
+std::vector<FSMemberDamage> CFSFile::DamagedMembers()
+{
+    std::vector<FSMemberDamage> out;
+    if (!IsOpen()) return out;
+    if (!m_chainsChecked) CheckChains(false);
+    for (const auto& [key, dir] : m_directoryByName) {
+        const auto it = m_refused.find(key);
+        if (it != m_refused.end()) out.push_back({dir->entry.name, it->second});
+    }
+    return out;
+}
+
+std::string CFSFile::MemberDamage(const std::string& name)
+{
+    if (!IsOpen()) return std::string();
+    if (!m_chainsChecked) CheckChains(false);
+    const auto it = m_refused.find(LowerName(NormalizeName(name)));
+    return it == m_refused.end() ? std::string() : it->second;
 }
 
 std::vector<std::uint32_t> CFSFile::CollectChain(const FSFileEntry& entry)
@@ -803,7 +1040,8 @@ void CFSFile::WriteMember(const std::string& name, std::uint64_t length, const S
         // The old member's chain is freed only once the new one is in place;
         // a damaged old chain is left allocated rather than failing the add.
         std::vector<std::uint32_t> oldChain;
-        if (old != nullptr) {
+        const bool oldRefused = old != nullptr && IsRefused(old->entry.name);
+        if (old != nullptr && !oldRefused) {
             try {
                 oldChain = CollectChain(old->entry);
             } catch (const CFileException& e) {
@@ -844,8 +1082,9 @@ void CFSFile::WriteMember(const std::string& name, std::uint64_t length, const S
 
         // Switch the directory over, then free the old member.
         if (old != nullptr) {
+            if (oldRefused) m_refused.erase(LowerName(old->entry.name));
             UnlinkDirectoryBlock(old);
-            for (const std::uint32_t n : oldChain) FreeBlock(n);
+            for (const std::uint32_t n : oldChain) FreeDataBlock(n);
         }
         LinkDirectoryBlock(std::move(dir));
     } catch (...) {
@@ -916,12 +1155,20 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
 {
     // Every block but the last is full, so a chain that agrees with the size
     // has exactly blockCount blocks: a cycle or a detour runs past the count.
-    // Runs of consecutive blocks are read with one call into the read-ahead
-    // window (a run cut short by the chain goes on where the chain goes).
+    // Runs of consecutive blocks are read with one call that scatters each
+    // block's payload straight into place and its header aside (a block
+    // that would end past the member's size goes aside whole); a run cut
+    // short by the chain goes on where the chain goes, and what was read
+    // past the cut is written over by the blocks that belong there.
     const std::uint64_t total = TotalBlocks();
     std::uint64_t copied = 0;
     std::uint32_t steps = 0;
     std::uint32_t n = entry.firstBlock;
+    EnsureReadCache(static_cast<std::uint32_t>(kRunBlocks));
+    m_readCount = 0;  // the window is used for headers and tails here
+    std::uint8_t* const heads = m_readCache.get();
+    std::uint8_t* const tails = m_readCache.get() + kRunBlocks * kFSBlockHeaderSize;
+    std::vector<std::uint8_t*> places(kRunBlocks);
     while (n != 0) {
         if (steps >= entry.blockCount || n >= total || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0)
             CFileException::ThrowInvalidFile(m_path);
@@ -930,21 +1177,21 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
         // A directory block inside a run is harmless: should the chain lead
         // into it, its length word (0) fails the chain rules.
         while (k < limit && (n + k) % kFSBlocksPerBitmap != 0) ++k;
-        EnsureReadCache(static_cast<std::uint32_t>(kRunBlocks));
-        m_readCount = 0;  // the window now holds this run
-        const std::size_t want = k * kFSBlockSize;
-        if (ReadAt(BlockOffset(n), m_readCache.get(), want) != want) CFileException::ThrowInvalidFile(m_path);
-        m_readFirst = n;
-        m_readCount = static_cast<std::uint32_t>(k);
+        for (std::size_t i = 0; i < k; ++i) {
+            const std::uint64_t end = copied + (i + 1) * static_cast<std::uint64_t>(kFSPayloadSize);
+            places[i] = end <= entry.size ? dest + copied + i * kFSPayloadSize : tails + i * kFSPayloadSize;
+        }
+        if (!ReadBlocksScattered(BlockOffset(n), k, heads, places.data())) CFileException::ThrowInvalidFile(m_path);
         std::uint32_t next = 0;
         for (std::size_t i = 0; i < k; ++i) {
-            const std::uint8_t* head = m_readCache.get() + i * kFSBlockSize;
+            const std::uint8_t* head = heads + i * kFSBlockHeaderSize;
             const std::uint16_t length = GetU16(head + 12);
             next = GetU32(head + 8);
             if (GetU32(head) != n + i || length > kFSPayloadSize || (next != 0 && length != kFSPayloadSize) ||
                 copied + length > entry.size)
                 CFileException::ThrowInvalidFile(m_path);
-            std::memcpy(dest + copied, head + kFSBlockHeaderSize, length);
+            std::uint8_t* const at = dest + copied;
+            if (places[i] != at) std::memmove(at, places[i], length);
             copied += length;
             ++steps;
             if (next != n + i + 1 || i + 1 == k) break;
@@ -952,6 +1199,18 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
         n = next;
     }
     if (copied != entry.size) CFileException::ThrowInvalidFile(m_path);
+}
+
+bool CFSFile::ReadBlocksScattered(std::uint64_t offset, std::size_t count, std::uint8_t* heads,
+                                  std::uint8_t* const* payloads)
+{
+    std::vector<iovec> pieces(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pieces[2 * i] = {heads + i * kFSBlockHeaderSize, kFSBlockHeaderSize};
+        pieces[2 * i + 1] = {payloads[i], kFSPayloadSize};
+    }
+    const std::size_t want = count * kFSBlockSize;
+    return ReadVectorAt(offset, pieces.data(), static_cast<int>(pieces.size())) == want;
 }
 
 bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& length)
@@ -962,6 +1221,7 @@ bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8
     const DirectoryBlock* dir = FindEntry(NormalizeName(memberName));
     if (dir == nullptr) return false;
     const FSFileEntry& entry = dir->entry;
+    if (IsRefused(entry.name)) CFileException::ThrowInvalidFile(m_path);
     CheckEntryBounds(entry);
     if (entry.size == 0) return true;
     std::unique_ptr<std::uint8_t[]> buffer;
@@ -1005,8 +1265,16 @@ bool CFSFile::Delete(const std::string& pattern)
         for (const std::string& name : names) {
             DirectoryBlock* dir = FindEntry(name);
             if (dir == nullptr) continue;
+            if (IsRefused(name)) {
+                // A damaged member goes from the directory; the blocks its
+                // chain reaches stay in use, as they may belong to another.
+                m_refused.erase(LowerName(name));
+                UnlinkDirectoryBlock(dir);
+                deleted = true;
+                continue;
+            }
             const std::vector<std::uint32_t> chain = CollectChain(dir->entry);
-            for (const std::uint32_t n : chain) FreeBlock(n);
+            for (const std::uint32_t n : chain) FreeDataBlock(n);
             UnlinkDirectoryBlock(dir);
             deleted = true;
         }

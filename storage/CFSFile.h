@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 constexpr std::uint32_t kFSHeaderSize = 12;
@@ -54,6 +55,14 @@ struct FSFileEntry {
     std::uint32_t size = 0;
 };
 
+// A member whose data chain cannot be followed: its name and why. Such a
+// member is refused (reading it fails) but kept as it stands, and the blocks
+// its chain reaches are never handed out again.
+struct FSMemberDamage {
+    std::string name;
+    std::string reason;
+};
+
 class CFSFile : public CFile {
 public:
     CFSFile();
@@ -91,6 +100,20 @@ public:
 
     std::uint32_t GetBatchDepth() const { return m_batchDepth; }
 
+    // Every member whose data chain is damaged (it loops, leaves the file,
+    // runs into another member or into the archive's own blocks, or
+    // disagrees with the stored size), in listing order. An archive opened
+    // for writing is checked when it is opened; one opened for reading when
+    // this is first asked.
+    std::vector<FSMemberDamage> DamagedMembers();
+    // The reason the member is refused; empty for a sound member or one
+    // that is not there.
+    std::string MemberDamage(const std::string& name);
+    // Blocks in use by a member's chain that the stored allocation bitmap
+    // gave as free; the bitmap is mended in memory (and written with the
+    // next commit) so that they are not handed out.
+    std::uint32_t RepairedBlocks() const { return m_repairedBlocks; }
+
 private:
     struct BitmapBlock {
         FSFileBlock block;  // length word: first byte that may hold a clear bit
@@ -121,10 +144,17 @@ private:
     // Reads a member's chain into dest (entry.size bytes), a run of
     // consecutive blocks with one system call.
     void ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest);
+    // Reads count consecutive blocks from offset: the headers one after the
+    // other into heads, each payload to its place; false for a short read.
+    bool ReadBlocksScattered(std::uint64_t offset, std::size_t count, std::uint8_t* heads,
+                             std::uint8_t* const* payloads);
     void EnsureReadCache(std::uint32_t blocks);
     void WriteRaw(std::uint32_t first, const std::uint8_t* bytes, std::uint32_t count);
     std::vector<std::uint32_t> AllocateBlocks(std::uint32_t count);
     void FreeBlock(std::uint32_t n);
+    // Frees a block of a sound chain being deleted or replaced, unless a
+    // refused chain reaches it too.
+    void FreeDataBlock(std::uint32_t n);
     void MarkBlockUsed(std::uint32_t n);
     void AdvanceHint(BitmapBlock& bitmap);
     void Commit();
@@ -142,7 +172,16 @@ private:
     // cause for a chain that is cyclic, leaves the file, runs into a bitmap or
     // directory block, or disagrees with the stored size and count.
     std::vector<std::uint32_t> CollectChain(const FSFileEntry& entry);
+    bool EntryBoundsHold(const FSFileEntry& entry) const;
     void CheckEntryBounds(const FSFileEntry& entry) const;
+    // Follows every member's chain from the block headers, refuses the
+    // members whose chains are damaged and, with repair, marks in the bitmap
+    // every block a chain reaches.
+    void CheckChains(bool repair);
+    // Appends the bitmap blocks a file longer than the bitmap chain covers
+    // must have (a bitmap link lost to damage).
+    void CoverFileWithBitmaps();
+    bool IsRefused(const std::string& name) const;
     void WriteMember(const std::string& name, std::uint64_t length, const Source& source,
                      std::uint32_t created, std::uint32_t modified, std::uint32_t attributes);
     void ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer);
@@ -172,6 +211,13 @@ private:
 
     std::uint32_t m_batchDepth = 0;
     bool m_commitAllowed = true;
+
+    // Lower-cased member name -> why its chain is refused.
+    std::map<std::string, std::string> m_refused;
+    // Every block a refused chain reaches.
+    std::unordered_set<std::uint32_t> m_damagedBlocks;
+    bool m_chainsChecked = false;
+    std::uint32_t m_repairedBlocks = 0;
 };
 
 // Creates every missing folder of a path ('/' separated); false when a part

@@ -2,9 +2,11 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "platform/file/FilePaths.h"
+#include "storage/CArchiveTransport.h"
 #include "storage/CTransportController.h"
 
 #include <exception>
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr HRESULT kNoTree = MakeHResult(0xF0000806u);
+constexpr HRESULT kInvalidMember = MakeHResult(0xF0000800u);
 // The transport's kind for a plain file written in the XML format.
 constexpr std::int32_t kPlainXmlFile = 1;
 
@@ -36,6 +39,16 @@ std::string InFolder(const std::string& folder, const std::string& name)
 {
     if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
     return folder + "/" + name;
+}
+
+// A page or popup-page member holds a panel element with a page in it;
+// anything else is another kind of document, never an empty page.
+bool HoldsPage(const CQ7DataModelItem& root)
+{
+    if (root.PropertyId() != kPropPanelPanel) return false;
+    for (std::int32_t i = 0; i < root.ChildCount(); ++i)
+        if (root.ChildAt(i) && root.ChildAt(i)->PropertyId() == kPropPagePage) return true;
+    return false;
 }
 
 HRESULT FindEntry(CQ7Panel& panel, bool popup, const std::string& name, CPageFileList** entry)
@@ -65,6 +78,10 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
         if (!tree) {
             TraceStore("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
             return kNoTree;
+        }
+        if (!HoldsPage(*tree)) {
+            TraceStore("ERROR: The member holds no page\n", __LINE__);
+            return kInvalidMember;
         }
         auto object = std::make_unique<Object>(panel);
         object->GetOwnState()->SetNumber(1);
@@ -96,6 +113,34 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
     } catch (const std::exception&) {
         // A failed allocation or value conversion inside the readers.
         return FAILED(hr) ? hr : E_FAIL;
+    }
+}
+
+std::string CPageMemberStore::DescribeFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)
+{
+    // Each step of the read in turn, so that the user learns which failed.
+    (void)popup;
+    if (!panel) return std::string();
+    if (!IsPlainName(memberFile)) return "its name is not a plain file name";
+    const std::int32_t key = panel->ArchiveHandle();
+    if (key == -1) return "the project file is not open";
+    try {
+        if (m_controller.MemberExists(key, memberFile, 0, nullptr) != S_OK) return "it is missing from the project file";
+        const std::string damage = m_controller.MemberDamage(key, memberFile);
+        if (!damage.empty()) return damage;
+        VARIANT text;
+        std::vector<CArchiveListEntry> listed;
+        if (m_controller.ListMembers(key, memberFile, &listed) == S_OK && listed.size() == 1 && listed[0].m_size == 0)
+            return "it is empty";
+        if (m_controller.ReadMemberText(key, memberFile, &text) != S_OK)
+            return "its bytes cannot be unpacked (damaged compression or cipher)";
+        if (text.vt() != VT_BSTR || text.bstrVal().empty()) return "it holds no text";
+        std::unique_ptr<CQ7DataModelItem> tree;
+        if (m_controller.ParseText(&text, &tree, nullptr) != S_OK || !tree) return "it is not well-formed XML";
+        if (!HoldsPage(*tree)) return "it holds another kind of document, not a page";
+        return "the page in it cannot be read";
+    } catch (const std::exception&) {
+        return "it cannot be read";
     }
 }
 

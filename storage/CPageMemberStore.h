@@ -30,6 +30,9 @@ public:
                            std::unique_ptr<CQ7Page>* page);
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage);
+    // Why the page (popup page) member cannot be read, in words for the
+    // user: the first step of reading it that fails.
+    std::string DescribeFailure(CQ7Panel* panel, const std::string& memberFile, bool popup);
     // Writes the page in mode 2 into the member the target (a BSTR) names;
     // flag set adds the page's external buttons. E_INVALIDARG for another
     // target type or a null panel or page, E_ACCESSDENIED for a name that

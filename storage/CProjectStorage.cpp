@@ -403,6 +403,11 @@ HRESULT CProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::string&
     return m_pageMembers.ReadPopupPageMember(panel, popupName, memberFile, popupPage);
 }
 
+std::string CProjectStorage::PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)
+{
+    return m_pageMembers.DescribeFailure(panel, memberFile, popup);
+}
+
 HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
 {
     return m_pageMembers.WritePageMember(panel, target, page, flag);

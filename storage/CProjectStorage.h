@@ -22,6 +22,7 @@
 #include <string>
 
 class CQ7DataModelItem;
+struct CPageToSave;
 class CQ7DocManager;
 class CTransportController;
 
@@ -65,6 +66,7 @@ public:
                            std::unique_ptr<CQ7Page>* page) override;
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
+    std::string PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag) override;
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag) override;
@@ -96,7 +98,8 @@ private:
     HRESULT WriteTransferFolder(SaveState& state);
     HRESULT WriteMembers(SaveState& state);
     HRESULT WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree);
-    HRESULT SavePages(SaveState& state, bool popup);
+    HRESULT SavePages(SaveState& state);
+    HRESULT KeepPageMember(SaveState& state, const CPageToSave& item);
     void SetSupportFileProperties(CQ7Panel* panel);
     void RestorePanel(SaveState& state);
 

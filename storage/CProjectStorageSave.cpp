@@ -6,25 +6,27 @@
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
+#include "model/core/TextCompare.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7Palette.h"
 #include "model/panel/CQ7Panel.h"
 #include "platform/file/CAtomicFile.h"
 #include "platform/file/CFile.h"
+#include "platform/file/FilePaths.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportController.h"
 #include "storage/CTransportDocument.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr std::int32_t kPropPopupPageName = 0x21F;
-constexpr std::int32_t kPropPageFileName = 517;
 constexpr mode_t kNewProjectMode = 0644;
 
 void TraceStorage(const char* text, int line)
@@ -203,6 +205,14 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
             bound.clear();
     }
 
+    // A project file that is read-only is not replaced by saving it in
+    // place (saving under its name as another project's copy clears it).
+    if (targetExists && !bound.empty() && bound == state.target &&
+        ((targetInfo.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(state.target.c_str(), W_OK) != 0))
+        return kWriteDenied;
+    // What saves of this project killed before their end left beside it.
+    CAtomicFile::RemoveStaleTemporaries(state.target);
+
     CFileException error;
     if (!state.temporary.Open(state.target, &error, 0600))
         return SaveErrorCode(static_cast<int>(error.m_lOsError));
@@ -292,7 +302,14 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
 {
     CQ7Panel* panel = state.panel;
     const bool transfer = state.kind == SaveKind::transfer;
-    if (!transfer) panel->PurgeArchiveMembers();
+    if (!transfer) {
+        // The members the project no longer uses go first, by name only.
+        for (const std::string& member : panel->MembersToPurge()) m_controller.RemoveFile(state.key, member, nullptr);
+    }
+    // The panel member names the map member exactly when there is one, and
+    // is written once, first, with that known.
+    bool hasMap = panel->HasMapContent();
+    panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : ""));
     HRESULT hr = S_OK;
     {
         CQ7DataModelItem info;
@@ -300,27 +317,25 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         if (hr == S_OK) hr = WriteTree(state, kPanelMember, &info);
     }
     if (hr != S_OK) return hr;
-    hr = SavePages(state, false);
-    if (hr == S_OK) hr = SavePages(state, true);
+    hr = SavePages(state);
     if (hr != S_OK) return hr;
 
     {
-        VARIANT named;
-        panel->GetMapFile(&named);
-        const bool presumed = !ValueText(named).empty();
-        if (presumed) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
+        if (hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
         CQ7DataModelItem map;
         hr = panel->WriteMapData(&map, 36, state.kind == SaveKind::templateCopy ? VARIANT_FALSE : VARIANT_TRUE, 100,
                                  100);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-        const bool hasMap = map.ChildCount() > 0;
-        if (hasMap) {
-            if (!presumed) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
+        const bool written = map.ChildCount() > 0;
+        if (written) {
+            if (!hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
             hr = WriteTree(state, kMapMember, &map);
             if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
         }
-        if (hasMap != presumed) {
-            // The panel member names the map exactly when there is one.
+        if (written != hasMap) {
+            // Only when the map's writer and the panel's own test disagree:
+            // the panel member must name what is there.
+            hasMap = written;
             panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : ""));
             CQ7DataModelItem info;
             hr = panel->WritePanelInfo(&info, transfer ? 0 : 1);
@@ -379,40 +394,67 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     return S_OK;
 }
 
-HRESULT CProjectStorage::SavePages(SaveState& state, bool popup)
+HRESULT CProjectStorage::SavePages(SaveState& state)
 {
+    // The panel hands over its pages; each in memory is written here, each
+    // that is not keeps its member as it stands. Nothing calls back into the
+    // model's command execution.
     CQ7Panel* panel = state.panel;
-    std::vector<CPageFileList> entries;
-    if (popup)
-        panel->GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
-    else
-        panel->GetPageFileEntries(&entries);
-    if (entries.empty()) return S_OK;
-    const char* text = popup ? "Writing Popup Page Data..." : "Writing Page Data...";
-    double progress = popup ? 24.0 : 12.0;
-    const double step = 12.0 / static_cast<double>(entries.size());
-    for (const CPageFileList& entry : entries) {
-        m_manager.NotifyProgress(5, 100, static_cast<std::int32_t>(progress), 100, text);
-        progress += step;
-        CQ8Command save;
-        save.SetType(popup ? CT_PopupPage : CT_Page);
-        save.SetAction(CA_Save);
-        save.SetUndoable(VARIANT_FALSE);
-        VARIANT file = VARIANT::Bstr(entry.EntryFile());
-        save.SetDataItem(std::make_unique<CQ7DataModelItem>(popup ? kPropPopupPageName : kPropPageFileName, &file));
-        save.SetPanelID(panel->GetPanelID());
-        if (popup)
-            save.SetPopupPageID(entry.EntryPageID());
-        else
-            save.SetPageID(entry.EntryPageID());
-        const VARIANT_BOOL nested = m_manager.GetNestedExecution();
-        m_manager.SetNestedExecution(VARIANT_TRUE);
-        const HRESULT hr = m_manager.Execute(&save);
-        m_manager.SetNestedExecution(nested);
-        if (hr != S_OK) {
-            TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);
-            return FAILED(hr) ? hr : E_FAIL;
+    std::vector<CPageToSave> pages;
+    HRESULT hr = panel->GetPagesToSave(&pages);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    for (const bool popup : {false, true}) {
+        const auto count = static_cast<double>(
+            std::count_if(pages.begin(), pages.end(), [popup](const CPageToSave& p) { return p.popup == popup; }));
+        if (count == 0) continue;
+        const char* text = popup ? "Writing Popup Page Data..." : "Writing Page Data...";
+        double progress = popup ? 24.0 : 12.0;
+        const double step = 12.0 / count;
+        for (const CPageToSave& item : pages) {
+            if (item.popup != popup) continue;
+            m_manager.NotifyProgress(5, 100, static_cast<std::int32_t>(progress), 100, text);
+            progress += step;
+            const VARIANT member = VARIANT::Bstr(item.member);
+            if (item.page || item.popupPage) {
+                hr = popup ? m_pageMembers.WritePopupPageMember(panel, member, item.popupPage, VARIANT_TRUE)
+                           : m_pageMembers.WritePageMember(panel, member, item.page, VARIANT_TRUE);
+                if (hr == S_OK) panel->NotePageSaved(popup, item.name);
+            } else {
+                hr = KeepPageMember(state, item);
+            }
+            if (hr != S_OK) {
+                TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);
+                return FAILED(hr) ? hr : E_FAIL;
+            }
         }
     }
     return S_OK;
+}
+
+HRESULT CProjectStorage::KeepPageMember(SaveState& state, const CPageToSave& item)
+{
+    // A page not in memory has not changed since its member was read (or
+    // found damaged): its member is kept as it stands, under the entry's
+    // file when a file name taken twice was renamed on reading.
+    const bool moved = !TextCompare::EqualsNoCase(item.storedMember, item.member);
+    if (state.kind == SaveKind::transfer) {
+        if (!moved || !IsPlainName(item.storedMember) || !IsPlainName(item.member)) return S_OK;
+        if (m_controller.CopyPlainFile(state.target + item.storedMember, state.target + item.member, nullptr) == S_OK)
+            state.panel->NotePageSaved(item.popup, item.name);
+        return S_OK;
+    }
+    if (m_controller.MemberExists(state.key, item.storedMember, 0, nullptr) != S_OK) {
+        // Nothing to keep: only a member that was missing already may be.
+        if (!item.damage.empty()) return S_OK;
+        TraceStorage("ERROR: The member of a page not in memory is not in the project\n", __LINE__);
+        return E_FAIL;
+    }
+    if (!moved) return S_OK;
+    const HRESULT hr = m_controller.CopyMember(state.key, item.storedMember, item.member);
+    if (hr == S_OK) {
+        state.panel->NotePageSaved(item.popup, item.name);
+        return S_OK;
+    }
+    // A damaged member that cannot be copied stays where it lies.
+    return item.damage.empty() ? hr : S_OK;
 }

@@ -225,7 +225,9 @@ HRESULT CTransportController::DoWrite(std::int32_t key, const std::string& membe
     CTransportDocument* document = FindDocument(key);
     if (!document || !tree) return E_INVALIDARG;
     CFormatTransport* format = GetFormatTransport(document->m_formatKind);
-    if (!format) return S_OK;  // no format: nothing to write
+    // Nothing can be written without the format's transport: that is a
+    // failure, or a save would report members it never wrote.
+    if (!format) return E_INVALIDARG;
     if (!document->HasArchive()) return format->WriteFile(memberName, tree, options);
 
     CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
@@ -356,6 +358,37 @@ HRESULT CTransportController::RemoveFile(std::int32_t key, const std::string& na
     if (errno == ENOENT || errno == ENOTDIR) return RVL_E_FILENOTFOUND;
     if (errno == EACCES || errno == EPERM || errno == EROFS) return E_ACCESSDENIED;
     return E_FAIL;
+}
+
+std::string CTransportController::MemberDamage(std::int32_t key, const std::string& memberName)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive()) return std::string();
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    return archive ? archive->MemberDamage(document, memberName) : std::string();
+}
+
+HRESULT CTransportController::ReadMemberText(std::int32_t key, const std::string& memberName, VARIANT* text)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive() || !text) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_OUTOFMEMORY;
+    if (!archive->CanReadText()) return E_NOTIMPL;
+    return archive->ReadMember(document, memberName, text, nullptr);
+}
+
+HRESULT CTransportController::CopyMember(std::int32_t key, const std::string& from, const std::string& to)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive() || from.empty() || to.empty()) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_OUTOFMEMORY;
+    if (!archive->CanWriteText()) return E_NOTIMPL;
+    VARIANT text;
+    const HRESULT hr = ReadMemberText(key, from, &text);
+    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+    return archive->WriteMember(document, to, text, nullptr);
 }
 
 HRESULT CTransportController::MemberExists(std::int32_t key, const std::string& memberName, int access,

@@ -81,6 +81,14 @@ public:
     // 0 when present and accessible (access 1 read, 2 write, else existence),
     // 1 otherwise.
     HRESULT MemberExists(std::int32_t key, const std::string& memberName, int access, CTransportOptions* options);
+    // Why the member's bytes in the document's archive cannot be followed;
+    // empty when they can or the document has no archive.
+    std::string MemberDamage(std::int32_t key, const std::string& memberName);
+    // The member's text written again under another name in the same
+    // archive (the bytes it holds read back unchanged).
+    HRESULT CopyMember(std::int32_t key, const std::string& from, const std::string& to);
+    // The member's text as the archive gives it (deciphered or inflated).
+    HRESULT ReadMemberText(std::int32_t key, const std::string& memberName, VARIANT* text);
 
     // Where the archive key text is kept: a text value under the user's
     // settings key. Without it (or with a text too short to be a key) the

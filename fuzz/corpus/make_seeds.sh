@@ -15,6 +15,13 @@ rm -rf "$out"
 mkdir -p "$out"
 "$build/fuzz/fuzz_seed_writer" "$out"
 python3 "$here/make_archive_seeds.py" "$out/archive"
+# The edit target: each archive seed followed by an edit script (add,
+# replace, delete, compact) and the script's length.
+mkdir -p "$out/archive_edit"
+for seed in "$out"/archive/*; do
+  name=$(basename "$seed")
+  { cat "$seed"; printf '\x00\x03\x01\x00\x02\x01\x03\x00\x05\x07\x0a'; } >"$out/archive_edit/$name"
+done
 
 mkdir -p "$out/font"
 dejavu=/usr/share/fonts/truetype/dejavu

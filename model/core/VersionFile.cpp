@@ -1,6 +1,7 @@
 #include "model/core/VersionFile.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr std::size_t kVersionBytes = 50;
+// Nine digits always fit the number.
+constexpr std::ptrdiff_t kNumberCharacters = 9;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -39,26 +42,19 @@ HRESULT ReadVersionFile(const VARIANT& path, std::int32_t* out)
     }
     ::close(fd);
 
+    // The number stands after the first ">": at most nine characters up to
+    // the next "<", whose leading decimal digits make the number (0 when
+    // there are none). Without a ">" the number is left as it was.
     const char* const end = buffer + length;
     const char* p = buffer;
     while (p < end && *p != '>') ++p;
-    if (p == end) return S_FALSE;
+    if (p == end) return S_OK;
     ++p;
-    const char* close = p;
-    while (close < end && *close != '<') ++close;
-    if (close == end) return S_FALSE;  // the element is cut off or missing
-
-    // A plain decimal number, blanks around it allowed.
-    while (p < close && IsBlank(*p)) ++p;
-    const char* last = close;
-    while (last > p && IsBlank(last[-1])) --last;
-    if (p == last) return S_FALSE;
-    std::int64_t value = 0;
-    for (; p < last; ++p) {
-        if (*p < '0' || *p > '9') return S_FALSE;
-        value = value * 10 + (*p - '0');
-        if (value > INT32_MAX) return S_FALSE;
-    }
-    *out = static_cast<std::int32_t>(value);
+    const char* stop = p;
+    while (stop < end && *stop != '<' && stop - p < kNumberCharacters) ++stop;
+    while (p < stop && IsBlank(*p)) ++p;
+    std::int32_t value = 0;
+    for (; p < stop && *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
+    *out = value;
     return S_OK;
 }

@@ -359,6 +359,9 @@ HRESULT CQ7PanelActions::ReadOpened(PanelActionCall& call, const std::string& pa
     } else {
         opened->SetHasFile(VARIANT_TRUE);
         opened->SetDefaultUniqueID();
+        // Every page is read now, so that the open can name each page or
+        // popup-page member it cannot read (GetDamagedMembers) at once.
+        opened->DemandLoadPages();
     }
     return call.manager.EvaluateOpenedFormat(step, opened, result);
 }

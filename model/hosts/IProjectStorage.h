@@ -42,6 +42,16 @@ public:
                                    std::unique_ptr<CQ7Page>* page) = 0;
     virtual HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
                                         const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage) = 0;
+    // Why the page (popup page) member of the panel's project cannot be
+    // read, in words for the user ("it is missing from the project file");
+    // empty when the storage cannot tell.
+    virtual std::string PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)
+    {
+        (void)panel;
+        (void)memberFile;
+        (void)popup;
+        return std::string();
+    }
     // Writes the page (popup page) into the member of the panel's project or
     // the file that the target (a BSTR) names; 0 or a failure code. Storages
     // that cannot write single members keep these defaults.

@@ -32,7 +32,9 @@ CPageFileList::CPageFileList(const CPageFileList& other)
       m_isValid(other.m_isValid),
       m_inArchive(other.m_inArchive),
       m_entryPageID(other.m_entryPageID),
-      m_storedFile(other.m_storedFile)
+      m_storedFile(other.m_storedFile),
+      m_damage(other.m_damage),
+      m_damageResult(other.m_damageResult)
 {
     m_popupType = other.m_popupType;
     m_takesEvents = 0;
@@ -52,6 +54,8 @@ CPageFileList& CPageFileList::operator=(const CPageFileList& other)
     m_inArchive = other.m_inArchive;
     m_entryPageID = other.m_entryPageID;
     m_storedFile = other.m_storedFile;
+    m_damage = other.m_damage;
+    m_damageResult = other.m_damageResult;
     return *this;
 }
 

@@ -41,6 +41,16 @@ public:
     void SetStoredFile(const std::string& member) { m_storedFile = member; }
     // The member to read the page from.
     const std::string& MemberToRead() const { return m_storedFile.empty() ? m_entryFile : m_storedFile; }
+    // Why the page's member could not be read, in words for the user, and
+    // the read's result; empty while the member read fine or was not tried.
+    // Such a page stays listed and its member is kept as it stands.
+    const std::string& Damage() const { return m_damage; }
+    HRESULT DamageResult() const { return m_damageResult; }
+    void SetDamage(const std::string& reason, HRESULT result)
+    {
+        m_damage = reason;
+        m_damageResult = result;
+    }
 
     // A BSTR of fewer than 260 characters, else 1; never recorded.
     HRESULT SetName(const VARIANT& value);
@@ -67,4 +77,6 @@ private:
     std::int16_t m_inArchive = 0;
     std::int32_t m_entryPageID = 0;
     std::string m_storedFile;
+    std::string m_damage;
+    HRESULT m_damageResult = S_OK;
 };

@@ -287,6 +287,16 @@ HRESULT CQ7Panel::RenamePowerUpPopup(const std::string& oldName, const std::stri
 
 // ---- Demand loading -------------------------------------------------------
 
+HRESULT CQ7Panel::NoteUnreadMember(IProjectStorage& storage, CPageFileList& entry, bool popup, HRESULT result)
+{
+    // The page stays listed with its member, codes and maps as they are: the
+    // open names it among the damaged members, the save keeps its member.
+    if (!FAILED(result)) result = E_FAIL;
+    const std::string reason = storage.PageMemberFailure(this, entry.MemberToRead(), popup);
+    entry.SetDamage(reason.empty() ? std::string("it cannot be read") : reason, result);
+    return result;
+}
+
 HRESULT CQ7Panel::LoadPageFromProject(std::int32_t pageId, CQ7Page** out)
 {
     CPageFileList* entry = nullptr;
@@ -297,10 +307,12 @@ HRESULT CQ7Panel::LoadPageFromProject(std::int32_t pageId, CQ7Page** out)
         TraceText("ERROR: No project storage to read the page from");
         return E_FAIL;
     }
+    // A member found damaged is not read again; one that fails now is noted.
+    if (!entry->Damage().empty()) return FAILED(entry->DamageResult()) ? entry->DamageResult() : E_FAIL;
     std::unique_ptr<CQ7Page> page;
-    hr = storage->ReadPageMember(this, entry->EntryName(), entry->EntryFile(), &page);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (!page) return E_FAIL;
+    hr = storage->ReadPageMember(this, entry->EntryName(), entry->MemberToRead(), &page);
+    if (hr == S_OK && !page) hr = E_FAIL;
+    if (hr != S_OK) return NoteUnreadMember(*storage, *entry, false, hr);
     m_featureCounting = VARIANT_FALSE;
     hr = AddPage(&page, pageId);
     m_featureCounting = VARIANT_TRUE;
@@ -318,10 +330,11 @@ HRESULT CQ7Panel::LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** 
         TraceText("ERROR: No project storage to read the popup page from");
         return E_FAIL;
     }
+    if (!entry->Damage().empty()) return FAILED(entry->DamageResult()) ? entry->DamageResult() : E_FAIL;
     std::unique_ptr<CQ7PopupPage> popup;
-    hr = storage->ReadPopupPageMember(this, entry->EntryName(), entry->EntryFile(), &popup);
-    if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-    if (!popup) return E_FAIL;
+    hr = storage->ReadPopupPageMember(this, entry->EntryName(), entry->MemberToRead(), &popup);
+    if (hr == S_OK && !popup) hr = E_FAIL;
+    if (hr != S_OK) return NoteUnreadMember(*storage, *entry, true, hr);
     m_featureCounting = VARIANT_FALSE;
     hr = AddPopupPage(&popup, popupId);
     m_featureCounting = VARIANT_TRUE;

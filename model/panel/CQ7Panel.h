@@ -16,7 +16,9 @@
 #include "model/hosts/IDocumentPanel.h"
 #include "model/hosts/IPanelArchiveHost.h"
 #include "model/button/CQ7ExternalButtonMap.h"
+#include "model/core/CMemberDamage.h"
 #include "model/panel/CPageFileList.h"
+#include "model/panel/CPageToSave.h"
 #include "model/panel/CQ7PanelActionMaps.h"
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelEventMaps.h"
@@ -62,6 +64,7 @@
 #include <vector>
 
 class CQ7DataModelItem;
+class IProjectStorage;
 class IQ7PanelDocHost;
 class CQ7PPF;
 class CQ7PanelButtonServices;
@@ -814,6 +817,23 @@ public:
     // its entry's file from then on.
     HRESULT SavePageFile(const VARIANT& memberName, CQ7Page* page, std::int32_t option);
     HRESULT SavePopupPageFile(const VARIANT& memberName, CQ7PopupPage* popupPage, std::int32_t option);
+    // Whether WriteMapData would write any section: the project then has a
+    // map member, which the panel member names.
+    bool HasMapContent() const;
+    // The pages and then the popup pages a project save writes, in the
+    // panel's list order: the object of each that is in memory, else the
+    // member it lies in.
+    HRESULT GetPagesToSave(std::vector<CPageToSave>* out) const;
+    // A page (popup page) saved into its entry's file lies there from now on.
+    void NotePageSaved(bool popup, const std::string& name);
+    // Every page and popup-page member that could not be read, with why, in
+    // list order.
+    std::vector<CMemberDamage> GetDamagedMembers() const;
+    // Notes on the entry why its member could not be read; the result, a failure.
+    HRESULT NoteUnreadMember(IProjectStorage& storage, CPageFileList& entry, bool popup, HRESULT result);
+    // Notes why the member of the listed page could not be read; the page
+    // stays listed, and the save keeps its member as it stands.
+    void NotePageMemberDamage(bool popup, const std::string& name, const std::string& reason, HRESULT result);
 
 private:
     // The commands of the page and popup-page types; each works on the
@@ -1652,6 +1672,9 @@ public:
     // a save; only members named there, never by pattern. The last page-name
     // lookup's result (1 before any).
     HRESULT PurgeArchiveMembers();
+    // The members PurgeArchiveMembers deletes, for a save that deletes them
+    // itself; lookup as its result.
+    std::vector<std::string> MembersToPurge(HRESULT* lookup = nullptr) const;
     // Deletes the files named in the removed lists from the transfer folder,
     // and the image and sound files no record of the project names. 1.
     HRESULT CleanTransferFolder();

@@ -175,11 +175,10 @@ HRESULT CQ7Panel::ListArchiveMembers(const std::string& pattern, std::map<std::s
     return members->size() > before ? S_OK : S_FALSE;
 }
 
-HRESULT CQ7Panel::PurgeArchiveMembers()
+std::vector<std::string> CQ7Panel::MembersToPurge(HRESULT* lookup) const
 {
-    IPanelArchiveHost* host = GetPanelArchiveHost();
-    if (!host || m_archiveHandle == -1) return S_FALSE;
-    HRESULT lookup = S_FALSE;
+    std::vector<std::string> out;
+    if (lookup) *lookup = S_FALSE;
     auto removeUnlisted = [&](const std::vector<std::string>& removed, bool popup) {
         for (const std::string& member : removed) {
             if (!IsProjectName(member)) continue;
@@ -188,8 +187,9 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
             // The removed lists hold lower-cased names: the page names are
             // compared without regard to case.
             const auto& names = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
-            lookup = names.count(TextCompare::ToLower(page)) ? S_OK : S_FALSE;
-            if (lookup != S_OK) host->RemoveMember(m_archiveHandle, member);
+            const bool listed = names.count(TextCompare::ToLower(page)) != 0;
+            if (lookup) *lookup = listed ? S_OK : S_FALSE;
+            if (!listed) out.push_back(member);
         }
     };
     removeUnlisted(m_idLists.RemovedPageFiles(), false);
@@ -202,9 +202,19 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
     // unless a palette still uses them.
     for (const std::string& member : m_removedFiles)
         if (IsProjectName(member) && !InUse(m_images.get(), m_sounds.get(), member) && !IsPaletteMember(member))
-            host->RemoveMember(m_archiveHandle, member);
+            out.push_back(member);
     for (const std::string& member : Palettes().MemberList())
-        if (IsProjectName(member) && !IsPaletteMember(member)) host->RemoveMember(m_archiveHandle, member);
+        if (IsProjectName(member) && !IsPaletteMember(member)) out.push_back(member);
+    return out;
+}
+
+HRESULT CQ7Panel::PurgeArchiveMembers()
+{
+    IPanelArchiveHost* host = GetPanelArchiveHost();
+    if (!host || m_archiveHandle == -1) return S_FALSE;
+    HRESULT lookup = S_FALSE;
+    const std::vector<std::string> members = MembersToPurge(&lookup);
+    for (const std::string& member : members) host->RemoveMember(m_archiveHandle, member);
     return lookup;
 }
 

@@ -368,6 +368,33 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
     return S_OK;
 }
 
+bool CQ7Panel::HasMapContent() const
+{
+    // The sections WriteMapData writes, each only when its source has entries.
+    for (const CodeSection* kind : {&kChannel, &kAddress, &kLevel, &kString, &kCommand}) {
+        std::vector<CQXCodeMap> codes;
+        if ((m_codeMaps.*kind->copy)(&codes) == S_OK && !codes.empty()) return true;
+    }
+    std::vector<CQ7Image> images;
+    if (GetImageList(&images, VARIANT_TRUE) == S_OK && !images.empty()) return true;
+    std::vector<CQ7Sound> sounds;
+    if (GetSoundList(&sounds) == S_OK && !sounds.empty()) return true;
+    for (const auto kind : {CQ8EventMap::kPageFlip, CQ8EventMap::kLaunch}) {
+        const CQ7PanelEventMaps::Map* events = m_eventMaps.EventMap(kind);
+        if (events && !events->empty()) return true;
+    }
+    const CQ7PanelButtonMaps& maps = ButtonServiceObject()->ButtonMaps();
+    std::vector<CQ7SubPageViewButtonMap> views;
+    std::vector<CQ8DynDataButtonMap> dynamic;
+    std::vector<CQ8ButtonDropTargetMap> targets;
+    std::vector<CQ8ButtonDropGroupMap> groups;
+    maps.GetSubPageViewButtonMaps(&views);
+    maps.GetDynDataButtonMaps(&dynamic);
+    maps.GetDropTargetMaps(&targets);
+    maps.GetDropGroupMaps(&groups);
+    return !views.empty() || !dynamic.empty() || !targets.empty() || !groups.empty();
+}
+
 HRESULT CQ7Panel::GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const
 {
     if (!out || !m_images || m_images->Images().empty()) return S_FALSE;

@@ -596,6 +596,13 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
 
     CQ7Page* page = nullptr;
     CQ7PopupPage* popupPage = nullptr;
+    CPageFileList* listedEntry = nullptr;
+    if ((popup ? FindPopupPageFileEntry(text, &listedEntry) : FindPageFileEntry(text, &listedEntry)) == S_OK &&
+        listedEntry && !listedEntry->Damage().empty()) {
+        // A member found damaged is not read again: the page stays as its
+        // member stands until the user deletes it.
+        return FAILED(listedEntry->DamageResult()) ? listedEntry->DamageResult() : E_FAIL;
+    }
     if (popup) {
         if (FindPopupPageByName(name, &popupPage) != S_OK) {
             hr = ReadPopupPageMember(text, member, &popupPage);
@@ -606,10 +613,11 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
         if (FindPageByName(name, &page) != S_OK) hr = ReadPageMember(text, member, &page);
     }
     if (hr != S_OK) {
-        CPageFileList* entry = nullptr;
-        if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK)
-            entry->SetIsValid(0);
-        RemoveHolderCodeMapsByName(text);
+        // The page stays listed and its member, codes and maps stay as they
+        // are: the open names it among the damaged members, and the save
+        // keeps its member unchanged.
+        IProjectStorage* storage = GetProjectStorage();
+        if (storage && listedEntry && listedEntry->Damage().empty()) hr = NoteUnreadMember(*storage, *listedEntry, popup, hr);
         TraceText(popup ? "CT_PopupPage / CA_Open command failed" : "CT_Page / CA_Open command failed");
         return hr;
     }

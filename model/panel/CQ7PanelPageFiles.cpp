@@ -5,6 +5,7 @@
 #include "model/panel/CQ7Panel.h"
 
 #include "model/hosts/IProjectStorage.h"
+#include "model/panel/CQ7PopupPage.h"
 
 namespace {
 
@@ -14,6 +15,17 @@ void ForgetStoredFile(CQ7Panel& panel, bool popup, const std::string& name)
     CPageFileList* entry = nullptr;
     const HRESULT hr = popup ? panel.FindPopupPageFileEntry(name, &entry) : panel.FindPageFileEntry(name, &entry);
     if (hr == S_OK && entry) entry->SetStoredFile(std::string());
+}
+
+// Every page (popup page) entry in list order.
+std::vector<CPageFileList> ListedEntries(const CQ7Panel& panel, bool popup)
+{
+    std::vector<CPageFileList> entries;
+    if (popup)
+        panel.GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
+    else
+        panel.GetPageFileEntries(&entries);
+    return entries;
 }
 
 }  // namespace
@@ -37,4 +49,50 @@ HRESULT CQ7Panel::SavePopupPageFile(const VARIANT& memberName, CQ7PopupPage* pop
         storage->WritePopupPageMember(this, memberName, popupPage, option ? VARIANT_TRUE : VARIANT_FALSE);
     if (hr == S_OK) ForgetStoredFile(*this, true, popupPage->Name());
     return hr;
+}
+
+HRESULT CQ7Panel::GetPagesToSave(std::vector<CPageToSave>* out) const
+{
+    if (!out) return E_INVALIDARG;
+    out->clear();
+    for (const bool popup : {false, true}) {
+        for (const CPageFileList& entry : ListedEntries(*this, popup)) {
+            CPageToSave item;
+            item.popup = popup;
+            item.name = entry.EntryName();
+            item.id = entry.EntryPageID();
+            item.member = entry.EntryFile();
+            item.storedMember = entry.MemberToRead();
+            item.damage = entry.Damage();
+            const VARIANT name = VARIANT::Bstr(entry.EntryName());
+            if (popup) {
+                CQ7PopupPage* object = nullptr;
+                if (FindPopupPageByName(name, &object) == S_OK) item.popupPage = object;
+            } else {
+                CQ7Page* object = nullptr;
+                if (FindPageByName(name, &object) == S_OK) item.page = object;
+            }
+            out->push_back(std::move(item));
+        }
+    }
+    return S_OK;
+}
+
+void CQ7Panel::NotePageSaved(bool popup, const std::string& name) { ForgetStoredFile(*this, popup, name); }
+
+void CQ7Panel::NotePageMemberDamage(bool popup, const std::string& name, const std::string& reason, HRESULT result)
+{
+    CPageFileList* entry = nullptr;
+    const HRESULT hr = popup ? FindPopupPageFileEntry(name, &entry) : FindPageFileEntry(name, &entry);
+    if (hr == S_OK && entry) entry->SetDamage(reason.empty() ? std::string("it cannot be read") : reason, result);
+}
+
+std::vector<CMemberDamage> CQ7Panel::GetDamagedMembers() const
+{
+    std::vector<CMemberDamage> out;
+    for (const bool popup : {false, true}) {
+        for (const CPageFileList& entry : ListedEntries(*this, popup))
+            if (!entry.Damage().empty()) out.push_back({entry.MemberToRead(), entry.EntryName(), popup, entry.Damage()});
+    }
+    return out;
 }

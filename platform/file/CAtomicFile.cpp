@@ -1,6 +1,10 @@
 #include "platform/file/CAtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +25,56 @@ std::string BaseNameOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr const char* kTempMark = ".~rvl";
+constexpr std::size_t kRandomPart = 6;
+
+// The target name and process id of one of our temporary file names.
+bool ParseTempName(const std::string& file, std::string* target, long* pid)
+{
+    if (file.size() < 2 || file[0] != '.') return false;
+    const std::size_t mark = file.rfind(kTempMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    const std::size_t digits = mark + std::strlen(kTempMark);
+    const std::size_t dot = file.find('.', digits);
+    if (dot == std::string::npos || dot == digits || file.size() - dot - 1 != kRandomPart) return false;
+    long value = 0;
+    for (std::size_t i = digits; i < dot; ++i) {
+        if (file[i] < '0' || file[i] > '9' || value > 99999999) return false;
+        value = value * 10 + (file[i] - '0');
+    }
+    for (std::size_t i = dot + 1; i < file.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(file[i]))) return false;
+    *target = file.substr(1, mark - 1);
+    *pid = value;
+    return value > 0;
+}
+
+bool ProcessRuns(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::size_t RemoveStale(const std::string& folder, const std::string* onlyTarget)
+{
+    std::size_t removed = 0;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string file = entry->d_name;
+        std::string target;
+        long pid = 0;
+        if (!ParseTempName(file, &target, &pid)) continue;
+        if (onlyTarget && target != *onlyTarget) continue;
+        const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + file;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (ProcessRuns(pid)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void SyncFolder(const std::string& folder)
@@ -47,7 +101,7 @@ bool CAtomicFile::Open(const std::string& targetPath, CFileException* error, int
         if (error) error->Set(CFileException::badPath, EINVAL, targetPath);
         return false;
     }
-    std::string pattern = FolderOf(targetPath) + "/." + name + ".XXXXXX";
+    std::string pattern = FolderOf(targetPath) + "/." + name + kTempMark + std::to_string(::getpid()) + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -104,6 +158,32 @@ void CAtomicFile::Discard() noexcept
     if (!m_temp.empty()) {
         ::unlink(m_temp.c_str());
         m_temp.clear();
+    }
+}
+
+std::size_t CAtomicFile::RemoveStaleTemporaries(const std::string& targetPath)
+{
+    const std::string name = BaseNameOf(targetPath);
+    if (name.empty()) return 0;
+    return RemoveStale(FolderOf(targetPath), &name);
+}
+
+std::size_t CAtomicFile::RemoveStaleTemporariesIn(const std::string& folder)
+{
+    return RemoveStale(folder, nullptr);
+}
+
+void RemoveInterruptedSaves(const std::vector<std::string>& files)
+{
+    std::vector<std::string> done;
+    for (const std::string& file : files) {
+        if (file.empty() || file.front() != '/') continue;
+        const std::string folder = FolderOf(file);
+        bool seen = false;
+        for (const std::string& d : done) seen = seen || d == folder;
+        if (seen) continue;
+        done.push_back(folder);
+        CAtomicFile::RemoveStaleTemporariesIn(folder);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CAtomicFile {
 public:
@@ -42,12 +43,23 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Discard() noexcept;
 
+    // Temporary files are named ".<target name>.~rvl<process id>.XXXXXX".
+    // One left by a save that was killed belongs to no running process:
+    // these remove such files (regular files of this user whose process is
+    // gone), of the one target or of every target in the folder; the count
+    // removed.
+    static std::size_t RemoveStaleTemporaries(const std::string& targetPath);
+    static std::size_t RemoveStaleTemporariesIn(const std::string& folder);
+
 private:
     CFile m_file;
     std::string m_target;
     std::string m_temp;
     int m_commitMode = -1;
 };
+
+// The temporaries of interrupted saves in the folders of these files.
+void RemoveInterruptedSaves(const std::vector<std::string>& files);
 
 // Writes the bytes as the whole content of path through CAtomicFile.
 bool SaveFileAtomically(const std::string& path, const void* bytes, std::size_t length,

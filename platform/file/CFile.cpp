@@ -1,5 +1,7 @@
 #include "platform/file/CFile.h"
 
+#include <sys/uio.h>
+
 #include "platform/file/CFileFaults.h"
 
 #include <cerrno>
@@ -184,6 +186,37 @@ std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
         done += static_cast<std::size_t>(n);
     }
     return done;
+}
+
+std::size_t CFile::ReadVectorAt(std::uint64_t offset, const struct iovec* pieces, int count)
+{
+    if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    std::size_t want = 0;
+    for (int i = 0; i < count; ++i) want += pieces[i].iov_len;
+    for (;;) {
+        const ssize_t n = ::preadv(m_fd, pieces, count, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        const auto got = static_cast<std::size_t>(n);
+        if (got == want || got == 0) return got;
+        // A short read short of the end: the rest piece by piece.
+        std::size_t done = got;
+        std::size_t skip = got;
+        for (int i = 0; i < count; ++i) {
+            if (skip >= pieces[i].iov_len) {
+                skip -= pieces[i].iov_len;
+                continue;
+            }
+            const std::size_t rest = pieces[i].iov_len - skip;
+            const std::size_t read = ReadAt(offset + done, static_cast<char*>(pieces[i].iov_base) + skip, rest);
+            done += read;
+            skip = 0;
+            if (read < rest) break;
+        }
+        return done;
+    }
 }
 
 void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)

@@ -89,6 +89,9 @@ public:
     // Positioned transfers (one system call each, the position is left alone):
     // ReadAt returns fewer bytes only at the end of file.
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
+    // Reads from offset into the pieces one after the other (at most
+    // IOV_MAX of them); fewer bytes only at the end of file.
+    std::size_t ReadVectorAt(std::uint64_t offset, const struct iovec* pieces, int count);
     void WriteAt(std::uint64_t offset, const void* buffer, std::size_t count);
 
     // The last path component, and the path as given to Open.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace RawArchiveLayout;
 using RavlinTestSupport::ScopedTempFolder;
@@ -142,12 +144,21 @@ TEST(ArchiveDamageTest, DamagedMembersAreRefusedWhenRead)
             }
             EXPECT_FALSE(RavlinTestSupport::FileExists(tmp.File("out/a.xma"))) << "no partial output";
         }
-        // Deleting the damaged member fails and changes nothing.
+        // Opened for writing the damage is found at once and named; the
+        // damaged member can be deleted, and nothing of the other changes.
         CFSFile f;
         ASSERT_TRUE(f.Open(path, kReadWrite));
-        EXPECT_THROW(f.Delete("a.xma"), CFileException);
+        const std::vector<FSMemberDamage> damaged = f.DamagedMembers();
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].name, "a.xma");
+        EXPECT_FALSE(damaged[0].reason.empty());
+        EXPECT_EQ(f.MemberDamage("b.xma"), "");
+        EXPECT_TRUE(f.Delete("a.xma"));
         f.Close();
-        EXPECT_EQ(ReadAll(path), b);
+        const RawArchive after(path);
+        const std::vector<Member> members = after.Members();
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(after.Content(members[0]), std::string(10, 'b'));
     }
 }
 
@@ -214,4 +225,177 @@ TEST(ArchiveDamageTest, CompactingADamagedFileChangesNothing)
     }
     f.Abort();
     EXPECT_EQ(ReadAll(path), b);
+}
+
+namespace {
+
+// Six members of one to five blocks, the content of each telling its name.
+std::map<std::string, std::string> SixMembers(const std::string& path)
+{
+    std::map<std::string, std::string> contents;
+    CFSFile f;
+    EXPECT_TRUE(f.Open(path, kReadWrite));
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "page" + std::to_string(i) + ".xml";
+        std::string bytes;
+        for (int k = 0; bytes.size() < static_cast<std::size_t>(300 + 500 * i); ++k) bytes += name + std::to_string(k);
+        contents[name] = bytes;
+        EXPECT_TRUE(f.AddData(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    }
+    f.Close();
+    return contents;
+}
+
+std::map<std::string, std::string> RawContents(const std::string& path)
+{
+    std::map<std::string, std::string> out;
+    const RawArchive raw(path);
+    for (const Member& m : raw.Members()) {
+        try {
+            out[m.name] = raw.Content(m);
+        } catch (const std::exception&) {
+            out[m.name] = "<unreadable>";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ArchiveDamageTest, DamagedBitmapNeverHandsOutBlocksInUse)
+{
+    ScopedTempFolder tmp;
+    const std::string path = tmp.File("bitmap.zu5");
+    const std::map<std::string, std::string> contents = SixMembers(path);
+    const std::vector<std::uint8_t> sound = ReadAll(path);
+    const std::size_t used = (RawArchive(sound).Blocks() + 7) / 8;
+    // Every byte of the bitmap that marks blocks in use, zeroed in turn, the
+    // whole payload zeroed, and a hint that points past clear bits.
+    std::vector<std::pair<std::string, std::function<void(std::vector<std::uint8_t>&)>>> rows;
+    for (std::size_t i = 0; i < used; ++i)
+        rows.emplace_back("byte " + std::to_string(i), [i](auto& b) { b[BlockAt(0) + 14 + i] = 0; });
+    rows.emplace_back("whole bitmap", [](auto& b) { std::fill(b.begin() + BlockAt(0) + 14, b.begin() + BlockAt(1), 0); });
+    rows.emplace_back("hint past the end", [](auto& b) { PutU16(b, BlockAt(0) + 12, 512); });
+    for (const auto& [what, damage] : rows) {
+        SCOPED_TRACE(what);
+        std::vector<std::uint8_t> b = sound;
+        damage(b);
+        WriteAll(path, b);
+        {
+            CFSFile f;
+            ASSERT_TRUE(f.Open(path, kReadWrite));
+            EXPECT_TRUE(f.DamagedMembers().empty());
+            // Replace one member, add two large ones: the new blocks must
+            // come from free space only.
+            const std::string big(9000, 'n');
+            f.BeginBatch();
+            EXPECT_TRUE(f.AddData("page2.xml", reinterpret_cast<const std::uint8_t*>("changed"), 7));
+            EXPECT_TRUE(f.AddData("new1.xml", reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
+            EXPECT_TRUE(f.AddData("new2.xml", reinterpret_cast<const std::uint8_t*>(big.data()), 1500));
+            f.EndBatch();
+        }
+        std::map<std::string, std::string> expected = contents;
+        expected["page2.xml"] = "changed";
+        expected["new1.xml"] = std::string(9000, 'n');
+        expected["new2.xml"] = std::string(1500, 'n');
+        EXPECT_EQ(RawContents(path), expected);
+        EXPECT_EQ(RawArchive(path).Check(), "");
+    }
+}
+
+TEST(ArchiveDamageTest, ChainsThatMeetRefuseTheMemberThatStrayed)
+{
+    ScopedTempFolder tmp;
+    const std::string path = tmp.File("meet.zu5");
+    const std::map<std::string, std::string> contents = SixMembers(path);
+    const std::vector<std::uint8_t> sound = ReadAll(path);
+    const RawArchive raw(sound);
+    std::map<std::string, Member> byName;
+    for (const Member& m : raw.Members()) byName[m.name] = m;
+    const Member p1 = byName["page1.xml"];  // two blocks
+    const Member p4 = byName["page4.xml"];  // five blocks
+    const std::vector<std::uint32_t> chain4 = raw.Chain(p4);
+    struct Row {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        std::vector<std::string> refused;
+    };
+    const std::vector<Row> rows = {
+        // page1 jumps into the middle of page4 with a chain that still adds
+        // up to its size: the block links back to page4.
+        {"chain runs into another",
+         [&](auto& b) { PutU32(b, BlockAt(p1.first) + 8, chain4[3]); },
+         {"page1.xml"}},
+        // Both entries name one chain: nothing tells which is right.
+        {"two entries share a chain",
+         [&](auto& b) {
+             const std::size_t e = BlockAt(p1.directoryBlock) + 14;
+             PutU32(b, e + 272, p4.first);
+             PutU32(b, e + 276, p4.count);
+             PutU32(b, e + 280, p4.size);
+         },
+         {"page1.xml", "page4.xml"}},
+        {"chain leaves the file", [&](auto& b) { PutU32(b, BlockAt(p1.first) + 8, 900000); }, {"page1.xml"}},
+        {"chain loops", [&](auto& b) { PutU32(b, BlockAt(chain4[4]) + 8, chain4[1]); PutU16(b, BlockAt(chain4[4]) + 12, 512); },
+         {"page4.xml"}},
+        {"chain into a directory block", [&](auto& b) { PutU32(b, BlockAt(p1.first) + 8, p4.directoryBlock); },
+         {"page1.xml"}},
+        {"size larger than the chain", [&](auto& b) { PutU32(b, BlockAt(p1.directoryBlock) + 14 + 280, 1100); },
+         {"page1.xml"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::uint8_t> b = sound;
+        row.damage(b);
+        // The stored bitmap is lost as well: only the chains tell what is used.
+        std::fill(b.begin() + BlockAt(0) + 14, b.begin() + BlockAt(1), 0);
+        WriteAll(path, b);
+        std::map<std::string, std::string> before;
+        {
+            CFSFile f;
+            ASSERT_TRUE(f.Open(path, kReadWrite));
+            std::vector<std::string> refused;
+            for (const FSMemberDamage& d : f.DamagedMembers()) {
+                refused.push_back(d.name);
+                EXPECT_FALSE(d.reason.empty());
+                EXPECT_EQ(ReadCause(f, d.name), CFileException::invalidFile);
+            }
+            EXPECT_EQ(refused, row.refused);
+            const std::string big(20000, 'z');
+            EXPECT_TRUE(f.AddData("big.xml", reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
+            EXPECT_TRUE(f.AddData("page0.xml", reinterpret_cast<const std::uint8_t*>("new"), 3));
+        }
+        // Every member not written keeps the bytes its chain held, the
+        // damaged ones included.
+        const RawArchive damaged(b);
+        std::map<std::string, std::string> expected;
+        for (const Member& m : damaged.Members()) {
+            try {
+                expected[m.name] = damaged.Content(m);
+            } catch (const std::exception&) {
+                expected[m.name] = "<unreadable>";
+            }
+        }
+        expected["page0.xml"] = "new";
+        expected["big.xml"] = std::string(20000, 'z');
+        const RawArchive after(path);
+        for (const Member& m : after.Members()) {
+            std::string got;
+            try {
+                got = after.Content(m);
+            } catch (const std::exception&) {
+                got = "<unreadable>";
+            }
+            if (expected[m.name] != "<unreadable>") {
+                EXPECT_EQ(got.substr(0, m.size), expected[m.name].substr(0, m.size)) << m.name;
+            } else {
+                EXPECT_EQ(got, "<unreadable>") << m.name;
+            }
+        }
+        for (const auto& [name, bytes] : contents) {
+            if (std::find(row.refused.begin(), row.refused.end(), name) == row.refused.end() && name != "page0.xml") {
+                EXPECT_EQ(RawContents(path)[name], bytes) << name;
+            }
+        }
+    }
 }

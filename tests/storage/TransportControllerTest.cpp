@@ -157,9 +157,10 @@ TEST_F(TransportControllerTest, WritesAndParsesPlainFilesAndTexts)
     root.AddChild(page);
     page->AddChild(new CQ7DataModelItem(0x205, &name));
 
-    // A document with format kind 0 writes nothing.
+    // A document with format kind 0 has no format to write with: that is a
+    // failure, and nothing is written.
     const std::string unwritten = m_folder + "/none.xml";
-    EXPECT_EQ(controller.DoWrite(0, unwritten, &root, nullptr), S_OK);
+    EXPECT_EQ(controller.DoWrite(0, unwritten, &root, nullptr), E_INVALIDARG);
     EXPECT_NE(access(unwritten.c_str(), F_OK), 0);
 
     const std::string path = m_folder + "/page.xml";

@@ -2,6 +2,7 @@
 
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -46,14 +47,6 @@ bool Same(const RECT& a, const RECT& b)
 
 // The owner of a dragged value: a holder on a page is addressed by its item id.
 std::int32_t HolderOf(const CTargID& t) { return t.ItemID() > 0 ? t.ItemID() : t.PageID(); }
-
-std::unique_ptr<CQ8Command> NewCommand(std::int32_t action, std::int32_t type, std::int32_t propertyId,
-                                       const VARIANT& value, std::int32_t panelId, std::int32_t holder,
-                                       std::int32_t button, std::int32_t state, std::int32_t itemIndex)
-{
-    return std::make_unique<CQ8Command>(action, type, VARIANT::I4(propertyId), value, panelId, holder, button, state,
-                                        0, 0, 0, 0, itemIndex, 0, 0, 0);
-}
 
 // The value as a 32-bit number, or -1 when it is none.
 std::int32_t IntegerOf(const VARIANT& v)
@@ -388,24 +381,18 @@ HRESULT CDVDropTarget::DropStates(CDragItemInfo* stateItems, CFGPopupPage* popup
     for (std::int32_t i = 0; i < count; ++i) list->PutElement(&i, VARIANT::I4(i + 1));
     std::unique_ptr<CQ8Command> command;
     try {
-        command = std::make_unique<CQ8Command>(CA_Replace, CT_State, VARIANT::I4(kPropStateNumber),
-                                               VARIANT::Array(std::move(*list)), panelId, holder, buttonId, 0, 0, 0, 0,
-                                               0, 0, 0, 0, 0);
+        command = CCommandBuilder(CA_Replace, CT_State)
+                      .Property(kPropStateNumber)
+                      .Value(VARIANT::Array(std::move(*list)))
+                      .Panel(panelId)
+                      .Page(holder)
+                      .Button(buttonId)
+                      .Make();
     } catch (const std::exception&) {
         return E_OUTOFMEMORY;
     }
     command->SetText(VARIANT::Bstr(text));
     return m_viewController->ProcessCommand(command.get(), CViewController::kModeNormal);
-}
-
-HRESULT CDVDropTarget::AddCommand(std::unique_ptr<CQ8Command>* root, std::unique_ptr<CQ8Command> command) const
-{
-    if (!command) return E_OUTOFMEMORY;
-    if (!*root) {
-        *root = std::move(command);
-        return S_OK;
-    }
-    return (*root)->AddSubCommand(std::move(command));
 }
 
 HRESULT CDVDropTarget::AddBitmapCopy(std::unique_ptr<CQ8Command>* root, const CTargID& source, std::int32_t holder,
@@ -420,22 +407,24 @@ HRESULT CDVDropTarget::AddBitmapCopy(std::unique_ptr<CQ8Command>* root, const CT
     if (hr != S_OK) return hr;
     const std::int32_t entries = IntegerOf(countValue);
     for (std::int32_t s = 1; s <= stateCount; ++s) {
-        auto destroy = NewCommand(CA_Destroy, CT_BitmapEntry, 0, VARIANT(), panelId, holder, buttonId, s, 0);
+        // A command on the state's bitmap entries (the item index names one).
+        const auto entryCommand = [&](std::int32_t action) {
+            return CCommandBuilder(action, CT_BitmapEntry).Panel(panelId).Page(holder).Button(buttonId).State(s);
+        };
+        auto destroy = entryCommand(CA_Destroy).Property(0).Make();
         destroy->SetNameIfEmpty("Bitmap Entries Change");
-        if ((hr = AddCommand(root, std::move(destroy))) != S_OK) return hr;
+        if ((hr = CCommandBuilder::Append(root, std::move(destroy))) != S_OK) return hr;
         for (std::int32_t e = 1; e <= entries; ++e) {
             VARIANT file;
             hr = m_docManager->GetProperty(kPropBitmap, &file, srcPanel, srcHolder, srcButton, srcState, -1, e);
             if (hr != S_OK) return hr;
-            hr = AddCommand(root, NewCommand(CA_Create, CT_BitmapEntry, kPropBitmap, file, panelId, holder, buttonId,
-                                             s, 0));
+            hr = entryCommand(CA_Create).Property(kPropBitmap).Value(file).AppendTo(root);
             if (hr != S_OK) return hr;
             for (std::int32_t property : {kPropBitmapJustification, kPropBitmapXOffset, kPropBitmapYOffset}) {
                 VARIANT value;
                 hr = m_docManager->GetProperty(property, &value, srcPanel, srcHolder, srcButton, srcState, -1, e);
                 if (hr != S_OK) return hr;
-                hr = AddCommand(root, NewCommand(CA_SetValue, CT_BitmapEntry, property, value, panelId, holder,
-                                                 buttonId, s, e));
+                hr = entryCommand(CA_SetValue).Property(property).Value(value).ItemIndex(e).AppendTo(root);
                 if (hr != S_OK) return hr;
             }
         }
@@ -485,10 +474,10 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                                            0);
             if (hr != S_OK) return hr;
             if (u >= 1026 && u <= 1065) {
+                auto set = CCommandBuilder(CA_SetValue, CT_State);
+                set.Property(u).Value(value).Panel(panelId).Page(holder).Button(buttonId);
                 for (std::int32_t s = 1; s <= stateCount; ++s)
-                    if ((hr = AddCommand(&root, NewCommand(CA_SetValue, CT_State, u, value, panelId, holder, buttonId,
-                                                           s, 0))) != S_OK)
-                        return hr;
+                    if ((hr = set.State(s).AppendTo(&root)) != S_OK) return hr;
                 continue;
             }
             if (u == kPropAppParameters && level == kLevelPopupPage) {
@@ -504,22 +493,21 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                     return hr;
                 const CQ7DataModelItem* list = parameters.FindChild(kPropAppParameters);
                 if (list == nullptr) list = &parameters;
-                if ((hr = AddCommand(&root, NewCommand(CA_Destroy, kCommandTypeAppParameters, kPropAppParameters,
-                                                       VARIANT(), panelId, holder, 0, 0, 0))) != S_OK)
-                    return hr;
+                const auto parametersOf = [&](std::int32_t action) {
+                    return CCommandBuilder(action, kCommandTypeAppParameters).Panel(panelId).Page(holder);
+                };
+                if ((hr = parametersOf(CA_Destroy).Property(kPropAppParameters).AppendTo(&root)) != S_OK) return hr;
                 for (std::int32_t i = 0; i < list->ChildCount(); ++i) {
                     const CQ7DataModelItem* parameter = list->ChildAt(i);
                     if (parameter->PropertyId() != kPropAppParameter || parameter->Value().vt() != VT_BSTR) continue;
                     const std::string name = parameter->Value().bstrVal();
-                    if ((hr = AddCommand(&root, NewCommand(CA_Create, kCommandTypeAppParameters, kPropAppParameter,
-                                                           VARIANT::Bstr(name), panelId, holder, 0, 0, 0))) != S_OK)
-                        return hr;
+                    hr = parametersOf(CA_Create).Property(kPropAppParameter).Value(VARIANT::Bstr(name)).AppendTo(&root);
+                    if (hr != S_OK) return hr;
                     for (std::int32_t j = 0; j < parameter->ChildCount(); ++j) {
                         const CQ7DataModelItem* part = parameter->ChildAt(j);
                         if (part->PropertyId() != kPropAppParameterType && part->PropertyId() != kPropAppParameterValue)
                             continue;
-                        auto set = NewCommand(CA_SetValue, kCommandTypeAppParameters, part->PropertyId(),
-                                              part->Value(), panelId, holder, 0, 0, 0);
+                        auto set = parametersOf(CA_SetValue).Property(part->PropertyId()).Value(part->Value()).Make();
                         CQ7DataModelItem* data = nullptr;
                         if (set->GetDataItem(&data) != S_OK || data == nullptr) return E_POINTER;
                         auto owner = std::make_unique<CQ7DataModelItem>(kPropAppParameter);
@@ -527,7 +515,7 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                         owner->SetValue(&ownerName);
                         if ((hr = data->AddChild(owner.get())) != S_OK) return hr;
                         owner.release();
-                        if ((hr = AddCommand(&root, std::move(set))) != S_OK) return hr;
+                        if ((hr = CCommandBuilder::Append(&root, std::move(set))) != S_OK) return hr;
                     }
                 }
                 continue;
@@ -538,9 +526,14 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                 if (!known || entry->relatedId == 0) continue;
                 property = entry->relatedId;
             }
-            if ((hr = AddCommand(&root, NewCommand(CA_SetValue, level, property, value, panelId, holder, buttonId, 0,
-                                                   0))) != S_OK)
-                return hr;
+            hr = CCommandBuilder(CA_SetValue, level)
+                     .Property(property)
+                     .Value(value)
+                     .Panel(panelId)
+                     .Page(holder)
+                     .Button(buttonId)
+                     .AppendTo(&root);
+            if (hr != S_OK) return hr;
         }
     } catch (const std::exception&) {
         return E_OUTOFMEMORY;

@@ -89,8 +89,6 @@ private:
     std::int32_t DecideEffect(EHit hit, CFGButton* button, CFGPopupPage* popup) const;
     void DrawFeedback(const RECT& rect);
     std::unique_ptr<CDragItemInfo> Unpack(const IDragData& data, std::uint32_t format) const;
-    // The composite of one drop: the first command is its root.
-    HRESULT AddCommand(std::unique_ptr<CQ8Command>* root, std::unique_ptr<CQ8Command> command) const;
     HRESULT AddBitmapCopy(std::unique_ptr<CQ8Command>* root, const CTargID& source, std::int32_t holder,
                           std::int32_t button, std::int32_t stateCount) const;
 

@@ -2,6 +2,7 @@
 // of views, and the design views' input turned into requests and commands.
 #include "ui/viewctl/CPageViewController.h"
 
+#include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CNotificationTarget.h"
@@ -414,18 +415,16 @@ std::int32_t CPageViewController::CreateButtonFromRect(const CTargID& target, co
     }
     std::unique_ptr<CQ8Command> root;
     try {
-        root = std::make_unique<CQ8Command>(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, holderId, 0, 0, 0, 0,
-                                            0, 0, 0, 0, 0, 0);
+        root = CCommandBuilder(CA_Create, CT_Button).Panel(panelId).Page(holderId).Make();
         const std::int32_t buttonId = root->ButtonID();
         const std::pair<std::int32_t, std::int32_t> values[] = {{kButtonTop, rect.top},
                                                                 {kButtonLeft, rect.left},
                                                                 {kButtonHeight, rect.bottom - rect.top},
                                                                 {kButtonWidth, rect.right - rect.left}};
+        auto set = CCommandBuilder(CA_SetValue, CT_Button);
+        set.Panel(panelId).Page(holderId).Button(buttonId);
         for (const auto& [property, value] : values)
-            if (FAILED(root->AddSubCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(property),
-                                                                        I2(value), panelId, holderId, buttonId, 0, 0,
-                                                                        0, 0, 0, 0, 0, 0, 0))))
-                return 0;
+            if (FAILED(set.Property(property).Value(I2(value)).AppendTo(&root))) return 0;
     } catch (...) {
         TraceText("ERROR: Could not create command. Constructor threw exception");
         return 0;
@@ -443,18 +442,16 @@ void CPageViewController::CreatePopupPageFromRect(const CTargID& target, const R
     const std::int32_t panelId = target.PanelID(), pageId = target.PageID();
     std::unique_ptr<CQ8Command> root;
     try {
-        root = std::make_unique<CQ8Command>(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0,
-                                            0, 0, 0, 0, 0);
+        root = CCommandBuilder(CA_Create, CT_PopupPage).Panel(panelId).Make();
         const std::pair<std::int32_t, std::int32_t> values[] = {{kPopupType, kPopupStandard},
                                                                 {kPopupTop, rect.top},
                                                                 {kPopupLeft, rect.left},
                                                                 {kPageHeight, rect.bottom - rect.top},
                                                                 {kPageWidth, rect.right - rect.left}};
+        auto set = CCommandBuilder(CA_SetValue, CT_PopupPage);
+        set.Panel(panelId);
         for (const auto& [property, value] : values)
-            if (FAILED(root->AddSubCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_PopupPage,
-                                                                        VARIANT::I4(property), I2(value), panelId, 0,
-                                                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0))))
-                return;
+            if (FAILED(set.Property(property).Value(I2(value)).AppendTo(&root))) return;
     } catch (...) {
         TraceText("ERROR: Could not create command. Constructor threw exception");
         return;
@@ -528,19 +525,6 @@ bool CPageViewController::VariantsDiffer(const VARIANT& a, const VARIANT& b)
     return a != b;
 }
 
-namespace {
-
-HRESULT AddSetValue(std::unique_ptr<CQ8Command>* root, std::unique_ptr<CQ8Command> command)
-{
-    if (!*root) {
-        *root = std::move(command);
-        return S_OK;
-    }
-    return (*root)->AddSubCommand(std::move(command));
-}
-
-}  // namespace
-
 HRESULT CPageViewController::AddButtonSetValue(std::unique_ptr<CQ8Command>* root, std::int32_t propertyId,
                                                const VARIANT& value, std::int32_t panelId, std::int32_t pageId,
                                                std::int32_t buttonId)
@@ -553,13 +537,18 @@ HRESULT CPageViewController::AddButtonSetValue(std::unique_ptr<CQ8Command>* root
     if (current.IsEmpty() || !VariantsDiffer(current, value)) return S_OK;
     std::unique_ptr<CQ8Command> command;
     try {
-        command = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(propertyId), value, panelId, pageId,
-                                               buttonId, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        command = CCommandBuilder(CA_SetValue, CT_Button)
+                      .Property(propertyId)
+                      .Value(value)
+                      .Panel(panelId)
+                      .Page(pageId)
+                      .Button(buttonId)
+                      .Make();
     } catch (...) {
         TraceText("ERROR: Could not create command. Constructor threw exception");
         return E_FAIL;
     }
-    return AddSetValue(root, std::move(command));
+    return CCommandBuilder::Append(root, std::move(command));
 }
 
 HRESULT CPageViewController::AddPopupPageSetValue(std::unique_ptr<CQ8Command>* root, std::int32_t propertyId,
@@ -574,13 +563,17 @@ HRESULT CPageViewController::AddPopupPageSetValue(std::unique_ptr<CQ8Command>* r
     if (current.IsEmpty() || !VariantsDiffer(current, value)) return S_OK;
     std::unique_ptr<CQ8Command> command;
     try {
-        command = std::make_unique<CQ8Command>(CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, panelId,
-                                               popupPageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        command = CCommandBuilder(CA_SetValue, CT_PopupPage)
+                      .Property(propertyId)
+                      .Value(value)
+                      .Panel(panelId)
+                      .Page(popupPageId)
+                      .Make();
     } catch (...) {
         TraceText("ERROR: Could not create command. Constructor threw exception");
         return E_FAIL;
     }
-    return AddSetValue(root, std::move(command));
+    return CCommandBuilder::Append(root, std::move(command));
 }
 
 // ---- IPageViews ----------------------------------------------------------------------

@@ -187,6 +187,9 @@ public:
     static std::vector<CTargID> SelectedTargets(std::int32_t panelId, std::int32_t pageId, const CFGView& view);
 
 private:
+    // The handlers of ApplyCommandToView reach the views and services.
+    friend class CPageViewApplyTable;
+
     CQ7DocManager* DocManager() const;
     IDesignView* DesignViewOfTarget(const CTargID& target) const;
     std::vector<IDesignView*> DesignViewsOfPanel(std::int32_t panelId) const;
@@ -215,8 +218,6 @@ private:
     void ShowPopupsOnPage(const std::vector<CTargID>& targets, std::int32_t first, std::int32_t second);
     void HidePopupsOnPage(const std::vector<CTargID>& targets);
     void ApplyDisplaySettings();
-    void ApplySetValue(IDesignView* view, std::int32_t hint, const CQ8Command& command, bool popupMode,
-                       bool externalMode, bool* changed, RECT* changedRect);
     void ApplyStateEdit(IDesignView* view, const CQ8Command& command, bool popupMode);
     void ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId);
 

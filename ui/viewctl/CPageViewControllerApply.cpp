@@ -4,48 +4,31 @@
 // redraw queue once at the end.
 #include "ui/viewctl/CPageViewController.h"
 
+#include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7Panel.h"
 #include "support-libs/fggraphics/CImageCache.h"
-#include "support-libs/fggraphics/CPanelAccess.h"
-#include "ui/viewctl/CPageViewLoader.h"
+#include "ui/viewctl/CPageViewApplyTable.h"
 #include "ui/viewctl/CVCActiveViewList.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
-#include "ui/viewctl/IViewPreferences.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::int32_t kJobName = 279;
-constexpr std::int32_t kProjectDirectory = 288;
-constexpr std::int32_t kActivePalette = 354;
-constexpr std::int32_t kPageName = 517;
 constexpr std::int32_t kPageWidth = 522;
 constexpr std::int32_t kPageHeight = 523;
-constexpr std::int32_t kPopupName = 543;
-constexpr std::int32_t kButtonType = 772;
-constexpr std::int32_t kOverrideGlobal = 774;
-constexpr std::int32_t kZOrder = 783;
 constexpr std::int32_t kStateCount = 790;
-constexpr std::int32_t kCursorName = 829;
-constexpr std::int32_t kCursorColor = 831;
-constexpr std::int32_t kSliderName = 832;
-constexpr std::int32_t kSliderColor = 834;
-constexpr std::int32_t kColorValue = 1795;
 constexpr std::int32_t kResourceLocation = 2056;
-constexpr std::int32_t kSubPageSetWidth = 12548;
-constexpr std::int32_t kSubPageSetHeight = 12549;
 constexpr std::int32_t kTypeImages = 8;
 constexpr std::int32_t kTypeSounds = 9;
 constexpr std::int32_t kTypeDynamicImage = 10;
 constexpr std::int32_t kTypeStateLike = 18;
-constexpr std::int32_t kTypeSubPageSet = 19;
 constexpr std::int32_t kBarGraph = 2;
 constexpr std::int32_t kExternalSet = 0x201;
 constexpr std::int32_t kActionMoveStates = 21;
@@ -53,17 +36,6 @@ constexpr std::int32_t kActionMoveStates = 21;
 std::int32_t HolderOf(const CQ8Command& command)
 {
     return command.PageID() != 0 ? command.PageID() : command.PopupPageID();
-}
-
-bool IsButtonType(std::int32_t type) { return type == CT_Button || type == 13 || type == 14; }
-
-RECT Union(const CFGRect& a, const CFGRect& b)
-{
-    CFGRect u;
-    if (a.IsEmpty()) u = b;
-    else if (b.IsEmpty()) u = a;
-    else u.Union(a, b);
-    return u.IsEmpty() ? RECT{} : u.ToRECT();
 }
 
 // The numbers a state list holds: one number, or an array of them.
@@ -221,303 +193,8 @@ void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hin
     std::int32_t result = 0;
     command->GetResult(&result);
     if (result < 0) return;
-    const std::int32_t panelId = command->PanelID(), holderId = HolderOf(*command);
-    const std::int32_t buttonId = command->ButtonID();
-
-    switch (hint) {
-    case VC_HINT_OPEN_PANEL:
-        if (!popupMode && panelId > 0 && !GetPanelAccess(panelId)) {
-            auto access = std::make_unique<CPanelAccess>(m_services.renderDocuments, panelId);
-            access->SetInstallFolder(m_services.installFolder);
-            access->m_borderCache = m_services.borderCache;
-            access->m_cursorCache = m_services.cursorCache;
-            access->m_sliderCache = m_services.sliderCache;
-            access->m_imageCache = m_services.imageCache;
-            m_panelAccess.emplace(panelId, std::move(access));
-        }
-        return;
-    case VC_HINT_CLOSE_PANEL:
-        if (!popupMode && panelId > 0) {
-            std::vector<IDesignView*> closing;
-            for (const auto& [key, registered] : m_views)
-                if (key.PanelID() == panelId && registered) closing.push_back(registered);
-            for (IDesignView* v : closing)
-                if (IsRegistered(v)) CloseViewFrame(v);
-            m_panelAccess.erase(panelId);
-        }
-        return;
-    case VC_HINT_SAVE_PANEL:
-        if (m_services.preferences ? m_services.preferences->IsFlushPagesOnSaveOn() : true) ReleaseUnshownPages(panelId);
-        return;
-    case VC_HINT_DEACTIVATE_PANEL:
-        if (!popupMode && panelId > 0 && holderId > 0 && view) view->SetClosing();
-        return;
-    case VC_HINT_ADD_BUTTON: {
-        if (!view || panelId <= 0 || holderId <= 0 || buttonId <= 0) return;
-        bool added = false;
-        RECT r{};
-        if (popupMode) AddButtonToPopupInView(*view, panelId, holderId, buttonId, &added, &r);
-        else AddButtonToView(panelId, holderId, buttonId, &added, &r);
-        if (added) *changed = true, *changedRect = r;
-        return;
-    }
-    case VC_HINT_REMOVE_BUTTON: {
-        if (!view || panelId <= 0 || holderId <= 0 || buttonId <= 0) return;
-        CFGView& fg = view->PageView();
-        if (popupMode) {
-            CFGRect former;
-            fg.RemovePopupPageButton(holderId, buttonId, &former);
-            if (!former.IsEmpty()) *changed = true, *changedRect = former.ToRECT();
-        } else {
-            RECT r{};
-            if (fg.GetButtonRect(buttonId, &r) == S_OK) *changed = true, *changedRect = r;
-            RemoveButtonFromView(panelId, holderId, buttonId);
-        }
-        return;
-    }
-    case VC_HINT_SETVALUE:
-    case VC_HINT_ADD_PICTURE:
-    case VC_HINT_REMOVE_PICTURE:
-        ApplySetValue(view, hint, *command, popupMode, externalMode, changed, changedRect);
-        return;
-    case VC_HINT_REMOVE_PAGE:
-    case VC_HINT_REMOVE_POPUPPAGE:
-        if (!view) return;
-        if (popupMode) {
-            view->PageView().HidePopupPage(holderId);
-            RedrawWhole(*view);
-        } else if (view->PageID() == holderId &&
-                   CTargID::IsPopupPageId(holderId) == (hint == VC_HINT_REMOVE_POPUPPAGE)) {
-            CloseViewFrame(view);
-        }
-        return;
-    case VC_HINT_CUT_CURRENT:
-        DropImagesOfCommand(*command);
-        [[fallthrough]];
-    case VC_HINT_COPY_CURRENT:
-    case VC_HINT_INSERT_CURRENT:
-    case VC_HINT_PASTE_CURRENT:
-    case VC_HINT_REPLACE_CURRENT:
-    case VC_HINT_MOVE_STATES:
-    case VC_HINT_ADD_STATE_SELECTIONS:
-    case VC_HINT_REMOVE_STATE_SELECTIONS:
-    case VC_HINT_ADD_STATE:
-        if (panelId > 0) ApplyStateEdit(view, *command, popupMode);
-        return;
-    case VC_HINT_OPEN_PALETTE:
-        if (!popupMode && panelId > 0) RefreshPanelColours(panelId);
-        return;
-    case VC_HINT_PANEL_CODES_PROCESSED:
-        if (m_services.imageCache) m_services.imageCache->Clear();
-        if (popupMode) return;
-        RetitlePanelFrames(panelId);
-        if (panelId > 0 && m_activeViews) RebuildViewsAfterExternalChange(panelId);
-        return;
-    case VC_HINT_MOVE_ITEMS:
-    case VC_HINT_ORDER_ITEMS:
-    case VC_HINT_RESIZE_ITEMS:
-    case VC_HINT_POWER_ASSIGN:
-        if (!popupMode && m_services.expandArrange && extraCommands)
-            m_services.expandArrange(hint, *command, extraCommands);
-        return;
-    case 191:
-    case 192:
-    case 193:
-    case 194:
-    case 195:
-    case 196:
-        if (panelId <= 0 || !m_activeViews) return;
-        for (IDesignView* v : DesignViewsOfPanel(panelId)) {
-            if (!v) continue;
-            ReloadButtonStates(*v, panelId, v->PageID(), 0, popupMode);
-            v->PageView().InvalidateAll();
-            MarkTouched(*v);
-        }
-        return;
-    case VC_HINT_ADD_SUBPAGE_SET:
-    case VC_HINT_REMOVE_SUBPAGE_SET: {
-        std::int32_t setId = 0;
-        command->GetSubPageSetID(&setId);
-        if (command->Type() == kTypeSubPageSet && panelId > 0 && setId > 0) RedrawSubPageViews(panelId, setId);
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-void CPageViewController::ApplySetValue(IDesignView* view, std::int32_t hint, const CQ8Command& command,
-                                        bool popupMode, bool externalMode, bool* changed, RECT* changedRect)
-{
-    const std::int32_t type = command.Type(), panelId = command.PanelID(), holderId = HolderOf(command);
-    const std::int32_t buttonId = command.ButtonID(), stateId = command.StateID();
-    const CQ7DataModelItem* item = command.DataItem();
-    const std::int32_t property = item ? item->PropertyId() : 0;
-    VARIANT value;
-    if (item) item->GetValue(&value);
-    std::int32_t redraw = 0;
-
-    if (type == CT_Panel) {
-        if (!popupMode && (property == kJobName || property == kProjectDirectory)) RetitlePanelFrames(panelId);
-        if (property == kActivePalette) RefreshPanelColours(panelId);
-        return;
-    }
-    if (type == CT_PaletteEntry) {
-        if (popupMode || panelId <= 0 || property != kColorValue) return;
-        const std::int32_t palette = (command.PaletteCode() >> 8) & 0xFF;
-        std::int64_t active = 0;
-        const bool known = ReadInteger(kActivePalette, &active, panelId, 0);
-        if (palette != 0 && (!known || palette != active)) return;
-        RefreshPanelColours(panelId);
-        return;
-    }
-    if (type == kTypeSubPageSet) {
-        std::int32_t setId = 0;
-        command.GetSubPageSetID(&setId);
-        if ((property == kSubPageSetWidth || property == kSubPageSetHeight) && panelId > 0 && setId > 0)
-            RedrawSubPageViews(panelId, setId);
-        return;
-    }
-    if (!view) return;
-    CFGView& fg = view->PageView();
-
-    if (type == CT_Page || type == CT_PopupPage) {
-        if ((property == kPageName || property == kPopupName) && !popupMode && panelId > 0)
-            view->SetFrameTitle(ReadText(kJobName, panelId, 0), ReadText(kPageName, panelId, view->PageID()));
-        if ((property == kPageWidth || property == kPageHeight) && !popupMode && panelId > 0)
-            ApplyPageSizeChange(*view, panelId, view->PageID());
-        if (popupMode) {
-            CFGPopupPage* popup = fg.FindShownPopupPage(holderId);
-            CFGRect before, after;
-            if (popup) popup->GetBoundingRect(&before);
-            fg.UpdatePopupPageProperty(holderId, property, value, &redraw);
-            if (redraw) {
-                if ((popup = fg.FindShownPopupPage(holderId))) popup->GetBoundingRect(&after);
-                *changed = true;
-                *changedRect = Union(before, after);
-            }
-        } else {
-            fg.UpdatePageProperty(property, value, &redraw);
-            if (redraw) *changed = true, *changedRect = RECT{0, 0, 10, 10};
-        }
-        return;
-    }
-
-    if (IsButtonType(type)) {
-        const auto itemRect = [&](std::int32_t owner) {
-            CFGRect r;
-            if (fg.GetItemRectInclusive(owner, buttonId, &r) != S_OK) r = CFGRect();
-            return r;
-        };
-        if (externalMode) {
-            const std::int32_t owner =
-                holderId < CTargID::kExternalButtonsBase ? holderId + CTargID::kExternalButtonsBase : holderId;
-            const bool shown = fg.AreExternalButtonsShown() != 0;
-            CFGRect before;
-            if (shown) {
-                if (fg.GetItemRectInclusive(owner, buttonId, &before) != S_OK) return;
-            }
-            if (property == kOverrideGlobal) {
-                CQ7DocManager* documents = DocManager();
-                redraw = documents && SUCCEEDED(CPageViewLoader::ReloadButton(*documents, fg, owner, buttonId)) ? 1 : 0;
-            } else {
-                fg.UpdatePopupButtonProperty(owner, buttonId, property, value, &redraw);
-            }
-            if (redraw && shown) *changed = true, *changedRect = Union(before, itemRect(owner));
-            return;
-        }
-        if (popupMode) {
-            const CFGRect before = itemRect(holderId);
-            fg.UpdatePopupButtonProperty(holderId, buttonId, property, value, &redraw);
-            if (redraw) *changed = true, *changedRect = Union(before, itemRect(holderId));
-            CFGPopupPage* popup = fg.FindShownPopupPage(holderId);
-            if (property == kZOrder && popup) popup->SortButtons();
-            if (property == kCursorName || property == kSliderName) {
-                const std::int32_t follow = property == kCursorName ? kCursorColor : kSliderColor;
-                VARIANT colour;
-                std::int32_t again = 0;
-                if (ReadProperty(follow, &colour, panelId, holderId, buttonId) &&
-                    SUCCEEDED(fg.UpdatePopupButtonProperty(holderId, buttonId, follow, colour, &again)) && again) {
-                    const CFGRect now = itemRect(holderId);
-                    *changedRect = *changed ? Union(CFGRect(*changedRect), now) : Union(now, CFGRect());
-                    *changed = true;
-                }
-            }
-            return;
-        }
-        CFGRect before;
-        if (fg.GetButtonRectInclusive(buttonId, &before) != S_OK) return;
-        if (property == kButtonType) redraw = SUCCEEDED(view->ReloadButton(0, buttonId)) ? 1 : 0;
-        else fg.UpdateButtonProperty(buttonId, property, value, &redraw);
-        const auto pageRect = [&] {
-            CFGRect r;
-            if (fg.GetButtonRectInclusive(buttonId, &r) != S_OK) r = CFGRect();
-            return r;
-        };
-        if (redraw) *changed = true, *changedRect = Union(before, pageRect());
-        if (property == kZOrder) fg.SortButtons();
-        if (property == kCursorName || property == kSliderName) {
-            const std::int32_t follow = property == kCursorName ? kCursorColor : kSliderColor;
-            VARIANT colour;
-            std::int32_t again = 0;
-            if (ReadProperty(follow, &colour, panelId, holderId, buttonId) &&
-                SUCCEEDED(fg.UpdateButtonProperty(buttonId, follow, colour, &again)) && again) {
-                const CFGRect now = pageRect();
-                *changedRect = *changed ? Union(CFGRect(*changedRect), now) : Union(now, CFGRect());
-                *changed = true;
-            }
-        }
-        return;
-    }
-
-    if (type == CT_State || type == CT_BitmapEntry) {
-        if (holderId <= 0) return;
-        const std::int32_t index = command.ItemIndex(), action = command.Action();
-        if (type == CT_BitmapEntry && hint == VC_HINT_ADD_PICTURE && !command.Text().empty()) {
-            ReloadButtonStates(*view, panelId, holderId, buttonId, popupMode);
-            return;
-        }
-        if (buttonId != 0) {
-            if (popupMode) {
-                if (type == CT_State)
-                    fg.UpdatePopupButtonStateProperty(holderId, buttonId, stateId, property, value, &redraw);
-                else
-                    fg.UpdatePopupButtonStatePropertyAt(holderId, buttonId, stateId, index, action, property, value,
-                                                        &redraw);
-                if (redraw) {
-                    CFGRect r;
-                    if (fg.GetItemRectInclusive(holderId, buttonId, &r) == S_OK) *changed = true, *changedRect = r.ToRECT();
-                }
-            } else {
-                if (type == CT_State)
-                    fg.UpdateButtonStateProperty(buttonId, stateId, property, value, &redraw);
-                else
-                    fg.UpdateButtonStatePropertyAt(buttonId, stateId, index, action, property, value, &redraw);
-                if (redraw) {
-                    CFGRect r;
-                    if (fg.GetButtonRectInclusive(buttonId, &r) == S_OK) *changed = true, *changedRect = r.ToRECT();
-                }
-            }
-            return;
-        }
-        // The holder's own state.
-        if (!popupMode) {
-            if (type == CT_State) fg.UpdatePageProperty(property, value, &redraw);
-            else fg.UpdatePageStateProperty(index, action, property, value, &redraw);
-            if (redraw) RedrawWhole(*view);
-            return;
-        }
-        CFGPopupPage* popup = fg.FindShownPopupPage(holderId);
-        CFGRect before, after;
-        if (popup) popup->GetBoundingRect(&before);
-        if (type == CT_State) fg.UpdatePopupPageProperty(holderId, property, value, &redraw);
-        else fg.UpdatePopupPageStateProperty(holderId, index, action, property, value, &redraw);
-        if (redraw) {
-            if ((popup = fg.FindShownPopupPage(holderId))) popup->GetBoundingRect(&after);
-            *changed = true;
-            *changedRect = Union(before, after);
-        }
-    }
+    CPageViewApplyTable::Apply(*this, {view, hint, *command, popupMode, externalMode, command->PanelID(),
+                                       HolderOf(*command), command->ButtonID(), changed, changedRect, extraCommands});
 }
 
 void CPageViewController::ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId)
@@ -664,13 +341,10 @@ void CPageViewController::ReleaseUnshownPages(std::int32_t panelId)
     panel->GetPageFileEntries(&pages);
     panel->GetPopupPageFileEntries(&popups, VARIANT_FALSE, VARIANT_FALSE);
     std::unique_ptr<CQ8Command> root;
-    const auto add = [&](std::int32_t type, std::int32_t id, const VARIANT& property) {
-        auto command = std::make_unique<CQ8Command>(CA_Close, type, property, VARIANT(), panelId, id, 0, 0, 0, 0, 0, 0,
-                                                    0, 0, 0, 0);
-        // Dropping loaded data after a save is no edit: nothing to undo.
-        command->SetUndoable(VARIANT_FALSE);
-        if (!root) root = std::move(command);
-        else root->AddSubCommand(std::move(command));
+    // Dropping loaded data after a save is no edit: nothing to undo.
+    const auto add = [&](std::int32_t type, std::int32_t id, VARIANT property) {
+        CCommandBuilder(CA_Close, type).Property(std::move(property)).Panel(panelId).Page(id).NotUndoable().AppendTo(
+            &root);
     };
     try {
         for (const CPageFileList& entry : pages) {

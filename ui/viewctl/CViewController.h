@@ -197,6 +197,9 @@ public:
     bool IsShowAffectedPagesOn() const;
 
 private:
+    // The request handlers (ProcessRequest) reach the records and services.
+    friend class CViewControllerRequestTable;
+
     std::unique_ptr<CVCCmdProcessor> NewProcessor() const;
     HRESULT PostProcessWalk(CQ8Command* command, CVCCmdProcessor* processor);
     // Hint delivery: queued in the processor when one is given, else at once.

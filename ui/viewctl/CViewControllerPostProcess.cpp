@@ -3,9 +3,11 @@
 // of projects with their prompts.
 #include "ui/viewctl/CViewController.h"
 
+#include "model/command/CCommandBuilder.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/core/ModelTrace.h"
+#include "model/core/PropertyIds.h"
 #include "model/command/Q8Command.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CImageCache.h"
@@ -26,7 +28,6 @@ constexpr std::int32_t kProtectionId = 261;
 constexpr std::int32_t kProtectionPasswordId = 262;
 constexpr std::int32_t kJobNameId = 279;
 constexpr std::int32_t kFileNameId = 287;
-constexpr std::int32_t kProjectDirectoryId = 288;
 constexpr std::int32_t kLockEditsId = 328;
 constexpr std::int32_t kPopupTypeId = 516;
 constexpr std::int32_t kButtonTypeId = 772;
@@ -36,13 +37,6 @@ constexpr std::int32_t kResourceLocationId = 2056;
 constexpr std::int32_t kOlderFormat = 257;
 constexpr std::int32_t kMissingResources = 260;
 constexpr std::int32_t kFirstPopupId = CTargID::kFirstPopupPageId;
-
-std::unique_ptr<CQ8Command> MakePanelCommand(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
-                                             std::int32_t panelId)
-{
-    return std::make_unique<CQ8Command>(action, CT_Panel, VARIANT::I4(propertyId), value, panelId, 0, 0, 0, 0, 0,
-                                        0, 0, 0, 0, 0, 0);
-}
 
 std::int32_t PropertyOf(const CQ8Command* command)
 {
@@ -181,8 +175,8 @@ HRESULT CViewController::PostProcessPanel(CQ8Command* command, std::int32_t sub,
 HRESULT CViewController::RunDirect(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
                                    std::int32_t panelId, bool withProgress, HRESULT* failure)
 {
-    auto command = MakePanelCommand(action, propertyId, value, panelId);
-    command->SetUndoable(VARIANT_FALSE);
+    auto command =
+        CCommandBuilder(action, CT_Panel).Property(propertyId).Value(value).Panel(panelId).NotUndoable().Make();
     CNotificationTarget* progress = nullptr;
     if (withProgress && m_services.prompt) {
         m_services.prompt->BeginProgress("");
@@ -231,7 +225,7 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
         {
             if (std::uncaught_exceptions() <= pending) return;
             try {
-                auto close = MakePanelCommand(CA_Close, 0, VARIANT(), panelId);
+                auto close = CCommandBuilder(CA_Close, CT_Panel).Property(0).Panel(panelId).Make();
                 vc->ProcessCommand(close.get(), kModeNormal);
             } catch (...) {
             }
@@ -336,12 +330,16 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
         const std::string folder = FolderOf(path);
         if (!path.empty() && !folder.empty()) {
             // Where the project lies is no edit: no undo step, no dirty flag.
-            auto directory = MakePanelCommand(CA_SetValue, kProjectDirectoryId, VARIANT::Bstr(folder), panelId);
-            directory->SetUndoable(VARIANT_FALSE);
+            auto directory = CCommandBuilder(CA_SetValue, CT_Panel)
+                                 .Property(kPropPanelProjectDirectory)
+                                 .Value(VARIANT::Bstr(folder))
+                                 .Panel(panelId)
+                                 .NotUndoable()
+                                 .Make();
             ProcessCommand(directory.get(), kModeNormal);
         }
     } else {
-        auto close = MakePanelCommand(CA_Close, 0, VARIANT(), panelId);
+        auto close = CCommandBuilder(CA_Close, CT_Panel).Property(0).Panel(panelId).Make();
         ProcessCommand(close.get(), kModeNormal);
     }
     return S_OK;

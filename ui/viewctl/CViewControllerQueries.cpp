@@ -2,9 +2,11 @@
 // edit-focus moves, select all, and the creation of a new panel.
 #include "ui/viewctl/CViewController.h"
 
+#include "model/command/CCommandBuilder.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/core/ModelTrace.h"
+#include "model/core/PropertyIds.h"
 #include "model/command/Q8Command.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -18,21 +20,10 @@ namespace {
 constexpr std::int32_t kPageCountId = 315;
 constexpr std::int32_t kButtonTypeId = 772;
 constexpr std::int32_t kChannelPortId = 812;
-constexpr std::int32_t kNameId = 517;
-constexpr std::int32_t kPowerUpPageId = 294;
 
 bool IsBlank(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-std::unique_ptr<CQ8Command> Command(std::int32_t action, std::int32_t type, std::int32_t propertyId,
-                                    const VARIANT& value, std::int32_t panelId)
-{
-    auto command = std::make_unique<CQ8Command>(action, type, VARIANT::I4(propertyId), value, panelId, 0, 0, 0, 0, 0,
-                                                0, 0, 0, 0, 0, 0);
-    command->SetUndoable(VARIANT_FALSE);
-    return command;
 }
 
 // The kind bit of a button type.
@@ -225,26 +216,29 @@ CViewController::SelectionSummary CViewController::GetSelectionCounts() const
 HRESULT CViewController::CreatePanel(const PanelDescription& d)
 {
     if (d.jobName.empty() || d.firstPageName.empty() || d.panelTypeName.empty()) return E_INVALIDARG;
+    // Making a panel leaves no undo steps.
+    const auto step = [](std::int32_t action, std::int32_t type, std::int32_t propertyId, VARIANT value) {
+        return CCommandBuilder(action, type).Property(propertyId).Value(std::move(value)).NotUndoable();
+    };
     std::int32_t panelId = 0;
     HRESULT hr = S_OK;
     try {
-        auto create = std::make_unique<CQ8Command>(CA_Create, CT_Panel, VARIANT::I4(279), VARIANT::Bstr(d.jobName), 0,
-                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        create->SetUndoable(VARIANT_FALSE);
-        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 275, VARIANT::Bstr(d.panelTypeName), 0));
-        if (!IsBlank(d.externalButtonsKey))
-            create->AddSubCommand(Command(CA_SetValue, CT_Panel, 304, VARIANT::Bstr(d.externalButtonsKey), 0));
-        if (!IsBlank(d.screenDescription))
-            create->AddSubCommand(Command(CA_SetValue, CT_Panel, 309, VARIANT::Bstr(d.screenDescription), 0));
-        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 305, VARIANT::I2(d.screenWidth), 0));
-        create->AddSubCommand(Command(CA_SetValue, CT_Panel, 306, VARIANT::I2(d.screenHeight), 0));
+        auto create = step(CA_Create, CT_Panel, kPropPanelJobName, VARIANT::Bstr(d.jobName)).Make();
+        const auto set = [&](std::int32_t propertyId, VARIANT value) {
+            create->AddSubCommand(step(CA_SetValue, CT_Panel, propertyId, std::move(value)).Make());
+        };
+        set(kPropPanelPanelType, VARIANT::Bstr(d.panelTypeName));
+        if (!IsBlank(d.externalButtonsKey)) set(kPropPanelExternalButtonsKey, VARIANT::Bstr(d.externalButtonsKey));
+        if (!IsBlank(d.screenDescription)) set(kPropPanelScreenDescription, VARIANT::Bstr(d.screenDescription));
+        set(kPropPanelScreenWidth, VARIANT::I2(d.screenWidth));
+        set(kPropPanelScreenHeight, VARIANT::I2(d.screenHeight));
         hr = ProcessCommand(create.get(), kModeNormal);
         panelId = create->PanelID();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
     if (hr != S_OK || panelId <= 0) return hr;
-    auto page = Command(CA_Create, CT_Page, kNameId, VARIANT::Bstr(d.firstPageName), panelId);
+    auto page = step(CA_Create, CT_Page, kPropPageName, VARIANT::Bstr(d.firstPageName)).Panel(panelId).Make();
     hr = ProcessCommand(page.get(), kModeNormal);
     if (hr != S_OK) {
         TraceText("ERROR: Could not create panel\n");
@@ -252,10 +246,10 @@ HRESULT CViewController::CreatePanel(const PanelDescription& d)
     }
     VARIANT name;
     if (page->DataItem()) page->DataItem()->GetValue(&name);
-    auto powerUp = Command(CA_SetValue, CT_Panel, kPowerUpPageId, name, panelId);
+    auto powerUp = step(CA_SetValue, CT_Panel, kPropPanelPowerUpPage, name).Panel(panelId).Make();
     hr = ProcessCommand(powerUp.get(), kModeNormal);
     if (hr != S_OK) return hr;
-    auto open = Command(CA_Open, CT_Page, kNameId, name, panelId);
+    auto open = step(CA_Open, CT_Page, kPropPageName, name).Panel(panelId).Make();
     return ProcessCommand(open.get(), kModeNormal);
 }
 

@@ -281,15 +281,18 @@ TEST(VersionFile, NumberBetweenTheFirstElementMarks)
         {"plain", "<version>42</version>", S_OK, 42},
         {"blanks", "<version> 7\n</version>\n", S_OK, 7},
         {"zero", "<v>0</v>", S_OK, 0},
-        // Only the first 50 bytes are read: the closing mark must lie within them.
-        {"at the limit", std::string(41, ' ') + "<v>12345<", S_OK, 12345},
-        {"past the limit", std::string(42, ' ') + "<v>12345<", 1, -5},
-        {"empty element", "<version></version>", 1, -5},
-        {"not a number", "<version>1.5</version>", 1, -5},
-        {"negative", "<version>-3</version>", 1, -5},
-        {"too big", "<version>99999999999</version>", 1, -5},
-        {"no marks", "42", 1, -5},
-        {"empty file", "", 1, -5},
+        {"trailing letters", "<version>4x2</version>", S_OK, 4},
+        {"a point", "<version>1.5</version>", S_OK, 1},
+        {"no digits", "<version>abc</version>", S_OK, 0},
+        {"empty element", "<version></version>", S_OK, 0},
+        {"negative", "<version>-3</version>", S_OK, 0},
+        // At most nine characters count.
+        {"more than nine characters", "<version>12345678901</version>", S_OK, 123456789},
+        // Only the first 50 bytes are read; the number may run to their end.
+        {"cut at the limit", std::string(40, ' ') + "<v>1234567", S_OK, 1234567},
+        {"mark past the limit", std::string(50, ' ') + "<v>5<", S_OK, -5},
+        {"no marks", "42", S_OK, -5},
+        {"empty file", "", S_OK, -5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -300,6 +303,7 @@ TEST(VersionFile, NumberBetweenTheFirstElementMarks)
         EXPECT_EQ(version, row.version);
     }
     std::int32_t version = -5;
+    // Unreadable files give 1 and leave the number.
     EXPECT_EQ(ReadVersionFile(VARIANT::Bstr(tmp.File("missing.xma")), &version), 1);
     EXPECT_EQ(ReadVersionFile(VARIANT::I4(1), &version), 1);
     EXPECT_EQ(ReadVersionFile(VARIANT::Bstr(tmp.Path()), &version), 1);  // a folder reads nothing

@@ -431,13 +431,21 @@ TEST_F(PageCommandsTest, OpenReadsAPageOnDemand)
     EXPECT_EQ(reads + 1, storage.pageReads);
     EXPECT_NE(S_OK, Undo());
 
-    // A member that cannot be read marks its entry not valid.
+    // A member that cannot be read leaves its entry listed (the save keeps
+    // the member) and is named among the damaged members; it is not read
+    // again.
     const std::int32_t broken = AddPage("Broken", false);
     storage.broken.insert("Broken.xml");
     EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Broken")));
-    std::int16_t valid = -1;
+    std::int16_t valid = 0;
     panel->GetPageFileInfo(broken, nullptr, nullptr, &valid);
-    EXPECT_EQ(0, valid);
+    EXPECT_EQ(-1, valid);
+    const std::vector<CMemberDamage> damaged = panel->GetDamagedMembers();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].object, "Broken");
+    const std::int32_t readsBefore = storage.pageReads;
+    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Broken")));
+    EXPECT_EQ(readsBefore, storage.pageReads);
 }
 
 TEST_F(PageCommandsTest, OpenPopupPage)

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using RavlinTestSupport::ReadTextFile;
@@ -173,4 +177,56 @@ TEST(AtomicFileTest, TargetChangesOnlyOnCommit)
     CFileException e;
     EXPECT_FALSE(SaveFileAtomically(tmp.File("missing/x.txt"), "xyz", 3, &e));
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+}
+
+TEST(AtomicFileTest, TemporariesOfKilledSavesAreRemovedOnlyWhenTheirProcessIsGone)
+{
+    RavlinTestSupport::ScopedTempFolder tmp;
+    const std::string target = tmp.File("project.ZU5");
+    // A save killed half way leaves its temporary file.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CAtomicFile file;
+        if (!file.Open(target)) ::_exit(1);
+        file.File().Write("half", 4);
+        ::raise(SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto names = [&] {
+        std::vector<std::string> out;
+        DIR* dir = ::opendir(tmp.Path().c_str());
+        while (const dirent* e = ::readdir(dir))
+            if (e->d_name[0] == '.' && std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                out.push_back(e->d_name);
+        ::closedir(dir);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(names().size(), 1u);
+    const std::string killed = names()[0];
+    // A save running now (this process), another target's leftover and a
+    // file of another name pattern.
+    CAtomicFile running;
+    ASSERT_TRUE(running.Open(target));
+    const std::string other = "." + std::string("other.ZU5") + ".~rvl" + std::to_string(child) + ".abcdef";
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(tmp.File(other), "x"));
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(tmp.File(".project.ZU5.keep"), "x"));
+
+    EXPECT_EQ(CAtomicFile::RemoveStaleTemporaries(target), 1u);
+    std::vector<std::string> left = names();
+    EXPECT_EQ(std::count(left.begin(), left.end(), killed), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), other), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), ".project.ZU5.keep"), 1);
+    EXPECT_EQ(left.size(), 3u);  // the running save's file stays
+
+    // At start every target of the folder is looked at.
+    RemoveInterruptedSaves({target, tmp.File("again.ZU5")});
+    left = names();
+    EXPECT_EQ(std::count(left.begin(), left.end(), other), 0);
+    EXPECT_EQ(left.size(), 2u);
+    running.Discard();
 }

@@ -4,6 +4,7 @@
 #include "PageViewFixture.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7ExternalButtonMap.h"
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -887,5 +888,60 @@ TEST_F(PageViewControllerTest, UpdateRequestsReloadThePagesOwnStateInTheViewsThe
         pvc.OnHintTargets(&vc, row.hint, &targets, 0, 0);
         EXPECT_EQ(ownState(one) != before[0], row.first);
         EXPECT_EQ(ownState(two) != before[1], row.second);
+    }
+}
+
+TEST_F(PageViewControllerTest, AButtonsZOrderSortsAndItsCursorBringsItsColourOnPageAndPopupPage)
+{
+    const std::int32_t popup = CreatePopupPage(panelId, "Menu");
+    for (auto [property, value] : {std::pair{520, 40}, {521, 40}, {522, 200}, {523, 150}})
+        Set(CT_PopupPage, panelId, popup, 0, property, VARIANT::I2(static_cast<std::int16_t>(value)));
+    struct Holder {
+        const char* what;
+        std::int32_t id;
+        std::int32_t first = 0, second = 0;
+    };
+    Holder holders[] = {{"page", pageId}, {"popup page", popup}};
+    for (Holder& h : holders) {
+        h.first = PlacedButton(h.id, 10, 10, 30, 30);
+        h.second = PlacedButton(h.id, 60, 10, 30, 30);
+    }
+    FakeDesignView* view = OpenView(panelId, pageId);
+    ASSERT_NE(view, nullptr);
+    ShowPopup(popup, pageId);
+    CFGView& fg = view->PageView();
+    const auto drawn = [&](const Holder& h) {
+        const std::vector<CFGButton*> buttons =
+            h.id == pageId ? fg.PageButtons() : fg.FindShownPopupPage(h.id)->Buttons();
+        std::vector<std::int32_t> ids;
+        for (const CFGButton* b : buttons) ids.push_back(b->GetButtonId());
+        return ids;
+    };
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.what);
+        const std::vector<std::int32_t> before = drawn(h);
+        ASSERT_EQ(before.size(), 2u);
+        // The button drawn first goes to the other end of the order.
+        const std::int32_t moved = before.front();
+        const std::int32_t other = before.back();
+        const std::int64_t otherZ = Read(kPropButtonZOrder, h.id, other);
+        const std::int64_t movedZ = Read(kPropButtonZOrder, h.id, moved);
+        ASSERT_NE(otherZ, movedZ);
+        const std::int64_t beyond = movedZ < otherZ ? otherZ + 1 : otherZ - 1;
+        auto reorder = SetValue(CT_Button, panelId, h.id, moved, kPropButtonZOrder,
+                                VARIANT::I4(static_cast<std::int32_t>(beyond)));
+        ASSERT_EQ(vc.ProcessCommand(reorder.get(), 2), S_OK);
+        ASSERT_EQ(Read(kPropButtonZOrder, h.id, moved), beyond);
+        EXPECT_EQ(drawn(h), (std::vector<std::int32_t>{other, moved}));
+
+        // The colour stored with the button comes along with a new cursor.
+        Set(CT_Button, panelId, h.id, h.second, kPropButtonCursorColor, VARIANT::Bstr("Grey10"));
+        auto cursor = SetValue(CT_Button, panelId, h.id, h.second, kPropButtonCursorName, VARIANT::Bstr("Arrow"));
+        ASSERT_EQ(vc.ProcessCommand(cursor.get(), 2), S_OK);
+        CFGButton* rendered =
+            h.id == pageId ? fg.FindButton(h.second) : fg.FindShownPopupPage(h.id)->FindButton(h.second);
+        ASSERT_NE(rendered, nullptr);
+        EXPECT_EQ(rendered->CursorName(), "Arrow");
+        EXPECT_EQ(rendered->CursorColour(), 0xFF555555u);
     }
 }

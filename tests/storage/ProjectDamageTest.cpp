@@ -1,0 +1,222 @@
+// Damaged project files through the real open and save: a damaged
+// allocation bitmap never makes a save write over members it keeps, and a
+// page or popup-page member that cannot be read is named with its reason,
+// opens the project without it and is kept by the save as it stood.
+#include "ProjectStorageFixture.h"
+
+#include "RawArchive.h"
+#include "storage/CFSFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace ProjectStorageTest;
+
+namespace {
+
+constexpr unsigned kEdit = CFile::modeReadWrite | CFile::shareExclusive;
+
+class ProjectDamageTest : public ProjectStorageFixture {
+protected:
+    std::string Path(const std::string& name) { return projects + "/" + name; }
+
+    // Six pages and a popup page with buttons, saved and closed.
+    std::string SixPageProject()
+    {
+        CQ7Panel* panel = NewProject();
+        for (int i = 1; i <= 6; ++i) AddPage(panel, "Page" + std::to_string(i), 3 + i);
+        AddPage(panel, "Menu", 2, true);
+        const std::string file = Path("six.ZU5");
+        EXPECT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+        EXPECT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+        return file;
+    }
+
+    CQ7Panel* Open(const std::string& file, HRESULT expected = S_OK)
+    {
+        std::int32_t id = 0;
+        EXPECT_EQ(expected, PanelCommand(CA_Open, 0, file, &id));
+        return Panel(id);
+    }
+
+    // The raw bytes of every member as its chain holds them.
+    static std::map<std::string, std::string> RawMembers(const std::string& file)
+    {
+        std::map<std::string, std::string> out;
+        const RawArchiveLayout::RawArchive raw(file);
+        for (const RawArchiveLayout::Member& m : raw.Members()) {
+            try {
+                out[m.name] = raw.Content(m).substr(0, m.size);
+            } catch (const std::exception&) {
+                out[m.name] = "<unreadable>";
+            }
+        }
+        return out;
+    }
+
+    // The member's text rewritten (plain XML is read as such).
+    static void PutMember(const std::string& file, const std::string& name, const std::string& bytes)
+    {
+        CFSFile f;
+        ASSERT_TRUE(f.Open(file, kEdit));
+        ASSERT_TRUE(f.AddData(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    }
+};
+
+TEST_F(ProjectDamageTest, SaveAfterBitmapDamageKeepsEveryMember)
+{
+    const std::string file = SixPageProject();
+    const std::vector<std::uint8_t> sound = RawArchiveLayout::ReadAll(file);
+    const MemberTexts original = Members(file);
+    ASSERT_GE(original.size(), 10u);  // prj, six pages, a popup, fonts, apps
+    const RawArchiveLayout::RawArchive raw(sound);
+    const std::size_t usedBytes = (raw.Blocks() + 7) / 8;
+    std::vector<std::pair<std::string, std::function<void(std::vector<std::uint8_t>&)>>> rows;
+    for (std::size_t i = 0; i < usedBytes; ++i)
+        rows.emplace_back("bitmap byte " + std::to_string(i),
+                          [i](auto& b) { b[RawArchiveLayout::BlockAt(0) + 14 + i] = 0; });
+    rows.emplace_back("whole bitmap", [](auto& b) {
+        std::fill(b.begin() + RawArchiveLayout::BlockAt(0) + 14, b.begin() + RawArchiveLayout::BlockAt(1), 0);
+    });
+    for (const auto& [what, damage] : rows) {
+        SCOPED_TRACE(what);
+        std::vector<std::uint8_t> b = sound;
+        damage(b);
+        RawArchiveLayout::WriteAll(file, b);
+        CQ7Panel* panel = Open(file);
+        ASSERT_NE(nullptr, panel);
+        EXPECT_TRUE(panel->GetDamagedMembers().empty());
+        ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+        ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+        const MemberTexts saved = Members(file);
+        for (const auto& [name, text] : original) {
+            if (name == "prj.xma") continue;  // carries the save's date
+            ASSERT_TRUE(saved.count(name)) << name;
+            EXPECT_EQ(text, saved.at(name)) << name;
+        }
+        EXPECT_EQ(RawArchiveLayout::RawArchive(file).Check(), "");
+        CQ7Panel* again = Open(file);
+        ASSERT_NE(nullptr, again);
+        EXPECT_TRUE(again->GetDamagedMembers().empty());
+        EXPECT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
+    }
+}
+
+TEST_F(ProjectDamageTest, DamagedPageMembersAreNamedAndKept)
+{
+    const std::string file = SixPageProject();
+    const std::vector<std::uint8_t> sound = RawArchiveLayout::ReadAll(file);
+    const MemberTexts original = Members(file);
+    const std::string page3 = original.at("Page3.xml");
+    const std::string prj = original.at("prj.xma");
+    auto relist = [&](const std::string& to) {
+        return [&, to](const std::string& f) {
+            std::string text = prj;
+            const std::size_t at = text.find(">Page3.xml<");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at + 1, 9, to);
+            PutMember(f, "prj.xma", text);
+        };
+    };
+    struct Row {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+        std::string member;  // the member named as damaged
+        std::string reason;  // a part of its reason
+    };
+    const std::vector<Row> rows = {
+        {"missing member",
+         [](const std::string& f) {
+             CFSFile a;
+             ASSERT_TRUE(a.Open(f, kEdit));
+             ASSERT_TRUE(a.Delete("Page3.xml"));
+         },
+         "Page3.xml", "missing"},
+        {"dangling list entry", relist("Nowhere.xml"), "Nowhere.xml", "missing"},
+        {"traversal name", relist("../x.xml"), "../x.xml", "plain file name"},
+        {"cut member", [&](const std::string& f) { PutMember(f, "Page3.xml", page3.substr(0, page3.size() / 2)); },
+         "Page3.xml", "XML"},
+        {"random bytes",
+         [](const std::string& f) {
+             std::string bytes;
+             for (int i = 0; i < 999; ++i) bytes.push_back(static_cast<char>((i * 7919 + 13) % 251 + 1));
+             PutMember(f, "Page3.xml", bytes);
+         },
+         "Page3.xml", "unpacked"},
+        {"bad compression",
+         [](const std::string& f) { PutMember(f, "Page3.xml", std::string("\x1f\x8b\x08\x00", 4) + std::string(60, 'q')); },
+         "Page3.xml", "unpacked"},
+        {"NUL bytes", [](const std::string& f) { PutMember(f, "Page3.xml", std::string(1024, '\0')); }, "Page3.xml", ""},
+        {"empty member",
+         [](const std::string& f) {
+             std::vector<std::uint8_t> b = RawArchiveLayout::ReadAll(f);
+             const RawArchiveLayout::RawArchive raw(b);
+             for (const RawArchiveLayout::Member& m : raw.Members()) {
+                 if (m.name != "Page3.xml") continue;
+                 const std::size_t e = raw.Payload(m.directoryBlock);
+                 for (const std::size_t field : {272u, 276u, 280u}) RawArchiveLayout::PutU32(b, e + field, 0);
+             }
+             RawArchiveLayout::WriteAll(f, b);
+         },
+         "Page3.xml", "empty"},
+        {"wrong kind", [&](const std::string& f) { PutMember(f, "Page3.xml", original.at("fonts.xma")); }, "Page3.xml",
+         "another kind"},
+        {"chain into the bitmap",
+         [](const std::string& f) {
+             std::vector<std::uint8_t> b = RawArchiveLayout::ReadAll(f);
+             const RawArchiveLayout::RawArchive raw(b);
+             for (const RawArchiveLayout::Member& m : raw.Members())
+                 if (m.name == "Page3.xml") RawArchiveLayout::PutU32(b, RawArchiveLayout::BlockAt(m.first) + 8, 0);
+             RawArchiveLayout::WriteAll(f, b);
+         },
+         "Page3.xml", "chain of blocks"},
+        {"popup member missing",
+         [](const std::string& f) {
+             CFSFile a;
+             ASSERT_TRUE(a.Open(f, kEdit));
+             ASSERT_TRUE(a.Delete("Menu.xml"));
+         },
+         "Menu.xml", "missing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RawArchiveLayout::WriteAll(file, sound);
+        row.damage(file);
+        const std::map<std::string, std::string> before = RawMembers(file);
+        CQ7Panel* panel = Open(file);
+        ASSERT_NE(nullptr, panel);
+        std::vector<CMemberDamage> damaged = panel->GetDamagedMembers();
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].member, row.member);
+        EXPECT_NE(damaged[0].reason.find(row.reason), std::string::npos) << damaged[0].reason;
+        // The other pages are there; the user changes one of them.
+        CQ7Page* page1 = nullptr;
+        ASSERT_EQ(S_OK, panel->FindPageByName(VARIANT::Bstr("Page1"), &page1));
+        CQ7Button* button = nullptr;
+        ASSERT_EQ(S_OK, panel->FindButtonOnPage(page1, 1, &button));
+        ASSERT_NE(nullptr, button);
+        button->SetProperty(0x307, VARIANT::Bstr("changed by the user"));
+        ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+        ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+
+        // Nothing the user did not change differs, the damaged member
+        // included; the changed page has the change.
+        const std::map<std::string, std::string> after = RawMembers(file);
+        for (const auto& [name, bytes] : before) {
+            if (name == "prj.xma" || name == "Page1.xml") continue;
+            ASSERT_TRUE(after.count(name)) << name;
+            EXPECT_EQ(bytes, after.at(name)) << name;
+        }
+        EXPECT_NE(Members(file).at("Page1.xml").find("changed by the user"), std::string::npos);
+        CQ7Panel* again = Open(file);
+        ASSERT_NE(nullptr, again);
+        damaged = again->GetDamagedMembers();
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].member, row.member);
+        EXPECT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
+    }
+}
+
+}  // namespace
