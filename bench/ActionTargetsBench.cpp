@@ -213,7 +213,7 @@ int main(int argc, char** argv)
     std::printf("Page rename upkeep:\n");
     flips.PrintSide(rename, "ms");
     flips.PrintSide(loads, "ms");
-    flips.PrintRatio(rename, loads, "(goal <= 1.5)");
+    flips.PrintRatioAtMost(rename, loads, 1.5);
 
     CBenchRounds drops;
     const std::size_t remove = drops.AddSide("delete group (500 buttons, 100 pages)", DeleteGroupSide);
@@ -222,6 +222,6 @@ int main(int argc, char** argv)
     std::printf("Drop group delete upkeep:\n");
     drops.PrintSide(remove, "ms");
     drops.PrintSide(dropLoads, "ms");
-    drops.PrintRatio(remove, dropLoads, "(goal <= 1.5)");
+    drops.PrintRatioAtMost(remove, dropLoads, 1.5);
     return 0;
 }

@@ -19,24 +19,28 @@
 #include <utility>
 #include <vector>
 
-// A clock of the processor time of the calling thread, in the form of the
-// standard clocks. On a shared machine the time a thread waits for a
-// processor can be many times the work itself; this clock leaves it out.
-// The single-threaded sides measure with it; sides that wait for the disk
-// keep the wall clock.
-struct CBenchThreadClock {
+// Clocks of processor time in the form of the standard clocks. On a shared
+// machine the time a thread waits for a processor can be many times the
+// work itself; these clocks leave it out. The single-threaded sides measure
+// with the calling thread's time; sides whose libraries work on threads of
+// their own (QPainter's raster engine draws on a thread pool) with the whole
+// process's; sides that wait for the disk keep the wall clock.
+template <clockid_t Id>
+struct CBenchCpuClock {
     using rep = std::int64_t;
     using period = std::nano;
     using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CBenchThreadClock>;
+    using time_point = std::chrono::time_point<CBenchCpuClock>;
     static constexpr bool is_steady = true;
     static time_point now() noexcept
     {
         timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        ::clock_gettime(Id, &t);
         return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
     }
 };
+using CBenchThreadClock = CBenchCpuClock<CLOCK_THREAD_CPUTIME_ID>;
+using CBenchProcessClock = CBenchCpuClock<CLOCK_PROCESS_CPUTIME_ID>;
 
 class CBenchRounds {
 public:
@@ -109,6 +113,34 @@ public:
                     Name(reference).c_str(), 100.0 * r.median, 100.0 * r.low, 100.0 * r.high, Rounds(),
                     goal ? " " : "", goal ? goal : "");
     }
+
+    // The ratio with its goal and whether the median meets it:
+    // "... ratio 1.23 (1.18..1.30 over 9 rounds), goal <= 1.30: met".
+    Spread PrintRatioAtMost(std::size_t numerator, std::size_t denominator, double goal) const
+    {
+        const Spread r = Ratio(numerator, denominator);
+        std::printf("  %s / %s: ratio %.2f (%.2f..%.2f over %zu rounds), goal <= %.2f: %s\n", Name(numerator).c_str(),
+                    Name(denominator).c_str(), r.median, r.low, r.high, Rounds(), goal, Verdict(r.median <= goal));
+        return r;
+    }
+    Spread PrintRatioAtLeast(std::size_t numerator, std::size_t denominator, double goal) const
+    {
+        const Spread r = Ratio(numerator, denominator);
+        std::printf("  %s / %s: ratio %.2f (%.2f..%.2f over %zu rounds), goal >= %.2f: %s\n", Name(numerator).c_str(),
+                    Name(denominator).c_str(), r.median, r.low, r.high, Rounds(), goal, Verdict(r.median >= goal));
+        return r;
+    }
+    // The throughput share with its goal in per cent (at least).
+    Spread PrintShareAtLeast(std::size_t side, std::size_t reference, double goalPercent) const
+    {
+        const Spread r = Ratio(reference, side);
+        std::printf("  %s against %s: %.0f %% (%.0f..%.0f %% over %zu rounds), goal >= %.0f %%: %s\n",
+                    Name(side).c_str(), Name(reference).c_str(), 100.0 * r.median, 100.0 * r.low, 100.0 * r.high,
+                    Rounds(), goalPercent, Verdict(100.0 * r.median >= goalPercent));
+        return r;
+    }
+
+    static const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 private:
     struct Side {

@@ -1,23 +1,34 @@
-// Button drawing against QPainter's raster engine, interleaved in one run:
-//   - our side: 200 buttons drawn into a 1920 × 1080 surface of the surface
+// Button drawing against QPainter's raster engine, in interleaved rounds of
+// the whole process's processor time (QPainter draws on a thread pool):
+//   - our side: 200 buttons drawn into a 1920 x 1080 surface of the surface
 //     kit; 150 with border pieces (tinted), a gradient fill and a bitmap with
 //     alpha, 50 with a tintmask over a gradient fill and a bitmap; linear,
-//     radial and sweep gradients in turn. Warm: the gradients are cached in
-//     the states after the first draw. Cold: every state cache dropped first.
-//   - QPainter: the same rectangles on a 1920 × 1080 QImage (RGB32): linear,
+//     radial and sweep gradients in turn; every button with a centred label
+//     in DejaVu Sans (the paragraph drawer). Warm: the gradients are cached
+//     in the states and the labels' lines in the line cache after the first
+//     draw. Cold: every state cache and the line cache emptied first, as on
+//     the first draw of a page.
+//   - QPainter: the same rectangles on a 1920 x 1080 QImage (RGB32): linear,
 //     radial and conical gradient fills, the same border pieces tiled with
-//     drawImage (tinted once beforehand), the bitmap blit, and the tintmask as
-//     a layer masked with DestinationIn.
+//     drawImage (tinted once beforehand), the bitmap blit, the tintmask as
+//     a layer masked with DestinationIn, and the labels with drawText.
 //   - one memcpy of the surface's bytes, the physical limit.
-// Printed after the run: best times, warm ratio (goal ≤ 1.0 × QPainter),
-// cold first draw, and the memcpy.
+// Printed: the median times, the cold ratio (goal <= 1.0 x QPainter), the
+// warm ratio (goal <= 1.0 x QPainter), and the memcpy.
 #include "bench/BenchBorderScene.h"
+#include "bench/BenchRounds.h"
+#include "bench/BenchTextScene.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CGfFontCache.h"
+#include "support-libs/fggraphics/GfLineCache.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QLinearGradient>
@@ -56,8 +67,18 @@ QImage ToQImage(const Rgba& image)
     return q.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+std::string Label(int i)
+{
+    return "Button " + std::to_string(i + 1);
+}
+
 struct Scene {
     std::string folder;
+    // The page view the buttons are drawn for: the paragraph drawer (text
+    // rendering kind 1, that of the panel types of today).
+    bench::KindView view{1};
+    CFGFontCatalogue catalogue;
+    QFont font;
     CImageCache images;
     CBorderCache borders;
     std::unique_ptr<bench::BorderSource> source;
@@ -113,12 +134,17 @@ Scene& TheScene()
         s->access->SetInstallFolder(s->folder);
         s->access->m_imageCache = &s->images;
         s->access->m_borderCache = &s->borders;
+        bench::UseDejaVuSans(s->catalogue);
+        const int fontId = QFontDatabase::addApplicationFont(FontTest::kDejaVuSans);
+        s->font = QFont(fontId >= 0 ? QFontDatabase::applicationFontFamilies(fontId).value(0) : QString("DejaVu Sans"));
+        // 12 points at 96 dots per inch, as the font engine sizes its faces.
+        s->font.setPixelSize(16);
 
         CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
         s->surface = kit.AllocSurface(kWidth, kHeight);
         for (int i = 0; i < kColumns * kRows; ++i) {
             const int col = i % kColumns, row = i / kColumns;
-            auto button = std::make_unique<CFGButton>(1, 1, i + 1, nullptr);
+            auto button = std::make_unique<CFGButton>(1, 1, i + 1, &s->view);
             *static_cast<CFGRect*>(button.get()) = CFGRect::FromSize(col * 96, row * 108, kButtonW, kButtonH);
             button->SetPanelAccess(s->access.get());
             button->SetBorderCache(&s->borders);
@@ -137,6 +163,11 @@ Scene& TheScene()
             state->SetProperty(0x40E, VARIANT::I2(50), &changed);
             state->SetProperty(0x40F, VARIANT::I2(50), &changed);
             state->SetProperty(0x408, VARIANT::Bstr("#306090"), &changed);
+            state->SetProperty(CFGButtonState::PropFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
+            state->SetProperty(CFGButtonState::PropFontSize, VARIANT::I2(12), &changed);
+            state->SetProperty(CFGButtonState::PropText, VARIANT::Bstr(Label(i)), &changed);
+            state->SetProperty(CFGButtonState::PropTextJustification, VARIANT::I2(5), &changed);
+            state->SetProperty(CFGButtonState::PropTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
             if (kind == 0)
                 state->SetProperty(0x406, VARIANT::Bstr("bench"), &changed);
             else
@@ -161,6 +192,8 @@ void DrawOurs(Scene& s, bool cold)
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
     kit.SelectSurface(s.surface);
     kit.SetClip(0, kWidth - 1, 0, kHeight - 1);
+    if (cold)
+        GfLineCache::Instance().Clear();
     for (auto& button : s.buttons) {
         if (cold)
             button->DropStateCaches();
@@ -206,6 +239,7 @@ void DrawTiles(QPainter& p, const QImage& piece, int x0, int y0, int length, boo
 void DrawQPainter(Scene& s)
 {
     QPainter p(&s.target);
+    p.setFont(s.font);
     for (std::size_t i = 0; i < s.buttons.size(); ++i) {
         const CFGButton& b = *s.buttons[i];
         const QRect r(b.left, b.top, kButtonW, kButtonH);
@@ -221,6 +255,8 @@ void DrawQPainter(Scene& s)
             lp.drawImage(bitmapAt - r.topLeft(), s.bitmap);
             lp.end();
             p.drawImage(r.topLeft(), layer);
+            p.setPen(Qt::white);
+            p.drawText(r, Qt::AlignCenter, QString::fromStdString(Label(static_cast<int>(i))));
             continue;
         }
         p.fillRect(r, GradientBrush(s.fills[i], r));
@@ -234,66 +270,85 @@ void DrawQPainter(Scene& s)
         DrawTiles(p, s.pieces[6], L + kCorner, B - kEdge, kButtonW - 2 * kCorner, true);
         p.drawImage(QPoint(L, B - kCorner), s.pieces[2]);
         DrawTiles(p, s.pieces[5], L, T + kCorner, kButtonH - 2 * kCorner, false);
+        p.setPen(Qt::white);
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(Label(static_cast<int>(i))));
     }
 }
 
-double Seconds(const std::chrono::steady_clock::time_point& start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double g_warm = 1e30, g_painter = 1e30, g_cold = 1e30, g_memcpy = 1e30, g_first = 0;
-
-void BM_ButtonsAgainstQPainter(benchmark::State& state)
+void BM_OursWarm(benchmark::State& state)
 {
     Scene& s = TheScene();
-    if (g_first == 0) {
-        const auto start = std::chrono::steady_clock::now();
-        DrawOurs(s, false);  // images loaded, gradients computed
-        g_first = Seconds(start);
-    }
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    DrawOurs(s, false);
+    for (auto _ : state)
         DrawOurs(s, false);
-        g_warm = std::min(g_warm, Seconds(start));
-        start = std::chrono::steady_clock::now();
-        DrawQPainter(s);
-        g_painter = std::min(g_painter, Seconds(start));
-        start = std::chrono::steady_clock::now();
-        std::memcpy(s.copy.data(), s.frame.data(), s.frame.size());
-        benchmark::ClobberMemory();
-        g_memcpy = std::min(g_memcpy, Seconds(start));
-    }
 }
-BENCHMARK(BM_ButtonsAgainstQPainter)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_OursWarm)->Unit(benchmark::kMillisecond);
 
-void BM_ButtonsColdGradients(benchmark::State& state)
+void BM_OursCold(benchmark::State& state)
 {
     Scene& s = TheScene();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
         DrawOurs(s, true);
-        g_cold = std::min(g_cold, Seconds(start));
-    }
 }
-BENCHMARK(BM_ButtonsColdGradients)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OursCold)->Unit(benchmark::kMillisecond);
+
+void BM_QPainter(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    for (auto _ : state)
+        DrawQPainter(s);
+}
+BENCHMARK(BM_QPainter)->Unit(benchmark::kMillisecond);
+
+double Milliseconds(CBenchProcessClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Fonts for QPainter need a GUI application; no window is shown.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    Scene& s = TheScene();
+    const auto first = CBenchProcessClock::now();
+    DrawOurs(s, false);  // images loaded, gradients computed, glyphs rendered
+    const double firstDraw = Milliseconds(first);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n200 buttons on 1920 x 1080, best of the run:\n");
-    std::printf("  ours, warm (gradients cached)   %8.3f ms\n", g_warm * 1e3);
-    std::printf("  QPainter raster                 %8.3f ms\n", g_painter * 1e3);
-    std::printf("  warm ratio ours / QPainter      %8.2f x  (goal <= 1.0)\n", g_warm / g_painter);
-    std::printf("  ours, cold (gradients computed) %8.3f ms\n", g_cold * 1e3);
-    std::printf("  ours, very first draw (+ files) %8.3f ms\n", g_first * 1e3);
-    std::printf("  memcpy of one frame (%zu bytes)  %8.3f ms\n",
-                static_cast<std::size_t>(kWidth) * kHeight * 3, g_memcpy * 1e3);
-    std::error_code ignored;
-    std::filesystem::remove_all(TheScene().folder, ignored);
     benchmark::Shutdown();
+
+    CBenchRounds rounds;
+    const auto timed = [](auto&& pass) {
+        return [pass]() mutable {
+            const auto start = CBenchProcessClock::now();
+            pass();
+            return Milliseconds(start);
+        };
+    };
+    const std::size_t cold = rounds.AddSide("ours, cold", timed([&] { DrawOurs(s, true); }));
+    const std::size_t warm = rounds.AddSide("ours, warm", timed([&] { DrawOurs(s, false); }));
+    const std::size_t painter = rounds.AddSide("QPainter", timed([&] { DrawQPainter(s); }));
+    const std::size_t copy = rounds.AddSide("memcpy of the frame", timed([&] {
+        std::memcpy(s.copy.data(), s.frame.data(), s.frame.size());
+        benchmark::ClobberMemory();
+    }));
+    rounds.Run(15);
+    std::printf("\n200 buttons with gradients and labels on 1920 x 1080, median ms of %zu rounds of process time:\n",
+                rounds.Rounds());
+    for (std::size_t side : {cold, warm, painter, copy})
+        rounds.PrintSide(side, "ms");
+    std::printf("  ours, very first draw (files read)  %10.3f ms\n", firstDraw);
+    rounds.PrintRatioAtMost(cold, painter, 1.0);
+    rounds.PrintRatioAtMost(warm, painter, 1.0);
+    rounds.PrintRatio(warm, copy);
+    std::error_code ignored;
+    std::filesystem::remove_all(s.folder, ignored);
+    SetRenderFontCatalogue(nullptr);
+    FGGraphics::CGfFontCache::releaseInstance();
     return 0;
 }

@@ -134,8 +134,8 @@ int main(int argc, char** argv)
     std::printf("\nus per code (filing) or per call, median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {fileSmall, fileLarge, countSmall, countLarge, freeSmall, freeLarge})
         rounds.PrintSide(side, "us");
-    rounds.PrintRatio(fileLarge, fileSmall, "(limit 2.00)");
-    rounds.PrintRatio(countLarge, countSmall, "(limit 2.00)");
-    rounds.PrintRatio(freeLarge, freeSmall, "(limit 2.00)");
+    rounds.PrintRatioAtMost(fileLarge, fileSmall, 2.0);
+    rounds.PrintRatioAtMost(countLarge, countSmall, 2.0);
+    rounds.PrintRatioAtMost(freeLarge, freeSmall, 2.0);
     return 0;
 }

@@ -199,9 +199,9 @@ int main(int argc, char** argv)
     std::printf("\nns per command, median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {small, tenSmall, large}) rounds.PrintSide(side, "ns");
     std::printf("one history each:\n");
-    rounds.PrintRatio(large, small);
+    rounds.PrintRatioAtMost(large, small, 1.3);
     std::printf("same memory:\n");
-    rounds.PrintRatio(large, tenSmall, "(limit 1.3)");
+    rounds.PrintRatioAtMost(large, tenSmall, 1.3);
     if (failed) std::printf("a stored command could not be taken out of the history\n");
     TerminatePropertyDictionary();
     return failed || rounds.Ratio(large, tenSmall).median > 1.3 ? 1 : 0;

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     std::printf("Command-state refresh, medians of %d interleaved rounds of %d refreshes:\n", kRounds, kRefreshes);
     rounds.PrintSide(many, "us");
     rounds.PrintSide(one, "us");
-    rounds.PrintRatio(many, one, "(goal <= 1.5)");
+    rounds.PrintRatioAtMost(many, one, 1.5);
     benchmark::Shutdown();
     app.ExitInstance();
     return 0;

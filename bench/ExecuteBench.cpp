@@ -190,7 +190,8 @@ void PrintRatio()
     std::printf("\nExecute, ns per command, median of %zu interleaved rounds:\n", rounds.Rounds());
     rounds.PrintSide(few, "ns");
     rounds.PrintSide(full, "ns");
-    rounds.PrintRatio(full, few);
+    // Flat as the panel grows: at most 1.1 (the noise of a shared machine).
+    rounds.PrintRatioAtMost(full, few, 1.1);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     rounds.PrintSide(templateSet, "ms");
     rounds.PrintSide(generated, "ms");
     rounds.PrintSide(setter, "ms");
-    rounds.PrintRatio(templateSet, generated, "(goal <= 1.5)");
+    rounds.PrintRatioAtMost(templateSet, generated, 1.5);
     rounds.PrintRatio(templateSet, setter);
     return 0;
 }

@@ -1,9 +1,12 @@
 // Resource fetches over loopback: a 4 MB PNG through the fetcher (worker,
 // multi handle, delivery queue drained as the user-interface loop does)
-// against a bare libcurl easy transfer of the same address; and the
+// against a bare libcurl easy transfer of the same address (one easy handle
+// made once and reused, as a client of libcurl keeps it; goal: at most 1.3
+// times); and the
 // user-interface loop's delivery-queue round trip while 8 fetches stall on
-// a silent server, against the same round trip with nothing running. Both
-// ratios come from interleaved rounds of the same run.
+// a silent server, against the same round trip with nothing running (goal:
+// at most 1.2 times). Both ratios come from interleaved rounds of the same
+// run and are printed with whether their goal is met.
 #include "BenchRounds.h"
 #include "platform/fetch/CResourceFetcher.h"
 #include "platform/threading/CDeliveryQueue.h"
@@ -86,17 +89,27 @@ size_t Append(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
+// The bare side's easy handle, made and set up once (after the global
+// initialisation) and reused by every transfer, with its connection cache.
+CURL* BareHandle()
+{
+    static CURL* const easy = [] {
+        CURL* made = curl_easy_init();
+        curl_easy_setopt(made, CURLOPT_URL, TheSetup().url.c_str());
+        curl_easy_setopt(made, CURLOPT_WRITEFUNCTION, &Append);
+        curl_easy_setopt(made, CURLOPT_NOSIGNAL, 1L);
+        return made;
+    }();
+    return easy;
+}
+
 double BareCurl()
 {
     std::string body;
+    CURL* easy = BareHandle();
     const auto start = Clock::now();
-    CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, TheSetup().url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_perform(easy);
-    curl_easy_cleanup(easy);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (body.size() != TheSetup().png.size()) std::fprintf(stderr, "short transfer\n");
     return ms;
@@ -174,7 +187,7 @@ int main(int argc, char** argv)
     fetches.Run(21);
     fetches.PrintSide(ours, "ms");
     fetches.PrintSide(bare, "ms");
-    fetches.PrintRatio(ours, bare, "(goal <= 1.3)");
+    fetches.PrintRatioAtMost(ours, bare, 1.3);
 
     // The stalled side keeps 8 fetches waiting on the silent server while
     // it measures; they are cancelled after each round.
@@ -196,6 +209,7 @@ int main(int argc, char** argv)
     loop.Run(21);
     loop.PrintSide(stalled, "us");
     loop.PrintSide(idle, "us");
-    loop.PrintRatio(stalled, idle, "(goal <= 1.2)");
+    loop.PrintRatioAtMost(stalled, idle, 1.2);
+    curl_easy_cleanup(BareHandle());
     return 0;
 }

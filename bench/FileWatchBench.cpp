@@ -247,6 +247,6 @@ int main(int argc, char** argv)
                 kWritesPerPass, rounds.Rounds());
     rounds.PrintSide(ours, "us");
     rounds.PrintSide(bare, "us");
-    rounds.PrintRatio(ours, bare, "(goal median <= 2)");
+    rounds.PrintRatioAtMost(ours, bare, 2);
     return 0;
 }

@@ -199,9 +199,10 @@ int main(int argc, char** argv)
     rounds.Run(9);
     std::printf("\nmicroseconds per file, median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {ours100, free100, ours1000, free1000}) rounds.PrintSide(side, "us/file");
-    rounds.PrintRatio(ours100, free100, "(goal <= 1.5)");
-    rounds.PrintRatio(ours1000, free1000, "(goal <= 1.5)");
-    rounds.PrintRatio(ours1000, ours100, "(per-file cost flat: near 1)");
+    rounds.PrintRatioAtMost(ours100, free100, 1.5);
+    rounds.PrintRatioAtMost(ours1000, free1000, 1.5);
+    // The per-file cost flat: at most 1.1 (the noise of a shared machine).
+    rounds.PrintRatioAtMost(ours1000, ours100, 1.1);
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(FontFolder(100)).parent_path().parent_path(), ec);
     return 0;

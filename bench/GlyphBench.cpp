@@ -8,8 +8,12 @@
 //     glyphs of the same faces at the same size, nothing kept;
 //   - "engine warm": the same requests once every glyph is held.
 // After the run every side is timed again in interleaved rounds, and the
-// ratios cold / direct (goal: at most 1.3) and cold / warm (goal: at least
-// 20) are printed with their spread for every configuration.
+// ratios cold / direct (goal: at most 1.1) and direct / warm (goal: warm at
+// least 50 times faster than FreeType) are printed with their spread for
+// every configuration. In the rounds both cold sides start from faces just
+// opened (outside the timing), so that each pays the first sizing of its
+// faces; FreeType has no text effects, so both engine runs of a size are
+// held against the same direct run.
 #include "BenchRounds.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
 #include "tests/support-libs/fggraphics/FontTestSupport.h"
@@ -186,27 +190,33 @@ double ColdMilliseconds(int size, const GfEffectDefinition* effect)
     return ms;
 }
 
-// FreeType faces opened at one size, for the direct side.
+// FreeType direct at one size: each pass opens the faces anew (outside the
+// timing), sizes them and renders every request.
 struct DirectFaces {
-    explicit DirectFaces(int size)
+    explicit DirectFaces(int s) : size(s)
     {
-        bool ready = FT_Init_FreeType(&library) == 0;
-        for (int f = 0; ready && f < kFaceCount; ++f)
-            ready = FT_New_Face(library, kFacePaths[f], 0, &faces[f]) == 0 &&
-                    FT_Set_Char_Size(faces[f], 0, static_cast<FT_F26Dot6>(size) * 64, 96, 96) == 0;
-        if (!ready) std::abort();
+        if (FT_Init_FreeType(&library) != 0) std::abort();
     }
     ~DirectFaces()
     {
-        for (FT_Face face : faces)
-            if (face) FT_Done_Face(face);
+        close();
         if (library) FT_Done_FreeType(library);
     }
     DirectFaces(const DirectFaces&) = delete;
     DirectFaces& operator=(const DirectFaces&) = delete;
+    void close()
+    {
+        for (FT_Face& face : faces)
+            if (face) FT_Done_Face(face), face = nullptr;
+    }
     double Milliseconds()
     {
+        close();
+        for (int f = 0; f < kFaceCount; ++f)
+            if (FT_New_Face(library, kFacePaths[f], 0, &faces[f]) != 0) std::abort();
         const auto start = CBenchThreadClock::now();
+        for (FT_Face face : faces)
+            if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, 96, 96) != 0) std::abort();
         for (const GlyphRequest& request : Requests()) {
             FT_Face face = faces[request.face];
             const FT_UInt index = FT_Get_Char_Index(face, request.character);
@@ -216,6 +226,7 @@ struct DirectFaces {
         }
         return MillisecondsSince(start);
     }
+    int size;
     FT_Library library = nullptr;
     FT_Face faces[kFaceCount] = {};
 };
@@ -282,15 +293,10 @@ int main(int argc, char** argv)
         rounds.PrintSide(warmSides[i], "ms");
     }
     for (std::size_t i = 0; i < std::size(configurations); ++i) {
-        // FreeType has no text effects: both engine runs of a size are held
-        // against the same direct run.
         const std::size_t direct = configurations[i].size == 16 ? directSide16 : directSide48;
-        const CBenchRounds::Spread toDirect = rounds.Ratio(coldSides[i], direct);
-        const CBenchRounds::Spread toWarm = rounds.Ratio(coldSides[i], warmSides[i]);
-        std::printf("%-5s cold / FreeType direct = %6.2fx (%.2f..%.2f, goal <= 1.30x): %s\n", configurations[i].name,
-                    toDirect.median, toDirect.low, toDirect.high, toDirect.median <= 1.3 ? "met" : "MISSED");
-        std::printf("%-5s cold / warm            = %6.1fx (%.1f..%.1f, goal >= 20x):   %s\n", configurations[i].name,
-                    toWarm.median, toWarm.low, toWarm.high, toWarm.median >= 20 ? "met" : "MISSED");
+        std::printf("%s:\n", configurations[i].name);
+        rounds.PrintRatioAtMost(coldSides[i], direct, 1.1);
+        rounds.PrintRatioAtLeast(direct, warmSides[i], 50.0);
     }
     return 0;
 }

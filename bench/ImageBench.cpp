@@ -419,6 +419,10 @@ void CompareResizes(const Pixels& in, std::int32_t width, std::int32_t height, c
                     kCandidates[i].name, t.median, t.low, t.high, r.median, r.low, r.high, ref.largest, ref.mean,
                     peer.largest);
     }
+    // The program's resampler is to be no slower than the peer with the same filter.
+    const CBenchRounds::Spread ours = bench.Ratio(0, kPeer);
+    std::printf("  program resampler / ImageMagick Mitchell: %.2f, goal <= 1.00: %s\n", ours.median,
+                CBenchRounds::Verdict(ours.median <= 1.0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "support-libs/fggraphics/CFGButton.h"
+#include "BenchTextScene.h"
 #include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CFGListViewChild.h"
 #include "support-libs/fggraphics/CFGListViewLayout.h"
@@ -39,12 +40,7 @@ void BM_ListView(benchmark::State& state)
     kit.SelectSurface(surface);
     CPanelAccess access(nullptr, 1);
     CFGFontCatalogue catalogue;
-    CSystemFontInfo record;
-    record.family = record.fullName = "DejaVu Sans";
-    record.fileName = "DejaVuSans.ttf";
-    record.path = FontTest::kDejaVuSans;
-    catalogue.AddFonts({record});
-    SetRenderFontCatalogue(&catalogue);
+    bench::UseDejaVuSans(catalogue);
 
     CFGButton list(1, 1, 1, nullptr);
     *static_cast<CFGRect*>(&list) = CFGRect::FromSize(0, 0, kWidth, kHeight);

@@ -166,7 +166,8 @@ int main(int argc, char** argv)
                 g_full.low, g_full.high, g_copy.median, g_one.median);
     std::printf("  RedrawAll / memcpy: ratio %.2f (%.2f..%.2f)\n", g_fullPerCopy.median, g_fullPerCopy.low,
                 g_fullPerCopy.high);
-    std::printf("  one edited button / RedrawAll: %.2f %% (%.2f..%.2f %%), goal <= 5 %%\n",
-                100.0 * g_onePerFull.median, 100.0 * g_onePerFull.low, 100.0 * g_onePerFull.high);
+    std::printf("  one edited button / RedrawAll: %.2f %% (%.2f..%.2f %%), goal <= 5 %%: %s\n",
+                100.0 * g_onePerFull.median, 100.0 * g_onePerFull.low, 100.0 * g_onePerFull.high,
+                CBenchRounds::Verdict(g_onePerFull.median <= 0.05));
     return 0;
 }

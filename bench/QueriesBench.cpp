@@ -5,7 +5,8 @@
 // the last one filed) and with 10 and 200 pages in the panel (the page asked
 // is the last one); the cost per call must not grow with either: the run
 // prints the time per call of each case and its ratio to the first one,
-// from interleaved rounds.
+// from interleaved rounds. Goals: under 50 ns per call, and no growth with
+// panels or pages.
 #include "BenchDocManager.h"
 #include "BenchRounds.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -145,7 +146,14 @@ void PrintRatios()
         rounds.PrintSide(i, "ns");
         std::printf("    %lld of %d answered\n", static_cast<long long>(answered[i]), kCalls);
     }
-    for (std::size_t i = 1; i < 4; ++i) rounds.PrintRatio(i, 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double perCall = rounds.Of(i).median;
+        std::printf("  %s: %.1f ns per call, goal < 50 ns: %s\n", rounds.Name(i).c_str(), perCall,
+                    CBenchRounds::Verdict(perCall < 50.0));
+    }
+    // No cost may grow with the open panels or the pages: the ratios to the
+    // smallest case stay at 1 (within 10 % for the noise of a shared machine).
+    for (std::size_t i = 1; i < 4; ++i) rounds.PrintRatioAtMost(i, 0, 1.1);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     std::printf("Saving a %d-page project, medians of %d interleaved rounds:\n", kPages, kRounds);
     rounds.PrintSide(frame, "ms");
     rounds.PrintSide(direct, "ms");
-    rounds.PrintRatio(frame, direct, "(goal <= 1.2)");
+    rounds.PrintRatioAtMost(frame, direct, 1.2);
     benchmark::Shutdown();
     app.ExitInstance();
     return 0;

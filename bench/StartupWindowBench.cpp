@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     std::printf("Start-up to the first paint, offscreen, medians of %d interleaved rounds:\n", kRounds);
     rounds.PrintSide(program, "ms");
     rounds.PrintSide(minimal, "ms");
-    rounds.PrintRatio(program, minimal, "(goal <= 3)");
+    rounds.PrintRatioAtMost(program, minimal, 3);
     benchmark::Shutdown();
     return 0;
 }

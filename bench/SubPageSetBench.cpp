@@ -170,6 +170,6 @@ int main(int argc, char** argv)
     std::printf("Sub-page set delete upkeep:\n");
     rounds.PrintSide(remove, "ms");
     rounds.PrintSide(loads, "ms");
-    rounds.PrintRatio(remove, loads, "(goal <= 1.5)");
+    rounds.PrintRatioAtMost(remove, loads, 1.5);
     return 0;
 }

@@ -10,9 +10,10 @@
 //   - the buffer compositing of a 512 × 512 picture with random alpha onto an
 //     opaque buffer, and with a disc's alpha onto a half transparent one.
 // After the run every side is timed again in interleaved rounds, and the
-// GB/s of each, the ratios with their spread (goal for copies and fills: at
-// least 50 % of the library call) and the gigapixels per second of the alpha
-// work (goal: at least 1 per core) are printed.
+// GB/s of each, the ratios with their spread (goals: fills at least 90 % of
+// memset, copies at least 50 % of memcpy) and the gigapixels per second of
+// the alpha work (goal: at least 1 per core) are printed, each with whether
+// it is met.
 #include "BenchRounds.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/FGUtility.h"
@@ -250,28 +251,32 @@ int main(int argc, char** argv)
     std::map<std::string, std::size_t> side;
     for (const Body& b : Bodies()) side[b.name] = rounds.AddSide(b.name, [&b] { return SecondsOf(b); });
     rounds.Run(15);
-    std::printf("\nMedian of %zu interleaved rounds, one core (goal for fills and copies: ratio >= 50 %%):\n",
-                rounds.Rounds());
+    std::printf("\nMedian of %zu interleaved rounds, one core:\n", rounds.Rounds());
     // Throughput of a side as a share of the reference's: the reference's
-    // time over the side's, per round.
-    auto report = [&](const char* name, const char* reference, bool pixels) {
+    // time over the side's, per round. Goals: fills at least 90 % of memset,
+    // copies at least 50 % of memcpy, the alpha work at least 1 gigapixel
+    // per second (its share of memcpy is reported beside).
+    auto report = [&](const char* name, const char* reference, double shareGoal, bool pixels) {
         const Body& b = BodyNamed(name);
         const CBenchRounds::Spread t = rounds.Of(side[name]), tr = rounds.Of(side[reference]);
         const CBenchRounds::Spread r = rounds.Ratio(side[reference], side[name]);
         const double mine = b.bytes / t.median / 1e9, base = b.bytes / tr.median / 1e9;
         std::printf("%-20s %7.2f GB/s   %-14s %7.2f GB/s   ratio %5.0f %% (%.0f..%.0f %%)", name, mine, reference,
                     base, 100.0 * r.median, 100.0 * r.low, 100.0 * r.high);
-        if (pixels) std::printf("   %5.2f Gpixel/s (goal >= 1)", mine / 3.0);
+        if (pixels)
+            std::printf("   %5.2f Gpixel/s, goal >= 1: %s", mine / 3.0, CBenchRounds::Verdict(mine / 3.0 >= 1.0));
+        else
+            std::printf(", goal >= %.0f %%: %s", shareGoal, CBenchRounds::Verdict(100.0 * r.median >= shareGoal));
         std::printf("\n");
     };
-    report("fill surface", "memset surface", false);
-    report("fill rect", "memset surface", false);
-    report("copy region", "memcpy surface", false);
-    report("copy region within", "memcpy surface", false);
-    report("display image alpha", "memcpy image", true);
-    report("mix through mask", "memcpy image", true);
-    report("display alpha (base)", "memcpy image", true);
-    report("blend image", "memcpy image", true);
-    report("blend image shape", "memcpy image", true);
+    report("fill surface", "memset surface", 90, false);
+    report("fill rect", "memset surface", 90, false);
+    report("copy region", "memcpy surface", 50, false);
+    report("copy region within", "memcpy surface", 50, false);
+    report("display image alpha", "memcpy image", 0, true);
+    report("mix through mask", "memcpy image", 0, true);
+    report("display alpha (base)", "memcpy image", 0, true);
+    report("blend image", "memcpy image", 0, true);
+    report("blend image shape", "memcpy image", 0, true);
     return 0;
 }

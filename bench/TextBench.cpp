@@ -1,30 +1,29 @@
-// Drawing a 2,000-character multi-line text: the paragraph drawer against
-// HarfBuzz shaping plus FreeType rasterising the same text directly, with the
-// glyph-run drawer beside them.
-//
-// One benchmark runs the three paths one after another in every iteration
-// (interleaved, so that the machine's state is the same for all) and
-// reports each path's time per drawing:
-//   - "direct": each paragraph shaped by HarfBuzz on a FreeType face, every
-//     glyph loaded and rendered by FreeType and its coverage copied onto an
-//     8-bit canvas; no line breaking, nothing kept between drawings;
-//   - "paragraph": GfText::draw of the text, wrapped in a 480-pixel
-//     rectangle (bidi runs, shaping, line breaks, blends; glyphs cached);
-//   - "glyph run": GfTextOrig::draw of the text, wrapped likewise.
-// The ratio paragraph / direct is printed (goal: at most 1.5).
+// A 2,000-character multi-line text, wrapped at 480 pixels, in interleaved
+// rounds (processor time of the thread, median and spread):
+//   - "our layout": the paragraph drawer's layout alone (GfText::setText and
+//     GfText::breakLines: bidi levels, script runs, shaping through the font
+//     instance, line breaks, visual order per line), against
+//   - "layout peer": ICU's bidi algorithm, hb_shape and ICU's line break
+//     iterator called directly on the same text, font and size
+//     (TextBenchCommon.h); goal: ours at most 1.3 times the peer;
+//   - "paragraph drawer": GfText::draw with the line cache emptied first,
+//     so that every drawing lays the text out, against
+//   - "direct": the peer's layout drawn with FreeType glyphs rendered once
+//     and kept, blended onto a 24-bit canvas; goal: at most 1.5 times;
+//   - "glyph-run drawer": GfTextOrig::draw of the text, reported beside.
+#include "BenchRounds.h"
+#include "TextBenchCommon.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
+#include "support-libs/fggraphics/GfLineCache.h"
 #include "support-libs/fggraphics/GfText.h"
 #include "support-libs/fggraphics/GfTextOrig.h"
-#include "TextBenchCommon.h"
 
 #include <benchmark/benchmark.h>
-
-#include <hb-ft.h>
-#include <hb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,62 +31,88 @@ namespace {
 
 using namespace TextBenchCommon;
 
-double g_direct = 0, g_paragraph = 0, g_glyphRun = 0;
-
-void BM_TextPaths(benchmark::State& state)
+double MillisecondsSince(CBenchThreadClock::time_point start)
 {
-    Direct direct;
-    if (!direct.open()) {
-        state.SkipWithError("cannot open DejaVu Sans");
-        return;
+    return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - start).count();
+}
+
+struct Paths {
+    Paths()
+    {
+        if (!direct.open()) std::abort();
+        cache.GetFont(FontTest::kDejaVuSans, kSize, &font);
+        if (!font) std::abort();
+        layout.setFont(font, 0);
+        paragraph.setFont(font, 0);
+        paragraph.setTextColor(0xFFFFFFFF, 255);
+        paragraph.setTarget(target);
+        run.face = run.engine ? run.engine->openFace("DejaVu Sans", FontTest::kDejaVuSans, 0) : nullptr;
+        run.sizeMetrics = run.face ? run.engine->getSizeMetrics(run.face, kSize) : nullptr;
+        run.textColour = 0xFEFFFFFF;
+        run.target = target;
     }
+
+    std::size_t ourLayout()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        layout.setText(Text().data(), static_cast<std::int32_t>(Text().size()), status);
+        layout.breakLines(kWidth);
+        const std::size_t lines = layout.lines().size();
+        layout.clear();
+        return lines;
+    }
+    void drawParagraph()
+    {
+        GfLineCache::Instance().Clear();
+        std::fill(colour.begin(), colour.end(), 0);
+        paragraph.draw(rect, 0x11, 0, 0, true, Text());
+        benchmark::DoNotOptimize(colour.data());
+    }
+    void drawGlyphRun()
+    {
+        std::fill(colour.begin(), colour.end(), 0);
+        run.draw(rect, 1, CFGPoint{}, true, Text(), false, nullptr);
+        benchmark::DoNotOptimize(colour.data());
+    }
+
+    Direct direct;
     FGGraphics::CGfFontCache cache;
     GfFont* font = nullptr;
-    cache.GetFont(FontTest::kDejaVuSans, kSize, &font);
-    std::vector<std::uint8_t> colour(static_cast<std::size_t>(kWidth) * kHeight * 3), alpha(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    std::vector<std::uint8_t> alpha = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, 255);
     const GfTextTarget target{colour.data(), alpha.data(), kWidth, kHeight};
-    GfText paragraph;
-    paragraph.setFont(font, 0);
-    paragraph.setTextColor(0xFFFFFFFF, 255);
-    paragraph.setTarget(target);
-
-    GfTextOrig run;
-    run.face = run.engine ? run.engine->openFace("DejaVu Sans", FontTest::kDejaVuSans, 0) : nullptr;
-    run.sizeMetrics = run.face ? run.engine->getSizeMetrics(run.face, kSize) : nullptr;
-    run.textColour = 0xFEFFFFFF;
-    run.target = target;
     const CFGRect rect{0, 0, kWidth - 1, kHeight - 1};
-    const std::u16string& text = Text();
+    GfText layout, paragraph;
+    GfTextOrig run;
+};
 
-    using Clock = std::chrono::steady_clock;
-    double directSeconds = 0, paragraphSeconds = 0, glyphRunSeconds = 0;
-    for (auto _ : state) {
-        std::fill(colour.begin(), colour.end(), 0);
-        std::fill(alpha.begin(), alpha.end(), 255);
-        const auto t0 = Clock::now();
-        direct.draw(text);
-        const auto t1 = Clock::now();
-        paragraph.draw(rect, 0x11, 0, 0, true, text);
-        const auto t2 = Clock::now();
-        run.draw(rect, 1, CFGPoint{}, true, text, false, nullptr);
-        const auto t3 = Clock::now();
-        benchmark::DoNotOptimize(colour.data());
-        directSeconds += std::chrono::duration<double>(t1 - t0).count();
-        paragraphSeconds += std::chrono::duration<double>(t2 - t1).count();
-        glyphRunSeconds += std::chrono::duration<double>(t3 - t2).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    g_direct = directSeconds / n;
-    g_paragraph = paragraphSeconds / n;
-    g_glyphRun = glyphRunSeconds / n;
-    state.counters["direct_ms"] = g_direct * 1e3;
-    state.counters["paragraph_ms"] = g_paragraph * 1e3;
-    state.counters["glyph_run_ms"] = g_glyphRun * 1e3;
+void BM_OurLayout(benchmark::State& state)
+{
+    Paths paths;
+    for (auto _ : state) benchmark::DoNotOptimize(paths.ourLayout());
+}
+void BM_LayoutPeer(benchmark::State& state)
+{
+    Paths paths;
+    for (auto _ : state) benchmark::DoNotOptimize(paths.direct.peer.layout(Text(), kWidth - GfText::kWrapMargin));
+}
+void BM_ParagraphDrawer(benchmark::State& state)
+{
+    Paths paths;
+    for (auto _ : state) paths.drawParagraph();
+}
+void BM_Direct(benchmark::State& state)
+{
+    Paths paths;
+    for (auto _ : state) paths.direct.draw(Text());
 }
 
 }  // namespace
 
-BENCHMARK(BM_TextPaths)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OurLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutPeer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParagraphDrawer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -95,14 +120,30 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_direct > 0) {
-        const double ratio = g_paragraph / g_direct;
-        std::printf("\n%zu characters at %d px, %d px wide\n", Text().size(), kSize, kWidth);
-        std::printf("direct (HarfBuzz + FreeType) %8.3f ms\n", g_direct * 1e3);
-        std::printf("paragraph drawer (kind 1)    %8.3f ms\n", g_paragraph * 1e3);
-        std::printf("glyph-run drawer (kind 0)    %8.3f ms\n", g_glyphRun * 1e3);
-        std::printf("paragraph / direct = %.2fx (goal <= 1.50x): %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
-        std::printf("glyph run / direct = %.2fx\n", g_glyphRun / g_direct);
-    }
+
+    Paths paths;
+    std::size_t ourLines = 0, peerLines = 0;
+    CBenchRounds rounds;
+    // Each sample is the mean of a few passes in a row.
+    auto timed = [](auto&& pass) {
+        return [pass]() mutable {
+            const auto start = CBenchThreadClock::now();
+            for (int i = 0; i < 5; ++i) pass();
+            return MillisecondsSince(start) / 5;
+        };
+    };
+    const std::size_t ours = rounds.AddSide("our layout", timed([&] { ourLines = paths.ourLayout(); }));
+    const std::size_t peer = rounds.AddSide(
+        "layout peer", timed([&] { peerLines = paths.direct.peer.layout(Text(), kWidth - GfText::kWrapMargin); }));
+    const std::size_t paragraph = rounds.AddSide("paragraph drawer", timed([&] { paths.drawParagraph(); }));
+    const std::size_t direct = rounds.AddSide("direct", timed([&] { paths.direct.draw(Text()); }));
+    const std::size_t glyphRun = rounds.AddSide("glyph-run drawer", timed([&] { paths.drawGlyphRun(); }));
+    rounds.Run(15);
+    std::printf("\n%zu characters at %d pt, %d px wide (%zu lines ours, %zu the peer's); median ms of %zu rounds:\n",
+                Text().size(), kSize, kWidth, ourLines, peerLines, rounds.Rounds());
+    for (std::size_t side : {ours, peer, paragraph, direct, glyphRun}) rounds.PrintSide(side, "ms");
+    rounds.PrintRatioAtMost(ours, peer, 1.3);
+    rounds.PrintRatioAtMost(paragraph, direct, 1.5);
+    rounds.PrintRatio(glyphRun, direct);
     return 0;
 }

@@ -175,6 +175,77 @@ private:
     std::vector<VARIANT> m_elements;
 };
 
+// The moves, the typed construction and reads and Clear are inline: every
+// property read makes, moves and clears values, and the calls cost more than
+// the work.
+inline VARIANT::VARIANT(VARIANT&& other) noexcept
+    : m_vt(other.m_vt), m_str(std::move(other.m_str)), m_array(std::move(other.m_array))
+{
+    m_u = other.m_u;
+    other.m_vt = VT_EMPTY;
+    other.m_u = 0;
+}
+
+inline VARIANT& VARIANT::operator=(VARIANT&& other) noexcept
+{
+    if (this != &other) {
+        m_vt = other.m_vt;
+        m_u = other.m_u;
+        m_str = std::move(other.m_str);
+        m_array = std::move(other.m_array);
+        other.m_vt = VT_EMPTY;
+        other.m_u = 0;
+        other.m_str.clear();
+    }
+    return *this;
+}
+
+inline VARIANT::~VARIANT() = default;
+
+inline void VARIANT::Clear() noexcept
+{
+    m_vt = VT_EMPTY;
+    m_u = 0;
+    m_str.clear();
+    m_array.reset();
+}
+
+inline VARIANT VARIANT::I1(std::int8_t x) { VARIANT v; v.SetSigned(VT_I1, x); return v; }
+inline VARIANT VARIANT::I2(std::int16_t x) { VARIANT v; v.SetSigned(VT_I2, x); return v; }
+inline VARIANT VARIANT::I4(std::int32_t x) { VARIANT v; v.SetSigned(VT_I4, x); return v; }
+inline VARIANT VARIANT::I8(std::int64_t x) { VARIANT v; v.SetSigned(VT_I8, x); return v; }
+inline VARIANT VARIANT::UI1(std::uint8_t x) { VARIANT v; v.SetUnsigned(VT_UI1, x); return v; }
+inline VARIANT VARIANT::UI2(std::uint16_t x) { VARIANT v; v.SetUnsigned(VT_UI2, x); return v; }
+inline VARIANT VARIANT::UI4(std::uint32_t x) { VARIANT v; v.SetUnsigned(VT_UI4, x); return v; }
+inline VARIANT VARIANT::UI8(std::uint64_t x) { VARIANT v; v.SetUnsigned(VT_UI8, x); return v; }
+inline VARIANT VARIANT::Int(std::int32_t x) { VARIANT v; v.SetSigned(VT_INT, x); return v; }
+inline VARIANT VARIANT::UInt(std::uint32_t x) { VARIANT v; v.SetUnsigned(VT_UINT, x); return v; }
+inline VARIANT VARIANT::R4(float x) { VARIANT v; v.SetDouble(VT_R4, x); return v; }
+inline VARIANT VARIANT::R8(double x) { VARIANT v; v.SetDouble(VT_R8, x); return v; }
+inline VARIANT VARIANT::Bool(bool x) { VARIANT v; v.SetSigned(VT_BOOL, x ? VARIANT_TRUE : VARIANT_FALSE); return v; }
+inline VARIANT VARIANT::Bstr(std::string x) { VARIANT v; v.SetText(std::move(x)); return v; }
+inline VARIANT VARIANT::Error(HRESULT code) { VARIANT v; v.SetSigned(VT_ERROR, code); return v; }
+inline std::int8_t VARIANT::cVal() const noexcept { return m_vt == VT_I1 ? static_cast<std::int8_t>(m_i) : 0; }
+inline std::int16_t VARIANT::iVal() const noexcept { return m_vt == VT_I2 ? static_cast<std::int16_t>(m_i) : 0; }
+inline std::int32_t VARIANT::lVal() const noexcept { return m_vt == VT_I4 ? static_cast<std::int32_t>(m_i) : 0; }
+inline std::int64_t VARIANT::llVal() const noexcept { return m_vt == VT_I8 ? m_i : 0; }
+inline std::uint8_t VARIANT::bVal() const noexcept { return m_vt == VT_UI1 ? static_cast<std::uint8_t>(m_u) : 0; }
+inline std::uint16_t VARIANT::uiVal() const noexcept { return m_vt == VT_UI2 ? static_cast<std::uint16_t>(m_u) : 0; }
+inline std::uint32_t VARIANT::ulVal() const noexcept { return m_vt == VT_UI4 ? static_cast<std::uint32_t>(m_u) : 0; }
+inline std::uint64_t VARIANT::ullVal() const noexcept { return m_vt == VT_UI8 ? m_u : 0; }
+inline std::int32_t VARIANT::intVal() const noexcept { return m_vt == VT_INT ? static_cast<std::int32_t>(m_i) : 0; }
+inline std::uint32_t VARIANT::uintVal() const noexcept { return m_vt == VT_UINT ? static_cast<std::uint32_t>(m_u) : 0; }
+inline float VARIANT::fltVal() const noexcept { return m_vt == VT_R4 ? static_cast<float>(m_d) : 0.0f; }
+inline double VARIANT::dblVal() const noexcept { return m_vt == VT_R8 ? m_d : 0.0; }
+inline VARIANT_BOOL VARIANT::boolVal() const noexcept { return m_vt == VT_BOOL ? static_cast<VARIANT_BOOL>(m_i) : VARIANT_FALSE; }
+inline HRESULT VARIANT::scode() const noexcept { return m_vt == VT_ERROR ? static_cast<HRESULT>(m_i) : S_OK; }
+
+inline const std::string& VARIANT::bstrVal() const noexcept
+{
+    static const std::string empty;
+    return m_vt == VT_BSTR ? m_str : empty;
+}
+
 // The familiar free functions of the value layer.
 void VariantInit(VARIANT* v);
 HRESULT VariantClear(VARIANT* v);

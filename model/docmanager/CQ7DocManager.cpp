@@ -105,7 +105,7 @@ CQ7DocManager::CQ7DocManager(const CSettingsStore& store)
 
 CQ7DocManager::~CQ7DocManager()
 {
-    m_panelIndex.clear();
+    ClearPanelIndex();
     while (!m_panels.empty()) {
         m_panels.pop_front();
         --m_openPanelCount;
@@ -283,7 +283,7 @@ HRESULT CQ7DocManager::RemovePanel(IDocumentPanel* panel, std::int32_t* status)
     const std::int32_t id = panel->GetPanelID();
     for (auto it = m_panels.begin(); it != m_panels.end(); ++it) {
         if ((*it)->GetPanelID() != id) continue;
-        m_panelIndex.clear();  // no lookup may reach the panel while it is deleted
+        ClearPanelIndex();  // no lookup may reach the panel while it is deleted
         m_panels.erase(it);    // deletes the panel (perhaps the one the caller named)
         --m_openPanelCount;
         RebuildPanelIndex();

@@ -596,8 +596,16 @@ private:
         CQ7Panel* panel = nullptr;
     };
     mutable std::unordered_map<std::int32_t, OpenPanelEntry> m_panelIndex;
+    // The index entry the last lookup found: queries come in runs on one
+    // panel. Forgotten with the index.
+    mutable const std::pair<const std::int32_t, OpenPanelEntry>* m_lastPanel = nullptr;
     void IndexPanel(IDocumentPanel* panel);
     void RebuildPanelIndex() const;
+    void ClearPanelIndex() const
+    {
+        m_lastPanel = nullptr;
+        m_panelIndex.clear();
+    }
     // FindPanel's result with the panel object; 1 also for an open panel
     // that is not a CQ7Panel.
     HRESULT LookupPanel(std::int32_t panelId, CQ7Panel** out) const;

@@ -175,7 +175,7 @@ void CQ7DocManager::IndexPanel(IDocumentPanel* panel)
 
 void CQ7DocManager::RebuildPanelIndex() const
 {
-    m_panelIndex.clear();
+    ClearPanelIndex();
     for (const auto& panel : m_panels) {
         IDocumentPanel* document = panel.get();
         m_panelIndex.try_emplace(document->GetPanelID(), OpenPanelEntry{document, dynamic_cast<CQ7Panel*>(document)});
@@ -184,6 +184,11 @@ void CQ7DocManager::RebuildPanelIndex() const
 
 HRESULT CQ7DocManager::LookupPanel(std::int32_t panelId, CQ7Panel** out) const
 {
+    if (m_lastPanel && m_lastPanel->first == panelId && m_lastPanel->second.panel &&
+        m_lastPanel->second.document->GetPanelID() == panelId) {
+        *out = m_lastPanel->second.panel;
+        return S_OK;
+    }
     auto found = m_panelIndex.find(panelId);
     if (found == m_panelIndex.end() || found->second.document->GetPanelID() != panelId) {
         IDocumentPanel* document = nullptr;
@@ -193,6 +198,7 @@ HRESULT CQ7DocManager::LookupPanel(std::int32_t panelId, CQ7Panel** out) const
         if (found == m_panelIndex.end()) return S_FALSE;
     }
     if (!found->second.panel) return S_FALSE;
+    m_lastPanel = &*found;
     *out = found->second.panel;
     return S_OK;
 }

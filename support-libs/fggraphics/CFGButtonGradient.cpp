@@ -78,6 +78,85 @@ void CFGButton::BuildGradientRamp(const std::vector<GradientStop>& stops, std::v
         *rampSize = static_cast<std::int32_t>(ramp->size());
 }
 
+namespace {
+
+// The arctangent of a in [0, 1], a polynomial within 2e-8 of it.
+inline double AtanUnit(double a)
+{
+    const double a2 = a * a;
+    return a
+        * (1.0
+           + a2
+               * (-0.3333314528
+                  + a2
+                      * (0.1999355085
+                         + a2
+                             * (-0.1420889944
+                                + a2
+                                    * (0.1065626393
+                                       + a2 * (-0.0752896400 + a2 * (0.0429096138 + a2 * (-0.0161657367 + a2 * 0.0028662257))))))));
+}
+
+// atan2(y, x) for x >= 0, within 3e-8.
+inline double Atan2RightHalf(double y, double x)
+{
+    const double ay = std::fabs(y);
+    if (ay == 0.0 && x == 0.0)
+        return 0.0;
+    const double angle = ay <= x ? AtanUnit(ay / x) : 1.5707963267948966 - AtanUnit(x / ay);
+    return y < 0.0 ? -angle : angle;
+}
+
+// The sweep index by its definition, with the library's single-precision
+// arctangent.
+std::int32_t SweepIndexExact(std::int32_t dx, std::int32_t dy, std::int32_t n)
+{
+    const float v =
+        std::fabs(0.75f - std::atan2(static_cast<float>(dx), std::fabs(static_cast<float>(dy))) * 0.15915494f);
+    const std::int32_t xp = static_cast<std::int32_t>(v * static_cast<float>(n - 1) + 0.5f);
+    std::int32_t i = n - 1 - xp;
+    if (dy < 0)
+        i = n - i;
+    return std::clamp(i, 0, n - 1);
+}
+
+// How far the polynomial's position on the ramp may lie from the
+// definition's (its own error and the single-precision rounding of the
+// definition, both below 3e-4 of an entry for ramps of at most 512).
+constexpr double kSweepGuard = 1e-3;
+
+// The linear direction and offsets of a fill type.
+struct LinearDirection {
+    std::int64_t vx, vy, ox, oy;
+};
+
+LinearDirection DirectionOf(std::int32_t fillType, std::int32_t width, std::int32_t height)
+{
+    switch (fillType) {
+    case 3: return {width, 0, 0, 0};
+    case 4: return {width, -height, 0, 1 - height};
+    case 5: return {0, -height, 0, 1 - height};
+    case 6: return {-width, -height, 1 - width, 1 - height};
+    case 7: return {-width, 0, 1 - width, 0};
+    case 8: return {-width, height, 1 - width, 0};
+    case 9: return {0, height, 0, 0};
+    default: return {width, height, 0, 0};
+    }
+}
+
+inline std::int32_t LinearIndex(const LinearDirection& d, std::int32_t x, std::int32_t y, std::int32_t n)
+{
+    const float px = d.vx != 0 ? static_cast<float>(x + d.ox) * static_cast<float>(d.vx) : 0.0f;
+    const float py = d.vy != 0 ? static_cast<float>(y + d.oy) * static_cast<float>(d.vy) : 0.0f;
+    const float length = static_cast<float>(d.vx) * static_cast<float>(d.vx) + static_cast<float>(d.vy) * static_cast<float>(d.vy);
+    if (length <= 0.0f)
+        return 0;
+    const std::int32_t index = static_cast<std::int32_t>((px + py) / length * static_cast<float>(n - 1));
+    return std::clamp(index, 0, n - 1);
+}
+
+}  // namespace
+
 std::int32_t CFGButton::GradientIndexRadial(std::int32_t dx, std::int32_t dy, std::int32_t radius, std::int32_t n)
 {
     // A radius of 0 has no inside: every pixel lies beyond it.
@@ -97,36 +176,28 @@ std::int32_t CFGButton::GradientIndexRadial(std::int32_t dx, std::int32_t dy, st
 
 std::int32_t CFGButton::GradientIndexSweep(std::int32_t dx, std::int32_t dy, std::int32_t n)
 {
-    const float v =
-        std::fabs(0.75f - std::atan2(static_cast<float>(dx), std::fabs(static_cast<float>(dy))) * 0.15915494f);
-    const std::int32_t xp = static_cast<std::int32_t>(v * static_cast<float>(n - 1) + 0.5f);
-    std::int32_t i = n - 1 - xp;
-    if (dy < 0)
-        i = n - i;
-    return std::clamp(i, 0, n - 1);
+    // The position on the ramp from a polynomial arctangent; only where it
+    // lies so close to the next entry that the definition's rounding could
+    // decide otherwise is the library's arctangent asked. The result is the
+    // definition's in every case.
+    if (n > 1 && n <= 512) {
+        const double angle = Atan2RightHalf(static_cast<double>(dx), std::fabs(static_cast<double>(dy)));
+        const double position = std::fabs(0.75 - angle * 0.15915494309189535) * static_cast<double>(n - 1) + 0.5;
+        const double whole = std::floor(position);
+        if (position - whole > kSweepGuard && whole + 1.0 - position > kSweepGuard) {
+            std::int32_t i = n - 1 - static_cast<std::int32_t>(whole);
+            if (dy < 0)
+                i = n - i;
+            return std::clamp(i, 0, n - 1);
+        }
+    }
+    return SweepIndexExact(dx, dy, n);
 }
 
 std::int32_t CFGButton::GradientIndexLinear(std::int32_t fillType, std::int32_t x, std::int32_t y,
                                             std::int32_t width, std::int32_t height, std::int32_t n)
 {
-    std::int64_t vx = width, vy = height, ox = 0, oy = 0;
-    switch (fillType) {
-    case 3: vx = width; vy = 0; break;
-    case 4: vx = width; vy = -height; oy = 1 - height; break;
-    case 5: vx = 0; vy = -height; oy = 1 - height; break;
-    case 6: vx = -width; vy = -height; ox = 1 - width; oy = 1 - height; break;
-    case 7: vx = -width; vy = 0; ox = 1 - width; break;
-    case 8: vx = -width; vy = height; ox = 1 - width; break;
-    case 9: vx = 0; vy = height; break;
-    default: vx = width; vy = height; break;
-    }
-    const float px = vx != 0 ? static_cast<float>(x + ox) * static_cast<float>(vx) : 0.0f;
-    const float py = vy != 0 ? static_cast<float>(y + oy) * static_cast<float>(vy) : 0.0f;
-    const float length = static_cast<float>(vx) * static_cast<float>(vx) + static_cast<float>(vy) * static_cast<float>(vy);
-    if (length <= 0.0f)
-        return 0;
-    const std::int32_t index = static_cast<std::int32_t>((px + py) / length * static_cast<float>(n - 1));
-    return std::clamp(index, 0, n - 1);
+    return LinearIndex(DirectionOf(fillType, width, height), x, y, n);
 }
 
 void CFGButton::DrawGradient(CFGButtonState* state, FGSize size, unsigned char* colour, unsigned char* alpha)
@@ -157,6 +228,14 @@ void CFGButton::DrawGradient(CFGButtonState* state, FGSize size, unsigned char* 
     BuildGradientRamp(stops, &ramp, &n);
     if (n < 1)
         return;
+    // What each ramp entry puts into the buffers: a colour of pure black
+    // takes the last colour, an alpha of 0 the last alpha.
+    std::vector<GradientStop> shown(ramp.size());
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        const GradientStop& e = ramp[i];
+        shown[i] = (e.red | e.green | e.blue) == 0 ? last : e;
+        shown[i].alpha = e.alpha == 0 ? last.alpha : e.alpha;
+    }
 
     const std::int32_t W = size.width, H = size.height;
     const std::int32_t type = state->FillType();
@@ -174,25 +253,30 @@ void CFGButton::DrawGradient(CFGButtonState* state, FGSize size, unsigned char* 
         cy = H / 2;
     }
     const std::int32_t radius = state->GradientRadius();
+    const LinearDirection direction = DirectionOf(type, W, H);
+    // The ramp index of every pixel of a row, then the row's pixels.
+    std::vector<std::int32_t> index(static_cast<std::size_t>(W), n - 1);
     for (std::int32_t y = 0; y < H; ++y) {
+        if (n > 1) {
+            if (type == 1) {
+                for (std::int32_t x = 0; x < W; ++x)
+                    index[static_cast<std::size_t>(x)] = GradientIndexRadial(cx - x, cy - y, radius, n);
+            } else if (type == 2) {
+                for (std::int32_t x = 0; x < W; ++x)
+                    index[static_cast<std::size_t>(x)] = GradientIndexSweep(cx - x, cy - y, n);
+            } else {
+                for (std::int32_t x = 0; x < W; ++x)
+                    index[static_cast<std::size_t>(x)] = LinearIndex(direction, x, y, n);
+            }
+        }
         unsigned char* c = colour + static_cast<std::size_t>(y) * W * 3;
         unsigned char* a = alpha + static_cast<std::size_t>(y) * W;
         for (std::int32_t x = 0; x < W; ++x, c += 3, ++a) {
-            std::int32_t index = n - 1;
-            if (n > 1) {
-                if (type == 1)
-                    index = GradientIndexRadial(cx - x, cy - y, radius, n);
-                else if (type == 2)
-                    index = GradientIndexSweep(cx - x, cy - y, n);
-                else
-                    index = GradientIndexLinear(type, x, y, W, H, n);
-            }
-            const GradientStop& e = ramp[static_cast<std::size_t>(index)];
-            const GradientStop& p = (e.red | e.green | e.blue) == 0 ? last : e;
+            const GradientStop& p = shown[static_cast<std::size_t>(index[static_cast<std::size_t>(x)])];
             c[0] = p.blue;
             c[1] = p.green;
             c[2] = p.red;
-            *a = e.alpha == 0 ? last.alpha : e.alpha;
+            *a = p.alpha;
         }
     }
 

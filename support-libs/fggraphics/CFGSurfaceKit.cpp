@@ -9,6 +9,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline std::uint8_t MixByte(std::uint32_t top, std::uint32_t bottom, std::uint32_t weight) noexcept
@@ -104,25 +108,39 @@ void MixPixels(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* w
     MixPixelsBaseline(dst, top, weight, pixels);
 }
 
-// Writes 'pixels' copies of a blue, green, red triple: the first few one by
-// one, then the filled part doubled with block copies.
+// Writes 'pixels' copies of a blue, green, red triple with stores only (a
+// fill that reads back what it wrote moves twice the bytes): the start up
+// to a 16-byte boundary byte by byte, then 48 bytes (16 pixels) at a time
+// from three registers holding the pattern at that phase, then the rest.
 void FillPixels(std::uint8_t* out, std::size_t pixels, std::uint8_t b, std::uint8_t g, std::uint8_t r) noexcept
 {
     const std::size_t bytes = 3 * pixels;
     if (bytes == 0)
         return;
-    const std::size_t seed = std::min<std::size_t>(pixels, 16);
-    for (std::size_t p = 0; p < seed; ++p) {
-        out[3 * p] = b;
-        out[3 * p + 1] = g;
-        out[3 * p + 2] = r;
+    const std::uint8_t triple[3] = {b, g, r};
+    std::size_t i = 0;
+    const std::size_t head = std::min<std::size_t>(bytes, (16 - reinterpret_cast<std::uintptr_t>(out) % 16) % 16);
+    for (; i < head; ++i)
+        out[i] = triple[i % 3];
+    // The pattern as it continues from byte i.
+    alignas(16) std::uint8_t window[48];
+    for (std::size_t k = 0; k < sizeof window; ++k)
+        window[k] = triple[(i + k) % 3];
+#if defined(__SSE2__)
+    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(window));
+    const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(window + 16));
+    const __m128i p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(window + 32));
+    for (; i + 48 <= bytes; i += 48) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i), p0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 16), p1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 32), p2);
     }
-    std::size_t done = 3 * seed;
-    while (done < bytes) {
-        const std::size_t n = std::min(done, bytes - done);
-        std::memcpy(out + done, out, n);
-        done += n;
-    }
+#else
+    for (; i + 48 <= bytes; i += 48)
+        std::memcpy(out + i, window, sizeof window);
+#endif
+    // The rest continues the same phase (48 is a multiple of 3).
+    std::memcpy(out + i, window, bytes - i);
 }
 
 }  // namespace
@@ -214,12 +232,14 @@ void CFGSurfaceKit::FillRect(std::int32_t minX, std::int32_t maxX, std::int32_t 
     if (minX > maxX || minY > maxY)
         return;
     const std::uint8_t b = m_color & 0xFF, g = (m_color >> 8) & 0xFF, r = (m_color >> 16) & 0xFF;
-    // The first row is filled, the others are copies of it.
-    const std::size_t rowBytes = static_cast<std::size_t>(maxX - minX + 1) * 3;
-    std::uint8_t* first = surface->PixelAt(minX, minY);
-    FillPixels(first, static_cast<std::size_t>(maxX - minX + 1), b, g, r);
-    for (std::int32_t y = minY + 1; y <= maxY; ++y)
-        std::memcpy(surface->PixelAt(minX, y), first, rowBytes);
+    const std::size_t rowPixels = static_cast<std::size_t>(maxX - minX + 1);
+    if (minX == 0 && maxX == surface->Width() - 1 && surface->PaddedWidth() == surface->Width()) {
+        // Whole rows without padding: one run.
+        FillPixels(surface->PixelAt(0, minY), rowPixels * static_cast<std::size_t>(maxY - minY + 1), b, g, r);
+        return;
+    }
+    for (std::int32_t y = minY; y <= maxY; ++y)
+        FillPixels(surface->PixelAt(minX, y), rowPixels, b, g, r);
 }
 
 void CFGSurfaceKit::GetClip(std::int32_t* minX, std::int32_t* maxX, std::int32_t* minY,

@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-std::uint32_t CMAPMapper::u16(std::size_t at) const
-{
-    if (at > m_table.size() || m_table.size() - at < 2) return 0;
-    return static_cast<std::uint32_t>(m_table[at] << 8 | m_table[at + 1]);
-}
-
-std::uint32_t CMAPMapper::u32(std::size_t at) const
-{
-    if (at > m_table.size() || m_table.size() - at < 4) return 0;
-    return u16(at) << 16 | u16(at + 2);
-}
-
 namespace {
 
 std::uint32_t Read16(const std::vector<std::uint8_t>& t, std::size_t at)

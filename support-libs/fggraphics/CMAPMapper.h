@@ -23,8 +23,21 @@ public:
 protected:
     explicit CMAPMapper(std::vector<std::uint8_t> table) : m_table(std::move(table)) {}
     // Big-endian reads; 0 past the end.
-    std::uint32_t u16(std::size_t at) const;
-    std::uint32_t u32(std::size_t at) const;
+    std::uint32_t u16(std::size_t at) const noexcept
+    {
+        const std::size_t size = m_table.size();
+        if (at >= size || size - at < 2) return 0;
+        const std::uint8_t* p = m_table.data() + at;
+        return static_cast<std::uint32_t>(p[0]) << 8 | p[1];
+    }
+    std::uint32_t u32(std::size_t at) const noexcept
+    {
+        const std::size_t size = m_table.size();
+        if (at >= size || size - at < 4) return 0;
+        const std::uint8_t* p = m_table.data() + at;
+        return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+               static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    }
 
     std::vector<std::uint8_t> m_table;
 };

@@ -676,30 +676,69 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
     }
 }
 
-void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
-                    unsigned char* destAlpha, std::size_t count)
+namespace {
+
+// The pixels of a colour row; with a scale, each coverage value is first
+// mapped through it.
+template <bool Scaled>
+void BlendColourPixels(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
+                       unsigned char* d, unsigned char* destAlpha, std::size_t count)
 {
-    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
-        return;
-    unsigned char* d = destColour;
+    const std::uint32_t s0 = colour[0], s1 = colour[1], s2 = colour[2];
     for (std::size_t i = 0; i < count; ++i, d += 3) {
-        const std::uint32_t Sa = coverage[i];
+        std::uint32_t Sa = coverage[i];
+        if constexpr (Scaled)
+            Sa = scale[Sa];
         if (Sa == 0)
             continue;
         if (Sa == 255) {
-            d[0] = colour[0];
-            d[1] = colour[1];
-            d[2] = colour[2];
+            d[0] = static_cast<unsigned char>(s0);
+            d[1] = static_cast<unsigned char>(s1);
+            d[2] = static_cast<unsigned char>(s2);
             destAlpha[i] = 255;
             continue;
         }
         std::uint32_t r[3], A;
-        Composite(colour, Sa, d, destAlpha[i], r, &A);
+        if (destAlpha[i] == 255) {
+            // Over an opaque pixel, as Composite computes it.
+            const std::uint32_t keep = 256 - Sa;
+            r[0] = (d[0] * keep + s0 * Sa) >> 8;
+            r[1] = (d[1] * keep + s1 * Sa) >> 8;
+            r[2] = (d[2] * keep + s2 * Sa) >> 8;
+            A = 255;
+            if ((r[0] | r[1] | r[2]) == 0)
+                r[0] = r[1] = r[2] = 1;
+            else if ((r[0] & r[1] & r[2]) == 255)
+                r[0] = r[1] = r[2] = 254;
+        } else {
+            Composite(colour, Sa, d, destAlpha[i], r, &A);
+        }
         d[0] = static_cast<unsigned char>(r[0]);
         d[1] = static_cast<unsigned char>(r[1]);
         d[2] = static_cast<unsigned char>(r[2]);
         destAlpha[i] = static_cast<unsigned char>(A);
     }
+}
+
+}  // namespace
+
+void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
+                    unsigned char* destAlpha, std::size_t count)
+{
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+        return;
+    BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
+}
+
+void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
+                    unsigned char* destColour, unsigned char* destAlpha, std::size_t count)
+{
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+        return;
+    if (scale == nullptr)
+        BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
+    else
+        BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
 }
 
 void TintBlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, const unsigned char* tintMask,

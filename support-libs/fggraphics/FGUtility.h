@@ -63,6 +63,10 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
 // results as BlendImage with a source of that colour throughout.
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
                     unsigned char* destAlpha, std::size_t count);
+// The same with each coverage value first mapped through a 256-entry scale
+// (none: as it is).
+void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
+                    unsigned char* destColour, unsigned char* destAlpha, std::size_t count);
 
 // As BlendImage(Rect) into the destination, with the source first mixed with a
 // tint colour (0x00BBGGRR) through a tint mask: 255 keeps the picture, 0 gives

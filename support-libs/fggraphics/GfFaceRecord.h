@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One face at one size, in whole pixels.
 struct GfSizeMetrics {
@@ -40,4 +41,19 @@ public:
     FT_Size_Metrics charSizeMetrics{};
     std::map<std::int32_t, GfSizeMetrics> sizeMetrics;
     std::map<std::uint32_t, std::unique_ptr<GfGlyph>> glyphs;
+    // The same glyphs by key for the lookups of drawing, which would
+    // otherwise walk the ordered map's nodes for every glyph drawn. Kept
+    // with the map (glyphs leave it only with the record).
+    const GfGlyph* findIndexed(std::uint32_t key) const noexcept;
+    void index(std::uint32_t key, const GfGlyph* glyph);
+
+private:
+    // Open addressing over a power-of-two table, at most half full; an
+    // empty slot has no glyph.
+    struct Slot {
+        std::uint32_t key = 0;
+        const GfGlyph* glyph = nullptr;
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_indexed = 0;
 };

@@ -65,11 +65,47 @@ hb_bool_t NominalGlyph(hb_font_t*, void* user, hb_codepoint_t character, hb_code
     return *glyph != 0;
 }
 
-hb_position_t HorizontalAdvance(hb_font_t*, void* user, hb_codepoint_t glyph, void*)
+// The shaper asks for a run's characters at once; it stops at the first
+// that has no glyph.
+unsigned NominalGlyphs(hb_font_t*, void* user, unsigned count, const hb_codepoint_t* character, unsigned stride,
+                       hb_codepoint_t* glyph, unsigned glyphStride, void*)
+{
+    const auto* font = static_cast<const GfFont*>(user);
+    for (unsigned i = 0; i < count; ++i) {
+        *glyph = font->mapCharToGlyph(*character);
+        if (*glyph == 0) return i;
+        character = reinterpret_cast<const hb_codepoint_t*>(reinterpret_cast<const char*>(character) + stride);
+        glyph = reinterpret_cast<hb_codepoint_t*>(reinterpret_cast<char*>(glyph) + glyphStride);
+    }
+    return count;
+}
+
+// The advance in 26.6, rounded to the nearest; advances are whole pixels,
+// whose 26.6 form is exact.
+hb_position_t Advance64(GfFont* font, hb_codepoint_t glyph)
 {
     GfPointF advance;
-    static_cast<GfFont*>(user)->getGlyphAdvance(glyph, advance);
-    return static_cast<hb_position_t>(std::lround(advance.x * 64.0f));
+    font->getGlyphAdvance(glyph, advance);
+    const float scaled = advance.x * 64.0f;
+    const float whole = std::trunc(scaled);
+    if (whole == scaled && std::fabs(whole) < 2147483520.0f) return static_cast<hb_position_t>(whole);
+    return static_cast<hb_position_t>(std::lround(scaled));
+}
+
+hb_position_t HorizontalAdvance(hb_font_t*, void* user, hb_codepoint_t glyph, void*)
+{
+    return Advance64(static_cast<GfFont*>(user), glyph);
+}
+
+void HorizontalAdvances(hb_font_t*, void* user, unsigned count, const hb_codepoint_t* glyph, unsigned stride,
+                        hb_position_t* advance, unsigned advanceStride, void*)
+{
+    auto* font = static_cast<GfFont*>(user);
+    for (unsigned i = 0; i < count; ++i) {
+        *advance = Advance64(font, *glyph);
+        glyph = reinterpret_cast<const hb_codepoint_t*>(reinterpret_cast<const char*>(glyph) + stride);
+        advance = reinterpret_cast<hb_position_t*>(reinterpret_cast<char*>(advance) + advanceStride);
+    }
 }
 
 hb_font_funcs_t* ShaperFuncs()
@@ -77,7 +113,9 @@ hb_font_funcs_t* ShaperFuncs()
     static hb_font_funcs_t* funcs = [] {
         hb_font_funcs_t* f = hb_font_funcs_create();
         hb_font_funcs_set_nominal_glyph_func(f, NominalGlyph, nullptr, nullptr);
+        hb_font_funcs_set_nominal_glyphs_func(f, NominalGlyphs, nullptr, nullptr);
         hb_font_funcs_set_glyph_h_advance_func(f, HorizontalAdvance, nullptr, nullptr);
+        hb_font_funcs_set_glyph_h_advances_func(f, HorizontalAdvances, nullptr, nullptr);
         hb_font_funcs_make_immutable(f);
         return f;
     }();
@@ -171,6 +209,7 @@ std::int32_t GfFont::setFontFile(const std::string& path)
     }
     m_face = m_shared->face;
     m_kerning = (m_face->face_flags & FT_FACE_FLAG_KERNING) != 0;
+    forgetGlyphsOf();
     return 0;
 }
 
@@ -257,6 +296,7 @@ std::vector<std::uint32_t> GfFont::cachedTableTags() const
 std::int32_t GfFont::initCharMap()
 {
     m_charMap = CMAPMapper::createUnicodeMapper(readFontTable(FT_MAKE_TAG('c', 'm', 'a', 'p')));
+    forgetGlyphsOf();
     return m_charMap ? 0 : 2;
 }
 
@@ -267,13 +307,33 @@ FT_UInt GfFont::faceCharIndex(std::uint32_t character) const
     return index;
 }
 
-std::uint32_t GfFont::mapCharToGlyph(std::uint32_t character) const
+void GfFont::forgetGlyphsOf()
+{
+    for (auto& slot : m_glyphOf) slot.store(0, std::memory_order_relaxed);
+}
+
+std::uint32_t GfFont::lookUpGlyph(std::uint32_t character) const
 {
     if (m_charMap) return m_charMap->map(character);
-    if (m_face) return faceCharIndex(character);
-    RVL_TRACE_WHERE();
-    TraceMessage("Invalid face!\n");
-    return 0;
+    return faceCharIndex(character);
+}
+
+std::uint32_t GfFont::mapCharToGlyph(std::uint32_t character) const
+{
+    if (!m_charMap && !m_face) {
+        RVL_TRACE_WHERE();
+        TraceMessage("Invalid face!\n");
+        return 0;
+    }
+    // Characters beyond Unicode are rare and would not fit the slot's key.
+    if (character > 0x10FFFF) return lookUpGlyph(character);
+    std::atomic<std::uint64_t>& slot = m_glyphOf[character & (kGlyphOfSlots - 1)];
+    const std::uint64_t key = static_cast<std::uint64_t>(character + 1) << 32;
+    const std::uint64_t held = slot.load(std::memory_order_relaxed);
+    if ((held & ~std::uint64_t{0xFFFFFFFF}) == key) return static_cast<std::uint32_t>(held);
+    const std::uint32_t glyph = lookUpGlyph(character);
+    slot.store(key | glyph, std::memory_order_relaxed);
+    return glyph;
 }
 
 const GfGlyph* GfFont::getGlyph(std::uint32_t glyphIndex, std::int32_t effect)

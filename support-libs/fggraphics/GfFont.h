@@ -25,6 +25,8 @@
 
 #include <hb.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,6 +50,8 @@ public:
     // draws nothing (with a trace).
     static constexpr std::int32_t kMaxFontSize = 1024;
     static constexpr std::size_t kTableCacheSize = 5;
+    // Slots of the character-to-glyph cache (a power of two).
+    static constexpr std::size_t kGlyphOfSlots = 1024;
 
     explicit GfFont(std::int32_t fontId);
     virtual ~GfFont();
@@ -118,6 +122,10 @@ private:
     // Makes this instance's size the active one of the shared face.
     bool activate();
     FT_UInt faceCharIndex(std::uint32_t character) const;
+    // The glyph of a character by the character map or the face, without
+    // the cache.
+    std::uint32_t lookUpGlyph(std::uint32_t character) const;
+    void forgetGlyphsOf();
 
     std::int32_t m_fontId;
     GfFontEngine* m_engine;
@@ -141,6 +149,13 @@ private:
     std::int32_t m_lineHeight = 0;
     std::int32_t m_leading = 0;
     std::unique_ptr<CMAPMapper> m_charMap;
+    // The answers of mapCharToGlyph, direct-mapped by the character's low
+    // bits: (character + 1) << 32 | glyph, 0 when empty. Shaping asks for
+    // every character of a text, and a text repeats few characters, so most
+    // questions are answered here instead of by a search of the table. Each
+    // slot is one atomic word, so that callers on several threads read whole
+    // answers only (mapCharToGlyph takes no lock).
+    mutable std::array<std::atomic<std::uint64_t>, kGlyphOfSlots> m_glyphOf{};
     std::map<std::uint32_t, hb_blob_t*> m_tables;
     // The advance of every glyph rendered so far (-1: not yet), so that the
     // shaper's many advance questions need no glyph-cache lookup. Written

@@ -204,8 +204,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     if (size > kMaxFaceGlyphSize) size = kMaxFaceGlyphSize;
 
     const std::uint32_t key = faceGlyphKey(effect, size, character);
-    // One search of the glyph map serves both the lookup and, on a miss,
-    // the insertion (nothing else changes the map in between).
+    if (const GfGlyph* held = face->findIndexed(key)) return held;
     const auto place = face->glyphs.lower_bound(key);
     if (place != face->glyphs.end() && place->first == key) return place->second.get();
 
@@ -230,6 +229,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     }
     GfGlyph* raw = glyph.get();
     face->glyphs.emplace_hint(place, key, std::move(glyph));
+    face->index(key, raw);
     return raw;
 }
 

@@ -6,6 +6,8 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -20,6 +22,31 @@ const hb_feature_t kFeatures[] = {
 bool IsCommon(UScriptCode script)
 {
     return script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN;
+}
+
+// The script of a character; those of the ASCII characters, which most
+// texts consist of, are asked of ICU once.
+UScriptCode ScriptOf(UChar32 c)
+{
+    static const auto ascii = [] {
+        std::array<UScriptCode, 128> table{};
+        for (UChar32 a = 0; a < 128; ++a) {
+            UErrorCode status = U_ZERO_ERROR;
+            table[static_cast<std::size_t>(a)] = uscript_getScript(a, &status);
+        }
+        return table;
+    }();
+    if (c >= 0 && c < 128) return ascii[static_cast<std::size_t>(c)];
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(c, &status);
+}
+
+// One shaping buffer per thread, cleared for every run: making one per
+// paragraph costs more than shaping a short one.
+hb_buffer_t* ShapingBuffer()
+{
+    thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> buffer(hb_buffer_create(), hb_buffer_destroy);
+    return buffer.get();
 }
 
 }  // namespace
@@ -56,9 +83,8 @@ void GfParagraphLayout::shape(GfFont& font, UErrorCode& status)
         status = U_ILLEGAL_ARGUMENT_ERROR;
         return;
     }
-    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_t* buffer = ShapingBuffer();
     if (!hb_buffer_allocation_successful(buffer)) {
-        hb_buffer_destroy(buffer);
         status = U_MEMORY_ALLOCATION_ERROR;
         return;
     }
@@ -80,8 +106,7 @@ void GfParagraphLayout::shape(GfFont& font, UErrorCode& status)
                 const std::int32_t here = at;
                 UChar32 c;
                 U16_NEXT(units, at, levelLimit, c);
-                UErrorCode scriptStatus = U_ZERO_ERROR;
-                const UScriptCode s = uscript_getScript(c, &scriptStatus);
+                const UScriptCode s = ScriptOf(c);
                 if (IsCommon(s)) continue;
                 if (IsCommon(script)) {
                     script = s;
@@ -115,7 +140,7 @@ void GfParagraphLayout::shape(GfFont& font, UErrorCode& status)
         }
         position = levelLimit;
     }
-    hb_buffer_destroy(buffer);
+    hb_buffer_clear_contents(buffer);
 }
 
 void GfParagraphLayout::reflow(icu::BreakIterator* breaks)
@@ -129,7 +154,22 @@ void GfParagraphLayout::reflow(icu::BreakIterator* breaks)
                      &status);
     if (U_SUCCESS(status)) breaks->setText(&text, status);
     utext_close(&text);
-    if (U_SUCCESS(status)) m_breaks = breaks;
+    if (U_FAILURE(status)) return;
+    m_breaks = breaks;
+    // The opportunities of the whole paragraph in one forward walk, so that
+    // each line finds its last one by a look back instead of a search of
+    // the iterator's own (which backs up by its reverse rules every time).
+    m_breakAt.assign(m_text.size() + 1, false);
+    for (std::int32_t at = breaks->first(); at != icu::BreakIterator::DONE; at = breaks->next())
+        if (at >= 0 && static_cast<std::size_t>(at) < m_breakAt.size()) m_breakAt[static_cast<std::size_t>(at)] = true;
+}
+
+std::int32_t GfParagraphLayout::opportunityAfter(std::int32_t start, std::int32_t at) const
+{
+    if (!m_breaks) return icu::BreakIterator::DONE;
+    for (std::int32_t b = std::min<std::int32_t>(at, static_cast<std::int32_t>(m_breakAt.size()) - 1); b > start; --b)
+        if (m_breakAt[static_cast<std::size_t>(b)]) return b;
+    return icu::BreakIterator::DONE;
 }
 
 std::int32_t GfParagraphLayout::breakBefore(std::int32_t start, float width) const
@@ -149,7 +189,7 @@ std::int32_t GfParagraphLayout::breakBefore(std::int32_t start, float width) con
     while (at < n && (u_isWhitespace(m_text[static_cast<std::size_t>(at)]) || u_iscntrl(m_text[static_cast<std::size_t>(at)])))
         ++at;
     if (at >= n) return n;
-    std::int32_t end = m_breaks ? m_breaks->preceding(at + 1) : icu::BreakIterator::DONE;
+    std::int32_t end = opportunityAfter(start, at);
     // No opportunity on the line: break where the width ends, after at
     // least one cluster.
     if (end == icu::BreakIterator::DONE || end <= start) end = std::max(c, start + 1);
@@ -178,6 +218,7 @@ std::unique_ptr<GfParagraphLayout::Line> GfParagraphLayout::nextLine(float width
         const std::int32_t to = from + length;
         VisualRun visual;
         visual.rightToLeft = direction == UBIDI_RTL;
+        visual.glyphs.reserve(static_cast<std::size_t>(std::max<std::int32_t>(length, 0)));
         auto take = [&](const ShapedRun& run) {
             if (run.limit <= from || run.start >= to) return;
             // Clusters rise through a left-to-right run and fall through a

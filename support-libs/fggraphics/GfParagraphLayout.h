@@ -64,6 +64,9 @@ private:
 
     void shape(GfFont& font, UErrorCode& status);
     std::int32_t breakBefore(std::int32_t start, float width) const;
+    // The last break opportunity after start and at or before at; DONE
+    // when there is none.
+    std::int32_t opportunityAfter(std::int32_t start, std::int32_t at) const;
 
     std::vector<char16_t> m_text;
     UBiDi* m_bidi = nullptr;
@@ -73,5 +76,6 @@ private:
     std::vector<float> m_advance;      // per code unit: the advances of the clusters starting there
     std::vector<bool> m_clusterStart;  // per code unit: a cluster starts there
     icu::BreakIterator* m_breaks = nullptr;
+    std::vector<bool> m_breakAt;  // per code unit and the end: a line may break there
     std::int32_t m_lineStart = 0;
 };

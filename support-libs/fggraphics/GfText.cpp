@@ -218,7 +218,7 @@ void GfText::draw(const CFGRect& rectangle, std::int32_t flags, std::int32_t x, 
 void GfText::drawGlyphMask(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t rows,
                            std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour)
 {
-    GfBlendGlyphMask(m_target, x, y, width, rows, pitch, coverage, colour, m_maskScratch);
+    GfBlendGlyphMask(m_target, x, y, width, rows, pitch, coverage, colour);
 }
 
 void GfText::drawGlyph(std::int32_t x, std::int32_t y, const GfGlyph& glyph)

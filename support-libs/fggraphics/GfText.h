@@ -107,5 +107,4 @@ private:
     std::int32_t m_wrapWidth = -1;
     UBiDiLevel m_paragraphLevel = UBIDI_DEFAULT_LTR;
     std::unique_ptr<icu::BreakIterator> m_breaks;
-    std::vector<std::uint8_t> m_maskScratch;
 };

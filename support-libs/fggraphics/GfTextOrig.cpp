@@ -9,7 +9,7 @@ GfTextOrig::~GfTextOrig() = default;
 void GfTextOrig::drawGlyphMask(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t rows,
                                std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour)
 {
-    GfBlendGlyphMask(target, x, y, width, rows, pitch, coverage, colour, m_maskScratch);
+    GfBlendGlyphMask(target, x, y, width, rows, pitch, coverage, colour);
 }
 
 namespace {

@@ -61,5 +61,4 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> wrapLines(const CFGRect& rectangle, std::u16string_view text,
                                                                bool single);
 
-    std::vector<std::uint8_t> m_maskScratch;
 };

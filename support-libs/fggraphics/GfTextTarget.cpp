@@ -1,15 +1,12 @@
 #include "support-libs/fggraphics/GfTextTarget.h"
 
-#include "platform/Trace.h"
 #include "support-libs/fggraphics/FGUtility.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
+#include <array>
 
 void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y, std::int32_t width,
-                      std::int32_t rows, std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour,
-                      std::vector<std::uint8_t>& maskScratch)
+                      std::int32_t rows, std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour)
 {
     if (width <= 0 || rows <= 0 || !coverage || !target.colour || !target.alpha) return;
     const std::int32_t W = target.width, H = target.height;
@@ -21,7 +18,17 @@ void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y
     std::uint8_t blue = static_cast<std::uint8_t>(colour), green = static_cast<std::uint8_t>(colour >> 8),
                  red = static_cast<std::uint8_t>(colour >> 16);
     if (blue == 0 && green == 0 && red == 0) blue = green = red = 1;  // pure black means "nothing"
-    const double alpha = static_cast<double>(colour >> 24);
+    // Coverage scaled by the colour's alpha, for every coverage value: a
+    // glyph has few pixels, and texts are drawn in few colours, so the
+    // table of the last alpha is kept (one per thread).
+    thread_local std::uint32_t scaledFor = 0x100;
+    thread_local std::array<std::uint8_t, 256> scaled{};
+    if ((colour >> 24) != scaledFor) {
+        scaledFor = colour >> 24;
+        const double alpha = static_cast<double>(scaledFor);
+        for (int v = 0; v < 256; ++v)
+            scaled[static_cast<std::size_t>(v)] = v == 0 ? 0 : static_cast<std::uint8_t>(static_cast<int>(alpha / 255.0 * v));
+    }
 
     // The visible part, in surface columns and top-down rows.
     const std::int32_t x0 = std::max(x, 0), x1 = static_cast<std::int32_t>(std::min<std::int64_t>(right, W));
@@ -33,26 +40,12 @@ void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y
     const std::size_t step = static_cast<std::size_t>(std::max(pitch, width));
     const unsigned char pixel[3] = {blue, green, red};
     const bool opaque = (colour >> 24) == 0xFF;
-    if (!opaque) {
-        try {
-            maskScratch.resize(static_cast<std::size_t>(vw));
-        } catch (const std::bad_alloc&) {
-            RVL_TRACE_WHERE();
-            TraceMessage("OUCH, out of memory\n");
-            return;
-        }
-    }
     // Surface rows go bottom-up; an opaque colour takes the coverage as it
     // is, another one scales it by its alpha first.
     for (std::int32_t ys = y0; ys < y1; ++ys) {
         const std::uint8_t* from = coverage + static_cast<std::size_t>(ys - y) * step + (x0 - x);
         const std::size_t at = static_cast<std::size_t>(H - 1 - ys) * static_cast<std::size_t>(W) + x0;
-        if (!opaque) {
-            for (std::int32_t c = 0; c < vw; ++c)
-                maskScratch[static_cast<std::size_t>(c)] =
-                    from[c] == 0 ? 0 : static_cast<std::uint8_t>(static_cast<int>(alpha / 255.0 * from[c]));
-            from = maskScratch.data();
-        }
-        BlendColourRow(pixel, from, target.colour + 3 * at, target.alpha + at, static_cast<std::size_t>(vw));
+        BlendColourRow(pixel, from, opaque ? nullptr : scaled.data(), target.colour + 3 * at, target.alpha + at,
+                       static_cast<std::size_t>(vw));
     }
 }

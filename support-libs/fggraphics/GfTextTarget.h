@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 struct GfTextTarget {
     std::uint8_t* colour = nullptr;
@@ -19,8 +18,6 @@ struct GfTextTarget {
 // pitch below the width is read as the width) in a colour 0xAARRGGBB onto
 // the target with its top-left corner at (x, y), counted from the
 // surface's top. The coverage is scaled by the colour's alpha; the part
-// outside the surface is cut off; pure black is drawn as (1, 1, 1). The
-// scratch row is the caller's, reused between glyphs.
+// outside the surface is cut off; pure black is drawn as (1, 1, 1).
 void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y, std::int32_t width,
-                      std::int32_t rows, std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour,
-                      std::vector<std::uint8_t>& maskScratch);
+                      std::int32_t rows, std::int32_t pitch, const std::uint8_t* coverage, std::uint32_t colour);

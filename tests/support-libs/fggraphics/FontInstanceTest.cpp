@@ -365,6 +365,36 @@ TEST(FontInstanceTest, MapsThroughTheFontsOwnUnicodeSubtable)
     EXPECT_NE(liberation.getKerning('A', 'V'), 0);
 }
 
+TEST(FontInstanceTest, EveryCharacterMapsAsTheFontLibraryMapsIt)
+{
+    // Every character of Unicode, asked twice in opposite orders so that
+    // answers come both from the table and from the instance's own cache
+    // (whose slots the second pass finds held by other characters), against
+    // the font library's own lookup in the same Unicode subtable.
+    for (const char* path : {FontTest::kDejaVuSans, FontTest::kDejaVuSerif, FontTest::kDejaVuMono,
+                             TextTest::kLiberationSans}) {
+        SCOPED_TRACE(path);
+        GfFont font(906);
+        ASSERT_EQ(font.setFontFile(path), 0);
+        ASSERT_TRUE(font.setFontSize(12));
+        ASSERT_TRUE(font.hasCharMap());
+        TextTest::Face reference(path, 12);
+        std::vector<std::uint32_t> expected(0x110000);
+        for (std::uint32_t c = 0; c < expected.size(); ++c) expected[c] = FT_Get_Char_Index(reference.face(), c);
+        std::size_t wrong = 0;
+        for (std::uint32_t c = 0; c < expected.size(); ++c) wrong += font.mapCharToGlyph(c) != expected[c];
+        for (std::uint32_t c = static_cast<std::uint32_t>(expected.size()); c-- > 0;)
+            wrong += font.mapCharToGlyph(c) != expected[c];
+        EXPECT_EQ(wrong, 0u);
+        // A new size builds the map again; the answers stay.
+        ASSERT_TRUE(font.setFontSize(20));
+        for (std::uint32_t c : {0x41u, 0x41u + static_cast<std::uint32_t>(GfFont::kGlyphOfSlots), 0x20ACu, 0x1D400u})
+            EXPECT_EQ(font.mapCharToGlyph(c), expected[c]) << c;
+        EXPECT_EQ(font.mapCharToGlyph(0x110000), 0u);
+        EXPECT_EQ(font.mapCharToGlyph(0xFFFFFFFFu), 0u);
+    }
+}
+
 TEST(FontInstanceTest, SymbolFontRetriesInThePrivateArea)
 {
     // DejaVu Sans with only a symbol (3,0) subtable whose characters sit at

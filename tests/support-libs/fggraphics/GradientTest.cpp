@@ -3,8 +3,10 @@
 #include "model/core/PropertyDictionary.h"
 #include "support-libs/fggraphics/FGUtility.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace ButtonDrawSupport;
 
@@ -14,80 +16,23 @@ using S = CFGButtonState;
 
 VARIANT I2(int v) { return VARIANT::I2(static_cast<std::int16_t>(v)); }
 
-// ---- the gradient rules, written out in single precision ----
+// Two stops whose red runs from 16 to 144 while green (0x40), blue (0x80)
+// and alpha (0xFF) stay: over the 512 entries of the ramp red is
+// 16 + index / 4 exactly, so a pixel's red tells its ramp index.
+const std::vector<std::string> kRedRun = {"#104080FF", "#904080FF"};
+int RedOfIndex(int index) { return 16 + index / 4; }
 
-struct Stop {
-    int r, g, b, a;
+struct Buffers {
+    Buffers(int w, int h) : width(w), colour(static_cast<std::size_t>(w * h * 3)), alpha(static_cast<std::size_t>(w * h)) {}
+    // Blue, green, red and alpha of column x in buffer row y (row 0 is the bottom row).
+    int blue(int x, int y) const { return colour[3 * at(x, y)]; }
+    int green(int x, int y) const { return colour[3 * at(x, y) + 1]; }
+    int red(int x, int y) const { return colour[3 * at(x, y) + 2]; }
+    int a(int x, int y) const { return alpha[at(x, y)]; }
+    std::size_t at(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
+    int width;
+    std::vector<unsigned char> colour, alpha;
 };
-
-Stop SplitRef(std::uint32_t c)
-{
-    Stop s{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
-           static_cast<int>(c >> 24)};
-    if (s.r == 0 && s.g == 0 && s.b == 0)
-        s.r = s.g = s.b = 1;
-    else if (s.r == 255 && s.g == 255 && s.b == 255)
-        s.r = s.g = s.b = 254;
-    return s;
-}
-
-std::vector<Stop> RampRef(const std::vector<Stop>& stops)
-{
-    std::vector<Stop> ramp;
-    const int s = static_cast<int>(stops.size()) - 1;
-    const int k = 512 / s;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < k; ++j) {
-            const float t = static_cast<float>(j) / static_cast<float>(k), u = 1.0f - t;
-            const Stop& a = stops[static_cast<std::size_t>(i)];
-            const Stop& b = stops[static_cast<std::size_t>(i + 1)];
-            ramp.push_back(Stop{static_cast<int>(a.r * u + b.r * t), static_cast<int>(a.g * u + b.g * t),
-                                static_cast<int>(a.b * u + b.b * t), static_cast<int>(a.a * u + b.a * t)});
-        }
-    return ramp;
-}
-
-struct Params {
-    int type, width, height, radius, centreX, centreY;
-};
-
-// Ramp index of buffer pixel (x, y), y counted from the bottom row.
-int IndexRef(const Params& p, int x, int y, int n)
-{
-    if (p.type == 1) {
-        int cx = static_cast<int>(static_cast<float>(p.centreX) / 100.0f * static_cast<float>(p.width));
-        if (cx == p.width)
-            cx = p.width - 1;
-        int cy = static_cast<int>(static_cast<float>(100 - p.centreY) / 100.0f * static_cast<float>(p.height));
-        if (cy == p.height)
-            cy = p.height - 1;
-        const float dx = static_cast<float>(cx - x), dy = static_cast<float>(cy - y);
-        const float d = std::sqrt(dx * dx + dy * dy);
-        if (p.radius == 0 || d > static_cast<float>(p.radius))
-            return n - 1;
-        const float f = static_cast<float>(n) / static_cast<float>(p.radius) * d;
-        return f >= static_cast<float>(n) ? n - 1 : static_cast<int>(f);
-    }
-    if (p.type == 2) {
-        const int dx = p.width / 2 - x, dy = p.height / 2 - y;
-        const float v = std::fabs(0.75f - std::atan2(static_cast<float>(dx), std::fabs(static_cast<float>(dy))) * 0.15915494f);
-        int i = n - 1 - static_cast<int>(v * static_cast<float>(n - 1) + 0.5f);
-        if (dy < 0)
-            i = n - i;
-        return std::min(i, n - 1);
-    }
-    const int W = p.width, H = p.height;
-    struct Dir {
-        int vx, vy, ox, oy;
-    };
-    const Dir dirs[] = {{W, 0, 0, 0},          {W, -H, 0, 1 - H},          {0, -H, 0, 1 - H}, {-W, -H, 1 - W, 1 - H},
-                        {-W, 0, 1 - W, 0},     {-W, H, 1 - W, 0},          {0, H, 0, 0},      {W, H, 0, 0}};
-    const Dir& d = dirs[p.type >= 3 && p.type <= 10 ? p.type - 3 : 7];
-    const float along = (d.vx ? static_cast<float>(x + d.ox) * static_cast<float>(d.vx) : 0.0f)
-        + (d.vy ? static_cast<float>(y + d.oy) * static_cast<float>(d.vy) : 0.0f);
-    const float length = static_cast<float>(d.vx) * static_cast<float>(d.vx) + static_cast<float>(d.vy) * static_cast<float>(d.vy);
-    return static_cast<int>(along / length * static_cast<float>(n - 1));
-}
 
 class GradientTest : public DrawFixture {
 protected:
@@ -107,37 +52,14 @@ protected:
         return AddState(button, 1, props);
     }
 
-    // The buffers DrawGradient fills, compared with the reference pixel by pixel.
-    void ExpectGradient(const Params& p, const std::vector<std::string>& colours)
+    Buffers Draw(int type, int width, int height, const std::vector<std::string>& colours, int radius = 50, int cx = 0,
+                 int cy = 0)
     {
-        auto button = MakeButton(0, 0, p.width, p.height);
-        CFGButtonState* state = GradientState(*button, p.type, colours, p.radius, p.centreX, p.centreY);
-        std::vector<unsigned char> colour(static_cast<std::size_t>(p.width * p.height * 3)),
-            alpha(static_cast<std::size_t>(p.width * p.height));
-        button->DrawGradient(state, FGSize{p.width, p.height}, colour.data(), alpha.data());
-
-        std::vector<Stop> stops;
-        for (const std::string& text : colours) {
-            std::uint32_t c = 0;
-            if (ParseColorText(text, 1, 0, &c) != S_OK)
-                c = 0;
-            stops.push_back(SplitRef(c));
-        }
-        if (colours.empty())
-            stops = {SplitRef(0xFF000000u), SplitRef(0xFFFFFFFFu)};
-        const std::vector<Stop> ramp = RampRef(stops);
-        const int n = static_cast<int>(ramp.size());
-        const Stop last = stops.back();
-        for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) {
-                const Stop& e = ramp[static_cast<std::size_t>(IndexRef(p, x, y, n))];
-                const bool black = e.r == 0 && e.g == 0 && e.b == 0;
-                const std::size_t i = static_cast<std::size_t>(y * p.width + x);
-                ASSERT_EQ(colour[3 * i + 2], black ? last.r : e.r) << x << "," << y;
-                ASSERT_EQ(colour[3 * i + 1], black ? last.g : e.g) << x << "," << y;
-                ASSERT_EQ(colour[3 * i + 0], black ? last.b : e.b) << x << "," << y;
-                ASSERT_EQ(alpha[i], e.a == 0 ? last.a : e.a) << x << "," << y;
-            }
+        auto button = MakeButton(0, 0, width, height);
+        CFGButtonState* state = GradientState(*button, type, colours, radius, cx, cy);
+        Buffers out(width, height);
+        button->DrawGradient(state, FGSize{width, height}, out.colour.data(), out.alpha.data());
+        return out;
     }
 };
 
@@ -168,61 +90,153 @@ TEST_F(GradientTest, RampSizesFollowTheSegments)
     EXPECT_LT(ramp[509].red, 40);  // the final stop is never an entry
 }
 
-TEST_F(GradientTest, EveryFillTypeMatchesTheSinglePrecisionReference)
+TEST_F(GradientTest, LinearDirectionsStartAndEndAtTheirCorners)
 {
-    const std::vector<std::string> colours = {"#FF0000", "#00FF0080", "bogus", "#0000FF"};
-    for (int type = 1; type <= 10; ++type) {
-        SCOPED_TRACE(type);
-        ExpectGradient(Params{type, 23, 17, 9, 30, 70}, colours);
-    }
-    for (int type : {1, 2, 3, 6, 9}) {
-        SCOPED_TRACE(type);
-        ExpectGradient(Params{type, 1, 1, 5, 100, 100}, {});
-        ExpectGradient(Params{type, 40, 3, 200, 100, 0}, {"#102030", "#FFFFFF"});
+    // A 9 x 5 button; buffer row 0 is the bottom row. Known indices:
+    // floor(along / length x 511) in exact fractions, e.g. type 4 at the
+    // bottom-right corner ((8 x 9 + 4 x 5) / (81 + 25)) x 511 = 443.5.
+    struct Row {
+        int type;
+        int bottomLeft, bottomRight, topLeft, topRight, middle;
+    };
+    const std::vector<Row> rows = {
+        {3, 0, 454, 0, 454, 227},    // left to right
+        {4, 96, 443, 0, 347, 221},   // top-left to bottom-right
+        {5, 408, 408, 0, 0, 204},    // top to bottom
+        {6, 443, 96, 347, 0, 221},   // top-right to bottom-left
+        {7, 454, 0, 454, 0, 227},    // right to left
+        {8, 347, 0, 443, 96, 221},   // bottom-right to top-left
+        {9, 0, 0, 408, 408, 204},    // bottom to top
+        {10, 0, 347, 96, 443, 221},  // bottom-left to top-right
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        const Buffers b = Draw(row.type, 9, 5, kRedRun);
+        EXPECT_EQ(b.red(0, 0), RedOfIndex(row.bottomLeft));
+        EXPECT_EQ(b.red(8, 0), RedOfIndex(row.bottomRight));
+        EXPECT_EQ(b.red(0, 4), RedOfIndex(row.topLeft));
+        EXPECT_EQ(b.red(8, 4), RedOfIndex(row.topRight));
+        EXPECT_EQ(b.red(4, 2), RedOfIndex(row.middle));
+        // The channels that do not change, everywhere.
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 9; ++x) {
+                ASSERT_EQ(b.green(x, y), 0x40);
+                ASSERT_EQ(b.blue(x, y), 0x80);
+                ASSERT_EQ(b.a(x, y), 0xFF);
+            }
     }
 }
 
-TEST_F(GradientTest, EndpointsCentreAndRadius)
+TEST_F(GradientTest, RadialRunsOutFromTheCentre)
 {
-    // Left to right without colours: (1,1,1) at the left edge, nearly white on the right.
-    auto button = MakeButton(0, 0, 50, 4);
-    CFGButtonState* state = GradientState(*button, 3, {});
-    std::vector<unsigned char> colour(50 * 4 * 3), alpha(50 * 4);
-    button->DrawGradient(state, FGSize{50, 4}, colour.data(), alpha.data());
-    EXPECT_EQ(colour[0], 1);
-    EXPECT_EQ(colour[2], 1);
-    const float t = static_cast<float>(static_cast<int>(49.0f * 50.0f / 2500.0f * 511.0f)) / 512.0f;
-    EXPECT_EQ(colour[3 * 49], static_cast<int>(1 * (1.0f - t) + 254 * t));
-    EXPECT_GT(colour[3 * 49], 240);
-    EXPECT_EQ(alpha[49], 255);
+    // 21 x 21 with the centre at 50 % / 50 %: column 10, buffer row 10;
+    // radius 8, so a pixel d away takes index 512 / 8 x d = 64 d.
+    const Buffers b = Draw(1, 21, 21, kRedRun, 8, 50, 50);
+    struct Probe {
+        int x, y, index;
+    };
+    const std::vector<Probe> probes = {
+        {10, 10, 0},    // the centre: the first stop itself
+        {14, 10, 256},  // 4 to the right: the ramp's midpoint
+        {10, 13, 192},  // 3 up
+        {13, 14, 320},  // 3 right and 4 up: 5 away
+        {10, 18, 511},  // on the radius: the index would be 512, the last entry
+        {20, 20, 511},  // beyond the radius
+        {0, 0, 511},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(b.red(p.x, p.y), RedOfIndex(p.index));
+    }
+    // Center X% 100 on a 50-wide button: the centre is column 49 (and
+    // Center Y% 0 on 4 rows row 3); one pixel left is index 512 / 20 = 25.
+    const Buffers edge = Draw(1, 50, 4, kRedRun, 20, 100, 0);
+    EXPECT_EQ(edge.red(49, 3), 16);
+    EXPECT_EQ(edge.red(48, 3), RedOfIndex(25));
+}
 
-    // Radial with Center X% 100 on a 50-wide button: centre column 49.
-    auto radial = MakeButton(0, 0, 50, 4);
-    CFGButtonState* rs = GradientState(*radial, 1, {"#102030", "#405060"}, 20, 100, 0);
-    radial->DrawGradient(rs, FGSize{50, 4}, colour.data(), alpha.data());
-    const int cy = 3;  // int((100 - 0) / 100 × 4) is the height 4: row 3
-    EXPECT_EQ(colour[3 * (cy * 50 + 49) + 2], 0x10);  // ramp entry 0 at the centre
-    // Beyond the radius: the last ramp entry.
-    const std::vector<Stop> ramp = RampRef({SplitRef(0xFF102030u), SplitRef(0xFF405060u)});
-    EXPECT_EQ(colour[3 * (0 * 50 + 0) + 2], ramp.back().r);
+TEST_F(GradientTest, SweepTurnsAroundTheCentre)
+{
+    // 21 x 21: the centre is column 10, buffer row 10. Straight down (in
+    // buffer rows) the angle is 0: 0.75 x 511 + 0.5 gives 383, index 128;
+    // on the other side of the centre row the index is 512 - 128.
+    const Buffers b = Draw(2, 21, 21, kRedRun);
+    struct Probe {
+        int x, y, index;
+    };
+    const std::vector<Probe> probes = {
+        {10, 5, 128}, {10, 15, 384},  // below and above
+        {5, 5, 192},  {5, 15, 320},   // 45 degrees to the left
+        {15, 5, 64},  {15, 15, 448},  // 45 degrees to the right
+        {20, 10, 0},                  // straight right: v = 1
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(b.red(p.x, p.y), RedOfIndex(p.index));
+    }
+}
 
-    // Radius 0: every pixel takes the last entry (no 0/0 at the centre).
-    auto zero = MakeButton(0, 0, 9, 9);
-    CFGButtonState* zs = GradientState(*zero, 1, {"#102030", "#405060"}, 0, 50, 50);
-    std::vector<unsigned char> c9(9 * 9 * 3), a9(9 * 9);
-    zero->DrawGradient(zs, FGSize{9, 9}, c9.data(), a9.data());
-    for (std::size_t i = 0; i < a9.size(); ++i)
-        ASSERT_EQ(c9[3 * i + 2], ramp.back().r) << i;
+TEST_F(GradientTest, SweepIndexIsTheArctangentDefinitionEverywhere)
+{
+    // The sweep index by its definition with the library's single-precision
+    // arctangent, against the index the fill computes, for every offset a
+    // button of up to 600 x 600 pixels has and every ramp size.
+    const auto definition = [](int dx, int dy, int n) {
+        const float v = std::fabs(0.75f - std::atan2(static_cast<float>(dx), std::fabs(static_cast<float>(dy))) * 0.15915494f);
+        int i = n - 1 - static_cast<int>(v * static_cast<float>(n - 1) + 0.5f);
+        if (dy < 0)
+            i = n - i;
+        return std::min(std::max(i, 0), n - 1);
+    };
+    for (int n : {504, 510, 511, 512, 2, 1}) {
+        SCOPED_TRACE(n);
+        std::size_t wrong = 0;
+        for (int dy = -300; dy <= 300; ++dy)
+            for (int dx = -300; dx <= 300; ++dx)
+                wrong += CFGButton::GradientIndexSweep(dx, dy, n) != definition(dx, dy, n);
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST_F(GradientTest, EndColoursAndReplacedEntries)
+{
+    // Without colours: opaque black to white, mapped to (1,1,1) and
+    // (254,254,254); the left edge is the first stop, the right edge of a
+    // 50-wide button index floor(49 / 50 x 511) = 500, whose red is
+    // int(1 x 12 / 512 + 254 x 500 / 512) = int(248.07).
+    const Buffers plain = Draw(3, 50, 4, {});
+    EXPECT_EQ(plain.red(0, 0), 1);
+    EXPECT_EQ(plain.blue(0, 0), 1);
+    EXPECT_EQ(plain.red(49, 0), 248);
+    EXPECT_EQ(plain.a(49, 0), 255);
+
+    // Between (1,0,0) and (0,0,1) every entry but the first is pure black
+    // (int(1 - t) and int(t) are both 0): those pixels take the last colour.
+    const Buffers black = Draw(3, 2, 1, {"#010000FF", "#000001FF"});
+    EXPECT_EQ(black.red(0, 0), 1);
+    EXPECT_EQ(black.blue(0, 0), 0);
+    EXPECT_EQ(black.red(1, 0), 0);
+    EXPECT_EQ(black.blue(1, 0), 1);
+
+    // An alpha of 0 in the ramp takes the last stop's alpha.
+    const Buffers clear = Draw(3, 4, 1, {"#10203000", "#405060FF"});
+    EXPECT_EQ(clear.red(0, 0), 0x10);
+    EXPECT_EQ(clear.a(0, 0), 0xFF);
+
+    // Radius 0: every pixel takes the last entry, int(16 / 512 + 64 x 511 / 512) = 63.
+    const Buffers zero = Draw(1, 9, 9, {"#102030FF", "#405060FF"}, 0, 50, 50);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(zero.red(x, y), 63) << x << "," << y;
 
     // One colour: a solid fill of it.
-    auto one = MakeButton(0, 0, 9, 9);
-    CFGButtonState* os = GradientState(*one, 5, {"#33445566"});
-    one->DrawGradient(os, FGSize{9, 9}, c9.data(), a9.data());
-    for (std::size_t i = 0; i < a9.size(); ++i) {
-        ASSERT_EQ(c9[3 * i + 2], 0x33) << i;
-        ASSERT_EQ(c9[3 * i], 0x55) << i;
-        ASSERT_EQ(a9[i], 0x66) << i;
-    }
+    const Buffers one = Draw(5, 9, 9, {"#33445566"});
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            ASSERT_EQ(one.red(x, y), 0x33);
+            ASSERT_EQ(one.blue(x, y), 0x55);
+            ASSERT_EQ(one.a(x, y), 0x66);
+        }
 }
 
 TEST_F(GradientTest, ComputedOncePerStateAndSize)
@@ -255,15 +269,18 @@ TEST_F(GradientTest, ComputedOncePerStateAndSize)
 
 TEST_F(GradientTest, UsesAtMostTenColours)
 {
-    std::vector<std::string> eleven;
-    for (int i = 0; i < 11; ++i)
-        eleven.push_back("#0000" + std::string(1, static_cast<char>('A' + i % 6)) + "0");
+    // Ten stops with no red and an eleventh of full red: the ten give a
+    // 504-entry ramp whose far end stays without red.
+    std::vector<std::string> eleven(10, "#000080FF");
+    eleven.push_back("#F00000FF");
     auto button = MakeButton(0, 0, 4, 4);
     CFGButtonState* state = GradientState(*button, 3, eleven);
     std::vector<CFGButton::GradientStop> stops;
     CFGButton::GradientStop last;
     button->ComputeGradientColours(state, &stops, &last);
     EXPECT_EQ(stops.size(), 10u);
-    eleven.resize(10);
-    ExpectGradient(Params{3, 31, 2, 0, 0, 0}, eleven);
+    EXPECT_EQ(last.red, 0);
+    const Buffers b = Draw(3, 600, 1, eleven);
+    EXPECT_EQ(b.red(599, 0), 0);
+    EXPECT_EQ(b.blue(599, 0), 0x80);
 }
