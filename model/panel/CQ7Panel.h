@@ -150,7 +150,15 @@ public:
     // A new panel, or null when it could not be made.
     static std::unique_ptr<CQ7Panel> Create(IQ7PanelDocHost* docManager);
 
-    // ---- IQ7PagePanel: the panel as its pages and popup pages see it ----
+    // ---- The hosts of the pages and facets ----
+    // The pages, popup pages and the panel's facets reach the panel through
+    // host interfaces of their own (IQ7PagePanel, IQ7SubPageSetHost,
+    // IQ8DropGroupHost, IQ7ButtonServicesHost, ...), each the calls it
+    // makes; the panel's methods of those names answer them. These are the
+    // answers that have names of their own: the panel object and its page
+    // host for the commands and readers of pages, the panel as the clipboard
+    // steps see it, its size, transport and current command, and the undo
+    // record of that command.
     CQ7Panel* PanelObject() override { return this; }
     IQ7PagePanel* PagePanel() override { return this; }
     const IQ7ResourceClipboardHost& ResourceClipboard() const override { return *this; }
@@ -158,7 +166,6 @@ public:
     std::int32_t PanelHeight() const override { return Height(); }
     ITextTransport* PanelTransport() const override { return GetTransport(); }
     CQ8Command* PanelCommand() const override { return GetCommand(); }
-    // Of the facets' hosts: the undo record of the panel's current command.
     HRESULT RecordPanelUndo(const VARIANT* oldValue) override { return RecordUndo(oldValue); }
 
     // 0 and the owning document manager; 1 for a null out.
