@@ -19,6 +19,7 @@
 
 class CQ7Panel;
 class CQ7Page;
+class IQ7PagePanel;
 class CQ7PopupPage;
 class IQ7StateOwner;
 class CQ7PPF;
@@ -62,6 +63,8 @@ public:
     virtual std::int32_t GetPanelID() const = 0;
     // The panel object itself for the pointers of commands; may be null.
     virtual CQ7Panel* GetPanelObject() = 0;
+    // The panel as its pages see it, for the readers of pages; may be null.
+    virtual IQ7PagePanel* GetPagePanel() = 0;
     virtual HRESULT GetPanelType(VARIANT* out) = 0;                // BSTR
     virtual HRESULT GetScreenWidth(VARIANT* out) = 0;              // VT_I2
     virtual HRESULT GetScreenHeight(VARIANT* out) = 0;             // VT_I2

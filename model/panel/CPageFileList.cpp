@@ -1,6 +1,6 @@
 #include "model/panel/CPageFileList.h"
 
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ CPageFileList::CPageFileList(const CPageFileList& other)
 CPageFileList& CPageFileList::operator=(const CPageFileList& other)
 {
     if (this == &other) return *this;
-    CQ7Panel* panel = m_panel;  // an entry stays with the list that holds it
+    IQ7PagePanel* panel = m_panel;  // an entry stays with the list that holds it
     CQ7Page::operator=(other);
     m_panel = panel;
     m_takesEvents = 0;

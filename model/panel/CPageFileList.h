@@ -67,7 +67,7 @@ public:
     HRESULT SetPopupType(const VARIANT& value) override;
 
     // The entry belongs to the panel's lists (set when the panel files it).
-    void AttachToPanel(CQ7Panel* panel) { m_panel = panel; }
+    void AttachToPanel(IQ7PagePanel* panel) { m_panel = panel; }
 
 private:
     std::string m_entryName;

@@ -1,14 +1,14 @@
 #include "model/panel/CPanelClipboardFlags.h"
 
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 
-CPanelClipboardFlags::CPanelClipboardFlags(CQ7Panel* panel, std::int32_t writing, std::int32_t stateCopy)
+CPanelClipboardFlags::CPanelClipboardFlags(IQ7PagePanel* panel, std::int32_t writing, std::int32_t stateCopy)
     : m_panel(panel), m_paste(false)
 {
     if (m_panel) m_panel->SetClipboardWritingFlags(writing, stateCopy);
 }
 
-CPanelClipboardFlags::CPanelClipboardFlags(CQ7Panel* panel) : m_panel(panel), m_paste(true)
+CPanelClipboardFlags::CPanelClipboardFlags(IQ7PagePanel* panel) : m_panel(panel), m_paste(true)
 {
     if (m_panel) m_panel->SetClipboardPasteFlag(VARIANT_TRUE);
 }

@@ -6,19 +6,19 @@
 
 #include <cstdint>
 
-class CQ7Panel;
+class IQ7PagePanel;
 
 class CPanelClipboardFlags {
 public:
     // A copy: sets the writing flags; both go back to 0 afterwards.
-    CPanelClipboardFlags(CQ7Panel* panel, std::int32_t writing, std::int32_t stateCopy);
+    CPanelClipboardFlags(IQ7PagePanel* panel, std::int32_t writing, std::int32_t stateCopy);
     // A paste: sets the clipboard-paste flag; it is cleared afterwards.
-    explicit CPanelClipboardFlags(CQ7Panel* panel);
+    explicit CPanelClipboardFlags(IQ7PagePanel* panel);
     ~CPanelClipboardFlags();
     CPanelClipboardFlags(const CPanelClipboardFlags&) = delete;
     CPanelClipboardFlags& operator=(const CPanelClipboardFlags&) = delete;
 
 private:
-    CQ7Panel* m_panel;
+    IQ7PagePanel* m_panel;
     bool m_paste;
 };

@@ -12,10 +12,8 @@
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CPageFileList.h"
 #include "model/panel/CQ7PageActionOwner.h"
-#include "model/panel/CQ7Panel.h"
-#include "model/panel/CQ7PopupPage.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/resources/CQ7CodeEntry.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7ReservedCodeSet.h"
@@ -30,7 +28,6 @@ namespace {
 constexpr std::int32_t kDefaultWidth = 640;
 constexpr std::int32_t kDefaultHeight = 480;
 
-constexpr HRESULT kNameInUse = MakeHResult(0xF000080Bu);
 constexpr HRESULT kNameTooLongForDevice = MakeHResult(0xF0000863u);
 constexpr HRESULT kNameLengthInvalid = MakeHResult(0xF000086Au);
 constexpr HRESULT kCodeReservedOnPort = MakeHResult(0xF000085Au);
@@ -98,9 +95,9 @@ bool Pasting(IQ7ButtonPanel* panel) { return panel && panel->GetPastingMark() ==
 
 CQ7Page::CQ7Page() : CQ7Page(Q7ObjectClass::Page, nullptr) {}
 
-CQ7Page::CQ7Page(CQ7Panel* panel) : CQ7Page(Q7ObjectClass::Page, panel) {}
+CQ7Page::CQ7Page(IQ7PagePanel* panel) : CQ7Page(Q7ObjectClass::Page, panel) {}
 
-CQ7Page::CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel) : CQ7DMBase(objectClass), m_panel(panel)
+CQ7Page::CQ7Page(Q7ObjectClass objectClass, IQ7PagePanel* panel) : CQ7DMBase(objectClass), m_panel(panel)
 {
     m_name = "Page";
     m_width = kDefaultWidth;
@@ -108,15 +105,17 @@ CQ7Page::CQ7Page(Q7ObjectClass objectClass, CQ7Panel* panel) : CQ7DMBase(objectC
     m_buttons.resize(static_cast<std::size_t>(m_slotCapacity) + 1);
     if (panel) {
         m_docManager = panel->DocManager();
-        SetTransport(panel->GetTransport());
-        m_width = panel->Width();
-        m_height = panel->Height();
+        SetTransport(panel->PanelTransport());
+        m_width = panel->PanelWidth();
+        m_height = panel->PanelHeight();
         m_boundWidth = m_width;
         m_boundHeight = m_height;
         // The panel's services reach the buttons and states made on the page.
         SetButtonPanel(panel->ButtonServices());
     }
 }
+
+CQ7Panel* CQ7Page::PanelTarget() const { return m_panel ? m_panel->PanelObject() : nullptr; }
 
 CQ7Page::CQ7Page(const CQ7Page& other) : CQ7Page(other.GetObjectClass(), nullptr)
 {
@@ -193,7 +192,7 @@ Q8DataModel::CQ8ActionContainer* CQ7Page::GetActionContainer()
 {
     if (!m_takesEvents) return nullptr;
     if (!m_actions) {
-        if (!m_actionOwner) m_actionOwner = std::make_unique<CQ7PageActionOwner>(this);
+        if (!m_actionOwner) m_actionOwner = std::make_unique<CQ7PageActionOwner>(*this, m_buttonPanel);
         m_actions = std::make_unique<Q8DataModel::CQ8ActionContainer>(m_actionOwner.get(), PageEventMask());
     }
     return m_actions.get();
@@ -213,7 +212,7 @@ void CQ7Page::BindOwnState()
     // A popup page binds its state once it is one (from its own constructor
     // on): while the base part is built the object is no popup page yet.
     if (GetObjectClass() == Q7ObjectClass::PopupPage) {
-        if (auto* popup = dynamic_cast<CQ7PopupPage*>(this)) m_state.SetOwnerPopupPage(popup);
+        BindOwnStateToPopup();
     } else {
         m_state.SetOwnerPage(this);
     }
@@ -237,10 +236,7 @@ Q7HolderKind CQ7Page::GetHolderKind() const
 
 CQ7Page* CQ7Page::GetPageObject() { return GetHolderKind() == Q7HolderKind::Page ? this : nullptr; }
 
-CQ7PopupPage* CQ7Page::GetPopupPageObject()
-{
-    return GetHolderKind() == Q7HolderKind::PopupPage ? dynamic_cast<CQ7PopupPage*>(this) : nullptr;
-}
+CQ7PopupPage* CQ7Page::GetPopupPageObject() { return nullptr; }
 
 // ---- Getters ----
 
@@ -301,12 +297,12 @@ HRESULT CQ7Page::GetFileName(std::string* out) const
 
 // ---- Setters ----
 
-HRESULT CQ7Page::CheckNameRules(const std::string& name) const
+HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& name)
 {
     // The resource-name rules: leading characters and reserved device names.
     VARIANT_BOOL designer = VARIANT_FALSE;
-    if (m_buttonPanel) {
-        if (const CQ7DMPreferences* preferences = m_buttonPanel->GetPreferences()) {
+    if (services) {
+        if (const CQ7DMPreferences* preferences = services->GetPreferences()) {
             VARIANT mode;
             if (preferences->GetSetupPageDesigner(&mode) == S_OK && mode.vt() == VT_BOOL)
                 designer = mode.boolVal() == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE;
@@ -319,7 +315,7 @@ HRESULT CQ7Page::CheckNameRules(const std::string& name) const
     std::size_t limit = kMaxNameLength;
     bool deviceLimit = false;
     CQ7PPF record;
-    if (FindPanelTypeRecord(m_buttonPanel, &record) == S_OK) {
+    if (FindPanelTypeRecord(services, &record) == S_OK) {
         VARIANT has, length;
         record.GetHasFilenameLimit(&has, 0);
         record.GetFilenameLimit(&length, 0);
@@ -334,74 +330,19 @@ HRESULT CQ7Page::CheckNameRules(const std::string& name) const
 
 HRESULT CQ7Page::SetName(const VARIANT& value)
 {
+    // On a panel the panel's rename service checks the name against the
+    // panel and renames what follows the page.
+    if (m_panel) return m_panel->RenamePageObject(*this, value);
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string name = value.bstrVal();
-    HRESULT hr = CheckNameRules(name);
-    if (hr != S_OK) return hr;
-
-    // Unique among pages, popup pages and the project's own name, letter
-    // case ignored. A change of letter case alone clashes with nothing but
-    // this page itself, which names are unique among.
-    if (m_panel) {
-        if (TextCompare::EqualsNoCase(name, m_panel->Name())) return kNameInUse;
-        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name) != S_OK) return kNameInUse;
-    }
-
-    const std::string oldName = m_name;
-    hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
-    if (hr != S_OK) return hr;
-    m_fileName = m_name + ".xml";
-    if (m_panel && !IsPageFileEntry()) {
-        // The code maps, and the records of the images and sounds the page
-        // uses, name it.
-        m_panel->UpdateCodeMapHolderNames(m_id);
-        if (CQ7ColImageMap* images = m_panel->ImageCollection())
-            images->RenameImageReferences(oldName, m_name, m_id);
-        if (CQ7ColSoundMap* sounds = m_panel->SoundCollection())
-            sounds->RenameSoundReferences(oldName, m_name, m_id);
-        // The page's external buttons are named after it.
-        m_panel->SetExternalButtonMapName(m_id, m_name);
-        // The page flips and launches that name the page follow it.
-        m_panel->RenameEventTargets(CQ8EventMap::kPageFlip, m_id, oldName, m_name, this);
-        m_panel->RenameEventTargets(CQ8EventMap::kLaunch, m_id, oldName, m_name, this);
-        // Drop-group members and drop-map records carry the page name.
-        m_panel->RenamePageInGroups(oldName, m_name, m_id);
-        m_panel->RenamePageInDropMaps(oldName, m_name, m_id);
-    }
-    return RenameFollowers(oldName, m_name);
+    const HRESULT hr = CheckNameRules(m_buttonPanel, value.bstrVal());
+    return hr == S_OK ? TakeName(value) : hr;
 }
 
-HRESULT CQ7Page::RenameFollowers(const std::string& oldName, const std::string& newName)
+HRESULT CQ7Page::TakeName(const VARIANT& value)
 {
-    if (!m_panel || !m_command || !m_command->IsUndoable()) return S_OK;
-    HRESULT result = S_OK;
-    struct Follower {
-        std::int32_t propertyId;
-        const std::string& current;
-        HRESULT (CQ7Panel::*setter)(const VARIANT&);
-    };
-    const Follower followers[] = {
-        {kPropPanelPowerUpPage, m_panel->PowerUpPageText(), &CQ7Panel::SetPowerUpPage},
-        {kPropPanelIdlePage, m_panel->IdlePageText(), &CQ7Panel::SetIdlePage},
-    };
-    for (const Follower& f : followers) {
-        if (!TextCompare::EqualsNoCase(f.current, oldName)) continue;
-        const VARIANT value = VARIANT::Bstr(newName);
-        auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-            CA_SetValue, CT_Panel, VARIANT::I4(f.propertyId), value, m_panel, nullptr, nullptr, nullptr,
-            m_panel->GetPanelID(), 0, 0, 0));
-        if (!generated) return E_OUTOFMEMORY;
-        generated->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
-        generated->SetPanelID(m_panel->GetPanelID());
-        CQ8Command* previous = m_panel->GetCommand();
-        m_panel->SetCommand(generated.get());
-        result = (m_panel->*(f.setter))(value);
-        m_panel->SetCommand(previous);
-        if (result != S_OK) continue;
-        MergeMementos(m_command, generated.get());
-        QueueGenerated(std::move(generated));
-    }
-    return result;
+    const HRESULT hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
+    if (hr == S_OK) m_fileName = m_name + ".xml";
+    return hr;
 }
 
 HRESULT CQ7Page::SetDescription(const VARIANT& value)
@@ -449,9 +390,9 @@ HRESULT CQ7Page::RunGeneratedPageCommand(std::int32_t propertyId, const VARIANT&
     // A popup page's correction is addressed to the popup page.
     CQ7PopupPage* popup = GetPopupPageObject();
     auto generated = std::unique_ptr<CQ8Command>(
-        popup ? new (std::nothrow) CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, m_panel,
+        popup ? new (std::nothrow) CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, PanelTarget(),
                                               nullptr, popup, nullptr, panelId, 0, m_id, 0)
-              : new (std::nothrow) CQ8Command(CA_SetValue, CT_Page, VARIANT::I4(propertyId), value, m_panel, this,
+              : new (std::nothrow) CQ8Command(CA_SetValue, CT_Page, VARIANT::I4(propertyId), value, PanelTarget(), this,
                                               nullptr, nullptr, panelId, m_id, 0, 0));
     if (!generated) return E_OUTOFMEMORY;
     generated->SetUndoable(m_command && m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
@@ -527,46 +468,12 @@ HRESULT CQ7Page::SetPopupType(const VARIANT& value)
     }
     const VARIANT old = VARIANT::I2(static_cast<std::int16_t>(m_popupType));
     RecordUndo(&old);
-    auto* popup = GetObjectClass() == Q7ObjectClass::PopupPage ? dynamic_cast<CQ7PopupPage*>(this) : nullptr;
-    if (toSubPage && popup) {
-        // A sub-page belongs to no popup group, sits at the origin and plays
-        // no sound.
-        struct Step {
-            std::int32_t propertyId;
-            VARIANT value;
-        };
-        const Step steps[] = {
-            {kPropPageGroup, VARIANT::Bstr(std::string())},
-            {kPropPageTop, VARIANT::I2(0)},
-            {kPropPageLeft, VARIANT::I2(0)},
-        };
-        const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
-        for (const Step& s : steps) {
-            auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-                CA_SetValue, CT_PopupPage, VARIANT::I4(s.propertyId), s.value, m_panel, nullptr, popup, nullptr,
-                panelId, 0, m_id, 0));
-            if (!generated) return E_OUTOFMEMORY;
-            generated->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
-            CQ8Command* saved = m_command;
-            SetCommand(generated.get());
-            HRESULT hr = S_FALSE;
-            if (s.propertyId == kPropPageGroup)
-                hr = popup->SetGroup(s.value);
-            else
-                hr = s.propertyId == kPropPageTop ? CQ7DMBase::SetTop(s.value) : CQ7DMBase::SetLeft(s.value);
-            SetCommand(saved);
-            if (hr != S_OK) continue;
-            MergeMementos(m_command, generated.get());
-            QueueGenerated(std::move(generated));
-        }
-        SetGeneratedStateCommand(kPropStateSound, VARIANT::Bstr(std::string()), m_command, &m_state);
+    if (toSubPage) {
+        const HRESULT left = LeavePopupForSubPage();
+        if (left != S_OK) return left;
     }
     m_popupType = type;
-    // The list entry of a popup page carries the same type.
-    if (type != kPopupTypeNone && m_panel && GetObjectClass() == Q7ObjectClass::PopupPage) {
-        CPageFileList* entry = nullptr;
-        if (m_panel->GetPopupPageFileEntry(m_id, &entry) == S_OK && entry) entry->SetPopupType(value);
-    }
+    if (type != kPopupTypeNone) FollowPopupTypeInList(value);
     return S_OK;
 }
 
@@ -595,7 +502,7 @@ HRESULT CQ7Page::CreateStateSetCommand(std::int32_t propertyId, const VARIANT& v
     if (!state || !out) return E_INVALIDARG;
     const std::int32_t panelId = m_buttonPanel ? m_buttonPanel->GetPanelID() : 0;
     auto command = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, m_panel, this, nullptr, nullptr, state, nullptr,
+        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, PanelTarget(), this, nullptr, nullptr, state, nullptr,
         nullptr));
     if (!command) return E_OUTOFMEMORY;
     command->SetPageID(m_id);

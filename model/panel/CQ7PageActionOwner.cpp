@@ -1,18 +1,19 @@
 #include "model/panel/CQ7PageActionOwner.h"
 
+#include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Page.h"
 
 Q8DataModel::Q8ActionOwnerKind CQ7PageActionOwner::GetActionOwnerKind() const
 {
-    return m_page->GetHolderKind() == Q7HolderKind::PopupPage ? Q8DataModel::Q8ActionOwnerKind::PopupPage
-                                                              : Q8DataModel::Q8ActionOwnerKind::Page;
+    return m_page.GetHolderKind() == Q7HolderKind::PopupPage ? Q8DataModel::Q8ActionOwnerKind::PopupPage
+                                                             : Q8DataModel::Q8ActionOwnerKind::Page;
 }
 
 HRESULT CQ7PageActionOwner::GetID(std::int32_t* out) const
 {
     if (!out) return E_INVALIDARG;
-    *out = m_page->ID();
+    // A page's holder id is its id.
+    *out = m_page.GetHolderID();
     return S_OK;
 }
 
@@ -20,6 +21,5 @@ HRESULT CQ7PageActionOwner::GetType(VARIANT*, std::int32_t) const { return S_FAL
 
 Q8DataModel::IQ8ActionPanel* CQ7PageActionOwner::GetActionPanel() const
 {
-    IQ7ButtonPanel* panel = m_page->ButtonPanel();
-    return panel ? panel->GetActionPanel() : nullptr;
+    return m_services ? m_services->GetActionPanel() : nullptr;
 }

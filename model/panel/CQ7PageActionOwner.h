@@ -1,14 +1,21 @@
 // A page or popup page as the owner of its event-action container: answers
-// the container's questions (kind, id, panel) from the page.
+// the container's questions (kind, id, panel) from the page as a holder of
+// buttons and from the services the page hands its buttons.
 #pragma once
 
 #include "model/actions/IQ8ActionOwner.h"
 
-class CQ7Page;
+class IQ7ButtonHolder;
+class IQ7ButtonPanel;
 
 class CQ7PageActionOwner : public Q8DataModel::IQ8ActionOwner {
 public:
-    explicit CQ7PageActionOwner(const CQ7Page* page) : m_page(page) {}
+    // The services are the page's own pointer to them, which the owner reads
+    // whenever it is asked: the page may be given others later.
+    CQ7PageActionOwner(const IQ7ButtonHolder& page, IQ7ButtonPanel* const& services)
+        : m_page(page), m_services(services)
+    {
+    }
 
     Q8DataModel::Q8ActionOwnerKind GetActionOwnerKind() const override;
     HRESULT GetID(std::int32_t* out) const override;
@@ -19,5 +26,6 @@ public:
     Q8DataModel::IQ8ActionPanel* GetActionPanel() const override;
 
 private:
-    const CQ7Page* m_page;  // the owning page
+    const IQ7ButtonHolder& m_page;      // the owning page
+    IQ7ButtonPanel* const& m_services;  // the page's services
 };

@@ -17,7 +17,8 @@
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CMementoSwap.h"
 #include "model/panel/CPanelClipboardFlags.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/panel/PanelClipboardItems.h"
 #include "model/panel/PastedFilesTakeBack.h"
 #include "model/panel/PastedTargets.h"
@@ -127,7 +128,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         GetNextFreeButtonID(&provisional);
         button->SetID(provisional);
         button->SetReadingFlag(VARIANT_TRUE);
-        CQ8Command* running = m_panel ? m_panel->GetCommand() : nullptr;
+        CQ8Command* running = m_panel ? m_panel->PanelCommand() : nullptr;
         const PastedTargetsMark mark = MarkPastedTargets(running);
         hr = button->ReadButtonData(buttonItem, 0, 0, -1, scaleFlag == VARIANT_TRUE ? -1 : 0, tree.get());
         button->SetReadingFlag(VARIANT_FALSE);

@@ -12,7 +12,9 @@
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelCodeMaps.h"
+#include "model/panel/CQ8EventMap.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/panel/PageCommandHelpers.h"
 #include "platform/Trace.h"
 
@@ -290,8 +292,8 @@ void CQ7Page::ForgetButton(std::int32_t buttonId)
     // The string and command entries of its event actions name actions
     // that go with the button.
     if (m_panel) {
-        m_panel->RemoveCodeMap(m_id, buttonId, CQ7Panel::CodeMapStringOutput);
-        m_panel->RemoveCodeMap(m_id, buttonId, CQ7Panel::CodeMapCommandString);
+        m_panel->RemoveCodeMap(m_id, buttonId, CQ7PanelCodeMaps::CodeMapStringOutput);
+        m_panel->RemoveCodeMap(m_id, buttonId, CQ7PanelCodeMaps::CodeMapCommandString);
         m_panel->RemoveButtonEventMaps(CQ8EventMap::kPageFlip, m_id, buttonId);
         m_panel->RemoveButtonEventMaps(CQ8EventMap::kLaunch, m_id, buttonId);
     }

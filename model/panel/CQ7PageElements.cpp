@@ -19,7 +19,8 @@
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/button/ElementSourcePanel.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelCodeMaps.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/panel/PastedTargets.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/Trace.h"
@@ -124,15 +125,15 @@ HRESULT CQ7Page::WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::i
     return S_OK;
 }
 
-CQ7Panel* CQ7Page::PanelObject(IQ7ButtonPanel* services) const
+IQ7PagePanel* CQ7Page::PanelOf(IQ7ButtonPanel* services) const
 {
-    CQ7Panel* panel = services ? services->GetPanelObject() : nullptr;
+    IQ7PagePanel* panel = services ? services->GetPagePanel() : nullptr;
     return panel ? panel : m_panel;
 }
 
 void CQ7Page::WriteExternalButtons(CQ7DataModelItem* root)
 {
-    CQ7Panel* panel = PanelObject(m_buttonPanel);
+    IQ7PagePanel* panel = PanelOf(m_buttonPanel);
     CQ7ExternalButtonMap* map = nullptr;
     if (!panel || !panel->HasExternalButtons() || panel->GetExternalButtonMap(m_id, &map) != S_OK || !map) return;
     auto external = MakeItem(kPropPanelExternalButtons, VARIANT());
@@ -158,7 +159,7 @@ void CQ7Page::WriteExternalButtons(CQ7DataModelItem* root)
 
 HRESULT CQ7Page::ReadExternalButtons(const CQ7DataModelItem* item, IQ7ButtonPanel* services, std::int32_t pasting)
 {
-    CQ7Panel* panel = PanelObject(services);
+    IQ7PagePanel* panel = PanelOf(services);
     if (!panel || !panel->HasExternalButtons() || m_id == 0 || m_name.empty()) return S_OK;
     CQ7ExternalButtonMap* existing = nullptr;
     if (panel->GetExternalButtonMap(m_id, &existing) != S_OK || !existing) {
@@ -332,8 +333,8 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
 
     const bool wasReading = button->TestFlagBit(CQ7Button::kReadingMark) != 0;
     if (options.readingFlag) button->SetReadingFlag(VARIANT_TRUE);
-    CQ7Panel* readingPanel = PanelObject(panel);
-    CQ8Command* running = readingPanel ? readingPanel->GetCommand() : nullptr;
+    IQ7PagePanel* readingPanel = PanelOf(panel);
+    CQ8Command* running = readingPanel ? readingPanel->PanelCommand() : nullptr;
     const PastedTargetsMark mark = MarkPastedTargets(running);
     HRESULT hr = button->ReadButtonData(item, 0, 0, static_cast<std::int16_t>(options.pasting),
                                         static_cast<std::int16_t>(options.scaleFlag), options.sourceRoot);
@@ -344,9 +345,9 @@ HRESULT CQ7Page::ReadButtonItem(const CQ7DataModelItem* item, IQ7ButtonPanel* pa
         if (Slot(readId)) return;  // never the entries of another button
         ForgetButton(readId);
         // The string and command codes its actions filed, too.
-        if (CQ7Panel* owner = PanelObject(panel)) {
-            owner->RemoveCodeMap(m_id, readId, CQ7Panel::CodeMapStringOutput);
-            owner->RemoveCodeMap(m_id, readId, CQ7Panel::CodeMapCommandString);
+        if (IQ7PagePanel* owner = PanelOf(panel)) {
+            owner->RemoveCodeMap(m_id, readId, CQ7PanelCodeMaps::CodeMapStringOutput);
+            owner->RemoveCodeMap(m_id, readId, CQ7PanelCodeMaps::CodeMapCommandString);
         }
     };
     if (hr != S_OK) {
@@ -389,7 +390,7 @@ void CQ7Page::RecordPastedButton(CQ8Command* running, IQ7ButtonPanel* panel, CQ7
 {
     if (!button) return;
     IQ7ButtonPanel* services = panel ? panel : m_buttonPanel;
-    CQ7Panel* panelObject = services ? services->GetPanelObject() : m_panel;
+    CQ7Panel* panelObject = services ? services->GetPanelObject() : PanelTarget();
     const std::int32_t panelId = services ? services->GetPanelID() : 0;
     CQ7Page* pageObject = GetPageObject();
     CQ7PopupPage* popupObject = GetPopupPageObject();
@@ -465,15 +466,15 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
 
     // Takes every button of this reading off the page again.
     auto removeAdded = [&]() {
-        CQ7Panel* owner = PanelObject(services);
+        IQ7PagePanel* owner = PanelOf(services);
         for (CQ7Button* b : added) {
             std::int32_t removed = 0;
             // What the button filed in the panel goes with it: its codes and
             // records, and the string and command codes of its actions.
             ForgetButton(b->ID());
             if (owner) {
-                owner->RemoveCodeMap(m_id, b->ID(), CQ7Panel::CodeMapStringOutput);
-                owner->RemoveCodeMap(m_id, b->ID(), CQ7Panel::CodeMapCommandString);
+                owner->RemoveCodeMap(m_id, b->ID(), CQ7PanelCodeMaps::CodeMapStringOutput);
+                owner->RemoveCodeMap(m_id, b->ID(), CQ7PanelCodeMaps::CodeMapCommandString);
             }
             RemoveButton(b, &removed);
         }

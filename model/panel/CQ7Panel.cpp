@@ -35,8 +35,8 @@ CQ7Panel::CQ7Panel(IQ7PanelDocHost* docManager) : CQ7DMBase(Q7ObjectClass::Panel
     m_top = 0;
     // The services of buttons and states come first: pages made from here
     // on take them.
-    m_buttonServices = std::make_unique<CQ7PanelButtonServices>(*this);
-    RegisterPanelUndoTargetAccess();
+    m_buttonServices = std::make_unique<CQ7PanelButtonServices>(static_cast<IQ7ButtonServicesHost&>(*this));
+    RegisterPanelUndoTargetAccess([](CQ7Panel* panel) -> IQ7UndoPanel* { return panel; });
     if (!Initialize()) throw std::bad_alloc();
     if (docManager) {
         SetTransport(docManager->GetTransport());

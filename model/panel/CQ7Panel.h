@@ -23,6 +23,7 @@
 #include "model/panel/CQ7PanelDeviceFeatures.h"
 #include "model/panel/CQ7PanelEventMaps.h"
 #include "model/panel/CQ7PanelActionOwner.h"
+#include "model/panel/CQ7PanelButtonServices.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/CQ7PanelClipboardState.h"
 #include "model/panel/CQ7PanelExternalButtons.h"
@@ -35,7 +36,11 @@
 #include "model/panel/CQ7PanelSettings.h"
 #include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ7PanelTemplate.h"
+#include "model/panel/CQ7PanelUndoTargetAccess.h"
 #include "model/panel/CQ7PanelWorkingFolders.h"
+#include "model/panel/DynamicResourceClipboardSteps.h"
+#include "model/panel/PanelDynamicDataCommands.h"
+#include "model/panel/PanelDynamicImageCommands.h"
 #include "model/panel/CQ7PanelDynamicImages.h"
 #include "model/panel/CQ7PanelDynamicData.h"
 #include "model/panel/CQ7CodeMapList.h"
@@ -43,6 +48,7 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ7PopupGroup.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQXCodeMap.h"
@@ -75,13 +81,26 @@ class CQ8ActionList;
 class IQ8ActionPanel;
 }
 
-class CQ7Panel : public CQ7DMBase,
+class CQ7Panel final : public CQ7DMBase,
                  public IDocumentPanel,
+                 public IQ7PagePanel,
+                 public IQ7ResourceClipboardHost,
+                 public IQ7DynamicImageCommandsHost,
+                 public IQ7DynamicDataCommandsHost,
                  public IUndoHistoryOwner,
                  public IQ7ResourceHost,
                  public IQXCodeMapNameSource,
                  private IQ7DeviceFeatureHost,
-                 private IQ7PanelSettingsHost {
+                 private IQ7PanelSettingsHost,
+                 private IQ7SubPageSetHost,
+                 private Q8DataModel::IQ8DropGroupHost,
+                 private IQ7UndoPanel,
+                 private IQ7DynamicImagesHost,
+                 private IQ7DynamicDataHost,
+                 private IQ7PanelFontsHost,
+                 private IQ7PanelActionOwnerHost,
+                 private IQ7PanelActionMapsHost,
+                 private IQ7ButtonServicesHost {
 public:
     static constexpr std::int32_t kMaxPages = 500;
     static constexpr std::int32_t kFirstPopupPageID = 502;
@@ -112,7 +131,7 @@ public:
     // maps, feature counts, lookups); made with the panel and handed to
     // every page and popup page it holds. Declared before every other
     // member, so that it outlives the buttons the panel's members hold.
-    IQ7ButtonPanel* ButtonServices() const;
+    IQ7ButtonPanel* ButtonServices() const override;
     CQ7PanelButtonServices* ButtonServiceObject() const { return m_buttonServices.get(); }
 
 private:
@@ -133,9 +152,27 @@ public:
     // A new panel, or null when it could not be made.
     static std::unique_ptr<CQ7Panel> Create(IQ7PanelDocHost* docManager);
 
+    // ---- The hosts of the pages and facets ----
+    // The pages, popup pages and the panel's facets reach the panel through
+    // host interfaces of their own (IQ7PagePanel, IQ7SubPageSetHost,
+    // IQ8DropGroupHost, IQ7ButtonServicesHost, ...), each the calls it
+    // makes; the panel's methods of those names answer them. These are the
+    // answers that have names of their own: the panel object and its page
+    // host for the commands and readers of pages, the panel as the clipboard
+    // steps see it, its size, transport and current command, and the undo
+    // record of that command.
+    CQ7Panel* PanelObject() override { return this; }
+    IQ7PagePanel* PagePanel() override { return this; }
+    const IQ7ResourceClipboardHost& ResourceClipboard() const override { return *this; }
+    std::int32_t PanelWidth() const override { return Width(); }
+    std::int32_t PanelHeight() const override { return Height(); }
+    ITextTransport* PanelTransport() const override { return GetTransport(); }
+    CQ8Command* PanelCommand() const override { return GetCommand(); }
+    HRESULT RecordPanelUndo(const VARIANT* oldValue) override { return RecordUndo(oldValue); }
+
     // 0 and the owning document manager; 1 for a null out.
     HRESULT GetDocManager(IQ7PanelDocHost** out) const;
-    IQ7PanelDocHost* DocManager() const { return m_docManager; }
+    IQ7PanelDocHost* DocManager() const override { return m_docManager; }
 
     // ---- Conversion geometry ----
     // Used when a project goes to another panel type or screen size; values
@@ -177,8 +214,8 @@ public:
     void SetModifiedFlag() override { m_modified = VARIANT_TRUE; }
     VARIANT_BOOL GetModifiedFlag() const { return m_modified; }
 
-    void AddFeatureUse(std::int32_t feature, std::int32_t n);
-    void RemoveFeatureUse(std::int32_t feature, std::int32_t n);
+    void AddFeatureUse(std::int32_t feature, std::int32_t n) override;
+    void RemoveFeatureUse(std::int32_t feature, std::int32_t n) override;
     // The features in use in ascending order; E_INVALIDARG for null.
     HRESULT GetUsedFeatures(std::vector<std::int32_t>* out) const;
     std::int32_t GetFeatureUseCount(std::int32_t feature) const;
@@ -226,12 +263,12 @@ public:
     static constexpr std::int32_t kHighestLevelCode = CQ7PanelCodeMaps::kHighestLevelCode;
     static constexpr std::int32_t kHighestFreeCodePort = CQ7PanelCodeMaps::kHighestFreeCodePort;
     HRESULT AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
-                              const std::string& holderName, const std::string& buttonName);
+                              const std::string& holderName, const std::string& buttonName) override;
     HRESULT AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
-                              const std::string& holderName, const std::string& buttonName);
+                              const std::string& holderName, const std::string& buttonName) override;
     // nextCode -1: the button also uses the level code above.
     HRESULT AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
-                            const std::string& holderName, const std::string& buttonName, VARIANT_BOOL nextCode);
+                            const std::string& holderName, const std::string& buttonName, VARIANT_BOOL nextCode) override;
     // A code of 0 or less files nothing (1); otherwise the holder's and
     // button's old entry of that map makes way for the new one.
     HRESULT AddCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
@@ -242,10 +279,10 @@ public:
     HRESULT InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry);
     HRESULT AddStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                    const std::string& holderName, const std::string& buttonName,
-                                   std::int32_t eventIndex, Q8DataModel::CQ8Action* action);
+                                   std::int32_t eventIndex, Q8DataModel::CQ8Action* action) override;
     HRESULT AddCommandActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                     const std::string& holderName, const std::string& buttonName,
-                                    std::int32_t eventIndex, Q8DataModel::CQ8Action* action);
+                                    std::int32_t eventIndex, Q8DataModel::CQ8Action* action) override;
     HRESULT SetStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                    const std::string& holderName, const std::string& buttonName,
                                    std::int32_t eventIndex, const std::vector<Q8DataModel::CQ8Action*>& actions);
@@ -268,7 +305,7 @@ public:
     HRESULT GetStringCodeMaps(std::vector<CQXCodeMap>* out) const;
     HRESULT GetCommandCodeMaps(std::vector<CQXCodeMap>* out) const;
     HRESULT FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId, std::int32_t* port,
-                        std::int32_t* code) const;
+                        std::int32_t* code) const override;
     CQXCodeMap* FindActionCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
                                   std::int32_t eventIndex, const Q8DataModel::CQ8Action* action) const;
     CQXCodeMap* FindActionCodeMapByPort(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId,
@@ -278,17 +315,17 @@ public:
     // with nextPort -1, or the same port from code 1 with wrap -1.
     HRESULT FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode, std::int16_t wrap,
                          std::int16_t nextPort, std::int32_t* outPort, std::int32_t* outCode) const;
-    HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind);
+    HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) override;
     HRESULT RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind);
-    HRESULT RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId);
+    HRESULT RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId) override;
     HRESULT RemoveHolderCodeMaps(std::int32_t holderId);
     HRESULT RemoveHolderCodeMapsByName(const std::string& holderName);
     HRESULT RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind);
     HRESULT RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
-                                    std::int32_t eventIndex, const Q8DataModel::CQ8Action* action);
+                                    std::int32_t eventIndex, const Q8DataModel::CQ8Action* action) override;
     HRESULT DeleteActionCodeMapEntry(std::int32_t kind, const CQXCodeMap* entry);
     HRESULT RemoveEventCodeMaps(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
-                                std::int32_t eventIndex);
+                                std::int32_t eventIndex) override;
     // Takes out every port and code of a reserved entry, with all entries
     // on it; 0 when a pair went, 1 when none.
     HRESULT RemoveReservedCodeMaps();
@@ -298,11 +335,11 @@ public:
     // (else 1) on which no address (0xF000080E), channel (0xF000080F) or
     // level (0xF0000810) entry stands; a change is recorded.
     HRESULT SetSetupPort(const VARIANT& value);
-    std::int32_t GetSetupPortNumber() const { return m_settings.SetupPort(); }
+    std::int32_t GetSetupPortNumber() const override { return m_settings.SetupPort(); }
     // The reserved-code checks of the code setters (VT_BOOL).
-    HRESULT GetCheckReservedAddresses(VARIANT* out) const;
-    HRESULT GetCheckReservedChannels(VARIANT* out) const;
-    HRESULT GetCheckReservedLevels(VARIANT* out) const;
+    HRESULT GetCheckReservedAddresses(VARIANT* out) const override;
+    HRESULT GetCheckReservedChannels(VARIANT* out) const override;
+    HRESULT GetCheckReservedLevels(VARIANT* out) const override;
 
     // ---- IQXCodeMapNameSource ----
     // The loaded page's or popup page's name; for holders from 1002 the
@@ -318,7 +355,7 @@ public:
     HRESULT AssignPageID(CQ7Page* page, std::int32_t requestedId);
     HRESULT GetPage(std::int32_t id, CQ7Page** out) const;
     HRESULT GetPageByIndex(std::int32_t n, CQ7Page** out) const;
-    HRESULT FindPageByName(const VARIANT& name, CQ7Page** out) const;
+    HRESULT FindPageByName(const VARIANT& name, CQ7Page** out) const override;
     HRESULT GetNextFreePageID(std::int32_t* out) const;
     HRESULT RemovePage(CQ7Page* page, std::int32_t* removed);
     HRESULT GrowPageCollection(std::int32_t slotNeeded);
@@ -328,7 +365,7 @@ public:
     HRESULT AssignPopupPageID(CQ7PopupPage* popupPage, std::int32_t requestedId);
     HRESULT GetPopupPage(std::int32_t id, CQ7PopupPage** out) const;
     HRESULT GetPopupPageByIndex(std::int32_t n, CQ7PopupPage** out) const;
-    HRESULT FindPopupPageByName(const VARIANT& name, CQ7PopupPage** out) const;
+    HRESULT FindPopupPageByName(const VARIANT& name, CQ7PopupPage** out) const override;
     HRESULT GetNextFreePopupPageID(std::int32_t* out) const;
     HRESULT RemovePopupPage(CQ7PopupPage* popupPage, std::int32_t* removed);
     HRESULT GrowPopupPageCollection(std::int32_t slotNeeded);
@@ -339,7 +376,7 @@ public:
     HRESULT GetPageFileEntry(std::int32_t id, CPageFileList** out) const;
     HRESULT GetPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId, std::int16_t* isValid) const;
     HRESULT GetPageFileEntryByIndex(std::int32_t n, CPageFileList** out) const;
-    HRESULT FindPageFileEntry(const std::string& name, CPageFileList** out) const;
+    HRESULT FindPageFileEntry(const std::string& name, CPageFileList** out) const override;
     HRESULT GetFirstFreePageFileID(std::int32_t* out) const;
     HRESULT GetPageFileEntries(std::vector<CPageFileList>* out) const;
     HRESULT RemovePageFileEntry(CPageFileList* entry, std::int32_t* removed);
@@ -348,11 +385,11 @@ public:
     // ---- Popup-page list ----
     HRESULT AddPopupPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId);
     HRESULT AssignPopupPageFileID(CPageFileList* entry, std::int32_t requestedId);
-    HRESULT GetPopupPageFileEntry(std::int32_t id, CPageFileList** out) const;
+    HRESULT GetPopupPageFileEntry(std::int32_t id, CPageFileList** out) const override;
     HRESULT GetPopupPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId,
-                                 std::int16_t* isValid) const;
+                                 std::int16_t* isValid) const override;
     HRESULT GetPopupPageFileEntryByIndex(std::int32_t n, CPageFileList** out) const;
-    HRESULT FindPopupPageFileEntry(const std::string& name, CPageFileList** out) const;
+    HRESULT FindPopupPageFileEntry(const std::string& name, CPageFileList** out) const override;
     HRESULT GetFirstFreePopupPageFileID(std::int32_t* out) const;
     HRESULT GetPopupPageFileEntries(std::vector<CPageFileList>* out, VARIANT_BOOL leaveOutSubPages,
                                     VARIANT_BOOL leaveOutAppWindows) const;
@@ -365,10 +402,10 @@ public:
     // E_INVALIDARG for a name that is not a non-empty BSTR; 0xF000080A when a
     // group has the name; E_OUTOFMEMORY; else 0 and the group is appended
     // with the lowest number from 1 that no other group holds.
-    HRESULT CreatePopupGroup(const VARIANT& name);
+    HRESULT CreatePopupGroup(const VARIANT& name) override;
     // 0 and the panel's own group of that name (letter case ignored); 1 for
     // a name that is not a non-empty BSTR, a null out or no such group.
-    HRESULT FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const;
+    HRESULT FindPopupGroup(const VARIANT& name, CQ7PopupGroup** out) const override;
     // 1 without groups (the list is left as it was); else 0 and the list
     // becomes a copy of every group in creation order. E_INVALIDARG for null.
     HRESULT GetPopupGroups(std::vector<CQ7PopupGroup>* out) const;
@@ -398,7 +435,7 @@ public:
     HRESULT GetPopupPageCount(std::int32_t* out) const;
     HRESULT GetSubPageCount(std::int32_t* out) const;
     // A page-list entry's popup type moved into or out of 2 (sub-page).
-    void AdjustSubPageCount(std::int32_t delta) { m_idLists.SubPageCount() += delta; }
+    void AdjustSubPageCount(std::int32_t delta) override { m_idLists.SubPageCount() += delta; }
     const std::vector<std::string>& PageNameList() const { return m_idLists.PageNames(); }
     const std::vector<std::string>& PopupNameList() const { return m_idLists.PopupNames(); }
     const std::vector<std::string>& RemovedPageFileList() const { return m_idLists.RemovedPageFiles(); }
@@ -417,7 +454,7 @@ public:
     void ReleaseContents();
     // Replaces the destination by the source in one rename; 0 or E_FAIL.
     HRESULT MoveFileReplacing(const std::string& source, const std::string& destination);
-    const std::string& ResourceFolder() const { return m_folders.ResourceFolder(); }
+    const std::string& ResourceFolder() const override { return m_folders.ResourceFolder(); }
     const std::string& ThumbnailFolder() const { return m_folders.ThumbnailFolder(); }
     const std::string& EditFolder() const { return m_folders.EditFolder(); }
     HRESULT GetImageFolder(std::string* out) const override;
@@ -427,9 +464,9 @@ public:
     // ---- Image and sound records ----
     // The panel's image and sound collections; null once the panel released
     // its working files on close.
-    CQ7ColImageMap* ImageCollection() { return m_images.get(); }
+    CQ7ColImageMap* ImageCollection() override { return m_images.get(); }
     // The dynamic images and their ids.
-    CQ7PanelDynamicImages& DynamicImages() { return m_dynamicImages; }
+    CQ7PanelDynamicImages& DynamicImages() override { return m_dynamicImages; }
     const CQ7PanelDynamicImages& DynamicImages() const { return m_dynamicImages; }
     HRESULT AddDynamicImage(std::unique_ptr<CQ7DynamicImage>* image, std::int32_t requestedId);
     HRESULT AssignDynamicImageID(CQ7DynamicImage* image, std::int32_t requestedId) const;
@@ -443,7 +480,7 @@ public:
     // The buttons and states that show the image (a dynamic image's key: the
     // character 4 and its name) let it go through generated commands folded
     // into the running command's undo record; the record is left excluded.
-    HRESULT RemoveImageReferences(const std::string& imageName, std::int32_t count);
+    HRESULT RemoveImageReferences(const std::string& imageName, std::int32_t count) override;
     // The same for a sound: its record is left excluded.
     HRESULT RemoveSoundReferences(const std::string& soundName, std::int32_t count);
     // The references to the images (sounds) the project load found missing
@@ -454,16 +491,16 @@ public:
     // The dynamic data sources and their ids.
     CQ7PanelDynamicData& DynamicData() { return m_dynamicData; }
     const CQ7PanelDynamicData& DynamicData() const { return m_dynamicData; }
-    HRESULT AddDynamicData(std::unique_ptr<CQ8DynamicData>* source, std::int32_t requestedId);
+    HRESULT AddDynamicData(std::unique_ptr<CQ8DynamicData>* source, std::int32_t requestedId) override;
     HRESULT AssignDynamicDataID(CQ8DynamicData* source, std::int32_t requestedId) const;
-    HRESULT FindDynamicData(std::int32_t id, CQ8DynamicData** out) const;
-    HRESULT FindDynamicDataByName(const std::string& name, CQ8DynamicData** out) const;
+    HRESULT FindDynamicData(std::int32_t id, CQ8DynamicData** out) const override;
+    HRESULT FindDynamicDataByName(const std::string& name, CQ8DynamicData** out) const override;
     std::int32_t GetDynamicDataCount() const;
     HRESULT GetDynamicDataMappingCount(std::int32_t sourceId, std::int32_t mappingType, std::int32_t* out) const;
-    HRESULT RemoveDynamicData(const CQ8DynamicData* source, std::int32_t* flag);
+    HRESULT RemoveDynamicData(const CQ8DynamicData* source, std::int32_t* flag) override;
     HRESULT ReadDynamicDataSources(CQ7DataModelItem* list);
     HRESULT ReadDynamicDataList(CQ8DynamicDataList* list, CQ7DataModelItem* tree);
-    bool IsDynamicDataNameInUse(const std::string& name) const;
+    bool IsDynamicDataNameInUse(const std::string& name) const override;
     void MakeCopyNameDynamicData(std::string* name) const;
     // The buttons that show a data source (pages need not be in memory).
     HRESULT AddDynDataButtonMap(std::int32_t mappingType, const std::string& sourceName,
@@ -475,8 +512,8 @@ public:
     // page: through generated button commands folded into the running
     // command's undo record.
     HRESULT RemoveDynDataReferences(std::int32_t mappingType, const std::string& sourceName,
-                                    const std::string& mappingName);
-    HRESULT RenameDynDataReferences(const std::string& oldName, const std::string& newName);
+                                    const std::string& mappingName) override;
+    HRESULT RenameDynDataReferences(const std::string& oldName, const std::string& newName) override;
     HRESULT SetButtonDynDataByCommand(std::int32_t propertyId, std::int32_t holderId, std::int32_t buttonId,
                                       std::unique_ptr<CQ8Command>* out);
     HRESULT SetButtonDataSourceByCommand(const std::string& sourceName, std::int32_t holderId,
@@ -488,9 +525,9 @@ public:
     HRESULT ReadDynamicImageList(CQ7DataModelItem* item, std::vector<std::unique_ptr<CQ7DynamicImage>>* out);
     HRESULT WriteDynamicImageList(const std::vector<const CQ7DynamicImage*>& list, CQ7DataModelItem* parent) const;
     HRESULT WriteDynamicDataList(const CQ8DynamicDataList& list, CQ7DataModelItem* parent) const;
-    CQ7ColSoundMap* SoundCollection() { return m_sounds.get(); }
-    VARIANT_BOOL IsImageInProject(const std::string& name) const;
-    VARIANT_BOOL IsSoundInProject(const std::string& name) const;
+    CQ7ColSoundMap* SoundCollection() override { return m_sounds.get(); }
+    VARIANT_BOOL IsImageInProject(const std::string& name) const override;
+    VARIANT_BOOL IsSoundInProject(const std::string& name) const override;
     // The record commands; each works on the panel's current command.
     HRESULT RenameImage();
     HRESULT ImportImages();
@@ -555,11 +592,11 @@ public:
     // are passed over) as one list tree: onto the clipboard under
     // "Q7DynamicImage" (toClipboard -1; 0xF0000803 when it cannot be
     // opened), or into the current command's text.
-    HRESULT CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard);
+    HRESULT CopyDynamicImages(const VARIANT& ids, VARIANT_BOOL toClipboard) override;
     // Adds the images of the clipboard's "Q7DynamicImage" text (fromClipboard
     // -1; 1 when there is none) with an undo record whose redo pastes that
     // text again, or of the current command's text (a replay, no record).
-    HRESULT PasteDynamicImages(VARIANT_BOOL fromClipboard);
+    HRESULT PasteDynamicImages(VARIANT_BOOL fromClipboard) override;
     // Adds every image of a list tree: a free name keeps the image's id when
     // that id is free, a taken name gets a copy name and a new id; each gets
     // its image record. The ids go into the current command's value list;
@@ -590,7 +627,7 @@ public:
     // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
     // and the name the image goes by in the project. An image equal to one
     // of its name is not added again.
-    HRESULT ImportDynamicImages();
+    HRESULT ImportDynamicImages() override;
     // The image record of a dynamic image follows the image's new name.
     HRESULT MoveDynamicImageRecord(const std::string& oldName, const std::string& newName);
     // ---- Dynamic data sources on the clipboard, in definition files and imports ----
@@ -598,11 +635,11 @@ public:
     // over) with their mappings as one list tree: onto the clipboard under
     // "Q8DynamicData" (toClipboard -1; 0xF0000803 when it cannot be opened),
     // or into the current command's text.
-    HRESULT CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard);
+    HRESULT CopyDynamicData(const VARIANT& ids, VARIANT_BOOL toClipboard) override;
     // Adds the sources of the clipboard's "Q8DynamicData" text (fromClipboard
     // -1; 1 when there is none) with an undo record whose redo pastes that
     // text again, or of the current command's text (a replay, no record).
-    HRESULT PasteDynamicData(VARIANT_BOOL fromClipboard);
+    HRESULT PasteDynamicData(VARIANT_BOOL fromClipboard) override;
     // Adds every source of a list tree: a free name keeps the source's id
     // when that id is free, a taken name gets a copy name and any free id.
     // The ids go into the current command's value; with record -1 each gets
@@ -612,7 +649,7 @@ public:
     // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
     // and the name the source goes by. A source equal to one of its name is
     // not added again.
-    HRESULT ImportDynamicData();
+    HRESULT ImportDynamicData() override;
     // Writes the source of the name as a definition file at the path; 1 when
     // there is no such source.
     HRESULT WriteDynamicDataFile(const std::string& name, const std::string& path) const;
@@ -638,9 +675,9 @@ public:
     // The paste side: the referenced sources are brought in, and renamed
     // maps each lower-cased source name that arrived under another name to
     // that name; RemapPastedDataSources points the pasted buttons at them.
-    HRESULT PasteButtonDataSources(std::map<std::string, std::string>* renamed);
+    HRESULT PasteButtonDataSources(std::map<std::string, std::string>* renamed) override;
     HRESULT RemapPastedDataSources(const std::list<CQ7Button*>& buttons,
-                                   const std::map<std::string, std::string>& renamed);
+                                   const std::map<std::string, std::string>& renamed) override;
 
     // ---- Clipboard: copies and pastes of pages, popup pages, buttons, states ----
     // Copies write the object's item tree as XML text onto the clipboard
@@ -650,8 +687,8 @@ public:
     // panel's current command. 0; E_INVALIDARG for a null object;
     // E_OUTOFMEMORY when no tree can be made; 0xF0000803 when the clipboard
     // cannot be opened; else the writer's or formatter's result.
-    HRESULT CopyButton(CQ7Button* button, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages);
-    HRESULT CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages);
+    HRESULT CopyButton(CQ7Button* button, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages) override;
+    HRESULT CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Command* command, VARIANT_BOOL setupPages) override;
     HRESULT CopyPage(CQ7Page* page, VARIANT_BOOL toClipboard, VARIANT_BOOL setupPages);
     HRESULT CopyPopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL toClipboard, VARIANT_BOOL setupPages);
     // Pastes a page (popup page) from the clipboard (fromClipboard -1) or from
@@ -672,26 +709,26 @@ public:
     // Adds the images (sounds) that a copy put on the clipboard to the
     // project; renamed holds "old name" -> "new name" for each that came in
     // under another name.
-    HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed);
-    HRESULT PasteSounds(std::map<std::string, std::string>* renamed);
+    HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed) override;
+    HRESULT PasteSounds(std::map<std::string, std::string>* renamed) override;
     // ---- Rescaling a paste from a panel of another size ----
     // They work on the current command and its fix-ups; a command that is
     // not undoable (a replay from the undo history, which holds the scaled
     // result already) scales nothing and they answer 1.
     // The border style of the family sized for the rescaled object: 0 and
     // the chosen name; 1 and the trimmed name when none applies.
-    HRESULT ScaleBorderStyleName(const std::string& name, CQ7DMBase* object, std::string* out);
+    HRESULT ScaleBorderStyleName(const std::string& name, CQ7DMBase* object, std::string* out) override;
     // A rescaled copy of a state's mask image (property 0x407) sized for its
     // holder, added to the project through sub-commands of the current
     // command: 0 and the copy's name; 1 when nothing is scaled; E_INVALIDARG
     // for a missing name, another property or a holder without size; E_FAIL
     // when the image file cannot be read.
     HRESULT ScaleStateImage(const std::string* name, CQ7DMBase* object, std::int32_t stretch,
-                            std::int32_t propertyId, std::string* out);
+                            std::int32_t propertyId, std::string* out) override;
     // A state's text offset (0x41e, 0x41f) by its holder's factors: 0 and
     // the value; 1 without a fix-up or undoable command; E_INVALIDARG without
     // a current command or for another property.
-    HRESULT ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId, std::int32_t* out);
+    HRESULT ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId, std::int32_t* out) override;
     // After a scaled paste: a delete sub-command for each pasted original
     // image no pasted state and no other user needs any more. 1; E_POINTER
     // for a null command; E_FAIL for a damaged fix-up. Given the pasted
@@ -699,7 +736,7 @@ public:
     // states used it and each of them took a scaled copy, while no other
     // pasted state (bitmap entry, unscaled mask) and no object of the project
     // uses it.
-    HRESULT DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates = {});
+    HRESULT DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates = {}) override;
     // ---- The resource manager's image and sound clipboard ----
     // Copy puts the named files (or the current command's value list of
     // names) into the clipboard folder and their paths on the clipboard;
@@ -717,18 +754,18 @@ public:
     // Puts the renamed resource names into the buttons and states pasted.
     HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
                                   const std::map<std::string, std::string>& images,
-                                  const std::map<std::string, std::string>& sounds);
+                                  const std::map<std::string, std::string>& sounds) override;
     // The writing flags a copy sets (the state-copy flag alone for a state),
     // and the clipboard-paste flag the code setters relax their checks for.
     // The flags are held by CQ7PanelClipboardState; these forward to it.
-    void SetClipboardWritingFlags(std::int32_t writing, std::int32_t stateCopy)
+    void SetClipboardWritingFlags(std::int32_t writing, std::int32_t stateCopy) override
     {
         m_clipboard.SetWritingFlags(writing, stateCopy);
     }
-    std::int32_t GetWritingFlag() const { return m_clipboard.WritingFlag(); }
-    std::int32_t GetStateCopyFlag() const { return m_clipboard.StateCopyFlag(); }
-    void SetClipboardPasteFlag(VARIANT_BOOL on) { m_clipboard.SetPasteFlag(on); }
-    VARIANT_BOOL GetClipboardPasteFlag() const { return m_clipboard.PasteFlag(); }
+    std::int32_t GetWritingFlag() const override { return m_clipboard.WritingFlag(); }
+    std::int32_t GetStateCopyFlag() const override { return m_clipboard.StateCopyFlag(); }
+    void SetClipboardPasteFlag(VARIANT_BOOL on) override { m_clipboard.SetPasteFlag(on); }
+    VARIANT_BOOL GetClipboardPasteFlag() const override { return m_clipboard.PasteFlag(); }
     // ---- end of clipboard block ----
 
     // ---- Page names and page commands ----
@@ -769,6 +806,15 @@ public:
     // E_INVALIDARG for an empty name or a limit of 0 or less; E_FAIL when no
     // free short name exists.
     HRESULT ShortenName(std::string* name, std::int32_t limit) const;
+    // The renames of the panel's pages and popup pages and the group moves
+    // of its popup pages, with everything that follows them in the panel
+    // (the rename service, CQ7PanelRenames).
+    HRESULT RenamePageObject(CQ7Page& page, const VARIANT& value) override;
+    HRESULT RenamePopupPageObject(CQ7PopupPage& popup, const VARIANT& value) override;
+    HRESULT MovePopupPageGroup(CQ7PopupPage& popup, const VARIANT& value) override;
+    // The page and popup-page tables, their lists, names and name indexes.
+    CQ7PanelIdLists& IdLists() { return m_idLists; }
+    const CQ7PanelIdLists& IdLists() const { return m_idLists; }
     // Removes the page-list (popup-page-list) entry the command names: by
     // the item's text when no object is resolved, else by the object's name,
     // else by the command's id. 1 for other command types.
@@ -826,7 +872,6 @@ private:
     HRESULT SavePageObject(CQ8Command* command, bool popup);
     HRESULT ClosePageObject(CQ8Command* command, bool popup, const PageCommandFlags& flags);
     HRESULT RunPageFollowUp(CQ8Command* command, std::int32_t propertyId, const std::string& name);
-    void ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower);
     bool PanelTypeHasDynamicSetupPages() const;
 
 public:
@@ -848,11 +893,11 @@ public:
     // the project under a name it did not have (type CT_Image or CT_Sound).
     void NotePastedFile(std::int32_t type, const std::string& name);
     // Where the notes of files a paste goes on to store will begin.
-    std::int32_t MarkPastedFiles();
+    std::int32_t MarkPastedFiles() override;
     // A paste that failed after storing files: the files noted since the
     // mark leave the folder, their records are excluded (as the paste's
     // undo would leave them) and the notes are withdrawn.
-    void TakeBackPastedFiles(std::int32_t mark);
+    void TakeBackPastedFiles(std::int32_t mark) override;
     // Gives the command's undo record the removal of the files noted on it
     // (after everything else the undo does) and its redo record their return
     // (before anything else, so that the pasted objects find them).
@@ -958,9 +1003,9 @@ public:
     HRESULT GetGraphicsVersion(VARIANT* out) const;
     HRESULT GetQ8appsVersion(VARIANT* out) const;
     HRESULT GetPanelType(VARIANT* out) const override;
-    HRESULT GetSetupPagesProject(VARIANT* out) const;
-    HRESULT GetScreenWidth(VARIANT* out) const;
-    HRESULT GetScreenHeight(VARIANT* out) const;
+    HRESULT GetSetupPagesProject(VARIANT* out) const override;
+    HRESULT GetScreenWidth(VARIANT* out) const override;
+    HRESULT GetScreenHeight(VARIANT* out) const override;
     std::int32_t PortCount() const { return m_settings.Counts().port; }
     std::int32_t ChannelCount() const { return m_settings.Counts().channel; }
     std::int32_t AddressCount() const { return m_settings.Counts().address; }
@@ -998,7 +1043,7 @@ public:
     VARIANT_BOOL GetHasFile() const { return m_hasFile; }
     void SetHasFile(VARIANT_BOOL on) { m_hasFile = on ? VARIANT_TRUE : VARIANT_FALSE; }
     // The project archive open in the storage layer, -1 when none.
-    std::int32_t ArchiveHandle() const { return m_archiveHandle; }
+    std::int32_t ArchiveHandle() const override { return m_archiveHandle; }
     void SetArchiveHandle(std::int32_t handle) { m_archiveHandle = handle; }
     // Set while the project is written into a transfer folder.
     void SetWritingForTransfer(VARIANT_BOOL on) { m_writingForTransfer = on ? VARIANT_TRUE : VARIANT_FALSE; }
@@ -1100,7 +1145,7 @@ public:
     // VT_BOOL only; a change is recorded.
     HRESULT SetNoSoundFlag(const VARIANT& value);
     HRESULT SetSubPageViewFlag(const VARIANT& value);
-    VARIANT_BOOL GetNoSoundFlag() const { return m_settings.NoSound(); }
+    VARIANT_BOOL GetNoSoundFlag() const override { return m_settings.NoSound(); }
     HRESULT GetSubPageViewFlag(VARIANT_BOOL* out) const;
     HRESULT GetSourceFileName(VARIANT* out) const;
     HRESULT GetPopupGroupCount(std::int32_t* out) const;
@@ -1252,19 +1297,19 @@ public:
     HRESULT SetExternalButtonMapName(std::int32_t mapId, const std::string& name);
     // Adds a copy of the template under the holder's id with the name; 1
     // (traced) without template.
-    HRESULT CopyExternalButtonTemplate(std::int32_t holderId, const std::string& name);
+    HRESULT CopyExternalButtonTemplate(std::int32_t holderId, const std::string& name) override;
     // Gives the panel's maps of the same ids the data of the source maps'
     // buttons, paired by class (1..20) and button id: page buttons only
     // when they override the template; a template button also reaches the
     // page copies that follow it. nameFlag -1 also takes the names.
     // E_INVALIDARG for null, 1 when the panel has no maps.
-    HRESULT MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources, std::int32_t nameFlag);
-    bool HasExternalButtons() const;
+    HRESULT MergeExternalButtonMaps(const std::vector<CQ7ExternalButtonMap*>* sources, std::int32_t nameFlag) override;
+    bool HasExternalButtons() const override;
     bool HasExternalButtonMap(std::int32_t mapId) const;
     // 1 when no map has the id or the map lacks the button.
     HRESULT GetExternalButton(std::int32_t mapId, std::int32_t buttonId, CQ7Button** out) const;
     // 0 and the map; 1 (out untouched) when there is none.
-    HRESULT GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const;
+    HRESULT GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const override;
     // Deletes the first map of the id and the maps of that id right after
     // it; 1 when there is none.
     HRESULT RemoveExternalButtonMap(std::int32_t mapId);
@@ -1318,11 +1363,11 @@ public:
     // A property set (CT_Button, CA_SetValue) on an external button of a
     // holder from 1002; see CQ7PanelExternalButtons.cpp. 1 for other
     // commands.
-    HRESULT ExecuteExternalButtonCommand(CQ8Command* command);
+    HRESULT ExecuteExternalButtonCommand(CQ8Command* command) override;
     // What the event-action containers of the panel's pages and buttons use
     // of the panel (its code maps, names and paste controls); made on first
     // use.
-    Q8DataModel::IQ8ActionPanel* GetActionPanel();
+    Q8DataModel::IQ8ActionPanel* GetActionPanel() override;
     // The panel's own event-action container (no events of its own: an
     // empty event mask), made by initialisation; null once released.
     Q8DataModel::CQ8ActionContainer* PanelActionContainer() const { return m_panelActions.get(); }
@@ -1349,19 +1394,19 @@ private:
     // that are not in memory and folding the generated commands into the
     // undo record of the running command.
 public:
-    CQ7PanelEventMaps& EventMaps() { return m_eventMaps; }
+    CQ7PanelEventMaps& EventMaps() override { return m_eventMaps; }
     const CQ7PanelEventMaps& EventMaps() const { return m_eventMaps; }
     HRESULT GetEventMap(std::int32_t kind, CQ7PanelEventMaps::Map** out, VARIANT_BOOL create);
     HRESULT AddEventMapEntry(std::int32_t kind, std::unique_ptr<CQ8EventMap> entry);
     HRESULT AddLaunchActionMap(std::int32_t code, const std::string& target, std::int32_t holderId,
-                               std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId);
+                               std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId) override;
     HRESULT AddPageFlipActionMap(std::int32_t code, const std::string& target, std::int32_t holderId,
-                                 std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId);
+                                 std::int32_t buttonId, std::int32_t eventIndex, std::int32_t itemId) override;
     // Action types 1 and 2 reach the command-string and string-output code
     // maps, 3 and 5 the event maps; E_INVALIDARG for another type.
     HRESULT RemoveEventMapEntries(std::int32_t actionType, std::int32_t holderId, std::int32_t buttonId,
-                                  std::int32_t eventIndex);
-    HRESULT RemoveButtonEventMaps(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId);
+                                  std::int32_t eventIndex) override;
+    HRESULT RemoveButtonEventMaps(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId) override;
     HRESULT RemoveHolderEventMaps(std::int32_t kind, std::int32_t holderId);
     HRESULT EventMapEntryTargets(std::int32_t kind, const CQ8EventMap* entry, const std::string* name) const;
     bool HasPageFlipMap() const { return m_eventMaps.HasPageFlipMap(); }
@@ -1460,7 +1505,7 @@ public:
     HRESULT GetDropGroupByIndex(std::int32_t n, Q8DataModel::CQ8DropTargetGroup** out) const;
     HRESULT GetDropGroupCount(std::int32_t* out) const;
     // The id (0 when none) and the lookup's code.
-    HRESULT GetDropGroupIDByName(const std::string& name, std::int32_t* id) const;
+    HRESULT GetDropGroupIDByName(const std::string& name, std::int32_t* id) const override;
     // -1, then the member's index (-1 when no member); E_FAIL for no group.
     HRESULT GetDropTargetIndex(std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
                                std::int32_t* index) const;
@@ -1474,9 +1519,9 @@ public:
                                   std::unique_ptr<CQ8Command>* out);
     // Every group's member of the button goes, folded into the running
     // command; 1 without groups.
-    HRESULT RemoveTargetFromAllGroups(std::int32_t pageId, std::int32_t buttonId);
+    HRESULT RemoveTargetFromAllGroups(std::int32_t pageId, std::int32_t buttonId) override;
     HRESULT RenameButtonInGroups(const std::string& oldName, const std::string& newName, std::int32_t pageId,
-                                 std::int32_t buttonId);
+                                 std::int32_t buttonId) override;
     HRESULT RenamePageInGroups(const std::string& oldName, const std::string& newName, std::int32_t pageId);
     // The records of the page in both drop maps take the new page name.
     HRESULT RenamePageInDropMaps(const std::string& oldName, const std::string& newName, std::int32_t pageId);
@@ -1484,7 +1529,7 @@ public:
     HRESULT LoadDropGroupHolders(std::int32_t groupId);
     // The draggable buttons of the group lose it, folded into the running
     // command.
-    HRESULT ClearDropGroupButtons(std::int32_t groupId);
+    HRESULT ClearDropGroupButtons(std::int32_t groupId) override;
     // The records and draggable buttons of the old group name take the new.
     HRESULT ChangeDropGroupName(const std::string& oldName, const std::string& newName);
     HRESULT ClearButtonDropGroupByCommand(std::int32_t pageId, std::int32_t buttonId,
@@ -1497,7 +1542,7 @@ public:
 
 private:
     std::unique_ptr<Q8DataModel::CQ8DropGroupContainer> m_dropGroups =
-        std::make_unique<Q8DataModel::CQ8DropGroupContainer>(this);
+        std::make_unique<Q8DataModel::CQ8DropGroupContainer>(static_cast<Q8DataModel::IQ8DropGroupHost*>(this));
     // ---- end of drop groups block ----
 
     // ---- Sub-page sets ----
@@ -1512,7 +1557,7 @@ public:
     HRESULT GetSubPageSets(std::map<std::int32_t, CQ7SubPageSet>* out) const;
     // The buttons showing the set are read into memory when they are not
     // there and take the set 0; 1 when no button shows a set.
-    HRESULT ClearSubPageSetButtons(std::int32_t setId);
+    HRESULT ClearSubPageSetButtons(std::int32_t setId) override;
     // Sets the button's "Sub-Page Set" to 0 through a command left in out.
     HRESULT ClearButtonSubPageSetByCommand(std::int32_t pageId, std::int32_t buttonId,
                                            std::unique_ptr<CQ8Command>* out);
@@ -1615,15 +1660,15 @@ public:
     HRESULT ReadFontList(CQ7DataModelItem* root, std::int32_t itemValue, std::int32_t itemRange,
                          std::int32_t overallValue, std::int32_t overallRange);
     CQ7PanelFonts& Fonts() { return m_fonts; }
-    const CQ7PanelFonts& Fonts() const { return m_fonts; }
+    const CQ7PanelFonts& Fonts() const override { return m_fonts; }
 
     // ---- Font references of the states ----
     // 0 on success; E_INVALIDARG for an empty file name; E_UNEXPECTED when
     // neither the table nor the installed fonts know the file.
-    HRESULT AddFontReference(const std::string& fontFile, std::int32_t count);
+    HRESULT AddFontReference(const std::string& fontFile, std::int32_t count) override;
     // 0 when the file is in the table, 1 when not; the count stops at 0 and
     // the record stays.
-    HRESULT RemoveFontReference(const std::string& fontFile, std::int32_t count);
+    HRESULT RemoveFontReference(const std::string& fontFile, std::int32_t count) override;
     // E_INVALIDARG for a null out or an empty name; 1 when no record has the
     // full name (letter case ignored); else the record and 0.
     HRESULT FindFontByName(const std::string& fullName, CQXFont** out) const;
@@ -1699,7 +1744,7 @@ public:
     HRESULT ImportPalette(const std::string& path, std::int32_t* number, const std::string& name);
     // 0 and the palette; E_INVALIDARG for a number naming no palette.
     HRESULT GetPalette(std::int32_t number, CQ7Palette** out) const;
-    const CQ7PanelPalettes& Palettes() const { return m_palettes; }
+    const CQ7PanelPalettes& Palettes() const override { return m_palettes; }
     // Whether a palette of the panel is stored in that member.
     bool IsPaletteMember(const std::string& member) const;
     // The active palette (0x162): a VT_I4 naming an existing palette, else
@@ -1721,8 +1766,8 @@ public:
     // tree of one entry, into item (its id becomes 0x101). E_INVALIDARG for
     // a null item or a number or entry naming nothing; E_OUTOFMEMORY when
     // an element cannot be made (nothing is added then).
-    HRESULT WritePaletteData(std::int32_t number, CQ7DataModelItem* item) const;
-    HRESULT WritePaletteColor(std::int32_t number, std::int32_t entry, CQ7DataModelItem* item) const;
+    HRESULT WritePaletteData(std::int32_t number, CQ7DataModelItem* item) const override;
+    HRESULT WritePaletteColor(std::int32_t number, std::int32_t entry, CQ7DataModelItem* item) const override;
     // The panel member's "paletteList": each listed palette is read from
     // its member of the project; the result of the last palette tried.
     HRESULT ReadPaletteList(CQ7DataModelItem* item);

@@ -1,7 +1,11 @@
 #include "model/panel/CQ7PanelActionMaps.h"
 
+#include "model/command/Q8Command.h"
 #include "model/hosts/IQ7PanelDocHost.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7PanelCodeMaps.h"
+#include "model/panel/CQ7PanelEventMaps.h"
+#include "model/panel/CQ7PopupPage.h"
 
 #include <new>
 
@@ -87,7 +91,7 @@ HRESULT CQ7PanelActionMaps::AddStringCodeMap(std::int32_t port, std::int32_t pag
 HRESULT CQ7PanelActionMaps::RemoveCodeMapEntry(std::int32_t pageId, std::int32_t buttonId, std::int32_t kind,
                                                std::int32_t eventIndex, const Q8DataModel::CQ8Action* action)
 {
-    if (kind != CQ7Panel::CodeMapStringOutput && kind != CQ7Panel::CodeMapCommandString) return S_FALSE;
+    if (kind != CQ7PanelCodeMaps::CodeMapStringOutput && kind != CQ7PanelCodeMaps::CodeMapCommandString) return S_FALSE;
     return m_panel.RemoveActionFromCodeMap(pageId, buttonId, kind, eventIndex, action);
 }
 
@@ -95,9 +99,9 @@ HRESULT CQ7PanelActionMaps::RemoveEventMaps(std::int32_t kind, std::int32_t page
                                             std::int32_t eventIndex)
 {
     if (kind == kEventCommandCodes)
-        return m_panel.RemoveEventCodeMaps(pageId, buttonId, CQ7Panel::CodeMapCommandString, eventIndex);
+        return m_panel.RemoveEventCodeMaps(pageId, buttonId, CQ7PanelCodeMaps::CodeMapCommandString, eventIndex);
     if (kind == kEventStringCodes)
-        return m_panel.RemoveEventCodeMaps(pageId, buttonId, CQ7Panel::CodeMapStringOutput, eventIndex);
+        return m_panel.RemoveEventCodeMaps(pageId, buttonId, CQ7PanelCodeMaps::CodeMapStringOutput, eventIndex);
     return m_panel.RemoveEventMapEntries(kind, pageId, buttonId, eventIndex);
 }
 
@@ -122,12 +126,4 @@ VARIANT_BOOL CQ7PanelActionMaps::GetPasteControl(PasteControl control) const
 {
     const IQ7PanelDocHost* manager = m_panel.DocManager();
     return manager ? manager->GetPasteControl(control) : VARIANT_FALSE;
-}
-
-// ---- The panel's side ----
-
-Q8DataModel::IQ8ActionPanel* CQ7Panel::GetActionPanel()
-{
-    if (!m_actionMaps) m_actionMaps = std::unique_ptr<CQ7PanelActionMaps>(new (std::nothrow) CQ7PanelActionMaps(*this));
-    return m_actionMaps.get();
 }

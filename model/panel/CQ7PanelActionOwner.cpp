@@ -1,7 +1,5 @@
 #include "model/panel/CQ7PanelActionOwner.h"
 
-#include "model/panel/CQ7Panel.h"
-
 Q8DataModel::Q8ActionOwnerKind CQ7PanelActionOwner::GetActionOwnerKind() const
 {
     return Q8DataModel::Q8ActionOwnerKind::Panel;

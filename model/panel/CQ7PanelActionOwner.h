@@ -4,11 +4,23 @@
 
 #include "model/actions/IQ8ActionOwner.h"
 
-class CQ7Panel;
+namespace Q8DataModel {
+class IQ8ActionPanel;
+}
+
+// What the panel's own action owner asks of the panel.
+class IQ7PanelActionOwnerHost {
+public:
+    virtual std::int32_t GetPanelID() const = 0;
+    virtual Q8DataModel::IQ8ActionPanel* GetActionPanel() = 0;
+
+protected:
+    ~IQ7PanelActionOwnerHost() = default;
+};
 
 class CQ7PanelActionOwner : public Q8DataModel::IQ8ActionOwner {
 public:
-    explicit CQ7PanelActionOwner(CQ7Panel& panel) : m_panel(panel) {}
+    explicit CQ7PanelActionOwner(IQ7PanelActionOwnerHost& panel) : m_panel(panel) {}
 
     Q8DataModel::Q8ActionOwnerKind GetActionOwnerKind() const override;
     // The panel's id.
@@ -20,5 +32,5 @@ public:
     Q8DataModel::IQ8ActionPanel* GetActionPanel() const override;
 
 private:
-    CQ7Panel& m_panel;  // the owning panel
+    IQ7PanelActionOwnerHost& m_panel;  // the owning panel
 };

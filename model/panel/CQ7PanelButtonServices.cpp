@@ -12,9 +12,11 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelFonts.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQ7BorderDef.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CSystemFontInfo.h"
@@ -23,7 +25,7 @@
 #include <climits>
 #include <cmath>
 
-CQ7PanelButtonServices::CQ7PanelButtonServices(CQ7Panel& panel) : m_panel(panel) {}
+CQ7PanelButtonServices::CQ7PanelButtonServices(IQ7ButtonServicesHost& panel) : m_panel(panel) {}
 
 IQ7PanelDocHost* CQ7PanelButtonServices::DocManager() const { return m_panel.DocManager(); }
 
@@ -72,7 +74,7 @@ HRESULT CQ7PanelButtonServices::SetPastingMark(VARIANT_BOOL on)
     return S_OK;
 }
 
-CQ8Command* CQ7PanelButtonServices::GetCurrentCommand() { return m_panel.GetCommand(); }
+CQ8Command* CQ7PanelButtonServices::GetCurrentCommand() { return m_panel.PanelCommand(); }
 
 Q8DataModel::IQ8ActionPanel* CQ7PanelButtonServices::GetActionPanel() { return m_panel.GetActionPanel(); }
 
@@ -379,7 +381,7 @@ ITextTransport* CQ7PanelButtonServices::GetTextTransport()
 {
     if (IQ7PanelDocHost* manager = DocManager())
         if (ITextTransport* transport = manager->GetTransport()) return transport;
-    return m_panel.GetTransport();
+    return m_panel.PanelTransport();
 }
 
 HRESULT CQ7PanelButtonServices::ParseText(const std::string& text, std::unique_ptr<CQ7DataModelItem>* tree)

@@ -10,17 +10,98 @@
 #include "model/panel/CQ7PanelButtonMaps.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CQ7Button;
+class CQ7ColImageMap;
+class CQ7ColSoundMap;
 class CQ7Panel;
+class CQ7PanelFonts;
+class CQ7State;
+class CQ7DMBase;
+class CQ8Command;
+class ITextTransport;
+class IQ7PagePanel;
 class IQ7PanelDocHost;
+
+// What the services ask of the panel they serve: the panel's own
+// properties, flags and collections, its code maps, drop groups, fonts,
+// feature counts, pastes and rescaling, and its document manager.
+class IQ7ButtonServicesHost {
+public:
+    // ---- The panel ----
+    virtual CQ7Panel* PanelObject() = 0;
+    virtual IQ7PagePanel* PagePanel() = 0;
+    virtual std::int32_t GetPanelID() const = 0;
+    virtual IQ7PanelDocHost* DocManager() const = 0;
+    virtual ITextTransport* PanelTransport() const = 0;
+    virtual CQ8Command* PanelCommand() const = 0;
+    virtual Q8DataModel::IQ8ActionPanel* GetActionPanel() = 0;
+    virtual HRESULT GetPanelType(VARIANT* out) const = 0;
+    virtual HRESULT GetScreenWidth(VARIANT* out) const = 0;
+    virtual HRESULT GetScreenHeight(VARIANT* out) const = 0;
+    virtual HRESULT GetSetupPagesProject(VARIANT* out) const = 0;
+    virtual std::int32_t GetSetupPortNumber() const = 0;
+    virtual HRESULT GetCheckReservedAddresses(VARIANT* out) const = 0;
+    virtual HRESULT GetCheckReservedChannels(VARIANT* out) const = 0;
+    virtual HRESULT GetCheckReservedLevels(VARIANT* out) const = 0;
+    virtual VARIANT_BOOL GetNoSoundFlag() const = 0;
+    // ---- Clipboard flags ----
+    virtual std::int32_t GetWritingFlag() const = 0;
+    virtual std::int32_t GetStateCopyFlag() const = 0;
+    virtual VARIANT_BOOL GetClipboardPasteFlag() const = 0;
+    virtual void SetClipboardPasteFlag(VARIANT_BOOL on) = 0;
+    // ---- Resources ----
+    virtual CQ7ColImageMap* ImageCollection() = 0;
+    virtual CQ7ColSoundMap* SoundCollection() = 0;
+    virtual VARIANT_BOOL IsImageInProject(const std::string& name) const = 0;
+    virtual VARIANT_BOOL IsSoundInProject(const std::string& name) const = 0;
+    virtual const CQ7PanelFonts& Fonts() const = 0;
+    virtual HRESULT AddFontReference(const std::string& fontFile, std::int32_t count) = 0;
+    virtual HRESULT RemoveFontReference(const std::string& fontFile, std::int32_t count) = 0;
+    // ---- Code maps, drop groups, features ----
+    virtual HRESULT AddAddressCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                      std::int32_t buttonId, const std::string& holderName,
+                                      const std::string& buttonName) = 0;
+    virtual HRESULT AddChannelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                      std::int32_t buttonId, const std::string& holderName,
+                                      const std::string& buttonName) = 0;
+    virtual HRESULT AddLevelCodeMap(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                    std::int32_t buttonId, const std::string& holderName,
+                                    const std::string& buttonName, VARIANT_BOOL nextCode) = 0;
+    virtual HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) = 0;
+    virtual HRESULT GetDropGroupIDByName(const std::string& name, std::int32_t* id) const = 0;
+    virtual HRESULT RenameButtonInGroups(const std::string& oldName, const std::string& newName,
+                                         std::int32_t pageId, std::int32_t buttonId) = 0;
+    virtual void AddFeatureUse(std::int32_t feature, std::int32_t n) = 0;
+    virtual void RemoveFeatureUse(std::int32_t feature, std::int32_t n) = 0;
+    // ---- Commands, copies, pastes and rescaling ----
+    virtual HRESULT QueueCommand(std::unique_ptr<CQ8Command> command) = 0;
+    virtual HRESULT ExecuteExternalButtonCommand(CQ8Command* command) = 0;
+    virtual HRESULT CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Command* command,
+                              VARIANT_BOOL setupPages) = 0;
+    virtual HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed) = 0;
+    virtual HRESULT PasteSounds(std::map<std::string, std::string>* renamed) = 0;
+    virtual HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
+                                          const std::map<std::string, std::string>& images,
+                                          const std::map<std::string, std::string>& sounds) = 0;
+    virtual HRESULT ScaleBorderStyleName(const std::string& name, CQ7DMBase* object, std::string* out) = 0;
+    virtual HRESULT ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId,
+                                    std::int32_t* out) = 0;
+    virtual HRESULT ScaleStateImage(const std::string* name, CQ7DMBase* object, std::int32_t stretch,
+                                    std::int32_t propertyId, std::string* out) = 0;
+
+protected:
+    ~IQ7ButtonServicesHost() = default;
+};
 
 class CQ7PanelButtonServices : public IQ7ButtonPanel {
 public:
-    explicit CQ7PanelButtonServices(CQ7Panel& panel);
+    explicit CQ7PanelButtonServices(IQ7ButtonServicesHost& panel);
     CQ7PanelButtonServices(const CQ7PanelButtonServices&) = delete;
     CQ7PanelButtonServices& operator=(const CQ7PanelButtonServices&) = delete;
 
@@ -35,7 +116,8 @@ public:
 
     // ---- IQ7ButtonPanel ----
     std::int32_t GetPanelID() const override;
-    CQ7Panel* GetPanelObject() override { return &m_panel; }
+    CQ7Panel* GetPanelObject() override { return m_panel.PanelObject(); }
+    IQ7PagePanel* GetPagePanel() override { return m_panel.PagePanel(); }
     HRESULT GetPanelType(VARIANT* out) override;
     HRESULT GetScreenWidth(VARIANT* out) override;
     HRESULT GetScreenHeight(VARIANT* out) override;
@@ -141,7 +223,7 @@ public:
 private:
     IQ7PanelDocHost* DocManager() const;
 
-    CQ7Panel& m_panel;
+    IQ7ButtonServicesHost& m_panel;
     CQ7PanelButtonMaps m_maps;
     VARIANT_BOOL m_pageDeletion = VARIANT_FALSE;
     VARIANT_BOOL m_upkeepSuspended = VARIANT_FALSE;

@@ -231,6 +231,13 @@ struct CQ7PanelCommandTable::Handlers {
 namespace {
 
 using H = CQ7PanelCommandTable::Handlers;
+
+// The handlers that work on the panel through a host of their own.
+template <auto handler>
+HRESULT Through(CQ7Panel& panel, CQ8Command* command)
+{
+    return handler(panel, command);
+}
 using Row = CQ7PanelCommandTable::Row;
 constexpr std::int32_t kAny = CQ7PanelCommandTable::kAnyAction;
 
@@ -301,28 +308,28 @@ constexpr Row kRows[] = {
     {CT_DynSetupPopupPage, CA_Destroy, &H::RemovePage},
     {CT_DynSetupPopupPage, CA_Paste, &H::PastePage},
 
-    {CT_DynamicImage, CA_SetValue, &PanelDynamicImageCommands::ForwardToImage},
-    {CT_DynamicImage, CA_Open, &PanelDynamicImageCommands::ForwardToImage},
-    {CT_DynamicImage, CA_Close, &PanelDynamicImageCommands::ForwardToImage},
-    {CT_DynamicImage, CA_Create, &PanelDynamicImageCommands::Create},
-    {CT_DynamicImage, CA_Destroy, &PanelDynamicImageCommands::Remove},
-    {CT_DynamicImage, CA_Paste, &PanelDynamicImageCommands::Paste},
-    {CT_DynamicImage, CA_Copy, &PanelDynamicImageCommands::Copy},
-    {CT_DynamicImage, CA_Cut, &PanelDynamicImageCommands::Cut},
-    {CT_DynamicImage, CA_Import, &PanelDynamicImageCommands::Import},
-    {CT_DynamicData, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
-    {CT_DynamicData, CA_Open, &PanelDynamicDataCommands::ForwardToSource},
-    {CT_DynamicData, CA_Close, &PanelDynamicDataCommands::ForwardToSource},
-    {CT_DynamicData, CA_Create, &PanelDynamicDataCommands::Create},
-    {CT_DynamicData, CA_Destroy, &PanelDynamicDataCommands::Remove},
-    {CT_DynamicData, CA_Paste, &PanelDynamicDataCommands::Paste},
-    {CT_DynamicData, CA_Copy, &PanelDynamicDataClipboardCommands::Copy},
-    {CT_DynamicData, CA_Cut, &PanelDynamicDataClipboardCommands::Cut},
-    {CT_DynamicData, CA_Import, &PanelDynamicDataClipboardCommands::Import},
-    {CT_DataMapping, CA_SetValue, &PanelDynamicDataCommands::ForwardToSource},
-    {CT_DataMapping, CA_Create, &PanelDynamicDataCommands::ForwardToSource},
-    {CT_DataMapping, CA_Destroy, &PanelDynamicDataCommands::ForwardToSource},
-    {CT_DataMapping, CA_Paste, &PanelDynamicDataCommands::ForwardToSource},
+    {CT_DynamicImage, CA_SetValue, &Through<&PanelDynamicImageCommands::ForwardToImage>},
+    {CT_DynamicImage, CA_Open, &Through<&PanelDynamicImageCommands::ForwardToImage>},
+    {CT_DynamicImage, CA_Close, &Through<&PanelDynamicImageCommands::ForwardToImage>},
+    {CT_DynamicImage, CA_Create, &Through<&PanelDynamicImageCommands::Create>},
+    {CT_DynamicImage, CA_Destroy, &Through<&PanelDynamicImageCommands::Remove>},
+    {CT_DynamicImage, CA_Paste, &Through<&PanelDynamicImageCommands::Paste>},
+    {CT_DynamicImage, CA_Copy, &Through<&PanelDynamicImageCommands::Copy>},
+    {CT_DynamicImage, CA_Cut, &Through<&PanelDynamicImageCommands::Cut>},
+    {CT_DynamicImage, CA_Import, &Through<&PanelDynamicImageCommands::Import>},
+    {CT_DynamicData, CA_SetValue, &Through<&PanelDynamicDataCommands::ForwardToSource>},
+    {CT_DynamicData, CA_Open, &Through<&PanelDynamicDataCommands::ForwardToSource>},
+    {CT_DynamicData, CA_Close, &Through<&PanelDynamicDataCommands::ForwardToSource>},
+    {CT_DynamicData, CA_Create, &Through<&PanelDynamicDataCommands::Create>},
+    {CT_DynamicData, CA_Destroy, &Through<&PanelDynamicDataCommands::Remove>},
+    {CT_DynamicData, CA_Paste, &Through<&PanelDynamicDataCommands::Paste>},
+    {CT_DynamicData, CA_Copy, &Through<&PanelDynamicDataClipboardCommands::Copy>},
+    {CT_DynamicData, CA_Cut, &Through<&PanelDynamicDataClipboardCommands::Cut>},
+    {CT_DynamicData, CA_Import, &Through<&PanelDynamicDataClipboardCommands::Import>},
+    {CT_DataMapping, CA_SetValue, &Through<&PanelDynamicDataCommands::ForwardToSource>},
+    {CT_DataMapping, CA_Create, &Through<&PanelDynamicDataCommands::ForwardToSource>},
+    {CT_DataMapping, CA_Destroy, &Through<&PanelDynamicDataCommands::ForwardToSource>},
+    {CT_DataMapping, CA_Paste, &Through<&PanelDynamicDataCommands::ForwardToSource>},
 
     {CT_Palette, CA_SetValue, &H::SetPaletteValue},
     {CT_Palette, CA_Create, &H::CreatePalette},

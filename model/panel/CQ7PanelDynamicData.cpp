@@ -5,7 +5,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/hosts/IQ7PanelDocHost.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelDynamicImages.h"
 #include "model/panel/DynamicResourceFiles.h"
 #include "model/resources/Q7ResourceGetters.h"
 
@@ -45,7 +45,7 @@ void CQ7PanelDynamicData::Clear()
 void CQ7PanelDynamicData::Bind(CQ8DynamicData& source) const
 {
     source.SetPanel(&m_panel.DynamicImages());
-    ITextTransport* transport = m_panel.GetTransport();
+    ITextTransport* transport = m_panel.PanelTransport();
     if (!transport && m_panel.DocManager()) transport = m_panel.DocManager()->GetTransport();
     source.SetTransport(transport);
     CQ8DataMappingContainer& mappings = source.Mappings();

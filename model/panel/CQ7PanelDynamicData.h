@@ -12,14 +12,28 @@
 #include <string>
 
 class CQ7DataModelItem;
-class CQ7Panel;
+class CQ7PanelDynamicImages;
+class IQ7PanelDocHost;
+class ITextTransport;
+
+// What the dynamic data sources ask of the panel that holds them: the
+// dynamic images (the sources' resource host) and a text transport.
+class IQ7DynamicDataHost {
+public:
+    virtual CQ7PanelDynamicImages& DynamicImages() = 0;
+    virtual ITextTransport* PanelTransport() const = 0;
+    virtual IQ7PanelDocHost* DocManager() const = 0;
+
+protected:
+    ~IQ7DynamicDataHost() = default;
+};
 
 class CQ7PanelDynamicData {
 public:
     // What the remove flag holds before the source is found.
     static constexpr std::int32_t kRemoveFlagNotFound = -402;
 
-    explicit CQ7PanelDynamicData(CQ7Panel& panel) : m_panel(panel) {}
+    explicit CQ7PanelDynamicData(IQ7DynamicDataHost& panel) : m_panel(panel) {}
     CQ7PanelDynamicData(const CQ7PanelDynamicData&) = delete;
     CQ7PanelDynamicData& operator=(const CQ7PanelDynamicData&) = delete;
     ~CQ7PanelDynamicData();
@@ -68,6 +82,6 @@ private:
     HRESULT MakeSource(const CQ7DataModelItem* resource, bool withId, std::unique_ptr<CQ8DynamicData>* out) const;
     void Bind(CQ8DynamicData& source) const;
 
-    CQ7Panel& m_panel;
+    IQ7DynamicDataHost& m_panel;
     CQ8DynamicDataList m_list;
 };

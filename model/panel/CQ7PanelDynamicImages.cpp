@@ -3,12 +3,12 @@
 #include "model/core/ModelTrace.h"
 #include "model/core/TextCompare.h"
 #include "model/hosts/IQ7PanelDocHost.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7ColImageMap.h"
 #include "platform/fetch/CResourceFetcher.h"
 
 #include <algorithm>
 
-CQ7PanelDynamicImages::CQ7PanelDynamicImages(CQ7Panel& panel) : m_panel(panel)
+CQ7PanelDynamicImages::CQ7PanelDynamicImages(IQ7DynamicImagesHost& panel) : m_panel(panel)
 {
     m_fetch.UseFetcherProvider([this]() -> std::shared_ptr<CResourceFetcher> {
         IQ7PanelDocHost* host = m_panel.DocManager();
@@ -141,8 +141,8 @@ HRESULT CQ7PanelDynamicImages::GetThumbnailFolder(std::string* out) const { retu
 
 void CQ7PanelDynamicImages::GetPanelSize(std::int32_t* width, std::int32_t* height) const
 {
-    if (width) *width = m_panel.Width();
-    if (height) *height = m_panel.Height();
+    if (width) *width = m_panel.PanelWidth();
+    if (height) *height = m_panel.PanelHeight();
 }
 
 HRESULT CQ7PanelDynamicImages::MoveDynamicImageRecord(const std::string& oldName, const std::string& newName)

@@ -14,7 +14,24 @@
 #include <string>
 #include <vector>
 
-class CQ7Panel;
+class CQ7ColImageMap;
+class IQ7PanelDocHost;
+
+// What the dynamic images ask of the panel that holds them: its document
+// manager (the fetcher and the open-file hooks), its image and thumbnail
+// folders, its size and its image records.
+class IQ7DynamicImagesHost {
+public:
+    virtual IQ7PanelDocHost* DocManager() const = 0;
+    virtual HRESULT GetImageFolder(std::string* out) const = 0;
+    virtual HRESULT GetThumbnailFolder(std::string* out) const = 0;
+    virtual std::int32_t PanelWidth() const = 0;
+    virtual std::int32_t PanelHeight() const = 0;
+    virtual CQ7ColImageMap* ImageCollection() = 0;
+
+protected:
+    ~IQ7DynamicImagesHost() = default;
+};
 
 class CQ7PanelDynamicImages : public IQ7DynamicResourceHost {
 public:
@@ -22,7 +39,7 @@ public:
     static constexpr std::int32_t kRemoveFlagNotFound = -402;
 
     // The fetches fall back on the document manager's fetcher.
-    explicit CQ7PanelDynamicImages(CQ7Panel& panel);
+    explicit CQ7PanelDynamicImages(IQ7DynamicImagesHost& panel);
     CQ7PanelDynamicImages(const CQ7PanelDynamicImages&) = delete;
     CQ7PanelDynamicImages& operator=(const CQ7PanelDynamicImages&) = delete;
     ~CQ7PanelDynamicImages() override;
@@ -60,7 +77,7 @@ public:
     CQ7PanelDynamicFetch& FetchHost() { return m_fetch; }
 
 private:
-    CQ7Panel& m_panel;
+    IQ7DynamicImagesHost& m_panel;
     // Made before the images and ended after them: no completion outlives it.
     CQ7PanelDynamicFetch m_fetch;
     std::vector<std::unique_ptr<CQ7DynamicImage>> m_images;

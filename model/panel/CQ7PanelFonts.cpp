@@ -3,7 +3,6 @@
 #include "model/core/TextCompare.h"
 #include "model/hosts/IPanelArchiveHost.h"
 #include "model/hosts/IQ7PanelDocHost.h"
-#include "model/panel/CQ7Panel.h"
 #include "model/resources/CSystemFontInfo.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
@@ -102,7 +101,7 @@ void CQ7PanelFonts::Clear()
     m_records.clear();
 }
 
-std::int32_t CQ7PanelFonts::GetFontPanelID() const { return m_panel.ArchiveHandle() == -1 ? -1 : m_panel.ID(); }
+std::int32_t CQ7PanelFonts::GetFontPanelID() const { return m_panel.ArchiveHandle() == -1 ? -1 : m_panel.GetPanelID(); }
 
 const CSystemFontInfo* CQ7PanelFonts::FindSystemFontByName(const std::string& fullName) const
 {
@@ -120,7 +119,7 @@ bool CQ7PanelFonts::HasTransport() const { return GetPanelArchiveHost() != nullp
 HRESULT CQ7PanelFonts::ExtractFile(std::int32_t panelId, const std::string& memberName, const std::string& folder)
 {
     IPanelArchiveHost* host = GetPanelArchiveHost();
-    if (!host || panelId != m_panel.ID() || m_panel.ArchiveHandle() == -1) return E_FAIL;
+    if (!host || panelId != m_panel.GetPanelID() || m_panel.ArchiveHandle() == -1) return E_FAIL;
     return host->ExtractMember(m_panel.ArchiveHandle(), memberName, folder);
 }
 

@@ -15,12 +15,27 @@
 #include <string>
 #include <vector>
 
-class CQ7Panel;
+class IQ7PanelDocHost;
+
+// What the panel's fonts ask of the panel that holds them: its document
+// manager (the installed fonts and the archive), its id, its archive and
+// its resource folder.
+class IQ7PanelFontsHost {
+public:
+    virtual IQ7PanelDocHost* DocManager() const = 0;
+    virtual std::int32_t GetPanelID() const = 0;
+    // The handle of the open project archive, -1 without one.
+    virtual std::int32_t ArchiveHandle() const = 0;
+    virtual const std::string& ResourceFolder() const = 0;
+
+protected:
+    ~IQ7PanelFontsHost() = default;
+};
 class IQ7PrivateFontLoader;
 
 class CQ7PanelFonts : public IQ7FontHost {
 public:
-    explicit CQ7PanelFonts(CQ7Panel& panel) : m_panel(panel) {}
+    explicit CQ7PanelFonts(IQ7PanelFontsHost& panel) : m_panel(panel) {}
     CQ7PanelFonts(const CQ7PanelFonts&) = delete;
     CQ7PanelFonts& operator=(const CQ7PanelFonts&) = delete;
 
@@ -63,7 +78,7 @@ public:
 private:
     void DropUnnamed();
 
-    CQ7Panel& m_panel;
+    IQ7PanelFontsHost& m_panel;
     std::vector<std::unique_ptr<CQXFont>> m_records;
     std::map<std::string, CQXFont*> m_byFile;
     std::map<std::string, CQXFont*> m_byFullName;

@@ -398,7 +398,7 @@ HRESULT CQ7PanelIdLists::AssignPopupPageFileID(CPageFileList* entry, std::int32_
 }
 
 HRESULT CQ7PanelIdLists::AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry,
-                                  std::int32_t requestedId, bool popup, CQ7Panel* owner)
+                                  std::int32_t requestedId, bool popup, IQ7PagePanel* owner)
 {
     if (!entry || !*entry) return E_INVALIDARG;
     HRESULT hr = AssignEntryID(list, entry->get(), requestedId, popup);
@@ -422,13 +422,13 @@ HRESULT CQ7PanelIdLists::AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<
 }
 
 HRESULT CQ7PanelIdLists::AddPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
-                                          CQ7Panel* owner)
+                                          IQ7PagePanel* owner)
 {
     return AddEntry(m_pageList, entry, requestedId, false, owner);
 }
 
 HRESULT CQ7PanelIdLists::AddPopupPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
-                                               CQ7Panel* owner)
+                                               IQ7PagePanel* owner)
 {
     return AddEntry(m_popupList, entry, requestedId, true, owner);
 }

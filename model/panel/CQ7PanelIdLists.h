@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CQ7Panel;
+class IQ7PagePanel;
 class IQ7ButtonPanel;
 
 class CQ7PanelIdLists {
@@ -82,9 +82,9 @@ public:
     HRESULT AssignPopupPageFileID(CPageFileList* entry, std::int32_t requestedId);
     // Takes the entry and lists its lower-cased name and member file; a
     // file listed as removed is no longer. On failure the entry is deleted.
-    HRESULT AddPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId, CQ7Panel* owner);
+    HRESULT AddPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId, IQ7PagePanel* owner);
     HRESULT AddPopupPageFileEntry(std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
-                                  CQ7Panel* owner);
+                                  IQ7PagePanel* owner);
     // Deletes the entry; its member file is listed as removed.
     HRESULT RemovePageFileEntry(CPageFileList* entry, std::int32_t* removed);
     HRESULT RemovePopupPageFileEntry(CPageFileList* entry, std::int32_t* removed);
@@ -163,7 +163,7 @@ private:
     template <typename T>
     HRESULT AssignEntryID(IdTable<CPageFileList>& list, T* entry, std::int32_t requestedId, bool popup);
     HRESULT AddEntry(IdTable<CPageFileList>& list, std::unique_ptr<CPageFileList>* entry, std::int32_t requestedId,
-                     bool popup, CQ7Panel* owner);
+                     bool popup, IQ7PagePanel* owner);
     HRESULT RemoveEntry(IdTable<CPageFileList>& list, CPageFileList* entry, std::int32_t* removed, bool popup);
 
     IdTable<CQ7Page> m_pages;

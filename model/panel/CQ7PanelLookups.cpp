@@ -20,6 +20,13 @@ constexpr std::int32_t kLastEventIndex = 21;
 
 // ---- Action containers ----------------------------------------------------------
 
+// The panel's side of the event-action containers, made on first use.
+Q8DataModel::IQ8ActionPanel* CQ7Panel::GetActionPanel()
+{
+    if (!m_actionMaps) m_actionMaps = std::unique_ptr<CQ7PanelActionMaps>(new (std::nothrow) CQ7PanelActionMaps(*this));
+    return m_actionMaps.get();
+}
+
 HRESULT CQ7Panel::CheckActionContainer(std::int32_t holderId, std::int32_t buttonId) const
 {
     Q8DataModel::CQ8ActionContainer* container = nullptr;

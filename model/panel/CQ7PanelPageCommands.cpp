@@ -13,6 +13,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/TextCompare.h"
 #include "model/panel/CQ7PanelButtonServices.h"
+#include "model/panel/CQ7PanelRenames.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"
 
@@ -200,11 +201,21 @@ bool CQ7Panel::PanelTypeHasDynamicSetupPages() const
     return value.vt() == VT_BOOL && value.boolVal() == VARIANT_TRUE;
 }
 
-// ---- Rename -----------------------------------------------------------------
+// ---- Property sets ----------------------------------------------------------
 
-void CQ7Panel::ReplaceListedName(bool popup, const std::string& oldLower, const std::string& newLower)
+HRESULT CQ7Panel::RenamePageObject(CQ7Page& page, const VARIANT& value)
 {
-    m_idLists.ReplaceListedName(popup, oldLower, newLower);
+    return CQ7PanelRenames(*this).RenamePageObject(page, value);
+}
+
+HRESULT CQ7Panel::RenamePopupPageObject(CQ7PopupPage& popup, const VARIANT& value)
+{
+    return CQ7PanelRenames(*this).RenamePopupPageObject(popup, value);
+}
+
+HRESULT CQ7Panel::MovePopupPageGroup(CQ7PopupPage& popup, const VARIANT& value)
+{
+    return CQ7PanelRenames(*this).MovePopupPageGroup(popup, value);
 }
 
 HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
@@ -217,54 +228,14 @@ HRESULT CQ7Panel::SetPageObjectValue(CQ8Command* command, bool popup)
     if (!object) return kNoPageObject;
     CQ7DataModelItem* item = command->DataItem();
     std::int32_t propertyId = 0;
-    HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
+    const HRESULT hr = item ? item->GetPropertyID(&propertyId) : E_INVALIDARG;
     if (FAILED(hr)) return hr;
-    const bool nameId = propertyId == kPropPageName || (popup && propertyId == kPropPagePopupName);
-
-    std::string oldName;
-    std::string oldFile;
-    bool nameFound = false;
-    bool fileFound = false;
-    if (nameId) {
-        oldName = TextCompare::ToLower(object->Name());
-        nameFound = (popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex()).count(oldName) > 0;
-        if (nameFound) {
-            oldFile = TextCompare::ToLower(object->FileName());
-            fileFound = m_idLists.IsFileListed(popup, oldFile);
-        }
-    }
-
-    hr = popup ? popupPage->ExecuteCommand(command) : page->ExecuteCommand(command);
-    if (!nameId) return hr;
-
-    std::int32_t stored = 0;
-    command->GetResult(&stored);
-    const std::int32_t id = object->ID();
-    if (hr == S_OK && stored == 0) {
-        const std::string newName = TextCompare::ToLower(object->Name());
-        const std::string newFile = TextCompare::ToLower(object->FileName());
-        if (nameFound) {
-            CPageFileList* entry = nullptr;
-            if ((popup ? GetPopupPageFileEntry(id, &entry) : GetPageFileEntry(id, &entry)) == S_OK) {
-                std::int16_t inArchive = 0;
-                entry->GetInArchive(&inArchive);
-                // The member of the old name leaves the project on the next save.
-                if (inArchive == -1) (popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles()).push_back(oldFile);
-            }
-            ReplaceListedName(popup, oldName, newName);
-        }
-        if (fileFound) m_idLists.ReplaceListedFile(popup, oldFile, newFile);
-        for (auto* removed : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
-            removed->erase(std::remove(removed->begin(), removed->end(), newFile), removed->end());
-    }
-    if (hr == S_OK) {
-        CPageFileList* entry = nullptr;
-        HRESULT found = popup ? GetPopupPageFileEntry(id, &entry) : GetPageFileEntry(id, &entry);
-        if (found != S_OK) return found;
-        entry->SetName(VARIANT::Bstr(object->Name()));
-        entry->SetFile(VARIANT::Bstr(object->FileName()));
-    }
-    return hr;
+    // Renames and group moves belong to the rename service, which keeps the
+    // name and file lists in step. The page and popup page run every other
+    // set (and refuse the sets of the other page types).
+    if (command->Type() == (popup ? CT_PopupPage : CT_Page) && CQ7PanelRenames::IsRenameCommand(propertyId, popup))
+        return CQ7PanelRenames(*this).ExecuteRenameCommand(command, *object, popup, propertyId);
+    return popup ? popupPage->ExecuteCommand(command) : page->ExecuteCommand(command);
 }
 
 // ---- Create -----------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/hosts/ITextTransport.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelIdLists.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool IntegerOf(const CQ7DataModelItem* item, std::int32_t* out)
 
 bool IsPopupPageId(std::int32_t id)
 {
-    return id >= CQ7Panel::kFirstPopupPageID && id <= CQ7Panel::kLastPopupPageID;
+    return id >= CQ7PanelIdLists::kFirstPopupID && id <= CQ7PanelIdLists::kLastPopupID;
 }
 
 // The page child (0x3109) that a set item command carries first; null when
@@ -287,7 +287,7 @@ HRESULT CQ7PanelSubPageSets::GetSubPageSets(std::map<std::int32_t, CQ7SubPageSet
 HRESULT CQ7PanelSubPageSets::RecordWithSet(CQ8Command* command, CQ7SubPageSet* set, const VARIANT& value)
 {
     command->SetSubPageSet(set);
-    const HRESULT hr = m_owner.RecordUndo(&value);
+    const HRESULT hr = m_owner.RecordPanelUndo(&value);
     command->SetSubPageSet(nullptr);
     return hr;
 }
@@ -295,7 +295,7 @@ HRESULT CQ7PanelSubPageSets::RecordWithSet(CQ8Command* command, CQ7SubPageSet* s
 HRESULT CQ7PanelSubPageSets::ParseCommandText(const CQ8Command* command,
                                               std::unique_ptr<CQ7DataModelItem>* tree) const
 {
-    ITextTransport* transport = m_owner.GetTransport();
+    ITextTransport* transport = m_owner.PanelTransport();
     if (!transport) return E_FAIL;
     const VARIANT text = VARIANT::Bstr(command->Text());
     const HRESULT hr = transport->ParseText(&text, tree, 0);

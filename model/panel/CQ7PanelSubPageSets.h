@@ -16,17 +16,16 @@
 #include <vector>
 
 class CQ7DataModelItem;
-class CQ7Panel;
 class CQ8Command;
 
-class CQ7PanelSubPageSets {
+class CQ7PanelSubPageSets : public IQ7SubPageSetIdSource {
 public:
     // A set of that name exists already (letter case ignored).
     static constexpr HRESULT kNameNotUnique = MakeHResult(0xF000081Au);
     // The name setter refused the name.
     static constexpr HRESULT kInvalidName = MakeHResult(0xF000086Au);
 
-    explicit CQ7PanelSubPageSets(CQ7Panel& owner) : m_owner(owner) {}
+    explicit CQ7PanelSubPageSets(IQ7SubPageSetHost& owner) : m_owner(owner) {}
     CQ7PanelSubPageSets(const CQ7PanelSubPageSets&) = delete;
     CQ7PanelSubPageSets& operator=(const CQ7PanelSubPageSets&) = delete;
 
@@ -37,7 +36,7 @@ public:
     // the lowest free one. 0 and the set appended.
     HRESULT CreateSubPageSetFromVariant(const VARIANT& name, std::int32_t id);
     // The lowest positive id no other set holds; E_INVALIDARG for null.
-    HRESULT AssignSubPageSetID(CQ7SubPageSet* set) const;
+    HRESULT AssignSubPageSetID(CQ7SubPageSet* set) const override;
     // 0 and the set (out may be null); E_INVALIDARG for an id below 1, no
     // sets or no set of the id.
     HRESULT GetSubPageSet(std::int32_t id, CQ7SubPageSet** out) const;
@@ -106,6 +105,6 @@ private:
     HRESULT ParseCommandText(const CQ8Command* command, std::unique_ptr<CQ7DataModelItem>* tree) const;
     HRESULT RecordWithSet(CQ8Command* command, CQ7SubPageSet* set, const VARIANT& value);
 
-    CQ7Panel& m_owner;
+    IQ7SubPageSetHost& m_owner;
     std::vector<std::unique_ptr<CQ7SubPageSet>> m_sets;
 };

@@ -8,11 +8,15 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7Palette.h"
+#include "model/panel/CQ7PanelPalettes.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/CQ7SubPageSet.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ8DynDataMapping.h"
+#include "model/resources/CQ8DynamicData.h"
 #include "model/resources/Q7ResourceGetters.h"
 
 namespace {
@@ -39,13 +43,24 @@ Q8DataModel::CQ8ActionContainer* CommandActions(const CQ8Command& command)
 
 // The command's palette: the one it carries, else the palette its panel
 // holds under the number of its palette code.
+// How the access reaches a panel object; given with the registration.
+IQ7UndoPanel* (*g_panelOf)(CQ7Panel*) = nullptr;
+
+IQ7UndoPanel* UndoPanelOf(CQ7Panel* panel) { return panel && g_panelOf ? g_panelOf(panel) : nullptr; }
+
+IQ7UndoPanel* CommandPanel(const CQ8Command& command)
+{
+    CQ7Panel* panel = nullptr;
+    command.GetPanel(&panel);
+    return UndoPanelOf(panel);
+}
+
 CQ7Palette* CommandPalette(const CQ8Command& command)
 {
     CQ7Palette* palette = nullptr;
     command.GetPalette(&palette);
     if (palette) return palette;
-    CQ7Panel* panel = nullptr;
-    command.GetPanel(&panel);
+    IQ7UndoPanel* panel = CommandPanel(command);
     if (!panel) return nullptr;
     return panel->Palettes().Find((command.PaletteCode() >> 8) & 0xFF);
 }
@@ -74,8 +89,7 @@ HRESULT CQ7PanelUndoTargetAccess::GetTargetNumber(const CQ8Command& command, Und
     if (!out) return E_INVALIDARG;
     switch (target) {
     case UndoTarget::Panel: {
-        CQ7Panel* panel = nullptr;
-        command.GetPanel(&panel);
+        IQ7UndoPanel* panel = CommandPanel(command);
         if (!panel) return S_FALSE;
         *out = panel->GetPanelID();
         return S_OK;
@@ -247,7 +261,7 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
     case UndoSnapshot::Palette:
     case UndoSnapshot::PaletteEntry: {
         CQ7Palette* palette = CommandPalette(command);
-        CQ7Panel* panel = palette ? palette->Owner() : nullptr;
+        IQ7UndoPanel* panel = palette ? UndoPanelOf(palette->Owner()) : nullptr;
         if (!panel) return E_FAIL;
         const HRESULT hr = kind == UndoSnapshot::Palette
                                ? panel->WritePaletteData(palette->Number(), parent)
@@ -288,8 +302,9 @@ HRESULT CQ7PanelUndoTargetAccess::WriteSnapshot(const CQ8Command& command, UndoS
     }
 }
 
-void RegisterPanelUndoTargetAccess()
+void RegisterPanelUndoTargetAccess(IQ7UndoPanel* (*panelOf)(CQ7Panel* panel))
 {
     static CQ7PanelUndoTargetAccess access;
+    g_panelOf = panelOf;
     if (!GetUndoTargetAccess()) SetUndoTargetAccess(&access);
 }

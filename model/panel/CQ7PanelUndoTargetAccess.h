@@ -7,8 +7,26 @@
 
 #include "model/hosts/IUndoTargetAccess.h"
 
+#include <cstdint>
+
 class CQ7Button;
+class CQ7DataModelItem;
+class CQ7Panel;
+class CQ7PanelPalettes;
 class CQ7State;
+
+// What the undo recorder asks of a panel that a command names: its id, and
+// its palettes by number with their snapshots.
+class IQ7UndoPanel {
+public:
+    virtual std::int32_t GetPanelID() const = 0;
+    virtual const CQ7PanelPalettes& Palettes() const = 0;
+    virtual HRESULT WritePaletteData(std::int32_t number, CQ7DataModelItem* item) const = 0;
+    virtual HRESULT WritePaletteColor(std::int32_t number, std::int32_t entry, CQ7DataModelItem* item) const = 0;
+
+protected:
+    ~IQ7UndoPanel() = default;
+};
 
 class CQ7PanelUndoTargetAccess : public IUndoTargetAccess {
 public:
@@ -24,5 +42,7 @@ public:
     static CQ7State* CommandState(const CQ8Command& command);
 };
 
-// Registers the panel's access unless another one is registered.
-void RegisterPanelUndoTargetAccess();
+// Registers the panel's access unless another one is registered. The access
+// reaches the panels that commands name through panelOf, which the panel
+// gives: a command holds its panel as the panel object.
+void RegisterPanelUndoTargetAccess(IQ7UndoPanel* (*panelOf)(CQ7Panel* panel));

@@ -24,11 +24,13 @@ public:
     // A popup page of the panel (the panel may be null): a 15 x 15 standard
     // popup (type 1) "Popup Page" at the origin, bounded by the panel's
     // size, without page event actions of its own.
-    explicit CQ7PopupPage(CQ7Panel* panel);
+    explicit CQ7PopupPage(IQ7PagePanel* panel);
     // Popup pages travel between panels as item trees, never as copies.
     CQ7PopupPage(const CQ7PopupPage&) = delete;
     CQ7PopupPage& operator=(const CQ7PopupPage&) = delete;
     ~CQ7PopupPage() override;
+
+    CQ7PopupPage* GetPopupPageObject() override { return this; }
 
     // ---- Popup-group membership (the group property) ----
     // Mode 1 the default "", mode 2 VT_EMPTY while there is no group, else
@@ -41,8 +43,13 @@ public:
     // the popup page with 1 and the old group stays. "" leaves the group:
     // 0 when the old group was found, else 1. The change is recorded for
     // undo; the popup page's list entry takes the same name.
+    // On a panel the panel's rename service does it all.
     HRESULT SetGroup(const VARIANT& value);
+    static constexpr std::size_t kMaxGroupNameLength = 259;
     const std::string& GroupName() const { return m_group; }
+    // The popup page's own part of a group move: the old group name recorded
+    // for undo, the new one kept. Nothing else follows.
+    void TakeGroup(const std::string& name);
 
     // ---- Popup properties ----
     // Collapse directions (0x220) and the application window types (0x223).
@@ -133,7 +140,12 @@ public:
     // popup-page and job names (0xF000080C) and not the panel's own name
     // (0xF000080D), then the plain name rules. On success the member file
     // name follows and the panel replaces the old name wherever it keeps it.
+    // On a panel the panel's rename service does it all.
     HRESULT Rename(const VARIANT& value);
+    // The popup page's own part of a rename: the name through the base
+    // setter (recorded for undo), then the member file named after it when
+    // that name is short enough. Nothing else follows.
+    HRESULT TakeName(const VARIANT& value) override;
 
     // ---- Application window parameters ----
     // Replaces the parameters by the 0x227 children of an 0x226 item (any
@@ -170,7 +182,7 @@ public:
     // marks pasted data (and, with pasteMode 0, fits the popup page into
     // the panel); scaleFlag -1 scales from the source panel named in the
     // tree. A root without a page item is refused as an invalid file.
-    HRESULT ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel, std::int32_t undoable,
+    HRESULT ReadPopupPageData(CQ7DataModelItem* root, IQ7PagePanel* panel, std::int32_t undoable,
                               std::int32_t pasteMode, std::int32_t pasting, std::int32_t scaleFlag);
 
     // ---- Button pastes ----
@@ -192,6 +204,9 @@ public:
 
 protected:
     HRESULT GetAppWindowFacts(AppWindowFacts* out) const override;
+    void BindOwnStateToPopup() override;
+    HRESULT LeavePopupForSubPage() override;
+    void FollowPopupTypeInList(const VARIANT& value) override;
 
 private:
     HRESULT SetShortAtLeast(const VARIANT& value, std::int16_t minimum, std::int16_t* field);
@@ -199,7 +214,6 @@ private:
                           std::int16_t* field);
     HRESULT SetFlag(const VARIANT& value, VARIANT_BOOL* field);
     HRESULT SetText(const VARIANT& value, std::string* field);
-    void RenameFollowers(const std::string& oldName, const std::string& newName);
     HRESULT ExecutePopupSet(CQ8Command* command);
     HRESULT DestroyAppParameters(CQ8Command* command);
     CQ7AppParameter* FindAppParameter(const std::string& name) const;

@@ -12,7 +12,7 @@
 #include "model/button/CQ7Button.h"
 #include "model/panel/CMementoSwap.h"
 #include "model/panel/CPanelClipboardFlags.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/panel/PanelClipboardItems.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"

@@ -11,7 +11,7 @@
 #include "model/command/QXMemento.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/panel/PageCommandHelpers.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"

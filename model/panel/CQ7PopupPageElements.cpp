@@ -13,7 +13,7 @@
 #include "model/button/CQ7State.h"
 #include "model/clipboard/ElementItems.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
@@ -168,7 +168,7 @@ HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mo
 
 // ---- Reading ----
 
-HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, CQ7Panel* panel, std::int32_t undoable,
+HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, IQ7PagePanel* panel, std::int32_t undoable,
                                         std::int32_t pasteMode, std::int32_t pasting, std::int32_t scaleFlag)
 {
     if (!root) return E_INVALIDARG;

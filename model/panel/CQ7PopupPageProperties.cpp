@@ -9,7 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/TextCompare.h"
 #include "model/button/IQ7ButtonPanel.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "platform/Trace.h"
@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr HRESULT kPopupNameInUse = MakeHResult(0xF000080Cu);
-constexpr HRESULT kNameIsPanelName = MakeHResult(0xF000080Du);
 
 void GiveShort(VARIANT* out, std::int32_t mode, std::int16_t current, std::int16_t fallback)
 {
@@ -236,7 +234,7 @@ HRESULT CQ7PopupPage::SetGeneratedButtonCommand(std::int32_t propertyId, const V
 {
     const std::int32_t panelId = m_panel ? m_panel->GetPanelID() : 0;
     auto generated = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-        CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, m_panel, nullptr, this, nullptr, panelId, 0,
+        CA_SetValue, CT_PopupPage, VARIANT::I4(propertyId), value, PanelTarget(), nullptr, this, nullptr, panelId, 0,
         m_id, 0));
     if (!generated) return E_OUTOFMEMORY;
     generated->SetUndoable(parent && parent->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
@@ -266,7 +264,7 @@ HRESULT CQ7PopupPage::CreateStateSetCommand(std::int32_t propertyId, const VARIA
     if (!state || !out) return E_INVALIDARG;
     const std::int32_t panelId = m_panel ? m_panel->GetPanelID() : (ButtonPanel() ? ButtonPanel()->GetPanelID() : 0);
     auto command = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command(
-        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, m_panel, nullptr, this, nullptr, state, nullptr,
+        CA_SetValue, CT_State, VARIANT::I4(propertyId), value, PanelTarget(), nullptr, this, nullptr, state, nullptr,
         nullptr));
     if (!command) return E_OUTOFMEMORY;
     // Ids from 502 up in the page-id field name a popup page.
@@ -282,8 +280,8 @@ HRESULT CQ7PopupPage::GetAppWindowFacts(AppWindowFacts* out) const
     if (!out) return E_INVALIDARG;
     out->popupType = m_popupType;
     out->appId = m_appWindowId;
-    out->panelWidth = m_panel ? m_panel->Width() : m_boundWidth;
-    out->panelHeight = m_panel ? m_panel->Height() : m_boundHeight;
+    out->panelWidth = m_panel ? m_panel->PanelWidth() : m_boundWidth;
+    out->panelHeight = m_panel ? m_panel->PanelHeight() : m_boundHeight;
     return S_OK;
 }
 
@@ -291,46 +289,17 @@ HRESULT CQ7PopupPage::GetAppWindowFacts(AppWindowFacts* out) const
 
 HRESULT CQ7PopupPage::Rename(const VARIANT& value)
 {
+    // On a panel the panel's rename service checks the name against the
+    // panel and renames what follows the popup page.
+    if (m_panel) return m_panel->RenamePopupPageObject(*this, value);
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const std::string name = value.bstrVal();
-
-    HRESULT hr = CheckNameRules(name);
-    if (hr != S_OK) return hr;
-
-    // Free among the pages, the popup pages and the job name, letter case
-    // ignored (the job name too); a change of letter case alone clashes only
-    // with itself.
-    if (m_panel) {
-        if (!TextCompare::EqualsNoCase(name, m_name) && m_panel->CheckNameInUse(name, -1) != S_OK)
-            return kPopupNameInUse;
-        std::string panelName;
-        m_panel->GetObjectName(&panelName);
-        if (TextCompare::EqualsNoCase(name, panelName)) return kNameIsPanelName;
-    }
-
-    const std::string oldName = m_name;
-    hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
-    if (hr != S_OK) return hr;
-    SetFileName(VARIANT::Bstr(m_name + ".xml"));
-    if (oldName != m_name) RenameFollowers(oldName, m_name);
-    return hr;
+    const HRESULT hr = CheckNameRules(ButtonPanel(), value.bstrVal());
+    return hr == S_OK ? TakeName(value) : hr;
 }
 
-void CQ7PopupPage::RenameFollowers(const std::string& oldName, const std::string& newName)
+HRESULT CQ7PopupPage::TakeName(const VARIANT& value)
 {
-    if (!m_panel) return;
-    // The code maps, the popup groups, the power-up popups, the records of
-    // the images and sounds the popup page uses and its external-button map
-    // name it.
-    m_panel->UpdateCodeMapHolderNames(m_id);
-    m_panel->RenamePopupGroupMember(oldName, newName);
-    m_panel->RenamePowerUpPopup(oldName, newName);
-    // The page flips and launches that name the popup page follow it.
-    m_panel->RenameEventTargets(CQ8EventMap::kPageFlip, m_id, oldName, newName, this);
-    m_panel->RenameEventTargets(CQ8EventMap::kLaunch, m_id, oldName, newName, this);
-    m_panel->RenamePageInGroups(oldName, newName, m_id);
-    m_panel->RenamePageInDropMaps(oldName, newName, m_id);
-    if (CQ7ColImageMap* images = m_panel->ImageCollection()) images->RenameImageReferences(oldName, newName, m_id);
-    if (CQ7ColSoundMap* sounds = m_panel->SoundCollection()) sounds->RenameSoundReferences(oldName, newName, m_id);
-    if (m_panel->HasExternalButtonMap(m_id)) m_panel->SetExternalButtonMapName(m_id, newName);
+    const HRESULT hr = CQ7DMBase::SetName(value, VARIANT_FALSE);
+    if (hr == S_OK) SetFileName(VARIANT::Bstr(m_name + ".xml"));
+    return hr;
 }

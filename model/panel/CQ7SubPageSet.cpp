@@ -2,8 +2,6 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
-#include "model/panel/CQ7Panel.h"
-#include "model/panel/CQ7PanelSubPageSets.h"
 
 #include <algorithm>
 #include <limits>
@@ -73,11 +71,11 @@ void CQ7SubPageSet::CopyItems(const CQ7SubPageSet& other)
     m_byIndex = std::move(byIndex);
 }
 
-HRESULT CQ7SubPageSet::SetPanel(CQ7Panel* panel)
+HRESULT CQ7SubPageSet::SetPanel(IQ7SubPageSetHost* panel)
 {
     if (!panel) return E_INVALIDARG;
     m_panel = panel;
-    SetTransport(panel->GetTransport());
+    SetTransport(panel->PanelTransport());
     return S_OK;
 }
 
@@ -282,7 +280,7 @@ HRESULT CQ7SubPageSet::ReadEntry(const CQ7DataModelItem* entry)
     return hr;
 }
 
-HRESULT CQ7SubPageSet::ReadData(const CQ7DataModelItem* root, const CQ7PanelSubPageSets* sets, std::int32_t id)
+HRESULT CQ7SubPageSet::ReadData(const CQ7DataModelItem* root, const IQ7SubPageSetIdSource* sets, std::int32_t id)
 {
     if (!root || !sets) return E_INVALIDARG;
     if (root->PropertyId() != kPropPanelPanel) return kCorruptData;

@@ -11,11 +11,41 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQ7DataModelItem;
-class CQ7Panel;
-class CQ7PanelSubPageSets;
+class ITextTransport;
+
+// What the sub-page sets and their list ask of the panel that holds them:
+// its text transport, its undo recorder and modified flag, the draggable
+// buttons that name a set and the names of its popup pages.
+class IQ7SubPageSetHost {
+public:
+    virtual ITextTransport* PanelTransport() const = 0;
+    // Records the value before a change of the panel's current command.
+    virtual HRESULT RecordPanelUndo(const VARIANT* oldValue) = 0;
+    virtual void SetModifiedFlag() = 0;
+    // The buttons that show the set show none afterwards.
+    virtual HRESULT ClearSubPageSetButtons(std::int32_t setId) = 0;
+    virtual HRESULT GetPopupPageFileInfo(std::int32_t id, std::string* name, std::int32_t* pageId,
+                                         std::int16_t* isValid) const = 0;
+
+protected:
+    ~IQ7SubPageSetHost() = default;
+};
+
+class CQ7SubPageSet;
+
+// Where a set read without an id takes the lowest id its list leaves free.
+class IQ7SubPageSetIdSource {
+public:
+    // The lowest positive id no other set holds; E_INVALIDARG for null.
+    virtual HRESULT AssignSubPageSetID(CQ7SubPageSet* set) const = 0;
+
+protected:
+    ~IQ7SubPageSetIdSource() = default;
+};
 
 struct CQ7SubPageSetItem {
     std::int32_t index = 0;
@@ -35,8 +65,8 @@ public:
     ~CQ7SubPageSet() override;
 
     // E_INVALIDARG for null.
-    HRESULT SetPanel(CQ7Panel* panel);
-    CQ7Panel* Panel() const { return m_panel; }
+    HRESULT SetPanel(IQ7SubPageSetHost* panel);
+    IQ7SubPageSetHost* Panel() const { return m_panel; }
 
     // E_INVALIDARG for a page id below 1 or a null index; kDuplicatePage
     // for a page in the set; with useGiven the index in *index (negative or
@@ -79,7 +109,7 @@ public:
     // Reads root ("Panel") > "Sub-Page Set List" > first "Sub-Page Set
     // Entry". The set takes id when it is not 0, else the lowest free id
     // of sets. kCorruptData for another shape or a set without a name.
-    HRESULT ReadData(const CQ7DataModelItem* root, const CQ7PanelSubPageSets* sets, std::int32_t id);
+    HRESULT ReadData(const CQ7DataModelItem* root, const IQ7SubPageSetIdSource* sets, std::int32_t id);
     // The entry itself (the project form and the snapshot share it).
     HRESULT ReadEntry(const CQ7DataModelItem* entry);
 
@@ -87,7 +117,7 @@ private:
     void CopyItems(const CQ7SubPageSet& other);
     CQ7SubPageSetItem* ItemOfPage(std::int32_t pageId) const;
 
-    CQ7Panel* m_panel = nullptr;  // not owned
+    IQ7SubPageSetHost* m_panel = nullptr;  // not owned
     std::vector<std::unique_ptr<CQ7SubPageSetItem>> m_items;
     std::map<std::int32_t, CQ7SubPageSetItem*> m_byIndex;
 };

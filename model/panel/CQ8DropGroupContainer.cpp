@@ -7,7 +7,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/hosts/ITextTransport.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelCodeMaps.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -50,11 +50,11 @@ HRESULT AddChildValue(CQ7DataModelItem* parent, std::int32_t id, const VARIANT& 
 }
 
 // Runs the undo recorder on the panel with the group held by the command.
-HRESULT RecordWithGroup(CQ7Panel* panel, CQ8Command* command, CQ8DropTargetGroup* group, const VARIANT& value)
+HRESULT RecordWithGroup(IQ8DropGroupHost* panel, CQ8Command* command, CQ8DropTargetGroup* group, const VARIANT& value)
 {
     if (!panel) return S_OK;
     command->SetDropGroup(group);
-    const HRESULT hr = panel->RecordUndo(&value);
+    const HRESULT hr = panel->RecordPanelUndo(&value);
     command->SetDropGroup(nullptr);
     return hr;
 }
@@ -208,7 +208,7 @@ HRESULT CQ8DropGroupContainer::SetGroupValue(std::int32_t groupId, const CQ7Data
 HRESULT CQ8DropGroupContainer::ParseCommandText(const CQ8Command* command,
                                                 std::unique_ptr<CQ7DataModelItem>* tree) const
 {
-    ITextTransport* transport = m_owner ? m_owner->GetTransport() : nullptr;
+    ITextTransport* transport = m_owner ? m_owner->PanelTransport() : nullptr;
     if (!transport) return E_FAIL;
     const VARIANT text = VARIANT::Bstr(command->Text());
     const HRESULT hr = transport->ParseText(&text, tree, 0);
@@ -443,7 +443,7 @@ HRESULT CQ8DropGroupContainer::WriteData(CQ7DataModelItem* parent) const
                 if (m_owner) {
                     std::int32_t p = 0;
                     std::int32_t c = 0;
-                    if (m_owner->FindCodeMap(CQ7Panel::CodeMapAddress, m->pageId, m->buttonId, &p, &c) == S_OK) {
+                    if (m_owner->FindCodeMap(CQ7PanelCodeMaps::CodeMapAddress, m->pageId, m->buttonId, &p, &c) == S_OK) {
                         port = p;
                         code = c;
                     }

@@ -12,19 +12,18 @@
 #include <vector>
 
 class CQ7DataModelItem;
-class CQ7Panel;
 class CQ8Command;
 
 namespace Q8DataModel {
 
-class CQ8DropGroupContainer {
+class CQ8DropGroupContainer : public IQ8DropGroupIdSource {
 public:
     // A group of that name exists already (letter case ignored).
     static constexpr HRESULT kNameNotUnique = MakeHResult(0xF0000862u);
     // The name setter refused the name.
     static constexpr HRESULT kInvalidName = MakeHResult(0xF000086Au);
 
-    explicit CQ8DropGroupContainer(CQ7Panel* owner) : m_owner(owner) {}
+    explicit CQ8DropGroupContainer(IQ8DropGroupHost* owner) : m_owner(owner) {}
     CQ8DropGroupContainer(const CQ8DropGroupContainer&) = delete;
     CQ8DropGroupContainer& operator=(const CQ8DropGroupContainer&) = delete;
     virtual ~CQ8DropGroupContainer() = default;
@@ -51,7 +50,7 @@ public:
     // when none.
     HRESULT DeleteGroup(const CQ8DropTargetGroup* group);
     // The lowest positive id no other group holds; E_INVALIDARG for null.
-    HRESULT AssignGroupID(CQ8DropTargetGroup* group) const;
+    HRESULT AssignGroupID(CQ8DropTargetGroup* group) const override;
     HRESULT SetGroupValue(std::int32_t groupId, const CQ7DataModelItem* item, const VARIANT& value,
                           CQ8Command* command);
     // Runs a command of type 22 (see the handlers); the result is stored in
@@ -69,7 +68,7 @@ public:
     {
         return n >= 0 && n < Count() ? m_groups[static_cast<std::size_t>(n)].get() : nullptr;
     }
-    CQ7Panel* Owner() const { return m_owner; }
+    IQ8DropGroupHost* Owner() const { return m_owner; }
 
 private:
     HRESULT CreateFromCommand(CQ8Command* command);
@@ -80,7 +79,7 @@ private:
     HRESULT PasteMember(CQ8Command* command);
     HRESULT ParseCommandText(const CQ8Command* command, std::unique_ptr<CQ7DataModelItem>* tree) const;
 
-    CQ7Panel* m_owner = nullptr;  // not owned
+    IQ8DropGroupHost* m_owner = nullptr;  // not owned
     std::vector<std::unique_ptr<CQ8DropTargetGroup>> m_groups;
 };
 

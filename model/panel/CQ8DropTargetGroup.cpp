@@ -3,8 +3,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
-#include "model/panel/CQ7Panel.h"
-#include "model/panel/CQ8DropGroupContainer.h"
+#include "model/panel/CQ7PanelCodeMaps.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,11 +51,11 @@ constexpr int kMaxMemberDepth = 5;
 CQ8DropTargetGroup::CQ8DropTargetGroup() = default;
 CQ8DropTargetGroup::~CQ8DropTargetGroup() = default;
 
-HRESULT CQ8DropTargetGroup::SetPanel(CQ7Panel* panel)
+HRESULT CQ8DropTargetGroup::SetPanel(IQ8DropGroupHost* panel)
 {
     if (!panel) return E_INVALIDARG;
     m_panel = panel;
-    SetTransport(panel->GetTransport());
+    SetTransport(panel->PanelTransport());
     return S_OK;
 }
 
@@ -182,7 +181,7 @@ HRESULT CQ8DropTargetGroup::WriteMember(CQ7DataModelItem* itemList, std::int32_t
     if (m_panel) {
         std::int32_t p = 0;
         std::int32_t c = 0;
-        const HRESULT found = m_panel->FindCodeMap(CQ7Panel::CodeMapAddress, pageId, buttonId, &p, &c);
+        const HRESULT found = m_panel->FindCodeMap(CQ7PanelCodeMaps::CodeMapAddress, pageId, buttonId, &p, &c);
         if (FAILED(found)) return found;
         if (found == S_OK) {
             port = p;
@@ -203,7 +202,7 @@ HRESULT CQ8DropTargetGroup::WriteMember(CQ7DataModelItem* itemList, std::int32_t
     return hr;
 }
 
-HRESULT CQ8DropTargetGroup::ReadData(const CQ7DataModelItem* root, CQ8DropGroupContainer* container,
+HRESULT CQ8DropTargetGroup::ReadData(const CQ7DataModelItem* root, const IQ8DropGroupIdSource* container,
                                      std::int32_t groupId)
 {
     if (!root || root->PropertyId() != kPropPanelPanel) return kCorruptData;

@@ -13,11 +13,41 @@
 #include <vector>
 
 class CQ7DataModelItem;
-class CQ7Panel;
+class ITextTransport;
 
 namespace Q8DataModel {
 
-class CQ8DropGroupContainer;
+
+// What the drop-target groups and their container ask of the panel that
+// holds them: its text transport and undo recorder, the address codes of
+// its buttons and the draggable buttons that name a group.
+class IQ8DropGroupHost {
+public:
+    virtual ITextTransport* PanelTransport() const = 0;
+    // Records the value before a change of the panel's current command.
+    virtual HRESULT RecordPanelUndo(const VARIANT* oldValue) = 0;
+    // 0 with the port and code of the button's code-map entry of the kind,
+    // 1 when it has none.
+    virtual HRESULT FindCodeMap(std::int32_t kind, std::int32_t holderId, std::int32_t buttonId, std::int32_t* port,
+                                std::int32_t* code) const = 0;
+    // The draggable buttons that name the group name none afterwards.
+    virtual HRESULT ClearDropGroupButtons(std::int32_t groupId) = 0;
+
+protected:
+    ~IQ8DropGroupHost() = default;
+};
+
+class CQ8DropTargetGroup;
+
+// Where a group read without an id takes the lowest id its container leaves
+// free.
+class IQ8DropGroupIdSource {
+public:
+    virtual HRESULT AssignGroupID(CQ8DropTargetGroup* group) const = 0;
+
+protected:
+    ~IQ8DropGroupIdSource() = default;
+};
 
 // One member: a button named by its page (or popup page) and button id.
 struct CQ8DropGroupItem {
@@ -40,8 +70,8 @@ public:
     CQ8DropTargetGroup& operator=(const CQ8DropTargetGroup&) = delete;
     ~CQ8DropTargetGroup() override;
 
-    HRESULT SetPanel(CQ7Panel* panel);
-    CQ7Panel* Panel() const { return m_panel; }
+    HRESULT SetPanel(IQ8DropGroupHost* panel);
+    IQ8DropGroupHost* Panel() const { return m_panel; }
 
     // E_INVALIDARG for an id below 1 or a null index; kDuplicateButton for
     // a member already there; with useGiven the index in *index (taken:
@@ -77,13 +107,13 @@ public:
     // Reads the first group of root > "dropGroups" > "dropGroup"; the id
     // becomes groupId when that is not 0, else the container's lowest free
     // id. kCorruptData for another shape.
-    HRESULT ReadData(const CQ7DataModelItem* root, CQ8DropGroupContainer* container, std::int32_t groupId);
+    HRESULT ReadData(const CQ7DataModelItem* root, const IQ8DropGroupIdSource* container, std::int32_t groupId);
     // Adds the member of a "dgItem" (or of the first one below the item)
     // under its index.
     HRESULT ReadMember(const CQ7DataModelItem* item);
 
 private:
-    CQ7Panel* m_panel = nullptr;  // not owned
+    IQ8DropGroupHost* m_panel = nullptr;  // not owned
     std::vector<std::unique_ptr<CQ8DropGroupItem>> m_members;
     std::map<std::int32_t, CQ8DropGroupItem*> m_byIndex;
 };

@@ -1,7 +1,5 @@
 #include "model/panel/DynamicResourceClipboardSteps.h"
 
-#include "model/panel/CQ7Panel.h"
-
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ClipboardTrees.h"
 #include "model/clipboard/ModelClipboardFormats.h"
@@ -24,19 +22,19 @@ namespace {
 constexpr HRESULT kClipboardOpenFailed = MakeHResult(0xF0000803u);
 }  // namespace
 
-ITextTransport* TransportOf(const CQ7Panel& panel)
+ITextTransport* TransportOf(const IQ7ResourceClipboardHost& panel)
 {
-    if (ITextTransport* transport = panel.GetTransport()) return transport;
+    if (ITextTransport* transport = panel.PanelTransport()) return transport;
     return panel.DocManager() ? panel.DocManager()->GetTransport() : nullptr;
 }
 
-std::unique_ptr<CQ8Command> MakeStep(const CQ7Panel& panel, std::int32_t type, std::int32_t action,
+std::unique_ptr<CQ8Command> MakeStep(const IQ7ResourceClipboardHost& panel, std::int32_t type, std::int32_t action,
                                      const std::string& name)
 {
     auto step = std::make_unique<CQ8Command>();
     step->SetAction(action);
     step->SetType(type);
-    step->SetPanelID(panel.ID());
+    step->SetPanelID(panel.GetPanelID());
     step->SetUndoable(VARIANT_FALSE);
     step->SetName(name);
     return step;
@@ -50,7 +48,7 @@ void AddPart(std::unique_ptr<CQ8Command>* head, std::unique_ptr<CQ8Command> step
         (*head)->AddSubCommand(std::move(step));
 }
 
-std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t type, const std::vector<std::int32_t>& ids,
+std::unique_ptr<CQXMemento> MakeAddRecord(const IQ7ResourceClipboardHost& panel, std::int32_t type, const std::vector<std::int32_t>& ids,
                                           const std::vector<std::string>& texts, const std::string& undoName,
                                           const std::string& redoName)
 {
@@ -74,7 +72,7 @@ std::unique_ptr<CQXMemento> MakeAddRecord(const CQ7Panel& panel, std::int32_t ty
     return memento;
 }
 
-void AddRemoveStep(const CQ7Panel& panel, std::int32_t type, CQ8Command* command, std::int32_t id)
+void AddRemoveStep(const IQ7ResourceClipboardHost& panel, std::int32_t type, CQ8Command* command, std::int32_t id)
 {
     std::unique_ptr<CQ8Command> undo = MakeStep(panel, type, CA_Destroy, command->Name());
     undo->SetDynamicResourceID(id);
@@ -121,7 +119,7 @@ HRESULT WriteResourcesWithIds(std::int16_t listType, const std::vector<const CQ7
     }
 }
 
-HRESULT DefinitionText(const CQ7Panel& panel, std::int16_t listType, const CQ7DynamicResource& resource,
+HRESULT DefinitionText(const IQ7ResourceClipboardHost& panel, std::int16_t listType, const CQ7DynamicResource& resource,
                        std::string* text)
 {
     CQ7DataModelItem root(kPropPanelPanel);
@@ -130,10 +128,10 @@ HRESULT DefinitionText(const CQ7Panel& panel, std::int16_t listType, const CQ7Dy
     return ClipboardTrees::FormatTree(TransportOf(panel), &root, text);
 }
 
-HRESULT PasteResourceList(CQ7Panel& panel, std::int32_t type, std::int32_t format, VARIANT_BOOL fromClipboard,
+HRESULT PasteResourceList(IQ7ResourceClipboardHost& panel, std::int32_t type, std::int32_t format, VARIANT_BOOL fromClipboard,
                           const std::function<HRESULT(CQ7DataModelItem*, VARIANT_BOOL)>& add)
 {
-    CQ8Command* command = panel.GetCommand();
+    CQ8Command* command = panel.PanelCommand();
     std::string text;
     if (fromClipboard == VARIANT_FALSE) {
         if (!command || command->Text().empty()) return S_FALSE;
@@ -193,7 +191,7 @@ void StoreResourceId(CQ8Command* command, std::int32_t index, std::int32_t count
     if (list.parray()->PutElement(&at, VARIANT::I4(id)) == S_OK) command->SetValueList(list);
 }
 
-HRESULT RecordCut(const CQ7Panel& panel, CQ8Command* command, std::int32_t type, std::int32_t format)
+HRESULT RecordCut(const IQ7ResourceClipboardHost& panel, CQ8Command* command, std::int32_t type, std::int32_t format)
 {
     std::string text;
     ClipboardTrees::ReadClipboardText(format, &text);
@@ -217,7 +215,7 @@ HRESULT RecordCut(const CQ7Panel& panel, CQ8Command* command, std::int32_t type,
     return S_OK;
 }
 
-HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,
+HRESULT PlaceResourceList(IQ7ResourceClipboardHost& panel, const std::function<HRESULT(CQ7DataModelItem*)>& write,
                           std::int32_t format, bool toClipboard)
 {
     std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
@@ -233,7 +231,7 @@ HRESULT PlaceResourceList(CQ7Panel& panel, const std::function<HRESULT(CQ7DataMo
         std::string text;
         hr = ClipboardTrees::FormatTree(transport, root.get(), &text);
         if (hr != S_OK) return hr;
-        CQ8Command* command = panel.GetCommand();
+        CQ8Command* command = panel.PanelCommand();
         return command ? command->SetText(VARIANT::Bstr(std::move(text))) : E_FAIL;
     }
     if (OpenClipboard() == S_OK) {

@@ -2,7 +2,7 @@
 
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/CommandTypes.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/core/PropertyIds.h"
 
 #include <string>
@@ -29,7 +29,7 @@ bool ButtonTakesStateCommand(std::int32_t type, std::int32_t action)
     }
 }
 
-ClipboardSettings ClipboardSettingsOf(CQ7Panel* panel)
+ClipboardSettings ClipboardSettingsOf(IQ7PagePanel* panel)
 {
     ClipboardSettings settings;
     if (!panel || !panel->DocManager()) return settings;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CQ7Panel;
+class IQ7PagePanel;
 
 namespace PageCommandHelpers {
 
@@ -29,6 +29,6 @@ struct ClipboardSettings {
 };
 // The settings for the panel; the defaults without a panel or document
 // manager.
-ClipboardSettings ClipboardSettingsOf(CQ7Panel* panel);
+ClipboardSettings ClipboardSettingsOf(IQ7PagePanel* panel);
 
 }  // namespace PageCommandHelpers

@@ -6,7 +6,8 @@
 #include "model/button/CQ7Button.h"
 #include "model/panel/CPanelClipboardFlags.h"
 #include "model/panel/CQ7Page.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/command/QXMemento.h"
+#include "model/panel/IQ7PagePanel.h"
 #include "model/core/PropertyIds.h"
 
 #include <new>
@@ -15,7 +16,7 @@ using namespace ClipboardTrees;
 
 namespace PanelClipboardItems {
 
-std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, CQ7Panel* panel, CQ7DataModelItem** page)
+std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, IQ7PagePanel* panel, CQ7DataModelItem** page)
 {
     std::unique_ptr<CQ7DataModelItem> root(new (std::nothrow) CQ7DataModelItem(kPropPanelPanel));
     if (!root) return nullptr;
@@ -38,7 +39,7 @@ std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, CQ7Pan
     return root;
 }
 
-std::unique_ptr<CQ7DataModelItem> MakeMultiButtonTree(CQ7Panel* panel, const std::list<CQ7Button*>& buttons)
+std::unique_ptr<CQ7DataModelItem> MakeMultiButtonTree(IQ7PagePanel* panel, const std::list<CQ7Button*>& buttons)
 {
     CQ7DataModelItem* page = nullptr;
     std::unique_ptr<CQ7DataModelItem> root = MakeClipboardTree("Multi-Button", panel, &page);
@@ -52,7 +53,7 @@ std::unique_ptr<CQ7DataModelItem> MakeMultiButtonTree(CQ7Panel* panel, const std
     return root;
 }
 
-HRESULT PasteButtonText(CQ7Panel* panel, CQ8Command* command, VARIANT_BOOL undoable, VARIANT_BOOL format,
+HRESULT PasteButtonText(IQ7PagePanel* panel, CQ8Command* command, VARIANT_BOOL undoable, VARIANT_BOOL format,
                         const std::function<HRESULT(const std::string&, VARIANT_BOOL)>& paste)
 {
     if (undoable != VARIANT_FALSE) {

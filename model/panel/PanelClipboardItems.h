@@ -17,7 +17,7 @@
 class CQ7Button;
 class CQ7DMBase;
 class CQ7Page;
-class CQ7Panel;
+class IQ7PagePanel;
 class CQ7State;
 class CQ8Command;
 
@@ -26,19 +26,19 @@ namespace PanelClipboardItems {
 // root 0x101 > page 0x201 > type 0x203 (typeText), then the source panel's
 // type and screen size (empty values without a panel). Null when any item
 // cannot be made; page receives the page item.
-std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, CQ7Panel* panel, CQ7DataModelItem** page);
+std::unique_ptr<CQ7DataModelItem> MakeClipboardTree(const char* typeText, IQ7PagePanel* panel, CQ7DataModelItem** page);
 
 // A "Multi-Button" clipboard tree of the buttons, in the order given, each
 // written with its id (a button that cannot be written is left out). Null
 // when the frame cannot be made.
-std::unique_ptr<CQ7DataModelItem> MakeMultiButtonTree(CQ7Panel* panel, const std::list<CQ7Button*>& buttons);
+std::unique_ptr<CQ7DataModelItem> MakeMultiButtonTree(IQ7PagePanel* panel, const std::list<CQ7Button*>& buttons);
 
 // A button paste within the command that runs: on first execution
 // (undoable nonzero) the clipboard's button text ("Q7DynSetupButton" for
 // format -1, else "Q7Button"), pasted with the panel's clipboard-paste flag
 // up; on a replay the command's text. paste receives the text and whether
 // it came from the clipboard. 1 when there is nothing to paste.
-HRESULT PasteButtonText(CQ7Panel* panel, CQ8Command* command, VARIANT_BOOL undoable, VARIANT_BOOL format,
+HRESULT PasteButtonText(IQ7PagePanel* panel, CQ8Command* command, VARIANT_BOOL undoable, VARIANT_BOOL format,
                         const std::function<HRESULT(const std::string&, VARIANT_BOOL)>& paste);
 
 // The ids of the page's buttons.

@@ -5,7 +5,7 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ8DynamicData.h"
 #include "model/panel/DynamicResourceClipboardSteps.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ bool IsIdList(const VARIANT* ids) { return ids && ids->vt() == (VT_ARRAY | VT_I4
 
 namespace PanelDynamicDataClipboardCommands {
 
-HRESULT Copy(CQ7Panel& panel, CQ8Command* command)
+HRESULT Copy(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Data Copy");
     const VARIANT* ids = command->ValueList();
@@ -31,7 +31,7 @@ HRESULT Copy(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, panel.CopyDynamicData(list, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
-HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
+HRESULT Cut(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Data Cut");
     const VARIANT* ids = command->ValueList();
@@ -43,7 +43,7 @@ HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
     // One record for the whole cut: its undo pastes every cut source back
     // (with its id) from the text the copy made, its redo cuts them again.
     if (undoable && !command->Memento()) {
-        hr = DynamicResourceClipboardSteps::RecordCut(panel, command, CT_DynamicData, MCF_DynamicData);
+        hr = DynamicResourceClipboardSteps::RecordCut(panel.ResourceClipboard(), command, CT_DynamicData, MCF_DynamicData);
         if (hr != S_OK) return Finish(command, hr);
     }
     command->SetDynamicResource(nullptr);
@@ -59,7 +59,7 @@ HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, hr);
 }
 
-HRESULT Import(CQ7Panel& panel, CQ8Command* command)
+HRESULT Import(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Import Dynamic Data Source(s)");
     return Finish(command, panel.ImportDynamicData());

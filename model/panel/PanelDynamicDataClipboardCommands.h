@@ -4,15 +4,15 @@
 // import of definition files.
 #pragma once
 
+#include "model/panel/PanelDynamicDataCommands.h"
 #include "platform/ResultCodes.h"
 
-class CQ7Panel;
 class CQ8Command;
 
 namespace PanelDynamicDataClipboardCommands {
 
-HRESULT Copy(CQ7Panel& panel, CQ8Command* command);
-HRESULT Cut(CQ7Panel& panel, CQ8Command* command);
-HRESULT Import(CQ7Panel& panel, CQ8Command* command);
+HRESULT Copy(IQ7DynamicDataCommandsHost& panel, CQ8Command* command);
+HRESULT Cut(IQ7DynamicDataCommandsHost& panel, CQ8Command* command);
+HRESULT Import(IQ7DynamicDataCommandsHost& panel, CQ8Command* command);
 
 }  // namespace PanelDynamicDataClipboardCommands

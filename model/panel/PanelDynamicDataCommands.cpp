@@ -8,7 +8,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/hosts/ITextTransport.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ8DynamicData.h"
 
 #include <memory>
 #include <new>
@@ -18,7 +18,7 @@ using CommandHelpers::NameIfUndoable;
 
 namespace {
 
-CQ8DynamicData* CommandSource(const CQ7Panel& panel, const CQ8Command* command)
+CQ8DynamicData* CommandSource(const IQ7DynamicDataCommandsHost& panel, const CQ8Command* command)
 {
     std::int32_t id = 0;
     command->GetDynamicResourceID(&id);
@@ -29,7 +29,7 @@ CQ8DynamicData* CommandSource(const CQ7Panel& panel, const CQ8Command* command)
 
 // True when the value names another source of the panel (letter case
 // ignored): two sources never share a name, since buttons name them.
-bool NameTakenByOther(const CQ7Panel& panel, const VARIANT& value, const CQ8DynamicData* source)
+bool NameTakenByOther(const IQ7DynamicDataCommandsHost& panel, const VARIANT& value, const CQ8DynamicData* source)
 {
     if (value.vt() != VT_BSTR) return false;
     CQ8DynamicData* holder = nullptr;
@@ -40,7 +40,7 @@ bool NameTakenByOther(const CQ7Panel& panel, const VARIANT& value, const CQ8Dyna
 
 namespace PanelDynamicDataCommands {
 
-HRESULT ForwardToSource(CQ7Panel& panel, CQ8Command* command)
+HRESULT ForwardToSource(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     CQ7DynamicResource* resource = nullptr;
     command->GetDynamicResource(&resource);
@@ -62,7 +62,7 @@ HRESULT ForwardToSource(CQ7Panel& panel, CQ8Command* command)
     return hr;
 }
 
-HRESULT Create(CQ7Panel& panel, CQ8Command* command)
+HRESULT Create(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Data Create");
     const CQ7DataModelItem* item = command->DataItem();
@@ -82,18 +82,18 @@ HRESULT Create(CQ7Panel& panel, CQ8Command* command)
     if (hr != S_OK) return Finish(command, hr);
     command->SetDynamicResourceID(added->ID());
     command->SetDynamicResource(added);
-    panel.RecordUndo(nullptr);
+    panel.RecordPanelUndo(nullptr);
     return Finish(command, S_OK);
 }
 
-HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
+HRESULT Remove(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     CQ8DynamicData* source = CommandSource(panel, command);
     if (!source) return Finish(command, S_FALSE);
     command->SetDynamicResource(source);
     if (command->IsUndoable()) {
         NameIfUndoable(command, "Dynamic Data Remove");
-        panel.RecordUndo(nullptr);
+        panel.RecordPanelUndo(nullptr);
     }
     command->SetDynamicResource(nullptr);
     panel.RemoveDynDataReferences(0, source->ResourceName(), std::string());
@@ -101,7 +101,7 @@ HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, panel.RemoveDynamicData(source, &flag));
 }
 
-HRESULT Paste(CQ7Panel& panel, CQ8Command* command)
+HRESULT Paste(IQ7DynamicDataCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Paste Dynamic Data");
     // A user's paste reads the clipboard and records its own undo; a replay

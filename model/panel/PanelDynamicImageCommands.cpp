@@ -7,7 +7,8 @@
 #include "model/clipboard/ModelClipboardFormats.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelDynamicImages.h"
+#include "model/resources/CQ7ColImageMap.h"
 #include "model/panel/DynamicResourceClipboardSteps.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ namespace {
 
 bool IsIdList(const VARIANT* ids) { return ids && ids->vt() == (VT_ARRAY | VT_I4) && ids->parray(); }
 
-CQ7DynamicImage* CommandImage(const CQ7Panel& panel, const CQ8Command* command)
+CQ7DynamicImage* CommandImage(IQ7DynamicImageCommandsHost& panel, const CQ8Command* command)
 {
     std::int32_t id = 0;
     command->GetDynamicResourceID(&id);
@@ -31,7 +32,7 @@ CQ7DynamicImage* CommandImage(const CQ7Panel& panel, const CQ8Command* command)
 
 // Adds the image with its record in the image collection; the record is
 // marked changed so that the next save writes it.
-HRESULT AddImage(CQ7Panel& panel, std::unique_ptr<CQ7DynamicImage> image, std::int32_t requestedId,
+HRESULT AddImage(IQ7DynamicImageCommandsHost& panel, std::unique_ptr<CQ7DynamicImage> image, std::int32_t requestedId,
                  CQ7DynamicImage** added)
 {
     const std::string name = image->ResourceName();
@@ -46,7 +47,7 @@ HRESULT AddImage(CQ7Panel& panel, std::unique_ptr<CQ7DynamicImage> image, std::i
 
 namespace PanelDynamicImageCommands {
 
-HRESULT ForwardToImage(CQ7Panel& panel, CQ8Command* command)
+HRESULT ForwardToImage(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     CQ7DynamicResource* resource = nullptr;
     command->GetDynamicResource(&resource);
@@ -56,7 +57,7 @@ HRESULT ForwardToImage(CQ7Panel& panel, CQ8Command* command)
     return image->ExecuteCommand(command);
 }
 
-HRESULT Create(CQ7Panel& panel, CQ8Command* command)
+HRESULT Create(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Image Create");
     const CQ7DataModelItem* item = command->DataItem();
@@ -82,17 +83,17 @@ HRESULT Create(CQ7Panel& panel, CQ8Command* command)
     if (hr != S_OK) return Finish(command, hr);
     command->SetDynamicResourceID(added->ID());
     command->SetDynamicResource(added);
-    panel.RecordUndo(nullptr);
+    panel.RecordPanelUndo(nullptr);
     return Finish(command, S_OK);
 }
 
-HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
+HRESULT Remove(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     CQ7DynamicImage* image = CommandImage(panel, command);
     if (!image) return Finish(command, S_FALSE);
     if (command->IsUndoable()) {
         NameIfUndoable(command, "Dynamic Image Remove");
-        panel.RecordUndo(nullptr);
+        panel.RecordPanelUndo(nullptr);
     }
     command->SetDynamicResource(nullptr);
     // The buttons that show the image let it go in the same undo step.
@@ -101,7 +102,7 @@ HRESULT Remove(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, panel.DynamicImages().RemoveDynamicImage(image, &flag));
 }
 
-HRESULT Paste(CQ7Panel& panel, CQ8Command* command)
+HRESULT Paste(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Image Paste");
     // A user's paste reads the clipboard and records its own undo; a replay
@@ -109,7 +110,7 @@ HRESULT Paste(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, panel.PasteDynamicImages(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
-HRESULT Copy(CQ7Panel& panel, CQ8Command* command)
+HRESULT Copy(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Image Copy");
     const VARIANT* ids = command->ValueList();
@@ -118,7 +119,7 @@ HRESULT Copy(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, panel.CopyDynamicImages(list, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
-HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
+HRESULT Cut(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Dynamic Image Cut");
     const VARIANT* ids = command->ValueList();
@@ -130,7 +131,7 @@ HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
     // One record for the whole cut: its undo pastes every cut image back
     // (with its id) from the text the copy made, its redo cuts them again.
     if (undoable && !command->Memento()) {
-        hr = DynamicResourceClipboardSteps::RecordCut(panel, command, CT_DynamicImage, MCF_DynamicImage);
+        hr = DynamicResourceClipboardSteps::RecordCut(panel.ResourceClipboard(), command, CT_DynamicImage, MCF_DynamicImage);
         if (hr != S_OK) return Finish(command, hr);
     }
     command->SetDynamicResource(nullptr);
@@ -145,7 +146,7 @@ HRESULT Cut(CQ7Panel& panel, CQ8Command* command)
     return Finish(command, hr);
 }
 
-HRESULT Import(CQ7Panel& panel, CQ8Command* command)
+HRESULT Import(IQ7DynamicImageCommandsHost& panel, CQ8Command* command)
 {
     NameIfUndoable(command, "Import Dynamic Image(s)");
     return Finish(command, panel.ImportDynamicImages());

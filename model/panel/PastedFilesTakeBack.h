@@ -4,14 +4,14 @@
 // an object or an undo record.
 #pragma once
 
-#include "model/panel/CQ7Panel.h"
+#include "model/panel/IQ7PagePanel.h"
 
 #include <cstdint>
 
 class PastedFilesTakeBack {
 public:
     // A null panel takes nothing back.
-    explicit PastedFilesTakeBack(CQ7Panel* panel) : m_panel(panel), m_mark(panel ? panel->MarkPastedFiles() : 0) {}
+    explicit PastedFilesTakeBack(IQ7PagePanel* panel) : m_panel(panel), m_mark(panel ? panel->MarkPastedFiles() : 0) {}
     ~PastedFilesTakeBack()
     {
         if (m_panel) m_panel->TakeBackPastedFiles(m_mark);
@@ -21,6 +21,6 @@ public:
     void Keep() { m_panel = nullptr; }
 
 private:
-    CQ7Panel* m_panel;
+    IQ7PagePanel* m_panel;
     std::int32_t m_mark;
 };

@@ -105,6 +105,7 @@ public:
 
     std::int32_t GetPanelID() const override { return panelId; }
     CQ7Panel* GetPanelObject() override { return nullptr; }
+    IQ7PagePanel* GetPagePanel() override { return nullptr; }
     HRESULT GetPanelType(VARIANT* out) override { *out = VARIANT::Bstr(panelType); return S_OK; }
     HRESULT GetScreenWidth(VARIANT* out) override { *out = VARIANT::I2(screenWidth); return S_OK; }
     HRESULT GetScreenHeight(VARIANT* out) override { *out = VARIANT::I2(screenHeight); return S_OK; }
