@@ -90,15 +90,6 @@ std::uint16_t CHCLPMsgBase::NextSequenceId()
     return static_cast<std::uint16_t>(g_sequence.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
-void CHCLPMsgBase::CreateNewMessage(std::uint16_t messageId, std::uint16_t flags, std::uint16_t destDevice,
-                                    std::uint16_t destPort, std::uint16_t destSystem, std::uint16_t sourceDevice,
-                                    std::uint16_t sourcePort, std::uint16_t sourceSystem, std::uint16_t dataLength,
-                                    std::uint8_t** packet)
-{
-    HCLPCreateMessage(NextSequenceId(), messageId, flags, destDevice, destPort, destSystem, sourceDevice, sourcePort,
-                      sourceSystem, dataLength, packet);
-}
-
 void CHCLPMsgBase::HCLPCreateMessage(std::uint16_t sequenceId, std::uint16_t messageId, std::uint16_t flags,
                                      std::uint16_t destDevice, std::uint16_t destPort, std::uint16_t destSystem,
                                      std::uint16_t sourceDevice, std::uint16_t sourcePort, std::uint16_t sourceSystem,
@@ -116,7 +107,9 @@ void CHCLPMsgBase::HCLPCreateMessage(std::uint16_t sequenceId, std::uint16_t mes
         throw CommLinkException("Failed to allocate memory for SHCLPMessage!");
     }
     if (!p) throw CommLinkException("Allocated memory is the wrong size!");
-    std::memset(p, 0, size);
+    // A constant size lets the compiler clear the object's own buffer in place.
+    if (p == m_inline) std::memset(m_inline, 0, sizeof m_inline);
+    else std::memset(p, 0, size);
     p[SHCLPMessage::kProtocol] = SHCLPMessage::kPlainProtocol;
     WriteHost16(p + SHCLPMessage::kLength, static_cast<std::uint16_t>(dataLength + SHCLPMessage::kLengthOverhead));
     WriteHost16(p + SHCLPMessage::kFlags, static_cast<std::uint16_t>(flags | SHCLPMessage::kFlagBuiltHere));
@@ -138,7 +131,7 @@ void CHCLPMsgBase::HCLPConvertMsg(std::uint8_t* packet, int direction, std::span
     if (!packet) throw CommLinkException("Bad ptr arg passed to HCLPConvertMsg!");
     CheckDirection(direction);
     for (const std::size_t offset : kHeaderWords) SwapWord(packet + offset);
-    HCLPConvertFields(packet, direction, fields);
+    if (!fields.empty()) HCLPConvertFields(packet, direction, fields);
 }
 
 void CHCLPMsgBase::HCLPConvertFields(std::uint8_t* packet, int direction, std::span<const SHCLPConvertField> fields)

@@ -90,7 +90,11 @@ protected:
     void CreateNewMessage(std::uint16_t messageId, std::uint16_t flags, std::uint16_t destDevice,
                           std::uint16_t destPort, std::uint16_t destSystem, std::uint16_t sourceDevice,
                           std::uint16_t sourcePort, std::uint16_t sourceSystem, std::uint16_t dataLength,
-                          std::uint8_t** packet);
+                          std::uint8_t** packet)
+    {
+        HCLPCreateMessage(NextSequenceId(), messageId, flags, destDevice, destPort, destSystem, sourceDevice,
+                          sourcePort, sourceSystem, dataLength, packet);
+    }
     // Makes a zeroed packet of dataLength + 24 bytes with its header in host
     // order and owns it; *packet receives it.
     void HCLPCreateMessage(std::uint16_t sequenceId, std::uint16_t messageId, std::uint16_t flags,

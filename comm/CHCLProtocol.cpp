@@ -117,9 +117,14 @@ void CHCLProtocol::OnReceivedData(const std::uint8_t* bytes, std::uint32_t lengt
                     }
                 }
                 // Off the buffer before it is dispatched.
-                m_packet.assign(m_buffer.begin(), m_buffer.begin() + total);
-                m_buffer.erase(m_buffer.begin(), m_buffer.begin() + total);
-                SyncBuffer();
+                if (m_buffer.size() == total) {
+                    m_packet.swap(m_buffer);
+                    m_buffer.clear();
+                } else {
+                    m_packet.assign(m_buffer.begin(), m_buffer.begin() + total);
+                    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + total);
+                    SyncBuffer();
+                }
                 HandlePacket(m_packet.data(), total);
                 continue;
             }

@@ -114,8 +114,28 @@ inline std::uint32_t HCLPPacketSize(const std::uint8_t* packet)
 }
 
 // The sum of bytes, modulo 256.
+//
+// A packet being built has just had its header fields written one by one,
+// and wide reads over fresh narrow writes wait for the writes to settle: short
+// runs (most packets are 23 bytes) are summed a byte at a time, kept out of
+// vector code; long runs by the plain loop, which becomes vector code.
+inline std::uint8_t HCLPShortByteSum(const std::uint8_t* bytes, std::size_t count)
+{
+    std::uint32_t a = 0, b = 0;
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        a += bytes[i];
+        b += bytes[i + 1];
+        // Keeps the loop out of vector code (and costs nothing).
+        __asm__("" : "+r"(a), "+r"(b));
+    }
+    if (i < count) a += bytes[i];
+    return static_cast<std::uint8_t>(a + b);
+}
+
 inline std::uint8_t HCLPByteSum(const std::uint8_t* bytes, std::size_t count)
 {
+    if (count < 64) return HCLPShortByteSum(bytes, count);
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < count; ++i) sum = static_cast<std::uint8_t>(sum + bytes[i]);
     return sum;
