@@ -11,7 +11,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(archive archive_edit xml image settings font page_member map_member hand_over drop_groups external_buttons)
+[ ${#targets[@]} -eq 0 ] && targets=(archive archive_edit xml image settings font page_member map_member hand_over drop_groups external_buttons hclp_protocol hclp_message)
 
 seeds=$build/fuzz-seeds
 run=$build/fuzz-run

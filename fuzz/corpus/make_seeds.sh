@@ -103,6 +103,9 @@ for name, data in blocks.items():
     open(f'{folder}/{name}', 'wb').write(data)
 PY
 
+# Controller-protocol packets and streams, from the communication tests' golden packets.
+"$build/fuzz/hclp_seed_writer" "$out"
+
 for target in "$out"/*/; do
   printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done
