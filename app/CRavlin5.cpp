@@ -8,6 +8,7 @@
 #include "app/CFetchDeliveryLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
+#include "comm/clTrace.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/IClipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
@@ -192,6 +193,9 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     RegisterModelClipboardFormats(&m_programFolder, &m_versionText);
     m_modelStarted = true;
     (void)baseName;
+
+    // 10. The communication layer; it reads "-log" from the arguments.
+    clStartup(arguments);
 
     // The window system's services of the model.
     m_prompt = std::make_unique<CQtUserPrompt>();
@@ -435,6 +439,8 @@ int CRavlin5::ExitInstance()
         m_mainFrame.reset();
     }
     DeleteManagers();
+    // The communication layer ends after the managers that use it.
+    clCleanup();
     if (GetClipboard() == m_clipboard.get()) SetClipboard(nullptr);
     m_clipboard.reset();
     if (GetUserPrompt() == m_prompt.get() || (m_promptRelay && GetUserPrompt() == m_promptRelay.get()))
