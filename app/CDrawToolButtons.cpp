@@ -1,6 +1,6 @@
 // The Selection/Drawing Tools toolbar: the selection tool, the Draw
 // drop-down that shows the draw tool chosen last (its menu offers all
-// three), and the grab and paint tools.
+// three), the grab and paint tools and the grid switches.
 #include "app/CMainFrame.h"
 
 #include <QAction>
@@ -11,7 +11,8 @@
 namespace {
 
 constexpr std::uint32_t kSelectionTool = 32829, kButtonDrawTool = 32830, kPopupDrawTool = 33063,
-                        kListBoxDrawTool = 33065, kGrabTool = 33057, kPaintTool = 33058;
+                        kListBoxDrawTool = 33065, kGrabTool = 33057, kPaintTool = 33058, kShowGrid = 33090,
+                        kSnapToGrid = 33091;
 
 }  // namespace
 
@@ -29,6 +30,9 @@ void CMainFrame::InstallDrawToolButtons()
         AttachDrawToolsMenu(a);
     }
     for (const std::uint32_t id : {kGrabTool, kPaintTool})
+        if (QAction* a = Command(id)) bar->addAction(a);
+    bar->addSeparator();
+    for (const std::uint32_t id : {kShowGrid, kSnapToGrid})
         if (QAction* a = Command(id)) bar->addAction(a);
 }
 

@@ -1,6 +1,10 @@
 #include "app/CMainFrame.h"
 
+#include "app/CUndoButton.h"
+#include "app/CommandIcons.h"
+
 #include "app/CRavlin5.h"
+#include "app/OpenFailureText.h"
 #include "app/ProjectFileNames.h"
 #include "app/CPanelCommands.h"
 #include "app/CButtonDisplayBar.h"
@@ -9,6 +13,7 @@
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CMemberDamage.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelTrace.h"
@@ -41,6 +46,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -54,15 +60,36 @@ namespace {
 
 struct MenuRow {
     const char* menu;
+    const char* submenu;  // empty: an item of the menu itself
     std::uint32_t id;
     const char* text;
 };
 
 const MenuRow kMenuRows[] = {
-#define RVL_MENU_ITEM(menu, id, text) {menu, id, text},
+#define RVL_MENU_ITEM(menu, submenu, id, text) {menu, submenu, id, text},
 #include "app/MainMenu.def"
 #undef RVL_MENU_ITEM
 };
+
+// Adds the commands of one main menu to a menu, its submenus where their
+// first item comes; the actions are the frame's own.
+void AddMenuRows(QMenu* target, const std::string& title, const std::function<QAction*(std::uint32_t)>& command)
+{
+    std::map<std::string, QMenu*> submenus;
+    for (const MenuRow& row : kMenuRows) {
+        if (title != row.menu) continue;
+        QMenu* into = target;
+        if (*row.submenu != '\0') {
+            QMenu*& sub = submenus[row.submenu];
+            if (sub == nullptr) {
+                sub = target->addMenu(QString::fromLatin1(row.submenu));
+                sub->setObjectName(QString::fromLatin1(row.submenu).remove(QLatin1Char('&')));
+            }
+            into = sub;
+        }
+        if (QAction* a = command(row.id)) into->addAction(a);
+    }
+}
 
 struct ToolBarRow {
     const char* title;
@@ -81,7 +108,7 @@ const ToolBarRow kToolBars[] = {
 struct PaneRow {
     const char* caption;
     std::uint32_t id;
-    std::uint32_t toggleCommand;  // the View menu's command; 0 when none
+    std::uint32_t goToCommand;  // the GoTo command that brings the focus there; 0 when none
     int width, height;
     Qt::DockWidgetArea area;  // NoDockWidgetArea: floating
     bool visible;
@@ -103,6 +130,8 @@ constexpr std::uint32_t kFileSaveAs = 57604;
 constexpr HRESULT kOpenHandled = MakeHResult(0xF0000829u);
 constexpr HRESULT kProtectedReadOnly = MakeHResult(0xF0000864u);
 constexpr HRESULT kProtectedLocked = MakeHResult(0xF0000865u);
+// "Invalid or missing page in panel file encountered."
+constexpr HRESULT kPageMemberDamaged = MakeHResult(0xF0000806u);
 constexpr const char* kReadOnlyFileText =
     "The file is read only.  Please change permissions or choose a different file name.";
 constexpr const char* kInUseText =
@@ -184,6 +213,7 @@ bool CMainFrame::LoadFrame()
     InstallDrawToolButtons();
     InstallButtonDisplayBar();
     InstallResourceEdits();
+    ShowCommandIcons();
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
@@ -199,14 +229,11 @@ void CMainFrame::ShowDesignContextMenu(std::int32_t menuId, const QPoint& at)
     // those of Edit, the layout menu those of Button; the user-items menu
     // has its one placeholder.
     QMenu menu(this);
-    const char* source = menuId == CDesignView::kMenuDesign ? "&Edit" : menuId == CDesignView::kMenuLayout ? "&Button" : nullptr;
-    if (source == nullptr) {
+    const char* source = menuId == CDesignView::kMenuDesign ? "&Edit" : menuId == CDesignView::kMenuLayout ? "&Layout" : nullptr;
+    if (source == nullptr)
         menu.addAction(QStringLiteral("[Add User Items Here]"))->setEnabled(false);
-    } else {
-        for (const MenuRow& row : kMenuRows)
-            if (std::string(row.menu) == source)
-                if (QAction* a = Command(row.id)) menu.addAction(a);
-    }
+    else
+        AddMenuRows(&menu, source, [this](std::uint32_t id) { return Command(id); });
     menu.exec(at);
 }
 
@@ -225,28 +252,30 @@ void CMainFrame::CreateMenuBar()
     InstallCloseCommand();
     InstallPageChoiceCommands();
     for (const PaneRow& p : kPanes)
-        if (p.toggleCommand != 0) Handle(p.toggleCommand, [this, id = p.id] { TogglePane(id); });
+        if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);
     m_viewCommands->RegisterHandlers();
     m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
     m_panelCommands->RegisterHandlers();
 
-    std::map<std::string, QMenu*> menus;
+    // One action per command, then the menus with their submenus.
     for (const MenuRow& row : kMenuRows) {
-        QMenu*& menu = menus[row.menu];
-        if (menu == nullptr) {
-            menu = menuBar()->addMenu(QString::fromLatin1(row.menu));
-            menu->setObjectName(QString::fromLatin1(row.menu).remove(QLatin1Char('&')));
-        }
-        const QString text = QString::fromLatin1(row.text);
-        const QStringList parts = text.split(QLatin1Char('\t'));
-        auto* action = menu->addAction(parts.front());
+        const QStringList parts = QString::fromLatin1(row.text).split(QLatin1Char('\t'));
+        auto* action = new QAction(parts.front(), this);
         if (parts.size() > 1) action->setShortcut(QKeySequence(QString(parts.back()).remove(QLatin1Char(' '))));
         action->setData(row.id);
         const std::uint32_t id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         action->setEnabled(m_handlers.count(id) != 0);
         m_commands[id] = action;
+    }
+    std::map<std::string, QMenu*> menus;
+    for (const MenuRow& row : kMenuRows) {
+        QMenu*& menu = menus[row.menu];
+        if (menu != nullptr) continue;
+        menu = menuBar()->addMenu(QString::fromLatin1(row.menu));
+        menu->setObjectName(QString::fromLatin1(row.menu).remove(QLatin1Char('&')));
+        AddMenuRows(menu, row.menu, [this](std::uint32_t id) { return Command(id); });
     }
     m_windowMenu = menus["&Window"];
     if (m_windowMenu == nullptr) {
@@ -259,8 +288,11 @@ void CMainFrame::CreateMenuBar()
         if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
         connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
     }
-    for (const auto& entry : menus)
+    for (const auto& entry : menus) {
         connect(entry.second, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        for (QMenu* sub : entry.second->findChildren<QMenu*>())
+            connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    }
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
     idle->start(250);
@@ -350,10 +382,43 @@ void CMainFrame::CreateToolBars()
         addToolBar(Qt::TopToolBarArea, bar);
         m_toolBars[t.title] = bar;
     }
-    // The main toolbar carries the file commands of the menu.
-    QToolBar* main = m_toolBars["Main"];
-    for (std::uint32_t id : {kFileNew, kFileOpen, 57603u})
-        if (QAction* a = Command(id)) main->addAction(a);
+    // The buttons of the toolbars that hold commands only (0 a separator);
+    // the undo and redo entries become drop-down buttons (InstallUndoButtons).
+    struct ToolBarButtons {
+        const char* title;
+        std::vector<std::uint32_t> ids;
+    };
+    static const ToolBarButtons kButtons[] = {
+        {"Main", {57600, 57601, 57603, 0,     57635, 57634, 57637, 32836, 0,     57636, 33043, 0,
+                  57643, 57644, 0,     32823, 32825, 33005, 33192, 33054, 0,     33074, 33075, 33076,
+                  33199, 33200, 0,     33132, 0,     32933, 33100, 33148, 0,     32997}},
+        {"Transfer", {33079, 0, 33080, 0, 32953, 32959, 33086, 0, 33087}},
+        {"Order Assist Tools", {32889, 32890, 32891, 32892}},
+        {"Position Assist Tools", {32893, 32894, 32895, 32896, 32897, 32898, 0,     32973, 32974, 0,
+                                   32902, 32903, 32904, 32905, 0,     32906, 32907, 32908, 32909}},
+        {"Size Assist Tools", {32899, 32900, 32901, 0, 32986, kVideoSizes}},
+    };
+    // The video sizes: a menu button with the commands of the submenu.
+    auto* video = new QAction(QStringLiteral("Size for Video"), this);
+    video->setData(kVideoSizes);
+    auto* videoMenu = new QMenu(this);
+    for (std::uint32_t id = 33137; id <= 33143; ++id)
+        if (QAction* a = Command(id)) videoMenu->addAction(a);
+    video->setMenu(videoMenu);
+    m_commands[kVideoSizes] = video;
+    for (const ToolBarButtons& b : kButtons) {
+        QToolBar* bar = m_toolBars[b.title];
+        for (std::uint32_t id : b.ids) {
+            if (id == 0) {
+                bar->addSeparator();
+            } else if (QAction* a = Command(id)) {
+                bar->addAction(a);
+                if (id == kVideoSizes)
+                    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                        button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
+    }
     // The hidden drop-down of the draw tools: not dockable.
     auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
     dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
@@ -393,13 +458,33 @@ void CMainFrame::CreatePanes()
         // A docked pane is shown with the frame; showing it now would lay
         // the whole frame out for each pane while it is still being made.
         if (!p.visible || pane->isFloating()) pane->setVisible(p.visible);
-        if (p.toggleCommand != 0) {
-            if (QAction* a = Command(p.toggleCommand)) {
-                a->setCheckable(true);
-                a->setChecked(p.visible);
-                connect(pane, &QDockWidget::visibilityChanged, a, [a, pane] { a->setChecked(pane->isVisible()); });
-            }
-        }
+    }
+}
+
+void CMainFrame::GoToPane(std::uint32_t id)
+{
+    QDockWidget* pane = Pane(id);
+    if (pane == nullptr) return;
+    if (!pane->isVisible()) pane->show();
+    pane->raise();
+    if (QWidget* content = pane->widget()) {
+        content->setFocusPolicy(Qt::StrongFocus);
+        content->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+void CMainFrame::ShowCommandIcons()
+{
+    UseInstalledIconTheme();
+    for (const CommandIconRow& row : CommandIconRows())
+        if (QAction* a = Command(row.id)) a->setIcon(CommandIcon(row.id));
+    // Toolbar buttons show their icon; the controls (lists, the zoom box)
+    // keep their text.
+    for (const auto& [title, bar] : m_toolBars) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (CUndoButton* button : {m_undoButton, m_redoButton}) {
+        if (button == nullptr) continue;
+        button->setIcon(CommandIcon(button->CommandId()));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }
 
@@ -553,14 +638,14 @@ bool CMainFrame::CanClose()
 
     // The transfer question comes first: a Cancel here leaves every project
     // open and untouched.
-    if (transfer != nullptr && transfer->HasActiveOrQueuedJobs()) {
+    if (transfer != nullptr && !m_discardChanges && transfer->HasActiveOrQueuedJobs()) {
         const std::string text = "There are active and/or pending transfers for the connection to " +
                                  transfer->GetConnectionName() +
                                  ".\nDisconnecting will cancel these; continue?";
         if (ask(text, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
     }
 
-    if (vc != nullptr && dm != nullptr && !m_closeAfterDisconnect) {
+    if (vc != nullptr && dm != nullptr && !m_closeAfterDisconnect && !m_discardChanges) {
         // Modified projects: save, discard, or stay.
         bool saveFailed = false;
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
@@ -587,9 +672,12 @@ bool CMainFrame::CanClose()
     }
 
     if (transfer != nullptr && transfer->IsConnectedOrConnecting()) {
-        m_closeAfterDisconnect = true;
         transfer->Disconnect();
-        return false;  // the disconnection's notification closes the frame
+        // Asked from outside, the frame does not wait for the disconnection.
+        if (!m_discardChanges) {
+            m_closeAfterDisconnect = true;
+            return false;  // the disconnection's notification closes the frame
+        }
     }
 
     if (vc != nullptr && !m_closeAfterDisconnect) {
@@ -638,6 +726,22 @@ void CMainFrame::RunAfterFirstPaint()
     const std::vector<std::function<void()>> work = std::move(m_afterFirstPaint);
     m_afterFirstPaint.clear();
     for (const std::function<void()>& w : work) w();
+}
+
+void CMainFrame::ExitWithoutSaving()
+{
+    if (m_discardChanges) return;
+    m_discardChanges = true;
+    // Each open dialog ends as its Cancel would (hidden when it refuses to
+    // close), so that the code that waits for it goes on.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == this) break;
+        if (!modal->close()) modal->hide();
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!close()) QCoreApplication::exit(0);
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -730,7 +834,7 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
         if (!granted) return 1;
         return OpenProjectFile(path);
     }
-    const std::string text = GetErrorMessageText(result);
+    const std::string text = OpenFailureText(result, path, check->Text());
     if (prompt != nullptr)
         prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
     else
@@ -755,7 +859,7 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     }
     IUiPrompt* prompt = m_application.UiPrompt();
     const auto tell = [&](HRESULT code) {
-        const std::string text = GetErrorMessageText(code);
+        const std::string text = OpenFailureText(code, path, open->Text());
         if (prompt != nullptr)
             prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
         else
@@ -773,11 +877,20 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     std::int32_t result = 0;
     open->GetResult(&result);
     if (result < 0 || result == 1) tell(result);
-    // The project shows its power-up page.
+    // The project shows its power-up page; pages whose members could not be
+    // read are named.
     for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
         if (panelId <= 0 || std::find(before.begin(), before.end(), panelId) != before.end()) continue;
         VARIANT page;
         CQ7DocManager* dm = m_application.GetDocManager();
+        std::vector<CMemberDamage> damaged;
+        if (dm != nullptr && dm->GetDamagedMembers(panelId, &damaged) == S_OK) {
+            const std::string text = OpenFailureText(kPageMemberDamaged, path, DamagedMembersText(damaged));
+            if (prompt != nullptr)
+                prompt->ShowMessage(text, MB_OK | MB_ICONWARNING, {});
+            else
+                ShowUserMessage(text, MB_OK | MB_ICONWARNING);
+        }
         if (dm == nullptr || dm->GetProperty(294, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
             page.bstrVal().empty())
             continue;
@@ -953,45 +1066,33 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
 
 // ---- Files from outside ----
 
-bool CMainFrame::OpenDroppedFile(const std::string& path)
+bool CMainFrame::OpenDroppedFile(const std::string& path) { return m_application.OpenProjectFromShell(path); }
+
+namespace {
+
+// The one local file of a drop; empty for none or several.
+std::string DroppedFile(const QMimeData* data)
 {
-    std::string canonical;
-    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
-    if (check == ProjectPathCheck::WrongExtension) return false;  // not a project: ignored
-    if (check != ProjectPathCheck::Ok) {
-        AddPendingMessage(std::string("The file cannot be opened: ") + ProjectPathCheckText(check) + ".",
-                          MB_OK | MB_ICONERROR);
-        ShowNextPendingMessage();
-        return false;
-    }
-    return m_application.OpenProjectFromShell(canonical);
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
 }
+
+}  // namespace
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasUrls()) return;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && HasProjectExtension(url.toLocalFile().toStdString())) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (!DroppedFile(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data == nullptr || !data->hasUrls()) return;
-    // One dropped project file is opened.
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const std::string path = url.toLocalFile().toStdString();
-        if (!HasProjectExtension(path)) continue;
-        event->acceptProposedAction();
-        QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
-        return;
-    }
+    // One dropped file takes the road of every file from outside: a project
+    // opens, anything else is reported.
+    const std::string path = DroppedFile(event->mimeData());
+    if (path.empty()) return;
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
 }
 
 void CMainFrame::ConnectInstanceManager(CVQInstanceManager* manager)

@@ -76,11 +76,18 @@ public:
     // Runs a command as the menus do: the command-focus observer first,
     // then the frame's handlers; false when nobody handles it.
     bool RunCommand(std::uint32_t id);
+    // Whether the frame has a handler of its own for the command.
+    bool HandlesCommand(std::uint32_t id) const { return m_handlers.count(id) != 0; }
     // The caption from the first indicated panel: its file name, " *" when
     // modified, " [Locked]" when locked.
     void OnUpdateFrameTitle();
     // The close procedure; true when the frame may close now.
     bool CanClose();
+    // Ends the program as File > Exit does, answering No to every question
+    // about unsaved changes: open dialogs end as their Cancel would, the
+    // projects close without being saved (their working folders go) and the
+    // window closes. Used when the program is asked to end from outside.
+    void ExitWithoutSaving();
     // Queues a message for the next activation (one per activation).
     void AddPendingMessage(const std::string& text, unsigned style);
     // The frame became active: the first pending message is shown.
@@ -192,6 +199,12 @@ private:
     void RestorePlacement();
     void ShowNextPendingMessage();
     void TogglePane(std::uint32_t id);
+    // The icons of the commands on the toolbars and in the menus.
+    void ShowCommandIcons();
+    // The menu button of the Size Assist toolbar that offers the video sizes.
+    static constexpr std::uint32_t kVideoSizes = 33095;
+    // A GoTo command: the pane is shown when hidden and takes the keyboard focus.
+    void GoToPane(std::uint32_t id);
     void Handle(std::uint32_t id, std::function<void()> handler);
     // The Edit and Page menu commands (their own files).
     void InstallEditCommands();
@@ -231,6 +244,8 @@ private:
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;
+    // Set by ExitWithoutSaving: the close asks nothing and saves nothing.
+    bool m_discardChanges = false;
     bool m_closing = false;
     bool m_painted = false;
     std::vector<std::function<void()>> m_afterFirstPaint;

@@ -20,7 +20,12 @@ void CMainFrame::InstallUndoButtons()
         auto* button = new CUndoButton(id, m_application.GetViewController(), m_application.GetDocManager(),
                                        [this](std::uint32_t command) { RunCommand(command); },
                                        main);
-        QAction* placed = main->addWidget(button);
+        // In the command's place on the toolbar.
+        QAction* placeholder = nullptr;
+        for (QAction* a : main->actions())
+            if (a == Command(id)) placeholder = a;
+        QAction* placed = placeholder != nullptr ? main->insertWidget(placeholder, button) : main->addWidget(button);
+        if (placeholder != nullptr) main->removeAction(placeholder);
         placed->setData(id);
         // The button follows its command's enabled state.
         if (QAction* action = Command(id)) {

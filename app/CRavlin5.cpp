@@ -5,6 +5,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CStartupPreparation.h"
+#include "app/CTerminationSignals.h"
+#include "app/OpenFailureText.h"
 #include "app/CFetchDeliveryLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
@@ -23,6 +25,7 @@
 #include "platform/TextCodec.h"
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
+#include "platform/workdir/CWorkFolder.h"
 #include "model/hosts/IPanelArchiveHost.h"
 #include "model/hosts/IProjectStorage.h"
 #include "storage/CPanelArchiveHost.h"
@@ -35,6 +38,7 @@
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CIdleTransferManager.h"
+#include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CQtClipboard.h"
@@ -57,6 +61,7 @@ namespace {
 
 CRavlin5* g_application = nullptr;
 CRavlin5::LifecycleHook g_lifecycleHook;
+CRavlin5::StepHook g_stepHook;
 
 // The model's message box through a prompt set in place of the Qt dialogs.
 class CPromptRelay : public CUserPrompt {
@@ -85,12 +90,17 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 void CRavlin5::SetLifecycleHook(LifecycleHook hook) { g_lifecycleHook = std::move(hook); }
 
+void CRavlin5::SetStepHook(StepHook hook) { g_stepHook = std::move(hook); }
+
 CRavlin5* CRavlin5::Instance() { return g_application; }
 
 CRavlin5::CRavlin5(CSettingsStore& settings, CVQInstanceManager* instanceManager)
     : m_settings(settings), m_instanceManager(instanceManager)
 {
     g_application = this;
+    // The windows keep their own settings (the property grids' columns)
+    // under the application's registry key and profile.
+    CAppProfile::Register(&m_settings, "ORV Corp.", "Ravlin5");
 }
 
 CRavlin5::~CRavlin5()
@@ -98,10 +108,72 @@ CRavlin5::~CRavlin5()
     // The frame observes the view controller; it goes first.
     m_mainFrame.reset();
     DeleteManagers();
-    if (g_application == this) g_application = nullptr;
+    if (g_application == this) {
+        g_application = nullptr;
+        CAppProfile::Unregister();
+    }
 }
 
 // ---- Start-up ----
+
+// The start-up steps, in the order they run; a step that answers false ends
+// start-up (InitInstance gives false, StartupExitCode() says how).
+const std::vector<CRavlin5::Step>& CRavlin5::StartupSteps()
+{
+    static const std::vector<Step> steps = {
+        {"BeginPreparation", &CRavlin5::BeginPreparation},
+        {"ReadProgramVersion", &CRavlin5::ReadProgramVersion},
+        {"ParseCommandLine", &CRavlin5::ParseCommandLine},
+        {"HandOverToRunningInstance", &CRavlin5::HandOverToRunningInstance},
+        {"StartModelLibrary", &CRavlin5::StartModelLibrary},
+        {"StartCommLayer", &CRavlin5::StartCommLayer},
+        {"MakeWindowServices", &CRavlin5::MakeWindowServices},
+        {"LoadSettings", &CRavlin5::LoadSettings},
+        {"RemoveAbandonedWorkFolders", &CRavlin5::RemoveAbandonedWorkFolders},
+        {"CreateManagers", &CRavlin5::CreateManagersStep},
+        // The rendering engine's process-wide services follow the managers.
+        {"LoadRecentFiles", &CRavlin5::LoadRecentFilesStep},
+        {"RemoveInterruptedSaves", &CRavlin5::RemoveInterruptedSavesStep},
+        {"ReadInstallLocation", &CRavlin5::ReadInstallLocation},
+        {"CheckVersionUpgrade", &CRavlin5::CheckVersionUpgradeStep},
+        {"CreateMainFrame", &CRavlin5::CreateMainFrame},
+        {"ConsumeFirstRun", &CRavlin5::ConsumeFirstRunStep},
+        {"ShowMainWindow", &CRavlin5::ShowMainWindow},
+        {"AttachMainFrame", &CRavlin5::AttachMainFrame},
+        {"AddInstalledFonts", &CRavlin5::AddInstalledFonts},
+        {"WatchTerminationSignals", &CRavlin5::WatchTerminationSignals},
+        {"OpenCommandLineProject", &CRavlin5::OpenCommandLineProject},
+        {"StartTransferManager", &CRavlin5::StartTransferManager},
+        {"FinishStartup", &CRavlin5::FinishStartup},
+    };
+    return steps;
+}
+
+// The shutdown steps, in order; each runs whatever the start-up reached.
+const std::vector<CRavlin5::Step>& CRavlin5::ShutdownSteps()
+{
+    static const std::vector<Step> steps = {
+        {"StopWatchingSignals", &CRavlin5::StopWatchingSignals},
+        {"FinishStartupWork", &CRavlin5::FinishStartupWork},
+        {"CloseMainFrame", &CRavlin5::CloseMainFrame},
+        {"DeleteManagers", &CRavlin5::DeleteManagersStep},
+        {"StopCommLayer", &CRavlin5::StopCommLayer},
+        // The rendering engine's process-wide services go after the managers.
+        {"ReleaseWindowServices", &CRavlin5::ReleaseWindowServices},
+        {"ReleaseModelLibrary", &CRavlin5::ReleaseModelLibrary},
+        {"DeleteTemporaryFiles", &CRavlin5::DeleteTemporaryFiles},
+    };
+    return steps;
+}
+
+bool CRavlin5::RunSteps(const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        if (g_stepHook) g_stepHook(step.name);
+        if (!(this->*step.run)()) return false;
+    }
+    return true;
+}
 
 void CRavlin5::EndStartupBatch()
 {
@@ -110,42 +182,13 @@ void CRavlin5::EndStartupBatch()
     m_startupBatch.reset();
 }
 
-bool CRavlin5::HandOverOrClaim(const std::string& file, bool* ended)
+bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
 {
-    *ended = false;
-    if (m_instanceManager == nullptr) return true;
-    CHandOverMessage message;
-    if (!file.empty()) {
-        std::string canonical;
-        const ProjectPathCheck check = CheckProjectPath(file, &canonical);
-        if (check == ProjectPathCheck::Ok) {
-            message.kind = HandOverKind::Open;
-            message.path = canonical;
-        }
-        // Another extension: the running copy is only brought forward.
-    }
-    // A running copy takes the message and this one ends; the first copy
-    // claims the socket.
-    if (m_instanceManager->Listen()) return true;
-    if (m_instanceManager->IsAnotherInstanceRunning()) {
-        const auto sent = CVQInstanceManager::SendToRunningInstance(message);
-        if (sent == CVQInstanceManager::SendResult::Delivered) {
-            *ended = true;
-            m_startupExitCode = 0;
-            return false;
-        }
-        std::fprintf(stderr, "Ravlin5: the running copy did not take the request\n");
-    } else {
-        // Without the socket this copy runs on its own.
-        std::fprintf(stderr, "Ravlin5: %s\n", m_instanceManager->LastError().toLocal8Bit().constData());
-        return true;
-    }
-    *ended = true;
-    m_startupExitCode = 1;
-    return false;
+    m_arguments = arguments;
+    return RunSteps(StartupSteps());
 }
 
-bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
+bool CRavlin5::BeginPreparation()
 {
     // The work that needs no window system runs on workers from here on.
     if (m_preparation == nullptr) {
@@ -153,51 +196,84 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
         m_preparation = m_ownPreparation.get();
     }
     m_preparation->PrepareImageReading();
+    return true;
+}
 
-    // 1. The program's path and version.
+bool CRavlin5::ReadProgramVersion()
+{
     m_version = std::make_unique<CVersionInformation>();
     m_versionText = m_version->GetVersionText();
-    const QString programPath = QCoreApplication::applicationFilePath();
-    m_programFolder = QFileInfo(programPath).absolutePath().toStdString() + "/";
-    const std::string baseName = QFileInfo(programPath).completeBaseName().toStdString();
+    m_programPath = QCoreApplication::applicationFilePath().toStdString();
+    m_programFolder = QFileInfo(QString::fromStdString(m_programPath)).absolutePath().toStdString() + "/";
+    return true;
+}
 
-    // 2. The command line: the first argument that is not a switch names a file.
-    std::string file;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
+bool CRavlin5::ParseCommandLine()
+{
+    // The first argument that is not a switch names a file; "-log" is read
+    // without changing the arguments. The file is checked when it is opened,
+    // so that whatever it is the user is told in the window.
+    m_commandLineFile.clear();
+    for (std::size_t i = 1; i < m_arguments.size(); ++i) {
+        const std::string& a = m_arguments[i];
         if (a == "-log") {
-            m_logSwitch = true;  // read without changing the arguments
-        } else if (!a.empty() && a[0] != '-' && file.empty()) {
-            file = a;
+            m_logSwitch = true;
+        } else if (!a.empty() && a[0] != '-' && m_commandLineFile.empty()) {
+            m_commandLineFile = a;
         }
     }
-    // A named file must be an existing regular file: a missing one, a
-    // folder or a FIFO is refused before anything else happens.
-    if (!file.empty()) {
-        std::string canonical;
-        const ProjectPathCheck check = CheckProjectPath(file, &canonical);
-        if (check != ProjectPathCheck::Ok && check != ProjectPathCheck::WrongExtension) {
-            std::fprintf(stderr, "Ravlin5: %s: %s\n", file.c_str(), ProjectPathCheckText(check));
-            m_startupExitCode = 2;
+    // A relative name is the starting folder's: a running copy that takes
+    // it over has another.
+    if (!m_commandLineFile.empty() && m_commandLineFile[0] != '/')
+        m_commandLineFile = QFileInfo(QString::fromStdString(m_commandLineFile)).absoluteFilePath().toStdString();
+    return true;
+}
+
+bool CRavlin5::HandOverToRunningInstance()
+{
+    if (m_instanceManager == nullptr) return true;
+    CHandOverMessage message;
+    if (!m_commandLineFile.empty()) {
+        // The running copy checks the path and tells the user what it is.
+        message.kind = HandOverKind::Open;
+        message.path = m_commandLineFile;
+    }
+    // The first copy claims the socket; a running copy takes the message and
+    // this one ends.
+    if (m_instanceManager->Listen()) return true;
+    if (m_instanceManager->IsAnotherInstanceRunning()) {
+        const auto sent = CVQInstanceManager::SendToRunningInstance(message);
+        if (sent == CVQInstanceManager::SendResult::Delivered) {
+            m_startupExitCode = 0;
             return false;
         }
-        file = canonical;
+        std::fprintf(stderr, "Ravlin5: the running copy did not take the request\n");
+        m_startupExitCode = 1;
+        return false;
     }
+    // Without the socket this copy runs on its own.
+    std::fprintf(stderr, "Ravlin5: %s\n", m_instanceManager->LastError().toLocal8Bit().constData());
+    return true;
+}
 
-    // 3. and 4. Hand-over to a running copy, or become the one copy.
-    bool ended = false;
-    if (!HandOverOrClaim(file, &ended) && ended) return false;
-
-    // 8. The model library.
+bool CRavlin5::StartModelLibrary()
+{
     InitializePropertyDictionary();
     RegisterModelClipboardFormats(&m_programFolder, &m_versionText);
     m_modelStarted = true;
-    (void)baseName;
+    return true;
+}
 
-    // 10. The communication layer; it reads "-log" from the arguments.
-    clStartup(arguments);
+bool CRavlin5::StartCommLayer()
+{
+    // The communication layer reads "-log" from the arguments; the start-up
+    // goes on whatever it answers.
+    clStartup(m_arguments);
+    return true;
+}
 
-    // The window system's services of the model.
+bool CRavlin5::MakeWindowServices()
+{
     m_prompt = std::make_unique<CQtUserPrompt>();
     if (m_uiPrompt != nullptr) {
         m_promptRelay = std::make_unique<CPromptRelay>(*m_uiPrompt);
@@ -207,38 +283,74 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     }
     m_clipboard = std::make_unique<CQtClipboard>();
     SetClipboard(m_clipboard.get());
+    return true;
+}
 
+bool CRavlin5::LoadSettings()
+{
     // A damaged settings file: the store starts empty and keeps the damaged
     // file beside the new one; the user is told once.
     if (FAILED(m_settings.LoadResult()))
         ShowError("The settings file " + m_settings.FilePath() + " could not be read (" + m_settings.LoadError() +
                   "). Ravlin5 starts with its default settings.");
-
     // The start-up's settings changes are saved together, in one durable
     // save when start-up ends (or at ExitInstance when it fails).
     m_startupBatch = std::make_unique<CSettingsBatch>(m_settings);
+    return true;
+}
 
-    // 13. The managers.
+bool CRavlin5::RemoveAbandonedWorkFolders()
+{
+    // Copies that were killed left their working folders behind.
+    CWorkFolder::RemoveAbandonedFolders(CWorkFolder::DefaultParent());
+    return true;
+}
+
+bool CRavlin5::CreateManagersStep()
+{
     CreateManagers();
+    if (m_prompt) m_prompt->SetDocManager(m_docManager);
+    return true;
+}
+
+bool CRavlin5::LoadRecentFilesStep()
+{
     LoadRecentFiles();
+    return true;
+}
+
+bool CRavlin5::RemoveInterruptedSavesStep()
+{
     // What saves killed before their end left beside recent projects.
     RemoveInterruptedSaves(m_recentFiles);
+    return true;
+}
 
-    // 17. The install location; a build-tree program with no install key at
-    // all counts as installed in its own folder.
+bool CRavlin5::ReadInstallLocation()
+{
+    // A build-tree program with no install key at all counts as installed
+    // in its own folder.
     if (!m_settings.KeyExists(SettingsHive::LocalMachine, kInstallKey)) {
         m_installFolder = m_programFolder;
-        m_exePath = programPath.toStdString();
-    } else if (!ReadInstallPath(m_settings, &m_installFolder, &m_exePath)) {
-        ShowError(kNotInstalledText);
-        m_startupExitCode = 1;
-        return false;
+        m_exePath = m_programPath;
+        return true;
     }
-    // 18. Version change clean-up.
-    CheckVersionUpgrade(m_settings, m_versionText);
+    if (ReadInstallPath(m_settings, &m_installFolder, &m_exePath)) return true;
+    ShowError(kNotInstalledText);
+    m_startupExitCode = 1;
+    return false;
+}
 
-    // 22. The main frame. Its texts are the window system's first use of
-    // the font configuration, which a worker is loading.
+bool CRavlin5::CheckVersionUpgradeStep()
+{
+    CheckVersionUpgrade(m_settings, m_versionText);
+    return true;
+}
+
+bool CRavlin5::CreateMainFrame()
+{
+    // The frame's texts are the window system's first use of the font
+    // configuration, which a worker is loading.
     m_preparation->WaitForFontConfiguration();
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (!m_mainFrame->LoadFrame()) {
@@ -247,33 +359,68 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     }
     m_prompt->SetParent(m_mainFrame.get());
     if (m_viewHost) m_viewHost->SetMdiArea(m_mainFrame->MdiArea());
-    // 23. Dropped files.
+    // Dropped files.
     m_mainFrame->setAcceptDrops(true);
+    return true;
+}
 
-    // 25. First run.
+bool CRavlin5::ConsumeFirstRunStep()
+{
     m_firstStart = ConsumeFirstRun(m_settings);
+    return true;
+}
 
-    // 27. Show the window (maximised on the first start, Part of LoadFrame).
+bool CRavlin5::ShowMainWindow()
+{
+    // Maximised on the first start (the frame's placement rule).
     m_mainFrame->ShowFrame();
+    return true;
+}
 
-    // 28. The frame observes the view controller.
+bool CRavlin5::AttachMainFrame()
+{
     if (m_viewController) m_viewController->Attach(m_mainFrame.get());
     if (m_instanceManager != nullptr) m_mainFrame->ConnectInstanceManager(m_instanceManager);
+    return true;
+}
 
+bool CRavlin5::AddInstalledFonts()
+{
     // The installed-font catalogue, read on a worker while the frame was
-    // made; a project's font names resolve through it. Without it font names
-    // stay unresolved, which the program survives.
+    // made; a project's font names resolve through it. Without it font
+    // names stay unresolved, which the program survives.
     if (m_docManager != nullptr) m_docManager->AddSystemFonts(m_preparation->TakeInstalledFonts());
+    return true;
+}
 
-    // 30. The project named on the command line.
-    if (!file.empty()) OpenProjectFromShell(file);
+bool CRavlin5::WatchTerminationSignals()
+{
+    // SIGTERM and SIGINT end the program as File > Exit does, without saving.
+    m_signals = std::make_unique<CTerminationSignals>();
+    if (m_signals->Install())
+        m_signals->SetHandler([this](int) {
+            if (m_mainFrame) m_mainFrame->ExitWithoutSaving();
+        });
+    return true;
+}
 
-    // 31. The transfer manager.
-    if (!m_transferManager || FAILED(m_transferManager->Initialize(m_transportController.get()))) {
-        ShowError(kTransferFailedText);
-        m_startupExitCode = 1;
-        return false;
-    }
+bool CRavlin5::OpenCommandLineProject()
+{
+    // Its result does not affect start-up.
+    if (!m_commandLineFile.empty()) OpenProjectFromShell(m_commandLineFile);
+    return true;
+}
+
+bool CRavlin5::StartTransferManager()
+{
+    if (m_transferManager && SUCCEEDED(m_transferManager->Initialize(m_transportController.get()))) return true;
+    ShowError(kTransferFailedText);
+    m_startupExitCode = 1;
+    return false;
+}
+
+bool CRavlin5::FinishStartup()
+{
     m_preparation->Finish();
     if (m_saveStartupAfterPaint)
         m_mainFrame->CallAfterFirstPaint([this] { EndStartupBatch(); });
@@ -282,94 +429,134 @@ bool CRavlin5::InitInstance(const std::vector<std::string>& arguments)
     return true;
 }
 
+// ---- Managers ----
+
 void CRavlin5::CreateManagers()
 {
     try {
-        // 1. The document manager: the process-wide one.
-        m_docManager = CQ7DocManager::GetInstance();
-        Record("DocManager", true);
-        // The fetches of dynamic resources deliver through the event loop.
-        if (m_docManager != nullptr) m_fetchDelivery = std::make_unique<CFetchDeliveryLink>(*m_docManager);
-        // 2. Preferences: the program has no preferences object yet.
-        // 3. The transport registry and the system files.
-        if (m_docManager != nullptr) {
-            m_transportController = std::make_unique<CTransportController>();
-            Record("TransportController", true);
-            m_systemFileHost = std::make_unique<CSystemFileHost>(*m_transportController);
-            m_docManager->SetTransport(m_transportController.get());
-            // Project files: the panels reach their archives through the
-            // archive host, whole projects are read and written by the
-            // project storage, both over the transport registry.
-            m_panelArchiveHost = std::make_unique<CPanelArchiveHost>(*m_transportController);
-            SetPanelArchiveHost(m_panelArchiveHost.get());
-            m_projectStorage = std::make_unique<CProjectStorage>(*m_docManager, *m_transportController);
-            SetProjectStorage(m_projectStorage.get());
-            m_docManager->SetSystemFileHost(m_systemFileHost.get());
-            m_docManager->LoadSystemFiles();  // its readers report their own failures
-            // The model's own copy of the undo and naming preferences.
-            MirrorModelPreferences(m_settings, *m_docManager);
-            // The dynamic resources' replacement values: the built-in ones,
-            // then the texts the preferences stored over them.
-            CQ7DynamicResource::ResetReplacementValues();
-            CDynamicReplacementSettings::Load(m_settings);
-            std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
-            if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);
-            m_docManager->SetApplicationInfo(QCoreApplication::applicationName().toStdString(),
-                                             static_cast<std::int16_t>(build), 4);
-        }
-        // 4. The view controller.
-        m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
-        m_viewHost = std::make_unique<CMdiViewHost>();
-        // 7. The caches come before the page view controller; the image
-        // cache is one of the view controller's services, so it is made now.
-        CViewController::Services services;
-        services.preferences = m_viewPreferences.get();
-        services.prompt = UiPrompt();
-        services.host = m_viewHost.get();
-        m_viewController = std::make_unique<CViewController>(m_docManager, services);
-        Record("ViewController", true);
-        // 5. and 6. Navigator and status controller: not in the program yet.
-        // 7. The caches.
-        m_borderCache = std::make_unique<CBorderCache>();
-        Record("BorderCache", true);
-        m_cursorCache = std::make_unique<CFGCursorCache>();
-        Record("CursorCache", true);
-        m_sliderCache = std::make_unique<CFGSliderCache>();
-        Record("SliderCache", true);
-        m_imageCache = std::make_unique<CImageCache>();
-        Record("ImageCache", true);
-        // 8. The page view controller: it makes the page frames and their
-        // design views, and keeps them in step with every executed command.
-        if (m_docManager != nullptr) m_renderDocuments = std::make_unique<CFGModelDocManager>(*m_docManager);
-        CPageViewController::Services pageViews;
-        pageViews.frames = m_viewHost.get();
-        pageViews.preferences = m_viewPreferences.get();
-        pageViews.prompt = UiPrompt();
-        pageViews.host = m_viewHost.get();
-        pageViews.renderDocuments = m_renderDocuments.get();
-        pageViews.borderCache = m_borderCache.get();
-        pageViews.cursorCache = m_cursorCache.get();
-        pageViews.sliderCache = m_sliderCache.get();
-        pageViews.imageCache = m_imageCache.get();
-        pageViews.installFolder = m_programFolder;
-        m_pageViewController = std::make_unique<CPageViewController>(m_viewController.get(), pageViews);
-        m_viewController->SetPageViews(m_pageViewController.get());
-        CDesignView::Services designViews;
-        designViews.docManager = m_docManager;
-        designViews.viewController = m_viewController.get();
-        designViews.prompt = UiPrompt();
-        m_viewHost->SetDesignViewSetup(designViews, [this] { return CDesignPreferences::Read(m_settings); },
-                                       m_borderCache.get());
-        Record("PageViewController", true);
-        // 9. The transfer manager.
-        m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
-        if (m_transferManager) Record("TransferManager", true);
-        // 10. to 12. Printing, search engine, property clipboard: not yet.
-        // 13. to 15. The caches' document manager and the observers of the
-        // navigator and status controller wait for those objects.
+        RunSteps({
+            {"MakeDocManager", &CRavlin5::MakeDocManager},
+            {"MakeTransportRegistry", &CRavlin5::MakeTransportRegistry},
+            {"LoadDefinitions", &CRavlin5::LoadDefinitions},
+            {"MakeViewController", &CRavlin5::MakeViewController},
+            {"MakeCaches", &CRavlin5::MakeCaches},
+            {"MakePageViewController", &CRavlin5::MakePageViewController},
+            {"MakeTransferManager", &CRavlin5::MakeTransferManager},
+        });
     } catch (const std::exception&) {
         TraceText("Could not create one of the manager classes\n");
     }
+}
+
+bool CRavlin5::MakeDocManager()
+{
+    // The process-wide document manager.
+    m_docManager = CQ7DocManager::GetInstance();
+    Record("DocManager", true);
+    // The fetches of dynamic resources deliver through the event loop.
+    if (m_docManager != nullptr) m_fetchDelivery = std::make_unique<CFetchDeliveryLink>(*m_docManager);
+    // The program has no preferences object yet.
+    return true;
+}
+
+bool CRavlin5::MakeTransportRegistry()
+{
+    if (m_docManager == nullptr) return true;
+    m_transportController = std::make_unique<CTransportController>();
+    Record("TransportController", true);
+    m_systemFileHost = std::make_unique<CSystemFileHost>(*m_transportController);
+    m_docManager->SetTransport(m_transportController.get());
+    // Project files: the panels reach their archives through the archive
+    // host, whole projects are read and written by the project storage,
+    // both over the transport registry.
+    m_panelArchiveHost = std::make_unique<CPanelArchiveHost>(*m_transportController);
+    SetPanelArchiveHost(m_panelArchiveHost.get());
+    m_projectStorage = std::make_unique<CProjectStorage>(*m_docManager, *m_transportController);
+    SetProjectStorage(m_projectStorage.get());
+    m_docManager->SetSystemFileHost(m_systemFileHost.get());
+    return true;
+}
+
+bool CRavlin5::LoadDefinitions()
+{
+    if (m_docManager == nullptr) return true;
+    m_docManager->LoadSystemFiles();  // its readers report their own failures
+    // The model's own copy of the undo and naming preferences.
+    MirrorModelPreferences(m_settings, *m_docManager);
+    // The dynamic resources' replacement values: the built-in ones, then the
+    // texts the preferences stored over them.
+    CQ7DynamicResource::ResetReplacementValues();
+    CDynamicReplacementSettings::Load(m_settings);
+    std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
+    if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);
+    m_docManager->SetApplicationInfo(QCoreApplication::applicationName().toStdString(),
+                                     static_cast<std::int16_t>(build), 4);
+    return true;
+}
+
+bool CRavlin5::MakeViewController()
+{
+    m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
+    m_viewHost = std::make_unique<CMdiViewHost>();
+    CViewController::Services services;
+    services.preferences = m_viewPreferences.get();
+    services.prompt = UiPrompt();
+    services.host = m_viewHost.get();
+    m_viewController = std::make_unique<CViewController>(m_docManager, services);
+    Record("ViewController", true);
+    // The navigator and the status controller are not in the program yet.
+    return true;
+}
+
+bool CRavlin5::MakeCaches()
+{
+    m_borderCache = std::make_unique<CBorderCache>();
+    Record("BorderCache", true);
+    m_cursorCache = std::make_unique<CFGCursorCache>();
+    Record("CursorCache", true);
+    m_sliderCache = std::make_unique<CFGSliderCache>();
+    Record("SliderCache", true);
+    m_imageCache = std::make_unique<CImageCache>();
+    Record("ImageCache", true);
+    return true;
+}
+
+bool CRavlin5::MakePageViewController()
+{
+    // It makes the page frames and their design views, and keeps them in
+    // step with every executed command.
+    if (m_docManager != nullptr) m_renderDocuments = std::make_unique<CFGModelDocManager>(*m_docManager);
+    CPageViewController::Services pageViews;
+    pageViews.frames = m_viewHost.get();
+    pageViews.preferences = m_viewPreferences.get();
+    pageViews.prompt = UiPrompt();
+    pageViews.host = m_viewHost.get();
+    pageViews.renderDocuments = m_renderDocuments.get();
+    pageViews.borderCache = m_borderCache.get();
+    pageViews.cursorCache = m_cursorCache.get();
+    pageViews.sliderCache = m_sliderCache.get();
+    pageViews.imageCache = m_imageCache.get();
+    pageViews.installFolder = m_programFolder;
+    m_pageViewController = std::make_unique<CPageViewController>(m_viewController.get(), pageViews);
+    m_viewController->SetPageViews(m_pageViewController.get());
+    CDesignView::Services designViews;
+    designViews.docManager = m_docManager;
+    designViews.viewController = m_viewController.get();
+    designViews.prompt = UiPrompt();
+    m_viewHost->SetDesignViewSetup(designViews, [this] { return CDesignPreferences::Read(m_settings); },
+                                   m_borderCache.get());
+    Record("PageViewController", true);
+    return true;
+}
+
+bool CRavlin5::MakeTransferManager()
+{
+    m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
+    if (m_transferManager) Record("TransferManager", true);
+    // Printing, the search engine and the property clipboard, the caches'
+    // document manager and the observers of the navigator and the status
+    // controller wait for those objects.
+    return true;
 }
 
 void CRavlin5::DeleteManagers()
@@ -395,6 +582,7 @@ void CRavlin5::DeleteManagers()
             Record("TransferManager", false);
         }
         if (m_docManager != nullptr) {
+            if (m_prompt) m_prompt->SetDocManager(nullptr);
             CQ7DocManager::DeleteInstance();
             m_docManager = nullptr;
             Record("DocManager", false);
@@ -430,31 +618,76 @@ void CRavlin5::DeleteManagers()
     }
 }
 
+// ---- Shutdown ----
+
 int CRavlin5::ExitInstance()
+{
+    RunSteps(ShutdownSteps());
+    return m_startupExitCode;
+}
+
+bool CRavlin5::StopWatchingSignals()
+{
+    m_signals.reset();
+    return true;
+}
+
+bool CRavlin5::FinishStartupWork()
 {
     if (m_preparation != nullptr) m_preparation->Finish();
     EndStartupBatch();
+    return true;
+}
+
+bool CRavlin5::CloseMainFrame()
+{
     if (m_mainFrame) {
         if (m_viewController) m_viewController->Detach(m_mainFrame.get());
+        if (m_prompt) m_prompt->SetParent(nullptr);
         m_mainFrame.reset();
     }
+    return true;
+}
+
+bool CRavlin5::DeleteManagersStep()
+{
     DeleteManagers();
-    // The communication layer ends after the managers that use it.
+    return true;
+}
+
+bool CRavlin5::StopCommLayer()
+{
+    // After the managers that use the communication layer.
     clCleanup();
+    return true;
+}
+
+bool CRavlin5::ReleaseWindowServices()
+{
     if (GetClipboard() == m_clipboard.get()) SetClipboard(nullptr);
     m_clipboard.reset();
     if (GetUserPrompt() == m_prompt.get() || (m_promptRelay && GetUserPrompt() == m_promptRelay.get()))
         SetUserPrompt(nullptr);
     m_prompt.reset();
     m_promptRelay.reset();
+    return true;
+}
+
+bool CRavlin5::ReleaseModelLibrary()
+{
     if (m_modelStarted) {
         ResetModelClipboardFormats();
         TerminatePropertyDictionary();
         m_modelStarted = false;
     }
+    return true;
+}
+
+bool CRavlin5::DeleteTemporaryFiles()
+{
     for (const std::string& f : m_temporaryFiles) ::unlink(f.c_str());
     m_temporaryFiles.clear();
-    return m_startupExitCode;
+    return true;
 }
 
 IUiPrompt* CRavlin5::UiPrompt() const { return m_uiPrompt != nullptr ? m_uiPrompt : m_prompt.get(); }
@@ -470,18 +703,23 @@ void CRavlin5::ShowError(const std::string& text)
 
 // ---- Opening and creating ----
 
-bool CRavlin5::OpenProjectFromShell(const std::string& path)
+HRESULT CRavlin5::RequestOpenFromOutside(const std::string& path)
 {
-    if (!m_viewController) return true;
-    if (!HasProjectExtension(path)) return true;
     std::string canonical;
     const ProjectPathCheck check = CheckProjectPath(path, &canonical);
     if (check != ProjectPathCheck::Ok) {
-        ShowError(std::string("The project cannot be opened: ") + ProjectPathCheckText(check) + ".");
-        return false;
+        const HRESULT code = OpenFailureCode(check);
+        ShowError(OpenFailureText(code, path, OpenFailureReason(check)));
+        return code;
     }
-    if (!m_mainFrame) return false;
-    return m_mainFrame->RequestOpenProjectFile(canonical) == S_OK;
+    if (!m_mainFrame) return E_FAIL;
+    return m_mainFrame->RequestOpenProjectFile(canonical);
+}
+
+bool CRavlin5::OpenProjectFromShell(const std::string& path)
+{
+    if (!m_viewController || path.empty()) return true;
+    return RequestOpenFromOutside(path) == S_OK;
 }
 
 bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& title, bool openDialog,
@@ -590,19 +828,14 @@ bool CRavlin5::OnOpenRecentFile(std::uint32_t id)
 {
     if (id < kFirstRecentFileCommand) return true;
     const std::size_t index = id - kFirstRecentFileCommand;
-    if (index >= m_recentFiles.size()) return true;
+    if (index >= m_recentFiles.size() || !m_viewController) return true;
     const std::string path = m_recentFiles[index];
-    std::string canonical;
-    const ProjectPathCheck check = CheckProjectPath(path, &canonical);
-    if (check == ProjectPathCheck::Missing) {
-        // The file is gone: its entry goes too.
-        ShowError("The file " + path + " could not be found.");
-        m_recentFiles.erase(m_recentFiles.begin() + static_cast<std::ptrdiff_t>(index));
+    // A file that is gone takes its entry with it; other failures leave the
+    // entry in the list.
+    if (RequestOpenFromOutside(path) == kFileNotFoundCode) {
+        m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
         SaveRecentFiles();
-        return true;
     }
-    // Other failures leave the entry in the list.
-    OpenProjectFromShell(path);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // printing, preferences dialog data) stay null, and every caller checks.
 #pragma once
 
+#include "platform/ResultCodes.h"
 #include "ui/viewctl/IUiPrompt.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class CStartupPreparation;
 class CSystemFileHost;
 class CPanelArchiveHost;
 class CProjectStorage;
+class CTerminationSignals;
 class CTransferManager;
 class CTransportController;
 class CVQInstanceManager;
@@ -59,6 +61,12 @@ public:
     // The order in which managers come and go, for tests: (name, created).
     using LifecycleHook = std::function<void(const std::string& manager, bool created)>;
     static void SetLifecycleHook(LifecycleHook hook);
+    // The order in which the start-up and shutdown steps run, for tests.
+    using StepHook = std::function<void(const std::string& step)>;
+    static void SetStepHook(StepHook hook);
+    // "Unable to open the panel file ... not found": a recent entry whose
+    // open gives it goes from the list.
+    static constexpr HRESULT kFileNotFoundCode = MakeHResult(0xF0000807u);
 
     using TransferManagerFactory = std::function<std::unique_ptr<CTransferManager>()>;
     // Picks the file for File > Open: the path, or empty when cancelled.
@@ -124,8 +132,12 @@ public:
     IUiPrompt* UiPrompt() const;
 
     // Opens the project file named by the shell (command line, hand-over,
-    // drop): true when there was nothing to do or it opened.
+    // drop, File > Open): true when there was nothing to do or it opened.
+    // A path that names no project file is reported as an open of it fails.
     bool OpenProjectFromShell(const std::string& path);
+    // The checks and the open request of every path from outside: the
+    // open's result, or the code of a path that failed its checks.
+    HRESULT RequestOpenFromOutside(const std::string& path);
     // File > Open: the file dialog, then the open.
     bool OnFileOpen();
     // File > New: the new-project form, then a new panel through the view controller.
@@ -160,7 +172,56 @@ public:
     bool IsFirstStart() const { return m_firstStart; }
 
 private:
-    bool HandOverOrClaim(const std::string& file, bool* ended);
+    struct Step {
+        const char* name;
+        bool (CRavlin5::*run)();
+    };
+    static const std::vector<Step>& StartupSteps();
+    static const std::vector<Step>& ShutdownSteps();
+    bool RunSteps(const std::vector<Step>& steps);
+
+    // The start-up steps.
+    bool BeginPreparation();
+    bool ReadProgramVersion();
+    bool ParseCommandLine();
+    bool HandOverToRunningInstance();
+    bool StartModelLibrary();
+    bool StartCommLayer();
+    bool MakeWindowServices();
+    bool LoadSettings();
+    bool RemoveAbandonedWorkFolders();
+    bool CreateManagersStep();
+    bool LoadRecentFilesStep();
+    bool RemoveInterruptedSavesStep();
+    bool ReadInstallLocation();
+    bool CheckVersionUpgradeStep();
+    bool CreateMainFrame();
+    bool ConsumeFirstRunStep();
+    bool ShowMainWindow();
+    bool AttachMainFrame();
+    bool AddInstalledFonts();
+    bool WatchTerminationSignals();
+    bool OpenCommandLineProject();
+    bool StartTransferManager();
+    bool FinishStartup();
+    // The steps of CreateManagers.
+    bool MakeDocManager();
+    bool MakeTransportRegistry();
+    bool LoadDefinitions();
+    bool MakeViewController();
+    bool MakeCaches();
+    bool MakePageViewController();
+    bool MakeTransferManager();
+    // The shutdown steps.
+    bool StopWatchingSignals();
+    bool FinishStartupWork();
+    bool CloseMainFrame();
+    bool DeleteManagersStep();
+    bool StopCommLayer();
+    bool ReleaseWindowServices();
+    bool ReleaseModelLibrary();
+    bool DeleteTemporaryFiles();
+
     void EndStartupBatch();
     void LoadRecentFiles();
     void SaveRecentFiles() const;
@@ -199,6 +260,7 @@ private:
     std::unique_ptr<CUserPrompt> m_promptRelay;
     std::unique_ptr<CQtClipboard> m_clipboard;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CTerminationSignals> m_signals;
 
     TransferManagerFactory m_transferFactory;
     OpenFileChooser m_openChooser;
@@ -206,7 +268,9 @@ private:
     IUiPrompt* m_uiPrompt = nullptr;
     std::vector<std::string> m_recentFiles;
     std::vector<std::string> m_temporaryFiles;
-    std::string m_installFolder, m_exePath, m_versionText, m_programFolder;
+    std::vector<std::string> m_arguments;
+    std::string m_commandLineFile;
+    std::string m_installFolder, m_exePath, m_versionText, m_programFolder, m_programPath;
     std::string m_projectFolder;
     bool m_logSwitch = false;
     bool m_firstStart = false;

@@ -193,13 +193,20 @@ void CViewCommands::Attach()
         connect(m_zoomCombo->lineEdit(), &QLineEdit::returnPressed, this,
                 [this] { ApplyZoomEntry(m_zoomCombo->lineEdit()->text().toStdString()); });
     }
-    if (QToolBar* view = m_frame.ToolBar("View"))
+    if (QToolBar* view = m_frame.ToolBar("View")) {
         for (std::uint32_t id : kPaneToggles)
             if (id != CMainFrame::kTransferStatusPane)
                 if (QAction* a = m_frame.Command(id)) view->addAction(a);
-    if (QToolBar* display = m_frame.ToolBar("Button Display"))
-        for (std::uint32_t id : {kResetDisplay, kPrevState, kNextState})
+        view->addSeparator();
+        if (QAction* a = m_frame.Command(kOverlay)) view->addAction(a);
+    }
+    if (QToolBar* display = m_frame.ToolBar("Button Display")) {
+        if (QAction* a = m_frame.Command(kResetDisplay)) display->addAction(a);
+        display->addSeparator();
+        for (std::uint32_t id : {kPrevState, kNextState})
             if (QAction* a = m_frame.Command(id)) display->addAction(a);
+        display->addSeparator();
+    }
 
     // Checked items.
     for (const BarToggle& t : kBarToggles)

@@ -216,8 +216,8 @@ int main(int argc, char** argv)
     rounds.Run(15);
     std::printf("\nPage members, us per button, median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {write100, write500, read100, read500}) rounds.PrintSide(side, "us");
-    rounds.PrintRatio(write500, write100, "(limit 1.50)");
-    rounds.PrintRatio(read500, read100, "(limit 1.50)");
+    rounds.PrintRatioAtMost(write500, write100, 1.5);
+    rounds.PrintRatioAtMost(read500, read100, 1.5);
     TerminatePropertyDictionary();
     return 0;
 }

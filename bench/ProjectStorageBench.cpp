@@ -26,7 +26,11 @@
 #include "storage/CTransportController.h"
 #include "storage/CTransportDocument.h"
 
+#include "storage/xml/CXmlTransport.h"
+
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <chrono>
 #include <cstdio>
@@ -232,6 +236,19 @@ public:
 
     std::uint64_t FileSize() const { return std::filesystem::file_size(m_openFile); }
 
+    // The text of every XML member the open reads and the save writes.
+    std::vector<std::string> MemberTexts() const
+    {
+        CXmlTransport transport;
+        std::vector<std::string> texts;
+        for (const auto& [member, tree] : m_trees) {
+            CQ7DataModelItem copy(*tree);
+            VARIANT text;
+            if (transport.FormatText(&text, &copy, nullptr) == S_OK) texts.push_back(text.bstrVal());
+        }
+        return texts;
+    }
+
 private:
     static void CopyInto(const std::string& source, CFile& out)
     {
@@ -334,10 +351,64 @@ private:
     std::string m_catalogue;
 };
 
+// libxml2 reading each member into its tree (freed), and dumping each
+// member's tree, summed over the members; seconds.
+double LibxmlReadAll(const std::vector<std::string>& texts)
+{
+    const auto start = Clock::now();
+    for (const std::string& t : texts) {
+        xmlDocPtr d = xmlReadMemory(t.data(), static_cast<int>(t.size()), "member", nullptr, 0);
+        benchmark::DoNotOptimize(d);
+        xmlFreeDoc(d);
+    }
+    return Seconds(start);
+}
+
+double LibxmlDumpAll(const std::vector<xmlDocPtr>& documents)
+{
+    const auto start = Clock::now();
+    for (xmlDocPtr d : documents) {
+        xmlChar* out = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(d, &out, &size);
+        benchmark::DoNotOptimize(out);
+        xmlFree(out);
+    }
+    return Seconds(start);
+}
+
+// The whole project of 500 pages x 50 buttons opened (panel and every page)
+// and saved in place, against libxml2 reading and dumping the same members.
+void PrintLibxmlFigures(BenchEnvironment& environment)
+{
+    ProjectBench large(environment, 500);
+    const std::vector<std::string> texts = large.MemberTexts();
+    std::vector<xmlDocPtr> documents;
+    std::size_t bytes = 0;
+    for (const std::string& t : texts) {
+        documents.push_back(xmlReadMemory(t.data(), static_cast<int>(t.size()), "member", nullptr, 0));
+        bytes += t.size();
+    }
+    std::printf("Project of 500 pages x 50 buttons (%zu XML members, %.1f MiB of XML), ms per operation:\n",
+                texts.size(), static_cast<double>(bytes) / (1024.0 * 1024.0));
+    CBenchRounds rounds;
+    auto ms = [](double s) { return s * 1000.0; };
+    const std::size_t open = rounds.AddSide("open: panel and every page", [&] { return ms(large.ModelOpen()); });
+    const std::size_t read = rounds.AddSide("libxml2 read of the members", [&] { return ms(LibxmlReadAll(texts)); });
+    const std::size_t save = rounds.AddSide("save in place", [&] { return ms(large.ModelSave()); });
+    const std::size_t dump = rounds.AddSide("libxml2 dump of the members", [&] { return ms(LibxmlDumpAll(documents)); });
+    rounds.Run(5);
+    for (std::size_t side : {open, read, save, dump}) rounds.PrintSide(side, "ms");
+    rounds.PrintRatioAtMost(open, read, 1.3);
+    rounds.PrintRatioAtMost(save, dump, 1.3);
+    for (xmlDocPtr d : documents) xmlFreeDoc(d);
+}
+
 void PrintFigures()
 {
     InitializePropertyDictionary();
     BenchEnvironment environment;
+    PrintLibxmlFigures(environment);
     {
         ProjectBench large(environment, 200);
         std::printf("Project of 200 pages x 50 buttons and 100 images (%.1f MiB), ms per operation:\n",
@@ -352,8 +423,8 @@ void PrintFigures()
         const std::size_t read = rounds.AddSide("bytes only: read", [&] { return ms(large.BytesRead()); });
         rounds.Run(7);
         for (std::size_t side : {open, open0, save, save0, copy, read}) rounds.PrintSide(side, "ms");
-        rounds.PrintRatio(open, open0, "(goal <= 1.5)");
-        rounds.PrintRatio(save, save0, "(goal <= 1.5)");
+        rounds.PrintRatioAtMost(open, open0, 1.5);
+        rounds.PrintRatioAtMost(save, save0, 1.5);
     }
     {
         ProjectBench small(environment, 50);
@@ -367,8 +438,8 @@ void PrintFigures()
         const std::size_t save200 = rounds.AddSide("save at 200 pages", [&] { return perPage(large.ModelSave(), large); });
         rounds.Run(7);
         for (std::size_t side : {open50, open200, save50, save200}) rounds.PrintSide(side, "ms/page");
-        rounds.PrintRatio(open200, open50, "(goal <= 1.3)");
-        rounds.PrintRatio(save200, save50, "(goal <= 1.3)");
+        rounds.PrintRatioAtMost(open200, open50, 1.3);
+        rounds.PrintRatioAtMost(save200, save50, 1.3);
     }
     TerminatePropertyDictionary();
 }

@@ -1,86 +1,94 @@
-// The XML transport on a 5 MB member: parse (text to item tree) and format
-// (item tree to text), each against Xerces parsing the same text into a DOM
-// alone. Prints the ratios after the runs, from interleaved rounds.
+// The XML transport on 200 page members (about 2.5 MB) written by the model:
+// parse (text to item tree, freed) against libxml2's xmlReadMemory of the
+// same bytes into its own tree (freed), and format (item tree to text)
+// against libxml2's xmlDocDumpMemory of that tree. Both sides of each pair
+// run in the same interleaved rounds (BenchRounds.h); the run prints the
+// ratios, their goals and whether they are met.
 #include "BenchRounds.h"
+#include "model/button/CQ7Button.h"
+#include "model/button/CQ7State.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "model/panel/CQ7Page.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <benchmark/benchmark.h>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-
-XERCES_CPP_NAMESPACE_USE
+#include <vector>
 
 namespace {
 
-constexpr std::size_t kMemberBytes = 5u * 1024u * 1024u;
+constexpr int kMembers = 200;
 
-void Add(CQ7DataModelItem* parent, std::int32_t id, VARIANT value)
+// A page of buttons of the common kinds, three states each, with names,
+// texts, colours, fonts, bitmaps and sizes set away from the defaults.
+std::unique_ptr<CQ7Page> MakePage(int number)
 {
-    parent->AddChild(new CQ7DataModelItem(id, &value));
-}
-
-// Pages of buttons with two states each, the bulk of a project member,
-// grown until the text reaches the wanted size.
-std::unique_ptr<CQ7DataModelItem> MakeMember(CXmlTransport& transport, std::string* text)
-{
-    auto root = std::make_unique<CQ7DataModelItem>(0x101);
-    int buttonId = 1;
-    for (;;) {
-        auto* page = new CQ7DataModelItem(0x201);
-        root->AddChild(page);
-        Add(page, 0x204, VARIANT::I2(0));
-        Add(page, 0x202, VARIANT::I4(root->ChildCount()));
-        Add(page, 0x205, VARIANT::Bstr("Page " + std::to_string(root->ChildCount())));
-        for (int b = 0; b < 400; ++b, ++buttonId) {
-            auto* button = new CQ7DataModelItem(0x301);
-            page->AddChild(button);
-            Add(button, 0x304, VARIANT::I2(static_cast<std::int16_t>(b % 3)));
-            Add(button, 0x302, VARIANT::I4(buttonId));
-            Add(button, 0x307, VARIANT::Bstr("Button \xE9" + std::to_string(b)));
-            Add(button, 0x30A, VARIANT::I2(static_cast<std::int16_t>(b % 800)));
-            Add(button, 0x30B, VARIANT::I2(static_cast<std::int16_t>(b / 2)));
-            Add(button, 0x30C, VARIANT::I2(120));
-            Add(button, 0x30D, VARIANT::I2(40));
-            Add(button, 0x31D, VARIANT::Bool(b % 7 == 0));
-            Add(button, 0x32C, VARIANT::I2(1));
-            Add(button, 0x32D, VARIANT::I2(static_cast<std::int16_t>(b + 1)));
-            for (int s = 1; s <= 2; ++s) {
-                auto* state = new CQ7DataModelItem(0x401);
-                button->AddChild(state);
-                Add(state, 0x404, VARIANT::I4(s));
-                Add(state, 0x406, VARIANT::Bstr("Single Line"));
-                Add(state, 0x40A, VARIANT::Bstr("#336699FF"));
-                Add(state, 0x410, VARIANT::Bstr("#FFFFFFFF"));
-                Add(state, 0x41A, VARIANT::Bstr("arial.ttf"));
-                Add(state, 0x41C, VARIANT::Bstr(s == 1 ? "Off" : "On"));
+    auto page = std::make_unique<CQ7Page>();
+    page->SetID(number);
+    page->CQ7DMBase::SetName(VARIANT::Bstr("Page " + std::to_string(number)), VARIANT_FALSE);
+    page->CQ7DMBase::SetWidth(VARIANT::I2(800));
+    page->CQ7DMBase::SetHeight(VARIANT::I2(480));
+    const int buttons = 15 + number % 8;
+    for (std::int32_t id = 1; id <= buttons; ++id) {
+        auto b = std::make_unique<CQ7Button>();
+        for (std::int32_t n = 1; n <= 3; ++n) {
+            auto* s = new CQ7State();
+            s->SetOwnerButton(b.get());
+            if (b->SetStateAt(n, s, 2) != S_OK) {
+                delete s;
+                continue;
             }
+            s->SetText(VARIANT::Bstr("State " + std::to_string(n) + " of caf\xE9 <" + std::to_string(id) + ">"));
+            s->SetColorFill(VARIANT::Bstr(n == 1 ? "#336699FF" : "#993366FF"));
+            s->SetFontSize(VARIANT::I2(static_cast<std::int16_t>(10 + n)));
         }
-        VARIANT out;
-        transport.FormatText(&out, root.get(), nullptr);
-        if (out.bstrVal().size() >= kMemberBytes) {
-            *text = out.bstrVal();
-            return root;
-        }
+        b->SetProperty(0x307, VARIANT::Bstr("Button " + std::to_string(id) + " & more"));
+        b->SetProperty(0x309, VARIANT::Bstr("described " + std::to_string(id)));
+        b->SetProperty(0x30a, VARIANT::I2(static_cast<std::int16_t>(12 * id % 700)));
+        b->SetProperty(0x30b, VARIANT::I2(static_cast<std::int16_t>(8 * id % 400)));
+        b->SetProperty(0x30c, VARIANT::I2(120));
+        b->SetProperty(0x30d, VARIANT::I2(40));
+        b->SetProperty(0x32b, VARIANT::I4(id));
+        b->SetProperty(0x32d, VARIANT::I4(id + 100));
+        page->AddButton(&b, id, CQ7Page::kAddLoad);
     }
+    return page;
 }
 
 struct Fixture {
     Fixture()
     {
         InitializePropertyDictionary();
-        tree = MakeMember(transport, &text);
+        xmlInitParser();
+        for (int p = 1; p <= kMembers; ++p) {
+            auto page = MakePage(p);
+            auto root = std::make_unique<CQ7DataModelItem>();
+            page->WritePageData(root.get(), 2, 1, 1, 0, 0, 0);
+            VARIANT text;
+            transport.FormatText(&text, root.get(), nullptr);
+            bytes += text.bstrVal().size();
+            texts.push_back(VARIANT::Bstr(text.bstrVal()));
+            trees.push_back(std::move(root));
+            const std::string& t = texts.back().bstrVal();
+            documents.push_back(xmlReadMemory(t.data(), static_cast<int>(t.size()), "member", nullptr, 0));
+        }
+    }
+    ~Fixture()
+    {
+        for (xmlDocPtr d : documents) xmlFreeDoc(d);
     }
     CXmlTransport transport;
-    std::string text;
-    std::unique_ptr<CQ7DataModelItem> tree;
+    std::vector<VARIANT> texts;
+    std::vector<std::unique_ptr<CQ7DataModelItem>> trees;
+    std::vector<xmlDocPtr> documents;
+    std::size_t bytes = 0;
 };
 
 Fixture& Shared()
@@ -89,7 +97,6 @@ Fixture& Shared()
     return fixture;
 }
 
-// One run of each side; each returns its milliseconds.
 template <typename F>
 double Milliseconds(F&& f)
 {
@@ -98,54 +105,56 @@ double Milliseconds(F&& f)
     return std::chrono::duration<double, std::milli>(CBenchThreadClock::now() - start).count();
 }
 
-void XercesParseAlone(Fixture& f)
+void LibxmlRead(Fixture& f)
 {
-    XercesDOMParser parser;
-    parser.setDoNamespaces(false);
-    parser.setValidationScheme(XercesDOMParser::Val_Never);
-    MemBufInputSource source(reinterpret_cast<const XMLByte*>(f.text.data()), f.text.size(), "bench");
-    parser.parse(source);
-    benchmark::DoNotOptimize(parser.getDocument());
+    for (const VARIANT& text : f.texts) {
+        const std::string& t = text.bstrVal();
+        xmlDocPtr d = xmlReadMemory(t.data(), static_cast<int>(t.size()), "member", nullptr, 0);
+        benchmark::DoNotOptimize(d);
+        xmlFreeDoc(d);
+    }
 }
 
-void TransportParse(Fixture& f, const VARIANT& text)
+void LibxmlWrite(Fixture& f)
 {
-    std::unique_ptr<CQ7DataModelItem> tree;
-    f.transport.ParseText(text, &tree, nullptr);
-    benchmark::DoNotOptimize(tree.get());
+    for (xmlDocPtr d : f.documents) {
+        xmlChar* out = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(d, &out, &size);
+        benchmark::DoNotOptimize(out);
+        xmlFree(out);
+    }
 }
 
-void TransportFormat(Fixture& f)
+void TransportRead(Fixture& f)
 {
-    VARIANT text;
-    f.transport.FormatText(&text, f.tree.get(), nullptr);
-    benchmark::DoNotOptimize(text.bstrVal().data());
+    for (const VARIANT& text : f.texts) {
+        std::unique_ptr<CQ7DataModelItem> tree;
+        f.transport.ParseText(text, &tree, nullptr);
+        benchmark::DoNotOptimize(tree.get());
+    }
 }
 
-void BM_XercesParseAlone(benchmark::State& state)
+void TransportWrite(Fixture& f)
+{
+    for (const auto& tree : f.trees) {
+        VARIANT text;
+        f.transport.FormatText(&text, tree.get(), nullptr);
+        benchmark::DoNotOptimize(text.bstrVal().data());
+    }
+}
+
+template <void (*Side)(Fixture&)>
+void Run(benchmark::State& state)
 {
     Fixture& f = Shared();
-    for (auto _ : state) XercesParseAlone(f);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
+    for (auto _ : state) Side(f);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
 }
-BENCHMARK(BM_XercesParseAlone)->Unit(benchmark::kMillisecond);
-
-void BM_TransportParse(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    const VARIANT text = VARIANT::Bstr(f.text);
-    for (auto _ : state) TransportParse(f, text);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
-}
-BENCHMARK(BM_TransportParse)->Unit(benchmark::kMillisecond);
-
-void BM_TransportFormat(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state) TransportFormat(f);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
-}
-BENCHMARK(BM_TransportFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(Run<LibxmlRead>)->Name("BM_LibxmlReadMemory")->Unit(benchmark::kMillisecond);
+BENCHMARK(Run<TransportRead>)->Name("BM_TransportParse")->Unit(benchmark::kMillisecond);
+BENCHMARK(Run<LibxmlWrite>)->Name("BM_LibxmlDocDumpMemory")->Unit(benchmark::kMillisecond);
+BENCHMARK(Run<TransportWrite>)->Name("BM_TransportFormat")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -156,18 +165,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Fixture& f = Shared();
-    const VARIANT text = VARIANT::Bstr(f.text);
     CBenchRounds rounds;
-    const std::size_t xerces =
-        rounds.AddSide("Xerces parse alone", [&] { return Milliseconds([&] { XercesParseAlone(f); }); });
-    const std::size_t parse =
-        rounds.AddSide("transport parse", [&] { return Milliseconds([&] { TransportParse(f, text); }); });
-    const std::size_t format =
-        rounds.AddSide("transport format", [&] { return Milliseconds([&] { TransportFormat(f); }); });
-    rounds.Run(9);
-    std::printf("\nmember size: %zu bytes; median ms of %zu interleaved rounds:\n", f.text.size(), rounds.Rounds());
-    for (std::size_t side : {xerces, parse, format}) rounds.PrintSide(side, "ms");
-    rounds.PrintRatio(parse, xerces, "(goal <= 2.0)");
-    rounds.PrintRatio(format, xerces);
+    const std::size_t libxmlRead = rounds.AddSide("libxml2 xmlReadMemory", [&] { return Milliseconds([&] { LibxmlRead(f); }); });
+    const std::size_t read = rounds.AddSide("transport parse", [&] { return Milliseconds([&] { TransportRead(f); }); });
+    const std::size_t libxmlWrite =
+        rounds.AddSide("libxml2 xmlDocDumpMemory", [&] { return Milliseconds([&] { LibxmlWrite(f); }); });
+    const std::size_t write = rounds.AddSide("transport format", [&] { return Milliseconds([&] { TransportWrite(f); }); });
+    rounds.Run(15);
+    std::printf("\n%d page members, %zu bytes; median ms of %zu interleaved rounds:\n", kMembers, f.bytes,
+                rounds.Rounds());
+    for (std::size_t side : {libxmlRead, read, libxmlWrite, write}) rounds.PrintSide(side, "ms");
+    rounds.PrintRatioAtMost(read, libxmlRead, 1.5);
+    rounds.PrintRatioAtMost(write, libxmlWrite, 1.5);
     return 0;
 }

@@ -2,14 +2,20 @@
 // page and popup-page members through the page writers and the XML
 // transport, archives through the archive container, settings files through
 // the settings store, and PNG, JPEG and BMP files through the imaging layer
-// (GIF, which the program only reads, through giflib). Fonts are cut down by
-// the corpus script.
+// (GIF, which the program only reads, through giflib); panel information,
+// sub-page sets and palettes through the panel's writers, drag-item blocks
+// through their packer. Every XML seed is parsed again before it is kept,
+// so that each target's seeds pass its first parse. Fonts and texts are made
+// by the corpus script.
 //
 //     fuzz_seed_writer <corpus folder>
 //
-// makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups,external_buttons,map_member}.
+// makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups,
+// external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item}.
+#include "fuzz/SubPageSetFuzz.cpp"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "model/core/PropertyIds.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/button/CQ7ExternalButtonMap.h"
@@ -17,11 +23,16 @@
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
+#include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ8DropGroupContainer.h"
+#include "model/panel/PaletteFile.h"
+#include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ8DynamicData.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/settings/CSettingsStore.h"
 #include "storage/CFSFile.h"
 #include "storage/xml/CXmlTransport.h"
+#include "ui/viewctl/CDragItemInfo.h"
 
 #include <gif_lib.h>
 
@@ -96,6 +107,9 @@ std::string FormatMember(CXmlTransport& transport, CQ7DataModelItem* tree)
         Fail("a member does not format");
         return std::string();
     }
+    // What a target parses first must parse: a seed that does not is no seed.
+    std::unique_ptr<CQ7DataModelItem> back;
+    if (transport.ParseText(text, &back, nullptr) != S_OK || !back) Fail("a formatted member does not parse");
     return text.bstrVal();
 }
 
@@ -387,6 +401,119 @@ void WriteMapMembers(const fs::path& folder)
     write("every_section.xma");
 }
 
+// Panel information members: an empty panel, and one with pages, popup
+// pages in groups, a dynamic image and data sources with a mapping.
+void WritePanelInfoSeeds(const fs::path& folder)
+{
+    CXmlTransport transport;
+    {
+        CQ7Panel panel(nullptr);
+        CQ7DataModelItem root;
+        if (panel.WritePanelInfo(&root, 1) != S_OK) Fail("an empty panel's information does not write");
+        WriteText(folder / "empty.xma", FormatMember(transport, &root));
+    }
+    CQ7Panel panel(nullptr);
+    panel.PowerUpPopupList() = {"Menu", "Clock"};
+    auto add = [&](bool popup, std::int32_t id, const std::string& name, const std::string& group) {
+        auto entry = std::make_unique<CPageFileList>();
+        entry->SetName(VARIANT::Bstr(name));
+        entry->SetFile(VARIANT::Bstr(name + ".xml"));
+        entry->SetPageID(id);
+        if (popup) {
+            entry->SetGroup(VARIANT::Bstr(group));
+            entry->SetPopupType(VARIANT::I2(1));
+        }
+        if ((popup ? panel.AddPopupPageFileEntry(&entry, id) : panel.AddPageFileEntry(&entry, id)) != S_OK)
+            Fail("a page entry of the panel information seed");
+    };
+    for (std::int32_t id = 1; id <= 4; ++id) add(false, id, "Page " + std::to_string(id), "");
+    add(true, 502, "Menu", "menus");
+    add(true, 503, "Clock", "");
+    auto image = std::make_unique<CQ7DynamicImage>("Cam", 1, "user", "", "cams:8080", "live", "cam.jpg", 5, true,
+                                                   true, nullptr);
+    if (panel.AddDynamicImage(&image, 0) != S_OK) Fail("the dynamic image of the panel information seed");
+    for (const char* name : {"Weather", "Traffic"}) {
+        auto data = std::make_unique<CQ8DynamicData>(name, 0, "", "", "host", "feeds", "rows.csv", 10, false, false,
+                                                     CQ8DynamicData::kFormatCsvHeaders, nullptr);
+        if (panel.AddDynamicData(&data, 0) != S_OK) Fail("a data source of the panel information seed");
+    }
+    CQ8DynamicData* weather = nullptr;
+    if (panel.FindDynamicDataByName("Weather", &weather) == S_OK && weather &&
+        weather->Mappings().Create(VARIANT::Bstr("listview #1"), 1) == S_OK) {
+        CQ8DynDataMapping* mapping = weather->Mappings().At(0);
+        mapping->SetMapEntry(1, "city");
+        mapping->SetMapEntry(3, "icon");
+        mapping->SetSortItems(VARIANT::Bstr("city"));
+    }
+    CQ7DataModelItem root;
+    if (panel.WritePanelInfo(&root, 1) != S_OK) Fail("the panel information seed does not write");
+    WriteText(folder / "pages_and_resources.xma", FormatMember(transport, &root));
+}
+
+// Sub-page set lists as the panel writes them (under the panel element),
+// and one set's own element for the pastes.
+void WriteSubPageSetSeeds(const fs::path& folder)
+{
+    CXmlTransport transport;
+    CQ7Panel panel(nullptr);
+    CQ7PanelSubPageSets& sets = panel.SubPageSets();
+    SubPageSetFuzz::AddSeedSets(sets);
+    CQ7DataModelItem root(kPropPanelPanel);
+    if (sets.WriteData(&root) != S_OK) Fail("the sub-page sets do not write");
+    const std::string text = FormatMember(transport, &root);
+    if (text.find("subPageSets") == std::string::npos) Fail("the sub-page set seed holds no set list");
+    WriteText(folder / "two_sets.xml", text);
+    const CQ7DataModelItem* list = root.FindChild(kPropPanelSubPageSetList);
+    if (list && list->ChildCount() > 0) {
+        CQ7DataModelItem set(*list->ChildAt(0));
+        WriteText(folder / "one_set.xml", FormatMember(transport, &set));
+    }
+}
+
+// Palettes: the RIFF file, a text palette, a palette member and one colour
+// entry, as the panel exports and copies them.
+void WritePaletteSeeds(const fs::path& folder)
+{
+    CXmlTransport transport;
+    CQ7Panel panel(nullptr);
+    std::int32_t number = 0;
+    if (panel.CreatePalette(&number, "Seed", true) != S_OK) {
+        Fail("cannot make the seed palette");
+        return;
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+    panel.GetPaletteEntries(number, &entries);
+    std::vector<std::uint32_t> colors;
+    for (const auto& entry : entries) colors.push_back(entry.second);
+    WriteText(folder / "seed.pal", PaletteFile::MakeRiffPalette(colors));
+    WriteText(folder / "text.pal", "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n0 255 0\r\n0 0 255\r\n");
+    CQ7DataModelItem member;
+    if (panel.WritePaletteData(number, &member) != S_OK) Fail("the palette member does not write");
+    WriteText(folder / "palette.xml", FormatMember(transport, &member));
+    CQ7DataModelItem entry;
+    if (panel.WritePaletteColor(number, 7, &entry) != S_OK) Fail("the palette entry does not write");
+    WriteText(folder / "entry.xml", FormatMember(transport, &entry));
+}
+
+// Drag-item blocks of no, one and three targets, packed as the lists pack them.
+void WriteDragItemSeeds(const fs::path& folder)
+{
+    const std::vector<std::vector<CTargID>> lists = {
+        {}, {CTargID(1, 3, 7)}, {CTargID(1, 1, 0), CTargID(1, 502, 4), CTargID(2, 600, 12)}};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        CDragItemInfo info;
+        info.kind = static_cast<std::int32_t>(i) % 3;
+        for (const CTargID& target : lists[i]) info.targets.push_back(target);
+        std::size_t length = 0;
+        auto block = info.Pack(&length);
+        if (!block) {
+            Fail("a drag-item block does not pack");
+            continue;
+        }
+        WriteBytes(folder / ("targets" + std::to_string(lists[i].size()) + ".bin"), block.get(), length);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -394,7 +521,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "drop_groups", "map_member"})
+    for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "drop_groups", "map_member",
+                            "panel_info", "sub_page_sets", "palette", "drag_item"})
         fs::create_directories(root / sub);
     InitializePropertyDictionary();
 
@@ -410,6 +538,10 @@ int main(int argc, char** argv)
     WriteDropGroups(root / "drop_groups");
     WriteArchives(root / "archive", members, root / "image");
     WriteMapMembers(root / "map_member");
+    WritePanelInfoSeeds(root / "panel_info");
+    WriteSubPageSetSeeds(root / "sub_page_sets");
+    WritePaletteSeeds(root / "palette");
+    WriteDragItemSeeds(root / "drag_item");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
 }

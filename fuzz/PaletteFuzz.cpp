@@ -58,7 +58,9 @@ inline int RunInput(const std::uint8_t* data, std::size_t size)
     const HRESULT hr = panel.ReadPaletteData(tree.get(), &number, "Pasted");
     const std::int32_t expected = hr == S_OK && number >= 2 ? 2 : 1;
     if (panel.Palettes().Count() != expected) return -1;
-    if (hr != S_OK) return 0;
+    // A tree whose first item is no palette reads as nothing (0, and no
+    // number given).
+    if (hr != S_OK || expected == 1) return 0;
     CQ7Palette* read = nullptr;
     if (panel.GetPalette(number, &read) != S_OK) return -1;
     CQ7DataModelItem written;

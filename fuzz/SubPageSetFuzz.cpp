@@ -8,8 +8,8 @@
 // written list that reads back into other sets).
 //
 // SubPageSetFuzz::RunInput is also driven by the storage tests over mutated
-// inputs, without libFuzzer; LLVMFuzzerTestOneInput exists only in the
-// libFuzzer build.
+// inputs, without libFuzzer (the seed writer takes its seed sets from here);
+// LLVMFuzzerTestOneInput exists only in the libFuzzer build.
 #include "fuzz/XmlFuzzEntry.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
@@ -26,6 +26,15 @@
 #include <string>
 
 namespace SubPageSetFuzz {
+
+// The sets the seeds hold: one of four popup pages, one of one.
+inline void AddSeedSets(CQ7PanelSubPageSets& sets)
+{
+    sets.CreateSubPageSet("Strip", 0);
+    sets.CreateSubPageSet("Menu", 7);
+    for (std::int32_t p = 502; p <= 505; ++p) sets.AddPageToSubPageSet(1, VARIANT::I4(p), nullptr);
+    sets.AddPageToSubPageSet(7, VARIANT::I4(510), nullptr);
+}
 
 inline bool SetIsSound(const CQ7SubPageSet& set)
 {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for FUZZ_SECONDS (default 60), at
 # most FUZZ_JOBS (default 6) at once, each from its seed corpus, and prints
-# per target the runs, the coverage and any crash file.
+# per target its seeds, the coverage its seeds reach, the runs, the final
+# coverage and any crash file. The targets are those the build lists in
+# fuzz/fuzz_targets.txt (every rvl_fuzz_target of fuzz/CMakeLists.txt).
 #   fuzz/run_fuzz.sh <fuzz build folder> [target...]
 set -uo pipefail
 
@@ -11,7 +13,22 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-6}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(archive archive_edit xml image settings font page_member map_member hand_over drop_groups external_buttons hclp_protocol hclp_message)
+if [ ${#targets[@]} -eq 0 ]; then
+  list=$build/fuzz/fuzz_targets.txt
+  if [ ! -f "$list" ]; then
+    echo "run_fuzz.sh: $list is missing; configure the build with -DRVL_BUILD_FUZZ=ON" >&2
+    exit 1
+  fi
+  mapfile -t targets < <(grep -v '^$' "$list")
+fi
+missing=0
+for target in "${targets[@]}"; do
+  if [ ! -x "$build/fuzz/fuzz_$target" ]; then
+    echo "run_fuzz.sh: $build/fuzz/fuzz_$target is not built" >&2
+    missing=1
+  fi
+done
+[ $missing -eq 0 ] || exit 1
 
 seeds=$build/fuzz-seeds
 run=$build/fuzz-run
@@ -22,7 +39,7 @@ mkdir -p "$run"
 max_len() {
   case $1 in
     font) echo 65536 ;;
-    image|archive|archive_edit) echo 32768 ;;
+    image|archive*) echo 32768 ;;
     *) echo 16384 ;;
   esac
 }
@@ -47,21 +64,30 @@ echo "fuzzing ${targets[*]} for ${seconds} s each, ${jobs} at once"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one {}'
 
 status=0
-printf '\n%-12s %12s %8s %8s  %s\n' target runs cov ft findings
+printf '\n%-20s %6s %9s %12s %8s %8s  %s\n' target seeds seed-cov runs cov ft findings
 for target in "${targets[@]}"; do
   dir=$run/$target
+  seedCount=$(find "$seeds/$target" -type f 2>/dev/null | wc -l)
+  # The coverage once the seeds are read: far above an empty input's when
+  # they pass the target's first parse.
+  inited=$(grep -E '^#[0-9]+[[:space:]]+INITED' "$dir/log" | head -1)
+  seedCov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$inited")
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$' | tail -1)
   line=$(grep -E '^#[0-9]+' "$dir/log" | grep 'cov:' | tail -1)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$line")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$line")
   [ -z "$runs" ] && runs=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$line")
   crashes=$(find "$dir/crashes" -type f | sort)
+  findings=none
+  if [ "$seedCount" -eq 0 ]; then
+    status=1
+    findings="no seeds"
+  fi
   if [ -n "$crashes" ] || [ "$(cat "$dir/exit" 2>/dev/null)" != 0 ]; then
     status=1
-    printf '%-12s %12s %8s %8s  %s\n' "$target" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${crashes:-exit $(cat "$dir/exit" 2>/dev/null), see $dir/log}"
-  else
-    printf '%-12s %12s %8s %8s  %s\n' "$target" "${runs:-?}" "${cov:-?}" "${ft:-?}" none
+    findings=${crashes:-exit $(cat "$dir/exit" 2>/dev/null), see $dir/log}
   fi
+  printf '%-20s %6s %9s %12s %8s %8s  %s\n' "$target" "$seedCount" "${seedCov:-?}" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
 done
 echo "logs and corpora in $run"
 exit $status

@@ -1,22 +1,37 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a layer above its own.
+"""Fails when a source file includes a header of a folder ranked above its own.
 
-The layers, lowest first (a file may include its own layer and those below):
+Every folder that holds sources has a rank; a file may include headers of
+its own rank and of the ranks below. Lowest first:
 
-    platform
-    model/core, model/command, model/clipboard, model/hosts
-    model/resources
-    model/actions
-    model/button
-    model/panel
-    model/docmanager
-    storage, support-libs
-    comm, transfer, ir
-    ui
-    app
+     0  platform                      values, result codes, text, trace
+     1  platform/file, dynload, fonts, instance, threading
+     2  platform/imaging, settings, workdir, filewatch, fetch
+     3  model/core, model/command, model/clipboard, model/hosts
+     4  model/resources
+     5  support-libs/fggraphics       the renderer: sees the model's lower layers only
+     6  model/actions
+     7  model/button
+     8  model/panel
+     9  model/docmanager
+    10  storage, storage/xml          one library
+    11  comm, transfer, ir
+    12  ui/viewctl                    the view controllers' core (no Qt)
+    13  ui/common, ui/pageview         shared widgets and the page widget
+    14  ui/properties/grid, ui/navigator
+    15  ui/shell
+    16  app
+    17  app/main
 
-bench/, fuzz/ and tests/ may include anything. Qt headers (<Q...>, <Qt...>)
-are allowed only in ui/ and app/.
+The renderer and the model stand side by side: no model folder includes the
+renderer, though its rank lies below theirs (KEPT_APART).
+
+Quoted includes are looked up beside the including file first, then from
+the source root; angle-bracket includes that name a file of the source tree
+(<model/core/...>) are checked the same way. bench/, fuzz/ and tests/ may
+include anything. Qt headers (<Q...>, <Qt...>) are allowed only in the
+widget folders (QT_ALLOWED). A folder holding sources without a rank fails:
+a new folder takes its place in RANKS before it holds code.
 
 Usage: check-include-layers.py [source-root]   (default: the repository)
 Prints one line per fault and exits 1 when there is any, else 0.
@@ -26,87 +41,141 @@ import os
 import re
 import sys
 
-# Folder prefix -> rank. The longest matching prefix decides.
-LAYERS = {
+# Folder -> rank; each folder holding sources needs its own row.
+RANKS = {
     "platform": 0,
-    "model/core": 1,
-    "model/command": 1,
-    "model/clipboard": 1,
-    "model/hosts": 1,
-    "model/resources": 2,
-    "model/actions": 3,
-    "model/button": 4,
-    "model/panel": 5,
-    "model/docmanager": 6,
-    "storage": 7,
-    "support-libs": 7,
-    "comm": 8,
-    "transfer": 8,
-    "ir": 8,
-    "ui": 9,
-    "app": 10,
+    "platform/file": 1,
+    "platform/dynload": 1,
+    "platform/fonts": 1,
+    "platform/instance": 1,
+    "platform/threading": 1,
+    "platform/imaging": 2,
+    "platform/settings": 2,
+    "platform/workdir": 2,
+    "platform/filewatch": 2,
+    "platform/fetch": 2,
+    "model/core": 3,
+    "model/command": 3,
+    "model/clipboard": 3,
+    "model/hosts": 3,
+    "model/resources": 4,
+    "support-libs/fggraphics": 5,
+    "model/actions": 6,
+    "model/button": 7,
+    "model/panel": 8,
+    "model/docmanager": 9,
+    "storage": 10,
+    "storage/xml": 10,
+    "comm": 11,
+    "transfer": 11,
+    "ir": 11,
+    "ui/viewctl": 12,
+    "ui/common": 13,
+    "ui/pageview": 13,
+    "ui/properties/grid": 14,
+    "ui/navigator": 14,
+    "ui/shell": 15,
+    "app": 16,
+    "app/main": 17,
 }
 
-QT_ALLOWED = ("ui", "app")
+# Top folders whose sources are checked (every other top folder is free).
+CHECKED_TOPS = ("platform", "model", "support-libs", "storage", "comm", "transfer", "ir", "ui", "app")
 
-# Includes that go up on purpose: (including file, included header) -> reason.
+# (folder prefix of the including file, folder prefix of the header): never,
+# whatever the ranks say.
+KEPT_APART = (
+    ("model", "support-libs"),
+)
+
+# Folders (and the folders below them) where Qt headers may be included.
+QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "app")
+
+# Includes that go up on purpose or until a move lands:
+# (including file, included header) -> reason.
 EXCEPTIONS = {
+    ("support-libs/fggraphics/CFGModelDocManager.cpp", "model/docmanager/CQ7DocManager.h"):
+        "the renderer's document adapter, to move into a library above both",
 }
 
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".def")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Qt|^Q[A-Z]")
 
 
-def layer_of(path):
-    """(prefix, rank) of a root-relative path, or None outside the layers."""
-    best = None
-    for prefix, rank in LAYERS.items():
-        if path == prefix or path.startswith(prefix + "/"):
-            if best is None or len(prefix) > len(best[0]):
-                best = (prefix, rank)
-    return best
+def under(path, prefix):
+    return path == prefix or path.startswith(prefix + "/")
 
 
-def resolve(root, including, header):
-    """The root-relative path a quoted include names."""
-    beside = os.path.normpath(os.path.join(os.path.dirname(including), header))
-    if os.path.exists(os.path.join(root, beside)):
-        return beside
-    return os.path.normpath(header)
+def rank_of(folder):
+    return RANKS.get(folder)
+
+
+def resolve(root, including, header, kind):
+    """The root-relative path an include names inside the tree, or None.
+
+    A quoted include is looked up beside the including file, then from the
+    root, and taken as root-relative when neither is there; an
+    angle-bracket include counts only when it names a file of the tree.
+    """
+    candidates = []
+    if kind == '"':
+        candidates.append(os.path.normpath(os.path.join(os.path.dirname(including), header)))
+    candidates.append(os.path.normpath(header))
+    for candidate in candidates:
+        if candidate.startswith("..") or os.path.isabs(candidate):
+            continue
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate.replace(os.sep, "/")
+    if kind == '"':
+        return os.path.normpath(header).replace(os.sep, "/")
+    return None
 
 
 def check_file(root, rel):
     faults = []
-    own = layer_of(rel)
+    folder = os.path.dirname(rel)
+    own = rank_of(folder)
     if own is None:
-        # Every file of the layered folders has a layer: a new model folder
-        # takes its place in LAYERS before it holds code.
-        return ["%s: lies in no layer; give its folder a place in LAYERS" % rel]
+        return ["%s: lies in %s/, which has no rank; give the folder a place in RANKS" % (rel, folder)]
     try:
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             lines = f.readlines()
     except OSError as e:
         return ["%s: cannot be read: %s" % (rel, e)]
-    top = rel.split("/", 1)[0]
+    qt_allowed = any(under(folder, prefix) for prefix in QT_ALLOWED)
     for number, line in enumerate(lines, 1):
         m = INCLUDE.match(line)
         if not m:
             continue
         kind, header = m.groups()
-        if kind == "<":
-            if QT_HEADER.match(header) and top not in QT_ALLOWED:
-                faults.append("%s:%d: includes the Qt header <%s> outside ui/ and app/"
+        target = resolve(root, rel, header, kind)
+        if target is None:
+            if kind == "<" and QT_HEADER.match(header) and not qt_allowed:
+                faults.append("%s:%d: includes the Qt header <%s> outside the widget folders"
                               % (rel, number, header))
-            continue
-        target = resolve(root, rel, header)
-        theirs = layer_of(target)
-        if theirs is None or theirs[1] <= own[1]:
             continue
         if (rel, target) in EXCEPTIONS:
             continue
-        faults.append("%s:%d: includes \"%s\" of %s/, a layer above its own %s/"
-                      % (rel, number, header, theirs[0], own[0]))
+        theirs_folder = os.path.dirname(target)
+        if theirs_folder == folder:
+            continue
+        spelled = '"%s"' % header if kind == '"' else "<%s>" % header
+        apart = [p for p in KEPT_APART if under(folder, p[0]) and under(theirs_folder, p[1])]
+        if apart:
+            faults.append("%s:%d: includes %s of %s/, which %s/ never includes"
+                          % (rel, number, spelled, theirs_folder, apart[0][0]))
+            continue
+        theirs = rank_of(theirs_folder)
+        top = target.split("/", 1)[0]
+        if theirs is None:
+            if top in CHECKED_TOPS:
+                faults.append("%s:%d: includes %s of %s/, which has no rank"
+                              % (rel, number, spelled, theirs_folder))
+            continue
+        if theirs > own:
+            faults.append("%s:%d: includes %s of %s/ (rank %d), above its own %s/ (rank %d)"
+                          % (rel, number, spelled, theirs_folder, theirs, folder, own))
     return faults
 
 
@@ -114,7 +183,7 @@ def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     faults = []
-    for top in sorted({p.split("/", 1)[0] for p in LAYERS}):
+    for top in CHECKED_TOPS:
         base = os.path.join(root, top)
         if not os.path.isdir(base):
             continue
@@ -127,7 +196,7 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print("%d include(s) against the layer order" % len(faults), file=sys.stderr)
+        print("%d include(s) against the folder ranks" % len(faults), file=sys.stderr)
         return 1
     return 0
 

@@ -8,10 +8,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev
-  libxerces-c-dev xsdcxx
+  libxerces-c-dev xsdcxx libxml2-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libsndfile1-dev
   libmagickwand-6.q16-dev libvips-dev libswscale-dev
   qt6-base-dev
+  qt6-svg-dev adwaita-icon-theme
   fonts-dejavu-core fonts-liberation2 libharfbuzz-bin
   python3-fonttools
   libcurl4-openssl-dev

@@ -16,6 +16,8 @@
 #include "storage/CTransportDocument.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -120,21 +122,56 @@ HRESULT CProjectStorage::ParseMember(std::int32_t key, const std::string& member
 
 // ---------------------------------------------------------------- open
 
+HRESULT CProjectStorage::OpenForReading(const std::string& path, std::string* file, std::int32_t* key)
+{
+    struct stat st {};
+    if (!CanonicalFilePath(path, file) || ::stat(file->c_str(), &st) != 0) {
+        m_lastReadFailure = "the file does not exist";
+        return kFileNotFound;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        m_lastReadFailure = "the path does not name a regular file";
+        return kFileNotFound;
+    }
+    const CTransportDocument record(0, kArchiveKindContainer, *file, kFormatKindXml);
+    *key = -1;
+    const HRESULT hr = m_controller.RegisterDocument(&record, true, key);
+    if (hr == S_OK) return S_OK;
+    if (*key != -1) m_controller.UnregisterDocument(*key);
+    *key = -1;
+    // A file that cannot be read, or one that is no archive of ours.
+    const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        m_lastReadFailure = std::string("the file cannot be read (") + std::strerror(errno) + ")";
+    } else {
+        ::close(fd);
+        m_lastReadFailure = "the file is not a project archive";
+    }
+    return FAILED(hr) ? hr : kInvalidFile;
+}
+
+HRESULT CProjectStorage::HeaderMemberFailure(std::int32_t key)
+{
+    // An archive without its header member is no project: it is reported as
+    // an invalid file, not as a missing one.
+    std::vector<CArchiveListEntry> found;
+    const bool listed = m_controller.ListMembers(key, kPanelMember, &found) == S_OK && !found.empty();
+    const std::string damage = listed ? m_controller.MemberDamage(key, kPanelMember) : std::string();
+    m_lastReadFailure = !listed ? std::string("the archive has no member ") + kPanelMember
+                        : damage.empty() ? std::string("the member ") + kPanelMember + " is damaged"
+                                         : std::string("the member ") + kPanelMember + " is damaged: " + damage;
+    return kInvalidFile;
+}
+
 HRESULT CProjectStorage::ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead)
 {
     if (path.vt() != VT_BSTR || !panel) return S_FALSE;
     CurrentCommandKeeper keeper(m_manager);
+    m_lastReadFailure.clear();
     std::string file;
-    struct stat st {};
-    if (!CanonicalFilePath(path.bstrVal(), &file) || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return kFileNotFound;
-    const CTransportDocument record(0, kArchiveKindContainer, file, kFormatKindXml);
     std::int32_t key = -1;
-    HRESULT hr = m_controller.RegisterDocument(&record, true, &key);
-    if (hr != S_OK) {
-        if (key != -1) m_controller.UnregisterDocument(key);
-        return FAILED(hr) ? hr : kInvalidFile;
-    }
+    HRESULT hr = OpenForReading(path.bstrVal(), &file, &key);
+    if (hr != S_OK) return hr;
     bool keepRegistration = false;
     try {
         hr = ReadOpenedPanel(file, panel, fullRead, key, &keepRegistration);
@@ -153,10 +190,11 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
     HRESULT hr = ParseMember(key, kPanelMember, &tree);
     if (!tree) {
         TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
-        return hr == kFileNotFound ? kFileNotFound : kInvalidFile;
+        return HeaderMemberFailure(key);
     }
     if (hr != S_OK) {
         TraceStorage("ERROR: hResult from OpenAndParse was not S_OK\n", __LINE__);
+        m_lastReadFailure = std::string("the member ") + kPanelMember + " is damaged";
         return hr;
     }
 
@@ -188,6 +226,7 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
     panel->SetArchiveHandle(key);
     hr = panel->ReadPanelInfo(tree.get(), 0, 100, 0, 100);
     if (hr != S_OK) {
+        m_lastReadFailure = std::string("the member ") + kPanelMember + " holds values that cannot be read";
         panel->SetArchiveHandle(-1);
         std::int32_t status = 0;
         m_manager.RemovePanel(panel, &status);
@@ -295,25 +334,24 @@ HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
     if (path.vt() != VT_BSTR) return S_FALSE;
     try {
         CurrentCommandKeeper keeper(m_manager);
+        m_lastReadFailure.clear();
         std::string file;
-        if (!CanonicalFilePath(path.bstrVal(), &file)) return kFileNotFound;
-        const CTransportDocument record(0, kArchiveKindContainer, file, kFormatKindXml);
         std::int32_t key = -1;
-        HRESULT hr = m_controller.RegisterDocument(&record, true, &key);
-        if (hr != S_OK) {
-            if (key != -1) m_controller.UnregisterDocument(key);
-            return FAILED(hr) ? hr : kInvalidFile;
-        }
+        HRESULT hr = OpenForReading(path.bstrVal(), &file, &key);
+        if (hr != S_OK) return hr;
         std::unique_ptr<CQ7DataModelItem> tree;
         hr = ParseMember(key, kPanelMember, &tree);
         if (!tree || hr != S_OK) {
-            m_controller.UnregisterDocument(key);
             if (!tree) {
                 TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
-                return hr == kFileNotFound ? kFileNotFound : kInvalidFile;
+                hr = HeaderMemberFailure(key);
+                m_controller.UnregisterDocument(key);
+                return hr;
             }
+            m_controller.UnregisterDocument(key);
             TraceWhere(TracePlace{"DocManagerSerialization", __LINE__});
             TraceMessage("ERROR: hResult from OpenAndParse() on %s was not S_OK\n", kPanelMember);
+            m_lastReadFailure = std::string("the member ") + kPanelMember + " is damaged";
             return hr;
         }
         CQ7ProjectFileInfo info;
@@ -346,6 +384,7 @@ HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
             default: break;
             }
         }
+        if (FAILED(hr)) m_lastReadFailure = std::string("the member ") + kPanelMember + " is damaged";
         if (hr == S_OK) {
             info.number1 = level;
             if (level == 1) hr = kReadOnlyProject;

@@ -56,6 +56,7 @@ public:
 
     HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) override;
     HRESULT ReadProjectData(const VARIANT& path) override;
+    std::string LastReadFailure() const override { return m_lastReadFailure; }
     HRESULT WriteProject(const VARIANT& path, CQ7Panel* panel) override;
     HRESULT WriteProjectWithTemplate(const VARIANT& path, CQ7Panel* panel, std::int32_t templateSave,
                                      std::int32_t templateKind) override;
@@ -92,6 +93,11 @@ private:
                             bool* keepRegistration);
     HRESULT ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32_t key);
     HRESULT ParseMember(std::int32_t key, const std::string& member, std::unique_ptr<CQ7DataModelItem>* tree);
+    // Opens the archive of a regular file for the read or the probe: 0 and
+    // its key, or the failure with its reason noted.
+    HRESULT OpenForReading(const std::string& path, std::string* file, std::int32_t* key);
+    // The result of a header member that gave no tree, its reason noted.
+    HRESULT HeaderMemberFailure(std::int32_t key);
 
     HRESULT WriteWhole(const VARIANT& path, CQ7Panel* panel, SaveKind kind, std::int32_t templateKind);
     HRESULT WriteArchive(SaveState& state);
@@ -106,4 +112,5 @@ private:
     CQ7DocManager& m_manager;
     CTransportController& m_controller;
     CPageMemberStore m_pageMembers;
+    std::string m_lastReadFailure;
 };

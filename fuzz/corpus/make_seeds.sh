@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Makes the seed corpus of every fuzz target:
 #   fuzz/corpus/make_seeds.sh <fuzz build folder> <output folder>
-# The seed writer of the fuzz build writes members, archives, settings files
-# and images with the program's own writers; the archive script adds archives
-# laid out from the container's format rules; fonts are DejaVu faces cut down
-# to the few characters the font target renders (fontTools' subsetter).
+# The seed writer of the fuzz build writes members, archives, settings files,
+# images, panel information, sub-page sets, palettes and drag-item blocks
+# with the program's own writers; the archive script adds archives laid out
+# from the container's format rules; fonts are DejaVu faces cut down to the
+# few characters the font target renders (fontTools' subsetter). Every
+# target the build lists must end up with seeds.
 set -euo pipefail
 
 build=$1
@@ -103,9 +105,40 @@ for name, data in blocks.items():
     open(f'{folder}/{name}', 'wb').write(data)
 PY
 
+# Text drawers: the five setting bytes (justification, glyph-run code and
+# switches, font size, rectangle width and height), then UTF-16LE text:
+# plain words, a wrapped paragraph with line ends, Hebrew and Arabic among
+# Latin, combining marks, and a lone surrogate.
+mkdir -p "$out/text"
+/usr/bin/python3 - "$out/text" <<'PY'
+import sys
+folder = sys.argv[1]
+seeds = {
+    'plain': (bytes([0, 0, 12, 60, 40]), 'Power'),
+    'wrapped': (bytes([5, 0x12, 9, 50, 46]), 'Living room\r\nLights on\nScene 2 of 7, dimmed to 40 %'),
+    'bidi': (bytes([2, 0x13, 14, 64, 30]), 'Vol \u05e2\u05d5\u05e6\u05de\u05d4 \u0645\u0633\u062a\u0648\u0649 9'),
+    'marks': (bytes([8, 0x25, 20, 40, 20]), 'e\u0301a\u0308 \u200f\u202eAb\u202c'),
+    'far': (bytes([1, 0x44, 30, 10, 10]), 'AgV\u00e9\u20ac'),
+}
+for name, (settings, text) in seeds.items():
+    open(f'{folder}/{name}', 'wb').write(settings + text.encode('utf-16-le'))
+open(f'{folder}/lone_surrogate', 'wb').write(bytes([0, 0x10, 11, 64, 48]) + b'A\x00\x00\xd8B\x00')
+PY
+
 # Controller-protocol packets and streams, from the communication tests' golden packets.
 "$build/fuzz/hclp_seed_writer" "$out"
 
 for target in "$out"/*/; do
-  printf '%-12s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
+  printf '%-20s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done
+status=0
+if [ -f "$build/fuzz/fuzz_targets.txt" ]; then
+  while read -r target; do
+    [ -z "$target" ] && continue
+    if [ -z "$(find "$out/$target" -type f 2>/dev/null | head -1)" ]; then
+      echo "make_seeds.sh: no seeds for the fuzz target $target" >&2
+      status=1
+    fi
+  done <"$build/fuzz/fuzz_targets.txt"
+fi
+exit $status

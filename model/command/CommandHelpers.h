@@ -38,6 +38,19 @@ inline void NameIfUndoable(CQ8Command* command, const char* name)
     if (command->IsUndoable()) command->SetNameIfEmpty(name);
 }
 
+// Names an undoable command and the steps of the undo record it made before
+// it was named (a paste records while it runs), so that neither step goes
+// onto the undo list without a name. Names they have are kept.
+inline void NameWithRecordIfUndoable(CQ8Command* command, const char* name)
+{
+    if (!command->IsUndoable()) return;
+    command->SetNameIfEmpty(name);
+    if (CQXMemento* memento = command->Memento()) {
+        if (CQ8Command* undo = memento->UndoCommand()) undo->SetNameIfEmpty(name);
+        if (CQ8Command* redo = memento->RedoCommand()) redo->SetNameIfEmpty(name);
+    }
+}
+
 // Names both steps of the command's undo record, when it has one, with the
 // prefix and the property's display name ("Page Set " + the name).
 inline void NamePropertySet(CQ8Command* command, const std::string& prefix, std::int32_t propertyId)

@@ -43,8 +43,12 @@ class CQ8DynamicData;
 class CQ8DynamicDataList;
 class CQXCodeMap;
 class CQXImageMapEntry;
+struct CMemberDamage;
+struct CQ8ButtonDropGroupMap;
+struct CQ8ButtonDropTargetMap;
 namespace Q8DataModel {
 class CQ8ActionList;
+class CQ8DropTargetGroup;
 }
 
 // Loads the application catalogue once per process: 0 at once when the
@@ -396,9 +400,29 @@ public:
     HRESULT GetSoundList(std::int32_t panelId, std::vector<CQ7Sound>* list) const;
     HRESULT GetMissingImages(std::int32_t panelId, std::vector<std::string>* list) const;
     HRESULT GetMissingSounds(std::int32_t panelId, std::vector<std::string>* list) const;
+    // The page and popup-page members of the panel's project that could not
+    // be read, each with its reason: 0, 1 when there are none; E_INVALIDARG
+    // for a null list.
+    HRESULT GetDamagedMembers(std::int32_t panelId, std::vector<CMemberDamage>* list) const;
     HRESULT GetDynamicImageList(std::int32_t panelId, std::vector<CQ7DynamicImage>* list) const;
     HRESULT GetDynamicDataList(std::int32_t panelId, CQ8DynamicDataList* list) const;
     HRESULT GetUsedFeatures(std::int32_t panelId, std::vector<std::int32_t>* list) const;  // checks
+
+    // The drop-group queries of the panel: E_INVALIDARG for a panel id
+    // below 1 or a missing out argument, the lookup's code (1) for a panel
+    // that is not open, else the panel's answer.
+    HRESULT GetDropTargetIndex(std::int32_t panelId, std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
+                               std::int32_t* index) const;
+    HRESULT GetDropGroupMaps(std::int32_t panelId, std::vector<CQ8ButtonDropGroupMap>* list) const;
+    HRESULT GetDropTargetMaps(std::int32_t panelId, std::vector<CQ8ButtonDropTargetMap>* list) const;
+    HRESULT GetDropGroup(std::int32_t panelId, std::int32_t groupId, Q8DataModel::CQ8DropTargetGroup** out) const;
+    HRESULT GetDropGroupCount(std::int32_t panelId, std::int32_t* out) const;
+    // The group's name (a BSTR) for the property "Drop Group Name" only;
+    // E_INVALIDARG for a group id below 1 or any other property.
+    HRESULT GetDropGroupName(std::int32_t panelId, std::int32_t groupId, std::int32_t propertyId, VARIANT* out) const;
+    // The id of the group at the index (from 0); E_POINTER when the panel
+    // names no group there.
+    HRESULT GetDropGroupIDByIndex(std::int32_t panelId, std::int32_t index, std::int32_t* out) const;
 
     // Lookups.
     HRESULT GetDynamicImage(std::int32_t panelId, std::int32_t id, CQ7DynamicImage** out) const;  // clears

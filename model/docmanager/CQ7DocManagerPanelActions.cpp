@@ -207,6 +207,13 @@ HRESULT ResultHeld(const CQ8Command* step)
     return current;
 }
 
+// A failed read or probe carries the storage's reason as the command's text.
+void NoteReadFailure(CQ8Command* step, const IProjectStorage& storage)
+{
+    const std::string reason = storage.LastReadFailure();
+    if (!reason.empty()) step->SetText(VARIANT::Bstr(reason));
+}
+
 HRESULT NoStorage(CQ8Command* step)
 {
     TraceText("ERROR: No project storage is registered");
@@ -335,7 +342,11 @@ HRESULT CQ7PanelActions::Open(PanelActionCall& call)
         }
     }
     if (!call.storage) return NoStorage(step);
-    if (call.action == CA_ProbeProject) return Finish(step, call.storage->ReadProjectData(pathValue));
+    if (call.action == CA_ProbeProject) {
+        const HRESULT probed = call.storage->ReadProjectData(pathValue);
+        if (FAILED(probed)) NoteReadFailure(step, *call.storage);
+        return Finish(step, probed);
+    }
     return ReadOpened(call, path);
 }
 
@@ -348,6 +359,7 @@ HRESULT CQ7PanelActions::ReadOpened(PanelActionCall& call, const std::string& pa
         call.storage->ReadPanel(readPath, &opened, call.action == CA_OpenPartial ? VARIANT_FALSE : VARIANT_TRUE);
     if (result != S_OK && result != kMissingResources) {
         TraceText("CT_Panel / CA_Open command failed");
+        NoteReadFailure(step, *call.storage);
         return Finish(step, result);
     }
     if (!opened) return Finish(step, E_FAIL);

@@ -9,6 +9,8 @@
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelButtonMaps.h"
+#include "model/panel/CQ8DropTargetGroup.h"
 #include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/Q7ResourceCommands.h"
 
@@ -129,6 +131,15 @@ HRESULT CQ7DocManager::GetMissingSounds(std::int32_t panelId, std::vector<std::s
     return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetMissingSounds(list); });
 }
 
+HRESULT CQ7DocManager::GetDamagedMembers(std::int32_t panelId, std::vector<CMemberDamage>* list) const
+{
+    if (!list) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) {
+        *list = panel.GetDamagedMembers();
+        return list->empty() ? S_FALSE : S_OK;
+    });
+}
+
 HRESULT CQ7DocManager::GetDynamicImageList(std::int32_t panelId, std::vector<CQ7DynamicImage>* list) const
 {
     return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDynamicImageList(list); });
@@ -143,6 +154,70 @@ HRESULT CQ7DocManager::GetUsedFeatures(std::int32_t panelId, std::vector<std::in
 {
     if (panelId <= 0) return E_INVALIDARG;
     return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetUsedFeatures(list); });
+}
+
+// ---- Drop groups ----------------------------------------------------------------
+
+HRESULT CQ7DocManager::GetDropTargetIndex(std::int32_t panelId, std::int32_t groupId, std::int32_t pageId,
+                                          std::int32_t buttonId, std::int32_t* index) const
+{
+    if (panelId <= 0) return E_INVALIDARG;
+    return Forward(*this, panelId,
+                   [&](CQ7Panel& panel) { return panel.GetDropTargetIndex(groupId, pageId, buttonId, index); });
+}
+
+HRESULT CQ7DocManager::GetDropGroupMaps(std::int32_t panelId, std::vector<CQ8ButtonDropGroupMap>* list) const
+{
+    if (panelId <= 0 || !list) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDropGroupMaps(list); });
+}
+
+HRESULT CQ7DocManager::GetDropTargetMaps(std::int32_t panelId, std::vector<CQ8ButtonDropTargetMap>* list) const
+{
+    if (panelId <= 0 || !list) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDropTargetMaps(list); });
+}
+
+HRESULT CQ7DocManager::GetDropGroup(std::int32_t panelId, std::int32_t groupId,
+                                    Q8DataModel::CQ8DropTargetGroup** out) const
+{
+    if (panelId <= 0 || !out) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDropGroup(groupId, out); });
+}
+
+HRESULT CQ7DocManager::GetDropGroupCount(std::int32_t panelId, std::int32_t* out) const
+{
+    if (panelId <= 0 || !out) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) { return panel.GetDropGroupCount(out); });
+}
+
+HRESULT CQ7DocManager::GetDropGroupName(std::int32_t panelId, std::int32_t groupId, std::int32_t propertyId,
+                                        VARIANT* out) const
+{
+    if (panelId <= 0 || groupId <= 0 || !out) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) {
+        Q8DataModel::CQ8DropTargetGroup* group = nullptr;
+        const HRESULT found = panel.GetDropGroup(groupId, &group);
+        if (found != S_OK) return found;
+        if (propertyId != kPropDropGroupName || !group) return E_INVALIDARG;
+        std::string name;
+        const HRESULT hr = group->GetObjectName(&name);
+        *out = VARIANT::Bstr(name);
+        return hr;
+    });
+}
+
+HRESULT CQ7DocManager::GetDropGroupIDByIndex(std::int32_t panelId, std::int32_t index, std::int32_t* out) const
+{
+    if (panelId <= 0 || !out) return E_INVALIDARG;
+    return Forward(*this, panelId, [&](CQ7Panel& panel) {
+        Q8DataModel::CQ8DropTargetGroup* group = nullptr;
+        const HRESULT hr = panel.GetDropGroupByIndex(index, &group);
+        if (hr != S_OK) return hr;
+        if (!group) return E_POINTER;
+        *out = group->ID();
+        return S_OK;
+    });
 }
 
 // ---- Lookups ------------------------------------------------------------------

@@ -26,6 +26,11 @@ public:
     virtual HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) = 0;
     // Reads only the project's header member; the probe's result.
     virtual HRESULT ReadProjectData(const VARIANT& path) = 0;
+    // Why the last ReadPanel or ReadProjectData failed, in words a user
+    // reads after the failure's message ("the file cannot be read", "the
+    // file is not a project archive", "the member map.xma is damaged");
+    // empty when the storage gave no reason.
+    virtual std::string LastReadFailure() const { return std::string(); }
     // Writes every project member; 0 on success.
     virtual HRESULT WriteProject(const VARIANT& path, CQ7Panel* panel) = 0;
     virtual HRESULT WriteProjectWithTemplate(const VARIANT& path, CQ7Panel* panel, std::int32_t templateFlag,

@@ -23,6 +23,7 @@ namespace {
 
 using CommandHelpers::CCommandScope;
 using CommandHelpers::NameIfUndoable;
+using CommandHelpers::NameWithRecordIfUndoable;
 using PageCommandHelpers::ButtonTakesStateCommand;
 using PageCommandHelpers::ClipboardSettings;
 using PageCommandHelpers::ClipboardSettingsOf;
@@ -118,7 +119,7 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             // builds from it keeps its own name.
             hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                            VARIANT_FALSE, VARIANT_FALSE);
-            NameIfUndoable(command, "Button Paste");
+            NameWithRecordIfUndoable(command, "Button Paste");
             command->SetResult(hr);
             if (hr == kPageFullPartly) hr = S_OK;
             break;
@@ -145,7 +146,7 @@ HRESULT CQ7Page::ExecuteCommand(CQ8Command* command)
             const ClipboardSettings settings = ClipboardSettingsOf(m_panel);
             hr = PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                            VARIANT_TRUE, settings.ordinaryTarget ? VARIANT_TRUE : VARIANT_FALSE);
-            NameIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
+            NameWithRecordIfUndoable(command, settings.ordinaryTarget ? "Scaled Btn Paste" : "Button Paste");
             command->SetResult(hr);
             if (hr == kPageFullPartly) hr = S_OK;
         } else {

@@ -66,6 +66,8 @@ class CQ7Button;
 class IQ7ButtonPanel;
 class CQ8Command;
 struct CQ8DynDataButtonMap;
+struct CQ8ButtonDropGroupMap;
+struct CQ8ButtonDropTargetMap;
 namespace Q8DataModel {
 class CQ8Action;
 class CQ8ActionContainer;
@@ -442,6 +444,13 @@ public:
     // character 4 and its name) let it go through generated commands folded
     // into the running command's undo record; the record is left excluded.
     HRESULT RemoveImageReferences(const std::string& imageName, std::int32_t count);
+    // The same for a sound: its record is left excluded.
+    HRESULT RemoveSoundReferences(const std::string& soundName, std::int32_t count);
+    // The references to the images (sounds) the project load found missing
+    // go, each name with its progress, the panel is marked modified and the
+    // list emptied: 0 when a name was processed, else 1.
+    HRESULT CleanImageReferences();
+    HRESULT CleanSoundReferences();
     // The dynamic data sources and their ids.
     CQ7PanelDynamicData& DynamicData() { return m_dynamicData; }
     const CQ7PanelDynamicData& DynamicData() const { return m_dynamicData; }
@@ -1167,6 +1176,9 @@ private:
     bool Initialize();
 
     void NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, const std::string& text);
+    // The walk of CleanImageReferences and CleanSoundReferences.
+    HRESULT CleanMissingReferences(const std::vector<std::string>& names, const char* completeText,
+                                   const std::function<void(const std::string&)>& remove);
     HRESULT SetPanelProperty(CQ8Command* command);
     HRESULT LoadPageFromProject(std::int32_t pageId, CQ7Page** out);
     HRESULT LoadPopupPageFromProject(std::int32_t popupId, CQ7PopupPage** out);
@@ -1452,6 +1464,11 @@ public:
     // -1, then the member's index (-1 when no member); E_FAIL for no group.
     HRESULT GetDropTargetIndex(std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
                                std::int32_t* index) const;
+    // Copies of the drop-group (draggable button) and drop-target records
+    // in list order: 0; 1 (vector untouched) without records; E_INVALIDARG
+    // for null.
+    HRESULT GetDropGroupMaps(std::vector<CQ8ButtonDropGroupMap>* out) const;
+    HRESULT GetDropTargetMaps(std::vector<CQ8ButtonDropTargetMap>* out) const;
     // The undoable removal of one target; the command goes to out on success.
     HRESULT RemoveTargetFromGroup(std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
                                   std::unique_ptr<CQ8Command>* out);

@@ -169,6 +169,30 @@ void CQ7PanelButtonMaps::Clear()
 
 namespace {
 
+// One progress call per record, then the list goes; nothing without a list.
+template <typename T>
+void ReleaseList(std::unique_ptr<std::vector<T>>& list, std::int32_t position, const char* text,
+                 const std::function<void(std::int32_t, std::int32_t, std::int32_t, const char*)>& progress)
+{
+    if (!list) return;
+    const std::int32_t count = static_cast<std::int32_t>(list->size());
+    for (std::int32_t i = 0; i < count; ++i) progress(i, count, position, text);
+    list.reset();
+}
+
+}  // namespace
+
+void CQ7PanelButtonMaps::Release(
+    const std::function<void(std::int32_t, std::int32_t, std::int32_t, const char*)>& progress)
+{
+    ReleaseList(m_subPageViews, 96, "Releasing Sub-Page View Buttons...", progress);
+    ReleaseList(m_dynData, 104, "Releasing Dyn. Data Source Button Maps...", progress);
+    ReleaseList(m_dropTargets, 112, "Releasing Drop Target Button Maps...", progress);
+    ReleaseList(m_dropGroups, 120, "Releasing Draggable Button Maps...", progress);
+}
+
+namespace {
+
 template <typename T>
 void RenamePageRecords(std::vector<T>* records, const std::string& oldName, const std::string& newName,
                        std::int32_t pageId)

@@ -11,6 +11,7 @@
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,10 @@ public:
 
     // Every list goes (the panel closes).
     void Clear();
+    // The panel's release on close: the sub-page-view, dynamic-data,
+    // drop-target and draggable-button lists in this order, each with one
+    // progress call per record (index, count, the stage's position, its text).
+    void Release(const std::function<void(std::int32_t, std::int32_t, std::int32_t, const char*)>& progress);
 
 private:
     std::unique_ptr<std::vector<CQ8ButtonDropTargetMap>> m_dropTargets;

@@ -44,6 +44,15 @@ void TraceUnsupported(std::int32_t action, TracePlace where = TracePlace::Here()
 struct CQ7PanelCommandTable::Handlers {
     // ---- The panel's own properties ----
     static HRESULT SetPanelProperty(CQ7Panel& panel, CQ8Command* command) { return panel.SetPanelProperty(command); }
+    // The clean-ups of the references to missing images and sounds.
+    static HRESULT CleanImageReferences(CQ7Panel& panel, CQ8Command* command)
+    {
+        return CommandHelpers::Finish(command, panel.CleanImageReferences());
+    }
+    static HRESULT CleanSoundReferences(CQ7Panel& panel, CQ8Command* command)
+    {
+        return CommandHelpers::Finish(command, panel.CleanSoundReferences());
+    }
 
     // ---- Image and sound records ----
     static bool IsImage(const CQ8Command* command) { return command->Type() == CT_Image; }
@@ -238,6 +247,8 @@ constexpr std::int32_t kArrangeActions[] = {CA_Order,   CA_Size,         CA_Alig
 
 constexpr Row kRows[] = {
     {CT_Panel, CA_SetValue, &H::SetPanelProperty},
+    {CT_Panel, CA_RemoveImageReferences, &H::CleanImageReferences},
+    {CT_Panel, CA_RemoveSoundReferences, &H::CleanSoundReferences},
 
     {CT_Image, CA_SetValue, &H::RenameRecord},
     {CT_Image, CA_Create, &H::ImportRecords},

@@ -87,6 +87,20 @@ HRESULT CQ7Panel::GetDropTargetIndex(std::int32_t groupId, std::int32_t pageId, 
     return S_OK;
 }
 
+HRESULT CQ7Panel::GetDropGroupMaps(std::vector<CQ8ButtonDropGroupMap>* out) const
+{
+    if (!out) return E_INVALIDARG;
+    CQ7PanelButtonServices* services = ButtonServiceObject();
+    return services ? services->ButtonMaps().GetDropGroupMaps(out) : S_FALSE;
+}
+
+HRESULT CQ7Panel::GetDropTargetMaps(std::vector<CQ8ButtonDropTargetMap>* out) const
+{
+    if (!out) return E_INVALIDARG;
+    CQ7PanelButtonServices* services = ButtonServiceObject();
+    return services ? services->ButtonMaps().GetDropTargetMaps(out) : S_FALSE;
+}
+
 HRESULT CQ7Panel::RemoveTargetFromGroup(std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId,
                                         std::unique_ptr<CQ8Command>* out)
 {

@@ -53,43 +53,50 @@ HRESULT CQ7Panel::MoveFileReplacing(const std::string& source, const std::string
 
 void CQ7Panel::ReleaseContents()
 {
-    // The panel's own event actions go first.
+    // Each stage shows its text while its objects go, one progress call per
+    // object (index, count, the stage's position, 100).
+    const auto progress = [this](std::int32_t index, std::int32_t count, std::int32_t position, const char* text) {
+        NotifyProgress(index, count, position, 100, text);
+    };
+    // The drop-target groups, then the panel's own event actions.
+    m_dropGroups.reset();
     m_panelActions.reset();
     m_panelActionOwner.reset();
-    // Pages, then popup pages, with their lists.
-    const std::int32_t pageCapacity = m_idLists.Pages().capacity;
-    for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_idLists.Pages().slots.size()); ++slot) {
-        if (!m_idLists.Pages().slots[slot]) continue;
-        NotifyProgress(slot, pageCapacity, 0, 100, "Releasing Pages...");
-        m_idLists.Pages().slots[slot].reset();
-    }
-    m_idLists.Pages() = {};
-    m_idLists.PageList() = {};
-    const std::int32_t popupCapacity = m_idLists.Popups().capacity;
-    for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(m_idLists.Popups().slots.size()); ++slot) {
-        if (!m_idLists.Popups().slots[slot]) continue;
-        NotifyProgress(slot, popupCapacity, 8, 100, "Releasing Popup Pages...");
-        m_idLists.Popups().slots[slot].reset();
-    }
-    m_idLists.Popups() = {};
-    m_idLists.PopupList() = {};
+    // Pages, then popup pages, with their lists: every occupied slot up to
+    // the collection's capacity.
+    const auto releaseSlots = [&](auto& slots, auto& list, std::int32_t position, const char* text) {
+        const std::int32_t capacity = slots.capacity;
+        for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(slots.slots.size()); ++slot) {
+            if (!slots.slots[slot]) continue;
+            progress(slot, capacity, position, text);
+            slots.slots[slot].reset();
+        }
+        slots = {};
+        list = {};
+    };
+    releaseSlots(m_idLists.Pages(), m_idLists.PageList(), 0, "Releasing Pages...");
+    releaseSlots(m_idLists.Popups(), m_idLists.PopupList(), 8, "Releasing Popup Pages...");
     // The channel, address, level, string-output and command-string maps.
     ReleaseCodeMaps();
+    // The launch map, then the page-flip map.
+    m_eventMaps.DestroyEventMap(CQ8EventMap::kLaunch);
+    m_eventMaps.DestroyEventMap(CQ8EventMap::kPageFlip);
     // The external-button maps, each with its buttons, then the list.
-    m_externalButtons.Release([this](std::int32_t i, std::int32_t maps) {
-        NotifyProgress(i, maps, 64, 100, "Releasing External Buttons...");
+    m_externalButtons.Release([&](std::int32_t i, std::int32_t maps) {
+        progress(i, maps, 64, "Releasing External Buttons...");
     });
-    // Popup groups.
+    m_palettes.Clear();
     ReleasePopupGroups();
-    // The sub-page-view, dynamic-data and drop-target button maps.
-    if (m_buttonServices) m_buttonServices->ButtonMaps().Clear();
+    m_subPageSets.Release([&](std::int32_t i, std::int32_t sets) { progress(i, sets, 88, "Releasing SubPage Sets..."); });
+    // The sub-page-view, dynamic-data, drop-target and draggable-button maps.
+    if (m_buttonServices) m_buttonServices->ButtonMaps().Release(progress);
     // The undo records, newest first.
     if (m_undoHistory) {
         const std::int32_t records = m_undoHistory->GetRecordCount();
-        for (std::int32_t i = records - 1; i >= 0; --i)
-            NotifyProgress(i, records, 128, 100, "Releasing Undo / Redo Stack...");
+        for (std::int32_t i = records - 1; i >= 0; --i) progress(i, records, 128, "Releasing Undo / Redo Stack...");
         m_undoHistory->ResetUndoHistory();
     }
+    m_dynamicImages.Clear();
     NotifyProgress(0, 100, 136, 100, "Releasing Temporary Files...");
     ReleaseFonts();
     ReleaseWorkingFiles();

@@ -27,3 +27,15 @@ void CQ7PanelMissingResources::Clear()
     m_imageIndex.clear();
     m_soundIndex.clear();
 }
+
+void CQ7PanelMissingResources::ClearImages()
+{
+    m_images.clear();
+    m_imageIndex.clear();
+}
+
+void CQ7PanelMissingResources::ClearSounds()
+{
+    m_sounds.clear();
+    m_soundIndex.clear();
+}

@@ -19,6 +19,9 @@ public:
     HRESULT GetImages(std::vector<std::string>* out) const { return Copy(m_images, out); }
     HRESULT GetSounds(std::vector<std::string>* out) const { return Copy(m_sounds, out); }
     void Clear();
+    // Empties one list.
+    void ClearImages();
+    void ClearSounds();
 
 private:
     static void Add(std::vector<std::string>& list, std::unordered_set<std::string>& index, const std::string& name);

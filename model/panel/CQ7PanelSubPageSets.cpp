@@ -552,3 +552,14 @@ HRESULT CQ7PanelSubPageSets::ReadData(const CQ7DataModelItem* list)
     }
     return result;
 }
+
+void CQ7PanelSubPageSets::Release(const std::function<void(std::int32_t, std::int32_t)>& progress)
+{
+    const std::int32_t count = Count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        progress(i, count);
+        m_sets[static_cast<std::size_t>(i)].reset();
+    }
+    m_sets.clear();
+    m_sets.shrink_to_fit();
+}

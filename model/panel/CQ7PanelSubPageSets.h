@@ -9,6 +9,7 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ public:
     // Copies of every set under its id; 1 without sets.
     HRESULT GetSubPageSets(std::map<std::int32_t, CQ7SubPageSet>* out) const;
     void Clear() { m_sets.clear(); }
+    // Every set goes, first to last, with a progress call (index, count)
+    // before each (the panel closes).
+    void Release(const std::function<void(std::int32_t, std::int32_t)>& progress);
 
     // Runs a command of type 19; results as the handlers give them.
     HRESULT ExecuteCommand(CQ8Command* command);

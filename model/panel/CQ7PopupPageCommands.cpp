@@ -20,6 +20,7 @@ namespace {
 
 using CommandHelpers::CCommandScope;
 using CommandHelpers::NameIfUndoable;
+using CommandHelpers::NameWithRecordIfUndoable;
 // Every path but the property set and the refused paste into an
 // application window leaves its result in the command.
 using CommandHelpers::Finish;
@@ -72,7 +73,7 @@ HRESULT CQ7PopupPage::ExecuteCommand(CQ8Command* command)
             // builds from it keeps its own name.
             hr = Finish(command, PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                                            VARIANT_FALSE, VARIANT_FALSE));
-            NameIfUndoable(command, "Button Paste");
+            NameWithRecordIfUndoable(command, "Button Paste");
             break;
         case CA_Cut:
         case CA_Copy:
@@ -105,7 +106,7 @@ HRESULT CQ7PopupPage::ExecuteCommand(CQ8Command* command)
             const bool ordinary = ClipboardSettingsOf(m_panel).ordinaryTarget;
             hr = Finish(command, PasteButtonsFromClipboard(button, command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE,
                                                            VARIANT_TRUE, ordinary ? VARIANT_TRUE : VARIANT_FALSE));
-            NameIfUndoable(command, ordinary ? "Scaled Btn Paste" : "Button Paste");
+            NameWithRecordIfUndoable(command, ordinary ? "Scaled Btn Paste" : "Button Paste");
         } else {
             TraceInvalidCommand(action);
             hr = Finish(command, S_FALSE);

@@ -60,6 +60,14 @@ bool SizeAcceptable(int width, int height)
         && static_cast<std::int64_t>(width) * height <= CImageBitmap::kMaxPixels;
 }
 
+// The part of a frame's area that lies on the screen.
+std::uint64_t ClippedArea(const GifImageDesc& desc, int screenWidth, int screenHeight)
+{
+    const std::int64_t width = std::min<std::int64_t>(desc.Width, std::int64_t{screenWidth} - desc.Left);
+    const std::int64_t height = std::min<std::int64_t>(desc.Height, std::int64_t{screenHeight} - desc.Top);
+    return width > 0 && height > 0 ? static_cast<std::uint64_t>(width * height) : 0;
+}
+
 // Reads the data of the frame whose descriptor was just read into lines
 // (interlaced frames pass by the same number of lines): false when the data
 // cannot fill the frame (giflib reports the frame short or damaged).
@@ -74,10 +82,68 @@ bool ReadFrame(GifFileType* gif, GifPixelType* pixels, bool everyLine)
     return true;
 }
 
+// LZW codes are at most 12 bits and a code of w bits stands for at most
+// 2^w pixels, so one byte of frame data yields at most 8 * 4096 / 12 pixels.
+constexpr std::uint64_t kLzwMaxPixelsPerByte = 8 * 4096 / 12 + 1;
+constexpr std::uint64_t kLzwSlackPixels = 4096;  // the last, partly stored code
+
+// Screen area beyond what the frames cover is transparent and costs no
+// data; a screen larger than this and than four times the frames' area is
+// taken as a damaged header, not as a picture of mostly nothing.
+constexpr std::uint64_t kFreeScreenPixels = 1024 * 1024;
+constexpr std::uint64_t kScreenPerFramePixels = 4;
+
+bool DataCanFill(std::uint64_t pixels, std::uint64_t dataBytes)
+{
+    return pixels <= dataBytes * kLzwMaxPixelsPerByte + kLzwSlackPixels;
+}
+
+// The bytes of compressed data of the file's first frame, read without
+// decoding it (on a reader of its own); 0 when there is none to be found.
+std::uint64_t FirstFrameDataBytes(const std::uint8_t* data, std::size_t size)
+{
+    GifFile file(data, size);
+    GifFileType* gif = file.get();
+    if (gif == nullptr)
+        return 0;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE)
+            return 0;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                return 0;
+            while (block != nullptr) {
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    return 0;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            return 0;
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
+            return 0;
+        std::uint64_t bytes = 0;
+        while (block != nullptr) {
+            bytes += block[0];
+            if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
+                break;
+        }
+        return bytes;
+    }
+}
+
 // Walks the records after the first frame up to the trailer: every further
 // frame must be whole, though only the first is shown. A file that ends
-// cleanly after a frame, without the trailer, is taken as ended there.
-HRESULT CheckRemainingFrames(GifFileType* gif, const GifFile& file)
+// cleanly after a frame, without the trailer, is taken as ended there. The
+// area of the frames met (each clipped to the screen) is added to *covered.
+HRESULT CheckRemainingFrames(GifFileType* gif, const GifFile& file, std::uint64_t* covered)
 {
     std::vector<GifPixelType> line;
     for (;;) {
@@ -107,6 +173,7 @@ HRESULT CheckRemainingFrames(GifFileType* gif, const GifFile& file)
         line.resize(static_cast<std::size_t>(desc.Width));
         if (!ReadFrame(gif, line.data(), false))
             return E_IMG_CORRUPT;
+        *covered += ClippedArea(desc, gif->SWidth, gif->SHeight);
     }
 }
 
@@ -176,6 +243,10 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
         const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (colours == nullptr || colours->ColorCount < 1 || colours->Colors == nullptr)
             return E_IMG_CORRUPT;
+        // The frame's pixels are made only when its data can fill them.
+        const std::uint64_t framePixels = static_cast<std::uint64_t>(desc.Width) * static_cast<std::uint64_t>(desc.Height);
+        if (!DataCanFill(framePixels, FirstFrameDataBytes(data, size)))
+            return E_IMG_CORRUPT;
 
         std::vector<GifPixelType> indices;
         try {
@@ -200,9 +271,13 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
         // overwrite the descriptor.
         const int left = desc.Left, top = desc.Top, width = desc.Width, height = desc.Height;
         std::vector<GifColorType> palette(colours->Colors, colours->Colors + colours->ColorCount);
-        const HRESULT rest = CheckRemainingFrames(gif, file);
+        std::uint64_t covered = ClippedArea(desc, gif->SWidth, gif->SHeight);
+        const HRESULT rest = CheckRemainingFrames(gif, file, &covered);
         if (FAILED(rest))
             return rest;
+        const std::uint64_t screenPixels = static_cast<std::uint64_t>(gif->SWidth) * static_cast<std::uint64_t>(gif->SHeight);
+        if (screenPixels > kFreeScreenPixels && screenPixels > kScreenPerFramePixels * covered)
+            return E_IMG_CORRUPT;
 
         const bool coversScreen = left == 0 && top == 0 && width >= gif->SWidth && height >= gif->SHeight;
         const bool withAlpha = transparent != NO_TRANSPARENT_COLOR || !coversScreen;

@@ -88,10 +88,13 @@ HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
     }
     // With Huffman coding every 8 x 8 block of the full-resolution component
     // takes at least one bit of scan data; a file too short for that many
-    // ends before its picture does, and is refused before the bitmap is made.
+    // ends before its picture does, and is refused before the bitmap (and,
+    // for a progressive file, the whole picture's coefficients) is made.
+    // Arithmetic coding has no such floor, so a few bytes could claim a
+    // picture of hundreds of megabytes: it is held to the same one.
     const std::uint64_t blocks = (static_cast<std::uint64_t>(cinfo->image_width) + 7) / 8
         * ((static_cast<std::uint64_t>(cinfo->image_height) + 7) / 8);
-    if (!cinfo->arith_code && blocks > static_cast<std::uint64_t>(size) * 8) {
+    if (blocks > static_cast<std::uint64_t>(size) * 8) {
         jpeg_destroy_decompress(cinfo);
         return E_IMG_CORRUPT;
     }

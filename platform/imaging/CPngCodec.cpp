@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,50 @@ std::uint32_t ReadBigEndian32(const std::uint8_t* p)
 {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16)
         | (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+// Deflate turns one byte of compressed data into at most 1032 bytes.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+
+// The bytes of filtered rows the picture's data stream must inflate to: a
+// filter byte and the packed pixels per row, per pass when interlaced.
+std::uint64_t FilteredBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bitsPerPixel, bool interlaced)
+{
+    struct Pass {
+        std::uint64_t x, y, dx, dy;
+    };
+    static const Pass kWhole[] = {{0, 0, 1, 1}};
+    static const Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    const Pass* first = interlaced ? kAdam7 : kWhole;
+    const Pass* last = interlaced ? kAdam7 + 7 : kWhole + 1;
+    for (const Pass* p = first; p != last; ++p) {
+        if (width <= p->x || height <= p->y)
+            continue;
+        const std::uint64_t columns = (width - p->x + p->dx - 1) / p->dx;
+        const std::uint64_t rows = (height - p->y + p->dy - 1) / p->dy;
+        total += rows * (1 + (columns * bitsPerPixel + 7) / 8);
+    }
+    return total;
+}
+
+// The bytes of picture data (IDAT chunks) the file holds, counting only
+// what lies inside the file.
+std::uint64_t PictureDataBytes(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t total = 0;
+    std::uint64_t at = 8;
+    while (at + 8 <= size) {
+        const std::uint64_t length = ReadBigEndian32(data + at);
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            total += std::min<std::uint64_t>(length, size - (at + 8));
+        at += 12 + length;
+    }
+    return total;
 }
 
 }  // namespace
@@ -62,6 +107,13 @@ HRESULT CPngCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
     if (header.width > CImageBitmap::kMaxSide || header.height > CImageBitmap::kMaxSide
         || static_cast<std::int64_t>(header.width) * header.height > CImageBitmap::kMaxPixels)
         return E_IMG_TOO_LARGE;
+    // A picture its data cannot fill is refused before its bitmap is made:
+    // a tiny file may claim a picture of hundreds of megabytes.
+    const bool interlaced = data[28] != 0;
+    if (PictureDataBytes(data, size) * kDeflateMaxRatio + kDeflateMaxRatio
+        < FilteredBytes(static_cast<std::uint64_t>(header.width), static_cast<std::uint64_t>(header.height),
+                        static_cast<std::uint64_t>(header.bitsPerPixel), interlaced))
+        return E_IMG_CORRUPT;
 
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -11,8 +11,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // File layout, one record a line, pure ASCII:
 //   RAVLIN5-SETTINGS 1
@@ -30,6 +32,10 @@
 namespace {
 
 constexpr const char* kHeader = "RAVLIN5-SETTINGS 1";
+
+// Characters of parent-key paths a file may imply beyond its own size (one
+// fully nested path's worth).
+constexpr std::size_t kImpliedKeyAllowance = kSettingsMaxKeyDepth * kSettingsMaxKeyPathLength;
 
 char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -49,16 +55,21 @@ bool SameName(const std::string& a, const std::string& b)
 }
 
 // Splits a key path into its components; false for a component that is too
-// long or holds a zero byte.
+// long or holds a zero byte, and for a path that is nested too deep or too
+// long as a whole.
 bool SplitKeyPath(const std::string& path, std::vector<std::string>* out)
 {
     out->clear();
     std::string part;
+    std::size_t joined = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '\\') {
             if (!part.empty()) {
                 if (part.size() > kSettingsMaxKeyComponentLength) return false;
-                out->push_back(part);
+                if (out->size() == kSettingsMaxKeyDepth) return false;
+                joined += (out->empty() ? 0 : 1) + part.size();
+                if (joined > kSettingsMaxKeyPathLength) return false;
+                out->push_back(std::move(part));
             }
             part.clear();
         } else if (path[i] == '\0') {
@@ -133,22 +144,35 @@ int HexValue(char c)
     return -1;
 }
 
+// Blanks and tabs part the tokens of a line; a line of nothing else is blank.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsBlankLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r\v\f") == std::string::npos;
+}
+
 // One token of a line: a bare word or a quoted text (unescaped).
 struct Token {
     std::string text;
     bool quoted = false;
 };
 
-bool Tokenise(const std::string& line, std::vector<Token>* out, std::string* error)
+// The tokens of the last line are kept and refilled, so that reading a file
+// does not make and free their texts for every line.
+bool Tokenise(std::string_view line, std::vector<Token>* out, std::string* error)
 {
-    out->clear();
+    std::size_t count = 0;
     std::size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == ' ') {
+        if (IsBlank(line[i])) {
             ++i;
             continue;
         }
-        Token token;
+        if (count == out->size()) out->emplace_back();
+        Token& token = (*out)[count++];
+        token.text.clear();
+        token.quoted = false;
         if (line[i] == '"') {
             token.quoted = true;
             ++i;
@@ -180,15 +204,17 @@ bool Tokenise(const std::string& line, std::vector<Token>* out, std::string* err
                 *error = "unterminated quoted text";
                 return false;
             }
-            if (i < line.size() && line[i] != ' ') {
+            if (i < line.size() && !IsBlank(line[i])) {
                 *error = "text after closing quote";
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ') token.text += line[i++];
+            const std::size_t start = i;
+            while (i < line.size() && !IsBlank(line[i])) ++i;
+            token.text.assign(line.substr(start, i - start));
         }
-        out->push_back(std::move(token));
     }
+    out->resize(count);
     return true;
 }
 
@@ -259,7 +285,8 @@ CSettingValue CSettingValue::Dword(std::uint32_t value)
 {
     CSettingValue v;
     v.type = REG_DWORD;
-    for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    v.data.resize(4);
+    for (int i = 0; i < 4; ++i) v.data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     return v;
 }
 
@@ -267,7 +294,8 @@ CSettingValue CSettingValue::Qword(std::uint64_t value)
 {
     CSettingValue v;
     v.type = REG_QWORD;
-    for (int i = 0; i < 8; ++i) v.data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    v.data.resize(8);
+    for (int i = 0; i < 8; ++i) v.data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     return v;
 }
 
@@ -311,6 +339,71 @@ bool CSettingValue::GetText(std::string* out) const
     if (!out || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
     auto end = std::find(data.begin(), data.end(), 0);
     out->assign(data.begin(), end);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// CSettingsStore::Key
+
+std::uint32_t CSettingsStore::Key::HashOf(const std::string& name)
+{
+    std::uint32_t hash = 2166136261u;  // FNV-1a over the folded name
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(FoldChar(c));
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::size_t CSettingsStore::Key::SlotOf(const std::string& name, std::uint32_t hash) const
+{
+    const std::size_t mask = byName.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& s = byName[slot];
+        if (s.position == 0 || (s.hash == hash && SameName(values[s.position - 1].name, name))) return slot;
+    }
+}
+
+void CSettingsStore::Key::Reindex(std::size_t slotCount)
+{
+    byName.assign(slotCount, Slot{});
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::uint32_t hash = HashOf(values[i].name);
+        byName[SlotOf(values[i].name, hash)] = Slot{static_cast<std::uint32_t>(i + 1), hash};
+    }
+}
+
+CSettingsStore::Value* CSettingsStore::Key::Find(const std::string& name)
+{
+    return const_cast<Value*>(std::as_const(*this).Find(name));
+}
+
+const CSettingsStore::Value* CSettingsStore::Key::Find(const std::string& name) const
+{
+    if (byName.empty()) return nullptr;
+    const std::uint32_t at = byName[SlotOf(name, HashOf(name))].position;
+    return at ? &values[at - 1] : nullptr;
+}
+
+bool CSettingsStore::Key::Add(Value value)
+{
+    if (2 * (values.size() + 1) > byName.size()) Reindex(std::max<std::size_t>(8, 2 * byName.size()));
+    const std::uint32_t hash = HashOf(value.name);
+    const std::size_t slot = SlotOf(value.name, hash);
+    if (byName[slot].position != 0) return false;
+    values.push_back(std::move(value));
+    byName[slot] = Slot{static_cast<std::uint32_t>(values.size()), hash};
+    return true;
+}
+
+bool CSettingsStore::Key::Remove(const std::string& name)
+{
+    if (byName.empty()) return false;
+    const std::uint32_t at = byName[SlotOf(name, HashOf(name))].position;
+    if (at == 0) return false;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(at - 1));
+    // The positions after it move down: index them anew.
+    Reindex(byName.size());
     return true;
 }
 
@@ -463,14 +556,15 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
     std::size_t values = 0;
     std::vector<Token> tokens;
     std::set<std::string> seenKeys;
+    std::size_t keyPathBytes = 0;
     std::string error;
     while (pos < text.size()) {
         std::size_t eol = text.find('\n', pos);
         if (eol == std::string::npos) return fail(E_SETTINGS_CORRUPT, "is cut off (last line unfinished)");
-        std::string line = text.substr(pos, eol - pos);
+        std::string_view line(text.data() + pos, eol - pos);
         pos = eol + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         auto bad = [&](const std::string& why) {
             return fail(E_SETTINGS_CORRUPT, "line " + std::to_string(lineNo) + ": " + why);
         };
@@ -479,8 +573,8 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
             seenHeader = true;
             continue;
         }
-        // A line of blanks (its carriage return already gone) is a blank line.
-        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        // A line of blanks and tabs (an editor's leftovers) says nothing.
+        if (IsBlankLine(line)) continue;
         if (seenEnd) return bad("text after the end line");
         if (!Tokenise(line, &tokens, &error)) return bad(error);
         const std::string& word = tokens[0].text;
@@ -495,10 +589,19 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
                 return bad("unknown hive");
             }
             std::vector<std::string> components;
-            if (!SplitKeyPath(tokens[2].text, &components)) return bad("invalid key path");
+            if (!SplitKeyPath(tokens[2].text, &components))
+                return bad("invalid key path (a name over " + std::to_string(kSettingsMaxKeyComponentLength) +
+                           " characters, more than " + std::to_string(kSettingsMaxKeyDepth) +
+                           " levels or over " + std::to_string(kSettingsMaxKeyPathLength) + " characters)");
             std::string folded = Fold(JoinKeyPath(components, components.size()));
             if (!seenKeys.insert((hive == &m_user ? "U" : "M") + folded).second) return bad("key listed twice");
-            CreateKeyLocked(*hive, components);
+            CreateKeyLocked(*hive, components, &keyPathBytes);
+            // A saved file lists every key after its parent, so the keys
+            // made hold no more than the file; parents a file leaves out are
+            // made too, but only so many, or a small file of deep paths
+            // would take all memory.
+            if (keyPathBytes > text.size() + kImpliedKeyAllowance)
+                return bad("its keys imply more parent keys than the file holds");
             key = &(*hive)[folded];
             ++keys;
         } else if (word == "value") {
@@ -507,8 +610,6 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
             Value v;
             v.name = tokens[1].text;
             if (v.name.size() > kSettingsMaxNameLength) return bad("value name too long");
-            for (const Value& existing : key->values)
-                if (SameName(existing.name, v.name)) return bad("value listed twice");
             const std::string& kind = tokens[2].text;
             if (tokens[2].quoted) return bad("value kind missing");
             std::uint64_t number = 0;
@@ -533,7 +634,7 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
             } else {
                 return bad("malformed value");
             }
-            key->values.push_back(std::move(v));
+            if (!key->Add(std::move(v))) return bad("value listed twice");
             ++values;
         } else if (word == "end") {
             std::size_t k = 0;
@@ -555,20 +656,25 @@ HRESULT CSettingsStore::ParseLocked(const std::string& text)
     return S_OK;
 }
 
-HRESULT CSettingsStore::CreateKeyLocked(Hive& hive, const std::vector<std::string>& components)
+void CSettingsStore::CreateKeyLocked(Hive& hive, const std::vector<std::string>& components, std::size_t* made)
 {
-    // The root always exists; it is stored once it holds something.
-    for (std::size_t n = 0; n <= components.size(); ++n) {
-        std::string path = JoinKeyPath(components, n);
-        std::string folded = Fold(path);
-        if (hive.find(folded) == hive.end()) {
-            Key key;
-            key.path = path;
-            hive.emplace(folded, std::move(key));
-            m_dirty = true;
-        }
+    // The root always exists; it is stored once it holds something. The
+    // keys above are looked for from the key itself upwards, so a key whose
+    // parent is there costs one look-up, however deep it lies.
+    const std::string path = JoinKeyPath(components, components.size());
+    const std::string folded = Fold(path);
+    std::vector<std::size_t> ends(components.size() + 1, 0);  // path length at each level
+    for (std::size_t i = 0; i < components.size(); ++i)
+        ends[i + 1] = ends[i] + (i ? 1 : 0) + components[i].size();
+    std::size_t first = ends.size();  // the first level to make
+    while (first > 0 && hive.find(folded.substr(0, ends[first - 1])) == hive.end()) --first;
+    for (std::size_t level = first; level < ends.size(); ++level) {
+        Key key;
+        key.path = path.substr(0, ends[level]);
+        if (made) *made += key.path.size();
+        hive.emplace(folded.substr(0, ends[level]), std::move(key));
+        m_dirty = true;
     }
-    return S_OK;
 }
 
 HRESULT CSettingsStore::ChangedLocked()
@@ -645,13 +751,10 @@ HRESULT CSettingsStore::QueryValue(SettingsHive hive, const std::string& path, c
     const Hive& h = HiveOf(hive);
     auto it = h.find(Fold(JoinKeyPath(components, components.size())));
     if (it == h.end()) return E_FILE_NOT_FOUND;
-    for (const Value& v : it->second.values) {
-        if (SameName(v.name, name)) {
-            *out = v.value;
-            return S_OK;
-        }
-    }
-    return E_FILE_NOT_FOUND;
+    const Value* v = it->second.Find(name);
+    if (!v) return E_FILE_NOT_FOUND;
+    *out = v->value;
+    return S_OK;
 }
 
 HRESULT CSettingsStore::SetValue(SettingsHive hive, const std::string& path, const std::string& name,
@@ -667,19 +770,13 @@ HRESULT CSettingsStore::SetValue(SettingsHive hive, const std::string& path, con
     if (!createKey && !components.empty() && h.find(folded) == h.end()) return E_FILE_NOT_FOUND;
     CreateKeyLocked(h, components);
     Key& key = h[folded];
-    bool stored = false;
-    for (Value& v : key.values) {
-        if (SameName(v.name, name)) {
-            if (!(v.value == value)) {
-                v.value = value;
-                m_dirty = true;
-            }
-            stored = true;
-            break;
+    if (Value* v = key.Find(name)) {
+        if (!(v->value == value)) {
+            v->value = value;
+            m_dirty = true;
         }
-    }
-    if (!stored) {
-        key.values.push_back(Value{name, value});
+    } else {
+        key.Add(Value{name, value});
         m_dirty = true;
     }
     return ChangedLocked();
@@ -693,10 +790,7 @@ HRESULT CSettingsStore::DeleteValue(SettingsHive hive, const std::string& path, 
     Hive& h = HiveOf(hive);
     auto it = h.find(Fold(JoinKeyPath(components, components.size())));
     if (it == h.end()) return E_FILE_NOT_FOUND;
-    auto& values = it->second.values;
-    auto v = std::find_if(values.begin(), values.end(), [&](const Value& x) { return SameName(x.name, name); });
-    if (v == values.end()) return E_FILE_NOT_FOUND;
-    values.erase(v);
+    if (!it->second.Remove(name)) return E_FILE_NOT_FOUND;
     m_dirty = true;
     return ChangedLocked();
 }

@@ -51,6 +51,10 @@ constexpr std::size_t kSettingsMaxFileBytes = 64u * 1024u * 1024u;
 constexpr std::size_t kSettingsMaxValueBytes = 1024u * 1024u;
 constexpr std::size_t kSettingsMaxNameLength = 16383;
 constexpr std::size_t kSettingsMaxKeyComponentLength = 255;
+// A key path may have at most this many components (the registry's levels
+// per call) and this many characters once its components are joined.
+constexpr std::size_t kSettingsMaxKeyDepth = 32;
+constexpr std::size_t kSettingsMaxKeyPathLength = 2048;
 
 // One typed value: the type number and the raw bytes, as the registry keeps them.
 struct CSettingValue {
@@ -105,7 +109,10 @@ public:
     // Keys. Paths are backslash-separated; empty components (leading,
     // trailing or doubled backslashes) are ignored; the empty path is the
     // hive's root, which always exists. E_INVALIDARG for a path with a
-    // component longer than 255 characters or holding a zero byte.
+    // component longer than 255 characters or holding a zero byte, with more
+    // than 32 components or longer than 2048 characters. A file holding
+    // such a path is refused as damaged, and so is one whose keys imply more
+    // parent keys than the file itself could hold.
     bool KeyExists(SettingsHive hive, const std::string& path) const;
     // Creates the key and every missing key above it; S_OK when it exists afterwards.
     HRESULT CreateKey(SettingsHive hive, const std::string& path);
@@ -160,7 +167,28 @@ private:
     };
     struct Key {
         std::string path;  // as created, components joined by backslashes
-        std::vector<Value> values;
+        std::vector<Value> values;  // in the order they were first set
+        // The values by name without regard to case, open-addressed: each
+        // slot holds a position in values plus one (0 when free) and the
+        // name's hash, so that a probe looks at a name only when the hashes
+        // agree; at most half the slots are used.
+        struct Slot {
+            std::uint32_t position = 0;
+            std::uint32_t hash = 0;
+        };
+        std::vector<Slot> byName;
+
+        Value* Find(const std::string& name);
+        const Value* Find(const std::string& name) const;
+        // False when a value of that name (in any case) is there already.
+        bool Add(Value value);
+        bool Remove(const std::string& name);
+
+    private:
+        static std::uint32_t HashOf(const std::string& name);
+        // The slot that holds the name, or the free slot where it would go.
+        std::size_t SlotOf(const std::string& name, std::uint32_t hash) const;
+        void Reindex(std::size_t slotCount);
     };
     using Hive = std::map<std::string, Key>;  // by case-folded path
 
@@ -175,7 +203,9 @@ private:
     HRESULT SaveLocked();
     HRESULT ChangedLocked();
     std::string SerialiseLocked() const;
-    HRESULT CreateKeyLocked(Hive& hive, const std::vector<std::string>& components);
+    // Makes the key and the missing keys above it; the number of characters
+    // of the paths it made is added to *made when given.
+    void CreateKeyLocked(Hive& hive, const std::vector<std::string>& components, std::size_t* made = nullptr);
 
     mutable std::mutex m_mutex;
     std::string m_filePath;

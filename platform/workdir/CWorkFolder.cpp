@@ -5,6 +5,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -202,6 +204,7 @@ HRESULT CWorkFolder::Create()
         HRESULT hr = CheckPrivateFolder(m_path);
         if (hr == S_OK) return S_OK;
         m_path.clear();
+        ReleaseOwnership();
         if (hr != E_PATH_NOT_FOUND) return hr;
     }
     std::string templ = m_parent + "/ravlin5-XXXXXX";
@@ -217,7 +220,61 @@ HRESULT CWorkFolder::Create()
         return hr;
     }
     m_path = made;
+    TakeOwnership(made);
     return S_OK;
+}
+
+void CWorkFolder::TakeOwnership(const std::string& folder)
+{
+    // Without the lock (a file system without locks) the folder is used all
+    // the same; only its removal after a crash is lost.
+    const std::string owner = folder + "/" + kOwnerFile;
+    const int fd = ::open(owner.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        ::unlink(owner.c_str());
+        return;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    (void)!::write(fd, pid.data(), pid.size());
+    m_ownerFd = fd;
+}
+
+void CWorkFolder::ReleaseOwnership()
+{
+    if (m_ownerFd < 0) return;
+    ::close(m_ownerFd);
+    m_ownerFd = -1;
+}
+
+int CWorkFolder::RemoveAbandonedFolders(const std::string& parentFolder)
+{
+    const std::string parent = parentFolder.empty() ? DefaultParent() : WithoutTrailingSlashes(parentFolder);
+    DIR* dir = ::opendir(parent.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> candidates;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        // mkdtemp's names: the prefix and six characters.
+        if (name.size() == 14 && name.compare(0, 8, "ravlin5-") == 0) candidates.push_back(name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& name : candidates) {
+        const std::string folder = parent + "/" + name;
+        if (CheckPrivateFolder(folder) != S_OK) continue;
+        const std::string owner = folder + "/" + kOwnerFile;
+        const int fd = ::open(owner.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // The lock is free only when no process holds the folder.
+        const bool abandoned = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                               ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (abandoned && RemoveFolderTree(folder) == S_OK) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::string CWorkFolder::Path() const
@@ -244,5 +301,6 @@ void CWorkFolder::Remove()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_path.empty()) return;
     RemoveFolderTree(m_path);
+    ReleaseOwnership();
     m_path.clear();
 }

@@ -10,6 +10,11 @@
 // and keeps every working folder inside it. The folder and everything in it
 // are removed when the process ends normally.
 //
+// While its process runs the folder holds a lock on its owner file
+// (".owner", with the process id); the lock goes with the process however
+// it ends. A folder whose owner file is not locked was left by a process
+// that no longer runs, and RemoveAbandonedFolders removes it.
+//
 // The removal helpers never follow symbolic links: a link inside a folder
 // being emptied is removed as a link, and what it points to is left alone.
 #pragma once
@@ -53,9 +58,22 @@ public:
     // Removes the private folder now; the next Create makes a fresh one.
     void Remove();
 
+    // The name of the owner file inside each private folder.
+    static constexpr const char* kOwnerFile = ".owner";
+    // Removes the private folders of this user inside the parent folder
+    // ("ravlin5-" and six characters, mode 0700) whose owner file is there
+    // and not locked: their processes have ended. Folders without an owner
+    // file, and links, are left alone. The number removed.
+    static int RemoveAbandonedFolders(const std::string& parentFolder);
+
 private:
+    // Makes and locks the owner file of the folder just made.
+    void TakeOwnership(const std::string& folder);
+    void ReleaseOwnership();
+
     std::string m_parent;
     std::string m_path;  // without the trailing "/"
+    int m_ownerFd = -1;  // the locked owner file while the folder exists
     mutable std::mutex m_mutex;
 };
 

@@ -7,7 +7,10 @@
 //
 // Texts (BSTRs) handed in and out carry the document's bytes: the output of
 // FormatText is the UTF-8 serialisation beginning with the XML declaration,
-// and ParseText reads the bytes of such a text.
+// and ParseText reads the bytes of such a text. Reading turns the parser's
+// events into items as they come (CXmlItemReader), writing formats the text
+// straight from the items (CXmlItemWriter); no document tree is built. A
+// transport serves one thread at a time.
 //
 // XML of project members is outside input: document type declarations are
 // refused (so no external entities and no entity expansion), texts and files
@@ -20,18 +23,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 constexpr std::size_t kMaxXmlTextBytes = 64u * 1024u * 1024u;
 constexpr int kMaxXmlNestingDepth = 256;
 
-#include <xercesc/util/XercesDefs.hpp>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMDocument;
-class DOMElement;
-class DOMNode;
-XERCES_CPP_NAMESPACE_END
+class CXmlItemReader;
+class CXmlItemWriter;
 
 class CXmlTransport : public CFormatTransport {
 public:
@@ -54,20 +53,11 @@ public:
                        CTransportOptions* options);
 
 private:
-    class CReadContext;
-
     void ApplyOptions(CTransportOptions* options);
     // Serialises the tree into UTF-8 document bytes.
     HRESULT FormatBytes(CQ7DataModelItem* tree, CTransportOptions* options, std::string* bytes);
-    HRESULT WriteItem(CQ7DataModelItem* item, XERCES_CPP_NAMESPACE::DOMNode* current,
-                      XERCES_CPP_NAMESPACE::DOMDocument* document);
-    // Reads the child nodes of a node (an element or the document) whose
-    // name is nodeName, with current as the item they belong to.
-    HRESULT ReadNode(CReadContext& context, const XERCES_CPP_NAMESPACE::DOMNode* node, const std::string& nodeName,
-                     CQ7DataModelItem* current, int depth);
-    HRESULT ReadElement(CReadContext& context, const XERCES_CPP_NAMESPACE::DOMElement* element,
-                        const std::string& parentName, CQ7DataModelItem* current, int depth);
 
     bool m_verbose = false;
-    bool m_libraryReady = false;
+    std::unique_ptr<CXmlItemReader> m_reader;
+    std::unique_ptr<CXmlItemWriter> m_writer;
 };

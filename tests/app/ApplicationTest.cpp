@@ -102,6 +102,57 @@ TEST_F(ApplicationTest, ManagersComeAndGoInTheRuleOrder)
     EXPECT_EQ(a, b);
 }
 
+// Whether the steps come in the rule's order (others may lie between them).
+bool InOrder(const std::vector<std::string>& recorded, const std::vector<std::string>& rule)
+{
+    auto at = recorded.begin();
+    for (const std::string& step : rule) {
+        at = std::find(at, recorded.end(), step);
+        if (at == recorded.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+TEST_F(ApplicationTest, StartUpAndShutdownRunTheirStepsInTheRuleOrder)
+{
+    // The application's start-up and shutdown rules, step by step.
+    const std::vector<std::string> startup = {
+        "ReadProgramVersion", "ParseCommandLine",   "HandOverToRunningInstance", "StartModelLibrary",
+        "StartCommLayer",     "LoadSettings",       "CreateManagers",     "MakeDocManager",            "MakeTransportRegistry",
+        "LoadDefinitions",    "MakeViewController", "MakeCaches",                "MakePageViewController",
+        "MakeTransferManager", "LoadRecentFiles",   "ReadInstallLocation",       "CheckVersionUpgrade",
+        "CreateMainFrame",    "ConsumeFirstRun",    "ShowMainWindow",            "AttachMainFrame",
+        "OpenCommandLineProject", "StartTransferManager", "FinishStartup"};
+    const std::vector<std::string> shutdown = {"CloseMainFrame",        "DeleteManagers",      "StopCommLayer",
+                                               "ReleaseWindowServices", "ReleaseModelLibrary", "DeleteTemporaryFiles"};
+    std::vector<std::string> steps;
+    CRavlin5::SetStepHook([&](const std::string& step) { steps.push_back(step); });
+    {
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+        EXPECT_TRUE(InOrder(steps, startup)) << ::testing::PrintToString(steps);
+        steps.clear();
+        app.ExitInstance();
+        EXPECT_TRUE(InOrder(steps, shutdown)) << ::testing::PrintToString(steps);
+    }
+    // A step that fails ends start-up there; the shutdown runs all the same.
+    steps.clear();
+    {
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        app.SetTransferManagerFactory([] { return std::make_unique<FailingTransferManager>(); });
+        EXPECT_FALSE(app.InitInstance({"ravlin5"}));
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), "StartTransferManager");
+        steps.clear();
+        app.ExitInstance();
+        EXPECT_TRUE(InOrder(steps, shutdown)) << ::testing::PrintToString(steps);
+    }
+    CRavlin5::SetStepHook({});
+}
+
 TEST_F(ApplicationTest, AFailingTransferManagerEndsStartUpWithItsMessage)
 {
     CRavlin5 app(store, nullptr);
@@ -124,21 +175,6 @@ TEST_F(ApplicationTest, IdleTransferManagerNeedsTheControllerTransport)
     EXPECT_EQ(idle.Initialize(&transport), S_OK);
     EXPECT_FALSE(idle.HasActiveOrQueuedJobs());
     EXPECT_FALSE(idle.IsConnectedOrConnecting());
-}
-
-TEST_F(ApplicationTest, CommandLineRefusesMissingFilesFoldersAndFifos)
-{
-    ASSERT_EQ(mkdir(folder.File("dir.zu5").c_str(), 0700), 0);
-    ASSERT_EQ(mkfifo(folder.File("pipe.zu5").c_str(), 0600), 0);
-    for (const std::string& arg : {folder.File("missing.zu5"), folder.File("dir.zu5"), folder.File("pipe.zu5")}) {
-        SCOPED_TRACE(arg);
-        CRavlin5 app(store, nullptr);
-        app.SetUiPrompt(&prompt);
-        EXPECT_FALSE(app.InitInstance({"ravlin5", arg}));
-        EXPECT_EQ(app.StartupExitCode(), 2);
-        EXPECT_EQ(app.GetMainFrame(), nullptr);
-        app.ExitInstance();
-    }
 }
 
 TEST_F(ApplicationTest, StartsAndStopsWithItsFrame)

@@ -129,12 +129,14 @@ TEST_F(DynamicResourceFetchAppTest, AnOpenedDynamicImageFetchesItsPictureThrough
     ASSERT_EQ(Run(CA_SetValue, id, kPropDynamicPath, VARIANT::Bstr("cams")), S_OK);
     ASSERT_EQ(Run(CA_SetValue, id, kPropDynamicFile, VARIANT::Bstr("door.png")), S_OK);
 
-    // The open answers at once; only the event loop brings the outcome in.
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(Run(CA_Open, id, kPropDynamicWorkingFile, VARIANT::Bstr("")), E_PENDING);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // The open answers at once, while the server still holds its answer;
+    // only the event loop brings the outcome in.
+    HRESULT opened = E_FAIL;
+    EXPECT_TRUE(server.CameBackWhileHeld([&] { opened = Run(CA_Open, id, kPropDynamicWorkingFile, VARIANT::Bstr("")); }))
+        << "the open waited for the server";
+    ASSERT_EQ(opened, E_PENDING);
     EXPECT_TRUE(outcomes.list.empty());
-    const auto end = started + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (outcomes.list.empty() && std::chrono::steady_clock::now() < end) QTest::qWait(20);
 
     ASSERT_EQ(outcomes.list.size(), 1u);

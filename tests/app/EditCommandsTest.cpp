@@ -391,3 +391,75 @@ TEST_F(EditCommandsTest, ToolsAndEditCommandsFollowTheSelection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, PastedButtonsKeepTheirPlaceBecomeTheSelectionAndNameTheirUndoStep)
+{
+    const std::int32_t page = FirstPage();
+    const std::int32_t a = CreateButton(page), b = CreateButton(page);
+    const auto place = [&](std::int32_t button) {
+        VARIANT left, top;
+        dm->GetProperty(778, &left, panel, page, button, 0, -1, 0);
+        dm->GetProperty(779, &top, panel, page, button, 0, -1, 0);
+        return std::make_pair(left.iVal(), top.iVal());
+    };
+    struct Row {
+        std::vector<std::int32_t> copied;
+        const char* undoName;
+    };
+    for (const Row& row : {Row{{a}, "Button Paste"}, Row{{a, b}, "Multi-Button Paste"}}) {
+        SCOPED_TRACE(row.undoName);
+        SelectButtons(page, row.copied);
+        ASSERT_TRUE(frame->RunCommand(kCopy));
+        const std::int32_t before = Buttons(page);
+        ASSERT_TRUE(frame->RunCommand(kPaste));
+        ASSERT_EQ(Buttons(page), before + static_cast<std::int32_t>(row.copied.size()));
+        // The pasted buttons are the selection, each where its original is.
+        const std::vector<CTargID> selection = vc->GetSelection();
+        ASSERT_EQ(selection.size(), row.copied.size());
+        for (std::size_t i = 0; i < selection.size(); ++i) {
+            EXPECT_EQ(selection[i].PanelID(), panel);
+            EXPECT_EQ(selection[i].PageID(), page);
+            EXPECT_NE(selection[i].ButtonID(), row.copied[i]);
+            EXPECT_EQ(place(selection[i].ButtonID()), place(row.copied[i]));
+        }
+        // The undo list names the paste, and so does the redo list after it.
+        std::vector<std::string> names;
+        dm->GetUndoDescriptions(panel, &names, 25);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), row.undoName);
+        EXPECT_TRUE(frame->RunCommand(kUndo));
+        names.clear();
+        dm->GetRedoDescriptions(panel, &names, 25);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), row.undoName);
+        EXPECT_EQ(Buttons(page), before);
+    }
+}
+
+TEST_F(EditCommandsTest, NoUndoStepOfTheEditCommandsIsNamelessOnTheList)
+{
+    const std::int32_t page = FirstPage();
+    const std::int32_t a = CreateButton(page);
+    CreatePage("Hall");
+    SelectButtons(page, {a});
+    for (std::uint32_t id : {kCopy, kPaste, kPaste, kCut, kPaste, kDelete}) {
+        SelectButtons(page, {a});
+        frame->RunCommand(id);
+    }
+    SelectPage(page);
+    frame->RunCommand(kCopy);
+    frame->RunCommand(kPaste);
+    std::vector<std::string> names;
+    dm->GetUndoDescriptions(panel, &names, 25);
+    ASSERT_GE(names.size(), 5u);
+    for (const std::string& name : names) EXPECT_FALSE(name.empty()) << ::testing::PrintToString(names);
+    for (std::size_t i = 0; i < names.size(); ++i) frame->RunCommand(kUndo);
+    names.clear();
+    dm->GetRedoDescriptions(panel, &names, 25);
+    ASSERT_GE(names.size(), 5u);
+    for (const std::string& name : names) EXPECT_FALSE(name.empty()) << ::testing::PrintToString(names);
+}
+
+}  // namespace

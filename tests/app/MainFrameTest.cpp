@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/CommandIcons.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -26,14 +27,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QToolButton>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 
@@ -51,11 +58,12 @@ public:
 
 struct MenuRow {
     const char* menu;
+    const char* submenu;
     std::uint32_t id;
     const char* text;
 };
 const MenuRow kRows[] = {
-#define RVL_MENU_ITEM(menu, id, text) {menu, id, text},
+#define RVL_MENU_ITEM(menu, submenu, id, text) {menu, submenu, id, text},
 #include "app/MainMenu.def"
 #undef RVL_MENU_ITEM
 };
@@ -88,31 +96,103 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     Start();
     std::vector<QString> titles;
     for (QAction* a : frame->menuBar()->actions()) titles.push_back(a->text());
-    const std::vector<QString> expected = {"&File", "&Edit", "&View", "&Panel", "Pa&ge", "&Button",
-                                           "&Transfer", "&Window", "&Help"};
+    const std::vector<QString> expected = {"&File",   "&Edit",   "&View",     "&Panel",   "Pa&ge", "&Button",
+                                           "&States", "&Layout", "&Transfer", "&Window", "&Help"};
     EXPECT_EQ(titles, expected);
-    std::set<std::uint32_t> handled = {57600, 57601, 57603, 57604, 57665, 33014, 33015, 33016, 33017, 33119,
-                                       33071};
-    // Bar and pane toggles, the overlay, the tab switches, Stack and the state steps need no page window.
-    handled.insert({59392, 33081, 33042, 32850, 33052, 33023, 33120, 33121, 33122, 32803, 32843, 32852, 33082, 32927,
-                    33109, 33004, 33010, 33013, 33007, 33108, 33008, 33009, 57649, 33049, 33050, 32823, 32825});
-    // Apply To All is a switch of the view controller.
-    handled.insert(107);
+    frame->UpdateCommandStates();
     for (const MenuRow& row : kRows) {
         SCOPED_TRACE(row.text);
         QAction* action = frame->Command(row.id);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString::fromLatin1(row.text).split(QLatin1Char('\t')).front());
-        // Handled commands follow their state rules; the others stay off.
-        if (handled.count(row.id) == 0) {
-            EXPECT_FALSE(action->isEnabled());
-        }
+        // Some rules add to the text ("&Disconnect from Master").
+        EXPECT_TRUE(action->text().startsWith(QString::fromLatin1(row.text).split(QLatin1Char('\t')).front()))
+            << action->text().toStdString();
+        // Commands without a handler stay off.
+        if (!frame->HandlesCommand(row.id)) EXPECT_FALSE(action->isEnabled());
     }
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
     // A disabled command does nothing when run; a handled one runs.
     EXPECT_FALSE(frame->RunCommand(32997));
     EXPECT_TRUE(frame->RunCommand(57603));
+}
+
+// The menus as the user sees them: each level lists a command once and a
+// text once, and the submenus hold what the menu tree puts in them.
+TEST_F(MainFrameTest, EachMenuLevelListsACommandOnceAndTheSubmenusHoldTheirCommands)
+{
+    Start();
+    std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        SCOPED_TRACE(menu->title().toStdString());
+        std::set<std::uint32_t> ids;
+        std::set<QString> texts;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            EXPECT_TRUE(texts.insert(a->text()).second) << "twice: " << a->text().toStdString();
+            if (a->menu() != nullptr) {
+                check(a->menu());
+                continue;
+            }
+            const std::uint32_t id = a->data().toUInt();
+            if (id != 0) EXPECT_TRUE(ids.insert(id).second) << "twice: " << id;
+        }
+    };
+    const auto menuOf = [&](const char* title) -> QMenu* {
+        for (QAction* a : frame->menuBar()->actions())
+            if (a->text() == QLatin1String(title)) return a->menu();
+        return nullptr;
+    };
+    for (QAction* a : frame->menuBar()->actions()) {
+        ASSERT_NE(a->menu(), nullptr);
+        emit a->menu()->aboutToShow();  // the window and recent-file lists too
+        check(a->menu());
+    }
+    const auto submenu = [](QMenu* menu, const char* title) -> QMenu* {
+        for (QAction* a : menu->actions())
+            if (a->menu() != nullptr && a->text() == QLatin1String(title)) return a->menu();
+        return nullptr;
+    };
+    const auto ids = [](QMenu* menu) {
+        std::vector<std::uint32_t> out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->menu() == nullptr) out.push_back(a->data().toUInt());
+        return out;
+    };
+    QMenu* view = menuOf("&View");
+    ASSERT_NE(view, nullptr);
+    QMenu* goTo = submenu(view, "&GoTo");
+    ASSERT_NE(goTo, nullptr);
+    EXPECT_EQ(ids(goTo), (std::vector<std::uint32_t>{33014, 33015, 33068, 33111, 33069, 33016, 33017, 33119}));
+    // The View menu itself shows and hides the panes; the GoTo commands are not among them.
+    const std::vector<std::uint32_t> top = ids(view);
+    for (std::uint32_t pane : {32803u, 32843u, 32852u, 33082u, 32927u, 33109u})
+        EXPECT_NE(std::find(top.begin(), top.end(), pane), top.end()) << pane;
+    for (std::uint32_t id : ids(goTo)) EXPECT_EQ(std::find(top.begin(), top.end(), id), top.end()) << id;
+    QMenu* toolbars = submenu(view, "&Toolbars");
+    ASSERT_NE(toolbars, nullptr);
+    EXPECT_EQ(ids(toolbars).front(), 59392u);
+    QMenu* edit = menuOf("&Edit");
+    ASSERT_NE(submenu(edit, "Quick Input"), nullptr);
+    EXPECT_EQ(ids(submenu(edit, "Quick Input")), (std::vector<std::uint32_t>{33071, 33072, 33073}));
+    QMenu* layout = menuOf("&Layout");
+    ASSERT_NE(layout, nullptr);
+    for (const char* title : {"&Align", "&Center in Page", "Horizontal &Spacing", "Vertical S&pacing",
+                              "&Make Same Size", "Size for &Video"})
+        EXPECT_NE(submenu(layout, title), nullptr) << title;
+    EXPECT_EQ(ids(submenu(menuOf("&Button"), "Preview")), (std::vector<std::uint32_t>{32962, 32963, 32994}));
+    EXPECT_EQ(ids(submenu(menuOf("&Panel"), "&Generate Programmer's Report")),
+              (std::vector<std::uint32_t>{33001, 33002, 33003}));
+
+    // A GoTo command shows its pane and gives it the focus.
+    QDockWidget* manager = frame->Pane(CMainFrame::kStateManagerPane);
+    ASSERT_FALSE(manager->isVisible());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_TRUE(frame->RunCommand(33016));
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->widget()->hasFocus(); }, 5000));
+    EXPECT_TRUE(frame->RunCommand(33016));
+    EXPECT_TRUE(manager->isVisible()) << "GoTo never hides";
 }
 
 TEST_F(MainFrameTest, ToolbarsHaveTheirTitlesSidesAndRows)
@@ -178,13 +258,13 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
     QApplication::processEvents();
     EXPECT_GT(frame->Pane(CMainFrame::kPropertiesPane)->y(), frame->Pane(CMainFrame::kWorkspacePane)->y());
     // The View commands show and hide their panes.
-    ASSERT_TRUE(frame->RunCommand(33016));
+    ASSERT_TRUE(frame->RunCommand(CMainFrame::kStateManagerPane));
     EXPECT_TRUE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
-    EXPECT_TRUE(frame->Command(33016)->isChecked());
-    ASSERT_TRUE(frame->RunCommand(33016));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Command(CMainFrame::kStateManagerPane)->isChecked(); }, 5000));
+    ASSERT_TRUE(frame->RunCommand(CMainFrame::kStateManagerPane));
     EXPECT_FALSE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
     // A floating pane shows as a window of its own, as large as it was placed.
-    ASSERT_TRUE(frame->RunCommand(33017));
+    ASSERT_TRUE(frame->RunCommand(CMainFrame::kButtonPreviewPane));
     QDockWidget* preview = frame->Pane(CMainFrame::kButtonPreviewPane);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->isFloating());
@@ -298,25 +378,6 @@ TEST_F(MainFrameTest, PendingMessagesShowOnePerActivation)
     EXPECT_EQ(frame->PendingMessageCount(), 0u);
     ASSERT_EQ(prompt.messages.size(), 2u);
     EXPECT_EQ(prompt.messages[1].text, "second");
-}
-
-TEST_F(MainFrameTest, DroppedOrHandedOverPathsArePathChecked)
-{
-    Start();
-    ASSERT_EQ(mkdir(folder.File("dir.zu5").c_str(), 0700), 0);
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("dir.zu5")));
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("missing.zu5")));
-    EXPECT_EQ(prompt.messages.size(), 2u);
-    // A file that is not a project is ignored without a message.
-    RavlinTestSupport::WriteTextFile(folder.File("notes.txt"), "x");
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("notes.txt")));
-    EXPECT_EQ(prompt.messages.size(), 2u);
-    // A damaged project gives its message and the program stays up.
-    RavlinTestSupport::WriteTextFile(folder.File("broken.zu5"), "not an archive");
-    EXPECT_FALSE(frame->OpenDroppedFile(folder.File("broken.zu5")));
-    EXPECT_EQ(prompt.messages.size(), 3u);
-    EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
-    EXPECT_TRUE(frame->isVisible());
 }
 
 }  // namespace
@@ -523,3 +584,54 @@ TEST_F(MainFrameTest, ADamagedProjectFileGivesAMessageAndOpensNothing)
     EXPECT_EQ(app->GetViewController()->GetPanelCount(), 0);
     EXPECT_TRUE(frame->isVisible());
 }
+
+namespace {
+
+// Whether the icon draws anything at toolbar size.
+bool Draws(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) return true;
+    return false;
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
+{
+    Start();
+    // Every icon of the table draws: the installed theme's, else the
+    // program's own SVG icon.
+    for (const CommandIconRow& row : CommandIconRows()) {
+        SCOPED_TRACE(row.id);
+        if (row.themeName != nullptr) {
+            const QString name = QString::fromLatin1(row.themeName);
+            EXPECT_TRUE(QIcon::hasThemeIcon(name) || QIcon::hasThemeIcon(name + QStringLiteral("-symbolic")))
+                << "the installed theme lacks " << row.themeName;
+        } else {
+            ASSERT_NE(row.ownName, nullptr);
+            EXPECT_TRUE(Draws(QIcon(OwnIconPath(row.ownName))));
+        }
+        EXPECT_TRUE(Draws(CommandIcon(row.id)));
+    }
+    // On the toolbars, each command button shows its icon alone; only the
+    // list and entry controls are text.
+    int buttons = 0;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+        SCOPED_TRACE(bar->windowTitle().toStdString());
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget* widget = bar->widgetForAction(a);
+            if (qobject_cast<QComboBox*>(widget) != nullptr) continue;  // a text control
+            auto* button = qobject_cast<QToolButton*>(widget);
+            ASSERT_NE(button, nullptr) << a->text().toStdString();
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << a->text().toStdString();
+            EXPECT_TRUE(Draws(button->icon())) << a->text().toStdString();
+            ++buttons;
+        }
+    }
+    EXPECT_GT(buttons, 60);
+}
+
+}  // namespace

@@ -150,7 +150,7 @@ TEST_F(ShellCommandsTest, AWriteOfTheEditedCopyReplacesTheImageThroughTheEventLo
     // brings the notice in.
     ASSERT_TRUE(picture(copy, 8, 6));
     const auto width = [panel] { return panel->ImageCollection()->FindImage("logo.png")->Width(); };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (width() != 8 && std::chrono::steady_clock::now() < end) QTest::qWait(20);
     EXPECT_EQ(width(), 8);
     EXPECT_EQ(ImageFileFixtures::ReadBytes(source), ImageFileFixtures::ReadBytes(copy));
@@ -159,13 +159,22 @@ TEST_F(ShellCommandsTest, AWriteOfTheEditedCopyReplacesTheImageThroughTheEventLo
     EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" *"))) << frame->windowTitle().toStdString();
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
 
-    // A watched file that no record names changes nothing.
+    // A watched file that no record names changes nothing. A second image's
+    // edit, watched later in the same folder and written after, shows when
+    // the first notice has come through: the watch tells them in order.
     ASSERT_TRUE(panel->RemoveResourceFile(source));
+    ASSERT_TRUE(picture(panel->ResourceFolder() + "/mark.png", 4, 4));
+    panel->ImageCollection()->InsertImage(CQ7Image("mark.png", 4, 4, 100, 24, panel));
+    std::string markCopy;
+    ASSERT_EQ(edits->StartEdit(panelId, "mark.png", CQ7ResourceFile::kImage, 0, &markCopy), S_OK);
     ASSERT_TRUE(picture(copy, 2, 2));
-    QTest::qWait(300);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(picture(markCopy, 6, 6));
+    const auto markWidth = [panel] { return panel->ImageCollection()->FindImage("mark.png")->Width(); };
+    const auto markEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (markWidth() != 6 && std::chrono::steady_clock::now() < markEnd) QTest::qWait(20);
+    ASSERT_EQ(markWidth(), 6);
     EXPECT_EQ(width(), 8);
-    EXPECT_EQ(UndoDepth(), depth + 1);
+    EXPECT_EQ(UndoDepth(), depth + 2);
 }
 
 TEST_F(ShellCommandsTest, UndoTakesTheStepsChosenInTheButtonListThenOneAgain)

@@ -4,7 +4,7 @@
 // changes, cuts, elements repeated or dropped, odd numbers in ids and
 // frame values, and values of the wrong kind.
 #include "fuzz/ExternalButtonsFuzz.cpp"
-#include "support/FuzzMutantKeeper.h"
+#include "support/FuzzDrive.h"
 
 #include "model/core/PropertyDictionary.h"
 
@@ -38,8 +38,9 @@ std::string Seed()
     return member;
 }
 
-std::string Mutate(std::mt19937& random, std::string s)
+std::string Mutate(const std::string& seed, std::mt19937& random)
 {
+    std::string s = seed;
     static const char* const kNumbers[] = {"0", "-1", "1002", "32767", "32768", "-32769", "2147483648", "x", ""};
     static const char* const kElements[] = {"<pageID>5</pageID>", "<button type=\"external\"><bi>2</bi></button>",
                                             "<page><pageID>0</pageID></page>", "<left>text</left>",
@@ -79,15 +80,8 @@ TEST(ExternalButtonsFuzzDriveTest, MutatedMembersReadAndWriteBackSoundly)
     const std::string seed = Seed();
     ASSERT_NE(seed.find("<externalButtons>"), std::string::npos) << seed;
     ASSERT_NE(seed.find("<frameImage>"), std::string::npos) << seed;
-    ASSERT_EQ(0, ExternalButtonsFuzzOneInput(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size()));
-    std::mt19937 random(20261219);
-    RavlinTestSupport::FuzzMutantKeeper keeper("external-buttons");
-    for (int i = 0; i < 1500; ++i) {
-        const std::string input = Mutate(random, seed);
-        keeper.Keep(static_cast<std::size_t>(i), input);
-        ASSERT_EQ(0, ExternalButtonsFuzzOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()))
-            << "round " << i << ", input: " << input.substr(0, 4000);
-    }
+    RavlinTestSupport::DriveFuzzEntry("external-buttons", {seed}, 1500, Mutate,
+                                      RavlinTestSupport::FuzzEntryOf(ExternalButtonsFuzzOneInput));
 }
 
 }  // namespace

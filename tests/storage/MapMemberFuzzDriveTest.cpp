@@ -3,7 +3,7 @@
 // writes them back: byte changes, cuts, entries repeated or taken out, odd
 // numbers and wrong value types, long names.
 #include "fuzz/MapMemberFuzz.cpp"
-#include "support/FuzzMutantKeeper.h"
+#include "support/FuzzDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -42,78 +42,25 @@ const char* const kSeed =
     "<drgm><me><dgid>4</dgid><dgn>Cards</dgn><pg>502</pg><bt>10</bt><pn>Menu</pn><bn>Card</bn></me></drgm>"
     "</root>";
 
-// The spans [begin, end) of the "<me>" entries.
-std::vector<std::pair<std::size_t, std::size_t>> Entries(const std::string& s)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (std::size_t at = s.find("<me>"); at != std::string::npos; at = s.find("<me>", at + 1)) {
-        const std::size_t end = s.find("</me>", at);
-        if (end == std::string::npos) break;
-        spans.emplace_back(at, end + 5);
-    }
-    return spans;
-}
-
-std::string Mutate(const std::string& seed, std::mt19937& random)
-{
-    static const char* const kOdd[] = {"-1", "0", "22", "99", "65536", "-2147483648", "4294967296", "x", "",
-                                       "true", "../x.png", "a/b.png", "*", "Main", "MENU", "lv", "pr"};
-    std::string s = seed;
-    const int steps = 1 + static_cast<int>(random() % 4);
-    for (int step = 0; step < steps && !s.empty(); ++step) {
-        const auto entries = Entries(s);
-        switch (random() % 6) {
-        case 0: s[random() % s.size()] = static_cast<char>(random()); break;
-        case 1: s.resize(random() % s.size()); break;
-        case 2:
-            if (!entries.empty()) {
-                const auto [b, e] = entries[random() % entries.size()];
-                const std::string entry = s.substr(b, e - b);
-                for (int n = 1 + static_cast<int>(random() % 50); n > 0; --n) s.insert(e, entry);
-            }
-            break;
-        case 3:
-            if (!entries.empty()) {
-                const auto [b, e] = entries[random() % entries.size()];
-                s.erase(b, e - b);
-            }
-            break;
-        case 4: {
-            // One value replaced by an odd one.
-            std::vector<std::size_t> texts;
-            for (std::size_t i = 0; i + 1 < s.size(); ++i)
-                if (s[i] == '>' && s[i + 1] != '<') texts.push_back(i + 1);
-            if (texts.empty()) break;
-            const std::size_t at = texts[random() % texts.size()];
-            const std::size_t stop = s.find('<', at);
-            if (stop != std::string::npos) s.replace(at, stop - at, kOdd[random() % std::size(kOdd)]);
-            break;
-        }
-        default: {
-            // An entry moved into another section, or a child dropped.
-            if (entries.size() < 2) break;
-            const auto [b, e] = entries[random() % entries.size()];
-            const std::string entry = s.substr(b, e - b);
-            s.erase(b, e - b);
-            const auto rest = Entries(s);
-            if (!rest.empty()) s.insert(rest[random() % rest.size()].first, entry);
-            break;
-        }
-        }
-    }
-    return s;
-}
+// Odd numbers, names and paths in the texts; "<me>" entries repeated (up to
+// 50 times), dropped and moved into other sections.
+const RavlinTestSupport::XmlMutation kMutation = [] {
+    RavlinTestSupport::XmlMutation how;
+    how.oddValues = {"-1", "0", "22", "99", "65536", "-2147483648", "4294967296", "x", "", "true", "../x.png",
+                     "a/b.png", "*", "Main", "MENU", "lv", "pr"};
+    how.maxSteps = 4;
+    how.maxRepeats = 50;
+    how.tag = "me";
+    how.move = true;
+    return how;
+}();
 
 TEST(MapMemberFuzzDriveTest, MutatedMembersReadAndWriteSoundly)
 {
-    ASSERT_EQ(RunEntry(kSeed), 0);
-    std::mt19937 random(20261219u);
-    RavlinTestSupport::FuzzMutantKeeper keeper("map-member");
-    for (int round = 0; round < 500; ++round) {
-        const std::string input = Mutate(kSeed, random);
-        keeper.Keep(static_cast<std::size_t>(round), input);
-        ASSERT_EQ(RunEntry(input), 0) << "round " << round << "\n" << input;
-    }
+    RavlinTestSupport::DriveFuzzEntry(
+        "map-member", {kSeed}, 500, [](const std::string& text, std::mt19937& random) {
+            return RavlinTestSupport::MutateXml(text, random, kMutation);
+        }, RunEntry);
 }
 
 }  // namespace

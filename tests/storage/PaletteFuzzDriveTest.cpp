@@ -5,7 +5,7 @@
 #include "PanelInfoFixture.h"
 
 #include "fuzz/PaletteFuzz.cpp"
-#include "support/FuzzMutantKeeper.h"
+#include "support/FuzzDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +67,7 @@ TEST_F(PaletteFuzzDriveTest, MutatedPaletteFilesAndMembersReadSoundly)
     }
     const std::vector<std::string> seeds = {bytes, Text(&member), Text(&entry),
                                             "A\r\nB\r\n3\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n"};
-    for (const std::string& seed : seeds) ASSERT_EQ(RunEntry(seed), 0);
-
-    std::mt19937 random(20261219u);
-    RavlinTestSupport::FuzzMutantKeeper keeper("palette");
-    for (int round = 0; round < 400; ++round) {
-        const std::string input = Mutate(seeds[static_cast<std::size_t>(round) % seeds.size()], random);
-        keeper.Keep(static_cast<std::size_t>(round), input);
-        ASSERT_EQ(RunEntry(input), 0) << "round " << round;
-    }
+    RavlinTestSupport::DriveFuzzEntry("palette", seeds, 400, Mutate, RunEntry);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "PanelInfoFixture.h"
 
 #include "fuzz/PanelInfoFuzz.cpp"
-#include "support/FuzzMutantKeeper.h"
+#include "support/FuzzDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -22,79 +22,17 @@ int RunEntry(const std::string& input)
     return PanelInfoFuzz::RunInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-// The span [begin, end) of a random element with its end tag.
-bool ElementSpan(const std::string& s, std::mt19937& random, std::size_t* begin, std::size_t* end)
-{
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        if (s[i] == '<' && s[i + 1] != '/' && s[i + 1] != '?' && s[i + 1] != '!') starts.push_back(i);
-    if (starts.empty()) return false;
-    const std::size_t start = starts[random() % starts.size()];
-    int depth = 0;
-    for (std::size_t i = start; i < s.size(); ++i) {
-        if (s[i] != '<') continue;
-        const std::size_t close = s.find('>', i);
-        if (close == std::string::npos) return false;
-        if (s[i + 1] == '/') --depth;
-        else if (s[close - 1] != '/') ++depth;
-        if (depth == 0) {
-            *begin = start;
-            *end = close + 1;
-            return true;
-        }
-        i = close;
-    }
-    return false;
-}
-
-std::string Mutate(const std::string& seed, std::mt19937& random)
-{
-    static const char* const kOdd[] = {"-1", "0", "65536", "-2147483648", "4294967296", "x", "", "1e9",
-                                       "true", "subpage", "page", "0x10"};
-    std::string s = seed;
-    const int steps = 1 + static_cast<int>(random() % 3);
-    for (int step = 0; step < steps && !s.empty(); ++step) {
-        std::size_t b = 0, e = 0;
-        switch (random() % 7) {
-        case 0: s[random() % s.size()] = static_cast<char>(random()); break;
-        case 1: s.resize(random() % s.size()); break;
-        case 2:
-            if (ElementSpan(s, random, &b, &e)) {
-                const std::string element = s.substr(b, e - b);
-                for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n) s.insert(e, element);
-            }
-            break;
-        case 3:
-            if (ElementSpan(s, random, &b, &e)) s.erase(b, e - b);
-            break;
-        case 4: {
-            // Replace one element text by an odd value.
-            std::vector<std::size_t> texts;
-            for (std::size_t i = 0; i + 1 < s.size(); ++i)
-                if (s[i] == '>' && s[i + 1] != '<') texts.push_back(i + 1);
-            if (texts.empty()) break;
-            const std::size_t at = texts[random() % texts.size()];
-            const std::size_t stop = s.find('<', at);
-            if (stop == std::string::npos) break;
-            s.replace(at, stop - at, kOdd[random() % (sizeof kOdd / sizeof kOdd[0])]);
-            break;
-        }
-        case 5: {
-            const std::size_t at = s.find("<name>");
-            if (at != std::string::npos) s.insert(at + 6, std::string(300 + random() % 400, 'n'));
-            break;
-        }
-        default:
-            if (ElementSpan(s, random, &b, &e)) {
-                const std::string element = s.substr(b, e - b);
-                const std::size_t to = s.find('>', random() % s.size());
-                if (to != std::string::npos) s.insert(to + 1, element);
-            }
-            break;
-        }
-    }
-    return s;
-}
+// Odd numbers and value types in the texts, long names, elements repeated
+// (long lists), dropped and moved.
+const RavlinTestSupport::XmlMutation kMutation = [] {
+    RavlinTestSupport::XmlMutation how;
+    how.oddValues = {"-1", "0", "65536", "-2147483648", "4294967296", "x", "", "1e9", "true", "subpage", "page",
+                     "0x10"};
+    how.maxRepeats = 40;
+    how.longTextIn = "name";
+    how.move = true;
+    return how;
+}();
 
 class PanelInfoFuzzDriveTest : public PanelInfoFixture {};
 
@@ -133,15 +71,10 @@ TEST_F(PanelInfoFuzzDriveTest, MutatedMembersReadAndWriteSoundly)
     mapping->SetAdvancedSort(VARIANT::Bstr("city asc"));
     const std::string seed = Member(*source);
     ASSERT_NE(seed.find("dataMapList"), std::string::npos);
-    ASSERT_EQ(RunEntry(seed), 0);
-
-    std::mt19937 random(20261219u);
-    RavlinTestSupport::FuzzMutantKeeper keeper("panel-info");
-    for (int round = 0; round < 400; ++round) {
-        const std::string input = Mutate(seed, random);
-        keeper.Keep(static_cast<std::size_t>(round), input);
-        ASSERT_EQ(RunEntry(input), 0) << "round " << round << "\n" << input;
-    }
+    RavlinTestSupport::DriveFuzzEntry(
+        "panel-info", {seed}, 400, [](const std::string& text, std::mt19937& random) {
+            return RavlinTestSupport::MutateXml(text, random, kMutation);
+        }, RunEntry);
 }
 
 TEST_F(PanelInfoFuzzDriveTest, OverlongListsStopAtTheirLimitsAndDuplicateIdsEndTheRead)

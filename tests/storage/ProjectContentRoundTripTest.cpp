@@ -5,6 +5,7 @@
 // member comes back equal, the resource files come back byte for byte, and
 // the reopened project written again gives the same archive.
 #include "ProjectStorageFixture.h"
+#include "XmlDomReference.h"
 
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/panel/CQ7PanelSubPageSets.h"
@@ -12,6 +13,8 @@
 #include "model/resources/CQ7DynamicImage.h"
 #include "model/resources/CQ8DynamicData.h"
 #include "model/resources/CQXFont.h"
+#include "storage/CTransportOptions.h"
+#include "storage/xml/CXmlTransport.h"
 #include "support-libs/fggraphics/CGfPrivateFontLoader.h"
 #include "support/ImageFileFixtures.h"
 #include "../model/panel/PageMemberFixture.h"
@@ -335,6 +338,48 @@ TEST_F(ProjectContentRoundTripTest, EveryKindOfContentComesBackFromASaveAndAReop
     ExpectSameMembers(MembersBesideName(Path("full.ZU5")), MembersBesideName(Path("again.ZU5")));
     EXPECT_EQ(S_OK, PanelCommand(CA_Close, openedId));
     EXPECT_EQ(3, NextFreeKey());
+}
+
+// Every XML member of the saved project, read by the transport, formats to
+// the bytes the Xerces document object model serialises for the same tree
+// (short names and long), and the DOM reads the stored text into the same
+// tree.
+TEST_F(ProjectContentRoundTripTest, EveryMemberKindFormatsAndReadsAsTheDomRoadDoes)
+{
+    CQ7Panel* panel = FullProject();
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), Path("full.ZU5")));
+    const MemberTexts members = Members(Path("full.ZU5"));
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+
+    CXmlDomReference reference;
+    CXmlTransport transport;
+    int xml = 0;
+    for (const auto& [name, text] : members) {
+        if (text.rfind("<?xml", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        ++xml;
+        std::unique_ptr<CQ7DataModelItem> tree;
+        ASSERT_EQ(S_OK, transport.ParseText(VARIANT::Bstr(text), &tree, nullptr));
+        std::unique_ptr<CQ7DataModelItem> fromDom;
+        ASSERT_EQ(S_OK, reference.Parse(text.data(), text.size(), &fromDom));
+        // A catalogue copied in has no rows of its own.
+        ASSERT_EQ(!fromDom, !tree);
+        if (!tree) continue;
+        EXPECT_EQ(PageMember::Dump(*fromDom), PageMember::Dump(*tree));
+        for (bool verbose : {false, true}) {
+            CQ7DataModelItem forDom(*tree);
+            CQ7DataModelItem forTransport(*tree);
+            std::string expected;
+            ASSERT_EQ(S_OK, reference.Format(&forDom, verbose, &expected));
+            CTransportOptions options;
+            options.Add("verbose", VARIANT::Bool(verbose));
+            VARIANT formatted;
+            ASSERT_EQ(S_OK, transport.FormatText(&formatted, &forTransport, &options));
+            EXPECT_EQ(expected, formatted.bstrVal());
+        }
+    }
+    EXPECT_GE(xml, 6);
 }
 
 TEST_F(ProjectContentRoundTripTest, ASaveInPlaceAfterAnEditKeepsTheResourcesOfTheFile)

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,12 +35,15 @@ std::string ReadText(const std::string& path)
     return s.str();
 }
 
+// The entries of a folder; the owner file of a private working folder is
+// not counted.
 int CountEntries(const std::string& folder)
 {
     int n = 0;
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d)) {
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+            const std::string name = e->d_name;
+            if (name != "." && name != ".." && name != CWorkFolder::kOwnerFile) ++n;
         }
         closedir(d);
     }
@@ -64,8 +68,14 @@ protected:
     {
         if (m_hadTmp) ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
         else ::unsetenv("TMPDIR");
-        std::string command = "chmod -R u+w '" + m_folder + "'";
-        (void)std::system(command.c_str());
+        // Whatever a test left read-only is made writable again, so that the
+        // scope's folder can be removed.
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add, error);
+        for (fs::recursive_directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error))
+            if (!it->is_symlink(error))
+                fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
         TerminatePropertyDictionary();
     }
 

@@ -43,9 +43,13 @@ inline bool WritePng(const std::string& path, int width, int height, int channel
     return ok;
 }
 
+// How a JPEG's scans are coded.
+enum class JpegCoding { Baseline, Progressive, Arithmetic };
+
 // Red, green, blue (3 channels) or grey (1), top row first.
 inline bool WriteJpeg(const std::string& path, int width, int height, int channels,
-                      const std::vector<std::uint8_t>& pixels, int quality = 95)
+                      const std::vector<std::uint8_t>& pixels, int quality = 95,
+                      JpegCoding coding = JpegCoding::Baseline)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -61,6 +65,10 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int channe
     cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (coding == JpegCoding::Progressive)
+        jpeg_simple_progression(&cinfo);
+    if (coding == JpegCoding::Arithmetic)
+        cinfo.arith_code = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(cinfo.next_scanline) * width * channels]);

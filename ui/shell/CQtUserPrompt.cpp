@@ -1,6 +1,7 @@
 #include "ui/shell/CQtUserPrompt.h"
 
 #include "platform/TextCodec.h"
+#include "ui/shell/CMissingResourceDlg.h"
 #include "ui/shell/CNewProjectForm.h"
 
 #include <QApplication>
@@ -88,10 +89,11 @@ int CQtUserPrompt::AskProtectedProject(const CProtectedProjectQuestion& question
 
 CMissingResourcesAnswer CQtUserPrompt::AskMissingResources(std::int32_t panelId)
 {
-    (void)panelId;
+    CMissingResourceDlg dialog(m_docManager, panelId, m_parent);
     CMissingResourcesAnswer answer;
-    answer.answer = ShowMessage("Some images or sounds of the project are missing. Open the project anyway?",
-                                MB_OKCANCEL | MB_ICONWARNING, {});
+    answer.answer = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    answer.imagesListed = dialog.ImagesListed();
+    answer.soundsListed = dialog.SoundsListed();
     return answer;
 }
 

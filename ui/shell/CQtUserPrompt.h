@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CQ7DocManager;
 class QProgressDialog;
 class QWidget;
 
@@ -17,6 +18,8 @@ public:
     ~CQtUserPrompt() override;
 
     void SetParent(QWidget* parent) { m_parent = parent; }
+    // The document manager whose panels the missing-resources dialog lists.
+    void SetDocManager(const CQ7DocManager* docManager) { m_docManager = docManager; }
 
     int ShowMessageBox(const std::string& text, unsigned style) override;
     int ShowMessage(const std::string& text, unsigned style, const std::string& caption) override;
@@ -34,5 +37,6 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
+    const CQ7DocManager* m_docManager = nullptr;
     std::unique_ptr<QProgressDialog> m_progress;
 };

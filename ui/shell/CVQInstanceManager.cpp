@@ -1,6 +1,5 @@
 #include "ui/shell/CVQInstanceManager.h"
 
-#include "platform/instance/ProjectPathCheck.h"
 #include "platform/workdir/CWorkFolder.h"
 
 #include <QSocketNotifier>
@@ -213,18 +212,10 @@ void CVQInstanceManager::OnReadyRead(Peer* peer)
         emit raiseRequested();
         return;
     }
-    std::string canonical;
-    const ProjectPathCheck check = CheckProjectPath(message.path, &canonical);
-    if (check == ProjectPathCheck::Ok) {
-        emit raiseRequested();
-        emit openRequested(QString::fromStdString(canonical));
-    } else if (check == ProjectPathCheck::WrongExtension) {
-        // Not a project file: this copy only comes to the front.
-        emit raiseRequested();
-    } else {
-        emit requestRefused(QStringLiteral("a handed-over path was refused: %1")
-                                .arg(QString::fromLatin1(ProjectPathCheckText(check))));
-    }
+    // The path goes the way of every file from outside: the receiver checks
+    // it and opens a project or tells the user why not.
+    emit raiseRequested();
+    emit openRequested(QString::fromStdString(message.path));
 }
 
 void CVQInstanceManager::Refuse(Peer* peer, const QString& reason)

@@ -5,9 +5,10 @@
 // The socket lives in $XDG_RUNTIME_DIR when that is a private folder of
 // this user, else in a private (0700) folder of this user inside the
 // temporary folder. The first copy checks each peer's user id
-// (SO_PEERCRED), takes at most one bounded message per connection, parses
-// it with CHandOverMessage and accepts only the canonical path of an
-// existing regular ".zu5" file; anything else is refused and reported.
+// (SO_PEERCRED), takes at most one bounded message per connection and parses
+// it with CHandOverMessage; a malformed message is refused and reported. A
+// handed-over path is passed on as it came: the receiver checks it like any
+// path from outside and tells the user when it names no project file.
 #pragma once
 
 #include "platform/instance/CHandOverMessage.h"
@@ -57,8 +58,9 @@ public:
 signals:
     // A second copy asked this one to come to the front.
     void raiseRequested();
-    // A second copy handed over a project path: canonical, existing, regular, ".zu5".
-    void openRequested(const QString& canonicalPath);
+    // A second copy handed over a path to open (well-formed UTF-8, bounded,
+    // not yet checked).
+    void openRequested(const QString& path);
     // A message or a peer was refused; the reason in plain words.
     void requestRefused(const QString& reason);
 

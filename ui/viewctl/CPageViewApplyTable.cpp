@@ -229,7 +229,7 @@ struct CPageViewApplyTable::Handlers {
     // ---- Set values, by type and property ----
     static void ApplySetValue(CPageViewController& pvc, const Application& a)
     {
-        static const VARIANT kNoValue;
+        static const VARIANT kNoValue{};
         const CQ7DataModelItem* item = a.command.DataItem();
         Application set = a;
         set.property = item ? item->PropertyId() : 0;

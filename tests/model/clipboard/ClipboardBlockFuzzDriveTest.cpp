@@ -4,7 +4,7 @@
 // put in, long entries and many of them. Also the referenced-entry reader's
 // own cases.
 #include "fuzz/ClipboardBlockFuzz.cpp"
-#include "support/FuzzMutantKeeper.h"
+#include "support/FuzzDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -61,16 +61,8 @@ std::string Mutate(const std::string& seed, std::mt19937& random)
 
 TEST(ClipboardBlockFuzzDriveTest, MutatedBlocksReadSoundly)
 {
-    const std::string seed = Seed();
-    ASSERT_EQ(RunEntry(seed), 0);
     ASSERT_EQ(RunEntry(""), 0);
-    std::mt19937 random(20261219u);
-    RavlinTestSupport::FuzzMutantKeeper keeper("clipboard-block");
-    for (int round = 0; round < 2000; ++round) {
-        const std::string input = Mutate(seed, random);
-        keeper.Keep(static_cast<std::size_t>(round), input);
-        ASSERT_EQ(RunEntry(input), 0) << "round " << round;
-    }
+    RavlinTestSupport::DriveFuzzEntry("clipboard-block", {Seed()}, 2000, Mutate, RunEntry);
 }
 
 TEST(ClipboardBlockFuzzDriveTest, ReferencedEntriesNeedAWellFormedPrefixAndAName)

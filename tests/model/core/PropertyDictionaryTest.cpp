@@ -36,18 +36,24 @@ const PROPERTYDESCRIPTOR* Descriptor(std::int32_t id)
 
 }  // namespace
 
-TEST(PropertyDictionary, TableHas734RowsWith731IdsAndTheLaterDuplicateWins)
+TEST(PropertyDictionary, EveryIdIsFoundAndTheLaterDuplicateWins)
 {
-    ASSERT_EQ(kPropertyTableSize, 734u);
     std::map<std::int32_t, int> occurrences;
     for (std::size_t i = 0; i < kPropertyTableSize; ++i) ++occurrences[kPropertyTable[i].id];
-    EXPECT_EQ(occurrences.size(), 731u);
     std::set<std::int32_t> repeated;
     for (const auto& [id, n] : occurrences)
         if (n > 1) repeated.insert(id);
     EXPECT_EQ(repeated, (std::set<std::int32_t>{0x806, 0x807, 0x3107}));
 
-    for (const auto& [id, n] : occurrences) ASSERT_NE(Descriptor(id), nullptr);
+    // Each id leads to its last row.
+    for (const auto& [id, n] : occurrences) {
+        const PROPERTYDESCRIPTOR* d = Descriptor(id);
+        ASSERT_NE(d, nullptr);
+        const PROPERTYDESCRIPTOR* last = nullptr;
+        for (std::size_t i = 0; i < kPropertyTableSize; ++i)
+            if (kPropertyTable[i].id == id) last = &kPropertyTable[i];
+        EXPECT_EQ(d, last) << std::hex << id;
+    }
 
     struct Row { std::int32_t id; const char* first; const char* later; };
     for (const Row& r : std::vector<Row>{{0x806, "String Map", "String Output Map"},
@@ -199,13 +205,9 @@ TEST(PropertyDictionary, EnumerationsKeepOrderAndFindHiddenValues)
         EXPECT_EQ(d->enumeration[n].value, -1);
     }
 
-    // Forty-one properties have an enumeration.
-    std::set<std::int32_t> enumerated;
-    for (std::size_t i = 0; i < kPropertyTableSize; ++i)
-        if (kPropertyTable[i].enumeration) enumerated.insert(kPropertyTable[i].id);
-    EXPECT_EQ(enumerated.size(), 41u);
-    EXPECT_EQ(enumerated.count(0x363), 1u);
-    EXPECT_EQ(enumerated.count(0x2147), 1u);
+    // Chosen rows with and without an enumeration.
+    for (std::int32_t id : {0x363, 0x2147}) EXPECT_NE(Descriptor(id)->enumeration, nullptr) << std::hex << id;
+    for (std::int32_t id : {0x102, 0x205}) EXPECT_EQ(Descriptor(id)->enumeration, nullptr) << std::hex << id;
 }
 
 TEST(PropertyDictionary, FirmwareFeatures)

@@ -9,8 +9,10 @@
 #include "model/hosts/IQ7ResourceEditObserver.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7Image.h"
+#include "platform/filewatch/FileWatch.h"
 #include "platform/threading/CDeliveryQueue.h"
 #include "support/ImageFileFixtures.h"
+#include "support/PollUntil.h"
 #include "tests/model/panel/PanelExecuteFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,13 @@ public:
     std::vector<Told> told;
 };
 
+// Counts the notices of a file watched for the test itself.
+class CCountingReceiver : public GenUtility::IFileWatchReceiver {
+public:
+    void OnFileWatchNotice(std::uint32_t, const std::string&) override { ++notices; }
+    int notices = 0;
+};
+
 class CYesPrompt : public CUserPrompt {
 public:
     CYesPrompt() { SetUserPrompt(this); }
@@ -90,13 +99,34 @@ protected:
                                            std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3), 90));
     }
     std::int32_t Width() { return panel->ImageCollection()->FindImage("logo.png")->Width(); }
+    void DrainStep()
+    {
+        if (queue.WaitForPending(std::chrono::milliseconds(100))) queue.RunPending();
+    }
     // Drains the queue until the observer was told or the time is up.
     bool WaitForReplace(std::size_t count)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (observer.told.size() < count && std::chrono::steady_clock::now() < end)
-            if (queue.WaitForPending(std::chrono::milliseconds(100))) queue.RunPending();
-        return observer.told.size() >= count;
+        return RavlinTestSupport::PollUntil([&] { return observer.told.size() >= count; }, [&] { DrainStep(); });
+    }
+    // Drains the queue until every notice of a change made so far in the
+    // edit folder has been handled: a file of the test's own there, watched
+    // after every other item, is changed, and its notice comes after theirs
+    // (the file watch tells changes in the order they came and a folder's
+    // items in the order they were watched).
+    bool DrainPastEarlierChanges()
+    {
+        std::string editFolder;
+        panel->GetEditFolder(&editFolder);
+        const std::string path = editFolder + "/sentinel.txt";
+        auto receiver = std::make_shared<CCountingReceiver>();
+        if (!RavlinTestSupport::WriteTextFile(path, "watched")) return false;
+        const std::uint32_t id = GenUtility::AddFileWatch(path, receiver, &queue);
+        if (id == 0) return false;
+        const bool told = RavlinTestSupport::WriteTextFile(path, "changed") &&
+                          RavlinTestSupport::PollUntil([&] { return receiver->notices > 0; }, [&] { DrainStep(); });
+        GenUtility::RemoveFileWatch(id);
+        std::filesystem::remove(path);
+        return told;
     }
 
     CDeliveryQueue queue;
@@ -143,7 +173,7 @@ TEST_F(ResourceEditWatchTest, AWriteOfTheCopyReplacesTheImageByAnUndoableCommand
     EXPECT_FALSE(manager.HasResourceFile(panelId, source));
     // The copy is no longer watched: a further write changes nothing.
     ASSERT_TRUE(WritePicture(copy, 2, 2));
-    EXPECT_FALSE(queue.WaitForPending(std::chrono::milliseconds(300)));
+    ASSERT_TRUE(DrainPastEarlierChanges());
     EXPECT_EQ(4, Width());
     EXPECT_EQ(1, runner.runs);
 }
@@ -160,9 +190,7 @@ TEST_F(ResourceEditWatchTest, AnUnfinishedOrLinkedCopyReplacesNothingAndTheNextS
     const std::vector<std::uint8_t> whole = ImageFileFixtures::ReadBytes(outside);
     const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
     // Runs the notice a change of the copy brings.
-    const auto drainOne = [&] {
-        if (queue.WaitForPending(std::chrono::seconds(5))) queue.RunPending();
-    };
+    const auto drainOne = [&] { ASSERT_TRUE(DrainPastEarlierChanges()); };
 
     struct Row {
         const char* what;
@@ -236,9 +264,7 @@ TEST_F(ResourceEditWatchTest, RefusedEditsAndNoticesThatArePassedOver)
     // Closing the panel's working files ends the watches; the record stays.
     panel->StopResourceFileWatches();
     ASSERT_TRUE(WritePicture(copy, 8, 6));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end)
-        if (queue.WaitForPending(std::chrono::milliseconds(50))) queue.RunPending();
+    ASSERT_TRUE(DrainPastEarlierChanges());
     EXPECT_EQ(0, runner.runs);
     EXPECT_TRUE(manager.HasResourceFile(panelId, source));
 }

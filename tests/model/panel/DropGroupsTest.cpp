@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -407,4 +408,95 @@ TEST_F(DropGroupCommandsTest, RemovedButtonsLeaveTheirGroupsAndRenamedPagesCarry
         panel->GetDropTargetIndex(GroupId(group), pageId, id, &index);
         EXPECT_EQ(index, 0);
     }
+}
+
+TEST_F(DropGroupCommandsTest, TheDocumentManagerAnswersTheDropGroupQueriesOfAPanel)
+{
+    CQ8DropGroupContainer* groups = panel->DropGroups();
+    ASSERT_EQ(groups->CreateGroup("Pads", 3), S_OK);
+    ASSERT_EQ(groups->CreateGroup("Keys", 0), S_OK);  // the lowest free id: 1
+    std::int32_t index = -1;
+    ASSERT_EQ(groups->AddTarget(3, 2, 7, "Main", "Pad", &index), S_OK);
+    CQ7PanelButtonMaps& maps = panel->ButtonServiceObject()->ButtonMaps();
+    ASSERT_EQ(maps.AddButtonDropTargetMap(2, 7, "Main", "Pad"), S_OK);
+    ASSERT_EQ(maps.AddButtonDropGroupMap(3, "Pads", 2, "Main", 5, "Drag"), S_OK);
+
+    // Every query refuses a panel id below 1 and answers 1 for a panel that is not open.
+    std::vector<CQ8ButtonDropGroupMap> groupMaps;
+    std::vector<CQ8ButtonDropTargetMap> targetMaps;
+    CQ8DropTargetGroup* group = nullptr;
+    std::int32_t number = 0;
+    VARIANT name;
+    struct Row {
+        const char* name;
+        std::function<HRESULT(std::int32_t)> call;
+    };
+    const std::vector<Row> rows = {
+        {"GetDropTargetIndex", [&](std::int32_t p) { return manager.GetDropTargetIndex(p, 3, 2, 7, &number); }},
+        {"GetDropGroupMaps", [&](std::int32_t p) { return manager.GetDropGroupMaps(p, &groupMaps); }},
+        {"GetDropTargetMaps", [&](std::int32_t p) { return manager.GetDropTargetMaps(p, &targetMaps); }},
+        {"GetDropGroup", [&](std::int32_t p) { return manager.GetDropGroup(p, 3, &group); }},
+        {"GetDropGroupCount", [&](std::int32_t p) { return manager.GetDropGroupCount(p, &number); }},
+        {"GetDropGroupName", [&](std::int32_t p) { return manager.GetDropGroupName(p, 3, kPropDropGroupName, &name); }},
+        {"GetDropGroupIDByIndex", [&](std::int32_t p) { return manager.GetDropGroupIDByIndex(p, 0, &number); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.call(0), E_INVALIDARG);
+        EXPECT_EQ(row.call(-1), E_INVALIDARG);
+        EXPECT_EQ(row.call(panelId + 40), S_FALSE);
+        EXPECT_EQ(row.call(panelId), S_OK);
+    }
+
+    // The open panel's answers.
+    ASSERT_EQ(manager.GetDropTargetIndex(panelId, 3, 2, 7, &number), S_OK);
+    EXPECT_EQ(number, 0);
+    ASSERT_EQ(manager.GetDropTargetIndex(panelId, 3, 2, 8, &number), S_OK);
+    EXPECT_EQ(number, -1);  // no member
+    EXPECT_EQ(manager.GetDropTargetIndex(panelId, 9, 2, 7, &number), E_FAIL);  // no such group
+    EXPECT_EQ(manager.GetDropTargetIndex(panelId, 3, 0, 7, &number), E_INVALIDARG);
+    ASSERT_EQ(manager.GetDropGroupMaps(panelId, &groupMaps), S_OK);
+    ASSERT_EQ(groupMaps.size(), 1u);
+    EXPECT_EQ(groupMaps[0].groupName, "Pads");
+    EXPECT_EQ(groupMaps[0].buttonId, 5);
+    ASSERT_EQ(manager.GetDropTargetMaps(panelId, &targetMaps), S_OK);
+    ASSERT_EQ(targetMaps.size(), 1u);
+    EXPECT_EQ(targetMaps[0].buttonName, "Pad");
+    EXPECT_EQ(manager.GetDropGroupMaps(panelId, nullptr), E_INVALIDARG);
+    EXPECT_EQ(manager.GetDropTargetMaps(panelId, nullptr), E_INVALIDARG);
+    ASSERT_EQ(manager.GetDropGroup(panelId, 3, &group), S_OK);
+    EXPECT_EQ(group->Name(), "Pads");
+    EXPECT_EQ(manager.GetDropGroup(panelId, 3, nullptr), E_INVALIDARG);
+    ASSERT_EQ(manager.GetDropGroupCount(panelId, &number), S_OK);
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(manager.GetDropGroupCount(panelId, nullptr), E_INVALIDARG);
+
+    ASSERT_EQ(manager.GetDropGroupName(panelId, 1, kPropDropGroupName, &name), S_OK);
+    EXPECT_EQ(name.vt(), VT_BSTR);
+    EXPECT_EQ(name.bstrVal(), "Keys");
+    // Only the name property is answered, even for an existing group.
+    EXPECT_EQ(manager.GetDropGroupName(panelId, 1, kPropDropGroupId, &name), E_INVALIDARG);
+    EXPECT_EQ(manager.GetDropGroupName(panelId, 0, kPropDropGroupName, &name), E_INVALIDARG);
+    EXPECT_EQ(manager.GetDropGroupName(panelId, 1, kPropDropGroupName, nullptr), E_INVALIDARG);
+    EXPECT_EQ(manager.GetDropGroupName(panelId, 5, kPropDropGroupName, &name), S_FALSE);  // no such group
+
+    // Ids by index in the groups' order.
+    ASSERT_EQ(manager.GetDropGroupIDByIndex(panelId, 0, &number), S_OK);
+    EXPECT_EQ(number, 3);
+    ASSERT_EQ(manager.GetDropGroupIDByIndex(panelId, 1, &number), S_OK);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(manager.GetDropGroupIDByIndex(panelId, 2, &number), E_INVALIDARG);
+    EXPECT_EQ(manager.GetDropGroupIDByIndex(panelId, -1, &number), E_INVALIDARG);
+    EXPECT_EQ(manager.GetDropGroupIDByIndex(panelId, 0, nullptr), E_INVALIDARG);
+}
+
+TEST_F(DropGroupCommandsTest, APanelWithoutGroupsOrRecordsAnswersAsItsListsSay)
+{
+    std::vector<CQ8ButtonDropGroupMap> groupMaps(1);
+    EXPECT_EQ(manager.GetDropGroupMaps(panelId, &groupMaps), S_FALSE);
+    EXPECT_EQ(groupMaps.size(), 1u);  // untouched
+    std::int32_t number = 7;
+    ASSERT_EQ(manager.GetDropGroupCount(panelId, &number), S_OK);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(manager.GetDropGroupIDByIndex(panelId, 0, &number), E_FAIL);
 }

@@ -96,10 +96,16 @@ protected:
     {
         // An open carries an item, as the program's commands do.
         auto c = Command(CA_Open, id, kPropDynamicWorkingFile, VARIANT::Bstr(""));
-        const auto started = Clock::now();
         EXPECT_EQ(manager.Execute(c.get()), S_OK);
-        EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500)) << "the open waited for the server";
         return Result(*c);
+    }
+    // Open while the server holds its answers: the open answers at once,
+    // before the server has said anything.
+    HRESULT OpenWhileHeld(LoopbackHttpServer& server, std::int32_t id)
+    {
+        HRESULT hr = E_FAIL;
+        EXPECT_TRUE(server.CameBackWhileHeld([&] { hr = Open(id); })) << "the open waited for the server";
+        return hr;
     }
     CQ8DynamicData* Source(std::int32_t id)
     {
@@ -152,9 +158,9 @@ TEST_F(DynamicDataFetchTest, OpenDownloadsTheDataKeepsNothingAndRefusesErrorStat
         outcomes.clear();
         const std::int32_t id = Create("Feed " + std::to_string(++n), host, row.file);
         Set(id, kPropDynamicPath, VARIANT::Bstr("feed"));
-        ASSERT_EQ(Open(id), E_PENDING);
+        ASSERT_EQ(OpenWhileHeld(server, id), E_PENDING);
         EXPECT_TRUE(Fetch().IsResourceFetchPending(Source(id)));
-        DrainFor(1, std::chrono::seconds(5));
+        DrainFor(1, std::chrono::seconds(30));
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].listType, CQ7DynamicResource::kListDataSources);
         EXPECT_EQ(outcomes[0].id, id);

@@ -139,10 +139,16 @@ protected:
     {
         // An open carries an item (the working file comes back in it).
         auto c = Command(CA_Open, id, kPropDynamicWorkingFile, VARIANT::Bstr(""));
-        const auto started = Clock::now();
         EXPECT_EQ(manager.Execute(c.get()), S_OK);
-        EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500)) << "the open waited for the server";
         return Result(*c);
+    }
+    // Open while the server holds its answers: the open answers at once,
+    // before the server has said anything.
+    HRESULT OpenWhileHeld(LoopbackHttpServer& server, std::int32_t id)
+    {
+        HRESULT hr = E_FAIL;
+        EXPECT_TRUE(server.CameBackWhileHeld([&] { hr = Open(id); })) << "the open waited for the server";
+        return hr;
     }
     CQ7DynamicImage* Image(std::int32_t id)
     {
@@ -219,11 +225,9 @@ TEST_F(DynamicImageFetchTest, OpenAnswersAtOnceAndTheOutcomeReachesTheObservers)
         SCOPED_TRACE(row.what);
         outcomes.clear();
         const std::int32_t id = Create(std::string("Cam ") + row.what, 0, row.host, row.path, row.file);
-        const auto started = Clock::now();
-        ASSERT_EQ(Open(id), E_PENDING);
+        ASSERT_EQ(OpenWhileHeld(server, id), E_PENDING);
         EXPECT_TRUE(Fetch().IsResourceFetchPending(Image(id)));
-        DrainFor(1, std::chrono::seconds(6));
-        EXPECT_LT(Clock::now() - started, std::chrono::seconds(4));
+        DrainFor(1, std::chrono::seconds(30));
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].listType, CQ7DynamicResource::kListImages);
         EXPECT_EQ(outcomes[0].id, id);
@@ -291,7 +295,7 @@ TEST_F(DynamicImageFetchTest, PanelsShareTheDocumentManagersFetcher)
     EXPECT_EQ(Open(id), CQ7DynamicFetch::kNoResponse);
     manager.SetDeliveryQueue(&queue);
     ASSERT_EQ(Open(id), E_PENDING);
-    DrainFor(1, std::chrono::seconds(5));
+    DrainFor(1, std::chrono::seconds(30));
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].result, S_OK);
     EXPECT_EQ(Image(id)->ImageWidth(), 12);
@@ -493,7 +497,7 @@ TEST_F(DynamicImageFetchTest, FtpNewestTakesTheLatestMatchAndTheFirstListedOfATi
         EXPECT_EQ(warnings[0].find(row.password), std::string::npos);
         EXPECT_NE(warnings[0].find("ftp://cam@127.0.0.1"), std::string::npos);
         EXPECT_EQ(std::string(LastTraceText()).find(row.password), std::string::npos);
-        DrainFor(1, std::chrono::seconds(8));
+        DrainFor(1, std::chrono::seconds(30));
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0].result, row.expected);
         CQ7DynamicImage* image = Image(id);

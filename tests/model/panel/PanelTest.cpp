@@ -1,4 +1,7 @@
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelButtonMaps.h"
+#include "model/panel/CQ7PanelButtonServices.h"
+#include "model/resources/CQXCodeMap.h"
 
 #include "TestProjectStorage.h"
 #include "model/core/CNotificationTarget.h"
@@ -213,13 +216,20 @@ TEST(PanelObject, DemandLoadingSendsProgress)
     manager.RemoveProgressTarget(&log);
 }
 
-TEST(PanelObject, ReleaseSendsSlotIndexesAndCapacity)
-{
+// A document manager whose progress notifications are logged, for the
+// panel's release on close.
+class PanelRelease : public ::testing::Test {
+protected:
+    PanelRelease() { manager.AddProgressTarget(&log); }
+    ~PanelRelease() override { manager.RemoveProgressTarget(&log); }
     ScopedTempFolder tmp;
-    CSettingsStore store(tmp.File("settings"));
-    CQ7DocManager manager(store);
+    CSettingsStore store{tmp.File("settings")};
+    CQ7DocManager manager{store};
     CProgressLog log;
-    manager.AddProgressTarget(&log);
+};
+
+TEST_F(PanelRelease, ReleaseSendsSlotIndexesAndCapacity)
+{
     {
         CQ7Panel panel(&manager);
         AddPageWithEntry(panel, "One");
@@ -236,7 +246,69 @@ TEST(PanelObject, ReleaseSendsSlotIndexesAndCapacity)
     const auto temp = log.WithText("Releasing Temporary Files...");
     ASSERT_EQ(1u, temp.size());
     EXPECT_EQ(136, temp[0].c);
-    manager.RemoveProgressTarget(&log);
+}
+
+TEST_F(PanelRelease, ReleaseRunsEveryStageInOrderWithItsTextAndPosition)
+{
+    {
+        CQ7Panel panel(&manager);
+        const std::int32_t page = AddPageWithEntry(panel, "One");
+        AddPageWithEntry(panel, "Two");
+        // Two entries in each code map.
+        for (std::int32_t kind : {CQ7PanelCodeMaps::CodeMapChannel, CQ7PanelCodeMaps::CodeMapAddress,
+                                  CQ7PanelCodeMaps::CodeMapLevel, CQ7PanelCodeMaps::CodeMapStringOutput,
+                                  CQ7PanelCodeMaps::CodeMapCommandString})
+            for (std::int32_t button : {1, 2}) {
+                auto entry = std::make_unique<CQXCodeMap>(1, 10 + button, nullptr, page, button, "One", "B",
+                                                          VARIANT_FALSE, 0, CQXCodeMap::kNoEvent, 0);
+                ASSERT_EQ(S_OK, panel.InsertCodeMap(kind, std::move(entry)));
+            }
+        ASSERT_EQ(S_OK, panel.CreatePopupGroup(VARIANT::Bstr("G1")));
+        ASSERT_EQ(S_OK, panel.CreatePopupGroup(VARIANT::Bstr("G2")));
+        for (const char* name : {"S1", "S2", "S3"}) ASSERT_EQ(S_OK, panel.SubPageSets().CreateSubPageSet(name, 0));
+        CQ7PanelButtonMaps& maps = panel.ButtonServiceObject()->ButtonMaps();
+        ASSERT_EQ(S_OK, maps.AddSubPageViewButtonMap(1, page, 1));
+        ASSERT_EQ(S_OK, maps.AddDynDataButtonMap(1, "Feed", "Map", page, 2));
+        ASSERT_EQ(S_OK, maps.AddButtonDropTargetMap(page, 3, "One", "Target"));
+        ASSERT_EQ(S_OK, maps.AddButtonDropGroupMap(1, "Pads", page, "One", 4, "Drag"));
+        ASSERT_EQ(S_OK, maps.AddButtonDropGroupMap(1, "Pads", page, "One", 5, "Drag 2"));
+        log.log.clear();
+    }
+    // The texts in the order they first come, each stage's position with it.
+    std::vector<std::pair<std::string, std::int32_t>> stages;
+    for (const auto& e : log.log)
+        if (stages.empty() || stages.back().first != e.text) stages.emplace_back(e.text, e.c);
+    const std::vector<std::pair<std::string, std::int32_t>> expected = {
+        {"Releasing Pages...", 0},
+        {"Releasing Channel Data...", 16},
+        {"Releasing Address Data...", 24},
+        {"Releasing Level Data...", 32},
+        {"Releasing String Outputs...", 40},
+        {"Releasing Command Strings...", 48},
+        {"Releasing Popup Groups...", 80},
+        {"Releasing SubPage Sets...", 88},
+        {"Releasing Sub-Page View Buttons...", 96},
+        {"Releasing Dyn. Data Source Button Maps...", 104},
+        {"Releasing Drop Target Button Maps...", 112},
+        {"Releasing Draggable Button Maps...", 120},
+        {"Releasing Temporary Files...", 136},
+        {"Panel Closed", 100},
+    };
+    EXPECT_EQ(stages, expected);
+    // One notification per object with its index and the collection's size.
+    const auto sets = log.WithText("Releasing SubPage Sets...");
+    ASSERT_EQ(3u, sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        EXPECT_EQ(static_cast<std::int32_t>(i), sets[i].a);
+        EXPECT_EQ(3, sets[i].b);
+        EXPECT_EQ(100, sets[i].d);
+    }
+    EXPECT_EQ(2u, log.WithText("Releasing Level Data...").size());
+    EXPECT_EQ(2u, log.WithText("Releasing Draggable Button Maps...").size());
+    EXPECT_EQ(1u, log.WithText("Releasing Sub-Page View Buttons...").size());
+    // A stage with nothing to release sends nothing.
+    EXPECT_TRUE(log.WithText("Releasing Popup Pages...").empty());
+    EXPECT_TRUE(log.WithText("Releasing Undo / Redo Stack...").empty());
 }
 
 TEST(PanelObject, DemandLoadingOfAMissingMemberFails)

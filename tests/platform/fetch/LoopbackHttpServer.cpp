@@ -25,7 +25,11 @@ LoopbackHttpServer::LoopbackHttpServer()
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
-    m_stop = true;
+    {
+        std::lock_guard guard(m_mutex);
+        m_stop = true;
+    }
+    m_released.notify_all();
     m_thread.join();
     for (int fd : m_stalled) ::close(fd);
     ::close(m_listen);
@@ -35,6 +39,36 @@ void LoopbackHttpServer::Script(const std::string& path, Answer answer)
 {
     std::lock_guard guard(m_mutex);
     m_answers[path] = std::move(answer);
+}
+
+void LoopbackHttpServer::HoldAnswers()
+{
+    std::lock_guard guard(m_mutex);
+    m_holding = true;
+}
+
+void LoopbackHttpServer::ReleaseAnswers()
+{
+    {
+        std::lock_guard guard(m_mutex);
+        m_holding = false;
+    }
+    m_released.notify_all();
+}
+
+bool LoopbackHttpServer::Holding()
+{
+    std::lock_guard guard(m_mutex);
+    return m_holding;
+}
+
+bool LoopbackHttpServer::CameBackWhileHeld(const std::function<void()>& call)
+{
+    HoldAnswers();
+    call();
+    const bool held = Holding();
+    ReleaseAnswers();
+    return held;
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const
@@ -83,6 +117,11 @@ void LoopbackHttpServer::Handle(int client)
     if (answer.stall) {
         m_stalled.push_back(client);
         return;
+    }
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_released.wait_for(lock, std::chrono::minutes(1), [this] { return !m_holding || m_stop; }))
+            m_holding = false;  // held too long: the test went wrong, let it end
     }
     std::size_t sent = 0;
     std::vector<std::size_t> cuts = answer.splits;

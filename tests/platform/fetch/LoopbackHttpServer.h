@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +36,18 @@ public:
     static std::string Response(int status, const std::string& type, const std::string& body,
                                 const std::string& extraHeaders = "");
 
+    // Holds every answer back (stalls aside) until ReleaseAnswers, or for a
+    // minute at most: a caller that comes back while the server still holds
+    // did not wait for the server.
+    void HoldAnswers();
+    void ReleaseAnswers();
+    // True while answers are held: not released and the minute not over.
+    bool Holding();
+    // Runs the call while the server holds its answers, then releases them:
+    // true when the server still held as the call came back (the call did
+    // not wait for an answer).
+    bool CameBackWhileHeld(const std::function<void()>& call);
+
 private:
     void Serve();
     void Handle(int client);
@@ -42,6 +56,8 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_holding = false;
     std::map<std::string, Answer> m_answers;
     std::vector<int> m_stalled;
     std::thread m_thread;

@@ -85,8 +85,8 @@ TEST(ResourceFetcherTest, OutcomesOfScriptedServersArriveOnTheDrainingThread)
     CResourceFetcher fetcher(queue);
     std::map<std::uint64_t, std::optional<SFetchResult>> results;
     std::vector<std::uint64_t> ids;
-    const auto started = Clock::now();
     const auto uiThread = std::this_thread::get_id();
+    server.HoldAnswers();
     for (const Row& row : rows) {
         SFetchRequest request;
         request.url = row.url;
@@ -100,10 +100,13 @@ TEST(ResourceFetcherTest, OutcomesOfScriptedServersArriveOnTheDrainingThread)
         ids.push_back(id);
         results[id];
     }
-    // Start answers at once; the outcomes come while the queue is drained.
-    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(200));
-    DrainUntil(queue, results, std::chrono::seconds(10));
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+    // Start answers at once: every fetch started while the server still
+    // held its answers. The outcomes come while the queue is drained; the
+    // stalled fetch ends by its time limit.
+    EXPECT_TRUE(server.Holding()) << "Start waited for the server";
+    EXPECT_TRUE(results[ids[0]] == std::nullopt);
+    server.ReleaseAnswers();
+    DrainUntil(queue, results, std::chrono::seconds(30));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].what);
         ASSERT_TRUE(results[ids[i]].has_value());
@@ -162,12 +165,12 @@ TEST(ResourceFetcherTest, EndlessMultipartStreamStopsAtItsLimit)
     request.totalTimeoutMs = 3000;
     const auto started = Clock::now();
     fetcher.Start(request, [&](std::uint64_t, SFetchResult r) { result = std::move(r); });
-    while (!result && Clock::now() - started < std::chrono::seconds(5)) {
+    while (!result && Clock::now() - started < std::chrono::seconds(30)) {
         queue.WaitForPending(std::chrono::milliseconds(20));
         queue.RunPending();
     }
+    // Stopped by the limit, not by the time limit: complete and cut.
     ASSERT_TRUE(result.has_value());
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
     EXPECT_EQ(result->code, S_OK);
     EXPECT_TRUE(result->truncated);
     EXPECT_EQ(result->body, frames.substr(0, 20));

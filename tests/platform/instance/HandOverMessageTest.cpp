@@ -140,24 +140,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-// The fuzz entry over every one-byte change and every cut of valid
-// messages: nothing aborts (an abort fails the whole test run).
+// The fuzz entry over every cut and every one-byte change of valid
+// messages (it aborts on a broken rule, which fails the whole run), and the
+// parse of each: a cut waits for more (or lacks its closing zero), a changed
+// magic is a bad header, and whatever still reads encodes back to the same
+// bytes.
 TEST(HandOverMessage, FuzzEntrySurvivesMutations)
 {
+    auto entry = [](const std::string& bytes) {
+        return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    };
+    int read = 0, refused = 0;
     for (const CHandOverMessage& m : {CHandOverMessage{HandOverKind::Raise, ""},
                                       CHandOverMessage{HandOverKind::Open, "/tmp/\xC3\xA9t\xC3\xA9.zu5"}}) {
         const std::string seed = m.Encode();
-        for (std::size_t cut = 0; cut <= seed.size(); ++cut)
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(seed.data()), cut);
+        ASSERT_FALSE(seed.empty());
+        for (std::size_t cut = 0; cut < seed.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            EXPECT_EQ(entry(seed.substr(0, cut)), 0);
+            // Without its closing zero alone the path is taken as unterminated.
+            EXPECT_EQ(ParseText(seed.substr(0, cut)),
+                      cut + 1 == seed.size() ? HandOverParse::Unterminated : HandOverParse::Incomplete);
+        }
+        EXPECT_EQ(ParseText(seed), HandOverParse::Ok);
         for (std::size_t i = 0; i < seed.size(); ++i) {
             for (int value : {0x00, 0x01, 0x7F, 0x80, 0xC3, 0xFF}) {
                 std::string mutated = seed;
                 mutated[i] = static_cast<char>(value);
-                LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(mutated.data()), mutated.size());
+                if (mutated == seed) continue;
+                SCOPED_TRACE(testing::Message() << "byte " << i << " = " << value);
+                EXPECT_EQ(entry(mutated), 0);
+                CHandOverMessage message;
+                const HandOverParse result = ParseText(mutated, &message);
+                if (i < 4) {
+                    EXPECT_EQ(result, HandOverParse::BadHeader);
+                }
+                if (result == HandOverParse::Ok) {
+                    ++read;
+                    EXPECT_EQ(message.Encode(), mutated);
+                } else {
+                    ++refused;
+                }
             }
         }
     }
-    SUCCEED();
+    // Changes inside the path that keep it a path are read; the rest refused.
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

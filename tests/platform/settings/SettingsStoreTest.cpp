@@ -193,12 +193,86 @@ TEST(SettingsStore, RefusesOversizedNamesAndData)
     EXPECT_EQ(store.SetValue(hkcu, kSettingsKey, "big", CSettingValue::Binary(std::vector<std::uint8_t>(1024 * 1024 + 1))),
               E_INVALIDARG);
     EXPECT_EQ(store.CreateKey(hkcu, std::string("a\0b", 3)), E_INVALIDARG);
+
+    // Depth and whole-path length: the last path that fits, then one more.
+    auto nested = [](std::size_t levels, const std::string& name) {
+        std::string path;
+        for (std::size_t i = 0; i < levels; ++i) path += (i ? "\\" : "") + name;
+        return path;
+    };
+    EXPECT_EQ(store.CreateKey(hkcu, nested(kSettingsMaxKeyDepth, "d")), S_OK);
+    EXPECT_EQ(store.CreateKey(hkcu, nested(kSettingsMaxKeyDepth + 1, "d")), E_INVALIDARG);
+    EXPECT_EQ(store.SetDword(hkcu, nested(kSettingsMaxKeyDepth + 1, "d"), "x", 1), E_INVALIDARG);
+    EXPECT_FALSE(store.KeyExists(hkcu, nested(kSettingsMaxKeyDepth + 1, "d")));
+    auto pathOfLength = [](std::size_t length) {
+        std::string path;
+        while (path.size() < length) {
+            if (!path.empty()) path += '\\';
+            path += std::string(std::min<std::size_t>(200, length - path.size()), 'q');
+        }
+        return path;
+    };
+    EXPECT_EQ(store.CreateKey(hkcu, pathOfLength(kSettingsMaxKeyPathLength)), S_OK);
+    const std::string tooLong = pathOfLength(kSettingsMaxKeyPathLength + 1);
+    ASSERT_EQ(tooLong.size(), kSettingsMaxKeyPathLength + 1);
+    EXPECT_EQ(store.CreateKey(hkcu, tooLong), E_INVALIDARG);
+    std::vector<std::string> subs;
+    EXPECT_EQ(store.EnumSubKeys(hkcu, tooLong, &subs), E_INVALIDARG);
+}
+
+TEST(SettingsStore, ManyValuesInOneKeyKeepTheirOrderAndNames)
+{
+    // Thousands of values in one key, written and read back, then some
+    // deleted: each name still finds its own value.
+    ScopedTempFolder tmp;
+    const auto hkcu = SettingsHive::CurrentUser;
+    constexpr std::uint32_t kCount = 5000;
+    {
+        CSettingsStore store(tmp.File("settings"));
+        CSettingsBatch batch(store);
+        for (std::uint32_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(store.SetDword(hkcu, kSettingsKey, "Value " + std::to_string(i), i), S_OK);
+        ASSERT_EQ(batch.End(), S_OK);
+    }
+    CSettingsStore store(tmp.File("settings"));
+    ASSERT_EQ(store.LoadResult(), S_OK) << store.LoadError();
+    CSettingsBatch batch(store);
+    for (std::uint32_t i = 0; i < kCount; i += 2)
+        ASSERT_EQ(store.DeleteValue(hkcu, kSettingsKey, "VALUE " + std::to_string(i)), S_OK);
+    std::vector<std::string> names;
+    ASSERT_EQ(store.EnumValues(hkcu, kSettingsKey, &names), S_OK);
+    ASSERT_EQ(names.size(), kCount / 2);
+    for (std::uint32_t i = 1; i < kCount; i += 2) {
+        std::uint32_t v = 0;
+        EXPECT_EQ(names[i / 2], "Value " + std::to_string(i));
+        ASSERT_EQ(store.GetDword(hkcu, kSettingsKey, "value " + std::to_string(i), &v), S_OK);
+        EXPECT_EQ(v, i);
+        EXPECT_EQ(store.GetDword(hkcu, kSettingsKey, "Value " + std::to_string(i - 1), &v), E_FILE_NOT_FOUND);
+    }
+    // A value set again after the deletions goes to the end.
+    ASSERT_EQ(store.SetDword(hkcu, kSettingsKey, "Value 0", 7), S_OK);
+    ASSERT_EQ(store.EnumValues(hkcu, kSettingsKey, &names), S_OK);
+    EXPECT_EQ(names.back(), "Value 0");
 }
 
 TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
 {
     const std::string header = "RAVLIN5-SETTINGS 1\n";
     const std::string good = header + "key HKCU \"A\"\nvalue \"v\" dword 00000001\nend 1 1\n";
+    // 2,000 nested levels in 4 KB; one path just over the length limit; and
+    // many distinct paths of the greatest depth whose parents the file
+    // leaves out (each line makes 31 parents of up to 1,500 characters).
+    std::string deepPath;
+    for (int i = 0; i < 2000; ++i) deepPath += "a\\\\";
+    std::string longPath;  // nine names of 255 characters: 2,303 once joined
+    for (int i = 0; i < 9; ++i) longPath += (i ? "\\\\" : "") + std::string(255, 'x');
+    std::string impliedParents = header;
+    for (int line = 0; line < 200; ++line) {
+        impliedParents += "key HKCU \"" + std::to_string(line);
+        for (std::size_t level = 1; level < kSettingsMaxKeyDepth; ++level) impliedParents += "\\\\" + std::string(47, 'i');
+        impliedParents += "\"\n";
+    }
+    impliedParents += "end 200 0\n";
     struct Row {
         const char* what;
         std::string content;
@@ -221,6 +295,9 @@ TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
         {"text after end", good + "key HKCU \"B\"\n"},
         {"zero byte in text", header + "key HKCU \"A\"\nvalue \"v\" sz \"a\\x00b\"\nend 1 1\n"},
         {"type number too big", header + "key HKCU \"A\"\nvalue \"v\" type 99999999999 hex:00\nend 1 1\n"},
+        {"key nested too deep", header + "key HKCU \"" + deepPath + "\"\nend 1 0\n"},
+        {"key path too long", header + "key HKCU \"" + longPath + "\"\nend 1 0\n"},
+        {"keys imply too many parents", impliedParents},
         // Blank lines only, so no end line.
         {"one blank after the header", header + " \n"},
         {"blanks and a carriage return", header + "   \r\n"},
@@ -256,6 +333,11 @@ TEST(SettingsStore, DamagedFileIsReportedStartsEmptyAndIsKeptAside)
         {"blanks and CR", header + "key HKCU \"A\"\n  \r\nvalue \"v\" dword 00000001\nend 1 1\n"},
         {"lone CR", header + "key HKCU \"A\"\nvalue \"v\" dword 00000001\n\r\nend 1 1\n"},
         {"blank after end", good + "    \n\r\n"},
+        {"a lone tab", header + "\t\nkey HKCU \"A\"\nvalue \"v\" dword 00000001\nend 1 1\n"},
+        {"tabs, blanks and CR", header + "key HKCU \"A\"\n \t \r\nvalue \"v\" dword 00000001\nend 1 1\n\t\n"},
+        {"tabs between the words", header + "key\tHKCU\t\"A\"\nvalue \"v\"\tdword\t00000001\t\nend 1 1\n"},
+        {"parents left out", header + "key HKCU \"Software\\\\ORV Corp.\\\\Ravlin5\\\\Settings\"\n"
+                                      "key HKCU \"A\"\nvalue \"v\" dword 00000001\nend 2 1\n"},
     };
     for (const Row& row : readable) {
         SCOPED_TRACE(row.what);

@@ -5,6 +5,8 @@
 #include "platform/threading/CThread.h"
 #include "platform/threading/CommLinkException.h"
 
+#include "support/PollUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +17,7 @@
 
 using namespace Threading;
 using namespace std::chrono_literals;
+using RavlinTestSupport::PollUntil;
 
 namespace {
 
@@ -64,11 +67,12 @@ TEST(ThreadSynchTest, EventsFollowTheirResetMode)
     manual.Pulse();
     EXPECT_FALSE(manual.Wait(0));
     std::atomic<bool> woke{false};
-    std::thread waiter([&] { woke = manual.Wait(5000); });
-    for (int i = 0; i < 500 && !woke; ++i) {
+    std::thread waiter([&] { woke = manual.Wait(60000); });
+    // Pulses until the waiter, once it waits, is let go by one.
+    PollUntil([&] { return woke.load(); }, [&] {
         manual.Pulse();
-        std::this_thread::sleep_for(2ms);
-    }
+        std::this_thread::sleep_for(1ms);
+    });
     waiter.join();
     EXPECT_TRUE(woke);
     EXPECT_FALSE(manual.Wait(0));
@@ -150,19 +154,21 @@ TEST(ORVMutexTest, SameNameExcludesAcrossThreadsUntilDestroyed)
 {
     std::atomic<int> stage{0};
     std::atomic<bool> secondHad{false};
+    std::atomic<bool> secondTookItEarly{true};
     auto first = std::make_unique<CORVMutex>("first", false, "ThreadingTest.Library", nullptr);
     ASSERT_TRUE(first->Lock());
     ASSERT_TRUE(first->Lock());  // held twice by this object
     std::thread other([&] {
         CORVMutex second("second", false, "ThreadingTest.Library", nullptr);
+        // While the first holds the name, the second cannot take it.
+        secondTookItEarly = second.Lock(0);
         stage = 1;
         secondHad = second.Lock(Threading::INFINITE);
         stage = 2;
     });
-    while (stage < 1) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(stage.load(), 1);  // still waiting
-    first.reset();               // the destructor gives back both locks
+    ASSERT_TRUE(PollUntil([&] { return stage >= 1; }));
+    EXPECT_FALSE(secondTookItEarly);
+    first.reset();  // the destructor gives back both locks
     other.join();
     EXPECT_TRUE(secondHad);
     EXPECT_EQ(stage.load(), 2);
@@ -184,10 +190,9 @@ TEST(ThreadTest, StartsStopsAndCleansUp)
     EXPECT_TRUE(t.IsRunning());
     EXPECT_NE(t.GetThreadId(), 0u);
     EXPECT_FALSE(t.Start());  // running and not suspended: nothing new
-    while (rounds == 0) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(PollUntil([&] { return rounds > 0; }));
     EXPECT_TRUE(t.Stop());
-    for (int i = 0; i < 2000 && t.IsRunning(); ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_FALSE(t.IsRunning());
+    EXPECT_TRUE(PollUntil([&] { return !t.IsRunning(); }));
     EXPECT_EQ(t.GetExitCode(), 7u);
     EXPECT_EQ(t.GetThreadId(), 0u);
     EXPECT_TRUE(t.Stop());  // the thread released its parameters
@@ -195,29 +200,44 @@ TEST(ThreadTest, StartsStopsAndCleansUp)
     // It can run again.
     rounds = 0;
     ASSERT_TRUE(t.Start());
-    while (rounds == 0) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(PollUntil([&] { return rounds > 0; }));
     t.StopAndWait();
     EXPECT_FALSE(t.IsRunning());
 }
 
 TEST(ThreadTest, SuspendAndResume)
 {
-    std::atomic<int> rounds{0};
-    CFunctionThread t([&](CThreadParams* p) { return PollUntilStopped(p, rounds); });
+    // The worker makes one call of KeepRunning and waits at a gate; the
+    // thread is suspended, the gate opened, and the second call, begun
+    // after the suspension, must not come back before the resume.
+    std::atomic<int> calls{0};
+    std::atomic<int> returned{0};
+    std::atomic<bool> gateOpen{false};
+    std::atomic<bool> resumed{false};
+    std::atomic<bool> passedWhileSuspended{false};
+    CFunctionThread t([&](CThreadParams* p) {
+        for (;;) {
+            const int call = ++calls;
+            const bool more = p->KeepRunning();
+            ++returned;
+            if (call == 2 && !resumed) passedWhileSuspended = true;
+            if (!more) return 0ul;
+            while (call == 1 && !gateOpen) std::this_thread::yield();
+            std::this_thread::yield();
+        }
+    });
     EXPECT_FALSE(t.Suspend());  // no thread
     ASSERT_TRUE(t.Start());
-    while (rounds == 0) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(PollUntil([&] { return returned >= 1; }));
     ASSERT_TRUE(t.Suspend());
     ASSERT_TRUE(t.Suspend());
-    std::this_thread::sleep_for(10ms);
-    const int paused = rounds;
-    std::this_thread::sleep_for(20ms);
-    EXPECT_LE(rounds - paused, 1);
+    gateOpen = true;
+    ASSERT_TRUE(PollUntil([&] { return calls >= 2; }));  // the second call has begun
     EXPECT_FALSE(t.Start());  // suspended twice: still suspended once
+    resumed = true;
     EXPECT_TRUE(t.Start());   // now it runs
-    const int resumed = rounds;
-    for (int i = 0; i < 2000 && rounds == resumed; ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_GT(rounds, resumed);
+    EXPECT_TRUE(PollUntil([&] { return calls > 2; }));
+    EXPECT_FALSE(passedWhileSuspended);
     // A suspended thread is still ended by the destructor.
     ASSERT_TRUE(t.Suspend());
 }
@@ -267,7 +287,7 @@ TEST(ThreadTest, TerminateEndsAThreadThatWillNotStop)
         return 0ul;
     });
     ASSERT_TRUE(t.Start());
-    while (!started) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(PollUntil([&] { return started.load(); }));
     EXPECT_TRUE(t.Terminate());
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(t.GetExitCode(), 1u);

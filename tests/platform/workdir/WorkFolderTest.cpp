@@ -218,3 +218,43 @@ TEST(WorkFolder, ProcessFolderPerParent)
     EXPECT_EQ(a.Path(), "");
     EXPECT_EQ(CWorkFolder::ForParent("").ParentFolder(), CWorkFolder::DefaultParent());
 }
+
+TEST(WorkFolder, OnlyFoldersWhoseOwnerIsGoneAreRemovedAsAbandoned)
+{
+    ScopedTempFolder tmp;
+    CWorkFolder running(tmp.Path());
+    ASSERT_EQ(running.Create(), S_OK);
+    std::string sub;
+    ASSERT_EQ(running.GetSubFolder("RVL51Res", &sub), S_OK);
+    ASSERT_TRUE(WriteTextFile(sub + "logo.png", "x"));
+    // The folder of a process that ended: its owner file is there, unlocked.
+    const std::string left = tmp.Path() + "/ravlin5-Gone01";
+    MakeTestFolder(left);
+    ASSERT_TRUE(WriteTextFile(left + "/" + CWorkFolder::kOwnerFile, "12345\n"));
+    MakeTestFolder(left + "/RVL52Res");
+    ASSERT_TRUE(WriteTextFile(left + "/RVL52Res/a.png", "x"));
+    // Left alone: a folder without an owner file (made but not yet owned, or
+    // by an older program), one open to others, a link, and other names.
+    const std::string unowned = tmp.Path() + "/ravlin5-NoOwnr";
+    MakeTestFolder(unowned);
+    const std::string open = tmp.Path() + "/ravlin5-Open01";
+    MakeTestFolder(open, 0755);
+    ASSERT_TRUE(WriteTextFile(open + "/" + CWorkFolder::kOwnerFile, "1\n"));
+    ASSERT_EQ(::symlink(left.c_str(), (tmp.Path() + "/ravlin5-Link01").c_str()), 0);
+    const std::string other = tmp.Path() + "/ravlin5-runtime-0";
+    MakeTestFolder(other);
+    ASSERT_TRUE(WriteTextFile(other + "/" + CWorkFolder::kOwnerFile, "1\n"));
+
+    EXPECT_EQ(CWorkFolder::RemoveAbandonedFolders(tmp.Path()), 1);
+    EXPECT_FALSE(FileExists(left));
+    // The running folder keeps its lock and its files.
+    EXPECT_TRUE(FileExists(sub + "logo.png"));
+    for (const std::string& kept : {unowned, open, other}) EXPECT_TRUE(FileExists(kept)) << kept;
+    EXPECT_EQ(CWorkFolder::RemoveAbandonedFolders(tmp.Path()), 0);
+    // Once its owner lets it go, it is abandoned too.
+    const std::string path = running.Path();
+    ASSERT_EQ(::unlink((path + CWorkFolder::kOwnerFile).c_str()), 0);
+    ASSERT_TRUE(WriteTextFile(path + CWorkFolder::kOwnerFile, "1\n"));
+    EXPECT_EQ(CWorkFolder::RemoveAbandonedFolders(tmp.Path()), 1);
+    EXPECT_FALSE(FileExists(path));
+}

@@ -3,8 +3,8 @@
 // with E_OUTOFMEMORY or produce the whole member; a write that succeeds
 // with elements missing would be counted as saved.
 //
-// This executable replaces the global allocation functions with counting
-// ones, so it holds only these tests.
+// The executable replaces the global allocation functions
+// (support/alloc/AllocationFailure.h), so it holds only these tests.
 #include "model/core/CQ7DataModelItem.h"
 #include "model/hosts/ITextTransport.h"
 #include "model/core/PropertyDictionary.h"
@@ -15,49 +15,11 @@
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "storage/CTransportController.h"
 
+#include "support/alloc/AllocationFailure.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// Allocations left before the next one fails; -1 while none is to fail.
-long g_allocationsLeft = -1;
-bool g_failed = false;
-
-void* Allocate(std::size_t size)
-{
-    if (g_allocationsLeft >= 0) {
-        if (g_allocationsLeft == 0) {
-            g_allocationsLeft = -1;
-            g_failed = true;
-            throw std::bad_alloc();
-        }
-        --g_allocationsLeft;
-    }
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include <memory>
 
 namespace {
 
@@ -91,24 +53,17 @@ TEST(PanelInfoAllocationTest, EveryFailedAllocationFailsTheWrite)
         ASSERT_EQ(S_OK, panel.WritePanelInfo(&whole, 0));
         const std::string expected = Text(controller, &whole);
 
-        int failures = 0;
-        for (long n = 0;; ++n) {
-            SCOPED_TRACE(n);
-            CQ7DataModelItem root;
-            g_failed = false;
-            g_allocationsLeft = n;
-            const HRESULT hr = panel.WritePanelInfo(&root, 0);
-            g_allocationsLeft = -1;
-            if (!g_failed) {
-                EXPECT_EQ(hr, S_OK);
-                break;
-            }
-            ++failures;
-            if (hr == S_OK)
-                EXPECT_EQ(Text(controller, &root), expected) << "a write that lost an element counted as done";
-            else
-                EXPECT_EQ(hr, E_OUTOFMEMORY);
-        }
+        std::unique_ptr<CQ7DataModelItem> root;
+        const int failures = RavlinTestSupport::FailEachAllocationInTurn({
+            .prepare = [&] { root = std::make_unique<CQ7DataModelItem>(); },
+            .attempt = [&] { return panel.WritePanelInfo(root.get(), 0); },
+            .failed = [&](HRESULT hr) {
+                if (hr == S_OK)
+                    EXPECT_EQ(Text(controller, root.get()), expected) << "a write that lost an element counted as done";
+                else
+                    EXPECT_EQ(hr, E_OUTOFMEMORY);
+            },
+        });
         EXPECT_GT(failures, 100);
     }
     TerminatePropertyDictionary();
@@ -135,31 +90,24 @@ TEST(PanelInfoAllocationTest, ExternalButtonMemberNeverLosesAButtonSilently)
         ASSERT_EQ(S_OK, panel.WriteExternalButtons(&whole, 0, 0, 0));
         const std::string expected = Text(controller, &whole);
 
-        int failures = 0;
-        for (long n = 0;; ++n) {
-            SCOPED_TRACE(n);
-            CQ7DataModelItem root;
-            g_failed = false;
-            g_allocationsLeft = n;
-            const HRESULT hr = panel.WriteExternalButtons(&root, 0, 0, 0);
-            g_allocationsLeft = -1;
-            if (!g_failed) {
-                EXPECT_EQ(hr, S_OK);
-                break;
-            }
-            ++failures;
-            // What a button writes of itself is the button's own affair; the
-            // member must hold every button element or fail.
-            std::int32_t buttons = 0;
-            const CQ7DataModelItem* section = root.ChildCount() > 0 ? root.ChildAt(0) : nullptr;
-            const CQ7DataModelItem* page = section && section->ChildCount() > 0 ? section->ChildAt(0) : nullptr;
-            for (std::int32_t i = 0; page && i < page->ChildCount(); ++i)
-                if (page->ChildAt(i)->PropertyId() == 0x301) ++buttons;
-            if (hr == S_OK)
-                EXPECT_EQ(buttons, 3) << "a write that lost a button counted as done";
-            else
-                EXPECT_TRUE(FAILED(hr)) << hr;
-        }
+        std::unique_ptr<CQ7DataModelItem> root;
+        const int failures = RavlinTestSupport::FailEachAllocationInTurn({
+            .prepare = [&] { root = std::make_unique<CQ7DataModelItem>(); },
+            .attempt = [&] { return panel.WriteExternalButtons(root.get(), 0, 0, 0); },
+            .failed = [&](HRESULT hr) {
+                // What a button writes of itself is the button's own affair;
+                // the member must hold every button element or fail.
+                std::int32_t buttons = 0;
+                const CQ7DataModelItem* section = root->ChildCount() > 0 ? root->ChildAt(0) : nullptr;
+                const CQ7DataModelItem* page = section && section->ChildCount() > 0 ? section->ChildAt(0) : nullptr;
+                for (std::int32_t i = 0; page && i < page->ChildCount(); ++i)
+                    if (page->ChildAt(i)->PropertyId() == 0x301) ++buttons;
+                if (hr == S_OK)
+                    EXPECT_EQ(buttons, 3) << "a write that lost a button counted as done";
+                else
+                    EXPECT_TRUE(FAILED(hr)) << hr;
+            },
+        });
         EXPECT_GT(failures, 10);
         EXPECT_FALSE(expected.empty());
     }
@@ -189,24 +137,17 @@ TEST(PanelInfoAllocationTest, EveryFailedAllocationFailsTheMapWrite)
         ASSERT_EQ(S_OK, panel.WriteMapData(&whole, 36, VARIANT_FALSE, 100, 100));
         const std::string expected = Text(controller, &whole);
 
-        int failures = 0;
-        for (long n = 0;; ++n) {
-            SCOPED_TRACE(n);
-            CQ7DataModelItem root;
-            g_failed = false;
-            g_allocationsLeft = n;
-            const HRESULT hr = panel.WriteMapData(&root, 36, VARIANT_FALSE, 100, 100);
-            g_allocationsLeft = -1;
-            if (!g_failed) {
-                EXPECT_EQ(hr, S_OK);
-                break;
-            }
-            ++failures;
-            if (hr == S_OK)
-                EXPECT_EQ(Text(controller, &root), expected) << "a write that lost an entry counted as done";
-            else
-                EXPECT_EQ(hr, E_OUTOFMEMORY);
-        }
+        std::unique_ptr<CQ7DataModelItem> root;
+        const int failures = RavlinTestSupport::FailEachAllocationInTurn({
+            .prepare = [&] { root = std::make_unique<CQ7DataModelItem>(); },
+            .attempt = [&] { return panel.WriteMapData(root.get(), 36, VARIANT_FALSE, 100, 100); },
+            .failed = [&](HRESULT hr) {
+                if (hr == S_OK)
+                    EXPECT_EQ(Text(controller, root.get()), expected) << "a write that lost an entry counted as done";
+                else
+                    EXPECT_EQ(hr, E_OUTOFMEMORY);
+            },
+        });
         EXPECT_GT(failures, 50);
     }
     TerminatePropertyDictionary();

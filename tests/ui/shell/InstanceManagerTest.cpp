@@ -2,6 +2,7 @@
 // messages and paths, and a second copy of the real program hands over and
 // ends.
 #include "platform/instance/CHandOverMessage.h"
+#include "support/RuntimeFolder.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CVQInstanceManager.h"
 
@@ -22,33 +23,9 @@
 
 namespace {
 
+using RavlinTestSupport::RuntimeFolder;
 using RavlinTestSupport::ScopedTempFolder;
 using RavlinTestSupport::WriteTextFile;
-
-// A private runtime folder for the socket, set for this process.
-class RuntimeFolder {
-public:
-    RuntimeFolder()
-    {
-        chmod(m_folder.Path().c_str(), 0700);
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        if (old != nullptr) m_old = old, m_hadOld = true;
-        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
-    }
-    ~RuntimeFolder()
-    {
-        if (m_hadOld)
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-    }
-    const ScopedTempFolder& Folder() const { return m_folder; }
-
-private:
-    ScopedTempFolder m_folder;
-    std::string m_old;
-    bool m_hadOld = false;
-};
 
 void Send(const QByteArray& bytes)
 {
@@ -98,54 +75,46 @@ TEST(InstanceManager, OnlyOneListens)
     EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
-TEST(InstanceManager, RefusesBadMessagesAndPaths)
+TEST(InstanceManager, RefusesBadMessagesAndPassesPathsOnAsSent)
 {
     RuntimeFolder runtime;
     const ScopedTempFolder& dir = runtime.Folder();
-    ASSERT_TRUE(WriteTextFile(dir.File("job.zu5"), "x"));
-    ASSERT_TRUE(WriteTextFile(dir.File("notes.txt"), "x"));
-    ASSERT_EQ(mkfifo(dir.File("pipe.zu5").c_str(), 0600), 0);
     CVQInstanceManager server;
     ASSERT_TRUE(server.Listen());
     QSignalSpy opened(&server, &CVQInstanceManager::openRequested);
     QSignalSpy raised(&server, &CVQInstanceManager::raiseRequested);
     QSignalSpy refused(&server, &CVQInstanceManager::requestRefused);
 
-    struct Row {
-        const char* what;
-        QByteArray bytes;
-        bool refused;
+    // Malformed messages are refused and open nothing.
+    const std::vector<std::pair<const char*, QByteArray>> malformed = {
+        {"bad magic", QByteArray("XXXX\x02\x01\x00\x00\x00" "a\0", 11)},
+        {"oversized", Raw(2, kHandOverMaxPath + 1, QByteArray(64, 'a'))},
+        {"more than the limit", Raw(2, 10, QByteArray(static_cast<int>(kHandOverMaxMessage) + 16, 'a'))},
+        {"unterminated", Raw(2, 3, "abcd")},
+        {"not UTF-8", Raw(2, 3, QByteArray("a\xE9z\0", 4))},
     };
-    auto open = [](const std::string& path) {
-        return QByteArray::fromStdString(CHandOverMessage{HandOverKind::Open, path}.Encode());
-    };
-    const std::vector<Row> rows = {
-        {"bad magic", QByteArray("XXXX\x02\x01\x00\x00\x00" "a\0", 11), true},
-        {"oversized", Raw(2, kHandOverMaxPath + 1, QByteArray(64, 'a')), true},
-        {"more than the limit", Raw(2, 10, QByteArray(static_cast<int>(kHandOverMaxMessage) + 16, 'a')), true},
-        {"unterminated", Raw(2, 3, "abcd"), true},
-        {"not UTF-8", Raw(2, 3, QByteArray("a\xE9z\0", 4)), true},
-        {"missing file", open(dir.File("missing.zu5")), true},
-        {"a FIFO", open(dir.File("pipe.zu5")), true},
-        {"a folder", open(dir.Path()), true},
-        {"another extension", open(dir.File("notes.txt")), false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
+    for (const auto& [what, bytes] : malformed) {
+        SCOPED_TRACE(what);
         const int before = refused.count();
-        Send(row.bytes);
-        if (row.refused) EXPECT_TRUE(refused.count() > before || refused.wait(1000));
+        Send(bytes);
+        EXPECT_TRUE(refused.count() > before || refused.wait(1000));
         EXPECT_EQ(opened.count(), 0);
     }
-    // The other extension only raised the window.
-    EXPECT_EQ(raised.count(), 1);
+    EXPECT_EQ(raised.count(), 0);
 
-    // A good one opens the canonical path.
-    Send(open(dir.Path() + "/./job.zu5"));
-    if (opened.count() == 0) opened.wait(1000);
-    ASSERT_EQ(opened.count(), 1);
-    const QString expected = QFileInfo(QString::fromStdString(dir.File("job.zu5"))).canonicalFilePath();
-    EXPECT_EQ(opened.at(0).at(0).toString(), expected);
+    // A well-formed path, whatever it names, is passed on as it was sent
+    // (the receiver checks it and tells the user); the window comes forward.
+    const std::vector<std::string> paths = {dir.File("missing.zu5"), dir.Path(), dir.File("notes.txt"),
+                                            dir.Path() + "/./job.zu5"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const int before = opened.count();
+        Send(QByteArray::fromStdString(CHandOverMessage{HandOverKind::Open, path}.Encode()));
+        if (opened.count() == before) opened.wait(1000);
+        ASSERT_EQ(opened.count(), before + 1);
+        EXPECT_EQ(opened.last().at(0).toString().toStdString(), path);
+    }
+    EXPECT_EQ(raised.count(), static_cast<int>(paths.size()));
 }
 
 #ifdef RVL_PROGRAM
@@ -181,11 +150,13 @@ TEST(InstanceManager, ASecondCopyHandsOverAndEnds)
     };
     const std::vector<Row> rows = {
         {"no argument: raise the first", {}, 0},
+        // Every named file goes to the first copy, which tells its user
+        // about those that are no project.
         {"a project file: hand it over", {QString::fromStdString(dir.File("job.zu5"))}, 0},
-        {"another extension: ignored", {QString::fromStdString(dir.File("settings"))}, 0},
-        {"a missing file", {QString::fromStdString(dir.File("missing.zu5"))}, 2},
-        {"a folder", {QString::fromStdString(dir.File("folder.zu5"))}, 2},
-        {"a FIFO", {QString::fromStdString(dir.File("pipe.zu5"))}, 2},
+        {"another extension", {QString::fromStdString(dir.File("settings"))}, 0},
+        {"a missing file", {QString::fromStdString(dir.File("missing.zu5"))}, 0},
+        {"a folder", {QString::fromStdString(dir.File("folder.zu5"))}, 0},
+        {"a FIFO", {QString::fromStdString(dir.File("pipe.zu5"))}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -181,13 +181,27 @@ TEST(HintDeliveryTest, ObserverDestroyedByItsOwnUpdateIsSafe)
     EXPECT_EQ(observable.ObserverCount(), 1u);
 }
 
-// The observable going first leaves its observers safe to destroy.
+// The observable going first leaves its observers working: one attached to
+// another observable is told its hints, and going later touches nothing
+// freed (AddressSanitizer) and leaves the other without it.
 TEST(HintDeliveryTest, ObservableDestroyedFirst)
 {
     auto observable = std::make_unique<CViewControllerObservable>();
-    RecordingObserver observer(observable.get(), nullptr, "");
+    std::vector<std::string> log;
+    auto observer = std::make_unique<RecordingObserver>(observable.get(), &log, "o");
+    observable->RegisterHint(155);
+    observable->Subscribe(observer.get(), 155);
     observable.reset();
-    SUCCEED();
+    CViewControllerObservable other;
+    other.Attach(observer.get());
+    CTargID target(1, 2, 3);
+    other.NotifyHintTarget(155, &target, 4, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"o: 155 T 6/1/2/0/3 4,5"}));
+    EXPECT_EQ(other.ObserverCount(), 1u);
+    observer.reset();
+    EXPECT_EQ(other.ObserverCount(), 0u);
+    other.NotifyHintTarget(155, &target, 4, 5);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST(HintDeliveryTest, HintNames)

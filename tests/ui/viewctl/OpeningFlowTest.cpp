@@ -181,9 +181,9 @@ TEST_F(OpeningFlowTest, MigrationPrompt)
 
 TEST_F(OpeningFlowTest, MissingResources)
 {
-    // The model's panels do not remove resource references yet: each cleanup
-    // answers 1, which the flow reports and which cancels the opening. The
-    // second cleanup still runs after a failed first one.
+    // The storage double's panel lists no missing names, so each clean-up
+    // finds nothing and answers 1, which the flow reports and which cancels
+    // the opening. The second clean-up still runs after a failed first one.
     const std::string failure = "An error occurred when removing resource references from project:\n\n"
                                 "Task did not complete as requested.";
     struct Row {

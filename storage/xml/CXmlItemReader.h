@@ -1,0 +1,61 @@
+// Reads the text of an XML member straight into a data-model item tree: the
+// parser's events (libxml2's SAX interface) make the items as they come, with
+// no document object model in between. Each element is named by its row of
+// the XML data dictionary, looked up from its name and its parent's; an
+// element without a row has no item of its own, its attributes and children
+// belong to the nearest item above, and its text is ignored.
+//
+// XML of project members is outside input: document type declarations are
+// refused (so no external entities and no entity expansion), and element
+// nesting deeper than the limit stops reading. Texts that do not parse as
+// they are and are not UTF-8 are read once more as Windows-1252 bytes, which
+// older members carry under a UTF-8 (or no) declaration.
+#pragma once
+
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/XmlDataDictionary.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _xmlDict;
+
+// One reader serves one thread: it keeps the parser's table of names and the
+// dictionary rows found for them from one text to the next.
+class CXmlItemReader {
+public:
+    // maxDepth: the deepest element nesting read (the document element is
+    // at depth 1).
+    explicit CXmlItemReader(int maxDepth);
+    ~CXmlItemReader();
+    CXmlItemReader(const CXmlItemReader&) = delete;
+    CXmlItemReader& operator=(const CXmlItemReader&) = delete;
+
+    // 0 and the tree; 1 and no tree when the document does not parse, has a
+    // document type declaration or is nested too deep; E_OUTOFMEMORY.
+    HRESULT Read(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree);
+
+private:
+    class CParse;
+
+    // The row of an element or attribute name under its parent's name (the
+    // parser's interned names, kDocumentKey for the document); null when
+    // none.
+    const XMLDICTIONARYENTRY* Row(const unsigned char* parent, const unsigned char* name);
+    // After a text: a name table grown large is dropped with its rows.
+    void Trim();
+
+    struct CachedRow {
+        const unsigned char* parent = nullptr;
+        const unsigned char* name = nullptr;
+        const XMLDICTIONARYENTRY* row = nullptr;
+    };
+
+    int m_maxDepth;
+    _xmlDict* m_names = nullptr;
+    std::vector<CachedRow> m_rows;
+    std::string m_parentName;  // scratch
+    std::string m_name;        // scratch
+};

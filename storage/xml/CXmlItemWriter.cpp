@@ -1,0 +1,395 @@
+#include "storage/xml/CXmlItemWriter.h"
+
+#include "model/core/PropertyIds.h"
+#include "platform/TextCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kDynamicImageMark = '\x04';
+// The processing instruction every written member begins with.
+constexpr char kXmlDeclaration[] = "<?xml version='1.0' encoding='UTF-8'?>";
+constexpr char kDocumentName[] = "#document";
+
+bool EqualsAsciiIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        char ca = *a;
+        char cb = *b;
+        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca + 0x20);
+        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb + 0x20);
+        if (ca != cb) return false;
+        if (ca == 0) return true;
+    }
+}
+
+// A character that XML 1.0 cannot carry in a document (Windows-1252 bytes
+// below 0x20 are the code points of the same value).
+bool IsUnwritableInXml(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+bool HasUnwritable(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (IsUnwritableInXml(c)) return true;
+    }
+    return false;
+}
+
+void AppendCodePoint(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Windows-1252 text as escaped UTF-8: element text escapes '&', '<', '>'
+// and the carriage return; attribute values '&', '<', '"', tab, line feed
+// and carriage return.
+void AppendEscaped(std::string& out, const std::string& text, bool attribute)
+{
+    std::size_t plain = 0;  // start of the run not yet copied
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const char* escape = nullptr;
+        switch (c) {
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = attribute ? nullptr : "&gt;"; break;
+        case '"': escape = attribute ? "&quot;" : nullptr; break;
+        case '\r': escape = "&#xD;"; break;
+        case '\n': escape = attribute ? "&#xA;" : nullptr; break;
+        case '\t': escape = attribute ? "&#x9;" : nullptr; break;
+        default:
+            if (c < 0x80) continue;
+            break;
+        }
+        if (!escape && c < 0x80) continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        if (escape) out.append(escape);
+        else AppendCodePoint(out, TextCodec::Cp1252ToCodePoint(c));
+    }
+    out.append(text, plain, n - plain);
+}
+
+// Text as groups of four hexadecimal digits, one UTF-16 code unit each,
+// high byte first: the form of the "unicode" flag.
+void AppendHexGroups(std::string& out, const std::string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    for (unsigned char c : text) {
+        const char32_t unit = TextCodec::Cp1252ToCodePoint(c);
+        for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(unit >> shift) & 15]);
+    }
+}
+
+void AppendFlagItem(CQ7DataModelItem* item, std::int32_t flagId)
+{
+    VARIANT on = VARIANT::Bool(true);
+    item->AddChild(new CQ7DataModelItem(flagId, &on));
+}
+
+bool IsDynamicImageProperty(std::int32_t id)
+{
+    return id == kPropButtonTouchMap || id == kPropStateTintmaskImage || id == kPropBitmapBitmap;
+}
+
+// Line breaks of button texts are line feeds; a carriage return with its
+// line feed is one break, not two.
+void CarriageReturnsToLineFeeds(std::string& text)
+{
+    if (text.find('\r') == std::string::npos) return;
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') lines.push_back(text[i]);
+        else if (i + 1 >= text.size() || text[i + 1] != '\n') lines.push_back('\n');
+    }
+    text.swap(lines);
+}
+
+// The item's value as Windows-1252 text; false when it gives no text.
+bool ValueText(CQ7DataModelItem* item, const XMLDICTIONARYENTRY* row, std::string& bytes)
+{
+    const VARIANT& value = item->Value();
+    if (value.vt() == VT_EMPTY || value.vt() == VT_NULL) return false;
+    if (row->valueNames) {
+        VARIANT named(value);
+        if (XmlEnumValueToName(row, &named) == S_OK && named.vt() == VT_BSTR) {
+            bytes = named.bstrVal();
+            return true;
+        }
+    }
+    if (value.vt() == VT_BOOL) {
+        bytes.assign(1, value.boolVal() == VARIANT_TRUE ? '1' : '0');
+        return true;
+    }
+    if (value.vt() == VT_BSTR) {
+        bytes = value.bstrVal();
+        const std::int32_t id = item->PropertyId();
+        if (IsDynamicImageProperty(id) && !bytes.empty() && bytes[0] == kDynamicImageMark) {
+            bytes.erase(0, 1);
+            AppendFlagItem(item, kPropDynamic);
+        }
+        if (id == kPropStateText) CarriageReturnsToLineFeeds(bytes);
+        return true;
+    }
+    VARIANT converted;
+    if (FAILED(VariantChangeType(&converted, &value, 0, VT_BSTR))) return false;
+    bytes = converted.bstrVal();
+    return true;
+}
+
+}  // namespace
+
+constexpr std::size_t kCachedRows = 2048;
+
+CXmlItemWriter::CXmlItemWriter() : m_rows(kCachedRows) {}
+
+const XMLDICTIONARYENTRY* CXmlItemWriter::Row(std::uint32_t parentId, std::uint32_t id)
+{
+    // The key never is 0: the id's bit 32 is set.
+    const std::uint64_t key = (std::uint64_t{parentId} << 33) | (std::uint64_t{1} << 32) | id;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kCachedRows - 1);
+    CachedRow* free = nullptr;
+    for (int probe = 0; probe < 8; ++probe, slot = (slot + 1) & (kCachedRows - 1)) {
+        CachedRow& cached = m_rows[slot];
+        if (cached.key == key) return cached.row;
+        if (cached.key == 0) {
+            free = &cached;
+            break;
+        }
+    }
+    const XMLDICTIONARYENTRY* row = nullptr;
+    if (FindXmlEntryByID(parentId, id, &row) != S_OK) row = nullptr;
+    // Rows are only kept while the dictionary is there to give them.
+    if (free && row) {
+        free->key = key;
+        free->row = row;
+    }
+    return row;
+}
+
+HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes)
+{
+    if (!tree || !bytes) return E_INVALIDARG;
+    m_verbose = verbose;
+    m_nodes.clear();
+    m_attributes.clear();
+    m_groups.clear();
+    m_texts.clear();
+    Node document;
+    document.name = kDocumentName;
+    document.isElement = false;
+    m_nodes.push_back(document);
+    const HRESULT hr = WriteItem(tree, 0);
+    if (FAILED(hr)) return hr;
+    bytes->reserve(bytes->size() + sizeof kXmlDeclaration + m_texts.size() + m_nodes.size() * 12);
+    bytes->append(kXmlDeclaration);
+    for (std::int32_t child = m_nodes[0].firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        Serialize(child, *bytes);
+    return S_OK;
+}
+
+std::int32_t CXmlItemWriter::AppendElement(std::int32_t parent, const char* name)
+{
+    // A document holds one element.
+    if (parent == 0 && m_nodes[0].firstChild >= 0) return -1;
+    const auto index = static_cast<std::int32_t>(m_nodes.size());
+    Node node;
+    node.name = name;
+    m_nodes.push_back(node);
+    Node& owner = m_nodes[static_cast<std::size_t>(parent)];
+    if (owner.lastChild >= 0) m_nodes[static_cast<std::size_t>(owner.lastChild)].next = index;
+    else owner.firstChild = index;
+    owner.lastChild = index;
+    return index;
+}
+
+std::int32_t CXmlItemWriter::EnclosingElement(std::int32_t current, const char* name)
+{
+    // The document's own name is no element name: an item whose row puts it
+    // under the document cannot stand inside an element.
+    if (name[0] == '#') return -1;
+    // Elements are only ever appended: the first of a name, once found or
+    // made, stays the first.
+    for (std::int32_t g = m_nodes[static_cast<std::size_t>(current)].firstGroup; g >= 0;
+         g = m_groups[static_cast<std::size_t>(g)].next) {
+        const std::int32_t node = m_groups[static_cast<std::size_t>(g)].node;
+        if (std::strcmp(m_nodes[static_cast<std::size_t>(node)].name, name) == 0) return node;
+    }
+    std::int32_t found = -1;
+    for (std::int32_t child = m_nodes[static_cast<std::size_t>(current)].firstChild; child >= 0;
+         child = m_nodes[static_cast<std::size_t>(child)].next) {
+        if (std::strcmp(m_nodes[static_cast<std::size_t>(child)].name, name) == 0) {
+            found = child;
+            break;
+        }
+    }
+    if (found < 0) found = AppendElement(current, name);
+    if (found < 0) return -1;
+    Group group;
+    group.node = found;
+    group.next = m_nodes[static_cast<std::size_t>(current)].firstGroup;
+    m_groups.push_back(group);
+    m_nodes[static_cast<std::size_t>(current)].firstGroup = static_cast<std::int32_t>(m_groups.size() - 1);
+    return found;
+}
+
+void CXmlItemWriter::SetAttribute(std::int32_t element, const char* name, std::uint32_t begin, std::uint32_t length)
+{
+    // Setting an attribute again replaces its value.
+    for (std::int32_t a = m_nodes[static_cast<std::size_t>(element)].firstAttribute; a >= 0;
+         a = m_attributes[static_cast<std::size_t>(a)].next) {
+        Attribute& attribute = m_attributes[static_cast<std::size_t>(a)];
+        if (std::strcmp(attribute.name, name) == 0) {
+            attribute.begin = begin;
+            attribute.length = length;
+            return;
+        }
+    }
+    Attribute attribute;
+    attribute.name = name;
+    attribute.begin = begin;
+    attribute.length = length;
+    attribute.next = m_nodes[static_cast<std::size_t>(element)].firstAttribute;
+    m_attributes.push_back(attribute);
+    m_nodes[static_cast<std::size_t>(element)].firstAttribute = static_cast<std::int32_t>(m_attributes.size() - 1);
+}
+
+HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
+{
+    CQ7DataModelItem* parent = item->Parent();
+    const std::uint32_t parentId = parent ? static_cast<std::uint32_t>(parent->PropertyId()) : 0;
+    const XMLDICTIONARYENTRY* row = Row(parentId, static_cast<std::uint32_t>(item->PropertyId()));
+    if (!row) {
+        // No node of its own: the children take its place.
+        for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+            const HRESULT hr = WriteItem(item->ChildAt(i), current);
+            if (FAILED(hr)) return hr;
+        }
+        return S_OK;
+    }
+
+    // The enclosing element the row names, found or made under the current
+    // node (this is how grouping elements arise).
+    if (row->parentName) {
+        const char* currentName = m_nodes[static_cast<std::size_t>(current)].name;
+        if (currentName != row->parentName && currentName != row->parentShortName &&
+            !EqualsAsciiIgnoringCase(currentName, row->parentName) &&
+            !(row->parentShortName && EqualsAsciiIgnoringCase(currentName, row->parentShortName))) {
+            const char* parentInUse = (!m_verbose && row->parentShortName) ? row->parentShortName : row->parentName;
+            current = EnclosingElement(current, parentInUse);
+            if (current < 0) return E_FAIL;
+        }
+    }
+
+    const char* name = (!m_verbose && row->shortName) ? row->shortName : row->name;
+
+    // The value as escaped text in the pool.
+    bool hasText = false;
+    const auto textBegin = static_cast<std::uint32_t>(m_texts.size());
+    std::string bytes;  // Windows-1252
+    if (ValueText(item, row, bytes)) {
+        hasText = true;
+        if (row->isEnciphered) {
+            // The cipher runs over the UTF-8 bytes of the text.
+            VARIANT cipher = VARIANT::Bstr(TextCodec::Cp1252ToUtf8(bytes));
+            EncryptXmlValue(&cipher);
+            AppendEscaped(m_texts, cipher.bstrVal(), row->isAttribute != 0);
+            AppendFlagItem(item, kPropEncrypted);
+        } else if (HasUnwritable(bytes)) {
+            if (row->isAttribute) {
+                for (char& c : bytes) {
+                    if (IsUnwritableInXml(static_cast<unsigned char>(c))) c = '?';
+                }
+                AppendEscaped(m_texts, bytes, true);
+            } else {
+                // Characters XML cannot carry travel as hexadecimal code
+                // units, marked by the "unicode" flag.
+                AppendHexGroups(m_texts, bytes);
+                AppendFlagItem(item, kPropUnicode);
+            }
+        } else {
+            AppendEscaped(m_texts, bytes, row->isAttribute != 0);
+        }
+    }
+    const auto textLength = static_cast<std::uint32_t>(m_texts.size()) - textBegin;
+
+    std::int32_t node = -1;
+    if (row->isAttribute) {
+        if (!m_nodes[static_cast<std::size_t>(current)].isElement) return E_FAIL;
+        SetAttribute(current, name, textBegin, textLength);
+        // An attribute holds no nodes: its children go to its element.
+        node = current;
+    } else {
+        node = AppendElement(current, name);
+        if (node < 0) return E_FAIL;
+        Node& element = m_nodes[static_cast<std::size_t>(node)];
+        element.hasText = hasText;
+        element.textBegin = textBegin;
+        element.textLength = textLength;
+    }
+
+    for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+        const HRESULT hr = WriteItem(item->ChildAt(i), node);
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
+{
+    const Node& node = m_nodes[static_cast<std::size_t>(index)];
+    out.push_back('<');
+    out.append(node.name);
+    if (node.firstAttribute >= 0) {
+        // Attributes in the order of their names.
+        const Attribute* sorted[16];
+        std::vector<const Attribute*> many;
+        std::size_t count = 0;
+        for (std::int32_t a = node.firstAttribute; a >= 0; a = m_attributes[static_cast<std::size_t>(a)].next) {
+            const Attribute* attribute = &m_attributes[static_cast<std::size_t>(a)];
+            if (count < 16) sorted[count] = attribute;
+            else {
+                if (many.empty()) many.assign(sorted, sorted + 16);
+                many.push_back(attribute);
+            }
+            ++count;
+        }
+        const Attribute** first = many.empty() ? sorted : many.data();
+        std::sort(first, first + count,
+                  [](const Attribute* a, const Attribute* b) { return std::strcmp(a->name, b->name) < 0; });
+        for (std::size_t k = 0; k < count; ++k) {
+            out.push_back(' ');
+            out.append(first[k]->name);
+            out.append("=\"");
+            out.append(m_texts, first[k]->begin, first[k]->length);
+            out.push_back('"');
+        }
+    }
+    if (!node.hasText && node.firstChild < 0) {
+        out.append("/>");
+        return;
+    }
+    out.push_back('>');
+    if (node.hasText) out.append(m_texts, node.textBegin, node.textLength);
+    for (std::int32_t child = node.firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        Serialize(child, out);
+    out.append("</");
+    out.append(node.name);
+    out.push_back('>');
+}

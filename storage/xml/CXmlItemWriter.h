@@ -1,0 +1,84 @@
+// Formats a data-model item tree as the text of an XML member, straight from
+// the items: no document object model in between. Each item is named by its
+// row of the XML data dictionary; an item without a row writes no node and
+// its children take its place; rows that name an enclosing element put the
+// item into the first such element of the current node, made when missing.
+//
+// The bytes are those of the member form the program has always written: the
+// declaration "<?xml version='1.0' encoding='UTF-8'?>", then the elements
+// with no white space between them, attributes in the order of their names,
+// an element without content closed as "<name/>", text escaped as "&amp;",
+// "&lt;" and "&gt;" (a carriage return as "&#xD;"), attribute values as
+// "&amp;", "&lt;" and "&quot;" (tab, line feed and carriage return as
+// character references), every character in UTF-8.
+#pragma once
+
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/XmlDataDictionary.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One writer serves one thread: it keeps its buffers and the dictionary rows
+// it found from one tree to the next.
+class CXmlItemWriter {
+public:
+    CXmlItemWriter();
+
+    // verbose: the long names of the dictionary instead of the short ones.
+    // The whole member text of the tree, appended to bytes. E_FAIL when the
+    // document cannot hold the tree (a second top-level element, an
+    // attribute with no element to go on, or a top-level item inside an
+    // element). Flag items for enciphered,
+    // dynamic and hexadecimal values are added to the tree as it is written
+    // and stay there.
+    HRESULT Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes);
+
+private:
+    struct Node {
+        const char* name = nullptr;
+        std::int32_t firstChild = -1;
+        std::int32_t lastChild = -1;
+        std::int32_t next = -1;
+        std::int32_t firstAttribute = -1;
+        std::int32_t firstGroup = -1;  // enclosing elements already looked up
+        std::uint32_t textBegin = 0;
+        std::uint32_t textLength = 0;
+        bool hasText = false;
+        bool isElement = true;
+    };
+    struct Attribute {
+        const char* name = nullptr;
+        std::uint32_t begin = 0;
+        std::uint32_t length = 0;
+        std::int32_t next = -1;
+    };
+    struct Group {
+        std::int32_t node = -1;
+        std::int32_t next = -1;
+    };
+
+    struct CachedRow {
+        std::uint64_t key = 0;  // 0: free
+        const XMLDICTIONARYENTRY* row = nullptr;
+    };
+
+    // The row of a property id under its parent's id; null when none.
+    const XMLDICTIONARYENTRY* Row(std::uint32_t parentId, std::uint32_t id);
+    HRESULT WriteItem(CQ7DataModelItem* item, std::int32_t current);
+    // The first element child of the node with the name, made when missing;
+    // -1 when the name is the document's or the document cannot take it.
+    std::int32_t EnclosingElement(std::int32_t current, const char* name);
+    // Appends an element to a node; -1 when it would be the document's second.
+    std::int32_t AppendElement(std::int32_t parent, const char* name);
+    void SetAttribute(std::int32_t element, const char* name, std::uint32_t begin, std::uint32_t length);
+    void Serialize(std::int32_t node, std::string& out) const;
+
+    bool m_verbose = false;
+    std::vector<CachedRow> m_rows;
+    std::vector<Node> m_nodes;
+    std::vector<Attribute> m_attributes;
+    std::vector<Group> m_groups;
+    std::string m_texts;  // escaped UTF-8 of every text and attribute value
+};
