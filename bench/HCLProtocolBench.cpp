@@ -47,9 +47,9 @@ Bytes SessionKey()
 }
 
 struct SStreams {
-    Bytes plain;                     // the data-block packets one after the other
-    Bytes wrapped;                   // the same packets in enciphered wrappers
-    std::vector<std::size_t> cuts;   // chunk sizes of the plain stream
+    Bytes plain;                    // the data-block packets one after the other
+    Bytes wrapped;                  // the same packets in enciphered wrappers
+    std::vector<std::size_t> cuts;  // chunk sizes of the plain stream
     std::vector<std::size_t> wrappedCuts;
     std::size_t packets = 0;
 
@@ -67,8 +67,18 @@ struct SStreams {
             plain.insert(plain.end(), m.GetPacket(), m.GetPacket() + m.GetPacketLength());
             // The wrapper: header, a per-packet value, the enciphered packet, its sum.
             const std::uint32_t value = (random() % 32768) * 65536 + random() % 32768;
-            Bytes w = {4, 0, 0, 0, 1, 0x27, 0x11, 1, 4, static_cast<std::uint8_t>(value >> 24),
-                       static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+            Bytes w = {4,
+                       0,
+                       0,
+                       0,
+                       1,
+                       0x27,
+                       0x11,
+                       1,
+                       4,
+                       static_cast<std::uint8_t>(value >> 24),
+                       static_cast<std::uint8_t>(value >> 16),
+                       static_cast<std::uint8_t>(value >> 8),
                        static_cast<std::uint8_t>(value)};
             const std::size_t length = m.GetPacketLength() + 10;
             w[1] = static_cast<std::uint8_t>(length >> 8);
@@ -201,7 +211,8 @@ double BuildAcks()
 
 double MemcpyAcks()
 {
-    static const std::uint8_t kTemplate[23] = {2, 0, 19, 2, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0x27, 0x11, 0, 1, 0xFF, 0, 0, 0, 1, 0};
+    static const std::uint8_t kTemplate[23] = {2, 0,    19,   2, 8, 0,    0, 0, 0, 0, 0, 0,
+                                               1, 0x27, 0x11, 0, 1, 0xFF, 0, 0, 0, 1, 0};
     std::uint8_t out[24];
     const auto start = Clock::now();
     unsigned sum = 0;

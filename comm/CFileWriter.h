@@ -36,8 +36,7 @@ public:
 
     // Closes any open file, then opens with the access and disposition given.
     // A file made here gets the mode given (the process's umask applies).
-    virtual bool Open(const std::string& path, std::uint32_t access, std::uint32_t disposition,
-                      unsigned mode = 0666);
+    virtual bool Open(const std::string& path, std::uint32_t access, std::uint32_t disposition, unsigned mode = 0666);
     // True also when nothing was open.
     virtual bool Close();
     // Fails when closed.

@@ -10,8 +10,9 @@ constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0}};
 
 }  // namespace
 
-CHCLPAuthenticationResponseJITCMsg::CHCLPAuthenticationResponseJITCMsg(std::uint16_t fromDevice, std::uint16_t fromPort, std::uint16_t fromSystem,
-           const std::uint8_t digest[kDigestSize])
+CHCLPAuthenticationResponseJITCMsg::CHCLPAuthenticationResponseJITCMsg(std::uint16_t fromDevice, std::uint16_t fromPort,
+                                                                       std::uint16_t fromSystem,
+                                                                       const std::uint8_t digest[kDigestSize])
     : CHCLPMsgBase(kMessageId, kFields)
 {
     std::uint8_t* packet = nullptr;

@@ -13,7 +13,7 @@ public:
     static constexpr std::uint32_t kDigestSize = 32;
 
     CHCLPAuthenticationResponseJITCMsg(std::uint16_t fromDevice, std::uint16_t fromPort, std::uint16_t fromSystem,
-           const std::uint8_t digest[kDigestSize]);
+                                       const std::uint8_t digest[kDigestSize]);
     CHCLPAuthenticationResponseJITCMsg(const std::uint8_t* packet, std::uint32_t size);
 
     std::uint16_t GetResponseFlag() const { return GetPacket() ? DataWord(0) : 0; }

@@ -4,10 +4,10 @@ namespace CommLink {
 
 namespace {
 
-constexpr SHCLPConvertField kFields[] = {
-    {SHCLPConvertField::UInt16, 0}, {SHCLPConvertField::UInt16, 2},  {SHCLPConvertField::UInt16, 4},
-    {SHCLPConvertField::UInt16, 6}, {SHCLPConvertField::UInt16, 8},  {SHCLPConvertField::UInt16, 10},
-    {SHCLPConvertField::UInt16, 12}};
+constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0}, {SHCLPConvertField::UInt16, 2},
+                                         {SHCLPConvertField::UInt16, 4}, {SHCLPConvertField::UInt16, 6},
+                                         {SHCLPConvertField::UInt16, 8}, {SHCLPConvertField::UInt16, 10},
+                                         {SHCLPConvertField::UInt16, 12}};
 
 std::uint16_t Word(const CHCLPMsgBase& message, std::uint32_t offset)
 {

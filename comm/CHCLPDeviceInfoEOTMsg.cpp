@@ -8,7 +8,8 @@ constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0}, {SHCLPC
 
 }  // namespace
 
-CHCLPDeviceInfoEOTMsg::CHCLPDeviceInfoEOTMsg(std::uint16_t device, std::uint16_t system, std::uint16_t toDevice, std::uint16_t toPort, std::uint16_t toSystem)
+CHCLPDeviceInfoEOTMsg::CHCLPDeviceInfoEOTMsg(std::uint16_t device, std::uint16_t system, std::uint16_t toDevice,
+                                             std::uint16_t toPort, std::uint16_t toSystem)
     : CHCLPMsgBase(kMessageId, kFields)
 {
     std::uint8_t* packet = nullptr;
@@ -18,7 +19,8 @@ CHCLPDeviceInfoEOTMsg::CHCLPDeviceInfoEOTMsg(std::uint16_t device, std::uint16_t
     Prep();
 }
 
-CHCLPDeviceInfoEOTMsg::CHCLPDeviceInfoEOTMsg(const std::uint8_t* packet, std::uint32_t size) : CHCLPMsgBase(packet, size, kMessageId, kFields)
+CHCLPDeviceInfoEOTMsg::CHCLPDeviceInfoEOTMsg(const std::uint8_t* packet, std::uint32_t size)
+    : CHCLPMsgBase(packet, size, kMessageId, kFields)
 {
     RequireData(4, "CHCLPDeviceInfoEOTMsg");
     ConvertReceived();

@@ -16,9 +16,9 @@ constexpr std::uint32_t kFixedSize = 30;
 constexpr std::uint32_t kSerialSize = 16;
 constexpr const char* kClassName = "CHCLPDeviceInfoResponseMsg";
 
-constexpr SHCLPConvertField kFields[] = {
-    {SHCLPConvertField::UInt16, 0}, {SHCLPConvertField::UInt16, 2},  {SHCLPConvertField::UInt16, 4},
-    {SHCLPConvertField::UInt16, 8}, {SHCLPConvertField::UInt16, 10}, {SHCLPConvertField::UInt16, 28}};
+constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0},  {SHCLPConvertField::UInt16, 2},
+                                         {SHCLPConvertField::UInt16, 4},  {SHCLPConvertField::UInt16, 8},
+                                         {SHCLPConvertField::UInt16, 10}, {SHCLPConvertField::UInt16, 28}};
 
 // A text as the packet carries it: up to its first zero byte.
 std::string_view PacketText(const std::string& text) { return std::string_view(text.c_str()); }
@@ -102,8 +102,7 @@ void CHCLPDeviceInfoResponseMsg::HCLPConvert(std::uint8_t* packet, int direction
 {
     HCLPConvertMsg(packet, direction, kFields);
     if (packet[SHCLPMessage::kData + m_addressAt] == kExtAddressIPv4) {
-        const SHCLPConvertField address[] = {
-            {SHCLPConvertField::UInt32, static_cast<std::uint16_t>(m_addressAt + 2)}};
+        const SHCLPConvertField address[] = {{SHCLPConvertField::UInt32, static_cast<std::uint16_t>(m_addressAt + 2)}};
         HCLPConvertFields(packet, direction, address);
     }
 }
@@ -122,7 +121,8 @@ void CHCLPDeviceInfoResponseMsg::GetDeviceInfo(SHCLPDeviceInfo* info) const
     info->parentId = DataByte(7);
     info->manufacturerId = DataWord(8);
     info->deviceId = DataWord(10);
-    info->serialNumber.assign(reinterpret_cast<const char*>(data + 12), ::strnlen(reinterpret_cast<const char*>(data + 12), kSerialSize));
+    info->serialNumber.assign(reinterpret_cast<const char*>(data + 12),
+                              ::strnlen(reinterpret_cast<const char*>(data + 12), kSerialSize));
     info->firmwareId = DataWord(28);
     std::uint32_t at = kFixedSize;
     std::string* texts[] = {&info->version, &info->deviceIdText, &info->manufacturer};

@@ -18,7 +18,8 @@ CHCLPDynamicDeviceResponseMsg::CHCLPDynamicDeviceResponseMsg(std::uint16_t devic
     Prep();
 }
 
-CHCLPDynamicDeviceResponseMsg::CHCLPDynamicDeviceResponseMsg(const std::uint8_t* packet, std::uint32_t size) : CHCLPMsgBase(packet, size, kMessageId, kFields)
+CHCLPDynamicDeviceResponseMsg::CHCLPDynamicDeviceResponseMsg(const std::uint8_t* packet, std::uint32_t size)
+    : CHCLPMsgBase(packet, size, kMessageId, kFields)
 {
     RequireData(4, "CHCLPDynamicDeviceResponseMsg");
     ConvertReceived();

@@ -16,11 +16,9 @@ constexpr const char* kFileTypeError = "Unknown FileTransfer FileType!\n";
 constexpr SHCLPConvertField kCodes[] = {{SHCLPConvertField::UInt16, 0}, {SHCLPConvertField::UInt16, 2}};
 constexpr SHCLPConvertField kWord[] = {{SHCLPConvertField::UInt16, 4}};
 constexpr SHCLPConvertField kTwoLongs[] = {{SHCLPConvertField::UInt32, 4}, {SHCLPConvertField::UInt32, 8}};
-constexpr SHCLPConvertField kTwoLongsAfterBytes[] = {{SHCLPConvertField::UInt32, 6},
-                                                     {SHCLPConvertField::UInt32, 10}};
+constexpr SHCLPConvertField kTwoLongsAfterBytes[] = {{SHCLPConvertField::UInt32, 6}, {SHCLPConvertField::UInt32, 10}};
 constexpr SHCLPConvertField kWordLong[] = {{SHCLPConvertField::UInt16, 4}, {SHCLPConvertField::UInt32, 6}};
-constexpr SHCLPConvertField kWordLongAfterBytes[] = {{SHCLPConvertField::UInt16, 6},
-                                                     {SHCLPConvertField::UInt32, 8}};
+constexpr SHCLPConvertField kWordLongAfterBytes[] = {{SHCLPConvertField::UInt16, 6}, {SHCLPConvertField::UInt32, 8}};
 constexpr SHCLPConvertField kLong[] = {{SHCLPConvertField::UInt32, 4}};
 constexpr SHCLPConvertField kDirHeader[] = {{SHCLPConvertField::UInt32, 4},
                                             {SHCLPConvertField::UInt32, 8},
@@ -126,10 +124,9 @@ std::uint32_t CHCLPFileTransferMsg::FixedPartSize(std::uint16_t fileType, std::u
     return layout.size;
 }
 
-CHCLPFileTransferMsg::CHCLPFileTransferMsg(std::uint16_t destDevice, std::uint16_t destPort,
-                                           std::uint16_t destSystem, std::uint16_t sourceDevice,
-                                           std::uint16_t sourcePort, std::uint16_t sourceSystem,
-                                           std::uint16_t fileType, std::uint16_t function,
+CHCLPFileTransferMsg::CHCLPFileTransferMsg(std::uint16_t destDevice, std::uint16_t destPort, std::uint16_t destSystem,
+                                           std::uint16_t sourceDevice, std::uint16_t sourcePort,
+                                           std::uint16_t sourceSystem, std::uint16_t fileType, std::uint16_t function,
                                            const std::uint8_t* fixed, const std::uint8_t* trailing,
                                            std::uint16_t trailingLength)
     : CHCLPMsgBase(kMessageId)

@@ -13,9 +13,9 @@ std::atomic<std::uint16_t> g_sequence{0};
 
 // The header's 16-bit fields; bytes 0 (protocol) and 17 (hop count) are single bytes.
 constexpr std::size_t kHeaderWords[] = {
-    SHCLPMessage::kLength,       SHCLPMessage::kFlags,        SHCLPMessage::kDestSystem, SHCLPMessage::kDestDevice,
-    SHCLPMessage::kDestPort,     SHCLPMessage::kSourceSystem, SHCLPMessage::kSourceDevice,
-    SHCLPMessage::kSourcePort,   SHCLPMessage::kSequenceId,   SHCLPMessage::kMessageId};
+    SHCLPMessage::kLength,     SHCLPMessage::kFlags,        SHCLPMessage::kDestSystem,   SHCLPMessage::kDestDevice,
+    SHCLPMessage::kDestPort,   SHCLPMessage::kSourceSystem, SHCLPMessage::kSourceDevice, SHCLPMessage::kSourcePort,
+    SHCLPMessage::kSequenceId, SHCLPMessage::kMessageId};
 
 inline std::uint16_t Swap16(std::uint16_t v) { return static_cast<std::uint16_t>((v << 8) | (v >> 8)); }
 
@@ -48,7 +48,8 @@ CHCLPMsgBase::CHCLPMsgBase(const std::uint8_t* packet, std::uint32_t size, std::
     : m_messageId(messageId), m_fields(fields)
 {
     if (!packet) throw CommLinkException("Bad ptr arg passed to CHCLPMsgBase!");
-    if (size < SHCLPMessage::kMinimumSize) throw CommLinkException("HCLP msg length does not match the packet received!");
+    if (size < SHCLPMessage::kMinimumSize)
+        throw CommLinkException("HCLP msg length does not match the packet received!");
     const std::uint32_t total = HCLPPacketSize(packet);
     if (total < SHCLPMessage::kMinimumSize || total > size)
         throw CommLinkException("HCLP msg length does not match the packet received!");
@@ -108,8 +109,10 @@ void CHCLPMsgBase::HCLPCreateMessage(std::uint16_t sequenceId, std::uint16_t mes
     }
     if (!p) throw CommLinkException("Allocated memory is the wrong size!");
     // A constant size lets the compiler clear the object's own buffer in place.
-    if (p == m_inline) std::memset(m_inline, 0, sizeof m_inline);
-    else std::memset(p, 0, size);
+    if (p == m_inline)
+        std::memset(m_inline, 0, sizeof m_inline);
+    else
+        std::memset(p, 0, size);
     p[SHCLPMessage::kProtocol] = SHCLPMessage::kPlainProtocol;
     WriteHost16(p + SHCLPMessage::kLength, static_cast<std::uint16_t>(dataLength + SHCLPMessage::kLengthOverhead));
     WriteHost16(p + SHCLPMessage::kFlags, static_cast<std::uint16_t>(flags | SHCLPMessage::kFlagBuiltHere));

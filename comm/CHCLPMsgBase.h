@@ -112,8 +112,14 @@ protected:
     std::uint8_t* Data() { return m_packet ? m_packet + SHCLPMessage::kData : nullptr; }
     // Host-order writes into the data of a packet being built.
     void PutDataByte(std::uint32_t offset, std::uint8_t value) { m_packet[SHCLPMessage::kData + offset] = value; }
-    void PutDataWord(std::uint32_t offset, std::uint16_t value) { WriteHost16(m_packet + SHCLPMessage::kData + offset, value); }
-    void PutDataLong(std::uint32_t offset, std::uint32_t value) { WriteHost32(m_packet + SHCLPMessage::kData + offset, value); }
+    void PutDataWord(std::uint32_t offset, std::uint16_t value)
+    {
+        WriteHost16(m_packet + SHCLPMessage::kData + offset, value);
+    }
+    void PutDataLong(std::uint32_t offset, std::uint32_t value)
+    {
+        WriteHost32(m_packet + SHCLPMessage::kData + offset, value);
+    }
     void PutDataBytes(std::uint32_t offset, const void* bytes, std::uint32_t count);
     // Converts a received packet to host order: the header and the class's fields.
     void ConvertReceived() { HCLPConvertMsg(m_packet, HCLP_NET_TO_HOST, m_fields); }

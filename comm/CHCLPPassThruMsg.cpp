@@ -12,8 +12,8 @@ constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0},
 }  // namespace
 
 CHCLPPassThruMsg::CHCLPPassThruMsg(std::uint16_t targetDevice, std::uint16_t fromDevice, std::uint16_t fromPort,
-                                   std::uint16_t fromSystem, bool enable, std::uint16_t toDevice,
-                                   std::uint16_t toPort, std::uint16_t toSystem)
+                                   std::uint16_t fromSystem, bool enable, std::uint16_t toDevice, std::uint16_t toPort,
+                                   std::uint16_t toSystem)
     : CHCLPMsgBase(kMessageId, kFields)
 {
     std::uint8_t* packet = nullptr;

@@ -14,8 +14,8 @@ public:
     static constexpr std::uint16_t kMessageId = 0x0581;
 
     // The device is also the packet's source.
-    CHCLPPingResponseMsg(std::uint16_t device, std::uint16_t port, std::uint16_t system,
-                         std::uint16_t manufacturerId, std::uint16_t deviceId, std::uint8_t extAddressType);
+    CHCLPPingResponseMsg(std::uint16_t device, std::uint16_t port, std::uint16_t system, std::uint16_t manufacturerId,
+                         std::uint16_t deviceId, std::uint8_t extAddressType);
     // Converts the four 16-bit values only; the address stays as it arrived.
     CHCLPPingResponseMsg(const std::uint8_t* packet, std::uint32_t size);
 

@@ -8,7 +8,9 @@ constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0}, {SHCLPC
 
 }  // namespace
 
-CHCLPRequestDeviceInfoMsg::CHCLPRequestDeviceInfoMsg(std::uint16_t fromDevice, std::uint16_t fromPort, std::uint16_t fromSystem, std::uint16_t device, std::uint16_t system)
+CHCLPRequestDeviceInfoMsg::CHCLPRequestDeviceInfoMsg(std::uint16_t fromDevice, std::uint16_t fromPort,
+                                                     std::uint16_t fromSystem, std::uint16_t device,
+                                                     std::uint16_t system)
     : CHCLPMsgBase(kMessageId, kFields)
 {
     std::uint8_t* packet = nullptr;
@@ -18,7 +20,8 @@ CHCLPRequestDeviceInfoMsg::CHCLPRequestDeviceInfoMsg(std::uint16_t fromDevice, s
     Prep();
 }
 
-CHCLPRequestDeviceInfoMsg::CHCLPRequestDeviceInfoMsg(const std::uint8_t* packet, std::uint32_t size) : CHCLPMsgBase(packet, size, kMessageId, kFields)
+CHCLPRequestDeviceInfoMsg::CHCLPRequestDeviceInfoMsg(const std::uint8_t* packet, std::uint32_t size)
+    : CHCLPMsgBase(packet, size, kMessageId, kFields)
 {
     RequireData(4, "CHCLPRequestDeviceInfoMsg");
     ConvertReceived();

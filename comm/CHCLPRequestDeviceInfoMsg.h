@@ -10,7 +10,8 @@ class CHCLPRequestDeviceInfoMsg : public CHCLPMsgBase {
 public:
     static constexpr std::uint16_t kMessageId = 0x0017;
 
-    CHCLPRequestDeviceInfoMsg(std::uint16_t fromDevice, std::uint16_t fromPort, std::uint16_t fromSystem, std::uint16_t device, std::uint16_t system);
+    CHCLPRequestDeviceInfoMsg(std::uint16_t fromDevice, std::uint16_t fromPort, std::uint16_t fromSystem,
+                              std::uint16_t device, std::uint16_t system);
     CHCLPRequestDeviceInfoMsg(const std::uint8_t* packet, std::uint32_t size);
 
     std::uint16_t GetDevice() const { return GetPacket() ? DataWord(0) : 0; }

@@ -18,7 +18,8 @@ CHCLPRequestingPingMsg::CHCLPRequestingPingMsg(std::uint16_t device, std::uint16
     Prep();
 }
 
-CHCLPRequestingPingMsg::CHCLPRequestingPingMsg(const std::uint8_t* packet, std::uint32_t size) : CHCLPMsgBase(packet, size, kMessageId, kFields)
+CHCLPRequestingPingMsg::CHCLPRequestingPingMsg(const std::uint8_t* packet, std::uint32_t size)
+    : CHCLPMsgBase(packet, size, kMessageId, kFields)
 {
     RequireData(4, "CHCLPRequestingPingMsg");
     ConvertReceived();

@@ -8,9 +8,8 @@ constexpr SHCLPConvertField kFields[] = {{SHCLPConvertField::UInt16, 0}};
 
 }  // namespace
 
-CHCLPRestartMasterMsg::CHCLPRestartMasterMsg(std::uint16_t toDevice, std::uint16_t toSystem,
-                                             std::uint16_t fromDevice, std::uint16_t fromPort,
-                                             std::uint16_t fromSystem, std::uint16_t value)
+CHCLPRestartMasterMsg::CHCLPRestartMasterMsg(std::uint16_t toDevice, std::uint16_t toSystem, std::uint16_t fromDevice,
+                                             std::uint16_t fromPort, std::uint16_t fromSystem, std::uint16_t value)
     : CHCLPMsgBase(kMessageId, kFields)
 {
     std::uint8_t* packet = nullptr;

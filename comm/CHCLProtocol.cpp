@@ -170,7 +170,8 @@ void CHCLProtocol::SyncBuffer()
 void CHCLProtocol::TraceIncomplete(std::uint32_t buffered, std::uint32_t chunkLength)
 {
     if (!clIsTraceOn()) return;
-    const unsigned messageId = buffered > SHCLPMessage::kHeaderSize ? ReadBE16(m_buffer.data() + SHCLPMessage::kMessageId) : 0;
+    const unsigned messageId =
+        buffered > SHCLPMessage::kHeaderSize ? ReadBE16(m_buffer.data() + SHCLPMessage::kMessageId) : 0;
     clTrace(" CHCLProtocol::OnReceivedData()-Not a complete message: size=%4ld dwLength=%4ld MsgID=0x%04x\n",
             static_cast<long>(buffered), static_cast<long>(chunkLength), messageId);
 }

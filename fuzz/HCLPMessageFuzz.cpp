@@ -106,7 +106,8 @@ inline void ParseAll(const std::uint8_t* data, std::size_t size, bool* bad)
         std::uint8_t request[CHCLPRequestDynamicDeviceMsg::kDataSize];
         if (m.GetRequest(request)) Touch(request, sizeof request);
     });
-    Try<CHCLPDynamicDeviceResponseMsg>(data, size, bad, [](auto& m) { g_sink = g_sink + m.GetDevice() + m.GetSystem(); });
+    Try<CHCLPDynamicDeviceResponseMsg>(data, size, bad,
+                                       [](auto& m) { g_sink = g_sink + m.GetDevice() + m.GetSystem(); });
     Try<CHCLPBlinkResponseMsg>(data, size, bad, [](auto& m) {
         std::uint8_t a, b, c, d;
         std::uint16_t year;

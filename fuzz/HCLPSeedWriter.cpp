@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         fs::create_directories(folder, ec);
         for (const HCLPSeeds::Seed& seed : seeds) {
             std::ofstream out(folder / seed.first, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(seed.second.data()), static_cast<std::streamsize>(seed.second.size()));
+            out.write(reinterpret_cast<const char*>(seed.second.data()),
+                      static_cast<std::streamsize>(seed.second.size()));
             if (!out) {
                 std::fprintf(stderr, "hclp_seed_writer: cannot write %s\n", (folder / seed.first).c_str());
                 ++failures;

@@ -29,7 +29,8 @@ inline std::vector<Seed> MessageSeeds()
 {
     std::vector<Seed> seeds;
     std::uint16_t sequence = 1;
-    for (const HCLPGolden::SRow& row : HCLPGolden::Rows()) seeds.push_back({row.name, HCLPGolden::Parse(row.tokens, sequence++)});
+    for (const HCLPGolden::SRow& row : HCLPGolden::Rows())
+        seeds.push_back({row.name, HCLPGolden::Parse(row.tokens, sequence++)});
     return seeds;
 }
 
@@ -37,8 +38,8 @@ inline std::vector<Seed> MessageSeeds()
 inline Bytes Wrap(const Bytes& inner, bool encipher)
 {
     const std::uint8_t value[4] = {0x12, 0x34, 0x56, 0x78};
-    Bytes w = {4, 0, 0, 0, 1, 0x27, 0x11, static_cast<std::uint8_t>(encipher ? 1 : 0), 4,
-               value[0], value[1], value[2], value[3]};
+    Bytes w = {4, 0,        0,        0,        1,       0x27, 0x11, static_cast<std::uint8_t>(encipher ? 1 : 0),
+               4, value[0], value[1], value[2], value[3]};
     w[1] = static_cast<std::uint8_t>((inner.size() + 10) >> 8);
     w[2] = static_cast<std::uint8_t>(inner.size() + 10);
     Bytes body = inner;

@@ -177,8 +177,8 @@ struct SReceiver {
     CErrors errors;
     SReceiver()
     {
-        for (CDataHandlerBase* h : std::vector<CDataHandlerBase*>{&connect, &config, &diagnostic, &security,
-                                                                  &fileTransfer, &whole})
+        for (CDataHandlerBase* h :
+             std::vector<CDataHandlerBase*>{&connect, &config, &diagnostic, &security, &fileTransfer, &whole})
             protocol.AddDataHandler(h);
         protocol.AddErrorHandler(&errors);
     }

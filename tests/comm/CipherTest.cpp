@@ -17,7 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Hex(const char* text)
 {
     Bytes out;
-    for (const char* p = text; p[0] && p[1]; p += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    for (const char* p = text; p[0] && p[1]; p += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
     return out;
 }
 

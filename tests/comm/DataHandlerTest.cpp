@@ -31,7 +31,7 @@ struct SCall {
 };
 using Calls = std::vector<SCall>;
 
-#define RECORD(op, Msg) \
+#define RECORD(op, Msg)                                                                                                \
     void op(Msg* m) override { calls->push_back({#op, m->GetMessageId(), m->GetPacketLength()}); }
 
 struct CConnect : CHCLPConnectDataHandler {
@@ -88,9 +88,9 @@ struct SSlot {
 
 struct CFileTransfer : CHCLPFileTransferDataHandler {
     std::vector<SSlot> slots;
-#define SLOT_NONE(op) \
+#define SLOT_NONE(op)                                                                                                  \
     void op() override { slots.push_back({#op}); }
-#define SLOT_DATA(op) \
+#define SLOT_DATA(op)                                                                                                  \
     void op(const std::uint8_t* d) override { slots.push_back({#op, d[0]}); }
     SLOT_DATA(OnFunction1)
     SLOT_NONE(OnFunction2)
@@ -254,8 +254,12 @@ TEST(DataHandlerTest, FileTransferMessagesAreRoutedByFunctionAndFileType)
         for (int function : {1, 2, 3, 4, 5, 6, 7, 8, 255, 256, 257, 258, 259, 260, 261, 262, 263}) {
             SCOPED_TRACE("function " + std::to_string(function) + " type " + std::to_string(type));
             // Room for every fixed part; the function data starts with 0x00 0x2A.
-            Bytes data = {0, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(function >> 8),
-                          static_cast<std::uint8_t>(function), 0x00, 0x2A};
+            Bytes data = {0,
+                          static_cast<std::uint8_t>(type),
+                          static_cast<std::uint8_t>(function >> 8),
+                          static_cast<std::uint8_t>(function),
+                          0x00,
+                          0x2A};
             data.resize(4 + 279 + 0x2A, 0);
             CFileTransfer handler;
             Feed(handler, CommTest::LayPacket(0x0204, data, 0x0210, 0x0BCD));
@@ -269,9 +273,9 @@ TEST(DataHandlerTest, FileTransferMessagesAreRoutedByFunctionAndFileType)
             // A slot with data sees the function data in host order: a first
             // 16-bit field turned, anything else as it came.
             static const std::vector<std::string> withoutData = {
-                "OnFunction2",        "OnFunction4",        "OnFunction5",        "OnFunction7",
-                "OnFunction256Type1", "OnFunction256Type3to5", "OnFunction260Type2", "OnFunction261Type2",
-                "OnFunction262Type2"};
+                "OnFunction2",        "OnFunction4",        "OnFunction5",
+                "OnFunction7",        "OnFunction256Type1", "OnFunction256Type3to5",
+                "OnFunction260Type2", "OnFunction261Type2", "OnFunction262Type2"};
             const bool noData = std::find(withoutData.begin(), withoutData.end(), slot) != withoutData.end();
             EXPECT_EQ(handler.slots[0].firstByte < 0, noData);
             const bool firstWordTurned = function == 1 || function == 3 || function == 6 ||

@@ -273,8 +273,20 @@ TEST(FileTransferMsgTest, ReceivedPacketsShortOfTheirLayoutAreRefused)
     const std::vector<Row> rows = {
         {"no codes", {0, 4, 1}, nullptr},
         {"block count past the packet", {0, 4, 0, 3, 0x02, 0x00, 1, 2, 3}, nullptr},
-        {"transfer request without its name", [] { Bytes d = {0, 4, 1, 2}; d.resize(4 + 267); return d; }(), nullptr},
-        {"directory entry cut", [] { Bytes d = {0, 0, 1, 2}; d.resize(4 + 278); return d; }(), nullptr},
+        {"transfer request without its name",
+         [] {
+             Bytes d = {0, 4, 1, 2};
+             d.resize(4 + 267);
+             return d;
+         }(),
+         nullptr},
+        {"directory entry cut",
+         [] {
+             Bytes d = {0, 0, 1, 2};
+             d.resize(4 + 278);
+             return d;
+         }(),
+         nullptr},
         {"directory data block", {0, 0, 0, 3, 0, 0}, "Unknown FileTransfer Function!\n"},
         {"type 0 go-ahead", {0, 0, 1, 6, 0, 0, 0, 0}, "Unknown FileTransfer Function!\n"},
         {"function 8", {0, 4, 0, 8}, "Unknown FileTransfer Function!\n"},

@@ -70,7 +70,8 @@ inline const std::vector<SRow>& Rows()
         // parent 1, acknowledgement requested, address type 2 (192.168.1.20).
         {"device_info_ipv4",
          "02 00 47 02 12 00 00 00 00 00 01 00 01 27 11 00 01 FF seq 00 97 "
-         "27 11 00 01 00 05 02 01 00 01 01 23 \"SN-1\" z12 04 56 \"1.0\" 00 \"Ravlin5\" 00 \"ORV\" 00 02 04 C0 A8 01 14 cs"},
+         "27 11 00 01 00 05 02 01 00 01 01 23 \"SN-1\" z12 04 56 \"1.0\" 00 \"Ravlin5\" 00 \"ORV\" 00 02 "
+         "04 C0 A8 01 14 cs"},
         {"device_info_eot", "02 00 17 02 00 00 01 00 00 00 01 00 00 00 00 00 00 FF seq 00 98 27 11 00 01 cs"},
         {"req_devices_online_eot", "02 00 13 02 00 00 01 27 11 00 01 00 00 00 00 00 00 FF seq 01 09 cs"},
         // Update notification list: device 0/0/0, word 0x4001, from 10001/0/1.
@@ -86,7 +87,8 @@ inline const std::vector<SRow>& Rows()
          "02 00 33 02 22 00 00 00 00 00 00 00 00 7D 01 00 00 FF seq 05 83 7D 01 02 04 C0 A8 01 14 z24 cs"},
         {"dynamic_device_response", "02 00 17 02 00 00 00 00 00 00 00 00 00 00 00 00 00 FF seq 05 03 7D 01 00 01 cs"},
         // Blink: interval 50, marked, 03/17/2009 14:05:09, Tuesday, from 0/1/1.
-        {"blink", "02 00 1F 02 00 00 00 00 00 00 00 00 01 00 00 00 01 FF seq 05 02 32 40 03 11 07 D9 0E 05 09 02 00 00 cs"},
+        {"blink",
+         "02 00 1F 02 00 00 00 00 00 00 00 00 01 00 00 00 01 FF seq 05 02 32 40 03 11 07 D9 0E 05 09 02 00 00 cs"},
         {"blink_text",
          "02 00 28 02 00 00 00 00 00 00 00 00 01 00 00 00 01 FF seq 05 02 "
          "32 40 03 11 07 D9 0E 05 09 02 FF FE \"03/17/09\" 00 cs"},
@@ -110,7 +112,8 @@ inline const std::vector<SRow>& Rows()
         {"ip_address_list",
          "02 00 22 02 00 00 01 27 11 00 01 00 01 00 00 00 01 FF seq 02 06 00 01 00 02 C2 00 03 "
          "\"a\" 00 \"b\" 00 \"c\" 00 \"d\" 00 cs"},
-        {"dns_address", "02 00 26 02 00 00 01 27 11 00 01 00 01 00 00 00 01 FF seq 02 0B \"10.0.0.1\" 00 \"10.0.0.2\" 00 00 cs"},
+        {"dns_address",
+         "02 00 26 02 00 00 01 27 11 00 01 00 01 00 00 00 01 FF seq 02 0B \"10.0.0.1\" 00 \"10.0.0.2\" 00 00 cs"},
         {"ip_address", "02 00 1F 02 00 00 01 27 11 00 01 00 01 00 00 00 01 FF seq 02 0E 01 \"10.0.0.9\" 00 00 00 cs"},
         {"date_time",
          "02 00 21 02 00 00 01 27 11 00 01 00 01 00 00 00 01 FF seq 02 11 "
@@ -125,9 +128,11 @@ inline const std::vector<SRow>& Rows()
         {"ft_file_request_type4",
          "02 01 1D 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 04 01 04 D0 07 \"prj.xma\" z253 cs"},
         // Type 1 file request: block size 2000 swapped, no name.
-        {"ft_file_request_type1", "02 00 19 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 01 01 04 07 D0 cs"},
+        {"ft_file_request_type1",
+         "02 00 19 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 01 01 04 07 D0 cs"},
         // Type 2 memory query for the extra bytes A = 5, B = 9: they travel B, A.
-        {"ft_memory_query_type2", "02 00 19 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 02 01 00 09 05 cs"},
+        {"ft_memory_query_type2",
+         "02 00 19 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 02 01 00 09 05 cs"},
         // Type 4 transfer request: size 0x01020304, time-out 20000, name.
         {"ft_transfer_request_type4",
          "02 01 23 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 04 01 02 "
@@ -141,7 +146,8 @@ inline const std::vector<SRow>& Rows()
          "02 01 2E 02 10 00 01 00 01 00 01 00 05 00 00 00 01 FF seq 02 04 00 00 01 02 "
          "00 00 00 01 00 02 00 01 00 00 10 00 0A 0B 0C 0D 0E 0F 10 \"pages\" z255 cs"},
         // Directory operations: create a folder, then an ACK of file type 0.
-        {"ft_create_folder", "02 01 1B 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 00 01 05 \"/p\" z258 cs"},
+        {"ft_create_folder",
+         "02 01 1B 02 10 00 05 00 00 00 01 00 01 27 11 00 01 FF seq 02 04 00 00 01 05 \"/p\" z258 cs"},
         {"ft_ack_type0", "02 00 17 02 10 00 01 00 01 00 01 00 05 00 00 00 01 FF seq 02 04 00 00 00 02 cs"},
         {"ft_nak_reason", "02 00 19 02 10 00 01 00 01 00 01 00 05 00 00 00 01 FF seq 02 04 00 04 00 01 00 07 cs"},
     };

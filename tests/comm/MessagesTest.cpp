@@ -101,10 +101,13 @@ TEST(MessagesTest, EveryBuiltMessageHasItsGoldenBytes)
          [] { return std::make_unique<CHCLPUpdateNotificationListMsg>(0, 0, 0, 10001, 0, 1, 0x4001); }},
         {"requesting_ping", [] { return std::make_unique<CHCLPRequestingPingMsg>(10001, 1); }},
         {"ping_response", [] { return std::make_unique<CHCLPPingResponseMsg>(10001, 1, 1, 1, 2, 2); }},
-        {"request_dynamic_device", [] { return std::make_unique<CHCLPRequestDynamicDeviceMsg>(32001, 0, 0, 32001, 2); }},
+        {"request_dynamic_device",
+         [] { return std::make_unique<CHCLPRequestDynamicDeviceMsg>(32001, 0, 0, 32001, 2); }},
         {"dynamic_device_response", [] { return std::make_unique<CHCLPDynamicDeviceResponseMsg>(32001, 1); }},
         {"blink",
-         [] { return std::make_unique<CHCLPBlinkResponseMsg>(50, 0, 3, 17, 2009, 14, 5, 9, 2, 0, nullptr, 0, 1, 1, 1); }},
+         [] {
+             return std::make_unique<CHCLPBlinkResponseMsg>(50, 0, 3, 17, 2009, 14, 5, 9, 2, 0, nullptr, 0, 1, 1, 1);
+         }},
         {"blink_text",
          [] {
              return std::make_unique<CHCLPBlinkResponseMsg>(50, 0x40, 3, 17, 2009, 14, 5, 9, 2, -2, "03/17/09", 0, 1, 1,
@@ -410,12 +413,14 @@ TEST(MessagesTest, ExtendedAddressRules)
 TEST(MessagesTest, NetworkAnswersReadTheirTextsByTheRules)
 {
     // The status text from bits 7-6.
-    const std::vector<std::pair<std::uint8_t, const char*>> statuses = {
-        {0x00, "Looking Up URL..."}, {0x41, "Attempting Connection..."},
-        {0x80, "Waiting for Valid Connection..."}, {0xC0, "Connected"}};
+    const std::vector<std::pair<std::uint8_t, const char*>> statuses = {{0x00, "Looking Up URL..."},
+                                                                        {0x41, "Attempting Connection..."},
+                                                                        {0x80, "Waiting for Valid Connection..."},
+                                                                        {0xC0, "Connected"}};
     for (const auto& [status, text] : statuses) {
         SCOPED_TRACE(text);
-        const auto m = From<CHCLPIPAddressListResponseMsg>(CommTest::LayPacket(0x0206, {0, 0, 0, 0, status, 0, 0, 'x', 0, 0}));
+        const auto m =
+            From<CHCLPIPAddressListResponseMsg>(CommTest::LayPacket(0x0206, {0, 0, 0, 0, status, 0, 0, 'x', 0, 0}));
         EXPECT_STREQ(m.GetStatusText(), text);
         EXPECT_EQ(m.GetTexts(), (std::vector<std::string>{"x", ""}));
     }
@@ -467,21 +472,38 @@ TEST(MessagesTest, PacketsTooShortForTheirFieldsAreRefused)
     const std::vector<Row> rows = {
         {"request device info", 0x0017, {0, 1, 0}, parser(std::type_identity<CHCLPRequestDeviceInfoMsg>())},
         {"device info fixed part", 0x0097, Bytes(29, 0), parser(std::type_identity<CHCLPDeviceInfoResponseMsg>())},
-        {"device info text without end", 0x0097, [] { Bytes d(30, 0); d.insert(d.end(), {'v', 0, 'd', 0, 'm'}); return d; }(),
+        {"device info text without end", 0x0097,
+         [] {
+             Bytes d(30, 0);
+             d.insert(d.end(), {'v', 0, 'd', 0, 'm'});
+             return d;
+         }(),
          parser(std::type_identity<CHCLPDeviceInfoResponseMsg>())},
         {"device info address past the end", 0x0097,
-         [] { Bytes d(30, 0); d.insert(d.end(), {0, 0, 0, 6, 12, 1, 2, 3}); return d; }(),
+         [] {
+             Bytes d(30, 0);
+             d.insert(d.end(), {0, 0, 0, 6, 12, 1, 2, 3});
+             return d;
+         }(),
          parser(std::type_identity<CHCLPDeviceInfoResponseMsg>())},
         {"device info IPv4 of 2 bytes", 0x0097,
-         [] { Bytes d(30, 0); d.insert(d.end(), {0, 0, 0, 2, 2, 1, 2}); return d; }(),
+         [] {
+             Bytes d(30, 0);
+             d.insert(d.end(), {0, 0, 0, 2, 2, 1, 2});
+             return d;
+         }(),
          parser(std::type_identity<CHCLPDeviceInfoResponseMsg>())},
         {"update notification list", 0x0107, Bytes(7, 0), parser(std::type_identity<CHCLPUpdateNotificationListMsg>())},
         {"ping response", 0x0581, Bytes(7, 0), parser(std::type_identity<CHCLPPingResponseMsg>())},
         {"request dynamic device", 0x0583, Bytes(31, 0), parser(std::type_identity<CHCLPRequestDynamicDeviceMsg>())},
         {"blink", 0x0502, Bytes(11, 0), parser(std::type_identity<CHCLPBlinkResponseMsg>())},
-        {"blink date text without end", 0x0502, {50, 0, 3, 17, 7, 0xD9, 1, 2, 3, 4, 0, 0, 'a', 'b'},
+        {"blink date text without end",
+         0x0502,
+         {50, 0, 3, 17, 7, 0xD9, 1, 2, 3, 4, 0, 0, 'a', 'b'},
          parser(std::type_identity<CHCLPBlinkResponseMsg>())},
-        {"blink extended block cut", 0x0502, {50, 0x20, 3, 17, 7, 0xD9, 1, 2, 3, 4, 0, 0, 'a', 0, 1, 2, 3},
+        {"blink extended block cut",
+         0x0502,
+         {50, 0x20, 3, 17, 7, 0xD9, 1, 2, 3, 4, 0, 0, 'a', 0, 1, 2, 3},
          parser(std::type_identity<CHCLPBlinkResponseMsg>())},
         {"standby request", 0x00A2, Bytes(4, 0), parser(std::type_identity<CHCLPStandByRequestMsg>())},
         {"standby response", 0x0022, Bytes(4, 0), parser(std::type_identity<CHCLPStandByResponseMsg>())},
@@ -489,7 +511,10 @@ TEST(MessagesTest, PacketsTooShortForTheirFieldsAreRefused)
         {"challenge", 0x0701, Bytes(3, 0), parser(std::type_identity<CHCLPAuthenticationChallengeMsg>())},
         {"response", 0x0702, Bytes(17, 0), parser(std::type_identity<CHCLPAuthenticationResponseMsg>())},
         {"result", 0x0703, Bytes(1, 0), parser(std::type_identity<CHCLPAuthenticationResultMsg>())},
-        {"address list texts", 0x0206, {0, 0, 0, 0, 2, 0, 0, 'a', 0, 'b', 0, 'c', 0, 'd'}, parser(std::type_identity<CHCLPIPAddressListResponseMsg>())},
+        {"address list texts",
+         0x0206,
+         {0, 0, 0, 0, 2, 0, 0, 'a', 0, 'b', 0, 'c', 0, 'd'},
+         parser(std::type_identity<CHCLPIPAddressListResponseMsg>())},
         {"dns text without end", 0x020B, {'a', 0, 'b'}, parser(std::type_identity<CHCLPDNSAddressResponseMsg>())},
         {"date time", 0x0211, Bytes(13, 0), parser(std::type_identity<CHCLPDateTimeResponseMsg>())},
         {"set id mode", 0x0282, Bytes(3, 0), parser(std::type_identity<CHCLPSetIDModeResponseMsg>())},
@@ -499,6 +524,18 @@ TEST(MessagesTest, PacketsTooShortForTheirFieldsAreRefused)
         SCOPED_TRACE(row.what);
         EXPECT_THROW(row.parse(CommTest::LayPacket(row.id, row.data)), CommLinkException);
     }
+}
+
+TEST(LocalHostAddressTest, TheSystemsSourceGivesNoLoopbackAddress)
+{
+    std::uint8_t address[4] = {127, 0, 0, 1};
+    if (GetInterfaceAddress(address)) {
+        EXPECT_NE(address[0], 127);
+    }
+    // Without a source of its own the messages take the system's.
+    SetLocalAddressSource({});
+    std::uint8_t viaDefault[4] = {};
+    EXPECT_EQ(GetLocalHostAddress(viaDefault), GetInterfaceAddress(address));
 }
 
 }  // namespace

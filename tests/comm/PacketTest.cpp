@@ -124,8 +124,10 @@ TEST(PacketTest, ConversionTurnsTheHeaderAndTheListedFieldsOnly)
 {
     Bytes original(22 + 20 + 1);
     for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    const SHCLPConvertField fields[] = {{SHCLPConvertField::UInt16, 0}, {SHCLPConvertField::Int16, 2},
-                                        {SHCLPConvertField::UInt32, 4}, {SHCLPConvertField::Int32, 8},
+    const SHCLPConvertField fields[] = {{SHCLPConvertField::UInt16, 0},
+                                        {SHCLPConvertField::Int16, 2},
+                                        {SHCLPConvertField::UInt32, 4},
+                                        {SHCLPConvertField::Int32, 8},
                                         {7, 12}};  // an unknown kind is skipped
     for (int direction : {HCLP_NET_TO_HOST, HCLP_HOST_TO_NET}) {
         SCOPED_TRACE(direction);

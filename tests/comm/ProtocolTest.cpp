@@ -45,7 +45,10 @@ struct Fixture {
         protocol.AddErrorHandler(&errors);
     }
     void Feed(const Bytes& bytes) { protocol.OnReceivedData(bytes.data(), static_cast<std::uint32_t>(bytes.size())); }
-    void Feed(const std::uint8_t* bytes, std::size_t n) { protocol.OnReceivedData(bytes, static_cast<std::uint32_t>(n)); }
+    void Feed(const std::uint8_t* bytes, std::size_t n)
+    {
+        protocol.OnReceivedData(bytes, static_cast<std::uint32_t>(n));
+    }
     std::vector<Bytes> Packets() const
     {
         std::vector<Bytes> out;
@@ -60,8 +63,8 @@ Bytes Wrap(const Bytes& inner, bool encipher, const std::uint8_t value[4] = null
 {
     static const std::uint8_t kValue[4] = {0x1F, 0x2E, 0x3D, 0x4C};
     if (!value) value = kValue;
-    Bytes w = {4, 0, 0, 0x00, 0x01, 0x27, 0x11, static_cast<std::uint8_t>(encipher ? 1 : 0), 4,
-               value[0], value[1], value[2], value[3]};
+    Bytes w = {4, 0,        0,        0x00,     0x01,    0x27, 0x11, static_cast<std::uint8_t>(encipher ? 1 : 0),
+               4, value[0], value[1], value[2], value[3]};
     const std::size_t length = inner.size() + 10;
     w[1] = static_cast<std::uint8_t>(length >> 8);
     w[2] = static_cast<std::uint8_t>(length);
@@ -74,8 +77,12 @@ Bytes Wrap(const Bytes& inner, bool encipher, const std::uint8_t value[4] = null
 
 std::vector<Bytes> SomePackets()
 {
-    return {Golden("ack"), Golden("blink_text", 3), Golden("device_info_ipv4", 4), Golden("ft_data_block", 5),
-            Golden("ft_file_request_type4", 6), Golden("auth_result", 7)};
+    return {Golden("ack"),
+            Golden("blink_text", 3),
+            Golden("device_info_ipv4", 4),
+            Golden("ft_data_block", 5),
+            Golden("ft_file_request_type4", 6),
+            Golden("auth_result", 7)};
 }
 
 TEST(ProtocolTest, AStreamCutAnywhereGivesEachPacketOnceAndInOrder)
@@ -160,7 +167,8 @@ TEST(ProtocolTest, PacketsOf2048BytesOrMoreAreDiscarded)
     f.Feed(stream);
     EXPECT_EQ(f.Packets(), (std::vector<Bytes>{largest, Golden("ack")}));
     EXPECT_TRUE(f.errors.errors.empty());
-    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{" Found packet claiming to be larger than 2048! Discarding as invalid!\n"}));
+    EXPECT_EQ(trace.Lines(),
+              (std::vector<std::string>{" Found packet claiming to be larger than 2048! Discarding as invalid!\n"}));
     // The buffer keeps one incomplete packet at most.
     Fixture g;
     g.Feed(largest.data(), largest.size() - 1);
@@ -203,10 +211,11 @@ TEST(ProtocolTest, SecureWrappers)
         EXPECT_EQ(f.protocol.DecryptPacket(nullptr, 0, kChallenge), 0);
         f.Feed(Wrap(inner, true));
         EXPECT_TRUE(f.offers.empty());
-        EXPECT_EQ(f.errors.errors, (std::vector<SError>{{4, -10007, "Username/Password required to decrypt packet"},
-                                                         {3, -10006, ""}}));
+        EXPECT_EQ(f.errors.errors,
+                  (std::vector<SError>{{4, -10007, "Username/Password required to decrypt packet"}, {3, -10006, ""}}));
     }
     // With the session key; the wrapper's own sum is not tested.
+    CommTest::ScopedTraceFile trace;
     Fixture f;
     EXPECT_EQ(f.protocol.SetEncryptionKey(nullptr, "secret", kChallenge), 0);
     EXPECT_EQ(f.protocol.SetEncryptionKey("admin", nullptr, kChallenge), 0);
@@ -236,6 +245,10 @@ TEST(ProtocolTest, SecureWrappers)
     EXPECT_EQ(out, CommTest::ReferenceCrypt(kSessionKey, values[0], inner));
     EXPECT_EQ(f.protocol.Shutdown(), 1);
     EXPECT_FALSE(f.protocol.HasEncryptionKey());
+    // The trace holds nothing of the credentials or the deciphered packets.
+    const std::string text = trace.Text();
+    EXPECT_TRUE(trace.Holds("CHCLProtocol::Shutdown()\n"));
+    for (const char* secret : {"admin", "secret", "Ravlin5", "ORV"}) EXPECT_EQ(text.find(secret), std::string::npos);
 }
 
 // Calls a function for each packet, then nothing.
@@ -350,8 +363,8 @@ TEST(ProtocolTest, AClosedOrNewLinkDropsTheBufferedBytes)
         f.Feed(Golden("ack"));
         EXPECT_EQ(f.Packets(), std::vector<Bytes>{Golden("ack")});
         // A close without a code is not reported.
-        const auto transportErrors = std::count_if(f.errors.errors.begin(), f.errors.errors.end(),
-                                                   [](const SError& e) { return e.kind == 2; });
+        const auto transportErrors =
+            std::count_if(f.errors.errors.begin(), f.errors.errors.end(), [](const SError& e) { return e.kind == 2; });
         EXPECT_EQ(transportErrors, way == 1 ? 1 : 0);
     }
 }
@@ -403,9 +416,8 @@ TEST(ProtocolTest, ReceiveMutexTimeOutMemoryAndReentrantKeying)
     {
         // A handler keys the cipher on the reader thread, which holds the mutex.
         Fixture f;
-        CallingHandler keying([&](const Bytes&) {
-            EXPECT_EQ(f.protocol.SetEncryptionKey("admin", "secret", kChallenge), 1);
-        });
+        CallingHandler keying(
+            [&](const Bytes&) { EXPECT_EQ(f.protocol.SetEncryptionKey("admin", "secret", kChallenge), 1); });
         f.protocol.AddDataHandler(&keying);
         Bytes stream = Golden("auth_challenge");
         AppendBytes(&stream, Wrap(Golden("auth_result"), true));

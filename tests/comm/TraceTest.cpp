@@ -44,13 +44,17 @@ public:
     ScopedEnv(const char* name, const char* value) : m_name(name)
     {
         if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv()
     {
-        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-        else unsetenv(m_name.c_str());
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
     }
 
 private:
@@ -128,7 +132,7 @@ TEST(TraceTest, LineLimits)
     CTraceLog log([&] { return path; });
     log.SetSwitch(true);
     EXPECT_EQ(FormatInto(log, "%s", ""), 0);
-    EXPECT_EQ(log.Format(nullptr, nullptr), 0);
+    EXPECT_EQ(FormatInto(log, nullptr), 0);
     EXPECT_FALSE(FileExists(path));
 }
 
