@@ -1,21 +1,17 @@
-// Authentication challenge 0x0704 (the SHA-256 exchange): the master's 4 challenge bytes,
-// kept exactly as they arrived (nothing of the data is converted). Received
-// only.
+// Authentication challenge 0x0704 of the SHA-256 exchange: the master's 4
+// challenge bytes.
 #pragma once
 
-#include "comm/CHCLPMsgBase.h"
+#include "comm/CHCLPChallengeMsg.h"
 
 namespace CommLink {
 
-class CHCLPAuthenticationChallengeJITCMsg : public CHCLPMsgBase {
+class CHCLPAuthenticationChallengeJITCMsg : public CHCLPChallengeMsg<0x0704> {
 public:
-    static constexpr std::uint16_t kMessageId = 0x0704;
-    static constexpr std::uint32_t kChallengeSize = 4;
-
-    CHCLPAuthenticationChallengeJITCMsg(const std::uint8_t* packet, std::uint32_t size);
-
-    // Copies the challenge bytes; false without a packet.
-    bool GetChallenge(std::uint8_t out[kChallengeSize]) const;
+    CHCLPAuthenticationChallengeJITCMsg(const std::uint8_t* packet, std::uint32_t size)
+        : CHCLPChallengeMsg(packet, size, "CHCLPAuthenticationChallengeJITCMsg")
+    {
+    }
 };
 
 }  // namespace CommLink

@@ -1,21 +1,17 @@
-// Authentication challenge 0x0701 (the MD5 exchange): the master's 4 challenge bytes,
-// kept exactly as they arrived (nothing of the data is converted). Received
-// only.
+// Authentication challenge 0x0701 of the MD5 exchange: the master's 4
+// challenge bytes.
 #pragma once
 
-#include "comm/CHCLPMsgBase.h"
+#include "comm/CHCLPChallengeMsg.h"
 
 namespace CommLink {
 
-class CHCLPAuthenticationChallengeMsg : public CHCLPMsgBase {
+class CHCLPAuthenticationChallengeMsg : public CHCLPChallengeMsg<0x0701> {
 public:
-    static constexpr std::uint16_t kMessageId = 0x0701;
-    static constexpr std::uint32_t kChallengeSize = 4;
-
-    CHCLPAuthenticationChallengeMsg(const std::uint8_t* packet, std::uint32_t size);
-
-    // Copies the challenge bytes; false without a packet.
-    bool GetChallenge(std::uint8_t out[kChallengeSize]) const;
+    CHCLPAuthenticationChallengeMsg(const std::uint8_t* packet, std::uint32_t size)
+        : CHCLPChallengeMsg(packet, size, "CHCLPAuthenticationChallengeMsg")
+    {
+    }
 };
 
 }  // namespace CommLink

@@ -24,21 +24,11 @@ CHCLPRequestDynamicDeviceMsg::CHCLPRequestDynamicDeviceMsg(std::uint16_t fromDev
     CreateNewMessage(kMessageId, 0x0022, 0, 0, 0, fromDevice, fromPort, fromSystem, kDataSize, &packet);
     PutDataWord(0, deviceWanted);
     PutDataByte(2, extAddressType);
-    std::uint8_t length = 0;
-    switch (extAddressType) {
-    case kExtAddressIPv4: {
-        length = 4;
-        std::uint8_t a[4] = {};
-        if (GetLocalHostAddress(a)) PutDataLong(4, ReadBE32(a));
-        break;
-    }
-    case 1:
-    case 4:
-    case 5: length = 6; break;
-    case 6: length = 12; break;
-    default: break;
-    }
-    PutDataByte(3, length);
+    const int length = ExtendedAddressLength(extAddressType);
+    PutDataByte(3, static_cast<std::uint8_t>(length < 0 ? 0 : length));
+    // Left zero when the host has no address.
+    std::uint8_t a[4] = {};
+    if (extAddressType == kExtAddressIPv4 && GetLocalHostAddress(a)) PutDataLong(4, ReadBE32(a));
     Prep();
 }
 

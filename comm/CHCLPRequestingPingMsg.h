@@ -1,20 +1,23 @@
-// Requesting ping 0x0501: the master asks a device whether it is alive.
-// From and to 0/0/0; the system travels as a signed word. Data: 0 16-bit device, 2 16-bit system.
+// Requesting ping 0x0501: the master asks a device whether it is alive;
+// from and to 0/0/0. Data: 0 device, 2 system (a signed word, turned alike).
 #pragma once
 
-#include "comm/CHCLPMsgBase.h"
+#include "comm/CHCLPDeviceSystemMsg.h"
 
 namespace CommLink {
 
-class CHCLPRequestingPingMsg : public CHCLPMsgBase {
+class CHCLPRequestingPingMsg : public CHCLPDeviceSystemMsg {
 public:
     static constexpr std::uint16_t kMessageId = 0x0501;
 
-    CHCLPRequestingPingMsg(std::uint16_t device, std::uint16_t system);
-    CHCLPRequestingPingMsg(const std::uint8_t* packet, std::uint32_t size);
-
-    std::uint16_t GetDevice() const { return GetPacket() ? DataWord(0) : 0; }
-    std::uint16_t GetSystem() const { return GetPacket() ? DataWord(2) : 0; }
+    CHCLPRequestingPingMsg(std::uint16_t device, std::uint16_t system)
+        : CHCLPDeviceSystemMsg(kMessageId, device, system, 0, 0, 0, 0, 0, 0)
+    {
+    }
+    CHCLPRequestingPingMsg(const std::uint8_t* packet, std::uint32_t size)
+        : CHCLPDeviceSystemMsg(kMessageId, packet, size, "CHCLPRequestingPingMsg")
+    {
+    }
 };
 
 }  // namespace CommLink

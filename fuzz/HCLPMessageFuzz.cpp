@@ -38,6 +38,8 @@
 #include "comm/CHCLPStandByResponseMsg.h"
 #include "comm/CHCLPUpdateNotificationListMsg.h"
 
+#include "fuzz/HCLPFuzzTouch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,17 +50,8 @@ namespace HCLPMessageFuzz {
 
 using namespace CommLink;
 
-inline volatile std::uint32_t g_sink = 0;
-
-inline void Touch(const void* bytes, std::size_t n)
-{
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += p[i];
-    g_sink = g_sink + sum;
-}
-
-inline void Touch(const std::string& text) { Touch(text.data(), text.size()); }
+using HCLPFuzzTouch::g_sink;
+using HCLPFuzzTouch::Touch;
 
 // Builds Message from the bytes; false when that refused them, or when the
 // message claims more bytes than it was given.

@@ -20,6 +20,8 @@
 #include "comm/CHCLPSecurityDataHandler.h"
 #include "comm/CHCLProtocol.h"
 
+#include "fuzz/HCLPFuzzTouch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -31,17 +33,8 @@ namespace HCLProtocolFuzz {
 
 using namespace CommLink;
 
-inline volatile std::uint32_t g_sink = 0;
-
-inline void Touch(const void* bytes, std::size_t n)
-{
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += p[i];
-    g_sink = g_sink + sum;
-}
-
-inline void Touch(const std::string& text) { Touch(text.data(), text.size()); }
+using HCLPFuzzTouch::g_sink;
+using HCLPFuzzTouch::Touch;
 
 struct CConnect : CHCLPConnectDataHandler {
     void OnBlinkResponse(CHCLPBlinkResponseMsg* m) override { Touch(m->GetDateText()); }

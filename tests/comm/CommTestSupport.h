@@ -5,6 +5,7 @@
 
 #include "HCLPGoldenPackets.h"
 #include "comm/CDataHandlerBase.h"
+#include "comm/CHCLPMsgBase.h"
 #include "comm/CErrorHandlerBase.h"
 #include "comm/CTraceLog.h"
 #include "comm/clTrace.h"
@@ -127,5 +128,15 @@ inline Bytes Golden(const char* name, std::uint16_t sequenceId = 1)
 }
 
 inline void AppendBytes(Bytes* to, const Bytes& from) { to->insert(to->end(), from.begin(), from.end()); }
+
+// A message's packet, and its sequence id as it travels.
+inline Bytes PacketOf(const CommLink::CHCLPMsgBase& m)
+{
+    return Bytes(m.GetPacket(), m.GetPacket() + m.GetPacketLength());
+}
+inline std::uint16_t WireSequence(const CommLink::CHCLPMsgBase& m)
+{
+    return CommLink::ReadBE16(m.GetPacket() + CommLink::SHCLPMessage::kSequenceId);
+}
 
 }  // namespace CommTest

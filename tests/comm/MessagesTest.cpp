@@ -47,10 +47,8 @@ namespace {
 using namespace CommLink;
 using CommTest::Bytes;
 using CommTest::Golden;
-
-Bytes PacketOf(const CHCLPMsgBase& m) { return Bytes(m.GetPacket(), m.GetPacket() + m.GetPacketLength()); }
-
-std::uint16_t WireSequence(const CHCLPMsgBase& m) { return ReadBE16(m.GetPacket() + 18); }
+using CommTest::PacketOf;
+using CommTest::WireSequence;
 
 template <class M>
 M From(const Bytes& b)

@@ -18,11 +18,8 @@ namespace {
 using namespace CommLink;
 using CommTest::Bytes;
 using CommTest::Golden;
-
-Bytes PacketOf(const CHCLPMsgBase& m) { return Bytes(m.GetPacket(), m.GetPacket() + m.GetPacketLength()); }
-
-// The sequence id as it travels.
-std::uint16_t WireSequence(const CHCLPMsgBase& m) { return ReadBE16(m.GetPacket() + 18); }
+using CommTest::PacketOf;
+using CommTest::WireSequence;
 
 // The message base's building steps, open to the test.
 class CTestMsg : public CHCLPMsgBase {
