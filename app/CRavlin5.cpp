@@ -34,7 +34,6 @@
 #include "storage/CTransportController.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGCursorCache.h"
-#include "support-libs/fggraphics/CFGModelDocManager.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CIdleTransferManager.h"
@@ -48,6 +47,7 @@
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewPreferences.h"
 #include "ui/viewctl/UserMessages.h"
+#include "ui/render/CRenderServices.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -132,6 +132,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::StartupSteps()
         {"RemoveAbandonedWorkFolders", &CRavlin5::RemoveAbandonedWorkFolders},
         {"CreateManagers", &CRavlin5::CreateManagersStep},
         // The rendering engine's process-wide services follow the managers.
+        {"StartRenderServices", &CRavlin5::StartRenderServices},
         {"LoadRecentFiles", &CRavlin5::LoadRecentFilesStep},
         {"RemoveInterruptedSaves", &CRavlin5::RemoveInterruptedSavesStep},
         {"ReadInstallLocation", &CRavlin5::ReadInstallLocation},
@@ -159,6 +160,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::ShutdownSteps()
         {"DeleteManagers", &CRavlin5::DeleteManagersStep},
         {"StopCommLayer", &CRavlin5::StopCommLayer},
         // The rendering engine's process-wide services go after the managers.
+        {"ReleaseRenderServices", &CRavlin5::ReleaseRenderServices},
         {"ReleaseWindowServices", &CRavlin5::ReleaseWindowServices},
         {"ReleaseModelLibrary", &CRavlin5::ReleaseModelLibrary},
         {"DeleteTemporaryFiles", &CRavlin5::DeleteTemporaryFiles},
@@ -310,6 +312,15 @@ bool CRavlin5::CreateManagersStep()
 {
     CreateManagers();
     if (m_prompt) m_prompt->SetDocManager(m_docManager);
+    return true;
+}
+
+bool CRavlin5::StartRenderServices()
+{
+    // What the renderer draws with: the caches' definitions, the document
+    // manager, the fonts and the palette colours.
+    m_renderServices = std::make_unique<CRenderServices>(
+        m_docManager, CRenderServices::Caches{m_borderCache.get(), m_cursorCache.get(), m_sliderCache.get()});
     return true;
 }
 
@@ -525,13 +536,11 @@ bool CRavlin5::MakePageViewController()
 {
     // It makes the page frames and their design views, and keeps them in
     // step with every executed command.
-    if (m_docManager != nullptr) m_renderDocuments = std::make_unique<CFGModelDocManager>(*m_docManager);
     CPageViewController::Services pageViews;
     pageViews.frames = m_viewHost.get();
     pageViews.preferences = m_viewPreferences.get();
     pageViews.prompt = UiPrompt();
     pageViews.host = m_viewHost.get();
-    pageViews.renderDocuments = m_renderDocuments.get();
     pageViews.borderCache = m_borderCache.get();
     pageViews.cursorCache = m_cursorCache.get();
     pageViews.sliderCache = m_sliderCache.get();
@@ -553,9 +562,10 @@ bool CRavlin5::MakeTransferManager()
 {
     m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
     if (m_transferManager) Record("TransferManager", true);
-    // Printing, the search engine and the property clipboard, the caches'
-    // document manager and the observers of the navigator and the status
-    // controller wait for those objects.
+    // Printing, the search engine and the property clipboard and the
+    // observers of the navigator and the status controller wait for those
+    // objects; the caches take the document manager's definitions with the
+    // renderer's services.
     return true;
 }
 
@@ -570,7 +580,6 @@ void CRavlin5::DeleteManagers()
             m_pageViewController.reset();
             Record("PageViewController", false);
         }
-        m_renderDocuments.reset();
         if (m_viewController) {
             m_viewController.reset();
             Record("ViewController", false);
@@ -659,6 +668,12 @@ bool CRavlin5::StopCommLayer()
 {
     // After the managers that use the communication layer.
     clCleanup();
+    return true;
+}
+
+bool CRavlin5::ReleaseRenderServices()
+{
+    m_renderServices.reset();
     return true;
 }
 

@@ -20,9 +20,9 @@ class CFetchDeliveryLink;
 class CFGSliderCache;
 class CImageCache;
 class CMainFrame;
-class CFGModelDocManager;
 class CMdiViewHost;
 class CQ7DocManager;
+class CRenderServices;
 class CQtClipboard;
 class CQtUserPrompt;
 class CUserPrompt;
@@ -191,6 +191,7 @@ private:
     bool LoadSettings();
     bool RemoveAbandonedWorkFolders();
     bool CreateManagersStep();
+    bool StartRenderServices();
     bool LoadRecentFilesStep();
     bool RemoveInterruptedSavesStep();
     bool ReadInstallLocation();
@@ -218,6 +219,7 @@ private:
     bool CloseMainFrame();
     bool DeleteManagersStep();
     bool StopCommLayer();
+    bool ReleaseRenderServices();
     bool ReleaseWindowServices();
     bool ReleaseModelLibrary();
     bool DeleteTemporaryFiles();
@@ -252,7 +254,8 @@ private:
     std::unique_ptr<CFGCursorCache> m_cursorCache;
     std::unique_ptr<CFGSliderCache> m_sliderCache;
     std::unique_ptr<CImageCache> m_imageCache;
-    std::unique_ptr<CFGModelDocManager> m_renderDocuments;
+    // Released after the managers: the page views read through it.
+    std::unique_ptr<CRenderServices> m_renderServices;
     std::unique_ptr<CPageViewController> m_pageViewController;
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CVersionInformation> m_version;

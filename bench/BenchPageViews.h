@@ -6,13 +6,16 @@
 #pragma once
 
 #include "BenchDocManager.h"
-#include "support-libs/fggraphics/CFGModelDocManager.h"
+#include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGCursorCache.h"
+#include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
 #include "ui/viewctl/IPageFrameFactory.h"
+#include "ui/render/CRenderServices.h"
 
 #include <cstdint>
 #include <map>
@@ -89,15 +92,14 @@ private:
 inline void CBenchDesignView::DestroyFrame() { m_frames.Destroy(this); }
 
 // A panel with one page of 500 buttons and both controllers over it; Open()
-// opens the page's view. The render document manager is set for the
-// scene's lifetime.
+// opens the page's view. The renderer's services are set up for the scene's
+// lifetime, as the program's start-up sets them up.
 class CBenchPageScene {
 public:
     static constexpr int kButtons = 500, kColumns = 25, kCellW = 25, kCellH = 24;
 
-    CBenchPageScene() : render(m), vc(&m), frames(m), pvc(&vc, Services(frames, render))
+    CBenchPageScene() : vc(&m), frames(m), pvc(&vc, Services(frames, caches))
     {
-        SetRenderDocManager(&render);
         m.GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
         m.GetPreferences().SetUndoStackSize(VARIANT::I4(20));
         CQ8Command created(CA_Create, CT_Panel, VARIANT(), VARIANT(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -123,7 +125,6 @@ public:
             Set(CT_Button, b.ButtonID(), 781, kCellH - 6);
         }
     }
-    ~CBenchPageScene() { ResetRenderDocManager(); }
     CBenchPageScene(const CBenchPageScene&) = delete;
     CBenchPageScene& operator=(const CBenchPageScene&) = delete;
 
@@ -149,7 +150,11 @@ public:
 
     CBenchDocManager bench;
     CQ7DocManager& m = *bench.manager;
-    CFGModelDocManager render;
+    CBorderCache borders;
+    CFGCursorCache cursors;
+    CFGSliderCache sliders;
+    CRenderServices::Caches caches{&borders, &cursors, &sliders};
+    CRenderServices render{&m, caches};
     CViewController vc;
     CBenchFrames frames;
     CPageViewController pvc;
@@ -159,11 +164,13 @@ public:
     std::vector<std::int32_t> ids;
 
 private:
-    static CPageViewController::Services Services(CBenchFrames& frames, CFGModelDocManager& render)
+    static CPageViewController::Services Services(CBenchFrames& frames, const CRenderServices::Caches& caches)
     {
         CPageViewController::Services services;
         services.frames = &frames;
-        services.renderDocuments = &render;
+        services.borderCache = caches.borders;
+        services.cursorCache = caches.cursors;
+        services.sliderCache = caches.sliders;
         return services;
     }
 };

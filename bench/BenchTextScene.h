@@ -1,9 +1,9 @@
-// What the drawing benchmarks with text share: DejaVu Sans as the one font
-// of a catalogue made for the run and set as the renderer's, and a page view
-// that answers a text rendering kind.
+// What the drawing benchmarks with text share: DejaVu Sans as the one
+// installed font, set up as the renderer's fonts the way the program's
+// start-up sets them up, and a page view that answers a text rendering kind.
 #pragma once
 
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
+#include "bench/BenchRenderServices.h"
 #include "support-libs/fggraphics/IFGButtonView.h"
 #include "tests/support-libs/fggraphics/FontTestSupport.h"
 
@@ -11,17 +11,15 @@
 
 namespace bench {
 
-// Files DejaVu Sans ("DejaVuSans.ttf") in the catalogue and makes it the
-// renderer's catalogue.
-inline void UseDejaVuSans(CFGFontCatalogue& catalogue)
-{
-    CSystemFontInfo record;
-    record.family = record.fullName = "DejaVu Sans";
-    record.fileName = "DejaVuSans.ttf";
-    record.path = FontTest::kDejaVuSans;
-    catalogue.AddFonts({record});
-    SetRenderFontCatalogue(&catalogue);
-}
+// The renderer's services over a document manager whose installed fonts
+// are DejaVu Sans ("DejaVuSans.ttf") alone, for as long as the object lives.
+class CDejaVuSansFonts : public CBenchRenderServices {
+public:
+    CDejaVuSansFonts()
+        : CBenchRenderServices({CBenchRenderServices::Font("DejaVu Sans", "DejaVuSans.ttf", FontTest::kDejaVuSans)})
+    {
+    }
+};
 
 // A page view without offsets, pages or popups that draws texts of one
 // kind (1: the paragraph drawer, 0: the glyph-run drawer).

@@ -77,7 +77,7 @@ struct Scene {
     // The page view the buttons are drawn for: the paragraph drawer (text
     // rendering kind 1, that of the panel types of today).
     bench::KindView view{1};
-    CFGFontCatalogue catalogue;
+    std::unique_ptr<bench::CDejaVuSansFonts> fonts;
     QFont font;
     CImageCache images;
     CBorderCache borders;
@@ -134,7 +134,7 @@ Scene& TheScene()
         s->access->SetInstallFolder(s->folder);
         s->access->m_imageCache = &s->images;
         s->access->m_borderCache = &s->borders;
-        bench::UseDejaVuSans(s->catalogue);
+        s->fonts = std::make_unique<bench::CDejaVuSansFonts>();
         const int fontId = QFontDatabase::addApplicationFont(FontTest::kDejaVuSans);
         s->font = QFont(fontId >= 0 ? QFontDatabase::applicationFontFamilies(fontId).value(0) : QString("DejaVu Sans"));
         // 12 points at 96 dots per inch, as the font engine sizes its faces.
@@ -348,7 +348,6 @@ int main(int argc, char** argv)
     rounds.PrintRatio(warm, copy);
     std::error_code ignored;
     std::filesystem::remove_all(s.folder, ignored);
-    SetRenderFontCatalogue(nullptr);
-    FGGraphics::CGfFontCache::releaseInstance();
+    s.fonts.reset();
     return 0;
 }

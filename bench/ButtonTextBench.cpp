@@ -95,11 +95,8 @@ struct Scene {
     Scene()
     {
         if (!direct.open()) std::abort();
-        bench::UseDejaVuSans(catalogue);
     }
-    ~Scene() { SetRenderFontCatalogue(nullptr); }
     Direct direct;
-    CFGFontCatalogue catalogue;
     ButtonPath kind1{1}, kind0{0};
     Painter painter;
 };
@@ -147,6 +144,7 @@ int main(int argc, char** argv)
     // Fonts for QPainter need a GUI application; no window is shown.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
+    const bench::CDejaVuSansFonts fonts;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,16 +5,14 @@
 // first page holds 500 buttons.
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
-#include "bench/BenchPrompt.h"
+#include "bench/BenchProgram.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
-#include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -73,16 +71,10 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    QTemporaryDir folder;
-    CSettingsStore store(folder.filePath(QStringLiteral("settings")).toStdString());
-    CBenchPrompt prompt("States");
-    CRavlin5 app(store, nullptr);
-    app.SetUiPrompt(&prompt);
+    CBenchProgram program("States");
+    if (!program.Started()) return 1;
+    CRavlin5& app = program.App();
     g_app = &app;
-    if (!app.InitInstance({"ravlin5"}) || !app.OnFileNew()) {
-        std::fprintf(stderr, "the project could not be made\n");
-        return 1;
-    }
     CViewController* vc = app.GetViewController();
     g_panel = vc->GetOpenPanelIDs().front();
     g_page = vc->GetIndicated(0).PageID();
@@ -108,6 +100,5 @@ int main(int argc, char** argv)
     rounds.PrintSide(one, "us");
     rounds.PrintRatioAtMost(many, one, 1.5);
     benchmark::Shutdown();
-    app.ExitInstance();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "model/core/PropertyDictionary.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "BenchTextScene.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CFGListViewChild.h"
 #include "support-libs/fggraphics/CFGListViewLayout.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
@@ -39,8 +38,7 @@ void BM_ListView(benchmark::State& state)
     const std::int32_t surface = kit.AllocSurface(kWidth, kHeight);
     kit.SelectSurface(surface);
     CPanelAccess access(nullptr, 1);
-    CFGFontCatalogue catalogue;
-    bench::UseDejaVuSans(catalogue);
+    const bench::CDejaVuSansFonts fonts;
 
     CFGButton list(1, 1, 1, nullptr);
     *static_cast<CFGRect*>(&list) = CFGRect::FromSize(0, 0, kWidth, kHeight);
@@ -105,7 +103,6 @@ void BM_ListView(benchmark::State& state)
     g_plain = plainSeconds / static_cast<double>(state.iterations());
     state.counters["list_ms"] = g_list * 1e3;
     state.counters["plain_ms"] = g_plain * 1e3;
-    SetRenderFontCatalogue(nullptr);
     // Both sides again in interleaved rounds, for the ratio and its spread.
     CBenchRounds rounds;
     const std::size_t a = rounds.AddSide("CFGButton::DrawListView", [&] {

@@ -4,16 +4,14 @@
 // the document manager, in the same run, interleaved (goal: at most 1.2).
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
-#include "bench/BenchPrompt.h"
+#include "bench/BenchProgram.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/docmanager/CQ7DocManager.h"
-#include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -71,23 +69,17 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    QTemporaryDir folder;
-    CSettingsStore store(folder.filePath(QStringLiteral("settings")).toStdString());
-    CBenchPrompt prompt("Twenty Pages");
-    CRavlin5 app(store, nullptr);
-    app.SetUiPrompt(&prompt);
+    CBenchProgram program("Twenty Pages");
+    if (!program.Started()) return 1;
+    CRavlin5& app = program.App();
     g_app = &app;
-    if (!app.InitInstance({"ravlin5"}) || !app.OnFileNew()) {
-        std::fprintf(stderr, "the project could not be made\n");
-        return 1;
-    }
     CViewController* vc = app.GetViewController();
     g_panel = vc->GetOpenPanelIDs().front();
     for (int page = 2; page <= kPages; ++page) {
         CQ8Command create(CA_Create, CT_Page, VARIANT(), VARIANT(), g_panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         if (vc->ProcessCommand(&create, CViewController::kModeNormal) != S_OK) return 1;
     }
-    g_path = folder.filePath(QStringLiteral("TwentyPages.ZU5")).toStdString();
+    g_path = program.File("TwentyPages.ZU5");
     if (SaveThroughFrame() < 0 || SaveDirectly() < 0) {
         std::fprintf(stderr, "the project could not be saved\n");
         return 1;
@@ -104,6 +96,5 @@ int main(int argc, char** argv)
     rounds.PrintSide(direct, "ms");
     rounds.PrintRatioAtMost(frame, direct, 1.2);
     benchmark::Shutdown();
-    app.ExitInstance();
     return 0;
 }

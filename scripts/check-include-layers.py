@@ -17,6 +17,7 @@ its own rank and of the ranks below. Lowest first:
     10  storage, storage/xml          one library
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
+        ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
     14  ui/properties/grid, ui/navigator
     15  ui/shell
@@ -70,6 +71,7 @@ RANKS = {
     "transfer": 11,
     "ir": 11,
     "ui/viewctl": 12,
+    "ui/render": 12,
     "ui/common": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
@@ -94,8 +96,6 @@ QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/s
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
 EXCEPTIONS = {
-    ("support-libs/fggraphics/CFGModelDocManager.cpp", "model/docmanager/CQ7DocManager.h"):
-        "the renderer's document adapter, to move into a library above both",
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".def")

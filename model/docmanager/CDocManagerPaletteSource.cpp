@@ -2,10 +2,7 @@
 
 #include "model/docmanager/CQ7DocManager.h"
 
-CDocManagerPaletteSource::CDocManagerPaletteSource(const CQ7DocManager& manager) : m_manager(manager)
-{
-    if (!GetPaletteColorSource()) SetPaletteColorSource(this);
-}
+CDocManagerPaletteSource::CDocManagerPaletteSource(const CQ7DocManager& manager) : m_manager(manager) {}
 
 CDocManagerPaletteSource::~CDocManagerPaletteSource()
 {

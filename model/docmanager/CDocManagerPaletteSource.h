@@ -1,7 +1,7 @@
 // The document manager's answer to palette-index colour texts: the colour
 // parser asks the generic getter for the panel's active palette and the
-// entry's colour. Registered while the document manager lives (unless
-// another source is registered already).
+// entry's colour. The application registers it with the colour parser at
+// start-up (SetPaletteColorSource); it unregisters itself when it goes.
 #pragma once
 
 #include "model/core/PropertyDictionary.h"

@@ -122,6 +122,9 @@ public:
     ITextTransport* GetTransport() const override { return CQ7DMBase::GetTransport(); }
     CQ7DMPreferences& GetPreferences() { return m_preferences; }
     const CQ7DMPreferences& GetPreferences() const override { return m_preferences; }
+    // The answer to palette-index colour texts, for the colour parser; the
+    // application registers it at start-up.
+    IPaletteColorSource& GetPaletteColors() { return m_paletteSource; }
     const CSystemFontInfo* FindSystemFontByName(const std::string& fullName) const override;
     const CSystemFontInfo* FindSystemFontByFileName(const std::string& fileName) const override;
     void AddSystemFonts(const CSystemFontInfoList& records) override;
@@ -680,7 +683,7 @@ private:
     std::unique_ptr<CQ8Command> m_queuedCommands;
     std::unique_ptr<CQ8Command> m_sideCommand;
     // Palette-index colour texts resolve through the generic getter; made
-    // last, so it is unregistered before anything else goes.
+    // last, so that it is unregistered before anything else goes.
     CDocManagerPaletteSource m_paletteSource{*this};
 
 public:

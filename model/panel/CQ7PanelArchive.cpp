@@ -54,6 +54,28 @@ bool ConfinedFile(const std::string& folder, const std::string& name, std::strin
     return true;
 }
 
+// The file of a font name in the folder: the name itself, else the one
+// entry whose name differs from it only in letter case (a font's file name
+// is kept in lower case, while installed fonts keep their own spelling).
+bool ConfinedFontFile(const std::string& folder, const std::string& name, std::string* out)
+{
+    if (ConfinedFile(folder, name, out)) return true;
+    if (!IsProjectName(name) || folder.empty()) return false;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    const std::string wanted = TextCompare::ToLower(name);
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (candidate != name && TextCompare::ToLower(candidate) == wanted) {
+            found = ConfinedFile(folder, candidate, out);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 // Deletes the entry of that plain name in the folder (a link itself, never
 // what it points to).
 void DeleteInFolder(const std::string& folder, const std::string& name)
@@ -122,7 +144,7 @@ HRESULT CQ7Panel::AddFontFileToProject(const std::string& fontFile, const std::s
         const HRESULT present = host->MemberExists(m_archiveHandle, fontFile);
         if (present != S_FALSE) return present;
     }
-    if (!ConfinedFile(sourceFolder, fontFile, &source)) return E_ACCESSDENIED;
+    if (!ConfinedFontFile(sourceFolder, fontFile, &source)) return E_ACCESSDENIED;
     if (!host) return S_FALSE;
     if (m_writingForTransfer) {
         if (m_transferFolder.empty()) return S_FALSE;

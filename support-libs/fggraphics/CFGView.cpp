@@ -3,8 +3,9 @@
 #include "support-libs/fggraphics/CFGView.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "platform/Trace.h"
-#include "support-libs/fggraphics/CFGModelDocManager.h"
+#include "support-libs/fggraphics/CFGDocManager.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 
 #include <algorithm>
@@ -390,10 +391,14 @@ HRESULT CFGView::LoadPage(CQ7DataModelItem* item)
                 }
                 if (state != nullptr) {
                     last = state->LoadFromDataModel(child);
-                    auto* docs = dynamic_cast<CFGModelDocManager*>(GetRenderDocManager());
-                    std::int32_t type = 0;
-                    if (docs != nullptr && SUCCEEDED(docs->GetPopupType(m_panelId, m_pageId, &type)) &&
-                        type == CFGPopupPage::kPopupTypeApplicationWindow) {
+                    // A popup page hosting an application window shows its
+                    // solid fill under the window frame.
+                    CFGDocManager* docs = GetRenderDocManager();
+                    VARIANT type;
+                    std::int64_t popupType = 0;
+                    if (docs != nullptr &&
+                        SUCCEEDED(docs->GetProperty(kPropPagePopupType, &type, m_panelId, m_pageId, 0, 0, -1, 0)) &&
+                        type.GetInteger(popupType) && popupType == CFGPopupPage::kPopupTypeApplicationWindow) {
                         std::int32_t changed = 0;
                         state->SetProperty(CFGButtonState::PropFillColor, VARIANT::I4(-1), &changed);
                     }

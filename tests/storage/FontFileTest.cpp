@@ -108,14 +108,16 @@ TEST_F(FontFileTest, WritesTheFontsInUseAndRemovesUnreferencedFontFiles)
     EXPECT_EQ(E_INVALIDARG, panel->WriteFontList(nullptr, 0, 0, 0));
     AddFont(*panel, "DejaVu Sans", "dejavusans.ttf", 2);
     AddFont(*panel, "Unused Face", "unused.ttf", 0);
-    // A font the computer has: its file is taken from beside the installed face.
+    // A font the computer has: its file is taken from beside the installed
+    // face, which keeps its own spelling while the project's record is in
+    // lower case.
     const std::string installed = tmp.File("installed") + "/";
     std::filesystem::create_directory(installed);
-    std::filesystem::copy_file(kDejaVu, installed + "housesans.ttf");
+    std::filesystem::copy_file(kDejaVu, installed + "HouseSans.ttf");
     CSystemFontInfo face;
     face.fullName = "House Sans";
-    face.fileName = "housesans.ttf";
-    face.path = installed + "housesans.ttf";
+    face.fileName = "HouseSans.ttf";
+    face.path = installed + "HouseSans.ttf";
     manager->AddSystemFonts({face});
     auto house = std::make_unique<CQXFont>("House Sans", "housesans.ttf");
     house->SetPanel(&panel->Fonts());

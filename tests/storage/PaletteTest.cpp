@@ -529,7 +529,11 @@ TEST_F(PaletteTest, PaletteIndexColoursResolveThroughTheActiveOrANamedPalette)
         EXPECT_EQ(out, row.value);
     }
 
+    // The colour parser asks the document manager, which the program's
+    // start-up registers with it (the source unregisters itself when it goes).
     std::uint32_t color = 0;
+    EXPECT_EQ(ParseColorText("5", id, 0, &color), E_UNEXPECTED);
+    SetPaletteColorSource(&manager->GetPaletteColors());
     ASSERT_EQ(S_OK, ParseColorText("5", id, 0, &color));
     EXPECT_EQ(color, 0xFF5F0000u);
     ASSERT_EQ(S_OK, ParseColorText("5", id, 2, &color));

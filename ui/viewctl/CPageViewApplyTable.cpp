@@ -10,6 +10,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "ui/viewctl/CPageViewController.h"
@@ -102,7 +103,7 @@ struct CPageViewApplyTable::Handlers {
     {
         if (a.popupMode || a.panelId <= 0 || pvc.GetPanelAccess(a.panelId)) return;
         const CPageViewController::Services& services = pvc.m_services;
-        auto access = std::make_unique<CPanelAccess>(services.renderDocuments, a.panelId);
+        auto access = std::make_unique<CPanelAccess>(GetRenderDocManager(), a.panelId);
         access->SetInstallFolder(services.installFolder);
         access->m_borderCache = services.borderCache;
         access->m_cursorCache = services.cursorCache;

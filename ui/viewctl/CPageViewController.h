@@ -29,7 +29,6 @@
 
 class CBorderCache;
 class CFGCursorCache;
-class CFGDocManager;
 class CFGSliderCache;
 class CImageCache;
 class CPanelAccess;
@@ -63,9 +62,9 @@ public:
         IViewPreferences* preferences = nullptr;
         IUiPrompt* prompt = nullptr;
         IViewHost* host = nullptr;
-        // The renderer's document manager the resolvers read through, the
-        // application's caches and its installation folder.
-        CFGDocManager* renderDocuments = nullptr;
+        // The application's caches and its installation folder; the
+        // resolvers read the model through the renderer's process-wide
+        // document manager.
         CBorderCache* borderCache = nullptr;
         CFGCursorCache* cursorCache = nullptr;
         CFGSliderCache* sliderCache = nullptr;

@@ -4,8 +4,8 @@
 #include "FontTestSupport.h"
 
 #include "platform/Trace.h"
-#include "support-libs/fggraphics/CFGFontCatalogue.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
+#include "support-libs/fggraphics/IFGFontCatalogue.h"
 #include "support-libs/fggraphics/CQ7TextRenderer.h"
 #include "support-libs/fggraphics/IFGButtonView.h"
 
@@ -448,9 +448,8 @@ std::multiset<std::uint32_t> Colours(CFGSurface* s, int l, int t, int r, int b)
 
 TEST_F(ButtonTextTest, InfoLabelsSitInTheirCornersInTheirColours)
 {
-    CFGFontCatalogue installed;
-    ASSERT_EQ(installed.LoadInstalledFonts(), S_OK);
-    SetRenderFontCatalogue(&installed);
+    // The labels ask for "Arial", which the catalogue answers with its
+    // metric-compatible Liberation Sans file.
     // A wide button: each label in its own corner.
     auto button = MakeButton(10, 10, 120, 60);
     std::int32_t redraw = 0;
@@ -512,7 +511,6 @@ TEST_F(ButtonTextTest, InfoLabelsSitInTheirCornersInTheirColours)
     }
     // The middle of the button is the fill.
     EXPECT_EQ(surface->GetPixel(70, 40), grey);
-    SetRenderFontCatalogue(&m_catalogue);
 }
 
 TEST_F(ButtonTextTest, LaterLabelsCoverEarlierOnes)

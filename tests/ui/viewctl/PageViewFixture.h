@@ -5,12 +5,15 @@
 
 #include "ViewControllerFixture.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGModelDocManager.h"
+#include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGCursorCache.h"
+#include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/IDesignView.h"
 #include "ui/viewctl/IPageFrameFactory.h"
+#include "ui/render/CRenderServices.h"
 
 #include <map>
 #include <memory>
@@ -163,9 +166,6 @@ inline void FakeDesignView::DestroyFrame() { m_frames.Destroy(this); }
 
 class PageViewFixture : public ViewControllerFixture {
 protected:
-    PageViewFixture() { SetRenderDocManager(&renderDocuments); }
-    ~PageViewFixture() override { ResetRenderDocManager(); }
-
     // Opens the page (or popup page) through the view controller, as the
     // project tree does; its view or null.
     FakeDesignView* OpenView(std::int32_t panelId, std::int32_t pageId, const std::string& pageName = {})
@@ -212,7 +212,11 @@ protected:
     }
     static CFGRect Rect(const CFGButton& b) { return CFGRect(b.left, b.top, b.right, b.bottom); }
 
-    CFGModelDocManager renderDocuments{manager};
+    // The renderer's services as the program's start-up sets them up.
+    CBorderCache borders;
+    CFGCursorCache cursors;
+    CFGSliderCache sliders;
+    CRenderServices renderServices{&manager, CRenderServices::Caches{&borders, &cursors, &sliders}};
     FakeFrames frames{manager};
     CPageViewController::Services Services()
     {
@@ -221,7 +225,9 @@ protected:
         s.preferences = &preferences;
         s.prompt = &prompt;
         s.host = &host;
-        s.renderDocuments = &renderDocuments;
+        s.borderCache = &borders;
+        s.cursorCache = &cursors;
+        s.sliderCache = &sliders;
         return s;
     }
     CPageViewController pvc{&vc, Services()};

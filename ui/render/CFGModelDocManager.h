@@ -1,7 +1,7 @@
 // The renderer's document manager over the model's CQ7DocManager: property
-// reads by ids, panel-type properties, the support-files folder and the
-// system text effects. Sub-page sets and dynamic images are not kept by the
-// model yet: those queries answer "not found" (1 and E_FAIL).
+// reads by ids, panel-type properties, sub-page set sizes and counts, the
+// local files of fetched dynamic images, the support-files folder and the
+// system text effects, each the model's own answer.
 #pragma once
 
 #include "support-libs/fggraphics/CFGDocManager.h"
@@ -30,9 +30,6 @@ public:
     HRESULT GetDynamicImageLocalFileName(std::int32_t panelId, const std::string& name, VARIANT* out) override;
     HRESULT GetSupportFilesPath(VARIANT* out) override;
     HRESULT GetEffectDefByNumber(std::int32_t number, const GfEffectDefinition** out) override;
-
-    // The popup type (0x204) of a page; the model's answer.
-    HRESULT GetPopupType(std::int32_t panelId, std::int32_t pageId, std::int32_t* out);
 
 private:
     class EffectView;

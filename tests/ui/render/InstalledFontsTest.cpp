@@ -1,6 +1,6 @@
 // The installed-font catalogue that the render side hands the document
 // manager: a state's font name resolves to the file of the installed font.
-#include "FontTestSupport.h"
+#include "tests/support-libs/fggraphics/FontTestSupport.h"
 
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"

@@ -1,6 +1,7 @@
-#include "support-libs/fggraphics/CFGModelDocManager.h"
+#include "ui/render/CFGModelDocManager.h"
 
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7DynamicImage.h"
 #include "model/resources/CQ7EffectDef.h"
 
 #include <vector>
@@ -40,26 +41,28 @@ HRESULT CFGModelDocManager::GetPanelTypeProperty(std::int32_t propertyId, VARIAN
     return m_docManager.GetPanelTypeProperty(propertyId, out, &panelType);
 }
 
-HRESULT CFGModelDocManager::GetSubPageSetProperty(std::int32_t panelId, std::int32_t setId, std::int32_t,
+HRESULT CFGModelDocManager::GetSubPageSetProperty(std::int32_t panelId, std::int32_t setId, std::int32_t propertyId,
                                                   VARIANT* out)
 {
-    if (panelId <= 0 || setId <= 0 || out == nullptr)
-        return E_INVALIDARG;
-    return S_FALSE;
+    return m_docManager.GetSubPageSetProperty(panelId, setId, propertyId, out);
 }
 
 HRESULT CFGModelDocManager::GetSubPageSetItemCount(std::int32_t panelId, std::int32_t setId, VARIANT* out)
 {
-    if (panelId <= 0 || setId <= 0 || out == nullptr)
-        return E_INVALIDARG;
-    return S_FALSE;
+    return m_docManager.GetSubPageSetItemCount(panelId, setId, out);
 }
 
-HRESULT CFGModelDocManager::GetDynamicImageLocalFileName(std::int32_t, const std::string&, VARIANT* out)
+HRESULT CFGModelDocManager::GetDynamicImageLocalFileName(std::int32_t panelId, const std::string& name, VARIANT* out)
 {
     if (out == nullptr)
         return E_INVALIDARG;
-    return E_FAIL;
+    CQ7DynamicImage* image = nullptr;
+    const HRESULT hr = m_docManager.FindDynamicImageByName(panelId, name, &image);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : E_FAIL;
+    if (image == nullptr)
+        return E_FAIL;
+    return image->GetLocalFileName(out, 0);
 }
 
 HRESULT CFGModelDocManager::GetSupportFilesPath(VARIANT* out)
@@ -88,9 +91,4 @@ HRESULT CFGModelDocManager::GetEffectDefByNumber(std::int32_t number, const GfEf
         view = std::make_unique<EffectView>(*effect);
     *out = view.get();
     return S_OK;
-}
-
-HRESULT CFGModelDocManager::GetPopupType(std::int32_t panelId, std::int32_t pageId, std::int32_t* out)
-{
-    return m_docManager.GetPopupType(panelId, pageId, out);
 }
