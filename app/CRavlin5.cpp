@@ -10,6 +10,7 @@
 #include "app/CFetchDeliveryLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
+#include "comm/clTrace.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/IClipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
@@ -125,6 +126,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::StartupSteps()
         {"ParseCommandLine", &CRavlin5::ParseCommandLine},
         {"HandOverToRunningInstance", &CRavlin5::HandOverToRunningInstance},
         {"StartModelLibrary", &CRavlin5::StartModelLibrary},
+        {"StartCommLayer", &CRavlin5::StartCommLayer},
         {"MakeWindowServices", &CRavlin5::MakeWindowServices},
         {"LoadSettings", &CRavlin5::LoadSettings},
         {"RemoveAbandonedWorkFolders", &CRavlin5::RemoveAbandonedWorkFolders},
@@ -156,6 +158,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::ShutdownSteps()
         {"FinishStartupWork", &CRavlin5::FinishStartupWork},
         {"CloseMainFrame", &CRavlin5::CloseMainFrame},
         {"DeleteManagers", &CRavlin5::DeleteManagersStep},
+        {"StopCommLayer", &CRavlin5::StopCommLayer},
         // The rendering engine's process-wide services go after the managers.
         {"ReleaseRenderServices", &CRavlin5::ReleaseRenderServices},
         {"ReleaseWindowServices", &CRavlin5::ReleaseWindowServices},
@@ -260,6 +263,14 @@ bool CRavlin5::StartModelLibrary()
     InitializePropertyDictionary();
     RegisterModelClipboardFormats(&m_programFolder, &m_versionText);
     m_modelStarted = true;
+    return true;
+}
+
+bool CRavlin5::StartCommLayer()
+{
+    // The communication layer reads "-log" from the arguments; the start-up
+    // goes on whatever it answers.
+    clStartup(m_arguments);
     return true;
 }
 
@@ -650,6 +661,13 @@ bool CRavlin5::CloseMainFrame()
 bool CRavlin5::DeleteManagersStep()
 {
     DeleteManagers();
+    return true;
+}
+
+bool CRavlin5::StopCommLayer()
+{
+    // After the managers that use the communication layer.
+    clCleanup();
     return true;
 }
 

@@ -186,6 +186,7 @@ private:
     bool ParseCommandLine();
     bool HandOverToRunningInstance();
     bool StartModelLibrary();
+    bool StartCommLayer();
     bool MakeWindowServices();
     bool LoadSettings();
     bool RemoveAbandonedWorkFolders();
@@ -217,6 +218,7 @@ private:
     bool FinishStartupWork();
     bool CloseMainFrame();
     bool DeleteManagersStep();
+    bool StopCommLayer();
     bool ReleaseRenderServices();
     bool ReleaseWindowServices();
     bool ReleaseModelLibrary();

@@ -125,6 +125,9 @@ for name, (settings, text) in seeds.items():
 open(f'{folder}/lone_surrogate', 'wb').write(bytes([0, 0x10, 11, 64, 48]) + b'A\x00\x00\xd8B\x00')
 PY
 
+# Controller-protocol packets and streams, from the communication tests' golden packets.
+"$build/fuzz/hclp_seed_writer" "$out"
+
 for target in "$out"/*/; do
   printf '%-20s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done

@@ -117,6 +117,43 @@ int EVP_DecryptFinal_ex(EVP_CIPHER_CTX* context, unsigned char* out, int* outl)
     return f ? f->EVP_DecryptFinal_ex(context, out, outl) : 0;
 }
 
+const EVP_MD* EVP_md5(void)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_md5() : nullptr;
+}
+
+EVP_MD_CTX* EVP_MD_CTX_new(void)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_MD_CTX_new() : nullptr;
+}
+
+void EVP_MD_CTX_free(EVP_MD_CTX* context)
+{
+    // Only a loaded library has made a context.
+    if (context == nullptr) return;
+    if (const SCryptoFunctions* f = CCryptoLibrary::Functions()) f->EVP_MD_CTX_free(context);
+}
+
+int EVP_DigestInit_ex(EVP_MD_CTX* context, const EVP_MD* type, ENGINE* engine)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_DigestInit_ex(context, type, engine) : 0;
+}
+
+int EVP_DigestUpdate(EVP_MD_CTX* context, const void* data, size_t count)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_DigestUpdate(context, data, count) : 0;
+}
+
+int EVP_DigestFinal_ex(EVP_MD_CTX* context, unsigned char* digest, unsigned int* size)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_DigestFinal_ex(context, digest, size) : 0;
+}
+
 // Clearing a secret needs no library: the same clear that cannot be
 // optimised away.
 void OPENSSL_cleanse(void* ptr, size_t len)

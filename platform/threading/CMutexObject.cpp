@@ -13,29 +13,33 @@ namespace {
 thread_local bool t_ownedMutexesGone = false;
 
 // The mutexes the current thread owns; whatever it still owns when it ends is
-// abandoned, so that waiters are not blocked for ever.
+// abandoned, so that waiters are not blocked for ever. A thread owns few
+// mutexes at once: a short list, searched by address.
 struct OwnedMutexes {
-    std::vector<std::weak_ptr<CMutexObject>> list;
+    struct Entry {
+        const CMutexObject* mutex;
+        std::weak_ptr<CMutexObject> handle;
+    };
+    std::vector<Entry> list;
     ~OwnedMutexes()
     {
         t_ownedMutexesGone = true;
         const auto self = std::this_thread::get_id();
-        for (auto& weak : list)
-            if (auto mutex = weak.lock()) mutex->Abandon(self);
+        for (Entry& entry : list)
+            if (auto mutex = entry.handle.lock()) mutex->Abandon(self);
     }
-    void Add(const std::shared_ptr<CMutexObject>& mutex)
+    void Add(const CMutexObject* mutex, std::weak_ptr<CMutexObject> handle)
     {
-        for (auto it = list.begin(); it != list.end();) {
-            if (it->expired()) it = list.erase(it);
-            else ++it;
-        }
-        list.push_back(mutex);
+        // Entries of mutexes destroyed while owned are dropped now and then.
+        if (list.size() >= 16)
+            std::erase_if(list, [](const Entry& entry) { return entry.handle.expired(); });
+        list.push_back({mutex, std::move(handle)});
     }
     void Remove(const CMutexObject* mutex)
     {
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            auto held = it->lock();
-            if (!held || held.get() == mutex) {
+        for (auto it = list.end(); it != list.begin();) {
+            --it;
+            if (it->mutex == mutex) {
                 list.erase(it);
                 return;
             }
@@ -45,10 +49,10 @@ struct OwnedMutexes {
 
 thread_local OwnedMutexes t_ownedMutexes;
 
-void ListOwned(const std::shared_ptr<CMutexObject>& mutex)
+void ListOwned(CMutexObject* mutex)
 {
     if (t_ownedMutexesGone) return;
-    t_ownedMutexes.Add(mutex);
+    t_ownedMutexes.Add(mutex, mutex->weak_from_this());
 }
 
 void UnlistOwned(const CMutexObject* mutex)
@@ -72,7 +76,12 @@ WaitResult CMutexObject::Wait(unsigned long milliseconds)
             ++m_count;
             return WaitResult::Signalled;
         }
-        if (!WaitUntil(lock, milliseconds, [&] { return m_count == 0; })) return WaitResult::TimedOut;
+        if (m_count > 0) {
+            ++m_waiters;
+            const bool obtained = WaitUntil(lock, milliseconds, [&] { return m_count == 0; });
+            --m_waiters;
+            if (!obtained) return WaitResult::TimedOut;
+        }
         m_owner = self;
         m_count = 1;
         if (m_abandoned) {
@@ -81,7 +90,7 @@ WaitResult CMutexObject::Wait(unsigned long milliseconds)
         }
         firstOwnership = true;
     }
-    if (firstOwnership) ListOwned(shared_from_this());
+    if (firstOwnership) ListOwned(this);
     return result;
 }
 
@@ -94,7 +103,7 @@ bool CMutexObject::Release()
         if (--m_count == 0) {
             m_owner = std::thread::id();
             released = true;
-            m_changed.notify_one();
+            if (m_waiters > 0) m_changed.notify_one();
         }
     }
     if (released) UnlistOwned(this);

@@ -19,6 +19,7 @@ public:
 private:
     std::thread::id m_owner;
     unsigned m_count = 0;
+    unsigned m_waiters = 0;
     bool m_abandoned = false;
 };
 

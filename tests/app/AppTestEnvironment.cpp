@@ -23,6 +23,8 @@ public:
         g_root = mkdtemp(pattern);
         // Nothing of the run touches the user's own settings.
         setenv("RAVLIN5_SETTINGS_FILE", (g_root + "/settings").c_str(), 1);
+        // Nor its state folder (the communication trace of "-log").
+        setenv("XDG_STATE_HOME", (g_root + "/state").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "test_app";

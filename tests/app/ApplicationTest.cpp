@@ -118,14 +118,16 @@ TEST_F(ApplicationTest, StartUpAndShutdownRunTheirStepsInTheRuleOrder)
 {
     // The application's start-up and shutdown rules, step by step.
     const std::vector<std::string> startup = {
-        "ReadProgramVersion", "ParseCommandLine",   "HandOverToRunningInstance", "StartModelLibrary",
-        "LoadSettings",       "CreateManagers",     "MakeDocManager",            "MakeTransportRegistry",
-        "LoadDefinitions",    "MakeViewController", "MakeCaches",                "MakePageViewController",
-        "MakeTransferManager", "StartRenderServices", "LoadRecentFiles", "ReadInstallLocation", "CheckVersionUpgrade",
-        "CreateMainFrame",    "ConsumeFirstRun",    "ShowMainWindow",            "AttachMainFrame",
-        "OpenCommandLineProject", "StartTransferManager", "FinishStartup"};
-    const std::vector<std::string> shutdown = {"CloseMainFrame", "DeleteManagers", "ReleaseRenderServices",
-                                               "ReleaseWindowServices", "ReleaseModelLibrary", "DeleteTemporaryFiles"};
+        "ReadProgramVersion",  "ParseCommandLine",    "HandOverToRunningInstance", "StartModelLibrary",
+        "StartCommLayer",      "LoadSettings",        "CreateManagers",            "MakeDocManager",
+        "MakeTransportRegistry", "LoadDefinitions",   "MakeViewController",        "MakeCaches",
+        "MakePageViewController", "MakeTransferManager", "StartRenderServices",    "LoadRecentFiles",
+        "ReadInstallLocation", "CheckVersionUpgrade", "CreateMainFrame",           "ConsumeFirstRun",
+        "ShowMainWindow",      "AttachMainFrame",     "OpenCommandLineProject",    "StartTransferManager",
+        "FinishStartup"};
+    const std::vector<std::string> shutdown = {"CloseMainFrame",        "DeleteManagers",      "StopCommLayer",
+                                               "ReleaseRenderServices", "ReleaseWindowServices",
+                                               "ReleaseModelLibrary",   "DeleteTemporaryFiles"};
     std::vector<std::string> steps;
     CRavlin5::SetStepHook([&](const std::string& step) { steps.push_back(step); });
     {
