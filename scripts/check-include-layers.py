@@ -19,6 +19,7 @@ its own rank and of the ranks below. Lowest first:
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
+        ui/common/controls, preferences  shared controls; the preferences store and sheet
     14  ui/properties/grid, ui/navigator
     15  ui/shell
     16  app
@@ -73,6 +74,8 @@ RANKS = {
     "ui/viewctl": 12,
     "ui/render": 12,
     "ui/common": 13,
+    "ui/common/controls": 13,
+    "ui/common/preferences": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
     "ui/navigator": 14,
