@@ -9,8 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
 #include "model/docmanager/CQ7DocManager.h"
-#include "platform/settings/CSettingsStore.h"
-#include "ui/shell/CDesignPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
@@ -33,11 +32,8 @@ bool IsFolder(const std::string& path)
 
 void CMainFrame::MakeBackupCopy(std::int32_t panelId)
 {
-    CSettingsStore& store = m_application.Settings();
-    std::uint32_t create = 0;
-    if (store.GetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, kCreateBackupValue, &create) != S_OK ||
-        create == 0)
-        return;
+    CPreferences* preferences = m_application.GetPreferences();
+    if (preferences == nullptr || !preferences->GetCreateBackup()) return;
     CViewController* vc = m_application.GetViewController();
     CQ7DocManager* dm = m_application.GetDocManager();
     if (vc == nullptr || dm == nullptr) return;
@@ -46,8 +42,7 @@ void CMainFrame::MakeBackupCopy(std::int32_t panelId)
         return prompt != nullptr ? prompt->ShowMessage(text, style, {}) : ShowUserMessage(text, style);
     };
 
-    std::string folder;
-    (void)store.GetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, kBackupFolderValue, &folder);
+    std::string folder = preferences->GetBackupDirectory();
     if (!IsFolder(folder)) {
         const std::string question = "The preferences backup folder...\n\n" + folder +
                                      "\n\ndoes not exist.\n\nWould you like to choose another backup folder?";
@@ -62,10 +57,11 @@ void CMainFrame::MakeBackupCopy(std::int32_t panelId)
             return;
         }
         folder = chosen;
-        (void)store.SetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, kBackupFolderValue, folder);
+        // The store passes the folder on to the document manager, which
+        // copies into it.
+        preferences->SetBackupDirectory(folder);
+        if (preferences->PersistDirectories() != S_OK) TellPreferencesNotSaved();
     }
-    // The document manager copies into the folder its preferences name.
-    (void)dm->GetPreferences().SetBackupDirectory(VARIANT::Bstr(folder));
     CQ8Command backup(kBackupAction, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     backup.SetUndoable(VARIANT_FALSE);
     if (prompt != nullptr) prompt->BeginProgress("Saving Backup File...");

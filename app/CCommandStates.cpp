@@ -6,7 +6,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
-#include "ui/shell/CDesignPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CVCPanelInfo.h"
@@ -317,10 +317,11 @@ void CMainFrame::UpdateCommandStates()
             s.editMode = mode;
         }
     }
-    const CDesignPreferences preferences = CDesignPreferences::Read(m_application.Settings());
-    s.gridVisible = preferences.gridVisible;
-    s.snapToGrid = preferences.snapToGrid;
-    s.quickInputMode = preferences.quickInputMode;
+    if (const CPreferences* preferences = m_application.GetPreferences()) {
+        s.gridVisible = preferences->GetGridVisible();
+        s.snapToGrid = preferences->GetSnapToGrid();
+        s.quickInputMode = preferences->GetQuickInputMode();
+    }
     TakeFurtherSnapshot(&s);
     TakePageChoiceSnapshot(&s);
     const std::map<std::uint32_t, CCommandState> states = EvaluateCommandStates(s);

@@ -5,7 +5,6 @@
 #include "app/CMainFrame.h"
 
 #include "app/CRavlin5.h"
-#include "app/ModelPreferences.h"
 #include "app/CUndoButton.h"
 #include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
@@ -14,7 +13,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
-#include "ui/shell/CDesignPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
 #include "ui/viewctl/ViewHints.h"
@@ -280,7 +279,8 @@ public:
                    bool popup) const
     {
         auto command = CCommandBuilder(CA_Paste, type).Property(nameProperty).Panel(s.panelId).Make();
-        if (DefaultNamesOnCopies(m_application.Settings())) {
+        const CPreferences* preferences = m_application.GetPreferences();
+        if (preferences == nullptr || preferences->GetDefaultNamesOnCopies()) {
             // The copy is named by the model; a popup goes into the group chosen last.
             const std::string& group = Vc()->GetCurrentGroupName();
             if (popup && !group.empty())
@@ -502,11 +502,12 @@ void CMainFrame::InstallEditCommands()
     for (const std::uint32_t id : {kShowGrid, kSnapToGrid}) {
         Handle(id, [this, id] {
             CViewController* vc = m_application.GetViewController();
-            if (vc == nullptr) return;
-            const CDesignPreferences p = CDesignPreferences::Read(m_application.Settings());
-            const bool on = id == kShowGrid ? p.gridVisible : p.snapToGrid;
-            m_application.Settings().SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey,
-                                              id == kShowGrid ? "Grid Visible" : "Snap To Grid", on ? 0u : 1u);
+            CPreferences* p = m_application.GetPreferences();
+            if (vc == nullptr || p == nullptr) return;
+            if (id == kShowGrid)
+                p->SetGridVisible(!p->GetGridVisible());
+            else
+                p->SetSnapToGrid(!p->GetSnapToGrid());
             (void)vc->ProcessRequest(VC_HINT_DISPLAY_SETTINGS_CHANGE, {}, 0, 0);
         });
     }
@@ -514,8 +515,7 @@ void CMainFrame::InstallEditCommands()
         {kQuickInputProperty, 2}, {kQuickInputText, 1}, {kQuickInputDisabled, 0}};
     for (const auto& [id, mode] : quickInput) {
         Handle(id, [this, mode = mode] {
-            m_application.Settings().SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Quick Input Mode",
-                                              mode);
+            if (CPreferences* p = m_application.GetPreferences()) p->SetQuickInputMode(static_cast<std::int32_t>(mode));
         });
     }
     for (const std::uint32_t id : {kCollapsePorts, kExpandPorts}) {

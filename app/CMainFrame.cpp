@@ -182,6 +182,7 @@ CMainFrame::~CMainFrame()
 {
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
+    SavePreferencesAtShutdown();
     // The command groups go first: their connections end with them.
     delete m_viewCommands;
     m_viewCommands = nullptr;
@@ -248,6 +249,7 @@ void CMainFrame::CreateMenuBar()
     Handle(kFileSaveAs, [this] { OnFileSaveAs(); });
     Handle(kAppExit, [this] { close(); });
     InstallEditCommands();
+    Handle(kPreferencesCommand, [this] { ShowPreferences(); });
     InstallPageCommands();
     InstallCloseCommand();
     InstallPageChoiceCommands();

@@ -49,9 +49,8 @@ public:
     static constexpr std::uint32_t kTransferStatusPane = 33082;
     static constexpr std::uint32_t kButtonPreviewPane = 32927;
     static constexpr std::uint32_t kMagnifierPane = 33109;
-    // The preference values of the backup copy (under the user preferences).
-    static constexpr const char* kCreateBackupValue = "Create backup";
-    static constexpr const char* kBackupFolderValue = "Backup Directory";
+    // Edit > Preferences...
+    static constexpr std::uint32_t kPreferencesCommand = 32854;
     // The settings key of the window placement.
     static constexpr const char* kPlacementKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\WindowPlacement";
 
@@ -88,6 +87,8 @@ public:
     // projects close without being saved (their working folders go) and the
     // window closes. Used when the program is asked to end from outside.
     void ExitWithoutSaving();
+    // The Preferences sheet, on the given page (-1: the page shown last).
+    void ShowPreferences(std::int32_t page = -1);
     // Queues a message for the next activation (one per activation).
     void AddPendingMessage(const std::string& text, unsigned style);
     // The frame became active: the first pending message is shown.
@@ -229,6 +230,10 @@ private:
     // Before a save: the backup copy of the project file while the
     // preference asks for one (the save goes on in every case).
     void MakeBackupCopy(std::int32_t panelId);
+    // The user is told that the preferences could not be saved.
+    void TellPreferencesNotSaved();
+    // Writes the button defaults, the design view and the general group.
+    void SavePreferencesAtShutdown();
     // The rules' states applied to the toolbar controls without a menu item.
     void ApplyControlStates(const std::map<std::uint32_t, CCommandState>& states);
 

@@ -9,7 +9,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
 
@@ -113,15 +113,13 @@ CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t pane
         }
     }
     // The popup-page defaults of the preferences, held to the screen.
-    CSettingsStore& store = m_application.Settings();
-    const auto pref = [&](const char* name) {
-        std::uint32_t v = 0;
-        return store.GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, name, &v) == S_OK
-                   ? static_cast<std::int32_t>(v)
-                   : 0;
-    };
-    std::int32_t left = pref(kDefaultLeft), top = pref(kDefaultTop), width = pref(kDefaultWidth),
-                 height = pref(kDefaultHeight);
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+    if (const CPreferences* p = m_application.GetPreferences()) {
+        left = p->GetPopupPageLeft();
+        top = p->GetPopupPageTop();
+        width = p->GetPopupPageWidth();
+        height = p->GetPopupPageHeight();
+    }
     HoldToScreen(preset.screenWidth, preset.screenHeight, &left, &top, &width, &height);
     preset.left = left;
     preset.top = top;

@@ -28,12 +28,6 @@ public:
     // The name entry: false when cancelled.
     using NameEntry = std::function<bool(const std::string& caption, std::string* name)>;
 
-    // The popup-page default names in the user preferences.
-    static constexpr const char* kDefaultLeft = "PPSL";
-    static constexpr const char* kDefaultTop = "PPST";
-    static constexpr const char* kDefaultWidth = "PPSW";
-    static constexpr const char* kDefaultHeight = "PPSH";
-
     CPanelCommands(CMainFrame& frame, CRavlin5& application) : m_frame(frame), m_application(application) {}
 
     void RegisterHandlers();

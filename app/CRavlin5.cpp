@@ -1,6 +1,4 @@
 #include "app/CRavlin5.h"
-#include "app/ModelPreferences.h"
-#include "model/resources/CDynamicReplacementSettings.h"
 #include "model/resources/CQ7DynamicResource.h"
 
 #include "app/CMainFrame.h"
@@ -39,13 +37,15 @@
 #include "transfer/CIdleTransferManager.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
+#include "ui/common/preferences/CPreferences.h"
+#include "ui/common/preferences/CQtPreferenceSystem.h"
+#include "ui/common/preferences/CViewControllerPreferences.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CQtClipboard.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/CViewPreferences.h"
 #include "ui/viewctl/UserMessages.h"
 #include "ui/render/CRenderServices.h"
 
@@ -447,6 +447,7 @@ void CRavlin5::CreateManagers()
     try {
         RunSteps({
             {"MakeDocManager", &CRavlin5::MakeDocManager},
+            {"MakePreferences", &CRavlin5::MakePreferences},
             {"MakeTransportRegistry", &CRavlin5::MakeTransportRegistry},
             {"LoadDefinitions", &CRavlin5::LoadDefinitions},
             {"MakeViewController", &CRavlin5::MakeViewController},
@@ -466,7 +467,18 @@ bool CRavlin5::MakeDocManager()
     Record("DocManager", true);
     // The fetches of dynamic resources deliver through the event loop.
     if (m_docManager != nullptr) m_fetchDelivery = std::make_unique<CFetchDeliveryLink>(*m_docManager);
-    // The program has no preferences object yet.
+    return true;
+}
+
+bool CRavlin5::MakePreferences()
+{
+    // The dynamic resources' replacement values: the built-in ones, which
+    // the preferences then replace with the texts stored over them. The
+    // store passes the values the model keeps on to the document manager.
+    CQ7DynamicResource::ResetReplacementValues();
+    m_preferenceSystem = std::make_unique<CQtPreferenceSystem>();
+    m_preferences = std::make_unique<CPreferences>(m_settings, *m_preferenceSystem, m_docManager);
+    Record("Preferences", true);
     return true;
 }
 
@@ -492,12 +504,6 @@ bool CRavlin5::LoadDefinitions()
 {
     if (m_docManager == nullptr) return true;
     m_docManager->LoadSystemFiles();  // its readers report their own failures
-    // The model's own copy of the undo and naming preferences.
-    MirrorModelPreferences(m_settings, *m_docManager);
-    // The dynamic resources' replacement values: the built-in ones, then the
-    // texts the preferences stored over them.
-    CQ7DynamicResource::ResetReplacementValues();
-    CDynamicReplacementSettings::Load(m_settings);
     std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
     if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);
     m_docManager->SetApplicationInfo(QCoreApplication::applicationName().toStdString(),
@@ -507,7 +513,7 @@ bool CRavlin5::LoadDefinitions()
 
 bool CRavlin5::MakeViewController()
 {
-    m_viewPreferences = std::make_unique<CViewPreferences>(m_settings);
+    m_viewPreferences = std::make_unique<CViewControllerPreferences>(*m_preferences);
     m_viewHost = std::make_unique<CMdiViewHost>();
     CViewController::Services services;
     services.preferences = m_viewPreferences.get();
@@ -527,7 +533,7 @@ bool CRavlin5::MakeCaches()
     Record("CursorCache", true);
     m_sliderCache = std::make_unique<CFGSliderCache>();
     Record("SliderCache", true);
-    m_imageCache = std::make_unique<CImageCache>();
+    m_imageCache = std::make_unique<CImageCache>(m_preferences.get());
     Record("ImageCache", true);
     return true;
 }
@@ -552,7 +558,11 @@ bool CRavlin5::MakePageViewController()
     designViews.docManager = m_docManager;
     designViews.viewController = m_viewController.get();
     designViews.prompt = UiPrompt();
-    m_viewHost->SetDesignViewSetup(designViews, [this] { return CDesignPreferences::Read(m_settings); },
+    designViews.askMonitorSize = [this] {
+        if (m_mainFrame) m_mainFrame->ShowPreferences(1);
+        return m_preferences ? m_preferences->GetMonitorSize() : 0;
+    };
+    m_viewHost->SetDesignViewSetup(designViews, [this] { return CDesignPreferences::Read(*m_preferences); },
                                    m_borderCache.get());
     Record("PageViewController", true);
     return true;
@@ -562,6 +572,7 @@ bool CRavlin5::MakeTransferManager()
 {
     m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
     if (m_transferManager) Record("TransferManager", true);
+    m_preferences->SetTransferManager(m_transferManager.get());
     // Printing, the search engine and the property clipboard and the
     // observers of the navigator and the status controller wait for those
     // objects; the caches take the document manager's definitions with the
@@ -587,6 +598,7 @@ void CRavlin5::DeleteManagers()
         m_viewHost.reset();
         m_viewPreferences.reset();
         if (m_transferManager) {
+            if (m_preferences) m_preferences->SetTransferManager(nullptr);
             m_transferManager.reset();
             Record("TransferManager", false);
         }
@@ -621,6 +633,12 @@ void CRavlin5::DeleteManagers()
         if (m_imageCache) {
             m_imageCache.reset();
             Record("ImageCache", false);
+        }
+        // After the document manager, which it passes values on to.
+        if (m_preferences) {
+            m_preferences.reset();
+            m_preferenceSystem.reset();
+            Record("Preferences", false);
         }
     } catch (const std::exception&) {
         TraceText("Could not delete a manager class\n");

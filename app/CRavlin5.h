@@ -2,7 +2,7 @@
 // for the life of the process and hands them out, and tears everything
 // down in a fixed order at exit. Managers that the program does not have
 // yet (navigator, status controller, search engine, property clipboard,
-// printing, preferences dialog data) stay null, and every caller checks.
+// printing) stay null, and every caller checks.
 #pragma once
 
 #include "platform/ResultCodes.h"
@@ -38,11 +38,13 @@ class CTransportController;
 class CVQInstanceManager;
 class CVersionInformation;
 class CViewController;
-class CViewPreferences;
+class CViewControllerPreferences;
+class CQtPreferenceSystem;
 class CPageViewController;
 
-// Managers the program does not have yet: declared so the accessors exist.
 class CPreferences;
+
+// Managers the program does not have yet: declared so the accessors exist.
 class CNavController;
 class CStatusController;
 class CPrinting;
@@ -95,7 +97,7 @@ public:
     // managers are made).
     CFetchDeliveryLink* FetchDelivery() const { return m_fetchDelivery.get(); }
     CViewController* GetViewController() const { return m_viewController.get(); }
-    CPreferences* GetPreferences() const { return nullptr; }
+    CPreferences* GetPreferences() const { return m_preferences.get(); }
     CTransportController* GetTransportController() const { return m_transportController.get(); }
     CNavController* GetNavController() const { return nullptr; }
     CStatusController* GetStatusController() const { return nullptr; }
@@ -207,6 +209,7 @@ private:
     bool FinishStartup();
     // The steps of CreateManagers.
     bool MakeDocManager();
+    bool MakePreferences();
     bool MakeTransportRegistry();
     bool LoadDefinitions();
     bool MakeViewController();
@@ -247,7 +250,10 @@ private:
     std::unique_ptr<CSystemFileHost> m_systemFileHost;
     std::unique_ptr<CPanelArchiveHost> m_panelArchiveHost;
     std::unique_ptr<CProjectStorage> m_projectStorage;
-    std::unique_ptr<CViewPreferences> m_viewPreferences;
+    // The user preferences, over the desktop's folders and colours.
+    std::unique_ptr<CQtPreferenceSystem> m_preferenceSystem;
+    std::unique_ptr<CPreferences> m_preferences;
+    std::unique_ptr<CViewControllerPreferences> m_viewPreferences;
     std::unique_ptr<CMdiViewHost> m_viewHost;
     std::unique_ptr<CViewController> m_viewController;
     std::unique_ptr<CBorderCache> m_borderCache;

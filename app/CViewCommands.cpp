@@ -8,7 +8,7 @@
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -274,10 +274,8 @@ void CViewCommands::UpdateStates()
     }
 
     // Overlay, bars and panes.
-    std::uint32_t codes = 0;
-    check(kOverlay, m_application.Settings().GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey,
-                                                      CViewPreferences::kShowFunctionCodes, &codes) == S_OK &&
-                        codes != 0);
+    const CPreferences* preferences = m_application.GetPreferences();
+    check(kOverlay, preferences != nullptr && preferences->GetShowFunctionCodes());
     for (const BarToggle& t : kBarToggles)
         if (QToolBar* bar = m_frame.ToolBar(t.title)) check(t.id, bar->isVisible());
     for (std::uint32_t id : kPaneToggles)
@@ -392,13 +390,9 @@ void CViewCommands::OnCustomZoom()
 
 void CViewCommands::ToggleOverlay()
 {
-    CSettingsStore& store = m_application.Settings();
-    std::uint32_t on = 0;
-    if (store.GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, CViewPreferences::kShowFunctionCodes, &on) !=
-        S_OK)
-        on = 0;
-    store.SetValue(SettingsHive::CurrentUser, CViewPreferences::kKey, CViewPreferences::kShowFunctionCodes,
-                   CSettingValue::Dword(on != 0 ? 0u : 1u));
+    CPreferences* preferences = m_application.GetPreferences();
+    if (preferences == nullptr) return;
+    preferences->SetShowFunctionCodes(!preferences->GetShowFunctionCodes());
     if (CViewController* vc = m_application.GetViewController())
         vc->ProcessRequest(VC_HINT_DISPLAY_SETTINGS_CHANGE, CViewController::Targets(), 0, 0);
     UpdateStates();

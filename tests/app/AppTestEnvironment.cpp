@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 
@@ -25,6 +27,12 @@ public:
         setenv("RAVLIN5_SETTINGS_FILE", (g_root + "/settings").c_str(), 1);
         // Nor its state folder (the communication trace of "-log").
         setenv("XDG_STATE_HOME", (g_root + "/state").c_str(), 1);
+        // Nor its data and documents folders (the preferences' default folders).
+        setenv("XDG_DATA_HOME", (g_root + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
+        ::mkdir((g_root + "/config").c_str(), 0700);
+        ::mkdir((g_root + "/documents").c_str(), 0700);
+        std::ofstream(g_root + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << g_root << "/documents\"\n";
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "test_app";

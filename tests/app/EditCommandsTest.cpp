@@ -8,7 +8,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
-#include "app/ModelPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -251,9 +251,7 @@ TEST_F(EditCommandsTest, ButtonsPasteIntoTheOnePopupPageIndicatedOnThePage)
 TEST_F(EditCommandsTest, APastedPageWhoseNameIsTakenGetsTheNameTheUserGives)
 {
     // Copies are named by the user.
-    store.SetDword(SettingsHive::CurrentUser, "Software\\ORV Corp.\\Ravlin5\\Settings\\User Preferences",
-                   "Default names on copies", 0);
-    MirrorModelPreferences(store, *dm);
+    app->GetPreferences()->SetDefaultNamesOnCopies(false);
     const std::int32_t first = FirstPage();
     SelectPage(first);
     const std::string original = PageName(first);

@@ -19,7 +19,7 @@
 #include "transfer/CIdleTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CChildFrame.h"
-#include "ui/shell/CDesignPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CDesignViewWidget.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CTargID.h"
@@ -462,7 +462,7 @@ TEST_F(MainFrameTest, TheCaptionFollowsTheIndicatedProject)
 // the view controller) show the colours set; the gutter takes its preference.
 TEST_F(MainFrameTest, APageWindowShowsTheEditedPageAndItsButtonDrawn)
 {
-    ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Gutter Color", 0x00336699u), S_OK);
+    ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, CPreferences::kKey, "Gutter Color", 0x00336699u), S_OK);
     Start();
     prompt.newProjectJob = "Lobby";
     ASSERT_TRUE(app->OnFileNew());

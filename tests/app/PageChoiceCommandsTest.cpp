@@ -16,7 +16,8 @@
 #include "ui/viewctl/CVCPanelInfo.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewControllerObserver.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
+#include "ui/common/preferences/CViewControllerPreferences.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QAction>
@@ -214,7 +215,7 @@ TEST_F(PageChoiceCommandsTest, ApplyToAllTogglesTheSwitchKeepsItAndChecksTheItem
         EXPECT_TRUE(frame->RunCommand(kApplyToAll));
         EXPECT_EQ(vc->GetApplyToAll(), on);
         std::uint32_t stored = 7;
-        ASSERT_EQ(store.GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, CViewPreferences::kApplyToAll,
+        ASSERT_EQ(store.GetDword(SettingsHive::CurrentUser, CPreferences::kKey, CViewControllerPreferences::kApplyToAll,
                                  &stored),
                   S_OK);
         EXPECT_EQ(stored, on ? 1u : 0u);

@@ -9,7 +9,7 @@
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/ViewHints.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -107,13 +107,11 @@ TEST_F(PanelCommandsTest, AddPopupPageWithoutAFocusTakesTheDefaultsHeldToTheScre
     ASSERT_GT(w, 100);
     ASSERT_GT(h, 100);
     // Left near the right edge and no width: half the screen, moved in.
-    for (const auto& [name, value] : {std::pair{CPanelCommands::kDefaultLeft, w - 20},
-                                      std::pair{CPanelCommands::kDefaultTop, 10},
-                                      std::pair{CPanelCommands::kDefaultWidth, 0},
-                                      std::pair{CPanelCommands::kDefaultHeight, h + 5}})
-        ASSERT_EQ(store.SetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, name,
-                                 static_cast<std::uint32_t>(value)),
-                  S_OK);
+    CPreferences* preferences = app->GetPreferences();
+    preferences->SetPopupPageLeft(w - 20);
+    preferences->SetPopupPageTop(10);
+    preferences->SetPopupPageWidth(0);
+    preferences->SetPopupPageHeight(h + 5);
     const CPanelCommands::PopupPreset preset = frame->PanelCommands()->ComputePopupPreset(panelId);
     EXPECT_FALSE(preset.fromEditFocus);
     EXPECT_EQ(preset.width, w / 2);

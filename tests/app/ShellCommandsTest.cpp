@@ -21,7 +21,7 @@
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CPageViewController.h"
-#include "ui/shell/CDesignPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -337,8 +337,9 @@ TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOn
 {
     const std::string project = folder.File("Lobby.ZU5"), backups = folder.File("backups");
     ASSERT_EQ(::mkdir(backups.c_str(), 0700), 0);
-    store.SetDword(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kCreateBackupValue, 1);
-    store.SetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kBackupFolderValue, backups);
+    CPreferences* preferences = app->GetPreferences();
+    preferences->SetCreateBackup(true);
+    preferences->SetBackupDirectory(backups);
     app->SetSaveFileChooser([&](const std::string&) { return project; });
     const auto modified = [&] {
         VARIANT v;
@@ -365,8 +366,7 @@ TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOn
         int answer;
         std::size_t browsed;
     };
-    store.SetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kBackupFolderValue,
-                  folder.File("gone"));
+    preferences->SetBackupDirectory(folder.File("gone"));
     for (const Row& r : std::vector<Row>{{"declined", IDNO, 0}, {"browser cancelled", IDYES, 1}}) {
         SCOPED_TRACE(r.what);
         CreateButton();
@@ -383,7 +383,8 @@ TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOn
         EXPECT_EQ(prompt.folderCaptions.size(), r.browsed);
         EXPECT_FALSE(modified()) << "the project was saved";
     }
-    // A folder chosen in the browser is kept for the next saves.
+    // A folder chosen in the browser is kept for the next saves, and stored
+    // with the other folders.
     const std::string chosen = folder.File("chosen");
     ASSERT_EQ(::mkdir(chosen.c_str(), 0700), 0);
     prompt.folderAnswer = chosen;
@@ -391,9 +392,14 @@ TEST_F(ShellCommandsTest, SaveKeepsABackupOfThePreviousFileAndSavesEvenWithoutOn
     CreateButton();
     ASSERT_TRUE(frame->RunCommand(57603));
     EXPECT_FALSE(ImageFileFixtures::ReadBytes(chosen + "/Lobby.ZU5").empty());
+    EXPECT_EQ(preferences->GetBackupDirectory(), chosen);
     std::string kept;
-    store.GetText(SettingsHive::CurrentUser, CDesignPreferences::kKey, CMainFrame::kBackupFolderValue, &kept);
+    store.GetText(SettingsHive::CurrentUser, CPreferences::kKey, "User selected backup directory", &kept);
     EXPECT_EQ(kept, chosen);
+    CSettingsStore reread(store.FilePath());
+    kept.clear();
+    reread.GetText(SettingsHive::CurrentUser, CPreferences::kKey, "User selected backup directory", &kept);
+    EXPECT_EQ(kept, chosen) << "saved to the file";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 
 #include <QAction>
 #include <QApplication>
@@ -366,9 +366,7 @@ TEST_F(ViewCommandsTest, TheOverlaySwitchFlipsItsPreferenceAndBarsToggle)
 {
     Start();
     const auto stored = [&] {
-        std::uint32_t v = 7;
-        store.GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey, CViewPreferences::kShowFunctionCodes, &v);
-        return v;
+        return app->GetPreferences()->GetShowFunctionCodes() ? 1u : 0u;
     };
     commands->UpdateStates();
     EXPECT_FALSE(frame->Command(33004)->isChecked());

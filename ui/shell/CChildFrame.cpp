@@ -203,8 +203,9 @@ double CChildFrame::ActualSize()
         if (!g_askedForMonitorSize) {
             g_askedForMonitorSize = true;
             if (services.prompt != nullptr) services.prompt->ShowMessage(kMonitorSizeText, MB_OK | MB_ICONINFORMATION);
+            // The size typed on the Appearance page is used at once.
+            if (services.askMonitorSize) monitor = services.askMonitorSize();
         }
-        // The program has no preferences sheet to set it in yet: it stays unset.
         if (monitor == 0) return m_zoom;
     }
     VARIANT width, height;

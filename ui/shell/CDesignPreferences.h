@@ -1,5 +1,4 @@
-// The design windows' preferences, read from the user-preferences key of
-// the settings store with their defaults for values never stored: the zoom
+// The design windows' preferences as the preferences store holds them: the zoom
 // and stacking of new windows, the monitor size for the actual-size zoom,
 // quick input, the gutter, the grid and the checkerboard, the function-code
 // display and the tool retention.
@@ -7,12 +6,10 @@
 
 #include <cstdint>
 
-class CSettingsStore;
+class CPreferences;
 
 struct CDesignPreferences {
-    static constexpr const char* kKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\User Preferences";
-
-    std::int32_t windowZoom = 100;  // 25..400, or -1 .. -3 for the fit modes
+    std::int32_t windowZoom = 100;  // 25..400, or -1 .. -3 for the fit modes, -4 the actual size
     bool windowAutoStack = true;
     std::int32_t monitorSize = 0;   // visible diagonal in tenths of an inch; 0 unset
     std::int32_t quickInputMode = 2;
@@ -27,12 +24,8 @@ struct CDesignPreferences {
     bool showFunctionCodes = false;
     bool retainTool = true;
 
-    // The stored values over the defaults. "Window Zoom" keeps -1, -2 and
-    // -3; any other value counts as unsigned and is held to 25..400. "Grid
-    // Size" is at least 2.
-    static CDesignPreferences Read(const CSettingsStore& store);
-    // Stores the monitor size (the actual-size zoom asks for it once).
-    static void WriteMonitorSize(CSettingsStore& store, std::int32_t size);
+    // The store's current values.
+    static CDesignPreferences Read(const CPreferences& preferences);
 
     // A COLORREF as 0x00RRGGBB.
     static std::uint32_t ToRgb(std::uint32_t colorRef)

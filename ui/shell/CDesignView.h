@@ -53,6 +53,9 @@ public:
         CViewController* viewController = nullptr;
         CPropertyClipboard* propertyClipboard = nullptr;
         IUiPrompt* prompt = nullptr;
+        // Shows the Preferences sheet on its Appearance page and gives the
+        // monitor size stored afterwards (0: still none).
+        std::function<std::int32_t()> askMonitorSize;
     };
 
     CDesignView(std::int32_t panelId, std::int32_t pageId, const Services& services,

@@ -1,6 +1,7 @@
 #include "ui/shell/CQtUserPrompt.h"
 
 #include "platform/TextCodec.h"
+#include "ui/common/controls/CDirDialog.h"
 #include "ui/shell/CMissingResourceDlg.h"
 #include "ui/shell/CNewProjectForm.h"
 
@@ -116,11 +117,11 @@ void CQtUserPrompt::EndProgress() { m_progress.reset(); }
 bool CQtUserPrompt::AskFolder(const std::string& caption, const std::string& start, std::string* folder)
 {
     if (folder == nullptr) return false;
-    // Paths stay in the file system's own encoding.
-    const QString picked = QFileDialog::getExistingDirectory(
-        m_parent, QString::fromStdString(TextCodec::Cp1252ToUtf8(caption)), QString::fromStdString(start));
-    if (picked.isEmpty()) return false;
-    *folder = picked.toStdString();
+    CDirDialog dialog;
+    dialog.SetTitle(caption);
+    dialog.SetInitialDir(start);
+    if (!dialog.DoBrowse(m_parent)) return false;
+    *folder = dialog.GetPath();
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CViewController.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "CViewPreferences.h"
 #include "ui/viewctl/IPageViews.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/IViewHost.h"

@@ -1,7 +1,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CCallQueue.h"
-#include "ui/viewctl/CViewPreferences.h"
+#include "CViewPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
 
 #include <gtest/gtest.h>

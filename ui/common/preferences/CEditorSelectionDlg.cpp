@@ -1,7 +1,6 @@
 #include "ui/common/preferences/CEditorSelectionDlg.h"
 
 #include "model/core/CUserPrompt.h"
-#include "platform/TextCodec.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -22,8 +21,9 @@
 
 namespace {
 
-QString Wide(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
-std::string Narrow(const QString& text) { return TextCodec::Utf8ToCp1252(text.toStdString()); }
+// Paths stay in the file system's own encoding.
+QString Wide(const std::string& text) { return QString::fromStdString(text); }
+std::string Narrow(const QString& text) { return text.toStdString(); }
 
 // A program the resource manager can start: an existing regular file the
 // user may execute.

@@ -43,6 +43,13 @@ bool IsFolder(const std::string& path)
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
+// The program's own folders are made with the folders above them.
+void MakeFolders(const std::string& path)
+{
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::create_directories(path, ec);
+}
+
 // A folder below another, with one separator between them.
 std::string Below(const std::string& folder, const std::string& name)
 {
@@ -221,7 +228,7 @@ void CPreferences::LoadDefaultFolder(const CSettingsKey& key, Id id, const std::
         return;
     }
     StoreText(id, fallback);
-    (void)CreateFolder(fallback);
+    MakeFolders(fallback);
     CSettingsKey writable;
     if (writable.Open(SettingsHive::CurrentUser, kKey, &m_store) == S_OK) (void)writable.SetText(Info(id).name, fallback);
 }
@@ -235,7 +242,7 @@ void CPreferences::LoadFolders(bool derived)
         m_documentsFolder = m_system.DocumentsFolder();
         const std::string appData = m_system.AppDataFolder();
         m_appDataFolder = appData.empty() ? std::string() : Below(appData, kAppFolderName);
-        if (!m_appDataFolder.empty() && !IsFolder(m_appDataFolder)) (void)CreateFolder(m_appDataFolder);
+        if (!m_appDataFolder.empty() && !IsFolder(m_appDataFolder)) MakeFolders(m_appDataFolder);
         LoadDefaultFolder(key, Id::DefaultBackupDirectory,
                           Below(m_appDataFolder.empty() ? m_programFolder : m_appDataFolder, "BackupFiles"));
         LoadDefaultFolder(key, Id::DefaultPanelDirectory,

@@ -99,7 +99,7 @@ std::string CPropPageDirectories::StoredFolder(Folder folder) const
 void CPropPageDirectories::Fill()
 {
     m_filling = true;
-    for (int i = 0; i < 3; ++i) m_edits[i]->setText(Wide(StoredFolder(static_cast<Folder>(i))));
+    for (int i = 0; i < 3; ++i) m_edits[i]->setText(QString::fromStdString(StoredFolder(static_cast<Folder>(i))));
     m_filling = false;
     m_changed = {false, false, false};
 }
@@ -122,8 +122,8 @@ void CPropPageDirectories::OnBrowse(Folder folder)
 {
     if (m_services.prompt == nullptr) return;
     std::string chosen;
-    if (!m_services.prompt->AskFolder(kTitles[folder], Narrow(m_edits[folder]->text()), &chosen)) return;
-    m_edits[folder]->setText(Wide(chosen));
+    if (!m_services.prompt->AskFolder(kTitles[folder], m_edits[folder]->text().toStdString(), &chosen)) return;
+    m_edits[folder]->setText(QString::fromStdString(chosen));
     SetModified();
 }
 
@@ -135,7 +135,7 @@ std::int32_t CPropPageDirectories::ValidateFolders()
     std::array<std::string, 3> resolved;
     for (int i = 0; i < 3; ++i) {
         if (!m_changed[i] && m_valid[i]) continue;
-        std::string text = TrimRight(Narrow(m_edits[i]->text()));
+        std::string text = TrimRight(m_edits[i]->text().toStdString());
         if (text.empty()) {
             Message(kEmptyTexts[i], MB_OK | MB_ICONINFORMATION);
             text = StoredFolder(static_cast<Folder>(i));
@@ -144,7 +144,7 @@ std::int32_t CPropPageDirectories::ValidateFolders()
         // than a folder, is never taken as a folder.
         const bool resolvedOk = CPreferences::ResolvePath(text, &resolved[i]);
         if (resolvedOk && IsFolder(resolved[i]) && !HasControlCharacters(resolved[i])) {
-            m_edits[i]->setText(Wide(resolved[i]));
+            m_edits[i]->setText(QString::fromStdString(resolved[i]));
             m_valid[i] = true;
         } else {
             missing += resolved[i] + "\n";
@@ -159,11 +159,11 @@ std::int32_t CPropPageDirectories::ValidateFolders()
     for (int i = 0; i < 3; ++i) {
         if (!m_changed[i] && m_valid[i]) continue;
         if (m_valid[i]) {
-            if (m_changed[i]) m_edits[i]->setText(Wide(resolved[i]));
+            if (m_changed[i]) m_edits[i]->setText(QString::fromStdString(resolved[i]));
             continue;
         }
         if (CPreferences::CreateFolder(resolved[i])) {
-            m_edits[i]->setText(Wide(resolved[i]));
+            m_edits[i]->setText(QString::fromStdString(resolved[i]));
             m_valid[i] = true;
         } else {
             missing += resolved[i] + "\n";
@@ -190,11 +190,11 @@ void CPropPageDirectories::ApplyValues()
         m_changed = {true, true, true};
         if (const std::int32_t bad = ValidateFolders()) FocusControl(bad);
     }
-    if (m_valid[Temp] && m_edits[Temp]->isEnabled()) m_preferences->SetTempDirectory(Narrow(m_edits[Temp]->text()));
-    if (m_valid[Backup]) m_preferences->SetBackupDirectory(Narrow(m_edits[Backup]->text()));
+    if (m_valid[Temp] && m_edits[Temp]->isEnabled()) m_preferences->SetTempDirectory(m_edits[Temp]->text().toStdString());
+    if (m_valid[Backup]) m_preferences->SetBackupDirectory(m_edits[Backup]->text().toStdString());
     if (m_valid[Panels]) {
-        m_preferences->SetPanelDirectory(Narrow(m_edits[Panels]->text()));
-        if (m_changed[Panels]) m_preferences->SetCurrentDirectory(Narrow(m_edits[Panels]->text()));
+        m_preferences->SetPanelDirectory(m_edits[Panels]->text().toStdString());
+        if (m_changed[Panels]) m_preferences->SetCurrentDirectory(m_edits[Panels]->text().toStdString());
     }
     m_changed = {false, false, false};
     SetModified(false);

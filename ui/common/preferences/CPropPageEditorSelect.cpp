@@ -84,10 +84,10 @@ std::int32_t CPropPageEditorSelect::RefreshList()
                                                                                        : QStyle::SP_FileIcon);
     for (const CResourceEditor& editor : m_current.Editors()) {
         if (editor.m_type != m_kind) continue;
-        auto* row = new QTreeWidgetItem(m_list, {Wide(editor.m_name), Wide(editor.GetKeyName()),
+        auto* row = new QTreeWidgetItem(m_list, {QString::fromStdString(editor.m_name), QString::fromStdString(editor.GetKeyName()),
                                                  editor.m_default ? QStringLiteral("TRUE") : QStringLiteral("FALSE")});
         row->setIcon(0, icon);
-        row->setData(0, Qt::UserRole, Wide(editor.GetKeyName()));
+        row->setData(0, Qt::UserRole, QString::fromStdString(editor.GetKeyName()));
     }
     WorkingCopy(m_kind) = m_current;
     return 0;
@@ -104,7 +104,7 @@ bool CPropPageEditorSelect::Selected(CResourceEditor* out) const
 {
     const QList<QTreeWidgetItem*> rows = m_list->selectedItems();
     if (rows.isEmpty()) return false;
-    return m_current.Lookup(Narrow(rows.front()->data(0, Qt::UserRole).toString()), out);
+    return m_current.Lookup(rows.front()->data(0, Qt::UserRole).toString().toStdString(), out);
 }
 
 void CPropPageEditorSelect::OnAdd()

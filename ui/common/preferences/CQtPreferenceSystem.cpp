@@ -1,7 +1,5 @@
 #include "ui/common/preferences/CQtPreferenceSystem.h"
 
-#include "platform/TextCodec.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +8,8 @@
 
 namespace {
 
-std::string Local(const QString& path) { return TextCodec::Utf8ToCp1252(path.toStdString()); }
+// Paths stay in the file system's own encoding.
+std::string Local(const QString& path) { return path.toStdString(); }
 
 std::uint32_t ColorRef(const QColor& c)
 {

@@ -1,5 +1,6 @@
-// The view controller's preferences kept in the settings store, under the
-// user-preferences key, with their defaults for values never stored.
+// A test double of the view controller's preferences: read straight from the
+// settings store under the user-preferences key, with their defaults for
+// values never stored.
 #pragma once
 
 #include "ui/viewctl/IViewPreferences.h"

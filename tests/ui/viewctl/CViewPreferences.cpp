@@ -1,4 +1,4 @@
-#include "ui/viewctl/CViewPreferences.h"
+#include "CViewPreferences.h"
 
 #include "platform/settings/CSettingsStore.h"
 
