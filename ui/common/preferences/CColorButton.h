@@ -16,6 +16,8 @@ public:
     // Sets the colour without telling anybody.
     void SetColor(std::uint32_t colorRef);
     void EnableOtherButton(bool on) { m_other = on; }
+    // What picking a colour from the menu does: the colour is set and told.
+    void Choose(std::uint32_t colorRef);
 
     static QColor ToQColor(std::uint32_t colorRef);
     static std::uint32_t FromQColor(const QColor& color);
@@ -26,7 +28,6 @@ signals:
 
 private:
     void ShowMenu();
-    void Choose(std::uint32_t colorRef);
     void UpdateSwatch();
 
     std::uint32_t m_color = 0;
