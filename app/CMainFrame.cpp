@@ -183,6 +183,7 @@ CMainFrame::~CMainFrame()
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
     SavePreferencesAtShutdown();
+    if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     // The command groups go first: their connections end with them.
     delete m_viewCommands;
     m_viewCommands = nullptr;
@@ -218,6 +219,8 @@ bool CMainFrame::LoadFrame()
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();
+    // Dialogs answer F1 through the main window.
+    CContextHelp::SetHost(this);
     if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler([this] { OnPageViewClosed(); });
     CDesignViewWidget::SetContextMenuProvider(
         [this](std::int32_t menu, const QPoint& at) { ShowDesignContextMenu(menu, at); });

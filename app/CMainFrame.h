@@ -9,6 +9,7 @@
 #include "app/CResultsSlots.h"
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QMainWindow>
@@ -39,7 +40,7 @@ class QMenu;
 class QPoint;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public CViewControllerObserver {
+class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
     Q_OBJECT
 public:
     // Window ids of the panes (also the commands that show and hide them).
@@ -75,6 +76,10 @@ public:
     // Runs a command as the menus do: the command-focus observer first,
     // then the frame's handlers; false when nobody handles it.
     bool RunCommand(std::uint32_t id);
+    // Context help: the help number the Help command (57670) shows.
+    std::uint32_t GetContextHelpId() const override { return m_contextHelpId; }
+    void SetContextHelpId(std::uint32_t id) override { m_contextHelpId = id; }
+    void SendCommand(std::uint32_t command) override { (void)RunCommand(command); }
     // Whether the frame has a handler of its own for the command.
     bool HandlesCommand(std::uint32_t id) const { return m_handlers.count(id) != 0; }
     // The caption from the first indicated panel: its file name, " *" when
@@ -266,4 +271,5 @@ private:
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
+    std::uint32_t m_contextHelpId = 0;
 };
