@@ -168,6 +168,10 @@ void CPreferences::LoadValue(const CSettingsKey& key, Id id)
         // A negative stored size is no budget: the default stands.
         if (value < 0) value = kDefaultImageCacheSize;
         break;
+    case Id::UndoStackSize:
+        // A depth the undo system cannot take: the default stands.
+        if (value < 0 || value > kMaxUndoStackSize) value = info.number;
+        break;
     default: break;
     }
     Store(id, value);

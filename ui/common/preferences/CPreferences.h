@@ -41,6 +41,7 @@ public:
     static constexpr std::int32_t kMaxZoom = 400;
     static constexpr std::int32_t kMinGridSize = 2;
     static constexpr std::int32_t kDefaultImageCacheSize = 8388608;
+    static constexpr std::int32_t kMaxUndoStackSize = 10000;
 
     // Every value of the store, from the values list.
     enum class Id : std::int32_t {

@@ -171,6 +171,8 @@ TEST_F(PreferencesStoreTest, LoadingTakesOnlyWellFormedValuesAndHoldsZoomAndGrid
         {"grid 1", "Grid Size", CSettingValue::Dword(1), Id::GridSize, 2, {}},
         {"grid 2", "Grid Size", CSettingValue::Dword(2), Id::GridSize, 2, {}},
         {"a 64-bit number", "Undo Stack Size", CSettingValue::Qword(7), Id::UndoStackSize, 500, {}},
+        {"a huge depth", "Undo Stack Size", CSettingValue::Dword(0xFFFFFFF0u), Id::UndoStackSize, 500, {}},
+        {"the deepest", "Undo Stack Size", CSettingValue::Dword(10000), Id::UndoStackSize, 10000, {}},
         {"a switch as text", "Reload", CSettingValue::Text("1"), Id::Reload, 0, {}},
         {"any nonzero switch", "Reload", CSettingValue::Dword(0x80000000u), Id::Reload, 1, {}},
         {"a negative cache", "Image Cache Size", CSettingValue::Dword(0xFFFFFFFFu), Id::ImageCacheSize, 8388608, {}},
@@ -205,6 +207,22 @@ TEST_F(PreferencesStoreTest, LoadingTakesOnlyWellFormedValuesAndHoldsZoomAndGrid
         EXPECT_EQ(kept, r.stored);
         ASSERT_EQ(store.DeleteValue(SettingsHive::CurrentUser, kKey, r.name), S_OK);
     }
+}
+
+TEST_F(PreferencesStoreTest, ADamagedFileGivesTheDefaultsAndIsKeptBesideTheNextSave)
+{
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("damaged"), "\x01\x02 not settings \xff\n[[[["));
+    CSettingsStore damaged(folder.File("damaged"));
+    ASSERT_NE(damaged.LoadResult(), S_OK);
+    CPreferences p(damaged, system, nullptr);
+    EXPECT_EQ(p.GetUndoStackSize(), 500);
+    EXPECT_EQ(p.GetDefaultButtonFillColor(), "#0000dfff");
+    p.SetReload(true);
+    EXPECT_EQ(p.Persist(), S_OK);
+    EXPECT_TRUE(RavlinTestSupport::FileExists(folder.File("damaged.damaged"))) << "the damaged file is kept";
+    CSettingsStore reread(folder.File("damaged"));
+    EXPECT_EQ(reread.LoadResult(), S_OK);
+    EXPECT_TRUE(CPreferences(reread, system, nullptr).GetReload());
 }
 
 TEST_F(PreferencesStoreTest, TheWritersStoreTheirGroupsAndALaterLoadGivesTheSameValues)
