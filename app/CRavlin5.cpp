@@ -558,6 +558,7 @@ bool CRavlin5::MakePageViewController()
     designViews.docManager = m_docManager;
     designViews.viewController = m_viewController.get();
     designViews.prompt = UiPrompt();
+    designViews.currentPreferences = [this] { return CDesignPreferences::Read(*m_preferences); };
     designViews.askMonitorSize = [this] {
         if (m_mainFrame) m_mainFrame->ShowPreferences(1);
         return m_preferences ? m_preferences->GetMonitorSize() : 0;

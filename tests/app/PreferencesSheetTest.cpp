@@ -647,6 +647,27 @@ TEST_F(PreferencesSheetTest, ActualSizeWithoutAMonitorSizeOpensTheAppearancePage
     EXPECT_TRUE(child->GetZoom() != before || told);
 }
 
+TEST_F(PreferencesSheetTest, AMonitorSizeSetWhileAWindowIsOpenIsUsedByItsNextActualSizeZoom)
+{
+    Start();
+    NewProject();
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(RunSheet([&](CRVLPreferencesSheet& sheet) {
+        sheet.SetActivePage(1);
+        sheet.DesignViewPage()->MonitorSize()->setText("15.6");
+        sheet.DesignViewPage()->SetModified();
+        sheet.OkButton()->click();
+    }));
+    ASSERT_EQ(preferences->GetMonitorSize(), 156);
+    prompt.messages.clear();
+    const double before = child->GetZoom();
+    (void)child->SetZoom(CChildFrame::kActualSize, false);
+    // Not asked for again: the zoom follows the size, or its range is told.
+    for (const std::string& m : Messages()) EXPECT_EQ(m.find("visible size of your monitor"), std::string::npos);
+    EXPECT_TRUE(child->GetZoom() != before || !Messages().empty());
+}
+
 TEST_F(PreferencesSheetTest, StoredDefaultsReachTheModelAndANewButtonTakesThem)
 {
     ASSERT_EQ(store.SetText(SettingsHive::CurrentUser, kKey, "Default Button Fill Color", "#11223344"), S_OK);

@@ -190,7 +190,7 @@ double CChildFrame::ActualSize()
     const CDesignView::Services& services = m_view->GetServices();
     CQ7DocManager* dm = services.docManager;
     const std::int32_t panelId = m_view->GetPanelId();
-    std::int32_t monitor = m_view->Preferences().monitorSize;
+    std::int32_t monitor = m_view->CurrentPreferences().monitorSize;
     std::int32_t panelSize = 0;
     VARIANT type, value;
     if (dm != nullptr && dm->GetProperty(kPropPanelType, &type, panelId, 0, 0, 0, -1, 0) == S_OK &&

@@ -107,7 +107,7 @@ HRESULT CDesignView::Request(std::int32_t hint, const std::vector<CTargID>& targ
 void CDesignView::OnChar(std::uint32_t c, std::int32_t repeat)
 {
     if (m_services.viewController == nullptr) return;
-    const std::int32_t mode = m_preferences.quickInputMode;
+    const std::int32_t mode = CurrentPreferences().quickInputMode;
     if (mode == kQuickInputOff || c < 33 || c > 255) return;
     const auto character = static_cast<std::int32_t>(c);
     if (mode == kQuickInputText) {

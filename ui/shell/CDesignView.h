@@ -56,6 +56,8 @@ public:
         // Shows the Preferences sheet on its Appearance page and gives the
         // monitor size stored afterwards (0: still none).
         std::function<std::int32_t()> askMonitorSize;
+        // The preferences as they are now (none: those the view was made with).
+        std::function<CDesignPreferences()> currentPreferences;
     };
 
     CDesignView(std::int32_t panelId, std::int32_t pageId, const Services& services,
@@ -67,6 +69,12 @@ public:
     const Services& GetServices() const noexcept { return m_services; }
     CViewController* GetViewController() const noexcept { return m_services.viewController; }
     const CDesignPreferences& Preferences() const noexcept { return m_preferences; }
+    // The preferences as they are now: a change made since the view was
+    // made counts at once.
+    CDesignPreferences CurrentPreferences() const
+    {
+        return m_services.currentPreferences ? m_services.currentPreferences() : m_preferences;
+    }
     CDVDropTarget& DropTarget() noexcept { return *m_dropTarget; }
 
     void SetFrame(IFrame* frame) noexcept { m_frame = frame; }
