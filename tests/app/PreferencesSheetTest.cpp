@@ -9,6 +9,7 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DMPreferences.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/file/CFileFaults.h"
 #include "platform/settings/CSettingsStore.h"
@@ -40,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -179,7 +181,13 @@ TEST_F(PreferencesSheetTest, OkWithoutChangesWritesNothingAndCancelAfterEditsAnd
 
     EXPECT_TRUE(RunSheet([&](CRVLPreferencesSheet& sheet) {
         sheet.ApplicationPage()->ReloadBox()->click();
+        // A cache size above 1000 MB becomes 1000 as it is typed.
+        QLineEdit* cache = sheet.ApplicationPage()->CacheSize();
+        cache->clear();
+        QTest::keyClicks(cache, "1500");
+        EXPECT_EQ(cache->text().toStdString(), "1000");
         sheet.ApplicationPage()->ResetButton()->click();
+        EXPECT_EQ(cache->text().toStdString(), "8");
         sheet.SetActivePage(1);
         sheet.DesignViewPage()->GridSize()->setText("64");
         sheet.ResetAllButton()->click();
@@ -686,7 +694,7 @@ TEST_F(PreferencesSheetTest, StoredDefaultsReachTheModelAndANewButtonTakesThem)
         vc->GetButtonIDs(CPageViewController::PageTarget(panelId, view->GetPageId()));
     ASSERT_EQ(buttons.size(), 1u);
     VARIANT fill;
-    ASSERT_EQ(app->GetDocManager()->GetProperty(0x40a, &fill, panelId, view->GetPageId(), buttons[0], 1, -1, 0), S_OK);
+    ASSERT_EQ(app->GetDocManager()->GetProperty(kPropStateFillColor, &fill, panelId, view->GetPageId(), buttons[0], 1, -1, 0), S_OK);
     ASSERT_EQ(fill.vt(), VT_BSTR);
     EXPECT_EQ(QString::fromStdString(fill.bstrVal()).toLower().toStdString(), "#11223344");
 }
