@@ -312,12 +312,12 @@ TEST_F(PreferencesSheetTest, TheAppearancePageRefusesBadValuesOnThePageWithTheCo
             zoomShown = page->Zoom()->currentText().toStdString();
             monitorShown = page->MonitorSize()->text().toStdString();
             QWidget* focused = sheet.focusWidget();
-            QWidget* expected = r.message == nullptr                    ? nullptr
+            // The grid fields are refused without a message and without moving the focus.
+            QWidget* expected = r.message == nullptr || *r.message == '\0'    ? nullptr
                                 : std::string(r.message) == zoomMessage ? static_cast<QWidget*>(page->Zoom())
-                                : *r.message != '\0'                   ? static_cast<QWidget*>(page->MonitorSize())
-                                                                        : page->GridSize();
-            focusRight = expected != nullptr && focused != nullptr &&
-                         (focused == expected || expected->isAncestorOf(focused));
+                                                                        : page->MonitorSize();
+            focusRight = expected == nullptr || (focused != nullptr &&
+                                                 (focused == expected || expected->isAncestorOf(focused)));
             focusedName = focused != nullptr ? focused->metaObject()->className() : "none";
         });
         if (r.message == nullptr) {

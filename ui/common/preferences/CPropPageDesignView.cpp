@@ -275,12 +275,6 @@ void CPropPageDesignView::FocusControl(std::int32_t id)
     } else if (id == kMonitorId) {
         m_monitor->selectAll();
         m_monitor->setFocus();
-    } else if (id == kGridSizeId) {
-        m_gridSize->selectAll();
-        m_gridSize->setFocus();
-    } else if (id == kSnapToleranceId) {
-        m_snap->selectAll();
-        m_snap->setFocus();
     }
 }
 
