@@ -16,6 +16,7 @@
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "transfer/CIdleTransferManager.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CColorButton.h"
 #include "ui/common/preferences/CEditorSelectionDlg.h"
 #include "ui/common/preferences/CPreferences.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -151,6 +153,13 @@ TEST_F(PreferencesSheetTest, TheSheetOpensOnThePageShownLastInThisRun)
         for (int i = 0; i < sheet.Tabs()->count(); ++i) tabs.push_back(sheet.Tabs()->tabText(i));
         EXPECT_EQ(sheet.ActivePage(), 0);
         EXPECT_EQ(sheet.ResetAllButton()->text().toStdString(), "Reset A&ll");
+        // F1 is answered through the main window, whose help number is
+        // the sheet's for the moment of the Help command.
+        EXPECT_EQ(CContextHelp::Host(), frame);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        EXPECT_TRUE(QApplication::sendEvent(&sheet, &f1));
+        EXPECT_TRUE(f1.isAccepted());
+        EXPECT_EQ(frame->GetContextHelpId(), 0u) << "the old help number is back";
         sheet.Tabs()->setCurrentIndex(4);
         sheet.CancelButton()->click();
     });
