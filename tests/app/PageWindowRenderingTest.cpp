@@ -368,7 +368,7 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     }
 
     // The dynamic image is fetched from the server; its outcome comes in
-    // through the event loop, and the panel's views are refreshed.
+    // through the event loop, and the program draws the panel's views again.
     CQ7Panel* panel = Panel();
     ASSERT_NE(panel, nullptr);
     panel->DynamicImages().FetchHost().AddObserver(&fetched);
@@ -381,7 +381,6 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (fetched.results.empty() && std::chrono::steady_clock::now() < deadline) QTest::qWait(20);
     ASSERT_EQ(fetched.results, std::vector<HRESULT>{S_OK});
-    vc->ProcessRequest(VC_HINT_UPDATE_PANEL, {CTargID(panelId, 0, 0)}, 0, 0);
 
     // ---- Each page window against the renderer ----
     std::map<std::int32_t, QImage> windows;
