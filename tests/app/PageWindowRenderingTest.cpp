@@ -534,9 +534,13 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
               (subPages.width - 200) * subPages.height);
 
     // The application window shows its page in one solid fill, for the
-    // window frame to go over it.
+    // window frame to go over it: (near) white, the fill a page view gives a popup
+    // page whose popup type (asked of the program's document manager) says
+    // it hosts an application window, in place of the popup pages' default
+    // grey. Without an application catalogue no frame is drawn over it.
     const int appWidth = Read(kPropPageWidth, appWindow), appHeight = Read(kPropPageHeight, appWindow);
     const QRgb appFill = appWindowArea.At(0, 0);
+    EXPECT_TRUE(Near(appFill, 0xFFFFFF, 2)) << std::hex << appFill;
     EXPECT_EQ(appWindowArea.Count(0, 0, appWidth - 1, appHeight - 1, [&](QRgb p) { return p == appFill; }),
               appWidth * appHeight);
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
