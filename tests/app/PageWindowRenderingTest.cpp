@@ -24,6 +24,8 @@
 #include "platform/fetch/LoopbackHttpServer.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGSliderCache.h"
+#include "support-libs/fggraphics/CFGSliderDef.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CChildFrame.h"
@@ -512,6 +514,32 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
         EXPECT_EQ(main.Count(l, t, r, b, [&](QRgb p) { return Near(p, image.colour, 0); }), image.width * image.height);
         for (const QPoint outside : {QPoint(l - 1, t), QPoint(r + 1, b), QPoint(l, t - 1), QPoint(r, b + 1)})
             EXPECT_TRUE(Near(main.At(outside.x(), outside.y()), image.button.fill, 0)) << outside.x() << "," << outside.y();
+    }
+
+    // The bar graph at its middle level, growing upwards: state 1 above the
+    // boundary, state 2 below it, and the slider's lying strip (start cap,
+    // middle tiles, end cap, as high as its start cap) across the whole bar
+    // at (height - cap height) / 2 from the top, over the boundary.
+    {
+        SCOPED_TRACE(bar.what);
+        CFGSliderDef* slider = nullptr;
+        ASSERT_EQ(app->GetSliderCache()->GetSlider("Ball", &slider), S_OK);
+        ASSERT_NE(slider, nullptr);
+        if (!slider->IsLoaded()) slider->Load();
+        unsigned char* pixels = nullptr;
+        std::int32_t capWidth = 0, capHeight = 0;
+        ASSERT_EQ(slider->GetPiece(CFGSliderDef::L, EFGPieceBuffer::Colour, &pixels, &capWidth, &capHeight), S_OK);
+        ASSERT_GT(capHeight, 0);
+        const int sliderTop = bar.top + (bar.height - capHeight) / 2, sliderBottom = sliderTop + capHeight - 1;
+        const int l = bar.left, r = bar.left + bar.width - 1;
+        const auto offFill = [&](QRgb p) { return Near(p, bar.fill, 0); };
+        EXPECT_EQ(main.Count(l, bar.top, r, sliderTop - 1, offFill), bar.width * (sliderTop - bar.top));
+        const QRgb on = main.At(l, sliderBottom + 1);
+        EXPECT_FALSE(Near(on, bar.fill, 0));
+        EXPECT_EQ(main.Count(l, sliderBottom + 1, r, bar.top + bar.height - 1, [&](QRgb p) { return p == on; }),
+                  bar.width * (bar.top + bar.height - 1 - sliderBottom));
+        EXPECT_GE(main.Count(l, sliderTop, r, sliderBottom, [&](QRgb p) { return !offFill(p) && p != on; }) * 10,
+                  bar.width * capHeight * 9);
     }
 
     // Sub-page slots: two slots of the set's page size, from the left of the
