@@ -574,16 +574,17 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
 }
 
-// A popup page that the opened project has not read yet is read when its
-// window opens, by each road that opens a page window, and shows its buttons.
-TEST_F(PageWindowRenderingTest, APopupPageNotYetReadIsReadAndDrawnWhenItsWindowOpens)
+// A page or popup page that the project has not read (the save let go of
+// it, as it lets go of every page no window shows) is read when its window
+// opens and shows its buttons as the renderer draws them.
+TEST_F(PageWindowRenderingTest, APageNotReadIsReadAndDrawnWhenItsWindowOpens)
 {
     app = std::make_unique<CRavlin5>(store, nullptr);
     app->SetUiPrompt(&prompt);
     ASSERT_TRUE(app->InitInstance({"ravlin5"}));
     vc = app->GetViewController();
     app->GetMainFrame()->resize(1600, 1200);
-    prompt.newProjectJob = "Popups";
+    prompt.newProjectJob = "Unread";
     ASSERT_TRUE(app->OnFileNew());
     panelId = vc->GetOpenPanelIDs().front();
 
@@ -592,38 +593,58 @@ TEST_F(PageWindowRenderingTest, APopupPageNotYetReadIsReadAndDrawnWhenItsWindowO
     EXPECT_EQ(Set(CT_PopupPage, popupId, 0, 0, kPropPagePopupName, VARIANT::Bstr("Keypad")), 0);
     EXPECT_EQ(Set(CT_PopupPage, popupId, 0, 0, kPropPageWidth, VARIANT::I2(200)), 0);
     EXPECT_EQ(Set(CT_PopupPage, popupId, 0, 0, kPropPageHeight, VARIANT::I2(120)), 0);
-    SButton key{"key", 20, 20, 120, 50, 0, 0x303080, "Single Line", "DejaVuSans.ttf", "Enter", 5};
-    MakeButton(popupId, key);
+    CQ8Command makePage(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Lounge"), panelId, 0, 0, 0, 0,
+                        0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(Run(makePage), 0);
+    const std::int32_t pageId = makePage.PageID();
+    ASSERT_GT(pageId, 0);
+    ASSERT_LT(pageId, 502);
+    // The new page's window opened with it; the save keeps shown pages.
+    if (CChildFrame* shown = WindowOf(pageId)) {
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(WindowOf(pageId), nullptr);
+    SButton keys[] = {{"popup key", 20, 20, 120, 50, 0, 0x303080, "Single Line", "DejaVuSans.ttf", "Enter", 5},
+                      {"page key", 30, 40, 120, 50, 0, 0x308030, "Bevel", "DejaVuSerif.ttf", "Lights", 5}};
+    MakeButton(popupId, keys[0]);
+    MakeButton(pageId, keys[1]);
 
-    // Saved by the program: the save lets go of the pages no window shows.
-    std::string path = folder.File("Popups.ZU5");
+    std::string path = folder.File("Unread.ZU5");
     ASSERT_TRUE(app->GetMainFrame()->SaveToPath(&path, panelId));
-    ASSERT_EQ(WindowOf(popupId), nullptr);
-    CQ7PopupPage* unread = nullptr;
-    ASSERT_NE(Panel()->GetPopupPage(popupId, &unread), S_OK);
+    CQ7PopupPage* unreadPopup = nullptr;
+    CQ7Page* unreadPage = nullptr;
+    ASSERT_NE(Panel()->GetPopupPage(popupId, &unreadPopup), S_OK);
+    ASSERT_NE(Panel()->GetPage(pageId, &unreadPage), S_OK);
 
-    CTargID popup(panelId, popupId, 0);
-    popup.SetLevel(CTargID::kLevelPopupPage);
-    popup.SetPageID(popupId, CTargID::kKindPopupPage);
-    vc->ProcessRequest(VC_HINT_OPEN_OR_ACTIVATE_PAGE, {popup}, 0, 0);
-    CChildFrame* window = WindowOf(popupId);
-    ASSERT_NE(window, nullptr);
-    CDesignViewWidget* widget = window->GetDesignViewWidget();
-    const QImage grabbed = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
-    const SArea area{grabbed, QPoint(origin.x, origin.y)};
-    EXPECT_EQ(vc->GetButtonIDs(CPageViewController::PageTarget(panelId, popupId)).size(), 1u);
-    EXPECT_TRUE(Near(area.At(key.left + 12, key.top + 12), key.fill, 0)) << std::hex << area.At(key.left + 12, key.top + 12);
-    const auto isText = [](QRgb p) { return qRed(p) - qBlue(p) > 80 && qGreen(p) - qBlue(p) > 80; };
-    EXPECT_GE(area.Count(key.left, key.top, key.left + key.width - 1, key.top + key.height - 1, isText), 30);
-    // And it is the page the renderer draws.
-    const QImage drawn = AppTest::DrawPageAlone(*app, panelId, popupId,
-                                                AppTest::SViewLook::Of(*window->GetDesignView(), widget->palette()));
-    ASSERT_FALSE(drawn.isNull());
-    int differing = 0;
-    for (int y = 0; y < std::min(grabbed.height(), drawn.height()); ++y)
-        for (int x = 0; x < std::min(grabbed.width(), drawn.width()); ++x)
-            differing += (grabbed.pixel(x, y) & 0xFFFFFFu) != (drawn.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
-    EXPECT_EQ(differing, 0);
+    const std::pair<std::int32_t, const SButton*> rows[] = {{popupId, &keys[0]}, {pageId, &keys[1]}};
+    for (const auto& [shownId, key] : rows) {
+        SCOPED_TRACE(key->what);
+        ASSERT_EQ(WindowOf(shownId), nullptr);
+        // Opened as the project tree opens a page it is told of.
+        vc->ProcessRequest(VC_HINT_OPEN_OR_ACTIVATE_PAGE, {CPageViewController::PageTarget(panelId, shownId)}, 0, 0);
+        CChildFrame* window = WindowOf(shownId);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(vc->GetButtonIDs(CPageViewController::PageTarget(panelId, shownId)), std::vector<std::int32_t>{key->id});
+        CDesignViewWidget* widget = window->GetDesignViewWidget();
+        const QImage grabbed = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
+        ASSERT_GE(grabbed.width(), origin.x + key->left + key->width);
+        ASSERT_GE(grabbed.height(), origin.y + key->top + key->height);
+        const SArea area{grabbed, QPoint(origin.x, origin.y)};
+        EXPECT_TRUE(Near(area.At(key->left + 12, key->top + 12), key->fill, 0))
+            << std::hex << area.At(key->left + 12, key->top + 12);
+        const auto isText = [](QRgb p) { return qRed(p) - qBlue(p) > 80 && qGreen(p) - qBlue(p) > 80; };
+        EXPECT_GE(area.Count(key->left, key->top, key->left + key->width - 1, key->top + key->height - 1, isText), 30);
+        // And it is the page the renderer draws.
+        const QImage drawn = AppTest::DrawPageAlone(*app, panelId, shownId,
+                                                    AppTest::SViewLook::Of(*window->GetDesignView(), widget->palette()));
+        ASSERT_FALSE(drawn.isNull());
+        int differing = 0;
+        for (int y = 0; y < std::min(grabbed.height(), drawn.height()); ++y)
+            for (int x = 0; x < std::min(grabbed.width(), drawn.width()); ++x)
+                differing += (grabbed.pixel(x, y) & 0xFFFFFFu) != (drawn.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
 }
