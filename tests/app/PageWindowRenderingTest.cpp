@@ -646,5 +646,7 @@ TEST_F(PageWindowRenderingTest, APageNotReadIsReadAndDrawnWhenItsWindowOpens)
                 differing += (grabbed.pixel(x, y) & 0xFFFFFFu) != (drawn.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
         EXPECT_EQ(differing, 0);
     }
+    // Reading a page is no change to the project.
+    EXPECT_FALSE(Panel()->IsDirty());
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
 }
