@@ -92,8 +92,10 @@ bool CThumbListCtrl::Create(std::uint32_t style, const QRect& rect, QWidget* par
 void CThumbListCtrl::InitControl()
 {
     const QFont f = font();
-    const int height = f.pixelSize() > 0 ? -f.pixelSize()
-                                         : -static_cast<int>(std::lround(f.pointSizeF() * logicalDpiY() / 72.0));
+    // The height as the font keeps it: its pixel size, or its point size
+    // in pixels of this screen.
+    const int height = f.pixelSize() > 0 ? f.pixelSize()
+                                         : static_cast<int>(std::lround(f.pointSizeF() * logicalDpiY() / 72.0));
     m_styleSheet = QString::fromLatin1(kStyleSheetFormat).arg(height).arg(f.family());
     auto makeTip = [this](std::unique_ptr<CTLCToolTip>& tip, bool balloon) {
         if (tip && tip->IsCreated()) return;
