@@ -267,7 +267,7 @@ bool CTLCOXScrollWnd::OnScroll(int code, int position, bool doScroll)
     const long long ny = target(vCode, y, m_lineStep.height(), m_pageStep.height());
     const QSize by(Clamp(nx - x, INT_MIN / 2, INT_MAX / 2), Clamp(ny - y, INT_MIN / 2, INT_MAX / 2));
     const bool moved = OnScrollBy(by, doScroll);
-    if (moved && doScroll) viewport()->repaint();
+    if (moved && doScroll) UpdateWindow();
     return moved;
 }
 
@@ -323,20 +323,32 @@ bool CTLCOXScrollWnd::SmoothScroll(int code, int position, bool doScroll)
         if (i > 0 && wait > 0) QThread::msleep(static_cast<unsigned long>(wait));
         since.restart();
         if (!OnScrollBy(QSize(px, py), doScroll)) break;
-        viewport()->repaint();
+        UpdateWindow();
         doneX += px;
         doneY += py;
         any = true;
     }
     if (OnScrollBy(QSize(dx - doneX, dy - doneY), doScroll)) {
-        viewport()->repaint();
+        UpdateWindow();
         any = true;
     }
     m_inSmoothScroll = false;
     return any;
 }
 
-void CTLCOXScrollWnd::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void CTLCOXScrollWnd::scrollContentsBy(int dx, int dy)
+{
+    // The content moves; only the strip it uncovers is painted again.
+    viewport()->scroll(dx, dy);
+    const QRect all = GetClientRect();
+    m_exposed += QRegion(all) - QRegion(all.translated(dx, dy));
+}
+
+void CTLCOXScrollWnd::UpdateWindow()
+{
+    if (isVisible() && !m_exposed.isEmpty()) viewport()->repaint(m_exposed);
+    m_exposed = QRegion();
+}
 
 void CTLCOXScrollWnd::OnScrollWndSize()
 {
@@ -369,7 +381,7 @@ void CTLCOXScrollWnd::wheelEvent(QWheelEvent* event)
         const int limit = vertical ? page.height() : page.width();
         if (pixels > limit) pixels = limit;
     }
-    if (OnScrollBy(vertical ? QSize(0, pixels) : QSize(pixels, 0), true)) viewport()->repaint();
+    if (OnScrollBy(vertical ? QSize(0, pixels) : QSize(pixels, 0), true)) UpdateWindow();
 }
 
 QMenu* CTLCOXScrollWnd::BuildZoomMenu()

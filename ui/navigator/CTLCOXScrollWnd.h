@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 
 #include <cstdint>
@@ -114,6 +115,11 @@ protected:
     bool TrackZoomRelease(QMouseEvent* event);
     // The scroll base's share of a size change.
     void OnScrollWndSize();
+    // Paints at once what is due: the strips that scrolling uncovered.
+    virtual void UpdateWindow();
+    // Uncovered by scrolling and not painted yet; the window's paint takes
+    // what it painted away.
+    QRegion m_exposed;
 
 private:
     void OnBarAction(Qt::Orientation orientation, int action);

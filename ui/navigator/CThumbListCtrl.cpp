@@ -144,8 +144,7 @@ void CThumbListCtrl::SetRedraw(bool on)
     if (--m_redrawLocks == 0) {
         m_redrawEnabled = true;
         // What was invalidated while locked is painted now, in one pass.
-        if (isVisible() && !m_pending.isEmpty()) viewport()->repaint(m_pending);
-        m_pending = QRegion();
+        UpdateWindow();
     }
 }
 
@@ -820,7 +819,15 @@ bool CThumbListCtrl::EnsureVisible(CThumbnailBase* thumb, bool partial)
     return true;
 }
 
+void CThumbListCtrl::UpdateWindow()
+{
+    m_pending += m_exposed;
+    m_exposed = QRegion();
+    if (isVisible() && !m_pending.isEmpty()) viewport()->repaint(m_pending);
+    m_pending = QRegion();
+}
+
 void CThumbListCtrl::DropScrollBy(QSize by)
 {
-    if (OnScrollBy(by, true) && isVisible()) viewport()->repaint();
+    if (OnScrollBy(by, true)) UpdateWindow();
 }

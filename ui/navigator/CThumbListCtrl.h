@@ -285,6 +285,8 @@ protected:
     void OnLButtonDblClk();
     void OnMouseMove(const QPoint& point, std::uint32_t flags);
     void OnFocusChange(bool gained);
+    // Paints at once what is invalidated or uncovered.
+    void UpdateWindow() override;
 
 private:
     bool IsDisplayed(const CThumbnailBase* thumb) const;
@@ -299,7 +301,10 @@ private:
     QRect CellRectOf(const QRect& image) const;
     bool HasListFocus() const;
     COLORREF ColourOf(const CThumbnailBase* thumb, COLORREF CThumbnailBase::*field, COLORREF listColour) const;
-    void DrawGridLines(QPainter& painter, const QRect& update);
+    void DrawGridLines(QPainter& painter, const QRect& update, int first, int last);
+    // The display indexes whose cells may meet the rectangle (content
+    // coordinates); last < first when none.
+    void VisibleRange(const QRect& update, int* first, int* last) const;
     void PaintContent(QPainter& painter, const QRect& updateClient);
     // Draws the caption as the label lines allow; true when it was shortened.
     bool DrawCaption(QPainter& painter, const QString& caption, const QRect& rect) const;

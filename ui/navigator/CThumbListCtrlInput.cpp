@@ -145,10 +145,7 @@ void CThumbListCtrl::OnFocusChange(bool gained)
 {
     m_hasFocus = gained;
     InvalidateSelection();
-    if (m_redrawLocks == 0 && isVisible() && !m_pending.isEmpty()) {
-        viewport()->repaint(m_pending);
-        m_pending = QRegion();
-    }
+    if (m_redrawLocks == 0) UpdateWindow();
 }
 
 void CThumbListCtrl::mousePressEvent(QMouseEvent* event)

@@ -71,6 +71,7 @@ void CThumbListCtrl::InvalidateSelection()
 void CThumbListCtrl::PaintContent(QPainter& painter, const QRect& updateClient)
 {
     m_pending -= updateClient;
+    m_exposed -= updateClient;
     const QPoint origin = GetViewportOrigin();
     const QRect client(-origin, viewport()->size());
     const QRect update = updateClient.translated(-origin);
@@ -82,13 +83,50 @@ void CThumbListCtrl::PaintContent(QPainter& painter, const QRect& updateClient)
         DrawEmptyText(painter, client, update);
         return;
     }
-    for (int i = 0; i < GetItemCount(); ++i) {
+    // The cells of the rows (or columns) the update rectangle touches; the
+    // others cannot intersect it.
+    int first = 0;
+    int last = GetItemCount() - 1;
+    VisibleRange(update, &first, &last);
+    for (int i = first; i <= last; ++i) {
         CThumbnailBase* thumb = m_display[static_cast<std::size_t>(i)];
         painter.save();
         DrawThumbnail(thumb, painter, client, update, GetImageRectAt(i));
         painter.restore();
     }
-    if (m_listStyle & TLCS_GRIDLINES) DrawGridLines(painter, update);
+    if (m_listStyle & TLCS_GRIDLINES) DrawGridLines(painter, update, first, last);
+}
+
+void CThumbListCtrl::VisibleRange(const QRect& update, int* first, int* last) const
+{
+    const int n = GetItemCount();
+    *first = 0;
+    *last = n - 1;
+    if (n == 0 || m_columns <= 0 || m_rows <= 0) return;
+    const TLCMetrics& m = m_metrics;
+    const int pitchX = std::max(1, m_cell.width() + 2 * m.frameWidth + m.horizontalSpacing);
+    const int pitchY = std::max(1, m_cell.height() + 2 * m.frameWidth + GetLabelArea() + m.verticalSpacing);
+    // One line more on each side covers the spacing and the grid lines.
+    const long long row0 = std::max(0LL, static_cast<long long>(update.top() - m.verticalMargin) / pitchY - 1);
+    const long long row1 = static_cast<long long>(update.top() + update.height() - m.verticalMargin) / pitchY + 1;
+    const long long col0 = std::max(0LL, static_cast<long long>(update.left() - m.horizontalMargin) / pitchX - 1);
+    const long long col1 = static_cast<long long>(update.left() + update.width() - m.horizontalMargin) / pitchX + 1;
+    long long a = 0;
+    long long b = n - 1;
+    switch (m_viewMode) {
+    case TLCV_ROWS:
+    case TLCV_SINGLECOLUMN:
+        a = row0 * m_columns;
+        b = (row1 + 1) * m_columns - 1;
+        break;
+    default:
+        a = col0 * m_rows;
+        b = (col1 + 1) * m_rows - 1;
+        break;
+    }
+    *first = static_cast<int>(std::clamp<long long>(a, 0, n - 1));
+    *last = static_cast<int>(std::clamp<long long>(b, 0, n - 1));
+    if (a > n - 1) *last = *first - 1;
 }
 
 void CThumbListCtrl::DrawEmptyText(QPainter& painter, const QRect& client, const QRect& update)
@@ -296,7 +334,7 @@ void CThumbListCtrl::BuildGlyphs()
     }
 }
 
-void CThumbListCtrl::DrawGridLines(QPainter& painter, const QRect& update)
+void CThumbListCtrl::DrawGridLines(QPainter& painter, const QRect& update, int first, int last)
 {
     painter.setPen(QPen(TLCColor(m_clrGridLines), 1));
     const TLCMetrics& m = m_metrics;
@@ -306,13 +344,11 @@ void CThumbListCtrl::DrawGridLines(QPainter& painter, const QRect& update)
     const QRect client(ClientToContent(QPoint(0, 0)), viewport()->size());
     int lastBottom = 0;
     int lastRight = 0;
-    int firstTop = 0;
-    int firstLeft = 0;
     int gridLeft = 0;
     int gridRight = 0;
     int gridTop = 0;
     int gridBottom = 0;
-    for (int i = 0; i < GetItemCount(); ++i) {
+    for (int i = first; i <= last; ++i) {
         const QRect image = GetImageRectAt(i);
         const int l = image.left();
         const int t = image.top();
@@ -322,11 +358,7 @@ void CThumbListCtrl::DrawGridLines(QPainter& painter, const QRect& update)
         const int right = r + f + m.horizontalSpacing / 2;
         const int top = t - f - m.verticalSpacing / 2 - 1;
         const int bottom = b + f + labelArea + m.verticalSpacing / 2;
-        if (!QRect(QPoint(left, top), QPoint(right, bottom)).intersects(update)) {
-            lastBottom = bottom;
-            lastRight = right;
-            continue;
-        }
+        if (!QRect(QPoint(left, top), QPoint(right, bottom)).intersects(update)) continue;
         const int column = m_viewMode == TLCV_COLUMNS ? i / std::max(1, m_rows) : i % std::max(1, m_columns);
         const int row = m_viewMode == TLCV_COLUMNS ? i % std::max(1, m_rows) : i / std::max(1, m_columns);
         switch (m_viewMode) {
@@ -343,24 +375,26 @@ void CThumbListCtrl::DrawGridLines(QPainter& painter, const QRect& update)
         case TLCV_SINGLECOLUMN:
             painter.drawLine(left, bottom, right, bottom);
             if (i == 0) painter.drawLine(left, top, right, top);
-            gridLeft = left;
-            gridRight = right;
             break;
         default:
             painter.drawLine(right, top, right, bottom);
             if (i == 0) painter.drawLine(left, top, left, bottom);
-            gridTop = top;
-            gridBottom = bottom;
             break;
         }
         if (separator) {
             const int y = b + f + m.labelGap / 2;
             painter.drawLine(left, y, right, y);
         }
-        lastBottom = bottom;
-        lastRight = right;
-        (void)firstTop;
-        (void)firstLeft;
+    }
+    if (GetItemCount() > 0) {
+        const QRect end = GetImageRectAt(GetItemCount() - 1);
+        const QRect start = GetImageRectAt(0);
+        lastBottom = end.top() + end.height() + f + labelArea + m.verticalSpacing / 2;
+        lastRight = end.left() + end.width() + f + m.horizontalSpacing / 2;
+        gridLeft = start.left() - f - m.horizontalSpacing / 2 - 1;
+        gridRight = start.left() + start.width() + f + m.horizontalSpacing / 2;
+        gridTop = start.top() - f - m.verticalSpacing / 2 - 1;
+        gridBottom = start.top() + start.height() + f + labelArea + m.verticalSpacing / 2;
     }
     if (m_viewMode == TLCV_SINGLECOLUMN && GetItemCount() > 0) {
         const int bottom = std::min(lastBottom, update.top() + update.height());
