@@ -224,6 +224,13 @@ TEST(ThumbListPaint, InvalidatingOneThumbnailRepaintsThatCellOnly)
     EXPECT_EQ(list->cellsDrawn, 1);
     EXPECT_EQ(five->draws, fiveBefore + 1);
     EXPECT_EQ(six->draws, sixBefore);
+    // Under the redraw switch the cell is painted when the switch opens.
+    list->SetRedraw(false);
+    list->InvalidateThumbnail(five);
+    EXPECT_EQ(five->draws, fiveBefore + 1);
+    list->SetRedraw(true);
+    EXPECT_EQ(five->draws, fiveBefore + 2);
+    EXPECT_EQ(list->cellsDrawn, 2);
 }
 
 TEST(ThumbListPaint, LongCaptionsAndManyThumbnailsPaint)
