@@ -72,6 +72,9 @@ public:
     static constexpr const char* kStyleSheetFormat = "body {font-size: %1px; color:black; font-family:%2}";
 
     explicit CThumbListCtrl(QWidget* parent = nullptr);
+    // Releases every thumbnail, deleting those it owns by the base's rule:
+    // a derived list that keeps ownership (OwnsThumbnail) empties itself
+    // (DeleteAllThumbnails) in its own destructor.
     ~CThumbListCtrl() override;
 
     // Creation and settings. The low 13 bits of the style are the list

@@ -316,3 +316,20 @@ TEST(ThumbListScroll, ZoomIsClampedAndTheListHasNoZoomMenu)
     EXPECT_FALSE(list->IsContextMenuEnabled());
     EXPECT_FALSE(list->IsSmoothScrolling());
 }
+
+TEST(ThumbListScroll, ALineScrollPaintsOnlyTheUncoveredCells)
+{
+    auto list = MakeList(100, QSize(560, 500));
+    QApplication::processEvents();
+    list->viewport()->repaint();
+    list->cellsDrawn = 0;
+    list->viewport()->repaint();
+    const int full = list->cellsDrawn;
+    list->cellsDrawn = 0;
+    list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QApplication::processEvents();
+    // One line uncovers one row of cells (touching at most two).
+    EXPECT_GT(list->cellsDrawn, 0);
+    EXPECT_LE(list->cellsDrawn, 2 * list->GetColumns());
+    EXPECT_LT(list->cellsDrawn, full);
+}
