@@ -197,9 +197,8 @@ void CTLCOXScrollWnd::UpdateScrollBars()
     }
     setHorizontalScrollBarPolicy(m_hBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(m_vBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const QSize client = maximumViewportSize() -
-                         QSize(m_vBar ? verticalScrollBar()->sizeHint().width() : 0,
-                               m_hBar ? horizontalScrollBar()->sizeHint().height() : 0);
+    // Without the bars just switched on (the policies count them).
+    const QSize client = maximumViewportSize();
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, m_hBar ? std::max(0, m_totalPixels.width() - client.width()) : 0);
@@ -433,6 +432,21 @@ void CTLCOXScrollWnd::contextMenuEvent(QContextMenuEvent* event)
     std::unique_ptr<QMenu> menu(BuildZoomMenu());
     if (!CanShowContextMenu(menu.get(), event->globalPos())) return;
     if (QAction* chosen = menu->exec(event->globalPos())) OnZoomCommand(chosen->data().toInt());
+}
+
+void CTLCOXScrollWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (!TrackZoomPress(event)) QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CTLCOXScrollWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!TrackZoomMove(event)) QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CTLCOXScrollWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!TrackZoomRelease(event)) QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 bool CTLCOXScrollWnd::TrackZoomPress(QMouseEvent* event)

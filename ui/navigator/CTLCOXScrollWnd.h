@@ -50,7 +50,8 @@ public:
     explicit CTLCOXScrollWnd(QWidget* parent = nullptr);
     ~CTLCOXScrollWnd() override;
 
-    void SetScrollSizes(int mapMode, QSize total, QSize page = QSize(), QSize line = QSize());
+    // A page or line of 0 is a tenth of the total or of the page.
+    void SetScrollSizes(int mapMode, QSize total, QSize page = QSize(0, 0), QSize line = QSize(0, 0));
     int GetMapMode() const { return m_mapMode; }
     QSize GetTotalSize() const { return m_totalLogical; }
     QSize GetTotalPixels() const { return m_totalPixels; }
@@ -109,6 +110,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Track zoom: true when the press started a rubber band.
     bool TrackZoomPress(QMouseEvent* event);
     bool TrackZoomMove(QMouseEvent* event);

@@ -192,7 +192,7 @@ void CThumbListCtrl::ContentChanged()
 
 // Gives every displayed thumbnail from the position on its index; the
 // selection is keyed again when a selected thumbnail moved.
-void CThumbListCtrl::Rekey(CThumbnailBase*, int from)
+void CThumbListCtrl::Reindex(int from)
 {
     bool moved = false;
     for (int i = std::max(0, from); i < GetItemCount(); ++i) {
@@ -266,7 +266,7 @@ bool CThumbListCtrl::InsertThumbnail(CThumbnailBase* thumb, CThumbnailBase* befo
     } else if (thumb->HasChildren() && !thumb->m_expanded) {
         thumb->m_buttonKind = TLC_BUTTON_EXPAND;
     }
-    Rekey(nullptr, index + 1);
+    Reindex(index + 1);
     ContentChanged();
     if (redraw) {
         RecalcLayout();
@@ -355,7 +355,7 @@ bool CThumbListCtrl::RemoveOrDetach(CThumbnailBase* thumb, bool redraw, bool det
             m_focus = next;
             next->m_focus = true;
         }
-        Rekey(nullptr, index);
+        Reindex(index);
     }
     if (detach || m_detaching || !OwnsThumbnail(thumb)) {
         thumb->m_selected = thumb->m_focus = thumb->m_hot = thumb->m_expanded = false;
@@ -439,7 +439,7 @@ bool CThumbListCtrl::MoveThumbnail(int from, int to)
     m_top = m_display;
     const int low = std::min(from, at);
     const int high = std::max(from, at);
-    Rekey(nullptr, low);
+    Reindex(low);
     for (int i = low; i <= high; ++i) InvalidateThumbnail(m_display[static_cast<std::size_t>(i)]);
     ContentChanged();
     SetRedraw(true);
@@ -648,7 +648,7 @@ bool CThumbListCtrl::ExpandGroup(CThumbnailBase* group, bool ensureVisible, bool
         c->m_group = group;
         c->m_buttonKind = i == n - 1 ? TLC_BUTTON_COLLAPSE_LAST : (i == 0 ? TLC_BUTTON_COLLAPSE_FIRST : TLC_BUTTON_NONE);
     }
-    Rekey(nullptr, index + n);
+    Reindex(index + n);
     ContentChanged();
     if (wasSelected) {
         if ((m_listStyle & TLCS_SINGLESEL) || n == 1) SelectThumbnail(children.front(), true);
@@ -706,7 +706,7 @@ bool CThumbListCtrl::CollapseGroup(CThumbnailBase* group, bool ensureVisible, bo
     group->m_owner = this;
     group->m_expanded = false;
     group->m_buttonKind = TLC_BUTTON_EXPAND;
-    Rekey(nullptr, index + 1);
+    Reindex(index + 1);
     ContentChanged();
     if (anySelected) SelectThumbnail(group, true);
     NotifySelectionChanged();

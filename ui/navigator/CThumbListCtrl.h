@@ -293,7 +293,9 @@ protected:
 
 private:
     bool IsDisplayed(const CThumbnailBase* thumb) const;
-    void Rekey(CThumbnailBase* thumb, int newIndex);
+    // Gives the displayed thumbnails from the position on their indexes and
+    // keys the selection again when a selected one moved.
+    void Reindex(int from);
     bool RemoveOrDetach(CThumbnailBase* thumb, bool redraw, bool detach);
     void ReleaseAllThumbnails();
     void DestroyThumbnail(CThumbnailBase* thumb);
