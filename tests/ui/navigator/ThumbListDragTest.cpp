@@ -5,6 +5,9 @@
 #include "ui/navigator/CTLCDragData.h"
 
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMimeData>
@@ -276,4 +279,37 @@ TEST(ThumbListTips, ImageTipWrapsItsTextToTheTipWidth)
     // Removing the thumbnail removes its tools.
     list->RemoveThumbnail(thumb);
     EXPECT_EQ(list->GetImageTip()->GetToolCount(), 0);
+}
+
+TEST(ThumbListDrag, DropEventsReachTheListOnlyAsADropTarget)
+{
+    auto target = MakeList(3, QSize(600, 400));
+    QMimeData data;
+    data.setData(CTLCDragData::kItemFormat, CTLCDragData::PackItems(1, {0}));
+    const QPoint over = target->ContentToClient(target->GetImageRectAt(2).center());
+    auto enter = [&]() {
+        QDragEnterEvent event(over, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target->viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(target->viewport()->acceptDrops());
+    EXPECT_FALSE(enter());
+    target->ModifyListStyle(0, TLCS_DROPTARGET);
+    EXPECT_TRUE(target->viewport()->acceptDrops());
+    EXPECT_TRUE(enter());
+    target->dragOverAnswer = TLC_DROPEFFECT_COPY;
+    QDragMoveEvent move(over, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(target->lastDragOver, target->GetThumbnail(2));
+    QDropEvent drop(QPointF(over), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(target->droppedOn, target->GetThumbnail(2));
+    // Not from a drag of this process: the data names no thumbnail.
+    std::vector<CThumbnailBase*> named;
+    EXPECT_FALSE(target->ResolveDragData(target->dropData, nullptr, named));
+    target->ModifyListStyle(TLCS_DROPTARGET, 0);
+    EXPECT_FALSE(target->viewport()->acceptDrops());
 }
