@@ -123,7 +123,7 @@ double RepaintOne()
         g_list->InvalidateThumbnail(thumb);
         g_list->SetRedraw(true);  // paints what is due at once
     }
-    return Milliseconds(start);
+    return Milliseconds(start) / 20;
 }
 
 double RepaintAll()
@@ -131,7 +131,7 @@ double RepaintAll()
     ToTop();
     const auto start = CBenchProcessClock::now();
     for (int i = 0; i < 20; ++i) g_list->RedrawAll();
-    return Milliseconds(start);
+    return Milliseconds(start) / 20;
 }
 
 double PagesList()
