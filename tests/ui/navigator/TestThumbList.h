@@ -73,6 +73,10 @@ public:
         SetTypeAheadTimer(std::move(timer));
     }
     void MessageBeep() override { ++beeps; }
+    void OnViewModeChanging(int mode) override { modeEvents.push_back("to " + std::to_string(mode) + " from " + std::to_string(GetViewMode())); }
+    void OnViewModeChanged(int old) override { modeEvents.push_back("was " + std::to_string(old) + " now " + std::to_string(GetViewMode())); }
+    void OnThumbnailSizeChanged(int, int) override { ++sizeChanges; }
+    void OnExtentChanged(int, int) override { ++extentChanges; }
     void OnSelectionChanged(const std::vector<CThumbnailBase*>& selected) override
     {
         ++selectionChanges;
@@ -109,6 +113,9 @@ public:
     }
 
     CManualTimer* timer = nullptr;
+    std::vector<std::string> modeEvents;
+    int sizeChanges = 0;
+    int extentChanges = 0;
     int beeps = 0;
     int selectionChanges = 0;
     std::vector<CThumbnailBase*> lastSelection;

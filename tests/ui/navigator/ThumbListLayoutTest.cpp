@@ -333,3 +333,26 @@ TEST(ThumbListScroll, ALineScrollPaintsOnlyTheUncoveredCells)
     EXPECT_LE(list->cellsDrawn, 2 * list->GetColumns());
     EXPECT_LT(list->cellsDrawn, full);
 }
+
+TEST(ThumbListLayout, HooksHearModeSizeAndExtentChangesAndDeleteAllScrollsHome)
+{
+    auto list = MakeList(40, QSize(400, 300));
+    list->modeEvents.clear();
+    list->SetViewMode(TLCV_ROWS);  // unchanged: nothing
+    EXPECT_TRUE(list->modeEvents.empty());
+    list->SetViewMode(TLCV_SINGLEROW);
+    EXPECT_EQ(list->modeEvents, (std::vector<std::string>{"to 3 from 0", "was 0 now 3"}));
+    const int sizes = list->sizeChanges;
+    const int extents = list->extentChanges;
+    ASSERT_TRUE(list->SetThumbnailSize(80, 60));
+    EXPECT_EQ(list->sizeChanges, sizes + 1);
+    EXPECT_EQ(list->extentChanges, extents + 1);
+    list->RecalcLayout();  // nothing changed
+    EXPECT_EQ(list->sizeChanges, sizes + 1);
+    EXPECT_EQ(list->extentChanges, extents + 1);
+    list->EnsureVisible(list->GetThumbnail(39));
+    ASSERT_GT(list->GetScrollPosition().x(), 0);
+    list->DeleteAllThumbnails();
+    EXPECT_EQ(list->GetScrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
