@@ -249,3 +249,40 @@ TEST(ThumbListPaint, LongCaptionsAndManyThumbnailsPaint)
     list->DeleteAllThumbnails();
     EXPECT_EQ(list->GetItemCount(), 0);
 }
+
+TEST(ThumbListPaint, HotThumbnailAndColourLookupThroughGroupThumbnailAndList)
+{
+    auto list = MakeList(2, QSize(600, 400), TLCS_DROPHILITE);
+    SetColours(*list);
+    list->m_clrHot = TLCRgb(255, 160, 0);
+    list->SetHotThumbnail(list->GetThumbnail(0));
+    QImage shot = list->grab().toImage();
+    QPoint frame = FramePoint(*list, 0);
+    QPoint label = LabelPoint(*list, 0);
+    EXPECT_EQ(At(shot, frame.x(), frame.y()), list->m_clrHot);
+    EXPECT_EQ(At(shot, label.x(), label.y()), list->m_clrHot);
+    // A thumbnail's own colour wins over the list's.
+    list->GetThumbnail(1)->m_labelBackColor = TLCRgb(10, 20, 30);
+    shot = list->grab().toImage();
+    label = LabelPoint(*list, 1);
+    EXPECT_EQ(At(shot, label.x(), label.y()), TLCRgb(10, 20, 30));
+
+    // A child takes its group's colour where the group sets one, unless it
+    // does not use the group's colours.
+    auto groups = MakeList(0, QSize(600, 400));
+    SetColours(*groups);
+    CTestThumbnail* group = MakeGroup("G", 2, "g");
+    group->m_labelBackColor = TLCRgb(0, 90, 180);
+    group->GetChild(1)->m_labelBackColor = TLCRgb(200, 0, 0);
+    group->GetChild(1)->SetUseGroupColors(false);
+    groups->AddThumbnail(group);
+    groups->ExpandGroup(group);
+    shot = groups->grab().toImage();
+    // The first child's group button takes the label's left: probe its right.
+    label = LabelPoint(*groups, 0) + QPoint(100, 0);
+    EXPECT_EQ(At(shot, label.x(), label.y()), TLCRgb(0, 90, 180));
+    label = LabelPoint(*groups, 1);
+    EXPECT_EQ(At(shot, label.x(), label.y()), TLCRgb(200, 0, 0));
+    frame = FramePoint(*groups, 0);
+    EXPECT_EQ(At(shot, frame.x(), frame.y()), kBack);  // the group sets no frame colour
+}
