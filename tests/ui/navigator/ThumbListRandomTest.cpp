@@ -52,9 +52,11 @@ void CheckInvariants(const CThumbListCtrl& list, int step)
 
 }  // namespace
 
-TEST(ThumbListRandom, MixedOperationsKeepTheInvariants)
+class ThumbListRandom : public testing::TestWithParam<unsigned> {};
+
+TEST_P(ThumbListRandom, MixedOperationsKeepTheInvariants)
 {
-    std::mt19937 random(20261227);
+    std::mt19937 random(GetParam());
     auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto list = MakeList(0, QSize(420, 360), TLCS_DRAGSOURCE | TLCS_TYPEAHEAD | TLCS_DROPHILITE | TLCS_ENSUREVISIBLE);
     std::vector<std::unique_ptr<CThumbnailBase>> detached;
@@ -160,3 +162,5 @@ TEST(ThumbListRandom, MixedOperationsKeepTheInvariants)
     EXPECT_GT(collapsed, 3);
     EXPECT_GT(drags, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ThumbListRandom, testing::Values(20261227u, 7u, 4242u));
