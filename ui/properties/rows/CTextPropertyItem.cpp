@@ -317,13 +317,19 @@ void CTextPropertyItem::OpenTextDialog()
     CPropertyListCtrl* grid = GetOwner();
     if (!grid) return;
     const CWatch watch = Watch();
-    CTextPropertyDialog dialog(grid);
-    dialog.SetText(CPropertyItemBase::GetValueText());
-    dialog.SetMaxLength(m_maxLength);
-    dialog.SetCaption(m_dialogCaption);
-    if (m_hasFont && (m_fontUses & kFontPreview)) dialog.SetPreviewFont(m_previewFont.get());
-    if (dialog.exec() == QDialog::Accepted && watch.Alive()) {
-        VARIANT value = VARIANT::Bstr(dialog.GetText());
+    int answer = QDialog::Rejected;
+    std::string text;
+    {
+        CTextPropertyDialog dialog(grid);
+        dialog.SetText(CPropertyItemBase::GetValueText());
+        dialog.SetMaxLength(m_maxLength);
+        dialog.SetCaption(m_dialogCaption);
+        if (m_hasFont && (m_fontUses & kFontPreview)) dialog.SetPreviewFont(m_previewFont.get());
+        answer = dialog.exec();
+        text = dialog.GetText();
+    }
+    if (answer == QDialog::Accepted && watch.Alive()) {
+        VARIANT value = VARIANT::Bstr(std::move(text));
         SetValue(value, true, true);
     }
     if (watch.Alive() && GetOwner()) GetOwner()->setFocus(Qt::OtherFocusReason);

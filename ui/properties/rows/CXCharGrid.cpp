@@ -100,6 +100,9 @@ void CXCharGrid::mouseMoveEvent(QMouseEvent* event)
 void CXCharGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
+    // The cell under the button counts as hot even when no move came first.
+    mouseMoveEvent(event);
+    if (m_hot.x() < 0) return;
     if (rect().contains(event->position().toPoint())) {
         const QPoint old = m_selected;
         m_selected = m_hot;

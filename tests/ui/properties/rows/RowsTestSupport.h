@@ -62,10 +62,11 @@ inline std::string EditorText()
     return e ? e->text().toStdString() : std::string();
 }
 
-// Runs the action once the next modal dialog is up (it is handed the dialog).
-inline void WhenModal(std::function<void(QWidget*)> action)
+// Runs the action once the next modal dialog is up (it is handed the
+// dialog); the watch ends with its owner.
+inline void WhenModal(QObject* owner, std::function<void(QWidget*)> action)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
