@@ -94,13 +94,23 @@ public:
     }
 
 private:
+    // The user's locale; a process without one (the C or POSIX locale) takes
+    // the root collation rather than the byte order of the POSIX locale.
+    static icu::Locale UserLocale()
+    {
+        const icu::Locale& locale = icu::Locale::getDefault();
+        const std::string name = locale.getName();
+        if (name.empty() || name == "en_US_POSIX" || name == "c" || name == "C") return icu::Locale::getRoot();
+        return locale;
+    }
     CLocaleCollator()
     {
+        const icu::Locale locale = UserLocale();
         UErrorCode status = U_ZERO_ERROR;
-        m_tertiary.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        m_tertiary.reset(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status)) m_tertiary.reset();
         status = U_ZERO_ERROR;
-        m_secondary.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        m_secondary.reset(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status)) m_secondary.reset();
         else m_secondary->setStrength(icu::Collator::SECONDARY);
     }
