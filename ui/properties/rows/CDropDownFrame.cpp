@@ -59,7 +59,7 @@ void CListButton::paintEvent(QPaintEvent*)
     p.setPen(ToQColor(GetSysColor(COLOR_BTNSHADOW)));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setPen(ToQColor(GetSysColor(COLOR_BTNTEXT)));
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, m_caption);
 }
 
 void CListButton::mouseMoveEvent(QMouseEvent* event)

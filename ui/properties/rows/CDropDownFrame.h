@@ -35,6 +35,14 @@ class CListButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit CListButton(QWidget* parent);
+    // The caption, drawn with its mnemonic underlined; it is no shortcut of
+    // the window (the row handles Alt with the mnemonic itself).
+    void SetCaption(const QString& caption)
+    {
+        m_caption = caption;
+        update();
+    }
+    const QString& Caption() const { return m_caption; }
     bool IsHot() const { return m_hot; }
     bool IsCaptured() const { return m_captured; }
     std::function<void()> onRelease;
@@ -48,6 +56,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QString m_caption;
     bool m_hot = false;
     bool m_captured = false;
 };

@@ -120,7 +120,7 @@ bool CListPropertyItem::ShowDropDown(bool focusList)
     list->setVerticalScrollBarPolicy(layout.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int listBottom = list->geometry().top() + list->geometry().height();
     if (m_hasListButton) {
-        button->setText(RowQString(m_listButtonText));
+        button->SetCaption(RowQString(m_listButtonText));
         button->setGeometry(0, listBottom - 1, std::max(w - 2, 0), std::max(h - 2 - (listBottom - 1), 0));
         button->show();
     }
@@ -138,6 +138,7 @@ bool CListPropertyItem::ShowDropDown(bool focusList)
     else list->clearFocus();
     frame->show();
     if (current >= 0) list->scrollToItem(list->item(current));
+    else list->scrollToTop();
     if (focusList) list->setFocus(Qt::PopupFocusReason);
     grid->OnBeginEdit(this);
     return true;

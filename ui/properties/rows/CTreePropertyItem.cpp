@@ -347,7 +347,7 @@ bool CTreePropertyItem::ShowDropDown(bool focusTree)
     tree->setGeometry(0, 0, std::max(w - 2, 0), std::max(h - request.band - 2, 0));
     const int treeBottom = tree->geometry().top() + tree->geometry().height();
     if (m_hasTreeButton) {
-        button->setText(RowQString(m_treeButtonText));
+        button->SetCaption(RowQString(m_treeButtonText));
         button->setGeometry(0, treeBottom - 1, std::max(w - 2, 0), std::max(h - 2 - (treeBottom - 1), 0));
         button->show();
     }
@@ -362,6 +362,7 @@ bool CTreePropertyItem::ShowDropDown(bool focusTree)
     if (focusTree) tree->setFocus(Qt::PopupFocusReason);
     frame->show();
     if (m_current && m_current->handle) tree->scrollToItem(m_current->handle);
+    else tree->scrollToTop();
     if (focusTree) tree->setFocus(Qt::PopupFocusReason);
     grid->OnBeginEdit(this);
     return true;

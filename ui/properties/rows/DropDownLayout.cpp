@@ -35,13 +35,22 @@ CDropDownLayout LayOutDropDown(const CDropDownRequest& r)
         out.scrolls = true;
     }
     // Never wider than the screen.
-    width = std::min(width, std::max(r.desktop.width() - 2, 1));
+    const bool screenWide = width > r.desktop.width() - 2;
+    if (screenWide) width = std::max(r.desktop.width() - 2, 1);
     if (right - left < width) {
         const int growth = width - (right - left);
         const int roomLeft = left - r.desktop.left();
         const int roomRight = desktopRight - right;
         if (roomLeft < growth && roomLeft < roomRight) right = left + width;
         else left = right - width;
+    }
+    // A frame as wide as the screen stays on it.
+    if (screenWide && right + 2 > desktopRight) {
+        const int shift = std::min(right + 2 - desktopRight, left - r.desktop.left());
+        if (shift > 0) {
+            left -= shift;
+            right -= shift;
+        }
     }
     const int frameWidth = (right - left) + 2;
     const int height = rows * itemHeight + chrome;
