@@ -3,6 +3,9 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
+#include "model/button/CQ7Button.h"
+#include "model/panel/CQ7Palette.h"
+#include "model/panel/CQ7Panel.h"
 
 #include <gtest/gtest.h>
 
@@ -22,27 +25,33 @@ constexpr std::int16_t kGeneral = 0, kMultiStateGeneral = 1, kBargraph = 2, kLis
 CBatchPanel::CBatchPanel() : m_store(m_folder.File("settings"))
 {
     m_manager = std::make_unique<CQ7DocManager>(m_store);
+    // As the program runs: undo on, redo kept.
+    m_manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+    m_manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
+    m_manager->GetPreferences().SetUndoStackSize(VARIANT::I4(100));
     CQ8Command panel(CA_Create, CT_Panel, VARIANT(), VARIANT(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(m_manager->Execute(&panel), S_OK);
     panelId = panel.PanelID();
     EXPECT_GT(panelId, 0);
-    EXPECT_EQ(Set(CT_Panel, 0, 0, 0, kPropPanelScreenWidth, VARIANT::I2(640)), 0);
-    EXPECT_EQ(Set(CT_Panel, 0, 0, 0, kPropPanelScreenHeight, VARIANT::I2(480)), 0);
+    IDocumentPanel* document = nullptr;
+    EXPECT_EQ(m_manager->FindPanel(panelId, &document), S_OK);
+    m_panel = dynamic_cast<CQ7Panel*>(document);
+    EXPECT_NE(m_panel, nullptr);
+    if (!m_panel) return;
+    EXPECT_EQ(Get(kPropPanelScreenWidth, 0), VARIANT::I2(640));
+    EXPECT_EQ(Get(kPropPanelScreenHeight, 0), VARIANT::I2(480));
 
-    // The active palette (palette code 0 << 8 | entry): three named entries
-    // and one transparent.
-    for (const SNamedEntry& e : kEntries) {
-        CQ8Command name(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteName), VARIANT::Bstr(e.name), panelId, 0,
-                        0, 0, e.index, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(Run(name), 0) << e.name;
-        CQ8Command colour(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteColorValue),
-                          VARIANT::I4(static_cast<std::int32_t>(e.argb)), panelId, 0, 0, 0, e.index, 0, 0, 0, 0, 0, 0,
-                          0);
-        EXPECT_EQ(Run(colour), 0) << e.name;
+    // The active palette: three named entries and one transparent.
+    CQ7Palette* palette = nullptr;
+    EXPECT_EQ(m_panel->GetPalette(m_panel->ActivePalette(), &palette), S_OK);
+    if (palette) {
+        for (const SNamedEntry& e : kEntries) {
+            palette->Entry(e.index).name = e.name;
+            palette->Entry(e.index).color = e.argb;
+        }
+        palette->Entry(kTransparentEntry).name = "Clear";
+        palette->Entry(kTransparentEntry).color = 0x00FFFFFFu;
     }
-    CQ8Command clear(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteColorValue), VARIANT::I4(0x00000000),
-                     panelId, 0, 0, 0, kTransparentEntry, 0, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(Run(clear), 0);
 
     CQ8Command page(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Main"), panelId, 0, 0, 0, 0, 0, 0,
                     0, 0, 0, 0, 0);
@@ -60,7 +69,7 @@ CBatchPanel::CBatchPanel() : m_store(m_folder.File("settings"))
     bargraphButton = MakeButton(kBargraph, 210);
     listViewButton = MakeButton(kListView, 310);
     subPageViewButton = MakeButton(kSubPageView, 410);
-    EXPECT_EQ(Set(CT_Button, pageId, subPageViewButton, 0, kPropButtonOrientation, VARIANT::I2(0)), 0);
+    EXPECT_EQ(ButtonOf(subPageViewButton)->SetProperty(kPropButtonOrientation, VARIANT::I2(0)), S_OK);
 
     standardPopup = MakePopup("Menu", 1);
     subPagePopup = MakePopup("Tile", 2);
@@ -94,15 +103,28 @@ VARIANT CBatchPanel::Get(std::int32_t property, std::int32_t holder, std::int32_
     return v;
 }
 
+CQ7Button* CBatchPanel::ButtonOf(std::int32_t id) const
+{
+    CQ7Page* page = nullptr;
+    CQ7Button* button = nullptr;
+    if (!m_panel || m_panel->GetPage(pageId, &page) != S_OK || !page) return nullptr;
+    return page->GetButton(id, &button) == S_OK ? button : nullptr;
+}
+
 std::int32_t CBatchPanel::MakeButton(std::int16_t type, std::int16_t left)
 {
     CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(Run(c), 0);
     const std::int32_t id = c.ButtonID();
     EXPECT_GT(id, 0);
-    EXPECT_EQ(Set(CT_Button, pageId, id, 0, kPropButtonLeft, VARIANT::I2(left)), 0);
-    EXPECT_EQ(Set(CT_Button, pageId, id, 0, kPropButtonTop, VARIANT::I2(10)), 0);
-    if (type != kGeneral) EXPECT_EQ(Set(CT_Button, pageId, id, 0, kPropButtonType, VARIANT::I2(type)), 0) << type;
+    CQ7Button* button = ButtonOf(id);
+    EXPECT_NE(button, nullptr);
+    if (!button) return id;
+    EXPECT_EQ(button->SetProperty(kPropButtonLeft, VARIANT::I2(left)), S_OK);
+    EXPECT_EQ(button->SetProperty(kPropButtonTop, VARIANT::I2(10)), S_OK);
+    EXPECT_EQ(button->SetProperty(kPropButtonWidth, VARIANT::I2(90)), S_OK);
+    EXPECT_EQ(button->SetProperty(kPropButtonHeight, VARIANT::I2(60)), S_OK);
+    if (type != kGeneral) EXPECT_EQ(button->SetProperty(kPropButtonType, VARIANT::I2(type)), S_OK) << type;
     return id;
 }
 
@@ -112,7 +134,9 @@ std::int32_t CBatchPanel::MakePopup(const std::string& name, std::int16_t popupT
                  0, 0, 0, 0, 0);
     EXPECT_EQ(Run(c), 0) << name;
     const std::int32_t id = c.PopupPageID();
-    EXPECT_EQ(Set(CT_PopupPage, id, 0, 0, kPropPagePopupType, VARIANT::I2(popupType)), 0) << name;
+    CQ7PopupPage* popup = nullptr;
+    EXPECT_EQ(m_panel->GetPopupPage(id, &popup), S_OK) << name;
+    if (popup) EXPECT_EQ(popup->SetPopupType(VARIANT::I2(popupType)), S_OK) << name;
     return id;
 }
 

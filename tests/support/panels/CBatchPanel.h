@@ -1,5 +1,6 @@
-// The project the property-row tests work on, made through the document
-// manager's commands as the program would make it: one panel of 640 by 480
+// The project the property-row tests work on, made through the model: the
+// document manager's commands create the panel, page, buttons and popup
+// pages, and their own setters give them their properties: one panel of 640 by 480
 // whose active palette has named entries and one transparent entry; page 1
 // with a general two-state button, a multi-state general button of four
 // states, a bargraph, a list view and a horizontal sub-page view; and the
@@ -13,6 +14,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class CQ7Button;
+class CQ7Panel;
 
 namespace RavlinTestSupport {
 
@@ -55,6 +59,9 @@ public:
     std::int32_t subPagePopup = 0;
     std::int32_t appWindowPopup = 0;
 
+    CQ7Panel* Panel() const { return m_panel; }
+    CQ7Button* ButtonOf(std::int32_t id) const;
+
 private:
     std::int32_t MakeButton(std::int16_t type, std::int16_t left);
     std::int32_t MakePopup(const std::string& name, std::int16_t popupType);
@@ -62,6 +69,7 @@ private:
     ScopedTempFolder m_folder;
     CSettingsStore m_store;
     std::unique_ptr<CQ7DocManager> m_manager;
+    CQ7Panel* m_panel = nullptr;
     bool m_built = false;
 };
 
