@@ -95,8 +95,8 @@ bool CListPropertyItem::ShowDropDown(bool focusList)
     CListButton* button = dd.Button();
     if (!FillDropDownList()) return false;
 
-    list->setFont(grid->font());
-    button->setFont(grid->font());
+    if (list->font() != grid->font()) list->setFont(grid->font());
+    if (button->font() != grid->font()) button->setFont(grid->font());
     const QFontMetrics metrics(grid->font());
     int widest = 0;
     for (const auto& entry : m_entries)

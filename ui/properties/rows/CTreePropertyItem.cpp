@@ -268,11 +268,22 @@ bool CTreePropertyItem::InsertNodeIntoTree(TreeNode* node, TreeNode* parent)
     QTreeWidgetItem* item = parent && parent->handle ? new QTreeWidgetItem(parent->handle) : new QTreeWidgetItem;
     item->setText(0, RowQString(node->text));
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<quintptr>(node))));
-    if (!parent) tree->addTopLevelItem(item);
     node->handle = item;
+    // A root goes into the tree with its branch made, in one insertion.
+    bool filled = true;
     for (auto& child : node->children)
-        if (!InsertNodeIntoTree(child.get(), node)) return false;
-    return true;
+        if (!InsertNodeIntoTree(child.get(), node)) {
+            filled = false;
+            break;
+        }
+    if (!parent) {
+        if (!filled) {
+            delete item;
+            return false;
+        }
+        tree->addTopLevelItem(item);
+    }
+    return filled;
 }
 
 bool CTreePropertyItem::FillDropDownTree()
@@ -316,13 +327,19 @@ bool CTreePropertyItem::ShowDropDown(bool focusTree)
     CTreeButton* button = dd.Button();
     if (!FillDropDownTree()) return false;
 
-    tree->setFont(grid->font());
-    button->setFont(grid->font());
+    if (tree->font() != grid->font()) tree->setFont(grid->font());
+    if (button->font() != grid->font()) button->setFont(grid->font());
     const QFontMetrics metrics(grid->font());
     const int zero = metrics.horizontalAdvance(QStringLiteral("0"));
     const int indent = tree->indentation();
-    std::function<int(const TreeNode&, int)> widthOf = [&](const TreeNode& node, int depth) {
-        int w = metrics.horizontalAdvance(RowQString(node.text.substr(0, 1024))) + indent * depth;
+    // Text widths are kept in the nodes while the font stays the same.
+    const std::string fontKey = grid->font().key().toStdString();
+    const bool remeasure = fontKey != m_measuredFont;
+    m_measuredFont = fontKey;
+    std::function<int(TreeNode&, int)> widthOf = [&](TreeNode& node, int depth) {
+        if (remeasure || node.textWidth < 0)
+            node.textWidth = metrics.horizontalAdvance(RowQString(node.text.substr(0, 1024)));
+        int w = node.textWidth + indent * depth;
         for (const auto& child : node.children) w = std::max(w, widthOf(*child, depth + 1));
         return w + zero;
     };

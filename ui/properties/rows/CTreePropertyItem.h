@@ -27,6 +27,8 @@ public:
         std::string text;
         VARIANT value;
         QTreeWidgetItem* handle = nullptr;
+        // The text's width in the font the drop-down measured it in (-1: not yet).
+        int textWidth = -1;
         TreeNode* parent = nullptr;
         std::vector<std::unique_ptr<TreeNode>> children;
     };
@@ -88,4 +90,6 @@ private:
     std::vector<std::unique_ptr<TreeNode>> m_roots;
     // The node of each value, by an exact key (no two nodes share a value).
     std::unordered_map<std::string, const TreeNode*> m_index;
+    // The font the nodes' text widths were measured in.
+    std::string m_measuredFont;
 };
