@@ -347,20 +347,19 @@ bool CTextPropertyItem::CustomDraw(QPainter& painter, const QRect& valueCell)
 {
     std::string shown = GetDisplayText();
     if (shown.empty()) shown = GetValueText();
-    SetToolTipText(RowText(RowQString(shown).toHtmlEscaped()));
+    SetToolTipText(RowText(RowQString(shown.substr(0, 4096)).toHtmlEscaped()));
     const bool fontRow = m_hasFont && (m_fontUses & kFontDraw);
     if (m_mode != kPassword && !fontRow) return false;
     CPropertyListCtrl* grid = GetOwner();
     if (!grid) return false;
     QFont font = grid->font();
     if (m_mode != kPassword) {
-        if (!m_drawnFont) {
-            MakeDrawnFont(valueCell.height());
-            const QString tip = QStringLiteral("<font size=\"%1px\" color=\"black\" family=\"%2\">%3</font>")
-                                    .arg(QFontInfo(*m_drawnFont).pixelSize())
-                                    .arg(m_font.family().toHtmlEscaped(), RowQString(shown).toHtmlEscaped());
-            SetToolTipText(RowText(tip));
-        }
+        if (!m_drawnFont) MakeDrawnFont(valueCell.height());
+        // The tool tip shows the text in the row's font, at the height drawn.
+        const QString tip = QStringLiteral("<font size=\"%1px\" color=\"black\" family=\"%2\">%3</font>")
+                                .arg(QFontInfo(*m_drawnFont).pixelSize())
+                                .arg(m_font.family().toHtmlEscaped(), RowQString(shown.substr(0, 4096)).toHtmlEscaped());
+        SetToolTipText(RowText(tip));
         font = *m_drawnFont;
     }
     const int left = valueCell.left() + 4;
