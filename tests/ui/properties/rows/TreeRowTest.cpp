@@ -234,3 +234,41 @@ TEST_F(TreeRowTest, TenThousandNodesAreBuiltAndDroppedDownQuickly)
     EXPECT_EQ(dd.Tree()->topLevelItemCount(), 100);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
+
+namespace {
+class CButtonTree : public CTreePropertyItem {
+public:
+    using CTreePropertyItem::CTreePropertyItem;
+    void OnTreeButton() override { ++treeButtons; }
+    int treeButtons = 0;
+};
+}  // namespace
+
+TEST_F(TreeRowTest, TheTreeButtonAndAltWithItsMnemonicRunTheRowsAction)
+{
+    auto* row = new CButtonTree("tree", VT_I4, 0);
+    Node* group = row->AddNode("group", VARIANT(), nullptr);
+    row->AddNode("leaf", VARIANT::I4(1), group);
+    row->SetTreeButtonText("&Edit Borders...");
+    EXPECT_EQ(row->GetMnemonic(), 'e');
+    w.grid->InsertPropertyItem(row);
+    Focus(row);
+    ASSERT_TRUE(row->ShowDropDown(true));
+    CTreeButton* button = dd.Button();
+    ASSERT_TRUE(button && !button->isHidden());
+    EXPECT_EQ(button->Caption(), QStringLiteral("&Edit Borders..."));
+    const int itemHeight = dd.Tree()->sizeHintForRow(0);
+    EXPECT_EQ(dd.Frame(false)->geometry().height(), 2 * itemHeight + 2 + itemHeight + 2 + 2);
+    Mouse(button, QEvent::MouseMove, button->rect().center(), Qt::NoButton, Qt::NoButton);
+    Release(button, button->rect().center());
+    EXPECT_EQ(row->treeButtons, 1);
+    EXPECT_FALSE(row->IsDroppedDown());
+    ASSERT_TRUE(row->ShowDropDown(true));
+    QTest::keyClick(dd.Tree(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(row->treeButtons, 2);
+    EXPECT_FALSE(row->IsDroppedDown());
+    Focus(row);
+    Key(w.grid, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(row->treeButtons, 3);
+    EXPECT_TRUE(row->GetValue().IsEmpty());
+}
