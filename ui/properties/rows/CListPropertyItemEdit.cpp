@@ -5,6 +5,7 @@
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/properties/rows/CDropDownFrame.h"
 #include "ui/properties/rows/CInPlaceEditSession.h"
+#include "ui/properties/rows/CRowFlagScope.h"
 #include "ui/properties/rows/CListDropDown.h"
 #include "ui/properties/rows/DropDownLayout.h"
 #include "ui/properties/rows/RowText.h"
@@ -18,18 +19,6 @@
 #include <cctype>
 
 namespace {
-
-// Clears a flag when it goes out of scope.
-class CFlagScope {
-public:
-    explicit CFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~CFlagScope() { m_flag = false; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 char LowerChar(int c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -233,7 +222,7 @@ bool CListPropertyItem::EndEdit(bool commit)
     bool result = true;
     CListDropDown& dd = CListDropDown::Get();
     if (IsEditableStyle() && !m_endEditGuard) {
-        CFlagScope guard(m_endEditGuard);
+        CRowFlagScope guard(*this, m_endEditGuard);
         if (dd.EditShowing(this)) {
             result = commit ? CommitEditText() : true;
             if (!watch.Alive()) return result;
@@ -242,7 +231,7 @@ bool CListPropertyItem::EndEdit(bool commit)
     }
     if (!watch.Alive()) return result;
     {
-        CFlagScope guard(m_endEditGuard);
+        CRowFlagScope guard(*this, m_endEditGuard);
         HideDropDown();
     }
     CInPlaceEditSession::End(this);
@@ -278,7 +267,7 @@ bool CListPropertyItem::SelectFromDropDown()
     if (FindEntryIndex(entry) < 0) return false;
     const CWatch watch = Watch();
     if (CListPropertyEdit* edit = dd.Edit(false); edit && dd.EditShowing(this)) {
-        CFlagScope guard(m_endEditGuard);
+        CRowFlagScope guard(*this, m_endEditGuard);
         edit->hide();
     }
     const ListEntry* before = m_current;

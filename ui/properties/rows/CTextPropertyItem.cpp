@@ -5,6 +5,7 @@
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/properties/grid/CompareVariants.h"
 #include "ui/properties/rows/CInPlaceEditSession.h"
+#include "ui/properties/rows/CRowFlagScope.h"
 #include "ui/properties/rows/CPasswordConfirmDialog.h"
 #include "ui/properties/rows/CTextPropertyDialog.h"
 #include "ui/properties/rows/CTextPropertyEdit.h"
@@ -18,18 +19,6 @@
 #include <QPainter>
 
 namespace {
-
-// Clears a flag when it goes out of scope.
-class CFlagScope {
-public:
-    explicit CFlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~CFlagScope() { m_flag = false; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // What a password row shows for its value: the model's mask for its secret
 // properties, a fixed mask for any other password row.
@@ -119,7 +108,8 @@ std::string CTextPropertyItem::EditorText() const
     return m_mode == kPassword ? std::string() : CPropertyItemBase::GetValueText();
 }
 
-bool CTextPropertyItem::HasValue() const { return m_mode != kPassword && CPropertyItemBase::HasValue(); }
+// Every text row but a password row carries a value a drag can take.
+bool CTextPropertyItem::HasValue() const { return m_mode != kPassword && GetItemType() == kPropertyRow; }
 
 int CTextPropertyItem::OnDragOver(const QMimeData* data, std::uint32_t keyState)
 {
@@ -184,7 +174,7 @@ void CTextPropertyItem::BeginEdit(const QRect& valueCell)
 bool CTextPropertyItem::EndEdit(bool commit)
 {
     if (m_ending) return true;
-    CFlagScope ending(m_ending);
+    CRowFlagScope ending(*this, m_ending);
     CTextPropertyEdit* editor = Editor(false);
     if (!editor || !editor->IsEditing(this)) return true;
     const CWatch watch = Watch();
