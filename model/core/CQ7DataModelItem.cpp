@@ -28,7 +28,77 @@ std::int32_t DictionaryFlags(std::int32_t id, bool* known)
     return 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;  // the sanitizer sees every item's own allocation
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+// Item-sized blocks: a free list per thread, refilled a slab at a time.
+// Slabs are never handed back, so a block freed on another thread than the
+// one that made it simply joins that thread's list.
+class CItemBlocks {
+public:
+    static constexpr std::size_t kBlock = (sizeof(CQ7DataModelItem) + alignof(std::max_align_t) - 1) /
+                                          alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kPerSlab = 256;
+
+    static void* Take()
+    {
+        if (!t_free) Refill();
+        if (!t_free) return nullptr;
+        FreeBlock* block = t_free;
+        t_free = block->next;
+        return block;
+    }
+    static void Give(void* block) noexcept
+    {
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = t_free;
+        t_free = freed;
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static void Refill()
+    {
+        auto* slab = static_cast<unsigned char*>(::operator new(kBlock * kPerSlab, std::nothrow));
+        if (!slab) return;
+        for (std::size_t i = kPerSlab; i-- > 0;) Give(slab + i * kBlock);
+    }
+    static inline thread_local FreeBlock* t_free = nullptr;
+};
+
 }  // namespace
+
+void* CQ7DataModelItem::operator new(std::size_t size)
+{
+    if (void* block = operator new(size, std::nothrow)) return block;
+    throw std::bad_alloc();
+}
+
+void* CQ7DataModelItem::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (!kKeepBlocks || size != sizeof(CQ7DataModelItem)) return ::operator new(size, std::nothrow);
+    return CItemBlocks::Take();
+}
+
+void CQ7DataModelItem::operator delete(void* block, std::size_t size) noexcept
+{
+    if (!block) return;
+    if (!kKeepBlocks || size != sizeof(CQ7DataModelItem)) {
+        ::operator delete(block);
+        return;
+    }
+    CItemBlocks::Give(block);
+}
+
+void CQ7DataModelItem::operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block, sizeof(CQ7DataModelItem));
+}
 
 CQ7DataModelItem::CQ7DataModelItem(std::int32_t propertyId)
     : m_propertyId(propertyId), m_flags(DictionaryFlags(propertyId, nullptr))
@@ -237,6 +307,18 @@ HRESULT CQ7DataModelItem::SetValue(VARIANT* value)
     if (value == &m_value) return result;
     HRESULT hr = CopyValue(&m_value, value);
     if (FAILED(hr)) return hr;
+    return result;
+}
+
+HRESULT CQ7DataModelItem::TakeValue(VARIANT&& value)
+{
+    if (m_propertyId == 0) return E_INVALIDARG;
+    HRESULT result = S_OK;
+    if (value.vt() != VT_EMPTY && value.vt() != VT_NULL) {
+        result = CoercePropertyValue(m_propertyId, &value);
+        if (result < 0) return result;
+    }
+    if (&value != &m_value) m_value = std::move(value);
     return result;
 }
 
