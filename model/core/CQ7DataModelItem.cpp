@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -36,7 +37,35 @@ constexpr bool kKeepBlocks = true;
 
 // Item-sized blocks: a free list per thread, refilled a slab at a time.
 // Slabs are never handed back, so a block freed on another thread than the
-// one that made it simply joins that thread's list.
+// one that made it simply joins that thread's list; the list of a thread
+// that ends goes to a shared list the next refill takes first, so threads
+// that come and go do not each keep blocks of their own.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::mutex g_sharedBlocksLock;
+FreeBlock* g_sharedBlocks = nullptr;
+
+struct FreeList {
+    FreeBlock* head = nullptr;
+    FreeList() = default;
+    FreeList(const FreeList&) = delete;
+    FreeList& operator=(const FreeList&) = delete;
+    ~FreeList()
+    {
+        if (!head) return;
+        FreeBlock* last = head;
+        while (last->next) last = last->next;
+        const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
+        last->next = g_sharedBlocks;
+        g_sharedBlocks = head;
+        head = nullptr;
+    }
+};
+
+thread_local FreeList t_blocks;
+
 class CItemBlocks {
 public:
     static constexpr std::size_t kBlock = (sizeof(CQ7DataModelItem) + alignof(std::max_align_t) - 1) /
@@ -45,30 +74,39 @@ public:
 
     static void* Take()
     {
-        if (!t_free) Refill();
-        if (!t_free) return nullptr;
-        FreeBlock* block = t_free;
-        t_free = block->next;
+        FreeList& list = t_blocks;
+        if (!list.head) Refill(list);
+        FreeBlock* block = list.head;
+        if (block) list.head = block->next;
         return block;
     }
     static void Give(void* block) noexcept
     {
+        FreeList& list = t_blocks;
         auto* freed = static_cast<FreeBlock*>(block);
-        freed->next = t_free;
-        t_free = freed;
+        freed->next = list.head;
+        list.head = freed;
     }
 
 private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    static void Refill()
+    static void Refill(FreeList& list)
     {
+        {
+            const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
+            if (g_sharedBlocks) {
+                list.head = g_sharedBlocks;
+                g_sharedBlocks = nullptr;
+                return;
+            }
+        }
         auto* slab = static_cast<unsigned char*>(::operator new(kBlock * kPerSlab, std::nothrow));
         if (!slab) return;
-        for (std::size_t i = kPerSlab; i-- > 0;) Give(slab + i * kBlock);
+        for (std::size_t i = kPerSlab; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
+            block->next = list.head;
+            list.head = block;
+        }
     }
-    static inline thread_local FreeBlock* t_free = nullptr;
 };
 
 }  // namespace
