@@ -128,11 +128,14 @@ QIcon CommandIcon(std::uint32_t id)
         if (row.id != id) continue;
         // Looked up (the theme's files probed, the own SVG file parsed) when
         // first drawn or asked about: many commands' buttons are never shown.
-        return CDeferredIconEngine::Deferred([row] {
-            QIcon icon = ThemeIcon(row.themeName);
-            if (icon.isNull() && row.ownName != nullptr) icon = QIcon(OwnIconPath(row.ownName));
-            return icon;
-        });
+        // A command with only an icon of the program's own has one for sure.
+        return CDeferredIconEngine::Deferred(
+            [row] {
+                QIcon icon = ThemeIcon(row.themeName);
+                if (icon.isNull() && row.ownName != nullptr) icon = QIcon(OwnIconPath(row.ownName));
+                return icon;
+            },
+            row.themeName == nullptr && row.ownName != nullptr);
     }
     return {};
 }

@@ -2,12 +2,16 @@
 
 #include <utility>
 
-CDeferredIconEngine::CDeferredIconEngine(Maker maker) : m_made(std::make_shared<Made>())
+CDeferredIconEngine::CDeferredIconEngine(Maker maker, bool notNull) : m_made(std::make_shared<Made>())
 {
     m_made->maker = std::move(maker);
+    m_made->notNull = notNull;
 }
 
-QIcon CDeferredIconEngine::Deferred(Maker maker) { return QIcon(new CDeferredIconEngine(std::move(maker))); }
+QIcon CDeferredIconEngine::Deferred(Maker maker, bool notNull)
+{
+    return QIcon(new CDeferredIconEngine(std::move(maker), notNull));
+}
 
 QIcon& CDeferredIconEngine::Icon()
 {
@@ -56,7 +60,7 @@ QList<QSize> CDeferredIconEngine::availableSizes(QIcon::Mode mode, QIcon::State 
 
 QString CDeferredIconEngine::iconName() { return Icon().name(); }
 
-bool CDeferredIconEngine::isNull() { return Icon().isNull(); }
+bool CDeferredIconEngine::isNull() { return m_made->made || !m_made->notNull ? Icon().isNull() : false; }
 
 QString CDeferredIconEngine::key() const { return QStringLiteral("CDeferredIconEngine"); }
 

@@ -14,10 +14,12 @@
 class CDeferredIconEngine : public QIconEngine {
 public:
     using Maker = std::function<QIcon()>;
-    explicit CDeferredIconEngine(Maker maker);
+    // notNull: the maker is known to give an icon that is not null, so that
+    // asking whether it is (a tool button's size does) need not make it.
+    explicit CDeferredIconEngine(Maker maker, bool notNull = false);
 
     // An icon that is made by the maker when first needed.
-    static QIcon Deferred(Maker maker);
+    static QIcon Deferred(Maker maker, bool notNull = false);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -35,6 +37,7 @@ private:
     // The made icon, shared by the copies QIcon makes of the engine.
     struct Made {
         Maker maker;
+        bool notNull = false;
         bool made = false;
         QIcon icon;
     };
