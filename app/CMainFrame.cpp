@@ -823,9 +823,8 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
         question.protectionLevel = info.number1;
         question.jobName = info.text2;
         question.fileName = info.text1.empty() ? fileName : info.text1;
-        // The password goes no further than the verifier.
-        CProtectionPasswordVerifier verifier(std::move(info.text3));
-        info.text3.clear();
+        // The document manager keeps only the password's digest.
+        CProtectionPasswordVerifier verifier(info.passwordDigest);
         const int answer = prompt->AskProtectedProject(question, verifier);
         // Full access only with the password accepted.
         const bool readOnly = answer == IUiPrompt::kOpenReadOnly;
