@@ -12,11 +12,11 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/dialogs/CVQListCtrlEx.h"
 #include "ui/shell/CMissingResourceDlg.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ protected:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<CMissingResourceDlg*>(modal)) {
             listed.clear();
-            for (int i = 0; i < dialog->List()->count(); ++i) listed.push_back(dialog->List()->item(i)->text().toStdString());
+            for (int i = 0; i < dialog->List()->topLevelItemCount(); ++i) listed.push_back(dialog->List()->Text(i));
             accept ? dialog->accept() : dialog->reject();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text().toStdString());
