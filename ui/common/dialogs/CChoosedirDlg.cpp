@@ -64,9 +64,14 @@ void CChoosedirDlg::SetDirectory(const std::string& folder)
 void CChoosedirDlg::Refresh()
 {
     m_edit->setText(QString::fromStdString(m_folder));
-    m_edit->setFocus();
-    m_edit->selectAll();
-    m_edit->home(true);
+    const auto select = [this] {
+        m_edit->setFocus();
+        m_edit->selectAll();
+    };
+    select();
+    // Once a message box has gone the focus comes back from the event loop,
+    // which may drop the selection: it is made again after that.
+    QMetaObject::invokeMethod(this, select, Qt::QueuedConnection);
 }
 
 void CChoosedirDlg::showEvent(QShowEvent* event)
