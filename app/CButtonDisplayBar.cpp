@@ -3,6 +3,7 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGView.h"
@@ -16,8 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr std::int32_t kTypeProperty = 772;
 
 std::int32_t OwnerPage(const CTargID& t) { return t.ItemID() >= 1 ? t.ItemID() : t.PageID(); }
 
@@ -154,7 +153,7 @@ bool CButtonDisplayBar::Examine(const CQ8Command& command)
             changed = action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Insert ||
                       action == CA_Move;
         else if (command.Type() == CT_Button && action == CA_SetValue)
-            changed = command.DataItem() != nullptr && command.DataItem()->PropertyId() == kTypeProperty;
+            changed = command.DataItem() != nullptr && command.DataItem()->PropertyId() == kPropButtonType;
         if (!changed) return false;
         m_shown.clear();
         Rebuild();

@@ -1,5 +1,6 @@
 #include "ui/common/dialogs/CDisplayStateChoices.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGButtonState.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t kTypeProperty = 772;        // Type
-constexpr std::int32_t kStateCountProperty = 790;  // State Count
 constexpr std::int32_t kBargraph = 2;
 constexpr std::int32_t kListView = 9;
 
@@ -52,9 +51,9 @@ CDisplayStateChoices CDisplayStateChoices::Collect(CFGView& view, const std::vec
         const CTargID& t = selection[i];
         std::int32_t states = 1, displayed = 1, type = 0;
         if (const CFGButton* button = FindShown(view, t)) {
-            type = ReadNumber(documents, kTypeProperty, t, 0);
+            type = ReadNumber(documents, kPropButtonType, t, 0);
             const bool single = type == kBargraph || (listViewsSingle && type == kListView);
-            states = single ? 1 : ReadNumber(documents, kStateCountProperty, t, 1);
+            states = single ? 1 : ReadNumber(documents, kPropButtonStateCount, t, 1);
             displayed = DisplayedState(*button);
         }
         choices.count = std::min(choices.count, std::max<std::int32_t>(states, 1));
