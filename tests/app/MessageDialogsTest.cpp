@@ -13,6 +13,7 @@
 #include "ui/common/dialogs/CFileExistsDlg.h"
 #include "ui/common/dialogs/CListCtrlDialog.h"
 #include "ui/common/dialogs/CMessageDlg.h"
+#include "ui/common/dialogs/CVQListCtrl.h"
 #include "ui/common/dialogs/CVQListCtrlEx.h"
 #include "ui/common/dialogs/CYesNoAllCancelDialog.h"
 
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -233,6 +235,32 @@ TEST_F(MessageDialogsTest, TheReportListFillsItsWidthWithoutAHorizontalBar)
     EXPECT_EQ(list.GetFirstSelectedItem(), -1);
     list.topLevelItem(7)->setSelected(true);
     EXPECT_EQ(list.GetFirstSelectedItem(), 7);
+}
+
+TEST_F(MessageDialogsTest, TheStretchedColumnMakesRoomForTheVerticalBarOnceAndTakesItBack)
+{
+    Ravlin5::CVQListCtrl list(frame);
+    list.setColumnCount(2);
+    list.resize(300, 120);
+    list.show();
+    list.SetStretchedColumn(1, 180);
+    QApplication::processEvents();
+    EXPECT_FALSE(list.IsAdjusted());
+    EXPECT_EQ(list.columnWidth(1), 180);
+    const int bar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    for (int i = 0; i < 40; ++i) new QTreeWidgetItem(&list, QStringList{QString::number(i), QStringLiteral("row")});
+    QApplication::processEvents();
+    EXPECT_TRUE(list.IsAdjusted());
+    EXPECT_EQ(list.columnWidth(1), 180 - bar);
+    // Further size calculations change nothing.
+    list.resize(300, 110);
+    QApplication::processEvents();
+    list.AdjustStretchedColumn();
+    EXPECT_EQ(list.columnWidth(1), 180 - bar);
+    list.clear();
+    QApplication::processEvents();
+    EXPECT_FALSE(list.IsAdjusted());
+    EXPECT_EQ(list.columnWidth(1), 180);
 }
 
 TEST_F(MessageDialogsTest, ChooseDirectoryTrimsCreatesOnYesAndStaysOpenOnNoOrAFailure)
