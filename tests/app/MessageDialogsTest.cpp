@@ -9,7 +9,10 @@
 #include "app/CRavlin5.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/CContextHelp.h"
+#include "ui/common/dialogs/CChooseStateDialog.h"
 #include "ui/common/dialogs/CChoosedirDlg.h"
+#include "ui/common/dialogs/CPasteControlsDlg.h"
 #include "ui/common/dialogs/CFileExistsDlg.h"
 #include "ui/common/dialogs/CListCtrlDialog.h"
 #include "ui/common/dialogs/CMessageDlg.h"
@@ -330,6 +333,45 @@ TEST_F(MessageDialogsTest, ChooseDirectoryTrimsCreatesOnYesAndStaysOpenOnNoOrAFa
     char after[4096];
     ASSERT_NE(getcwd(after, sizeof after), nullptr);
     EXPECT_STREQ(before, after) << "the working folder stays";
+}
+
+// The main window's side of context help, recording what was asked.
+class HelpHost : public IContextHelpHost {
+public:
+    std::uint32_t GetContextHelpId() const override { return id; }
+    void SetContextHelpId(std::uint32_t value) override { id = value; }
+    void SendCommand(std::uint32_t command) override { asked.emplace_back(command, id); }
+    std::uint32_t id = 5;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> asked;  // command, help id at the time
+};
+
+TEST_F(MessageDialogsTest, F1AsksForEachDialogsOwnHelpAndShiftLeavesItAlone)
+{
+    HelpHost host;
+    CContextHelp::SetHost(&host);
+    CChoosedirDlg folderDialog(frame);
+    CChooseStateDialog stateDialog(nullptr, nullptr, nullptr, frame);
+    CPasteControlsDlg pasteDialog(false, nullptr, nullptr, frame);
+    CYesNoAllCancelDialog confirm(frame);
+    struct Case {
+        QWidget* dialog;
+        std::uint32_t helpId;
+    };
+    for (const Case& c : {Case{&folderDialog, 16}, Case{&stateDialog, 17}, Case{&pasteDialog, 57}, Case{&confirm, 5}}) {
+        SCOPED_TRACE(c.helpId);
+        host.asked.clear();
+        c.dialog->show();
+        QTest::keyClick(c.dialog, Qt::Key_F1);
+        ASSERT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.asked.front(), std::make_pair(CContextHelp::kHelpCommand, c.helpId));
+        EXPECT_EQ(host.id, 5u) << "the old id comes back";
+        if (c.helpId != 5) {
+            QTest::keyClick(c.dialog, Qt::Key_F1, Qt::ShiftModifier);
+            EXPECT_EQ(host.asked.size(), 1u);
+        }
+        c.dialog->hide();
+    }
+    CContextHelp::SetHost(nullptr);
 }
 
 }  // namespace
