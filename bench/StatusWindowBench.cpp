@@ -4,12 +4,14 @@
 // without one (goal: at most 1.05). And 100,000 progress notifications
 // through the document manager to a shown status window against a shown
 // QProgressDialog given setValue and setLabelText as often, with the same
-// texts (goal: at most 1.5). Interleaved rounds (BenchRounds.h).
+// texts (goal: at most 1.5). Interleaved rounds (BenchRounds.h), in
+// processor time.
 #include "app/CRavlin5.h"
 #include "bench/BenchProgram.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CNotificationTarget.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/common/dialogs/CQ8StatusDlg.h"
@@ -29,14 +31,20 @@ namespace {
 
 constexpr int kPages = 500;
 constexpr int kNotifications = 100000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 CRavlin5* g_app = nullptr;
 std::string g_path;
+// What the status window did in the last open with it.
+int g_textWrites = 0, g_repaints = 0;
 
-double Since(std::chrono::steady_clock::time_point start)
+// Processor time of the whole process (the raster engine may paint on
+// threads of its own); the shared machine's waits are left out.
+using Clock = CBenchProcessClock;
+
+double Since(Clock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Milliseconds of one open of the project (closed again afterwards).
@@ -51,9 +59,13 @@ double Open(bool withStatus)
     CQ8Command open(CA_Open, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(g_path), 0, 0, 0, 0, 0, 0, 0, 0,
                     0, 0, 0, 0);
     open.SetUndoable(VARIANT_FALSE);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     const HRESULT hr = vc->ProcessCommand(&open, CViewController::kModeNormal);
     const double ms = Since(start);
+    if (status) {
+        g_textWrites = status->TextWrites();
+        g_repaints = status->Repaints();
+    }
     status.reset();
     for (std::int32_t panel : vc->GetOpenPanelIDs()) {
         CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -76,7 +88,7 @@ double NotifyStatus()
     CQ7DocManager* dm = g_app->GetDocManager();
     CQ8StatusDlg status(dm, nullptr);
     status.ShowCentred();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     for (int i = 0; i < kNotifications; ++i) dm->NotifyProgress(i % 100, 100, i, kNotifications + 1, TextOf(i));
     return Since(start);
 }
@@ -87,7 +99,7 @@ double UpdateProgressDialog()
     QProgressDialog dialog(QStringLiteral("Processing..."), QString(), 0, kNotifications + 1);
     dialog.setMinimumDuration(0);
     dialog.show();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     for (int i = 0; i < kNotifications; ++i) {
         dialog.setLabelText(QString::fromLatin1(TextOf(i)));
         dialog.setValue(i);
@@ -144,6 +156,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the project could not be saved and opened\n");
         return 1;
     }
+    // How many notifications one open sends.
+    struct Counter : CNotificationTarget {
+        int count = 0;
+        std::int32_t Notify(ModelNotification*) override { return ++count, 0; }
+    } counter;
+    app.GetDocManager()->AddProgressTarget(&counter);
+    Open(false);
+    app.GetDocManager()->RemoveProgressTarget(&counter);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
@@ -155,6 +175,8 @@ int main(int argc, char** argv)
     rounds.Run(kRounds);
     std::printf("The status window, medians of %d interleaved rounds:\n", kRounds);
     for (std::size_t side : {with, without, status, peer}) rounds.PrintSide(side, "ms");
+    std::printf("  an open sends %d notifications; with the window: %d status texts, %d repaints\n", counter.count,
+                g_textWrites, g_repaints);
     rounds.PrintRatioAtMost(with, without, 1.05);
     rounds.PrintRatioAtMost(status, peer, 1.5);
     benchmark::Shutdown();

@@ -19,12 +19,14 @@
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,9 @@ public:
     }
 };
 
-// Looks at the frame's status window at each notification; as the window
-// is told after this target, it shows the notification before.
+// Looks at the frame's status window at each notification: it shows a text
+// and a major total of the notifications before (the latest of them at its
+// last repaint).
 class StatusWatcher : public CNotificationTarget {
 public:
     explicit StatusWatcher(CMainFrame& frame) : m_frame(frame) {}
@@ -54,12 +57,15 @@ public:
         if (status != nullptr) {
             ++seen;
             if (status->isVisible()) ++visible;
-            if (status != last) previous.clear();
-            if (!previous.empty() && status->StatusText()->text().toStdString() != previous) ++mismatches;
-            if (!previous.empty() && status->MajorBar()->maximum() != std::max(previousMajorTotal, 0)) ++mismatches;
-            last = status;
-            previous = n->text;
-            previousMajorTotal = n->secondRange;
+            if (status != m_last) {
+                m_texts = {CQ8StatusDlg::kInitialText};
+                m_totals = {CQ8StatusDlg::kInitialTotal};
+            }
+            if (m_texts.count(status->StatusText()->text().toStdString()) == 0) ++mismatches;
+            if (m_totals.count(status->MajorBar()->maximum()) == 0) ++mismatches;
+            m_last = status;
+            m_texts.insert(n->text);
+            m_totals.insert(std::max(n->secondRange, 0));
         }
         texts.push_back(n->text);
         return 0;
@@ -69,9 +75,9 @@ public:
 
 private:
     CMainFrame& m_frame;
-    CQ8StatusDlg* last = nullptr;
-    std::string previous;
-    std::int32_t previousMajorTotal = 0;
+    CQ8StatusDlg* m_last = nullptr;
+    std::set<std::string> m_texts;
+    std::set<std::int32_t> m_totals;
 };
 
 class StatusDialogsTest : public ::testing::Test {
@@ -123,6 +129,8 @@ TEST_F(StatusDialogsTest, TheStatusWindowFollowsEachNotification)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(dm->NotifyProgress(c.minor, c.minorTotal, c.major, c.majorTotal, c.text), S_OK);
+        // Shown at the next repaint, or once the event loop runs.
+        QApplication::processEvents();
         EXPECT_EQ(status.StatusText()->text().toStdString(), c.text);
         EXPECT_EQ(status.MinorBar()->value(), c.minorValue);
         EXPECT_EQ(status.MinorBar()->maximum(), c.minorMax);
@@ -132,11 +140,17 @@ TEST_F(StatusDialogsTest, TheStatusWindowFollowsEachNotification)
     // The same text again is not written again; an empty text tells nobody.
     const int writes = status.TextWrites();
     dm->NotifyProgress(2, 2, 61, 100, big);
+    QApplication::processEvents();
     EXPECT_EQ(status.TextWrites(), writes);
+    EXPECT_EQ(status.MajorBar()->value(), 61);
     EXPECT_EQ(dm->NotifyProgress(1, 1, 70, 100, ""), 1);
     EXPECT_EQ(status.MajorBar()->value(), 61);
     dm->NotifyProgress(1, 1, 70, 100, "Other");
+    dm->NotifyProgress(1, 1, 71, 100, "Other");
+    QApplication::processEvents();
     EXPECT_EQ(status.TextWrites(), writes + 1);
+    EXPECT_EQ(status.StatusText()->text(), QStringLiteral("Other"));
+    EXPECT_EQ(status.MajorBar()->value(), 71);
 }
 
 TEST_F(StatusDialogsTest, RepaintsAreRationedAndTwoWindowsBothFollow)
@@ -144,13 +158,18 @@ TEST_F(StatusDialogsTest, RepaintsAreRationedAndTwoWindowsBothFollow)
     CQ8StatusDlg first(dm, frame), second(dm, frame);
     first.ShowCentred();
     second.ShowCentred();
-    for (int i = 0; i < 2000; ++i) dm->NotifyProgress(i, 2000, 1, 100, "Loading buttons into view...");
-    EXPECT_EQ(first.MinorBar()->value(), 1999);
-    EXPECT_EQ(second.MinorBar()->value(), 1999);
+    // Notifications for a quarter of a second: a repaint about every 33 ms.
+    QElapsedTimer run;
+    run.start();
+    int sent = 0;
+    while (run.elapsed() < 250) dm->NotifyProgress(sent++ % 2000, 2000, 1, 100, "Loading buttons into view...");
+    const qint64 took = run.elapsed();
+    QApplication::processEvents();
+    EXPECT_EQ(first.MinorBar()->value(), (sent - 1) % 2000);
+    EXPECT_EQ(second.MinorBar()->value(), (sent - 1) % 2000);
     EXPECT_EQ(second.StatusText()->text(), QStringLiteral("Loading buttons into view..."));
-    // At most one repaint per interval of the run, and at least the first.
-    EXPECT_GE(first.Repaints(), 1);
-    EXPECT_LT(first.Repaints(), 2000 / 4) << "a repaint for nearly every notification";
+    EXPECT_GE(first.Repaints(), 3);
+    EXPECT_LE(first.Repaints(), took / CQ8StatusDlg::kRepaintIntervalMs + 1) << sent << " notifications";
 }
 
 TEST_F(StatusDialogsTest, EachFinalNotificationPostsOneCloseToTheMainWindow)
@@ -197,7 +216,7 @@ TEST_F(StatusDialogsTest, OpenAndSaveOfAHundredPageProjectShowTheStatusWindow)
     ASSERT_TRUE(frame->SaveToPath(&path, panel));
     EXPECT_GT(watcher.seen, 0) << "the save showed the status window";
     EXPECT_EQ(watcher.seen, watcher.visible);
-    EXPECT_EQ(watcher.mismatches, 0) << "the window shows each notification's text and major total";
+    EXPECT_EQ(watcher.mismatches, 0) << "the window shows the notifications' texts and major totals";
     EXPECT_EQ(frame->StatusWindow(), nullptr) << "the window goes with the save";
 
     CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -61,6 +61,9 @@ void CQ8StatusDlg::ShowCentred()
     else if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
     if (area.isValid()) move(area.center() - rect().center());
     show();
+    // Drawn now, before the work starts: the loop may not run until it ends.
+    repaint();
+    m_sinceRepaint.restart();
 }
 
 void CQ8StatusDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -71,37 +74,85 @@ std::int32_t CQ8StatusDlg::Notify(ModelNotification* notification)
     return OnNotification(*notification);
 }
 
-void CQ8StatusDlg::SetBar(QProgressBar* bar, std::int32_t* lastTotal, std::int32_t total, std::int32_t position)
+void CQ8StatusDlg::SetBar(QProgressBar* bar, const BarState& state)
 {
-    // A negative total counts as none; a position outside 0..total shows
-    // at the nearer end.
-    total = std::max<std::int32_t>(total, 0);
-    position = std::clamp<std::int32_t>(position, 0, total);
-    // The bar repaints itself when its value moves visibly; the window's
-    // own repaint below does that at its own pace.
+    // The bar would repaint itself when its value moves visibly; the
+    // window's own repaint does that at its own pace.
     bar->setUpdatesEnabled(false);
-    if (total != *lastTotal) {
-        *lastTotal = total;
-        bar->setRange(0, total);
-    }
-    bar->setValue(position);
+    if (bar->maximum() != state.total) bar->setRange(0, state.total);
+    bar->setValue(state.position);
     bar->setUpdatesEnabled(true);
+}
+
+void CQ8StatusDlg::ShowBars()
+{
+    if (m_minorShown.total != m_minorState.total || m_minorShown.position != m_minorState.position) {
+        SetBar(m_minor, m_minorState);
+        m_minorShown = m_minorState;
+    }
+    if (m_majorShown.total != m_majorState.total || m_majorShown.position != m_majorState.position) {
+        SetBar(m_major, m_majorState);
+        m_majorShown = m_majorState;
+    }
+}
+
+void CQ8StatusDlg::ShowText()
+{
+    if (m_latestText == m_shownText) return;
+    m_shownText = m_latestText;
+    m_text->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(m_shownText)));
+    ++m_textWrites;
+}
+
+void CQ8StatusDlg::Repaint()
+{
+    // Only the controls whose look changed are drawn again.
+    const BarState minor = m_minorShown, major = m_majorShown;
+    const std::string text = m_shownText;
+    ShowBars();
+    ShowText();
+    m_sinceRepaint.restart();
+    if (!isVisible()) return;
+    const auto moved = [](const BarState& a, const BarState& b) {
+        return a.total != b.total || a.position != b.position;
+    };
+    if (text != m_shownText) m_text->repaint();
+    if (moved(minor, m_minorShown)) m_minor->repaint();
+    if (moved(major, m_majorShown)) m_major->repaint();
+    ++m_repaints;
 }
 
 std::int32_t CQ8StatusDlg::OnNotification(const ModelNotification& notification)
 {
-    SetBar(m_minor, &m_minorTotal, notification.firstRange, notification.firstPosition);
-    SetBar(m_major, &m_majorTotal, notification.secondRange, notification.secondPosition);
-    if (notification.text != m_shownText) {
-        m_shownText = notification.text;
-        m_text->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(m_shownText)));
-        ++m_textWrites;
-    }
+    // A negative total counts as none; a position outside 0..total shows
+    // at the nearer end.
+    const auto state = [](std::int32_t total, std::int32_t position) {
+        BarState b;
+        b.total = std::max<std::int32_t>(total, 0);
+        b.position = std::clamp<std::int32_t>(position, 0, b.total);
+        return b;
+    };
+    m_minorState = state(notification.firstRange, notification.firstPosition);
+    m_majorState = state(notification.secondRange, notification.secondPosition);
+    if (notification.text != m_latestText) m_latestText = notification.text;
     const bool final = notification.secondPosition == notification.secondRange;
-    if (isVisible() && (final || m_sinceRepaint.elapsed() >= kRepaintIntervalMs)) {
-        repaint();
-        ++m_repaints;
-        m_sinceRepaint.restart();
+    if (final || m_sinceRepaint.elapsed() >= kRepaintIntervalMs) {
+        Repaint();
+    } else {
+        if (m_minorState.total != m_minorShown.total || m_majorState.total != m_majorShown.total) ShowBars();
+        // Should the event loop run before the next repaint, the window
+        // shows the latest state there.
+        if (!m_flushQueued) {
+            m_flushQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_flushQueued = false;
+                    ShowBars();
+                    ShowText();
+                },
+                Qt::QueuedConnection);
+        }
     }
     if (final) CDialogHost::Post(CDialogHost::kStatusClosed);
     return 0;

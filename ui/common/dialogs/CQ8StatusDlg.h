@@ -5,7 +5,9 @@
 // both bars (the minor bar below the major one), with full 32-bit totals.
 // It pumps no events: the controls are repainted synchronously from inside
 // the notification, at most 30 times a second, so progress shows and
-// nothing re-enters. The notification that brings the major position to
+// nothing re-enters. A new total reaches the bars at once; the text and the
+// bars' positions follow at each repaint (and when the event loop runs,
+// should it run first), the text rewritten only when it changed. The notification that brings the major position to
 // the major total posts the main window the status-closed message, upon
 // which the main window destroys the status window it holds.
 #pragma once
@@ -59,15 +61,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SetBar(QProgressBar* bar, std::int32_t* lastTotal, std::int32_t total, std::int32_t position);
+    struct BarState {
+        std::int32_t total = kInitialTotal;
+        std::int32_t position = 0;
+    };
+    static void SetBar(QProgressBar* bar, const BarState& state);
+    // Puts the latest state into the bars and the text control.
+    void ShowBars();
+    void ShowText();
+    // The latest state, shown at once and repainted.
+    void Repaint();
 
     CQ7DocManager* m_docManager;
     QLabel* m_text = nullptr;
     QProgressBar* m_major = nullptr;
     QProgressBar* m_minor = nullptr;
-    std::int32_t m_minorTotal = kInitialTotal;
-    std::int32_t m_majorTotal = kInitialTotal;
+    // The latest state of each bar, and what the bars show.
+    BarState m_minorState = {}, m_majorState = {};
+    BarState m_minorShown = {}, m_majorShown = {};
+    bool m_flushQueued = false;
     std::string m_shownText = kInitialText;
+    std::string m_latestText = kInitialText;
     QElapsedTimer m_sinceRepaint;
     int m_textWrites = 0;
     int m_repaints = 0;
