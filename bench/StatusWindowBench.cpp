@@ -38,9 +38,9 @@ std::string g_path;
 // What the status window did in the last open with it.
 int g_textWrites = 0, g_repaints = 0;
 
-// Processor time of the whole process (the raster engine may paint on
-// threads of its own); the shared machine's waits are left out.
-using Clock = CBenchProcessClock;
+// Processor time of the calling thread, where all of this runs; the shared
+// machine's waits are left out.
+using Clock = CBenchThreadClock;
 
 double Since(Clock::time_point start)
 {

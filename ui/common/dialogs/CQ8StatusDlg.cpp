@@ -135,11 +135,12 @@ std::int32_t CQ8StatusDlg::OnNotification(const ModelNotification& notification)
     m_minorState = state(notification.firstRange, notification.firstPosition);
     m_majorState = state(notification.secondRange, notification.secondPosition);
     if (notification.text != m_latestText) m_latestText = notification.text;
+    // The final notification shows nothing more: its window is about to go
+    // (what it brings shows should the event loop run first).
     const bool final = notification.secondPosition == notification.secondRange;
-    if (final || m_sinceRepaint.elapsed() >= kRepaintIntervalMs) {
+    if (m_sinceRepaint.elapsed() >= kRepaintIntervalMs) {
         Repaint();
     } else {
-        if (m_minorState.total != m_minorShown.total || m_majorState.total != m_majorShown.total) ShowBars();
         // Should the event loop run before the next repaint, the window
         // shows the latest state there.
         if (!m_flushQueued) {

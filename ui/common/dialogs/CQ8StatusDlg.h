@@ -5,9 +5,9 @@
 // both bars (the minor bar below the major one), with full 32-bit totals.
 // It pumps no events: the controls are repainted synchronously from inside
 // the notification, at most 30 times a second, so progress shows and
-// nothing re-enters. A new total reaches the bars at once; the text and the
-// bars' positions follow at each repaint (and when the event loop runs,
-// should it run first), the text rewritten only when it changed. The notification that brings the major position to
+// nothing re-enters. The text and the bars take the latest notification at
+// each repaint (and when the event loop runs, should it run first), the
+// text rewritten only when it changed. The notification that brings the major position to
 // the major total posts the main window the status-closed message, upon
 // which the main window destroys the status window it holds.
 #pragma once
