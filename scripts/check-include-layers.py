@@ -20,7 +20,7 @@ its own rank and of the ranks below. Lowest first:
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
-    14  ui/properties/grid, ui/navigator
+    14  ui/properties/grid, ui/properties/rows, ui/navigator
     15  ui/shell
     16  app
     17  app/main
@@ -77,6 +77,7 @@ RANKS = {
     "ui/common/dialogs": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
+    "ui/properties/rows": 14,
     "ui/navigator": 14,
     "ui/shell": 15,
     "app": 16,
