@@ -1,9 +1,9 @@
 #include "ui/common/dialogs/CChoosedirDlg.h"
 
 #include "ui/common/CContextHelp.h"
+#include "ui/common/controls/CDirDialog.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,9 +83,10 @@ void CChoosedirDlg::showEvent(QShowEvent* event)
 void CChoosedirDlg::Browse()
 {
     m_folder = m_edit->text().toStdString();
-    const QString picked =
-        QFileDialog::getExistingDirectory(this, QStringLiteral(" "), QString::fromStdString(m_folder));
-    if (!picked.isEmpty()) m_folder = picked.toStdString();
+    CDirDialog browser;
+    browser.SetTitle(" ");
+    browser.SetInitialDir(m_folder);
+    if (browser.DoBrowse(this)) m_folder = browser.GetPath();
     m_edit->setText(QString::fromStdString(m_folder));
 }
 
