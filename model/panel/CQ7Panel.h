@@ -843,7 +843,8 @@ public:
     // A page (popup page) saved into its entry's file lies there from now on.
     void NotePageSaved(bool popup, const std::string& name);
     // Every page and popup-page member that could not be read, with why, in
-    // list order.
+    // list order, then every reference of the map member the open could not
+    // use.
     std::vector<CMemberDamage> GetDamagedMembers() const;
     // Notes on the entry why its member could not be read; the result, a failure.
     HRESULT NoteUnreadMember(IProjectStorage& storage, CPageFileList& entry, bool popup, HRESULT result);
@@ -1852,5 +1853,8 @@ public:
 private:
     class CMapReader;
     CQ7PanelMissingResources m_missing;
+    // Image and sound references of the map member that the read could not
+    // use, each with why; named among the damaged members.
+    std::vector<CMemberDamage> m_unusableReferences;
     // ---- end of map member block ----
 };

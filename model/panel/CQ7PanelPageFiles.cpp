@@ -94,5 +94,6 @@ std::vector<CMemberDamage> CQ7Panel::GetDamagedMembers() const
         for (const CPageFileList& entry : ListedEntries(*this, popup))
             if (!entry.Damage().empty()) out.push_back({entry.MemberToRead(), entry.EntryName(), popup, entry.Damage()});
     }
+    out.insert(out.end(), m_unusableReferences.begin(), m_unusableReferences.end());
     return out;
 }

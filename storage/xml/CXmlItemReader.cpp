@@ -461,10 +461,14 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
         return;
     }
 
+    CQ7DataModelItem* current = m_frames[m_open - 1].target;
     const XMLDICTIONARYENTRY* row = m_reader.Row(m_frames[m_open - 1].key, name);
+    // An element the dictionary puts inside an enclosing element that the
+    // text left out or named otherwise (an image map's "me" written straight
+    // inside "bm") still belongs to the item it stands in.
+    if (!row && current) row = m_reader.RowUnderItem(current->PropertyId(), name);
     const bool hasRow = row != nullptr;
 
-    CQ7DataModelItem* current = m_frames[m_open - 1].target;
     CQ7DataModelItem* own = nullptr;
     if (hasRow) {
         if (!m_root) {
@@ -631,12 +635,25 @@ const XMLDICTIONARYENTRY* CXmlItemReader::Row(const unsigned char* parent, const
     return row;
 }
 
+const XMLDICTIONARYENTRY* CXmlItemReader::RowUnderItem(std::int32_t itemId, const unsigned char* name)
+{
+    const auto key = std::make_pair(itemId, name);
+    const auto found = m_rowsUnderItem.find(key);
+    if (found != m_rowsUnderItem.end()) return found->second;
+    AssignCp1252(reinterpret_cast<const char*>(name), std::strlen(reinterpret_cast<const char*>(name)), m_name);
+    const XMLDICTIONARYENTRY* row = nullptr;
+    if (FindXmlEntryUnderParentId(static_cast<std::uint32_t>(itemId), m_name.c_str(), &row) != S_OK) row = nullptr;
+    m_rowsUnderItem.emplace(key, row);
+    return row;
+}
+
 void CXmlItemReader::Trim()
 {
     if (m_names && xmlDictSize(m_names) <= kMaxKeptNames) return;
     if (m_names) xmlDictFree(m_names);
     m_names = xmlDictCreate();
     m_rows.assign(kCachedRows, CachedRow());
+    m_rowsUnderItem.clear();
 }
 
 HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree)
