@@ -106,6 +106,10 @@ private:
     HRESULT WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree);
     HRESULT SavePages(SaveState& state);
     HRESULT KeepPageMember(SaveState& state, const CPageToSave& item);
+    // Where a panel keeps the damaged page members of the file it let go of
+    // (ends in "/"; empty without working folders), and the keeping.
+    static std::string KeptMembersFolder(CQ7Panel* panel);
+    void KeepDamagedMembers(CQ7Panel* panel, std::int32_t key);
     void SetSupportFileProperties(CQ7Panel* panel);
     void RestorePanel(SaveState& state);
 

@@ -466,6 +466,9 @@ HRESULT CQ7PanelActions::ReadSystemPages(PanelActionCall& call, const VARIANT& p
     opened->SetSavedFileRevision(VARIANT::Bstr(opened->FileRevisionText()));
     step->SetPanel(opened);
     opened->SetHasFile(VARIANT_TRUE);
+    // As every open: each page is read now, so that a member that cannot be
+    // read is named (GetDamagedMembers) at once.
+    opened->DemandLoadPages();
     return result;
 }
 
