@@ -476,6 +476,11 @@ std::string CProjectStorage::PageMemberFailure(CQ7Panel* panel, const std::strin
     return m_pageMembers.DescribeFailure(panel, memberFile, popup);
 }
 
+std::string CProjectStorage::CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup)
+{
+    return m_pageMembers.CheckMember(panel, memberFile, popup);
+}
+
 HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
 {
     return m_pageMembers.WritePageMember(panel, target, page, flag);

@@ -68,6 +68,7 @@ public:
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
     std::string PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
+    std::string CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag) override;
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag) override;

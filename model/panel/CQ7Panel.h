@@ -848,6 +848,10 @@ public:
     std::vector<CMemberDamage> GetDamagedMembers() const;
     // Notes on the entry why its member could not be read; the result, a failure.
     HRESULT NoteUnreadMember(IProjectStorage& storage, CPageFileList& entry, bool popup, HRESULT result);
+    // Checks the member of every page and popup page not in memory, without
+    // building them (they are read when first needed), and notes why each
+    // that cannot be read cannot; the open names them all at once.
+    void CheckPageMembers();
     // Notes why the member of the listed page could not be read; the page
     // stays listed, and the save keeps its member as it stands.
     void NotePageMemberDamage(bool popup, const std::string& name, const std::string& reason, HRESULT result);

@@ -261,7 +261,12 @@ void InitializeLibrary()
 // One parse: the parser context, the stack of open elements and the tree.
 class CXmlItemReader::CParse {
 public:
-    CParse(CXmlItemReader& reader, int maxDepth) : m_reader(reader), m_maxDepth(maxDepth) {}
+    // keepDepth: the deepest element that gets items; deeper ones are
+    // parsed and passed over.
+    CParse(CXmlItemReader& reader, int maxDepth, int keepDepth = INT_MAX)
+        : m_reader(reader), m_maxDepth(maxDepth), m_keepDepth(keepDepth)
+    {
+    }
 
     // 0, 1 (does not parse), kDocumentRefused or E_OUTOFMEMORY.
     HRESULT Run(const char* bytes, std::size_t length, bool ignoreDeclaredEncoding);
@@ -312,11 +317,13 @@ private:
 
     CXmlItemReader& m_reader;
     int m_maxDepth;
+    int m_keepDepth;
     xmlParserCtxtPtr m_context = nullptr;
     HRESULT m_stopped = S_OK;
     std::vector<Frame> m_frames;
     std::size_t m_open = 0;  // frames in use
     int m_skipped = 0;       // open elements of a subtree that is not read
+    bool m_skipBelowKept = false;  // the subtree lies below the depth kept
     std::unique_ptr<CQ7DataModelItem> m_root;
     std::vector<const xmlChar**> m_attributes;  // scratch
     std::string m_text;      // scratch
@@ -449,6 +456,9 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
 {
     if (m_skipped > 0) {
         ++m_skipped;
+        // Elements passed over below the depth kept are nested no deeper
+        // than those read.
+        if (m_skipBelowKept && static_cast<int>(m_open) - 1 + m_skipped > m_maxDepth) Stop(kDocumentRefused);
         return;
     }
     {
@@ -458,6 +468,11 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
     }
     if (static_cast<int>(m_open) > m_maxDepth) {
         Stop(kDocumentRefused);
+        return;
+    }
+    if (static_cast<int>(m_open) > m_keepDepth) {
+        m_skipped = 1;
+        m_skipBelowKept = true;
         return;
     }
 
@@ -482,6 +497,7 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
             // A second top-level item has no place in the tree: the element
             // and everything in it are passed over.
             m_skipped = 1;
+            m_skipBelowKept = false;
             return;
         }
     }
@@ -658,6 +674,18 @@ void CXmlItemReader::Trim()
 
 HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree)
 {
+    return ReadToDepth(bytes, length, INT_MAX, tree);
+}
+
+HRESULT CXmlItemReader::ReadOutline(const char* bytes, std::size_t length, int keepDepth,
+                                    std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    return ReadToDepth(bytes, length, keepDepth < 1 ? 1 : keepDepth, tree);
+}
+
+HRESULT CXmlItemReader::ReadToDepth(const char* bytes, std::size_t length, int keepDepth,
+                                    std::unique_ptr<CQ7DataModelItem>* tree)
+{
     if (!tree || (!bytes && length)) return E_INVALIDARG;
     tree->reset();
     if (length == 0) return S_FALSE;
@@ -676,7 +704,7 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
             if (declared.empty() || wide || EqualsAsciiIgnoringCase(declared, "UTF-8") ||
                 EqualsAsciiIgnoringCase(declared, "UTF8"))
                 read -= IncompleteUtf8Tail(bytes, length);
-            CParse parse(*this, m_maxDepth);
+            CParse parse(*this, m_maxDepth, keepDepth);
             hr = read > 0 ? parse.Run(bytes, read, wide) : S_FALSE;
             Trim();
             if (hr == S_OK) {
@@ -692,7 +720,7 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
         if (hr != S_FALSE || XmlValueForms::IsValidUtf8(bytes, length)) return hr;
         const std::string utf8 = TextCodec::Cp1252ToUtf8(std::string(bytes, length));
         if (utf8.find('\0') != std::string::npos) return S_FALSE;
-        CParse again(*this, m_maxDepth);
+        CParse again(*this, m_maxDepth, keepDepth);
         hr = again.Run(utf8.data(), utf8.size(), true);
         Trim();
         if (hr == S_OK) *tree = again.TakeRoot();

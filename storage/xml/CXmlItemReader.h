@@ -40,9 +40,16 @@ public:
     // 0 and the tree; 1 and no tree when the document does not parse, has a
     // document type declaration or is nested too deep; E_OUTOFMEMORY.
     HRESULT Read(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree);
+    // The same, with items only for the elements down to keepDepth (the
+    // document element is 1): the whole text is parsed and refused as Read
+    // refuses it, deeper elements are passed over. For a look at what kind
+    // of document a member holds without building all of it.
+    HRESULT ReadOutline(const char* bytes, std::size_t length, int keepDepth, std::unique_ptr<CQ7DataModelItem>* tree);
 
 private:
     class CParse;
+
+    HRESULT ReadToDepth(const char* bytes, std::size_t length, int keepDepth, std::unique_ptr<CQ7DataModelItem>* tree);
 
     // The row of an element or attribute name under its parent's name (the
     // parser's interned names, kDocumentKey for the document); null when

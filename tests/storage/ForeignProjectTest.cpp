@@ -226,8 +226,8 @@ TEST_F(ForeignProjectTest, ImageAndSoundReferencesSurviveOpenAndSave)
     images[0].GetHeight(&height, 0);
     EXPECT_EQ(4, width.iVal());
     EXPECT_EQ(3, height.iVal());
-    CQ7Page* page = nullptr;
-    ASSERT_EQ(S_OK, panel->FindPageByName(VARIANT::Bstr("Main"), &page));
+    CQ7Page* page = ShownPage(panel, "Main");
+    ASSERT_NE(nullptr, page);
     CQ7Button* button = nullptr;
     ASSERT_EQ(S_OK, panel->FindButtonOnPage(page, 1, &button));
     CQ7State* state = nullptr;

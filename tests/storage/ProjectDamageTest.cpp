@@ -192,8 +192,8 @@ TEST_F(ProjectDamageTest, DamagedPageMembersAreNamedAndKept)
         EXPECT_EQ(damaged[0].member, row.member);
         EXPECT_NE(damaged[0].reason.find(row.reason), std::string::npos) << damaged[0].reason;
         // The other pages are there; the user changes one of them.
-        CQ7Page* page1 = nullptr;
-        ASSERT_EQ(S_OK, panel->FindPageByName(VARIANT::Bstr("Page1"), &page1));
+        CQ7Page* page1 = ShownPage(panel, "Page1");
+        ASSERT_NE(nullptr, page1);
         CQ7Button* button = nullptr;
         ASSERT_EQ(S_OK, panel->FindButtonOnPage(page1, 1, &button));
         ASSERT_NE(nullptr, button);
