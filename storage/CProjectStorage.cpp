@@ -257,6 +257,7 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
             // opens without its maps, and the user is told.
             TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
             panel->NoteMissingMember(ValueText(mapFile));
+            panel->NoteUnreadMapMember(ValueText(mapFile), MapMemberFailure(key, ValueText(mapFile)));
             resourcesMissing = true;
         } else {
             hr = panel->ReadMapData(map.get(), 0, 100, 20, 100, fullRead ? VARIANT_FALSE : VARIANT_TRUE);
@@ -418,6 +419,18 @@ HRESULT CProjectStorage::CloseArchive(CQ7Panel* panel)
     }
     panel->SetArchiveHandle(-1);
     return S_OK;
+}
+
+std::string CProjectStorage::MapMemberFailure(std::int32_t key, const std::string& member)
+{
+    if (!IsPlainName(member)) return "its name is not a plain file name";
+    if (m_controller.MemberExists(key, member, 0, nullptr) != S_OK) return "it is missing from the project file";
+    const std::string damage = m_controller.MemberDamage(key, member);
+    if (!damage.empty()) return damage;
+    VARIANT text;
+    if (m_controller.ReadMemberText(key, member, &text) != S_OK)
+        return "its bytes cannot be unpacked (damaged compression or cipher)";
+    return "it is not well-formed XML";
 }
 
 std::string CProjectStorage::KeptMembersFolder(CQ7Panel* panel)

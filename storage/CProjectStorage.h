@@ -110,6 +110,8 @@ private:
     // Where a panel keeps the damaged page members of the file it let go of
     // (ends in "/"; empty without working folders), and the keeping.
     static std::string KeptMembersFolder(CQ7Panel* panel);
+    // Why the map member of the open archive gave no tree.
+    std::string MapMemberFailure(std::int32_t key, const std::string& member);
     void KeepDamagedMembers(CQ7Panel* panel, std::int32_t key);
     void SetSupportFileProperties(CQ7Panel* panel);
     void RestorePanel(SaveState& state);

@@ -309,7 +309,12 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     // The panel member names the map member exactly when there is one, and
     // is written once, first, with that known.
     bool hasMap = panel->HasMapContent();
-    panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : ""));
+    // A map member that could not be read is kept as it stands, and named,
+    // while the panel has no map of its own to write in its place.
+    const std::string& unread = panel->UnreadMapMember();
+    const bool keepUnread = !hasMap && !transfer && !unread.empty() && IsPlainName(unread) &&
+                            m_controller.MemberExists(state.key, unread, 0, nullptr) == S_OK;
+    panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : keepUnread ? unread : ""));
     HRESULT hr = S_OK;
     {
         CQ7DataModelItem info;

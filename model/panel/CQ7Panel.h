@@ -1853,12 +1853,23 @@ public:
     // Lists a member the project names but cannot give (a map member that is
     // missing or damaged) with the missing files, so that the user is told.
     void NoteMissingMember(const std::string& name) { m_missing.AddImage(name); }
+    // The map member the project names could not be read, and why: it is
+    // named among the damaged members, and a save that has no map of its
+    // own to write keeps it as it stands.
+    void NoteUnreadMapMember(const std::string& name, const std::string& reason)
+    {
+        m_unreadMapMember = name;
+        m_unusableReferences.push_back({name, std::string(), false, reason});
+    }
+    const std::string& UnreadMapMember() const { return m_unreadMapMember; }
 
 private:
     class CMapReader;
     CQ7PanelMissingResources m_missing;
-    // Image and sound references of the map member that the read could not
-    // use, each with why; named among the damaged members.
+    // The map member's damage, named among the damaged members: the member
+    // itself when it could not be read, or each image and sound reference of
+    // it that the read could not use, with why.
     std::vector<CMemberDamage> m_unusableReferences;
+    std::string m_unreadMapMember;
     // ---- end of map member block ----
 };

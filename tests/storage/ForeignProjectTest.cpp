@@ -177,10 +177,10 @@ protected:
         beep = "RIFF\x24\0\0\0WAVEfmt foreign sound";
     }
 
-    std::string WriteProject(const std::string& map)
+    std::string WriteProject(const std::string& map, const std::string& panelMember = kPanelMember)
     {
         const std::string file = Path("foreign.ZU5");
-        RawArchiveLayout::WriteAll(file, RawArchiveLayout::WriteArchive({{"prj.xma", kPanelMember},
+        RawArchiveLayout::WriteAll(file, RawArchiveLayout::WriteArchive({{"prj.xma", panelMember},
                                                                           {"Main.xml", kPageMember},
                                                                           {"map.xma", map},
                                                                           {"logo.png", logo},
@@ -193,7 +193,7 @@ protected:
     {
         std::int32_t id = 0;
         const HRESULT hr = PanelCommand(CA_Open, 0, file, &id);
-        EXPECT_TRUE(hr == S_OK || hr == 257 || hr == 258) << std::hex << hr;
+        EXPECT_TRUE(hr == S_OK || hr == 257 || hr == 258 || hr == CProjectStorage::kResourcesMissing) << std::hex << hr;
         return Panel(id);
     }
 
@@ -284,6 +284,42 @@ TEST_F(ForeignProjectTest, ReferencesTheReaderCannotUseAreNamed)
         EXPECT_EQ(VARIANT_TRUE, panel->IsSoundInProject("beep.wav"));
         ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
     }
+}
+
+TEST_F(ForeignProjectTest, AMapMemberThatCannotBeReadIsNamedAndKept)
+{
+    // A panel type without reserved codes: the panel has no map of its own.
+    std::string types = PanelInfo::kPanelTypeFile;
+    types.insert(types.find("</ppfRoot>"), "<panelEntry><type>Plain 7</type><deviceClass>panel</deviceClass><resolution>"
+                                           "<resolutionEntry><width>800</width><height>480</height></resolutionEntry>"
+                                           "</resolution></panelEntry>");
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/Plain.xml", types));
+    ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(support + "PPFs/Plain.xml")));
+    std::string plain = kPanelMember;
+    plain.replace(plain.find("Touch 7"), 7, "Plain 7");
+    const std::string cut = MapMember().substr(0, 120);
+    const std::string file = WriteProject(cut, plain);
+    CQ7Panel* panel = Open(file);
+    ASSERT_NE(nullptr, panel);
+    std::vector<CMemberDamage> damaged = panel->GetDamagedMembers();
+    ASSERT_EQ(1u, damaged.size());
+    EXPECT_EQ("map.xma", damaged[0].member);
+    EXPECT_NE(std::string::npos, damaged[0].reason.find("XML")) << damaged[0].reason;
+
+    // The save has no map of its own: the member stays as it stood, named
+    // by the panel member, and the files it lists stay too.
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+    ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+    EXPECT_EQ(cut, StoredMember(file, "map.xma"));
+    EXPECT_EQ(logo, StoredMember(file, "logo.png"));
+    EXPECT_EQ(beep, StoredMember(file, "beep.wav"));
+    EXPECT_NE(std::string::npos, MemberText(StoredMember(file, "prj.xma")).find("<mapFile>map.xma</mapFile>"));
+    CQ7Panel* again = Open(file);
+    ASSERT_NE(nullptr, again);
+    damaged = again->GetDamagedMembers();
+    ASSERT_EQ(1u, damaged.size());
+    EXPECT_EQ("map.xma", damaged[0].member);
+    EXPECT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
 }
 
 }  // namespace
