@@ -1155,17 +1155,16 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
 {
     // Every block but the last is full, so a chain that agrees with the size
     // has exactly blockCount blocks: a cycle or a detour runs past the count.
-    // Runs of consecutive blocks are read with one call into the read
-    // window and their payloads copied into place (one piece per call: the
-    // system copies a long piece much faster than many short ones); a run
-    // cut short by the chain goes on where the chain goes.
+    // dest holds blockCount whole blocks. Runs of consecutive blocks are read
+    // with one call straight into dest where their payloads go, and each
+    // payload is moved down over the headers once its header is checked
+    // (the header of the next block lies past where the payload lands); a
+    // run cut short by the chain goes on where the chain goes, read over
+    // what the cut left.
     const std::uint64_t total = TotalBlocks();
     std::uint64_t copied = 0;
     std::uint32_t steps = 0;
     std::uint32_t n = entry.firstBlock;
-    EnsureReadCache(static_cast<std::uint32_t>(kRunBlocks));
-    m_readCount = 0;  // the window is scratch here
-    std::uint8_t* const window = m_readCache.get();
     while (n != 0) {
         if (steps >= entry.blockCount || n >= total || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0)
             CFileException::ThrowInvalidFile(m_path);
@@ -1174,26 +1173,18 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
         // A directory block inside a run is harmless: should the chain lead
         // into it, its length word (0) fails the chain rules.
         while (k < limit && (n + k) % kFSBlocksPerBitmap != 0) ++k;
+        std::uint8_t* const run = dest + copied;
         const std::size_t want = k * kFSBlockSize;
-        if (ReadAt(BlockOffset(n), window, want) != want) CFileException::ThrowInvalidFile(m_path);
+        if (ReadAt(BlockOffset(n), run, want) != want) CFileException::ThrowInvalidFile(m_path);
         std::uint32_t next = 0;
         for (std::size_t i = 0; i < k; ++i) {
-            const std::uint8_t* head = window + i * kFSBlockSize;
+            const std::uint8_t* head = run + i * kFSBlockSize;
             const std::uint16_t length = GetU16(head + 12);
             next = GetU32(head + 8);
             if (GetU32(head) != n + i || length > kFSPayloadSize || (next != 0 && length != kFSPayloadSize) ||
                 copied + length > entry.size)
                 CFileException::ThrowInvalidFile(m_path);
-            // A full block in pieces of 64 bytes: the compiler makes them
-            // wide moves, where one copy of 512 bytes or of any length
-            // becomes a string move, slow from the unaligned payload.
-            const std::uint8_t* from = head + kFSBlockHeaderSize;
-            std::uint8_t* to = dest + copied;
-            if (length == kFSPayloadSize) {
-                for (std::size_t at = 0; at < kFSPayloadSize; at += 64) std::memcpy(to + at, from + at, 64);
-            } else {
-                std::memcpy(to, from, length);
-            }
+            std::memmove(dest + copied, head + kFSBlockHeaderSize, length);
             copied += length;
             ++steps;
             if (next != n + i + 1 || i + 1 == k) break;
@@ -1217,7 +1208,9 @@ bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8
     std::unique_ptr<std::uint8_t[]> buffer;
     try {
         CFileFaults::CheckAllocation();
-        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(entry.size);
+        // Room for the whole blocks, which are read in place.
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(entry.blockCount) *
+                                                                kFSBlockSize);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
     }
