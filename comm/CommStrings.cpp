@@ -2,6 +2,13 @@
 
 #include "comm/clTrace.h"
 #include "platform/TextCodec.h"
+#include "platform/workdir/CWorkFolder.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace CommLink {
 
@@ -45,6 +52,35 @@ void MakeLower(std::string& text)
         unsigned char out = byte;
         if (lower != cp && TextCodec::CodePointToCp1252(lower, out)) c = static_cast<char>(out);
     }
+}
+
+void FormatString(std::string& out, const char* format, ...)
+{
+    if (!format) return;
+    constexpr std::size_t kBufferSize = 1024;
+    char buffer[kBufferSize + 1];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    if (length < 1 || static_cast<std::size_t>(length) > kBufferSize) return;
+    out.assign(buffer, static_cast<std::size_t>(length));
+}
+
+bool MakeTempFileName(std::string& out)
+{
+    // Never a guessable name in the shared temporary folder: a unique file,
+    // made exclusively (mode 0600), in the private working folder.
+    CWorkFolder& folder = CWorkFolder::ForParent(std::string());
+    if (FAILED(folder.Create())) return false;
+    const std::string path = folder.Path();
+    if (path.empty()) return false;
+    std::string name = path + "MATXXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    out = name;
+    return true;
 }
 
 }  // namespace CommLink
