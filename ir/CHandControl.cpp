@@ -97,35 +97,41 @@ bool CHandControl::Read(CommLink::CReader& reader, bool headerOnly)
 
 bool CHandControl::Write(CommLink::CWriter& writer) const
 {
-    const std::string manufacturer = FixedField(m_manufacturer, kManufacturerSize);
-    const std::string name = FixedField(m_name, kNameSize);
-    const std::string model = FixedField(m_model, kModelSize);
-    if (!WriteExact(writer, manufacturer.data(), kManufacturerSize)) {
-        clTrace("Failed to write manufacturer!\n");
-        return false;
-    }
-    if (!WriteExact(writer, name.data(), kNameSize)) {
-        clTrace("Failed to write handcontrol name\n");
-        return false;
-    }
-    if (!WriteExact(writer, model.data(), kModelSize)) {
-        clTrace("Failed to write model name\n");
-        return false;
-    }
+    // The whole image goes out in one write; a write that comes short is
+    // traced with the field it stopped in, as if written field by field.
+    SImage image;
+    image.bytes.reserve(75 + m_description.size() + 64 * m_functions.size());
+    image.Mark("Failed to write manufacturer!\n");
+    image.Append(FixedField(m_manufacturer, kManufacturerSize).data(), kManufacturerSize);
+    image.Mark("Failed to write handcontrol name\n");
+    image.Append(FixedField(m_name, kNameSize).data(), kNameSize);
+    image.Mark("Failed to write model name\n");
+    image.Append(FixedField(m_model, kModelSize).data(), kModelSize);
     const auto length = static_cast<std::uint16_t>(m_description.size());
-    if (!WriteUInt16(writer, length)) {
-        clTrace("Failed to write description length\n");
-        return false;
+    image.Mark("Failed to write description length\n");
+    image.AppendUInt16(length);
+    if (length != 0) {
+        image.Mark("Failed to write description\n");
+        image.Append(m_description.data(), length);
     }
-    if (length != 0 && !WriteExact(writer, m_description.data(), length)) {
-        clTrace("Failed to write description\n");
-        return false;
-    }
+    int unwritable = -1;  // the channel of a function without patterns
     for (const auto& [channel, function] : m_functions) {
-        if (!function.Write(writer)) {
-            clTrace("Failed to write function at channel %d\n", channel);
-            return false;
+        if (!function.AppendRecords(image, channel)) {
+            unwritable = channel;
+            break;
         }
+    }
+    const SFieldMark* failed = nullptr;
+    if (!WriteImage(writer, image, &failed)) {
+        if (failed) {
+            clTrace("%s", failed->failure);
+            if (failed->channel >= 0) clTrace("Failed to write function at channel %d\n", failed->channel);
+        }
+        return false;
+    }
+    if (unwritable >= 0) {
+        clTrace("Failed to write function at channel %d\n", unwritable);
+        return false;
     }
     return true;
 }

@@ -82,16 +82,14 @@ bool CIRFunction::Read(CommLink::CReader& reader)
     return true;
 }
 
-bool CIRFunction::Write(CommLink::CWriter& writer) const
+bool CIRFunction::AppendRecords(SImage& image, int channel) const
 {
     if (m_patterns.empty()) return false;
     const std::string name = FixedField(m_name.substr(0, kNameFieldSize - 1), kNameFieldSize);
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
     for (const CIRPattern& pattern : m_patterns) {
-        if (!WriteExact(writer, name.data(), kNameFieldSize)) {
-            clTrace("Failed to write function name!\n");
-            return false;
-        }
+        image.Mark("Failed to write function name!\n", channel);
+        image.Append(name.data(), kNameFieldSize);
         struct SField {
             std::uint16_t value;
             const char* failure;
@@ -106,23 +104,24 @@ bool CIRFunction::Write(CommLink::CWriter& writer) const
             {patternCount, "Failed to write pattern count!\n"},
         };
         for (const SField& field : fields) {
-            if (!WriteUInt16(writer, field.value)) {
-                clTrace("%s", field.failure);
-                return false;
-            }
+            image.Mark(field.failure, channel);
+            image.AppendUInt16(field.value);
         }
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(pattern.GetByteSize());
-        for (const std::uint16_t time : pattern.Times()) {
-            bytes.push_back(static_cast<std::uint8_t>(time & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>(time >> 8));
-        }
-        if (!bytes.empty() && !WriteExact(writer, bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
-            clTrace("Failed to write pattern!\n");
-            return false;
-        }
+        if (pattern.GetTimeCount() == 0) continue;
+        image.Mark("Failed to write pattern!\n", channel);
+        for (const std::uint16_t time : pattern.Times()) image.AppendUInt16(time);
     }
     return true;
+}
+
+bool CIRFunction::Write(CommLink::CWriter& writer) const
+{
+    SImage image;
+    if (!AppendRecords(image, m_number)) return false;
+    const SFieldMark* failed = nullptr;
+    if (WriteImage(writer, image, &failed)) return true;
+    if (failed) clTrace("%s", failed->failure);
+    return false;
 }
 
 bool CIRFunction::GetDataSize(bool compressed, std::uint32_t& size) const

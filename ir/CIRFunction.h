@@ -16,6 +16,8 @@ class CWriter;
 
 namespace IR {
 
+struct SImage;
+
 class CIRFunction {
 public:
     // The IRL record: the name field and the fixed part before the times.
@@ -48,6 +50,9 @@ public:
     bool Read(CommLink::CReader& reader);
     // One IRL record per pattern; false for a function without patterns.
     bool Write(CommLink::CWriter& writer) const;
+    // The records appended to an image being laid out, each field marked
+    // with the channel given; false (nothing appended) without patterns.
+    bool AppendRecords(SImage& image, int channel) const;
 
     // The bytes the function occupies in an IR device, compressed patterns
     // counted as table and index bytes where they compress.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace IR {
 
@@ -47,6 +48,59 @@ inline bool WriteUInt16(CommLink::CWriter& writer, std::uint16_t value)
 {
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
     return WriteExact(writer, b, 2);
+}
+
+// An IRL image laid out in memory before one write: each mark names the
+// field that starts at its offset, with the text traced when a write comes
+// short inside it, and the channel of the function it belongs to (-1 for
+// the header).
+struct SFieldMark {
+    std::uint32_t start;
+    const char* failure;
+    int channel;
+};
+
+struct SImage {
+    std::vector<std::uint8_t> bytes;
+    std::vector<SFieldMark> marks;
+
+    void Mark(const char* failure, int channel = -1)
+    {
+        marks.push_back({static_cast<std::uint32_t>(bytes.size()), failure, channel});
+    }
+    void Append(const void* data, std::size_t size)
+    {
+        const auto* in = static_cast<const std::uint8_t*>(data);
+        bytes.insert(bytes.end(), in, in + size);
+    }
+    void AppendUInt16(std::uint16_t value)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    }
+    // The field a write that stopped after `written` bytes failed in.
+    const SFieldMark* FieldAt(std::uint32_t written) const
+    {
+        const SFieldMark* found = nullptr;
+        for (const SFieldMark& mark : marks) {
+            if (mark.start > written) break;
+            found = &mark;
+        }
+        return found;
+    }
+};
+
+// Writes the image in one call; false when it comes short, the bytes that
+// fitted staying in the stream. *failedAt receives the field it stopped in.
+inline bool WriteImage(CommLink::CWriter& writer, const SImage& image, const SFieldMark** failedAt)
+{
+    *failedAt = nullptr;
+    if (image.bytes.empty()) return true;
+    std::uint32_t written = 0;
+    const auto size = static_cast<std::uint32_t>(image.bytes.size());
+    if (writer.Write(image.bytes.data(), size, &written) && written == size) return true;
+    *failedAt = image.FieldAt(written > size ? size : written);
+    return false;
 }
 
 // The text cut or padded with zero bytes to exactly size bytes.
