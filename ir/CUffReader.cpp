@@ -6,6 +6,7 @@
 #include "ir/CUffDataHandler.h"
 #include "ir/UffFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace UFFTools {
@@ -39,6 +40,78 @@ void ApplyByteOrder(std::vector<T>& values, bool swap)
     }
 }
 
+// A file read through a buffer of its own, so that the many small reads of
+// section headers and scalars do not each go to the system. It answers as
+// the file does: the end of the file is a read of fewer (or no) bytes.
+class CBufferedFileReader : public CommLink::CReader {
+public:
+    bool Open(const std::string& path) { return m_file.Open(path); }
+
+    bool Read(void* buffer, std::uint32_t size, std::uint32_t* bytesRead) override
+    {
+        if (bytesRead) *bytesRead = 0;
+        if (!buffer && size > 0) return false;
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::uint32_t done = 0;
+        while (done < size) {
+            if (m_at == m_buffer.size()) {
+                if (size - done >= kChunk) {
+                    // A large read goes straight to the file.
+                    std::uint32_t got = 0;
+                    if (!m_file.Read(out + done, size - done, &got)) {
+                        if (bytesRead) *bytesRead = done;
+                        return false;
+                    }
+                    done += got;
+                    m_position += got;
+                    break;
+                }
+                if (!Fill()) {
+                    if (bytesRead) *bytesRead = done;
+                    return false;
+                }
+                if (m_buffer.empty()) break;  // end of file
+            }
+            const std::uint32_t n =
+                std::min<std::uint32_t>(size - done, static_cast<std::uint32_t>(m_buffer.size() - m_at));
+            std::memcpy(out + done, m_buffer.data() + m_at, n);
+            m_at += n;
+            done += n;
+            m_position += n;
+        }
+        if (bytesRead) *bytesRead = done;
+        return true;
+    }
+    bool GetPosition(std::uint32_t* position) override
+    {
+        if (!m_file.IsOpen() || !position) return false;
+        *position = m_position;
+        return true;
+    }
+    bool GetSize(std::uint32_t* size) override { return m_file.GetSize(size); }
+
+private:
+    static constexpr std::uint32_t kChunk = 64 * 1024;
+
+    bool Fill()
+    {
+        m_buffer.resize(kChunk);
+        m_at = 0;
+        std::uint32_t got = 0;
+        if (!m_file.Read(m_buffer.data(), kChunk, &got)) {
+            m_buffer.clear();
+            return false;
+        }
+        m_buffer.resize(got);
+        return true;
+    }
+
+    CommLink::CFileReader m_file;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_at = 0;
+    std::uint32_t m_position = 0;
+};
+
 }  // namespace
 
 CUffReader::~CUffReader() { Close(); }
@@ -47,7 +120,7 @@ bool CUffReader::Open(const std::string& path)
 {
     m_stream.reset();
     if (path.empty()) return false;
-    auto file = std::make_unique<CommLink::CFileReader>();
+    auto file = std::make_unique<CBufferedFileReader>();
     if (!file->Open(path)) return false;
     m_stream = std::move(file);
     return true;
