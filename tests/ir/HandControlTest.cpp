@@ -192,6 +192,9 @@ TEST(HandControl, WriteFailuresTraceTheirField)
         ASSERT_TRUE(w.Attach(buffer.data(), capacity));
         EXPECT_FALSE(set.Write(w));
         EXPECT_TRUE(trace.Holds(text));
+        // Inside a function the channel is named too; what fitted stays.
+        EXPECT_EQ(trace.Holds("Failed to write function at channel 3\n"), capacity >= 79);
+        EXPECT_EQ(w.GetPosition(), capacity);
     }
 }
 
