@@ -24,61 +24,54 @@ void CIRPattern::Clear()
     m_times.clear();
 }
 
-std::uint16_t CIRPattern::FindTimeIndex(std::uint16_t value, const std::uint16_t* table, std::uint32_t n)
-{
-    if (!table) return 0xFFFF;
-    for (std::uint32_t i = 0; i < n; ++i)
-        if (table[i] == value) return static_cast<std::uint16_t>(i);
-    return 0xFFFF;
-}
-
 bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags) const
 {
     output.clear();
     if (flags) *flags = 0;
 
-    // Unique times in order of first appearance; every new time counts, the
-    // first 16 are kept.
+    // One pass: the unique times are collected in order of first appearance
+    // while the index nibbles go out behind room kept for the largest table;
+    // a seventeenth unique time ends the compression.
+    constexpr std::size_t kTableRoom = 1 + 2 * kMaxUniqueTimes;
     std::uint16_t table[kMaxUniqueTimes];
     std::uint32_t kept = 0;
-    std::uint32_t unique = 0;
-    for (const std::uint16_t time : m_times) {
-        if (FindTimeIndex(time, table, kept) != 0xFFFF) continue;
-        if (kept < kMaxUniqueTimes) {
-            table[kept++] = time;
-            ++unique;
-        } else {
-            ++unique;
-            break;  // one more than the table holds is enough to fail
-        }
-    }
-    if (unique > kMaxUniqueTimes) return false;
-
+    const std::size_t count = m_times.size();
+    output.reserve(kTableRoom + (count + 1) / 2);
+    output.resize(kTableRoom);
     std::uint8_t outFlags = kCompressedFlag;
-    output.reserve(1 + 2 * kept + (m_times.size() + 1) / 2);
-    output.push_back(static_cast<std::uint8_t>(kept));
-    for (std::uint32_t i = 0; i < kept; ++i) {
-        output.push_back(static_cast<std::uint8_t>(table[i] >> 8));
-        output.push_back(static_cast<std::uint8_t>(table[i] & 0xFF));
-    }
-
     constexpr std::uint16_t kNonePending = 0xF0F0;
     std::uint16_t pending = kNonePending;
-    const std::size_t count = m_times.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint16_t index = FindTimeIndex(m_times[i], table, kept);
+        const std::uint16_t time = m_times[i];
+        std::uint32_t index = 0;
+        while (index < kept && table[index] != time) ++index;
+        if (index == kept) {
+            if (kept == kMaxUniqueTimes) {
+                output.clear();
+                return false;
+            }
+            table[kept++] = time;
+        }
         if (pending == kNonePending) {
             if (i + 1 == count) {
                 output.push_back(static_cast<std::uint8_t>(index << 4));
                 outFlags |= kOddCountFlag;
             } else {
-                pending = index;
+                pending = static_cast<std::uint16_t>(index);
             }
         } else {
             output.push_back(static_cast<std::uint8_t>((pending << 4) + (index & 0x0F)));
             pending = kNonePending;
         }
     }
+    output[0] = static_cast<std::uint8_t>(kept);
+    for (std::uint32_t i = 0; i < kept; ++i) {
+        output[1 + 2 * i] = static_cast<std::uint8_t>(table[i] >> 8);
+        output[2 + 2 * i] = static_cast<std::uint8_t>(table[i] & 0xFF);
+    }
+    const std::size_t tableEnd = 1 + 2 * kept;
+    output.erase(output.begin() + static_cast<std::ptrdiff_t>(tableEnd),
+                 output.begin() + static_cast<std::ptrdiff_t>(kTableRoom));
     if (flags) *flags = outFlags;
     return true;
 }

@@ -57,7 +57,13 @@ public:
                     const std::vector<std::uint8_t>& indexBytes);
 
     // The position of the value among the first n table entries, or 0xFFFF.
-    static std::uint16_t FindTimeIndex(std::uint16_t value, const std::uint16_t* table, std::uint32_t n);
+    static std::uint16_t FindTimeIndex(std::uint16_t value, const std::uint16_t* table, std::uint32_t n)
+    {
+        if (!table) return 0xFFFF;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (table[i] == value) return static_cast<std::uint16_t>(i);
+        return 0xFFFF;
+    }
 
 private:
     std::uint16_t m_repeatStart = 0;

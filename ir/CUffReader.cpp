@@ -45,7 +45,8 @@ void ApplyByteOrder(std::vector<T>& values, bool swap)
 // the file does: the end of the file is a read of fewer (or no) bytes.
 class CBufferedFileReader : public CommLink::CReader {
 public:
-    bool Open(const std::string& path) { return m_file.Open(path); }
+    // The size is taken once: the file is read, not written, meanwhile.
+    bool Open(const std::string& path) { return m_file.Open(path) && m_file.GetSize(&m_size); }
 
     bool Read(void* buffer, std::uint32_t size, std::uint32_t* bytesRead) override
     {
@@ -88,7 +89,12 @@ public:
         *position = m_position;
         return true;
     }
-    bool GetSize(std::uint32_t* size) override { return m_file.GetSize(size); }
+    bool GetSize(std::uint32_t* size) override
+    {
+        if (!m_file.IsOpen() || !size) return false;
+        *size = m_size;
+        return true;
+    }
 
 private:
     static constexpr std::uint32_t kChunk = 64 * 1024;
@@ -110,6 +116,7 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_at = 0;
     std::uint32_t m_position = 0;
+    std::uint32_t m_size = 0;
 };
 
 }  // namespace
