@@ -95,35 +95,52 @@ bool CHandControl::Read(CommLink::CReader& reader, bool headerOnly)
     return true;
 }
 
+namespace {
+
+// The IRL image of a code set; the channel of a function without patterns
+// (which ends the image) goes to *unwritable, else -1.
+void LayOut(const std::string& manufacturer, const std::string& name, const std::string& model,
+            const std::string& description, const CHandControl::FunctionMap& functions, SImage& image,
+            int* unwritable)
+{
+    image.bytes.reserve(75 + description.size() + 64 * functions.size());
+    image.Mark("Failed to write manufacturer!\n");
+    image.Append(FixedField(manufacturer, CHandControl::kManufacturerSize).data(), CHandControl::kManufacturerSize);
+    image.Mark("Failed to write handcontrol name\n");
+    image.Append(FixedField(name, CHandControl::kNameSize).data(), CHandControl::kNameSize);
+    image.Mark("Failed to write model name\n");
+    image.Append(FixedField(model, CHandControl::kModelSize).data(), CHandControl::kModelSize);
+    const auto length = static_cast<std::uint16_t>(description.size());
+    image.Mark("Failed to write description length\n");
+    image.AppendUInt16(length);
+    if (length != 0) {
+        image.Mark("Failed to write description\n");
+        image.Append(description.data(), length);
+    }
+    *unwritable = -1;
+    for (const auto& [channel, function] : functions) {
+        if (!function.AppendRecords(image, channel)) {
+            *unwritable = channel;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 bool CHandControl::Write(CommLink::CWriter& writer) const
 {
     // The whole image goes out in one write; a write that comes short is
     // traced with the field it stopped in, as if written field by field.
     SImage image;
-    image.bytes.reserve(75 + m_description.size() + 64 * m_functions.size());
-    image.Mark("Failed to write manufacturer!\n");
-    image.Append(FixedField(m_manufacturer, kManufacturerSize).data(), kManufacturerSize);
-    image.Mark("Failed to write handcontrol name\n");
-    image.Append(FixedField(m_name, kNameSize).data(), kNameSize);
-    image.Mark("Failed to write model name\n");
-    image.Append(FixedField(m_model, kModelSize).data(), kModelSize);
-    const auto length = static_cast<std::uint16_t>(m_description.size());
-    image.Mark("Failed to write description length\n");
-    image.AppendUInt16(length);
-    if (length != 0) {
-        image.Mark("Failed to write description\n");
-        image.Append(m_description.data(), length);
-    }
-    int unwritable = -1;  // the channel of a function without patterns
-    for (const auto& [channel, function] : m_functions) {
-        if (!function.AppendRecords(image, channel)) {
-            unwritable = channel;
-            break;
-        }
-    }
-    const SFieldMark* failed = nullptr;
-    if (!WriteImage(writer, image, &failed)) {
-        if (failed) {
+    int unwritable = -1;
+    LayOut(m_manufacturer, m_name, m_model, m_description, m_functions, image, &unwritable);
+    std::uint32_t written = 0;
+    if (!WriteImage(writer, image, &written)) {
+        SImage marked;
+        marked.marking = true;
+        LayOut(m_manufacturer, m_name, m_model, m_description, m_functions, marked, &unwritable);
+        if (const SFieldMark* failed = marked.FieldAt(written)) {
             clTrace("%s", failed->failure);
             if (failed->channel >= 0) clTrace("Failed to write function at channel %d\n", failed->channel);
         }

@@ -118,9 +118,12 @@ bool CIRFunction::Write(CommLink::CWriter& writer) const
 {
     SImage image;
     if (!AppendRecords(image, m_number)) return false;
-    const SFieldMark* failed = nullptr;
-    if (WriteImage(writer, image, &failed)) return true;
-    if (failed) clTrace("%s", failed->failure);
+    std::uint32_t written = 0;
+    if (WriteImage(writer, image, &written)) return true;
+    SImage marked;
+    marked.marking = true;
+    AppendRecords(marked, m_number);
+    if (const SFieldMark* failed = marked.FieldAt(written)) clTrace("%s", failed->failure);
     return false;
 }
 

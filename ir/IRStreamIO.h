@@ -63,10 +63,13 @@ struct SFieldMark {
 struct SImage {
     std::vector<std::uint8_t> bytes;
     std::vector<SFieldMark> marks;
+    // Marks are laid out only when asked for: a write that comes short lays
+    // the image out again with them.
+    bool marking = false;
 
     void Mark(const char* failure, int channel = -1)
     {
-        marks.push_back({static_cast<std::uint32_t>(bytes.size()), failure, channel});
+        if (marking) marks.push_back({static_cast<std::uint32_t>(bytes.size()), failure, channel});
     }
     void Append(const void* data, std::size_t size)
     {
@@ -90,16 +93,15 @@ struct SImage {
     }
 };
 
-// Writes the image in one call; false when it comes short, the bytes that
-// fitted staying in the stream. *failedAt receives the field it stopped in.
-inline bool WriteImage(CommLink::CWriter& writer, const SImage& image, const SFieldMark** failedAt)
+// Writes the image in one call; true when it all went out. Otherwise the
+// bytes that fitted stay in the stream and *written says how many.
+inline bool WriteImage(CommLink::CWriter& writer, const SImage& image, std::uint32_t* written)
 {
-    *failedAt = nullptr;
+    *written = 0;
     if (image.bytes.empty()) return true;
-    std::uint32_t written = 0;
     const auto size = static_cast<std::uint32_t>(image.bytes.size());
-    if (writer.Write(image.bytes.data(), size, &written) && written == size) return true;
-    *failedAt = image.FieldAt(written > size ? size : written);
+    if (writer.Write(image.bytes.data(), size, written) && *written == size) return true;
+    if (*written > size) *written = size;
     return false;
 }
 
