@@ -704,10 +704,13 @@ bool CMainFrame::event(QEvent* event)
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        if (const char* marker = std::getenv(kFirstPaintMarkerVariable); marker != nullptr && *marker != '\0') {
-            std::printf("%s\n", marker);
-            std::fflush(stdout);
-        }
+        // The marker comes once the whole window (bars, panes, page windows)
+        // has been painted and shown: the frame's own paint comes first.
+        if (const char* marker = std::getenv(kFirstPaintMarkerVariable); marker != nullptr && *marker != '\0')
+            QTimer::singleShot(0, this, [marker] {
+                std::printf("%s\n", marker);
+                std::fflush(stdout);
+            });
         if (!m_afterFirstPaint.empty()) QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return handled;

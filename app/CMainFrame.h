@@ -158,7 +158,7 @@ public:
                       std::int32_t first, std::int32_t second) override;
 
     // The environment variable whose text the frame prints on its own line
-    // at its first paint (start-up timing).
+    // once its first paint has ended (start-up timing).
     static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
 
     // The results windows (slots emptied by their close messages).
