@@ -28,7 +28,9 @@ Bytes Uff(const std::function<void(UFFTools::CUffWriter&)>& body, bool end = tru
     EXPECT_TRUE(w.Open(folder.File("image.uff")));
     EXPECT_TRUE(w.WriteSignature() && w.WriteVersion());
     body(w);
-    if (end) EXPECT_TRUE(w.WriteEnd());
+    if (end) {
+        EXPECT_TRUE(w.WriteEnd());
+    }
     w.Close();
     return IRTest::ReadFile(folder.File("image.uff"));
 }
@@ -219,7 +221,9 @@ TEST(UffToIrl, Refusals)
         IR::CUffToIrlConverter converter;
         EXPECT_FALSE(converter.Convert(folder.File("in.uff"), folder.File("out.irl"), 0));
         EXPECT_FALSE(RavlinTestSupport::FileExists(folder.File("out.irl")));  // no IRL file at all
-        if (row.trace) EXPECT_TRUE(trace.Holds(row.trace)) << trace.Text();
+        if (row.trace) {
+            EXPECT_TRUE(trace.Holds(row.trace)) << trace.Text();
+        }
     }
     IRTest::ScopedTrace trace;
     IR::CUffToIrlConverter converter;

@@ -126,7 +126,9 @@ TEST(HandControl, ReadingEndsAndCuts)
         IR::CHandControl back;
         EXPECT_EQ(ReadIrl(Bytes(whole.begin(), whole.begin() + row.length), back), row.result);
         EXPECT_EQ(back.Functions().size(), row.functions);
-        if (row.trace) EXPECT_TRUE(trace.Holds(row.trace));
+        if (row.trace) {
+            EXPECT_TRUE(trace.Holds(row.trace));
+        }
     }
 }
 

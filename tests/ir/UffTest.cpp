@@ -206,7 +206,9 @@ TEST(UffReader, Failures)
         const ParseResult r = Parse(row.file);
         EXPECT_EQ(r.ok, row.ok);
         EXPECT_TRUE(r.log.empty() || r.log.front() == "start:7=101" || r.log.front() == "eof");
-        if (row.trace) EXPECT_TRUE(trace.Holds(row.trace)) << trace.Text();
+        if (row.trace) {
+            EXPECT_TRUE(trace.Holds(row.trace)) << trace.Text();
+        }
     }
 }
 
