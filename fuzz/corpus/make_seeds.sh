@@ -128,6 +128,9 @@ PY
 # Controller-protocol packets and streams, from the communication tests' golden packets.
 "$build/fuzz/hclp_seed_writer" "$out"
 
+# IR code sets of the IR tests' generator as IRL and UFF images, and compressed patterns.
+"$build/fuzz/ir_seed_writer" "$out"
+
 for target in "$out"/*/; do
   printf '%-20s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done

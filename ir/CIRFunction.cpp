@@ -1,0 +1,159 @@
+#include "ir/CIRFunction.h"
+
+#include "comm/clTrace.h"
+#include "ir/IRStreamIO.h"
+
+namespace IR {
+
+CIRFunction& CIRFunction::operator=(const CIRFunction& other)
+{
+    if (this == &other) return *this;
+    m_name = other.m_name;
+    m_number = other.m_number;
+    if (!other.m_patterns.empty()) m_patterns = other.m_patterns;
+    return *this;
+}
+
+void CIRFunction::Clear()
+{
+    m_name.clear();
+    m_number = 0;
+    m_patterns.clear();
+}
+
+bool CIRFunction::Read(CommLink::CReader& reader)
+{
+    bool first = true;
+    std::uint16_t remaining = 0;
+    do {
+        char name[kNameFieldSize];
+        if (!ReadExact(reader, name, kNameFieldSize)) {
+            clTrace("Not enough bytes for function name!\n");
+            return false;
+        }
+        std::uint16_t number = 0, timeCount = 0, repeatStart = 0, repeatEnd = 0, carrier = 0, repeatCount = 0,
+                      patternCount = 0;
+        struct SField {
+            std::uint16_t* value;
+            const char* failure;
+        };
+        const SField fields[] = {
+            {&number, "Not enough bytes for function number!\n"},
+            {&timeCount, "Not enough bytes for function length!\n"},
+            {&repeatStart, "Not enough bytes for repeat start!\n"},
+            {&repeatEnd, "Not enough bytes for repeat end!\n"},
+            {&carrier, "Not enough bytes for carrier freq!\n"},
+            {&repeatCount, "Not enough bytes for repeat count!\n"},
+            {&patternCount, "Not enough bytes for pattern count!\n"},
+        };
+        for (const SField& field : fields) {
+            if (!ReadUInt16(reader, *field.value)) {
+                clTrace("%s", field.failure);
+                return false;
+            }
+        }
+        if (first) {
+            m_name.assign(name, kNameFieldSize);
+            m_number = number;
+            remaining = patternCount;
+            first = false;
+        }
+        // The time count sizes the pattern: it must fit the bytes left.
+        const std::uint32_t timeBytes = 2u * timeCount;
+        std::uint32_t left = 0;
+        if (BytesLeft(reader, left) && left < timeBytes) {
+            clTrace("Not enough bytes for pattern!\n");
+            return false;
+        }
+        std::vector<std::uint8_t> bytes(timeBytes);
+        if (timeBytes > 0 && !ReadExact(reader, bytes.data(), timeBytes)) {
+            clTrace("Not enough bytes for pattern!\n");
+            return false;
+        }
+        CIRPattern pattern;
+        pattern.SetRepeatStart(repeatStart);
+        pattern.SetRepeatEnd(static_cast<std::uint16_t>(repeatEnd - 1));
+        pattern.SetCarrierFrequency(carrier);
+        pattern.SetRepeatCount(static_cast<std::uint16_t>(repeatCount & 0xFF));
+        pattern.SetTimes(bytes.data(), timeBytes);
+        m_patterns.push_back(std::move(pattern));
+        if (remaining != 0) --remaining;
+    } while (remaining != 0);
+    return true;
+}
+
+bool CIRFunction::AppendRecords(SImage& image, int channel) const
+{
+    if (m_patterns.empty()) return false;
+    const std::string name = FixedField(m_name.substr(0, kNameFieldSize - 1), kNameFieldSize);
+    const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
+    for (const CIRPattern& pattern : m_patterns) {
+        image.Mark("Failed to write function name!\n", channel);
+        image.Append(name.data(), kNameFieldSize);
+        struct SField {
+            std::uint16_t value;
+            const char* failure;
+        };
+        const SField fields[] = {
+            {m_number, "Failed to write function number!\n"},
+            {static_cast<std::uint16_t>(pattern.GetTimeCount()), "Failed to write function length!\n"},
+            {pattern.GetRepeatStart(), "Failed to write repeat start!\n"},
+            {static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1), "Failed to write repeat end!\n"},
+            {pattern.GetCarrierFrequency(), "Not enough bytes for carrier freq!\n"},
+            {pattern.GetRepeatCount(), "Not enough bytes for repeat count!\n"},
+            {patternCount, "Failed to write pattern count!\n"},
+        };
+        for (const SField& field : fields) {
+            image.Mark(field.failure, channel);
+            image.AppendUInt16(field.value);
+        }
+        if (pattern.GetTimeCount() == 0) continue;
+        image.Mark("Failed to write pattern!\n", channel);
+        for (const std::uint16_t time : pattern.Times()) image.AppendUInt16(time);
+    }
+    return true;
+}
+
+bool CIRFunction::Write(CommLink::CWriter& writer) const
+{
+    SImage image;
+    if (!AppendRecords(image, m_number)) return false;
+    std::uint32_t written = 0;
+    if (WriteImage(writer, image, &written)) return true;
+    SImage marked;
+    marked.marking = true;
+    AppendRecords(marked, m_number);
+    if (const SFieldMark* failed = marked.FieldAt(written)) clTrace("%s", failed->failure);
+    return false;
+}
+
+bool CIRFunction::GetDataSize(bool compressed, std::uint32_t& size) const
+{
+    std::uint32_t total = 0;
+    std::vector<std::uint8_t> stream;
+    for (const CIRPattern& pattern : m_patterns) {
+        if (compressed && pattern.Compress(stream)) {
+            // The table and the index bytes, without the stream's count byte.
+            total += static_cast<std::uint32_t>(stream.size()) - 1;
+        } else {
+            total += pattern.GetByteSize();
+        }
+        total += 10;
+    }
+    size = total + 4;
+    return true;
+}
+
+std::uint32_t CIRFunction::GetPatternBytes() const
+{
+    std::uint32_t total = 0;
+    for (const CIRPattern& pattern : m_patterns) total += pattern.GetByteSize();
+    return total;
+}
+
+std::uint32_t CIRFunction::GetSize() const
+{
+    return GetPatternBytes() + static_cast<std::uint32_t>(m_name.size()) + 2;
+}
+
+}  // namespace IR

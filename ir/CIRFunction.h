@@ -1,0 +1,71 @@
+// One key of a remote control: its name, its number (the channel its code
+// set stores it under) and its timing patterns, with the IRL records that
+// hold it (one record per pattern).
+#pragma once
+
+#include "ir/CIRPattern.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CommLink {
+class CReader;
+class CWriter;
+}  // namespace CommLink
+
+namespace IR {
+
+struct SImage;
+
+class CIRFunction {
+public:
+    // The IRL record: the name field and the fixed part before the times.
+    static constexpr std::uint32_t kNameFieldSize = 21;
+    static constexpr std::uint32_t kRecordHeaderSize = 35;
+
+    CIRFunction() = default;
+    CIRFunction(const CIRFunction&) = default;
+    // Copies the name and the number; the patterns only when the source has
+    // any (a source without patterns leaves the target's as they are).
+    CIRFunction& operator=(const CIRFunction& other);
+    virtual ~CIRFunction() = default;
+
+    std::uint16_t GetNumber() const { return m_number; }
+    void SetNumber(std::uint16_t number) { m_number = number; }
+    std::string GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+
+    void AddPattern(const CIRPattern& pattern) { m_patterns.push_back(pattern); }
+    const std::vector<CIRPattern>& Patterns() const { return m_patterns; }
+    std::vector<CIRPattern>::const_iterator begin() const { return m_patterns.begin(); }
+    std::vector<CIRPattern>::const_iterator end() const { return m_patterns.end(); }
+    std::size_t GetPatternCount() const { return m_patterns.size(); }
+
+    // Empty name, number 0, no patterns.
+    void Clear();
+
+    // The function's IRL records from the reader's position; false on a
+    // record cut short, keeping the patterns read before it.
+    bool Read(CommLink::CReader& reader);
+    // One IRL record per pattern; false for a function without patterns.
+    bool Write(CommLink::CWriter& writer) const;
+    // The records appended to an image being laid out, each field marked
+    // with the channel given; false (nothing appended) without patterns.
+    bool AppendRecords(SImage& image, int channel) const;
+
+    // The bytes the function occupies in an IR device, compressed patterns
+    // counted as table and index bytes where they compress.
+    bool GetDataSize(bool compressed, std::uint32_t& size) const;
+    // 2 bytes per time over all patterns.
+    std::uint32_t GetPatternBytes() const;
+    // The pattern bytes plus the name's length plus 2.
+    std::uint32_t GetSize() const;
+
+private:
+    std::string m_name;
+    std::uint16_t m_number = 0;
+    std::vector<CIRPattern> m_patterns;
+};
+
+}  // namespace IR

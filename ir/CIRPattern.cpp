@@ -1,0 +1,109 @@
+#include "ir/CIRPattern.h"
+
+#include "comm/clTrace.h"
+
+namespace IR {
+
+void CIRPattern::SetTimes(const void* bytes, std::uint32_t byteCount)
+{
+    m_times.clear();
+    const std::uint32_t count = (byteCount % 65536u) / 2u;
+    if (!bytes) return;
+    const auto* in = static_cast<const std::uint8_t*>(bytes);
+    m_times.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_times.push_back(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
+}
+
+void CIRPattern::Clear()
+{
+    m_repeatStart = 0;
+    m_repeatEnd = 0;
+    m_carrierFrequency = 0;
+    m_repeatCount = 0;
+    m_times.clear();
+}
+
+bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags) const
+{
+    output.clear();
+    if (flags) *flags = 0;
+
+    // One pass: the unique times are collected in order of first appearance
+    // while the index nibbles go out behind room kept for the largest table;
+    // a seventeenth unique time ends the compression.
+    constexpr std::size_t kTableRoom = 1 + 2 * kMaxUniqueTimes;
+    std::uint16_t table[kMaxUniqueTimes];
+    std::uint32_t kept = 0;
+    const std::size_t count = m_times.size();
+    output.reserve(kTableRoom + (count + 1) / 2);
+    output.resize(kTableRoom);
+    std::uint8_t outFlags = kCompressedFlag;
+    constexpr std::uint16_t kNonePending = 0xF0F0;
+    std::uint16_t pending = kNonePending;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t time = m_times[i];
+        std::uint32_t index = 0;
+        while (index < kept && table[index] != time) ++index;
+        if (index == kept) {
+            if (kept == kMaxUniqueTimes) {
+                output.clear();
+                return false;
+            }
+            table[kept++] = time;
+        }
+        if (pending == kNonePending) {
+            if (i + 1 == count) {
+                output.push_back(static_cast<std::uint8_t>(index << 4));
+                outFlags |= kOddCountFlag;
+            } else {
+                pending = static_cast<std::uint16_t>(index);
+            }
+        } else {
+            output.push_back(static_cast<std::uint8_t>((pending << 4) + (index & 0x0F)));
+            pending = kNonePending;
+        }
+    }
+    output[0] = static_cast<std::uint8_t>(kept);
+    for (std::uint32_t i = 0; i < kept; ++i) {
+        output[1 + 2 * i] = static_cast<std::uint8_t>(table[i] >> 8);
+        output[2 + 2 * i] = static_cast<std::uint8_t>(table[i] & 0xFF);
+    }
+    const std::size_t tableEnd = 1 + 2 * kept;
+    output.erase(output.begin() + static_cast<std::ptrdiff_t>(tableEnd),
+                 output.begin() + static_cast<std::ptrdiff_t>(kTableRoom));
+    if (flags) *flags = outFlags;
+    return true;
+}
+
+bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
+                            const std::vector<std::uint8_t>& indexBytes)
+{
+    if (uniqueTimes.empty()) {
+        clTrace("No unique times specified. Cannot decompress!\n");
+        return false;
+    }
+    if (indexBytes.empty()) {
+        clTrace("No compressed bytes specified. Cannot decompress!\n");
+        return false;
+    }
+    const std::size_t entries = uniqueTimes.size();
+    std::vector<std::uint16_t> times;
+    times.reserve(indexBytes.size() * 2);
+    for (std::size_t i = 0; i < indexBytes.size(); ++i) {
+        const unsigned high = indexBytes[i] >> 4;
+        const unsigned low = indexBytes[i] & 0x0F;
+        const bool lastOfOdd = i + 1 == indexBytes.size() && flags == (kCompressedFlag | kOddCountFlag);
+        // An index past the table names no time: the stream is damaged.
+        if (high >= entries || (!lastOfOdd && low >= entries)) {
+            clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
+            return false;
+        }
+        times.push_back(uniqueTimes[high]);
+        if (!lastOfOdd) times.push_back(uniqueTimes[low]);
+    }
+    m_times = std::move(times);
+    return true;
+}
+
+}  // namespace IR

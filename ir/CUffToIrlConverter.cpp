@@ -1,0 +1,204 @@
+#include "ir/CUffToIrlConverter.h"
+
+#include "comm/CFileWriter.h"
+#include "comm/CommStrings.h"
+#include "comm/clTrace.h"
+#include "ir/IRUffLayout.h"
+
+#include <unistd.h>
+
+namespace IR {
+
+namespace {
+
+// Collects what is written, growing as needed.
+class CGrowingWriter : public CommLink::CWriter {
+public:
+    explicit CGrowingWriter(std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+    bool Write(const void* data, std::uint32_t size, std::uint32_t* bytesWritten) override
+    {
+        if (bytesWritten) *bytesWritten = 0;
+        if (!data && size > 0) return false;
+        const auto* in = static_cast<const std::uint8_t*>(data);
+        m_bytes.insert(m_bytes.end(), in, in + size);
+        if (bytesWritten) *bytesWritten = size;
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t>& m_bytes;
+};
+
+}  // namespace
+
+bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& irl)
+{
+    irl.clear();
+    m_reader.SetByteOrder(byteOrder);
+    m_reader.SetDataHandler(this);
+    const bool parsed = m_reader.Parse();
+    m_reader.SetDataHandler(nullptr);
+    m_reader.Close();
+    if (!parsed) return false;
+    CGrowingWriter writer(irl);
+    return m_handControl.Write(writer);
+}
+
+bool CUffToIrlConverter::Convert(const std::string& uffPath, const std::string& irlPath, int byteOrder)
+{
+    m_reader.SetByteOrder(byteOrder);
+    if (!m_reader.Open(uffPath)) return false;
+    std::vector<std::uint8_t> irl;
+    if (!ParseToImage(byteOrder, irl)) return false;
+
+    CommLink::CFileWriter file;
+    if (!file.Open(irlPath, CommLink::CFileWriter::GenericWrite, CommLink::CFileWriter::CreateAlways)) return false;
+    std::uint32_t written = 0;
+    const bool ok = file.Write(irl.data(), static_cast<std::uint32_t>(irl.size()), &written) && written == irl.size();
+    file.Close();
+    if (!ok) ::unlink(irlPath.c_str());  // no half an IRL file
+    return ok;
+}
+
+bool CUffToIrlConverter::ConvertMemory(const void* uff, std::uint32_t size, std::vector<std::uint8_t>& irl,
+                                       int byteOrder)
+{
+    irl.clear();
+    if (!m_reader.OpenMemory(uff, size)) return false;
+    return ParseToImage(byteOrder, irl);
+}
+
+bool CUffToIrlConverter::OnAppSectionStart(std::uint16_t applicationId, std::uint16_t sectionId)
+{
+    if (applicationId != kIRApplicationId) return false;
+    switch (sectionId) {
+    case kCodeSetSection:
+        m_handControl.Clear();
+        break;
+    case kFunctionSection:
+        m_inFunction = true;
+        m_function.Clear();
+        break;
+    case kPatternSection:
+        m_inPattern = true;
+        m_pattern.Clear();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CUffToIrlConverter::OnAppSectionEnd(std::uint16_t applicationId, std::uint16_t sectionId)
+{
+    if (applicationId != kIRApplicationId) return false;
+    if (sectionId == kFunctionSection) {
+        m_handControl.AddFunction(m_function.GetNumber(), m_function);
+        m_inFunction = false;
+    } else if (sectionId == kPatternSection) {
+        m_inPattern = false;
+        CIRFunction* function = m_handControl.FindFunction(m_function.GetNumber());
+        if (!function) {
+            clTrace("Got ir pattern before ir function!\n");
+            return false;
+        }
+        function->AddPattern(m_pattern);
+    }
+    return true;
+}
+
+bool CUffToIrlConverter::OnString(std::uint16_t, const std::string&)
+{
+    clTrace("Unexpected string data!\n");
+    return false;
+}
+
+bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& value)
+{
+    const std::string text = CommLink::WideToString(value);
+    switch (id) {
+    case kManufacturerId:  // also kFunctionNameId
+        if (m_inFunction)
+            m_function.SetName(text);
+        else
+            m_handControl.SetManufacturer(text);
+        return true;
+    case kHandControlNameId:
+        m_handControl.SetName(text);
+        return true;
+    case kModelId:
+        m_handControl.SetModel(text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUffToIrlConverter::OnUInt16(std::uint16_t id, std::uint16_t value)
+{
+    switch (id) {
+    case kCarrierFrequencyId:  // also kFunctionNumberId
+        if (m_inPattern)
+            m_pattern.SetCarrierFrequency(value);
+        else
+            m_function.SetNumber(value);
+        return true;
+    case kRepeatStartId:  // kFunctionSizeId outside a pattern, not needed
+        if (m_inPattern) m_pattern.SetRepeatStart(value);
+        return true;
+    case kRepeatEndId:
+        m_pattern.SetRepeatEnd(value);
+        return true;
+    case kPreviousSerialId:
+    case kSerialId:
+    case kPatternSizeId:
+    case kFunctionOneId:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUffToIrlConverter::OnByte(std::uint16_t id, std::uint8_t value)
+{
+    switch (id) {
+    case kCompressionFlagsId:
+        m_flags = value;
+        return true;
+    case kRepeatCountId:
+        m_pattern.SetRepeatCount(value);
+        return true;
+    case kLastPatternIndexId:
+    case kUniqueCountId:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUffToIrlConverter::OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value)
+{
+    if (id != kTimesId) return false;
+    m_uniqueTimes = value;
+    return true;
+}
+
+bool CUffToIrlConverter::OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value)
+{
+    if (id == kTimesId) {
+        if (value.empty()) return false;
+        m_pattern.SetTimes(value.data(), static_cast<std::uint32_t>(value.size()));
+        return true;
+    }
+    if (id != kIndexBytesId || m_uniqueTimes.empty()) return false;
+    // The unique times were stored high byte first.
+    std::vector<std::uint16_t> table;
+    table.reserve(m_uniqueTimes.size());
+    for (const std::uint16_t t : m_uniqueTimes) table.push_back(static_cast<std::uint16_t>((t >> 8) | (t << 8)));
+    const bool ok = m_pattern.Decompress(table, m_flags, value);
+    if (!ok) clTrace("Failed to decompress IR!\n");
+    m_uniqueTimes.clear();
+    return ok;
+}
+
+}  // namespace IR

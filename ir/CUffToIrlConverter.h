@@ -1,0 +1,54 @@
+// Turns a UFF file holding an IR code set into an IRL file. The IRL file is
+// written only once the whole UFF file has parsed and the code set has been
+// laid out completely, so a failed conversion leaves no IRL file behind.
+#pragma once
+
+#include "ir/CHandControl.h"
+#include "ir/CIRFunction.h"
+#include "ir/CIRPattern.h"
+#include "ir/CUffDataHandler.h"
+#include "ir/CUffReader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace IR {
+
+class CUffToIrlConverter : public UFFTools::CUffDataHandler {
+public:
+    CUffToIrlConverter() : UFFTools::CUffDataHandler(true) {}
+
+    // Reads the UFF file with the byte-order mode given and writes the IRL file.
+    bool Convert(const std::string& uffPath, const std::string& irlPath, int byteOrder = 0);
+    // The same over a UFF image in memory, giving the IRL image.
+    bool ConvertMemory(const void* uff, std::uint32_t size, std::vector<std::uint8_t>& irl, int byteOrder = 0);
+
+    // The code set the last parse built.
+    const CHandControl& GetHandControl() const { return m_handControl; }
+
+    bool OnAppSectionStart(std::uint16_t applicationId, std::uint16_t sectionId) override;
+    bool OnAppSectionEnd(std::uint16_t applicationId, std::uint16_t sectionId) override;
+    bool OnString(std::uint16_t id, const std::string& value) override;
+    bool OnWideString(std::uint16_t id, const std::u16string& value) override;
+    bool OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value) override;
+    bool OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value) override;
+    bool OnUInt16(std::uint16_t id, std::uint16_t value) override;
+    bool OnByte(std::uint16_t id, std::uint8_t value) override;
+    void OnEndOfFile() override {}
+
+private:
+    // Parses the opened reader and lays out the IRL image.
+    bool ParseToImage(int byteOrder, std::vector<std::uint8_t>& irl);
+
+    UFFTools::CUffReader m_reader;
+    CHandControl m_handControl;
+    CIRFunction m_function;
+    CIRPattern m_pattern;
+    std::vector<std::uint16_t> m_uniqueTimes;
+    std::uint8_t m_flags = 0;
+    bool m_inFunction = false;
+    bool m_inPattern = false;
+};
+
+}  // namespace IR
