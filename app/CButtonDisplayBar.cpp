@@ -3,6 +3,7 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGButtonState.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr std::int32_t kTypeProperty = 772;
-constexpr std::int32_t kStateCountProperty = 790;
 // Button types: multi-state general and multi-state bargraph count as
 // multi-state; a bargraph and a list view show a single state.
 bool IsMultiStateType(std::int32_t type) { return type == 1 || type == 3; }
@@ -110,8 +109,8 @@ void CButtonDisplayBar::Rebuild()
         const CTargID& t = m_shown[i];
         std::int32_t states = 1, displayed = 1, type = 0;
         if (const CFGButton* button = FindShown(*view, t)) {
-            type = ReadNumber(m_documents, kTypeProperty, t, 0);
-            states = IsSingleStateType(type) ? 1 : ReadNumber(m_documents, kStateCountProperty, t, 1);
+            type = ReadNumber(m_documents, kPropButtonType, t, 0);
+            states = IsSingleStateType(type) ? 1 : ReadNumber(m_documents, kPropButtonStateCount, t, 1);
             displayed = DisplayedState(*button);
         }
         count = std::min(count, std::max<std::int32_t>(states, 1));
@@ -199,7 +198,7 @@ bool CButtonDisplayBar::Examine(const CQ8Command& command)
             changed = action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Insert ||
                       action == CA_Move;
         else if (command.Type() == CT_Button && action == CA_SetValue)
-            changed = command.DataItem() != nullptr && command.DataItem()->PropertyId() == kTypeProperty;
+            changed = command.DataItem() != nullptr && command.DataItem()->PropertyId() == kPropButtonType;
         if (!changed) return false;
         m_shown.clear();
         Rebuild();

@@ -422,8 +422,8 @@ public:
         std::int32_t lastResult = 0;
         do {
             VARIANT old;
-            const HRESULT read = level == 2 ? Dm()->GetProperty(279, &old, panelId, 0, 0, 0, -1, 0)
-                                            : Dm()->GetProperty(517, &old, panelId, pageId, 0, 0, -1, 0);
+            const HRESULT read = level == 2 ? Dm()->GetProperty(kPropPanelJobName, &old, panelId, 0, 0, 0, -1, 0)
+                                            : Dm()->GetProperty(kPropPageName, &old, panelId, pageId, 0, 0, -1, 0);
             const std::string oldName = read == S_OK && old.vt() == VT_BSTR ? old.bstrVal() : std::string();
             std::string name;
             if (!prompt->AskEditName("Rename", oldName, oldName, &name)) return;

@@ -3,6 +3,7 @@
 // its changes.
 #include "app/CMainFrame.h"
 #include "app/ProjectFileNames.h"
+#include "model/core/PropertyIds.h"
 
 #include "app/CRavlin5.h"
 #include "app/CResultsSlots.h"
@@ -34,7 +35,7 @@ std::string TextProperty(CQ7DocManager& dm, std::int32_t property, std::int32_t 
 bool IsModified(CQ7DocManager& dm, std::int32_t panelId)
 {
     VARIANT v;
-    if (dm.GetProperty(259, &v, panelId, 0, 0, 0, -1, 0) != S_OK) return false;
+    if (dm.GetProperty(kPropPanelDirty, &v, panelId, 0, 0, 0, -1, 0) != S_OK) return false;
     switch (v.vt()) {
     case VT_BOOL: return v.boolVal() != VARIANT_FALSE;
     case VT_I2: return v.iVal() != 0;

@@ -2,6 +2,7 @@
 
 #include "app/CUndoButton.h"
 #include "app/CommandIcons.h"
+#include "model/core/PropertyIds.h"
 
 #include "app/CRavlin5.h"
 #include "app/OpenFailureText.h"
@@ -576,9 +577,9 @@ void CMainFrame::OnUpdateFrameTitle()
     }
     std::string text;
     VARIANT value;
-    if (dm->GetProperty(287, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
+    if (dm->GetProperty(kPropPanelFileName, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
     VARIANT dirty;
-    if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
+    if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
     VARIANT_BOOL locked = VARIANT_FALSE;
     if (dm->GetLockEdits(panelId, &locked) == S_OK && locked != VARIANT_FALSE) text += " [Locked]";
     setWindowTitle(QStringLiteral("Ravlin5 - ") + ToQt(text));
@@ -651,17 +652,17 @@ bool CMainFrame::CanClose()
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;
             VARIANT dirty;
-            if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
+            if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
             std::string job, file;
             VARIANT v;
-            if (dm->GetProperty(279, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
-            if (dm->GetProperty(287, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
+            if (dm->GetProperty(kPropPanelJobName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
+            if (dm->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
             const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL) return false;
             if (answer == IDNO) continue;
             // The project's own file when it can be written, else a name the user picks.
             std::string path;
-            if (dm->GetProperty(288, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR && !v.bstrVal().empty())
+            if (dm->GetProperty(kPropPanelProjectDirectory, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR && !v.bstrVal().empty())
                 path = v.bstrVal() + file;
             struct stat st {};
             if (path.empty() || ::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) path.clear();
@@ -891,7 +892,7 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
             else
                 ShowUserMessage(text, MB_OK | MB_ICONWARNING);
         }
-        if (dm == nullptr || dm->GetProperty(294, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
+        if (dm == nullptr || dm->GetProperty(kPropPanelPowerUpPage, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
             page.bstrVal().empty())
             continue;
         CQ8Command show(CA_Open, CT_Page, VARIANT::I4(517), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -921,7 +922,7 @@ void CMainFrame::OnFileSave()
     const std::int32_t panelId = CurrentPanel();
     if (dm != nullptr && panelId > 0) {
         VARIANT folder;
-        const HRESULT read = dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0);
+        const HRESULT read = dm->GetProperty(kPropPanelProjectDirectory, &folder, panelId, 0, 0, 0, -1, 0);
         if (read != S_OK) {
             // The project's folder cannot be told: said, not skipped in silence.
             const std::string text = GetErrorMessageText(read);
@@ -935,7 +936,7 @@ void CMainFrame::OnFileSave()
             VARIANT file;
             if (folder.vt() == VT_BSTR && !folder.bstrVal().empty()) {
                 path = folder.bstrVal();
-                if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
+                if (dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
                     path = file.bstrVal().empty() ? std::string() : path + file.bstrVal();
             }
             struct stat st {};
@@ -968,8 +969,8 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
     dm->GetUntitledState(panelId, &untitled);
     const auto panelPath = [&](std::int32_t id) {
         VARIANT folder, file;
-        if (dm->GetProperty(288, &folder, id, 0, 0, 0, -1, 0) != S_OK || folder.vt() != VT_BSTR ||
-            dm->GetProperty(287, &file, id, 0, 0, 0, -1, 0) != S_OK || file.vt() != VT_BSTR)
+        if (dm->GetProperty(kPropPanelProjectDirectory, &folder, id, 0, 0, 0, -1, 0) != S_OK || folder.vt() != VT_BSTR ||
+            dm->GetProperty(kPropPanelFileName, &file, id, 0, 0, 0, -1, 0) != S_OK || file.vt() != VT_BSTR)
             return std::string();
         std::string text = folder.bstrVal();
         if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
@@ -979,7 +980,7 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
         if (path.empty() || untitled == VARIANT_TRUE) {
             std::string proposal = "Untitled";
             VARIANT file;
-            if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
+            if (dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
                 proposal = file.bstrVal();
             proposal = proposal.substr(0, proposal.find_first_of("|.:*?<>/\\\""));
             std::string chosen = proposal + ".ZU5";
@@ -1022,8 +1023,8 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     const std::size_t slash = path->find_last_of('/');
     std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
     VARIANT generated, file;
-    if (dm->GetProperty(327, &generated, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(generated) &&
-        dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR &&
+    if (dm->GetProperty(kPropPanelGeneratedFilenames, &generated, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(generated) &&
+        dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR &&
         Lower(file.bstrVal()) != Lower(name)) {
         CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(327), VARIANT::Bool(false), panelId, 0, 0, 0, 0, 0, 0, 0,
                          0, 0, 0, 0);

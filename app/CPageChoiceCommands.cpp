@@ -8,6 +8,7 @@
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CPageFileList.h"
 #include "ui/viewctl/CPageViewController.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr std::uint32_t kShowPopupPages = 32984;
 constexpr std::uint32_t kSystemPageTemplate = 32989;
 constexpr std::uint32_t kApplyToAll = 107;
-constexpr std::int32_t kName = 517;
-constexpr std::int32_t kFileName = 287;
 
 class WaitCursor {
 public:
@@ -49,7 +48,7 @@ std::vector<std::pair<std::int32_t, std::string>> ShowablePopupPages(const CQ7Do
     for (const CPageFileList& entry : list) {
         const std::int32_t id = entry.EntryPageID();
         VARIANT name;
-        if (dm.GetProperty(kName, &name, panelId, id, 0, 0, -1, 0) != S_OK || name.vt() != VT_BSTR) break;
+        if (dm.GetProperty(kPropPageName, &name, panelId, id, 0, 0, -1, 0) != S_OK || name.vt() != VT_BSTR) break;
         pages.emplace_back(id, name.bstrVal());
     }
     return pages;
@@ -99,7 +98,7 @@ void CMainFrame::InstallPageChoiceCommands()
         HRESULT hr = E_FAIL;
         {
             WaitCursor wait;
-            CQ8Command open(CA_OpenSystemPages, CT_Panel, VARIANT::I4(kFileName), VARIANT::Bstr(std::string()),
+            CQ8Command open(CA_OpenSystemPages, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(std::string()),
                             panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
             open.SetUndoable(VARIANT_FALSE);
             hr = vc->ProcessCommand(&open, CViewController::kModeNormal);

@@ -5,6 +5,7 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CVCPageInfo.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr std::uint32_t kAddPage = 32823;
 constexpr std::uint32_t kAddPopupPage = 32825;
-constexpr std::int32_t kName = 517;
-constexpr std::int32_t kPopupType = 516;
 constexpr std::int16_t kPopupStandard = 1;
 constexpr std::int32_t kScreenWidth = 305, kScreenHeight = 306;
 constexpr std::int32_t kPageGeometry[] = {520, 521, 522, 523};    // left, top, width, height
@@ -134,7 +133,7 @@ bool CPanelCommands::AskName(const std::string& caption, std::int32_t panelId, s
 {
     CQ7DocManager* dm = m_application.GetDocManager();
     VARIANT proposed;
-    if (dm != nullptr && dm->GetDefaultPropertyValue(kName, &proposed, panelId) == S_OK && proposed.vt() == VT_BSTR)
+    if (dm != nullptr && dm->GetDefaultPropertyValue(kPropPageName, &proposed, panelId) == S_OK && proposed.vt() == VT_BSTR)
         *name = proposed.bstrVal();
     if (m_nameEntry) return m_nameEntry(caption, name) && !name->empty();
     bool ok = false;
@@ -160,7 +159,7 @@ bool CPanelCommands::AddPage()
     if (panelId <= 0) return false;
     std::string name;
     if (!AskName("Add Page", panelId, &name)) return false;
-    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                       0, 0);
     HRESULT hr = vc->ProcessCommand(&create, CViewController::kModeNormal);
     std::int32_t result = 0;
@@ -170,7 +169,7 @@ bool CPanelCommands::AddPage()
         ShowFailure(hr);
         return false;
     }
-    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                     0);
     open.SetUndoable(VARIANT_FALSE);
     vc->ProcessCommand(&open, CViewController::kModeNormal);
@@ -194,8 +193,8 @@ bool CPanelCommands::AddPopupPage()
             hr = root->AddSubCommand(std::make_unique<CQ8Command>(CA_SetValue, type, VARIANT::I4(id), value, panelId, 0,
                                                                   0, state, 0, 0, 0, 0, 0, 0, 0, 0));
     };
-    add(CT_PopupPage, kPopupType, VARIANT::I2(kPopupStandard), 0);
-    add(CT_PopupPage, kName, VARIANT::Bstr(name), 0);
+    add(CT_PopupPage, kPropPagePopupType, VARIANT::I2(kPopupStandard), 0);
+    add(CT_PopupPage, kPropPageName, VARIANT::Bstr(name), 0);
     const std::optional<std::int32_t>* geometry[] = {&preset.left, &preset.top, &preset.width, &preset.height};
     for (int i = 0; i < 4; ++i)
         if (*geometry[i]) add(CT_PopupPage, kPageGeometry[i], VARIANT::I2(static_cast<std::int16_t>(**geometry[i])), 0);

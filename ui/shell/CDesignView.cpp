@@ -1,6 +1,7 @@
 #include "ui/shell/CDesignView.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/shell/CDVDropTarget.h"
 #include "ui/viewctl/CPageViewController.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kPropPanelType = 275;
-constexpr std::int32_t kPropTextRenderingType = 5682;
-constexpr std::int32_t kPropText = 1052;
-constexpr std::int32_t kExternalSetItem = 0x201;
 constexpr std::int32_t kHintSelectProperty = 200;
 constexpr std::int32_t kHintEditProperty = 201;
 constexpr std::int32_t kHintChangeStateSelections = 166;
@@ -83,12 +80,12 @@ HRESULT CDesignView::GetTextRenderingType(std::int32_t panelId, std::int32_t* ou
     CQ7DocManager* dm = m_services.docManager;
     if (dm == nullptr) return E_UNEXPECTED;
     VARIANT type;
-    HRESULT hr = dm->GetProperty(kPropPanelType, &type, panelId, 0, 0, 0, -1, 0);
+    HRESULT hr = dm->GetProperty(kPropPanelPanelType, &type, panelId, 0, 0, 0, -1, 0);
     if (hr != S_OK) return hr;
     if (type.vt() != VT_BSTR) return E_FAIL;
     const std::string name = type.bstrVal();
     VARIANT value;
-    hr = dm->GetPanelTypeProperty(kPropTextRenderingType, &value, &name);
+    hr = dm->GetPanelTypeProperty(kPropPanelTypeTextRenderingType, &value, &name);
     if (hr != S_OK) return hr;
     if (value.vt() != VT_I2) return E_FAIL;
     *out = value.iVal();
@@ -113,7 +110,7 @@ void CDesignView::OnChar(std::uint32_t c, std::int32_t repeat)
     if (mode == kQuickInputText) {
         Request(kHintChangeStateSelections, {}, 0, 0);
         CTargID text;
-        text.SetExtraTag(kPropText);
+        text.SetExtraTag(kPropStateText);
         Request(kHintEditProperty, {text}, character, repeat);
     } else if (mode == kQuickInputProperty) {
         Request(kHintEditProperty, {}, character, repeat);
@@ -270,12 +267,12 @@ HRESULT CDesignView::LoadExternalButtons(bool show)
     if (dm->HasExternalButtons(m_panelId, &has) != S_OK || has != VARIANT_TRUE) return S_FALSE;
     const std::int32_t pageId = GetPageId();
     const std::int32_t holder = pageId >= CTargID::kExternalButtonsBase ? pageId : pageId + CTargID::kExternalButtonsBase;
-    CQ7DataModelItem item(kExternalSetItem);
+    CQ7DataModelItem item(kPropPagePage);
     HRESULT hr = dm->WriteObjectData(&item, m_panelId, holder, 0, 0);
     if (hr != S_OK) return hr;
     // The writer fills the set item or hangs one under it.
     CQ7DataModelItem* set = &item;
-    if (item.ChildCount() > 0 && item.ChildAt(0)->PropertyId() == kExternalSetItem) set = item.ChildAt(0);
+    if (item.ChildCount() > 0 && item.ChildAt(0)->PropertyId() == kPropPagePage) set = item.ChildAt(0);
     auto external = std::make_unique<CFGExternalButtons>(m_panelId, holder, this);
     hr = external->LoadFromDataModel(set);
     if (FAILED(hr)) return hr;

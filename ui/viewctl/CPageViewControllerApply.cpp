@@ -2,6 +2,7 @@
 // sub-commands and the commands an arrange request expands into change the
 // rendered objects in place; every view that reported a change works off its
 // redraw queue once at the end.
+#include "model/core/PropertyIds.h"
 #include "ui/viewctl/CPageViewController.h"
 
 #include "model/command/CCommandBuilder.h"
@@ -21,16 +22,11 @@
 
 namespace {
 
-constexpr std::int32_t kPageWidth = 522;
-constexpr std::int32_t kPageHeight = 523;
-constexpr std::int32_t kStateCount = 790;
-constexpr std::int32_t kResourceLocation = 2056;
 constexpr std::int32_t kTypeImages = 8;
 constexpr std::int32_t kTypeSounds = 9;
 constexpr std::int32_t kTypeDynamicImage = 10;
 constexpr std::int32_t kTypeStateLike = 18;
 constexpr std::int32_t kBarGraph = 2;
-constexpr std::int32_t kExternalSet = 0x201;
 constexpr std::int32_t kActionMoveStates = 21;
 
 std::int32_t HolderOf(const CQ8Command& command)
@@ -200,7 +196,7 @@ void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hin
 void CPageViewController::ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId)
 {
     std::int64_t width = 0, height = 0;
-    if (!ReadInteger(kPageWidth, &width, panelId, pageId) || !ReadInteger(kPageHeight, &height, panelId, pageId))
+    if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) || !ReadInteger(kPropPageHeight, &height, panelId, pageId))
         return;
     view.SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     view.PageView().SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
@@ -232,7 +228,7 @@ void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& co
     case CA_Destroy:
     case CA_Cut: {
         std::int64_t count = 0;
-        const bool known = ReadInteger(kStateCount, &count, panelId, holderId, buttonId);
+        const bool known = ReadInteger(kPropButtonStateCount, &count, panelId, holderId, buttonId);
         if (known && count < shown) {
             // The displayed state went: the last state is shown in its place.
             if (button && count >= 1) button->SetDisplayState(static_cast<std::int32_t>(count));
@@ -276,7 +272,7 @@ void CPageViewController::DropImagesOfCommand(const CQ8Command& command)
     const std::int32_t panelId = command.PanelID();
     if (panelId <= 0 || !names || !m_services.imageCache || names->vt() != (VT_ARRAY | VT_BSTR) || !names->parray())
         return;
-    const std::string folder = ReadText(kResourceLocation, panelId, 0);
+    const std::string folder = ReadText(kPropMapResourceLocation, panelId, 0);
     for (std::size_t i = 0; i < names->parray()->ElementCount(); ++i)
         m_services.imageCache->RemoveImage(folder + "\\" + names->parray()->At(i).bstrVal());
 }
@@ -310,16 +306,16 @@ void CPageViewController::RebuildViewsAfterExternalChange(std::int32_t panelId)
         VARIANT_BOOL has = VARIANT_FALSE;
         if (documents->HasExternalButtons(panelId, &has) == S_OK && has == VARIANT_TRUE) {
             set = std::make_unique<CFGExternalButtons>(panelId, holder, &fg);
-            auto item = std::make_unique<CQ7DataModelItem>(kExternalSet);
+            auto item = std::make_unique<CQ7DataModelItem>(kPropPagePage);
             CQ7DataModelItem* written = item.get();
             const bool ok = documents->WriteObjectData(item.get(), panelId, holder, 0, 0) == S_OK;
             // The writer fills the set item or hangs one under it.
-            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kExternalSet) written = item->ChildAt(0);
+            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kPropPagePage) written = item->ChildAt(0);
             if (!ok || FAILED(set->LoadFromDataModel(written))) set.reset();
         }
         std::int64_t width = 0, height = 0;
-        if (pageId > 0 && ReadInteger(kPageWidth, &width, panelId, pageId) &&
-            ReadInteger(kPageHeight, &height, panelId, pageId)) {
+        if (pageId > 0 && ReadInteger(kPropPageWidth, &width, panelId, pageId) &&
+            ReadInteger(kPropPageHeight, &height, panelId, pageId)) {
             view->SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
             fg.SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
             ReloadPage(*view, panelId, pageId);
