@@ -798,7 +798,7 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
     WaitCursor wait;
     std::unique_ptr<CQ8Command> check;
     try {
-        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(path), 0, 0, 0,
+        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(path), 0, 0, 0,
                                              0, 0, 0, 0, 0, 0, 0, 0, 0);
         check->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
@@ -851,7 +851,7 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     WaitCursor wait;
     std::unique_ptr<CQ8Command> open;
     try {
-        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0,
+        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0,
                                             0, 0, 0, 0, 0, 0);
         open->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
@@ -895,7 +895,7 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
         if (dm == nullptr || dm->GetProperty(kPropPanelPowerUpPage, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
             page.bstrVal().empty())
             continue;
-        CQ8Command show(CA_Open, CT_Page, VARIANT::I4(517), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        CQ8Command show(CA_Open, CT_Page, VARIANT::I4(kPropPageName), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         show.SetUndoable(VARIANT_FALSE);
         vc->ProcessCommand(&show, CViewController::kModeNormal);
     }
@@ -1026,7 +1026,7 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     if (dm->GetProperty(kPropPanelGeneratedFilenames, &generated, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(generated) &&
         dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR &&
         Lower(file.bstrVal()) != Lower(name)) {
-        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(327), VARIANT::Bool(false), panelId, 0, 0, 0, 0, 0, 0, 0,
+        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelGeneratedFilenames), VARIANT::Bool(false), panelId, 0, 0, 0, 0, 0, 0, 0,
                          0, 0, 0, 0);
         clear.SetUndoable(VARIANT_FALSE);
         vc->ProcessCommand(&clear, CViewController::kModeNormal);
@@ -1040,7 +1040,7 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     MakeBackupCopy(panelId);
     std::unique_ptr<CQ8Command> save;
     try {
-        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(*path), panelId, 0, 0,
+        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(*path), panelId, 0, 0,
                                             0, 0, 0, 0, 0, 0, 0, 0, 0);
         save->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
