@@ -24,7 +24,6 @@ class QWidget;
 
 class CButtonDisplayBar : public CViewControllerObserver {
 public:
-    static constexpr std::uint32_t kDisplayStateCombo = 33051;
     static constexpr std::int32_t kMaxStates = 256;
 
     // The list is made as a child of the parent (the toolbar puts it in

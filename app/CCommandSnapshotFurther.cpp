@@ -5,6 +5,7 @@
 #include "app/CCommandStates.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "transfer/CTransferManager.h"
@@ -50,9 +51,9 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
         const QDockWidget* pane = Pane(id);
         return pane != nullptr && pane->isVisible();
     };
-    s->stateManagerVisible = visible(kStateManagerPane);
-    s->buttonPreviewVisible = visible(kButtonPreviewPane);
-    s->transferStatusVisible = visible(kTransferStatusPane);
+    s->stateManagerVisible = visible(ID_VIEW_STATE_MANAGER);
+    s->buttonPreviewVisible = visible(ID_VIEW_BUTTON_PREVIEW);
+    s->transferStatusVisible = visible(ID_VIEW_TRANSFER_STATUS);
     s->resultsWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::Results);
     s->pasteControlsWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::PasteControls);
     s->powerAssignWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::PowerAssign);

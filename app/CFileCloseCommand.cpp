@@ -2,6 +2,7 @@
 // first; Cancel, or a save that did not happen, keeps the project open with
 // its changes.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 #include "app/ProjectFileNames.h"
 #include "model/core/PropertyIds.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFileClose = 57602;
 
 std::string TextProperty(CQ7DocManager& dm, std::int32_t property, std::int32_t panelId, bool* read = nullptr)
 {
@@ -48,7 +48,7 @@ bool IsModified(CQ7DocManager& dm, std::int32_t panelId)
 
 void CMainFrame::InstallCloseCommand()
 {
-    Handle(kFileClose, [this] { OnFileClose(); });
+    Handle(ID_FILE_CLOSE, [this] { OnFileClose(); });
 }
 
 bool CMainFrame::OnFileClose()

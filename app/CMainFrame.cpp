@@ -2,6 +2,7 @@
 
 #include "app/CUndoButton.h"
 #include "app/CommandIcons.h"
+#include "app/MenuCommandIds.h"
 #include "model/core/PropertyIds.h"
 
 #include "app/CRavlin5.h"
@@ -67,7 +68,7 @@ struct MenuRow {
 };
 
 const MenuRow kMenuRows[] = {
-#define RVL_MENU_ITEM(menu, submenu, id, text) {menu, submenu, id, text},
+#define RVL_MENU_ITEM(menu, submenu, name, id, text) {menu, submenu, name, text},
 #include "app/MainMenu.def"
 #undef RVL_MENU_ITEM
 };
@@ -116,18 +117,14 @@ struct PaneRow {
 };
 
 const PaneRow kPanes[] = {
-    {"Workspace", CMainFrame::kWorkspacePane, 33014, 250, 250, Qt::LeftDockWidgetArea, true},
-    {"Properties", CMainFrame::kPropertiesPane, 33015, 250, 250, Qt::LeftDockWidgetArea, true},
-    {"State Manager", CMainFrame::kStateManagerPane, 33016, 250, 150, Qt::BottomDockWidgetArea, false},
-    {"Transfer Status", CMainFrame::kTransferStatusPane, 0, 250, 150, Qt::BottomDockWidgetArea, false},
-    {"Button Preview", CMainFrame::kButtonPreviewPane, 33017, 250, 200, Qt::NoDockWidgetArea, false},
-    {"Magnifier", CMainFrame::kMagnifierPane, 33119, 250, 200, Qt::NoDockWidgetArea, false},
+    {"Workspace", ID_VIEW_WORKSPACE, ID_VIEW_GOTO_WORKSPACE, 250, 250, Qt::LeftDockWidgetArea, true},
+    {"Properties", ID_VIEW_PROPERTIES, ID_VIEW_GOTO_PROPERTIES, 250, 250, Qt::LeftDockWidgetArea, true},
+    {"State Manager", ID_VIEW_STATE_MANAGER, ID_VIEW_GOTO_STATE_MANAGER, 250, 150, Qt::BottomDockWidgetArea, false},
+    {"Transfer Status", ID_VIEW_TRANSFER_STATUS, 0, 250, 150, Qt::BottomDockWidgetArea, false},
+    {"Button Preview", ID_VIEW_BUTTON_PREVIEW, ID_VIEW_GOTO_BUTTON_PREVIEW, 250, 200, Qt::NoDockWidgetArea, false},
+    {"Magnifier", ID_VIEW_MAGNIFIER, ID_VIEW_GOTO_MAGNIFIER, 250, 200, Qt::NoDockWidgetArea, false},
 };
 
-constexpr std::uint32_t kFileNew = 57600;
-constexpr std::uint32_t kFileOpen = 57601;
-constexpr std::uint32_t kFileSave = 57603;
-constexpr std::uint32_t kFileSaveAs = 57604;
 constexpr HRESULT kOpenHandled = MakeHResult(0xF0000829u);
 constexpr HRESULT kProtectedReadOnly = MakeHResult(0xF0000864u);
 constexpr HRESULT kProtectedLocked = MakeHResult(0xF0000865u);
@@ -153,8 +150,6 @@ std::string Lower(std::string text)
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
-constexpr std::uint32_t kAppExit = 57665;
-constexpr std::uint32_t kWindowFirst = 32000;
 constexpr int kWindowListSize = 9;
 
 // A flag property as the model gives it: a VARIANT_BOOL or a number.
@@ -243,11 +238,11 @@ void CMainFrame::Handle(std::uint32_t id, std::function<void()> handler) { m_han
 void CMainFrame::CreateMenuBar()
 {
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    Handle(kFileNew, [this] { m_application.OnFileNew(); });
-    Handle(kFileOpen, [this] { m_application.OnFileOpen(); });
-    Handle(kFileSave, [this] { OnFileSave(); });
-    Handle(kFileSaveAs, [this] { OnFileSaveAs(); });
-    Handle(kAppExit, [this] { close(); });
+    Handle(ID_FILE_NEW, [this] { m_application.OnFileNew(); });
+    Handle(ID_FILE_OPEN, [this] { m_application.OnFileOpen(); });
+    Handle(ID_FILE_SAVE, [this] { OnFileSave(); });
+    Handle(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    Handle(ID_APP_EXIT, [this] { close(); });
     InstallEditCommands();
     InstallPageCommands();
     InstallCloseCommand();
@@ -286,7 +281,7 @@ void CMainFrame::CreateMenuBar()
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
     m_fileMenu = menus["&File"];
     if (m_fileMenu != nullptr) {
-        if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
+        if (QAction* exit = Command(ID_APP_EXIT)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
         connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
     }
     for (const auto& entry : menus) {
@@ -303,7 +298,7 @@ void CMainFrame::CreateMenuBar()
 void CMainFrame::UpdateRecentFiles()
 {
     if (m_fileMenu == nullptr || m_recentSeparator == nullptr) return;
-    const std::uint32_t first = CRavlin5::kFirstRecentFileCommand;
+    const std::uint32_t first = ID_FILE_MRU_FILE1;
     for (std::uint32_t id = first; id < first + CRavlin5::kRecentFileCount; ++id) {
         if (auto found = m_commands.find(id); found != m_commands.end()) {
             m_fileMenu->removeAction(found->second);
@@ -328,7 +323,7 @@ void CMainFrame::UpdateWindowMenu()
 {
     // The numbered windows at the end of the Window menu.
     for (int i = 0; i < kWindowListSize; ++i) {
-        const std::uint32_t id = kWindowFirst + static_cast<std::uint32_t>(i);
+        const std::uint32_t id = ID_WINDOW_CHILD_FIRST + static_cast<std::uint32_t>(i);
         if (auto found = m_commands.find(id); found != m_commands.end()) {
             m_windowMenu->removeAction(found->second);
             found->second->deleteLater();
@@ -344,7 +339,7 @@ void CMainFrame::UpdateWindowMenu()
         connect(action, &QAction::triggered, this, [this, n] { ActivateWindowByIndex(n); });
         action->setCheckable(true);
         action->setChecked(w == m_mdiArea->activeSubWindow());
-        m_commands[kWindowFirst + static_cast<std::uint32_t>(index)] = action;
+        m_commands[ID_WINDOW_CHILD_FIRST + static_cast<std::uint32_t>(index)] = action;
         ++index;
     }
     if (m_viewCommands != nullptr) {
@@ -390,23 +385,23 @@ void CMainFrame::CreateToolBars()
         std::vector<std::uint32_t> ids;
     };
     static const ToolBarButtons kButtons[] = {
-        {"Main", {57600, 57601, 57603, 0,     57635, 57634, 57637, 32836, 0,     57636, 33043, 0,
-                  57643, 57644, 0,     32823, 32825, 33005, 33192, 33054, 0,     33074, 33075, 33076,
-                  33199, 33200, 0,     33132, 0,     32933, 33100, 33148, 0,     32997}},
-        {"Transfer", {33079, 0, 33080, 0, 32953, 32959, 33086, 0, 33087}},
-        {"Order Assist Tools", {32889, 32890, 32891, 32892}},
-        {"Position Assist Tools", {32893, 32894, 32895, 32896, 32897, 32898, 0,     32973, 32974, 0,
-                                   32902, 32903, 32904, 32905, 0,     32906, 32907, 32908, 32909}},
-        {"Size Assist Tools", {32899, 32900, 32901, 0, 32986, kVideoSizes}},
+        {"Main", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0,     ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DELETE, 0,     ID_EDIT_FIND, ID_EDIT_FIND_REPLACE, 0,
+                  ID_EDIT_UNDO, ID_EDIT_REDO, 0,     ID_PANEL_ADD_PAGE, ID_PANEL_ADD_POPUP_PAGE, ID_PANEL_EDIT_SUB_PAGE_SETS, ID_PANEL_ADD_APPLICATION_WINDOW, ID_PANEL_EDIT_DROP_TARGET_GROUPS, 0,     ID_PAGE_SHOW_POPUP_PAGE, ID_PAGE_HIDE_POPUP_PAGE, ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS,
+                  ID_PAGE_SHOW_APPLICATION_WINDOW, ID_PAGE_HIDE_APPLICATION_WINDOW, 0,     ID_PAGE_SHOW_EXTERNAL_CONTROLS, 0,     ID_PANEL_RESOURCE_MANAGER, ID_PANEL_REFRESH_DYNAMIC_IMAGES, ID_PANEL_EDIT_PALETTES, 0,     ID_FILE_PRINT}},
+        {"Transfer", {ID_TRANSFER_CONNECT, 0, ID_TRANSFER_DISCONNECT, 0, ID_TRANSFER_SEND_TO_PANEL, ID_TRANSFER_RECEIVE_FROM_PANEL, ID_TRANSFER_REDO_LAST_TRANSFER, 0, ID_TRANSFER_CANCEL_TRANSFER}},
+        {"Order Assist Tools", {ID_LAYOUT_BRING_TO_FRONT, ID_LAYOUT_SEND_TO_BACK, ID_LAYOUT_SHIFT_BUTTON_UP, ID_LAYOUT_SHIFT_BUTTON_DOWN}},
+        {"Position Assist Tools", {ID_LAYOUT_ALIGN_LEFT, ID_LAYOUT_ALIGN_HORIZONTAL_CENTER, ID_LAYOUT_ALIGN_RIGHT, ID_LAYOUT_ALIGN_TOP, ID_LAYOUT_ALIGN_VERTICAL_CENTER, ID_LAYOUT_ALIGN_BOTTOM, 0,     ID_LAYOUT_CENTER_IN_PAGE_HORIZONTAL, ID_LAYOUT_CENTER_IN_PAGE_VERTICAL, 0,
+                                   ID_LAYOUT_HORIZONTAL_SPACING_EQUAL, ID_LAYOUT_HORIZONTAL_SPACING_INCREASE, ID_LAYOUT_HORIZONTAL_SPACING_DECREASE, ID_LAYOUT_HORIZONTAL_SPACING_REMOVE, 0,     ID_LAYOUT_VERTICAL_SPACING_EQUAL, ID_LAYOUT_VERTICAL_SPACING_INCREASE, ID_LAYOUT_VERTICAL_SPACING_DECREASE, ID_LAYOUT_VERTICAL_SPACING_REMOVE}},
+        {"Size Assist Tools", {ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_HEIGHT, ID_LAYOUT_MAKE_SAME_SIZE_BOTH, 0, ID_LAYOUT_SIZE_TO_IMAGE, ID_LAYOUT_VIDEO_SIZES}},
     };
     // The video sizes: a menu button with the commands of the submenu.
     auto* video = new QAction(QStringLiteral("Size for Video"), this);
-    video->setData(kVideoSizes);
+    video->setData(ID_LAYOUT_VIDEO_SIZES);
     auto* videoMenu = new QMenu(this);
-    for (std::uint32_t id = 33137; id <= 33143; ++id)
+    for (std::uint32_t id = ID_LAYOUT_VIDEO_4_3; id <= ID_LAYOUT_VIDEO_2_35_1_ANAMORPHIC; ++id)
         if (QAction* a = Command(id)) videoMenu->addAction(a);
     video->setMenu(videoMenu);
-    m_commands[kVideoSizes] = video;
+    m_commands[ID_LAYOUT_VIDEO_SIZES] = video;
     for (const ToolBarButtons& b : kButtons) {
         QToolBar* bar = m_toolBars[b.title];
         for (std::uint32_t id : b.ids) {
@@ -414,7 +409,7 @@ void CMainFrame::CreateToolBars()
                 bar->addSeparator();
             } else if (QAction* a = Command(id)) {
                 bar->addAction(a);
-                if (id == kVideoSizes)
+                if (id == ID_LAYOUT_VIDEO_SIZES)
                     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
                         button->setPopupMode(QToolButton::InstantPopup);
             }
@@ -447,13 +442,13 @@ void CMainFrame::CreatePanes()
             pane->setFloating(true);
             const QPoint origin = mapToGlobal(QPoint(0, 0));
             pane->setGeometry(origin.x() + 100, origin.y() + 100, 300, 250);
-        } else if (p.id == kPropertiesPane && workspace != nullptr) {
+        } else if (p.id == ID_VIEW_PROPERTIES && workspace != nullptr) {
             // Below the Workspace pane, in its lower half.
             splitDockWidget(workspace, pane, Qt::Vertical);
         } else {
             addDockWidget(p.area, pane);
         }
-        if (p.id == kWorkspacePane) workspace = pane;
+        if (p.id == ID_VIEW_WORKSPACE) workspace = pane;
         resizeDocks({pane}, {p.area == Qt::BottomDockWidgetArea ? p.height : p.width},
                     p.area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
         // A docked pane is shown with the frame; showing it now would lay
@@ -514,8 +509,8 @@ QToolBar* CMainFrame::ToolBar(const std::string& title) const
 
 bool CMainFrame::RunCommand(std::uint32_t id)
 {
-    if (id >= kWindowFirst && id < kWindowFirst + kWindowListSize) {
-        ActivateWindowByIndex(static_cast<int>(id - kWindowFirst));
+    if (id >= ID_WINDOW_CHILD_FIRST && id < ID_WINDOW_CHILD_FIRST + kWindowListSize) {
+        ActivateWindowByIndex(static_cast<int>(id - ID_WINDOW_CHILD_FIRST));
         return true;
     }
     CViewController* vc = m_application.GetViewController();
@@ -696,7 +691,7 @@ bool CMainFrame::CanClose()
     } else {
         SavePlacement();
     }
-    if (QDockWidget* status = Pane(kTransferStatusPane)) status->hide();
+    if (QDockWidget* status = Pane(ID_VIEW_TRANSFER_STATUS)) status->hide();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAddPage = 32823;
-constexpr std::uint32_t kAddPopupPage = 32825;
 constexpr std::int16_t kPopupStandard = 1;
 constexpr std::int32_t kScreenWidth = 305, kScreenHeight = 306;
 constexpr std::int32_t kPageGeometry[] = {520, 521, 522, 523};    // left, top, width, height
@@ -53,8 +52,8 @@ std::optional<std::string> Text(const VARIANT& v)
 
 void CPanelCommands::RegisterHandlers()
 {
-    m_frame.Handle(kAddPage, [this] { AddPage(); });
-    m_frame.Handle(kAddPopupPage, [this] { AddPopupPage(); });
+    m_frame.Handle(ID_PANEL_ADD_PAGE, [this] { AddPage(); });
+    m_frame.Handle(ID_PANEL_ADD_POPUP_PAGE, [this] { AddPopupPage(); });
 }
 
 void CPanelCommands::HoldToScreen(std::int32_t w, std::int32_t h, std::int32_t* left, std::int32_t* top,
