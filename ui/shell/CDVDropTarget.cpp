@@ -13,6 +13,7 @@
 #include "ui/shell/CDesignView.h"
 #include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::int32_t kStateClipboardKind = 7;
 constexpr std::int32_t kPropertyClipboardKind = 8;
-constexpr std::int32_t kCommandTypeAppParameters = 21;
 constexpr std::int32_t kPopupTypeAppWindow = 3;
 constexpr std::int32_t kLastPageId = 501;
 constexpr std::int32_t kNotDragged = 2;
@@ -313,7 +313,7 @@ HRESULT CDVDropTarget::ShowDroppedPopupPages(CDragItemInfo* popupItems)
     for (CTargID& target : popupItems->targets) {
         target.SetExtraTag(0);
         if (target.PanelID() != m_view->GetPanelId() || m_view->GetPageId() >= kLastPageId) continue;
-        result = m_viewController->ProcessRequest(197, {target}, m_view->GetPanelId(), m_view->GetPageId());
+        result = m_viewController->ProcessRequest(VC_HINT_SHOW_POPUPS, {target}, m_view->GetPanelId(), m_view->GetPageId());
         if (result != S_OK) break;
     }
     return result;
@@ -482,7 +482,7 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                 const CQ7DataModelItem* list = parameters.FindChild(kPropPageAppParameters);
                 if (list == nullptr) list = &parameters;
                 const auto parametersOf = [&](std::int32_t action) {
-                    return CCommandBuilder(action, kCommandTypeAppParameters).Panel(panelId).Page(holder);
+                    return CCommandBuilder(action, CT_AppWindow).Panel(panelId).Page(holder);
                 };
                 if ((hr = parametersOf(CA_Destroy).Property(kPropPageAppParameters).AppendTo(&root)) != S_OK) return hr;
                 for (std::int32_t i = 0; i < list->ChildCount(); ++i) {

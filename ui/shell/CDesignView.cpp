@@ -7,14 +7,12 @@
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::int32_t kHintSelectProperty = 200;
-constexpr std::int32_t kHintEditProperty = 201;
-constexpr std::int32_t kHintChangeStateSelections = 166;
 
 std::int32_t PageKindOf(std::int32_t pageId) { return CTargID::KindOfPageId(pageId); }
 
@@ -108,12 +106,12 @@ void CDesignView::OnChar(std::uint32_t c, std::int32_t repeat)
     if (mode == kQuickInputOff || c < 33 || c > 255) return;
     const auto character = static_cast<std::int32_t>(c);
     if (mode == kQuickInputText) {
-        Request(kHintChangeStateSelections, {}, 0, 0);
+        Request(VC_HINT_CHANGE_STATE_SELECTIONS, {}, 0, 0);
         CTargID text;
         text.SetExtraTag(kPropStateText);
-        Request(kHintEditProperty, {text}, character, repeat);
+        Request(VC_HINT_EDIT_PROPERTY, {text}, character, repeat);
     } else if (mode == kQuickInputProperty) {
-        Request(kHintEditProperty, {}, character, repeat);
+        Request(VC_HINT_EDIT_PROPERTY, {}, character, repeat);
     }
 }
 
@@ -121,7 +119,7 @@ void CDesignView::OnLButtonDblClk()
 {
     CTargID empty;
     empty.SetExtraTag(0);
-    Request(kHintSelectProperty, {empty}, 0, 0);
+    Request(VC_HINT_SELECT_PROPERTY, {empty}, 0, 0);
 }
 
 void CDesignView::OnRButtonDown()
@@ -326,10 +324,10 @@ void CDesignView::DestroyFrame()
 HRESULT CDesignView::ChangeDisplayState(const std::vector<CTargID>& targets, std::int32_t request, std::int32_t state)
 {
     switch (request) {
-    case 204: return ResetDisplay(targets);
-    case 205: return DisplayPreviousState(targets);
-    case 206: return DisplayNextState(targets);
-    case 207: return SetTargetsDisplayState(targets, state);
+    case VC_HINT_RESET_DISPLAY: return ResetDisplay(targets);
+    case VC_HINT_DISPLAY_PREV_STATE: return DisplayPreviousState(targets);
+    case VC_HINT_DISPLAY_NEXT_STATE: return DisplayNextState(targets);
+    case VC_HINT_SET_DISPLAY_STATE: return SetTargetsDisplayState(targets, state);
     default: return E_INVALIDARG;
     }
 }

@@ -22,12 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kTypeImages = 8;
-constexpr std::int32_t kTypeSounds = 9;
-constexpr std::int32_t kTypeDynamicImage = 10;
-constexpr std::int32_t kTypeStateLike = 18;
 constexpr std::int32_t kBarGraph = 2;
-constexpr std::int32_t kActionMoveStates = 21;
 
 std::int32_t HolderOf(const CQ8Command& command)
 {
@@ -74,23 +69,24 @@ std::int32_t CPageViewController::DeriveHint(std::int32_t type, std::int32_t act
         {CT_State,
          {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_STATE}, {CA_Destroy, VC_HINT_CUT_CURRENT},
           {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
-          {19, VC_HINT_STATE_ACTION19}, {20, VC_HINT_STATE_ACTION20}, {CA_Replace, VC_HINT_REPLACE_CURRENT},
+          {CA_MoveUp, VC_HINT_STATE_ACTION19}, {CA_MoveDown, VC_HINT_STATE_ACTION20}, {CA_Replace, VC_HINT_REPLACE_CURRENT},
           {CA_Edit, VC_HINT_REPLACE_CURRENT}, {CA_Insert, VC_HINT_INSERT_CURRENT}}},
         {CT_Palette, {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Open, VC_HINT_OPEN_PALETTE}}},
         {CT_BitmapEntry,
          {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PICTURE}, {CA_Destroy, VC_HINT_REMOVE_PICTURE}}},
-        {kTypeImages,
+        {CT_Image,
          {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_IMAGES}, {CA_Destroy, VC_HINT_CUT_CURRENT},
           {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
           {CA_Replace, VC_HINT_REPLACE_CURRENT}, {CA_Edit, VC_HINT_REPLACE_CURRENT}}},
-        {kTypeSounds,
+        {CT_Sound,
          {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_SOUNDS}, {CA_Destroy, VC_HINT_CUT_CURRENT},
           {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT}}},
-        {kTypeDynamicImage, {{CA_Open, VC_HINT_DYNAMIC_IMAGES_REFRESH}, {CA_Close, VC_HINT_DYNAMIC_IMAGES_REFRESH}}},
+        {CT_DynamicImage, {{CA_Open, VC_HINT_DYNAMIC_IMAGES_REFRESH}, {CA_Close, VC_HINT_DYNAMIC_IMAGES_REFRESH}}},
     };
     // Types that follow another type's row.
     static const std::map<std::int32_t, std::int32_t> kLike = {
-        {15, CT_Page}, {16, CT_PopupPage}, {13, CT_Button}, {14, CT_Button}, {17, CT_Button}, {kTypeStateLike, CT_State}};
+        {CT_DynSetupPage, CT_Page}, {CT_DynSetupPopupPage, CT_PopupPage}, {CT_ListBox, CT_Button},
+        {CT_AddressedButton, CT_Button}, {CT_MultiButton, CT_Button}, {CT_MultiState, CT_State}};
     const auto like = kLike.find(type);
     const auto rows = kTable.find(like == kLike.end() ? type : like->second);
     if (rows == kTable.end()) return 0;
@@ -207,12 +203,12 @@ void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& co
     const std::int32_t panelId = command.PanelID(), holderId = HolderOf(command), buttonId = command.ButtonID();
     const std::int32_t type = command.Type(), action = command.Action(), edited = command.StateID();
     if (holderId <= 0) {
-        if (type == kTypeImages)
+        if (type == CT_Image)
             for (IDesignView* v : DesignViewsOfPanel(panelId))
                 if (v) RedrawWhole(*v);
         return;
     }
-    if ((type != CT_State && type != kTypeStateLike) || !view) return;
+    if ((type != CT_State && type != CT_MultiState) || !view) return;
     CFGView& fg = view->PageView();
     CFGPopupPage* popup = popupMode ? fg.FindShownPopupPage(holderId) : nullptr;
     CFGButton* button = popupMode ? (popup ? popup->FindButton(buttonId) : nullptr) : fg.FindButton(buttonId);
@@ -238,7 +234,7 @@ void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& co
         }
         return;
     }
-    case kActionMoveStates: {
+    case CA_Move: {
         const VARIANT* from = command.ValueList();
         const VARIANT* to = command.SecondValueList();
         if (!from || !to) return;
