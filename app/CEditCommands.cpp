@@ -47,7 +47,7 @@ constexpr std::int32_t kApplicationWindowType = 3;
 // The code properties a delete sets to 0 instead of deleting: the address,
 // channel and level codes of buttons and the address and channel codes of
 // pages and popup pages.
-bool IsCodeProperty(std::int32_t id) { return id == 811 || id == 813 || id == 817 || id == 539 || id == 541; }
+bool IsCodeProperty(std::int32_t id) { return id == kPropButtonAddressCode || id == kPropButtonChannelCode || id == kPropButtonLevelCode || id == kPropPageAddressCode || id == kPropPageChannelCode; }
 
 class WaitCursor {
 public:

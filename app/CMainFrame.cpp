@@ -810,7 +810,7 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
     if (result == kProtectedReadOnly || result == kProtectedLocked) {
         std::string fileName = path;
         CQ7DataModelItem* item = nullptr;
-        if (check->GetDataItem(&item) == S_OK && item != nullptr && item->PropertyId() == 287 &&
+        if (check->GetDataItem(&item) == S_OK && item != nullptr && item->PropertyId() == kPropPanelFileName &&
             item->Value().vt() == VT_BSTR)
             fileName = item->Value().bstrVal();
         CQ7ProjectFileInfo info;

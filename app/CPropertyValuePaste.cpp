@@ -101,7 +101,7 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
     std::unique_ptr<CQ8Command> root;
     try {
         for (const CTargID& t : m_views.GetIndicatedList()) {
-            if (!InRange(property, 1026, 1065)) {
+            if (!InRange(property, kPropStateDragState, kPropStateStretchSetupImages)) {
                 std::int32_t target = 0;
                 if (t.ButtonID() < 0 || (t.ButtonID() > 0 && InRange(property, 769, 880)) ||
                     (t.ButtonID() == 0 && InRange(property, 513, 555))) {
