@@ -39,7 +39,8 @@ void FileRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>
     const bool roomForItems = !(s.pageCount >= 0 && s.pageCount >= 500);
     Enable(out, ID_FILE_PROJECT_PROPERTIES, panel && roomForItems && sv.projectProperties);
     Enable(out, ID_FILE_IMPORT, panel && roomForItems && sv.import);
-    Enable(out, ID_FILE_SAVE_AS_DIFFERENT_PANEL_TYPE, !s.resultsWindowOpen && s.panelId >= 1 && !s.panelLocked && sv.panelTypeConversion);
+    Enable(out, ID_FILE_SAVE_AS_DIFFERENT_PANEL_TYPE,
+           !s.resultsWindowOpen && s.panelId >= 1 && !s.panelLocked && sv.panelTypeConversion);
     Enable(out, ID_TRANSFER_SEND_TO_PANEL, panel && sv.transferDialogs);
     EnableAll(out, {ID_TRANSFER_SEND_FILE_TO_PANEL, ID_TRANSFER_RECEIVE_FROM_PANEL}, sv.transferDialogs);
     Enable(out, ID_EDIT_FIND, !s.findWindowOpen && s.panelId > 0 && sv.find);
@@ -58,7 +59,10 @@ void DrawingBarRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommand
     const bool armed = usable && ((s.editMode == 0 && s.selectionPagePopupType != 3 && s.selectionPageId < 1002) ||
                                   (s.editMode == 5 && s.selectionPageId < 1002));
     const bool bar = s.services.drawingBar;
-    EnableAll(out, {ID_DRAW_BUTTON_STATE, ID_DRAW_BORDER_FAMILY, ID_DRAW_FONT, ID_DRAW_FONT_SIZE, ID_DRAW_TEXT_COLOR, ID_DRAW_FILL_COLOR, ID_DRAW_BORDER_COLOR}, bar && armed && s.openPages);
+    EnableAll(out,
+              {ID_DRAW_BUTTON_STATE, ID_DRAW_BORDER_FAMILY, ID_DRAW_FONT, ID_DRAW_FONT_SIZE, ID_DRAW_TEXT_COLOR,
+               ID_DRAW_FILL_COLOR, ID_DRAW_BORDER_COLOR},
+              bar && armed && s.openPages);
     Enable(out, ID_DRAW_BUTTON_STYLE, bar && armed && s.openPages && s.editMode != 5);
     out[ID_VIEW_TOOLBARS_DRAWING_TOOLBAR].checked = s.showDrawingToolbar;
     out[ID_VIEW_TOOLBARS_DRAWING_TOOLBAR].enabled = bar;
@@ -71,10 +75,12 @@ void ButtonDisplayRules(const CCommandSnapshot& s, std::map<std::uint32_t, CComm
     const bool many = !s.displayComboPresent || n > 1;
     Enable(out, ID_BUTTON_DISPLAY_STATE_COMBO, button && many);
     Enable(out, ID_BUTTON_CHOOSE_DISPLAY_STATE, button && many && s.services.displayStateDialog);
-    Enable(out, ID_BUTTON_DISPLAY_NEXT_STATE, button && (!s.displayComboPresent || (n >= 2 && current >= 0 && current < n - 1)));
+    Enable(out, ID_BUTTON_DISPLAY_NEXT_STATE,
+           button && (!s.displayComboPresent || (n >= 2 && current >= 0 && current < n - 1)));
     Enable(out, ID_BUTTON_DISPLAY_PREVIOUS_STATE, button && (!s.displayComboPresent || (current > 0 && n > 1)));
     // The preview commands are the pane's while it shows.
-    EnableAll(out, {ID_BUTTON_PREVIEW_ENABLE_DISABLE, ID_BUTTON_PREVIEW_SOUND_ON_OFF, ID_BUTTON_PREVIEW_PUSH}, s.buttonPreviewVisible && s.services.buttonPreview);
+    EnableAll(out, {ID_BUTTON_PREVIEW_ENABLE_DISABLE, ID_BUTTON_PREVIEW_SOUND_ON_OFF, ID_BUTTON_PREVIEW_PUSH},
+              s.buttonPreviewVisible && s.services.buttonPreview);
 }
 
 void StateRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
@@ -82,7 +88,10 @@ void StateRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState
     const bool list = s.services.stateList;
     Enable(out, ID_STATES_ADD_STATES, list);
     EnableAll(out,
-              {ID_STATES_INSERT_STATES, ID_STATES_SET_AS_MAX_ACTIVE_STATE, ID_STATES_SET_AS_DISPLAY_STATE, ID_STATES_REVERSE_STATES, ID_STATES_BORDER_COLOR, ID_STATES_FILL_COLOR, ID_STATES_TEXT_COLOR, ID_STATES_TEXT_EFFECT_COLOR, ID_STATES_ALL_COLORS, ID_STATES_OVERALL_OPACITY, ID_STATES_BITMAP_POSITION, ID_STATES_TEXT_POSITION, ID_STATES_ALL_POSITIONS, ID_STATES_TEXT_SIZE},
+              {ID_STATES_INSERT_STATES, ID_STATES_SET_AS_MAX_ACTIVE_STATE, ID_STATES_SET_AS_DISPLAY_STATE,
+               ID_STATES_REVERSE_STATES, ID_STATES_BORDER_COLOR, ID_STATES_FILL_COLOR, ID_STATES_TEXT_COLOR,
+               ID_STATES_TEXT_EFFECT_COLOR, ID_STATES_ALL_COLORS, ID_STATES_OVERALL_OPACITY, ID_STATES_BITMAP_POSITION,
+               ID_STATES_TEXT_POSITION, ID_STATES_ALL_POSITIONS, ID_STATES_TEXT_SIZE},
               s.stateManagerVisible && list);
     Enable(out, ID_STATES_ANIMATION_WIZARD, !Any(s.summary.kindFlags, 0xF0000) && list);
 }
@@ -101,7 +110,8 @@ void LayoutRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandStat
     EnableAll(out, {ID_LAYOUT_BRING_TO_FRONT, ID_LAYOUT_SEND_TO_BACK}, order && s.indicatedCount >= 1);
     EnableAll(out, {ID_LAYOUT_SHIFT_BUTTON_UP, ID_LAYOUT_SHIFT_BUTTON_DOWN}, order && s.indicatedCount == 1);
     const bool pair = (b == 2 && i == 0 && u == 0 && a == 0) || (u == 2 && m.popupPages == 1 && b == 0 && i == 0 && a == 0);
-    EnableAll(out, {ID_LAYOUT_SEND_BEHIND_SECOND, ID_LAYOUT_BRING_IN_FRONT_OF_SECOND}, view && !Any(m.kindFlags, 0xF0000) && open && pair);
+    EnableAll(out, {ID_LAYOUT_SEND_BEHIND_SECOND, ID_LAYOUT_BRING_IN_FRONT_OF_SECOND},
+              view && !Any(m.kindFlags, 0xF0000) && open && pair);
 
     const std::int32_t total = b + i + u + a;
     auto align = [&](std::uint32_t mask, std::int32_t least) {
@@ -111,14 +121,17 @@ void LayoutRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandStat
     EnableRange(out, ID_LAYOUT_ALIGN_LEFT, ID_LAYOUT_ALIGN_BOTTOM, align(0x40000, 2));
     EnableAll(out, {ID_LAYOUT_CENTER_IN_PAGE_HORIZONTAL, ID_LAYOUT_CENTER_IN_PAGE_VERTICAL}, align(0x40000, 1));
     for (std::uint32_t id = ID_LAYOUT_HORIZONTAL_SPACING_EQUAL; id <= ID_LAYOUT_VERTICAL_SPACING_REMOVE; ++id)
-        Enable(out, id, align(0x50000, id == ID_LAYOUT_HORIZONTAL_SPACING_EQUAL || id == ID_LAYOUT_VERTICAL_SPACING_EQUAL ? 3 : 2));
-    EnableRange(out, ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_BOTH, view && !Any(m.kindFlags, 0x50000) && total >= 2 && noExternal && open);
+        Enable(
+            out, id,
+            align(0x50000, id == ID_LAYOUT_HORIZONTAL_SPACING_EQUAL || id == ID_LAYOUT_VERTICAL_SPACING_EQUAL ? 3 : 2));
+    EnableRange(out, ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_BOTH,
+                view && !Any(m.kindFlags, 0x50000) && total >= 2 && noExternal && open);
     const bool sized = view && !Any(m.kindFlags, 0x50000) && a == 0 && b + i + u >= 1 && noExternal && open;
     EnableAll(out, {ID_LAYOUT_SIZE_TO_IMAGE, ID_LAYOUT_SIZE_4_3}, sized);
     EnableRange(out, ID_LAYOUT_VIDEO_4_3, ID_LAYOUT_VIDEO_2_35_1_ANAMORPHIC, sized);
     EnableRange(out, ID_LAYOUT_IDEAL, ID_LAYOUT_DECREASE_HEIGHT_BY_INCREMENT, sized && s.selectedItemsHaveBorders);
-    Enable(out, ID_LAYOUT_ALIGNMENT_SIZING, !Any(m.kindFlags, 0x40000) && a == 0 && b + i + u >= 2 && noExternal && open &&
-                           s.services.alignmentDialog);
+    Enable(out, ID_LAYOUT_ALIGNMENT_SIZING,
+           !Any(m.kindFlags, 0x40000) && a == 0 && b + i + u >= 2 && noExternal && open && s.services.alignmentDialog);
     Enable(out, ID_IMAGE_TEXT_POSITIONING, s.panelId > 0 && s.firstIndicatedPageId > 0 && !Any(m.kindFlags, 0x50000) &&
                            s.services.positioning);
 }
@@ -127,7 +140,8 @@ void PanelToolRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandS
 {
     const auto& sv = s.services;
     const bool panel = s.panelId > 0;
-    Enable(out, ID_PAGE_COPY_IMAGE_TO_CLIPBOARD, panel && s.firstIndicatedPageId >= 1 && s.firstIndicatedPageId <= 1001 && sv.copyImage);
+    Enable(out, ID_PAGE_COPY_IMAGE_TO_CLIPBOARD,
+           panel && s.firstIndicatedPageId >= 1 && s.firstIndicatedPageId <= 1001 && sv.copyImage);
     Enable(out, ID_PANEL_EXPORT_PAGE_IMAGES, panel && sv.pageExport);
     Enable(out, ID_PANEL_EDIT_SUB_PAGE_SETS, s.panelId != 0 && s.panelTypeFlag.value_or(false) && sv.subPageSetEditor);
     Enable(out, ID_PANEL_EDIT_DROP_TARGET_GROUPS, s.panelId != 0 && sv.dropGroupEditor);
@@ -159,7 +173,8 @@ void TransferRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSt
         out[ID_TRANSFER_REDO_LAST_TRANSFER].text = "Redo Last &Transfer";
     }
     Enable(out, ID_TRANSFER_REDO_LAST_TRANSFER, false);
-    EnableAll(out, {ID_TRANSFER_CANCEL_TRANSFER, ID_TRANSFER_CLEAR_TRANSFER, ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS}, s.transferStatusVisible && dialogs);
+    EnableAll(out, {ID_TRANSFER_CANCEL_TRANSFER, ID_TRANSFER_CLEAR_TRANSFER, ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS},
+              s.transferStatusVisible && dialogs);
     Enable(out, ID_TRANSFER_CANCEL_ALL_PENDING, s.pendingTransfersAfterCurrent && dialogs);
     Check(out, ID_TRANSFER_CLOSE_STATUS_WHEN_EMPTY, dialogs, s.closeTransferStatusWhenEmpty);
 }
@@ -167,7 +182,8 @@ void TransferRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSt
 void ViewRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
 {
     const auto& sv = s.services;
-    for (std::uint32_t id = ID_USER_TOOLBAR_FIRST; id <= ID_USER_TOOLBAR_LAST; ++id) Check(out, id, sv.userToolbars, false);
+    for (std::uint32_t id = ID_USER_TOOLBAR_FIRST; id <= ID_USER_TOOLBAR_LAST; ++id)
+        Check(out, id, sv.userToolbars, false);
     EnableRange(out, ID_MAGNIFIER_2X, ID_MAGNIFIER_8X, sv.magnifier);
     Enable(out, ID_VIEW_TOOLBARS_CUSTOMIZE, sv.customisation);
     EnableAll(out, {ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP}, sv.help);

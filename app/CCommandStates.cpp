@@ -113,7 +113,11 @@ void DrawingTools(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSta
 {
     const bool noPanel = !s.hasViewController || s.selectionPanelId == 0;
     const std::int32_t page = s.selectionPageId;
-    const std::pair<std::uint32_t, std::int32_t> tools[] = {{ID_EDIT_BUTTON_DRAW_TOOL, 0}, {ID_EDIT_LIST_BOX_DRAW_TOOL, 5}, {ID_EDIT_POPUP_DRAW_TOOL, 1}, {ID_EDIT_SELECTION_TOOL, 2}, {ID_EDIT_GRAB_PROPERTIES_TOOL, 3}};
+    const std::pair<std::uint32_t, std::int32_t> tools[] = {{ID_EDIT_BUTTON_DRAW_TOOL, 0},
+                                                            {ID_EDIT_LIST_BOX_DRAW_TOOL, 5},
+                                                            {ID_EDIT_POPUP_DRAW_TOOL, 1},
+                                                            {ID_EDIT_SELECTION_TOOL, 2},
+                                                            {ID_EDIT_GRAB_PROPERTIES_TOOL, 3}};
     for (const auto& [id, mode] : tools) {
         if (noPanel) {
             Check(out, id, false, false);
@@ -167,7 +171,8 @@ void PageRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>
     }
     Enable(out, ID_PAGE_HIDE_POPUP_PAGE, hidePopup);
     Enable(out, ID_PAGE_HIDE_APPLICATION_WINDOW, hideWindow);
-    Enable(out, ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS, s.selectionSource != 2 && s.hideAllPageShowsPopups);
+    Enable(out, ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS,
+           s.selectionSource != 2 && s.hideAllPageShowsPopups);
     const bool external = m.panelId > 0 && m.pageId >= 1 && m.pageId <= 500 && s.summaryPageHasView;
     Check(out, ID_PAGE_SHOW_EXTERNAL_CONTROLS, external, external && s.summaryPageShowsExternal);
 }
@@ -195,8 +200,9 @@ std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnaps
     Enable(out, ID_EDIT_DELETE, DeleteRule(s));
     Enable(out, ID_EDIT_PASTE, PasteRule(s));
     Enable(out, ID_EDIT_SELECT_ALL, SelectAllRule(s));
-    Enable(out, ID_EDIT_RENAME, s.selectionSource == 1 && s.nodeKind >= 2 && s.nodeKind <= 4 && s.summary.panelId >= 1 &&
-                           s.summary.pageId < 1002);
+    Enable(out, ID_EDIT_RENAME,
+           s.selectionSource == 1 && s.nodeKind >= 2 && s.nodeKind <= 4 && s.summary.panelId >= 1 &&
+               s.summary.pageId < 1002);
     const bool focusable = s.selectedItemCount > 0 && !s.applyToAll;
     Enable(out, ID_EDIT_NEXT, focusable && !s.editFocusOnLast);
     Enable(out, ID_EDIT_PREVIOUS, focusable && !s.editFocusOnFirst);

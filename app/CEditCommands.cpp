@@ -47,7 +47,11 @@ constexpr std::int32_t kApplicationWindowType = 3;
 // The code properties a delete sets to 0 instead of deleting: the address,
 // channel and level codes of buttons and the address and channel codes of
 // pages and popup pages.
-bool IsCodeProperty(std::int32_t id) { return id == kPropButtonAddressCode || id == kPropButtonChannelCode || id == kPropButtonLevelCode || id == kPropPageAddressCode || id == kPropPageChannelCode; }
+bool IsCodeProperty(std::int32_t id)
+{
+    return id == kPropButtonAddressCode || id == kPropButtonChannelCode || id == kPropButtonLevelCode ||
+           id == kPropPageAddressCode || id == kPropPageChannelCode;
+}
 
 class WaitCursor {
 public:
@@ -463,7 +467,8 @@ void CMainFrame::InstallEditCommands()
             CViewController* vc = m_application.GetViewController();
             if (vc == nullptr) return;
             vc->SetEditMode(mode);
-            if (id == ID_EDIT_BUTTON_DRAW_TOOL || id == ID_EDIT_POPUP_DRAW_TOOL || id == ID_EDIT_LIST_BOX_DRAW_TOOL) SetDrawToolDefault(id);
+            if (id == ID_EDIT_BUTTON_DRAW_TOOL || id == ID_EDIT_POPUP_DRAW_TOOL || id == ID_EDIT_LIST_BOX_DRAW_TOOL)
+                SetDrawToolDefault(id);
         });
     }
     Handle(ID_EDIT_UNDO, with([](const EditContext& c) { c.UndoRedo(true); }));
@@ -473,7 +478,8 @@ void CMainFrame::InstallEditCommands()
     Handle(ID_EDIT_DELETE, with([](const EditContext& c) { c.Delete(); }));
     Handle(ID_EDIT_PASTE, with([](const EditContext& c) { c.Paste(); }));
     Handle(ID_EDIT_RENAME, with([](const EditContext& c) { c.Rename(); }));
-    Handle(ID_EDIT_SELECT_ALL, with([](const EditContext& c) { (void)c.Vc()->ProcessRequest(VC_HINT_SELECT_ALL, {}, 0, 0); }));
+    Handle(ID_EDIT_SELECT_ALL,
+           with([](const EditContext& c) { (void)c.Vc()->ProcessRequest(VC_HINT_SELECT_ALL, {}, 0, 0); }));
     Handle(ID_EDIT_PREVIOUS, with([](const EditContext& c) { c.Vc()->MoveEditFocusPrevious(); }));
     Handle(ID_EDIT_NEXT, with([](const EditContext& c) { c.Vc()->MoveEditFocusNext(); }));
     // The grid switches: the design views take up the changed preference.
@@ -514,7 +520,9 @@ void CMainFrame::SetDrawToolDefault(std::uint32_t id)
     if (bar == nullptr) return;
     for (QAction* a : bar->actions()) {
         const std::uint32_t carried = a->data().toUInt();
-        if (carried != ID_EDIT_BUTTON_DRAW_TOOL && carried != ID_EDIT_POPUP_DRAW_TOOL && carried != ID_EDIT_LIST_BOX_DRAW_TOOL) continue;
+        if (carried != ID_EDIT_BUTTON_DRAW_TOOL && carried != ID_EDIT_POPUP_DRAW_TOOL &&
+            carried != ID_EDIT_LIST_BOX_DRAW_TOOL)
+            continue;
         if (carried == id) return;  // shown already
         if (QAction* chosen = Command(id)) {
             bar->insertAction(a, chosen);

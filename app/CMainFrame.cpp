@@ -385,14 +385,56 @@ void CMainFrame::CreateToolBars()
         std::vector<std::uint32_t> ids;
     };
     static const ToolBarButtons kButtons[] = {
-        {"Main", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0,     ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DELETE, 0,     ID_EDIT_FIND, ID_EDIT_FIND_REPLACE, 0,
-                  ID_EDIT_UNDO, ID_EDIT_REDO, 0,     ID_PANEL_ADD_PAGE, ID_PANEL_ADD_POPUP_PAGE, ID_PANEL_EDIT_SUB_PAGE_SETS, ID_PANEL_ADD_APPLICATION_WINDOW, ID_PANEL_EDIT_DROP_TARGET_GROUPS, 0,     ID_PAGE_SHOW_POPUP_PAGE, ID_PAGE_HIDE_POPUP_PAGE, ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS,
-                  ID_PAGE_SHOW_APPLICATION_WINDOW, ID_PAGE_HIDE_APPLICATION_WINDOW, 0,     ID_PAGE_SHOW_EXTERNAL_CONTROLS, 0,     ID_PANEL_RESOURCE_MANAGER, ID_PANEL_REFRESH_DYNAMIC_IMAGES, ID_PANEL_EDIT_PALETTES, 0,     ID_FILE_PRINT}},
-        {"Transfer", {ID_TRANSFER_CONNECT, 0, ID_TRANSFER_DISCONNECT, 0, ID_TRANSFER_SEND_TO_PANEL, ID_TRANSFER_RECEIVE_FROM_PANEL, ID_TRANSFER_REDO_LAST_TRANSFER, 0, ID_TRANSFER_CANCEL_TRANSFER}},
-        {"Order Assist Tools", {ID_LAYOUT_BRING_TO_FRONT, ID_LAYOUT_SEND_TO_BACK, ID_LAYOUT_SHIFT_BUTTON_UP, ID_LAYOUT_SHIFT_BUTTON_DOWN}},
-        {"Position Assist Tools", {ID_LAYOUT_ALIGN_LEFT, ID_LAYOUT_ALIGN_HORIZONTAL_CENTER, ID_LAYOUT_ALIGN_RIGHT, ID_LAYOUT_ALIGN_TOP, ID_LAYOUT_ALIGN_VERTICAL_CENTER, ID_LAYOUT_ALIGN_BOTTOM, 0,     ID_LAYOUT_CENTER_IN_PAGE_HORIZONTAL, ID_LAYOUT_CENTER_IN_PAGE_VERTICAL, 0,
-                                   ID_LAYOUT_HORIZONTAL_SPACING_EQUAL, ID_LAYOUT_HORIZONTAL_SPACING_INCREASE, ID_LAYOUT_HORIZONTAL_SPACING_DECREASE, ID_LAYOUT_HORIZONTAL_SPACING_REMOVE, 0,     ID_LAYOUT_VERTICAL_SPACING_EQUAL, ID_LAYOUT_VERTICAL_SPACING_INCREASE, ID_LAYOUT_VERTICAL_SPACING_DECREASE, ID_LAYOUT_VERTICAL_SPACING_REMOVE}},
-        {"Size Assist Tools", {ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_HEIGHT, ID_LAYOUT_MAKE_SAME_SIZE_BOTH, 0, ID_LAYOUT_SIZE_TO_IMAGE, ID_LAYOUT_VIDEO_SIZES}},
+        {"Main",
+         {ID_FILE_NEW,
+          ID_FILE_OPEN,
+          ID_FILE_SAVE,
+          0,
+          ID_EDIT_CUT,
+          ID_EDIT_COPY,
+          ID_EDIT_PASTE,
+          ID_EDIT_DELETE,
+          0,
+          ID_EDIT_FIND,
+          ID_EDIT_FIND_REPLACE,
+          0,
+          ID_EDIT_UNDO,
+          ID_EDIT_REDO,
+          0,
+          ID_PANEL_ADD_PAGE,
+          ID_PANEL_ADD_POPUP_PAGE,
+          ID_PANEL_EDIT_SUB_PAGE_SETS,
+          ID_PANEL_ADD_APPLICATION_WINDOW,
+          ID_PANEL_EDIT_DROP_TARGET_GROUPS,
+          0,
+          ID_PAGE_SHOW_POPUP_PAGE,
+          ID_PAGE_HIDE_POPUP_PAGE,
+          ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS,
+          ID_PAGE_SHOW_APPLICATION_WINDOW,
+          ID_PAGE_HIDE_APPLICATION_WINDOW,
+          0,
+          ID_PAGE_SHOW_EXTERNAL_CONTROLS,
+          0,
+          ID_PANEL_RESOURCE_MANAGER,
+          ID_PANEL_REFRESH_DYNAMIC_IMAGES,
+          ID_PANEL_EDIT_PALETTES,
+          0,
+          ID_FILE_PRINT}},
+        {"Transfer",
+         {ID_TRANSFER_CONNECT, 0, ID_TRANSFER_DISCONNECT, 0, ID_TRANSFER_SEND_TO_PANEL, ID_TRANSFER_RECEIVE_FROM_PANEL,
+          ID_TRANSFER_REDO_LAST_TRANSFER, 0, ID_TRANSFER_CANCEL_TRANSFER}},
+        {"Order Assist Tools",
+         {ID_LAYOUT_BRING_TO_FRONT, ID_LAYOUT_SEND_TO_BACK, ID_LAYOUT_SHIFT_BUTTON_UP, ID_LAYOUT_SHIFT_BUTTON_DOWN}},
+        {"Position Assist Tools",
+         {ID_LAYOUT_ALIGN_LEFT, ID_LAYOUT_ALIGN_HORIZONTAL_CENTER, ID_LAYOUT_ALIGN_RIGHT, ID_LAYOUT_ALIGN_TOP,
+          ID_LAYOUT_ALIGN_VERTICAL_CENTER, ID_LAYOUT_ALIGN_BOTTOM, 0, ID_LAYOUT_CENTER_IN_PAGE_HORIZONTAL,
+          ID_LAYOUT_CENTER_IN_PAGE_VERTICAL, 0, ID_LAYOUT_HORIZONTAL_SPACING_EQUAL,
+          ID_LAYOUT_HORIZONTAL_SPACING_INCREASE, ID_LAYOUT_HORIZONTAL_SPACING_DECREASE,
+          ID_LAYOUT_HORIZONTAL_SPACING_REMOVE, 0, ID_LAYOUT_VERTICAL_SPACING_EQUAL, ID_LAYOUT_VERTICAL_SPACING_INCREASE,
+          ID_LAYOUT_VERTICAL_SPACING_DECREASE, ID_LAYOUT_VERTICAL_SPACING_REMOVE}},
+        {"Size Assist Tools",
+         {ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_HEIGHT, ID_LAYOUT_MAKE_SAME_SIZE_BOTH, 0,
+          ID_LAYOUT_SIZE_TO_IMAGE, ID_LAYOUT_VIDEO_SIZES}},
     };
     // The video sizes: a menu button with the commands of the submenu.
     auto* video = new QAction(QStringLiteral("Size for Video"), this);
@@ -572,7 +614,8 @@ void CMainFrame::OnUpdateFrameTitle()
     }
     std::string text;
     VARIANT value;
-    if (dm->GetProperty(kPropPanelFileName, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
+    if (dm->GetProperty(kPropPanelFileName, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR)
+        text = value.bstrVal();
     VARIANT dirty;
     if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
     VARIANT_BOOL locked = VARIANT_FALSE;
@@ -650,14 +693,17 @@ bool CMainFrame::CanClose()
             if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
             std::string job, file;
             VARIANT v;
-            if (dm->GetProperty(kPropPanelJobName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
-            if (dm->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
+            if (dm->GetProperty(kPropPanelJobName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+                job = v.bstrVal();
+            if (dm->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+                file = v.bstrVal();
             const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL) return false;
             if (answer == IDNO) continue;
             // The project's own file when it can be written, else a name the user picks.
             std::string path;
-            if (dm->GetProperty(kPropPanelProjectDirectory, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR && !v.bstrVal().empty())
+            if (dm->GetProperty(kPropPanelProjectDirectory, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR &&
+                !v.bstrVal().empty())
                 path = v.bstrVal() + file;
             struct stat st {};
             if (path.empty() || ::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) path.clear();
@@ -793,8 +839,8 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
     WaitCursor wait;
     std::unique_ptr<CQ8Command> check;
     try {
-        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(path), 0, 0, 0,
-                                             0, 0, 0, 0, 0, 0, 0, 0, 0);
+        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(kPropPanelFileName),
+                                             VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         check->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
         TraceText("ERROR: Could not issue open-file request. Constructor threw exception\n");
@@ -846,8 +892,8 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     WaitCursor wait;
     std::unique_ptr<CQ8Command> open;
     try {
-        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0,
-                                            0, 0, 0, 0, 0, 0);
+        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(path), 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         open->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
         TraceText("ERROR: Could not open file. Constructor threw exception\n");
@@ -887,8 +933,8 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
             else
                 ShowUserMessage(text, MB_OK | MB_ICONWARNING);
         }
-        if (dm == nullptr || dm->GetProperty(kPropPanelPowerUpPage, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
-            page.bstrVal().empty())
+        if (dm == nullptr || dm->GetProperty(kPropPanelPowerUpPage, &page, panelId, 0, 0, 0, -1, 0) != S_OK ||
+            page.vt() != VT_BSTR || page.bstrVal().empty())
             continue;
         CQ8Command show(CA_Open, CT_Page, VARIANT::I4(kPropPageName), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         show.SetUndoable(VARIANT_FALSE);
@@ -964,8 +1010,9 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
     dm->GetUntitledState(panelId, &untitled);
     const auto panelPath = [&](std::int32_t id) {
         VARIANT folder, file;
-        if (dm->GetProperty(kPropPanelProjectDirectory, &folder, id, 0, 0, 0, -1, 0) != S_OK || folder.vt() != VT_BSTR ||
-            dm->GetProperty(kPropPanelFileName, &file, id, 0, 0, 0, -1, 0) != S_OK || file.vt() != VT_BSTR)
+        if (dm->GetProperty(kPropPanelProjectDirectory, &folder, id, 0, 0, 0, -1, 0) != S_OK ||
+            folder.vt() != VT_BSTR || dm->GetProperty(kPropPanelFileName, &file, id, 0, 0, 0, -1, 0) != S_OK ||
+            file.vt() != VT_BSTR)
             return std::string();
         std::string text = folder.bstrVal();
         if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
@@ -1018,11 +1065,11 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     const std::size_t slash = path->find_last_of('/');
     std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
     VARIANT generated, file;
-    if (dm->GetProperty(kPropPanelGeneratedFilenames, &generated, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(generated) &&
-        dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR &&
-        Lower(file.bstrVal()) != Lower(name)) {
-        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelGeneratedFilenames), VARIANT::Bool(false), panelId, 0, 0, 0, 0, 0, 0, 0,
-                         0, 0, 0, 0);
+    if (dm->GetProperty(kPropPanelGeneratedFilenames, &generated, panelId, 0, 0, 0, -1, 0) == S_OK &&
+        IsSet(generated) && dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK &&
+        file.vt() == VT_BSTR && Lower(file.bstrVal()) != Lower(name)) {
+        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelGeneratedFilenames), VARIANT::Bool(false),
+                         panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         clear.SetUndoable(VARIANT_FALSE);
         vc->ProcessCommand(&clear, CViewController::kModeNormal);
     }
@@ -1035,8 +1082,8 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     MakeBackupCopy(panelId);
     std::unique_ptr<CQ8Command> save;
     try {
-        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(*path), panelId, 0, 0,
-                                            0, 0, 0, 0, 0, 0, 0, 0, 0);
+        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(*path),
+                                            panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         save->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
         return false;

@@ -132,7 +132,8 @@ bool CPanelCommands::AskName(const std::string& caption, std::int32_t panelId, s
 {
     CQ7DocManager* dm = m_application.GetDocManager();
     VARIANT proposed;
-    if (dm != nullptr && dm->GetDefaultPropertyValue(kPropPageName, &proposed, panelId) == S_OK && proposed.vt() == VT_BSTR)
+    if (dm != nullptr && dm->GetDefaultPropertyValue(kPropPageName, &proposed, panelId) == S_OK &&
+        proposed.vt() == VT_BSTR)
         *name = proposed.bstrVal();
     if (m_nameEntry) return m_nameEntry(caption, name) && !name->empty();
     bool ok = false;
@@ -158,8 +159,8 @@ bool CPanelCommands::AddPage()
     if (panelId <= 0) return false;
     std::string name;
     if (!AskName("Add Page", panelId, &name)) return false;
-    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0, 0);
+    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0);
     HRESULT hr = vc->ProcessCommand(&create, CViewController::kModeNormal);
     std::int32_t result = 0;
     create.GetResult(&result);
@@ -168,8 +169,8 @@ bool CPanelCommands::AddPage()
         ShowFailure(hr);
         return false;
     }
-    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                    0);
+    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0, 0);
     open.SetUndoable(VARIANT_FALSE);
     vc->ProcessCommand(&open, CViewController::kModeNormal);
     return true;

@@ -54,8 +54,8 @@ HRESULT CPropertyValuePaste::StateCount(const CTargID& target, std::int32_t* cou
     *count = 1;
     if (target.ButtonID() <= 0) return S_OK;
     VARIANT v;
-    const HRESULT hr =
-        m_documents.GetProperty(kPropButtonStateCount, &v, target.PanelID(), OwnerPage(target), target.ButtonID(), 0, -1, 0);
+    const HRESULT hr = m_documents.GetProperty(kPropButtonStateCount, &v, target.PanelID(), OwnerPage(target),
+                                               target.ButtonID(), 0, -1, 0);
     if (hr != S_OK) return hr;
     switch (v.vt()) {
     case VT_I2: *count = v.iVal(); break;
@@ -87,8 +87,8 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
                        state = source.StateID();
     VARIANT value;
     std::int32_t entries = 0;
-    HRESULT hr = m_documents.GetProperty(property == kPropStateBitmaps ? kPropStateBitmapEntryCount : property, &value, panel, page,
-                                         button, state, -1, 0);
+    HRESULT hr = m_documents.GetProperty(property == kPropStateBitmaps ? kPropStateBitmapEntryCount : property, &value,
+                                         panel, page, button, state, -1, 0);
     if (hr == 1) {
         if (m_prompt != nullptr)
             m_prompt->ShowMessage(kClosedSourceText, MB_OK | MB_ICONWARNING, {});
@@ -96,7 +96,8 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
             ShowUserMessage(kClosedSourceText, MB_OK | MB_ICONWARNING);
     }
     if (hr != S_OK) return hr;
-    if (property == kPropStateBitmaps) entries = value.vt() == VT_I2 ? value.iVal() : value.vt() == VT_I4 ? value.lVal() : 0;
+    if (property == kPropStateBitmaps)
+        entries = value.vt() == VT_I2 ? value.iVal() : value.vt() == VT_I4 ? value.lVal() : 0;
 
     std::unique_ptr<CQ8Command> root;
     try {
@@ -131,10 +132,14 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
                 if ((hr = Add(&root, std::move(clear))) != S_OK) return hr;
                 for (std::int32_t e = 1; e <= entries; ++e) {
                     VARIANT bitmap;
-                    if ((hr = m_documents.GetProperty(kPropBitmapBitmap, &bitmap, panel, page, button, state, -1, e)) != S_OK)
+                    if ((hr = m_documents.GetProperty(kPropBitmapBitmap, &bitmap, panel, page, button, state, -1, e)) !=
+                        S_OK)
                         return hr;
-                    auto create =
-                        CommandOn(CA_Create, CT_BitmapEntry, t).Property(kPropBitmapBitmap).Value(bitmap).State(s).Make();
+                    auto create = CommandOn(CA_Create, CT_BitmapEntry, t)
+                                      .Property(kPropBitmapBitmap)
+                                      .Value(bitmap)
+                                      .State(s)
+                                      .Make();
                     if ((hr = Add(&root, std::move(create))) != S_OK) return hr;
                     for (std::int32_t field : kBitmapEntryFields) {
                         VARIANT v;

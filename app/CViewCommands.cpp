@@ -61,9 +61,15 @@ struct BarToggle {
     const char* title;
 };
 constexpr BarToggle kBarToggles[] = {
-    {ID_VIEW_TOOLBAR, "Main"},           {ID_VIEW_TOOLBARS_TRANSFER_TOOLBAR, "Transfer"},      {ID_VIEW_TOOLBARS_VIEW_TOOLBAR, "View"},
-    {ID_VIEW_TOOLBARS_SELECTION_DRAWING_TOOLS, "Selection/Drawing Tools"}, {ID_VIEW_TOOLBARS_BUTTON_DISPLAY, "Button Display"}, {ID_VIEW_TOOLBARS_ZOOM_TOOLBAR, "Zoom"},
-    {ID_VIEW_TOOLBARS_ORDER_ASSIST_TOOLBAR, "Order Assist Tools"}, {ID_VIEW_TOOLBARS_POSITION_ASSIST_TOOLBAR, "Position Assist Tools"}, {ID_VIEW_TOOLBARS_SIZE_ASSIST_TOOLBAR, "Size Assist Tools"},
+    {ID_VIEW_TOOLBAR, "Main"},
+    {ID_VIEW_TOOLBARS_TRANSFER_TOOLBAR, "Transfer"},
+    {ID_VIEW_TOOLBARS_VIEW_TOOLBAR, "View"},
+    {ID_VIEW_TOOLBARS_SELECTION_DRAWING_TOOLS, "Selection/Drawing Tools"},
+    {ID_VIEW_TOOLBARS_BUTTON_DISPLAY, "Button Display"},
+    {ID_VIEW_TOOLBARS_ZOOM_TOOLBAR, "Zoom"},
+    {ID_VIEW_TOOLBARS_ORDER_ASSIST_TOOLBAR, "Order Assist Tools"},
+    {ID_VIEW_TOOLBARS_POSITION_ASSIST_TOOLBAR, "Position Assist Tools"},
+    {ID_VIEW_TOOLBARS_SIZE_ASSIST_TOOLBAR, "Size Assist Tools"},
 };
 // Pane toggles: the pane ids are their commands.
 constexpr std::uint32_t kPaneToggles[] = {ID_VIEW_WORKSPACE,    ID_VIEW_PROPERTIES,
@@ -74,10 +80,15 @@ QString PercentText(std::int32_t percent) { return QStringLiteral("%1%").arg(per
 
 }  // namespace
 
-const std::uint32_t CViewCommands::kTabMenu[9] = {ID_WINDOW_CLOSE_PAGE,         ID_WINDOW_CLOSE_ALL_PAGES,  ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
-                                                  ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL,   ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT,
-                                                  ID_WINDOW_TAB_ICONS,          ID_WINDOW_SHOW_PANEL_NAME,
-                                                  ID_WINDOW_TABS_ON_TOP,         ID_WINDOW_TABS_AT_BOTTOM};
+const std::uint32_t CViewCommands::kTabMenu[9] = {ID_WINDOW_CLOSE_PAGE,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT,
+                                                  ID_WINDOW_TAB_ICONS,
+                                                  ID_WINDOW_SHOW_PANEL_NAME,
+                                                  ID_WINDOW_TABS_ON_TOP,
+                                                  ID_WINDOW_TABS_AT_BOTTOM};
 
 CViewCommands::CViewCommands(CMainFrame& frame, CRavlin5& application)
     : QObject(&frame), m_frame(frame), m_application(application)
@@ -141,7 +152,8 @@ void CViewCommands::RegisterHandlers()
         m_tabs.location = 0;
         ApplyTabSettings();
     });
-    for (std::uint32_t id : {ID_WINDOW_CLOSE_PAGE, ID_WINDOW_CLOSE_ALL_PAGES, ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT})
+    for (std::uint32_t id : {ID_WINDOW_CLOSE_PAGE, ID_WINDOW_CLOSE_ALL_PAGES, ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
+                             ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT})
         Handle(id, [this, id] { CloseTabs(id); });
     Handle(ID_WINDOW_ARRANGE, [this] { Stack(); });
     Handle(ID_WINDOW_LIST, [this] { ShowWindowsDialog(); });
@@ -195,7 +207,8 @@ void CViewCommands::Attach()
         if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
     for (std::uint32_t id = kZoomFirstPreset; id <= ID_VIEW_ZOOM_CUSTOM; ++id)
         if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
-    for (std::uint32_t id : {ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, ID_VIEW_MDI_PAGE_TABS, ID_WINDOW_TAB_ICONS, ID_WINDOW_SHOW_PANEL_NAME, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TABS_AT_BOTTOM})
+    for (std::uint32_t id : {ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, ID_VIEW_MDI_PAGE_TABS, ID_WINDOW_TAB_ICONS,
+                             ID_WINDOW_SHOW_PANEL_NAME, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TABS_AT_BOTTOM})
         if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
 
     // The rules run when a menu opens, on idle, and when a page window changes.
@@ -255,9 +268,10 @@ void CViewCommands::UpdateStates()
 
     // Overlay, bars and panes.
     std::uint32_t codes = 0;
-    check(ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, m_application.Settings().GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey,
-                                                      CViewPreferences::kShowFunctionCodes, &codes) == S_OK &&
-                        codes != 0);
+    check(ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY,
+          m_application.Settings().GetDword(SettingsHive::CurrentUser, CViewPreferences::kKey,
+                                            CViewPreferences::kShowFunctionCodes, &codes) == S_OK &&
+              codes != 0);
     for (const BarToggle& t : kBarToggles)
         if (QToolBar* bar = m_frame.ToolBar(t.title)) check(t.id, bar->isVisible());
     for (std::uint32_t id : kPaneToggles)
@@ -265,7 +279,9 @@ void CViewCommands::UpdateStates()
 
     // Tabs.
     check(ID_VIEW_MDI_PAGE_TABS, m_tabs.tabsOn);
-    for (std::uint32_t id : {ID_WINDOW_TABS_AT_BOTTOM, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TAB_ICONS, ID_WINDOW_SHOW_PANEL_NAME}) set(id, m_tabs.tabsOn);
+    for (std::uint32_t id :
+         {ID_WINDOW_TABS_AT_BOTTOM, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TAB_ICONS, ID_WINDOW_SHOW_PANEL_NAME})
+        set(id, m_tabs.tabsOn);
     check(ID_WINDOW_TABS_ON_TOP, m_tabs.location == 1);
     check(ID_WINDOW_TABS_AT_BOTTOM, m_tabs.location == 0);
     check(ID_WINDOW_TAB_ICONS, m_tabs.tabIcons);
@@ -273,14 +289,17 @@ void CViewCommands::UpdateStates()
     if (QAction* a = m_frame.Command(ID_WINDOW_HIDE_TABS); a != nullptr && !minimised)
         a->setText(m_tabs.tabsOn ? QStringLiteral("Hide Tabs") : QStringLiteral("Show Tabs"));
     const bool tabKnown = m_tabWindow != nullptr;
-    for (std::uint32_t id : {ID_WINDOW_CLOSE_PAGE, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL, ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT}) set(id, tabKnown);
+    for (std::uint32_t id : {ID_WINDOW_CLOSE_PAGE, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL, ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
+                             ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT})
+        set(id, tabKnown);
     set(ID_WINDOW_CLOSE_ALL_PAGES, m_frame.MdiArea() != nullptr && !m_frame.MdiArea()->subWindowList().isEmpty());
 
     // Reset Display needs a selection page of a panel; the state steps have
     // no display-state combo to consult and stay enabled.
     CViewController* vc = m_application.GetViewController();
     const CTargID selectionPage = vc != nullptr ? vc->GetSelectionPage() : CTargID();
-    set(ID_BUTTON_RESET_DISPLAY, selectionPage.PanelID() > 0 && selectionPage.PageID() >= 1 && selectionPage.PageID() <= 1001);
+    set(ID_BUTTON_RESET_DISPLAY,
+        selectionPage.PanelID() > 0 && selectionPage.PageID() >= 1 && selectionPage.PageID() <= 1001);
 }
 
 // ---- zoom ----

@@ -12,12 +12,29 @@ constexpr std::uint32_t kListView = 0x200;
 constexpr std::uint32_t kDrag = 0x3;        // general, multi-state general
 
 const Q8EventInfo kEvents[kEventCount + 1] = {
-    {kPropEventShowPage, true, 0},         {kPropEventHidePage, true, 0},         {kPropEventButtonPress, false, kGeneral}, {kPropEventButtonRelease, false, kGeneral},
-    {kPropEventGestureAny, true, kGeneral},  {kPropEventGestureUp, true, kGeneral},  {kPropEventGestureDown, true, kGeneral},  {kPropEventGestureRight, true, kGeneral},
-    {kPropEventGestureLeft, true, kGeneral},  {kPropEventGestureDblTap, true, kGeneral},  {kPropEventGesture2FingerUp, true, kGeneral},  {kPropEventGesture2FingerDn, true, kGeneral},
-    {kPropEventGesture2FingerRt, true, kGeneral},  {kPropEventGesture2FingerLt, true, kGeneral},  {kPropEventItemSelected, false, kListView}, {kPropEventScrollbarBegin, false, kListView},
-    {kPropEventScrollbarEnd, false, kListView}, {kPropEventDragStart, false, kDrag},   {kPropEventDragCancel, false, kDrag},    {kPropEventDropEnter, false, kDrag},
-    {kPropEventDropExit, false, kDrag},    {kPropEventDrop, false, kDrag},    {-1, false, 0},
+    {kPropEventShowPage, true, 0},
+    {kPropEventHidePage, true, 0},
+    {kPropEventButtonPress, false, kGeneral},
+    {kPropEventButtonRelease, false, kGeneral},
+    {kPropEventGestureAny, true, kGeneral},
+    {kPropEventGestureUp, true, kGeneral},
+    {kPropEventGestureDown, true, kGeneral},
+    {kPropEventGestureRight, true, kGeneral},
+    {kPropEventGestureLeft, true, kGeneral},
+    {kPropEventGestureDblTap, true, kGeneral},
+    {kPropEventGesture2FingerUp, true, kGeneral},
+    {kPropEventGesture2FingerDn, true, kGeneral},
+    {kPropEventGesture2FingerRt, true, kGeneral},
+    {kPropEventGesture2FingerLt, true, kGeneral},
+    {kPropEventItemSelected, false, kListView},
+    {kPropEventScrollbarBegin, false, kListView},
+    {kPropEventScrollbarEnd, false, kListView},
+    {kPropEventDragStart, false, kDrag},
+    {kPropEventDragCancel, false, kDrag},
+    {kPropEventDropEnter, false, kDrag},
+    {kPropEventDropExit, false, kDrag},
+    {kPropEventDrop, false, kDrag},
+    {-1, false, 0},
 };
 
 }  // namespace

@@ -624,7 +624,8 @@ HRESULT CQ7Button::ApplyListViewDefaults(bool reading)
         }
         VARIANT opacity;
         first->GetOverallOpacity(&opacity, 0);
-        if (second && opacity.vt() == VT_I2) last = SetGeneratedStateCommand(kPropStateOverallOpacity, opacity, m_command, second);
+        if (second && opacity.vt() == VT_I2)
+            last = SetGeneratedStateCommand(kPropStateOverallOpacity, opacity, m_command, second);
         if (second && secondSize.vt() == VT_I4 && PreferenceFontFile(m_panel, secondName, &file) == S_OK) {
             last = SetGeneratedStateCommand(kPropStateSecondaryFont, VARIANT::Bstr(file), m_command, second);
             last = SetGeneratedStateCommand(kPropStateSecondaryFontSize, secondSize, m_command, second);

@@ -36,33 +36,52 @@ HRESULT SortButtonIdsByPosition(IQ7ButtonHolder* holder, VARIANT* ids, std::int3
 
 // The getters and setters named after the XML names of the properties, with
 // their ids; each forwards to GetProperty / SetProperty.
-#define Q7_BUTTON_PROPERTIES(X)                                                                     \
-    X(CopyID, kPropButtonCopyId) X(Type, kPropButtonType) X(Class, kPropButtonClass) X(Override, kPropButtonOverrideGlobalSettings) X(LockID, kPropButtonLockButtonName)              \
-    X(Description, kPropButtonDescription) X(AbovePopups, kPropButtonAbovePopups) X(ZOrder, kPropButtonZOrder) X(DragType, kPropButtonDragDropType)                 \
-    X(DropGroup, kPropButtonDropGroup) X(TouchStyle, kPropButtonTouchStyle) X(BorderStyle, kPropButtonBorderStyle) X(ThemeStyle, kPropButtonThemeStyle)             \
-    X(ShapeStyle, kPropButtonShapeStyle) X(StateCount, kPropButtonStateCount) X(RangeStateMax, kPropButtonMaxActiveState) X(AnimTimeUp, kPropButtonAnimateTimeUp)          \
-    X(AnimTimeDown, kPropButtonAnimateTimeDown) X(AutoRepeat, kPropButtonAutoRepeat) X(Disabled, kPropButtonDisabled) X(Hidden, kPropButtonHidden) X(Host, kPropButtonRemoteHost)  \
-    X(RemotePort, kPropButtonRemotePort) X(User, kPropButtonUser) X(Password, kPropButtonPassword) X(ColorDepth, kPropButtonColorDepth)                     \
-    X(Compression, kPropButtonCompression) X(ScaleToFit, kPropButtonScaleToFit) X(VideoSource, kPropButtonVideoSource) X(Feedback, kPropButtonFeedback)             \
-    X(Direction, kPropButtonValueDirection) X(TouchMap, kPropButtonTouchMap) X(AddressPort, kPropButtonAddressPort) X(Address, kPropButtonAddressCode)                  \
-    X(ChannelPort, kPropButtonChannelPort) X(Channel, kPropButtonChannelCode) X(RangeType, kPropButtonRangeType) X(LevelValueType, kPropButtonLevelControlType)            \
-    X(LevelPort, kPropButtonLevelPort) X(Level, kPropButtonLevelCode) X(LevelAux, kPropButtonLevelAux) X(LevelValue, kPropButtonLevelControlValue)                     \
-    X(RepeatInterval, kPropButtonLevelControlRepeatTime) X(LevelFunction, kPropButtonLevelFunction) X(RangeLow, kPropButtonRangeLow) X(RangeHigh, kPropButtonRangeHigh)         \
-    X(RangeIncrement, kPropButtonRangeDragIncrement) X(RangeInvert, kPropButtonRangeInverted) X(JoystickInvert, kPropButtonRangeAuxInverted) X(LevelTimeUp, kPropButtonRangeTimeUp)   \
-    X(LevelTimeDown, kPropButtonRangeTimeDown) X(Cursor, kPropButtonCursorName) X(CursorImage, kPropButtonCursorImage) X(CursorColor, kPropButtonCursorColor)            \
-    X(Slider, kPropButtonSliderName) X(SliderImage, kPropButtonSliderImage) X(SliderColor, kPropButtonSliderColor) X(InputType, kPropButtonInputType)                \
-    X(PasswordChar, kPropButtonPasswordCharacter) X(DisplayType, kPropButtonDisplayType) X(MaxTextLength, kPropButtonMaxTextLength)                            \
-    X(ListBoxSortOrder, kPropButtonColumnSortOrder) X(ListBoxFilterColumn, kPropButtonListFilterColumn) X(ListBoxSelectable, kPropButtonListSelectable)            \
-    X(ListBoxFilterData, kPropButtonListFilterData) X(ListTableRow, kPropButtonListRow) X(ListTableColumn, kPropButtonListColumn)                    \
-    X(ListBoxRowHeight, kPropButtonListRowHeight) X(ListBoxPrefRowHeight, kPropButtonListPreferredRowHeight) X(ListBoxColumnPadding, kPropButtonListColumnPadding)        \
-    X(ListBoxRowPadding, kPropButtonListRowPadding) X(InputMask, kPropButtonInputMask) X(AllowInput, kPropButtonInputFunctionality) X(AllowOutput, kPropButtonOutputFunctionality)      \
-    X(HasFlyoutText, kPropButtonHasFlyoutText) X(FlyoutText, kPropButtonFlyoutText) X(SubPageSet, kPropButtonSubPageSet) X(Orientation, kPropButtonOrientation)         \
-    X(Spacing, kPropButtonSpacing) X(AnchorPos, kPropButtonAnchorPosition) X(WrapSubPages, kPropButtonWrapSubPages) X(ShowPages, kPropButtonShowSubPages)                \
-    X(DynReorder, kPropButtonAllowDynamicReordering) X(ResetOnShow, kPropButtonResetViewOnShow) X(SpScrollBar, kPropButtonScrollBar) X(SpScrollBarOffset, kPropButtonScrollBarOffset)    \
-    X(SpDisableTouchScroll, kPropButtonDisableTouchScrolling) X(SpDisableDocking, kPropButtonEnableAnchoring) X(LvComponents, kPropButtonListviewComponents)                \
-    X(LvItemHeight, kPropButtonItemHeight) X(LvGridColumns, kPropButtonListviewColumns) X(LvItemLayout, kPropButtonListviewItemLayout) X(LvHorzPct, kPropButtonPrimaryPartition)       \
-    X(LvVertPct, kPropButtonSecondaryPartition) X(LvSearch, kPropButtonFilterEnabled) X(LvSearchHeight, kPropButtonFilterHeight) X(LvAlphaScroll, kPropButtonAlphabetScrollbar)         \
-    X(LvExpandable, kPropButtonExpandable) X(LvDynDataSource, kPropButtonDynamicDataSource) X(LvDynDataMapping, kPropButtonDynamicDataMapping)
+#define Q7_BUTTON_PROPERTIES(X)                                                                                        \
+    X(CopyID, kPropButtonCopyId) X(Type, kPropButtonType) X(Class, kPropButtonClass)                                   \
+    X(Override, kPropButtonOverrideGlobalSettings) X(LockID, kPropButtonLockButtonName)                                \
+    X(Description, kPropButtonDescription) X(AbovePopups, kPropButtonAbovePopups) X(ZOrder, kPropButtonZOrder)         \
+    X(DragType, kPropButtonDragDropType) X(DropGroup, kPropButtonDropGroup) X(TouchStyle, kPropButtonTouchStyle)       \
+    X(BorderStyle, kPropButtonBorderStyle) X(ThemeStyle, kPropButtonThemeStyle)                                        \
+    X(ShapeStyle, kPropButtonShapeStyle) X(StateCount, kPropButtonStateCount)                                          \
+    X(RangeStateMax, kPropButtonMaxActiveState) X(AnimTimeUp, kPropButtonAnimateTimeUp)                                \
+    X(AnimTimeDown, kPropButtonAnimateTimeDown) X(AutoRepeat, kPropButtonAutoRepeat)                                   \
+    X(Disabled, kPropButtonDisabled) X(Hidden, kPropButtonHidden) X(Host, kPropButtonRemoteHost)                       \
+    X(RemotePort, kPropButtonRemotePort) X(User, kPropButtonUser) X(Password, kPropButtonPassword)                     \
+    X(ColorDepth, kPropButtonColorDepth) X(Compression, kPropButtonCompression)                                        \
+    X(ScaleToFit, kPropButtonScaleToFit) X(VideoSource, kPropButtonVideoSource) X(Feedback, kPropButtonFeedback)       \
+    X(Direction, kPropButtonValueDirection) X(TouchMap, kPropButtonTouchMap)                                           \
+    X(AddressPort, kPropButtonAddressPort) X(Address, kPropButtonAddressCode)                                          \
+    X(ChannelPort, kPropButtonChannelPort) X(Channel, kPropButtonChannelCode) X(RangeType, kPropButtonRangeType)       \
+    X(LevelValueType, kPropButtonLevelControlType) X(LevelPort, kPropButtonLevelPort)                                  \
+    X(Level, kPropButtonLevelCode) X(LevelAux, kPropButtonLevelAux) X(LevelValue, kPropButtonLevelControlValue)        \
+    X(RepeatInterval, kPropButtonLevelControlRepeatTime) X(LevelFunction, kPropButtonLevelFunction)                    \
+    X(RangeLow, kPropButtonRangeLow) X(RangeHigh, kPropButtonRangeHigh)                                                \
+    X(RangeIncrement, kPropButtonRangeDragIncrement) X(RangeInvert, kPropButtonRangeInverted)                          \
+    X(JoystickInvert, kPropButtonRangeAuxInverted) X(LevelTimeUp, kPropButtonRangeTimeUp)                              \
+    X(LevelTimeDown, kPropButtonRangeTimeDown) X(Cursor, kPropButtonCursorName)                                        \
+    X(CursorImage, kPropButtonCursorImage) X(CursorColor, kPropButtonCursorColor) X(Slider, kPropButtonSliderName)     \
+    X(SliderImage, kPropButtonSliderImage) X(SliderColor, kPropButtonSliderColor)                                      \
+    X(InputType, kPropButtonInputType) X(PasswordChar, kPropButtonPasswordCharacter)                                   \
+    X(DisplayType, kPropButtonDisplayType) X(MaxTextLength, kPropButtonMaxTextLength)                                  \
+    X(ListBoxSortOrder, kPropButtonColumnSortOrder) X(ListBoxFilterColumn, kPropButtonListFilterColumn)                \
+    X(ListBoxSelectable, kPropButtonListSelectable) X(ListBoxFilterData, kPropButtonListFilterData)                    \
+    X(ListTableRow, kPropButtonListRow) X(ListTableColumn, kPropButtonListColumn)                                      \
+    X(ListBoxRowHeight, kPropButtonListRowHeight) X(ListBoxPrefRowHeight, kPropButtonListPreferredRowHeight)           \
+    X(ListBoxColumnPadding, kPropButtonListColumnPadding) X(ListBoxRowPadding, kPropButtonListRowPadding)              \
+    X(InputMask, kPropButtonInputMask) X(AllowInput, kPropButtonInputFunctionality)                                    \
+    X(AllowOutput, kPropButtonOutputFunctionality) X(HasFlyoutText, kPropButtonHasFlyoutText)                          \
+    X(FlyoutText, kPropButtonFlyoutText) X(SubPageSet, kPropButtonSubPageSet)                                          \
+    X(Orientation, kPropButtonOrientation) X(Spacing, kPropButtonSpacing) X(AnchorPos, kPropButtonAnchorPosition)      \
+    X(WrapSubPages, kPropButtonWrapSubPages) X(ShowPages, kPropButtonShowSubPages)                                     \
+    X(DynReorder, kPropButtonAllowDynamicReordering) X(ResetOnShow, kPropButtonResetViewOnShow)                        \
+    X(SpScrollBar, kPropButtonScrollBar) X(SpScrollBarOffset, kPropButtonScrollBarOffset)                              \
+    X(SpDisableTouchScroll, kPropButtonDisableTouchScrolling) X(SpDisableDocking, kPropButtonEnableAnchoring)          \
+    X(LvComponents, kPropButtonListviewComponents) X(LvItemHeight, kPropButtonItemHeight)                              \
+    X(LvGridColumns, kPropButtonListviewColumns) X(LvItemLayout, kPropButtonListviewItemLayout)                        \
+    X(LvHorzPct, kPropButtonPrimaryPartition) X(LvVertPct, kPropButtonSecondaryPartition)                              \
+    X(LvSearch, kPropButtonFilterEnabled) X(LvSearchHeight, kPropButtonFilterHeight)                                   \
+    X(LvAlphaScroll, kPropButtonAlphabetScrollbar) X(LvExpandable, kPropButtonExpandable)                              \
+    X(LvDynDataSource, kPropButtonDynamicDataSource) X(LvDynDataMapping, kPropButtonDynamicDataMapping)
 
 class CQ7Button : public CQ7DMBase {
 public:

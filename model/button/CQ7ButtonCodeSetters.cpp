@@ -86,12 +86,11 @@ void CQ7Button::UpdateJoystickAux()
 {
     m_levelAux = (m_level != 0 && m_levelPort != 0) ? m_level + 1 : 0;
     if (m_panel) {
-        auto command = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonLevelAux), VARIANT::I4(m_levelAux),
-                                                    m_panel->GetPanelObject(),
-                                                    m_holder ? m_holder->GetPageObject() : nullptr,
-                                                    m_holder ? m_holder->GetPopupPageObject() : nullptr, this,
-                                                    m_panel->GetPanelID(), IsOnPage() ? HolderID() : 0,
-                                                    IsOnPopupPage() ? HolderID() : 0, m_id);
+        auto command = std::make_unique<CQ8Command>(
+            CA_SetValue, CT_Button, VARIANT::I4(kPropButtonLevelAux), VARIANT::I4(m_levelAux),
+            m_panel->GetPanelObject(), m_holder ? m_holder->GetPageObject() : nullptr,
+            m_holder ? m_holder->GetPopupPageObject() : nullptr, this, m_panel->GetPanelID(),
+            IsOnPage() ? HolderID() : 0, IsOnPopupPage() ? HolderID() : 0, m_id);
         if (!IsOnPage() && !IsOnPopupPage()) command->SetPageID(HolderID());
         command->SetQueuedMark(VARIANT_TRUE);
         m_panel->QueueCommand(std::move(command));

@@ -34,18 +34,25 @@ std::string PropertySetName(const char* prefix, std::int32_t propertyId)
 
 bool AcceptsGeneratedButtonId(std::int32_t id)
 {
-    if (id == kPropButtonName || (id >= kPropButtonLeft && id <= kPropButtonHeight) || id == kPropButtonZOrder || id == kPropButtonBorderStyle || id == kPropButtonStateCount || id == kPropButtonMaxActiveState ||
-        id == kPropButtonDisabled || (id >= kPropButtonFeedback && id <= kPropButtonLevelCode) || id == kPropButtonLevelControlValue || id == kPropButtonLevelControlRepeatTime || (id >= kPropButtonRangeLow && id <= kPropButtonRangeDragIncrement) ||
-        id == kPropButtonRangeTimeUp || id == kPropButtonRangeTimeDown || (id >= kPropButtonListSelectable && id <= kPropButtonListRow) || (id >= kPropButtonListRowHeight && id <= kPropButtonListRowPadding) ||
-        (id >= kPropButtonHasFlyoutText && id <= kPropButtonEnableAnchoring) || (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping))
+    if (id == kPropButtonName || (id >= kPropButtonLeft && id <= kPropButtonHeight) || id == kPropButtonZOrder ||
+        id == kPropButtonBorderStyle || id == kPropButtonStateCount || id == kPropButtonMaxActiveState ||
+        id == kPropButtonDisabled || (id >= kPropButtonFeedback && id <= kPropButtonLevelCode) ||
+        id == kPropButtonLevelControlValue || id == kPropButtonLevelControlRepeatTime ||
+        (id >= kPropButtonRangeLow && id <= kPropButtonRangeDragIncrement) || id == kPropButtonRangeTimeUp ||
+        id == kPropButtonRangeTimeDown || (id >= kPropButtonListSelectable && id <= kPropButtonListRow) ||
+        (id >= kPropButtonListRowHeight && id <= kPropButtonListRowPadding) ||
+        (id >= kPropButtonHasFlyoutText && id <= kPropButtonEnableAnchoring) ||
+        (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping))
         return true;
     return false;
 }
 
 bool AcceptsGeneratedStateId(std::int32_t id)
 {
-    return id == kPropStateBorderName || id == kPropStateTintmaskImage || id == kPropStateBorderColor || id == kPropStateFillColor || (id >= kPropStateOverallOpacity && id <= kPropStateStreamingSource) ||
-           (id >= kPropStateFont && id <= kPropStateTextYOffset) || id == kPropStateWordWrap || id == kPropStateSecondaryFont || id == kPropStateSecondaryFontSize || id == kPropStateSound ||
+    return id == kPropStateBorderName || id == kPropStateTintmaskImage || id == kPropStateBorderColor ||
+           id == kPropStateFillColor || (id >= kPropStateOverallOpacity && id <= kPropStateStreamingSource) ||
+           (id >= kPropStateFont && id <= kPropStateTextYOffset) || id == kPropStateWordWrap ||
+           id == kPropStateSecondaryFont || id == kPropStateSecondaryFontSize || id == kPropStateSound ||
            id == kPropStateMarqueeDirection || id == kPropStateMarqueeRepeat;
 }
 
@@ -53,8 +60,15 @@ bool ButtonSetHasHandler(std::int32_t id)
 {
     if (id < kPropButtonType || id > kPropButtonDynamicDataMapping) return false;
     switch (id) {
-    case kPropButtonDepricated31B: case kPropButtonDepricated31C: case kPropButtonRangeType: case kPropButtonLevelAux: case kPropButtonColumnDisplayOrder: case kPropButtonColumnSortOrder: case kPropButtonListFilterColumn: case kPropButtonListColumn: case kPropButtonDeprecated:
-        return false;
+    case kPropButtonDepricated31B:
+    case kPropButtonDepricated31C:
+    case kPropButtonRangeType:
+    case kPropButtonLevelAux:
+    case kPropButtonColumnDisplayOrder:
+    case kPropButtonColumnSortOrder:
+    case kPropButtonListFilterColumn:
+    case kPropButtonListColumn:
+    case kPropButtonDeprecated: return false;
     default: return true;
     }
 }
@@ -243,14 +257,16 @@ HRESULT CQ7Button::ExecuteStateCommand(CQ8Command* command)
         const std::int32_t number = state->GetNumber();
         CQ7State* second = nullptr;
         if (m_type == 2 && number == 1 && m_stateCapacity >= 2 && GetState(2, &second) == S_OK &&
-            (id == kPropStateBorderName || id == kPropStateBorderColor || id == kPropStateOverallOpacity || id == kPropStateSound)) {
+            (id == kPropStateBorderName || id == kPropStateBorderColor || id == kPropStateOverallOpacity ||
+             id == kPropStateSound)) {
             VARIANT v;
             state->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, command, second);
         }
         CQ7State* other = nullptr;
         if (m_type == 5 && command->IsUndoable() && (number == 1 || number == 2) &&
-            (id == kPropStateFont || id == kPropStateFontSize || id == kPropStateText) && GetState(number == 1 ? 2 : 1, &other) == S_OK) {
+            (id == kPropStateFont || id == kPropStateFontSize || id == kPropStateText) &&
+            GetState(number == 1 ? 2 : 1, &other) == S_OK) {
             VARIANT v;
             state->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, command, other);
@@ -478,11 +494,12 @@ void CQ7Button::ClearMaxStateMarks()
 
 HRESULT CQ7Button::SyncStateCountProperties()
 {
-    HRESULT hr = SetGeneratedButtonCommand(kPropButtonStateCount, VARIANT::I2(static_cast<std::int16_t>(m_stateCount)), nullptr);
+    HRESULT hr =
+        SetGeneratedButtonCommand(kPropButtonStateCount, VARIANT::I2(static_cast<std::int16_t>(m_stateCount)), nullptr);
     if (hr != S_OK) return hr;
     const std::int32_t marked = GetMarkedStateNumber();
-    return SetGeneratedButtonCommand(kPropButtonMaxActiveState, VARIANT::I2(static_cast<std::int16_t>(marked ? marked : m_stateCount)),
-                                     nullptr);
+    return SetGeneratedButtonCommand(kPropButtonMaxActiveState,
+                                     VARIANT::I2(static_cast<std::int16_t>(marked ? marked : m_stateCount)), nullptr);
 }
 
 // ---- Type, border style and state count ----
@@ -617,7 +634,8 @@ HRESULT CQ7Button::ApplyBorderStyleToStates()
         CQ7State* s = nullptr;
         if (GetState(i, &s) != S_OK || !s) continue;
         const bool useOn = i == 2 && m_type != 1 && m_type != 2 && m_type != 3;
-        const HRESULT hr = SetGeneratedStateCommand(kPropStateBorderName, VARIANT::Bstr(useOn ? on : off), m_command, s);
+        const HRESULT hr =
+            SetGeneratedStateCommand(kPropStateBorderName, VARIANT::Bstr(useOn ? on : off), m_command, s);
         if (hr != S_OK) return hr;
     }
     return S_OK;

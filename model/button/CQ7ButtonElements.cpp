@@ -41,9 +41,21 @@ bool In(std::int32_t type, std::initializer_list<std::int32_t> types)
 bool TypeTakes(std::int32_t id, std::int32_t t, bool onPage, std::int32_t levelPort)
 {
     switch (id) {
-    case kPropButtonName: case kPropButtonDescription: case kPropButtonLeft: case kPropButtonTop: case kPropButtonWidth: case kPropButtonHeight: case kPropButtonZOrder: case kPropButtonThemeStyle:
-    case kPropButtonShapeStyle: case kPropButtonDisabled: case kPropButtonHidden: case kPropButtonAddressPort: case kPropButtonAddressCode: case kPropButtonChannelPort: case kPropButtonChannelCode:
-        return true;
+    case kPropButtonName:
+    case kPropButtonDescription:
+    case kPropButtonLeft:
+    case kPropButtonTop:
+    case kPropButtonWidth:
+    case kPropButtonHeight:
+    case kPropButtonZOrder:
+    case kPropButtonThemeStyle:
+    case kPropButtonShapeStyle:
+    case kPropButtonDisabled:
+    case kPropButtonHidden:
+    case kPropButtonAddressPort:
+    case kPropButtonAddressCode:
+    case kPropButtonChannelPort:
+    case kPropButtonChannelCode: return true;
     case kPropButtonLockButtonName: return !In(t, {6, 9});
     case kPropButtonAbovePopups: return onPage;
     case kPropButtonDragDropType: case kPropButtonDropGroup: return In(t, {0, 1});
@@ -52,19 +64,40 @@ bool TypeTakes(std::int32_t id, std::int32_t t, bool onPage, std::int32_t levelP
     case kPropButtonStateCount: case kPropButtonMaxActiveState: return In(t, {1, 3});
     case kPropButtonAnimateTimeUp: case kPropButtonAnimateTimeDown: case kPropButtonAutoRepeat: return t == 1;
     case kPropButtonDepricated31B: case kPropButtonDepricated31C: return In(t, {1, 2, 3});
-    case kPropButtonRemoteHost: case kPropButtonRemotePort: case kPropButtonUser: case kPropButtonPassword: case kPropButtonColorDepth: case kPropButtonCompression: case kPropButtonScaleToFit: return t == 6;
+    case kPropButtonRemoteHost:
+    case kPropButtonRemotePort:
+    case kPropButtonUser:
+    case kPropButtonPassword:
+    case kPropButtonColorDepth:
+    case kPropButtonCompression:
+    case kPropButtonScaleToFit: return t == 6;
     case kPropButtonVideoSource: return t == 8;
     case kPropButtonFeedback: return In(t, {0, 1, 10});
     case kPropButtonValueDirection: return In(t, {2, 3});
     case kPropButtonTouchMap: return t == 3;
-    case kPropButtonRangeType: case kPropButtonLevelPort: case kPropButtonLevelCode: case kPropButtonRangeLow: case kPropButtonRangeHigh: return t >= 0 && t <= 4;
-    case kPropButtonLevelControlType: case kPropButtonLevelControlValue: case kPropButtonLevelControlRepeatTime: return In(t, {0, 1});
+    case kPropButtonRangeType:
+    case kPropButtonLevelPort:
+    case kPropButtonLevelCode:
+    case kPropButtonRangeLow:
+    case kPropButtonRangeHigh: return t >= 0 && t <= 4;
+    case kPropButtonLevelControlType:
+    case kPropButtonLevelControlValue:
+    case kPropButtonLevelControlRepeatTime: return In(t, {0, 1});
     case kPropButtonRangeTimeUp: case kPropButtonRangeTimeDown: return t >= 0 && t <= 3;
     case kPropButtonLevelAux: return t == 4 && levelPort != 0;
-    case kPropButtonLevelFunction: case kPropButtonRangeDragIncrement: case kPropButtonRangeInverted: return t >= 2 && t <= 4;
-    case kPropButtonRangeAuxInverted: case kPropButtonCursorName: case kPropButtonCursorImage: case kPropButtonCursorColor: return t == 4;
+    case kPropButtonLevelFunction:
+    case kPropButtonRangeDragIncrement:
+    case kPropButtonRangeInverted: return t >= 2 && t <= 4;
+    case kPropButtonRangeAuxInverted:
+    case kPropButtonCursorName:
+    case kPropButtonCursorImage:
+    case kPropButtonCursorColor: return t == 4;
     case kPropButtonSliderName: case kPropButtonSliderImage: case kPropButtonSliderColor: return t == 2;
-    case kPropButtonInputType: case kPropButtonPasswordCharacter: case kPropButtonDisplayType: case kPropButtonMaxTextLength: case kPropButtonInputMask: return t == 5;
+    case kPropButtonInputType:
+    case kPropButtonPasswordCharacter:
+    case kPropButtonDisplayType:
+    case kPropButtonMaxTextLength:
+    case kPropButtonInputMask: return t == 5;
     default: break;
     }
     if (id >= kPropButtonSubPageSet && id <= kPropButtonEnableAnchoring) return t == 11;
@@ -105,8 +138,22 @@ bool CQ7Button::TakesProperty(std::int32_t id, std::int16_t complete, std::int16
     case kPropButtonName: return name == -1;
     case kPropButtonLeft: case kPropButtonTop: case kPropButtonWidth: case kPropButtonHeight: return geometry == -1;
     case kPropButtonFeedback: return TestFlagBit(kAllowOutput) != 0;
-    case kPropButtonDisabled: case kPropButtonAddressPort: case kPropButtonAddressCode: case kPropButtonChannelPort: case kPropButtonChannelCode: case kPropButtonInputFunctionality: case kPropButtonOutputFunctionality: return true;
-    case kPropButtonRangeType: case kPropButtonLevelControlType: case kPropButtonLevelPort: case kPropButtonLevelCode: case kPropButtonLevelControlValue: case kPropButtonLevelControlRepeatTime: case kPropButtonRangeLow: case kPropButtonRangeHigh: case kPropButtonRangeTimeUp:
+    case kPropButtonDisabled:
+    case kPropButtonAddressPort:
+    case kPropButtonAddressCode:
+    case kPropButtonChannelPort:
+    case kPropButtonChannelCode:
+    case kPropButtonInputFunctionality:
+    case kPropButtonOutputFunctionality: return true;
+    case kPropButtonRangeType:
+    case kPropButtonLevelControlType:
+    case kPropButtonLevelPort:
+    case kPropButtonLevelCode:
+    case kPropButtonLevelControlValue:
+    case kPropButtonLevelControlRepeatTime:
+    case kPropButtonRangeLow:
+    case kPropButtonRangeHigh:
+    case kPropButtonRangeTimeUp:
     case kPropButtonRangeTimeDown:
         return TestFlagBit(kAllowInput) != 0;
     case kPropButtonFlyoutText: {
@@ -148,7 +195,9 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         if (id == kPropButtonDepricated31B || id == kPropButtonDepricated31C) {
             // The retired range times carry the animation times of a
             // multi-state general button and the level times of bargraphs.
-            const std::int32_t source = m_type == 1 ? (id == kPropButtonDepricated31B ? kPropButtonAnimateTimeUp : kPropButtonAnimateTimeDown) : (id == kPropButtonDepricated31B ? kPropButtonRangeTimeUp : kPropButtonRangeTimeDown);
+            const std::int32_t source =
+                m_type == 1 ? (id == kPropButtonDepricated31B ? kPropButtonAnimateTimeUp : kPropButtonAnimateTimeDown)
+                            : (id == kPropButtonDepricated31B ? kPropButtonRangeTimeUp : kPropButtonRangeTimeDown);
             hr = GetProperty(source, &value, mode);
         } else {
             hr = GetProperty(id, &value, mode);
@@ -157,7 +206,8 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         auto child = MakeItem(id, value);
         if (!child) continue;
         if (readOnlyMarks && id != kPropButtonOverrideGlobalSettings && child->Flags() == 1) child->SetFlags(2);
-        if ((id == kPropButtonChannelPort || id == kPropButtonChannelCode) && (m_type == 9 || m_type == 11)) child->SetFlags(0);
+        if ((id == kPropButtonChannelPort || id == kPropButtonChannelCode) && (m_type == 9 || m_type == 11))
+            child->SetFlags(0);
         Adopt(item, std::move(child));
     }
 
@@ -492,12 +542,14 @@ HRESULT CQ7Button::ReadStateElement(const CQ7DataModelItem* item, std::int16_t m
             command->SetState(raw);
             command->SetStateID(number);
         } else if (m_panel) {
-            std::unique_ptr<CQ8Command> later(MakeStateTargetCommand(commandAction, kPropStateNumber, VARIANT::I4(0), raw));
+            std::unique_ptr<CQ8Command> later(
+                MakeStateTargetCommand(commandAction, kPropStateNumber, VARIANT::I4(0), raw));
             later->SetUndoable(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
             m_panel->QueueCommand(std::move(later));
         }
         if (multiStateUndo == -1) {
-            std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, kPropStateNumber, VARIANT::I4(number), raw));
+            std::unique_ptr<CQ8Command> destroy(
+                MakeStateTargetCommand(CA_Destroy, kPropStateNumber, VARIANT::I4(number), raw));
             if (CQXMemento* memento = command->Memento()) {
                 const char* undoName = commandAction == CA_Insert ? "Multi-State Insert"
                                        : (commandAction == CA_Replace || commandAction == CA_Edit)
@@ -532,8 +584,10 @@ HRESULT CQ7Button::ReadButtonProperties(const CQ7DataModelItem* item, CQ7Propert
                 result = scratch->ReadStateProperties(child, list);
                 continue;
             }
-            const bool collected = (id >= kPropButtonType && id <= kPropButtonBorderStyle) || (id >= kPropButtonShapeStyle && id <= kPropButtonAutoRepeat) ||
-                                   (id >= kPropButtonDisabled && id <= kPropButtonLevelCode) || (id >= kPropButtonLevelControlValue && id <= kPropButtonEnableAnchoring) ||
+            const bool collected = (id >= kPropButtonType && id <= kPropButtonBorderStyle) ||
+                                   (id >= kPropButtonShapeStyle && id <= kPropButtonAutoRepeat) ||
+                                   (id >= kPropButtonDisabled && id <= kPropButtonLevelCode) ||
+                                   (id >= kPropButtonLevelControlValue && id <= kPropButtonEnableAnchoring) ||
                                    (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping);
             if (!collected) continue;
             VARIANT value(child->Value());

@@ -91,7 +91,8 @@ HRESULT CQ7Button::PaintBitmapEntryProperty(std::int32_t holderId, std::int32_t 
                                             std::int32_t entryIndex)
 {
     if (!state) return E_INVALIDARG;
-    const std::int32_t action = propertyId == kPropStateBitmaps ? CA_Destroy : (propertyId == kPropBitmapBitmap ? CA_Create : CA_SetValue);
+    const std::int32_t action =
+        propertyId == kPropStateBitmaps ? CA_Destroy : (propertyId == kPropBitmapBitmap ? CA_Create : CA_SetValue);
     auto command = std::make_unique<CQ8Command>(action, CT_BitmapEntry, VARIANT::I4(propertyId), value,
                                                 m_panel ? m_panel->GetPanelID() : 0, holderId, m_id,
                                                 state->GetNumber(), 0, 0, 0, 0, entryIndex, 0, 0, 0);

@@ -207,9 +207,11 @@ HRESULT CQ7Button::SetDragType(const VARIANT& value)
     if (m_actions && m_command && !TestFlagBit(kReadingMark)) {
         m_actions->SetTransport(GetTransport());
         if (m_dragType != 1)
-            for (std::int32_t event : {kPropEventDragStart, kPropEventDragCancel}) m_actions->ClearEventActions(event, m_command);
+            for (std::int32_t event : {kPropEventDragStart, kPropEventDragCancel})
+                m_actions->ClearEventActions(event, m_command);
         if (m_dragType != 2)
-            for (std::int32_t event : {kPropEventDropEnter, kPropEventDropExit, kPropEventDrop}) m_actions->ClearEventActions(event, m_command);
+            for (std::int32_t event : {kPropEventDropEnter, kPropEventDropExit, kPropEventDrop})
+                m_actions->ClearEventActions(event, m_command);
     }
     if (!m_panel) return S_OK;
     const std::int32_t holderId = HolderID();
@@ -458,11 +460,23 @@ HRESULT CQ7Button::SetListViewGeometry(std::int32_t id, const VARIANT& value)
     return S_OK;
 }
 
-HRESULT CQ7Button::SetLvGridColumns(const VARIANT& value) { return SetListViewGeometry(kPropButtonListviewColumns, value); }
+HRESULT CQ7Button::SetLvGridColumns(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonListviewColumns, value);
+}
 HRESULT CQ7Button::SetLvItemHeight(const VARIANT& value) { return SetListViewGeometry(kPropButtonItemHeight, value); }
-HRESULT CQ7Button::SetLvHorzPct(const VARIANT& value) { return SetListViewGeometry(kPropButtonPrimaryPartition, value); }
-HRESULT CQ7Button::SetLvVertPct(const VARIANT& value) { return SetListViewGeometry(kPropButtonSecondaryPartition, value); }
-HRESULT CQ7Button::SetLvSearchHeight(const VARIANT& value) { return SetListViewGeometry(kPropButtonFilterHeight, value); }
+HRESULT CQ7Button::SetLvHorzPct(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonPrimaryPartition, value);
+}
+HRESULT CQ7Button::SetLvVertPct(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonSecondaryPartition, value);
+}
+HRESULT CQ7Button::SetLvSearchHeight(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonFilterHeight, value);
+}
 
 HRESULT CQ7Button::SetBorderStyle(const VARIANT& value)
 {

@@ -50,7 +50,8 @@ HRESULT CQ7Button::ChangeType(const VARIANT& value)
     CQ7State* first = nullptr;
     CQ7State* second = nullptr;
     if (newType == 2 && m_stateCapacity >= 2 && GetState(1, &first) == S_OK && GetState(2, &second) == S_OK) {
-        for (std::int32_t id : {kPropStateBorderName, kPropStateBorderColor, kPropStateOverallOpacity, kPropStateSound}) {
+        for (std::int32_t id :
+             {kPropStateBorderName, kPropStateBorderColor, kPropStateOverallOpacity, kPropStateSound}) {
             VARIANT v;
             first->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, m_command, second);

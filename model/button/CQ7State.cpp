@@ -353,9 +353,9 @@ HRESULT CQ7State::RetargetMaskImageCommands(std::int32_t newNumber, CQ8Command* 
             if (sub->PanelID() != panelId || subHolder != holderId || sub->ButtonID() != buttonId ||
                 sub->StateID() != m_number)
                 continue;
-            made.push_back(std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(kPropStateTintmaskImage), item->Value(),
-                                                        panelId, holderId, buttonId, newNumber, 0, 0, 0, 0, 0, 0,
-                                                        0, 0));
+            made.push_back(std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(kPropStateTintmaskImage),
+                                                        item->Value(), panelId, holderId, buttonId, newNumber, 0, 0, 0,
+                                                        0, 0, 0, 0, 0));
         }
         command->ResetSubCommandIterator();
         if (hr == S_OK)

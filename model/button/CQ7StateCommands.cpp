@@ -140,7 +140,8 @@ HRESULT CQ7State::ExecuteSetValue(CQ8Command* command)
         return hr;
     }
     const VARIANT& value = item->Value();
-    if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor || id == kPropStateBitmapEntryCount || id == kPropStateBitmaps || id == kPropStateCopyId) {
+    if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor ||
+        id == kPropStateBitmapEntryCount || id == kPropStateBitmaps || id == kPropStateCopyId) {
         TraceInvalidProperty(id);
         command->SetResult(S_FALSE);
         return S_OK;

@@ -86,7 +86,9 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
 
     std::int32_t fillType = m_fillType;
     for (std::int32_t id = kPropStateDrawOrder; id <= kPropStateStretchSetupImages; ++id) {
-        if ((type == 6 || type == 8) && id != kPropStateFillColor && id != kPropStateTextColor && id != kPropStateOverallOpacity) continue;
+        if ((type == 6 || type == 8) && id != kPropStateFillColor && id != kPropStateTextColor &&
+            id != kPropStateOverallOpacity)
+            continue;
         const bool stateTwoRule = m_number == 2 && (type == 2 || type == 9) && !pageCopy;
         bool write = true;
         switch (id) {
@@ -180,11 +182,14 @@ HRESULT CQ7State::WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t w
         auto entry = MakeItem(kPropStateBitmaps, VARIANT());
         if (!entry) return E_OUTOFMEMORY;
         VARIANT v;
-        if (GetBitmapEntryFileName(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(kPropBitmapBitmap, v));
+        if (GetBitmapEntryFileName(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(kPropBitmapBitmap, v));
         if (GetBitmapEntryJustification(index, &v, mode) == S_OK && !v.IsEmpty())
             Adopt(entry.get(), MakeItem(kPropBitmapJustification, v));
-        if (GetBitmapEntryOffsetX(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(kPropBitmapXOffset, v));
-        if (GetBitmapEntryOffsetY(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(kPropBitmapYOffset, v));
+        if (GetBitmapEntryOffsetX(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(kPropBitmapXOffset, v));
+        if (GetBitmapEntryOffsetY(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(kPropBitmapYOffset, v));
         if (!Adopt(stateItem, std::move(entry))) return E_OUTOFMEMORY;
     }
     return S_OK;
@@ -365,15 +370,17 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 SetProperty(id, value);
                 continue;
             default:
-                if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor || id == kPropStateBitmapEntryCount) continue;
+                if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor ||
+                    id == kPropStateBitmapEntryCount)
+                    continue;
                 SetProperty(id, value);
                 continue;
             }
         }
         if (!maskToScale.empty()) {
             std::string scaled;
-            m_panel->ScaleMaskImageForPaste(maskToScale, this, static_cast<std::int32_t>(pastedStretch), kPropStateTintmaskImage,
-                                            &scaled);
+            m_panel->ScaleMaskImageForPaste(maskToScale, this, static_cast<std::int32_t>(pastedStretch),
+                                            kPropStateTintmaskImage, &scaled);
         }
         // A gradient needs two colours: the fill colour, then white.
         if (m_gradientColors.size() < 2) {
@@ -438,7 +445,9 @@ HRESULT CQ7State::ReadStateProperties(const CQ7DataModelItem* stateItem, CQ7Prop
             const CQ7DataModelItem* child = stateItem->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor || id == kPropStateBitmapEntryCount || id == kPropStateCopyId) continue;
+            if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor ||
+                id == kPropStateBitmapEntryCount || id == kPropStateCopyId)
+                continue;
             if (id == kPropStateBitmaps) {
                 ++entryCount;
                 for (std::int32_t c = 0; c < child->ChildCount(); ++c) {

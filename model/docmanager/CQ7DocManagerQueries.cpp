@@ -43,31 +43,49 @@ constexpr std::int32_t kFirstHolderID = CQ7Panel::kExternalControlsOffset;
 // bitmap entries.
 bool IsStateProperty(std::int32_t id)
 {
-    return (id >= kPropStateDrawOrder && id <= kPropStateFillGradientColors) || (id >= kPropStateGradientRadius && id <= kPropStateBitmapEntryCount) || (id >= kPropStateFont && id <= kPropStateSecondaryFontSize) ||
+    return (id >= kPropStateDrawOrder && id <= kPropStateFillGradientColors) ||
+           (id >= kPropStateGradientRadius && id <= kPropStateBitmapEntryCount) ||
+           (id >= kPropStateFont && id <= kPropStateSecondaryFontSize) ||
            (id >= kPropStateSound && id <= kPropStateStretchSetupImages);
 }
 
 // The properties of the state's bitmap entry at the bitmap index.
-bool IsBitmapEntryProperty(std::int32_t id) { return id == kPropBitmapBitmap || (id >= kPropBitmapJustification && id <= kPropBitmapYOffset); }
+bool IsBitmapEntryProperty(std::int32_t id)
+{
+    return id == kPropBitmapBitmap || (id >= kPropBitmapJustification && id <= kPropBitmapYOffset);
+}
 
 bool IsButtonProperty(std::int32_t id)
 {
-    return id == kPropButtonId || id == kPropButtonType || (id >= kPropButtonOverrideGlobalSettings && id <= kPropButtonThemeStyle) || (id >= kPropButtonStateCount && id <= kPropButtonAutoRepeat) ||
-           (id >= kPropButtonDisabled && id <= kPropButtonCompression) || (id >= kPropButtonVideoSource && id <= kPropButtonChannelCode) || (id >= kPropButtonLevelControlType && id <= kPropButtonMaxTextLength) ||
-           (id >= kPropButtonColumnSortOrder && id <= kPropButtonEnableAnchoring) || (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping);
+    return id == kPropButtonId || id == kPropButtonType ||
+           (id >= kPropButtonOverrideGlobalSettings && id <= kPropButtonThemeStyle) ||
+           (id >= kPropButtonStateCount && id <= kPropButtonAutoRepeat) ||
+           (id >= kPropButtonDisabled && id <= kPropButtonCompression) ||
+           (id >= kPropButtonVideoSource && id <= kPropButtonChannelCode) ||
+           (id >= kPropButtonLevelControlType && id <= kPropButtonMaxTextLength) ||
+           (id >= kPropButtonColumnSortOrder && id <= kPropButtonEnableAnchoring) ||
+           (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping);
 }
 
 bool IsPopupPageProperty(std::int32_t id)
 {
-    return id == kPropPageId || id == kPropPagePopupType || id == kPropPageName || (id >= kPropPageLeft && id <= kPropPageResetPosOnShow) || (id >= kPropPageGroup && id <= kPropPageAppWindowId);
+    return id == kPropPageId || id == kPropPagePopupType || id == kPropPageName ||
+           (id >= kPropPageLeft && id <= kPropPageResetPosOnShow) ||
+           (id >= kPropPageGroup && id <= kPropPageAppWindowId);
 }
 
 bool IsPanelProperty(std::int32_t id)
 {
-    return (id >= kPropPanelId && id <= kPropPanelDirty) || (id >= kPropPanelProtection && id <= kPropPanelMapFile) || (id >= kPropPanelFontFile && id <= kPropPanelThemeFile) ||
-           (id >= kPropPanelExternalButtonFile && id <= kPropPanelAppsFile) || (id >= kPropPanelDesignerVersion && id <= kPropPanelBrightness) || (id >= kPropPanelItemCount13B && id <= kPropPanelSubPageCount) ||
-           (id >= kPropPanelItemCount145 && id <= kPropPanelLockEdits) || (id >= kPropPanelLightSensorLevelPort && id <= kPropPanelActivePalette) || (id >= kPropPanelColorChoice && id <= kPropPanelVoIPCommandPort) ||
-           id == kPropPanelExternalButtonsValidation || (id >= kPropMapResourceLocation && id <= kPropMapResourceEditLocation);
+    return (id >= kPropPanelId && id <= kPropPanelDirty) || (id >= kPropPanelProtection && id <= kPropPanelMapFile) ||
+           (id >= kPropPanelFontFile && id <= kPropPanelThemeFile) ||
+           (id >= kPropPanelExternalButtonFile && id <= kPropPanelAppsFile) ||
+           (id >= kPropPanelDesignerVersion && id <= kPropPanelBrightness) ||
+           (id >= kPropPanelItemCount13B && id <= kPropPanelSubPageCount) ||
+           (id >= kPropPanelItemCount145 && id <= kPropPanelLockEdits) ||
+           (id >= kPropPanelLightSensorLevelPort && id <= kPropPanelActivePalette) ||
+           (id >= kPropPanelColorChoice && id <= kPropPanelVoIPCommandPort) ||
+           id == kPropPanelExternalButtonsValidation ||
+           (id >= kPropMapResourceLocation && id <= kPropMapResourceEditLocation);
 }
 
 // ---- The answers of each object kind (mode 0, the current value) -----------
@@ -113,7 +131,8 @@ void AnswerPage(const CQ7Page& page, std::int32_t id, VARIANT* out)
 
 bool IsPageListProperty(std::int32_t id)
 {
-    return id == kPropPagePopupType || id == kPropPageName || id == kPropPageWidth || id == kPropPageHeight || id == kPropPagePopupName;
+    return id == kPropPagePopupType || id == kPropPageName || id == kPropPageWidth || id == kPropPageHeight ||
+           id == kPropPagePopupName;
 }
 
 // The answers of the page lists for a page that is not in memory: the

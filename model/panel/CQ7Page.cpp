@@ -184,7 +184,9 @@ CQ7Page::~CQ7Page()
 std::uint32_t CQ7Page::PageEventMask()
 {
     std::uint32_t mask = (1u << 0) | (1u << 1);  // show, hide
-    for (std::int32_t i = kPropEventGestureAny - kPropEventShowPage; i <= kPropEventGesture2FingerLt - kPropEventShowPage; ++i) mask |= 1u << i;  // the gestures
+    for (std::int32_t i = kPropEventGestureAny - kPropEventShowPage;
+         i <= kPropEventGesture2FingerLt - kPropEventShowPage; ++i)
+        mask |= 1u << i;  // the gestures
     return mask;
 }
 
@@ -524,8 +526,20 @@ HRESULT CQ7Page::SetGeneratedStateCommand(std::int32_t propertyId, const VARIANT
     CQ8Command* saved = state->GetCommand();
     state->SetCommand(command.get());
     switch (propertyId) {
-    case kPropStateBorderName: case kPropStateBorderColor: case kPropStateFillColor: case kPropStateOverallOpacity: case kPropStateVideoFill: case kPropStateVideoCropping: case kPropStateVideoTouchPassThru:
-    case kPropStateFont: case kPropStateFontSize: case kPropStateText: case kPropStateTextJustification: case kPropStateTextXOffset: case kPropStateTextYOffset: case kPropStateWordWrap:
+    case kPropStateBorderName:
+    case kPropStateBorderColor:
+    case kPropStateFillColor:
+    case kPropStateOverallOpacity:
+    case kPropStateVideoFill:
+    case kPropStateVideoCropping:
+    case kPropStateVideoTouchPassThru:
+    case kPropStateFont:
+    case kPropStateFontSize:
+    case kPropStateText:
+    case kPropStateTextJustification:
+    case kPropStateTextXOffset:
+    case kPropStateTextYOffset:
+    case kPropStateWordWrap:
     case kPropStateMarqueeDirection: case kPropStateMarqueeRepeat:
         hr = state->SetProperty(propertyId, value);
         break;

@@ -597,7 +597,9 @@ HRESULT CQ7Page::ReadPageProperties(const CQ7DataModelItem* pageItem, CQ7Propert
             const CQ7DataModelItem* child = pageItem->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            if ((id >= kPropPageLeft && id <= kPropPageResetPosOnShow) || (id >= kPropPageGroup && id <= kPropPageChannelCode) || (id >= kPropPageCollapseDirection && id <= kPropPageAppWindowId)) {
+            if ((id >= kPropPageLeft && id <= kPropPageResetPosOnShow) ||
+                (id >= kPropPageGroup && id <= kPropPageChannelCode) ||
+                (id >= kPropPageCollapseDirection && id <= kPropPageAppWindowId)) {
                 list->emplace_back(id, valueOf(*child), 0);
                 result = S_OK;
             } else if (id == kPropPageAppParameters) {

@@ -240,8 +240,11 @@ HRESULT CQ7Panel::WriteExternalButtonHolder(CQ7DataModelItem* item, std::int32_t
     GetExtButtonFrameHeight(&height);
     GetExtButtonFrameLeft(&left);
     GetExtButtonFrameTop(&top);
-    const std::pair<std::int32_t, VARIANT> frame[] = {
-        {kPropPageFrameImage, image}, {kPropPageWidth, width}, {kPropPageHeight, height}, {kPropPageLeft, left}, {kPropPageTop, top}};
+    const std::pair<std::int32_t, VARIANT> frame[] = {{kPropPageFrameImage, image},
+                                                      {kPropPageWidth, width},
+                                                      {kPropPageHeight, height},
+                                                      {kPropPageLeft, left},
+                                                      {kPropPageTop, top}};
     for (const auto& [id, value] : frame) {
         const HRESULT hr = Attach(item, NewItem(id, value));
         if (hr != S_OK) return hr;

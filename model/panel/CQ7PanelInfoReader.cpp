@@ -208,7 +208,8 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
         if (popup) entry->SetPopupType(VARIANT::I2(1));
         std::int32_t pageId = 0;
         const CQ7DataModelItem* child = list->ChildAt(n);
-        for (std::int32_t c = 0; child->PropertyId() == kPropPanelPageEntry && c < child->ChildCount() && hr == S_OK; ++c) {
+        for (std::int32_t c = 0; child->PropertyId() == kPropPanelPageEntry && c < child->ChildCount() && hr == S_OK;
+             ++c) {
             const CQ7DataModelItem* field = child->ChildAt(c);
             VARIANT v;
             if (!ReadValue(*field, &v, __LINE__)) {
@@ -371,7 +372,9 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
                 break;
             }
             case kPropPanelUserIrEmitter1Port158:
-            case kPropPanelUserIrEmitter1Port159: SetIrPortUser1(id == kPropPanelUserIrEmitter1Port158 ? 1 : 2, value); break;
+            case kPropPanelUserIrEmitter1Port159:
+                SetIrPortUser1(id == kPropPanelUserIrEmitter1Port158 ? 1 : 2, value);
+                break;
             case kPropPanelActivePalette: AsInt(value, &activePalette); break;
             case kPropPanelUserIrEmitterPortList: {
                 const HRESULT hr = ReadIRPortList(child);

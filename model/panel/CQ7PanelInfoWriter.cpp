@@ -25,7 +25,8 @@ bool IsPlainProperty(std::int32_t id)
 {
     if (id >= kPropPanelProtection && id <= kPropPanelMapFile) return true;
     if (id >= kPropPanelFontFile && id <= kPropPanelThemeFile) return true;
-    if (id >= kPropPanelExternalButtonFile && id <= kPropPanelLastSaveDate && id != kPropPanelFileFormatVersion) return true;
+    if (id >= kPropPanelExternalButtonFile && id <= kPropPanelLastSaveDate && id != kPropPanelFileFormatVersion)
+        return true;
     if (id >= kPropPanelPortCount && id <= kPropPanelPowerUpPage) return true;
     if (id >= kPropPanelBlinkRate && id <= kPropPanelBrightness) return true;
     if (id >= kPropPanelLightSensorLevelPort && id <= kPropPanelOrv455KHzIrReceiverPort) return true;
@@ -239,9 +240,14 @@ HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t store
             break;
         case kPropPanelPageList: hr = WritePageLists(root, stored); break;
         // Travels in item trees only: the name dictionary has no element for it.
-        case kPropPanelGeneratedFilenames: hr = AddValue(root, id, VARIANT::I2(m_settings.GeneratedFilenames() ? -1 : 0)); break;
+        case kPropPanelGeneratedFilenames:
+            hr = AddValue(root, id, VARIANT::I2(m_settings.GeneratedFilenames() ? -1 : 0));
+            break;
         case kPropPanelUserIrEmitter1Port158:
-        case kPropPanelUserIrEmitter1Port159: GetUserIRPort(id == kPropPanelUserIrEmitter1Port158 ? 1 : 2, &value); hr = AddValue(root, id, value); break;
+        case kPropPanelUserIrEmitter1Port159:
+            GetUserIRPort(id == kPropPanelUserIrEmitter1Port158 ? 1 : 2, &value);
+            hr = AddValue(root, id, value);
+            break;
         case kPropPanelUserIrEmitterPortList: hr = WriteIRPortList(root); break;
         default: break;
         }

@@ -275,7 +275,8 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetSubPageViewButtonMaps(&out);
                 return out;
             },
-            kPropMapSubPageViewMap, "Writing Sib-Page View Button Data...", "Writing Sub-Page View button Information...",
+            kPropMapSubPageViewMap, "Writing Sib-Page View Button Data...",
+            "Writing Sub-Page View button Information...",
             [](CQ7DataModelItem* me, const CQ7SubPageViewButtonMap& r) {
                 AddI4(me, kPropMapPageId, r.pageId);
                 AddI4(me, kPropMapButtonId, r.buttonId);
@@ -288,7 +289,8 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetDynDataButtonMaps(&out);
                 return out;
             },
-            kPropMapDynDataSourceMap, "Writing Dyn. Data Button Map Data...", "Writing Dyn. Data Button Map Information...",
+            kPropMapDynDataSourceMap, "Writing Dyn. Data Button Map Data...",
+            "Writing Dyn. Data Button Map Information...",
             [](CQ7DataModelItem* me, const CQ8DynDataButtonMap& r) {
                 AddI2(me, kPropMappingType, r.mappingType);
                 AddI4(me, kPropMapPageId, r.pageId);
@@ -316,7 +318,8 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetDropGroupMaps(&out);
                 return out;
             },
-            kPropMapDropGroupMap, "Writing Drop Group Button Map Data...", "Writing Drop Group Button Map Information...",
+            kPropMapDropGroupMap, "Writing Drop Group Button Map Data...",
+            "Writing Drop Group Button Map Information...",
             [](CQ7DataModelItem* me, const CQ8ButtonDropGroupMap& r) {
                 AddI4(me, kPropMapDropGroupId, r.groupId);
                 AddText(me, kPropMapDropGroupName, r.groupName);

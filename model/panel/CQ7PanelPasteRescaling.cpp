@@ -245,7 +245,8 @@ HRESULT CQ7Panel::ScaleBorderStyleName(const std::string& name, CQ7DMBase* objec
 HRESULT CQ7Panel::ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId, std::int32_t* out)
 {
     CQ8Command* current = GetCommand();
-    if (!current || !out || (propertyId != kPropStateTextXOffset && propertyId != kPropStateTextYOffset)) return E_INVALIDARG;
+    if (!current || !out || (propertyId != kPropStateTextXOffset && propertyId != kPropStateTextYOffset))
+        return E_INVALIDARG;
     if (!current->IsUndoable()) return S_FALSE;
     try {
         const CScaledDynSetupObjectFixup* scale = FindObjectScaleFixup(*current, object);

@@ -221,9 +221,11 @@ HRESULT CQ7Panel::CollectTemplateButtons(std::int32_t kind, std::int32_t element
                             if (piece.empty()) continue;
                             const PROPERTYDESCRIPTOR* d = nullptr;
                             std::int32_t state = 0;
-                            if (FindPropertyDescriptorByName(piece.c_str(), &d, kPropButtonButton, 0x370) != S_OK || !d) {
+                            if (FindPropertyDescriptorByName(piece.c_str(), &d, kPropButtonButton, 0x370) != S_OK ||
+                                !d) {
                                 d = nullptr;
-                                if (FindPropertyDescriptorByName(piece.c_str(), &d, kPropStateState, 0x42a) != S_OK) d = nullptr;
+                                if (FindPropertyDescriptorByName(piece.c_str(), &d, kPropStateState, 0x42a) != S_OK)
+                                    d = nullptr;
                                 state = 1;
                             }
                             if (!d || !m_docManager) continue;
@@ -262,8 +264,8 @@ HRESULT CQ7Panel::CollectTemplateButtons(std::int32_t kind, std::int32_t element
                 for (const CQ7ExternalButtonObj& entry : list) {
                     const CQ7Button* b = entry.Button();
                     VARIANT overridden;
-                    if (!b || b->GetProperty(kPropButtonOverrideGlobalSettings, &overridden, 0) != S_OK || overridden.vt() != VT_BOOL ||
-                        overridden.boolVal() != VARIANT_TRUE)
+                    if (!b || b->GetProperty(kPropButtonOverrideGlobalSettings, &overridden, 0) != S_OK ||
+                        overridden.vt() != VT_BOOL || overridden.boolVal() != VARIANT_TRUE)
                         continue;
                     const Tagged name = Parse(kind, b->Name());
                     const std::string holder = ref.name + " (ext.)";
@@ -290,7 +292,10 @@ namespace {
 // The element containers in the order they are written, with the element
 // kind each holds.
 constexpr std::pair<std::int32_t, std::int32_t> kContainers[] = {
-    {kPropTemplateModeSelectionElements, 1}, {kPropTemplateNavigationElements, 2}, {kPropTemplateSubNavigationElements, 3}, {kPropTemplateSplashElements, 4}, {kPropTemplateDeviceElements, 5}, {kPropTemplateFeatureElements, 7}, {kPropTemplatePlaceholderElements, 9}, {kPropTemplateSubFeatureElements, 8},
+    {kPropTemplateModeSelectionElements, 1}, {kPropTemplateNavigationElements, 2},
+    {kPropTemplateSubNavigationElements, 3}, {kPropTemplateSplashElements, 4},
+    {kPropTemplateDeviceElements, 5},        {kPropTemplateFeatureElements, 7},
+    {kPropTemplatePlaceholderElements, 9},   {kPropTemplateSubFeatureElements, 8},
 };
 
 struct SkinRecord {
@@ -303,12 +308,17 @@ bool WriteButtonRecord(CQ7DataModelItem* parent, std::int32_t kind, const Templa
 {
     CQ7DataModelItem* item = Add(parent, kPropTemplateButtonButton);
     if (!item || !Add(item, kPropTemplateButtonType, VARIANT::I2(static_cast<std::int16_t>(r.tagKind)))) return false;
-    if (kind == 2 && (!AddText(item, kPropTemplateButtonTag, r.tag) || !AddText(item, kPropTemplateButtonName2404, r.elementName))) return false;
-    if (!Add(item, kPropTemplateButtonPageId, VARIANT::I4(r.holderId)) || !Add(item, kPropTemplateButtonButtonId, VARIANT::I4(r.buttonId))) return false;
+    if (kind == 2 &&
+        (!AddText(item, kPropTemplateButtonTag, r.tag) || !AddText(item, kPropTemplateButtonName2404, r.elementName)))
+        return false;
+    if (!Add(item, kPropTemplateButtonPageId, VARIANT::I4(r.holderId)) ||
+        !Add(item, kPropTemplateButtonButtonId, VARIANT::I4(r.buttonId)))
+        return false;
     if (kind != 2) return true;
-    const std::int32_t pairs[3][4] = {{kPropTemplateButtonAddressPort, r.addressPort, kPropTemplateButtonAddressCode, r.addressCode},
-                                      {kPropTemplateButtonChannelPort, r.channelPort, kPropTemplateButtonChannelCode, r.channelCode},
-                                      {kPropTemplateButtonLevelPort, r.levelPort, kPropTemplateButtonLevelCode, r.levelCode}};
+    const std::int32_t pairs[3][4] = {
+        {kPropTemplateButtonAddressPort, r.addressPort, kPropTemplateButtonAddressCode, r.addressCode},
+        {kPropTemplateButtonChannelPort, r.channelPort, kPropTemplateButtonChannelCode, r.channelCode},
+        {kPropTemplateButtonLevelPort, r.levelPort, kPropTemplateButtonLevelCode, r.levelCode}};
     for (const auto& p : pairs) {
         if (p[1] <= 0 || p[3] <= 0) continue;
         if (!Add(item, p[0], VARIANT::I4(p[1])) || !Add(item, p[2], VARIANT::I4(p[3]))) return false;
@@ -408,8 +418,9 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
     GetScreenHeight(&height);
     if (!AddText(item, kPropTemplateName, TextOf(&CQ7Panel::GetJobName, *this)) ||
         !AddText(item, kPropTemplatePanelType, TextOf(&CQ7Panel::GetPanelType, *this)) ||
-        !AddText(item, kPropTemplateExternalButtonsKey, TextOf(&CQ7Panel::GetExtButtonsKey, *this)) || !Add(item, kPropTemplateResolutionX, width) ||
-        !Add(item, kPropTemplateResolutionY, height) || !AddText(item, kPropTemplateDescription, TextOf(&CQ7Panel::GetJobComment, *this)) ||
+        !AddText(item, kPropTemplateExternalButtonsKey, TextOf(&CQ7Panel::GetExtButtonsKey, *this)) ||
+        !Add(item, kPropTemplateResolutionX, width) || !Add(item, kPropTemplateResolutionY, height) ||
+        !AddText(item, kPropTemplateDescription, TextOf(&CQ7Panel::GetJobComment, *this)) ||
         !AddText(item, kPropTemplateDesigner, TextOf(&CQ7Panel::GetDesignerId, *this)) ||
         !AddText(item, kPropTemplateRevision, TextOf(&CQ7Panel::GetFileRevision, *this)) ||
         !AddText(item, kPropTemplateLastModification, TextOf(&CQ7Panel::GetLastSaveDate, *this)) ||
@@ -423,10 +434,12 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
             const CQ7Palette* palette = m_palettes.Find(number);
             if (!palette) continue;
             CQ7DataModelItem* entry = Add(list, kPropPaletteListEntry);
-            if (!entry || !AddText(entry, kPropPaletteListName, palette->Name()) || !Add(entry, kPropPaletteListId, VARIANT::I4(number)))
+            if (!entry || !AddText(entry, kPropPaletteListName, palette->Name()) ||
+                !Add(entry, kPropPaletteListId, VARIANT::I4(number)))
                 return kNoItem;
             const auto preview = previews.find(Key(kTagPalette, palette->Name()));
-            if (preview != previews.end() && !AddText(entry, kPropPaletteListPreviewImage, preview->second)) return kNoItem;
+            if (preview != previews.end() && !AddText(entry, kPropPaletteListPreviewImage, preview->second))
+                return kNoItem;
         }
     }
     if (kind == 2) {
@@ -528,11 +541,13 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
         const auto container = containers.find(element.kind);
         if (container != containers.end()) {
             CQ7DataModelItem* entry = Add(container->second, kPropTemplateElementElement);
-            if (!entry || !AddText(entry, kPropTemplateElementName, element.name) || !AddText(entry, kPropTemplateElementScreenName, element.screenName) ||
+            if (!entry || !AddText(entry, kPropTemplateElementName, element.name) ||
+                !AddText(entry, kPropTemplateElementScreenName, element.screenName) ||
                 !AddText(entry, kPropTemplateElementDescription, element.description))
                 return kNoItem;
             const auto preview = previews.find(Key(element.kind, element.name));
-            if (preview != previews.end() && !AddText(entry, kPropTemplateElementPreviewImage, preview->second)) return kNoItem;
+            if (preview != previews.end() && !AddText(entry, kPropTemplateElementPreviewImage, preview->second))
+                return kNoItem;
             if (element.kind >= 1 && element.kind <= 3 &&
                 !Add(entry, kPropTemplateElementItemCount, VARIANT::I2(static_cast<std::int16_t>(items))))
                 return kNoItem;
@@ -543,8 +558,11 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
                 if (!AddPageRef(entry, kPropTemplateElementButtonsPage, page)) return kNoItem;
             for (const auto& [name, sub] : element.subElements) {
                 CQ7DataModelItem* subItem = Add(entry, kPropTemplateSubElementSubElement);
-                if (!subItem || !Add(subItem, kPropTemplateSubElementSubElementType, VARIANT::I2(static_cast<std::int16_t>(sub.type))) ||
-                    !AddText(subItem, kPropTemplateSubElementSubElementName, sub.name) || !AddText(subItem, kPropTemplateSubElementSubElementDescription, sub.description))
+                if (!subItem ||
+                    !Add(subItem, kPropTemplateSubElementSubElementType,
+                         VARIANT::I2(static_cast<std::int16_t>(sub.type))) ||
+                    !AddText(subItem, kPropTemplateSubElementSubElementName, sub.name) ||
+                    !AddText(subItem, kPropTemplateSubElementSubElementDescription, sub.description))
                     return kNoItem;
                 for (const TemplatePageRef& page : sub.pages)
                     if (!AddPageRef(subItem, kPropTemplateSubElementSubElementPage, page)) return kNoItem;

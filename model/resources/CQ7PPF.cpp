@@ -22,11 +22,31 @@ struct FeatureFlag {
 };
 
 constexpr FeatureFlag kFeatureFlags[] = {
-    {kPropPanelTypeStreamingVideoCapable, 0, false},  {kPropPanelTypeHasLightSensor, 1, false},  {kPropPanelTypeHasMotionSensor, 2, false},  {kPropPanelTypeHasBatteryLevel, 3, false},  {kPropPanelTypeHasCradleSensor, 4, false},
-    {kPropPanelTypeHasOrv38KHzIrEmitter, 5, false},  {kPropPanelTypeHasOrv38KHzIrReceiver, 6, false},  {kPropPanelTypeHasOrv455KHzIrEmitter, 7, false},  {kPropPanelTypeHasOrv455KHzIrReceiver, 8, false},  {kPropPanelTypeHasVoiceOverIp, 9, false},
-    {kPropPanelTypePrivateTag, 10, false}, {kPropPanelTypeIsAudioDisabled, 11, false}, {kPropPanelTypeHasListBoxButtons, 12, false}, {kPropPanelTypeHasListBoxSelection, 13, false}, {kPropPanelTypeHasDynamicImages, 14, true},
-    {kPropPanelTypeHasComputerControl, 15, true},  {kPropPanelTypeHasScriblet, 16, true},  {kPropPanelTypeHasTextEntryButtons, 17, true},  {kPropPanelTypePanelPreviewEnabled, 18, true},  {kPropPanelTypeHasDynamicSetupPages, 19, false},
-    {kPropPanelTypeHasFilenameLimit, 20, false}, {kPropPanelTypeHasExtension, 21, false}, {kPropPanelTypeHasFlyouts, 22, false}, {kPropPanelTypeHasPageFlipAnimations, 23, false}, {kPropPanelTypeHasSubPageView, 24, false},
+    {kPropPanelTypeStreamingVideoCapable, 0, false},
+    {kPropPanelTypeHasLightSensor, 1, false},
+    {kPropPanelTypeHasMotionSensor, 2, false},
+    {kPropPanelTypeHasBatteryLevel, 3, false},
+    {kPropPanelTypeHasCradleSensor, 4, false},
+    {kPropPanelTypeHasOrv38KHzIrEmitter, 5, false},
+    {kPropPanelTypeHasOrv38KHzIrReceiver, 6, false},
+    {kPropPanelTypeHasOrv455KHzIrEmitter, 7, false},
+    {kPropPanelTypeHasOrv455KHzIrReceiver, 8, false},
+    {kPropPanelTypeHasVoiceOverIp, 9, false},
+    {kPropPanelTypePrivateTag, 10, false},
+    {kPropPanelTypeIsAudioDisabled, 11, false},
+    {kPropPanelTypeHasListBoxButtons, 12, false},
+    {kPropPanelTypeHasListBoxSelection, 13, false},
+    {kPropPanelTypeHasDynamicImages, 14, true},
+    {kPropPanelTypeHasComputerControl, 15, true},
+    {kPropPanelTypeHasScriblet, 16, true},
+    {kPropPanelTypeHasTextEntryButtons, 17, true},
+    {kPropPanelTypePanelPreviewEnabled, 18, true},
+    {kPropPanelTypeHasDynamicSetupPages, 19, false},
+    {kPropPanelTypeHasFilenameLimit, 20, false},
+    {kPropPanelTypeHasExtension, 21, false},
+    {kPropPanelTypeHasFlyouts, 22, false},
+    {kPropPanelTypeHasPageFlipAnimations, 23, false},
+    {kPropPanelTypeHasSubPageView, 24, false},
 };
 
 const FeatureFlag* FindFeatureFlag(std::int32_t id)

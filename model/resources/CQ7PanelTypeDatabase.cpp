@@ -464,8 +464,9 @@ HRESULT CQ7PanelTypeDatabase::GetPanelTypeProperty(std::int32_t propertyId, VARI
 {
     if (!out || !name) return E_POINTER;
     if (name->empty()) return E_INVALIDARG;
-    const bool served = (propertyId >= kPropPanelTypePanelType && propertyId <= kPropPanelTypeVideoInputs) ||
-                        (propertyId >= kPropPanelTypeWirelessVideoInputCount && propertyId <= kPropPanelTypeHasSubPageView);
+    const bool served =
+        (propertyId >= kPropPanelTypePanelType && propertyId <= kPropPanelTypeVideoInputs) ||
+        (propertyId >= kPropPanelTypeWirelessVideoInputCount && propertyId <= kPropPanelTypeHasSubPageView);
     if (!served) return E_INVALIDARG;
     for (const auto& record : m_records) {
         if (TextCompare::EqualsNoCase(record->PanelTypeName(), *name)) {

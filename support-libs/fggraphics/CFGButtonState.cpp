@@ -325,7 +325,8 @@ HRESULT CFGButtonState::LoadFromDataModel(CQ7DataModelItem* item)
 HRESULT CFGButtonState::SetProperty(std::int32_t propertyId, const VARIANT& value, std::int32_t* changed)
 {
     try {
-        if (propertyId < kPropStateDrawOrder || propertyId > kPropStateStretchSetupImages || propertyId == kPropStateBitmaps)
+        if (propertyId < kPropStateDrawOrder || propertyId > kPropStateStretchSetupImages ||
+            propertyId == kPropStateBitmaps)
             return S_OK;
         // Ids between the rules (0x40C, 0x415..0x418, 0x424, 0x425) belong to
         // properties the renderer does not keep.

@@ -28,7 +28,8 @@ void SampleState(const CFGButtonState& state, std::vector<VARIANT>* out)
 {
     for (const std::int32_t id : kSampledStateValues) {
         VARIANT value;
-        const HRESULT hr = id == kPropStateFillGradientColors ? state.GetGradientColors(&value) : state.GetPropertyValue(id, &value);
+        const HRESULT hr =
+            id == kPropStateFillGradientColors ? state.GetGradientColors(&value) : state.GetPropertyValue(id, &value);
         if (hr != S_OK)
             value.Clear();
         out->push_back(std::move(value));

@@ -71,9 +71,11 @@ std::unique_ptr<CQ7DataModelItem> Build(const Recipe& r, const CFGRect& rect, co
         AddItemProperty(*s, kPropStateScaleSetupImages, VARIANT::I2(1));
     }
     AddItemProperty(*s, kPropStateFillType, r.stateFill ? StateValue(state, kPropStateFillType) : VARIANT::I2(0));
-    AddItemProperty(*s, kPropStateFillColor, r.stateFill ? StateColour(state, kPropStateFillColor) : VARIANT::Bstr(r.fill));
+    AddItemProperty(*s, kPropStateFillColor,
+                    r.stateFill ? StateColour(state, kPropStateFillColor) : VARIANT::Bstr(r.fill));
     AddItemProperty(*s, kPropStateOverallOpacity,
-                    r.opacity < 0 ? StateValue(state, kPropStateOverallOpacity) : VARIANT::I2(static_cast<std::int16_t>(r.opacity)));
+                    r.opacity < 0 ? StateValue(state, kPropStateOverallOpacity)
+                                  : VARIANT::I2(static_cast<std::int16_t>(r.opacity)));
     if (r.stateOpacityAfter)
         AddItemProperty(*s, kPropStateOverallOpacity, StateValue(state, kPropStateOverallOpacity));
     if (r.stateFill) {

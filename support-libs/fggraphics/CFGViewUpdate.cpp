@@ -19,8 +19,10 @@ void Trace(int line, const char* text)
 // The state properties a page or popup page passes on to its own state.
 bool IsPageStateProperty(std::int32_t id)
 {
-    return id == kPropStateState || (id >= kPropStateNumber && id <= kPropStateFillGradientColors) || (id >= kPropStateGradientRadius && id <= kPropStateVideoFill) ||
-           (id >= kPropStateFont && id <= kPropStateWordWrap) || (id >= kPropStateSound && id <= kPropStateStretchSetupImages);
+    return id == kPropStateState || (id >= kPropStateNumber && id <= kPropStateFillGradientColors) ||
+           (id >= kPropStateGradientRadius && id <= kPropStateVideoFill) ||
+           (id >= kPropStateFont && id <= kPropStateWordWrap) ||
+           (id >= kPropStateSound && id <= kPropStateStretchSetupImages);
 }
 
 CFGRect Bounds(const CFGButton& b)

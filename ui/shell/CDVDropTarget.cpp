@@ -313,7 +313,8 @@ HRESULT CDVDropTarget::ShowDroppedPopupPages(CDragItemInfo* popupItems)
     for (CTargID& target : popupItems->targets) {
         target.SetExtraTag(0);
         if (target.PanelID() != m_view->GetPanelId() || m_view->GetPageId() >= kLastPageId) continue;
-        result = m_viewController->ProcessRequest(VC_HINT_SHOW_POPUPS, {target}, m_view->GetPanelId(), m_view->GetPageId());
+        result =
+            m_viewController->ProcessRequest(VC_HINT_SHOW_POPUPS, {target}, m_view->GetPanelId(), m_view->GetPageId());
         if (result != S_OK) break;
     }
     return result;
@@ -390,8 +391,8 @@ HRESULT CDVDropTarget::AddBitmapCopy(std::unique_ptr<CQ8Command>* root, const CT
     const std::int32_t srcPanel = source.PanelID(), srcHolder = HolderOf(source), srcButton = source.ButtonID(),
                        srcState = source.StateID();
     VARIANT countValue;
-    HRESULT hr = m_docManager->GetProperty(kPropStateBitmapEntryCount, &countValue, srcPanel, srcHolder, srcButton, srcState, -1,
-                                           0);
+    HRESULT hr = m_docManager->GetProperty(kPropStateBitmapEntryCount, &countValue, srcPanel, srcHolder, srcButton,
+                                           srcState, -1, 0);
     if (hr != S_OK) return hr;
     const std::int32_t entries = IntegerOf(countValue);
     for (std::int32_t s = 1; s <= stateCount; ++s) {
@@ -471,8 +472,8 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
             if (u == kPropPageAppParameters && level == kLevelPopupPage) {
                 // Parameters move only between windows of the same application.
                 VARIANT sourceId, targetId;
-                if (m_docManager->GetProperty(kPropPageAppWindowId, &sourceId, row.PanelID(), HolderOf(row), 0, 0, -1, 0) !=
-                        S_OK ||
+                if (m_docManager->GetProperty(kPropPageAppWindowId, &sourceId, row.PanelID(), HolderOf(row), 0, 0, -1,
+                                              0) != S_OK ||
                     m_docManager->GetProperty(kPropPageAppWindowId, &targetId, panelId, holder, 0, 0, -1, 0) != S_OK ||
                     sourceId.vt() != VT_BSTR || targetId.vt() != VT_BSTR || sourceId.bstrVal() != targetId.bstrVal())
                     return 1;
@@ -487,13 +488,18 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                 if ((hr = parametersOf(CA_Destroy).Property(kPropPageAppParameters).AppendTo(&root)) != S_OK) return hr;
                 for (std::int32_t i = 0; i < list->ChildCount(); ++i) {
                     const CQ7DataModelItem* parameter = list->ChildAt(i);
-                    if (parameter->PropertyId() != kPropPageAppParameter || parameter->Value().vt() != VT_BSTR) continue;
+                    if (parameter->PropertyId() != kPropPageAppParameter || parameter->Value().vt() != VT_BSTR)
+                        continue;
                     const std::string name = parameter->Value().bstrVal();
-                    hr = parametersOf(CA_Create).Property(kPropPageAppParameter).Value(VARIANT::Bstr(name)).AppendTo(&root);
+                    hr = parametersOf(CA_Create)
+                             .Property(kPropPageAppParameter)
+                             .Value(VARIANT::Bstr(name))
+                             .AppendTo(&root);
                     if (hr != S_OK) return hr;
                     for (std::int32_t j = 0; j < parameter->ChildCount(); ++j) {
                         const CQ7DataModelItem* part = parameter->ChildAt(j);
-                        if (part->PropertyId() != kPropPageAppParameterType && part->PropertyId() != kPropPageAppParameterValue)
+                        if (part->PropertyId() != kPropPageAppParameterType &&
+                            part->PropertyId() != kPropPageAppParameterValue)
                             continue;
                         auto set = parametersOf(CA_SetValue).Property(part->PropertyId()).Value(part->Value()).Make();
                         CQ7DataModelItem* data = nullptr;

@@ -217,11 +217,13 @@ IDesignView* CPageViewController::OpenPageView(const CTargID& page, bool showExt
     std::int64_t width = 0, height = 0;
     if (pageId >= CTargID::kExternalButtonsBase) {
         pageName = kExternalControls;
-        if (!ReadInteger(kPropPanelScreenWidth, &width, panelId, 0) || !ReadInteger(kPropPanelScreenHeight, &height, panelId, 0))
+        if (!ReadInteger(kPropPanelScreenWidth, &width, panelId, 0) ||
+            !ReadInteger(kPropPanelScreenHeight, &height, panelId, 0))
             return nullptr;
     } else {
         pageName = ReadText(CTargID::IsPopupPageId(pageId) ? kPropPagePopupName : kPropPageName, panelId, pageId);
-        if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) || !ReadInteger(kPropPageHeight, &height, panelId, pageId))
+        if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) ||
+            !ReadInteger(kPropPageHeight, &height, panelId, pageId))
             return nullptr;
     }
     const std::string title = ReadText(kPropPanelJobName, panelId, 0);
@@ -394,7 +396,8 @@ std::int32_t CPageViewController::CreateButtonFromRect(const CTargID& target, co
     const std::int32_t panelId = target.PanelID(), holderId = target.PageID();
     if (target.PageKind() == CTargID::kKindPopupPage) {
         VARIANT type;
-        if (ReadProperty(kPropPagePopupType, &type, panelId, holderId) && type.vt() == VT_I2 && type.iVal() == kPopupAppWindow) {
+        if (ReadProperty(kPropPagePopupType, &type, panelId, holderId) && type.vt() == VT_I2 &&
+            type.iVal() == kPopupAppWindow) {
             if (m_services.host) m_services.host->Beep();
             return 0;
         }
@@ -475,7 +478,8 @@ void CPageViewController::MoveResizeItems(std::int32_t panelId, std::int32_t pag
         const std::int32_t holder = item.ownerId > 0 ? item.ownerId : pageId;
         const bool popup = item.buttonId < 1;
         const std::int32_t left = popup ? kPropPageLeft : kPropButtonLeft, top = popup ? kPropPageTop : kPropButtonTop;
-        const std::int32_t width = popup ? kPropPageWidth : kPropButtonWidth, height = popup ? kPropPageHeight : kPropButtonHeight;
+        const std::int32_t width = popup ? kPropPageWidth : kPropButtonWidth,
+                           height = popup ? kPropPageHeight : kPropButtonHeight;
         const auto set = [&](std::int32_t property, std::int32_t value) {
             return popup ? AddPopupPageSetValue(&root, property, I2(value), panelId, holder)
                          : AddButtonSetValue(&root, property, I2(value), panelId, holder, item.buttonId);

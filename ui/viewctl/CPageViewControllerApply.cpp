@@ -53,34 +53,68 @@ std::int32_t CPageViewController::DeriveHint(std::int32_t type, std::int32_t act
     };
     static const std::map<std::int32_t, std::vector<Row>> kTable = {
         {CT_Panel,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_OPEN_PANEL}, {CA_Open, VC_HINT_OPEN_PANEL},
-          {15, VC_HINT_OPEN_PANEL}, {CA_Save, VC_HINT_SAVE_PANEL}, {CA_Close, VC_HINT_CLOSE_PANEL}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_OPEN_PANEL},
+          {CA_Open, VC_HINT_OPEN_PANEL},
+          {15, VC_HINT_OPEN_PANEL},
+          {CA_Save, VC_HINT_SAVE_PANEL},
+          {CA_Close, VC_HINT_CLOSE_PANEL}}},
         {CT_Page,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PAGE}, {CA_Paste, VC_HINT_ADD_PAGE},
-          {CA_Destroy, VC_HINT_REMOVE_PAGE}, {CA_Cut, VC_HINT_REMOVE_PAGE}, {CA_Open, VC_HINT_SHOW_PAGE},
-          {27, VC_HINT_ORDER_ITEMS}, {28, VC_HINT_RESIZE_ITEMS}, {33, VC_HINT_PAGE_ACTION33}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_PAGE},
+          {CA_Paste, VC_HINT_ADD_PAGE},
+          {CA_Destroy, VC_HINT_REMOVE_PAGE},
+          {CA_Cut, VC_HINT_REMOVE_PAGE},
+          {CA_Open, VC_HINT_SHOW_PAGE},
+          {27, VC_HINT_ORDER_ITEMS},
+          {28, VC_HINT_RESIZE_ITEMS},
+          {33, VC_HINT_PAGE_ACTION33}}},
         {CT_PopupPage,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_POPUPPAGE}, {CA_Paste, VC_HINT_ADD_POPUPPAGE},
-          {CA_Destroy, VC_HINT_REMOVE_POPUPPAGE}, {CA_Cut, VC_HINT_REMOVE_POPUPPAGE}, {CA_Open, VC_HINT_SHOW_PAGE},
-          {27, VC_HINT_ORDER_ITEMS}, {33, VC_HINT_PAGE_ACTION33}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_POPUPPAGE},
+          {CA_Paste, VC_HINT_ADD_POPUPPAGE},
+          {CA_Destroy, VC_HINT_REMOVE_POPUPPAGE},
+          {CA_Cut, VC_HINT_REMOVE_POPUPPAGE},
+          {CA_Open, VC_HINT_SHOW_PAGE},
+          {27, VC_HINT_ORDER_ITEMS},
+          {33, VC_HINT_PAGE_ACTION33}}},
         {CT_Button,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_BUTTON}, {CA_Paste, VC_HINT_ADD_BUTTON},
-          {CA_Destroy, VC_HINT_REMOVE_BUTTON}, {CA_Cut, VC_HINT_REMOVE_BUTTON}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_BUTTON},
+          {CA_Paste, VC_HINT_ADD_BUTTON},
+          {CA_Destroy, VC_HINT_REMOVE_BUTTON},
+          {CA_Cut, VC_HINT_REMOVE_BUTTON}}},
         {CT_State,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_STATE}, {CA_Destroy, VC_HINT_CUT_CURRENT},
-          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
-          {CA_MoveUp, VC_HINT_STATE_ACTION19}, {CA_MoveDown, VC_HINT_STATE_ACTION20}, {CA_Replace, VC_HINT_REPLACE_CURRENT},
-          {CA_Edit, VC_HINT_REPLACE_CURRENT}, {CA_Insert, VC_HINT_INSERT_CURRENT}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_STATE},
+          {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT},
+          {CA_Copy, VC_HINT_COPY_CURRENT},
+          {CA_Paste, VC_HINT_PASTE_CURRENT},
+          {CA_MoveUp, VC_HINT_STATE_ACTION19},
+          {CA_MoveDown, VC_HINT_STATE_ACTION20},
+          {CA_Replace, VC_HINT_REPLACE_CURRENT},
+          {CA_Edit, VC_HINT_REPLACE_CURRENT},
+          {CA_Insert, VC_HINT_INSERT_CURRENT}}},
         {CT_Palette, {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Open, VC_HINT_OPEN_PALETTE}}},
         {CT_BitmapEntry,
          {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PICTURE}, {CA_Destroy, VC_HINT_REMOVE_PICTURE}}},
         {CT_Image,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_IMAGES}, {CA_Destroy, VC_HINT_CUT_CURRENT},
-          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
-          {CA_Replace, VC_HINT_REPLACE_CURRENT}, {CA_Edit, VC_HINT_REPLACE_CURRENT}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_IMAGES},
+          {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT},
+          {CA_Copy, VC_HINT_COPY_CURRENT},
+          {CA_Paste, VC_HINT_PASTE_CURRENT},
+          {CA_Replace, VC_HINT_REPLACE_CURRENT},
+          {CA_Edit, VC_HINT_REPLACE_CURRENT}}},
         {CT_Sound,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_SOUNDS}, {CA_Destroy, VC_HINT_CUT_CURRENT},
-          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_SOUNDS},
+          {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT},
+          {CA_Copy, VC_HINT_COPY_CURRENT},
+          {CA_Paste, VC_HINT_PASTE_CURRENT}}},
         {CT_DynamicImage, {{CA_Open, VC_HINT_DYNAMIC_IMAGES_REFRESH}, {CA_Close, VC_HINT_DYNAMIC_IMAGES_REFRESH}}},
     };
     // Types that follow another type's row.
@@ -192,7 +226,8 @@ void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hin
 void CPageViewController::ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId)
 {
     std::int64_t width = 0, height = 0;
-    if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) || !ReadInteger(kPropPageHeight, &height, panelId, pageId))
+    if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) ||
+        !ReadInteger(kPropPageHeight, &height, panelId, pageId))
         return;
     view.SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     view.PageView().SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
@@ -306,7 +341,8 @@ void CPageViewController::RebuildViewsAfterExternalChange(std::int32_t panelId)
             CQ7DataModelItem* written = item.get();
             const bool ok = documents->WriteObjectData(item.get(), panelId, holder, 0, 0) == S_OK;
             // The writer fills the set item or hangs one under it.
-            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kPropPagePage) written = item->ChildAt(0);
+            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kPropPagePage)
+                written = item->ChildAt(0);
             if (!ok || FAILED(set->LoadFromDataModel(written))) set.reset();
         }
         std::int64_t width = 0, height = 0;

@@ -107,7 +107,8 @@ HRESULT CPageViewLoader::ReloadButton(const CQ7DocManager& documents, CFGView& v
 
     VARIANT type;
     std::int64_t kind = 0;
-    const HRESULT read = documents.GetProperty(kPropButtonType, &type, button->GetPanelId(), holder, buttonId, 0, -1, 0);
+    const HRESULT read =
+        documents.GetProperty(kPropButtonType, &type, button->GetPanelId(), holder, buttonId, 0, -1, 0);
     if (read == S_OK) type.GetInteger(kind);
     std::unique_ptr<CQ7DataModelItem> item = WriteButtonData(documents, button->GetPanelId(), holder, buttonId);
     if (!item) return E_FAIL;

@@ -228,14 +228,16 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
     if (path.empty() || m_documentManager->FetchProjectFileInfo(path, &protection, VARIANT_TRUE) != S_OK) {
         protection = CQ7ProjectFileInfo();
         VARIANT v;
-        if (m_documentManager->GetProperty(kPropPanelProtection, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_I2)
+        if (m_documentManager->GetProperty(kPropPanelProtection, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
+            v.vt() == VT_I2)
             protection.number1 = v.iVal();
         if (m_documentManager->GetProperty(kPropPanelProtectionPassword, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
             v.vt() == VT_BSTR)
             protection.text3 = v.bstrVal();
         if (m_documentManager->GetProperty(kPropPanelJobName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
             protection.text2 = v.bstrVal();
-        if (m_documentManager->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+        if (m_documentManager->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
+            v.vt() == VT_BSTR)
             protection.text1 = v.bstrVal();
     }
     const std::int32_t level = protection.number1;
@@ -454,7 +456,8 @@ HRESULT CViewController::PostProcessPageSetValue(CQ8Command* command, std::int32
         }
     }
     QueueObject(processor, VC_HINT_SETVALUE, command, sub);
-    if (PropertyOf(command) == kPropPagePopupType) processor->AddTargetHint(VC_HINT_POPUP_TYPE_CHANGE, page, 0, 0, false);
+    if (PropertyOf(command) == kPropPagePopupType)
+        processor->AddTargetHint(VC_HINT_POPUP_TYPE_CHANGE, page, 0, 0, false);
     return S_OK;
 }
 

@@ -128,7 +128,8 @@ bool CViewController::CanDeleteIndicated() const
     switch (first.Level()) {
     case CTargID::kLevelPage: {
         VARIANT count;
-        return m_documentManager->GetProperty(kPropPanelItemCount13B, &count, first.PanelID(), 0, 0, 0, -1, 0) == S_OK &&
+        return m_documentManager->GetProperty(kPropPanelItemCount13B, &count, first.PanelID(), 0, 0, 0, -1, 0) ==
+                   S_OK &&
                count.vt() == VT_I4 && count.lVal() > 1;
     }
     case CTargID::kLevelPopupPage:
@@ -174,7 +175,8 @@ CViewController::SelectionSummary CViewController::GetSelectionSummary(bool with
             continue;
         if (type.iVal() == 0) {
             VARIANT port;
-            if (m_documentManager->GetProperty(kPropButtonChannelPort, &port, t.PanelID(), holder, b, 0, -1, 0) != S_OK ||
+            if (m_documentManager->GetProperty(kPropButtonChannelPort, &port, t.PanelID(), holder, b, 0, -1, 0) !=
+                    S_OK ||
                 port.vt() != VT_I4)
                 continue;
             const bool high = port.lVal() > 1000 && m_documentManager->IsHighChannelGeneralButton(t.PanelID(), holder, b);
