@@ -4,6 +4,7 @@
 #include "app/CRavlin5.h"
 #include "app/CSelectionSummaryCache.h"
 #include "app/MenuCommandIds.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
@@ -256,8 +257,8 @@ void CMainFrame::UpdateCommandStates()
         const CTargID first = vc->GetIndicated(0);
         s.panelId = first.PanelID();
         s.panelLocked = locked(s.panelId);
-        s.pageCount = count(315, s.panelId);
-        s.popupCount = count(316, s.panelId);
+        s.pageCount = count(kPropPanelItemCount13B, s.panelId);
+        s.popupCount = count(kPropPanelItemCount13C, s.panelId);
         s.openPages = vc->HasOpenPages();
         const CTargID page = vc->GetSelectionPage();
         s.selectionPanelId = page.PanelID();

@@ -239,10 +239,10 @@ public:
         const std::int32_t kind = CRavlin5::GetClipboardPasteKind();
         try {
             switch (kind) {
-            case 2: PastePage(s, CT_Page, 517, false); break;
-            case 18: PastePage(s, CT_DynSetupPage, 517, false); break;
-            case 3: PastePage(s, CT_PopupPage, 543, true); break;
-            case 19: PastePage(s, CT_DynSetupPopupPage, 543, true); break;
+            case 2: PastePage(s, CT_Page, kPropPageName, false); break;
+            case 18: PastePage(s, CT_DynSetupPage, kPropPageName, false); break;
+            case 3: PastePage(s, CT_PopupPage, kPropPagePopupName, true); break;
+            case 19: PastePage(s, CT_DynSetupPopupPage, kPropPagePopupName, true); break;
             case 4: PasteButtons(s, CT_Button); break;
             case 20: PasteButtons(s, CT_MultiButton); break;
             case 16: PastePalette(s); break;
@@ -399,7 +399,7 @@ public:
         if (prompt == nullptr || Dm() == nullptr) return;
         const std::int32_t panelId = current.PanelID();
         const std::int32_t pageId = current.PageID();
-        const std::int32_t property = level == 2 ? 279 : 517;
+        const std::int32_t property = level == 2 ? kPropPanelJobName : kPropPageName;
         const std::int32_t type = level == 2 ? CT_Panel : level == 3 ? CT_Page : CT_PopupPage;
         std::int32_t lastResult = 0;
         do {

@@ -64,8 +64,8 @@ bool CMainFrame::OnFileClose()
     if (panelId <= 0) return false;
 
     if (IsModified(*dm, panelId)) {
-        const std::string job = TextProperty(*dm, 279, panelId);
-        const std::string file = TextProperty(*dm, 287, panelId);
+        const std::string job = TextProperty(*dm, kPropPanelJobName, panelId);
+        const std::string file = TextProperty(*dm, kPropPanelFileName, panelId);
         IUiPrompt* prompt = m_application.UiPrompt();
         const std::string text = "Save changes to " + job + " (" + file + ")?";
         const unsigned style = MB_YESNOCANCEL | MB_ICONWARNING;
@@ -73,7 +73,7 @@ bool CMainFrame::OnFileClose()
         if (answer == IDCANCEL) return false;
         if (answer == IDYES) {
             bool isText = false;
-            const std::string folder = TextProperty(*dm, 288, panelId, &isText);
+            const std::string folder = TextProperty(*dm, kPropPanelProjectDirectory, panelId, &isText);
             std::string path = isText && !folder.empty() ? folder + file : std::string();
             // A file that is missing or cannot be written is saved under a
             // name the user picks.

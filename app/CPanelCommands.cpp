@@ -23,11 +23,8 @@
 namespace {
 
 constexpr std::int16_t kPopupStandard = 1;
-constexpr std::int32_t kScreenWidth = 305, kScreenHeight = 306;
-constexpr std::int32_t kPageGeometry[] = {520, 521, 522, 523};    // left, top, width, height
-constexpr std::int32_t kButtonGeometry[] = {778, 779, 780, 781};  // the same of a button
-constexpr std::int32_t kFillColor = 1034, kBorderColor = 1032, kBorderName = 1030, kTextColor = 1040, kFont = 1050,
-                       kFontSize = 1051;
+constexpr std::int32_t kPageGeometry[] = {kPropPageLeft, kPropPageTop, kPropPageWidth, kPropPageHeight};
+constexpr std::int32_t kButtonGeometry[] = {kPropButtonLeft, kPropButtonTop, kPropButtonWidth, kPropButtonHeight};
 constexpr std::int32_t kFirstExternalButton = 1002;
 constexpr std::int32_t kLastPage = 501;
 constexpr std::int32_t kMinPresetSize = 15;
@@ -76,8 +73,8 @@ CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t pane
         if (dm->GetProperty(id, &v, panelId, page, button, state, -1, 0) != S_OK) return VARIANT();
         return v;
     };
-    preset.screenWidth = Number(read(kScreenWidth, 0, 0, 0)).value_or(0);
-    preset.screenHeight = Number(read(kScreenHeight, 0, 0, 0)).value_or(0);
+    preset.screenWidth = Number(read(kPropPanelScreenWidth, 0, 0, 0)).value_or(0);
+    preset.screenHeight = Number(read(kPropPanelScreenHeight, 0, 0, 0)).value_or(0);
 
     const std::vector<CVCPageItem*> focus = vc->GetEditFocusItems();
     if (focus.size() == 1 && focus.front() != nullptr && focus.front()->buttonId < kFirstExternalButton) {
@@ -97,12 +94,12 @@ CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t pane
             if (auto v = place(1)) preset.top = (button != 0 ? y0 : 0) + *v;
             if (auto v = place(2)) preset.width = button != 0 ? std::max(*v, kMinPresetSize) : *v;
             if (auto v = place(3)) preset.height = button != 0 ? std::max(*v, kMinPresetSize) : *v;
-            preset.fillColor = Text(read(kFillColor, page, button, 1));
-            preset.borderColor = Text(read(kBorderColor, page, button, 1));
-            preset.borderName = Text(read(kBorderName, page, button, 1));
-            preset.textColor = Text(read(kTextColor, page, button, 1));
-            const auto font = Text(read(kFont, page, button, 1));
-            const auto size = Number(read(kFontSize, page, button, 1));
+            preset.fillColor = Text(read(kPropStateFillColor, page, button, 1));
+            preset.borderColor = Text(read(kPropStateBorderColor, page, button, 1));
+            preset.borderName = Text(read(kPropStateBorderName, page, button, 1));
+            preset.textColor = Text(read(kPropStateTextColor, page, button, 1));
+            const auto font = Text(read(kPropStateFont, page, button, 1));
+            const auto size = Number(read(kPropStateFontSize, page, button, 1));
             if (font && size) {
                 preset.font = font;
                 preset.fontSize = size;
@@ -199,11 +196,14 @@ bool CPanelCommands::AddPopupPage()
     for (int i = 0; i < 4; ++i)
         if (*geometry[i]) add(CT_PopupPage, kPageGeometry[i], VARIANT::I2(static_cast<std::int16_t>(**geometry[i])), 0);
     const std::pair<std::int32_t, const std::optional<std::string>*> texts[] = {
-        {kFillColor, &preset.fillColor}, {kBorderColor, &preset.borderColor}, {kBorderName, &preset.borderName},
-        {kTextColor, &preset.textColor}, {kFont, &preset.font}};
+        {kPropStateFillColor, &preset.fillColor},
+        {kPropStateBorderColor, &preset.borderColor},
+        {kPropStateBorderName, &preset.borderName},
+        {kPropStateTextColor, &preset.textColor},
+        {kPropStateFont, &preset.font}};
     for (const auto& [id, value] : texts)
         if (*value) add(CT_State, id, VARIANT::Bstr(**value), 1);
-    if (preset.fontSize) add(CT_State, kFontSize, VARIANT::I2(static_cast<std::int16_t>(*preset.fontSize)), 1);
+    if (preset.fontSize) add(CT_State, kPropStateFontSize, VARIANT::I2(static_cast<std::int16_t>(*preset.fontSize)), 1);
     if (hr == S_OK) hr = vc->ProcessCommand(root.get(), CViewController::kModeNormal);
     std::int32_t result = 0;
     root->GetResult(&result);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kBitmapEntryFields[] = {1283, 1284, 1285};  // justification, x and y offset
+constexpr std::int32_t kBitmapEntryFields[] = {kPropBitmapJustification, kPropBitmapXOffset, kPropBitmapYOffset};
 constexpr std::int32_t kFirstPopupPage = 502;
 constexpr std::int32_t kDynamicSetupState = 18;  // the command type of a dynamic-setup state
 

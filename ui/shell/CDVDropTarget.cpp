@@ -211,7 +211,8 @@ std::int32_t CDVDropTarget::DecideEffect(EHit hit, CFGButton* button, CFGPopupPa
             if (S || sp) {
                 effect = kEffectNone;
             } else if (m_properties && m_propertyItems && !m_propertyItems->targets.empty()) {
-                static const std::int32_t kAllowed[] = {517, 520, 521, 522, 523, 547, 550};
+                static const std::int32_t kAllowed[] = {kPropPageName, kPropPageLeft, kPropPageTop, kPropPageWidth,
+                                                        kPropPageHeight, kPropPageWindowType, kPropPageAppParameters};
                 const std::int32_t first = m_propertyItems->targets.front().ExtraTag();
                 bool allowed = false;
                 for (std::int32_t id : kAllowed) allowed |= id == first;
