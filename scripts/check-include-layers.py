@@ -19,7 +19,7 @@ its own rank and of the ranks below. Lowest first:
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
-    14  ui/properties/grid, ui/navigator
+    14  ui/properties/grid, ui/properties/rows, ui/navigator
     15  ui/shell
     16  app
     17  app/main
@@ -75,6 +75,7 @@ RANKS = {
     "ui/common": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
+    "ui/properties/rows": 14,
     "ui/navigator": 14,
     "ui/shell": 15,
     "app": 16,

@@ -24,6 +24,8 @@
 #include "platform/fetch/LoopbackHttpServer.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/fggraphics/CFGSliderCache.h"
+#include "support-libs/fggraphics/CFGSliderDef.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CChildFrame.h"
@@ -368,7 +370,7 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     }
 
     // The dynamic image is fetched from the server; its outcome comes in
-    // through the event loop, and the panel's views are refreshed.
+    // through the event loop, and the program draws the panel's views again.
     CQ7Panel* panel = Panel();
     ASSERT_NE(panel, nullptr);
     panel->DynamicImages().FetchHost().AddObserver(&fetched);
@@ -381,7 +383,6 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (fetched.results.empty() && std::chrono::steady_clock::now() < deadline) QTest::qWait(20);
     ASSERT_EQ(fetched.results, std::vector<HRESULT>{S_OK});
-    vc->ProcessRequest(VC_HINT_UPDATE_PANEL, {CTargID(panelId, 0, 0)}, 0, 0);
 
     // ---- Each page window against the renderer ----
     std::map<std::int32_t, QImage> windows;
@@ -515,6 +516,32 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
             EXPECT_TRUE(Near(main.At(outside.x(), outside.y()), image.button.fill, 0)) << outside.x() << "," << outside.y();
     }
 
+    // The bar graph at its middle level, growing upwards: state 1 above the
+    // boundary, state 2 below it, and the slider's lying strip (start cap,
+    // middle tiles, end cap, as high as its start cap) across the whole bar
+    // at (height - cap height) / 2 from the top, over the boundary.
+    {
+        SCOPED_TRACE(bar.what);
+        CFGSliderDef* slider = nullptr;
+        ASSERT_EQ(app->GetSliderCache()->GetSlider("Ball", &slider), S_OK);
+        ASSERT_NE(slider, nullptr);
+        if (!slider->IsLoaded()) slider->Load();
+        unsigned char* pixels = nullptr;
+        std::int32_t capWidth = 0, capHeight = 0;
+        ASSERT_EQ(slider->GetPiece(CFGSliderDef::L, EFGPieceBuffer::Colour, &pixels, &capWidth, &capHeight), S_OK);
+        ASSERT_GT(capHeight, 0);
+        const int sliderTop = bar.top + (bar.height - capHeight) / 2, sliderBottom = sliderTop + capHeight - 1;
+        const int l = bar.left, r = bar.left + bar.width - 1;
+        const auto offFill = [&](QRgb p) { return Near(p, bar.fill, 0); };
+        EXPECT_EQ(main.Count(l, bar.top, r, sliderTop - 1, offFill), bar.width * (sliderTop - bar.top));
+        const QRgb on = main.At(l, sliderBottom + 1);
+        EXPECT_FALSE(Near(on, bar.fill, 0));
+        EXPECT_EQ(main.Count(l, sliderBottom + 1, r, bar.top + bar.height - 1, [&](QRgb p) { return p == on; }),
+                  bar.width * (bar.top + bar.height - 1 - sliderBottom));
+        EXPECT_GE(main.Count(l, sliderTop, r, sliderBottom, [&](QRgb p) { return !offFill(p) && p != on; }) * 10,
+                  bar.width * capHeight * 9);
+    }
+
     // Sub-page slots: two slots of the set's page size, from the left of the
     // view and centred across it, outlined in the layout colour.
     const int slotTop = subPages.top + (subPages.height - 60) / 2, slotBottom = slotTop + 59;
@@ -535,10 +562,91 @@ TEST_F(PageWindowRenderingTest, EveryPageWindowShowsThePageAsTheRendererDrawsIt)
               (subPages.width - 200) * subPages.height);
 
     // The application window shows its page in one solid fill, for the
-    // window frame to go over it.
+    // window frame to go over it: (near) white, the fill a page view gives a popup
+    // page whose popup type (asked of the program's document manager) says
+    // it hosts an application window, in place of the popup pages' default
+    // grey. Without an application catalogue no frame is drawn over it.
     const int appWidth = Read(kPropPageWidth, appWindow), appHeight = Read(kPropPageHeight, appWindow);
     const QRgb appFill = appWindowArea.At(0, 0);
+    EXPECT_TRUE(Near(appFill, 0xFFFFFF, 2)) << std::hex << appFill;
     EXPECT_EQ(appWindowArea.Count(0, 0, appWidth - 1, appHeight - 1, [&](QRgb p) { return p == appFill; }),
               appWidth * appHeight);
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+}
+
+// A page or popup page that the project has not read (the save let go of
+// it, as it lets go of every page no window shows) is read when its window
+// opens and shows its buttons as the renderer draws them.
+TEST_F(PageWindowRenderingTest, APageNotReadIsReadAndDrawnWhenItsWindowOpens)
+{
+    app = std::make_unique<CRavlin5>(store, nullptr);
+    app->SetUiPrompt(&prompt);
+    ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+    vc = app->GetViewController();
+    app->GetMainFrame()->resize(1600, 1200);
+    prompt.newProjectJob = "Unread";
+    ASSERT_TRUE(app->OnFileNew());
+    panelId = vc->GetOpenPanelIDs().front();
+
+    const std::int32_t popupId = Make(CT_PopupPage, 0);
+    ASSERT_GE(popupId, 502);
+    EXPECT_EQ(Set(CT_PopupPage, popupId, 0, 0, kPropPagePopupName, VARIANT::Bstr("Keypad")), 0);
+    EXPECT_EQ(Set(CT_PopupPage, popupId, 0, 0, kPropPageWidth, VARIANT::I2(200)), 0);
+    EXPECT_EQ(Set(CT_PopupPage, popupId, 0, 0, kPropPageHeight, VARIANT::I2(120)), 0);
+    CQ8Command makePage(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Lounge"), panelId, 0, 0, 0, 0,
+                        0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(Run(makePage), 0);
+    const std::int32_t pageId = makePage.PageID();
+    ASSERT_GT(pageId, 0);
+    ASSERT_LT(pageId, 502);
+    // The new page's window opened with it; the save keeps shown pages.
+    if (CChildFrame* shown = WindowOf(pageId)) {
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(WindowOf(pageId), nullptr);
+    SButton keys[] = {{"popup key", 20, 20, 120, 50, 0, 0x303080, "Single Line", "DejaVuSans.ttf", "Enter", 5},
+                      {"page key", 30, 40, 120, 50, 0, 0x308030, "Bevel", "DejaVuSerif.ttf", "Lights", 5}};
+    MakeButton(popupId, keys[0]);
+    MakeButton(pageId, keys[1]);
+
+    std::string path = folder.File("Unread.ZU5");
+    ASSERT_TRUE(app->GetMainFrame()->SaveToPath(&path, panelId));
+    CQ7PopupPage* unreadPopup = nullptr;
+    CQ7Page* unreadPage = nullptr;
+    ASSERT_NE(Panel()->GetPopupPage(popupId, &unreadPopup), S_OK);
+    ASSERT_NE(Panel()->GetPage(pageId, &unreadPage), S_OK);
+
+    const std::pair<std::int32_t, const SButton*> rows[] = {{popupId, &keys[0]}, {pageId, &keys[1]}};
+    for (const auto& [shownId, key] : rows) {
+        SCOPED_TRACE(key->what);
+        ASSERT_EQ(WindowOf(shownId), nullptr);
+        // Opened as the project tree opens a page it is told of.
+        vc->ProcessRequest(VC_HINT_OPEN_OR_ACTIVATE_PAGE, {CPageViewController::PageTarget(panelId, shownId)}, 0, 0);
+        CChildFrame* window = WindowOf(shownId);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(vc->GetButtonIDs(CPageViewController::PageTarget(panelId, shownId)), std::vector<std::int32_t>{key->id});
+        CDesignViewWidget* widget = window->GetDesignViewWidget();
+        const QImage grabbed = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const POINT origin = window->GetDesignView()->PointToView(POINT{0, 0});
+        ASSERT_GE(grabbed.width(), origin.x + key->left + key->width);
+        ASSERT_GE(grabbed.height(), origin.y + key->top + key->height);
+        const SArea area{grabbed, QPoint(origin.x, origin.y)};
+        EXPECT_TRUE(Near(area.At(key->left + 12, key->top + 12), key->fill, 0))
+            << std::hex << area.At(key->left + 12, key->top + 12);
+        const auto isText = [](QRgb p) { return qRed(p) - qBlue(p) > 80 && qGreen(p) - qBlue(p) > 80; };
+        EXPECT_GE(area.Count(key->left, key->top, key->left + key->width - 1, key->top + key->height - 1, isText), 30);
+        // And it is the page the renderer draws.
+        const QImage drawn = AppTest::DrawPageAlone(*app, panelId, shownId,
+                                                    AppTest::SViewLook::Of(*window->GetDesignView(), widget->palette()));
+        ASSERT_FALSE(drawn.isNull());
+        int differing = 0;
+        for (int y = 0; y < std::min(grabbed.height(), drawn.height()); ++y)
+            for (int x = 0; x < std::min(grabbed.width(), drawn.width()); ++x)
+                differing += (grabbed.pixel(x, y) & 0xFFFFFFu) != (drawn.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+    // Reading a page is no change to the project.
+    EXPECT_FALSE(Panel()->IsDirty());
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
 }

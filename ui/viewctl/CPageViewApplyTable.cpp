@@ -101,7 +101,9 @@ struct CPageViewApplyTable::Handlers {
     // ---- Panels ----
     static void OpenPanel(CPageViewController& pvc, const Application& a)
     {
-        if (a.popupMode || a.panelId <= 0 || pvc.GetPanelAccess(a.panelId)) return;
+        if (a.popupMode || a.panelId <= 0) return;
+        pvc.m_fetchWatch.Watch(a.panelId);
+        if (pvc.GetPanelAccess(a.panelId)) return;
         const CPageViewController::Services& services = pvc.m_services;
         auto access = std::make_unique<CPanelAccess>(GetRenderDocManager(), a.panelId);
         access->SetInstallFolder(services.installFolder);
@@ -120,6 +122,7 @@ struct CPageViewApplyTable::Handlers {
         for (IDesignView* view : closing)
             if (pvc.IsRegistered(view)) pvc.CloseViewFrame(view);
         pvc.m_panelAccess.erase(a.panelId);
+        pvc.m_fetchWatch.Forget(a.panelId);
     }
     static void SavePanel(CPageViewController& pvc, const Application& a)
     {

@@ -49,7 +49,11 @@ VARIANT I2(std::int32_t v) { return VARIANT::I2(static_cast<std::int16_t>(v)); }
 }  // namespace
 
 CPageViewController::CPageViewController(CViewController* viewController, Services services)
-    : CViewControllerObserver(viewController), m_viewController(viewController), m_services(std::move(services))
+    : CViewControllerObserver(viewController),
+      m_viewController(viewController),
+      m_services(std::move(services)),
+      m_fetchWatch([this] { return DocManager(); },
+                   [this](std::int32_t panelId) { Request(VC_HINT_UPDATE_PANEL, {CTargID(panelId, 0, 0)}); })
 {
     SetFilter(0, true);
     SetFilter(1, false);

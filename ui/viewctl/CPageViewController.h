@@ -16,6 +16,7 @@
 #include "platform/Variant.h"
 #include "support-libs/fggraphics/CFGRect.h"
 #include "support-libs/fggraphics/CFGView.h"
+#include "ui/viewctl/CDynamicImageWatch.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 #include "ui/viewctl/IPageViews.h"
@@ -225,6 +226,9 @@ private:
     std::map<CTargID, IDesignView*> m_views;
     std::map<std::int32_t, std::unique_ptr<CPanelAccess>> m_panelAccess;
     std::unique_ptr<CVCActiveViewList> m_activeViews;
+    // The open panels' dynamic-image fetches: when one ends, every view of
+    // its panel is drawn again.
+    CDynamicImageWatch m_fetchWatch;
     // The touched-view map of the walk in progress; null outside one.
     std::map<CTargID, RECT>* m_touched = nullptr;
 };

@@ -83,6 +83,10 @@ public:
     // ---- Post-processing of executed commands ----
     HRESULT PostProcessAtomicCommand(CQ8Command* command, std::int32_t sub, CVCCmdProcessor* processor);
     HRESULT OpenPage(const CTargID& target, CVCCmdProcessor* processor);
+    // Makes sure the document manager has read the page or popup page
+    // (panel id, page id; a project's pages are read on demand): an open by
+    // its name, run by the document manager alone (no hints, no undo entry).
+    HRESULT LoadPageData(std::int32_t panelId, std::int32_t pageId);
     HRESULT PostProcessPageItemsCommand(std::int32_t hint, CQ8Command* command, std::int32_t sub,
                                         CVCCmdProcessor* processor);
     HRESULT PostProcessButtonRemoval(CQ8Command* command, std::int32_t sub, CVCCmdProcessor* processor);

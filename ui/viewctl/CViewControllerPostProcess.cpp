@@ -408,11 +408,39 @@ HRESULT CViewController::OpenPage(const CTargID& target, CVCCmdProcessor* proces
         holder.SetItemID(CTargID::kExternalButtonsBase + page.PageID());
         AddHolderItems(holder);
     }
-    if (page.PageID() < CTargID::kExternalButtonsBase) AddHolderItems(page);
+    if (page.PageID() < CTargID::kExternalButtonsBase) {
+        // A page not read yet (or let go after a save) has no buttons to
+        // list until it is read.
+        LoadPageData(page.PanelID(), page.PageID());
+        AddHolderItems(page);
+    }
     const Targets one = {page};
     NotifyTargets(VC_HINT_SHOW_PAGE, one, processor, showExternal, 0);
     if (!popups.empty()) ProcessRequest(VC_HINT_SHOW_POPUPS, popups, page.PanelID(), page.PageID());
     return S_OK;
+}
+
+HRESULT CViewController::LoadPageData(std::int32_t panelId, std::int32_t pageId)
+{
+    if (panelId <= 0 || pageId <= 0 || pageId >= CTargID::kExternalButtonsBase || !m_documentManager)
+        return E_INVALIDARG;
+    const bool popup = CTargID::IsPopupPageId(pageId);
+    VARIANT name;
+    const HRESULT read =
+        m_documentManager->GetProperty(popup ? kPropPagePopupName : kPropPageName, &name, panelId, pageId, 0, 0, -1, 0);
+    if (read != S_OK) return read;
+    try {
+        const auto load = CCommandBuilder(CA_Open, popup ? CT_PopupPage : CT_Page)
+                              .Property(kPropPageName)
+                              .Value(name)
+                              .Panel(panelId)
+                              .Page(pageId)
+                              .NotUndoable()
+                              .Make();
+        return m_documentManager->Execute(load.get());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT CViewController::PostProcessPageItemsCommand(std::int32_t hint, CQ8Command* command, std::int32_t sub,

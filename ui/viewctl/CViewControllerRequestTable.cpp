@@ -242,23 +242,7 @@ struct CViewControllerRequestTable::Handlers {
         CTargID holder = host;
         holder.SetLevel(CTargID::kLevelHolder);
         holder.SetItemID(popup.PageID());
-        VARIANT name;
-        HRESULT result = vc.m_documentManager->GetProperty(kPropPagePopupName, &name, host.PanelID(), popup.PageID(),
-                                                           0, 0, -1, 0);
-        if (result == S_OK) {
-            try {
-                const auto load = CCommandBuilder(CA_Open, CT_PopupPage)
-                                      .Property(kPropPageName)
-                                      .Value(name)
-                                      .Panel(host.PanelID())
-                                      .Page(popup.PageID())
-                                      .NotUndoable()
-                                      .Make();
-                result = vc.m_documentManager->Execute(load.get());
-            } catch (const std::bad_alloc&) {
-                result = E_OUTOFMEMORY;
-            }
-        }
+        const HRESULT result = vc.LoadPageData(host.PanelID(), popup.PageID());
         vc.AddHolderItems(holder);
         return result;
     }

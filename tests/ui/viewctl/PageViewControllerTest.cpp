@@ -6,6 +6,7 @@
 #include "model/button/CQ7ExternalButtonMap.h"
 #include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7DynamicResource.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
@@ -944,4 +945,42 @@ TEST_F(PageViewControllerTest, AButtonsZOrderSortsAndItsCursorBringsItsColourOnP
         EXPECT_EQ(rendered->CursorName(), "Arrow");
         EXPECT_EQ(rendered->CursorColour(), 0xFF555555u);
     }
+}
+
+// A dynamic image's fetch ends on its own, after the command that started
+// it: every view of its panel is drawn again then, whatever the outcome; the
+// end of a data source's fetch draws nothing; a closed panel is forgotten.
+TEST_F(PageViewControllerTest, TheEndOfADynamicImageFetchRedrawsTheViewsOfItsPanel)
+{
+    const std::int32_t other = CreatePage(panelId, "Other");
+    FakeDesignView* one = OpenView(panelId, pageId);
+    FakeDesignView* two = OpenView(panelId, other);
+    ASSERT_TRUE(one && two);
+    CQ7Panel* panel = nullptr;
+    ASSERT_EQ(manager.FindPanelObject(panelId, &panel), S_OK);
+    const auto ownState = [](FakeDesignView* view) { return view->PageView().GetPageButton()->GetCurrentState(); };
+    struct Row {
+        const char* what;
+        std::int16_t listType;
+        HRESULT result;
+        bool redrawn;
+    };
+    const Row rows[] = {
+        {"an image stored", CQ7DynamicResource::kListImages, S_OK, true},
+        {"an image that failed", CQ7DynamicResource::kListImages, static_cast<HRESULT>(0xF0000844), true},
+        {"a data source", CQ7DynamicResource::kListDataSources, E_NOTIMPL, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CFGButtonState* before[] = {ownState(one), ownState(two)};
+        panel->DynamicImages().FetchHost().ReportResourceFetched(row.listType, 1, row.result);
+        EXPECT_EQ(ownState(one) != before[0], row.redrawn);
+        EXPECT_EQ(ownState(two) != before[1], row.redrawn);
+    }
+
+    // Closed through the view controller: the panel and its observers go.
+    auto close = PanelTest::MakeCommand(CT_Panel, CA_Close, panelId);
+    close->SetUndoable(VARIANT_FALSE);
+    EXPECT_EQ(vc.ProcessCommand(close.get(), 2), S_OK);
+    EXPECT_NE(manager.FindPanelObject(panelId, &panel), S_OK);
 }
