@@ -93,6 +93,8 @@ HRESULT CQ7ResourceEditWatch::StartEdit(std::int32_t panelId, const std::string&
     record.SetNotifyWindow(VARIANT::I4(notifyWindow));
     panel->AddResourceFile(source, record);
     m_panelOfWatch[watchId] = panelId;
+    CopyStamp made;
+    if (StampOf(copy, &made)) m_takenCopy[watchId] = made;
     if (editPath) *editPath = copy;
     return S_OK;
 }
@@ -107,6 +109,7 @@ void CQ7ResourceEditWatch::OnFileWatchNotice(std::uint32_t watchId, const std::s
         // The edit has ended (the record went, or its panel closed).
         GenUtility::RemoveFileWatch(watchId);
         m_panelOfWatch.erase(known);
+        m_takenCopy.erase(watchId);
         return;
     }
     // Only the copy this record watches is taken, only while it is a
@@ -115,10 +118,28 @@ void CQ7ResourceEditWatch::OnFileWatchNotice(std::uint32_t watchId, const std::s
     // has not finished writing, or that saved a damaged file, replaces
     // nothing, and its next save is told anew.
     if (path != record.EditPath() || !IsTakeableCopy(path, record.Kind())) return;
+    CopyStamp stamp;
+    if (!StampOf(path, &stamp)) return;
+    const auto taken = m_takenCopy.find(watchId);
+    if (taken != m_takenCopy.end() && taken->second == stamp) return;
     std::unique_ptr<CQ8Command> command;
     const std::int32_t type = record.Kind() == CQ7ResourceFile::kSound ? CT_Sound : CT_Image;
     if (m_manager.CreateResourceEditCommand(panelId, path, record.Name(), type, &command) != S_OK || !command)
         return;
     const HRESULT result = m_runner.RunCommand(command.get());
+    // A copy the command could not take is tried again at its next notice.
+    if (SUCCEEDED(result)) m_takenCopy[watchId] = stamp;
     if (m_observer) m_observer->OnResourceReplaced(record.NotifyWindow(), record.WatchId(), *command, result);
+}
+
+bool CQ7ResourceEditWatch::StampOf(const std::string& path, CopyStamp* stamp)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    stamp->device = static_cast<std::uint64_t>(info.st_dev);
+    stamp->inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp->size = static_cast<std::uint64_t>(info.st_size);
+    stamp->seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp->nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return true;
 }

@@ -57,4 +57,15 @@ private:
     CDeliveryQueue& m_queue;
     IQ7ResourceEditObserver* m_observer = nullptr;  // not owned
     std::map<std::uint32_t, std::int32_t> m_panelOfWatch;  // watch id -> panel id
+
+    // What a copy was when it was last taken: one save of an editor can be
+    // told more than once (created, then closed after writing), and a notice
+    // that finds the copy as it was taken replaces nothing again.
+    struct CopyStamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t seconds = 0, nanoseconds = 0;
+        bool operator==(const CopyStamp&) const = default;
+    };
+    static bool StampOf(const std::string& path, CopyStamp* stamp);
+    std::map<std::uint32_t, CopyStamp> m_takenCopy;  // watch id -> copy last taken
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -80,9 +81,13 @@ public:
         for (std::uint32_t n = FirstDirectory(); n != 0; n = Next(n)) {
             if (!seen.insert(n).second) throw std::runtime_error("directory cycle");
             const std::size_t p = Payload(n);
+            // A directory entry is read only where the file holds all of it;
+            // its name field need not end in a NUL.
+            if (p + 284 > bytes.size()) throw std::runtime_error("directory entry past the end");
+            const char* name = reinterpret_cast<const char*>(&bytes[p]);
             Member m;
             m.directoryBlock = n;
-            m.name = std::string(reinterpret_cast<const char*>(&bytes.at(p)));
+            m.name = std::string(name, strnlen(name, 260));
             m.created = U32(bytes, p + 260);
             m.modified = U32(bytes, p + 264);
             m.attributes = U32(bytes, p + 268);

@@ -178,6 +178,35 @@ TEST_F(ResourceEditWatchTest, AWriteOfTheCopyReplacesTheImageByAnUndoableCommand
     EXPECT_EQ(1, runner.runs);
 }
 
+TEST_F(ResourceEditWatchTest, OneSaveToldMoreThanOnceReplacesTheImageOnce)
+{
+    // An editor's save can be told twice (created, then closed after
+    // writing); when the first notice is handled late both find the whole
+    // picture, and only the first replaces it.
+    std::string copy;
+    ASSERT_EQ(S_OK, watch->StartEdit(panelId, "logo.png", CQ7ResourceFile::kImage, 5, &copy));
+    CQ7ResourceFile record;
+    ASSERT_TRUE(manager.GetResourceFile(panelId, source, &record));
+    const auto watchId = static_cast<std::uint32_t>(record.WatchId());
+    // A notice before any save finds the copy as it was made.
+    watch->OnFileWatchNotice(watchId, copy);
+    EXPECT_EQ(0, runner.runs);
+
+    ASSERT_TRUE(WritePicture(copy, 8, 6));
+    ASSERT_TRUE(WaitForReplace(1));
+    watch->OnFileWatchNotice(watchId, copy);
+    watch->OnFileWatchNotice(watchId, copy);
+    ASSERT_TRUE(DrainPastEarlierChanges());
+    EXPECT_EQ(1, runner.runs);
+    EXPECT_EQ(8, Width());
+
+    // The editor's next save is taken.
+    ASSERT_TRUE(WritePicture(copy, 3, 3));
+    ASSERT_TRUE(WaitForReplace(2));
+    EXPECT_EQ(2, runner.runs);
+    EXPECT_EQ(3, Width());
+}
+
 TEST_F(ResourceEditWatchTest, AnUnfinishedOrLinkedCopyReplacesNothingAndTheNextSaveIsTaken)
 {
     std::string copy;
