@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -188,8 +189,15 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         Adopt(item, std::move(typeItem));
     }
 
+    // What decides the properties of a button that is not external is fixed
+    // for the whole write: asked once, not per property.
+    const bool onPage = !external && IsOnPage();
     for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
-        if (id == kPropButtonType || !TakesProperty(id, complete, geometry, name, withStates)) continue;
+        if (id == kPropButtonType) continue;
+        const bool takes = !external && id != kPropButtonId && id != kPropButtonCopyId
+                               ? TypeTakes(id, m_type, onPage, m_levelPort)
+                               : TakesProperty(id, complete, geometry, name, withStates);
+        if (!takes) continue;
         VARIANT value;
         HRESULT hr = S_OK;
         if (id == kPropButtonDepricated31B || id == kPropButtonDepricated31C) {
@@ -203,7 +211,7 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
             hr = GetProperty(id, &value, mode);
         }
         if (hr != S_OK || value.IsEmpty()) continue;
-        auto child = MakeItem(id, value);
+        auto child = MakeItem(id, std::move(value));
         if (!child) continue;
         if (readOnlyMarks && id != kPropButtonOverrideGlobalSettings && child->Flags() == 1) child->SetFlags(2);
         if ((id == kPropButtonChannelPort || id == kPropButtonChannelCode) && (m_type == 9 || m_type == 11))
@@ -328,7 +336,8 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 if (!c) continue;
                 if (c->PropertyId() == kPropPanelScreenWidth) c->Value().GetInteger(w);
                 if (c->PropertyId() == kPropPanelScreenHeight) c->Value().GetInteger(h);
-                if (c->PropertyId() == kPropPanelPanelType && c->Value().vt() == VT_BSTR) sourceType = c->Value().bstrVal();
+                if (c->PropertyId() == kPropPanelPanelType && c->Value().vt() == VT_BSTR)
+                    sourceType = c->Value().bstrVal();
             }
         }
         if (result != S_OK && w > 0 && h > 0) {
@@ -374,8 +383,6 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
             const CQ7DataModelItem* child = item->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            VARIANT value(child->Value());
-            if (value.IsEmpty()) value = VARIANT::Bstr("");
             result = S_OK;
             if (id == kPropStateState) {
                 result = ReadStateElement(child, multiStateUndo, append, paste, rescale, sourceRoot, command,
@@ -387,6 +394,10 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 continue;
             }
             if (id < kPropButtonId || id > kPropButtonDynamicDataMapping) continue;
+            // States and events read their own items; only the button's
+            // properties take a copy of the value.
+            VARIANT value(child->Value());
+            if (value.IsEmpty()) value = VARIANT::Bstr("");
             switch (id) {
             case kPropButtonType:
             case kPropButtonStateCount:
@@ -411,7 +422,8 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 if (scaling && value.GetInteger(v)) {
                     const bool horizontal = id == kPropButtonLeft || id == kPropButtonWidth;
                     const std::int32_t scaled = ScaleValue(v, horizontal ? scale.x : scale.y, scale.uniform);
-                    value = VARIANT::I2(static_cast<std::int16_t>(std::clamp<std::int32_t>(scaled, INT16_MIN, INT16_MAX)));
+                    value =
+                        VARIANT::I2(static_cast<std::int16_t>(std::clamp<std::int32_t>(scaled, INT16_MIN, INT16_MAX)));
                 }
                 const std::size_t slot = static_cast<std::size_t>(id - kPropButtonLeft);
                 if (value.GetInteger(v)) {
