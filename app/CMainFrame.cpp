@@ -1121,6 +1121,16 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
             ShowUserMessage(text, MB_OK | MB_ICONERROR);
         return false;
     }
+    // Members the project could not read went into the file unchanged; the
+    // user is told which, so a saved file is never taken for a mended one.
+    std::vector<CMemberDamage> damaged;
+    if (dm->GetDamagedMembers(panelId, &damaged) == S_OK) {
+        const std::string text = SavedWithDamageText(*path, damaged);
+        if (prompt != nullptr)
+            prompt->ShowMessage(text, MB_OK | MB_ICONWARNING, {});
+        else
+            ShowUserMessage(text, MB_OK | MB_ICONWARNING);
+    }
     OnUpdateFrameTitle();
     return true;
 }

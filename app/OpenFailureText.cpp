@@ -36,3 +36,10 @@ std::string DamagedMembersText(const std::vector<CMemberDamage>& damaged)
     }
     return text;
 }
+
+std::string SavedWithDamageText(const std::string& path, const std::vector<CMemberDamage>& damaged)
+{
+    return "The panel file was saved. The parts of it that could not be read were kept as they were, "
+           "unchanged.\n\nFile: " +
+           path + "\nReason: " + DamagedMembersText(damaged) + ".";
+}

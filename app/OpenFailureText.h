@@ -20,3 +20,6 @@ std::string OpenFailureReason(ProjectPathCheck check);
 // The reason of an open that left members out: each member, its page and
 // why, one a line.
 std::string DamagedMembersText(const std::vector<CMemberDamage>& damaged);
+// The warning after a save of a project with members that could not be read:
+// they were kept in the file as they stood, and each is named.
+std::string SavedWithDamageText(const std::string& path, const std::vector<CMemberDamage>& damaged);

@@ -219,6 +219,24 @@ TEST_F(OpenRoadsTest, AProjectWhosePageMemberCannotBeReadOpensAndNamesTheMember)
                                  path + "\nReason: the member " + member + " (page Hall) cannot be read: ";
     EXPECT_EQ(text.substr(0, expected.size()), expected);
     EXPECT_GT(text.size(), expected.size() + 2) << "the member's own reason follows";
+
+    // A save keeps the damaged member as it stood and says so.
+    const std::vector<std::int32_t> reopened = vc->GetOpenPanelIDs();
+    ASSERT_FALSE(reopened.empty());
+    prompt.messages.clear();
+    std::string again = path;
+    ASSERT_TRUE(frame->SaveToPath(&again, reopened.back()));
+    EXPECT_EQ(again, path);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    const std::string saved = "The panel file was saved. The parts of it that could not be read were kept as they "
+                              "were, unchanged.\n\nFile: " +
+                              path + "\nReason: the member " + member + " (page Hall) cannot be read: ";
+    EXPECT_EQ(prompt.messages[0].text.substr(0, saved.size()), saved);
+    CQ8Command closeAgain(CA_Close, CT_Panel, VARIANT(), VARIANT(), reopened.back(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&closeAgain, CViewController::kModeNormal), S_OK);
+    const AppTest::MemberTexts after = AppTest::ReadMembers(path);
+    ASSERT_EQ(after.count(member), 1u);
+    EXPECT_EQ(after.at(member), members.at(member)) << "the damaged member keeps its bytes";
 }
 
 #ifdef RVL_PROGRAM
