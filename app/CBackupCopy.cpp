@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::int32_t kBackupAction = 18;
 constexpr const char* kNoBackupText = "No backup copies created.";
 constexpr const char* kBackupProtectedText = "Unable to save backup file. The target file was write protected.";
 
@@ -63,7 +62,7 @@ void CMainFrame::MakeBackupCopy(std::int32_t panelId)
         preferences->SetBackupDirectory(folder);
         if (preferences->PersistDirectories() != S_OK) TellPreferencesNotSaved();
     }
-    CQ8Command backup(kBackupAction, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    CQ8Command backup(CA_Backup, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     backup.SetUndoable(VARIANT_FALSE);
     HRESULT hr = E_FAIL;
     {

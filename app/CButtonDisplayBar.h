@@ -25,7 +25,6 @@ class QWidget;
 
 class CButtonDisplayBar : public CViewControllerObserver {
 public:
-    static constexpr std::uint32_t kDisplayStateCombo = 33051;
     static constexpr std::int32_t kMaxStates = CDisplayStateChoices::kMaxStates;
 
     // The list is made as a child of the parent (the toolbar puts it in

@@ -5,6 +5,8 @@
 #include "app/CCommandStates.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "transfer/CTransferManager.h"
 #include "ui/viewctl/CViewController.h"
@@ -35,7 +37,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
         if (sv.arrangeTools && dm != nullptr && first.Level() == 6) {
             const std::int32_t page = first.ItemID() > 0 ? first.ItemID() : first.PageID();
             VARIANT v;
-            if (dm->GetProperty(542, &v, first.PanelID(), page, 0, 0, -1, 0) == S_OK)
+            if (dm->GetProperty(kPropPageButtonCount, &v, first.PanelID(), page, 0, 0, -1, 0) == S_OK)
                 s->firstIndicatedButtonCount = v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
         }
         const CViewController::Targets& selection = vc->GetSelection();
@@ -51,9 +53,9 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
         const QDockWidget* pane = Pane(id);
         return pane != nullptr && pane->isVisible();
     };
-    s->stateManagerVisible = visible(kStateManagerPane);
-    s->buttonPreviewVisible = visible(kButtonPreviewPane);
-    s->transferStatusVisible = visible(kTransferStatusPane);
+    s->stateManagerVisible = visible(ID_VIEW_STATE_MANAGER);
+    s->buttonPreviewVisible = visible(ID_VIEW_BUTTON_PREVIEW);
+    s->transferStatusVisible = visible(ID_VIEW_TRANSFER_STATUS);
     s->resultsWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::Results);
     s->pasteControlsWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::PasteControls);
     s->powerAssignWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::PowerAssign);

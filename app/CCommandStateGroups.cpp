@@ -3,6 +3,7 @@
 // and view commands. A command whose editor or subsystem this program does
 // not have is disabled by its rule through the snapshot's services.
 #include "app/CCommandStates.h"
+#include "app/MenuCommandIds.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -33,21 +34,22 @@ void FileRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>
 {
     const auto& sv = s.services;
     const bool panel = s.panelId != 0;
-    EnableAll(out, {32997, 32998, 57606}, panel && sv.printing);
-    Enable(out, 32933, panel && sv.resourceManager);
+    EnableAll(out, {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}, panel && sv.printing);
+    Enable(out, ID_PANEL_RESOURCE_MANAGER, panel && sv.resourceManager);
     const bool roomForItems = !(s.pageCount >= 0 && s.pageCount >= 500);
-    Enable(out, 32863, panel && roomForItems && sv.projectProperties);
-    Enable(out, 32932, panel && roomForItems && sv.import);
-    Enable(out, 32958, !s.resultsWindowOpen && s.panelId >= 1 && !s.panelLocked && sv.panelTypeConversion);
-    Enable(out, 32953, panel && sv.transferDialogs);
-    EnableAll(out, {33149, 32959}, sv.transferDialogs);
-    Enable(out, 57636, !s.findWindowOpen && s.panelId > 0 && sv.find);
-    Enable(out, 33043, !s.findWindowOpen && s.panelId > 0 && !s.panelLocked && sv.find);
+    Enable(out, ID_FILE_PROJECT_PROPERTIES, panel && roomForItems && sv.projectProperties);
+    Enable(out, ID_FILE_IMPORT, panel && roomForItems && sv.import);
+    Enable(out, ID_FILE_SAVE_AS_DIFFERENT_PANEL_TYPE,
+           !s.resultsWindowOpen && s.panelId >= 1 && !s.panelLocked && sv.panelTypeConversion);
+    Enable(out, ID_TRANSFER_SEND_TO_PANEL, panel && sv.transferDialogs);
+    EnableAll(out, {ID_TRANSFER_SEND_FILE_TO_PANEL, ID_TRANSFER_RECEIVE_FROM_PANEL}, sv.transferDialogs);
+    Enable(out, ID_EDIT_FIND, !s.findWindowOpen && s.panelId > 0 && sv.find);
+    Enable(out, ID_EDIT_FIND_REPLACE, !s.findWindowOpen && s.panelId > 0 && !s.panelLocked && sv.find);
     // Editing aids.
-    out[107].checked = s.applyToAll;
-    out[107].enabled = s.hasViewController;
-    if (s.hasViewController) Enable(out, 32854, sv.preferences);
-    Enable(out, 33148, panel && !s.panelLocked && sv.palettes);
+    out[ID_EDIT_APPLY_TO_ALL].checked = s.applyToAll;
+    out[ID_EDIT_APPLY_TO_ALL].enabled = s.hasViewController;
+    if (s.hasViewController) Enable(out, ID_EDIT_PREFERENCES, sv.preferences);
+    Enable(out, ID_PANEL_EDIT_PALETTES, panel && !s.panelLocked && sv.palettes);
 }
 
 void DrawingBarRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
@@ -57,10 +59,13 @@ void DrawingBarRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommand
     const bool armed = usable && ((s.editMode == 0 && s.selectionPagePopupType != 3 && s.selectionPageId < 1002) ||
                                   (s.editMode == 5 && s.selectionPageId < 1002));
     const bool bar = s.services.drawingBar;
-    EnableAll(out, {32868, 32869, 32870, 32872, 32873, 32874, 32875}, bar && armed && s.openPages);
-    Enable(out, 32871, bar && armed && s.openPages && s.editMode != 5);
-    out[32881].checked = s.showDrawingToolbar;
-    out[32881].enabled = bar;
+    EnableAll(out,
+              {ID_DRAW_BUTTON_STATE, ID_DRAW_BORDER_FAMILY, ID_DRAW_FONT, ID_DRAW_FONT_SIZE, ID_DRAW_TEXT_COLOR,
+               ID_DRAW_FILL_COLOR, ID_DRAW_BORDER_COLOR},
+              bar && armed && s.openPages);
+    Enable(out, ID_DRAW_BUTTON_STYLE, bar && armed && s.openPages && s.editMode != 5);
+    out[ID_VIEW_TOOLBARS_DRAWING_TOOLBAR].checked = s.showDrawingToolbar;
+    out[ID_VIEW_TOOLBARS_DRAWING_TOOLBAR].enabled = bar;
 }
 
 void ButtonDisplayRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
@@ -68,22 +73,27 @@ void ButtonDisplayRules(const CCommandSnapshot& s, std::map<std::uint32_t, CComm
     const bool button = s.firstSelectedLevel == 6;
     const std::int32_t n = s.displayComboCount, current = s.displayComboCurrent;
     const bool many = !s.displayComboPresent || n > 1;
-    Enable(out, 33051, button && many);
-    Enable(out, 33055, button && many && s.services.displayStateDialog);
-    Enable(out, 33050, button && (!s.displayComboPresent || (n >= 2 && current >= 0 && current < n - 1)));
-    Enable(out, 33049, button && (!s.displayComboPresent || (current > 0 && n > 1)));
+    Enable(out, ID_BUTTON_DISPLAY_STATE_COMBO, button && many);
+    Enable(out, ID_BUTTON_CHOOSE_DISPLAY_STATE, button && many && s.services.displayStateDialog);
+    Enable(out, ID_BUTTON_DISPLAY_NEXT_STATE,
+           button && (!s.displayComboPresent || (n >= 2 && current >= 0 && current < n - 1)));
+    Enable(out, ID_BUTTON_DISPLAY_PREVIOUS_STATE, button && (!s.displayComboPresent || (current > 0 && n > 1)));
     // The preview commands are the pane's while it shows.
-    EnableAll(out, {32962, 32963, 32994}, s.buttonPreviewVisible && s.services.buttonPreview);
+    EnableAll(out, {ID_BUTTON_PREVIEW_ENABLE_DISABLE, ID_BUTTON_PREVIEW_SOUND_ON_OFF, ID_BUTTON_PREVIEW_PUSH},
+              s.buttonPreviewVisible && s.services.buttonPreview);
 }
 
 void StateRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
 {
     const bool list = s.services.stateList;
-    Enable(out, 32856, list);
+    Enable(out, ID_STATES_ADD_STATES, list);
     EnableAll(out,
-              {32858, 32882, 33056, 33096, 32965, 32966, 32967, 33097, 33077, 33089, 32968, 32970, 33078, 33018},
+              {ID_STATES_INSERT_STATES, ID_STATES_SET_AS_MAX_ACTIVE_STATE, ID_STATES_SET_AS_DISPLAY_STATE,
+               ID_STATES_REVERSE_STATES, ID_STATES_BORDER_COLOR, ID_STATES_FILL_COLOR, ID_STATES_TEXT_COLOR,
+               ID_STATES_TEXT_EFFECT_COLOR, ID_STATES_ALL_COLORS, ID_STATES_OVERALL_OPACITY, ID_STATES_BITMAP_POSITION,
+               ID_STATES_TEXT_POSITION, ID_STATES_ALL_POSITIONS, ID_STATES_TEXT_SIZE},
               s.stateManagerVisible && list);
-    Enable(out, 32860, !Any(s.summary.kindFlags, 0xF0000) && list);
+    Enable(out, ID_STATES_ANIMATION_WIZARD, !Any(s.summary.kindFlags, 0xF0000) && list);
 }
 
 void LayoutRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
@@ -97,28 +107,32 @@ void LayoutRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandStat
     // Order: the first indicated target is a button of a page holding more than one.
     const bool order = view && !Any(m.kindFlags, 0xC0000) && s.firstIndicatedLevel == 6 && !s.panelLocked &&
                        s.firstIndicatedButtonCount > 1;
-    EnableAll(out, {32889, 32890}, order && s.indicatedCount >= 1);
-    EnableAll(out, {32891, 32892}, order && s.indicatedCount == 1);
+    EnableAll(out, {ID_LAYOUT_BRING_TO_FRONT, ID_LAYOUT_SEND_TO_BACK}, order && s.indicatedCount >= 1);
+    EnableAll(out, {ID_LAYOUT_SHIFT_BUTTON_UP, ID_LAYOUT_SHIFT_BUTTON_DOWN}, order && s.indicatedCount == 1);
     const bool pair = (b == 2 && i == 0 && u == 0 && a == 0) || (u == 2 && m.popupPages == 1 && b == 0 && i == 0 && a == 0);
-    EnableAll(out, {33129, 33130}, view && !Any(m.kindFlags, 0xF0000) && open && pair);
+    EnableAll(out, {ID_LAYOUT_SEND_BEHIND_SECOND, ID_LAYOUT_BRING_IN_FRONT_OF_SECOND},
+              view && !Any(m.kindFlags, 0xF0000) && open && pair);
 
     const std::int32_t total = b + i + u + a;
     auto align = [&](std::uint32_t mask, std::int32_t least) {
         return view && !Any(m.kindFlags, mask) && total >= least && !(b != 0 && u != 0) && m.popupPages <= 1 &&
                noExternal && open;
     };
-    EnableRange(out, 32893, 32898, align(0x40000, 2));
-    EnableAll(out, {32973, 32974}, align(0x40000, 1));
-    for (std::uint32_t id = 32902; id <= 32909; ++id)
-        Enable(out, id, align(0x50000, id == 32902 || id == 32906 ? 3 : 2));
-    EnableRange(out, 32899, 32901, view && !Any(m.kindFlags, 0x50000) && total >= 2 && noExternal && open);
+    EnableRange(out, ID_LAYOUT_ALIGN_LEFT, ID_LAYOUT_ALIGN_BOTTOM, align(0x40000, 2));
+    EnableAll(out, {ID_LAYOUT_CENTER_IN_PAGE_HORIZONTAL, ID_LAYOUT_CENTER_IN_PAGE_VERTICAL}, align(0x40000, 1));
+    for (std::uint32_t id = ID_LAYOUT_HORIZONTAL_SPACING_EQUAL; id <= ID_LAYOUT_VERTICAL_SPACING_REMOVE; ++id)
+        Enable(
+            out, id,
+            align(0x50000, id == ID_LAYOUT_HORIZONTAL_SPACING_EQUAL || id == ID_LAYOUT_VERTICAL_SPACING_EQUAL ? 3 : 2));
+    EnableRange(out, ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_BOTH,
+                view && !Any(m.kindFlags, 0x50000) && total >= 2 && noExternal && open);
     const bool sized = view && !Any(m.kindFlags, 0x50000) && a == 0 && b + i + u >= 1 && noExternal && open;
-    EnableAll(out, {32986, 32987}, sized);
-    EnableRange(out, 33137, 33143, sized);
-    EnableRange(out, 32975, 32979, sized && s.selectedItemsHaveBorders);
-    Enable(out, 33150, !Any(m.kindFlags, 0x40000) && a == 0 && b + i + u >= 2 && noExternal && open &&
-                           s.services.alignmentDialog);
-    Enable(out, 32996, s.panelId > 0 && s.firstIndicatedPageId > 0 && !Any(m.kindFlags, 0x50000) &&
+    EnableAll(out, {ID_LAYOUT_SIZE_TO_IMAGE, ID_LAYOUT_SIZE_4_3}, sized);
+    EnableRange(out, ID_LAYOUT_VIDEO_4_3, ID_LAYOUT_VIDEO_2_35_1_ANAMORPHIC, sized);
+    EnableRange(out, ID_LAYOUT_IDEAL, ID_LAYOUT_DECREASE_HEIGHT_BY_INCREMENT, sized && s.selectedItemsHaveBorders);
+    Enable(out, ID_LAYOUT_ALIGNMENT_SIZING,
+           !Any(m.kindFlags, 0x40000) && a == 0 && b + i + u >= 2 && noExternal && open && s.services.alignmentDialog);
+    Enable(out, ID_IMAGE_TEXT_POSITIONING, s.panelId > 0 && s.firstIndicatedPageId > 0 && !Any(m.kindFlags, 0x50000) &&
                            s.services.positioning);
 }
 
@@ -126,51 +140,54 @@ void PanelToolRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandS
 {
     const auto& sv = s.services;
     const bool panel = s.panelId > 0;
-    Enable(out, 33046, panel && s.firstIndicatedPageId >= 1 && s.firstIndicatedPageId <= 1001 && sv.copyImage);
-    Enable(out, 33047, panel && sv.pageExport);
-    Enable(out, 33005, s.panelId != 0 && s.panelTypeFlag.value_or(false) && sv.subPageSetEditor);
-    Enable(out, 33054, s.panelId != 0 && sv.dropGroupEditor);
-    Enable(out, 33100, s.panelId >= 1 && s.dynamicImageCount >= 1 && sv.dynamicImageRefresh);
-    Enable(out, 32988, !s.resultsWindowOpen && panel && !s.panelLocked && sv.verifications);
-    Enable(out, 33153, panel && !s.panelLocked && sv.verifications);
-    EnableRange(out, 33001, 33003, panel && sv.report);
-    Enable(out, 33070, panel && sv.propertyPainter);
-    Enable(out, 32992, panel && !s.resultsWindowOpen);
-    Enable(out, 32990, !s.pasteControlsWindowOpen && s.panelId >= 1 && !s.panelLocked && sv.pasteControls);
-    Enable(out, 32982, !s.powerAssignWindowOpen && s.panelId >= 1 && !s.panelLocked &&
+    Enable(out, ID_PAGE_COPY_IMAGE_TO_CLIPBOARD,
+           panel && s.firstIndicatedPageId >= 1 && s.firstIndicatedPageId <= 1001 && sv.copyImage);
+    Enable(out, ID_PANEL_EXPORT_PAGE_IMAGES, panel && sv.pageExport);
+    Enable(out, ID_PANEL_EDIT_SUB_PAGE_SETS, s.panelId != 0 && s.panelTypeFlag.value_or(false) && sv.subPageSetEditor);
+    Enable(out, ID_PANEL_EDIT_DROP_TARGET_GROUPS, s.panelId != 0 && sv.dropGroupEditor);
+    Enable(out, ID_PANEL_REFRESH_DYNAMIC_IMAGES, s.panelId >= 1 && s.dynamicImageCount >= 1 && sv.dynamicImageRefresh);
+    Enable(out, ID_PANEL_VERIFY_EVENT_ACTIONS, !s.resultsWindowOpen && panel && !s.panelLocked && sv.verifications);
+    Enable(out, ID_PANEL_VERIFY_FUNCTION_MAPS, panel && !s.panelLocked && sv.verifications);
+    EnableRange(out, ID_PANEL_REPORT_COMMA_SEPARATED_FORMAT, ID_PANEL_REPORT_WEB_PAGE_FORMAT, panel && sv.report);
+    Enable(out, ID_VIEW_PROPERTY_PAINTER, panel && sv.propertyPainter);
+    Enable(out, ID_ERRORS_REPORT, panel && !s.resultsWindowOpen);
+    Enable(out, ID_PASTE_CONTROLS, !s.pasteControlsWindowOpen && s.panelId >= 1 && !s.panelLocked && sv.pasteControls);
+    Enable(out, ID_POWER_ASSIGN, !s.powerAssignWindowOpen && s.panelId >= 1 && !s.panelLocked &&
                            !Any(s.summary.kindFlags, 0xF0000) && sv.powerAssign);
 }
 
 void TransferRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
 {
     const bool dialogs = s.services.transferDialogs;
-    Enable(out, 33079, s.transferManager && !s.transferClosing && !s.transferOpen && dialogs);
+    Enable(out, ID_TRANSFER_CONNECT, s.transferManager && !s.transferClosing && !s.transferOpen && dialogs);
     const bool disconnect = s.transferManager && !s.transferClosing && s.transferOpen;
-    Enable(out, 33080, disconnect && dialogs);
+    Enable(out, ID_TRANSFER_DISCONNECT, disconnect && dialogs);
     if (!s.minimised) {
         char text[300];
-        if (out[33080].enabled)
+        if (out[ID_TRANSFER_DISCONNECT].enabled)
             std::snprintf(text, sizeof text, "&Disconnect from %s", s.connectionName.c_str());
         else
             std::snprintf(text, sizeof text, "&Disconnect from Master");
-        out[33080].text = text;
+        out[ID_TRANSFER_DISCONNECT].text = text;
         // Nothing to redo without the transfer list's last job.
-        out[33086].text = "Redo Last &Transfer";
+        out[ID_TRANSFER_REDO_LAST_TRANSFER].text = "Redo Last &Transfer";
     }
-    Enable(out, 33086, false);
-    EnableAll(out, {33087, 33085, 33084}, s.transferStatusVisible && dialogs);
-    Enable(out, 33088, s.pendingTransfersAfterCurrent && dialogs);
-    Check(out, 33099, dialogs, s.closeTransferStatusWhenEmpty);
+    Enable(out, ID_TRANSFER_REDO_LAST_TRANSFER, false);
+    EnableAll(out, {ID_TRANSFER_CANCEL_TRANSFER, ID_TRANSFER_CLEAR_TRANSFER, ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS},
+              s.transferStatusVisible && dialogs);
+    Enable(out, ID_TRANSFER_CANCEL_ALL_PENDING, s.pendingTransfersAfterCurrent && dialogs);
+    Check(out, ID_TRANSFER_CLOSE_STATUS_WHEN_EMPTY, dialogs, s.closeTransferStatusWhenEmpty);
 }
 
 void ViewRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
 {
     const auto& sv = s.services;
-    for (std::uint32_t id = 32793; id <= 32802; ++id) Check(out, id, sv.userToolbars, false);
-    EnableRange(out, 33112, 33118, sv.magnifier);
-    Enable(out, 32770, sv.customisation);
-    EnableAll(out, {32851, 33103}, sv.help);
-    Enable(out, 33135, sv.updateProgram);
+    for (std::uint32_t id = ID_USER_TOOLBAR_FIRST; id <= ID_USER_TOOLBAR_LAST; ++id)
+        Check(out, id, sv.userToolbars, false);
+    EnableRange(out, ID_MAGNIFIER_2X, ID_MAGNIFIER_8X, sv.magnifier);
+    Enable(out, ID_VIEW_TOOLBARS_CUSTOMIZE, sv.customisation);
+    EnableAll(out, {ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP}, sv.help);
+    Enable(out, ID_HELP_NETFRESH, sv.updateProgram);
 }
 
 }  // namespace

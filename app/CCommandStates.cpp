@@ -3,6 +3,8 @@
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/CSelectionSummaryCache.h"
+#include "app/MenuCommandIds.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
@@ -112,7 +114,11 @@ void DrawingTools(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSta
 {
     const bool noPanel = !s.hasViewController || s.selectionPanelId == 0;
     const std::int32_t page = s.selectionPageId;
-    const std::pair<std::uint32_t, std::int32_t> tools[] = {{32830, 0}, {33065, 5}, {33063, 1}, {32829, 2}, {33057, 3}};
+    const std::pair<std::uint32_t, std::int32_t> tools[] = {{ID_EDIT_BUTTON_DRAW_TOOL, 0},
+                                                            {ID_EDIT_LIST_BOX_DRAW_TOOL, 5},
+                                                            {ID_EDIT_POPUP_DRAW_TOOL, 1},
+                                                            {ID_EDIT_SELECTION_TOOL, 2},
+                                                            {ID_EDIT_GRAB_PROPERTIES_TOOL, 3}};
     for (const auto& [id, mode] : tools) {
         if (noPanel) {
             Check(out, id, false, false);
@@ -121,10 +127,10 @@ void DrawingTools(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSta
         const bool checked = s.editMode == mode;
         bool enabled = true;
         switch (id) {
-        case 32830: enabled = s.openPages && s.selectionPagePopupType != 3 && page < 1002; break;
-        case 33065: enabled = s.openPages && page < 1002; break;
-        case 33063: enabled = s.openPages && page < 502; break;
-        case 33057: enabled = s.openPages; break;
+        case ID_EDIT_BUTTON_DRAW_TOOL: enabled = s.openPages && s.selectionPagePopupType != 3 && page < 1002; break;
+        case ID_EDIT_LIST_BOX_DRAW_TOOL: enabled = s.openPages && page < 1002; break;
+        case ID_EDIT_POPUP_DRAW_TOOL: enabled = s.openPages && page < 502; break;
+        case ID_EDIT_GRAB_PROPERTIES_TOOL: enabled = s.openPages; break;
         default: break;
         }
         // A locked panel disables the tool and leaves its check as it was.
@@ -135,25 +141,25 @@ void DrawingTools(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSta
         Check(out, id, enabled, checked);
     }
     // The paint tool needs copied properties: none can be held yet.
-    Check(out, 33058, false, s.editMode == 4);
+    Check(out, ID_EDIT_PAINT_PROPERTIES_TOOL, false, s.editMode == 4);
 }
 
 void PageRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
 {
     const bool panelOpen = s.panelId != 0 && !s.panelLocked;
-    Enable(out, 32823, panelOpen && !(s.pageCount >= 0 && s.pageCount > kMaxPages - 1));
+    Enable(out, ID_PANEL_ADD_PAGE, panelOpen && !(s.pageCount >= 0 && s.pageCount > kMaxPages - 1));
     const std::int32_t popups = s.popupCount >= 0 ? s.popupCount : s.pageCount;
     const bool popupOk = panelOpen && s.pageCount >= 1 && popups < kMaxPages;
-    Enable(out, 32825, popupOk);
-    Enable(out, 33192, popupOk);
+    Enable(out, ID_PANEL_ADD_POPUP_PAGE, popupOk);
+    Enable(out, ID_PANEL_ADD_APPLICATION_WINDOW, popupOk);
 
     const auto& m = s.summary;
     const std::int32_t selPage = s.selectionPageId;
     const bool treeShow = s.selectionSource == 1 && m.panelId == s.selectionPanelId && selPage >= 1 &&
                           selPage <= 500 && m.pageId >= 502 && m.pageId <= 1001;
     const std::int32_t type = s.summaryPagePopupType;
-    Enable(out, 33074, treeShow && type != 2 && type != 3);
-    Enable(out, 33199, treeShow && type == 3);
+    Enable(out, ID_PAGE_SHOW_POPUP_PAGE, treeShow && type != 2 && type != 3);
+    Enable(out, ID_PAGE_SHOW_APPLICATION_WINDOW, treeShow && type == 3);
 
     const bool selPageKnown = s.selectionPanelId > 0 && selPage > 0;
     bool hidePopup = false, hideWindow = false;
@@ -164,11 +170,12 @@ void PageRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>
         hidePopup = (m.popupItems > 0 || m.popupButtons > 0) && m.appWindows == 0;
         hideWindow = m.popupItems == 0 && m.popupButtons == 0 && m.appWindows >= 1;
     }
-    Enable(out, 33075, hidePopup);
-    Enable(out, 33200, hideWindow);
-    Enable(out, 33076, s.selectionSource != 2 && s.hideAllPageShowsPopups);
+    Enable(out, ID_PAGE_HIDE_POPUP_PAGE, hidePopup);
+    Enable(out, ID_PAGE_HIDE_APPLICATION_WINDOW, hideWindow);
+    Enable(out, ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS,
+           s.selectionSource != 2 && s.hideAllPageShowsPopups);
     const bool external = m.panelId > 0 && m.pageId >= 1 && m.pageId <= 500 && s.summaryPageHasView;
-    Check(out, 33132, external, external && s.summaryPageShowsExternal);
+    Check(out, ID_PAGE_SHOW_EXTERNAL_CONTROLS, external, external && s.summaryPageShowsExternal);
 }
 
 }  // namespace
@@ -177,36 +184,37 @@ std::map<std::uint32_t, CCommandState> EvaluateCommandStates(const CCommandSnaps
 {
     std::map<std::uint32_t, CCommandState> out;
     if (s.hasViewController && s.panelCount >= 0) {
-        Enable(out, 57600, s.panelCount < kMaxPanels);
-        Enable(out, 57601, s.panelCount < kMaxPanels);
+        Enable(out, ID_FILE_NEW, s.panelCount < kMaxPanels);
+        Enable(out, ID_FILE_OPEN, s.panelCount < kMaxPanels);
     }
-    Enable(out, 57602, s.panelId != 0);
-    Enable(out, 57603, s.panelId != 0 && !s.panelLocked);
-    Enable(out, 57604, s.panelId != 0 && !s.panelLocked);
+    Enable(out, ID_FILE_CLOSE, s.panelId != 0);
+    Enable(out, ID_FILE_SAVE, s.panelId != 0 && !s.panelLocked);
+    Enable(out, ID_FILE_SAVE_AS, s.panelId != 0 && !s.panelLocked);
 
-    out[57643].enabled = s.undoName.has_value();
-    out[57643].text = s.undoName ? "&" + *s.undoName : std::string("&Undo");
-    out[57644].enabled = s.redoName.has_value();
-    out[57644].text = s.redoName ? "&" + *s.redoName : std::string("Red&o");
+    out[ID_EDIT_UNDO].enabled = s.undoName.has_value();
+    out[ID_EDIT_UNDO].text = s.undoName ? "&" + *s.undoName : std::string("&Undo");
+    out[ID_EDIT_REDO].enabled = s.redoName.has_value();
+    out[ID_EDIT_REDO].text = s.redoName ? "&" + *s.redoName : std::string("Red&o");
 
-    Enable(out, 57634, CopyRule(s));
-    Enable(out, 57635, CutRule(s));
-    Enable(out, 32836, DeleteRule(s));
-    Enable(out, 57637, PasteRule(s));
-    Enable(out, 32828, SelectAllRule(s));
-    Enable(out, 32827, s.selectionSource == 1 && s.nodeKind >= 2 && s.nodeKind <= 4 && s.summary.panelId >= 1 &&
-                           s.summary.pageId < 1002);
+    Enable(out, ID_EDIT_COPY, CopyRule(s));
+    Enable(out, ID_EDIT_CUT, CutRule(s));
+    Enable(out, ID_EDIT_DELETE, DeleteRule(s));
+    Enable(out, ID_EDIT_PASTE, PasteRule(s));
+    Enable(out, ID_EDIT_SELECT_ALL, SelectAllRule(s));
+    Enable(out, ID_EDIT_RENAME,
+           s.selectionSource == 1 && s.nodeKind >= 2 && s.nodeKind <= 4 && s.summary.panelId >= 1 &&
+               s.summary.pageId < 1002);
     const bool focusable = s.selectedItemCount > 0 && !s.applyToAll;
-    Enable(out, 109, focusable && !s.editFocusOnLast);
-    Enable(out, 108, focusable && !s.editFocusOnFirst);
-    Enable(out, 33136, s.selectionSource == 2 && s.indicatedCount >= 1 && s.summary.panelId != 0 &&
+    Enable(out, ID_EDIT_NEXT, focusable && !s.editFocusOnLast);
+    Enable(out, ID_EDIT_PREVIOUS, focusable && !s.editFocusOnFirst);
+    Enable(out, ID_EDIT_EXPAND_PORTS, s.selectionSource == 2 && s.indicatedCount >= 1 && s.summary.panelId != 0 &&
                            s.summary.pageId == 0);
-    out[33157] = out[33136];
-    Check(out, 33090, s.openPages, s.openPages && s.gridVisible);
-    Check(out, 33091, s.openPages, s.openPages && s.snapToGrid);
-    Check(out, 33071, true, s.quickInputMode == 2);
-    Check(out, 33072, true, s.quickInputMode == 1);
-    Check(out, 33073, true, s.quickInputMode == 0);
+    out[ID_EDIT_COLLAPSE_PORTS] = out[ID_EDIT_EXPAND_PORTS];
+    Check(out, ID_EDIT_SHOW_GRID, s.openPages, s.openPages && s.gridVisible);
+    Check(out, ID_EDIT_SNAP_TO_GRID, s.openPages, s.openPages && s.snapToGrid);
+    Check(out, ID_EDIT_QUICK_INPUT_CURRENT_PROPERTY, true, s.quickInputMode == 2);
+    Check(out, ID_EDIT_QUICK_INPUT_TEXT, true, s.quickInputMode == 1);
+    Check(out, ID_EDIT_QUICK_INPUT_DISABLED, true, s.quickInputMode == 0);
     DrawingTools(s, out);
     PageRules(s, out);
     EvaluateFurtherCommandStates(s, out);
@@ -249,8 +257,8 @@ void CMainFrame::UpdateCommandStates()
         const CTargID first = vc->GetIndicated(0);
         s.panelId = first.PanelID();
         s.panelLocked = locked(s.panelId);
-        s.pageCount = count(315, s.panelId);
-        s.popupCount = count(316, s.panelId);
+        s.pageCount = count(kPropPanelItemCount13B, s.panelId);
+        s.popupCount = count(kPropPanelItemCount13C, s.panelId);
         s.openPages = vc->HasOpenPages();
         const CTargID page = vc->GetSelectionPage();
         s.selectionPanelId = page.PanelID();
@@ -310,7 +318,7 @@ void CMainFrame::UpdateCommandStates()
             if (QToolBar* bar = ToolBar("Selection/Drawing Tools"))
                 for (QAction* a : bar->actions()) offered = offered || a->data().toUInt() == 33063u;
             mode = page <= 1001 && offered ? 0 : 2;
-            if (mode == 0) SetDrawToolDefault(32830);
+            if (mode == 0) SetDrawToolDefault(ID_EDIT_BUTTON_DRAW_TOOL);
         }
         if (mode != s.editMode) {
             vc->SetEditMode(mode);

@@ -2,19 +2,12 @@
 // drop-down that shows the draw tool chosen last (its menu offers all
 // three), the grab and paint tools and the grid switches.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-constexpr std::uint32_t kSelectionTool = 32829, kButtonDrawTool = 32830, kPopupDrawTool = 33063,
-                        kListBoxDrawTool = 33065, kGrabTool = 33057, kPaintTool = 33058, kShowGrid = 33090,
-                        kSnapToGrid = 33091;
-
-}  // namespace
 
 void CMainFrame::InstallDrawToolButtons()
 {
@@ -22,17 +15,17 @@ void CMainFrame::InstallDrawToolButtons()
     if (bar == nullptr) return;
     auto* menu = new QMenu(bar);
     menu->setObjectName(QString::fromLatin1(kDrawToolsMenu));
-    for (const std::uint32_t id : {kButtonDrawTool, kPopupDrawTool, kListBoxDrawTool})
+    for (const std::uint32_t id : {ID_EDIT_BUTTON_DRAW_TOOL, ID_EDIT_POPUP_DRAW_TOOL, ID_EDIT_LIST_BOX_DRAW_TOOL})
         if (QAction* a = Command(id)) menu->addAction(a);
-    if (QAction* a = Command(kSelectionTool)) bar->addAction(a);
-    if (QAction* a = Command(kButtonDrawTool)) {
+    if (QAction* a = Command(ID_EDIT_SELECTION_TOOL)) bar->addAction(a);
+    if (QAction* a = Command(ID_EDIT_BUTTON_DRAW_TOOL)) {
         bar->addAction(a);
         AttachDrawToolsMenu(a);
     }
-    for (const std::uint32_t id : {kGrabTool, kPaintTool})
+    for (const std::uint32_t id : {ID_EDIT_GRAB_PROPERTIES_TOOL, ID_EDIT_PAINT_PROPERTIES_TOOL})
         if (QAction* a = Command(id)) bar->addAction(a);
     bar->addSeparator();
-    for (const std::uint32_t id : {kShowGrid, kSnapToGrid})
+    for (const std::uint32_t id : {ID_EDIT_SHOW_GRID, ID_EDIT_SNAP_TO_GRID})
         if (QAction* a = Command(id)) bar->addAction(a);
 }
 

@@ -3,6 +3,7 @@
 // the grid switches and the function-map ports. Every handler builds its
 // commands for the view controller and does nothing without one.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 
 #include "app/CRavlin5.h"
 #include "app/CUndoButton.h"
@@ -27,29 +28,6 @@
 
 namespace {
 
-constexpr std::uint32_t kSelectionTool = 32829;
-constexpr std::uint32_t kButtonDrawTool = 32830;
-constexpr std::uint32_t kPopupDrawTool = 33063;
-constexpr std::uint32_t kListBoxDrawTool = 33065;
-constexpr std::uint32_t kGrabTool = 33057;
-constexpr std::uint32_t kPaintTool = 33058;
-constexpr std::uint32_t kUndo = 57643;
-constexpr std::uint32_t kRedo = 57644;
-constexpr std::uint32_t kCut = 57635;
-constexpr std::uint32_t kCopy = 57634;
-constexpr std::uint32_t kPaste = 57637;
-constexpr std::uint32_t kDelete = 32836;
-constexpr std::uint32_t kRename = 32827;
-constexpr std::uint32_t kSelectAll = 32828;
-constexpr std::uint32_t kEditPrevious = 108;
-constexpr std::uint32_t kEditNext = 109;
-constexpr std::uint32_t kShowGrid = 33090;
-constexpr std::uint32_t kSnapToGrid = 33091;
-constexpr std::uint32_t kQuickInputProperty = 33071;
-constexpr std::uint32_t kQuickInputText = 33072;
-constexpr std::uint32_t kQuickInputDisabled = 33073;
-constexpr std::uint32_t kCollapsePorts = 33157;
-constexpr std::uint32_t kExpandPorts = 33136;
 
 constexpr const char* kCutPage = "You are about to cut a page, are you sure?";
 constexpr const char* kCutPopup = "You are about to cut a popup page, are you sure?";
@@ -68,7 +46,11 @@ constexpr std::int32_t kApplicationWindowType = 3;
 // The code properties a delete sets to 0 instead of deleting: the address,
 // channel and level codes of buttons and the address and channel codes of
 // pages and popup pages.
-bool IsCodeProperty(std::int32_t id) { return id == 811 || id == 813 || id == 817 || id == 539 || id == 541; }
+bool IsCodeProperty(std::int32_t id)
+{
+    return id == kPropButtonAddressCode || id == kPropButtonChannelCode || id == kPropButtonLevelCode ||
+           id == kPropPageAddressCode || id == kPropPageChannelCode;
+}
 
 class WaitCursor {
 public:
@@ -256,10 +238,10 @@ public:
         const std::int32_t kind = CRavlin5::GetClipboardPasteKind();
         try {
             switch (kind) {
-            case 2: PastePage(s, CT_Page, 517, false); break;
-            case 18: PastePage(s, CT_DynSetupPage, 517, false); break;
-            case 3: PastePage(s, CT_PopupPage, 543, true); break;
-            case 19: PastePage(s, CT_DynSetupPopupPage, 543, true); break;
+            case 2: PastePage(s, CT_Page, kPropPageName, false); break;
+            case 18: PastePage(s, CT_DynSetupPage, kPropPageName, false); break;
+            case 3: PastePage(s, CT_PopupPage, kPropPagePopupName, true); break;
+            case 19: PastePage(s, CT_DynSetupPopupPage, kPropPagePopupName, true); break;
             case 4: PasteButtons(s, CT_Button); break;
             case 20: PasteButtons(s, CT_MultiButton); break;
             case 16: PastePalette(s); break;
@@ -417,13 +399,13 @@ public:
         if (prompt == nullptr || Dm() == nullptr) return;
         const std::int32_t panelId = current.PanelID();
         const std::int32_t pageId = current.PageID();
-        const std::int32_t property = level == 2 ? 279 : 517;
+        const std::int32_t property = level == 2 ? kPropPanelJobName : kPropPageName;
         const std::int32_t type = level == 2 ? CT_Panel : level == 3 ? CT_Page : CT_PopupPage;
         std::int32_t lastResult = 0;
         do {
             VARIANT old;
-            const HRESULT read = level == 2 ? Dm()->GetProperty(279, &old, panelId, 0, 0, 0, -1, 0)
-                                            : Dm()->GetProperty(517, &old, panelId, pageId, 0, 0, -1, 0);
+            const HRESULT read = level == 2 ? Dm()->GetProperty(kPropPanelJobName, &old, panelId, 0, 0, 0, -1, 0)
+                                            : Dm()->GetProperty(kPropPageName, &old, panelId, pageId, 0, 0, -1, 0);
             const std::string oldName = read == S_OK && old.vt() == VT_BSTR ? old.bstrVal() : std::string();
             std::string name;
             if (!prompt->AskEditName("Rename", oldName, oldName, &name)) return;
@@ -477,34 +459,36 @@ void CMainFrame::InstallEditCommands()
         };
     };
     const std::pair<std::uint32_t, std::int32_t> tools[] = {
-        {kSelectionTool, 2}, {kButtonDrawTool, 0}, {kPopupDrawTool, 1},
-        {kListBoxDrawTool, 5}, {kGrabTool, 3}, {kPaintTool, 4},
+        {ID_EDIT_SELECTION_TOOL, 2}, {ID_EDIT_BUTTON_DRAW_TOOL, 0}, {ID_EDIT_POPUP_DRAW_TOOL, 1},
+        {ID_EDIT_LIST_BOX_DRAW_TOOL, 5}, {ID_EDIT_GRAB_PROPERTIES_TOOL, 3}, {ID_EDIT_PAINT_PROPERTIES_TOOL, 4},
     };
     for (const auto& [id, mode] : tools) {
         Handle(id, [this, id = id, mode = mode] {
             CViewController* vc = m_application.GetViewController();
             if (vc == nullptr) return;
             vc->SetEditMode(mode);
-            if (id == kButtonDrawTool || id == kPopupDrawTool || id == kListBoxDrawTool) SetDrawToolDefault(id);
+            if (id == ID_EDIT_BUTTON_DRAW_TOOL || id == ID_EDIT_POPUP_DRAW_TOOL || id == ID_EDIT_LIST_BOX_DRAW_TOOL)
+                SetDrawToolDefault(id);
         });
     }
-    Handle(kUndo, with([](const EditContext& c) { c.UndoRedo(true); }));
-    Handle(kRedo, with([](const EditContext& c) { c.UndoRedo(false); }));
-    Handle(kCopy, with([](const EditContext& c) { c.Copy(CA_Copy); }));
-    Handle(kCut, with([](const EditContext& c) { c.Copy(CA_Cut); }));
-    Handle(kDelete, with([](const EditContext& c) { c.Delete(); }));
-    Handle(kPaste, with([](const EditContext& c) { c.Paste(); }));
-    Handle(kRename, with([](const EditContext& c) { c.Rename(); }));
-    Handle(kSelectAll, with([](const EditContext& c) { (void)c.Vc()->ProcessRequest(VC_HINT_SELECT_ALL, {}, 0, 0); }));
-    Handle(kEditPrevious, with([](const EditContext& c) { c.Vc()->MoveEditFocusPrevious(); }));
-    Handle(kEditNext, with([](const EditContext& c) { c.Vc()->MoveEditFocusNext(); }));
+    Handle(ID_EDIT_UNDO, with([](const EditContext& c) { c.UndoRedo(true); }));
+    Handle(ID_EDIT_REDO, with([](const EditContext& c) { c.UndoRedo(false); }));
+    Handle(ID_EDIT_COPY, with([](const EditContext& c) { c.Copy(CA_Copy); }));
+    Handle(ID_EDIT_CUT, with([](const EditContext& c) { c.Copy(CA_Cut); }));
+    Handle(ID_EDIT_DELETE, with([](const EditContext& c) { c.Delete(); }));
+    Handle(ID_EDIT_PASTE, with([](const EditContext& c) { c.Paste(); }));
+    Handle(ID_EDIT_RENAME, with([](const EditContext& c) { c.Rename(); }));
+    Handle(ID_EDIT_SELECT_ALL,
+           with([](const EditContext& c) { (void)c.Vc()->ProcessRequest(VC_HINT_SELECT_ALL, {}, 0, 0); }));
+    Handle(ID_EDIT_PREVIOUS, with([](const EditContext& c) { c.Vc()->MoveEditFocusPrevious(); }));
+    Handle(ID_EDIT_NEXT, with([](const EditContext& c) { c.Vc()->MoveEditFocusNext(); }));
     // The grid switches: the design views take up the changed preference.
-    for (const std::uint32_t id : {kShowGrid, kSnapToGrid}) {
+    for (const std::uint32_t id : {ID_EDIT_SHOW_GRID, ID_EDIT_SNAP_TO_GRID}) {
         Handle(id, [this, id] {
             CViewController* vc = m_application.GetViewController();
             CPreferences* p = m_application.GetPreferences();
             if (vc == nullptr || p == nullptr) return;
-            if (id == kShowGrid)
+            if (id == ID_EDIT_SHOW_GRID)
                 p->SetGridVisible(!p->GetGridVisible());
             else
                 p->SetSnapToGrid(!p->GetSnapToGrid());
@@ -512,17 +496,17 @@ void CMainFrame::InstallEditCommands()
         });
     }
     const std::pair<std::uint32_t, std::uint32_t> quickInput[] = {
-        {kQuickInputProperty, 2}, {kQuickInputText, 1}, {kQuickInputDisabled, 0}};
+        {ID_EDIT_QUICK_INPUT_CURRENT_PROPERTY, 2}, {ID_EDIT_QUICK_INPUT_TEXT, 1}, {ID_EDIT_QUICK_INPUT_DISABLED, 0}};
     for (const auto& [id, mode] : quickInput) {
         Handle(id, [this, mode = mode] {
             if (CPreferences* p = m_application.GetPreferences()) p->SetQuickInputMode(static_cast<std::int32_t>(mode));
         });
     }
-    for (const std::uint32_t id : {kCollapsePorts, kExpandPorts}) {
+    for (const std::uint32_t id : {ID_EDIT_COLLAPSE_PORTS, ID_EDIT_EXPAND_PORTS}) {
         Handle(id, [this, id] {
             CViewController* vc = m_application.GetViewController();
             if (vc == nullptr || vc->GetSelectionSource() != 2 || vc->GetIndicatedList().empty()) return;
-            (void)vc->ProcessRequest(id == kCollapsePorts ? VC_HINT_COLLAPSE_PORTS : VC_HINT_EXPAND_PORTS,
+            (void)vc->ProcessRequest(id == ID_EDIT_COLLAPSE_PORTS ? VC_HINT_COLLAPSE_PORTS : VC_HINT_EXPAND_PORTS,
                                      {vc->GetIndicated(0)}, 0, 0);
         });
     }
@@ -536,7 +520,9 @@ void CMainFrame::SetDrawToolDefault(std::uint32_t id)
     if (bar == nullptr) return;
     for (QAction* a : bar->actions()) {
         const std::uint32_t carried = a->data().toUInt();
-        if (carried != kButtonDrawTool && carried != kPopupDrawTool && carried != kListBoxDrawTool) continue;
+        if (carried != ID_EDIT_BUTTON_DRAW_TOOL && carried != ID_EDIT_POPUP_DRAW_TOOL &&
+            carried != ID_EDIT_LIST_BOX_DRAW_TOOL)
+            continue;
         if (carried == id) return;  // shown already
         if (QAction* chosen = Command(id)) {
             bar->insertAction(a, chosen);

@@ -2,7 +2,9 @@
 // first; Cancel, or a save that did not happen, keeps the project open with
 // its changes.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 #include "app/ProjectFileNames.h"
+#include "model/core/PropertyIds.h"
 
 #include "app/CRavlin5.h"
 #include "app/CResultsSlots.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFileClose = 57602;
 
 std::string TextProperty(CQ7DocManager& dm, std::int32_t property, std::int32_t panelId, bool* read = nullptr)
 {
@@ -34,7 +35,7 @@ std::string TextProperty(CQ7DocManager& dm, std::int32_t property, std::int32_t 
 bool IsModified(CQ7DocManager& dm, std::int32_t panelId)
 {
     VARIANT v;
-    if (dm.GetProperty(259, &v, panelId, 0, 0, 0, -1, 0) != S_OK) return false;
+    if (dm.GetProperty(kPropPanelDirty, &v, panelId, 0, 0, 0, -1, 0) != S_OK) return false;
     switch (v.vt()) {
     case VT_BOOL: return v.boolVal() != VARIANT_FALSE;
     case VT_I2: return v.iVal() != 0;
@@ -47,7 +48,7 @@ bool IsModified(CQ7DocManager& dm, std::int32_t panelId)
 
 void CMainFrame::InstallCloseCommand()
 {
-    Handle(kFileClose, [this] { OnFileClose(); });
+    Handle(ID_FILE_CLOSE, [this] { OnFileClose(); });
 }
 
 bool CMainFrame::OnFileClose()
@@ -63,8 +64,8 @@ bool CMainFrame::OnFileClose()
     if (panelId <= 0) return false;
 
     if (IsModified(*dm, panelId)) {
-        const std::string job = TextProperty(*dm, 279, panelId);
-        const std::string file = TextProperty(*dm, 287, panelId);
+        const std::string job = TextProperty(*dm, kPropPanelJobName, panelId);
+        const std::string file = TextProperty(*dm, kPropPanelFileName, panelId);
         IUiPrompt* prompt = m_application.UiPrompt();
         const std::string text = "Save changes to " + job + " (" + file + ")?";
         const unsigned style = MB_YESNOCANCEL | MB_ICONWARNING;
@@ -72,7 +73,7 @@ bool CMainFrame::OnFileClose()
         if (answer == IDCANCEL) return false;
         if (answer == IDYES) {
             bool isText = false;
-            const std::string folder = TextProperty(*dm, 288, panelId, &isText);
+            const std::string folder = TextProperty(*dm, kPropPanelProjectDirectory, panelId, &isText);
             std::string path = isText && !folder.empty() ? folder + file : std::string();
             // A file that is missing or cannot be written is saved under a
             // name the user picks.

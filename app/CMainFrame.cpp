@@ -3,6 +3,8 @@
 
 #include "app/CUndoButton.h"
 #include "app/CommandIcons.h"
+#include "app/MenuCommandIds.h"
+#include "model/core/PropertyIds.h"
 
 #include "app/CRavlin5.h"
 #include "app/OpenFailureText.h"
@@ -68,7 +70,7 @@ struct MenuRow {
 };
 
 const MenuRow kMenuRows[] = {
-#define RVL_MENU_ITEM(menu, submenu, id, text) {menu, submenu, id, text},
+#define RVL_MENU_ITEM(menu, submenu, name, id, text) {menu, submenu, name, text},
 #include "app/MainMenu.def"
 #undef RVL_MENU_ITEM
 };
@@ -117,18 +119,14 @@ struct PaneRow {
 };
 
 const PaneRow kPanes[] = {
-    {"Workspace", CMainFrame::kWorkspacePane, 33014, 250, 250, Qt::LeftDockWidgetArea, true},
-    {"Properties", CMainFrame::kPropertiesPane, 33015, 250, 250, Qt::LeftDockWidgetArea, true},
-    {"State Manager", CMainFrame::kStateManagerPane, 33016, 250, 150, Qt::BottomDockWidgetArea, false},
-    {"Transfer Status", CMainFrame::kTransferStatusPane, 0, 250, 150, Qt::BottomDockWidgetArea, false},
-    {"Button Preview", CMainFrame::kButtonPreviewPane, 33017, 250, 200, Qt::NoDockWidgetArea, false},
-    {"Magnifier", CMainFrame::kMagnifierPane, 33119, 250, 200, Qt::NoDockWidgetArea, false},
+    {"Workspace", ID_VIEW_WORKSPACE, ID_VIEW_GOTO_WORKSPACE, 250, 250, Qt::LeftDockWidgetArea, true},
+    {"Properties", ID_VIEW_PROPERTIES, ID_VIEW_GOTO_PROPERTIES, 250, 250, Qt::LeftDockWidgetArea, true},
+    {"State Manager", ID_VIEW_STATE_MANAGER, ID_VIEW_GOTO_STATE_MANAGER, 250, 150, Qt::BottomDockWidgetArea, false},
+    {"Transfer Status", ID_VIEW_TRANSFER_STATUS, 0, 250, 150, Qt::BottomDockWidgetArea, false},
+    {"Button Preview", ID_VIEW_BUTTON_PREVIEW, ID_VIEW_GOTO_BUTTON_PREVIEW, 250, 200, Qt::NoDockWidgetArea, false},
+    {"Magnifier", ID_VIEW_MAGNIFIER, ID_VIEW_GOTO_MAGNIFIER, 250, 200, Qt::NoDockWidgetArea, false},
 };
 
-constexpr std::uint32_t kFileNew = 57600;
-constexpr std::uint32_t kFileOpen = 57601;
-constexpr std::uint32_t kFileSave = 57603;
-constexpr std::uint32_t kFileSaveAs = 57604;
 constexpr HRESULT kOpenHandled = MakeHResult(0xF0000829u);
 constexpr HRESULT kProtectedReadOnly = MakeHResult(0xF0000864u);
 constexpr HRESULT kProtectedLocked = MakeHResult(0xF0000865u);
@@ -154,8 +152,6 @@ std::string Lower(std::string text)
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
-constexpr std::uint32_t kAppExit = 57665;
-constexpr std::uint32_t kWindowFirst = 32000;
 constexpr int kWindowListSize = 9;
 
 // A flag property as the model gives it: a VARIANT_BOOL or a number.
@@ -251,13 +247,13 @@ void CMainFrame::Handle(std::uint32_t id, std::function<void()> handler) { m_han
 void CMainFrame::CreateMenuBar()
 {
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    Handle(kFileNew, [this] { m_application.OnFileNew(); });
-    Handle(kFileOpen, [this] { m_application.OnFileOpen(); });
-    Handle(kFileSave, [this] { OnFileSave(); });
-    Handle(kFileSaveAs, [this] { OnFileSaveAs(); });
-    Handle(kAppExit, [this] { close(); });
+    Handle(ID_FILE_NEW, [this] { m_application.OnFileNew(); });
+    Handle(ID_FILE_OPEN, [this] { m_application.OnFileOpen(); });
+    Handle(ID_FILE_SAVE, [this] { OnFileSave(); });
+    Handle(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    Handle(ID_APP_EXIT, [this] { close(); });
     InstallEditCommands();
-    Handle(kPreferencesCommand, [this] { ShowPreferences(); });
+    Handle(ID_EDIT_PREFERENCES, [this] { ShowPreferences(); });
     InstallPageCommands();
     InstallCloseCommand();
     InstallPageChoiceCommands();
@@ -296,7 +292,7 @@ void CMainFrame::CreateMenuBar()
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
     m_fileMenu = menus["&File"];
     if (m_fileMenu != nullptr) {
-        if (QAction* exit = Command(kAppExit)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
+        if (QAction* exit = Command(ID_APP_EXIT)) m_recentSeparator = m_fileMenu->insertSeparator(exit);
         connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentFiles(); });
     }
     for (const auto& entry : menus) {
@@ -313,7 +309,7 @@ void CMainFrame::CreateMenuBar()
 void CMainFrame::UpdateRecentFiles()
 {
     if (m_fileMenu == nullptr || m_recentSeparator == nullptr) return;
-    const std::uint32_t first = CRavlin5::kFirstRecentFileCommand;
+    const std::uint32_t first = ID_FILE_MRU_FILE1;
     for (std::uint32_t id = first; id < first + CRavlin5::kRecentFileCount; ++id) {
         if (auto found = m_commands.find(id); found != m_commands.end()) {
             m_fileMenu->removeAction(found->second);
@@ -338,7 +334,7 @@ void CMainFrame::UpdateWindowMenu()
 {
     // The numbered windows at the end of the Window menu.
     for (int i = 0; i < kWindowListSize; ++i) {
-        const std::uint32_t id = kWindowFirst + static_cast<std::uint32_t>(i);
+        const std::uint32_t id = ID_WINDOW_CHILD_FIRST + static_cast<std::uint32_t>(i);
         if (auto found = m_commands.find(id); found != m_commands.end()) {
             m_windowMenu->removeAction(found->second);
             found->second->deleteLater();
@@ -354,7 +350,7 @@ void CMainFrame::UpdateWindowMenu()
         connect(action, &QAction::triggered, this, [this, n] { ActivateWindowByIndex(n); });
         action->setCheckable(true);
         action->setChecked(w == m_mdiArea->activeSubWindow());
-        m_commands[kWindowFirst + static_cast<std::uint32_t>(index)] = action;
+        m_commands[ID_WINDOW_CHILD_FIRST + static_cast<std::uint32_t>(index)] = action;
         ++index;
     }
     if (m_viewCommands != nullptr) {
@@ -400,23 +396,65 @@ void CMainFrame::CreateToolBars()
         std::vector<std::uint32_t> ids;
     };
     static const ToolBarButtons kButtons[] = {
-        {"Main", {57600, 57601, 57603, 0,     57635, 57634, 57637, 32836, 0,     57636, 33043, 0,
-                  57643, 57644, 0,     32823, 32825, 33005, 33192, 33054, 0,     33074, 33075, 33076,
-                  33199, 33200, 0,     33132, 0,     32933, 33100, 33148, 0,     32997}},
-        {"Transfer", {33079, 0, 33080, 0, 32953, 32959, 33086, 0, 33087}},
-        {"Order Assist Tools", {32889, 32890, 32891, 32892}},
-        {"Position Assist Tools", {32893, 32894, 32895, 32896, 32897, 32898, 0,     32973, 32974, 0,
-                                   32902, 32903, 32904, 32905, 0,     32906, 32907, 32908, 32909}},
-        {"Size Assist Tools", {32899, 32900, 32901, 0, 32986, kVideoSizes}},
+        {"Main",
+         {ID_FILE_NEW,
+          ID_FILE_OPEN,
+          ID_FILE_SAVE,
+          0,
+          ID_EDIT_CUT,
+          ID_EDIT_COPY,
+          ID_EDIT_PASTE,
+          ID_EDIT_DELETE,
+          0,
+          ID_EDIT_FIND,
+          ID_EDIT_FIND_REPLACE,
+          0,
+          ID_EDIT_UNDO,
+          ID_EDIT_REDO,
+          0,
+          ID_PANEL_ADD_PAGE,
+          ID_PANEL_ADD_POPUP_PAGE,
+          ID_PANEL_EDIT_SUB_PAGE_SETS,
+          ID_PANEL_ADD_APPLICATION_WINDOW,
+          ID_PANEL_EDIT_DROP_TARGET_GROUPS,
+          0,
+          ID_PAGE_SHOW_POPUP_PAGE,
+          ID_PAGE_HIDE_POPUP_PAGE,
+          ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS,
+          ID_PAGE_SHOW_APPLICATION_WINDOW,
+          ID_PAGE_HIDE_APPLICATION_WINDOW,
+          0,
+          ID_PAGE_SHOW_EXTERNAL_CONTROLS,
+          0,
+          ID_PANEL_RESOURCE_MANAGER,
+          ID_PANEL_REFRESH_DYNAMIC_IMAGES,
+          ID_PANEL_EDIT_PALETTES,
+          0,
+          ID_FILE_PRINT}},
+        {"Transfer",
+         {ID_TRANSFER_CONNECT, 0, ID_TRANSFER_DISCONNECT, 0, ID_TRANSFER_SEND_TO_PANEL, ID_TRANSFER_RECEIVE_FROM_PANEL,
+          ID_TRANSFER_REDO_LAST_TRANSFER, 0, ID_TRANSFER_CANCEL_TRANSFER}},
+        {"Order Assist Tools",
+         {ID_LAYOUT_BRING_TO_FRONT, ID_LAYOUT_SEND_TO_BACK, ID_LAYOUT_SHIFT_BUTTON_UP, ID_LAYOUT_SHIFT_BUTTON_DOWN}},
+        {"Position Assist Tools",
+         {ID_LAYOUT_ALIGN_LEFT, ID_LAYOUT_ALIGN_HORIZONTAL_CENTER, ID_LAYOUT_ALIGN_RIGHT, ID_LAYOUT_ALIGN_TOP,
+          ID_LAYOUT_ALIGN_VERTICAL_CENTER, ID_LAYOUT_ALIGN_BOTTOM, 0, ID_LAYOUT_CENTER_IN_PAGE_HORIZONTAL,
+          ID_LAYOUT_CENTER_IN_PAGE_VERTICAL, 0, ID_LAYOUT_HORIZONTAL_SPACING_EQUAL,
+          ID_LAYOUT_HORIZONTAL_SPACING_INCREASE, ID_LAYOUT_HORIZONTAL_SPACING_DECREASE,
+          ID_LAYOUT_HORIZONTAL_SPACING_REMOVE, 0, ID_LAYOUT_VERTICAL_SPACING_EQUAL, ID_LAYOUT_VERTICAL_SPACING_INCREASE,
+          ID_LAYOUT_VERTICAL_SPACING_DECREASE, ID_LAYOUT_VERTICAL_SPACING_REMOVE}},
+        {"Size Assist Tools",
+         {ID_LAYOUT_MAKE_SAME_SIZE_WIDTH, ID_LAYOUT_MAKE_SAME_SIZE_HEIGHT, ID_LAYOUT_MAKE_SAME_SIZE_BOTH, 0,
+          ID_LAYOUT_SIZE_TO_IMAGE, ID_LAYOUT_VIDEO_SIZES}},
     };
     // The video sizes: a menu button with the commands of the submenu.
     auto* video = new QAction(QStringLiteral("Size for Video"), this);
-    video->setData(kVideoSizes);
+    video->setData(ID_LAYOUT_VIDEO_SIZES);
     auto* videoMenu = new QMenu(this);
-    for (std::uint32_t id = 33137; id <= 33143; ++id)
+    for (std::uint32_t id = ID_LAYOUT_VIDEO_4_3; id <= ID_LAYOUT_VIDEO_2_35_1_ANAMORPHIC; ++id)
         if (QAction* a = Command(id)) videoMenu->addAction(a);
     video->setMenu(videoMenu);
-    m_commands[kVideoSizes] = video;
+    m_commands[ID_LAYOUT_VIDEO_SIZES] = video;
     for (const ToolBarButtons& b : kButtons) {
         QToolBar* bar = m_toolBars[b.title];
         for (std::uint32_t id : b.ids) {
@@ -424,7 +462,7 @@ void CMainFrame::CreateToolBars()
                 bar->addSeparator();
             } else if (QAction* a = Command(id)) {
                 bar->addAction(a);
-                if (id == kVideoSizes)
+                if (id == ID_LAYOUT_VIDEO_SIZES)
                     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
                         button->setPopupMode(QToolButton::InstantPopup);
             }
@@ -457,13 +495,13 @@ void CMainFrame::CreatePanes()
             pane->setFloating(true);
             const QPoint origin = mapToGlobal(QPoint(0, 0));
             pane->setGeometry(origin.x() + 100, origin.y() + 100, 300, 250);
-        } else if (p.id == kPropertiesPane && workspace != nullptr) {
+        } else if (p.id == ID_VIEW_PROPERTIES && workspace != nullptr) {
             // Below the Workspace pane, in its lower half.
             splitDockWidget(workspace, pane, Qt::Vertical);
         } else {
             addDockWidget(p.area, pane);
         }
-        if (p.id == kWorkspacePane) workspace = pane;
+        if (p.id == ID_VIEW_WORKSPACE) workspace = pane;
         resizeDocks({pane}, {p.area == Qt::BottomDockWidgetArea ? p.height : p.width},
                     p.area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
         // A docked pane is shown with the frame; showing it now would lay
@@ -524,8 +562,8 @@ QToolBar* CMainFrame::ToolBar(const std::string& title) const
 
 bool CMainFrame::RunCommand(std::uint32_t id)
 {
-    if (id >= kWindowFirst && id < kWindowFirst + kWindowListSize) {
-        ActivateWindowByIndex(static_cast<int>(id - kWindowFirst));
+    if (id >= ID_WINDOW_CHILD_FIRST && id < ID_WINDOW_CHILD_FIRST + kWindowListSize) {
+        ActivateWindowByIndex(static_cast<int>(id - ID_WINDOW_CHILD_FIRST));
         return true;
     }
     CViewController* vc = m_application.GetViewController();
@@ -587,9 +625,10 @@ void CMainFrame::OnUpdateFrameTitle()
     }
     std::string text;
     VARIANT value;
-    if (dm->GetProperty(287, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR) text = value.bstrVal();
+    if (dm->GetProperty(kPropPanelFileName, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR)
+        text = value.bstrVal();
     VARIANT dirty;
-    if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
+    if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
     VARIANT_BOOL locked = VARIANT_FALSE;
     if (dm->GetLockEdits(panelId, &locked) == S_OK && locked != VARIANT_FALSE) text += " [Locked]";
     setWindowTitle(QStringLiteral("Ravlin5 - ") + ToQt(text));
@@ -662,17 +701,20 @@ bool CMainFrame::CanClose()
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;
             VARIANT dirty;
-            if (dm->GetProperty(259, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
+            if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) != S_OK || !IsSet(dirty)) continue;
             std::string job, file;
             VARIANT v;
-            if (dm->GetProperty(279, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) job = v.bstrVal();
-            if (dm->GetProperty(287, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR) file = v.bstrVal();
+            if (dm->GetProperty(kPropPanelJobName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+                job = v.bstrVal();
+            if (dm->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+                file = v.bstrVal();
             const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL) return false;
             if (answer == IDNO) continue;
             // The project's own file when it can be written, else a name the user picks.
             std::string path;
-            if (dm->GetProperty(288, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR && !v.bstrVal().empty())
+            if (dm->GetProperty(kPropPanelProjectDirectory, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR &&
+                !v.bstrVal().empty())
                 path = v.bstrVal() + file;
             struct stat st {};
             if (path.empty() || ::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), W_OK) != 0) path.clear();
@@ -706,7 +748,7 @@ bool CMainFrame::CanClose()
     } else {
         SavePlacement();
     }
-    if (QDockWidget* status = Pane(kTransferStatusPane)) status->hide();
+    if (QDockWidget* status = Pane(ID_VIEW_TRANSFER_STATUS)) status->hide();
     return true;
 }
 
@@ -817,8 +859,8 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
     WaitCursor wait;
     std::unique_ptr<CQ8Command> check;
     try {
-        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(path), 0, 0, 0,
-                                             0, 0, 0, 0, 0, 0, 0, 0, 0);
+        check = std::make_unique<CQ8Command>(CA_ProbeProject, CT_Panel, VARIANT::I4(kPropPanelFileName),
+                                             VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         check->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
         TraceText("ERROR: Could not issue open-file request. Constructor threw exception\n");
@@ -834,7 +876,7 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
     if (result == kProtectedReadOnly || result == kProtectedLocked) {
         std::string fileName = path;
         CQ7DataModelItem* item = nullptr;
-        if (check->GetDataItem(&item) == S_OK && item != nullptr && item->PropertyId() == 287 &&
+        if (check->GetDataItem(&item) == S_OK && item != nullptr && item->PropertyId() == kPropPanelFileName &&
             item->Value().vt() == VT_BSTR)
             fileName = item->Value().bstrVal();
         CQ7ProjectFileInfo info;
@@ -869,8 +911,8 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
     WaitCursor wait;
     std::unique_ptr<CQ8Command> open;
     try {
-        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(path), 0, 0, 0, 0, 0, 0,
-                                            0, 0, 0, 0, 0, 0);
+        open = std::make_unique<CQ8Command>(CA_Open, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(path), 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         open->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
         TraceText("ERROR: Could not open file. Constructor threw exception\n");
@@ -912,10 +954,10 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
             else
                 ShowUserMessage(text, MB_OK | MB_ICONWARNING);
         }
-        if (dm == nullptr || dm->GetProperty(294, &page, panelId, 0, 0, 0, -1, 0) != S_OK || page.vt() != VT_BSTR ||
-            page.bstrVal().empty())
+        if (dm == nullptr || dm->GetProperty(kPropPanelPowerUpPage, &page, panelId, 0, 0, 0, -1, 0) != S_OK ||
+            page.vt() != VT_BSTR || page.bstrVal().empty())
             continue;
-        CQ8Command show(CA_Open, CT_Page, VARIANT::I4(517), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        CQ8Command show(CA_Open, CT_Page, VARIANT::I4(kPropPageName), page, panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         show.SetUndoable(VARIANT_FALSE);
         vc->ProcessCommand(&show, CViewController::kModeNormal);
     }
@@ -942,7 +984,7 @@ void CMainFrame::OnFileSave()
     const std::int32_t panelId = CurrentPanel();
     if (dm != nullptr && panelId > 0) {
         VARIANT folder;
-        const HRESULT read = dm->GetProperty(288, &folder, panelId, 0, 0, 0, -1, 0);
+        const HRESULT read = dm->GetProperty(kPropPanelProjectDirectory, &folder, panelId, 0, 0, 0, -1, 0);
         if (read != S_OK) {
             // The project's folder cannot be told: said, not skipped in silence.
             const std::string text = GetErrorMessageText(read);
@@ -956,7 +998,7 @@ void CMainFrame::OnFileSave()
             VARIANT file;
             if (folder.vt() == VT_BSTR && !folder.bstrVal().empty()) {
                 path = folder.bstrVal();
-                if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
+                if (dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
                     path = file.bstrVal().empty() ? std::string() : path + file.bstrVal();
             }
             struct stat st {};
@@ -989,8 +1031,9 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
     dm->GetUntitledState(panelId, &untitled);
     const auto panelPath = [&](std::int32_t id) {
         VARIANT folder, file;
-        if (dm->GetProperty(288, &folder, id, 0, 0, 0, -1, 0) != S_OK || folder.vt() != VT_BSTR ||
-            dm->GetProperty(287, &file, id, 0, 0, 0, -1, 0) != S_OK || file.vt() != VT_BSTR)
+        if (dm->GetProperty(kPropPanelProjectDirectory, &folder, id, 0, 0, 0, -1, 0) != S_OK ||
+            folder.vt() != VT_BSTR || dm->GetProperty(kPropPanelFileName, &file, id, 0, 0, 0, -1, 0) != S_OK ||
+            file.vt() != VT_BSTR)
             return std::string();
         std::string text = folder.bstrVal();
         if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
@@ -1000,7 +1043,7 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
         if (path.empty() || untitled == VARIANT_TRUE) {
             std::string proposal = "Untitled";
             VARIANT file;
-            if (dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
+            if (dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR)
                 proposal = file.bstrVal();
             proposal = proposal.substr(0, proposal.find_first_of("|.:*?<>/\\\""));
             std::string chosen = proposal + ".ZU5";
@@ -1043,11 +1086,11 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     const std::size_t slash = path->find_last_of('/');
     std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
     VARIANT generated, file;
-    if (dm->GetProperty(327, &generated, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(generated) &&
-        dm->GetProperty(287, &file, panelId, 0, 0, 0, -1, 0) == S_OK && file.vt() == VT_BSTR &&
-        Lower(file.bstrVal()) != Lower(name)) {
-        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(327), VARIANT::Bool(false), panelId, 0, 0, 0, 0, 0, 0, 0,
-                         0, 0, 0, 0);
+    if (dm->GetProperty(kPropPanelGeneratedFilenames, &generated, panelId, 0, 0, 0, -1, 0) == S_OK &&
+        IsSet(generated) && dm->GetProperty(kPropPanelFileName, &file, panelId, 0, 0, 0, -1, 0) == S_OK &&
+        file.vt() == VT_BSTR && Lower(file.bstrVal()) != Lower(name)) {
+        CQ8Command clear(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelGeneratedFilenames), VARIANT::Bool(false),
+                         panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         clear.SetUndoable(VARIANT_FALSE);
         vc->ProcessCommand(&clear, CViewController::kModeNormal);
     }
@@ -1060,8 +1103,8 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
     MakeBackupCopy(panelId);
     std::unique_ptr<CQ8Command> save;
     try {
-        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(287), VARIANT::Bstr(*path), panelId, 0, 0,
-                                            0, 0, 0, 0, 0, 0, 0, 0, 0);
+        save = std::make_unique<CQ8Command>(CA_Save, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(*path),
+                                            panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         save->SetUndoable(VARIANT_FALSE);
     } catch (const std::exception&) {
         return false;

@@ -43,15 +43,6 @@ class QToolBar;
 class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
     Q_OBJECT
 public:
-    // Window ids of the panes (also the commands that show and hide them).
-    static constexpr std::uint32_t kWorkspacePane = 32803;
-    static constexpr std::uint32_t kPropertiesPane = 32843;
-    static constexpr std::uint32_t kStateManagerPane = 32852;
-    static constexpr std::uint32_t kTransferStatusPane = 33082;
-    static constexpr std::uint32_t kButtonPreviewPane = 32927;
-    static constexpr std::uint32_t kMagnifierPane = 33109;
-    // Edit > Preferences...
-    static constexpr std::uint32_t kPreferencesCommand = 32854;
     // The settings key of the window placement.
     static constexpr const char* kPlacementKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\WindowPlacement";
 
@@ -168,8 +159,6 @@ public:
     static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
 
     // The results windows (slots emptied by their close messages).
-    // The errors-and-warnings report command.
-    static constexpr std::uint32_t kErrorsReport = 32992;
     // The source of a panel's report: 0 with the error and warning lines
     // (arrays of texts; a variant stays empty when its list is empty),
     // non-zero when there is nothing to report or the panel is not open.
@@ -214,8 +203,6 @@ private:
     void TogglePane(std::uint32_t id);
     // The icons of the commands on the toolbars and in the menus.
     void ShowCommandIcons();
-    // The menu button of the Size Assist toolbar that offers the video sizes.
-    static constexpr std::uint32_t kVideoSizes = 33095;
     // A GoTo command: the pane is shown when hidden and takes the keyboard focus.
     void GoToPane(std::uint32_t id);
     void Handle(std::uint32_t id, std::function<void()> handler);

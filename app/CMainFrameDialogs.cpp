@@ -2,6 +2,7 @@
 // backup roads, the Paste Controls tool window and the choice of a display
 // state for the selected buttons.
 #include "app/CMainFrameStatusWindow.h"
+#include "app/MenuCommandIds.h"
 
 #include "app/CRavlin5.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kPasteControls = 32990;
-constexpr std::uint32_t kChooseDisplayState = 33055;
 
 }  // namespace
 
@@ -42,8 +41,8 @@ CMainFrame::StatusWindowScope::~StatusWindowScope()
 
 void CMainFrame::InstallDialogCommands()
 {
-    Handle(kPasteControls, [this] { ShowPasteControlsResults(); });
-    Handle(kChooseDisplayState, [this] { OnChooseDisplayState(); });
+    Handle(ID_PASTE_CONTROLS, [this] { ShowPasteControlsResults(); });
+    Handle(ID_BUTTON_CHOOSE_DISPLAY_STATE, [this] { OnChooseDisplayState(); });
 }
 
 void CMainFrame::ShowPasteControlsResults()

@@ -1,5 +1,6 @@
 // The main frame's results windows and the errors-and-warnings report.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 
 #include "app/CRavlin5.h"
 #include "model/core/CUserPrompt.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kPasteControls = 32990;
-constexpr std::uint32_t kPowerAssign = 32982;
-constexpr std::uint32_t kSaveAsPanelType = 32958;
 
 // Adds the lines of an array of texts to the list, each at its index.
 void AddLines(QTreeWidget* list, const VARIANT& lines)
@@ -33,12 +31,12 @@ void CMainFrame::SetEventActionReportSource(EventActionReportSource source)
 {
     m_reportSource = std::move(source);
     if (m_reportSource) {
-        Handle(kErrorsReport, [this] {
+        Handle(ID_ERRORS_REPORT, [this] {
             CViewController* vc = m_application.GetViewController();
             ShowErrorsReport(vc != nullptr ? vc->GetIndicated(0).PanelID() : 0);
         });
     } else {
-        m_handlers.erase(kErrorsReport);
+        m_handlers.erase(ID_ERRORS_REPORT);
     }
     UpdateResultsCommands();
 }
@@ -49,10 +47,10 @@ void CMainFrame::UpdateResultsCommands()
         std::uint32_t command;
         EResultsSlot slot;
     };
-    static const Row kRows[] = {{kPasteControls, EResultsSlot::PasteControls},
-                                {kPowerAssign, EResultsSlot::PowerAssign},
-                                {kErrorsReport, EResultsSlot::Results},
-                                {kSaveAsPanelType, EResultsSlot::Results}};
+    static const Row kRows[] = {{ID_PASTE_CONTROLS, EResultsSlot::PasteControls},
+                                {ID_POWER_ASSIGN, EResultsSlot::PowerAssign},
+                                {ID_ERRORS_REPORT, EResultsSlot::Results},
+                                {ID_FILE_SAVE_AS_DIFFERENT_PANEL_TYPE, EResultsSlot::Results}};
     for (const Row& row : kRows)
         if (QAction* action = Command(row.command))
             action->setEnabled(m_handlers.count(row.command) != 0 && !m_resultsSlots.IsOccupied(row.slot));

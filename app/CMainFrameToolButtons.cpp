@@ -1,6 +1,7 @@
 // The live controls of the toolbars: the undo and redo drop-down buttons of
 // the Main toolbar and the display-state list of the Button Display toolbar.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 
 #include "app/CButtonDisplayBar.h"
 #include "app/CCommandStates.h"
@@ -34,8 +35,8 @@ void CMainFrame::InstallUndoButtons()
         }
         return button;
     };
-    m_undoButton = make(CUndoButton::kUndo);
-    m_redoButton = make(CUndoButton::kRedo);
+    m_undoButton = make(ID_EDIT_UNDO);
+    m_redoButton = make(ID_EDIT_REDO);
 }
 
 void CMainFrame::InstallButtonDisplayBar()
@@ -45,12 +46,12 @@ void CMainFrame::InstallButtonDisplayBar()
     if (bar == nullptr || vc == nullptr) return;
     m_buttonDisplayBar = std::make_unique<CButtonDisplayBar>(*vc, m_application.GetPageViewController(),
                                                              m_application.GetDocManager(), bar);
-    bar->addWidget(m_buttonDisplayBar->Combo())->setData(CButtonDisplayBar::kDisplayStateCombo);
+    bar->addWidget(m_buttonDisplayBar->Combo())->setData(ID_BUTTON_DISPLAY_STATE_COMBO);
 }
 
 void CMainFrame::ApplyControlStates(const std::map<std::uint32_t, CCommandState>& states)
 {
     if (m_buttonDisplayBar == nullptr || m_buttonDisplayBar->Combo() == nullptr) return;
-    if (const auto found = states.find(CButtonDisplayBar::kDisplayStateCombo); found != states.end())
+    if (const auto found = states.find(ID_BUTTON_DISPLAY_STATE_COMBO); found != states.end())
         m_buttonDisplayBar->Combo()->setEnabled(found->second.enabled);
 }

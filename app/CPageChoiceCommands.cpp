@@ -6,8 +6,10 @@
 #include "app/CCommandStates.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CPageFileList.h"
 #include "ui/viewctl/CPageViewController.h"
@@ -25,11 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kShowPopupPages = 32984;
-constexpr std::uint32_t kSystemPageTemplate = 32989;
-constexpr std::uint32_t kApplyToAll = 107;
-constexpr std::int32_t kName = 517;
-constexpr std::int32_t kFileName = 287;
 
 class WaitCursor {
 public:
@@ -49,7 +46,7 @@ std::vector<std::pair<std::int32_t, std::string>> ShowablePopupPages(const CQ7Do
     for (const CPageFileList& entry : list) {
         const std::int32_t id = entry.EntryPageID();
         VARIANT name;
-        if (dm.GetProperty(kName, &name, panelId, id, 0, 0, -1, 0) != S_OK || name.vt() != VT_BSTR) break;
+        if (dm.GetProperty(kPropPageName, &name, panelId, id, 0, 0, -1, 0) != S_OK || name.vt() != VT_BSTR) break;
         pages.emplace_back(id, name.bstrVal());
     }
     return pages;
@@ -61,7 +58,7 @@ void CMainFrame::InstallPageChoiceCommands()
 {
     // Commands of other controls: no menu entry, but a state of their own.
     const std::pair<std::uint32_t, const char*> unlisted[] = {
-        {kShowPopupPages, "Show Popup Page(s)"}, {kSystemPageTemplate, "Open System Page Template"}};
+        {ID_PAGE_SHOW_POPUP_PAGES, "Show Popup Page(s)"}, {ID_PAGE_OPEN_SYSTEM_PAGE, "Open System Page Template"}};
     for (const auto& [id, text] : unlisted) {
         auto* action = new QAction(QString::fromLatin1(text), this);
         action->setData(id);
@@ -69,10 +66,10 @@ void CMainFrame::InstallPageChoiceCommands()
         addAction(action);
         m_commands[id] = action;
     }
-    m_commands[kShowPopupPages]->setStatusTip(QStringLiteral("Shows popup pages on the current page"));
-    m_commands[kSystemPageTemplate]->setStatusTip(QStringLiteral("Opens a system page template"));
+    m_commands[ID_PAGE_SHOW_POPUP_PAGES]->setStatusTip(QStringLiteral("Shows popup pages on the current page"));
+    m_commands[ID_PAGE_OPEN_SYSTEM_PAGE]->setStatusTip(QStringLiteral("Opens a system page template"));
 
-    Handle(kShowPopupPages, [this] {
+    Handle(ID_PAGE_SHOW_POPUP_PAGES, [this] {
         CViewController* vc = m_application.GetViewController();
         CQ7DocManager* dm = m_application.GetDocManager();
         IUiPrompt* prompt = m_application.UiPrompt();
@@ -92,14 +89,14 @@ void CMainFrame::InstallPageChoiceCommands()
         if (!targets.empty()) (void)vc->ProcessRequest(VC_HINT_SHOW_POPUPS, targets, 0, 0);
     });
 
-    Handle(kSystemPageTemplate, [this] {
+    Handle(ID_PAGE_OPEN_SYSTEM_PAGE, [this] {
         CViewController* vc = m_application.GetViewController();
         const std::int32_t panelId = vc != nullptr ? vc->GetIndicated(0).PanelID() : 0;
         if (panelId == 0) return;
         HRESULT hr = E_FAIL;
         {
             WaitCursor wait;
-            CQ8Command open(CA_OpenSystemPages, CT_Panel, VARIANT::I4(kFileName), VARIANT::Bstr(std::string()),
+            CQ8Command open(CA_OpenSystemPages, CT_Panel, VARIANT::I4(kPropPanelFileName), VARIANT::Bstr(std::string()),
                             panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
             open.SetUndoable(VARIANT_FALSE);
             hr = vc->ProcessCommand(&open, CViewController::kModeNormal);
@@ -118,7 +115,7 @@ void CMainFrame::InstallPageChoiceCommands()
         UpdateCommandStates();
     });
 
-    Handle(kApplyToAll, [this] {
+    Handle(ID_EDIT_APPLY_TO_ALL, [this] {
         if (CViewController* vc = m_application.GetViewController())
             vc->SetApplyToAll(vc->GetApplyToAll() ? 0 : 1, true);
     });

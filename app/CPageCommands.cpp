@@ -3,6 +3,7 @@
 // the design window displays: the frame hands requests to the view
 // controller, no command is built.
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 
 #include "app/CRavlin5.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -17,12 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kShowPopup = 33074;
-constexpr std::uint32_t kShowAppWindow = 33199;
-constexpr std::uint32_t kHidePopup = 33075;
-constexpr std::uint32_t kHideAppWindow = 33200;
-constexpr std::uint32_t kHideAll = 33076;
-constexpr std::uint32_t kShowExternal = 33132;
 constexpr std::int32_t kApplicationWindowType = 3;
 
 // A popup page shown on a page: level 5 on the page with the popup's id as item.
@@ -39,7 +34,7 @@ CTargID ShownPopupTarget(std::int32_t panelId, std::int32_t pageId, std::int32_t
 
 void CMainFrame::InstallPageCommands()
 {
-    for (const std::uint32_t id : {kShowPopup, kShowAppWindow}) {
+    for (const std::uint32_t id : {ID_PAGE_SHOW_POPUP_PAGE, ID_PAGE_SHOW_APPLICATION_WINDOW}) {
         Handle(id, [this] {
             CViewController* vc = m_application.GetViewController();
             if (vc == nullptr) return;
@@ -51,8 +46,8 @@ void CMainFrame::InstallPageCommands()
             (void)vc->ProcessRequest(VC_HINT_SHOW_POPUPS, {popup}, s.panelId, page.PageID());
         });
     }
-    for (const std::uint32_t id : {kHidePopup, kHideAppWindow}) {
-        Handle(id, [this, windows = id == kHideAppWindow] {
+    for (const std::uint32_t id : {ID_PAGE_HIDE_POPUP_PAGE, ID_PAGE_HIDE_APPLICATION_WINDOW}) {
+        Handle(id, [this, windows = id == ID_PAGE_HIDE_APPLICATION_WINDOW] {
             CViewController* vc = m_application.GetViewController();
             CQ7DocManager* dm = m_application.GetDocManager();
             if (vc == nullptr || dm == nullptr) return;
@@ -73,13 +68,13 @@ void CMainFrame::InstallPageCommands()
             (void)vc->ProcessRequest(VC_HINT_HIDE_POPUPS, targets, 0, 0);
         });
     }
-    Handle(kHideAll, [this] {
+    Handle(ID_PAGE_HIDE_ALL_POPUP_PAGES_AND_APPLICATION_WINDOWS, [this] {
         CViewController* vc = m_application.GetViewController();
         if (vc == nullptr) return;
         const CViewController::SelectionSummary s = vc->GetSelectionSummary(false);
         (void)vc->ProcessRequest(VC_HINT_HIDE_POPUPS, {ShownPopupTarget(s.panelId, s.pageId, 3, 0)}, 0, 0);
     });
-    Handle(kShowExternal, [this] {
+    Handle(ID_PAGE_SHOW_EXTERNAL_CONTROLS, [this] {
         CViewController* vc = m_application.GetViewController();
         CPageViewController* views = m_application.GetPageViewController();
         if (vc == nullptr || views == nullptr) return;

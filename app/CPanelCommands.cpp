@@ -2,9 +2,11 @@
 
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/viewctl/CVCPageInfo.h"
@@ -20,16 +22,9 @@
 
 namespace {
 
-constexpr std::uint32_t kAddPage = 32823;
-constexpr std::uint32_t kAddPopupPage = 32825;
-constexpr std::int32_t kName = 517;
-constexpr std::int32_t kPopupType = 516;
 constexpr std::int16_t kPopupStandard = 1;
-constexpr std::int32_t kScreenWidth = 305, kScreenHeight = 306;
-constexpr std::int32_t kPageGeometry[] = {520, 521, 522, 523};    // left, top, width, height
-constexpr std::int32_t kButtonGeometry[] = {778, 779, 780, 781};  // the same of a button
-constexpr std::int32_t kFillColor = 1034, kBorderColor = 1032, kBorderName = 1030, kTextColor = 1040, kFont = 1050,
-                       kFontSize = 1051;
+constexpr std::int32_t kPageGeometry[] = {kPropPageLeft, kPropPageTop, kPropPageWidth, kPropPageHeight};
+constexpr std::int32_t kButtonGeometry[] = {kPropButtonLeft, kPropButtonTop, kPropButtonWidth, kPropButtonHeight};
 constexpr std::int32_t kFirstExternalButton = 1002;
 constexpr std::int32_t kLastPage = 501;
 constexpr std::int32_t kMinPresetSize = 15;
@@ -54,8 +49,8 @@ std::optional<std::string> Text(const VARIANT& v)
 
 void CPanelCommands::RegisterHandlers()
 {
-    m_frame.Handle(kAddPage, [this] { AddPage(); });
-    m_frame.Handle(kAddPopupPage, [this] { AddPopupPage(); });
+    m_frame.Handle(ID_PANEL_ADD_PAGE, [this] { AddPage(); });
+    m_frame.Handle(ID_PANEL_ADD_POPUP_PAGE, [this] { AddPopupPage(); });
 }
 
 void CPanelCommands::HoldToScreen(std::int32_t w, std::int32_t h, std::int32_t* left, std::int32_t* top,
@@ -78,8 +73,8 @@ CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t pane
         if (dm->GetProperty(id, &v, panelId, page, button, state, -1, 0) != S_OK) return VARIANT();
         return v;
     };
-    preset.screenWidth = Number(read(kScreenWidth, 0, 0, 0)).value_or(0);
-    preset.screenHeight = Number(read(kScreenHeight, 0, 0, 0)).value_or(0);
+    preset.screenWidth = Number(read(kPropPanelScreenWidth, 0, 0, 0)).value_or(0);
+    preset.screenHeight = Number(read(kPropPanelScreenHeight, 0, 0, 0)).value_or(0);
 
     const std::vector<CVCPageItem*> focus = vc->GetEditFocusItems();
     if (focus.size() == 1 && focus.front() != nullptr && focus.front()->buttonId < kFirstExternalButton) {
@@ -99,12 +94,12 @@ CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t pane
             if (auto v = place(1)) preset.top = (button != 0 ? y0 : 0) + *v;
             if (auto v = place(2)) preset.width = button != 0 ? std::max(*v, kMinPresetSize) : *v;
             if (auto v = place(3)) preset.height = button != 0 ? std::max(*v, kMinPresetSize) : *v;
-            preset.fillColor = Text(read(kFillColor, page, button, 1));
-            preset.borderColor = Text(read(kBorderColor, page, button, 1));
-            preset.borderName = Text(read(kBorderName, page, button, 1));
-            preset.textColor = Text(read(kTextColor, page, button, 1));
-            const auto font = Text(read(kFont, page, button, 1));
-            const auto size = Number(read(kFontSize, page, button, 1));
+            preset.fillColor = Text(read(kPropStateFillColor, page, button, 1));
+            preset.borderColor = Text(read(kPropStateBorderColor, page, button, 1));
+            preset.borderName = Text(read(kPropStateBorderName, page, button, 1));
+            preset.textColor = Text(read(kPropStateTextColor, page, button, 1));
+            const auto font = Text(read(kPropStateFont, page, button, 1));
+            const auto size = Number(read(kPropStateFontSize, page, button, 1));
             if (font && size) {
                 preset.font = font;
                 preset.fontSize = size;
@@ -132,7 +127,8 @@ bool CPanelCommands::AskName(const std::string& caption, std::int32_t panelId, s
 {
     CQ7DocManager* dm = m_application.GetDocManager();
     VARIANT proposed;
-    if (dm != nullptr && dm->GetDefaultPropertyValue(kName, &proposed, panelId) == S_OK && proposed.vt() == VT_BSTR)
+    if (dm != nullptr && dm->GetDefaultPropertyValue(kPropPageName, &proposed, panelId) == S_OK &&
+        proposed.vt() == VT_BSTR)
         *name = proposed.bstrVal();
     if (m_nameEntry) return m_nameEntry(caption, name) && !name->empty();
     bool ok = false;
@@ -158,8 +154,8 @@ bool CPanelCommands::AddPage()
     if (panelId <= 0) return false;
     std::string name;
     if (!AskName("Add Page", panelId, &name)) return false;
-    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0, 0);
+    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0);
     HRESULT hr = vc->ProcessCommand(&create, CViewController::kModeNormal);
     std::int32_t result = 0;
     create.GetResult(&result);
@@ -168,8 +164,8 @@ bool CPanelCommands::AddPage()
         ShowFailure(hr);
         return false;
     }
-    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                    0);
+    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0, 0);
     open.SetUndoable(VARIANT_FALSE);
     vc->ProcessCommand(&open, CViewController::kModeNormal);
     return true;
@@ -192,17 +188,20 @@ bool CPanelCommands::AddPopupPage()
             hr = root->AddSubCommand(std::make_unique<CQ8Command>(CA_SetValue, type, VARIANT::I4(id), value, panelId, 0,
                                                                   0, state, 0, 0, 0, 0, 0, 0, 0, 0));
     };
-    add(CT_PopupPage, kPopupType, VARIANT::I2(kPopupStandard), 0);
-    add(CT_PopupPage, kName, VARIANT::Bstr(name), 0);
+    add(CT_PopupPage, kPropPagePopupType, VARIANT::I2(kPopupStandard), 0);
+    add(CT_PopupPage, kPropPageName, VARIANT::Bstr(name), 0);
     const std::optional<std::int32_t>* geometry[] = {&preset.left, &preset.top, &preset.width, &preset.height};
     for (int i = 0; i < 4; ++i)
         if (*geometry[i]) add(CT_PopupPage, kPageGeometry[i], VARIANT::I2(static_cast<std::int16_t>(**geometry[i])), 0);
     const std::pair<std::int32_t, const std::optional<std::string>*> texts[] = {
-        {kFillColor, &preset.fillColor}, {kBorderColor, &preset.borderColor}, {kBorderName, &preset.borderName},
-        {kTextColor, &preset.textColor}, {kFont, &preset.font}};
+        {kPropStateFillColor, &preset.fillColor},
+        {kPropStateBorderColor, &preset.borderColor},
+        {kPropStateBorderName, &preset.borderName},
+        {kPropStateTextColor, &preset.textColor},
+        {kPropStateFont, &preset.font}};
     for (const auto& [id, value] : texts)
         if (*value) add(CT_State, id, VARIANT::Bstr(**value), 1);
-    if (preset.fontSize) add(CT_State, kFontSize, VARIANT::I2(static_cast<std::int16_t>(*preset.fontSize)), 1);
+    if (preset.fontSize) add(CT_State, kPropStateFontSize, VARIANT::I2(static_cast<std::int16_t>(*preset.fontSize)), 1);
     if (hr == S_OK) hr = vc->ProcessCommand(root.get(), CViewController::kModeNormal);
     std::int32_t result = 0;
     root->GetResult(&result);

@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "model/core/PropertyIds.h"
 
 #include "model/clipboard/IClipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kStateCount = 790;
-constexpr std::int32_t kNumber = 1028;
-constexpr std::int32_t kBitmapEntryCount = 1048;
-constexpr std::int32_t kBitmaps = 1049;
-constexpr std::int32_t kBitmap = 1281;
-constexpr std::int32_t kBitmapEntryFields[] = {1283, 1284, 1285};  // justification, x and y offset
+constexpr std::int32_t kBitmapEntryFields[] = {kPropBitmapJustification, kPropBitmapXOffset, kPropBitmapYOffset};
 constexpr std::int32_t kFirstPopupPage = 502;
 constexpr std::int32_t kDynamicSetupState = 18;  // the command type of a dynamic-setup state
 
@@ -58,8 +54,8 @@ HRESULT CPropertyValuePaste::StateCount(const CTargID& target, std::int32_t* cou
     *count = 1;
     if (target.ButtonID() <= 0) return S_OK;
     VARIANT v;
-    const HRESULT hr =
-        m_documents.GetProperty(kStateCount, &v, target.PanelID(), OwnerPage(target), target.ButtonID(), 0, -1, 0);
+    const HRESULT hr = m_documents.GetProperty(kPropButtonStateCount, &v, target.PanelID(), OwnerPage(target),
+                                               target.ButtonID(), 0, -1, 0);
     if (hr != S_OK) return hr;
     switch (v.vt()) {
     case VT_I2: *count = v.iVal(); break;
@@ -91,8 +87,8 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
                        state = source.StateID();
     VARIANT value;
     std::int32_t entries = 0;
-    HRESULT hr = m_documents.GetProperty(property == kBitmaps ? kBitmapEntryCount : property, &value, panel, page,
-                                         button, state, -1, 0);
+    HRESULT hr = m_documents.GetProperty(property == kPropStateBitmaps ? kPropStateBitmapEntryCount : property, &value,
+                                         panel, page, button, state, -1, 0);
     if (hr == 1) {
         if (m_prompt != nullptr)
             m_prompt->ShowMessage(kClosedSourceText, MB_OK | MB_ICONWARNING, {});
@@ -100,12 +96,13 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
             ShowUserMessage(kClosedSourceText, MB_OK | MB_ICONWARNING);
     }
     if (hr != S_OK) return hr;
-    if (property == kBitmaps) entries = value.vt() == VT_I2 ? value.iVal() : value.vt() == VT_I4 ? value.lVal() : 0;
+    if (property == kPropStateBitmaps)
+        entries = value.vt() == VT_I2 ? value.iVal() : value.vt() == VT_I4 ? value.lVal() : 0;
 
     std::unique_ptr<CQ8Command> root;
     try {
         for (const CTargID& t : m_views.GetIndicatedList()) {
-            if (!InRange(property, 1026, 1065)) {
+            if (!InRange(property, kPropStateDragState, kPropStateStretchSetupImages)) {
                 std::int32_t target = 0;
                 if (t.ButtonID() < 0 || (t.ButtonID() > 0 && InRange(property, 769, 880)) ||
                     (t.ButtonID() == 0 && InRange(property, 513, 555))) {
@@ -124,7 +121,7 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
             std::int32_t states = 1;
             if ((hr = StateCount(t, &states)) != S_OK) return hr;
             for (std::int32_t s = 1; s <= states; ++s) {
-                if (property != kBitmaps) {
+                if (property != kPropStateBitmaps) {
                     auto set = CommandOn(CA_SetValue, CT_State, t).Property(property).Value(value).State(s).Make();
                     if ((hr = Add(&root, std::move(set))) != S_OK) return hr;
                     continue;
@@ -135,10 +132,14 @@ HRESULT CPropertyValuePaste::PasteValueFrom(const CTargID& source)
                 if ((hr = Add(&root, std::move(clear))) != S_OK) return hr;
                 for (std::int32_t e = 1; e <= entries; ++e) {
                     VARIANT bitmap;
-                    if ((hr = m_documents.GetProperty(kBitmap, &bitmap, panel, page, button, state, -1, e)) != S_OK)
+                    if ((hr = m_documents.GetProperty(kPropBitmapBitmap, &bitmap, panel, page, button, state, -1, e)) !=
+                        S_OK)
                         return hr;
-                    auto create =
-                        CommandOn(CA_Create, CT_BitmapEntry, t).Property(kBitmap).Value(bitmap).State(s).Make();
+                    auto create = CommandOn(CA_Create, CT_BitmapEntry, t)
+                                      .Property(kPropBitmapBitmap)
+                                      .Value(bitmap)
+                                      .State(s)
+                                      .Make();
                     if ((hr = Add(&root, std::move(create))) != S_OK) return hr;
                     for (std::int32_t field : kBitmapEntryFields) {
                         VARIANT v;
@@ -176,7 +177,7 @@ HRESULT CPropertyValuePaste::PasteCopiedStates(bool dynamicSetup)
             }
             const VARIANT list = VARIANT::Array(std::move(*numbers));
             const std::int32_t type = dynamicSetup ? kDynamicSetupState : CT_State;
-            const HRESULT hr = Add(&root, CommandOn(CA_Replace, type, t).Property(kNumber).Value(list).Make());
+            const HRESULT hr = Add(&root, CommandOn(CA_Replace, type, t).Property(kPropStateNumber).Value(list).Make());
             if (hr != S_OK) return hr;
         }
     } catch (const std::bad_alloc&) {

@@ -1,4 +1,5 @@
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/resources/CQ7DynamicResource.h"
 
 #include "app/CMainFrame.h"
@@ -866,8 +867,8 @@ bool CRavlin5::OnFileNew()
 
 bool CRavlin5::OnOpenRecentFile(std::uint32_t id)
 {
-    if (id < kFirstRecentFileCommand) return true;
-    const std::size_t index = id - kFirstRecentFileCommand;
+    if (id < ID_FILE_MRU_FILE1) return true;
+    const std::size_t index = id - ID_FILE_MRU_FILE1;
     if (index >= m_recentFiles.size() || !m_viewController) return true;
     const std::string path = m_recentFiles[index];
     // A file that is gone takes its entry with it; other failures leave the

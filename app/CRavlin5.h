@@ -152,8 +152,7 @@ public:
                                   bool offerAllSupported);
 
     // The recent-file commands.
-    static constexpr std::uint32_t kFirstRecentFileCommand = 57616;
-    // Opens entry (id - kFirstRecentFileCommand) of the recent-file list; an
+    // Opens entry (id - ID_FILE_MRU_FILE1) of the recent-file list; an
     // entry whose file is gone is removed from the list.
     bool OnOpenRecentFile(std::uint32_t id);
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }

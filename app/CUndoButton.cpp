@@ -1,5 +1,6 @@
 #include "app/CUndoButton.h"
 
+#include "app/MenuCommandIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "ui/viewctl/CViewController.h"
@@ -10,8 +11,8 @@ CUndoButton::CUndoButton(std::uint32_t id, CViewController* views, CQ7DocManager
                          QWidget* parent)
     : QToolButton(parent), m_id(id), m_views(views), m_documents(documents), m_run(std::move(run))
 {
-    setObjectName(id == kRedo ? QStringLiteral("RedoButton") : QStringLiteral("UndoButton"));
-    setText(id == kRedo ? QStringLiteral("&Redo") : QStringLiteral("&Undo"));
+    setObjectName(id == ID_EDIT_REDO ? QStringLiteral("RedoButton") : QStringLiteral("UndoButton"));
+    setText(id == ID_EDIT_REDO ? QStringLiteral("&Redo") : QStringLiteral("&Undo"));
     setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(this);
     setMenu(menu);
@@ -34,7 +35,7 @@ std::vector<std::string> CUndoButton::Descriptions() const
     if (m_views == nullptr || m_documents == nullptr) return list;
     const std::int32_t panelId = m_views->GetIndicated(0).PanelID();
     if (panelId <= 0) return list;
-    if (m_id == kRedo)
+    if (m_id == ID_EDIT_REDO)
         m_documents->GetRedoDescriptions(panelId, &list, kMaxDescriptions);
     else
         m_documents->GetUndoDescriptions(panelId, &list, kMaxDescriptions);

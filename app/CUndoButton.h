@@ -18,8 +18,6 @@ class CViewController;
 class CUndoButton : public QToolButton {
     Q_OBJECT
 public:
-    static constexpr std::uint32_t kUndo = 57643;
-    static constexpr std::uint32_t kRedo = 57644;
     static constexpr int kMaxDescriptions = 25;
     using CommandRunner = std::function<void(std::uint32_t id)>;
 

@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/core/CUserPrompt.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/shell/CChildFrame.h"
@@ -48,31 +49,10 @@ constexpr ZoomPreset kZoomPresets[] = {
     {"Actual Size", CChildFrame::kActualSize},
 };
 
-constexpr std::uint32_t kZoomOut = 33019;
-constexpr std::uint32_t kZoomIn = 33020;
-constexpr std::uint32_t kZoomFirstPreset = 33025;  // .. 33031
-constexpr std::uint32_t kZoomLastPreset = 33031;
-constexpr std::uint32_t kZoomCustom = 33032;
-constexpr std::uint32_t kFitFirst = 33033;  // Fit Page .. Actual Size (33036)
-constexpr std::uint32_t kFitLast = 33036;
-constexpr std::uint32_t kFullPage = 33037;
-constexpr std::uint32_t kOverlay = 33004;
-constexpr std::uint32_t kPageTabs = 33010;
-constexpr std::uint32_t kHideShowTabs = 33013;
-constexpr std::uint32_t kClosePage = 33006;
-constexpr std::uint32_t kCloseAll = 33104;
-constexpr std::uint32_t kCloseAllInPanel = 33105;
-constexpr std::uint32_t kCloseAllExcept = 33106;
-constexpr std::uint32_t kCloseAllInPanelExcept = 33107;
-constexpr std::uint32_t kTabIcons = 33007;
-constexpr std::uint32_t kShowPanelName = 33108;
-constexpr std::uint32_t kTabsOnTop = 33008;
-constexpr std::uint32_t kTabsAtBottom = 33009;
-constexpr std::uint32_t kStack = 57649;
-constexpr std::uint32_t kResetDisplay = 33053;
-constexpr std::uint32_t kPrevState = 33049;
-constexpr std::uint32_t kNextState = 33050;
-constexpr std::uint32_t kWindowFirst = 32000;
+constexpr std::uint32_t kZoomFirstPreset = ID_VIEW_ZOOM_25;  // .. 33031
+constexpr std::uint32_t kZoomLastPreset = ID_VIEW_ZOOM_400;
+constexpr std::uint32_t kFitFirst = ID_VIEW_ZOOM_FIT_PAGE;  // Fit Page .. Actual Size (33036)
+constexpr std::uint32_t kFitLast = ID_VIEW_ZOOM_ACTUAL_SIZE;
 constexpr int kWindowListSize = 9;
 
 // Toolbar toggles: command, toolbar title.
@@ -81,23 +61,34 @@ struct BarToggle {
     const char* title;
 };
 constexpr BarToggle kBarToggles[] = {
-    {59392, "Main"},           {33081, "Transfer"},      {33042, "View"},
-    {32850, "Selection/Drawing Tools"}, {33052, "Button Display"}, {33023, "Zoom"},
-    {33120, "Order Assist Tools"}, {33121, "Position Assist Tools"}, {33122, "Size Assist Tools"},
+    {ID_VIEW_TOOLBAR, "Main"},
+    {ID_VIEW_TOOLBARS_TRANSFER_TOOLBAR, "Transfer"},
+    {ID_VIEW_TOOLBARS_VIEW_TOOLBAR, "View"},
+    {ID_VIEW_TOOLBARS_SELECTION_DRAWING_TOOLS, "Selection/Drawing Tools"},
+    {ID_VIEW_TOOLBARS_BUTTON_DISPLAY, "Button Display"},
+    {ID_VIEW_TOOLBARS_ZOOM_TOOLBAR, "Zoom"},
+    {ID_VIEW_TOOLBARS_ORDER_ASSIST_TOOLBAR, "Order Assist Tools"},
+    {ID_VIEW_TOOLBARS_POSITION_ASSIST_TOOLBAR, "Position Assist Tools"},
+    {ID_VIEW_TOOLBARS_SIZE_ASSIST_TOOLBAR, "Size Assist Tools"},
 };
 // Pane toggles: the pane ids are their commands.
-constexpr std::uint32_t kPaneToggles[] = {CMainFrame::kWorkspacePane,    CMainFrame::kPropertiesPane,
-                                          CMainFrame::kStateManagerPane, CMainFrame::kTransferStatusPane,
-                                          CMainFrame::kButtonPreviewPane, CMainFrame::kMagnifierPane};
+constexpr std::uint32_t kPaneToggles[] = {ID_VIEW_WORKSPACE,    ID_VIEW_PROPERTIES,
+                                          ID_VIEW_STATE_MANAGER, ID_VIEW_TRANSFER_STATUS,
+                                          ID_VIEW_BUTTON_PREVIEW, ID_VIEW_MAGNIFIER};
 
 QString PercentText(std::int32_t percent) { return QStringLiteral("%1%").arg(percent); }
 
 }  // namespace
 
-const std::uint32_t CViewCommands::kTabMenu[9] = {kClosePage,         kCloseAll,  kCloseAllExcept,
-                                                  kCloseAllInPanel,   kCloseAllInPanelExcept,
-                                                  kTabIcons,          kShowPanelName,
-                                                  kTabsOnTop,         kTabsAtBottom};
+const std::uint32_t CViewCommands::kTabMenu[9] = {ID_WINDOW_CLOSE_PAGE,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL,
+                                                  ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT,
+                                                  ID_WINDOW_TAB_ICONS,
+                                                  ID_WINDOW_SHOW_PANEL_NAME,
+                                                  ID_WINDOW_TABS_ON_TOP,
+                                                  ID_WINDOW_TABS_AT_BOTTOM};
 
 CViewCommands::CViewCommands(CMainFrame& frame, CRavlin5& application)
     : QObject(&frame), m_frame(frame), m_application(application)
@@ -111,13 +102,13 @@ void CViewCommands::Handle(std::uint32_t id, std::function<void()> handler) { m_
 void CViewCommands::RegisterHandlers()
 {
     // Zoom.
-    Handle(kZoomIn, [this] {
+    Handle(ID_VIEW_ZOOM_IN, [this] {
         if (CChildFrame* child = ActivePageWindow()) {
             if (CDesignViewWidget* view = child->GetDesignViewWidget()) view->setFocus();
             child->ZoomIn();
         }
     });
-    Handle(kZoomOut, [this] {
+    Handle(ID_VIEW_ZOOM_OUT, [this] {
         if (CChildFrame* child = ActivePageWindow()) {
             if (CDesignViewWidget* view = child->GetDesignViewWidget()) view->setFocus();
             child->ZoomOut();
@@ -127,11 +118,11 @@ void CViewCommands::RegisterHandlers()
         Handle(id, [this, id] { SetZoom(kZoomPresets[id - kZoomFirstPreset].value); });
     for (std::uint32_t id = kFitFirst; id <= kFitLast; ++id)
         Handle(id, [this, id] { SetZoom(-static_cast<std::int32_t>(id - kFitFirst) - 1); });
-    Handle(kFullPage, [this] { SetZoom(100); });
-    Handle(kZoomCustom, [this] { OnCustomZoom(); });
+    Handle(ID_VIEW_ZOOM_FULL_PAGE, [this] { SetZoom(100); });
+    Handle(ID_VIEW_ZOOM_CUSTOM, [this] { OnCustomZoom(); });
 
     // Overlay, bars and panes.
-    Handle(kOverlay, [this] { ToggleOverlay(); });
+    Handle(ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, [this] { ToggleOverlay(); });
     for (const BarToggle& t : kBarToggles)
         Handle(t.id, [this, title = std::string(t.title)] {
             if (QToolBar* bar = m_frame.ToolBar(title)) bar->setVisible(!bar->isVisible());
@@ -143,43 +134,44 @@ void CViewCommands::RegisterHandlers()
         m_tabs.tabsOn = !m_tabs.tabsOn;
         ApplyTabSettings();
     };
-    Handle(kPageTabs, flipTabs);
-    Handle(kHideShowTabs, flipTabs);
-    Handle(kTabIcons, [this] {
+    Handle(ID_VIEW_MDI_PAGE_TABS, flipTabs);
+    Handle(ID_WINDOW_HIDE_TABS, flipTabs);
+    Handle(ID_WINDOW_TAB_ICONS, [this] {
         m_tabs.tabIcons = !m_tabs.tabIcons;
         ApplyTabSettings();
     });
-    Handle(kShowPanelName, [this] {
+    Handle(ID_WINDOW_SHOW_PANEL_NAME, [this] {
         m_tabs.showPanelName = !m_tabs.showPanelName;
         ApplyTabSettings();
     });
-    Handle(kTabsOnTop, [this] {
+    Handle(ID_WINDOW_TABS_ON_TOP, [this] {
         m_tabs.location = 1;
         ApplyTabSettings();
     });
-    Handle(kTabsAtBottom, [this] {
+    Handle(ID_WINDOW_TABS_AT_BOTTOM, [this] {
         m_tabs.location = 0;
         ApplyTabSettings();
     });
-    for (std::uint32_t id : {kClosePage, kCloseAll, kCloseAllExcept, kCloseAllInPanel, kCloseAllInPanelExcept})
+    for (std::uint32_t id : {ID_WINDOW_CLOSE_PAGE, ID_WINDOW_CLOSE_ALL_PAGES, ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
+                             ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT})
         Handle(id, [this, id] { CloseTabs(id); });
-    Handle(kStack, [this] { Stack(); });
-    Handle(kMoreWindows, [this] { ShowWindowsDialog(); });
+    Handle(ID_WINDOW_ARRANGE, [this] { Stack(); });
+    Handle(ID_WINDOW_LIST, [this] { ShowWindowsDialog(); });
 
     // The displayed state of the selected buttons.
-    Handle(kResetDisplay, [this] { SendDisplayRequest(VC_HINT_RESET_DISPLAY); });
-    Handle(kPrevState, [this] { SendDisplayRequest(VC_HINT_DISPLAY_PREV_STATE); });
-    Handle(kNextState, [this] { SendDisplayRequest(VC_HINT_DISPLAY_NEXT_STATE); });
+    Handle(ID_BUTTON_RESET_DISPLAY, [this] { SendDisplayRequest(VC_HINT_RESET_DISPLAY); });
+    Handle(ID_BUTTON_DISPLAY_PREVIOUS_STATE, [this] { SendDisplayRequest(VC_HINT_DISPLAY_PREV_STATE); });
+    Handle(ID_BUTTON_DISPLAY_NEXT_STATE, [this] { SendDisplayRequest(VC_HINT_DISPLAY_NEXT_STATE); });
 }
 
 void CViewCommands::Attach()
 {
     // The zoom toolbar: full page, fit page, actual size, out, in, the combo.
     if (QToolBar* zoom = m_frame.ToolBar("Zoom")) {
-        for (std::uint32_t id : {kFullPage, kFitFirst, kFitLast})
+        for (std::uint32_t id : {ID_VIEW_ZOOM_FULL_PAGE, kFitFirst, kFitLast})
             if (QAction* a = m_frame.Command(id)) zoom->addAction(a);
         zoom->addSeparator();
-        for (std::uint32_t id : {kZoomOut, kZoomIn})
+        for (std::uint32_t id : {ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_IN})
             if (QAction* a = m_frame.Command(id)) zoom->addAction(a);
         m_zoomCombo = new QComboBox(zoom);
         m_zoomCombo->setObjectName(QStringLiteral("ZoomCombo"));
@@ -195,15 +187,15 @@ void CViewCommands::Attach()
     }
     if (QToolBar* view = m_frame.ToolBar("View")) {
         for (std::uint32_t id : kPaneToggles)
-            if (id != CMainFrame::kTransferStatusPane)
+            if (id != ID_VIEW_TRANSFER_STATUS)
                 if (QAction* a = m_frame.Command(id)) view->addAction(a);
         view->addSeparator();
-        if (QAction* a = m_frame.Command(kOverlay)) view->addAction(a);
+        if (QAction* a = m_frame.Command(ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY)) view->addAction(a);
     }
     if (QToolBar* display = m_frame.ToolBar("Button Display")) {
-        if (QAction* a = m_frame.Command(kResetDisplay)) display->addAction(a);
+        if (QAction* a = m_frame.Command(ID_BUTTON_RESET_DISPLAY)) display->addAction(a);
         display->addSeparator();
-        for (std::uint32_t id : {kPrevState, kNextState})
+        for (std::uint32_t id : {ID_BUTTON_DISPLAY_PREVIOUS_STATE, ID_BUTTON_DISPLAY_NEXT_STATE})
             if (QAction* a = m_frame.Command(id)) display->addAction(a);
         display->addSeparator();
     }
@@ -213,9 +205,10 @@ void CViewCommands::Attach()
         if (QAction* a = m_frame.Command(t.id)) a->setCheckable(true);
     for (std::uint32_t id : kPaneToggles)
         if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
-    for (std::uint32_t id = kZoomFirstPreset; id <= kZoomCustom; ++id)
+    for (std::uint32_t id = kZoomFirstPreset; id <= ID_VIEW_ZOOM_CUSTOM; ++id)
         if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
-    for (std::uint32_t id : {kOverlay, kPageTabs, kTabIcons, kShowPanelName, kTabsOnTop, kTabsAtBottom})
+    for (std::uint32_t id : {ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, ID_VIEW_MDI_PAGE_TABS, ID_WINDOW_TAB_ICONS,
+                             ID_WINDOW_SHOW_PANEL_NAME, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TABS_AT_BOTTOM})
         if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
 
     // The rules run when a menu opens, on idle, and when a page window changes.
@@ -251,9 +244,9 @@ void CViewCommands::UpdateStates()
     CChildFrame* child = ActivePageWindow();
     const bool page = child != nullptr;
     const double times100 = page ? child->GetZoom() * 100.0 : 0.0;
-    for (std::uint32_t id = kFitFirst; id <= kFullPage; ++id) set(id, page);
-    set(kZoomIn, page && times100 < CChildFrame::kMaxZoom);
-    set(kZoomOut, page && times100 > CChildFrame::kMinZoom);
+    for (std::uint32_t id = kFitFirst; id <= ID_VIEW_ZOOM_FULL_PAGE; ++id) set(id, page);
+    set(ID_VIEW_ZOOM_IN, page && times100 < CChildFrame::kMaxZoom);
+    set(ID_VIEW_ZOOM_OUT, page && times100 > CChildFrame::kMinZoom);
     bool preset = false;
     for (std::uint32_t id = kZoomFirstPreset; id <= kZoomLastPreset; ++id) {
         const bool same = page && std::fabs(times100 - kZoomPresets[id - kZoomFirstPreset].value) < 1e-9;
@@ -261,9 +254,9 @@ void CViewCommands::UpdateStates()
         set(id, page);
         check(id, same);
     }
-    set(kZoomCustom, page);
-    check(kZoomCustom, page && !preset);
-    if (QAction* custom = m_frame.Command(kZoomCustom); custom != nullptr && !minimised)
+    set(ID_VIEW_ZOOM_CUSTOM, page);
+    check(ID_VIEW_ZOOM_CUSTOM, page && !preset);
+    if (QAction* custom = m_frame.Command(ID_VIEW_ZOOM_CUSTOM); custom != nullptr && !minimised)
         custom->setText(page && !preset ? QStringLiteral("&Custom (%1%)...").arg(Percent(child->GetZoom()))
                                         : QStringLiteral("&Custom..."));
     if (m_zoomCombo != nullptr) {
@@ -275,30 +268,35 @@ void CViewCommands::UpdateStates()
 
     // Overlay, bars and panes.
     const CPreferences* preferences = m_application.GetPreferences();
-    check(kOverlay, preferences != nullptr && preferences->GetShowFunctionCodes());
+    check(ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, preferences != nullptr && preferences->GetShowFunctionCodes());
     for (const BarToggle& t : kBarToggles)
         if (QToolBar* bar = m_frame.ToolBar(t.title)) check(t.id, bar->isVisible());
     for (std::uint32_t id : kPaneToggles)
         if (QDockWidget* pane = m_frame.Pane(id)) check(id, pane->isVisible());
 
     // Tabs.
-    check(kPageTabs, m_tabs.tabsOn);
-    for (std::uint32_t id : {kTabsAtBottom, kTabsOnTop, kTabIcons, kShowPanelName}) set(id, m_tabs.tabsOn);
-    check(kTabsOnTop, m_tabs.location == 1);
-    check(kTabsAtBottom, m_tabs.location == 0);
-    check(kTabIcons, m_tabs.tabIcons);
-    check(kShowPanelName, m_tabs.showPanelName);
-    if (QAction* a = m_frame.Command(kHideShowTabs); a != nullptr && !minimised)
+    check(ID_VIEW_MDI_PAGE_TABS, m_tabs.tabsOn);
+    for (std::uint32_t id :
+         {ID_WINDOW_TABS_AT_BOTTOM, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TAB_ICONS, ID_WINDOW_SHOW_PANEL_NAME})
+        set(id, m_tabs.tabsOn);
+    check(ID_WINDOW_TABS_ON_TOP, m_tabs.location == 1);
+    check(ID_WINDOW_TABS_AT_BOTTOM, m_tabs.location == 0);
+    check(ID_WINDOW_TAB_ICONS, m_tabs.tabIcons);
+    check(ID_WINDOW_SHOW_PANEL_NAME, m_tabs.showPanelName);
+    if (QAction* a = m_frame.Command(ID_WINDOW_HIDE_TABS); a != nullptr && !minimised)
         a->setText(m_tabs.tabsOn ? QStringLiteral("Hide Tabs") : QStringLiteral("Show Tabs"));
     const bool tabKnown = m_tabWindow != nullptr;
-    for (std::uint32_t id : {kClosePage, kCloseAllInPanel, kCloseAllExcept, kCloseAllInPanelExcept}) set(id, tabKnown);
-    set(kCloseAll, m_frame.MdiArea() != nullptr && !m_frame.MdiArea()->subWindowList().isEmpty());
+    for (std::uint32_t id : {ID_WINDOW_CLOSE_PAGE, ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL, ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT,
+                             ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT})
+        set(id, tabKnown);
+    set(ID_WINDOW_CLOSE_ALL_PAGES, m_frame.MdiArea() != nullptr && !m_frame.MdiArea()->subWindowList().isEmpty());
 
     // Reset Display needs a selection page of a panel; the state steps have
     // no display-state combo to consult and stay enabled.
     CViewController* vc = m_application.GetViewController();
     const CTargID selectionPage = vc != nullptr ? vc->GetSelectionPage() : CTargID();
-    set(kResetDisplay, selectionPage.PanelID() > 0 && selectionPage.PageID() >= 1 && selectionPage.PageID() <= 1001);
+    set(ID_BUTTON_RESET_DISPLAY,
+        selectionPage.PanelID() > 0 && selectionPage.PageID() >= 1 && selectionPage.PageID() <= 1001);
 }
 
 // ---- zoom ----
@@ -486,19 +484,19 @@ void CViewCommands::CloseTabs(std::uint32_t id)
     const auto closeLater = [](QMdiSubWindow* w) { QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection); };
     const QList<QMdiSubWindow*> windows = area->subWindowList();
     switch (id) {
-    case kClosePage:
+    case ID_WINDOW_CLOSE_PAGE:
         if (tab != nullptr) closeLater(tab);
         break;
-    case kCloseAll:
+    case ID_WINDOW_CLOSE_ALL_PAGES:
         for (QMdiSubWindow* w : windows) closeLater(w);
         break;
-    case kCloseAllExcept:
+    case ID_WINDOW_CLOSE_ALL_PAGES_EXCEPT:
         if (dynamic_cast<CChildFrame*>(tab) == nullptr) break;
         for (QMdiSubWindow* w : windows)
             if (w != tab && dynamic_cast<CChildFrame*>(w) != nullptr) closeLater(w);
         break;
-    case kCloseAllInPanel:
-    case kCloseAllInPanelExcept: {
+    case ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL:
+    case ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT: {
         auto* page = dynamic_cast<CChildFrame*>(tab);
         if (page == nullptr || page->GetDesignView() == nullptr) break;
         const std::int32_t panelId = page->GetDesignView()->GetPanelId();
@@ -507,7 +505,7 @@ void CViewCommands::CloseTabs(std::uint32_t id)
             auto* other = dynamic_cast<CChildFrame*>(w);
             if (other == nullptr || other->GetDesignView() == nullptr) continue;
             if (other->GetDesignView()->GetPanelId() != panelId) continue;
-            if (id == kCloseAllInPanelExcept && w == tab) continue;
+            if (id == ID_WINDOW_CLOSE_ALL_PAGES_IN_PANEL_EXCEPT && w == tab) continue;
             closeLater(w);
         }
         break;
@@ -533,17 +531,17 @@ void CViewCommands::AddMoreWindowsEntry(QMenu* windowMenu, int windowCount)
             windowMenu->removeAction(a);
             a->deleteLater();
         }
-    m_frame.m_commands.erase(kMoreWindows);
-    if (QAction* first = m_frame.Command(kWindowFirst)) {
+    m_frame.m_commands.erase(ID_WINDOW_LIST);
+    if (QAction* first = m_frame.Command(ID_WINDOW_CHILD_FIRST)) {
         QAction* separator = windowMenu->insertSeparator(first);
         separator->setProperty("rvlWindowList", true);
     }
     if (windowCount > kWindowListSize) {
         QAction* more = windowMenu->addAction(QStringLiteral("More Windows..."));
         more->setProperty("rvlWindowList", true);
-        more->setData(kMoreWindows);
-        connect(more, &QAction::triggered, this, [this] { m_frame.RunCommand(kMoreWindows); });
-        m_frame.m_commands[kMoreWindows] = more;
+        more->setData(ID_WINDOW_LIST);
+        connect(more, &QAction::triggered, this, [this] { m_frame.RunCommand(ID_WINDOW_LIST); });
+        m_frame.m_commands[ID_WINDOW_LIST] = more;
     }
 }
 

@@ -35,8 +35,6 @@ public:
     using NumberEntry = std::function<bool(const std::string& caption, const std::string& label, int low, int high,
                                            int* value)>;
 
-    static constexpr std::uint32_t kMoreWindows = 32009;
-    static constexpr std::uint32_t kZoomCombo = 33021;
     static constexpr const char* kZoomRangeText = "Zoom must be between %ld%% and %ld%%.";
 
     CViewCommands(CMainFrame& frame, CRavlin5& application);

@@ -163,11 +163,11 @@ Scene& TheScene()
             state->SetProperty(0x40E, VARIANT::I2(50), &changed);
             state->SetProperty(0x40F, VARIANT::I2(50), &changed);
             state->SetProperty(0x408, VARIANT::Bstr("#306090"), &changed);
-            state->SetProperty(CFGButtonState::PropFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
-            state->SetProperty(CFGButtonState::PropFontSize, VARIANT::I2(12), &changed);
-            state->SetProperty(CFGButtonState::PropText, VARIANT::Bstr(Label(i)), &changed);
-            state->SetProperty(CFGButtonState::PropTextJustification, VARIANT::I2(5), &changed);
-            state->SetProperty(CFGButtonState::PropTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
+            state->SetProperty(kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
+            state->SetProperty(kPropStateFontSize, VARIANT::I2(12), &changed);
+            state->SetProperty(kPropStateText, VARIANT::Bstr(Label(i)), &changed);
+            state->SetProperty(kPropStateTextJustification, VARIANT::I2(5), &changed);
+            state->SetProperty(kPropStateTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
             if (kind == 0)
                 state->SetProperty(0x406, VARIANT::Bstr("bench"), &changed);
             else

@@ -49,12 +49,12 @@ struct ButtonPath {
         *static_cast<CFGRect*>(&button) = CFGRect::FromSize(0, 0, kWidth, kHeight);
         auto s = std::make_unique<CFGButtonState>(1);
         std::int32_t changed = 0;
-        s->SetProperty(CFGButtonState::PropFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
-        s->SetProperty(CFGButtonState::PropFontSize, VARIANT::I2(kSize), &changed);
-        s->SetProperty(CFGButtonState::PropText, VARIANT::Bstr(TextCodec::Utf16ToCp1252(Text())), &changed);
-        s->SetProperty(CFGButtonState::PropTextJustification, VARIANT::I2(1), &changed);
-        s->SetProperty(CFGButtonState::PropTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
-        s->SetProperty(CFGButtonState::PropWordWrap, VARIANT::Bool(true), &changed);
+        s->SetProperty(kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
+        s->SetProperty(kPropStateFontSize, VARIANT::I2(kSize), &changed);
+        s->SetProperty(kPropStateText, VARIANT::Bstr(TextCodec::Utf16ToCp1252(Text())), &changed);
+        s->SetProperty(kPropStateTextJustification, VARIANT::I2(1), &changed);
+        s->SetProperty(kPropStateTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
+        s->SetProperty(kPropStateWordWrap, VARIANT::Bool(true), &changed);
         state = s.get();
         button.AddState(std::move(s), 1);
         button.SetDisplayState(1);

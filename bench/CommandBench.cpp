@@ -11,6 +11,7 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
+#include "model/core/PropertyIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,13 +28,14 @@ namespace {
 constexpr std::int32_t kPanelId = 1;
 constexpr std::int32_t kPageId = 1;
 constexpr std::int32_t kObjectCount = 64;
-constexpr std::int32_t kLeft = 0x30a;
-constexpr std::int32_t kWidth = 0x30c;
 
 class CBenchObject : public CQ7DMBase {
 public:
     explicit CBenchObject(std::int32_t id) : CQ7DMBase(Q7ObjectClass::Button) { m_id = id; m_width = 100; }
-    HRESULT Set(std::int32_t propertyId, const VARIANT& v) { return propertyId == kLeft ? SetLeft(v) : SetWidth(v); }
+    HRESULT Set(std::int32_t propertyId, const VARIANT& v)
+    {
+        return propertyId == kPropButtonLeft ? SetLeft(v) : SetWidth(v);
+    }
 };
 
 // The page and panel around the objects: lookups by id for the history, and
@@ -104,11 +106,11 @@ double RunCycle(std::int32_t pages, std::int32_t perPage, bool* failed)
     const auto start = CBenchThreadClock::now();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t n = i / pages;
-        const std::int32_t property = (n & 1) ? kWidth : kLeft;
+        const std::int32_t property = (n & 1) ? kPropButtonWidth : kPropButtonLeft;
         const auto value = static_cast<std::int16_t>(20 + (n % 1000));
         CQ8Command command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(value), kPanelId, kPageId,
                            1 + (n % kObjectCount), 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        command.SetName(property == kLeft ? "Button Set Left" : "Button Set Width");
+        command.SetName(property == kPropButtonLeft ? "Button Set Left" : "Button Set Width");
         open[static_cast<std::size_t>(i % pages)]->Execute(&command);
     }
     for (std::int32_t i = 0; i < count; ++i) {

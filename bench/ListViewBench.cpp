@@ -56,10 +56,10 @@ void BM_ListView(benchmark::State& state)
     for (int n = 1; n <= 2; ++n) {
         auto s = std::make_unique<CFGButtonState>(1);
         std::int32_t changed = 0;
-        s->SetProperty(CFGButtonState::PropFillColor, VARIANT::Bstr(n == 1 ? "#203040" : "#304050"), &changed);
-        s->SetProperty(CFGButtonState::PropFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
-        s->SetProperty(CFGButtonState::PropFontSize, VARIANT::I2(10), &changed);
-        s->SetProperty(CFGButtonState::PropTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
+        s->SetProperty(kPropStateFillColor, VARIANT::Bstr(n == 1 ? "#203040" : "#304050"), &changed);
+        s->SetProperty(kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"), &changed);
+        s->SetProperty(kPropStateFontSize, VARIANT::I2(10), &changed);
+        s->SetProperty(kPropStateTextColor, VARIANT::Bstr("#FFFFFF"), &changed);
         list.AddState(std::move(s), n);
     }
     CFGButtonState* first = nullptr;

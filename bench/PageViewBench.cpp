@@ -48,27 +48,27 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t, int w, int h, int kind)
     Add(*button, 0x30C, VARIANT::I2(static_cast<std::int16_t>(w)));
     Add(*button, 0x30D, VARIANT::I2(static_cast<std::int16_t>(h)));
     auto* state = new CQ7DataModelItem(0x401);
-    Add(*state, S::PropNumber, VARIANT::I4(1));
-    Add(*state, S::PropFillColor, VARIANT::Bstr("#3060A0"));
+    Add(*state, kPropStateNumber, VARIANT::I4(1));
+    Add(*state, kPropStateFillColor, VARIANT::Bstr("#3060A0"));
     if (kind % 4 != 3)
-        Add(*state, S::PropBorderName, VARIANT::Bstr("bench"));
+        Add(*state, kPropStateBorderName, VARIANT::Bstr("bench"));
     if (kind % 4 != 0) {
         const int types[] = {0, 1, 2, 3};  // radial, sweep and linear in turn
-        Add(*state, S::PropFillType, VARIANT::I2(static_cast<std::int16_t>(types[kind % 4])));
+        Add(*state, kPropStateFillType, VARIANT::I2(static_cast<std::int16_t>(types[kind % 4])));
         auto colours = SafeArrayCreateVector(VT_BSTR, 0, 3);
         colours->At(0) = VARIANT::Bstr("#FF0000");
         colours->At(1) = VARIANT::Bstr("#00FF00");
         colours->At(2) = VARIANT::Bstr("#0000FF");
-        Add(*state, S::PropGradientColors, VARIANT::Array(std::move(*colours)));
-        Add(*state, S::PropGradientRadius, VARIANT::I2(40));
+        Add(*state, kPropStateFillGradientColors, VARIANT::Array(std::move(*colours)));
+        Add(*state, kPropStateGradientRadius, VARIANT::I2(40));
     }
     if (kind % 2 == 0) {
-        Add(*state, S::PropFont, VARIANT::Bstr("DejaVuSans.ttf"));
-        Add(*state, S::PropFontSize, VARIANT::I2(14));
-        Add(*state, S::PropText, VARIANT::Bstr("Button " + std::to_string(id)));
+        Add(*state, kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"));
+        Add(*state, kPropStateFontSize, VARIANT::I2(14));
+        Add(*state, kPropStateText, VARIANT::Bstr("Button " + std::to_string(id)));
     }
-    auto* bitmap = new CQ7DataModelItem(S::PropBitmapEntry);
-    Add(*bitmap, S::PropBitmapFileName, VARIANT::Bstr("bitmap.png"));
+    auto* bitmap = new CQ7DataModelItem(kPropStateBitmaps);
+    Add(*bitmap, kPropBitmapBitmap, VARIANT::Bstr("bitmap.png"));
     state->AddChild(bitmap);
     button->AddChild(state);
     return button;
@@ -130,7 +130,7 @@ void BM_PageViewRedraws(benchmark::State& state)
         const std::size_t one = rounds.AddSide("one edited button", [&] {
             const auto t0 = CBenchThreadClock::now();
             std::int32_t redraw = 0;
-            view.UpdateButtonStateProperty(77, 1, S::PropFillColor,
+            view.UpdateButtonStateProperty(77, 1, kPropStateFillColor,
                                            VARIANT::Bstr(flip++ % 2 ? "#102030" : "#405060"), &redraw);
             view.ProcessInvalidQueue();
             return Millis(t0);

@@ -35,9 +35,9 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t)
     Add(*button, 0x30C, VARIANT::I2(kButtonW));
     Add(*button, 0x30D, VARIANT::I2(kButtonH));
     auto* state = new CQ7DataModelItem(0x401);
-    Add(*state, CFGButtonState::PropNumber, VARIANT::I4(1));
-    Add(*state, CFGButtonState::PropFillColor, VARIANT::Bstr(id % 2 ? "#336699" : "#996633"));
-    Add(*state, CFGButtonState::PropFillType, VARIANT::I2(static_cast<std::int16_t>(id % 3)));
+    Add(*state, kPropStateNumber, VARIANT::I4(1));
+    Add(*state, kPropStateFillColor, VARIANT::Bstr(id % 2 ? "#336699" : "#996633"));
+    Add(*state, kPropStateFillType, VARIANT::I2(static_cast<std::int16_t>(id % 3)));
     button->AddChild(state);
     return button;
 }
@@ -55,8 +55,8 @@ void BM_PopupPage(benchmark::State& state)
     CQ7DataModelItem root(0x200);
     auto* element = new CQ7DataModelItem(0x201);
     auto* popupState = new CQ7DataModelItem(0x401);
-    Add(*popupState, CFGButtonState::PropNumber, VARIANT::I4(1));
-    Add(*popupState, CFGButtonState::PropFillColor, VARIANT::Bstr("#202020"));
+    Add(*popupState, kPropStateNumber, VARIANT::I4(1));
+    Add(*popupState, kPropStateFillColor, VARIANT::Bstr("#202020"));
     element->AddChild(popupState);
     std::vector<std::unique_ptr<CFGButton>> page;
     for (int i = 0; i < kColumns * kRows; ++i) {
@@ -82,7 +82,7 @@ void BM_PopupPage(benchmark::State& state)
     *static_cast<CFGRect*>(&background) = CFGRect::FromSize(0, 0, kWidth, kHeight);
     auto backgroundState = std::make_unique<CFGButtonState>(1);
     std::int32_t changed = 0;
-    backgroundState->SetProperty(CFGButtonState::PropFillColor, VARIANT::Bstr("#202020"), &changed);
+    backgroundState->SetProperty(kPropStateFillColor, VARIANT::Bstr("#202020"), &changed);
     background.AddState(std::move(backgroundState), 1);
     background.SetDisplayState(1);
     background.SetPanelAccess(&access);

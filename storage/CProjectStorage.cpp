@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr std::int32_t kPropProtection = 0x105;
-constexpr std::int32_t kPropPassword = 0x106;
-constexpr std::int32_t kPropJobName = 0x117;
 
 void TraceStorage(const char* text, int line)
 {
@@ -370,15 +367,15 @@ HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
             }
             const bool empty = value.vt() == VT_EMPTY;
             switch (child->PropertyId()) {
-            case kPropProtection:
+            case kPropPanelProtection:
                 if (value.vt() == VT_I2) level = value.iVal();
                 else hr = E_FAIL;
                 break;
-            case kPropPassword:
+            case kPropPanelProtectionPassword:
                 if (value.vt() == VT_BSTR || empty) info.text3 = ValueText(value);
                 else hr = E_FAIL;
                 break;
-            case kPropJobName:
+            case kPropPanelJobName:
                 if (value.vt() == VT_BSTR || empty) info.text2 = ValueText(value);
                 break;
             case kPropPanelFileName:

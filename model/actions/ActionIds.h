@@ -1,6 +1,7 @@
 // Property ids and result codes of event actions and their lists.
 #pragma once
 
+#include "model/core/PropertyIds.h"
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
@@ -16,8 +17,8 @@ constexpr std::int32_t kActionTypeCustom = 4;
 constexpr std::int32_t kActionTypePageFlip = 5;
 
 // Events.
-constexpr std::int32_t kFirstEventId = 0x710;
-constexpr std::int32_t kLastEventId = 0x725;
+constexpr std::int32_t kFirstEventId = kPropEventShowPage;
+constexpr std::int32_t kLastEventId = kPropEventDrop;
 constexpr std::int32_t kEventCount = 22;
 
 // "Invalid or corrupt action list."

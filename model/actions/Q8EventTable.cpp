@@ -1,6 +1,7 @@
 #include "model/actions/Q8EventTable.h"
 
 #include "model/actions/ActionIds.h"
+#include "model/core/PropertyIds.h"
 
 namespace Q8DataModel {
 
@@ -11,12 +12,29 @@ constexpr std::uint32_t kListView = 0x200;
 constexpr std::uint32_t kDrag = 0x3;        // general, multi-state general
 
 const Q8EventInfo kEvents[kEventCount + 1] = {
-    {0x710, true, 0},         {0x711, true, 0},         {0x712, false, kGeneral}, {0x713, false, kGeneral},
-    {0x714, true, kGeneral},  {0x715, true, kGeneral},  {0x716, true, kGeneral},  {0x717, true, kGeneral},
-    {0x718, true, kGeneral},  {0x719, true, kGeneral},  {0x71A, true, kGeneral},  {0x71B, true, kGeneral},
-    {0x71C, true, kGeneral},  {0x71D, true, kGeneral},  {0x71E, false, kListView}, {0x71F, false, kListView},
-    {0x720, false, kListView}, {0x721, false, kDrag},   {0x722, false, kDrag},    {0x723, false, kDrag},
-    {0x724, false, kDrag},    {0x725, false, kDrag},    {-1, false, 0},
+    {kPropEventShowPage, true, 0},
+    {kPropEventHidePage, true, 0},
+    {kPropEventButtonPress, false, kGeneral},
+    {kPropEventButtonRelease, false, kGeneral},
+    {kPropEventGestureAny, true, kGeneral},
+    {kPropEventGestureUp, true, kGeneral},
+    {kPropEventGestureDown, true, kGeneral},
+    {kPropEventGestureRight, true, kGeneral},
+    {kPropEventGestureLeft, true, kGeneral},
+    {kPropEventGestureDblTap, true, kGeneral},
+    {kPropEventGesture2FingerUp, true, kGeneral},
+    {kPropEventGesture2FingerDn, true, kGeneral},
+    {kPropEventGesture2FingerRt, true, kGeneral},
+    {kPropEventGesture2FingerLt, true, kGeneral},
+    {kPropEventItemSelected, false, kListView},
+    {kPropEventScrollbarBegin, false, kListView},
+    {kPropEventScrollbarEnd, false, kListView},
+    {kPropEventDragStart, false, kDrag},
+    {kPropEventDragCancel, false, kDrag},
+    {kPropEventDropEnter, false, kDrag},
+    {kPropEventDropExit, false, kDrag},
+    {kPropEventDrop, false, kDrag},
+    {-1, false, 0},
 };
 
 }  // namespace

@@ -88,8 +88,8 @@ void CQ7Button::ConstructWithPanel(bool fromCommandType)
     if (preferences) {
         VARIANT colour;
         if (preferences->GetOffStateColor(&colour) == S_OK) {
-            SetProperty(0x342, colour);  // slider colour
-            SetProperty(0x33f, colour);  // cursor colour
+            SetProperty(kPropButtonSliderColor, colour);  // slider colour
+            SetProperty(kPropButtonCursorColor, colour);  // cursor colour
         }
     }
     std::int32_t creationType = -1;
@@ -620,14 +620,15 @@ HRESULT CQ7Button::ApplyListViewDefaults(bool reading)
         if (!EqualsNoCase(first->BorderName(), "Single Line")) {
             first->SetBorder(VARIANT::Bstr("Single Line"));
             if (second)
-                last = SetGeneratedStateCommand(0x406, VARIANT::Bstr("Single Line"), m_command, second);
+                last = SetGeneratedStateCommand(kPropStateBorderName, VARIANT::Bstr("Single Line"), m_command, second);
         }
         VARIANT opacity;
         first->GetOverallOpacity(&opacity, 0);
-        if (second && opacity.vt() == VT_I2) last = SetGeneratedStateCommand(0x413, opacity, m_command, second);
+        if (second && opacity.vt() == VT_I2)
+            last = SetGeneratedStateCommand(kPropStateOverallOpacity, opacity, m_command, second);
         if (second && secondSize.vt() == VT_I4 && PreferenceFontFile(m_panel, secondName, &file) == S_OK) {
-            last = SetGeneratedStateCommand(0x422, VARIANT::Bstr(file), m_command, second);
-            last = SetGeneratedStateCommand(0x423, secondSize, m_command, second);
+            last = SetGeneratedStateCommand(kPropStateSecondaryFont, VARIANT::Bstr(file), m_command, second);
+            last = SetGeneratedStateCommand(kPropStateSecondaryFontSize, secondSize, m_command, second);
         }
     }
     if (m_lvComponents == 0) m_lvComponents = 2;

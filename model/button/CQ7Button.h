@@ -9,6 +9,7 @@
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7ButtonActionOwner.h"
 #include "model/button/CQ7PropertyReadTag.h"
+#include "model/core/PropertyIds.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -35,33 +36,52 @@ HRESULT SortButtonIdsByPosition(IQ7ButtonHolder* holder, VARIANT* ids, std::int3
 
 // The getters and setters named after the XML names of the properties, with
 // their ids; each forwards to GetProperty / SetProperty.
-#define Q7_BUTTON_PROPERTIES(X)                                                                     \
-    X(CopyID, 0x303) X(Type, 0x304) X(Class, 0x305) X(Override, 0x306) X(LockID, 0x308)              \
-    X(Description, 0x309) X(AbovePopups, 0x30e) X(ZOrder, 0x30f) X(DragType, 0x310)                 \
-    X(DropGroup, 0x311) X(TouchStyle, 0x312) X(BorderStyle, 0x313) X(ThemeStyle, 0x314)             \
-    X(ShapeStyle, 0x315) X(StateCount, 0x316) X(RangeStateMax, 0x317) X(AnimTimeUp, 0x318)          \
-    X(AnimTimeDown, 0x319) X(AutoRepeat, 0x31a) X(Disabled, 0x31d) X(Hidden, 0x31e) X(Host, 0x31f)  \
-    X(RemotePort, 0x320) X(User, 0x321) X(Password, 0x322) X(ColorDepth, 0x323)                     \
-    X(Compression, 0x324) X(ScaleToFit, 0x325) X(VideoSource, 0x326) X(Feedback, 0x327)             \
-    X(Direction, 0x328) X(TouchMap, 0x329) X(AddressPort, 0x32a) X(Address, 0x32b)                  \
-    X(ChannelPort, 0x32c) X(Channel, 0x32d) X(RangeType, 0x32e) X(LevelValueType, 0x32f)            \
-    X(LevelPort, 0x330) X(Level, 0x331) X(LevelAux, 0x332) X(LevelValue, 0x333)                     \
-    X(RepeatInterval, 0x334) X(LevelFunction, 0x335) X(RangeLow, 0x336) X(RangeHigh, 0x337)         \
-    X(RangeIncrement, 0x338) X(RangeInvert, 0x339) X(JoystickInvert, 0x33a) X(LevelTimeUp, 0x33b)   \
-    X(LevelTimeDown, 0x33c) X(Cursor, 0x33d) X(CursorImage, 0x33e) X(CursorColor, 0x33f)            \
-    X(Slider, 0x340) X(SliderImage, 0x341) X(SliderColor, 0x342) X(InputType, 0x343)                \
-    X(PasswordChar, 0x344) X(DisplayType, 0x345) X(MaxTextLength, 0x346)                            \
-    X(ListBoxSortOrder, 0x348) X(ListBoxFilterColumn, 0x349) X(ListBoxSelectable, 0x34a)            \
-    X(ListBoxFilterData, 0x34b) X(ListTableRow, 0x34c) X(ListTableColumn, 0x34d)                    \
-    X(ListBoxRowHeight, 0x34e) X(ListBoxPrefRowHeight, 0x34f) X(ListBoxColumnPadding, 0x350)        \
-    X(ListBoxRowPadding, 0x351) X(InputMask, 0x352) X(AllowInput, 0x353) X(AllowOutput, 0x354)      \
-    X(HasFlyoutText, 0x355) X(FlyoutText, 0x356) X(SubPageSet, 0x357) X(Orientation, 0x358)         \
-    X(Spacing, 0x359) X(AnchorPos, 0x35a) X(WrapSubPages, 0x35b) X(ShowPages, 0x35c)                \
-    X(DynReorder, 0x35d) X(ResetOnShow, 0x35e) X(SpScrollBar, 0x35f) X(SpScrollBarOffset, 0x360)    \
-    X(SpDisableTouchScroll, 0x361) X(SpDisableDocking, 0x362) X(LvComponents, 0x364)                \
-    X(LvItemHeight, 0x365) X(LvGridColumns, 0x366) X(LvItemLayout, 0x367) X(LvHorzPct, 0x368)       \
-    X(LvVertPct, 0x369) X(LvSearch, 0x36a) X(LvSearchHeight, 0x36b) X(LvAlphaScroll, 0x36c)         \
-    X(LvExpandable, 0x36d) X(LvDynDataSource, 0x36e) X(LvDynDataMapping, 0x36f)
+#define Q7_BUTTON_PROPERTIES(X)                                                                                        \
+    X(CopyID, kPropButtonCopyId) X(Type, kPropButtonType) X(Class, kPropButtonClass)                                   \
+    X(Override, kPropButtonOverrideGlobalSettings) X(LockID, kPropButtonLockButtonName)                                \
+    X(Description, kPropButtonDescription) X(AbovePopups, kPropButtonAbovePopups) X(ZOrder, kPropButtonZOrder)         \
+    X(DragType, kPropButtonDragDropType) X(DropGroup, kPropButtonDropGroup) X(TouchStyle, kPropButtonTouchStyle)       \
+    X(BorderStyle, kPropButtonBorderStyle) X(ThemeStyle, kPropButtonThemeStyle)                                        \
+    X(ShapeStyle, kPropButtonShapeStyle) X(StateCount, kPropButtonStateCount)                                          \
+    X(RangeStateMax, kPropButtonMaxActiveState) X(AnimTimeUp, kPropButtonAnimateTimeUp)                                \
+    X(AnimTimeDown, kPropButtonAnimateTimeDown) X(AutoRepeat, kPropButtonAutoRepeat)                                   \
+    X(Disabled, kPropButtonDisabled) X(Hidden, kPropButtonHidden) X(Host, kPropButtonRemoteHost)                       \
+    X(RemotePort, kPropButtonRemotePort) X(User, kPropButtonUser) X(Password, kPropButtonPassword)                     \
+    X(ColorDepth, kPropButtonColorDepth) X(Compression, kPropButtonCompression)                                        \
+    X(ScaleToFit, kPropButtonScaleToFit) X(VideoSource, kPropButtonVideoSource) X(Feedback, kPropButtonFeedback)       \
+    X(Direction, kPropButtonValueDirection) X(TouchMap, kPropButtonTouchMap)                                           \
+    X(AddressPort, kPropButtonAddressPort) X(Address, kPropButtonAddressCode)                                          \
+    X(ChannelPort, kPropButtonChannelPort) X(Channel, kPropButtonChannelCode) X(RangeType, kPropButtonRangeType)       \
+    X(LevelValueType, kPropButtonLevelControlType) X(LevelPort, kPropButtonLevelPort)                                  \
+    X(Level, kPropButtonLevelCode) X(LevelAux, kPropButtonLevelAux) X(LevelValue, kPropButtonLevelControlValue)        \
+    X(RepeatInterval, kPropButtonLevelControlRepeatTime) X(LevelFunction, kPropButtonLevelFunction)                    \
+    X(RangeLow, kPropButtonRangeLow) X(RangeHigh, kPropButtonRangeHigh)                                                \
+    X(RangeIncrement, kPropButtonRangeDragIncrement) X(RangeInvert, kPropButtonRangeInverted)                          \
+    X(JoystickInvert, kPropButtonRangeAuxInverted) X(LevelTimeUp, kPropButtonRangeTimeUp)                              \
+    X(LevelTimeDown, kPropButtonRangeTimeDown) X(Cursor, kPropButtonCursorName)                                        \
+    X(CursorImage, kPropButtonCursorImage) X(CursorColor, kPropButtonCursorColor) X(Slider, kPropButtonSliderName)     \
+    X(SliderImage, kPropButtonSliderImage) X(SliderColor, kPropButtonSliderColor)                                      \
+    X(InputType, kPropButtonInputType) X(PasswordChar, kPropButtonPasswordCharacter)                                   \
+    X(DisplayType, kPropButtonDisplayType) X(MaxTextLength, kPropButtonMaxTextLength)                                  \
+    X(ListBoxSortOrder, kPropButtonColumnSortOrder) X(ListBoxFilterColumn, kPropButtonListFilterColumn)                \
+    X(ListBoxSelectable, kPropButtonListSelectable) X(ListBoxFilterData, kPropButtonListFilterData)                    \
+    X(ListTableRow, kPropButtonListRow) X(ListTableColumn, kPropButtonListColumn)                                      \
+    X(ListBoxRowHeight, kPropButtonListRowHeight) X(ListBoxPrefRowHeight, kPropButtonListPreferredRowHeight)           \
+    X(ListBoxColumnPadding, kPropButtonListColumnPadding) X(ListBoxRowPadding, kPropButtonListRowPadding)              \
+    X(InputMask, kPropButtonInputMask) X(AllowInput, kPropButtonInputFunctionality)                                    \
+    X(AllowOutput, kPropButtonOutputFunctionality) X(HasFlyoutText, kPropButtonHasFlyoutText)                          \
+    X(FlyoutText, kPropButtonFlyoutText) X(SubPageSet, kPropButtonSubPageSet)                                          \
+    X(Orientation, kPropButtonOrientation) X(Spacing, kPropButtonSpacing) X(AnchorPos, kPropButtonAnchorPosition)      \
+    X(WrapSubPages, kPropButtonWrapSubPages) X(ShowPages, kPropButtonShowSubPages)                                     \
+    X(DynReorder, kPropButtonAllowDynamicReordering) X(ResetOnShow, kPropButtonResetViewOnShow)                        \
+    X(SpScrollBar, kPropButtonScrollBar) X(SpScrollBarOffset, kPropButtonScrollBarOffset)                              \
+    X(SpDisableTouchScroll, kPropButtonDisableTouchScrolling) X(SpDisableDocking, kPropButtonEnableAnchoring)          \
+    X(LvComponents, kPropButtonListviewComponents) X(LvItemHeight, kPropButtonItemHeight)                              \
+    X(LvGridColumns, kPropButtonListviewColumns) X(LvItemLayout, kPropButtonListviewItemLayout)                        \
+    X(LvHorzPct, kPropButtonPrimaryPartition) X(LvVertPct, kPropButtonSecondaryPartition)                              \
+    X(LvSearch, kPropButtonFilterEnabled) X(LvSearchHeight, kPropButtonFilterHeight)                                   \
+    X(LvAlphaScroll, kPropButtonAlphabetScrollbar) X(LvExpandable, kPropButtonExpandable)                              \
+    X(LvDynDataSource, kPropButtonDynamicDataSource) X(LvDynDataMapping, kPropButtonDynamicDataMapping)
 
 class CQ7Button : public CQ7DMBase {
 public:

@@ -4,6 +4,7 @@
 #include "model/button/CQ7ButtonFields.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/core/PropertyIds.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7ReservedCodeSet.h"
 
@@ -21,9 +22,9 @@ struct CodeKind {
 CodeKind KindOf(std::int32_t kind)
 {
     switch (kind) {
-    case kCodeMapAddress: return {0x32b, 4000, PasteControl::RetainAddressCodes};
-    case kCodeMapChannel: return {0x32d, 4000, PasteControl::RetainChannelCodes};
-    default: return {0x331, 600, PasteControl::RetainLevelCodes};
+    case kCodeMapAddress: return {kPropButtonAddressCode, 4000, PasteControl::RetainAddressCodes};
+    case kCodeMapChannel: return {kPropButtonChannelCode, 4000, PasteControl::RetainChannelCodes};
+    default: return {kPropButtonLevelCode, 600, PasteControl::RetainLevelCodes};
     }
 }
 
@@ -85,12 +86,11 @@ void CQ7Button::UpdateJoystickAux()
 {
     m_levelAux = (m_level != 0 && m_levelPort != 0) ? m_level + 1 : 0;
     if (m_panel) {
-        auto command = std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(0x332), VARIANT::I4(m_levelAux),
-                                                    m_panel->GetPanelObject(),
-                                                    m_holder ? m_holder->GetPageObject() : nullptr,
-                                                    m_holder ? m_holder->GetPopupPageObject() : nullptr, this,
-                                                    m_panel->GetPanelID(), IsOnPage() ? HolderID() : 0,
-                                                    IsOnPopupPage() ? HolderID() : 0, m_id);
+        auto command = std::make_unique<CQ8Command>(
+            CA_SetValue, CT_Button, VARIANT::I4(kPropButtonLevelAux), VARIANT::I4(m_levelAux),
+            m_panel->GetPanelObject(), m_holder ? m_holder->GetPageObject() : nullptr,
+            m_holder ? m_holder->GetPopupPageObject() : nullptr, this, m_panel->GetPanelID(),
+            IsOnPage() ? HolderID() : 0, IsOnPopupPage() ? HolderID() : 0, m_id);
         if (!IsOnPage() && !IsOnPopupPage()) command->SetPageID(HolderID());
         command->SetQueuedMark(VARIANT_TRUE);
         m_panel->QueueCommand(std::move(command));

@@ -10,6 +10,7 @@
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/core/PropertyIds.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/core/CQ7DMPreferences.h"
@@ -33,27 +34,41 @@ std::string PropertySetName(const char* prefix, std::int32_t propertyId)
 
 bool AcceptsGeneratedButtonId(std::int32_t id)
 {
-    if (id == 0x307 || (id >= 0x30a && id <= 0x30d) || id == 0x30f || id == 0x313 || id == 0x316 || id == 0x317 ||
-        id == 0x31d || (id >= 0x327 && id <= 0x331) || id == 0x333 || id == 0x334 || (id >= 0x336 && id <= 0x338) ||
-        id == 0x33b || id == 0x33c || (id >= 0x34a && id <= 0x34c) || (id >= 0x34e && id <= 0x351) ||
-        (id >= 0x355 && id <= 0x362) || (id >= 0x364 && id <= 0x36f))
+    if (id == kPropButtonName || (id >= kPropButtonLeft && id <= kPropButtonHeight) || id == kPropButtonZOrder ||
+        id == kPropButtonBorderStyle || id == kPropButtonStateCount || id == kPropButtonMaxActiveState ||
+        id == kPropButtonDisabled || (id >= kPropButtonFeedback && id <= kPropButtonLevelCode) ||
+        id == kPropButtonLevelControlValue || id == kPropButtonLevelControlRepeatTime ||
+        (id >= kPropButtonRangeLow && id <= kPropButtonRangeDragIncrement) || id == kPropButtonRangeTimeUp ||
+        id == kPropButtonRangeTimeDown || (id >= kPropButtonListSelectable && id <= kPropButtonListRow) ||
+        (id >= kPropButtonListRowHeight && id <= kPropButtonListRowPadding) ||
+        (id >= kPropButtonHasFlyoutText && id <= kPropButtonEnableAnchoring) ||
+        (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping))
         return true;
     return false;
 }
 
 bool AcceptsGeneratedStateId(std::int32_t id)
 {
-    return id == 0x406 || id == 0x407 || id == 0x408 || id == 0x40a || (id >= 0x413 && id <= 0x417) ||
-           (id >= 0x41a && id <= 0x41f) || id == 0x421 || id == 0x422 || id == 0x423 || id == 0x425 ||
-           id == 0x426 || id == 0x427;
+    return id == kPropStateBorderName || id == kPropStateTintmaskImage || id == kPropStateBorderColor ||
+           id == kPropStateFillColor || (id >= kPropStateOverallOpacity && id <= kPropStateStreamingSource) ||
+           (id >= kPropStateFont && id <= kPropStateTextYOffset) || id == kPropStateWordWrap ||
+           id == kPropStateSecondaryFont || id == kPropStateSecondaryFontSize || id == kPropStateSound ||
+           id == kPropStateMarqueeDirection || id == kPropStateMarqueeRepeat;
 }
 
 bool ButtonSetHasHandler(std::int32_t id)
 {
-    if (id < 0x304 || id > 0x36f) return false;
+    if (id < kPropButtonType || id > kPropButtonDynamicDataMapping) return false;
     switch (id) {
-    case 0x31b: case 0x31c: case 0x32e: case 0x332: case 0x347: case 0x348: case 0x349: case 0x34d: case 0x363:
-        return false;
+    case kPropButtonDepricated31B:
+    case kPropButtonDepricated31C:
+    case kPropButtonRangeType:
+    case kPropButtonLevelAux:
+    case kPropButtonColumnDisplayOrder:
+    case kPropButtonColumnSortOrder:
+    case kPropButtonListFilterColumn:
+    case kPropButtonListColumn:
+    case kPropButtonDeprecated: return false;
     default: return true;
     }
 }
@@ -186,14 +201,14 @@ HRESULT CQ7Button::ExecuteButtonSet(CQ8Command* command)
     }
     const VARIANT& value = item->Value();
     switch (id) {
-    case 0x304: hr = SetTypeFromCommand(value); break;
-    case 0x30f:
+    case kPropButtonType: hr = SetTypeFromCommand(value); break;
+    case kPropButtonZOrder:
         hr = SetProperty(id, value);
         if (m_holder) m_holder->FixDuplicateZOrders();
         break;
-    case 0x313: hr = SetBorderStyleCascade(value); break;
-    case 0x316: hr = IsMultiState() ? ChangeStateCount(value) : S_OK; break;
-    case 0x317: {
+    case kPropButtonBorderStyle: hr = SetBorderStyleCascade(value); break;
+    case kPropButtonStateCount: hr = IsMultiState() ? ChangeStateCount(value) : S_OK; break;
+    case kPropButtonMaxActiveState: {
         if (value.vt() != VT_I2 || value.iVal() > m_stateCount) {
             hr = S_FALSE;
             break;
@@ -206,7 +221,7 @@ HRESULT CQ7Button::ExecuteButtonSet(CQ8Command* command)
         }
         break;
     }
-    case 0x329: {
+    case kPropButtonTouchMap: {
         const std::string old = m_touchMap;
         hr = SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE);
         if (hr == S_OK) MoveTouchMapReference(old);
@@ -242,14 +257,16 @@ HRESULT CQ7Button::ExecuteStateCommand(CQ8Command* command)
         const std::int32_t number = state->GetNumber();
         CQ7State* second = nullptr;
         if (m_type == 2 && number == 1 && m_stateCapacity >= 2 && GetState(2, &second) == S_OK &&
-            (id == 0x406 || id == 0x408 || id == 0x413 || id == 0x425)) {
+            (id == kPropStateBorderName || id == kPropStateBorderColor || id == kPropStateOverallOpacity ||
+             id == kPropStateSound)) {
             VARIANT v;
             state->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, command, second);
         }
         CQ7State* other = nullptr;
         if (m_type == 5 && command->IsUndoable() && (number == 1 || number == 2) &&
-            (id == 0x41a || id == 0x41b || id == 0x41c) && GetState(number == 1 ? 2 : 1, &other) == S_OK) {
+            (id == kPropStateFont || id == kPropStateFontSize || id == kPropStateText) &&
+            GetState(number == 1 ? 2 : 1, &other) == S_OK) {
             VARIANT v;
             state->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, command, other);
@@ -350,7 +367,7 @@ HRESULT CQ7Button::CreateState(CQ8Command* command)
     std::int32_t source = 0;
     std::int32_t position = 0;
     bool makeRoom = false;
-    if (item->PropertyId() == 0x404) {
+    if (item->PropertyId() == kPropStateNumber) {
         if (item->Value().vt() == VT_I4) {
             const auto packed = static_cast<std::uint32_t>(item->Value().lVal());
             source = static_cast<std::int16_t>(packed >> 16);
@@ -455,7 +472,7 @@ HRESULT CQ7Button::ShiftStates(std::int32_t number, std::int32_t action)
 {
     if (number < 1) return S_OK;
     if (!IsOnPage() && !IsOnPopupPage()) return S_OK;
-    std::unique_ptr<CQ8Command> command(MakeStateTargetCommand(action, 0x404, VARIANT::I4(number), nullptr));
+    std::unique_ptr<CQ8Command> command(MakeStateTargetCommand(action, kPropStateNumber, VARIANT::I4(number), nullptr));
     command->SetUndoable(VARIANT_FALSE);
     return ExecuteCommand(command.get());
 }
@@ -477,11 +494,12 @@ void CQ7Button::ClearMaxStateMarks()
 
 HRESULT CQ7Button::SyncStateCountProperties()
 {
-    HRESULT hr = SetGeneratedButtonCommand(0x316, VARIANT::I2(static_cast<std::int16_t>(m_stateCount)), nullptr);
+    HRESULT hr =
+        SetGeneratedButtonCommand(kPropButtonStateCount, VARIANT::I2(static_cast<std::int16_t>(m_stateCount)), nullptr);
     if (hr != S_OK) return hr;
     const std::int32_t marked = GetMarkedStateNumber();
-    return SetGeneratedButtonCommand(0x317, VARIANT::I2(static_cast<std::int16_t>(marked ? marked : m_stateCount)),
-                                     nullptr);
+    return SetGeneratedButtonCommand(kPropButtonMaxActiveState,
+                                     VARIANT::I2(static_cast<std::int16_t>(marked ? marked : m_stateCount)), nullptr);
 }
 
 // ---- Type, border style and state count ----
@@ -492,17 +510,17 @@ HRESULT CQ7Button::SetTypeFromCommand(const VARIANT& value)
     CQ7State* first = nullptr;
     CQ7State* second = nullptr;
     if (m_type == 5 && m_stateCapacity >= 2 && GetState(1, &first) == S_OK && GetState(2, &second) == S_OK) {
-        for (std::int32_t id : {0x41a, 0x41b, 0x41c}) {
+        for (std::int32_t id : {kPropStateFont, kPropStateFontSize, kPropStateText}) {
             VARIANT v;
             first->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, m_command, second);
         }
         for (CQ7State* s : {first, second}) {
-            SetGeneratedStateCommand(0x41d, VARIANT::I2(1), m_command, s);
-            SetGeneratedStateCommand(0x407, VARIANT::Bstr(""), m_command, s);
-            SetGeneratedStateCommand(0x425, VARIANT::Bstr(""), m_command, s);
-            SetGeneratedStateCommand(0x414, VARIANT::I2(0), m_command, s);
-            SetGeneratedStateCommand(0x416, VARIANT::Bool(false), m_command, s);
+            SetGeneratedStateCommand(kPropStateTextJustification, VARIANT::I2(1), m_command, s);
+            SetGeneratedStateCommand(kPropStateTintmaskImage, VARIANT::Bstr(""), m_command, s);
+            SetGeneratedStateCommand(kPropStateSound, VARIANT::Bstr(""), m_command, s);
+            SetGeneratedStateCommand(kPropStateVideoFill, VARIANT::I2(0), m_command, s);
+            SetGeneratedStateCommand(kPropStateVideoTouchPassThru, VARIANT::Bool(false), m_command, s);
         }
     }
     return hr;
@@ -534,12 +552,12 @@ HRESULT CQ7Button::ChangeTypeAndStates(const VARIANT& value)
     HRESULT hr = ChangeType(value);
     const std::int32_t count = m_stateCount;
     if (hr == S_OK && count >= 3 && ((oldMulti && !newMulti) || (newType == 9 && oldType != 9))) {
-        const std::string typeName = PropertySetName("Button Set ", 0x304);
+        const std::string typeName = PropertySetName("Button Set ", kPropButtonType);
         bool firstStep = true;
         for (std::int32_t i = count; i >= 3; --i) {
             CQ7State* state = nullptr;
             if (GetState(i, &state) != S_OK || !state) continue;
-            std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, 0x401, VARIANT(), state));
+            std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, kPropStateState, VARIANT(), state));
             destroy->SetUndoable(executing && executing->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
             m_type = oldType;
             const HRESULT r = ExecuteCommand(destroy.get());
@@ -616,7 +634,8 @@ HRESULT CQ7Button::ApplyBorderStyleToStates()
         CQ7State* s = nullptr;
         if (GetState(i, &s) != S_OK || !s) continue;
         const bool useOn = i == 2 && m_type != 1 && m_type != 2 && m_type != 3;
-        const HRESULT hr = SetGeneratedStateCommand(0x406, VARIANT::Bstr(useOn ? on : off), m_command, s);
+        const HRESULT hr =
+            SetGeneratedStateCommand(kPropStateBorderName, VARIANT::Bstr(useOn ? on : off), m_command, s);
         if (hr != S_OK) return hr;
     }
     return S_OK;
@@ -633,12 +652,12 @@ HRESULT CQ7Button::ChangeStateCount(const VARIANT& value)
     if (!target) return S_FALSE;
     if (wanted > m_stateCount) {
         for (std::int32_t i = m_stateCount; i < wanted; ++i)
-            target->AddSubCommand(MakeStateTargetCommand(CA_Create, 0x401, VARIANT(), nullptr));
+            target->AddSubCommand(MakeStateTargetCommand(CA_Create, kPropStateState, VARIANT(), nullptr));
     } else {
         for (std::int32_t i = m_stateCount; i > wanted; --i) {
             CQ7State* s = nullptr;
             GetState(i, &s);
-            target->AddSubCommand(MakeStateTargetCommand(CA_Destroy, 0x401, VARIANT(), s));
+            target->AddSubCommand(MakeStateTargetCommand(CA_Destroy, kPropStateState, VARIANT(), s));
         }
     }
     return S_OK;
@@ -685,17 +704,17 @@ HRESULT CQ7Button::RunGeneratedCommand(std::unique_ptr<CQ8Command> command, CQ8C
     HRESULT hr = S_FALSE;
     if (isState) {
         auto* state = static_cast<CQ7State*>(target);
-        if (propertyId == 0x407 || propertyId == 0x425) {
+        if (propertyId == kPropStateTintmaskImage || propertyId == kPropStateSound) {
             // The panel's references follow the new name, as for a "State Set ".
             std::string old;
-            if (propertyId == 0x407)
+            if (propertyId == kPropStateTintmaskImage)
                 state->GetMaskImageName(&old);
             else
                 state->GetSoundName(&old);
-            hr = propertyId == 0x407 ? state->SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE)
+            hr = propertyId == kPropStateTintmaskImage ? state->SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE)
                                      : state->SetSound(value, VARIANT_FALSE, VARIANT_FALSE);
             if (hr == S_OK) {
-                if (propertyId == 0x407)
+                if (propertyId == kPropStateTintmaskImage)
                     state->UpdateMaskImageReference(old);
                 else
                     state->UpdateSoundReference(old);

@@ -42,34 +42,67 @@ bool In(std::int32_t type, std::initializer_list<std::int32_t> types)
 bool TypeTakes(std::int32_t id, std::int32_t t, bool onPage, std::int32_t levelPort)
 {
     switch (id) {
-    case 0x307: case 0x309: case 0x30a: case 0x30b: case 0x30c: case 0x30d: case 0x30f: case 0x314:
-    case 0x315: case 0x31d: case 0x31e: case 0x32a: case 0x32b: case 0x32c: case 0x32d:
-        return true;
-    case 0x308: return !In(t, {6, 9});
-    case 0x30e: return onPage;
-    case 0x310: case 0x311: return In(t, {0, 1});
-    case 0x312: return In(t, {0, 1, 5, 10});
-    case 0x313: return !In(t, {6, 8, 9});
-    case 0x316: case 0x317: return In(t, {1, 3});
-    case 0x318: case 0x319: case 0x31a: return t == 1;
-    case 0x31b: case 0x31c: return In(t, {1, 2, 3});
-    case 0x31f: case 0x320: case 0x321: case 0x322: case 0x323: case 0x324: case 0x325: return t == 6;
-    case 0x326: return t == 8;
-    case 0x327: return In(t, {0, 1, 10});
-    case 0x328: return In(t, {2, 3});
-    case 0x329: return t == 3;
-    case 0x32e: case 0x330: case 0x331: case 0x336: case 0x337: return t >= 0 && t <= 4;
-    case 0x32f: case 0x333: case 0x334: return In(t, {0, 1});
-    case 0x33b: case 0x33c: return t >= 0 && t <= 3;
-    case 0x332: return t == 4 && levelPort != 0;
-    case 0x335: case 0x338: case 0x339: return t >= 2 && t <= 4;
-    case 0x33a: case 0x33d: case 0x33e: case 0x33f: return t == 4;
-    case 0x340: case 0x341: case 0x342: return t == 2;
-    case 0x343: case 0x344: case 0x345: case 0x346: case 0x352: return t == 5;
+    case kPropButtonName:
+    case kPropButtonDescription:
+    case kPropButtonLeft:
+    case kPropButtonTop:
+    case kPropButtonWidth:
+    case kPropButtonHeight:
+    case kPropButtonZOrder:
+    case kPropButtonThemeStyle:
+    case kPropButtonShapeStyle:
+    case kPropButtonDisabled:
+    case kPropButtonHidden:
+    case kPropButtonAddressPort:
+    case kPropButtonAddressCode:
+    case kPropButtonChannelPort:
+    case kPropButtonChannelCode: return true;
+    case kPropButtonLockButtonName: return !In(t, {6, 9});
+    case kPropButtonAbovePopups: return onPage;
+    case kPropButtonDragDropType: case kPropButtonDropGroup: return In(t, {0, 1});
+    case kPropButtonTouchStyle: return In(t, {0, 1, 5, 10});
+    case kPropButtonBorderStyle: return !In(t, {6, 8, 9});
+    case kPropButtonStateCount: case kPropButtonMaxActiveState: return In(t, {1, 3});
+    case kPropButtonAnimateTimeUp: case kPropButtonAnimateTimeDown: case kPropButtonAutoRepeat: return t == 1;
+    case kPropButtonDepricated31B: case kPropButtonDepricated31C: return In(t, {1, 2, 3});
+    case kPropButtonRemoteHost:
+    case kPropButtonRemotePort:
+    case kPropButtonUser:
+    case kPropButtonPassword:
+    case kPropButtonColorDepth:
+    case kPropButtonCompression:
+    case kPropButtonScaleToFit: return t == 6;
+    case kPropButtonVideoSource: return t == 8;
+    case kPropButtonFeedback: return In(t, {0, 1, 10});
+    case kPropButtonValueDirection: return In(t, {2, 3});
+    case kPropButtonTouchMap: return t == 3;
+    case kPropButtonRangeType:
+    case kPropButtonLevelPort:
+    case kPropButtonLevelCode:
+    case kPropButtonRangeLow:
+    case kPropButtonRangeHigh: return t >= 0 && t <= 4;
+    case kPropButtonLevelControlType:
+    case kPropButtonLevelControlValue:
+    case kPropButtonLevelControlRepeatTime: return In(t, {0, 1});
+    case kPropButtonRangeTimeUp: case kPropButtonRangeTimeDown: return t >= 0 && t <= 3;
+    case kPropButtonLevelAux: return t == 4 && levelPort != 0;
+    case kPropButtonLevelFunction:
+    case kPropButtonRangeDragIncrement:
+    case kPropButtonRangeInverted: return t >= 2 && t <= 4;
+    case kPropButtonRangeAuxInverted:
+    case kPropButtonCursorName:
+    case kPropButtonCursorImage:
+    case kPropButtonCursorColor: return t == 4;
+    case kPropButtonSliderName: case kPropButtonSliderImage: case kPropButtonSliderColor: return t == 2;
+    case kPropButtonInputType:
+    case kPropButtonPasswordCharacter:
+    case kPropButtonDisplayType:
+    case kPropButtonMaxTextLength:
+    case kPropButtonInputMask: return t == 5;
     default: break;
     }
-    if (id >= 0x357 && id <= 0x362) return t == 11;
-    if (id >= 0x364 && id <= 0x36f) return t == 9;
+    if (id >= kPropButtonSubPageSet && id <= kPropButtonEnableAnchoring) return t == 11;
+    if (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping) return t == 9;
     return false;
 }
 
@@ -94,23 +127,37 @@ std::int32_t ScaleValue(std::int64_t value, float axis, float uniform)
 bool CQ7Button::TakesProperty(std::int32_t id, std::int16_t complete, std::int16_t geometry, std::int16_t name,
                               std::int32_t withStates) const
 {
-    if (id == 0x302) return complete == -1 || TestFlagBit(kWritingMark) != 0;
+    if (id == kPropButtonId) return complete == -1 || TestFlagBit(kWritingMark) != 0;
     if (m_type != 12) {
-        if (id == 0x303) return m_panel && m_panel->GetClipboardCopyMark() != 0;
+        if (id == kPropButtonCopyId) return m_panel && m_panel->GetClipboardCopyMark() != 0;
         return TypeTakes(id, m_type, IsOnPage(), m_levelPort);
     }
     const std::int32_t mapId = HolderID() - kExternalHolderBase;
     switch (id) {
-    case 0x305: return withStates == 1;
-    case 0x306: return mapId > 0;
-    case 0x307: return name == -1;
-    case 0x30a: case 0x30b: case 0x30c: case 0x30d: return geometry == -1;
-    case 0x327: return TestFlagBit(kAllowOutput) != 0;
-    case 0x31d: case 0x32a: case 0x32b: case 0x32c: case 0x32d: case 0x353: case 0x354: return true;
-    case 0x32e: case 0x32f: case 0x330: case 0x331: case 0x333: case 0x334: case 0x336: case 0x337: case 0x33b:
-    case 0x33c:
+    case kPropButtonClass: return withStates == 1;
+    case kPropButtonOverrideGlobalSettings: return mapId > 0;
+    case kPropButtonName: return name == -1;
+    case kPropButtonLeft: case kPropButtonTop: case kPropButtonWidth: case kPropButtonHeight: return geometry == -1;
+    case kPropButtonFeedback: return TestFlagBit(kAllowOutput) != 0;
+    case kPropButtonDisabled:
+    case kPropButtonAddressPort:
+    case kPropButtonAddressCode:
+    case kPropButtonChannelPort:
+    case kPropButtonChannelCode:
+    case kPropButtonInputFunctionality:
+    case kPropButtonOutputFunctionality: return true;
+    case kPropButtonRangeType:
+    case kPropButtonLevelControlType:
+    case kPropButtonLevelPort:
+    case kPropButtonLevelCode:
+    case kPropButtonLevelControlValue:
+    case kPropButtonLevelControlRepeatTime:
+    case kPropButtonRangeLow:
+    case kPropButtonRangeHigh:
+    case kPropButtonRangeTimeUp:
+    case kPropButtonRangeTimeDown:
         return TestFlagBit(kAllowInput) != 0;
-    case 0x356: {
+    case kPropButtonFlyoutText: {
         if (!TestFlagBit(kHasFlyoutText) || mapId != 0 || !m_panel) return false;
         VARIANT typeName;
         m_panel->GetPanelType(&typeName);
@@ -145,18 +192,20 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
     // What decides the properties of a button that is not external is fixed
     // for the whole write: asked once, not per property.
     const bool onPage = !external && IsOnPage();
-    for (std::int32_t id = 0x302; id <= 0x36f; ++id) {
+    for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
         if (id == kPropButtonType) continue;
-        const bool takes = !external && id != 0x302 && id != 0x303
+        const bool takes = !external && id != kPropButtonId && id != kPropButtonCopyId
                                ? TypeTakes(id, m_type, onPage, m_levelPort)
                                : TakesProperty(id, complete, geometry, name, withStates);
         if (!takes) continue;
         VARIANT value;
         HRESULT hr = S_OK;
-        if (id == 0x31b || id == 0x31c) {
+        if (id == kPropButtonDepricated31B || id == kPropButtonDepricated31C) {
             // The retired range times carry the animation times of a
             // multi-state general button and the level times of bargraphs.
-            const std::int32_t source = m_type == 1 ? (id == 0x31b ? 0x318 : 0x319) : (id == 0x31b ? 0x33b : 0x33c);
+            const std::int32_t source =
+                m_type == 1 ? (id == kPropButtonDepricated31B ? kPropButtonAnimateTimeUp : kPropButtonAnimateTimeDown)
+                            : (id == kPropButtonDepricated31B ? kPropButtonRangeTimeUp : kPropButtonRangeTimeDown);
             hr = GetProperty(source, &value, mode);
         } else {
             hr = GetProperty(id, &value, mode);
@@ -164,8 +213,9 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         if (hr != S_OK || value.IsEmpty()) continue;
         auto child = MakeItem(id, std::move(value));
         if (!child) continue;
-        if (readOnlyMarks && id != 0x306 && child->Flags() == 1) child->SetFlags(2);
-        if ((id == 0x32c || id == 0x32d) && (m_type == 9 || m_type == 11)) child->SetFlags(0);
+        if (readOnlyMarks && id != kPropButtonOverrideGlobalSettings && child->Flags() == 1) child->SetFlags(2);
+        if ((id == kPropButtonChannelPort || id == kPropButtonChannelCode) && (m_type == 9 || m_type == 11))
+            child->SetFlags(0);
         Adopt(item, std::move(child));
     }
 
@@ -286,7 +336,8 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 if (!c) continue;
                 if (c->PropertyId() == kPropPanelScreenWidth) c->Value().GetInteger(w);
                 if (c->PropertyId() == kPropPanelScreenHeight) c->Value().GetInteger(h);
-                if (c->PropertyId() == kPropPanelPanelType && c->Value().vt() == VT_BSTR) sourceType = c->Value().bstrVal();
+                if (c->PropertyId() == kPropPanelPanelType && c->Value().vt() == VT_BSTR)
+                    sourceType = c->Value().bstrVal();
             }
         }
         if (result != S_OK && w > 0 && h > 0) {
@@ -342,38 +393,39 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 if (ButtonTypeHasActions(m_type) && m_actions) m_actions->ReadEventData(child, paste == -1);
                 continue;
             }
-            if (id < 0x302 || id > 0x36f) continue;
+            if (id < kPropButtonId || id > kPropButtonDynamicDataMapping) continue;
             // States and events read their own items; only the button's
             // properties take a copy of the value.
             VARIANT value(child->Value());
             if (value.IsEmpty()) value = VARIANT::Bstr("");
             switch (id) {
             case kPropButtonType:
-            case 0x316:
-            case 0x332:
-            case 0x347:
-            case 0x348:
-            case 0x349:
-            case 0x34d:
+            case kPropButtonStateCount:
+            case kPropButtonLevelAux:
+            case kPropButtonColumnDisplayOrder:
+            case kPropButtonColumnSortOrder:
+            case kPropButtonListFilterColumn:
+            case kPropButtonListColumn:
                 break;
-            case 0x313:
+            case kPropButtonBorderStyle:
                 if (paste == -1 && scaling && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
                     std::string scaled;
                     if (m_panel->ScaleBorderName(value.bstrVal(), this, &scaled) == S_OK) value = VARIANT::Bstr(scaled);
                 }
                 SetProperty(id, value);
                 break;
-            case 0x30a:
-            case 0x30b:
-            case 0x30c:
-            case 0x30d: {
+            case kPropButtonLeft:
+            case kPropButtonTop:
+            case kPropButtonWidth:
+            case kPropButtonHeight: {
                 std::int64_t v = 0;
                 if (scaling && value.GetInteger(v)) {
-                    const bool horizontal = id == 0x30a || id == 0x30c;
+                    const bool horizontal = id == kPropButtonLeft || id == kPropButtonWidth;
                     const std::int32_t scaled = ScaleValue(v, horizontal ? scale.x : scale.y, scale.uniform);
-                    value = VARIANT::I2(static_cast<std::int16_t>(std::clamp<std::int32_t>(scaled, INT16_MIN, INT16_MAX)));
+                    value =
+                        VARIANT::I2(static_cast<std::int16_t>(std::clamp<std::int32_t>(scaled, INT16_MIN, INT16_MAX)));
                 }
-                const std::size_t slot = static_cast<std::size_t>(id - 0x30a);
+                const std::size_t slot = static_cast<std::size_t>(id - kPropButtonLeft);
                 if (value.GetInteger(v)) {
                     readGeometry[slot] = static_cast<std::int32_t>(v);
                     haveGeometry[slot] = true;
@@ -381,29 +433,29 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 SetProperty(id, value);
                 break;
             }
-            case 0x303:
+            case kPropButtonCopyId:
                 if (paste == -1) SetProperty(id, value);
                 break;
-            case 0x307: nameValue = value; haveName = true; break;
-            case 0x308: lockValue = value; haveLock = true; break;
-            case 0x310: dragValue = value; haveDrag = true; break;
-            case 0x311: dropValue = value; haveDrop = true; break;
-            case 0x31b:
-                SetProperty(m_type == 1 ? 0x318 : 0x33b, value);
+            case kPropButtonName: nameValue = value; haveName = true; break;
+            case kPropButtonLockButtonName: lockValue = value; haveLock = true; break;
+            case kPropButtonDragDropType: dragValue = value; haveDrag = true; break;
+            case kPropButtonDropGroup: dropValue = value; haveDrop = true; break;
+            case kPropButtonDepricated31B:
+                SetProperty(m_type == 1 ? kPropButtonAnimateTimeUp : kPropButtonRangeTimeUp, value);
                 break;
-            case 0x31c:
-                SetProperty(m_type == 1 ? 0x319 : 0x33c, value);
+            case kPropButtonDepricated31C:
+                SetProperty(m_type == 1 ? kPropButtonAnimateTimeDown : kPropButtonRangeTimeDown, value);
                 break;
-            case 0x336:
+            case kPropButtonRangeLow:
                 SetProperty(id, value);
                 rangeLow = value;
                 haveRangeLow = true;
                 break;
-            case 0x337:
+            case kPropButtonRangeHigh:
                 SetProperty(id, value);
-                if (haveRangeLow) SetProperty(0x336, rangeLow);
+                if (haveRangeLow) SetProperty(kPropButtonRangeLow, rangeLow);
                 break;
-            case 0x329: SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE); break;
+            case kPropButtonTouchMap: SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE); break;
             default: SetProperty(id, value); break;
             }
         }
@@ -412,10 +464,10 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
     }
     if (!wasReading) ClearFlagBit(kReadingMark);
 
-    if (haveName) SetProperty(0x307, nameValue);
-    if (haveLock) SetProperty(0x308, lockValue);
-    if (haveDrag) SetProperty(0x310, dragValue);
-    if (haveDrop) SetProperty(0x311, dropValue);
+    if (haveName) SetProperty(kPropButtonName, nameValue);
+    if (haveLock) SetProperty(kPropButtonLockButtonName, lockValue);
+    if (haveDrag) SetProperty(kPropButtonDragDropType, dragValue);
+    if (haveDrop) SetProperty(kPropButtonDropGroup, dropValue);
 
     // A button read from a larger panel is pulled inside its bounds.
     const std::int32_t current[4] = {m_left, m_top, m_width, m_height};
@@ -502,12 +554,14 @@ HRESULT CQ7Button::ReadStateElement(const CQ7DataModelItem* item, std::int16_t m
             command->SetState(raw);
             command->SetStateID(number);
         } else if (m_panel) {
-            std::unique_ptr<CQ8Command> later(MakeStateTargetCommand(commandAction, 0x404, VARIANT::I4(0), raw));
+            std::unique_ptr<CQ8Command> later(
+                MakeStateTargetCommand(commandAction, kPropStateNumber, VARIANT::I4(0), raw));
             later->SetUndoable(command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
             m_panel->QueueCommand(std::move(later));
         }
         if (multiStateUndo == -1) {
-            std::unique_ptr<CQ8Command> destroy(MakeStateTargetCommand(CA_Destroy, 0x404, VARIANT::I4(number), raw));
+            std::unique_ptr<CQ8Command> destroy(
+                MakeStateTargetCommand(CA_Destroy, kPropStateNumber, VARIANT::I4(number), raw));
             if (CQXMemento* memento = command->Memento()) {
                 const char* undoName = commandAction == CA_Insert ? "Multi-State Insert"
                                        : (commandAction == CA_Replace || commandAction == CA_Edit)
@@ -542,9 +596,11 @@ HRESULT CQ7Button::ReadButtonProperties(const CQ7DataModelItem* item, CQ7Propert
                 result = scratch->ReadStateProperties(child, list);
                 continue;
             }
-            const bool collected = (id >= 0x304 && id <= 0x313) || (id >= 0x315 && id <= 0x31a) ||
-                                   (id >= 0x31d && id <= 0x331) || (id >= 0x333 && id <= 0x362) ||
-                                   (id >= 0x364 && id <= 0x36f);
+            const bool collected = (id >= kPropButtonType && id <= kPropButtonBorderStyle) ||
+                                   (id >= kPropButtonShapeStyle && id <= kPropButtonAutoRepeat) ||
+                                   (id >= kPropButtonDisabled && id <= kPropButtonLevelCode) ||
+                                   (id >= kPropButtonLevelControlValue && id <= kPropButtonEnableAnchoring) ||
+                                   (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping);
             if (!collected) continue;
             VARIANT value(child->Value());
             if (value.IsEmpty()) value = VARIANT::Bstr("");

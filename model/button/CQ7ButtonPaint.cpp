@@ -7,6 +7,7 @@
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/core/PropertyIds.h"
 
 #include <vector>
 
@@ -23,7 +24,7 @@ HRESULT CQ7Button::RunPaintCommand(std::unique_ptr<CQ8Command> command, CQ8Comma
         hr = ExecuteCommand(command.get());
     if (hr != S_OK) return hr;  // the failed command goes with the unique_ptr
 
-    const bool stateCount = !state && command->DataItem() && command->DataItem()->PropertyId() == 0x316;
+    const bool stateCount = !state && command->DataItem() && command->DataItem()->PropertyId() == kPropButtonStateCount;
     std::vector<std::unique_ptr<CQ8Command>> steps;
     if (stateCount && command->IsComposite()) steps = command->TakeSubCommands();
     std::int32_t result = 0;
@@ -90,7 +91,8 @@ HRESULT CQ7Button::PaintBitmapEntryProperty(std::int32_t holderId, std::int32_t 
                                             std::int32_t entryIndex)
 {
     if (!state) return E_INVALIDARG;
-    const std::int32_t action = propertyId == 0x419 ? CA_Destroy : (propertyId == 0x501 ? CA_Create : CA_SetValue);
+    const std::int32_t action =
+        propertyId == kPropStateBitmaps ? CA_Destroy : (propertyId == kPropBitmapBitmap ? CA_Create : CA_SetValue);
     auto command = std::make_unique<CQ8Command>(action, CT_BitmapEntry, VARIANT::I4(propertyId), value,
                                                 m_panel ? m_panel->GetPanelID() : 0, holderId, m_id,
                                                 state->GetNumber(), 0, 0, 0, 0, entryIndex, 0, 0, 0);

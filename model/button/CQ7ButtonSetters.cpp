@@ -2,6 +2,7 @@
 // their own files).
 #include "model/core/CQ7DataModelItem.h"
 #include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 
 using TextCompare::EqualsNoCase;
@@ -45,7 +46,7 @@ HRESULT CQ7Button::RecordOld(const VARIANT& old)
 HRESULT CQ7Button::SetProperty(std::int32_t id, const VARIANT& value)
 {
     switch (id) {
-    case 0x302: {
+    case kPropButtonId: {
         if (value.vt() != VT_I4 || value.lVal() < 0 || value.lVal() > 65535) return S_FALSE;
         if (value.lVal() != m_id) {
             RecordOld(VARIANT::I4(m_id));
@@ -53,45 +54,45 @@ HRESULT CQ7Button::SetProperty(std::int32_t id, const VARIANT& value)
         }
         return S_OK;
     }
-    case 0x304: return ChangeType(value);
-    case 0x307: return SetName(value);
-    case 0x30a: return SetLeft(value);
-    case 0x30b: return SetTop(value);
-    case 0x30c: return SetWidth(value);
-    case 0x30d: return SetHeight(value);
-    case 0x30e: return SetAbovePopups(value);
-    case 0x310: return SetDragType(value);
-    case 0x311: return SetDropGroup(value);
-    case 0x312: return SetTouchStyle(value);
-    case 0x313: return SetBorderStyle(value);
-    case 0x316: return SetStateCountValue(value);
-    case 0x320: return SetRemotePort(value);
-    case 0x328: return SetDirection(value);
-    case 0x329: return SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE);
-    case 0x32a: return SetAddressPort(value);
-    case 0x32b: return SetAddress(value);
-    case 0x32c: return SetChannelPort(value);
-    case 0x32d: return SetChannel(value);
-    case 0x32f: return SetLevelValueType(value);
-    case 0x330: return SetLevelPort(value);
-    case 0x331: return SetLevel(value);
-    case 0x332: return SetLevelAux(value);
-    case 0x336: return SetRangeLow(value);
-    case 0x337: return SetRangeHigh(value);
-    case 0x344: return SetPasswordChar(value);
-    case 0x34a: return SetListBoxSelectableFromPanelType(value);
-    case 0x357: return SetSubPageSet(value);
-    case 0x363: return SetLvItemType(value);
-    case 0x365: return SetLvItemHeight(value);
-    case 0x366: return SetLvGridColumns(value);
-    case 0x368: return SetLvHorzPct(value);
-    case 0x369: return SetLvVertPct(value);
-    case 0x36b: return SetLvSearchHeight(value);
-    case 0x36e: return SetLvDynDataSource(value);
-    case 0x36f: return SetLvDynDataMapping(value);
-    case 0x348:
-    case 0x349:
-    case 0x34d: return S_FALSE;  // not set, not written
+    case kPropButtonType: return ChangeType(value);
+    case kPropButtonName: return SetName(value);
+    case kPropButtonLeft: return SetLeft(value);
+    case kPropButtonTop: return SetTop(value);
+    case kPropButtonWidth: return SetWidth(value);
+    case kPropButtonHeight: return SetHeight(value);
+    case kPropButtonAbovePopups: return SetAbovePopups(value);
+    case kPropButtonDragDropType: return SetDragType(value);
+    case kPropButtonDropGroup: return SetDropGroup(value);
+    case kPropButtonTouchStyle: return SetTouchStyle(value);
+    case kPropButtonBorderStyle: return SetBorderStyle(value);
+    case kPropButtonStateCount: return SetStateCountValue(value);
+    case kPropButtonRemotePort: return SetRemotePort(value);
+    case kPropButtonValueDirection: return SetDirection(value);
+    case kPropButtonTouchMap: return SetTouchMap(value, VARIANT_FALSE, VARIANT_FALSE);
+    case kPropButtonAddressPort: return SetAddressPort(value);
+    case kPropButtonAddressCode: return SetAddress(value);
+    case kPropButtonChannelPort: return SetChannelPort(value);
+    case kPropButtonChannelCode: return SetChannel(value);
+    case kPropButtonLevelControlType: return SetLevelValueType(value);
+    case kPropButtonLevelPort: return SetLevelPort(value);
+    case kPropButtonLevelCode: return SetLevel(value);
+    case kPropButtonLevelAux: return SetLevelAux(value);
+    case kPropButtonRangeLow: return SetRangeLow(value);
+    case kPropButtonRangeHigh: return SetRangeHigh(value);
+    case kPropButtonPasswordCharacter: return SetPasswordChar(value);
+    case kPropButtonListSelectable: return SetListBoxSelectableFromPanelType(value);
+    case kPropButtonSubPageSet: return SetSubPageSet(value);
+    case kPropButtonDeprecated: return SetLvItemType(value);
+    case kPropButtonItemHeight: return SetLvItemHeight(value);
+    case kPropButtonListviewColumns: return SetLvGridColumns(value);
+    case kPropButtonPrimaryPartition: return SetLvHorzPct(value);
+    case kPropButtonSecondaryPartition: return SetLvVertPct(value);
+    case kPropButtonFilterHeight: return SetLvSearchHeight(value);
+    case kPropButtonDynamicDataSource: return SetLvDynDataSource(value);
+    case kPropButtonDynamicDataMapping: return SetLvDynDataMapping(value);
+    case kPropButtonColumnSortOrder:
+    case kPropButtonListFilterColumn:
+    case kPropButtonListColumn: return S_FALSE;  // not set, not written
     default: break;
     }
     const Q7ButtonPropertyRow* row = Fields::Find(id);
@@ -139,25 +140,25 @@ HRESULT CQ7Button::SetPositionOrSize(std::int32_t id, const VARIANT& value)
     if (m_type == 12 && m_command) return S_FALSE;
     HRESULT hr = S_FALSE;
     switch (id) {
-    case 0x30a: hr = CQ7DMBase::SetLeft(value); break;
-    case 0x30b: hr = CQ7DMBase::SetTop(value); break;
-    case 0x30c: hr = CQ7DMBase::SetWidth(value); break;
+    case kPropButtonLeft: hr = CQ7DMBase::SetLeft(value); break;
+    case kPropButtonTop: hr = CQ7DMBase::SetTop(value); break;
+    case kPropButtonWidth: hr = CQ7DMBase::SetWidth(value); break;
     default: hr = CQ7DMBase::SetHeight(value); break;
     }
     if (hr == S_OK || value.vt() != VT_I2) return hr;
     const std::int32_t v = value.iVal();
     switch (id) {
-    case 0x30a: return v > m_boundWidth - m_width ? kLeftWidthBeyondPage : hr;
-    case 0x30c: return v > m_boundWidth - m_left ? kLeftWidthBeyondPage : hr;
-    case 0x30b: return v > m_boundHeight - m_height ? kTopHeightBeyondPage : hr;
+    case kPropButtonLeft: return v > m_boundWidth - m_width ? kLeftWidthBeyondPage : hr;
+    case kPropButtonWidth: return v > m_boundWidth - m_left ? kLeftWidthBeyondPage : hr;
+    case kPropButtonTop: return v > m_boundHeight - m_height ? kTopHeightBeyondPage : hr;
     default: return v > m_boundHeight - m_top ? kTopHeightBeyondPage : hr;
     }
 }
 
-HRESULT CQ7Button::SetLeft(const VARIANT& value) { return SetPositionOrSize(0x30a, value); }
-HRESULT CQ7Button::SetTop(const VARIANT& value) { return SetPositionOrSize(0x30b, value); }
-HRESULT CQ7Button::SetWidth(const VARIANT& value) { return SetPositionOrSize(0x30c, value); }
-HRESULT CQ7Button::SetHeight(const VARIANT& value) { return SetPositionOrSize(0x30d, value); }
+HRESULT CQ7Button::SetLeft(const VARIANT& value) { return SetPositionOrSize(kPropButtonLeft, value); }
+HRESULT CQ7Button::SetTop(const VARIANT& value) { return SetPositionOrSize(kPropButtonTop, value); }
+HRESULT CQ7Button::SetWidth(const VARIANT& value) { return SetPositionOrSize(kPropButtonWidth, value); }
+HRESULT CQ7Button::SetHeight(const VARIANT& value) { return SetPositionOrSize(kPropButtonHeight, value); }
 
 // ---- Name ----
 
@@ -206,9 +207,11 @@ HRESULT CQ7Button::SetDragType(const VARIANT& value)
     if (m_actions && m_command && !TestFlagBit(kReadingMark)) {
         m_actions->SetTransport(GetTransport());
         if (m_dragType != 1)
-            for (std::int32_t event : {0x721, 0x722}) m_actions->ClearEventActions(event, m_command);
+            for (std::int32_t event : {kPropEventDragStart, kPropEventDragCancel})
+                m_actions->ClearEventActions(event, m_command);
         if (m_dragType != 2)
-            for (std::int32_t event : {0x723, 0x724, 0x725}) m_actions->ClearEventActions(event, m_command);
+            for (std::int32_t event : {kPropEventDropEnter, kPropEventDropExit, kPropEventDrop})
+                m_actions->ClearEventActions(event, m_command);
     }
     if (!m_panel) return S_OK;
     const std::int32_t holderId = HolderID();
@@ -256,7 +259,7 @@ HRESULT CQ7Button::SetAbovePopups(const VARIANT& value)
     if (m_command && m_command->IsUndoable() && m_holder) {
         VARIANT top;
         if (m_holder->GetTopZOrder(&top, set ? -1 : 0) == S_OK && top.vt() == VT_I4)
-            SetGeneratedButtonCommand(0x30f, top, m_command);
+            SetGeneratedButtonCommand(kPropButtonZOrder, top, m_command);
     }
     return S_OK;
 }
@@ -322,8 +325,8 @@ HRESULT CQ7Button::SetLevelValueType(const VARIANT& value)
     RecordOld(VARIANT::I2(static_cast<std::int16_t>(m_levelValueType)));
     m_levelValueType = value.iVal();
     if (m_levelValueType == 0) {
-        SetGeneratedButtonCommand(0x330, VARIANT::I4(1), m_command);
-        SetGeneratedButtonCommand(0x331, VARIANT::I4(0), m_command);
+        SetGeneratedButtonCommand(kPropButtonLevelPort, VARIANT::I4(1), m_command);
+        SetGeneratedButtonCommand(kPropButtonLevelCode, VARIANT::I4(0), m_command);
     }
     return S_OK;
 }
@@ -425,7 +428,7 @@ HRESULT CQ7Button::SetLvItemType(const VARIANT& value)
     RecordOld(VARIANT::I2(static_cast<std::int16_t>(m_lvItemType)));
     m_lvItemType = value.iVal();
     static const std::int32_t components[] = {0, 2, 6, 3, 7, 1, 1};
-    return SetProperty(0x364, VARIANT::I4(components[m_lvItemType]));
+    return SetProperty(kPropButtonListviewComponents, VARIANT::I4(components[m_lvItemType]));
 }
 
 HRESULT CQ7Button::SetListViewGeometry(std::int32_t id, const VARIANT& value)
@@ -436,14 +439,14 @@ HRESULT CQ7Button::SetListViewGeometry(std::int32_t id, const VARIANT& value)
     const std::int32_t v = value.iVal();
     if (m_type == 9 && v != field) {
         switch (id) {
-        case 0x366:
+        case kPropButtonListviewColumns:
             if (v <= 0 || v > ListViewColumnsForWidth(m_width)) return kListViewColumns;
             break;
-        case 0x365:
+        case kPropButtonItemHeight:
             if (v < 48) return kListViewItemHeight;
             break;
-        case 0x368:
-        case 0x369:
+        case kPropButtonPrimaryPartition:
+        case kPropButtonSecondaryPartition:
             if (v < 5 || v > 95) return kListViewPercent;
             break;
         default:
@@ -457,11 +460,23 @@ HRESULT CQ7Button::SetListViewGeometry(std::int32_t id, const VARIANT& value)
     return S_OK;
 }
 
-HRESULT CQ7Button::SetLvGridColumns(const VARIANT& value) { return SetListViewGeometry(0x366, value); }
-HRESULT CQ7Button::SetLvItemHeight(const VARIANT& value) { return SetListViewGeometry(0x365, value); }
-HRESULT CQ7Button::SetLvHorzPct(const VARIANT& value) { return SetListViewGeometry(0x368, value); }
-HRESULT CQ7Button::SetLvVertPct(const VARIANT& value) { return SetListViewGeometry(0x369, value); }
-HRESULT CQ7Button::SetLvSearchHeight(const VARIANT& value) { return SetListViewGeometry(0x36b, value); }
+HRESULT CQ7Button::SetLvGridColumns(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonListviewColumns, value);
+}
+HRESULT CQ7Button::SetLvItemHeight(const VARIANT& value) { return SetListViewGeometry(kPropButtonItemHeight, value); }
+HRESULT CQ7Button::SetLvHorzPct(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonPrimaryPartition, value);
+}
+HRESULT CQ7Button::SetLvVertPct(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonSecondaryPartition, value);
+}
+HRESULT CQ7Button::SetLvSearchHeight(const VARIANT& value)
+{
+    return SetListViewGeometry(kPropButtonFilterHeight, value);
+}
 
 HRESULT CQ7Button::SetBorderStyle(const VARIANT& value)
 {

@@ -5,6 +5,7 @@
 #include "model/button/CQ7ButtonFields.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/core/PropertyIds.h"
 
 namespace {
 
@@ -39,17 +40,18 @@ HRESULT CQ7Button::ChangeType(const VARIANT& value)
 
     const std::int32_t level = m_level;
     if (step == LevelStep::Apply && level != 0) {
-        SetGeneratedButtonCommand(0x331, VARIANT::I4(0), nullptr);
-        SetGeneratedButtonCommand(0x331, VARIANT::I4(level), nullptr);
+        SetGeneratedButtonCommand(kPropButtonLevelCode, VARIANT::I4(0), nullptr);
+        SetGeneratedButtonCommand(kPropButtonLevelCode, VARIANT::I4(level), nullptr);
     } else if (step == LevelStep::Clear && level != 0) {
-        SetGeneratedButtonCommand(0x331, VARIANT::I4(0), m_command);
-        SetGeneratedButtonCommand(0x330, VARIANT::I4(1), m_command);
+        SetGeneratedButtonCommand(kPropButtonLevelCode, VARIANT::I4(0), m_command);
+        SetGeneratedButtonCommand(kPropButtonLevelPort, VARIANT::I4(1), m_command);
         RegisterCodeMap(kCodeMapLevel, VARIANT_FALSE);
     }
     CQ7State* first = nullptr;
     CQ7State* second = nullptr;
     if (newType == 2 && m_stateCapacity >= 2 && GetState(1, &first) == S_OK && GetState(2, &second) == S_OK) {
-        for (std::int32_t id : {0x406, 0x408, 0x413, 0x425}) {
+        for (std::int32_t id :
+             {kPropStateBorderName, kPropStateBorderColor, kPropStateOverallOpacity, kPropStateSound}) {
             VARIANT v;
             first->GetProperty(id, &v, 0);
             SetGeneratedStateCommand(id, v, m_command, second);

@@ -6,6 +6,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 
 using TextCompare::EqualsNoCase;
@@ -347,14 +348,14 @@ HRESULT CQ7State::RetargetMaskImageCommands(std::int32_t newNumber, CQ8Command* 
                 hr = E_FAIL;
                 break;
             }
-            if (item->PropertyId() != 0x407) continue;
+            if (item->PropertyId() != kPropStateTintmaskImage) continue;
             const std::int32_t subHolder = sub->PageID() != 0 ? sub->PageID() : sub->PopupPageID();
             if (sub->PanelID() != panelId || subHolder != holderId || sub->ButtonID() != buttonId ||
                 sub->StateID() != m_number)
                 continue;
-            made.push_back(std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(0x407), item->Value(),
-                                                        panelId, holderId, buttonId, newNumber, 0, 0, 0, 0, 0, 0,
-                                                        0, 0));
+            made.push_back(std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(kPropStateTintmaskImage),
+                                                        item->Value(), panelId, holderId, buttonId, newNumber, 0, 0, 0,
+                                                        0, 0, 0, 0, 0));
         }
         command->ResetSubCommandIterator();
         if (hr == S_OK)

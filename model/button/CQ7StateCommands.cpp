@@ -140,16 +140,17 @@ HRESULT CQ7State::ExecuteSetValue(CQ8Command* command)
         return hr;
     }
     const VARIANT& value = item->Value();
-    if (id < 0x405 || id > 0x429 || id == 0x40c || id == 0x418 || id == 0x419 || id == 0x424) {
+    if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor ||
+        id == kPropStateBitmapEntryCount || id == kPropStateBitmaps || id == kPropStateCopyId) {
         TraceInvalidProperty(id);
         command->SetResult(S_FALSE);
         return S_OK;
     }
-    if (id == 0x407) {
+    if (id == kPropStateTintmaskImage) {
         const std::string old = m_maskImage;
         hr = SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE);
         if (hr == S_OK) UpdateMaskImageReference(old);
-    } else if (id == 0x425) {
+    } else if (id == kPropStateSound) {
         const std::string old = m_sound;
         hr = SetSound(value, VARIANT_FALSE, VARIANT_FALSE);
         if (hr == S_OK) UpdateSoundReference(old);
@@ -187,7 +188,7 @@ HRESULT CQ7State::ExecuteBitmapEntry(CQ8Command* command)
         }
         const VARIANT& value = item->Value();
         switch (id) {
-        case 0x501: {
+        case kPropBitmapBitmap: {
             const std::string old = m_bitmaps[static_cast<std::size_t>(index - 1)]->fileName;
             hr = SetBitmapEntryFileName(index, value, VARIANT_FALSE, VARIANT_FALSE);
             if (hr == S_OK) {
@@ -196,9 +197,9 @@ HRESULT CQ7State::ExecuteBitmapEntry(CQ8Command* command)
             }
             return hr;
         }
-        case 0x503: return SetBitmapEntryJustification(index, value);
-        case 0x504: return SetBitmapEntryOffsetX(index, value);
-        case 0x505: return SetBitmapEntryOffsetY(index, value);
+        case kPropBitmapJustification: return SetBitmapEntryJustification(index, value);
+        case kPropBitmapXOffset: return SetBitmapEntryOffsetX(index, value);
+        case kPropBitmapYOffset: return SetBitmapEntryOffsetY(index, value);
         default: TraceInvalidProperty(id); return S_FALSE;
         }
     }

@@ -85,47 +85,49 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
     Adopt(stateItem, MakeItem(kPropStateNumber, number));
 
     std::int32_t fillType = m_fillType;
-    for (std::int32_t id = 0x405; id <= 0x429; ++id) {
-        if ((type == 6 || type == 8) && id != 0x40a && id != 0x410 && id != 0x413) continue;
+    for (std::int32_t id = kPropStateDrawOrder; id <= kPropStateStretchSetupImages; ++id) {
+        if ((type == 6 || type == 8) && id != kPropStateFillColor && id != kPropStateTextColor &&
+            id != kPropStateOverallOpacity)
+            continue;
         const bool stateTwoRule = m_number == 2 && (type == 2 || type == 9) && !pageCopy;
         bool write = true;
         switch (id) {
-        case 0x405: write = type != 5 && type != 10; break;
-        case 0x406: write = !stateTwoRule; break;
-        case 0x407: write = !pageState && type != 5 && type != 6 && type != 7 && !noDetail; break;
-        case 0x408: write = !stateTwoRule; break;
-        case 0x40a: write = mode != 2 || fillType == 0 || type == 6 || type == 8; break;
-        case 0x40b: write = fillType != 0 || mode != 2; break;
-        case 0x40c:
-        case 0x418: write = false; break;
-        case 0x410:
-        case 0x411: write = type != 10; break;
-        case 0x412: write = type == 11; break;
-        case 0x413: write = !pageState && !stateTwoRule; break;
-        case 0x414:
-        case 0x415:
-        case 0x416:
-        case 0x417: write = !noDetail; break;
-        case 0x419: write = !noDetail; break;
-        case 0x41a:
-        case 0x41b:
-        case 0x420: write = type != 10 && !textArea2; break;
-        case 0x41c: write = type != 9 && type != 10 && !textArea2; break;
-        case 0x41d:
-        case 0x41e:
-        case 0x41f:
-        case 0x421: write = !noDetail; break;
-        case 0x422:
-        case 0x423: write = type == 9; break;
+        case kPropStateDrawOrder: write = type != 5 && type != 10; break;
+        case kPropStateBorderName: write = !stateTwoRule; break;
+        case kPropStateTintmaskImage: write = !pageState && type != 5 && type != 6 && type != 7 && !noDetail; break;
+        case kPropStateBorderColor: write = !stateTwoRule; break;
+        case kPropStateFillColor: write = mode != 2 || fillType == 0 || type == 6 || type == 8; break;
+        case kPropStateFillGradientColors: write = fillType != 0 || mode != 2; break;
+        case kPropStateGradientColor:
+        case kPropStateBitmapEntryCount: write = false; break;
+        case kPropStateTextColor:
+        case kPropStateTextEffectColor: write = type != 10; break;
+        case kPropStateSubPageLayoutColor: write = type == 11; break;
+        case kPropStateOverallOpacity: write = !pageState && !stateTwoRule; break;
+        case kPropStateVideoFill:
+        case kPropStateVideoCropping:
+        case kPropStateVideoTouchPassThru:
+        case kPropStateStreamingSource: write = !noDetail; break;
+        case kPropStateBitmaps: write = !noDetail; break;
+        case kPropStateFont:
+        case kPropStateFontSize:
+        case kPropStateTextEffect: write = type != 10 && !textArea2; break;
+        case kPropStateText: write = type != 9 && type != 10 && !textArea2; break;
+        case kPropStateTextJustification:
+        case kPropStateTextXOffset:
+        case kPropStateTextYOffset:
+        case kPropStateWordWrap: write = !noDetail; break;
+        case kPropStateSecondaryFont:
+        case kPropStateSecondaryFontSize: write = type == 9; break;
         case kPropStateCopyId: write = clipboardCopy; break;
-        case 0x425:
+        case kPropStateSound:
             write = m_button && (!m_panel || m_panel->GetNoSoundFlag() != VARIANT_TRUE) && type != 2 && type != 4 &&
                     type != 5 && type != 7 && type != 9 && type != 10 && type != 11;
             break;
-        case 0x426:
-        case 0x427: write = m_button && !noDetail; break;
-        case 0x428:
-        case 0x429: write = !noDetail; break;
+        case kPropStateMarqueeDirection:
+        case kPropStateMarqueeRepeat: write = m_button && !noDetail; break;
+        case kPropStateScaleSetupImages:
+        case kPropStateStretchSetupImages: write = !noDetail; break;
         default: break;
         }
         if (!write) continue;
@@ -147,14 +149,14 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
             continue;
         }
         if (value.IsEmpty()) continue;
-        if (id == 0x409) {
+        if (id == kPropStateFillType) {
             std::int64_t v = 0;
             if (value.GetInteger(v)) fillType = static_cast<std::int32_t>(v);
         }
         auto item = MakeItem(id, value);
         if (!item) continue;
         // The border name of a list view's other states stays out of the panes.
-        if (id == 0x406 && type == 9 && m_number != 2) item->SetFlags(0);
+        if (id == kPropStateBorderName && type == 9 && m_number != 2) item->SetFlags(0);
         Adopt(stateItem, std::move(item));
     }
     return S_OK;
@@ -180,11 +182,14 @@ HRESULT CQ7State::WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t w
         auto entry = MakeItem(kPropStateBitmaps, VARIANT());
         if (!entry) return E_OUTOFMEMORY;
         VARIANT v;
-        if (GetBitmapEntryFileName(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x501, v));
+        if (GetBitmapEntryFileName(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(kPropBitmapBitmap, v));
         if (GetBitmapEntryJustification(index, &v, mode) == S_OK && !v.IsEmpty())
-            Adopt(entry.get(), MakeItem(0x503, v));
-        if (GetBitmapEntryOffsetX(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x504, v));
-        if (GetBitmapEntryOffsetY(index, &v, mode) == S_OK && !v.IsEmpty()) Adopt(entry.get(), MakeItem(0x505, v));
+            Adopt(entry.get(), MakeItem(kPropBitmapJustification, v));
+        if (GetBitmapEntryOffsetX(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(kPropBitmapXOffset, v));
+        if (GetBitmapEntryOffsetY(index, &v, mode) == S_OK && !v.IsEmpty())
+            Adopt(entry.get(), MakeItem(kPropBitmapYOffset, v));
         if (!Adopt(stateItem, std::move(entry))) return E_OUTOFMEMORY;
     }
     return S_OK;
@@ -327,15 +332,15 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
             case kPropStateCopyId:
                 if (pasting) SetCopyID(value);
                 continue;
-            case 0x406:
+            case kPropStateBorderName:
                 if (scaling && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
                     std::string scaled;
                     if (m_panel->ScaleBorderName(value.bstrVal(), this, &scaled) == S_OK) value = VARIANT::Bstr(scaled);
                 }
                 SetBorder(value);
                 continue;
-            case 0x41e:
-            case 0x41f: {
+            case kPropStateTextXOffset:
+            case kPropStateTextYOffset: {
                 std::int64_t offset = 0;
                 if (scaling && m_justifyText == 0 && value.GetInteger(offset)) {
                     std::int32_t scaled = 0;
@@ -346,7 +351,7 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 SetProperty(id, value);
                 continue;
             }
-            case 0x407: {
+            case kPropStateTintmaskImage: {
                 SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE);
                 std::string name;
                 GetMaskImageName(&name);
@@ -358,22 +363,24 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 if (scaling && !name.empty()) maskToScale = name;
                 continue;
             }
-            case 0x417: SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE); continue;
-            case 0x425: SetSound(value, VARIANT_FALSE, VARIANT_FALSE); continue;
-            case 0x429:
+            case kPropStateStreamingSource: SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE); continue;
+            case kPropStateSound: SetSound(value, VARIANT_FALSE, VARIANT_FALSE); continue;
+            case kPropStateStretchSetupImages:
                 if (!value.GetInteger(pastedStretch) || pastedStretch < 0 || pastedStretch > 3) pastedStretch = 0;
                 SetProperty(id, value);
                 continue;
             default:
-                if (id < 0x405 || id > 0x429 || id == kPropStateGradientColor || id == 0x418) continue;
+                if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor ||
+                    id == kPropStateBitmapEntryCount)
+                    continue;
                 SetProperty(id, value);
                 continue;
             }
         }
         if (!maskToScale.empty()) {
             std::string scaled;
-            m_panel->ScaleMaskImageForPaste(maskToScale, this, static_cast<std::int32_t>(pastedStretch), 0x407,
-                                            &scaled);
+            m_panel->ScaleMaskImageForPaste(maskToScale, this, static_cast<std::int32_t>(pastedStretch),
+                                            kPropStateTintmaskImage, &scaled);
         }
         // A gradient needs two colours: the fill colour, then white.
         if (m_gradientColors.size() < 2) {
@@ -402,16 +409,16 @@ HRESULT CQ7State::ReadBitmapEntry(const CQ7DataModelItem* entryItem)
         const VARIANT& v = child->Value();
         std::int64_t n = 0;
         switch (child->PropertyId()) {
-        case 0x501:
+        case kPropBitmapBitmap:
             if (v.vt() == VT_BSTR) entry->fileName = v.bstrVal();
             break;
-        case 0x503:
-        case 0x504:
-        case 0x505:
+        case kPropBitmapJustification:
+        case kPropBitmapXOffset:
+        case kPropBitmapYOffset:
             if (!v.GetInteger(n) || n < INT16_MIN || n > INT16_MAX) break;
-            if (child->PropertyId() == 0x503)
+            if (child->PropertyId() == kPropBitmapJustification)
                 entry->justification = static_cast<std::int32_t>(n);
-            else if (child->PropertyId() == 0x504)
+            else if (child->PropertyId() == kPropBitmapXOffset)
                 entry->offsetX = static_cast<std::int32_t>(n);
             else
                 entry->offsetY = static_cast<std::int32_t>(n);
@@ -438,7 +445,9 @@ HRESULT CQ7State::ReadStateProperties(const CQ7DataModelItem* stateItem, CQ7Prop
             const CQ7DataModelItem* child = stateItem->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            if (id < 0x405 || id > 0x429 || id == kPropStateGradientColor || id == 0x418 || id == kPropStateCopyId) continue;
+            if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateGradientColor ||
+                id == kPropStateBitmapEntryCount || id == kPropStateCopyId)
+                continue;
             if (id == kPropStateBitmaps) {
                 ++entryCount;
                 for (std::int32_t c = 0; c < child->ChildCount(); ++c) {

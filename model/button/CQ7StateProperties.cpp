@@ -1,5 +1,6 @@
 // The state's property getters and validating setters.
 #include "model/button/CQ7State.h"
+#include "model/core/PropertyIds.h"
 
 #include "model/core/PropertyDictionary.h"
 #include "model/command/Q8Command.h"
@@ -230,41 +231,41 @@ HRESULT CQ7State::GetBitmapEntryOffsetY(std::int32_t index, VARIANT* out, std::i
 HRESULT CQ7State::GetProperty(std::int32_t id, VARIANT* out, std::int32_t mode) const
 {
     switch (id) {
-    case 0x404: return GetNumber(out, mode);
-    case 0x405: return GetDrawOrder(out, mode);
-    case 0x406: return GetBorder(out, mode);
-    case 0x407: return GetMaskImage(out, mode);
-    case 0x408: return GetColorBorder(out, mode);
-    case 0x409: return GetFillType(out, mode);
-    case 0x40a: return GetColorFill(out, mode);
-    case 0x40b: return GetGradientColors(out, mode);
-    case 0x40d: return GetGradientRadius(out, mode);
-    case 0x40e: return GetGradientCenterX(out, mode);
-    case 0x40f: return GetGradientCenterY(out, mode);
-    case 0x410: return GetColorText(out, mode);
-    case 0x411: return GetEffectTextColor(out, mode);
-    case 0x412: return GetColorLayout(out, mode);
-    case 0x413: return GetOverallOpacity(out, mode);
-    case 0x414: return GetVideoGraphicsFill(out, mode);
-    case 0x415: return GetVideoCrop(out, mode);
-    case 0x416: return GetVideoPassthru(out, mode);
-    case 0x417: return GetStreamingSource(out, mode);
-    case 0x41a: return GetFontFile(out, mode);
-    case 0x41b: return GetFontSize(out, mode);
-    case 0x41c: return GetText(out, mode);
-    case 0x41d: return GetJustifyText(out, mode);
-    case 0x41e: return GetOffsetTextX(out, mode);
-    case 0x41f: return GetOffsetTextY(out, mode);
-    case 0x420: return GetEffectText(out, mode);
-    case 0x421: return GetWordWrap(out, mode);
-    case 0x422: return GetAltFontFile(out, mode);
-    case 0x423: return GetAltFontSize(out, mode);
-    case 0x424: return GetCopyID(out, mode);
-    case 0x425: return GetSound(out, mode);
-    case 0x426: return GetMarqueeDirection(out, mode);
-    case 0x427: return GetMarqueeRepeat(out, mode);
-    case 0x428: return GetScaleSetupImages(out, mode);
-    case 0x429: return GetStretchImage(out, mode);
+    case kPropStateNumber: return GetNumber(out, mode);
+    case kPropStateDrawOrder: return GetDrawOrder(out, mode);
+    case kPropStateBorderName: return GetBorder(out, mode);
+    case kPropStateTintmaskImage: return GetMaskImage(out, mode);
+    case kPropStateBorderColor: return GetColorBorder(out, mode);
+    case kPropStateFillType: return GetFillType(out, mode);
+    case kPropStateFillColor: return GetColorFill(out, mode);
+    case kPropStateFillGradientColors: return GetGradientColors(out, mode);
+    case kPropStateGradientRadius: return GetGradientRadius(out, mode);
+    case kPropStateGradientCenterX: return GetGradientCenterX(out, mode);
+    case kPropStateGradientCenterY: return GetGradientCenterY(out, mode);
+    case kPropStateTextColor: return GetColorText(out, mode);
+    case kPropStateTextEffectColor: return GetEffectTextColor(out, mode);
+    case kPropStateSubPageLayoutColor: return GetColorLayout(out, mode);
+    case kPropStateOverallOpacity: return GetOverallOpacity(out, mode);
+    case kPropStateVideoFill: return GetVideoGraphicsFill(out, mode);
+    case kPropStateVideoCropping: return GetVideoCrop(out, mode);
+    case kPropStateVideoTouchPassThru: return GetVideoPassthru(out, mode);
+    case kPropStateStreamingSource: return GetStreamingSource(out, mode);
+    case kPropStateFont: return GetFontFile(out, mode);
+    case kPropStateFontSize: return GetFontSize(out, mode);
+    case kPropStateText: return GetText(out, mode);
+    case kPropStateTextJustification: return GetJustifyText(out, mode);
+    case kPropStateTextXOffset: return GetOffsetTextX(out, mode);
+    case kPropStateTextYOffset: return GetOffsetTextY(out, mode);
+    case kPropStateTextEffect: return GetEffectText(out, mode);
+    case kPropStateWordWrap: return GetWordWrap(out, mode);
+    case kPropStateSecondaryFont: return GetAltFontFile(out, mode);
+    case kPropStateSecondaryFontSize: return GetAltFontSize(out, mode);
+    case kPropStateCopyId: return GetCopyID(out, mode);
+    case kPropStateSound: return GetSound(out, mode);
+    case kPropStateMarqueeDirection: return GetMarqueeDirection(out, mode);
+    case kPropStateMarqueeRepeat: return GetMarqueeRepeat(out, mode);
+    case kPropStateScaleSetupImages: return GetScaleSetupImages(out, mode);
+    case kPropStateStretchSetupImages: return GetStretchImage(out, mode);
     default: return S_FALSE;
     }
 }
@@ -468,9 +469,9 @@ HRESULT CQ7State::SetVideoGraphicsFill(const VARIANT& value)
         // Only streaming video uses the source: it goes through a command of
         // the state's owner, the page or popup page for their own state.
         if (m_button)
-            m_button->SetGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+            m_button->SetGeneratedStateCommand(kPropStateStreamingSource, VARIANT::Bstr(""), GetCommand(), this);
         else if (m_owner)
-            m_owner->RunGeneratedStateCommand(0x417, VARIANT::Bstr(""), GetCommand(), this);
+            m_owner->RunGeneratedStateCommand(kPropStateStreamingSource, VARIANT::Bstr(""), GetCommand(), this);
     }
     return S_OK;
 }
@@ -535,7 +536,7 @@ HRESULT CQ7State::SetText(const VARIANT& value)
         std::string name = m_text.substr(0, 128);
         for (char& c : name)
             if (c == '\n') c = ' ';
-        if (!name.empty()) m_button->SetGeneratedButtonCommand(0x307, VARIANT::Bstr(name), GetCommand());
+        if (!name.empty()) m_button->SetGeneratedButtonCommand(kPropButtonName, VARIANT::Bstr(name), GetCommand());
     }
     return S_OK;
 }
@@ -549,7 +550,7 @@ HRESULT CQ7State::SetWordWrap(const VARIANT& value)
 {
     const HRESULT hr = SetBool(value, &m_wordWrap);
     if (hr == S_OK && m_wordWrap == VARIANT_TRUE && m_button && m_marqueeDirection != 0)
-        m_button->SetGeneratedStateCommand(0x426, VARIANT::I2(0), GetCommand(), this);
+        m_button->SetGeneratedStateCommand(kPropStateMarqueeDirection, VARIANT::I2(0), GetCommand(), this);
     return hr;
 }
 
@@ -557,7 +558,7 @@ HRESULT CQ7State::SetMarqueeDirection(const VARIANT& value)
 {
     const HRESULT hr = SetI2(value, &m_marqueeDirection, 0, 5);
     if (hr == S_OK && m_marqueeDirection != 0 && m_button && m_wordWrap == VARIANT_TRUE)
-        m_button->SetGeneratedStateCommand(0x421, VARIANT::Bool(false), GetCommand(), this);
+        m_button->SetGeneratedStateCommand(kPropStateWordWrap, VARIANT::Bool(false), GetCommand(), this);
     return hr;
 }
 
@@ -659,39 +660,39 @@ HRESULT CQ7State::SetBitmapEntryOffsetY(std::int32_t index, const VARIANT& value
 HRESULT CQ7State::SetProperty(std::int32_t id, const VARIANT& v)
 {
     switch (id) {
-    case 0x405: return SetDrawOrder(v);
-    case 0x406: return SetBorder(v);
-    case 0x407: return SetMaskImage(v, VARIANT_FALSE, VARIANT_FALSE);
-    case 0x408: return SetColorBorder(v);
-    case 0x409: return SetFillType(v);
-    case 0x40a: return SetColorFill(v);
-    case 0x40b: return SetGradientColors(v);
-    case 0x40d: return SetGradientRadius(v);
-    case 0x40e: return SetGradientCenterX(v);
-    case 0x40f: return SetGradientCenterY(v);
-    case 0x410: return SetColorText(v);
-    case 0x411: return SetEffectTextColor(v);
-    case 0x412: return SetColorLayout(v);
-    case 0x413: return SetOverallOpacity(v);
-    case 0x414: return SetVideoGraphicsFill(v);
-    case 0x415: return SetVideoCrop(v);
-    case 0x416: return SetVideoPassthru(v);
-    case 0x417: return SetStreamingSource(v, VARIANT_FALSE, VARIANT_FALSE);
-    case 0x41a: return SetFontFile(v);
-    case 0x41b: return SetFontSize(v);
-    case 0x41c: return SetText(v);
-    case 0x41d: return SetJustifyText(v);
-    case 0x41e: return SetOffsetTextX(v);
-    case 0x41f: return SetOffsetTextY(v);
-    case 0x420: return SetEffectText(v);
-    case 0x421: return SetWordWrap(v);
-    case 0x422: return SetAltFontFile(v);
-    case 0x423: return SetAltFontSize(v);
-    case 0x425: return SetSound(v, VARIANT_FALSE, VARIANT_FALSE);
-    case 0x426: return SetMarqueeDirection(v);
-    case 0x427: return SetMarqueeRepeat(v);
-    case 0x428: return SetScaleSetupImages(v);
-    case 0x429: return SetStretchImage(v);
+    case kPropStateDrawOrder: return SetDrawOrder(v);
+    case kPropStateBorderName: return SetBorder(v);
+    case kPropStateTintmaskImage: return SetMaskImage(v, VARIANT_FALSE, VARIANT_FALSE);
+    case kPropStateBorderColor: return SetColorBorder(v);
+    case kPropStateFillType: return SetFillType(v);
+    case kPropStateFillColor: return SetColorFill(v);
+    case kPropStateFillGradientColors: return SetGradientColors(v);
+    case kPropStateGradientRadius: return SetGradientRadius(v);
+    case kPropStateGradientCenterX: return SetGradientCenterX(v);
+    case kPropStateGradientCenterY: return SetGradientCenterY(v);
+    case kPropStateTextColor: return SetColorText(v);
+    case kPropStateTextEffectColor: return SetEffectTextColor(v);
+    case kPropStateSubPageLayoutColor: return SetColorLayout(v);
+    case kPropStateOverallOpacity: return SetOverallOpacity(v);
+    case kPropStateVideoFill: return SetVideoGraphicsFill(v);
+    case kPropStateVideoCropping: return SetVideoCrop(v);
+    case kPropStateVideoTouchPassThru: return SetVideoPassthru(v);
+    case kPropStateStreamingSource: return SetStreamingSource(v, VARIANT_FALSE, VARIANT_FALSE);
+    case kPropStateFont: return SetFontFile(v);
+    case kPropStateFontSize: return SetFontSize(v);
+    case kPropStateText: return SetText(v);
+    case kPropStateTextJustification: return SetJustifyText(v);
+    case kPropStateTextXOffset: return SetOffsetTextX(v);
+    case kPropStateTextYOffset: return SetOffsetTextY(v);
+    case kPropStateTextEffect: return SetEffectText(v);
+    case kPropStateWordWrap: return SetWordWrap(v);
+    case kPropStateSecondaryFont: return SetAltFontFile(v);
+    case kPropStateSecondaryFontSize: return SetAltFontSize(v);
+    case kPropStateSound: return SetSound(v, VARIANT_FALSE, VARIANT_FALSE);
+    case kPropStateMarqueeDirection: return SetMarqueeDirection(v);
+    case kPropStateMarqueeRepeat: return SetMarqueeRepeat(v);
+    case kPropStateScaleSetupImages: return SetScaleSetupImages(v);
+    case kPropStateStretchSetupImages: return SetStretchImage(v);
     default: return S_FALSE;
     }
 }

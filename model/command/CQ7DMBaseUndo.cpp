@@ -19,10 +19,10 @@ namespace {
 
 IUndoTargetAccess* g_targetAccess = nullptr;
 
-constexpr std::int32_t kFirstEvent = 0x710;
-constexpr std::int32_t kLastEvent = 0x725;
-constexpr std::int32_t kFirstActionKind = 0x741;
-constexpr std::int32_t kLastActionKind = 0x745;
+constexpr std::int32_t kFirstEvent = kPropEventShowPage;
+constexpr std::int32_t kLastEvent = kPropEventDrop;
+constexpr std::int32_t kFirstActionKind = kPropActionString;
+constexpr std::int32_t kLastActionKind = kPropActionLaunch;
 constexpr std::int32_t kPopupTypeAppWindow = 3;
 
 bool IsEvent(std::int32_t id) { return id >= kFirstEvent && id <= kLastEvent; }

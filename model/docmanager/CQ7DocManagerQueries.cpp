@@ -37,7 +37,6 @@ constexpr std::int32_t kLastPageID = 501;
 constexpr std::int32_t kFirstPopupPageID = CQ7Panel::kFirstPopupPageID;
 constexpr std::int32_t kLastPopupPageID = CQ7Panel::kLastPopupPageID;
 constexpr std::int32_t kFirstHolderID = CQ7Panel::kExternalControlsOffset;
-constexpr std::int32_t kPaletteFileId = 0x6505;
 
 // ---- The ids each object kind answers -------------------------------------
 
@@ -45,31 +44,49 @@ constexpr std::int32_t kPaletteFileId = 0x6505;
 // bitmap entries.
 bool IsStateProperty(std::int32_t id)
 {
-    return (id >= 0x405 && id <= 0x40B) || (id >= 0x40D && id <= 0x418) || (id >= 0x41A && id <= 0x423) ||
-           (id >= 0x425 && id <= 0x429);
+    return (id >= kPropStateDrawOrder && id <= kPropStateFillGradientColors) ||
+           (id >= kPropStateGradientRadius && id <= kPropStateBitmapEntryCount) ||
+           (id >= kPropStateFont && id <= kPropStateSecondaryFontSize) ||
+           (id >= kPropStateSound && id <= kPropStateStretchSetupImages);
 }
 
 // The properties of the state's bitmap entry at the bitmap index.
-bool IsBitmapEntryProperty(std::int32_t id) { return id == 0x501 || (id >= 0x503 && id <= 0x505); }
+bool IsBitmapEntryProperty(std::int32_t id)
+{
+    return id == kPropBitmapBitmap || (id >= kPropBitmapJustification && id <= kPropBitmapYOffset);
+}
 
 bool IsButtonProperty(std::int32_t id)
 {
-    return id == 0x302 || id == 0x304 || (id >= 0x306 && id <= 0x314) || (id >= 0x316 && id <= 0x31A) ||
-           (id >= 0x31D && id <= 0x324) || (id >= 0x326 && id <= 0x32D) || (id >= 0x32F && id <= 0x346) ||
-           (id >= 0x348 && id <= 0x362) || (id >= 0x364 && id <= 0x36F);
+    return id == kPropButtonId || id == kPropButtonType ||
+           (id >= kPropButtonOverrideGlobalSettings && id <= kPropButtonThemeStyle) ||
+           (id >= kPropButtonStateCount && id <= kPropButtonAutoRepeat) ||
+           (id >= kPropButtonDisabled && id <= kPropButtonCompression) ||
+           (id >= kPropButtonVideoSource && id <= kPropButtonChannelCode) ||
+           (id >= kPropButtonLevelControlType && id <= kPropButtonMaxTextLength) ||
+           (id >= kPropButtonColumnSortOrder && id <= kPropButtonEnableAnchoring) ||
+           (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping);
 }
 
 bool IsPopupPageProperty(std::int32_t id)
 {
-    return id == 0x202 || id == 0x204 || id == 0x205 || (id >= 0x208 && id <= 0x20C) || (id >= 0x20E && id <= 0x224);
+    return id == kPropPageId || id == kPropPagePopupType || id == kPropPageName ||
+           (id >= kPropPageLeft && id <= kPropPageResetPosOnShow) ||
+           (id >= kPropPageGroup && id <= kPropPageAppWindowId);
 }
 
 bool IsPanelProperty(std::int32_t id)
 {
-    return (id >= 0x102 && id <= 0x103) || (id >= 0x105 && id <= 0x109) || (id >= 0x10B && id <= 0x10C) ||
-           (id >= 0x10F && id <= 0x110) || (id >= 0x112 && id <= 0x138) || (id >= 0x13B && id <= 0x13D) ||
-           (id >= 0x145 && id <= 0x148) || (id >= 0x14C && id <= 0x162) || (id >= 0x166 && id <= 0x16B) ||
-           id == 0x16F || (id >= 0x808 && id <= 0x80A);
+    return (id >= kPropPanelId && id <= kPropPanelDirty) || (id >= kPropPanelProtection && id <= kPropPanelMapFile) ||
+           (id >= kPropPanelFontFile && id <= kPropPanelThemeFile) ||
+           (id >= kPropPanelExternalButtonFile && id <= kPropPanelAppsFile) ||
+           (id >= kPropPanelDesignerVersion && id <= kPropPanelBrightness) ||
+           (id >= kPropPanelItemCount13B && id <= kPropPanelSubPageCount) ||
+           (id >= kPropPanelItemCount145 && id <= kPropPanelLockEdits) ||
+           (id >= kPropPanelLightSensorLevelPort && id <= kPropPanelActivePalette) ||
+           (id >= kPropPanelColorChoice && id <= kPropPanelVoIPCommandPort) ||
+           id == kPropPanelExternalButtonsValidation ||
+           (id >= kPropMapResourceLocation && id <= kPropMapResourceEditLocation);
 }
 
 // ---- The answers of each object kind (mode 0, the current value) -----------
@@ -77,7 +94,7 @@ bool IsPanelProperty(std::int32_t id)
 void AnswerState(const CQ7State& state, std::int32_t id, std::int32_t bitmapIndex, VARIANT* out)
 {
     if (IsStateProperty(id)) {
-        if (id == 0x418) {
+        if (id == kPropStateBitmapEntryCount) {
             *out = VARIANT::I2(static_cast<std::int16_t>(state.BitmapEntryCount()));
             return;
         }
@@ -86,10 +103,10 @@ void AnswerState(const CQ7State& state, std::int32_t id, std::int32_t bitmapInde
     }
     if (!IsBitmapEntryProperty(id)) return;
     switch (id) {
-    case 0x501: state.GetBitmapEntryFileName(bitmapIndex, out, 0); break;
-    case 0x503: state.GetBitmapEntryJustification(bitmapIndex, out, 0); break;
-    case 0x504: state.GetBitmapEntryOffsetX(bitmapIndex, out, 0); break;
-    case 0x505: state.GetBitmapEntryOffsetY(bitmapIndex, out, 0); break;
+    case kPropBitmapBitmap: state.GetBitmapEntryFileName(bitmapIndex, out, 0); break;
+    case kPropBitmapJustification: state.GetBitmapEntryJustification(bitmapIndex, out, 0); break;
+    case kPropBitmapXOffset: state.GetBitmapEntryOffsetX(bitmapIndex, out, 0); break;
+    case kPropBitmapYOffset: state.GetBitmapEntryOffsetY(bitmapIndex, out, 0); break;
     default: break;
     }
 }
@@ -97,25 +114,26 @@ void AnswerState(const CQ7State& state, std::int32_t id, std::int32_t bitmapInde
 void AnswerPage(const CQ7Page& page, std::int32_t id, VARIANT* out)
 {
     switch (id) {
-    case 0x202: *out = VARIANT::I4(page.ID()); break;
-    case 0x204: page.GetPopupType(out, 0); break;
-    case 0x205: page.GetName(out, 0); break;
-    case 0x208: page.GetLeft(out, 0); break;
-    case 0x209: page.GetTop(out, 0); break;
-    case 0x20A: page.GetWidth(out, 0); break;
-    case 0x20B: page.GetHeight(out, 0); break;
-    case 0x21A: page.GetAddressPort(out, 0); break;
-    case 0x21B: page.GetAddress(out, 0); break;
-    case 0x21C: page.GetChannelPort(out, 0); break;
-    case 0x21D: page.GetChannel(out, 0); break;
-    case 0x21E: *out = VARIANT::I4(page.ButtonCount()); break;
+    case kPropPageId: *out = VARIANT::I4(page.ID()); break;
+    case kPropPagePopupType: page.GetPopupType(out, 0); break;
+    case kPropPageName: page.GetName(out, 0); break;
+    case kPropPageLeft: page.GetLeft(out, 0); break;
+    case kPropPageTop: page.GetTop(out, 0); break;
+    case kPropPageWidth: page.GetWidth(out, 0); break;
+    case kPropPageHeight: page.GetHeight(out, 0); break;
+    case kPropPageAddressPort: page.GetAddressPort(out, 0); break;
+    case kPropPageAddressCode: page.GetAddress(out, 0); break;
+    case kPropPageChannelPort: page.GetChannelPort(out, 0); break;
+    case kPropPageChannelCode: page.GetChannel(out, 0); break;
+    case kPropPageButtonCount: *out = VARIANT::I4(page.ButtonCount()); break;
     default: break;
     }
 }
 
 bool IsPageListProperty(std::int32_t id)
 {
-    return id == kPropPagePopupType || id == kPropPageName || id == 0x20A || id == 0x20B || id == kPropPagePopupName;
+    return id == kPropPagePopupType || id == kPropPageName || id == kPropPageWidth || id == kPropPageHeight ||
+           id == kPropPagePopupName;
 }
 
 // The answers of the page lists for a page that is not in memory: the
@@ -128,8 +146,8 @@ HRESULT AnswerFromPageLists(const CQ7Panel& panel, std::int32_t pageId, std::int
     switch (id) {
     case kPropPagePopupType:
     case kPropPageName:
-    case 0x20A:
-    case 0x20B:
+    case kPropPageWidth:
+    case kPropPageHeight:
         hr = popup ? panel.GetPopupPageFileEntry(pageId, &entry) : panel.GetPageFileEntry(pageId, &entry);
         break;
     case kPropPagePopupName: hr = panel.GetPopupPageFileEntry(pageId, &entry); break;
@@ -140,8 +158,8 @@ HRESULT AnswerFromPageLists(const CQ7Panel& panel, std::int32_t pageId, std::int
     case kPropPagePopupType: entry->GetPopupType(out, 0); break;
     case kPropPageName:
     case kPropPagePopupName: *out = VARIANT::Bstr(entry->EntryName()); break;
-    case 0x20A: entry->GetWidth(out, 0); break;
-    case 0x20B: entry->GetHeight(out, 0); break;
+    case kPropPageWidth: entry->GetWidth(out, 0); break;
+    case kPropPageHeight: entry->GetHeight(out, 0); break;
     default: break;
     }
     return hr;
@@ -220,7 +238,7 @@ void AnswerPalette(const CQ7Palette& palette, std::int32_t entryIndex, std::int3
     case kPropPaletteColorValue: *out = VARIANT::I4(static_cast<std::int32_t>(entry.color)); break;
     case kPropPaletteName: *out = VARIANT::Bstr(entry.name); break;
     case kPropPaletteListName: *out = VARIANT::Bstr(palette.Name()); break;
-    case kPaletteFileId: palette.GetFileName(out, 0); break;
+    case kPropPaletteListFile: palette.GetFileName(out, 0); break;
     default: break;
     }
 }
@@ -334,21 +352,21 @@ HRESULT CQ7DocManager::GetDefaultPropertyValue(std::int32_t propertyId, VARIANT*
     if (!value) return E_INVALIDARG;
     switch (propertyId) {
     // Texts.
-    case 0x117: *value = VARIANT::Bstr("Default Panel"); return S_OK;
-    case 0x405: {
+    case kPropPanelJobName: *value = VARIANT::Bstr("Default Panel"); return S_OK;
+    case kPropStateDrawOrder: {
         const std::vector<std::int32_t> codes = {1, 2, 3, 4, 5};
         std::string text;
         FormatDrawOrderText(&codes, &text);
         *value = VARIANT::Bstr(text);
         return S_OK;
     }
-    case 0x2803: *value = VARIANT::Bstr("New Table"); return S_OK;
-    case 0x311:
-    case 0x347:
-    case 0x36E:
-    case 0x36F:
-    case 0x2807:
-    case 0x2813:
+    case kPropTableName: *value = VARIANT::Bstr("New Table"); return S_OK;
+    case kPropButtonDropGroup:
+    case kPropButtonColumnDisplayOrder:
+    case kPropButtonDynamicDataSource:
+    case kPropButtonDynamicDataMapping:
+    case kPropTableColumnName:
+    case kPropTableColumn:
     case 0x2814: *value = VARIANT::Bstr(""); return S_OK;
     // Names made free among the pages of the panel, or of the first open
     // panel when that one is not open.
@@ -375,83 +393,83 @@ HRESULT CQ7DocManager::GetDefaultPropertyValue(std::int32_t propertyId, VARIANT*
         return S_OK;
     }
     // Booleans.
-    case 0x167:
-    case 0x168:
-    case 0x16A:
-    case 0x339:
-    case 0x361:
-    case 0x36A:
-    case 0x36C:
-    case 0x36D: *value = VARIANT::Bool(false); return S_OK;
-    case 0x362: *value = VARIANT::Bool(true); return S_OK;
+    case kPropPanelSpecifyPortCount:
+    case kPropPanelSpecifyChannelCount:
+    case kPropPanelIsSetupPagesProject:
+    case kPropButtonRangeInverted:
+    case kPropButtonDisableTouchScrolling:
+    case kPropButtonFilterEnabled:
+    case kPropButtonAlphabetScrollbar:
+    case kPropButtonExpandable: *value = VARIANT::Bool(false); return S_OK;
+    case kPropButtonEnableAnchoring: *value = VARIANT::Bool(true); return S_OK;
     // 16-bit numbers.
-    case 0x306:
-    case 0x30E:
-    case 0x310:
-    case 0x312:
-    case 0x31D:
-    case 0x31E:
-    case 0x32F:
-    case 0x334:
-    case 0x365:
-    case 0x367:
-    case 0x368:
-    case 0x369:
-    case 0x36B:
-    case 0x428:
-    case 0x429:
-    case 0x280D:
-    case 0x280E:
-    case 0x2810: *value = VARIANT::I2(0); return S_OK;
-    case 0x169:
-    case 0x366: *value = VARIANT::I2(1); return S_OK;
-    case 0x353:
-    case 0x354: *value = VARIANT::I2(-1); return S_OK;
+    case kPropButtonOverrideGlobalSettings:
+    case kPropButtonAbovePopups:
+    case kPropButtonDragDropType:
+    case kPropButtonTouchStyle:
+    case kPropButtonDisabled:
+    case kPropButtonHidden:
+    case kPropButtonLevelControlType:
+    case kPropButtonLevelControlRepeatTime:
+    case kPropButtonItemHeight:
+    case kPropButtonListviewItemLayout:
+    case kPropButtonPrimaryPartition:
+    case kPropButtonSecondaryPartition:
+    case kPropButtonFilterHeight:
+    case kPropStateScaleSetupImages:
+    case kPropStateStretchSetupImages:
+    case kPropTableUseDefaultPort:
+    case kPropTableUseNextChannel:
+    case kPropTableBackfillChannels: *value = VARIANT::I2(0); return S_OK;
+    case kPropPanelMarqueeSpeed:
+    case kPropButtonListviewColumns: *value = VARIANT::I2(1); return S_OK;
+    case kPropButtonInputFunctionality:
+    case kPropButtonOutputFunctionality: *value = VARIANT::I2(-1); return S_OK;
     // 32-bit numbers.
-    case 0x208:
-    case 0x209:
-    case 0x30F:
-    case 0x314:
-    case 0x315:
-    case 0x31B:
-    case 0x31C:
-    case 0x327:
-    case 0x32B:
-    case 0x32D:
-    case 0x331:
-    case 0x332:
-    case 0x333:
-    case 0x335:
-    case 0x336:
-    case 0x34A:
-    case 0x34C:
-    case 0x34D:
-    case 0x34E:
-    case 0x34F:
-    case 0x350:
-    case 0x351:
-    case 0x364:
-    case 0x2805:
-    case 0x2806:
-    case 0x2809:
-    case 0x280A:
-    case 0x2812: *value = VARIANT::I4(0); return S_OK;
-    case 0x32A:
-    case 0x32C:
-    case 0x330:
-    case 0x2804:
-    case 0x2808:
-    case 0x280C:
-    case 0x280F: *value = VARIANT::I4(1); return S_OK;
-    case 0x317: *value = VARIANT::I4(2); return S_OK;
-    case 0x30A:
-    case 0x30B: *value = VARIANT::I4(4); return S_OK;
-    case 0x30C:
-    case 0x30D: *value = VARIANT::I4(100); return S_OK;
-    case 0x337: *value = VARIANT::I4(255); return S_OK;
-    case 0x338: *value = VARIANT::I4(256); return S_OK;
-    case 0x20A: *value = VARIANT::I4(320); return S_OK;
-    case 0x20B: *value = VARIANT::I4(240); return S_OK;
+    case kPropPageLeft:
+    case kPropPageTop:
+    case kPropButtonZOrder:
+    case kPropButtonThemeStyle:
+    case kPropButtonShapeStyle:
+    case kPropButtonDepricated31B:
+    case kPropButtonDepricated31C:
+    case kPropButtonFeedback:
+    case kPropButtonAddressCode:
+    case kPropButtonChannelCode:
+    case kPropButtonLevelCode:
+    case kPropButtonLevelAux:
+    case kPropButtonLevelControlValue:
+    case kPropButtonLevelFunction:
+    case kPropButtonRangeLow:
+    case kPropButtonListSelectable:
+    case kPropButtonListRow:
+    case kPropButtonListColumn:
+    case kPropButtonListRowHeight:
+    case kPropButtonListPreferredRowHeight:
+    case kPropButtonListColumnPadding:
+    case kPropButtonListRowPadding:
+    case kPropButtonListviewComponents:
+    case kPropTableAddress:
+    case kPropTableNumberOfColumnsInTable:
+    case kPropTableColumnType:
+    case kPropTableSelectType:
+    case kPropTableRowStatus: *value = VARIANT::I4(0); return S_OK;
+    case kPropButtonAddressPort:
+    case kPropButtonChannelPort:
+    case kPropButtonLevelPort:
+    case kPropTablePort:
+    case kPropTableColumnNumber:
+    case kPropTableDefaultPort:
+    case kPropTableMinimumChannel: *value = VARIANT::I4(1); return S_OK;
+    case kPropButtonMaxActiveState: *value = VARIANT::I4(2); return S_OK;
+    case kPropButtonLeft:
+    case kPropButtonTop: *value = VARIANT::I4(4); return S_OK;
+    case kPropButtonWidth:
+    case kPropButtonHeight: *value = VARIANT::I4(100); return S_OK;
+    case kPropButtonRangeHigh: *value = VARIANT::I4(255); return S_OK;
+    case kPropButtonRangeDragIncrement: *value = VARIANT::I4(256); return S_OK;
+    case kPropPageWidth: *value = VARIANT::I4(320); return S_OK;
+    case kPropPageHeight: *value = VARIANT::I4(240); return S_OK;
     default: return S_FALSE;
     }
 }

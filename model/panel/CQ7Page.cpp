@@ -184,7 +184,9 @@ CQ7Page::~CQ7Page()
 std::uint32_t CQ7Page::PageEventMask()
 {
     std::uint32_t mask = (1u << 0) | (1u << 1);  // show, hide
-    for (std::int32_t i = 0x714 - 0x710; i <= 0x71D - 0x710; ++i) mask |= 1u << i;  // the gestures
+    for (std::int32_t i = kPropEventGestureAny - kPropEventShowPage;
+         i <= kPropEventGesture2FingerLt - kPropEventShowPage; ++i)
+        mask |= 1u << i;  // the gestures
     return mask;
 }
 
@@ -524,22 +526,34 @@ HRESULT CQ7Page::SetGeneratedStateCommand(std::int32_t propertyId, const VARIANT
     CQ8Command* saved = state->GetCommand();
     state->SetCommand(command.get());
     switch (propertyId) {
-    case 0x406: case 0x408: case 0x40A: case 0x413: case 0x414: case 0x415: case 0x416:
-    case 0x41A: case 0x41B: case 0x41C: case 0x41D: case 0x41E: case 0x41F: case 0x421:
-    case 0x426: case 0x427:
+    case kPropStateBorderName:
+    case kPropStateBorderColor:
+    case kPropStateFillColor:
+    case kPropStateOverallOpacity:
+    case kPropStateVideoFill:
+    case kPropStateVideoCropping:
+    case kPropStateVideoTouchPassThru:
+    case kPropStateFont:
+    case kPropStateFontSize:
+    case kPropStateText:
+    case kPropStateTextJustification:
+    case kPropStateTextXOffset:
+    case kPropStateTextYOffset:
+    case kPropStateWordWrap:
+    case kPropStateMarqueeDirection: case kPropStateMarqueeRepeat:
         hr = state->SetProperty(propertyId, value);
         break;
-    case 0x407: {
+    case kPropStateTintmaskImage: {
         std::string old;
         state->GetMaskImageName(&old);
         hr = state->SetMaskImage(value, VARIANT_FALSE, VARIANT_FALSE);
         if (hr == S_OK) state->UpdateMaskImageReference(old);
         break;
     }
-    case 0x417:
+    case kPropStateStreamingSource:
         hr = state->SetStreamingSource(value, VARIANT_FALSE, VARIANT_FALSE);
         break;
-    case 0x425: {
+    case kPropStateSound: {
         std::string old;
         state->GetSoundName(&old);
         hr = state->SetSound(value, VARIANT_FALSE, VARIANT_FALSE);
@@ -598,8 +612,8 @@ HRESULT CQ7Page::FitButtons(std::int32_t size, bool horizontal, CQ8Command* pare
         const std::int32_t position = horizontal ? b->Left() : b->Top();
         const std::int32_t extent = horizontal ? b->Width() : b->Height();
         if (position + extent <= size) continue;
-        const std::int32_t positionId = horizontal ? 0x30A : 0x30B;
-        const std::int32_t extentId = horizontal ? 0x30C : 0x30D;
+        const std::int32_t positionId = horizontal ? kPropButtonLeft : kPropButtonTop;
+        const std::int32_t extentId = horizontal ? kPropButtonWidth : kPropButtonHeight;
         HRESULT hr = S_OK;
         if (extent < size) {
             hr = b->SetGeneratedButtonCommand(positionId, VARIANT::I2(static_cast<std::int16_t>(size - extent)),

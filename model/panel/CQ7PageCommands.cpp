@@ -11,6 +11,7 @@
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/button/IQ7ButtonPanel.h"
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PanelCodeMaps.h"
 #include "model/panel/CQ8EventMap.h"
@@ -183,12 +184,12 @@ HRESULT CQ7Page::ExecutePageSet(CQ8Command* command)
     const VARIANT& value = command->DataItem()->Value();
     HRESULT code = S_OK;
     switch (propertyId) {
-    case 0x205: code = SetName(value); break;
-    case 0x206: code = SetDescription(value); break;
-    case 0x21A: code = SetAddressPort(value); break;
-    case 0x21B: code = SetAddress(value); break;
-    case 0x21C: code = SetChannelPort(value); break;
-    case 0x21D: code = SetChannel(value); break;
+    case kPropPageName: code = SetName(value); break;
+    case kPropPageDescription: code = SetDescription(value); break;
+    case kPropPageAddressPort: code = SetAddressPort(value); break;
+    case kPropPageAddressCode: code = SetAddress(value); break;
+    case kPropPageChannelPort: code = SetChannelPort(value); break;
+    case kPropPageChannelCode: code = SetChannel(value); break;
     default:
         TraceInvalidProperty(propertyId);
         command->SetResult(S_FALSE);

@@ -35,8 +35,8 @@ namespace {
 
 using namespace ElementItems;
 
-constexpr std::int32_t kFirstPageEvent = 0x710;
-constexpr std::int32_t kLastPageEvent = 0x71D;
+constexpr std::int32_t kFirstPageEvent = kPropEventShowPage;
+constexpr std::int32_t kLastPageEvent = kPropEventGesture2FingerLt;
 
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kNoButtonAdded = MakeHResult(0xF0000841u);
@@ -100,17 +100,17 @@ HRESULT CQ7Page::WritePageData(CQ7DataModelItem* root, std::int32_t mode, std::i
             v = VARIANT::I4(m_id);
         AddValue(page, kPropPageId, S_OK, v);
     }
-    AddValue(page, 0x205, GetName(&v, mode), v);
-    AddValue(page, 0x206, GetDescription(&v, mode), v);
+    AddValue(page, kPropPageName, GetName(&v, mode), v);
+    AddValue(page, kPropPageDescription, GetDescription(&v, mode), v);
     if (full == 1) {
         // The size is always written with its current values.
-        AddValue(page, 0x20A, GetWidth(&v, 0), v);
-        AddValue(page, 0x20B, GetHeight(&v, 0), v);
+        AddValue(page, kPropPageWidth, GetWidth(&v, 0), v);
+        AddValue(page, kPropPageHeight, GetHeight(&v, 0), v);
     }
-    AddValue(page, 0x21A, GetAddressPort(&v, mode), v);
-    AddValue(page, 0x21B, GetAddress(&v, mode), v);
-    AddValue(page, 0x21C, GetChannelPort(&v, mode), v);
-    AddValue(page, 0x21D, GetChannel(&v, mode), v);
+    AddValue(page, kPropPageAddressPort, GetAddressPort(&v, mode), v);
+    AddValue(page, kPropPageAddressCode, GetAddress(&v, mode), v);
+    AddValue(page, kPropPageChannelPort, GetChannelPort(&v, mode), v);
+    AddValue(page, kPropPageChannelCode, GetChannel(&v, mode), v);
 
     if (withButtons && m_buttonCount > 0)
         WriteButtonItems(page, mode, forceId, "ERROR: Memory Allocation Error in WritePageData");
@@ -502,19 +502,19 @@ HRESULT CQ7Page::ReadPageData(const CQ7DataModelItem* root, IQ7ButtonPanel* pane
                     // Buttons pasted into an existing page leave its id and
                     // name alone: the panel files the page under both, and
                     // clipboard text may carry any page item.
-                    if (!loading && (id == 0x202 || id == 0x205)) continue;
+                    if (!loading && (id == kPropPageId || id == kPropPageName)) continue;
                     switch (id) {
-                    case 0x202: SetID(value); break;
-                    case 0x205: CQ7DMBase::SetName(value, VARIANT_FALSE); break;
-                    case 0x206: SetDescription(value); break;
-                    case 0x208: CQ7DMBase::SetLeft(value); break;
-                    case 0x209: CQ7DMBase::SetTop(value); break;
-                    case 0x20A: CQ7DMBase::SetWidth(value); break;
-                    case 0x20B: CQ7DMBase::SetHeight(value); break;
-                    case 0x21A: SetAddressPort(value); break;
-                    case 0x21B: SetAddress(value); break;
-                    case 0x21C: SetChannelPort(value); break;
-                    case 0x21D: SetChannel(value); break;
+                    case kPropPageId: SetID(value); break;
+                    case kPropPageName: CQ7DMBase::SetName(value, VARIANT_FALSE); break;
+                    case kPropPageDescription: SetDescription(value); break;
+                    case kPropPageLeft: CQ7DMBase::SetLeft(value); break;
+                    case kPropPageTop: CQ7DMBase::SetTop(value); break;
+                    case kPropPageWidth: CQ7DMBase::SetWidth(value); break;
+                    case kPropPageHeight: CQ7DMBase::SetHeight(value); break;
+                    case kPropPageAddressPort: SetAddressPort(value); break;
+                    case kPropPageAddressCode: SetAddress(value); break;
+                    case kPropPageChannelPort: SetChannelPort(value); break;
+                    case kPropPageChannelCode: SetChannel(value); break;
                     case kPropStateState:
                         hr = m_state.ReadStateData(child, static_cast<std::int16_t>(pasting), 0, nullptr);
                         break;
@@ -597,7 +597,9 @@ HRESULT CQ7Page::ReadPageProperties(const CQ7DataModelItem* pageItem, CQ7Propert
             const CQ7DataModelItem* child = pageItem->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            if ((id >= 0x208 && id <= 0x20C) || (id >= 0x20E && id <= 0x21D) || (id >= 0x220 && id <= 0x224)) {
+            if ((id >= kPropPageLeft && id <= kPropPageResetPosOnShow) ||
+                (id >= kPropPageGroup && id <= kPropPageChannelCode) ||
+                (id >= kPropPageCollapseDirection && id <= kPropPageAppWindowId)) {
                 list->emplace_back(id, valueOf(*child), 0);
                 result = S_OK;
             } else if (id == kPropPageAppParameters) {

@@ -44,15 +44,30 @@ struct CQ7PanelDeviceFeatures::Sensor {
 
 using D = CQ7PanelDeviceFeatures;
 
-const D::Sensor D::Sensor::kLightSensorLevel = {&D::m_lightSensorLevelPort, &D::m_lightSensorLevelCode, 0x14d,
-                                                kLevelMap, kHighestLevelCode, "Light Sensor", "Light Sensor"};
-const D::Sensor D::Sensor::kLightSensorChannel = {&D::m_lightSensorChannelPort, &D::m_lightSensorChannelCode, 0x14f,
-                                                  kChannelMap, kHighestChannelCode, "Light Sensor", "Light Sensor"};
-const D::Sensor D::Sensor::kMotionSensor = {&D::m_motionSensorChannelPort, &D::m_motionSensorChannelCode, 0x151,
-                                            kChannelMap, kHighestChannelCode, "Motion Sensor", "Motion Sensor"};
-const D::Sensor D::Sensor::kBatteryLevel = {&D::m_batteryLevelPort, &D::m_batteryLevelCode, 0x153,
+const D::Sensor D::Sensor::kLightSensorLevel = {&D::m_lightSensorLevelPort,
+                                                &D::m_lightSensorLevelCode,
+                                                kPropPanelLightSensorLevelCode,
+                                                kLevelMap,
+                                                kHighestLevelCode,
+                                                "Light Sensor",
+                                                "Light Sensor"};
+const D::Sensor D::Sensor::kLightSensorChannel = {&D::m_lightSensorChannelPort,
+                                                  &D::m_lightSensorChannelCode,
+                                                  kPropPanelLightSensorChannelCode,
+                                                  kChannelMap,
+                                                  kHighestChannelCode,
+                                                  "Light Sensor",
+                                                  "Light Sensor"};
+const D::Sensor D::Sensor::kMotionSensor = {&D::m_motionSensorChannelPort,
+                                            &D::m_motionSensorChannelCode,
+                                            kPropPanelMotionSensorChannelCode,
+                                            kChannelMap,
+                                            kHighestChannelCode,
+                                            "Motion Sensor",
+                                            "Motion Sensor"};
+const D::Sensor D::Sensor::kBatteryLevel = {&D::m_batteryLevelPort, &D::m_batteryLevelCode, kPropPanelBatteryLevelCode,
                                             kLevelMap, kHighestLevelCode, "BatteryLevel", "Battery Level"};
-const D::Sensor D::Sensor::kCradle = {&D::m_cradleChannelPort, &D::m_cradleChannelCode, 0x15b,
+const D::Sensor D::Sensor::kCradle = {&D::m_cradleChannelPort, &D::m_cradleChannelCode, kPropPanelCradleChannelCode,
                                       kChannelMap, kHighestChannelCode, "CradleChannel", "Cradle Channel"};
 
 // ---- Sensors ----

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t kPropButtonDynDataSource = 0x36e;
-constexpr std::int32_t kPropButtonDynDataMapping = 0x36f;
 constexpr std::int32_t kLastPopupPageID = 1001;
 constexpr std::int32_t kNoHolderID = 501;
 
@@ -49,7 +47,7 @@ HRESULT RunButtonTextCommand(CQ7Panel& panel, std::int32_t propertyId, const std
     CQ8Command* current = panel.GetCommand();
     command->SetUndoable(current && current->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
     CQ8Command* previous = button->SetCommand(command.get());
-    const HRESULT hr = propertyId == kPropButtonDynDataSource ? button->SetLvDynDataSource(value)
+    const HRESULT hr = propertyId == kPropButtonDynamicDataSource ? button->SetLvDynDataSource(value)
                                                               : button->SetLvDynDataMapping(value);
     button->SetCommand(previous);
     *out = std::move(command);
@@ -158,7 +156,7 @@ HRESULT CQ7Panel::RemoveDynDataReferences(std::int32_t mappingType, const std::s
     for (const std::int32_t holderId : holders) result = LoadHolder(holderId);
     CQ8Command* running = GetCommand();
     for (const auto& [holderId, buttonId] : buttons) {
-        for (const std::int32_t propertyId : {kPropButtonDynDataSource, kPropButtonDynDataMapping}) {
+        for (const std::int32_t propertyId : {kPropButtonDynamicDataSource, kPropButtonDynamicDataMapping}) {
             std::unique_ptr<CQ8Command> command;
             result = SetButtonDynDataByCommand(propertyId, holderId, buttonId, &command);
             if (command) FoldGeneratedCommand(std::move(command), result, running);
@@ -204,12 +202,12 @@ HRESULT CQ7Panel::RenameDynDataReferences(const std::string& oldName, const std:
 HRESULT CQ7Panel::SetButtonDynDataByCommand(std::int32_t propertyId, std::int32_t holderId, std::int32_t buttonId,
                                             std::unique_ptr<CQ8Command>* out)
 {
-    if (propertyId != kPropButtonDynDataSource && propertyId != kPropButtonDynDataMapping) return E_INVALIDARG;
+    if (propertyId != kPropButtonDynamicDataSource && propertyId != kPropButtonDynamicDataMapping) return E_INVALIDARG;
     return RunButtonTextCommand(*this, propertyId, std::string(), holderId, buttonId, out);
 }
 
 HRESULT CQ7Panel::SetButtonDataSourceByCommand(const std::string& sourceName, std::int32_t holderId,
                                                std::int32_t buttonId, std::unique_ptr<CQ8Command>* out)
 {
-    return RunButtonTextCommand(*this, kPropButtonDynDataSource, sourceName, holderId, buttonId, out);
+    return RunButtonTextCommand(*this, kPropButtonDynamicDataSource, sourceName, holderId, buttonId, out);
 }

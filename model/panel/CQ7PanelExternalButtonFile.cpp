@@ -3,6 +3,7 @@
 // overriding ones of the page maps), the snapshot of one holder with its
 // frame, the reader shared by the member and the panel type's template
 // files, and the check of a template's frame image against the screen.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include "model/button/CQ7Button.h"
@@ -23,21 +24,6 @@
 
 namespace {
 
-constexpr std::int32_t kRoot = 0x101;
-constexpr std::int32_t kExternalButtons = 0x165;
-constexpr std::int32_t kPage = 0x201;
-constexpr std::int32_t kPageId = 0x202;
-constexpr std::int32_t kName = 0x205;
-constexpr std::int32_t kFrameImage = 0x207;
-constexpr std::int32_t kLeft = 0x208;
-constexpr std::int32_t kTop = 0x209;
-constexpr std::int32_t kWidth = 0x20a;
-constexpr std::int32_t kHeight = 0x20b;
-constexpr std::int32_t kButton = 0x301;
-constexpr std::int32_t kButtonLeft = 0x30a;
-constexpr std::int32_t kButtonTop = 0x30b;
-constexpr std::int32_t kButtonWidth = 0x30c;
-constexpr std::int32_t kButtonHeight = 0x30d;
 
 constexpr HRESULT kFrameUndefined = MakeHResult(0xF000082Au);
 constexpr HRESULT kFrameNotFound = MakeHResult(0xF000082Bu);
@@ -111,39 +97,39 @@ bool WalkFrame(const CQ7DataModelItem& root, FrameWalk* walk)
 {
     for (std::int32_t i = 0; i < root.ChildCount(); ++i) {
         const CQ7DataModelItem* section = root.ChildAt(i);
-        if (!section || section->PropertyId() != kExternalButtons) continue;
+        if (!section || section->PropertyId() != kPropPanelExternalButtons) continue;
         for (std::int32_t p = 0; p < section->ChildCount(); ++p) {
             const CQ7DataModelItem* page = section->ChildAt(p);
-            if (!page || page->PropertyId() != kPage) continue;
+            if (!page || page->PropertyId() != kPropPagePage) continue;
             for (std::int32_t c = 0; c < page->ChildCount(); ++c) {
                 const CQ7DataModelItem* field = page->ChildAt(c);
                 switch (field->PropertyId()) {
-                case kFrameImage: {
+                case kPropPageFrameImage: {
                     VARIANT v;
                     if (field->GetValue(&v) != S_OK || v.vt() != VT_BSTR) return false;
                     walk->image = v.bstrVal();
                     break;
                 }
-                case kLeft:
+                case kPropPageLeft:
                     if (!TakeI2(*field, &walk->left)) return false;
                     break;
-                case kTop:
+                case kPropPageTop:
                     if (!TakeI2(*field, &walk->top)) return false;
                     break;
-                case kWidth:
+                case kPropPageWidth:
                     if (!TakeI2(*field, &walk->width)) return false;
                     break;
-                case kHeight:
+                case kPropPageHeight:
                     if (!TakeI2(*field, &walk->height)) return false;
                     break;
-                case kButton: {
+                case kPropButtonButton: {
                     std::int32_t left = 0, top = 0, width = 0, height = 0;
                     for (std::int32_t b = 0; b < field->ChildCount(); ++b) {
                         const CQ7DataModelItem* value = field->ChildAt(b);
-                        std::int32_t* target = value->PropertyId() == kButtonLeft     ? &left
-                                               : value->PropertyId() == kButtonTop    ? &top
-                                               : value->PropertyId() == kButtonWidth  ? &width
-                                               : value->PropertyId() == kButtonHeight ? &height
+                        std::int32_t* target = value->PropertyId() == kPropButtonLeft     ? &left
+                                               : value->PropertyId() == kPropButtonTop    ? &top
+                                               : value->PropertyId() == kPropButtonWidth  ? &width
+                                               : value->PropertyId() == kPropButtonHeight ? &height
                                                                                       : nullptr;
                         if (target && !TakeI2(*value, target)) return false;
                     }
@@ -191,7 +177,7 @@ HRESULT CQ7Panel::WriteExternalButtons(CQ7DataModelItem* root, std::int32_t item
         TraceText("ERROR: Invalid NULL parameter");
         return E_INVALIDARG;
     }
-    if (root->SetPropertyID(kRoot) != S_OK) return S_FALSE;
+    if (root->SetPropertyID(kPropPanelPanel) != S_OK) return S_FALSE;
     HRESULT hr = S_OK;
     // The first failing button is what the save hears of, even when later
     // buttons succeed.
@@ -202,7 +188,7 @@ HRESULT CQ7Panel::WriteExternalButtons(CQ7DataModelItem* root, std::int32_t item
         NotifyProgress(0, itemRange, overallValue, overallRange, "Writing External Button Data...");
         const std::vector<CQ7ExternalButtonMap*> maps = m_externalButtons.MapsInOrder();
         if (maps.empty()) return S_OK;
-        auto section = NewItem(kExternalButtons);
+        auto section = NewItem(kPropPanelExternalButtons);
         if (!section) return E_OUTOFMEMORY;
         CQ7DataModelItem* sectionItem = section.get();
         const HRESULT attached = Attach(root, std::move(section));
@@ -210,9 +196,9 @@ HRESULT CQ7Panel::WriteExternalButtons(CQ7DataModelItem* root, std::int32_t item
         const float step = 100.0f / static_cast<float>(maps.size());
         float position = 0.0f;
         for (CQ7ExternalButtonMap* map : maps) {
-            auto page = NewItem(kPage);
-            auto id = NewItem(kPageId, VARIANT::I4(map->GetMapID()));
-            auto name = NewItem(kName, VARIANT::Bstr(map->GetName()));
+            auto page = NewItem(kPropPagePage);
+            auto id = NewItem(kPropPageId, VARIANT::I4(map->GetMapID()));
+            auto name = NewItem(kPropPageName, VARIANT::Bstr(map->GetName()));
             if (!page || Attach(page.get(), std::move(id)) != S_OK || Attach(page.get(), std::move(name)) != S_OK) {
                 keep(E_OUTOFMEMORY);
                 continue;
@@ -223,7 +209,7 @@ HRESULT CQ7Panel::WriteExternalButtons(CQ7DataModelItem* root, std::int32_t item
                 CQ7Button* button = entry.Button();
                 if (!button) continue;
                 if (map->GetMapID() != 0 && !CQ7PanelExternalButtons::Overrides(*button)) continue;
-                auto item = NewItem(kButton);
+                auto item = NewItem(kPropButtonButton);
                 if (!item) {
                     keep(E_OUTOFMEMORY);
                     continue;
@@ -247,15 +233,18 @@ HRESULT CQ7Panel::WriteExternalButtons(CQ7DataModelItem* root, std::int32_t item
 HRESULT CQ7Panel::WriteExternalButtonHolder(CQ7DataModelItem* item, std::int32_t mapId)
 {
     if (!item || mapId < 0 || !HasExternalButtons()) return E_INVALIDARG;
-    if (item->SetPropertyID(kPage) != S_OK) return S_FALSE;
+    if (item->SetPropertyID(kPropPagePage) != S_OK) return S_FALSE;
     VARIANT image, width, height, left, top;
     GetExtButtonFrameImage(&image);
     GetExtButtonFrameWidth(&width);
     GetExtButtonFrameHeight(&height);
     GetExtButtonFrameLeft(&left);
     GetExtButtonFrameTop(&top);
-    const std::pair<std::int32_t, VARIANT> frame[] = {
-        {kFrameImage, image}, {kWidth, width}, {kHeight, height}, {kLeft, left}, {kTop, top}};
+    const std::pair<std::int32_t, VARIANT> frame[] = {{kPropPageFrameImage, image},
+                                                      {kPropPageWidth, width},
+                                                      {kPropPageHeight, height},
+                                                      {kPropPageLeft, left},
+                                                      {kPropPageTop, top}};
     for (const auto& [id, value] : frame) {
         const HRESULT hr = Attach(item, NewItem(id, value));
         if (hr != S_OK) return hr;
@@ -266,7 +255,7 @@ HRESULT CQ7Panel::WriteExternalButtonHolder(CQ7DataModelItem* item, std::int32_t
     map->GetButtonList(entries);
     for (const CQ7ExternalButtonObj& entry : entries) {
         if (!entry.Button()) continue;
-        auto button = NewItem(kButton);
+        auto button = NewItem(kPropButtonButton);
         if (!button) return E_OUTOFMEMORY;
         HRESULT hr = entry.Button()->WriteButtonData(button.get(), 0, 1, 0, -1, -1);
         if (hr == S_OK) hr = Attach(item, std::move(button));
@@ -288,20 +277,20 @@ HRESULT CQ7Panel::ReadExternalButtonPage(const CQ7DataModelItem& page)
         VARIANT value;
         child->GetValue(&value);
         switch (child->PropertyId()) {
-        case kPageId:
+        case kPropPageId:
             if (IsEmptyValue(value) || !AsNumber(value, &mapId)) break;
             if (!map) GetExternalButtonMap(mapId, &map);
             break;
-        case kName:
+        case kPropPageName:
             if (!IsEmptyValue(value) && value.vt() == VT_BSTR) name = value.bstrVal();
             break;
         // The setters refuse values of other types; those are passed over.
-        case kFrameImage: SetExtButtonFrameImage(value); break;
-        case kLeft: SetExtButtonFrameLeft(value); break;
-        case kTop: SetExtButtonFrameTop(value); break;
-        case kWidth: SetExtButtonFrameWidth(value); break;
-        case kHeight: SetExtButtonFrameHeight(value); break;
-        case kButton: hr = ReadExternalButton(*child, mapId, name, &map); break;
+        case kPropPageFrameImage: SetExtButtonFrameImage(value); break;
+        case kPropPageLeft: SetExtButtonFrameLeft(value); break;
+        case kPropPageTop: SetExtButtonFrameTop(value); break;
+        case kPropPageWidth: SetExtButtonFrameWidth(value); break;
+        case kPropPageHeight: SetExtButtonFrameHeight(value); break;
+        case kPropButtonButton: hr = ReadExternalButton(*child, mapId, name, &map); break;
         default: break;
         }
     }
@@ -357,10 +346,10 @@ HRESULT CQ7Panel::ReadExternalButtons(const CQ7DataModelItem* root, std::int32_t
     try {
         for (std::int32_t i = 0; i < root->ChildCount() && hr == S_OK; ++i) {
             const CQ7DataModelItem* section = root->ChildAt(i);
-            if (section->PropertyId() == kExternalButtons) {
+            if (section->PropertyId() == kPropPanelExternalButtons) {
                 for (std::int32_t p = 0; p < section->ChildCount() && hr == S_OK; ++p) {
                     const CQ7DataModelItem* page = section->ChildAt(p);
-                    if (page->PropertyId() == kPage) hr = ReadExternalButtonPage(*page);
+                    if (page->PropertyId() == kPropPagePage) hr = ReadExternalButtonPage(*page);
                 }
             }
             if (itemValue > 0 || itemRange > 0 || overallValue > 0 || overallRange > 0)

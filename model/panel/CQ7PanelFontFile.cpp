@@ -2,6 +2,7 @@
 // usage counts, the font files stored with the project beside it, and the
 // reader that makes a record of each listed font (loading it for this
 // process when the computer lacks it, replacing retired fonts).
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t kRoot = 0x101;
-constexpr std::int32_t kFontList = 0x601;
-constexpr std::int32_t kFont = 0x602;
 
 // The panel's current command is set aside while fonts are read, so that
 // the records' setters record nothing; it comes back however the read ends.
@@ -63,7 +61,7 @@ HRESULT CQ7Panel::WriteFontList(CQ7DataModelItem* root, std::int32_t itemRange, 
         TraceText("ERROR: Invalid NULL parameter");
         return E_INVALIDARG;
     }
-    if (root->SetPropertyID(kRoot) != S_OK) return E_INVALIDARG;
+    if (root->SetPropertyID(kPropPanelPanel) != S_OK) return E_INVALIDARG;
     // The font files the project holds: the candidates for removal.
     std::map<std::string, ArchiveMemberEntry> candidates;
     ListArchiveMembers("*.ttf", &candidates, true);
@@ -71,7 +69,7 @@ HRESULT CQ7Panel::WriteFontList(CQ7DataModelItem* root, std::int32_t itemRange, 
     const bool transferSave = m_writingForTransfer == VARIANT_TRUE;
 
     VARIANT none;
-    auto list = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem(kFontList, &none));
+    auto list = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem(kPropFontList, &none));
     if (!list || root->AddChild(list.get()) != S_OK) return E_OUTOFMEMORY;
     CQ7DataModelItem* fontList = list.release();
 
@@ -82,7 +80,7 @@ HRESULT CQ7Panel::WriteFontList(CQ7DataModelItem* root, std::int32_t itemRange, 
     for (auto it = fonts.begin(); it != fonts.end() && hr == S_OK; ++it) {
         const CQXFont* font = it->second;
         if (!font || font->UsageCount() <= 0) continue;
-        auto item = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem(kFont, &none));
+        auto item = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem(kPropFontFont, &none));
         if (!item || fontList->AddChild(item.get()) != S_OK) {
             hr = E_OUTOFMEMORY;
         } else {
@@ -125,7 +123,7 @@ HRESULT CQ7Panel::ReadFontList(CQ7DataModelItem* root, std::int32_t itemValue, s
         TraceMessage("ERROR: Error retrieving value from DataModelItem\n");
         return E_INVALIDARG;
     }
-    if (list->PropertyId() != kFontList) return S_OK;
+    if (list->PropertyId() != kPropFontList) return S_OK;
 
     HRESULT hr = S_OK;
     bool installed = false;
@@ -137,7 +135,7 @@ HRESULT CQ7Panel::ReadFontList(CQ7DataModelItem* root, std::int32_t itemValue, s
         std::string text = "Reading Font Information...";
         for (std::int32_t n = 0; n < count && hr == S_OK; ++n) {
             CQ7DataModelItem* item = list->ChildAt(n);
-            if (item->PropertyId() != kFont) continue;
+            if (item->PropertyId() != kPropFontFont) continue;
             auto font = std::unique_ptr<CQXFont>(new (std::nothrow) CQXFont());
             if (!font) continue;
             font->SetPanel(&m_fonts);

@@ -3,6 +3,7 @@
 // popup-page lists, the IR port list and the feature counts, then the
 // checks that decide whether the project opens (a named page, the graphics
 // and applications versions of the installation, a panel type).
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/hosts/IQ7PanelDocHost.h"
@@ -41,79 +42,79 @@ struct SetterRow {
 // check the value's type and range. Ids not listed here or handled by the
 // reader itself are skipped.
 constexpr SetterRow kSetters[] = {
-    {0x102, &CQ7Panel::SetPanelID},
-    {0x105, &CQ7Panel::SetProtection},
-    {0x106, &CQ7Panel::SetPassword},  // arrives deciphered; never traced
-    {0x107, &CQ7Panel::SetGraphicsVersion},
-    {0x108, &CQ7Panel::SetQ8appsVersion},
-    {0x109, &CQ7Panel::SetMapFile},
-    {0x10b, &CQ7Panel::SetFontFile},
-    {0x10c, &CQ7Panel::SetThemeFile},
-    {0x10f, &CQ7Panel::SetExternalButtonFile},
-    {0x110, &CQ7Panel::SetAppFile},
-    {0x111, &CQ7Panel::SetFileVersion},
-    {0x112, &CQ7Panel::SetDesignVersion},
-    {0x113, &CQ7Panel::SetPanelType},
-    {0x114, &CQ7Panel::SetFileRevision},
-    {0x115, &CQ7Panel::SetUserProfile},
-    {0x116, &CQ7Panel::SetDealerId},
-    {0x117, &CQ7Panel::SetJobName},
-    {0x118, &CQ7Panel::SetSalesOrder},
-    {0x119, &CQ7Panel::SetPurchaseOrder},
-    {0x11a, &CQ7Panel::SetJobComment},
-    {0x11b, &CQ7Panel::SetDesignerId},
-    {0x11c, &CQ7Panel::SetCreationDate},
-    {0x11d, &CQ7Panel::SetRevisionDate},
-    {0x11e, &CQ7Panel::SetLastSaveDate},
-    {0x121, &CQ7Panel::SetPortCount},
-    {0x122, &CQ7Panel::SetSetupPort},
-    {0x123, &CQ7Panel::SetAddressCount},
-    {0x124, &CQ7Panel::SetChannelCount},
-    {0x125, &CQ7Panel::SetLevelCount},
-    {0x126, &CQ7Panel::SetPowerUpPage},
-    {0x128, &CQ7Panel::SetFeedbackBlinkRate},
-    {0x129, &CQ7Panel::SetStartupString},
-    {0x12a, &CQ7Panel::SetWakeupString},
-    {0x12b, &CQ7Panel::SetSleepString},
-    {0x12c, &CQ7Panel::SetStandbyString},
-    {0x12d, &CQ7Panel::SetShutdownString},
-    {0x12e, &CQ7Panel::SetIdlePage},
-    {0x12f, &CQ7Panel::SetIdleTimeout},
-    {0x130, &CQ7Panel::SetExtButtonsKey},
-    {0x131, &CQ7Panel::SetScreenWidth},
-    {0x132, &CQ7Panel::SetScreenHeight},
-    {0x133, &CQ7Panel::SetScreenRefresh},
-    {0x134, &CQ7Panel::SetScreenRotate},
-    {0x135, &CQ7Panel::SetScreenDescription},
-    {0x136, &CQ7Panel::SetPageTracking},
-    {0x137, &CQ7Panel::SetCursor},
-    {0x138, &CQ7Panel::SetBrightness},
-    {0x14c, &CQ7Panel::SetLightSensorLevelPort},
-    {0x14d, &CQ7Panel::SetLightSensorLevelCode},
-    {0x14e, &CQ7Panel::SetLightSensorChannelPort},
-    {0x14f, &CQ7Panel::SetLightSensorChannelCode},
-    {0x150, &CQ7Panel::SetMotionSensorChannelPort},
-    {0x151, &CQ7Panel::SetMotionSensorChannelCode},
-    {0x152, &CQ7Panel::SetBatteryLevelPort},
-    {0x153, &CQ7Panel::SetBatteryLevelCode},
-    {0x154, &CQ7Panel::SetIrPortORV38Emit},
-    {0x155, &CQ7Panel::SetIrPortORV455Emit},
-    {0x156, &CQ7Panel::SetIrPortORV38Recv},
-    {0x157, &CQ7Panel::SetIrPortORV455Recv},
-    {0x15a, &CQ7Panel::SetCradleChannelPort},
-    {0x15b, &CQ7Panel::SetCradleChannelCode},
-    {0x15c, &CQ7Panel::SetUniqueID},
-    {0x15d, &CQ7Panel::SetAppCreated},
-    {0x15e, &CQ7Panel::SetBuildNumber},
-    {0x15f, &CQ7Panel::SetAppModified},
-    {0x160, &CQ7Panel::SetBuildNumberMod},
-    {0x161, &CQ7Panel::SetBuildStatusMod},
-    {0x166, &CQ7Panel::SetColorChoice},
-    {0x167, &CQ7Panel::SetSpecifyPortCount},
-    {0x168, &CQ7Panel::SetSpecifyChanCount},
-    {0x169, &CQ7Panel::SetMarqueeSpeed},
-    {0x16a, &CQ7Panel::SetSetupPagesProject},
-    {0x16b, &CQ7Panel::SetVoipCommandPort},
+    {kPropPanelId, &CQ7Panel::SetPanelID},
+    {kPropPanelProtection, &CQ7Panel::SetProtection},
+    {kPropPanelProtectionPassword, &CQ7Panel::SetPassword},  // arrives deciphered; never traced
+    {kPropPanelGraphicsVersion, &CQ7Panel::SetGraphicsVersion},
+    {kPropPanelQ8AppsVersion, &CQ7Panel::SetQ8appsVersion},
+    {kPropPanelMapFile, &CQ7Panel::SetMapFile},
+    {kPropPanelFontFile, &CQ7Panel::SetFontFile},
+    {kPropPanelThemeFile, &CQ7Panel::SetThemeFile},
+    {kPropPanelExternalButtonFile, &CQ7Panel::SetExternalButtonFile},
+    {kPropPanelAppsFile, &CQ7Panel::SetAppFile},
+    {kPropPanelFileFormatVersion, &CQ7Panel::SetFileVersion},
+    {kPropPanelDesignerVersion, &CQ7Panel::SetDesignVersion},
+    {kPropPanelPanelType, &CQ7Panel::SetPanelType},
+    {kPropPanelFileRevision, &CQ7Panel::SetFileRevision},
+    {kPropPanelUserProfile, &CQ7Panel::SetUserProfile},
+    {kPropPanelDealerId, &CQ7Panel::SetDealerId},
+    {kPropPanelJobName, &CQ7Panel::SetJobName},
+    {kPropPanelSalesOrder, &CQ7Panel::SetSalesOrder},
+    {kPropPanelPurchaseOrder, &CQ7Panel::SetPurchaseOrder},
+    {kPropPanelJobComment, &CQ7Panel::SetJobComment},
+    {kPropPanelDesignerId, &CQ7Panel::SetDesignerId},
+    {kPropPanelCreationDate, &CQ7Panel::SetCreationDate},
+    {kPropPanelRevisionDate, &CQ7Panel::SetRevisionDate},
+    {kPropPanelLastSaveDate, &CQ7Panel::SetLastSaveDate},
+    {kPropPanelPortCount, &CQ7Panel::SetPortCount},
+    {kPropPanelSetupPort, &CQ7Panel::SetSetupPort},
+    {kPropPanelAddressCount, &CQ7Panel::SetAddressCount},
+    {kPropPanelChannelCount, &CQ7Panel::SetChannelCount},
+    {kPropPanelLevelCount, &CQ7Panel::SetLevelCount},
+    {kPropPanelPowerUpPage, &CQ7Panel::SetPowerUpPage},
+    {kPropPanelBlinkRate, &CQ7Panel::SetFeedbackBlinkRate},
+    {kPropPanelStartupString, &CQ7Panel::SetStartupString},
+    {kPropPanelWakeupString, &CQ7Panel::SetWakeupString},
+    {kPropPanelSleepString, &CQ7Panel::SetSleepString},
+    {kPropPanelStandByString, &CQ7Panel::SetStandbyString},
+    {kPropPanelShutdownString, &CQ7Panel::SetShutdownString},
+    {kPropPanelIdlePage, &CQ7Panel::SetIdlePage},
+    {kPropPanelIdleTimeout, &CQ7Panel::SetIdleTimeout},
+    {kPropPanelExternalButtonsKey, &CQ7Panel::SetExtButtonsKey},
+    {kPropPanelScreenWidth, &CQ7Panel::SetScreenWidth},
+    {kPropPanelScreenHeight, &CQ7Panel::SetScreenHeight},
+    {kPropPanelRefreshRate, &CQ7Panel::SetScreenRefresh},
+    {kPropPanelScreenRotation, &CQ7Panel::SetScreenRotate},
+    {kPropPanelScreenDescription, &CQ7Panel::SetScreenDescription},
+    {kPropPanelPageTracking, &CQ7Panel::SetPageTracking},
+    {kPropPanelCursorOn, &CQ7Panel::SetCursor},
+    {kPropPanelBrightness, &CQ7Panel::SetBrightness},
+    {kPropPanelLightSensorLevelPort, &CQ7Panel::SetLightSensorLevelPort},
+    {kPropPanelLightSensorLevelCode, &CQ7Panel::SetLightSensorLevelCode},
+    {kPropPanelLightSensorChannelPort, &CQ7Panel::SetLightSensorChannelPort},
+    {kPropPanelLightSensorChannelCode, &CQ7Panel::SetLightSensorChannelCode},
+    {kPropPanelMotionSensorChannelPort, &CQ7Panel::SetMotionSensorChannelPort},
+    {kPropPanelMotionSensorChannelCode, &CQ7Panel::SetMotionSensorChannelCode},
+    {kPropPanelBatteryLevelPort, &CQ7Panel::SetBatteryLevelPort},
+    {kPropPanelBatteryLevelCode, &CQ7Panel::SetBatteryLevelCode},
+    {kPropPanelOrv38KHzIrEmitterPort, &CQ7Panel::SetIrPortORV38Emit},
+    {kPropPanelOrv455KHzIrEmitterPort, &CQ7Panel::SetIrPortORV455Emit},
+    {kPropPanelOrv38KHzIrReceiverPort, &CQ7Panel::SetIrPortORV38Recv},
+    {kPropPanelOrv455KHzIrReceiverPort, &CQ7Panel::SetIrPortORV455Recv},
+    {kPropPanelCradleChannelPort, &CQ7Panel::SetCradleChannelPort},
+    {kPropPanelCradleChannelCode, &CQ7Panel::SetCradleChannelCode},
+    {kPropPanelUniqueId, &CQ7Panel::SetUniqueID},
+    {kPropPanelCreatedWithApplication, &CQ7Panel::SetAppCreated},
+    {kPropPanelCreatedWithBuildNumber, &CQ7Panel::SetBuildNumber},
+    {kPropPanelModifiedWithApplication, &CQ7Panel::SetAppModified},
+    {kPropPanelModifiedWithBuildNumber, &CQ7Panel::SetBuildNumberMod},
+    {kPropPanelModifiedWithBuildType, &CQ7Panel::SetBuildStatusMod},
+    {kPropPanelColorChoice, &CQ7Panel::SetColorChoice},
+    {kPropPanelSpecifyPortCount, &CQ7Panel::SetSpecifyPortCount},
+    {kPropPanelSpecifyChannelCount, &CQ7Panel::SetSpecifyChanCount},
+    {kPropPanelMarqueeSpeed, &CQ7Panel::SetMarqueeSpeed},
+    {kPropPanelIsSetupPagesProject, &CQ7Panel::SetSetupPagesProject},
+    {kPropPanelVoIPCommandPort, &CQ7Panel::SetVoipCommandPort},
 };
 
 const SetterRow* FindSetter(std::int32_t id)
@@ -177,7 +178,7 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
     const std::int32_t count = list->ChildCount();
     if (count == 0) return S_OK;
     const CQ7DataModelItem* type = list->ChildAt(0);
-    if (type->PropertyId() != 0x13a) {
+    if (type->PropertyId() != kPropPanelType) {
         TraceRead("ERROR: Unexpected token in pageList\n", __LINE__);
         return S_FALSE;
     }
@@ -207,7 +208,8 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
         if (popup) entry->SetPopupType(VARIANT::I2(1));
         std::int32_t pageId = 0;
         const CQ7DataModelItem* child = list->ChildAt(n);
-        for (std::int32_t c = 0; child->PropertyId() == 0x13e && c < child->ChildCount() && hr == S_OK; ++c) {
+        for (std::int32_t c = 0; child->PropertyId() == kPropPanelPageEntry && c < child->ChildCount() && hr == S_OK;
+             ++c) {
             const CQ7DataModelItem* field = child->ChildAt(c);
             VARIANT v;
             if (!ReadValue(*field, &v, __LINE__)) {
@@ -216,7 +218,7 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
             }
             const std::string text = AsText(v);
             switch (field->PropertyId()) {
-            case 0x13f: {
+            case kPropPanelName: {
                 if (text.empty()) break;
                 *namedEntry = true;
                 if (CheckNameInUse(text) == S_OK) {
@@ -231,10 +233,10 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
                           __LINE__);
                 break;
             }
-            case 0x140:
+            case kPropPanelPageId:
                 if (v.vt() == VT_I4) pageId = v.lVal();
                 break;
-            case 0x141: {
+            case kPropPanelFile: {
                 if (text.empty()) break;
                 if (!IsFileNameInUse(text)) {
                     entry->SetFile(VARIANT::Bstr(text));
@@ -251,17 +253,17 @@ HRESULT CQ7Panel::ReadPageList(CQ7DataModelItem* list, bool* namedEntry, std::in
                           __LINE__);
                 break;
             }
-            case 0x142:
+            case kPropPanelPopupGroup:
                 if (popup && !text.empty()) entry->SetGroup(VARIANT::Bstr(text));
                 break;
-            case 0x143: {
+            case kPropPanelIsValid: {
                 if (v.vt() == VT_BSTR && text.empty()) break;
                 std::int32_t flag = -1;
                 if (!AsInt(v, &flag)) flag = v.vt() == VT_BOOL ? (v.boolVal() ? -1 : 0) : (text == "0" ? 0 : -1);
                 entry->SetIsValid(flag == 0 ? 0 : -1);
                 break;
             }
-            case 0x144:
+            case kPropPanelPopupType:
                 if (popup && v.vt() == VT_I2) entry->SetPopupType(VARIANT::I2(v.iVal() == 0 ? 1 : v.iVal()));
                 break;
             default: TraceRead("ERROR: Unexpected token in pageList\n", __LINE__); break;
@@ -290,7 +292,7 @@ HRESULT CQ7Panel::ReadIRPortList(CQ7DataModelItem* item)
     HRESULT hr = S_OK;
     for (std::int32_t n = 0; n < item->ChildCount() && SUCCEEDED(hr); ++n) {
         const CQ7DataModelItem* entry = item->ChildAt(n);
-        if (entry->PropertyId() != 0x3001) continue;
+        if (entry->PropertyId() != kPropUserIrPortEntry) continue;
         std::int32_t number = 0;
         std::int32_t port = 0;
         for (std::int32_t c = 0; c < entry->ChildCount(); ++c) {
@@ -302,8 +304,8 @@ HRESULT CQ7Panel::ReadIRPortList(CQ7DataModelItem* item)
                 break;
             }
             std::int32_t value = 0;
-            if (field->PropertyId() == 0x3002 && AsInt(v, &value)) number = static_cast<std::int16_t>(value);
-            if (field->PropertyId() == 0x3003 && AsInt(v, &value)) port = value;
+            if (field->PropertyId() == kPropUserIrPortId && AsInt(v, &value)) number = static_cast<std::int16_t>(value);
+            if (field->PropertyId() == kPropUserIrPortValue && AsInt(v, &value)) port = value;
         }
         if (hr == S_OK && port > 0) m_devices.LoadUserIRPort(number, port);
     }
@@ -312,18 +314,18 @@ HRESULT CQ7Panel::ReadIRPortList(CQ7DataModelItem* item)
 
 HRESULT CQ7Panel::ReadFirmwareFeatureList(CQ7DataModelItem* item)
 {
-    if (!item || item->PropertyId() != 0x2501) return E_INVALIDARG;
+    if (!item || item->PropertyId() != kPropFirmwareFeatureList) return E_INVALIDARG;
     for (std::int32_t n = 0; n < item->ChildCount(); ++n) {
         const CQ7DataModelItem* feature = item->ChildAt(n);
-        if (feature->PropertyId() != 0x2502) continue;
+        if (feature->PropertyId() != kPropFirmwareFeature) continue;
         std::int32_t id = 12;
         std::int32_t count = 0;
         for (std::int32_t c = 0; c < feature->ChildCount(); ++c) {
             const CQ7DataModelItem* field = feature->ChildAt(c);
             VARIANT v;
             if (field->GetValue(&v) != S_OK) continue;
-            if (field->PropertyId() == 0x2503) AsInt(v, &id);
-            if (field->PropertyId() == 0x2504) AsInt(v, &count);
+            if (field->PropertyId() == kPropFirmwareFeatureId) AsInt(v, &id);
+            if (field->PropertyId() == kPropFirmwareUsageCount) AsInt(v, &count);
         }
         // The counts are taken as stored: the objects read later do not
         // count themselves while the project is read. Ids of no feature
@@ -354,47 +356,49 @@ HRESULT CQ7Panel::ReadPanelInfo(CQ7DataModelItem* root, std::int32_t itemValue, 
             if (!ReadValue(*child, &value, __LINE__)) result = E_INVALIDARG;
             const std::int32_t id = child->PropertyId();
             switch (id) {
-            case 0x104: SetFormatVersion(value); formatSeen = true; break;
-            case 0x10a: colorFile = AsText(value); break;
-            case 0x127: m_settings.PowerUpPopups().push_back(AsText(value)); break;
-            case 0x139: {
+            case kPropPanelProjectFormatVersion: SetFormatVersion(value); formatSeen = true; break;
+            case kPropPanelColorFile: colorFile = AsText(value); break;
+            case kPropPanelPowerUpPopupPage: m_settings.PowerUpPopups().push_back(AsText(value)); break;
+            case kPropPanelPageList: {
                 const HRESULT hr = ReadPageList(child, &namedEntry, itemRange, overallValue, overallRange);
                 if (result == S_OK) result = hr;
                 break;
             }
-            case 0x147: {
+            case kPropPanelGeneratedFilenames: {
                 std::int32_t flag = 0;
                 if (value.vt() == VT_BOOL) flag = value.boolVal() ? 1 : 0;
                 else AsInt(value, &flag);
                 SetGeneratedFilenames(VARIANT::Bool(flag != 0));
                 break;
             }
-            case 0x158:
-            case 0x159: SetIrPortUser1(id == 0x158 ? 1 : 2, value); break;
-            case 0x162: AsInt(value, &activePalette); break;
-            case 0x16c: {
+            case kPropPanelUserIrEmitter1Port158:
+            case kPropPanelUserIrEmitter1Port159:
+                SetIrPortUser1(id == kPropPanelUserIrEmitter1Port158 ? 1 : 2, value);
+                break;
+            case kPropPanelActivePalette: AsInt(value, &activePalette); break;
+            case kPropPanelUserIrEmitterPortList: {
                 const HRESULT hr = ReadIRPortList(child);
                 if (result == S_OK && FAILED(hr)) result = hr;
                 break;
             }
-            case 0x2501: ReadFirmwareFeatureList(child); break;
-            case 0x6501:
+            case kPropFirmwareFeatureList: ReadFirmwareFeatureList(child); break;
+            case kPropPaletteListPaletteList:
                 // A palette that cannot be read is skipped; the list's own
                 // result does not decide whether the project opens.
                 ReadPaletteList(child);
                 paletteListSeen = true;
                 break;
-            case 0x16d:
+            case kPropPanelSubPageSetList:
                 // A damaged set is left out; the others are read and the
                 // project opens.
                 m_subPageSets.ReadData(child);
                 break;
-            case 0x16e:
+            case kPropPanelDropGroupList:
                 // The drop groups: a group whose name repeats an earlier
                 // one is left out with its members, the rest are read.
                 if (m_dropGroups) m_dropGroups->ReadData(child);
                 break;
-            case 0x2101:
+            case kPropDynamicResourceList:
                 // A resource that cannot be read is left out; the project
                 // opens with the others.
                 ReadResourceList(child);

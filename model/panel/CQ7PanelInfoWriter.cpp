@@ -3,6 +3,7 @@
 // port list and the lists that close the member. Every element that cannot
 // be made fails the whole write, so that a member with missing entries is
 // never counted as written.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 
@@ -15,44 +16,22 @@
 
 namespace {
 
-constexpr std::int32_t kRootId = 0x101;
-constexpr std::int32_t kPageListId = 0x139;
-constexpr std::int32_t kPageListTypeId = 0x13a;
-constexpr std::int32_t kPageEntryId = 0x13e;
-constexpr std::int32_t kEntryNameId = 0x13f;
-constexpr std::int32_t kEntryPageIdId = 0x140;
-constexpr std::int32_t kEntryFileId = 0x141;
-constexpr std::int32_t kEntryGroupId = 0x142;
-constexpr std::int32_t kEntryIsValidId = 0x143;
-constexpr std::int32_t kEntryPopupTypeId = 0x144;
-constexpr std::int32_t kIrPortListId = 0x16c;
-constexpr std::int32_t kIrPortEntryId = 0x3001;
-constexpr std::int32_t kIrPortEntryNumberId = 0x3002;
-constexpr std::int32_t kIrPortEntryPortId = 0x3003;
 constexpr std::int32_t kFirstUserIrNumber = 3;
-constexpr std::int32_t kFeatureListId = 0x2501;
-constexpr std::int32_t kFeatureId = 0x2502;
-constexpr std::int32_t kFeatureIdId = 0x2503;
-constexpr std::int32_t kFeatureCountId = 0x2504;
-constexpr std::int32_t kPaletteListId = 0x6501;
-constexpr std::int32_t kPaletteEntryId = 0x6502;
-constexpr std::int32_t kPaletteNameId = 0x6503;
-constexpr std::int32_t kPaletteNumberId = 0x6504;
-constexpr std::int32_t kPaletteFileId = 0x6505;
 
 // The ids that are written straight from the panel's property getter, in
 // ascending order; the ids between them that need more than that are
 // handled by the writer itself (see WritePanelInfo).
 bool IsPlainProperty(std::int32_t id)
 {
-    if (id >= 0x105 && id <= 0x109) return true;
-    if (id >= 0x10b && id <= 0x10c) return true;
-    if (id >= 0x10f && id <= 0x11e && id != 0x111) return true;
-    if (id >= 0x121 && id <= 0x126) return true;
-    if (id >= 0x128 && id <= 0x138) return true;
-    if (id >= 0x14c && id <= 0x157) return true;
-    if (id >= 0x15a && id <= 0x162) return true;
-    if (id >= 0x166 && id <= 0x16b) return true;
+    if (id >= kPropPanelProtection && id <= kPropPanelMapFile) return true;
+    if (id >= kPropPanelFontFile && id <= kPropPanelThemeFile) return true;
+    if (id >= kPropPanelExternalButtonFile && id <= kPropPanelLastSaveDate && id != kPropPanelFileFormatVersion)
+        return true;
+    if (id >= kPropPanelPortCount && id <= kPropPanelPowerUpPage) return true;
+    if (id >= kPropPanelBlinkRate && id <= kPropPanelBrightness) return true;
+    if (id >= kPropPanelLightSensorLevelPort && id <= kPropPanelOrv455KHzIrReceiverPort) return true;
+    if (id >= kPropPanelCradleChannelPort && id <= kPropPanelActivePalette) return true;
+    if (id >= kPropPanelColorChoice && id <= kPropPanelVoIPCommandPort) return true;
     return false;
 }
 
@@ -101,7 +80,7 @@ std::string LastComponent(const std::string& path)
 HRESULT WriteEntry(CQ7DataModelItem* list, CPageFileList& entry, bool popup, std::int32_t stored, bool loaded)
 {
     std::unique_ptr<CQ7DataModelItem> item;
-    HRESULT hr = MakeItem(kPageEntryId, nullptr, &item);
+    HRESULT hr = MakeItem(kPropPanelPageEntry, nullptr, &item);
     if (hr != S_OK) return hr;
     if (stored == 1) entry.SetInArchive(-1);
     std::string group;
@@ -114,12 +93,12 @@ HRESULT WriteEntry(CQ7DataModelItem* list, CPageFileList& entry, bool popup, std
         bool popupOnly;
     };
     const Field fields[] = {
-        {kEntryNameId, VARIANT::Bstr(entry.EntryName()), false},
-        {kEntryPageIdId, VARIANT::I4(entry.EntryPageID()), false},
-        {kEntryFileId, VARIANT::Bstr(loaded ? entry.EntryFile() : entry.MemberToRead()), false},
-        {kEntryGroupId, VARIANT::Bstr(group), true},
-        {kEntryIsValidId, VARIANT::I2(-1), false},
-        {kEntryPopupTypeId, popupType, true},
+        {kPropPanelName, VARIANT::Bstr(entry.EntryName()), false},
+        {kPropPanelPageId, VARIANT::I4(entry.EntryPageID()), false},
+        {kPropPanelFile, VARIANT::Bstr(loaded ? entry.EntryFile() : entry.MemberToRead()), false},
+        {kPropPanelPopupGroup, VARIANT::Bstr(group), true},
+        {kPropPanelIsValid, VARIANT::I2(-1), false},
+        {kPropPanelPopupType, popupType, true},
     };
     for (const Field& field : fields) {
         if (field.popupOnly && !popup) continue;
@@ -139,8 +118,8 @@ HRESULT CQ7Panel::WritePageLists(CQ7DataModelItem* root, std::int32_t stored)
         IdTable<CPageFileList>& table = popup ? m_idLists.PopupList() : m_idLists.PageList();
         if (table.count <= 0) continue;
         std::unique_ptr<CQ7DataModelItem> list;
-        HRESULT hr = MakeItem(kPageListId, nullptr, &list);
-        if (hr == S_OK) hr = AddValue(list.get(), kPageListTypeId, VARIANT::Bstr(popup ? "subpage" : "page"));
+        HRESULT hr = MakeItem(kPropPanelPageList, nullptr, &list);
+        if (hr == S_OK) hr = AddValue(list.get(), kPropPanelType, VARIANT::Bstr(popup ? "subpage" : "page"));
         for (std::int32_t slot = 1; hr == S_OK && slot <= table.capacity; ++slot) {
             CPageFileList* entry = table.slots[slot].get();
             std::int16_t valid = 0;
@@ -165,11 +144,11 @@ HRESULT CQ7Panel::WriteIRPortList(CQ7DataModelItem* root) const
     std::unique_ptr<CQ7DataModelItem> list;
     for (const auto& [number, port] : UserIRPorts()) {
         if (number < kFirstUserIrNumber || port < 1) continue;
-        HRESULT hr = list ? S_OK : MakeItem(kIrPortListId, nullptr, &list);
+        HRESULT hr = list ? S_OK : MakeItem(kPropPanelUserIrEmitterPortList, nullptr, &list);
         std::unique_ptr<CQ7DataModelItem> entry;
-        if (hr == S_OK) hr = MakeItem(kIrPortEntryId, nullptr, &entry);
-        if (hr == S_OK) hr = AddValue(entry.get(), kIrPortEntryNumberId, VARIANT::I2(static_cast<std::int16_t>(number)));
-        if (hr == S_OK) hr = AddValue(entry.get(), kIrPortEntryPortId, VARIANT::I4(port));
+        if (hr == S_OK) hr = MakeItem(kPropUserIrPortEntry, nullptr, &entry);
+        if (hr == S_OK) hr = AddValue(entry.get(), kPropUserIrPortId, VARIANT::I2(static_cast<std::int16_t>(number)));
+        if (hr == S_OK) hr = AddValue(entry.get(), kPropUserIrPortValue, VARIANT::I4(port));
         if (hr == S_OK) hr = Adopt(list.get(), std::move(entry));
         if (hr != S_OK) return hr;
     }
@@ -181,13 +160,13 @@ HRESULT CQ7Panel::WriteFeatureList(CQ7DataModelItem* parent) const
     if (!parent) return E_INVALIDARG;
     if (m_featureUse.empty()) return S_OK;
     std::unique_ptr<CQ7DataModelItem> list;
-    HRESULT hr = MakeItem(kFeatureListId, nullptr, &list);
+    HRESULT hr = MakeItem(kPropFirmwareFeatureList, nullptr, &list);
     for (auto it = m_featureUse.begin(); hr == S_OK && it != m_featureUse.end(); ++it) {
         if (it->second <= 0) continue;
         std::unique_ptr<CQ7DataModelItem> feature;
-        hr = MakeItem(kFeatureId, nullptr, &feature);
-        if (hr == S_OK) hr = AddValue(feature.get(), kFeatureIdId, VARIANT::I4(it->first));
-        if (hr == S_OK) hr = AddValue(feature.get(), kFeatureCountId, VARIANT::I4(it->second));
+        hr = MakeItem(kPropFirmwareFeature, nullptr, &feature);
+        if (hr == S_OK) hr = AddValue(feature.get(), kPropFirmwareFeatureId, VARIANT::I4(it->first));
+        if (hr == S_OK) hr = AddValue(feature.get(), kPropFirmwareUsageCount, VARIANT::I4(it->second));
         if (hr == S_OK) hr = Adopt(list.get(), std::move(feature));
     }
     if (hr == S_OK) hr = Adopt(parent, std::move(list));
@@ -201,7 +180,7 @@ HRESULT CQ7Panel::WritePaletteList(CQ7DataModelItem* parent) const
     // for one of the older single-colour-file form. Each palette in slot
     // order with its name, member file and number.
     std::unique_ptr<CQ7DataModelItem> list;
-    HRESULT hr = MakeItem(kPaletteListId, nullptr, &list);
+    HRESULT hr = MakeItem(kPropPaletteListPaletteList, nullptr, &list);
     for (std::int32_t number = 1; hr == S_OK && number <= CQ7PanelPalettes::kSlotCount; ++number) {
         const CQ7Palette* palette = m_palettes.Find(number);
         if (!palette) continue;
@@ -210,10 +189,10 @@ HRESULT CQ7Panel::WritePaletteList(CQ7DataModelItem* parent) const
         VARIANT id;
         palette->GetFileName(&file, 0);
         palette->GetNumber(&id, 0);
-        hr = MakeItem(kPaletteEntryId, nullptr, &entry);
-        if (hr == S_OK) hr = AddValue(entry.get(), kPaletteNameId, VARIANT::Bstr(palette->Name()));
-        if (hr == S_OK) hr = AddValue(entry.get(), kPaletteFileId, file);
-        if (hr == S_OK) hr = AddValue(entry.get(), kPaletteNumberId, id);
+        hr = MakeItem(kPropPaletteListEntry, nullptr, &entry);
+        if (hr == S_OK) hr = AddValue(entry.get(), kPropPaletteListName, VARIANT::Bstr(palette->Name()));
+        if (hr == S_OK) hr = AddValue(entry.get(), kPropPaletteListFile, file);
+        if (hr == S_OK) hr = AddValue(entry.get(), kPropPaletteListId, id);
         if (hr == S_OK) hr = Adopt(list.get(), std::move(entry));
     }
     if (hr == S_OK) hr = Adopt(parent, std::move(list));
@@ -237,13 +216,13 @@ HRESULT CQ7Panel::WritePanelInfo(CQ7DataModelItem* root, std::int32_t stored)
 
 HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t stored)
 {
-    HRESULT hr = root->SetPropertyID(kRootId);
+    HRESULT hr = root->SetPropertyID(kPropPanelPanel);
     if (FAILED(hr)) return hr;
     // The protection password (0x106) goes out as the panel holds it; the
     // XML transport passes its text through the value cipher. That cipher is
     // obfuscation that other tools rely on, not protection: the password is
     // never traced, logged or shown here.
-    for (std::int32_t id = 0x102; hr == S_OK && id <= 0x16f; ++id) {
+    for (std::int32_t id = kPropPanelId; hr == S_OK && id <= kPropPanelExternalButtonsValidation; ++id) {
         VARIANT value;
         if (IsPlainProperty(id)) {
             GetPanelProperty(id, &value);
@@ -251,20 +230,25 @@ HRESULT CQ7Panel::WritePanelInfoItems(CQ7DataModelItem* root, std::int32_t store
             continue;
         }
         switch (id) {
-        case 0x104: GetFormatVersion(&value); hr = AddValue(root, id, value); break;
-        case 0x10a: hr = AddValue(root, id, VARIANT::Bstr(m_colorFile)); break;
-        case 0x111: hr = AddValue(root, id, VARIANT::Bstr(m_settings.FileVersion())); break;
-        case 0x11f: hr = AddValue(root, id, VARIANT::Bstr(LastComponent(m_settings.FileName()))); break;
-        case 0x127:
+        case kPropPanelProjectFormatVersion: GetFormatVersion(&value); hr = AddValue(root, id, value); break;
+        case kPropPanelColorFile: hr = AddValue(root, id, VARIANT::Bstr(m_colorFile)); break;
+        case kPropPanelFileFormatVersion: hr = AddValue(root, id, VARIANT::Bstr(m_settings.FileVersion())); break;
+        case kPropPanelFileName: hr = AddValue(root, id, VARIANT::Bstr(LastComponent(m_settings.FileName()))); break;
+        case kPropPanelPowerUpPopupPage:
             for (std::size_t n = 0; hr == S_OK && n < m_settings.PowerUpPopups().size(); ++n)
                 hr = AddValue(root, id, VARIANT::Bstr(m_settings.PowerUpPopups()[n]));
             break;
-        case 0x139: hr = WritePageLists(root, stored); break;
+        case kPropPanelPageList: hr = WritePageLists(root, stored); break;
         // Travels in item trees only: the name dictionary has no element for it.
-        case 0x147: hr = AddValue(root, id, VARIANT::I2(m_settings.GeneratedFilenames() ? -1 : 0)); break;
-        case 0x158:
-        case 0x159: GetUserIRPort(id == 0x158 ? 1 : 2, &value); hr = AddValue(root, id, value); break;
-        case 0x16c: hr = WriteIRPortList(root); break;
+        case kPropPanelGeneratedFilenames:
+            hr = AddValue(root, id, VARIANT::I2(m_settings.GeneratedFilenames() ? -1 : 0));
+            break;
+        case kPropPanelUserIrEmitter1Port158:
+        case kPropPanelUserIrEmitter1Port159:
+            GetUserIRPort(id == kPropPanelUserIrEmitter1Port158 ? 1 : 2, &value);
+            hr = AddValue(root, id, value);
+            break;
+        case kPropPanelUserIrEmitterPortList: hr = WriteIRPortList(root); break;
         default: break;
         }
     }

@@ -12,6 +12,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
+#include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "platform/file/FilePaths.h"
@@ -31,21 +32,6 @@ namespace {
 // Read, but a file the map names was missing from the archive.
 constexpr HRESULT kFileMissing = 260;
 
-constexpr std::int32_t kChannelSection = 0x801;
-constexpr std::int32_t kAddressSection = 0x802;
-constexpr std::int32_t kLevelSection = 0x803;
-constexpr std::int32_t kImageSection = 0x804;
-constexpr std::int32_t kStringSection = 0x806;
-constexpr std::int32_t kCommandSection = 0x807;
-constexpr std::int32_t kSoundSection = 0x80e;
-constexpr std::int32_t kSubPageViewSection = 0x810;
-constexpr std::int32_t kDynDataSection = 0x811;
-constexpr std::int32_t kDropTargetSection = 0x812;
-constexpr std::int32_t kDropGroupSection = 0x813;
-constexpr std::int32_t kPageFlipSection = 0x824;
-constexpr std::int32_t kLaunchSection = 0x825;
-constexpr std::int32_t kEntry = 0x814;
-constexpr std::int32_t kActionIndex = 0x828;
 constexpr std::int32_t kActionIndexes = 0x829;
 
 constexpr std::int32_t kFirstPopupHolder = 501;
@@ -136,7 +122,7 @@ void ReadActionIndexes(const CQ7DataModelItem& list, EntryFields& f)
     if (f.event == kNoEvent) return;
     for (std::int32_t n = 0; n < list.ChildCount(); ++n) {
         const CQ7DataModelItem* child = list.ChildAt(n);
-        if (child->PropertyId() != kActionIndex || child->Value().vt() != VT_I4) continue;
+        if (child->PropertyId() != kPropMapActionIndex || child->Value().vt() != VT_I4) continue;
         const std::int32_t index = child->Value().lVal();
         // An action index counts from 0; each is listed once.
         if (index < 0) continue;
@@ -158,31 +144,31 @@ EntryFields ReadEntry(const CQ7DataModelItem& me)
         const std::int32_t id = child->PropertyId();
         f.actions.clear();
         switch (id) {
-        case 0x815: f.port = AsInt(v); break;
-        case 0x816: f.code = AsInt(v); break;
-        case 0x817: f.auxiliary = AsShort(v); break;
-        case 0x818: f.action = AsShort(v); break;
-        case 0x819: f.target = AsText(v); break;
-        case 0x81a: f.file = AsText(v); break;
-        case 0x81b: f.referenceType = AsShort(v); break;
-        case 0x81c: f.pageId = AsInt(v); break;
-        case 0x81d: f.buttonId = AsInt(v); break;
-        case 0x81e: f.state = AsInt(v); break;
-        case 0x81f: f.pageName = AsText(v); break;
-        case 0x820: f.buttonName = AsText(v); break;
-        case 0x821: f.dynamic = AsShort(v); break;
-        case 0x822: f.setId = AsInt(v); break;
-        case 0x823: f.count = AsInt(v); break;
-        case 0x827: f.event = AsShort(v); break;
-        case 0x828:
+        case kPropMapPort: f.port = AsInt(v); break;
+        case kPropMapCode: f.code = AsInt(v); break;
+        case kPropMapAuxillaryCode: f.auxiliary = AsShort(v); break;
+        case kPropMapPageFlipAction: f.action = AsShort(v); break;
+        case kPropMapPageFlipTarget: f.target = AsText(v); break;
+        case kPropMapImageName81A: f.file = AsText(v); break;
+        case kPropMapReferenceType: f.referenceType = AsShort(v); break;
+        case kPropMapPageId: f.pageId = AsInt(v); break;
+        case kPropMapButtonId: f.buttonId = AsInt(v); break;
+        case kPropMapStateId: f.state = AsInt(v); break;
+        case kPropMapPageName: f.pageName = AsText(v); break;
+        case kPropMapButtonName: f.buttonName = AsText(v); break;
+        case kPropMapIsDynamic: f.dynamic = AsShort(v); break;
+        case kPropMapSetId: f.setId = AsInt(v); break;
+        case kPropMapReferenceCount: f.count = AsInt(v); break;
+        case kPropMapEventType: f.event = AsShort(v); break;
+        case kPropMapActionIndex:
             if (v.vt() == VT_I4) f.actionIndex = v.lVal();
             break;
         case kActionIndexes: ReadActionIndexes(*child, f); break;
-        case 0x82a: f.mappingType = AsShort(v); break;
-        case 0x82b: f.sourceName = AsText(v); break;
-        case 0x82c: f.mappingName = AsText(v); break;
-        case 0x82d: f.groupId = AsInt(v); break;
-        case 0x82e: f.groupName = AsText(v); break;
+        case kPropMappingType: f.mappingType = AsShort(v); break;
+        case kPropMapDataSourceName: f.sourceName = AsText(v); break;
+        case kPropMappingName: f.mappingName = AsText(v); break;
+        case kPropMapDropGroupId: f.groupId = AsInt(v); break;
+        case kPropMapDropGroupName: f.groupName = AsText(v); break;
         default: break;
         }
     }
@@ -253,7 +239,7 @@ private:
         const std::int32_t id = section.PropertyId();
         const char* text = SectionStartText(id);
         if (!text) return S_OK;  // not a section of the map (e.g. "dim", "dsm", "evc")
-        if (id != kChannelSection) {
+        if (id != kPropMapChannelMap) {
             m_overall += 3;
             if (*text) m_lastText = text;
             Report(0, m_lastText);
@@ -264,7 +250,7 @@ private:
         HRESULT hr = S_OK;
         for (std::int32_t n = 0; hr == S_OK && n < children; ++n) {
             const CQ7DataModelItem* me = section.ChildAt(n);
-            if (me->PropertyId() != kEntry) continue;
+            if (me->PropertyId() != kPropMapEntry) continue;
             const EntryFields f = ReadEntry(*me);
             position += step;
             ReportEntry(id, f, position);
@@ -278,19 +264,19 @@ private:
     static const char* SectionStartText(std::int32_t id)
     {
         switch (id) {
-        case kChannelSection: return "Reading Channel Data...";
-        case kAddressSection: return "Reading Address Data...";
-        case kLevelSection: return "Reading Level Data...";
-        case kStringSection:
-        case kCommandSection: return "Reading String Output Data...";
-        case kImageSection:
-        case kSoundSection:
-        case kSubPageViewSection:
-        case kDynDataSection:
-        case kDropTargetSection:
-        case kDropGroupSection:
-        case kPageFlipSection:
-        case kLaunchSection: return "";
+        case kPropMapChannelMap: return "Reading Channel Data...";
+        case kPropMapAddressMap: return "Reading Address Data...";
+        case kPropMapLevelMap: return "Reading Level Data...";
+        case kPropMapStringMap:
+        case kPropMapCommandMap: return "Reading String Output Data...";
+        case kPropMapImageMap:
+        case kPropMapSoundMap:
+        case kPropMapSubPageViewMap:
+        case kPropMapDynDataSourceMap:
+        case kPropMapDropTargetMap:
+        case kPropMapDropGroupMap:
+        case kPropMapEventsPgFlipMap:
+        case kPropMapEventsLaunchMap: return "";
         default: return nullptr;
         }
     }
@@ -298,20 +284,20 @@ private:
     static const char* EntryText(std::int32_t id)
     {
         switch (id) {
-        case kSubPageViewSection: return "Reading Sub-Page View data...";
-        case kDynDataSection: return "Reading Dyn. Data Button Map data...";
-        case kDropTargetSection: return "Reading Drop Target Button Map data...";
-        case kDropGroupSection: return "Reading Drop Group Button Map data...";
-        case kPageFlipSection: return "Reading PageFlip data...";
-        case kLaunchSection: return "Reading App Window data...";
+        case kPropMapSubPageViewMap: return "Reading Sub-Page View data...";
+        case kPropMapDynDataSourceMap: return "Reading Dyn. Data Button Map data...";
+        case kPropMapDropTargetMap: return "Reading Drop Target Button Map data...";
+        case kPropMapDropGroupMap: return "Reading Drop Group Button Map data...";
+        case kPropMapEventsPgFlipMap: return "Reading PageFlip data...";
+        case kPropMapEventsLaunchMap: return "Reading App Window data...";
         default: return SectionStartText(id);
         }
     }
 
     void ReportEntry(std::int32_t id, const EntryFields& f, std::int32_t position)
     {
-        if (id == kImageSection) m_lastText = "Reading Image  " + f.file + "...";
-        else if (id == kSoundSection) m_lastText = "Reading " + f.file + "...";
+        if (id == kPropMapImageMap) m_lastText = "Reading Image  " + f.file + "...";
+        else if (id == kPropMapSoundMap) m_lastText = "Reading " + f.file + "...";
         else m_lastText = EntryText(id);
         Report(position, m_lastText);
     }
@@ -325,37 +311,37 @@ private:
     {
         CQ7PanelButtonMaps& maps = m_panel.ButtonServiceObject()->ButtonMaps();
         switch (id) {
-        case kChannelSection:
+        case kPropMapChannelMap:
             if (!m_skip && PageFound(f))
                 m_panel.AddChannelCodeMap(f.port, f.code, f.pageId, f.buttonId, f.pageName, f.buttonName);
             return S_OK;
-        case kAddressSection:
+        case kPropMapAddressMap:
             if (!m_skip && PageFound(f))
                 m_panel.AddAddressCodeMap(f.port, f.code, f.pageId, f.buttonId, f.pageName, f.buttonName);
             return S_OK;
-        case kLevelSection:
+        case kPropMapLevelMap:
             if (!m_skip && PageFound(f))
                 m_panel.AddLevelCodeMap(f.port, f.code, f.pageId, f.buttonId, f.pageName, f.buttonName,
                                         f.auxiliary ? VARIANT_TRUE : VARIANT_FALSE);
             return S_OK;
-        case kStringSection: return ApplyActionCode(CQ7Panel::CodeMapStringOutput, f);
-        case kCommandSection: return ApplyActionCode(CQ7Panel::CodeMapCommandString, f);
-        case kImageSection: return ApplyImage(f);
-        case kSoundSection: return ApplySound(f);
-        case kSubPageViewSection:
+        case kPropMapStringMap: return ApplyActionCode(CQ7Panel::CodeMapStringOutput, f);
+        case kPropMapCommandMap: return ApplyActionCode(CQ7Panel::CodeMapCommandString, f);
+        case kPropMapImageMap: return ApplyImage(f);
+        case kPropMapSoundMap: return ApplySound(f);
+        case kPropMapSubPageViewMap:
             if (m_skip || !PageListed(f.pageId)) return S_OK;
             return maps.AddSubPageViewButtonMap(f.setId, f.pageId, f.buttonId);
         // The dynamic-data and drop entries name their page by id and are
         // taken on their own, without a page lookup.
-        case kDynDataSection:
+        case kPropMapDynDataSourceMap:
             return maps.AddDynDataButtonMap(f.mappingType, f.sourceName, f.mappingName, f.pageId, f.buttonId);
-        case kDropTargetSection: return maps.AddButtonDropTargetMap(f.pageId, f.buttonId, f.pageName, f.buttonName);
-        case kDropGroupSection:
+        case kPropMapDropTargetMap: return maps.AddButtonDropTargetMap(f.pageId, f.buttonId, f.pageName, f.buttonName);
+        case kPropMapDropGroupMap:
             return maps.AddButtonDropGroupMap(f.groupId, f.groupName, f.pageId, f.pageName, f.buttonId,
                                               f.buttonName);
-        case kPageFlipSection:
+        case kPropMapEventsPgFlipMap:
             return m_panel.AddPageFlipActionMap(f.action, f.target, f.pageId, f.buttonId, f.event, f.actionIndex);
-        case kLaunchSection:
+        case kPropMapEventsLaunchMap:
             return m_panel.AddLaunchActionMap(f.action, f.target, f.pageId, f.buttonId, f.event, f.actionIndex);
         default: return S_OK;
         }

@@ -6,6 +6,7 @@
 // each file once per save however many users it has. An element that
 // cannot be made fails the write, so that a map with missing entries is
 // never taken for a whole one.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -20,44 +21,7 @@
 
 namespace {
 
-constexpr std::int32_t kRootId = 0x101;
-constexpr std::int32_t kChannelSection = 0x801;
-constexpr std::int32_t kAddressSection = 0x802;
-constexpr std::int32_t kLevelSection = 0x803;
-constexpr std::int32_t kImageSection = 0x804;
-constexpr std::int32_t kStringSection = 0x806;
-constexpr std::int32_t kCommandSection = 0x807;
-constexpr std::int32_t kSoundSection = 0x80e;
-constexpr std::int32_t kSubPageViewSection = 0x810;
-constexpr std::int32_t kDynDataSection = 0x811;
-constexpr std::int32_t kDropTargetSection = 0x812;
-constexpr std::int32_t kDropGroupSection = 0x813;
-constexpr std::int32_t kPageFlipSection = 0x824;
-constexpr std::int32_t kLaunchSection = 0x825;
-constexpr std::int32_t kEntry = 0x814;
-constexpr std::int32_t kPort = 0x815;
-constexpr std::int32_t kCode = 0x816;
-constexpr std::int32_t kAuxiliary = 0x817;
-constexpr std::int32_t kAction = 0x818;
-constexpr std::int32_t kTarget = 0x819;
-constexpr std::int32_t kFileName = 0x81a;
-constexpr std::int32_t kReferenceType = 0x81b;
-constexpr std::int32_t kPageId = 0x81c;
-constexpr std::int32_t kButtonId = 0x81d;
-constexpr std::int32_t kState = 0x81e;
-constexpr std::int32_t kPageName = 0x81f;
-constexpr std::int32_t kButtonName = 0x820;
-constexpr std::int32_t kIsDynamic = 0x821;
-constexpr std::int32_t kSetId = 0x822;
-constexpr std::int32_t kReferenceCount = 0x823;
-constexpr std::int32_t kEvent = 0x827;
-constexpr std::int32_t kActionIndex = 0x828;
 constexpr std::int32_t kActionIndexes = 0x829;
-constexpr std::int32_t kMappingType = 0x82a;
-constexpr std::int32_t kSourceName = 0x82b;
-constexpr std::int32_t kMappingName = 0x82c;
-constexpr std::int32_t kDropGroupId = 0x82d;
-constexpr std::int32_t kDropGroupName = 0x82e;
 
 using Item = std::unique_ptr<CQ7DataModelItem>;
 
@@ -94,7 +58,7 @@ CQ7DataModelItem* AddSection(CQ7DataModelItem* root, std::int32_t id)
 
 CQ7DataModelItem* AddMapEntry(CQ7DataModelItem* section)
 {
-    return Adopt(section, std::make_unique<CQ7DataModelItem>(kEntry));
+    return Adopt(section, std::make_unique<CQ7DataModelItem>(kPropMapEntry));
 }
 
 // The percentage within a step after each of count entries.
@@ -117,32 +81,32 @@ struct CodeSection {
     bool actions;
 };
 
-constexpr CodeSection kChannel{kChannelSection, &CQ7PanelCodeMaps::GetChannelCodeMaps, "Writing Channel Data...",
+constexpr CodeSection kChannel{kPropMapChannelMap, &CQ7PanelCodeMaps::GetChannelCodeMaps, "Writing Channel Data...",
                                false, false};
-constexpr CodeSection kAddress{kAddressSection, &CQ7PanelCodeMaps::GetAddressCodeMaps, "Writing Address Data...",
+constexpr CodeSection kAddress{kPropMapAddressMap, &CQ7PanelCodeMaps::GetAddressCodeMaps, "Writing Address Data...",
                                false, false};
-constexpr CodeSection kLevel{kLevelSection, &CQ7PanelCodeMaps::GetLevelCodeMaps, "Writing Level Data...", true,
+constexpr CodeSection kLevel{kPropMapLevelMap, &CQ7PanelCodeMaps::GetLevelCodeMaps, "Writing Level Data...", true,
                              false};
-constexpr CodeSection kString{kStringSection, &CQ7PanelCodeMaps::GetStringCodeMaps,
+constexpr CodeSection kString{kPropMapStringMap, &CQ7PanelCodeMaps::GetStringCodeMaps,
                               "Writing String Output Data...", false, true};
-constexpr CodeSection kCommand{kCommandSection, &CQ7PanelCodeMaps::GetCommandCodeMaps, "Writing Command Data...",
+constexpr CodeSection kCommand{kPropMapCommandMap, &CQ7PanelCodeMaps::GetCommandCodeMaps, "Writing Command Data...",
                                false, true};
 
 void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const CodeSection& kind)
 {
     CQ7DataModelItem* me = AddMapEntry(section);
-    AddI4(me, kPort, code.Port());
-    AddI4(me, kCode, code.Code());
-    if (kind.level) Add(me, kAuxiliary, VARIANT::Bool(code.Auxiliary() != VARIANT_FALSE));
-    AddI4(me, kPageId, code.PageId());
-    AddI4(me, kButtonId, code.ButtonId());
-    AddText(me, kPageName, code.PageName());
-    AddText(me, kButtonName, code.ButtonName());
+    AddI4(me, kPropMapPort, code.Port());
+    AddI4(me, kPropMapCode, code.Code());
+    if (kind.level) Add(me, kPropMapAuxillaryCode, VARIANT::Bool(code.Auxiliary() != VARIANT_FALSE));
+    AddI4(me, kPropMapPageId, code.PageId());
+    AddI4(me, kPropMapButtonId, code.ButtonId());
+    AddText(me, kPropMapPageName, code.PageName());
+    AddText(me, kPropMapButtonName, code.ButtonName());
     if (!kind.actions) return;
-    AddI2(me, kEvent, code.EventIndex());
+    AddI2(me, kPropMapEventType, code.EventIndex());
     if (code.ActionIndexes().empty()) return;
     CQ7DataModelItem* list = Adopt(me, std::make_unique<CQ7DataModelItem>(kActionIndexes));
-    for (const std::int32_t index : code.ActionIndexes()) AddI4(list, kActionIndex, index);
+    for (const std::int32_t index : code.ActionIndexes()) AddI4(list, kPropMapActionIndex, index);
 }
 
 }  // namespace
@@ -154,7 +118,7 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
         TraceText("ERROR: Invalid NULL parameter");
         return E_INVALIDARG;
     }
-    if (FAILED(root->SetPropertyID(kRootId))) return S_FALSE;
+    if (FAILED(root->SetPropertyID(kPropPanelPanel))) return S_FALSE;
 
     const bool folderSave = m_writingForTransfer != VARIANT_FALSE;
     const bool clearMarks = clearFlag != VARIANT_FALSE && !folderSave;
@@ -191,7 +155,7 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
         overall += 2;
         std::vector<CQ7Image> images;
         if (GetImageList(&images, VARIANT_TRUE) == S_OK && !images.empty()) {
-            CQ7DataModelItem* section = AddSection(root, kImageSection);
+            CQ7DataModelItem* section = AddSection(root, kPropMapImageMap);
             StepProgress step(images.size());
             for (const CQ7Image& image : images) {
                 VARIANT value;
@@ -202,8 +166,8 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 const std::string name = dynamic ? recordName.substr(1) : recordName;
                 auto head = [&]() {
                     CQ7DataModelItem* me = AddMapEntry(section);
-                    AddText(me, kFileName, name);
-                    if (dynamic) Add(me, kIsDynamic, VARIANT::Bool(true));
+                    AddText(me, kPropMapImageName81A, name);
+                    if (dynamic) Add(me, kPropMapIsDynamic, VARIANT::Bool(true));
                     return me;
                 };
                 if (image.MapEntries().empty()) {
@@ -211,13 +175,13 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 } else {
                     for (const auto& entry : image.MapEntries()) {
                         CQ7DataModelItem* me = head();
-                        AddI2(me, kReferenceType, entry->Kind());
-                        AddI4(me, kPageId, entry->PageID());
-                        AddI4(me, kButtonId, entry->ButtonID());
-                        AddI4(me, kState, entry->StateNumber());
-                        AddText(me, kPageName, entry->PageName());
-                        AddText(me, kButtonName, entry->ButtonName());
-                        AddI4(me, kReferenceCount, entry->Count());
+                        AddI2(me, kPropMapReferenceType, entry->Kind());
+                        AddI4(me, kPropMapPageId, entry->PageID());
+                        AddI4(me, kPropMapButtonId, entry->ButtonID());
+                        AddI4(me, kPropMapStateId, entry->StateNumber());
+                        AddText(me, kPropMapPageName, entry->PageName());
+                        AddText(me, kPropMapButtonName, entry->ButtonName());
+                        AddI4(me, kPropMapReferenceCount, entry->Count());
                     }
                 }
                 if (!dynamic && (image.IsChanged() == VARIANT_TRUE || folderSave)) {
@@ -234,23 +198,23 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
         overall += 2;
         std::vector<CQ7Sound> sounds;
         if (GetSoundList(&sounds) == S_OK && !sounds.empty()) {
-            CQ7DataModelItem* section = AddSection(root, kSoundSection);
+            CQ7DataModelItem* section = AddSection(root, kPropMapSoundMap);
             StepProgress step(sounds.size());
             for (const CQ7Sound& sound : sounds) {
                 VARIANT value;
                 sound.GetFileName(&value, 0);
                 const std::string name = value.vt() == VT_BSTR ? value.bstrVal() : std::string();
                 if (sound.MapEntries().empty()) {
-                    AddText(AddMapEntry(section), kFileName, sound.FileName());
+                    AddText(AddMapEntry(section), kPropMapImageName81A, sound.FileName());
                 } else {
                     for (const auto& entry : sound.MapEntries()) {
                         CQ7DataModelItem* me = AddMapEntry(section);
-                        AddText(me, kFileName, name);
-                        AddI4(me, kPageId, entry->PageID());
-                        AddI4(me, kButtonId, entry->ButtonID());
-                        AddI4(me, kState, entry->StateNumber());
-                        AddText(me, kPageName, entry->PageName());
-                        AddText(me, kButtonName, entry->ButtonName());
+                        AddText(me, kPropMapImageName81A, name);
+                        AddI4(me, kPropMapPageId, entry->PageID());
+                        AddI4(me, kPropMapButtonId, entry->ButtonID());
+                        AddI4(me, kPropMapStateId, entry->StateNumber());
+                        AddText(me, kPropMapPageName, entry->PageName());
+                        AddText(me, kPropMapButtonName, entry->ButtonName());
                     }
                 }
                 if (!name.empty() && (sound.IsChanged() == VARIANT_TRUE || folderSave)) {
@@ -276,17 +240,17 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
             const CQ7PanelEventMaps::Map* events =
                 m_eventMaps.EventMap(pageFlip ? CQ8EventMap::kPageFlip : CQ8EventMap::kLaunch);
             if (!events || events->empty()) continue;
-            CQ7DataModelItem* section = AddSection(root, pageFlip ? kPageFlipSection : kLaunchSection);
+            CQ7DataModelItem* section = AddSection(root, pageFlip ? kPropMapEventsPgFlipMap : kPropMapEventsLaunchMap);
             StepProgress step(events->size());
             for (const auto& [key, entry] : *events) {
                 CQ7DataModelItem* me = AddMapEntry(section);
-                if (pageFlip) AddI2(me, kAction, entry->ActionCode());
-                AddText(me, kTarget, entry->Target());
-                if (!pageFlip) AddI2(me, kAction, entry->ActionCode());
-                AddI4(me, kPageId, entry->HolderId());
-                AddI4(me, kButtonId, entry->ButtonId());
-                AddI2(me, kEvent, entry->EventIndex());
-                AddI4(me, kActionIndex, entry->ItemId());
+                if (pageFlip) AddI2(me, kPropMapPageFlipAction, entry->ActionCode());
+                AddText(me, kPropMapPageFlipTarget, entry->Target());
+                if (!pageFlip) AddI2(me, kPropMapPageFlipAction, entry->ActionCode());
+                AddI4(me, kPropMapPageId, entry->HolderId());
+                AddI4(me, kPropMapButtonId, entry->ButtonId());
+                AddI2(me, kPropMapEventType, entry->EventIndex());
+                AddI4(me, kPropMapActionIndex, entry->ItemId());
                 report(step.Now(), pageFlip ? "Writing Page Flip Information..." : "Writing App Window Information...");
                 step.Advance();
             }
@@ -314,11 +278,12 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetSubPageViewButtonMaps(&out);
                 return out;
             },
-            kSubPageViewSection, "Writing Sib-Page View Button Data...", "Writing Sub-Page View button Information...",
+            kPropMapSubPageViewMap, "Writing Sib-Page View Button Data...",
+            "Writing Sub-Page View button Information...",
             [](CQ7DataModelItem* me, const CQ7SubPageViewButtonMap& r) {
-                AddI4(me, kPageId, r.pageId);
-                AddI4(me, kButtonId, r.buttonId);
-                AddI4(me, kSetId, r.setId);
+                AddI4(me, kPropMapPageId, r.pageId);
+                AddI4(me, kPropMapButtonId, r.buttonId);
+                AddI4(me, kPropMapSetId, r.setId);
             });
         overall += 2;
         writeButtonMap(
@@ -327,13 +292,14 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetDynDataButtonMaps(&out);
                 return out;
             },
-            kDynDataSection, "Writing Dyn. Data Button Map Data...", "Writing Dyn. Data Button Map Information...",
+            kPropMapDynDataSourceMap, "Writing Dyn. Data Button Map Data...",
+            "Writing Dyn. Data Button Map Information...",
             [](CQ7DataModelItem* me, const CQ8DynDataButtonMap& r) {
-                AddI2(me, kMappingType, r.mappingType);
-                AddI4(me, kPageId, r.pageId);
-                AddI4(me, kButtonId, r.buttonId);
-                AddText(me, kSourceName, r.sourceName);
-                AddText(me, kMappingName, r.mappingName);
+                AddI2(me, kPropMappingType, r.mappingType);
+                AddI4(me, kPropMapPageId, r.pageId);
+                AddI4(me, kPropMapButtonId, r.buttonId);
+                AddText(me, kPropMapDataSourceName, r.sourceName);
+                AddText(me, kPropMappingName, r.mappingName);
             });
         overall += 2;
         writeButtonMap(
@@ -342,12 +308,12 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetDropTargetMaps(&out);
                 return out;
             },
-            kDropTargetSection, "Writing Drop Button Map Data...", "Writing Drop Button Map Information...",
+            kPropMapDropTargetMap, "Writing Drop Button Map Data...", "Writing Drop Button Map Information...",
             [](CQ7DataModelItem* me, const CQ8ButtonDropTargetMap& r) {
-                AddI4(me, kPageId, r.pageId);
-                AddI4(me, kButtonId, r.buttonId);
-                AddText(me, kPageName, r.pageName);
-                AddText(me, kButtonName, r.buttonName);
+                AddI4(me, kPropMapPageId, r.pageId);
+                AddI4(me, kPropMapButtonId, r.buttonId);
+                AddText(me, kPropMapPageName, r.pageName);
+                AddText(me, kPropMapButtonName, r.buttonName);
             });
         writeButtonMap(
             [&] {
@@ -355,14 +321,15 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                 maps.GetDropGroupMaps(&out);
                 return out;
             },
-            kDropGroupSection, "Writing Drop Group Button Map Data...", "Writing Drop Group Button Map Information...",
+            kPropMapDropGroupMap, "Writing Drop Group Button Map Data...",
+            "Writing Drop Group Button Map Information...",
             [](CQ7DataModelItem* me, const CQ8ButtonDropGroupMap& r) {
-                AddI4(me, kDropGroupId, r.groupId);
-                AddText(me, kDropGroupName, r.groupName);
-                AddI4(me, kPageId, r.pageId);
-                AddI4(me, kButtonId, r.buttonId);
-                AddText(me, kPageName, r.pageName);
-                AddText(me, kButtonName, r.buttonName);
+                AddI4(me, kPropMapDropGroupId, r.groupId);
+                AddText(me, kPropMapDropGroupName, r.groupName);
+                AddI4(me, kPropMapPageId, r.pageId);
+                AddI4(me, kPropMapButtonId, r.buttonId);
+                AddText(me, kPropMapPageName, r.pageName);
+                AddText(me, kPropMapButtonName, r.buttonName);
             });
     } catch (const std::bad_alloc&) {
         // A map with entries left out would be saved as whole: the save fails.

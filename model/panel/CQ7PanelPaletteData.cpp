@@ -22,11 +22,6 @@
 namespace {
 
 constexpr const char* kSource = "Q7PanelSerialization";
-constexpr std::int32_t kRootId = 0x101;
-constexpr std::int32_t kPaletteListId = 0x6501;
-constexpr std::int32_t kPaletteEntryId = 0x6502;
-constexpr std::int32_t kPaletteIdId = 0x6504;
-constexpr std::int32_t kPaletteFileId = 0x6505;
 
 void TraceValueError(int line)
 {
@@ -89,7 +84,7 @@ HRESULT CQ7Panel::WritePaletteData(std::int32_t number, CQ7DataModelItem* item) 
         auto data = std::make_unique<CQ7DataModelItem>(kPropPalettePalette);
         AddValue(*data, kPropPaletteListName, VARIANT::Bstr(palette->Name()));
         for (std::int32_t n = 0; n < CQ7Palette::kEntryCount; ++n) Adopt(*data, MakeColor(palette->Entry(n), n));
-        item->SetPropertyID(kRootId);
+        item->SetPropertyID(kPropPanelPanel);
         Adopt(*item, std::move(data));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
@@ -104,7 +99,7 @@ HRESULT CQ7Panel::WritePaletteColor(std::int32_t number, std::int32_t entry, CQ7
     try {
         auto data = std::make_unique<CQ7DataModelItem>(kPropPalettePalette);
         Adopt(*data, MakeColor(palette->Entry(entry), entry));
-        item->SetPropertyID(kRootId);
+        item->SetPropertyID(kPropPanelPanel);
         Adopt(*item, std::move(data));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
@@ -184,7 +179,7 @@ HRESULT CQ7Panel::ReadPaletteColor(CQ7DataModelItem* root, std::int32_t number, 
     const CQ7DataModelItem* data = root->ChildAt(0);
     const CQ7DataModelItem* color = data ? data->ChildAt(0) : nullptr;
     std::string text;
-    if (root->PropertyId() != kRootId || !data || data->PropertyId() != kPropPalettePalette || !color ||
+    if (root->PropertyId() != kPropPanelPanel || !data || data->PropertyId() != kPropPalettePalette || !color ||
         color->PropertyId() != kPropPaletteColor || !ReadText(*color, &text))
         return E_INVALIDARG;
     try {
@@ -221,7 +216,7 @@ HRESULT CQ7Panel::ReadPaletteMember(const std::string& member, std::int32_t numb
 
 HRESULT CQ7Panel::ReadPaletteList(CQ7DataModelItem* item)
 {
-    if (!item || item->PropertyId() != kPaletteListId) return E_INVALIDARG;
+    if (!item || item->PropertyId() != kPropPaletteListPaletteList) return E_INVALIDARG;
     // The palette the new panel was made with stands aside while the list
     // is read, so that its name never keeps a palette of the project out.
     const std::int32_t active = ActivePalette();
@@ -230,15 +225,15 @@ HRESULT CQ7Panel::ReadPaletteList(CQ7DataModelItem* item)
     bool activeRead = false;
     for (std::int32_t n = 0; n < item->ChildCount(); ++n) {
         const CQ7DataModelItem* entry = item->ChildAt(n);
-        if (entry->PropertyId() != kPaletteEntryId) continue;
+        if (entry->PropertyId() != kPropPaletteListEntry) continue;
         std::string name;
         std::string file;
         std::int32_t id = 0;
         for (std::int32_t k = 0; k < entry->ChildCount(); ++k) {
             const CQ7DataModelItem* field = entry->ChildAt(k);
             if (field->PropertyId() == kPropPaletteListName) ReadText(*field, &name);
-            if (field->PropertyId() == kPaletteIdId) ReadInt(*field, &id);
-            if (field->PropertyId() == kPaletteFileId) ReadText(*field, &file);
+            if (field->PropertyId() == kPropPaletteListId) ReadInt(*field, &id);
+            if (field->PropertyId() == kPropPaletteListFile) ReadText(*field, &file);
         }
         if (name.empty() || id <= 0 || file.empty()) continue;
         result = ReadPaletteMember(file, id, name);

@@ -8,6 +8,7 @@
 // Everything works on the current command: only the first run of a paste
 // (its command undoable) scales; a replay from the undo history carries the
 // scaled result already.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include "model/button/CQ7Button.h"
@@ -38,9 +39,6 @@
 
 namespace {
 
-constexpr std::int32_t kPropMaskImage = 0x407;
-constexpr std::int32_t kPropTextXOffset = 0x41E;
-constexpr std::int32_t kPropTextYOffset = 0x41F;
 // Border sizes of a family step by this much.
 constexpr std::int32_t kBorderSizeStep = 10;
 
@@ -247,13 +245,14 @@ HRESULT CQ7Panel::ScaleBorderStyleName(const std::string& name, CQ7DMBase* objec
 HRESULT CQ7Panel::ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId, std::int32_t* out)
 {
     CQ8Command* current = GetCommand();
-    if (!current || !out || (propertyId != kPropTextXOffset && propertyId != kPropTextYOffset)) return E_INVALIDARG;
+    if (!current || !out || (propertyId != kPropStateTextXOffset && propertyId != kPropStateTextYOffset))
+        return E_INVALIDARG;
     if (!current->IsUndoable()) return S_FALSE;
     try {
         const CScaledDynSetupObjectFixup* scale = FindObjectScaleFixup(*current, object);
         if (!scale) return S_FALSE;
         float factor = scale->UniformFactor();
-        if (factor == 0) factor = propertyId == kPropTextXOffset ? scale->XFactor() : scale->YFactor();
+        if (factor == 0) factor = propertyId == kPropStateTextXOffset ? scale->XFactor() : scale->YFactor();
         // Nearest integer; an exact half goes down, anything above it up
         // (negative offsets too).
         const double scaled = static_cast<double>(value) * static_cast<double>(factor);
@@ -275,7 +274,7 @@ HRESULT CQ7Panel::ScaleStateImage(const std::string* name, CQ7DMBase* object, st
     try {
         ImageHolder holder;
         FindImageHolder(*this, object, &holder);
-        if (!name || !out || (holder.width <= 0 && holder.height <= 0) || propertyId != kPropMaskImage)
+        if (!name || !out || (holder.width <= 0 && holder.height <= 0) || propertyId != kPropStateTintmaskImage)
             return E_INVALIDARG;
         const std::string imageName = Trimmed(*name);
         if (imageName.empty() || holder.width <= 0 || holder.height <= 0) return E_INVALIDARG;
@@ -337,13 +336,13 @@ HRESULT CQ7Panel::ScaleStateImage(const std::string* name, CQ7DMBase* object, st
         }
         std::unique_ptr<CQ7CmdFixup> fixup(new (std::nothrow) CScaledDynSetupImageFixup(
             scaledName, scaledPath, holder.width, holder.height, holder.holderId, holder.buttonId,
-            holder.stateNumber, kPropMaskImage));
+            holder.stateNumber, kPropStateTintmaskImage));
         if (!fixup) return E_OUTOFMEMORY;
         current->Fixups().Add(std::move(fixup));
 
         // Popup pages are numbered from 502, so the holder id tells which.
         std::unique_ptr<CQ8Command> point(new (std::nothrow) CQ8Command(
-            CA_SetValue, CT_State, VARIANT::I4(kPropMaskImage), VARIANT::Bstr(scaledName), GetPanelID(),
+            CA_SetValue, CT_State, VARIANT::I4(kPropStateTintmaskImage), VARIANT::Bstr(scaledName), GetPanelID(),
             holder.holderId, holder.buttonId, holder.stateNumber, 0, 0, 0, 0, 0, 0, 0, 0));
         if (!point) return E_OUTOFMEMORY;
         const HRESULT added = current->AddSubCommand(std::move(point));

@@ -4,6 +4,7 @@
 // property's own type; the settings answer the other ids. Ids neither knows
 // leave the VARIANT empty so that the caller can offer them to the next
 // object.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 namespace {
@@ -22,45 +23,45 @@ HRESULT CQ7Panel::GetPanelProperty(std::int32_t propertyId, VARIANT* out) const
     std::string folder;
     switch (propertyId) {
     // Identity and state.
-    case 0x102: PutI4(m_id, out); break;
-    case 0x103: PutI2(IsDirty() ? VARIANT_TRUE : VARIANT_FALSE, out); break;
-    case 0x117: PutText(m_name, out); break;
+    case kPropPanelId: PutI4(m_id, out); break;
+    case kPropPanelDirty: PutI2(IsDirty() ? VARIANT_TRUE : VARIANT_FALSE, out); break;
+    case kPropPanelJobName: PutText(m_name, out); break;
     // Screen size.
-    case 0x131: GetWidth(out, 0); break;
-    case 0x132: GetHeight(out, 0); break;
+    case kPropPanelScreenWidth: GetWidth(out, 0); break;
+    case kPropPanelScreenHeight: GetHeight(out, 0); break;
     // Counts.
-    case 0x13b: GetPageCount(&count); PutI4(count, out); break;
-    case 0x13c: GetPopupPageCount(&count); PutI4(count, out); break;
-    case 0x13d: GetSubPageCount(&count); PutI4(count, out); break;
-    case 0x145: PutI4(m_popupGroups.Count(), out); break;
-    case 0x146: PutI4(m_subPageSets.Count(), out); break;
+    case kPropPanelItemCount13B: GetPageCount(&count); PutI4(count, out); break;
+    case kPropPanelItemCount13C: GetPopupPageCount(&count); PutI4(count, out); break;
+    case kPropPanelSubPageCount: GetSubPageCount(&count); PutI4(count, out); break;
+    case kPropPanelItemCount145: PutI4(m_popupGroups.Count(), out); break;
+    case kPropPanelSubPageSetCount: PutI4(m_subPageSets.Count(), out); break;
     // Built-in devices.
-    case 0x14c: PutI4(m_devices.LightSensorLevelPort(), out); break;
-    case 0x14d: PutI4(m_devices.LightSensorLevelCode(), out); break;
-    case 0x14e: PutI4(m_devices.LightSensorChannelPort(), out); break;
-    case 0x14f: PutI4(m_devices.LightSensorChannelCode(), out); break;
-    case 0x150: PutI4(m_devices.MotionSensorChannelPort(), out); break;
-    case 0x151: PutI4(m_devices.MotionSensorChannelCode(), out); break;
-    case 0x152: PutI4(m_devices.BatteryLevelPort(), out); break;
-    case 0x153: PutI4(m_devices.BatteryLevelCode(), out); break;
-    case 0x154: PutI4(m_devices.IrPortORV38Emit(), out); break;
-    case 0x155: PutI4(m_devices.IrPortORV455Emit(), out); break;
-    case 0x156: PutI4(m_devices.IrPortORV38Recv(), out); break;
-    case 0x157: PutI4(m_devices.IrPortORV455Recv(), out); break;
-    case 0x158:
-    case 0x159: {
-        PutI4(m_devices.UserIRPort(propertyId == 0x158 ? 1 : 2), out);
+    case kPropPanelLightSensorLevelPort: PutI4(m_devices.LightSensorLevelPort(), out); break;
+    case kPropPanelLightSensorLevelCode: PutI4(m_devices.LightSensorLevelCode(), out); break;
+    case kPropPanelLightSensorChannelPort: PutI4(m_devices.LightSensorChannelPort(), out); break;
+    case kPropPanelLightSensorChannelCode: PutI4(m_devices.LightSensorChannelCode(), out); break;
+    case kPropPanelMotionSensorChannelPort: PutI4(m_devices.MotionSensorChannelPort(), out); break;
+    case kPropPanelMotionSensorChannelCode: PutI4(m_devices.MotionSensorChannelCode(), out); break;
+    case kPropPanelBatteryLevelPort: PutI4(m_devices.BatteryLevelPort(), out); break;
+    case kPropPanelBatteryLevelCode: PutI4(m_devices.BatteryLevelCode(), out); break;
+    case kPropPanelOrv38KHzIrEmitterPort: PutI4(m_devices.IrPortORV38Emit(), out); break;
+    case kPropPanelOrv455KHzIrEmitterPort: PutI4(m_devices.IrPortORV455Emit(), out); break;
+    case kPropPanelOrv38KHzIrReceiverPort: PutI4(m_devices.IrPortORV38Recv(), out); break;
+    case kPropPanelOrv455KHzIrReceiverPort: PutI4(m_devices.IrPortORV455Recv(), out); break;
+    case kPropPanelUserIrEmitter1Port158:
+    case kPropPanelUserIrEmitter1Port159: {
+        PutI4(m_devices.UserIRPort(propertyId == kPropPanelUserIrEmitter1Port158 ? 1 : 2), out);
         break;
     }
-    case 0x15a: PutI4(m_devices.CradleChannelPort(), out); break;
-    case 0x15b: PutI4(m_devices.CradleChannelCode(), out); break;
+    case kPropPanelCradleChannelPort: PutI4(m_devices.CradleChannelPort(), out); break;
+    case kPropPanelCradleChannelCode: PutI4(m_devices.CradleChannelCode(), out); break;
     // Active palette and the VoIP command port.
-    case 0x162: PutI4(m_activePalette, out); break;
-    case 0x16b: PutI4(m_devices.VoipCommandPort(), out); break;
+    case kPropPanelActivePalette: PutI4(m_activePalette, out); break;
+    case kPropPanelVoIPCommandPort: PutI4(m_devices.VoipCommandPort(), out); break;
     // Working folders.
-    case 0x808: GetImageFolder(&folder); PutText(folder, out); break;
-    case 0x809: GetThumbnailFolder(&folder); PutText(folder, out); break;
-    case 0x80a: GetEditFolder(&folder); PutText(folder, out); break;
+    case kPropMapResourceLocation: GetImageFolder(&folder); PutText(folder, out); break;
+    case kPropMapThumbnailLocation: GetThumbnailFolder(&folder); PutText(folder, out); break;
+    case kPropMapResourceEditLocation: GetEditFolder(&folder); PutText(folder, out); break;
     // The settings answer the rest.
     default: return m_settings.GetProperty(propertyId, out);
     }

@@ -1,6 +1,7 @@
 // The settings' answers: one switch over the settings' property ids that
 // copies the current value in the property's own type, and the getters of
 // single settings. Ids the settings do not hold leave the VARIANT empty.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7PanelSettings.h"
 
 namespace {
@@ -27,67 +28,67 @@ HRESULT CQ7PanelSettings::GetProperty(std::int32_t propertyId, VARIANT* out) con
     out->Clear();
     switch (propertyId) {
     // Project information and version stamps.
-    case 0x105: PutI2(m_protection, out); break;
-    case 0x106: PutText(m_password, out); break;
-    case 0x107: PutI2(m_graphicsVersion, out); break;
-    case 0x108: PutI2(m_q8appsVersion, out); break;
-    case 0x109: PutText(m_mapFile, out); break;
-    case 0x10b: PutText(m_fontFile, out); break;
-    case 0x10c: PutText(m_themeFile, out); break;
-    case 0x10f: PutText(m_externalButtonFile, out); break;
-    case 0x110: PutText(m_appFile, out); break;
-    case 0x112: PutText(m_designVersion, out); break;
-    case 0x113: PutText(m_panelType, out); break;
-    case 0x114: PutText(m_fileRevision, out); break;
-    case 0x115: PutText(m_userProfile, out); break;
-    case 0x116: PutText(m_dealerId, out); break;
-    case 0x118: PutText(m_salesOrder, out); break;
-    case 0x119: PutText(m_purchaseOrder, out); break;
-    case 0x11a: PutText(m_jobComment, out); break;
-    case 0x11b: PutText(m_designerId, out); break;
-    case 0x11c: PutText(m_creationDate, out); break;
-    case 0x11d: PutText(m_revisionDate, out); break;
-    case 0x11e: PutText(m_lastSaveDate, out); break;
-    case 0x11f: PutText(m_fileName, out); break;
-    case 0x120: PutText(m_projectFolder, out); break;
+    case kPropPanelProtection: PutI2(m_protection, out); break;
+    case kPropPanelProtectionPassword: PutText(m_password, out); break;
+    case kPropPanelGraphicsVersion: PutI2(m_graphicsVersion, out); break;
+    case kPropPanelQ8AppsVersion: PutI2(m_q8appsVersion, out); break;
+    case kPropPanelMapFile: PutText(m_mapFile, out); break;
+    case kPropPanelFontFile: PutText(m_fontFile, out); break;
+    case kPropPanelThemeFile: PutText(m_themeFile, out); break;
+    case kPropPanelExternalButtonFile: PutText(m_externalButtonFile, out); break;
+    case kPropPanelAppsFile: PutText(m_appFile, out); break;
+    case kPropPanelDesignerVersion: PutText(m_designVersion, out); break;
+    case kPropPanelPanelType: PutText(m_panelType, out); break;
+    case kPropPanelFileRevision: PutText(m_fileRevision, out); break;
+    case kPropPanelUserProfile: PutText(m_userProfile, out); break;
+    case kPropPanelDealerId: PutText(m_dealerId, out); break;
+    case kPropPanelSalesOrder: PutText(m_salesOrder, out); break;
+    case kPropPanelPurchaseOrder: PutText(m_purchaseOrder, out); break;
+    case kPropPanelJobComment: PutText(m_jobComment, out); break;
+    case kPropPanelDesignerId: PutText(m_designerId, out); break;
+    case kPropPanelCreationDate: PutText(m_creationDate, out); break;
+    case kPropPanelRevisionDate: PutText(m_revisionDate, out); break;
+    case kPropPanelLastSaveDate: PutText(m_lastSaveDate, out); break;
+    case kPropPanelFileName: PutText(m_fileName, out); break;
+    case kPropPanelProjectDirectory: PutText(m_projectFolder, out); break;
     // Panel set-up.
-    case 0x121: PutI4(m_counts.port, out); break;
-    case 0x122: PutI4(m_setupPort, out); break;
-    case 0x123: PutI4(m_counts.address, out); break;
-    case 0x124: PutI4(m_counts.channel, out); break;
-    case 0x125: PutI4(m_counts.level, out); break;
-    case 0x126: PutText(m_powerUpPage, out); break;
-    case 0x127: return GetPowerUpPopup(out) == E_OUTOFMEMORY ? E_OUTOFMEMORY : S_OK;
-    case 0x128: PutI2(m_feedbackBlinkRate, out); break;
-    case 0x129: PutText(m_startupString, out); break;
-    case 0x12a: PutText(m_wakeupString, out); break;
-    case 0x12b: PutText(m_sleepString, out); break;
-    case 0x12c: PutText(m_standbyString, out); break;
-    case 0x12d: PutText(m_shutdownString, out); break;
-    case 0x12e: PutText(m_idlePage, out); break;
-    case 0x12f: PutI2(m_idleTimeout, out); break;
-    case 0x130: PutText(m_extButtonsKey, out); break;
-    case 0x133: PutI2(m_screenRefresh, out); break;
-    case 0x134: PutI2(m_screenRotate, out); break;
-    case 0x135: PutText(m_screenDescription, out); break;
-    case 0x136: PutBool(m_pageTracking, out); break;
-    case 0x137: PutBool(m_cursor, out); break;
-    case 0x138: PutI2(m_brightness, out); break;
-    case 0x147: PutBool(m_generatedFilenames, out); break;
-    case 0x148: PutBool(m_lockEdits, out); break;
+    case kPropPanelPortCount: PutI4(m_counts.port, out); break;
+    case kPropPanelSetupPort: PutI4(m_setupPort, out); break;
+    case kPropPanelAddressCount: PutI4(m_counts.address, out); break;
+    case kPropPanelChannelCount: PutI4(m_counts.channel, out); break;
+    case kPropPanelLevelCount: PutI4(m_counts.level, out); break;
+    case kPropPanelPowerUpPage: PutText(m_powerUpPage, out); break;
+    case kPropPanelPowerUpPopupPage: return GetPowerUpPopup(out) == E_OUTOFMEMORY ? E_OUTOFMEMORY : S_OK;
+    case kPropPanelBlinkRate: PutI2(m_feedbackBlinkRate, out); break;
+    case kPropPanelStartupString: PutText(m_startupString, out); break;
+    case kPropPanelWakeupString: PutText(m_wakeupString, out); break;
+    case kPropPanelSleepString: PutText(m_sleepString, out); break;
+    case kPropPanelStandByString: PutText(m_standbyString, out); break;
+    case kPropPanelShutdownString: PutText(m_shutdownString, out); break;
+    case kPropPanelIdlePage: PutText(m_idlePage, out); break;
+    case kPropPanelIdleTimeout: PutI2(m_idleTimeout, out); break;
+    case kPropPanelExternalButtonsKey: PutText(m_extButtonsKey, out); break;
+    case kPropPanelRefreshRate: PutI2(m_screenRefresh, out); break;
+    case kPropPanelScreenRotation: PutI2(m_screenRotate, out); break;
+    case kPropPanelScreenDescription: PutText(m_screenDescription, out); break;
+    case kPropPanelPageTracking: PutBool(m_pageTracking, out); break;
+    case kPropPanelCursorOn: PutBool(m_cursor, out); break;
+    case kPropPanelBrightness: PutI2(m_brightness, out); break;
+    case kPropPanelGeneratedFilenames: PutBool(m_generatedFilenames, out); break;
+    case kPropPanelLockEdits: PutBool(m_lockEdits, out); break;
     // Stamps.
-    case 0x15c: PutText(m_uniqueID, out); break;
-    case 0x15d: PutText(m_appCreated, out); break;
-    case 0x15e: PutI2(m_buildNumber, out); break;
-    case 0x15f: PutText(m_appModified, out); break;
-    case 0x160: PutI2(m_buildNumberMod, out); break;
-    case 0x161: PutI2(m_buildStatusMod, out); break;
-    case 0x166: PutText(m_colorChoice, out); break;
-    case 0x167: PutBool(m_specifyPortCount, out); break;
-    case 0x168: PutBool(m_specifyChanCount, out); break;
-    case 0x169: PutI2(m_marqueeSpeed, out); break;
-    case 0x16a: PutBool(m_setupPagesProject, out); break;
-    case 0x16f: PutI4(m_externalButtonsValidation, out); break;
+    case kPropPanelUniqueId: PutText(m_uniqueID, out); break;
+    case kPropPanelCreatedWithApplication: PutText(m_appCreated, out); break;
+    case kPropPanelCreatedWithBuildNumber: PutI2(m_buildNumber, out); break;
+    case kPropPanelModifiedWithApplication: PutText(m_appModified, out); break;
+    case kPropPanelModifiedWithBuildNumber: PutI2(m_buildNumberMod, out); break;
+    case kPropPanelModifiedWithBuildType: PutI2(m_buildStatusMod, out); break;
+    case kPropPanelColorChoice: PutText(m_colorChoice, out); break;
+    case kPropPanelSpecifyPortCount: PutBool(m_specifyPortCount, out); break;
+    case kPropPanelSpecifyChannelCount: PutBool(m_specifyChanCount, out); break;
+    case kPropPanelMarqueeSpeed: PutI2(m_marqueeSpeed, out); break;
+    case kPropPanelIsSetupPagesProject: PutBool(m_setupPagesProject, out); break;
+    case kPropPanelExternalButtonsValidation: PutI4(m_externalButtonsValidation, out); break;
     default: break;
     }
     return S_OK;

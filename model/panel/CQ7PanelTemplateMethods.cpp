@@ -3,6 +3,7 @@
 // button names) for the design tools that take a project as a template.
 // Kind 1 writes the basic form, kind 2 the extended one with code buttons,
 // skins, custom buttons and configuration records.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include "model/button/CQ7Button.h"
@@ -78,7 +79,7 @@ CQ7DataModelItem* AddText(CQ7DataModelItem* parent, std::int32_t id, const std::
 bool AddPageRef(CQ7DataModelItem* parent, std::int32_t id, const TemplatePageRef& page)
 {
     CQ7DataModelItem* item = AddText(parent, id, page.name);
-    return item && Add(item, 0x230a, VARIANT::I4(page.id));
+    return item && Add(item, kPropTemplateElementPageId, VARIANT::I4(page.id));
 }
 
 bool BothSet(std::int32_t port, std::int32_t code) { return port >= 1 && code >= 1; }
@@ -161,7 +162,7 @@ HRESULT CQ7Panel::CollectTemplateButtons(std::int32_t kind, std::int32_t element
             r.holderId = holderId;
             r.buttonId = b->ID();
             r.elementName = element;
-            r.description = PropertyText(b, 0x309);
+            r.description = PropertyText(b, kPropButtonDescription);
             r.addressPort = b->GetAddressPortNumber();
             r.addressCode = b->GetAddressCode();
             r.channelPort = b->GetChannelPortNumber();
@@ -203,7 +204,7 @@ HRESULT CQ7Panel::CollectTemplateButtons(std::int32_t kind, std::int32_t element
                     CQ7Button* b = nullptr;
                     if (page->GetButtonByIndex(n, &b) != S_OK || !b) continue;
                     const Tagged name = Parse(kind, b->Name());
-                    const std::string description = PropertyText(b, 0x309);
+                    const std::string description = PropertyText(b, kPropButtonDescription);
                     const Tagged described = Parse(kind, description);
                     if (configs && described.tagged && described.kind == kTagConfig && !described.element.empty()) {
                         TemplateConfigRecord config;
@@ -220,9 +221,11 @@ HRESULT CQ7Panel::CollectTemplateButtons(std::int32_t kind, std::int32_t element
                             if (piece.empty()) continue;
                             const PROPERTYDESCRIPTOR* d = nullptr;
                             std::int32_t state = 0;
-                            if (FindPropertyDescriptorByName(piece.c_str(), &d, 0x301, 0x370) != S_OK || !d) {
+                            if (FindPropertyDescriptorByName(piece.c_str(), &d, kPropButtonButton, 0x370) != S_OK ||
+                                !d) {
                                 d = nullptr;
-                                if (FindPropertyDescriptorByName(piece.c_str(), &d, 0x401, 0x42a) != S_OK) d = nullptr;
+                                if (FindPropertyDescriptorByName(piece.c_str(), &d, kPropStateState, 0x42a) != S_OK)
+                                    d = nullptr;
                                 state = 1;
                             }
                             if (!d || !m_docManager) continue;
@@ -261,8 +264,8 @@ HRESULT CQ7Panel::CollectTemplateButtons(std::int32_t kind, std::int32_t element
                 for (const CQ7ExternalButtonObj& entry : list) {
                     const CQ7Button* b = entry.Button();
                     VARIANT overridden;
-                    if (!b || b->GetProperty(0x306, &overridden, 0) != S_OK || overridden.vt() != VT_BOOL ||
-                        overridden.boolVal() != VARIANT_TRUE)
+                    if (!b || b->GetProperty(kPropButtonOverrideGlobalSettings, &overridden, 0) != S_OK ||
+                        overridden.vt() != VT_BOOL || overridden.boolVal() != VARIANT_TRUE)
                         continue;
                     const Tagged name = Parse(kind, b->Name());
                     const std::string holder = ref.name + " (ext.)";
@@ -289,7 +292,10 @@ namespace {
 // The element containers in the order they are written, with the element
 // kind each holds.
 constexpr std::pair<std::int32_t, std::int32_t> kContainers[] = {
-    {0x2215, 1}, {0x2216, 2}, {0x2217, 3}, {0x2218, 4}, {0x2219, 5}, {0x221a, 7}, {0x221b, 9}, {0x221c, 8},
+    {kPropTemplateModeSelectionElements, 1}, {kPropTemplateNavigationElements, 2},
+    {kPropTemplateSubNavigationElements, 3}, {kPropTemplateSplashElements, 4},
+    {kPropTemplateDeviceElements, 5},        {kPropTemplateFeatureElements, 7},
+    {kPropTemplatePlaceholderElements, 9},   {kPropTemplateSubFeatureElements, 8},
 };
 
 struct SkinRecord {
@@ -300,14 +306,19 @@ struct SkinRecord {
 
 bool WriteButtonRecord(CQ7DataModelItem* parent, std::int32_t kind, const TemplateButtonRecord& r)
 {
-    CQ7DataModelItem* item = Add(parent, 0x2401);
-    if (!item || !Add(item, 0x2402, VARIANT::I2(static_cast<std::int16_t>(r.tagKind)))) return false;
-    if (kind == 2 && (!AddText(item, 0x2403, r.tag) || !AddText(item, 0x2404, r.elementName))) return false;
-    if (!Add(item, 0x2405, VARIANT::I4(r.holderId)) || !Add(item, 0x2406, VARIANT::I4(r.buttonId))) return false;
+    CQ7DataModelItem* item = Add(parent, kPropTemplateButtonButton);
+    if (!item || !Add(item, kPropTemplateButtonType, VARIANT::I2(static_cast<std::int16_t>(r.tagKind)))) return false;
+    if (kind == 2 &&
+        (!AddText(item, kPropTemplateButtonTag, r.tag) || !AddText(item, kPropTemplateButtonName2404, r.elementName)))
+        return false;
+    if (!Add(item, kPropTemplateButtonPageId, VARIANT::I4(r.holderId)) ||
+        !Add(item, kPropTemplateButtonButtonId, VARIANT::I4(r.buttonId)))
+        return false;
     if (kind != 2) return true;
-    const std::int32_t pairs[3][4] = {{0x2407, r.addressPort, 0x2408, r.addressCode},
-                                      {0x2409, r.channelPort, 0x240a, r.channelCode},
-                                      {0x240b, r.levelPort, 0x240c, r.levelCode}};
+    const std::int32_t pairs[3][4] = {
+        {kPropTemplateButtonAddressPort, r.addressPort, kPropTemplateButtonAddressCode, r.addressCode},
+        {kPropTemplateButtonChannelPort, r.channelPort, kPropTemplateButtonChannelCode, r.channelCode},
+        {kPropTemplateButtonLevelPort, r.levelPort, kPropTemplateButtonLevelCode, r.levelCode}};
     for (const auto& p : pairs) {
         if (p[1] <= 0 || p[3] <= 0) continue;
         if (!Add(item, p[0], VARIANT::I4(p[1])) || !Add(item, p[2], VARIANT::I4(p[3]))) return false;
@@ -357,7 +368,7 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
             if (dc.vt() == VT_I2) deviceClass = dc.iVal();
         }
     }
-    item->SetPropertyID(0x2201);
+    item->SetPropertyID(kPropTemplateTemplate);
     // Every page takes part, in memory or not.
     DemandLoadPages();
     TemplateElementMap elements;
@@ -400,59 +411,62 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
     }
 
     // The header.
-    if (kind == 2 && !Add(item, 0x2202, VARIANT::I2(2))) return kNoItem;
+    if (kind == 2 && !Add(item, kPropTemplateType, VARIANT::I2(2))) return kNoItem;
     VARIANT width;
     VARIANT height;
     GetScreenWidth(&width);
     GetScreenHeight(&height);
-    if (!AddText(item, 0x2203, TextOf(&CQ7Panel::GetJobName, *this)) ||
-        !AddText(item, 0x2204, TextOf(&CQ7Panel::GetPanelType, *this)) ||
-        !AddText(item, 0x2205, TextOf(&CQ7Panel::GetExtButtonsKey, *this)) || !Add(item, 0x2206, width) ||
-        !Add(item, 0x2207, height) || !AddText(item, 0x2208, TextOf(&CQ7Panel::GetJobComment, *this)) ||
-        !AddText(item, 0x2209, TextOf(&CQ7Panel::GetDesignerId, *this)) ||
-        !AddText(item, 0x220a, TextOf(&CQ7Panel::GetFileRevision, *this)) ||
-        !AddText(item, 0x220b, TextOf(&CQ7Panel::GetLastSaveDate, *this)) ||
-        !AddText(item, 0x220c, templatePreview))
+    if (!AddText(item, kPropTemplateName, TextOf(&CQ7Panel::GetJobName, *this)) ||
+        !AddText(item, kPropTemplatePanelType, TextOf(&CQ7Panel::GetPanelType, *this)) ||
+        !AddText(item, kPropTemplateExternalButtonsKey, TextOf(&CQ7Panel::GetExtButtonsKey, *this)) ||
+        !Add(item, kPropTemplateResolutionX, width) || !Add(item, kPropTemplateResolutionY, height) ||
+        !AddText(item, kPropTemplateDescription, TextOf(&CQ7Panel::GetJobComment, *this)) ||
+        !AddText(item, kPropTemplateDesigner, TextOf(&CQ7Panel::GetDesignerId, *this)) ||
+        !AddText(item, kPropTemplateRevision, TextOf(&CQ7Panel::GetFileRevision, *this)) ||
+        !AddText(item, kPropTemplateLastModification, TextOf(&CQ7Panel::GetLastSaveDate, *this)) ||
+        !AddText(item, kPropTemplatePreviewImage, templatePreview))
         return kNoItem;
-    if (kind == 2 && !Add(item, 0x220d, VARIANT::I4(ActivePalette()))) return kNoItem;
+    if (kind == 2 && !Add(item, kPropTemplateActivePalette, VARIANT::I4(ActivePalette()))) return kNoItem;
     {
-        CQ7DataModelItem* list = Add(item, 0x220e);
+        CQ7DataModelItem* list = Add(item, kPropTemplatePalettes);
         if (!list) return kNoItem;
         for (const std::int32_t number : m_palettes.Numbers()) {
             const CQ7Palette* palette = m_palettes.Find(number);
             if (!palette) continue;
-            CQ7DataModelItem* entry = Add(list, 0x6502);
-            if (!entry || !AddText(entry, 0x6503, palette->Name()) || !Add(entry, 0x6504, VARIANT::I4(number)))
+            CQ7DataModelItem* entry = Add(list, kPropPaletteListEntry);
+            if (!entry || !AddText(entry, kPropPaletteListName, palette->Name()) ||
+                !Add(entry, kPropPaletteListId, VARIANT::I4(number)))
                 return kNoItem;
             const auto preview = previews.find(Key(kTagPalette, palette->Name()));
-            if (preview != previews.end() && !AddText(entry, 0x6506, preview->second)) return kNoItem;
+            if (preview != previews.end() && !AddText(entry, kPropPaletteListPreviewImage, preview->second))
+                return kNoItem;
         }
     }
     if (kind == 2) {
-        CQ7DataModelItem* list = Add(item, 0x2210);
+        CQ7DataModelItem* list = Add(item, kPropTemplateSkins);
         if (!list) return kNoItem;
         for (const auto& [key, skin] : skins) {
-            CQ7DataModelItem* entry = Add(list, 0x2701);
-            if (!entry || !AddText(entry, 0x2702, skin.name)) return kNoItem;
-            if (!skin.preview.empty() && !AddText(entry, 0x2703, skin.preview)) return kNoItem;
+            CQ7DataModelItem* entry = Add(list, kPropSkinSkin);
+            if (!entry || !AddText(entry, kPropSkinName, skin.name)) return kNoItem;
+            if (!skin.preview.empty() && !AddText(entry, kPropSkinPreviewImage, skin.preview)) return kNoItem;
             for (const std::string& image : skin.images)
-                if (!AddText(entry, 0x2704, image)) return kNoItem;
+                if (!AddText(entry, kPropSkinImage, image)) return kNoItem;
         }
     }
-    if (!Add(item, 0x2211, VARIANT::I2(static_cast<std::int16_t>(basePages.size()))) ||
-        !Add(item, 0x2212, VARIANT::I2(static_cast<std::int16_t>(basePopups.size()))))
+    if (!Add(item, kPropTemplateBasePageCount, VARIANT::I2(static_cast<std::int16_t>(basePages.size()))) ||
+        !Add(item, kPropTemplateBasePopupCount, VARIANT::I2(static_cast<std::int16_t>(basePopups.size()))))
         return kNoItem;
 
     std::vector<TemplateButtonRecord> records;
     hr = CollectTemplateButtons(kind, 0, deviceClass, &records, nullptr, &basePages);
     if (hr == S_OK) hr = CollectTemplateButtons(kind, 0, deviceClass, &records, nullptr, &basePopups);
     if (hr != S_OK) return hr;
-    CQ7DataModelItem* base = Add(item, 0x2213);
+    CQ7DataModelItem* base = Add(item, kPropTemplateBaseButtons);
     if (!base || !WriteButtonRecords(base, kind, records)) return kNoItem;
     records.clear();
 
     if (kind == 2) {
-        CQ7DataModelItem* custom = Add(item, 0x2214);
+        CQ7DataModelItem* custom = Add(item, kPropTemplateCustomButtons);
         if (!custom) return kNoItem;
         for (const auto& [key, element] : elements) {
             if (element.kind != kTagButtons) continue;
@@ -526,45 +540,50 @@ HRESULT CQ7Panel::WriteTemplateItems(std::int32_t kind, CQ7DataModelItem* item)
 
         const auto container = containers.find(element.kind);
         if (container != containers.end()) {
-            CQ7DataModelItem* entry = Add(container->second, 0x2301);
-            if (!entry || !AddText(entry, 0x2302, element.name) || !AddText(entry, 0x2303, element.screenName) ||
-                !AddText(entry, 0x2304, element.description))
+            CQ7DataModelItem* entry = Add(container->second, kPropTemplateElementElement);
+            if (!entry || !AddText(entry, kPropTemplateElementName, element.name) ||
+                !AddText(entry, kPropTemplateElementScreenName, element.screenName) ||
+                !AddText(entry, kPropTemplateElementDescription, element.description))
                 return kNoItem;
             const auto preview = previews.find(Key(element.kind, element.name));
-            if (preview != previews.end() && !AddText(entry, 0x2305, preview->second)) return kNoItem;
+            if (preview != previews.end() && !AddText(entry, kPropTemplateElementPreviewImage, preview->second))
+                return kNoItem;
             if (element.kind >= 1 && element.kind <= 3 &&
-                !Add(entry, 0x2306, VARIANT::I2(static_cast<std::int16_t>(items))))
+                !Add(entry, kPropTemplateElementItemCount, VARIANT::I2(static_cast<std::int16_t>(items))))
                 return kNoItem;
             for (const auto* pages : {&element.pages, &element.popupPages})
                 for (const TemplatePageRef& page : *pages)
-                    if (!AddPageRef(entry, 0x2308, page)) return kNoItem;
+                    if (!AddPageRef(entry, kPropTemplateElementPage, page)) return kNoItem;
             for (const TemplatePageRef& page : element.buttonPages)
-                if (!AddPageRef(entry, 0x2309, page)) return kNoItem;
+                if (!AddPageRef(entry, kPropTemplateElementButtonsPage, page)) return kNoItem;
             for (const auto& [name, sub] : element.subElements) {
-                CQ7DataModelItem* subItem = Add(entry, 0x2901);
-                if (!subItem || !Add(subItem, 0x2902, VARIANT::I2(static_cast<std::int16_t>(sub.type))) ||
-                    !AddText(subItem, 0x2903, sub.name) || !AddText(subItem, 0x2904, sub.description))
+                CQ7DataModelItem* subItem = Add(entry, kPropTemplateSubElementSubElement);
+                if (!subItem ||
+                    !Add(subItem, kPropTemplateSubElementSubElementType,
+                         VARIANT::I2(static_cast<std::int16_t>(sub.type))) ||
+                    !AddText(subItem, kPropTemplateSubElementSubElementName, sub.name) ||
+                    !AddText(subItem, kPropTemplateSubElementSubElementDescription, sub.description))
                     return kNoItem;
                 for (const TemplatePageRef& page : sub.pages)
-                    if (!AddPageRef(subItem, 0x2905, page)) return kNoItem;
+                    if (!AddPageRef(subItem, kPropTemplateSubElementSubElementPage, page)) return kNoItem;
             }
             if (kind == 2 && !configs.empty()) {
-                CQ7DataModelItem* configuration = Add(entry, 0x2307);
+                CQ7DataModelItem* configuration = Add(entry, kPropTemplateElementConfiguration);
                 if (!configuration) return kNoItem;
                 for (const TemplateConfigRecord& config : configs) {
-                    CQ7DataModelItem* button = Add(configuration, 0x2401);
-                    if (!button || !AddText(button, 0x2404, config.name) ||
-                        !Add(button, 0x2405, VARIANT::I4(config.holderId)) ||
-                        !Add(button, 0x2406, VARIANT::I4(config.buttonId)))
+                    CQ7DataModelItem* button = Add(configuration, kPropTemplateButtonButton);
+                    if (!button || !AddText(button, kPropTemplateButtonName2404, config.name) ||
+                        !Add(button, kPropTemplateButtonPageId, VARIANT::I4(config.holderId)) ||
+                        !Add(button, kPropTemplateButtonButtonId, VARIANT::I4(config.buttonId)))
                         return kNoItem;
-                    CQ7DataModelItem* properties = Add(button, 0x240e);
+                    CQ7DataModelItem* properties = Add(button, kPropTemplateButtonProperties);
                     if (!properties) return kNoItem;
                     for (const auto& [id, value] : config.values) {
                         const PROPERTYDESCRIPTOR* d = nullptr;
                         FindPropertyDescriptor(id, &d);
-                        CQ7DataModelItem* property = Add(properties, 0x240f);
-                        if (!property || !AddText(property, 0x2410, d && d->name ? d->name : "") ||
-                            !Add(property, 0x2411, value))
+                        CQ7DataModelItem* property = Add(properties, kPropTemplateButtonProperty);
+                        if (!property || !AddText(property, kPropTemplateButtonName2410, d && d->name ? d->name : "") ||
+                            !Add(property, kPropTemplateButtonValue, value))
                             return kNoItem;
                     }
                 }

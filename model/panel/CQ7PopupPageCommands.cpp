@@ -152,42 +152,42 @@ HRESULT CQ7PopupPage::ExecutePopupSet(CQ8Command* command)
     const VARIANT& value = command->DataItem()->Value();
     HRESULT code = S_OK;
     switch (propertyId) {
-    case 0x204: code = SetPopupType(value); break;
+    case kPropPagePopupType: code = SetPopupType(value); break;
     case kPropPageName:
     case kPropPagePopupName: code = Rename(value); break;
-    case 0x206: code = SetDescription(value); break;
-    case 0x208:
+    case kPropPageDescription: code = SetDescription(value); break;
+    case kPropPageLeft:
         code = CQ7DMBase::SetLeft(value);
         if (code == S_OK) MergeResizeUndo();
         break;
-    case 0x209:
+    case kPropPageTop:
         code = CQ7DMBase::SetTop(value);
         if (code == S_OK) MergeResizeUndo();
         break;
-    case 0x20A: code = SetWidthFitting(value); break;
-    case 0x20B: code = SetHeightFitting(value); break;
-    case 0x20C: code = SetResetPos(value); break;
-    case 0x20E: code = SetGroup(value); break;
-    case 0x20F: code = SetTimeout(value); break;
-    case 0x210: code = SetModal(value); break;
-    case 0x211: code = SetGlobal(value); break;
-    case 0x212: code = SetShowEffect(value); break;
-    case 0x213: code = SetShowLocX(value); break;
-    case 0x214: code = SetShowLocY(value); break;
-    case 0x215: code = SetShowTime(value); break;
-    case 0x216: code = SetHideEffect(value); break;
-    case 0x217: code = SetHideLocX(value); break;
-    case 0x218: code = SetHideLocY(value); break;
-    case 0x219: code = SetHideTime(value); break;
-    case 0x21A: code = SetAddressPort(value); break;
-    case 0x21B: code = SetAddress(value); break;
-    case 0x21C: code = SetChannelPort(value); break;
-    case 0x21D: code = SetChannel(value); break;
-    case 0x220: code = SetCollapseDirection(value); break;
-    case 0x221: code = SetCollapseOffset(value); break;
-    case 0x222: code = SetCollapseShowOpen(value); break;
-    case 0x223: code = SetAppWindowType(value); break;
-    case 0x224: code = SetAppWindowID(value); break;
+    case kPropPageWidth: code = SetWidthFitting(value); break;
+    case kPropPageHeight: code = SetHeightFitting(value); break;
+    case kPropPageResetPosOnShow: code = SetResetPos(value); break;
+    case kPropPageGroup: code = SetGroup(value); break;
+    case kPropPageTimeout: code = SetTimeout(value); break;
+    case kPropPageModal: code = SetModal(value); break;
+    case kPropPageGlobal: code = SetGlobal(value); break;
+    case kPropPageShowEffect: code = SetShowEffect(value); break;
+    case kPropPageShowEffectXPos: code = SetShowLocX(value); break;
+    case kPropPageShowEffectYPos: code = SetShowLocY(value); break;
+    case kPropPageShowEffectTime: code = SetShowTime(value); break;
+    case kPropPageHideEffect: code = SetHideEffect(value); break;
+    case kPropPageHideEffectXPos: code = SetHideLocX(value); break;
+    case kPropPageHideEffectYPos: code = SetHideLocY(value); break;
+    case kPropPageHideEffectTime: code = SetHideTime(value); break;
+    case kPropPageAddressPort: code = SetAddressPort(value); break;
+    case kPropPageAddressCode: code = SetAddress(value); break;
+    case kPropPageChannelPort: code = SetChannelPort(value); break;
+    case kPropPageChannelCode: code = SetChannel(value); break;
+    case kPropPageCollapseDirection: code = SetCollapseDirection(value); break;
+    case kPropPageCollapseOffset: code = SetCollapseOffset(value); break;
+    case kPropPageShowOpen: code = SetCollapseShowOpen(value); break;
+    case kPropPageWindowType: code = SetAppWindowType(value); break;
+    case kPropPageAppWindowId: code = SetAppWindowID(value); break;
     default:
         TraceInvalidProperty(propertyId);
         command->SetResult(S_FALSE);

@@ -53,13 +53,34 @@ struct WrittenProperty {
     unsigned types;
 };
 constexpr WrittenProperty kWrittenProperties[] = {
-    {0x205, kAllTypes},      {0x206, kAllTypes},      {0x208, kPopupAndWindow}, {0x209, kPopupAndWindow},
-    {0x20A, kAllTypes},      {0x20B, kAllTypes},      {0x20C, kPopupOnly},      {0x20E, kPopupOnly},
-    {0x20F, kPopupOnly},     {0x210, kPopupOnly},     {0x211, kAllTypes},       {0x212, kPopupOnly},
-    {0x213, kPopupOnly},     {0x214, kPopupOnly},     {0x215, kPopupOnly},      {0x216, kPopupOnly},
-    {0x217, kPopupOnly},     {0x218, kPopupOnly},     {0x219, kPopupOnly},      {0x21A, kAllButWindow},
-    {0x21B, kAllButWindow},  {0x21C, kPopupOnly},     {0x21D, kPopupOnly},      {0x220, kPopupOnly},
-    {0x221, kPopupOnly},     {0x222, kPopupOnly},     {0x223, 1u << 3},         {0x224, 1u << 3},
+    {kPropPageName, kAllTypes},
+    {kPropPageDescription, kAllTypes},
+    {kPropPageLeft, kPopupAndWindow},
+    {kPropPageTop, kPopupAndWindow},
+    {kPropPageWidth, kAllTypes},
+    {kPropPageHeight, kAllTypes},
+    {kPropPageResetPosOnShow, kPopupOnly},
+    {kPropPageGroup, kPopupOnly},
+    {kPropPageTimeout, kPopupOnly},
+    {kPropPageModal, kPopupOnly},
+    {kPropPageGlobal, kAllTypes},
+    {kPropPageShowEffect, kPopupOnly},
+    {kPropPageShowEffectXPos, kPopupOnly},
+    {kPropPageShowEffectYPos, kPopupOnly},
+    {kPropPageShowEffectTime, kPopupOnly},
+    {kPropPageHideEffect, kPopupOnly},
+    {kPropPageHideEffectXPos, kPopupOnly},
+    {kPropPageHideEffectYPos, kPopupOnly},
+    {kPropPageHideEffectTime, kPopupOnly},
+    {kPropPageAddressPort, kAllButWindow},
+    {kPropPageAddressCode, kAllButWindow},
+    {kPropPageChannelPort, kPopupOnly},
+    {kPropPageChannelCode, kPopupOnly},
+    {kPropPageCollapseDirection, kPopupOnly},
+    {kPropPageCollapseOffset, kPopupOnly},
+    {kPropPageShowOpen, kPopupOnly},
+    {kPropPageWindowType, 1u << 3},
+    {kPropPageAppWindowId, 1u << 3},
 };
 
 // A scaled position or size: the 16-bit value times the factor, a fraction
@@ -132,11 +153,11 @@ HRESULT CQ7PopupPage::WritePopupPageData(CQ7DataModelItem* root, std::int32_t mo
         GetPopupProperty(id, &value, mode);
         if (value.vt() != VT_EMPTY) Adopt(pageItem, MakeItem(id, value));
     };
-    if (forUndo || forceId == -1) addProperty(0x202);
-    if (writesPopupType) addProperty(0x204);
+    if (forUndo || forceId == -1) addProperty(kPropPageId);
+    if (writesPopupType) addProperty(kPropPagePopupType);
     for (const WrittenProperty& property : kWrittenProperties) {
         if (!WrittenFor(property.types, m_popupType)) continue;
-        if (property.id == 0x206) {
+        if (property.id == kPropPageDescription) {
             // The description is written but not offered by id.
             VARIANT value;
             GetDescription(&value, mode);
@@ -249,24 +270,24 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, IQ7PagePanel* pa
             if (value.vt() == VT_EMPTY) value = VARIANT::Bstr(std::string());
             const std::int32_t id = child->PropertyId();
             switch (id) {
-            case 0x202: SetID(value); break;
-            case 0x204: SetPopupType(value); break;
-            case 0x205: CQ7DMBase::SetName(value, VARIANT_FALSE); break;
-            case 0x206: SetDescription(value); break;
-            case 0x208:
-            case 0x209:
-            case 0x20A:
-            case 0x20B: {
-                const bool horizontal = id == 0x208 || id == 0x20A;
+            case kPropPageId: SetID(value); break;
+            case kPropPagePopupType: SetPopupType(value); break;
+            case kPropPageName: CQ7DMBase::SetName(value, VARIANT_FALSE); break;
+            case kPropPageDescription: SetDescription(value); break;
+            case kPropPageLeft:
+            case kPropPageTop:
+            case kPropPageWidth:
+            case kPropPageHeight: {
+                const bool horizontal = id == kPropPageLeft || id == kPropPageWidth;
                 const VARIANT taken = scaleFlag == -1 ? ScaledShort(value, horizontal ? xFactor : yFactor) : value;
                 const std::int32_t number = taken.vt() == VT_I2 ? taken.iVal() : 0;
-                if (id == 0x208) {
+                if (id == kPropPageLeft) {
                     CQ7DMBase::SetLeft(taken);
                     read.left = number;
-                } else if (id == 0x209) {
+                } else if (id == kPropPageTop) {
                     CQ7DMBase::SetTop(taken);
                     read.top = number;
-                } else if (id == 0x20A) {
+                } else if (id == kPropPageWidth) {
                     CQ7DMBase::SetWidth(taken);
                     read.width = number;
                 } else {
@@ -275,8 +296,8 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, IQ7PagePanel* pa
                 }
                 break;
             }
-            case 0x20C: SetResetPos(value); break;
-            case 0x20E: {
+            case kPropPageResetPosOnShow: SetResetPos(value); break;
+            case kPropPageGroup: {
                 SetGroup(value);
                 if (panel && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
                     const HRESULT created = panel->CreatePopupGroup(value);
@@ -290,29 +311,29 @@ HRESULT CQ7PopupPage::ReadPopupPageData(CQ7DataModelItem* root, IQ7PagePanel* pa
                 }
                 break;
             }
-            case 0x20F: SetTimeout(value); break;
-            case 0x210: SetModal(value); break;
-            case 0x211: SetGlobal(value); break;
-            case 0x212: SetShowEffect(value); break;
-            case 0x213: SetShowLocX(value); break;
-            case 0x214: SetShowLocY(value); break;
-            case 0x215: SetShowTime(value); break;
-            case 0x216: SetHideEffect(value); break;
-            case 0x217: SetHideLocX(value); break;
-            case 0x218: SetHideLocY(value); break;
-            case 0x219: SetHideTime(value); break;
-            case 0x21A: SetAddressPort(value); break;
-            case 0x21B: SetAddress(value); break;
-            case 0x21C: SetChannelPort(value); break;
-            case 0x21D: SetChannel(value); break;
-            case 0x220:
+            case kPropPageTimeout: SetTimeout(value); break;
+            case kPropPageModal: SetModal(value); break;
+            case kPropPageGlobal: SetGlobal(value); break;
+            case kPropPageShowEffect: SetShowEffect(value); break;
+            case kPropPageShowEffectXPos: SetShowLocX(value); break;
+            case kPropPageShowEffectYPos: SetShowLocY(value); break;
+            case kPropPageShowEffectTime: SetShowTime(value); break;
+            case kPropPageHideEffect: SetHideEffect(value); break;
+            case kPropPageHideEffectXPos: SetHideLocX(value); break;
+            case kPropPageHideEffectYPos: SetHideLocY(value); break;
+            case kPropPageHideEffectTime: SetHideTime(value); break;
+            case kPropPageAddressPort: SetAddressPort(value); break;
+            case kPropPageAddressCode: SetAddress(value); break;
+            case kPropPageChannelPort: SetChannelPort(value); break;
+            case kPropPageChannelCode: SetChannel(value); break;
+            case kPropPageCollapseDirection:
                 SetCollapseDirection(value);
                 break;
-            case 0x221: SetCollapseOffset(value); break;
-            case 0x222: SetCollapseShowOpen(value); break;
-            case 0x223: SetAppWindowType(value); break;
-            case 0x224: SetAppWindowID(value); break;
-            case 0x225: SetPackageName(value); break;
+            case kPropPageCollapseOffset: SetCollapseOffset(value); break;
+            case kPropPageShowOpen: SetCollapseShowOpen(value); break;
+            case kPropPageWindowType: SetAppWindowType(value); break;
+            case kPropPageAppWindowId: SetAppWindowID(value); break;
+            case kPropPagePackageName: SetPackageName(value); break;
             case kPropPageAppParameters: SetAppParams(const_cast<CQ7DataModelItem*>(child)); break;
             case kPropButtonButton: {
                 fit(nullptr);

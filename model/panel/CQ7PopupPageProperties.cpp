@@ -56,47 +56,47 @@ HRESULT CQ7PopupPage::GetPopupProperty(std::int32_t propertyId, VARIANT* out, st
     if (!out) return E_INVALIDARG;
     out->Clear();
     switch (propertyId) {
-    case 0x202:
+    case kPropPageId:
         if (mode == 1)
             *out = VARIANT::I4(0);
         else if (mode != 2 || m_id != 0)
             *out = VARIANT::I4(m_id);
         return S_OK;
-    case 0x204: return GetPopupType(out, mode);
-    case 0x205:
-    case 0x21F: return GetName(out, mode);
-    case 0x208: return GetLeft(out, mode);
-    case 0x209: return GetTop(out, mode);
-    case 0x20A: return GetWidth(out, mode);
-    case 0x20B: return GetHeight(out, mode);
-    case 0x20C: return GetResetPos(out, mode);
-    case 0x20E: return GetGroup(out, mode);
-    case 0x20F: return GetTimeout(out, mode);
-    case 0x210: return GetModal(out, mode);
-    case 0x211: return GetGlobal(out, mode);
-    case 0x212: return GetShowEffect(out, mode);
-    case 0x213: return GetShowLocX(out, mode);
-    case 0x214: return GetShowLocY(out, mode);
-    case 0x215: return GetShowTime(out, mode);
-    case 0x216: return GetHideEffect(out, mode);
-    case 0x217: return GetHideLocX(out, mode);
-    case 0x218: return GetHideLocY(out, mode);
-    case 0x219: return GetHideTime(out, mode);
-    case 0x21A: return GetAddressPort(out, mode);
-    case 0x21B: return GetAddress(out, mode);
-    case 0x21C: return GetChannelPort(out, mode);
-    case 0x21D: return GetChannel(out, mode);
-    case 0x21E:
+    case kPropPagePopupType: return GetPopupType(out, mode);
+    case kPropPageName:
+    case kPropPagePopupName: return GetName(out, mode);
+    case kPropPageLeft: return GetLeft(out, mode);
+    case kPropPageTop: return GetTop(out, mode);
+    case kPropPageWidth: return GetWidth(out, mode);
+    case kPropPageHeight: return GetHeight(out, mode);
+    case kPropPageResetPosOnShow: return GetResetPos(out, mode);
+    case kPropPageGroup: return GetGroup(out, mode);
+    case kPropPageTimeout: return GetTimeout(out, mode);
+    case kPropPageModal: return GetModal(out, mode);
+    case kPropPageGlobal: return GetGlobal(out, mode);
+    case kPropPageShowEffect: return GetShowEffect(out, mode);
+    case kPropPageShowEffectXPos: return GetShowLocX(out, mode);
+    case kPropPageShowEffectYPos: return GetShowLocY(out, mode);
+    case kPropPageShowEffectTime: return GetShowTime(out, mode);
+    case kPropPageHideEffect: return GetHideEffect(out, mode);
+    case kPropPageHideEffectXPos: return GetHideLocX(out, mode);
+    case kPropPageHideEffectYPos: return GetHideLocY(out, mode);
+    case kPropPageHideEffectTime: return GetHideTime(out, mode);
+    case kPropPageAddressPort: return GetAddressPort(out, mode);
+    case kPropPageAddressCode: return GetAddress(out, mode);
+    case kPropPageChannelPort: return GetChannelPort(out, mode);
+    case kPropPageChannelCode: return GetChannel(out, mode);
+    case kPropPageButtonCount:
         if (mode == 1)
             *out = VARIANT::I4(0);
         else if (mode != 2 || ButtonCount() != 0)
             *out = VARIANT::I4(ButtonCount());
         return S_OK;
-    case 0x220: return GetCollapseDirection(out, mode);
-    case 0x221: return GetCollapseOffset(out, mode);
-    case 0x222: return GetCollapseShowOpen(out, mode);
-    case 0x223: return GetAppWindowType(out, mode);
-    case 0x224: return GetAppWindowID(out, mode);
+    case kPropPageCollapseDirection: return GetCollapseDirection(out, mode);
+    case kPropPageCollapseOffset: return GetCollapseOffset(out, mode);
+    case kPropPageShowOpen: return GetCollapseShowOpen(out, mode);
+    case kPropPageWindowType: return GetAppWindowType(out, mode);
+    case kPropPageAppWindowId: return GetAppWindowID(out, mode);
     default: return S_OK;
     }
 }

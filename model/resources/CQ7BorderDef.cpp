@@ -1,5 +1,6 @@
 #include "model/resources/CQ7BorderDef.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "model/resources/SystemGraphicsPaths.h"
 
@@ -53,23 +54,23 @@ HRESULT CQ7BorderDef::SetBaseFile(const VARIANT& value)
 HRESULT CQ7BorderDef::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case 0x903: return SetName(value);
-    case 0x904: return SetBaseFile(value);
-    case 0x908: return SetIsMultiColor(value);
-    case 0x90e: return ResourceSetNumber(&m_fillTop, value);
-    case 0x90f: return ResourceSetNumber(&m_fillLeft, value);
-    case 0x910: return ResourceSetNumber(&m_fillBottom, value);
-    case 0x911: return ResourceSetNumber(&m_fillRight, value);
-    case 0x912: return ResourceSetNumber(&m_textTop, value);
-    case 0x913: return ResourceSetNumber(&m_textLeft, value);
-    case 0x914: return ResourceSetNumber(&m_textBottom, value);
-    case 0x915: return ResourceSetNumber(&m_textRight, value);
-    case 0x916: return ResourceSetNumber(&m_minHeight, value);
-    case 0x917: return ResourceSetNumber(&m_minWidth, value);
-    case 0x918: return ResourceSetNumber(&m_idealHeight, value);
-    case 0x919: return ResourceSetNumber(&m_idealWidth, value);
-    case 0x91a: return ResourceSetNumber(&m_incHeight, value);
-    case 0x91b: return ResourceSetNumber(&m_incWidth, value);
+    case kPropBorderName: return SetName(value);
+    case kPropBorderBaseFileName: return SetBaseFile(value);
+    case kPropBorderIsMultiColor: return SetIsMultiColor(value);
+    case kPropBorderFillTop: return ResourceSetNumber(&m_fillTop, value);
+    case kPropBorderFillLeft: return ResourceSetNumber(&m_fillLeft, value);
+    case kPropBorderFillBottom: return ResourceSetNumber(&m_fillBottom, value);
+    case kPropBorderFillRight: return ResourceSetNumber(&m_fillRight, value);
+    case kPropBorderTextTop: return ResourceSetNumber(&m_textTop, value);
+    case kPropBorderTextLeft: return ResourceSetNumber(&m_textLeft, value);
+    case kPropBorderTextBottom: return ResourceSetNumber(&m_textBottom, value);
+    case kPropBorderTextRight: return ResourceSetNumber(&m_textRight, value);
+    case kPropBorderMinHeight: return ResourceSetNumber(&m_minHeight, value);
+    case kPropBorderMinWidth: return ResourceSetNumber(&m_minWidth, value);
+    case kPropBorderIdealHeight: return ResourceSetNumber(&m_idealHeight, value);
+    case kPropBorderIdealWidth: return ResourceSetNumber(&m_idealWidth, value);
+    case kPropBorderIncHeight: return ResourceSetNumber(&m_incHeight, value);
+    case kPropBorderIncWidth: return ResourceSetNumber(&m_incWidth, value);
     default: return S_FALSE;
     }
 }

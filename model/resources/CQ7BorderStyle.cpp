@@ -1,5 +1,6 @@
 #include "model/resources/CQ7BorderStyle.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 
 HRESULT CQ7BorderStyle::GetName(VARIANT* out, std::int32_t mode) const { return ResourceGetText(out, mode, m_styleName); }
@@ -24,12 +25,12 @@ HRESULT CQ7BorderStyle::AddQ6Equivalent(const VARIANT& value)
 HRESULT CQ7BorderStyle::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case 0x1002: return SetName(value);
-    case 0x1003: return SetOffStyle(value);
-    case 0x1004: return SetOnStyle(value);
-    case 0x1005: return SetDragStyle(value);
-    case 0x1006: return SetDropStyle(value);
-    case 0x1007: return AddQ6Equivalent(value);
+    case kPropBorderStyleStyleName: return SetName(value);
+    case kPropBorderStyleOffStyle: return SetOffStyle(value);
+    case kPropBorderStyleOnStyle: return SetOnStyle(value);
+    case kPropBorderStyleDragStyle: return SetDragStyle(value);
+    case kPropBorderStyleDropStyle: return SetDropStyle(value);
+    case kPropBorderStyleQ6EquivalentBorder: return AddQ6Equivalent(value);
     default: return S_FALSE;
     }
 }

@@ -1,5 +1,6 @@
 #include "model/resources/CQ7CursorDef.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "model/resources/SystemGraphicsPaths.h"
 
@@ -44,11 +45,11 @@ HRESULT CQ7CursorDef::AddQ6Equivalent(const VARIANT& value)
 HRESULT CQ7CursorDef::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case 0x1203: return SetName(value);
-    case 0x1204: return SetBaseFile(value);
-    case 0x1205: return SetNumber(value);
-    case 0x1206: return SetIsMultiColor(value);
-    case 0x1007: return AddQ6Equivalent(value);
+    case kPropCursorName: return SetName(value);
+    case kPropCursorBaseFileName: return SetBaseFile(value);
+    case kPropCursorNumber: return SetNumber(value);
+    case kPropCursorIsMultiColor: return SetIsMultiColor(value);
+    case kPropBorderStyleQ6EquivalentBorder: return AddQ6Equivalent(value);
     default: return S_FALSE;
     }
 }

@@ -105,7 +105,8 @@ HRESULT CQ7DrawDefinitions::ReadDrawDefinitions(const CQ7DataModelItem* root)
                         if (result == S_OK) AddCursorDef(std::move(definition));
                     } else if (id == kPropCursorFamilyCursorFamily) {
                         auto family = std::make_unique<CQ7CursorFamily>();
-                        result = FillFamily(item, family.get(), 0x1302, 0x1303);
+                        result =
+                            FillFamily(item, family.get(), kPropCursorFamilyFamilyName, kPropCursorFamilyFamilyMember);
                         if (result == S_OK) AddCursorFamily(std::move(family));
                     }
                 } else if (groupId == kPropSliderData) {
@@ -115,7 +116,8 @@ HRESULT CQ7DrawDefinitions::ReadDrawDefinitions(const CQ7DataModelItem* root)
                         if (result == S_OK) AddSliderDef(std::move(definition));
                     } else if (id == kPropSliderFamilySliderFamily) {
                         auto family = std::make_unique<CQ7SliderFamily>();
-                        result = FillFamily(item, family.get(), 0x1502, 0x1503);
+                        result =
+                            FillFamily(item, family.get(), kPropSliderFamilyFamilyName, kPropSliderFamilyFamilyMember);
                         if (result == S_OK) AddSliderFamily(std::move(family));
                     }
                 } else if (groupId == kPropEffectData) {
@@ -126,7 +128,8 @@ HRESULT CQ7DrawDefinitions::ReadDrawDefinitions(const CQ7DataModelItem* root)
                         if (result == S_OK) AddEffectDef(std::move(definition), slot);
                     } else if (id == kPropEffectFamilyEffectFamily) {
                         auto family = std::make_unique<CQ7EffectFamily>();
-                        result = FillFamily(item, family.get(), 0x1802, 0x1803);
+                        result =
+                            FillFamily(item, family.get(), kPropEffectFamilyFamilyName, kPropEffectFamilyFamilyMember);
                         if (result == S_OK) AddEffectFamily(std::move(family));
                     }
                 } else if (id == kPropPopupEffectDefinition) {

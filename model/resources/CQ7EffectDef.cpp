@@ -1,5 +1,6 @@
 #include "model/resources/CQ7EffectDef.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 
 #include <cstdio>
@@ -113,14 +114,14 @@ HRESULT CQ7EffectDef::SetPixelMap(const VARIANT& value)
 HRESULT CQ7EffectDef::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case 0x1903: return SetName(value);
-    case 0x1904: return SetNumber(value);
-    case 0x1905: return SetStartX(value);
-    case 0x1906: return SetStartY(value);
-    case 0x1907: return SetWidth(value);
-    case 0x1908: return SetHeight(value);
-    case 0x1909: return SetIsCutout(value);
-    case 0x190a: return SetPixelMap(value);
+    case kPropEffectName: return SetName(value);
+    case kPropEffectNumber: return SetNumber(value);
+    case kPropEffectStartX: return SetStartX(value);
+    case kPropEffectStartY: return SetStartY(value);
+    case kPropEffectWidth: return SetWidth(value);
+    case kPropEffectHeight: return SetHeight(value);
+    case kPropEffectIsCutout: return SetIsCutout(value);
+    case kPropEffectPixelMap: return SetPixelMap(value);
     default: return S_FALSE;
     }
 }

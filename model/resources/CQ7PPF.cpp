@@ -22,11 +22,31 @@ struct FeatureFlag {
 };
 
 constexpr FeatureFlag kFeatureFlags[] = {
-    {0x1614, 0, false},  {0x1616, 1, false},  {0x1617, 2, false},  {0x1618, 3, false},  {0x1619, 4, false},
-    {0x161a, 5, false},  {0x161b, 6, false},  {0x161c, 7, false},  {0x161d, 8, false},  {0x161e, 9, false},
-    {0x1620, 10, false}, {0x1615, 11, false}, {0x1621, 12, false}, {0x1627, 13, false}, {0x1622, 14, true},
-    {0x1623, 15, true},  {0x1624, 16, true},  {0x1625, 17, true},  {0x1626, 18, true},  {0x1629, 19, false},
-    {0x162d, 20, false}, {0x162f, 21, false}, {0x1630, 22, false}, {0x1631, 23, false}, {0x1633, 24, false},
+    {kPropPanelTypeStreamingVideoCapable, 0, false},
+    {kPropPanelTypeHasLightSensor, 1, false},
+    {kPropPanelTypeHasMotionSensor, 2, false},
+    {kPropPanelTypeHasBatteryLevel, 3, false},
+    {kPropPanelTypeHasCradleSensor, 4, false},
+    {kPropPanelTypeHasOrv38KHzIrEmitter, 5, false},
+    {kPropPanelTypeHasOrv38KHzIrReceiver, 6, false},
+    {kPropPanelTypeHasOrv455KHzIrEmitter, 7, false},
+    {kPropPanelTypeHasOrv455KHzIrReceiver, 8, false},
+    {kPropPanelTypeHasVoiceOverIp, 9, false},
+    {kPropPanelTypePrivateTag, 10, false},
+    {kPropPanelTypeIsAudioDisabled, 11, false},
+    {kPropPanelTypeHasListBoxButtons, 12, false},
+    {kPropPanelTypeHasListBoxSelection, 13, false},
+    {kPropPanelTypeHasDynamicImages, 14, true},
+    {kPropPanelTypeHasComputerControl, 15, true},
+    {kPropPanelTypeHasScriblet, 16, true},
+    {kPropPanelTypeHasTextEntryButtons, 17, true},
+    {kPropPanelTypePanelPreviewEnabled, 18, true},
+    {kPropPanelTypeHasDynamicSetupPages, 19, false},
+    {kPropPanelTypeHasFilenameLimit, 20, false},
+    {kPropPanelTypeHasExtension, 21, false},
+    {kPropPanelTypeHasFlyouts, 22, false},
+    {kPropPanelTypeHasPageFlipAnimations, 23, false},
+    {kPropPanelTypeHasSubPageView, 24, false},
 };
 
 const FeatureFlag* FindFeatureFlag(std::int32_t id)

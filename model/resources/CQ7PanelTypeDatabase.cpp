@@ -40,7 +40,7 @@ bool IsRecordProperty(std::int32_t id)
         return true;
     default:
         // Every other id from 0x1614 to 0x1633 is a feature flag.
-        return id >= 0x1614 && id <= 0x1633;
+        return id >= kPropPanelTypeStreamingVideoCapable && id <= kPropPanelTypeHasSubPageView;
     }
 }
 
@@ -464,8 +464,9 @@ HRESULT CQ7PanelTypeDatabase::GetPanelTypeProperty(std::int32_t propertyId, VARI
 {
     if (!out || !name) return E_POINTER;
     if (name->empty()) return E_INVALIDARG;
-    const bool served = (propertyId >= kPropPanelTypePanelType && propertyId <= kPropPanelTypeVideoInputs) ||
-                        (propertyId >= kPropPanelTypeWirelessVideoInputCount && propertyId <= 0x1633);
+    const bool served =
+        (propertyId >= kPropPanelTypePanelType && propertyId <= kPropPanelTypeVideoInputs) ||
+        (propertyId >= kPropPanelTypeWirelessVideoInputCount && propertyId <= kPropPanelTypeHasSubPageView);
     if (!served) return E_INVALIDARG;
     for (const auto& record : m_records) {
         if (TextCompare::EqualsNoCase(record->PanelTypeName(), *name)) {

@@ -1,5 +1,6 @@
 #include "model/resources/CQ7PopupEffectDef.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 
 HRESULT CQ7PopupEffectDef::GetName(VARIANT* out, std::int32_t mode) const { return ResourceGetText(out, mode, m_defName); }
@@ -16,9 +17,9 @@ HRESULT CQ7PopupEffectDef::SetValuesUsed(const VARIANT& value) { return Resource
 HRESULT CQ7PopupEffectDef::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case 0x2003: return SetName(value);
-    case 0x2004: return SetNumber(value);
-    case 0x2005: return SetValuesUsed(value);
+    case kPropPopupEffectName: return SetName(value);
+    case kPropPopupEffectNumber: return SetNumber(value);
+    case kPropPopupEffectValuesUsed: return SetValuesUsed(value);
     default: return S_FALSE;
     }
 }

@@ -1,5 +1,6 @@
 #include "model/resources/CQ7SliderDef.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "model/resources/SystemGraphicsPaths.h"
 
@@ -52,14 +53,14 @@ HRESULT CQ7SliderDef::AddQ6Equivalent(const VARIANT& value)
 HRESULT CQ7SliderDef::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case 0x1403: return SetName(value);
-    case 0x1404: return SetBaseFile(value);
-    case 0x1405: return SetIsMultiColor(value);
-    case 0x1406: return ResourceSetNumber(&m_number, value);
-    case 0x1407: return ResourceSetNumber(&m_minSize, value);
-    case 0x1408: return ResourceSetNumber(&m_incRepeat, value);
-    case 0x1409: return ResourceSetNumber(&m_fixedSize, value);
-    case 0x1007: return AddQ6Equivalent(value);
+    case kPropSliderName: return SetName(value);
+    case kPropSliderBaseFileName: return SetBaseFile(value);
+    case kPropSliderIsMultiColor: return SetIsMultiColor(value);
+    case kPropSliderNumber: return ResourceSetNumber(&m_number, value);
+    case kPropSliderMinSize: return ResourceSetNumber(&m_minSize, value);
+    case kPropSliderIncRepeat: return ResourceSetNumber(&m_incRepeat, value);
+    case kPropSliderFixedSize: return ResourceSetNumber(&m_fixedSize, value);
+    case kPropBorderStyleQ6EquivalentBorder: return AddQ6Equivalent(value);
     default: return S_FALSE;
     }
 }

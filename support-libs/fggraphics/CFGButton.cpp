@@ -2,6 +2,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "model/core/PropertyIds.h"
 #include "platform/Trace.h"
 #include "support-libs/fggraphics/IFGButtonView.h"
 
@@ -22,12 +23,6 @@ void Trace(int line, const char* text)
 
 std::atomic<CFGDocManager*> g_renderDocManager{nullptr};
 
-constexpr std::int32_t kPropertyButtonType = 0x304;
-constexpr std::int32_t kPropertyLeft = 0x30A;
-constexpr std::int32_t kPropertyTop = 0x30B;
-constexpr std::int32_t kPropertyWidth = 0x30C;
-constexpr std::int32_t kPropertyHeight = 0x30D;
-constexpr std::int32_t kPropertyState = 0x401;
 
 bool Integer16Or32(const VARIANT& v, std::int32_t* out)
 {
@@ -100,7 +95,7 @@ HRESULT CFGButton::LoadFromDataModel(CQ7DataModelItem* item)
         item->ResetChildIterator();
         CQ7DataModelItem* child = item->GetNextChild();
         bool stop = false;
-        if (child != nullptr && child->PropertyId() == kPropertyButtonType) {
+        if (child != nullptr && child->PropertyId() == kPropButtonType) {
             VARIANT value;
             last = child->GetValue(&value);
             std::int64_t type = 0;
@@ -124,23 +119,23 @@ HRESULT CFGButton::LoadFromDataModel(CQ7DataModelItem* item)
             const std::int32_t id = child->PropertyId();
             std::int32_t number = 0;
             switch (id) {
-            case kPropertyLeft:
+            case kPropButtonLeft:
                 if (Integer16Or32(value, &number))
                     left = static_cast<std::int16_t>(number);
                 break;
-            case kPropertyTop:
+            case kPropButtonTop:
                 if (Integer16Or32(value, &number))
                     top = static_cast<std::int16_t>(number);
                 break;
-            case kPropertyWidth:
+            case kPropButtonWidth:
                 if (Integer16Or32(value, &number))
                     right = left + number - 1;
                 break;
-            case kPropertyHeight:
+            case kPropButtonHeight:
                 if (Integer16Or32(value, &number))
                     bottom = top + number - 1;
                 break;
-            case kPropertyState: {
+            case kPropStateState: {
                 auto state = std::make_unique<CFGButtonState>(m_panelId);
                 if (m_type == TypeVirtualPC || m_type == TypeVideo)
                     state->SetTranslucentFill(0);
@@ -173,26 +168,46 @@ HRESULT CFGButton::LoadFromDataModel(CQ7DataModelItem* item)
 const std::vector<CFGButton::PropertyRow>& CFGButton::PropertyTable()
 {
     static const std::vector<PropertyRow> rows = {
-        {0x223, &CFGButton::SetWindowType},       {0x302, &CFGButton::SetId},
-        {0x304, &CFGButton::SetTypeProperty},     {0x30A, &CFGButton::SetLeft},
-        {0x30B, &CFGButton::SetTop},              {0x30C, &CFGButton::SetWidthProperty},
-        {0x30D, &CFGButton::SetHeightProperty},   {0x30E, &CFGButton::SetAbovePopups},
-        {0x30F, &CFGButton::SetZOrderProperty},   {0x317, &CFGButton::SetMaxActiveState},
-        {0x328, &CFGButton::SetValueDirection},   {0x32A, &CFGButton::SetAddressPort},
-        {0x32B, &CFGButton::SetAddressCode},      {0x32C, &CFGButton::SetChannelPort},
-        {0x32D, &CFGButton::SetChannelCode},      {0x32F, &CFGButton::SetLevelControlType},
-        {0x330, &CFGButton::SetLevelPort},        {0x331, &CFGButton::SetLevelCode},
-        {0x335, &CFGButton::SetLevelFunction},    {0x336, &CFGButton::SetRangeLow},
-        {0x337, &CFGButton::SetRangeHigh},        {0x33D, &CFGButton::SetCursorName},
-        {0x33F, &CFGButton::SetCursorColour},     {0x340, &CFGButton::SetSliderName},
-        {0x342, &CFGButton::SetSliderColour},     {0x357, &CFGButton::SetSubPageSet},
-        {0x358, &CFGButton::SetOrientation},      {0x359, &CFGButton::SetSpacing},
-        {0x35A, &CFGButton::SetAnchorPosition},   {0x35F, &CFGButton::SetScrollbar},
-        {0x360, &CFGButton::SetScrollbarOffset},  {0x361, &CFGButton::SetTouchScrollingOff},
-        {0x364, &CFGButton::SetListViewComponents}, {0x365, &CFGButton::SetItemHeight},
-        {0x366, &CFGButton::SetColumns},          {0x367, &CFGButton::SetItemLayout},
-        {0x368, &CFGButton::SetPrimaryPartition}, {0x369, &CFGButton::SetSecondaryPartition},
-        {0x36A, &CFGButton::SetFilterEnabled},    {0x36B, &CFGButton::SetFilterHeight},
+        {kPropPageWindowType, &CFGButton::SetWindowType},
+        {kPropButtonId, &CFGButton::SetId},
+        {kPropButtonType, &CFGButton::SetTypeProperty},
+        {kPropButtonLeft, &CFGButton::SetLeft},
+        {kPropButtonTop, &CFGButton::SetTop},
+        {kPropButtonWidth, &CFGButton::SetWidthProperty},
+        {kPropButtonHeight, &CFGButton::SetHeightProperty},
+        {kPropButtonAbovePopups, &CFGButton::SetAbovePopups},
+        {kPropButtonZOrder, &CFGButton::SetZOrderProperty},
+        {kPropButtonMaxActiveState, &CFGButton::SetMaxActiveState},
+        {kPropButtonValueDirection, &CFGButton::SetValueDirection},
+        {kPropButtonAddressPort, &CFGButton::SetAddressPort},
+        {kPropButtonAddressCode, &CFGButton::SetAddressCode},
+        {kPropButtonChannelPort, &CFGButton::SetChannelPort},
+        {kPropButtonChannelCode, &CFGButton::SetChannelCode},
+        {kPropButtonLevelControlType, &CFGButton::SetLevelControlType},
+        {kPropButtonLevelPort, &CFGButton::SetLevelPort},
+        {kPropButtonLevelCode, &CFGButton::SetLevelCode},
+        {kPropButtonLevelFunction, &CFGButton::SetLevelFunction},
+        {kPropButtonRangeLow, &CFGButton::SetRangeLow},
+        {kPropButtonRangeHigh, &CFGButton::SetRangeHigh},
+        {kPropButtonCursorName, &CFGButton::SetCursorName},
+        {kPropButtonCursorColor, &CFGButton::SetCursorColour},
+        {kPropButtonSliderName, &CFGButton::SetSliderName},
+        {kPropButtonSliderColor, &CFGButton::SetSliderColour},
+        {kPropButtonSubPageSet, &CFGButton::SetSubPageSet},
+        {kPropButtonOrientation, &CFGButton::SetOrientation},
+        {kPropButtonSpacing, &CFGButton::SetSpacing},
+        {kPropButtonAnchorPosition, &CFGButton::SetAnchorPosition},
+        {kPropButtonScrollBar, &CFGButton::SetScrollbar},
+        {kPropButtonScrollBarOffset, &CFGButton::SetScrollbarOffset},
+        {kPropButtonDisableTouchScrolling, &CFGButton::SetTouchScrollingOff},
+        {kPropButtonListviewComponents, &CFGButton::SetListViewComponents},
+        {kPropButtonItemHeight, &CFGButton::SetItemHeight},
+        {kPropButtonListviewColumns, &CFGButton::SetColumns},
+        {kPropButtonListviewItemLayout, &CFGButton::SetItemLayout},
+        {kPropButtonPrimaryPartition, &CFGButton::SetPrimaryPartition},
+        {kPropButtonSecondaryPartition, &CFGButton::SetSecondaryPartition},
+        {kPropButtonFilterEnabled, &CFGButton::SetFilterEnabled},
+        {kPropButtonFilterHeight, &CFGButton::SetFilterHeight},
     };
     return rows;
 }
@@ -694,7 +709,7 @@ HRESULT CFGButton::RemoveState(CQ7DataModelItem* stateItem, std::int32_t deleteF
         *removed = -400;
     if (stateItem == nullptr || removed == nullptr)
         return E_INVALIDARG;
-    const CQ7DataModelItem* numberItem = stateItem->FindChild(CFGButtonState::PropNumber);
+    const CQ7DataModelItem* numberItem = stateItem->FindChild(kPropStateNumber);
     std::int64_t number = 0;
     if (numberItem == nullptr || !numberItem->Value().GetInteger(number))
         return S_FALSE;

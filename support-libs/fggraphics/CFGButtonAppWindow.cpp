@@ -1,4 +1,5 @@
 // The window frame a popup page hosting an application window is drawn in.
+#include "model/core/PropertyIds.h"
 #include "support-libs/fggraphics/CFGButton.h"
 
 #include "support-libs/fggraphics/CFGButtonPieces.h"
@@ -16,10 +17,6 @@ namespace {
 
 std::atomic<IFGAppCatalogue*> g_appCatalogue{nullptr};
 
-constexpr std::int32_t kPropertyPopupType = 0x204;
-constexpr std::int32_t kPropertyName = 0x205;
-constexpr std::int32_t kPropertyWindowType = 0x223;
-constexpr std::int32_t kPropertyAppWindowId = 0x224;
 constexpr std::int32_t kPopupTypeApplicationWindow = 3;
 constexpr std::int64_t kMaxCoordinate = std::int64_t{1} << 30;
 
@@ -54,13 +51,13 @@ bool CFGButton::GetAppWindowInfo(std::int32_t* windowType, std::string* name, st
     };
     VARIANT value;
     std::int64_t number = 0;
-    if (!read(kPropertyPopupType, &value) || !value.GetInteger(number) || number != kPopupTypeApplicationWindow)
+    if (!read(kPropPagePopupType, &value) || !value.GetInteger(number) || number != kPopupTypeApplicationWindow)
         return false;
-    if (windowType != nullptr && read(kPropertyWindowType, &value) && value.GetInteger(number))
+    if (windowType != nullptr && read(kPropPageWindowType, &value) && value.GetInteger(number))
         *windowType = static_cast<std::int32_t>(number);
-    if (name != nullptr && read(kPropertyName, &value) && value.vt() == VT_BSTR)
+    if (name != nullptr && read(kPropPageName, &value) && value.vt() == VT_BSTR)
         *name = value.bstrVal();
-    if (windowId != nullptr && read(kPropertyAppWindowId, &value) && value.vt() == VT_BSTR)
+    if (windowId != nullptr && read(kPropPageAppWindowId, &value) && value.vt() == VT_BSTR)
         *windowId = value.bstrVal();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "model/core/PropertyIds.h"
 #include "platform/Trace.h"
 #include "support-libs/fggraphics/FGUtility.h"
 
@@ -139,7 +140,7 @@ bool CFGButtonState::ApplyColour(EColour slot, const VARIANT& value)
 bool CFGButtonState::ApplyRule(std::int32_t id, const VARIANT& value, bool loading)
 {
     switch (id) {
-    case PropDrawOrder:
+    case kPropStateDrawOrder:
         if (loading) {
             if (value.vt() != VT_BSTR)
                 return false;
@@ -147,17 +148,17 @@ bool CFGButtonState::ApplyRule(std::int32_t id, const VARIANT& value, bool loadi
             return true;
         }
         return ValueText(value, &m_drawOrder);
-    case PropBorderName:
+    case kPropStateBorderName:
         return ValueText(value, &m_borderName);
-    case PropTintmaskImage:
+    case kPropStateTintmaskImage:
         return ShortText(value, kMaxColourText, &m_tintmaskImage);
-    case PropBorderColor:
+    case kPropStateBorderColor:
         return ApplyColour(RawBorder, value);
-    case PropFillType:
+    case kPropStateFillType:
         return I2InRange(value, 0, 10, &m_fillType);
-    case PropFillColor:
+    case kPropStateFillColor:
         return ApplyColour(RawFill, value);
-    case PropGradientColors: {
+    case kPropStateFillGradientColors: {
         if (value.vt() == (VT_ARRAY | VT_BSTR) && value.parray() != nullptr) {
             const SAFEARRAY* array = value.parray();
             m_gradientColors.clear();
@@ -178,54 +179,54 @@ bool CFGButtonState::ApplyRule(std::int32_t id, const VARIANT& value, bool loadi
         }
         return false;
     }
-    case PropGradientRadius:
+    case kPropStateGradientRadius:
         return I2AtLeastZero(value, &m_gradientRadius);
-    case PropGradientCenterX:
+    case kPropStateGradientCenterX:
         return I2InRange(value, 0, 100, &m_gradientCenterX);
-    case PropGradientCenterY:
+    case kPropStateGradientCenterY:
         return I2InRange(value, 0, 100, &m_gradientCenterY);
-    case PropTextColor:
+    case kPropStateTextColor:
         return value.vt() == VT_BSTR && ApplyColour(RawText, value);
-    case PropTextEffectColor:
+    case kPropStateTextEffectColor:
         return value.vt() == VT_BSTR && ApplyColour(RawTextEffect, value);
-    case PropLayoutColor:
+    case kPropStateSubPageLayoutColor:
         return value.vt() == VT_BSTR && ApplyColour(RawLayout, value);
-    case PropOverallOpacity:
+    case kPropStateOverallOpacity:
         if (value.vt() != VT_I2 || value.iVal() < 0 || value.iVal() > 255)
             return false;
         m_overallOpacity = value.iVal();
         return true;
-    case PropVideoFill:
+    case kPropStateVideoFill:
         return I2AtLeastZero(value, &m_videoFill);
-    case PropFont:
+    case kPropStateFont:
         return ShortText(value, std::string::npos, &m_font);
-    case PropFontSize:
+    case kPropStateFontSize:
         return I2AtLeastZero(value, &m_fontSize);
-    case PropText:
+    case kPropStateText:
         return ShortText(value, kMaxText, &m_text);
-    case PropTextJustification:
+    case kPropStateTextJustification:
         if (loading)
             return I2InRange(value, 0, 9, &m_textJustification);
         return Value16(value, &m_textJustification);
-    case PropTextOffsetX:
+    case kPropStateTextXOffset:
         return I2InRange(value, -32768, 32767, &m_textOffsetX);
-    case PropTextOffsetY:
+    case kPropStateTextYOffset:
         return I2InRange(value, -32768, 32767, &m_textOffsetY);
-    case PropTextEffect:
+    case kPropStateTextEffect:
         return I2AtLeastZero(value, &m_textEffect);
-    case PropWordWrap:
+    case kPropStateWordWrap:
         return Bool16(value, &m_wordWrap);
-    case PropSecondaryFont:
+    case kPropStateSecondaryFont:
         return ShortText(value, std::string::npos, &m_secondaryFont);
-    case PropSecondaryFontSize:
+    case kPropStateSecondaryFontSize:
         return I2AtLeastZero(value, &m_secondaryFontSize);
-    case PropMarqueeDirection:
+    case kPropStateMarqueeDirection:
         return I2InRange(value, 0, 5, &m_marqueeDirection);
-    case PropMarqueeRepeat:
+    case kPropStateMarqueeRepeat:
         return Bool16(value, &m_marqueeRepeat);
-    case PropScaleSetupImages:
+    case kPropStateScaleSetupImages:
         return I2InRange(value, -32768, 32767, &m_scaleSetupImages);
-    case PropStretchSetupImages:
+    case kPropStateStretchSetupImages:
         return I2InRange(value, -32768, 32767, &m_stretchSetupImages);
     default:
         return false;
@@ -235,20 +236,20 @@ bool CFGButtonState::ApplyRule(std::int32_t id, const VARIANT& value, bool loadi
 bool CFGButtonState::DropsCachedFill(std::int32_t id)
 {
     switch (id) {
-    case PropTintmaskImage:
-    case PropFillType:
-    case PropFillColor:
-    case PropGradientColors:
-    case PropGradientRadius:
-    case PropGradientCenterX:
-    case PropGradientCenterY:
-    case PropTextColor:
-    case PropTextEffectColor:
-    case PropOverallOpacity:
-    case PropVideoFill:
-    case PropFontSize:
-    case PropTextJustification:
-    case PropSecondaryFontSize:
+    case kPropStateTintmaskImage:
+    case kPropStateFillType:
+    case kPropStateFillColor:
+    case kPropStateFillGradientColors:
+    case kPropStateGradientRadius:
+    case kPropStateGradientCenterX:
+    case kPropStateGradientCenterY:
+    case kPropStateTextColor:
+    case kPropStateTextEffectColor:
+    case kPropStateOverallOpacity:
+    case kPropStateVideoFill:
+    case kPropStateFontSize:
+    case kPropStateTextJustification:
+    case kPropStateSecondaryFontSize:
         return true;
     default:
         return false;
@@ -265,7 +266,7 @@ HRESULT CFGButtonState::LoadFromDataModel(CQ7DataModelItem* item)
     try {
         item->ResetChildIterator();
         CQ7DataModelItem* child = item->GetNextChild();
-        if (child != nullptr && child->PropertyId() == PropNumber) {
+        if (child != nullptr && child->PropertyId() == kPropStateNumber) {
             VARIANT value;
             last = child->GetValue(&value);
             if (FAILED(last))
@@ -285,7 +286,7 @@ HRESULT CFGButtonState::LoadFromDataModel(CQ7DataModelItem* item)
             if (SUCCEEDED(last) && value.IsEmpty())
                 value = VARIANT::Bstr(std::string());
             const std::int32_t id = child->PropertyId();
-            if (id != PropBitmapEntry) {
+            if (id != kPropStateBitmaps) {
                 ApplyRule(id, value, true);
                 continue;
             }
@@ -297,16 +298,16 @@ HRESULT CFGButtonState::LoadFromDataModel(CQ7DataModelItem* item)
                 VARIANT partValue;
                 last = part->GetValue(&partValue);
                 switch (part->PropertyId()) {
-                case PropBitmapFileName:
+                case kPropBitmapBitmap:
                     ValueText(partValue, &entry.fileName);
                     break;
-                case PropBitmapJustification:
+                case kPropBitmapJustification:
                     Value16(partValue, &entry.justification);
                     break;
-                case PropBitmapOffsetX:
+                case kPropBitmapXOffset:
                     Value16(partValue, &entry.offsetX);
                     break;
-                case PropBitmapOffsetY:
+                case kPropBitmapYOffset:
                     Value16(partValue, &entry.offsetY);
                     break;
                 default:
@@ -324,18 +325,19 @@ HRESULT CFGButtonState::LoadFromDataModel(CQ7DataModelItem* item)
 HRESULT CFGButtonState::SetProperty(std::int32_t propertyId, const VARIANT& value, std::int32_t* changed)
 {
     try {
-        if (propertyId < PropDrawOrder || propertyId > PropStretchSetupImages || propertyId == PropBitmapEntry)
+        if (propertyId < kPropStateDrawOrder || propertyId > kPropStateStretchSetupImages ||
+            propertyId == kPropStateBitmaps)
             return S_OK;
         // Ids between the rules (0x40C, 0x415..0x418, 0x424, 0x425) belong to
         // properties the renderer does not keep.
         switch (propertyId) {
-        case 0x40C:
-        case 0x415:
-        case 0x416:
-        case 0x417:
-        case 0x418:
-        case 0x424:
-        case 0x425:
+        case kPropStateGradientColor:
+        case kPropStateVideoCropping:
+        case kPropStateVideoTouchPassThru:
+        case kPropStateStreamingSource:
+        case kPropStateBitmapEntryCount:
+        case kPropStateCopyId:
+        case kPropStateSound:
             return S_OK;
         default:
             break;
@@ -359,13 +361,13 @@ HRESULT CFGButtonState::SetBitmapEntryProperty(std::int32_t index, std::int32_t 
         if (index < 1 || index > static_cast<std::int32_t>(m_bitmaps.size()))
             break;
         BitmapEntry& entry = m_bitmaps[static_cast<std::size_t>(index - 1)];
-        if (propertyId == PropBitmapFileName && value.vt() == VT_BSTR) {
+        if (propertyId == kPropBitmapBitmap && value.vt() == VT_BSTR) {
             entry.fileName = value.bstrVal();
             done = true;
         } else if (value.vt() == VT_I2) {
-            std::int32_t* field = propertyId == PropBitmapJustification ? &entry.justification
-                : propertyId == PropBitmapOffsetX                      ? &entry.offsetX
-                : propertyId == PropBitmapOffsetY                      ? &entry.offsetY
+            std::int32_t* field = propertyId == kPropBitmapJustification ? &entry.justification
+                : propertyId == kPropBitmapXOffset                      ? &entry.offsetX
+                : propertyId == kPropBitmapYOffset                      ? &entry.offsetY
                                                                        : nullptr;
             if (field) {
                 *field = value.iVal();
@@ -375,7 +377,7 @@ HRESULT CFGButtonState::SetBitmapEntryProperty(std::int32_t index, std::int32_t 
         break;
     }
     case 1:
-        if (propertyId == PropBitmapFileName && value.vt() == VT_BSTR) {
+        if (propertyId == kPropBitmapBitmap && value.vt() == VT_BSTR) {
             BitmapEntry entry;
             entry.fileName = value.bstrVal();
             m_bitmaps.push_back(std::move(entry));
@@ -454,35 +456,35 @@ HRESULT CFGButtonState::GetPropertyValue(std::int32_t id, VARIANT* out) const
     const auto i2 = [](std::int32_t v) { return VARIANT::I2(static_cast<std::int16_t>(v)); };
     const auto i4 = [](std::uint32_t v) { return VARIANT::I4(static_cast<std::int32_t>(v)); };
     switch (id) {
-    case PropDrawOrder: *out = VARIANT::Bstr(m_drawOrder); break;
-    case PropBorderName: *out = VARIANT::Bstr(m_borderName); break;
-    case PropTintmaskImage: *out = VARIANT::Bstr(m_tintmaskImage); break;
-    case PropBorderColor: *out = i4(m_borderColor); break;
-    case PropFillType: *out = i2(m_fillType); break;
-    case PropFillColor: *out = i4(m_fillColor); break;
-    case PropGradientColors: return GetGradientColors(out);
-    case PropGradientRadius: *out = i2(m_gradientRadius); break;
-    case PropGradientCenterX: *out = i2(m_gradientCenterX); break;
-    case PropGradientCenterY: *out = i2(m_gradientCenterY); break;
-    case PropTextColor: *out = i4(m_textColor); break;
-    case PropTextEffectColor: *out = i4(m_textEffectColor); break;
-    case PropLayoutColor: *out = i4(m_layoutColor); break;
-    case PropOverallOpacity: *out = i2(m_overallOpacity); break;
-    case PropVideoFill: *out = i2(m_videoFill); break;
-    case PropFont: *out = VARIANT::Bstr(m_font); break;
-    case PropFontSize: *out = i2(m_fontSize); break;
-    case PropText: *out = VARIANT::Bstr(m_text); break;
-    case PropTextJustification: *out = i2(m_textJustification); break;
-    case PropTextOffsetX: *out = VARIANT::I4(m_textOffsetX); break;
-    case PropTextOffsetY: *out = VARIANT::I4(m_textOffsetY); break;
-    case PropTextEffect: *out = i2(m_textEffect); break;
-    case PropWordWrap: *out = VARIANT::Bool(m_wordWrap != 0); break;
-    case PropSecondaryFont: *out = VARIANT::Bstr(m_secondaryFont); break;
-    case PropSecondaryFontSize: *out = i2(m_secondaryFontSize); break;
-    case PropMarqueeDirection: *out = i2(m_marqueeDirection); break;
-    case PropMarqueeRepeat: *out = VARIANT::Bool(m_marqueeRepeat != 0); break;
-    case PropScaleSetupImages: *out = i2(m_scaleSetupImages); break;
-    case PropStretchSetupImages: *out = i2(m_stretchSetupImages); break;
+    case kPropStateDrawOrder: *out = VARIANT::Bstr(m_drawOrder); break;
+    case kPropStateBorderName: *out = VARIANT::Bstr(m_borderName); break;
+    case kPropStateTintmaskImage: *out = VARIANT::Bstr(m_tintmaskImage); break;
+    case kPropStateBorderColor: *out = i4(m_borderColor); break;
+    case kPropStateFillType: *out = i2(m_fillType); break;
+    case kPropStateFillColor: *out = i4(m_fillColor); break;
+    case kPropStateFillGradientColors: return GetGradientColors(out);
+    case kPropStateGradientRadius: *out = i2(m_gradientRadius); break;
+    case kPropStateGradientCenterX: *out = i2(m_gradientCenterX); break;
+    case kPropStateGradientCenterY: *out = i2(m_gradientCenterY); break;
+    case kPropStateTextColor: *out = i4(m_textColor); break;
+    case kPropStateTextEffectColor: *out = i4(m_textEffectColor); break;
+    case kPropStateSubPageLayoutColor: *out = i4(m_layoutColor); break;
+    case kPropStateOverallOpacity: *out = i2(m_overallOpacity); break;
+    case kPropStateVideoFill: *out = i2(m_videoFill); break;
+    case kPropStateFont: *out = VARIANT::Bstr(m_font); break;
+    case kPropStateFontSize: *out = i2(m_fontSize); break;
+    case kPropStateText: *out = VARIANT::Bstr(m_text); break;
+    case kPropStateTextJustification: *out = i2(m_textJustification); break;
+    case kPropStateTextXOffset: *out = VARIANT::I4(m_textOffsetX); break;
+    case kPropStateTextYOffset: *out = VARIANT::I4(m_textOffsetY); break;
+    case kPropStateTextEffect: *out = i2(m_textEffect); break;
+    case kPropStateWordWrap: *out = VARIANT::Bool(m_wordWrap != 0); break;
+    case kPropStateSecondaryFont: *out = VARIANT::Bstr(m_secondaryFont); break;
+    case kPropStateSecondaryFontSize: *out = i2(m_secondaryFontSize); break;
+    case kPropStateMarqueeDirection: *out = i2(m_marqueeDirection); break;
+    case kPropStateMarqueeRepeat: *out = VARIANT::Bool(m_marqueeRepeat != 0); break;
+    case kPropStateScaleSetupImages: *out = i2(m_scaleSetupImages); break;
+    case kPropStateStretchSetupImages: *out = i2(m_stretchSetupImages); break;
     default: return E_INVALIDARG;
     }
     return S_OK;

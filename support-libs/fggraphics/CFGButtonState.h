@@ -6,6 +6,7 @@
 // property id.
 #pragma once
 
+#include "model/core/PropertyIds.h"
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
 #include "support-libs/fggraphics/IGfTextColorSource.h"
@@ -26,45 +27,6 @@ public:
         std::int32_t justification = 5;
         std::int32_t offsetX = 0;
         std::int32_t offsetY = 0;
-    };
-
-    // Property ids of a state and of its bitmap entries.
-    enum EProperty : std::int32_t {
-        PropNumber = 0x404,
-        PropDrawOrder = 0x405,
-        PropBorderName = 0x406,
-        PropTintmaskImage = 0x407,
-        PropBorderColor = 0x408,
-        PropFillType = 0x409,
-        PropFillColor = 0x40A,
-        PropGradientColors = 0x40B,
-        PropGradientRadius = 0x40D,
-        PropGradientCenterX = 0x40E,
-        PropGradientCenterY = 0x40F,
-        PropTextColor = 0x410,
-        PropTextEffectColor = 0x411,
-        PropLayoutColor = 0x412,
-        PropOverallOpacity = 0x413,
-        PropVideoFill = 0x414,
-        PropBitmapEntry = 0x419,
-        PropFont = 0x41A,
-        PropFontSize = 0x41B,
-        PropText = 0x41C,
-        PropTextJustification = 0x41D,
-        PropTextOffsetX = 0x41E,
-        PropTextOffsetY = 0x41F,
-        PropTextEffect = 0x420,
-        PropWordWrap = 0x421,
-        PropSecondaryFont = 0x422,
-        PropSecondaryFontSize = 0x423,
-        PropMarqueeDirection = 0x426,
-        PropMarqueeRepeat = 0x427,
-        PropScaleSetupImages = 0x428,
-        PropStretchSetupImages = 0x429,
-        PropBitmapFileName = 0x501,
-        PropBitmapJustification = 0x503,
-        PropBitmapOffsetX = 0x504,
-        PropBitmapOffsetY = 0x505,
     };
 
     static constexpr std::size_t kMaxColourText = 259;
@@ -120,34 +82,34 @@ public:
     HRESULT GetPropertyValue(std::int32_t propertyId, VARIANT* out) const;
     HRESULT GetGradientColors(VARIANT* out) const;
     // One getter per property.
-    HRESULT GetDrawOrder(VARIANT* out) const { return GetPropertyValue(PropDrawOrder, out); }
-    HRESULT GetBorderName(VARIANT* out) const { return GetPropertyValue(PropBorderName, out); }
-    HRESULT GetTintmaskImage(VARIANT* out) const { return GetPropertyValue(PropTintmaskImage, out); }
-    HRESULT GetBorderColor(VARIANT* out) const { return GetPropertyValue(PropBorderColor, out); }
-    HRESULT GetFillType(VARIANT* out) const { return GetPropertyValue(PropFillType, out); }
-    HRESULT GetFillColor(VARIANT* out) const { return GetPropertyValue(PropFillColor, out); }
-    HRESULT GetGradientRadius(VARIANT* out) const { return GetPropertyValue(PropGradientRadius, out); }
-    HRESULT GetGradientCenterX(VARIANT* out) const { return GetPropertyValue(PropGradientCenterX, out); }
-    HRESULT GetGradientCenterY(VARIANT* out) const { return GetPropertyValue(PropGradientCenterY, out); }
-    HRESULT GetTextColor(VARIANT* out) const override { return GetPropertyValue(PropTextColor, out); }
-    HRESULT GetTextEffectColor(VARIANT* out) const override { return GetPropertyValue(PropTextEffectColor, out); }
-    HRESULT GetLayoutColor(VARIANT* out) const { return GetPropertyValue(PropLayoutColor, out); }
-    HRESULT GetOverallOpacity(VARIANT* out) const { return GetPropertyValue(PropOverallOpacity, out); }
-    HRESULT GetVideoFill(VARIANT* out) const { return GetPropertyValue(PropVideoFill, out); }
-    HRESULT GetFont(VARIANT* out) const { return GetPropertyValue(PropFont, out); }
-    HRESULT GetFontSize(VARIANT* out) const { return GetPropertyValue(PropFontSize, out); }
-    HRESULT GetText(VARIANT* out) const { return GetPropertyValue(PropText, out); }
-    HRESULT GetTextJustification(VARIANT* out) const { return GetPropertyValue(PropTextJustification, out); }
-    HRESULT GetTextOffsetX(VARIANT* out) const { return GetPropertyValue(PropTextOffsetX, out); }
-    HRESULT GetTextOffsetY(VARIANT* out) const { return GetPropertyValue(PropTextOffsetY, out); }
-    HRESULT GetTextEffect(VARIANT* out) const { return GetPropertyValue(PropTextEffect, out); }
-    HRESULT GetWordWrap(VARIANT* out) const { return GetPropertyValue(PropWordWrap, out); }
-    HRESULT GetSecondaryFont(VARIANT* out) const { return GetPropertyValue(PropSecondaryFont, out); }
-    HRESULT GetSecondaryFontSize(VARIANT* out) const { return GetPropertyValue(PropSecondaryFontSize, out); }
-    HRESULT GetMarqueeDirection(VARIANT* out) const { return GetPropertyValue(PropMarqueeDirection, out); }
-    HRESULT GetMarqueeRepeat(VARIANT* out) const { return GetPropertyValue(PropMarqueeRepeat, out); }
-    HRESULT GetScaleSetupImages(VARIANT* out) const { return GetPropertyValue(PropScaleSetupImages, out); }
-    HRESULT GetStretchSetupImages(VARIANT* out) const { return GetPropertyValue(PropStretchSetupImages, out); }
+    HRESULT GetDrawOrder(VARIANT* out) const { return GetPropertyValue(kPropStateDrawOrder, out); }
+    HRESULT GetBorderName(VARIANT* out) const { return GetPropertyValue(kPropStateBorderName, out); }
+    HRESULT GetTintmaskImage(VARIANT* out) const { return GetPropertyValue(kPropStateTintmaskImage, out); }
+    HRESULT GetBorderColor(VARIANT* out) const { return GetPropertyValue(kPropStateBorderColor, out); }
+    HRESULT GetFillType(VARIANT* out) const { return GetPropertyValue(kPropStateFillType, out); }
+    HRESULT GetFillColor(VARIANT* out) const { return GetPropertyValue(kPropStateFillColor, out); }
+    HRESULT GetGradientRadius(VARIANT* out) const { return GetPropertyValue(kPropStateGradientRadius, out); }
+    HRESULT GetGradientCenterX(VARIANT* out) const { return GetPropertyValue(kPropStateGradientCenterX, out); }
+    HRESULT GetGradientCenterY(VARIANT* out) const { return GetPropertyValue(kPropStateGradientCenterY, out); }
+    HRESULT GetTextColor(VARIANT* out) const override { return GetPropertyValue(kPropStateTextColor, out); }
+    HRESULT GetTextEffectColor(VARIANT* out) const override { return GetPropertyValue(kPropStateTextEffectColor, out); }
+    HRESULT GetLayoutColor(VARIANT* out) const { return GetPropertyValue(kPropStateSubPageLayoutColor, out); }
+    HRESULT GetOverallOpacity(VARIANT* out) const { return GetPropertyValue(kPropStateOverallOpacity, out); }
+    HRESULT GetVideoFill(VARIANT* out) const { return GetPropertyValue(kPropStateVideoFill, out); }
+    HRESULT GetFont(VARIANT* out) const { return GetPropertyValue(kPropStateFont, out); }
+    HRESULT GetFontSize(VARIANT* out) const { return GetPropertyValue(kPropStateFontSize, out); }
+    HRESULT GetText(VARIANT* out) const { return GetPropertyValue(kPropStateText, out); }
+    HRESULT GetTextJustification(VARIANT* out) const { return GetPropertyValue(kPropStateTextJustification, out); }
+    HRESULT GetTextOffsetX(VARIANT* out) const { return GetPropertyValue(kPropStateTextXOffset, out); }
+    HRESULT GetTextOffsetY(VARIANT* out) const { return GetPropertyValue(kPropStateTextYOffset, out); }
+    HRESULT GetTextEffect(VARIANT* out) const { return GetPropertyValue(kPropStateTextEffect, out); }
+    HRESULT GetWordWrap(VARIANT* out) const { return GetPropertyValue(kPropStateWordWrap, out); }
+    HRESULT GetSecondaryFont(VARIANT* out) const { return GetPropertyValue(kPropStateSecondaryFont, out); }
+    HRESULT GetSecondaryFontSize(VARIANT* out) const { return GetPropertyValue(kPropStateSecondaryFontSize, out); }
+    HRESULT GetMarqueeDirection(VARIANT* out) const { return GetPropertyValue(kPropStateMarqueeDirection, out); }
+    HRESULT GetMarqueeRepeat(VARIANT* out) const { return GetPropertyValue(kPropStateMarqueeRepeat, out); }
+    HRESULT GetScaleSetupImages(VARIANT* out) const { return GetPropertyValue(kPropStateScaleSetupImages, out); }
+    HRESULT GetStretchSetupImages(VARIANT* out) const { return GetPropertyValue(kPropStateStretchSetupImages, out); }
     // Bitmap entry getters: index 1..count, else E_INVALIDARG.
     HRESULT GetBitmapFileName(std::int32_t index, VARIANT* out) const;
     HRESULT GetBitmapJustification(std::int32_t index, VARIANT* out) const;

@@ -18,17 +18,18 @@ using S = CFGButtonState;
 
 // The state values the list view's synthetic items copy.
 constexpr std::array<std::int32_t, 16> kSampledStateValues = {
-    S::PropBorderName,    S::PropBorderColor,     S::PropFillType,         S::PropFillColor,
-    S::PropOverallOpacity, S::PropGradientRadius, S::PropGradientCenterX,  S::PropGradientCenterY,
-    S::PropGradientColors, S::PropFont,           S::PropFontSize,         S::PropSecondaryFont,
-    S::PropSecondaryFontSize, S::PropTextColor,   S::PropTextEffect,       S::PropTextEffectColor,
+    kPropStateBorderName,    kPropStateBorderColor,     kPropStateFillType,         kPropStateFillColor,
+    kPropStateOverallOpacity, kPropStateGradientRadius, kPropStateGradientCenterX,  kPropStateGradientCenterY,
+    kPropStateFillGradientColors, kPropStateFont,           kPropStateFontSize,         kPropStateSecondaryFont,
+    kPropStateSecondaryFontSize, kPropStateTextColor,   kPropStateTextEffect,       kPropStateTextEffectColor,
 };
 
 void SampleState(const CFGButtonState& state, std::vector<VARIANT>* out)
 {
     for (const std::int32_t id : kSampledStateValues) {
         VARIANT value;
-        const HRESULT hr = id == S::PropGradientColors ? state.GetGradientColors(&value) : state.GetPropertyValue(id, &value);
+        const HRESULT hr =
+            id == kPropStateFillGradientColors ? state.GetGradientColors(&value) : state.GetPropertyValue(id, &value);
         if (hr != S_OK)
             value.Clear();
         out->push_back(std::move(value));
@@ -174,12 +175,12 @@ HRESULT CFGButton::DrawListView(std::int32_t showInfo)
     std::int32_t changed = 0;
     VARIANT value;
     if (first->GetBorderName(&value) == S_OK)
-        second->SetProperty(CFGButtonState::PropBorderName, value, &changed);
+        second->SetProperty(kPropStateBorderName, value, &changed);
     if (first->GetBorderColor(&value) == S_OK)
-        second->SetProperty(CFGButtonState::PropBorderColor, value, &changed);
+        second->SetProperty(kPropStateBorderColor, value, &changed);
     if (first->GetOverallOpacity(&value) == S_OK)
-        second->SetProperty(CFGButtonState::PropOverallOpacity, value, &changed);
-    second->SetProperty(CFGButtonState::PropTextColor,
+        second->SetProperty(kPropStateOverallOpacity, value, &changed);
+    second->SetProperty(kPropStateTextColor,
                         VARIANT::Bstr(FGGraphics::ColorValueToText(first->TextColor())), &changed);
     m_borderInsets = CFGRect();
     const CBorderDef::Insets insets = BorderInsetsOf(first);

@@ -1,20 +1,11 @@
 #include "support-libs/fggraphics/CFGExternalButtons.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 
 #include <new>
 
 namespace {
-
-enum : std::int32_t {
-    kPropertySet = 0x201,
-    kPropertyFrameImage = 0x207,
-    kPropertyLeft = 0x208,
-    kPropertyTop = 0x209,
-    kPropertyWidth = 0x20A,
-    kPropertyHeight = 0x20B,
-    kPropertyButton = 0x301,
-};
 
 bool Read16(const VARIANT& value, std::int32_t* out)
 {
@@ -52,7 +43,7 @@ CFGButton* CFGExternalButtons::FindButton(std::int32_t buttonId) const
 
 HRESULT CFGExternalButtons::LoadFromDataModel(CQ7DataModelItem* item)
 {
-    if (item == nullptr || item->PropertyId() != kPropertySet)
+    if (item == nullptr || item->PropertyId() != kPropPagePage)
         return E_INVALIDARG;
     HRESULT last = S_OK;
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
@@ -61,15 +52,15 @@ HRESULT CFGExternalButtons::LoadFromDataModel(CQ7DataModelItem* item)
             continue;
         const VARIANT& value = child->Value();
         switch (child->PropertyId()) {
-        case kPropertyFrameImage:
+        case kPropPageFrameImage:
             if (value.vt() == VT_BSTR)
                 m_frameImage = value.bstrVal();
             break;
-        case kPropertyLeft: Read16(value, &m_left); break;
-        case kPropertyTop: Read16(value, &m_top); break;
-        case kPropertyWidth: Read16(value, &m_width); break;
-        case kPropertyHeight: Read16(value, &m_height); break;
-        case kPropertyButton: {
+        case kPropPageLeft: Read16(value, &m_left); break;
+        case kPropPageTop: Read16(value, &m_top); break;
+        case kPropPageWidth: Read16(value, &m_width); break;
+        case kPropPageHeight: Read16(value, &m_height); break;
+        case kPropButtonButton: {
             std::unique_ptr<CFGButton> button(new (std::nothrow) CFGButton(m_panelId, ButtonPageId(), nullptr));
             if (!button)
                 return E_OUTOFMEMORY;

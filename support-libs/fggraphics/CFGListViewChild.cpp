@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/CFGListViewChild.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "support-libs/fggraphics/CFGListViewLayout.h"
 
 #include <new>
@@ -11,9 +12,6 @@ namespace {
 
 using S = CFGButtonState;
 
-constexpr std::int32_t kItemButton = 769;  // "Button"
-constexpr std::int32_t kItemState = 1025;  // "State"
-constexpr std::int32_t kItemBitmaps = 1049;  // "Bitmaps"
 constexpr const char* kListImage = "__defListImg.png";
 constexpr const char* kFindMask = "__defFindMask.png";
 
@@ -25,7 +23,7 @@ void AddItemProperty(CQ7DataModelItem& parent, std::int32_t id, VARIANT value)
 VARIANT StateValue(const CFGButtonState& state, std::int32_t id)
 {
     VARIANT value;
-    if (id == S::PropGradientColors) {
+    if (id == kPropStateFillGradientColors) {
         if (state.GetGradientColors(&value) != S_OK) value.Clear();
     } else if (state.GetPropertyValue(id, &value) != S_OK) {
         value.Clear();
@@ -58,51 +56,53 @@ struct Recipe {
 
 std::unique_ptr<CQ7DataModelItem> Build(const Recipe& r, const CFGRect& rect, const CFGButtonState& state)
 {
-    auto button = std::make_unique<CQ7DataModelItem>(kItemButton);
-    AddItemProperty(*button, 0x304, VARIANT::I2(0));
-    AddItemProperty(*button, 0x30B, VARIANT::I2(static_cast<std::int16_t>(rect.top)));
-    AddItemProperty(*button, 0x30A, VARIANT::I2(static_cast<std::int16_t>(rect.left)));
-    AddItemProperty(*button, 0x30D, VARIANT::I2(static_cast<std::int16_t>(rect.Height())));
-    AddItemProperty(*button, 0x30C, VARIANT::I2(static_cast<std::int16_t>(rect.Width())));
-    auto* s = new CQ7DataModelItem(kItemState);
-    AddItemProperty(*s, S::PropNumber, VARIANT::I4(1));
-    AddItemProperty(*s, S::PropBorderName, VARIANT::Bstr(r.borderName));
-    AddItemProperty(*s, S::PropBorderColor, StateColour(state, S::PropBorderColor));
+    auto button = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
+    AddItemProperty(*button, kPropButtonType, VARIANT::I2(0));
+    AddItemProperty(*button, kPropButtonTop, VARIANT::I2(static_cast<std::int16_t>(rect.top)));
+    AddItemProperty(*button, kPropButtonLeft, VARIANT::I2(static_cast<std::int16_t>(rect.left)));
+    AddItemProperty(*button, kPropButtonHeight, VARIANT::I2(static_cast<std::int16_t>(rect.Height())));
+    AddItemProperty(*button, kPropButtonWidth, VARIANT::I2(static_cast<std::int16_t>(rect.Width())));
+    auto* s = new CQ7DataModelItem(kPropStateState);
+    AddItemProperty(*s, kPropStateNumber, VARIANT::I4(1));
+    AddItemProperty(*s, kPropStateBorderName, VARIANT::Bstr(r.borderName));
+    AddItemProperty(*s, kPropStateBorderColor, StateColour(state, kPropStateBorderColor));
     if (r.tintmask) {
-        AddItemProperty(*s, S::PropTintmaskImage, VARIANT::Bstr(kFindMask));
-        AddItemProperty(*s, S::PropScaleSetupImages, VARIANT::I2(1));
+        AddItemProperty(*s, kPropStateTintmaskImage, VARIANT::Bstr(kFindMask));
+        AddItemProperty(*s, kPropStateScaleSetupImages, VARIANT::I2(1));
     }
-    AddItemProperty(*s, S::PropFillType, r.stateFill ? StateValue(state, S::PropFillType) : VARIANT::I2(0));
-    AddItemProperty(*s, S::PropFillColor, r.stateFill ? StateColour(state, S::PropFillColor) : VARIANT::Bstr(r.fill));
-    AddItemProperty(*s, S::PropOverallOpacity,
-                    r.opacity < 0 ? StateValue(state, S::PropOverallOpacity) : VARIANT::I2(static_cast<std::int16_t>(r.opacity)));
+    AddItemProperty(*s, kPropStateFillType, r.stateFill ? StateValue(state, kPropStateFillType) : VARIANT::I2(0));
+    AddItemProperty(*s, kPropStateFillColor,
+                    r.stateFill ? StateColour(state, kPropStateFillColor) : VARIANT::Bstr(r.fill));
+    AddItemProperty(*s, kPropStateOverallOpacity,
+                    r.opacity < 0 ? StateValue(state, kPropStateOverallOpacity)
+                                  : VARIANT::I2(static_cast<std::int16_t>(r.opacity)));
     if (r.stateOpacityAfter)
-        AddItemProperty(*s, S::PropOverallOpacity, StateValue(state, S::PropOverallOpacity));
+        AddItemProperty(*s, kPropStateOverallOpacity, StateValue(state, kPropStateOverallOpacity));
     if (r.stateFill) {
-        for (const std::int32_t id : {S::PropGradientRadius, S::PropGradientCenterX, S::PropGradientCenterY})
+        for (const std::int32_t id : {kPropStateGradientRadius, kPropStateGradientCenterX, kPropStateGradientCenterY})
             AddItemProperty(*s, id, StateValue(state, id));
-        AddItemProperty(*s, S::PropGradientColors, StateValue(state, S::PropGradientColors));
+        AddItemProperty(*s, kPropStateFillGradientColors, StateValue(state, kPropStateFillGradientColors));
     }
     if (r.font) {
-        AddItemProperty(*s, S::PropFont, StateValue(state, S::PropFont));
-        AddItemProperty(*s, S::PropFontSize, StateValue(state, S::PropFontSize));
+        AddItemProperty(*s, kPropStateFont, StateValue(state, kPropStateFont));
+        AddItemProperty(*s, kPropStateFontSize, StateValue(state, kPropStateFontSize));
     } else if (r.secondaryFont) {
-        AddItemProperty(*s, S::PropFont, StateValue(state, S::PropSecondaryFont));
-        AddItemProperty(*s, S::PropFontSize, StateValue(state, S::PropSecondaryFontSize));
+        AddItemProperty(*s, kPropStateFont, StateValue(state, kPropStateSecondaryFont));
+        AddItemProperty(*s, kPropStateFontSize, StateValue(state, kPropStateSecondaryFontSize));
     } else {
-        AddItemProperty(*s, S::PropFont, VARIANT::Bstr(""));
-        AddItemProperty(*s, S::PropFontSize, VARIANT::I2(0));
+        AddItemProperty(*s, kPropStateFont, VARIANT::Bstr(""));
+        AddItemProperty(*s, kPropStateFontSize, VARIANT::I2(0));
     }
-    AddItemProperty(*s, S::PropTextColor, StateColour(state, S::PropTextColor));
-    AddItemProperty(*s, S::PropText, VARIANT::Bstr(r.text));
+    AddItemProperty(*s, kPropStateTextColor, StateColour(state, kPropStateTextColor));
+    AddItemProperty(*s, kPropStateText, VARIANT::Bstr(r.text));
     if (r.justification >= 0)
-        AddItemProperty(*s, S::PropTextJustification, VARIANT::I2(static_cast<std::int16_t>(r.justification)));
-    AddItemProperty(*s, S::PropTextEffect, StateValue(state, S::PropTextEffect));
-    AddItemProperty(*s, S::PropTextEffectColor, StateColour(state, S::PropTextEffectColor));
+        AddItemProperty(*s, kPropStateTextJustification, VARIANT::I2(static_cast<std::int16_t>(r.justification)));
+    AddItemProperty(*s, kPropStateTextEffect, StateValue(state, kPropStateTextEffect));
+    AddItemProperty(*s, kPropStateTextEffectColor, StateColour(state, kPropStateTextEffectColor));
     if (r.bitmap) {
-        auto* bitmaps = new CQ7DataModelItem(kItemBitmaps);
-        AddItemProperty(*bitmaps, S::PropBitmapFileName, VARIANT::Bstr(kListImage));
-        AddItemProperty(*bitmaps, S::PropBitmapJustification, VARIANT::I2(10));
+        auto* bitmaps = new CQ7DataModelItem(kPropStateBitmaps);
+        AddItemProperty(*bitmaps, kPropBitmapBitmap, VARIANT::Bstr(kListImage));
+        AddItemProperty(*bitmaps, kPropBitmapJustification, VARIANT::I2(10));
         s->AddChild(bitmaps);
     }
     button->AddChild(s);
@@ -172,8 +172,8 @@ std::unique_ptr<CQ7DataModelItem> BuildOverlayItemData(const CFGRect& rect, cons
     r.justification = 5;
     auto item = Build(r, rect, state);
     // The gradient values of the state travel along.
-    CQ7DataModelItem* s = item->FindChild(kItemState);
-    for (const std::int32_t id : {S::PropGradientRadius, S::PropGradientCenterX, S::PropGradientCenterY})
+    CQ7DataModelItem* s = item->FindChild(kPropStateState);
+    for (const std::int32_t id : {kPropStateGradientRadius, kPropStateGradientCenterX, kPropStateGradientCenterY})
         AddItemProperty(*s, id, StateValue(state, id));
     return item;
 }
@@ -288,9 +288,9 @@ HRESULT CFGListViewOverlay::Build(std::int32_t panelId, std::int32_t pageId, CFG
     std::int32_t redraw = 0;
     CFGButton& child = *m_children.at(1);
     if (m_listView->GetAddressPort(&port) == S_OK)
-        child.SetProperty(0x32A, &port, &redraw);
+        child.SetProperty(kPropButtonAddressPort, &port, &redraw);
     if (m_listView->GetAddressCode(&code) == S_OK)
-        child.SetProperty(0x32B, &code, &redraw);
+        child.SetProperty(kPropButtonAddressCode, &code, &redraw);
     return hr;
 }
 

@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/CFGPopupPage.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -8,21 +9,6 @@
 namespace {
 
 constexpr const char* kTraceFile = "FGPopupPage";
-
-enum : std::int32_t {
-    kPropertyId = 0x202,
-    kPropertyPopupType = 0x204,
-    kPropertyName = 0x205,
-    kPropertyModal = 0x210,
-    kPropertyName2 = 0x21F,
-    kPropertyAddressPort = 0x21A,
-    kPropertyChannelCode = 0x21D,
-    kPropertyWindowType = 0x223,
-    kPropertyAppWindowId = 0x224,
-    kPropertyButton = 0x301,
-    kPropertyState = 0x401,
-    kButtonAddressPort = 0x32A,
-};
 
 void Trace(int line, const char* text)
 {
@@ -119,32 +105,32 @@ HRESULT CFGPopupPage::LoadChild(CQ7DataModelItem* child)
     const std::int32_t id = child->PropertyId();
     std::int64_t number = 0;
     switch (id) {
-    case kPropertyId:
+    case kPropPageId:
         if (value.GetInteger(number))
             SetButtonIdField(static_cast<std::int32_t>(number));
         break;
-    case kPropertyPopupType:
+    case kPropPagePopupType:
         if (value.GetInteger(number) && number == kPopupTypeApplicationWindow)
             m_appWindow = 1;
         break;
-    case kPropertyName:
-    case kPropertyName2:
+    case kPropPageName:
+    case kPropPagePopupName:
         if (value.vt() == VT_BSTR)
             m_name = value.bstrVal();
         break;
-    case kPropertyModal:
+    case kPropPageModal:
         if (value.vt() == VT_BOOL)
             m_modal = value.boolVal() != 0 ? 1 : 0;
         break;
-    case kPropertyWindowType:
+    case kPropPageWindowType:
         if (m_appWindow && value.vt() == VT_I2)
             m_appWindowType = value.iVal();
         break;
-    case kPropertyAppWindowId:
+    case kPropPageAppWindowId:
         if (m_appWindow && value.vt() == VT_BSTR)
             m_appWindowId = value.bstrVal();
         break;
-    case kPropertyButton: {
+    case kPropButtonButton: {
         std::unique_ptr<CFGButton> button;
         try {
             button = std::make_unique<CFGButton>(GetPanelId(), GetButtonId(), GetOwnerView());
@@ -159,7 +145,7 @@ HRESULT CFGPopupPage::LoadChild(CQ7DataModelItem* child)
             Trace(__LINE__, "ERROR: Unable to read the button data\n");
         break;
     }
-    case kPropertyState: {
+    case kPropStateState: {
         if (GetCurrentState() == nullptr) {
             AddState(std::make_unique<CFGButtonState>(GetPanelId()), 1);
             SetDisplayState(1);
@@ -171,14 +157,14 @@ HRESULT CFGPopupPage::LoadChild(CQ7DataModelItem* child)
         if (m_appWindow) {
             // An application window is drawn on opaque white whatever the item says.
             std::int32_t changed = 0;
-            state->SetProperty(CFGButtonState::PropFillColor, VARIANT::I4(-1), &changed);
+            state->SetProperty(kPropStateFillColor, VARIANT::I4(-1), &changed);
         }
         break;
     }
     default:
-        if (id >= kPropertyAddressPort && id <= kPropertyChannelCode) {
+        if (id >= kPropPageAddressPort && id <= kPropPageChannelCode) {
             std::int32_t redraw = 0;
-            SetProperty(kButtonAddressPort + (id - kPropertyAddressPort), &value, &redraw);
+            SetProperty(kPropButtonAddressPort + (id - kPropPageAddressPort), &value, &redraw);
         }
         break;
     }

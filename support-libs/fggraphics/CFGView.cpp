@@ -16,17 +16,6 @@ namespace {
 
 constexpr const char* kTraceFile = "FGView";
 
-enum : std::int32_t {
-    kPropertyPageId = 0x202,
-    kPropertyAddressPort = 0x21A,
-    kPropertyAddress = 0x21B,
-    kPropertyChannelPort = 0x21C,
-    kPropertyChannel = 0x21D,
-    kPropertyButton = 0x301,
-    kPropertyState = 0x401,
-    kButtonAddressPort = 0x32A,
-};
-
 // Surfaces larger than this (bytes of one surface) are never allocated.
 constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{1} << 30;
 
@@ -364,23 +353,23 @@ HRESULT CFGView::LoadPage(CQ7DataModelItem* item)
                 value = VARIANT::Bstr(std::string());
             const std::int32_t id = child->PropertyId();
             std::int64_t number = 0;
-            if (id == kPropertyPageId) {
+            if (id == kPropPageId) {
                 if (value.GetInteger(number))
                     m_pageId = static_cast<std::int32_t>(number);
-            } else if (id >= kPropertyAddressPort && id <= kPropertyChannel) {
+            } else if (id >= kPropPageAddressPort && id <= kPropPageChannelCode) {
                 std::int32_t* fields[] = {&m_addressPort, &m_addressCode, &m_channelPort, &m_channelCode};
                 if (value.GetInteger(number))
-                    *fields[id - kPropertyAddressPort] = static_cast<std::int32_t>(number);
+                    *fields[id - kPropPageAddressPort] = static_cast<std::int32_t>(number);
                 std::int32_t redraw = 0;
-                m_pageButton->SetProperty(kButtonAddressPort + (id - kPropertyAddressPort), &value, &redraw);
-            } else if (id == kPropertyButton) {
+                m_pageButton->SetProperty(kPropButtonAddressPort + (id - kPropPageAddressPort), &value, &redraw);
+            } else if (id == kPropButtonButton) {
                 auto button = std::make_unique<CFGButton>(m_panelId, m_pageId, this);
                 button->SetPageLimits(m_pageWidth, m_pageHeight);
                 button->SetProjectFolder(m_projectFolder);
                 last = button->LoadFromDataModel(child);
                 if (FAILED(last) || FAILED(last = AddLoadedButton(std::move(button))))
                     Trace(__LINE__, "FGView: ERROR: Unable to read the button data\n");
-            } else if (id == kPropertyState) {
+            } else if (id == kPropStateState) {
                 CFGButtonState* state = m_pageButton->GetCurrentState();
                 if (state == nullptr) {
                     auto fresh = std::make_unique<CFGButtonState>(m_panelId);
@@ -400,7 +389,7 @@ HRESULT CFGView::LoadPage(CQ7DataModelItem* item)
                         SUCCEEDED(docs->GetProperty(kPropPagePopupType, &type, m_panelId, m_pageId, 0, 0, -1, 0)) &&
                         type.GetInteger(popupType) && popupType == CFGPopupPage::kPopupTypeApplicationWindow) {
                         std::int32_t changed = 0;
-                        state->SetProperty(CFGButtonState::PropFillColor, VARIANT::I4(-1), &changed);
+                        state->SetProperty(kPropStateFillColor, VARIANT::I4(-1), &changed);
                     }
                 }
                 m_pageButton->SetDirty(1);

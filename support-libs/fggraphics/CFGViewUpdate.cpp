@@ -1,6 +1,7 @@
 // The page view's property-update entry points, state reloads, colour
 // refreshes and selection marks: each passes a change on to its render object
 // and queues what must be redrawn.
+#include "model/core/PropertyIds.h"
 #include "support-libs/fggraphics/CFGView.h"
 
 #include "platform/Trace.h"
@@ -8,20 +9,6 @@
 namespace {
 
 constexpr const char* kTraceFile = "FGView";
-
-enum : std::int32_t {
-    kPageId = 0x202,
-    kName = 0x205,
-    kLeft = 0x208,
-    kTop = 0x209,
-    kWidth = 0x20A,
-    kHeight = 0x20B,
-    kModal = 0x210,
-    kAddressPort = 0x21A,
-    kChannel = 0x21D,
-    kAppWindowType = 0x223,
-    kButtonAddressPort = 0x32A,
-};
 
 void Trace(int line, const char* text)
 {
@@ -32,8 +19,10 @@ void Trace(int line, const char* text)
 // The state properties a page or popup page passes on to its own state.
 bool IsPageStateProperty(std::int32_t id)
 {
-    return id == 0x401 || (id >= 0x404 && id <= 0x40B) || (id >= 0x40D && id <= 0x414) ||
-           (id >= 0x41A && id <= 0x421) || (id >= 0x425 && id <= 0x429);
+    return id == kPropStateState || (id >= kPropStateNumber && id <= kPropStateFillGradientColors) ||
+           (id >= kPropStateGradientRadius && id <= kPropStateVideoFill) ||
+           (id >= kPropStateFont && id <= kPropStateWordWrap) ||
+           (id >= kPropStateSound && id <= kPropStateStretchSetupImages);
 }
 
 CFGRect Bounds(const CFGButton& b)
@@ -57,16 +46,16 @@ HRESULT CFGView::UpdatePageProperty(std::int32_t propertyId, const VARIANT& valu
     HRESULT result = S_OK;
     try {
         std::int64_t number = 0;
-        if (propertyId == kPageId) {
+        if (propertyId == kPropPageId) {
             if (value.GetInteger(number))
                 m_pageId = static_cast<std::int32_t>(number);
-        } else if (propertyId == kWidth || propertyId == kHeight || propertyId == kAppWindowType) {
+        } else if (propertyId == kPropPageWidth || propertyId == kPropPageHeight || propertyId == kPropPageWindowType) {
             *redraw = 1;
-        } else if (propertyId >= kAddressPort && propertyId <= kChannel) {
+        } else if (propertyId >= kPropPageAddressPort && propertyId <= kPropPageChannelCode) {
             std::int32_t* fields[] = {&m_addressPort, &m_addressCode, &m_channelPort, &m_channelCode};
             if (value.GetInteger(number))
-                *fields[propertyId - kAddressPort] = static_cast<std::int32_t>(number);
-            m_pageButton->SetProperty(kButtonAddressPort + (propertyId - kAddressPort), &value, redraw);
+                *fields[propertyId - kPropPageAddressPort] = static_cast<std::int32_t>(number);
+            m_pageButton->SetProperty(kPropButtonAddressPort + (propertyId - kPropPageAddressPort), &value, redraw);
         } else if (IsPageStateProperty(propertyId)) {
             result = m_pageButton->SetStateProperty(1, propertyId, value, redraw);
         }
@@ -75,7 +64,7 @@ HRESULT CFGView::UpdatePageProperty(std::int32_t propertyId, const VARIANT& valu
         return E_FAIL;
     }
     if (*redraw == 1) {
-        if (propertyId == kWidth || propertyId == kHeight)
+        if (propertyId == kPropPageWidth || propertyId == kPropPageHeight)
             m_pageButton->DropStateCaches();
         InvalidateAll();
     }
@@ -158,7 +147,7 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
         const bool hasNumber = value.GetInteger(number);
         const auto n16 = [&] { return static_cast<std::int32_t>(static_cast<std::int16_t>(number)); };
         switch (propertyId) {
-        case kLeft:
+        case kPropPageLeft:
             if (hasNumber) {
                 const std::int32_t w = popup->right - popup->left;
                 popup->left = n16();
@@ -166,7 +155,7 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
                 *redraw = 1;
             }
             break;
-        case kTop:
+        case kPropPageTop:
             if (hasNumber) {
                 const std::int32_t h = popup->bottom - popup->top;
                 popup->top = n16();
@@ -174,10 +163,10 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
                 *redraw = 1;
             }
             break;
-        case kWidth:
-        case kHeight:
+        case kPropPageWidth:
+        case kPropPageHeight:
             if (hasNumber && number > 0 && number <= kMaxPageSide) {
-                if (propertyId == kWidth)
+                if (propertyId == kPropPageWidth)
                     popup->right = popup->left + static_cast<std::int32_t>(number) - 1;
                 else
                     popup->bottom = popup->top + static_cast<std::int32_t>(number) - 1;
@@ -187,11 +176,11 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
                     state->DropCachedFill();
             }
             break;
-        case kPageId:
+        case kPropPageId:
             if (hasNumber)
                 popup->SetPopupId(static_cast<std::int32_t>(number));
             break;
-        case kName:
+        case kPropPageName:
             if (value.vt() == VT_BSTR) {
                 const std::int32_t wasAppWindow = popup->IsAppWindow();
                 popup->SetName(value.bstrVal());
@@ -199,7 +188,7 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
                     *redraw = 1;
             }
             break;
-        case kModal:
+        case kPropPageModal:
             if (value.vt() == VT_BOOL || hasNumber) {
                 const std::int32_t wasAppWindow = popup->IsAppWindow();
                 popup->SetModal(value.vt() == VT_BOOL ? value.boolVal() != 0 : number != 0);
@@ -207,15 +196,15 @@ HRESULT CFGView::UpdatePopupPageProperty(std::int32_t popupId, std::int32_t prop
                     *redraw = 1;
             }
             break;
-        case kAppWindowType:
+        case kPropPageWindowType:
             if (hasNumber)
                 popup->SetAppWindowType(static_cast<std::int16_t>(number));
             *redraw = 1;
             break;
         default:
-            if (propertyId >= kAddressPort && propertyId <= kChannel) {
+            if (propertyId >= kPropPageAddressPort && propertyId <= kPropPageChannelCode) {
                 std::int32_t ignored = 0;
-                popup->SetProperty(kButtonAddressPort + (propertyId - kAddressPort), &value, &ignored);
+                popup->SetProperty(kPropButtonAddressPort + (propertyId - kPropPageAddressPort), &value, &ignored);
                 if (m_showButtonInfo)
                     *redraw = 1;
             } else if (IsPageStateProperty(propertyId)) {

@@ -2,6 +2,7 @@
 // unhandled commands disabled, toolbars, panes, placement, New, and the
 // close procedure's order.
 // The panel's header comes before Qt's keyword macros.
+#include "app/MenuCommandIds.h"
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
 #include "model/panel/CQ7Page.h"
@@ -63,7 +64,7 @@ struct MenuRow {
     const char* text;
 };
 const MenuRow kRows[] = {
-#define RVL_MENU_ITEM(menu, submenu, id, text) {menu, submenu, id, text},
+#define RVL_MENU_ITEM(menu, submenu, name, id, text) {menu, submenu, name, text},
 #include "app/MainMenu.def"
 #undef RVL_MENU_ITEM
 };
@@ -184,7 +185,7 @@ TEST_F(MainFrameTest, EachMenuLevelListsACommandOnceAndTheSubmenusHoldTheirComma
               (std::vector<std::uint32_t>{33001, 33002, 33003}));
 
     // A GoTo command shows its pane and gives it the focus.
-    QDockWidget* manager = frame->Pane(CMainFrame::kStateManagerPane);
+    QDockWidget* manager = frame->Pane(ID_VIEW_STATE_MANAGER);
     ASSERT_FALSE(manager->isVisible());
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -236,12 +237,12 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
         bool floating;
     };
     const std::vector<Row> rows = {
-        {CMainFrame::kWorkspacePane, "Workspace", Qt::LeftDockWidgetArea, true, false},
-        {CMainFrame::kPropertiesPane, "Properties", Qt::LeftDockWidgetArea, true, false},
-        {CMainFrame::kStateManagerPane, "State Manager", Qt::BottomDockWidgetArea, false, false},
-        {CMainFrame::kTransferStatusPane, "Transfer Status", Qt::BottomDockWidgetArea, false, false},
-        {CMainFrame::kButtonPreviewPane, "Button Preview", Qt::RightDockWidgetArea, false, true},
-        {CMainFrame::kMagnifierPane, "Magnifier", Qt::RightDockWidgetArea, false, true},
+        {ID_VIEW_WORKSPACE, "Workspace", Qt::LeftDockWidgetArea, true, false},
+        {ID_VIEW_PROPERTIES, "Properties", Qt::LeftDockWidgetArea, true, false},
+        {ID_VIEW_STATE_MANAGER, "State Manager", Qt::BottomDockWidgetArea, false, false},
+        {ID_VIEW_TRANSFER_STATUS, "Transfer Status", Qt::BottomDockWidgetArea, false, false},
+        {ID_VIEW_BUTTON_PREVIEW, "Button Preview", Qt::RightDockWidgetArea, false, true},
+        {ID_VIEW_MAGNIFIER, "Magnifier", Qt::RightDockWidgetArea, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
@@ -256,16 +257,16 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
     }
     // Properties sits below Workspace.
     QApplication::processEvents();
-    EXPECT_GT(frame->Pane(CMainFrame::kPropertiesPane)->y(), frame->Pane(CMainFrame::kWorkspacePane)->y());
+    EXPECT_GT(frame->Pane(ID_VIEW_PROPERTIES)->y(), frame->Pane(ID_VIEW_WORKSPACE)->y());
     // The View commands show and hide their panes.
-    ASSERT_TRUE(frame->RunCommand(CMainFrame::kStateManagerPane));
-    EXPECT_TRUE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Command(CMainFrame::kStateManagerPane)->isChecked(); }, 5000));
-    ASSERT_TRUE(frame->RunCommand(CMainFrame::kStateManagerPane));
-    EXPECT_FALSE(frame->Pane(CMainFrame::kStateManagerPane)->isVisible());
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_STATE_MANAGER));
+    EXPECT_TRUE(frame->Pane(ID_VIEW_STATE_MANAGER)->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Command(ID_VIEW_STATE_MANAGER)->isChecked(); }, 5000));
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_STATE_MANAGER));
+    EXPECT_FALSE(frame->Pane(ID_VIEW_STATE_MANAGER)->isVisible());
     // A floating pane shows as a window of its own, as large as it was placed.
-    ASSERT_TRUE(frame->RunCommand(CMainFrame::kButtonPreviewPane));
-    QDockWidget* preview = frame->Pane(CMainFrame::kButtonPreviewPane);
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_BUTTON_PREVIEW));
+    QDockWidget* preview = frame->Pane(ID_VIEW_BUTTON_PREVIEW);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->isFloating());
     EXPECT_TRUE(preview->isWindow());
@@ -411,11 +412,11 @@ TEST_F(MainFrameTest, ARecentFileThatIsGoneLeavesTheList)
     app->AddToRecentFiles(folder.File("broken.zu5"));
     ASSERT_EQ(app->GetRecentFiles().size(), 2u);
     frame->RefreshRecentFileMenu();
-    ASSERT_NE(frame->Command(CRavlin5::kFirstRecentFileCommand + 1), nullptr);
+    ASSERT_NE(frame->Command(ID_FILE_MRU_FILE1 + 1), nullptr);
     // The damaged one stays after its failure; the gone one is removed.
-    EXPECT_TRUE(app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand));
+    EXPECT_TRUE(app->OnOpenRecentFile(ID_FILE_MRU_FILE1));
     EXPECT_EQ(app->GetRecentFiles().size(), 2u);
-    EXPECT_TRUE(app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand + 1));
+    EXPECT_TRUE(app->OnOpenRecentFile(ID_FILE_MRU_FILE1 + 1));
     ASSERT_EQ(app->GetRecentFiles().size(), 1u);
     EXPECT_EQ(app->GetRecentFiles()[0], folder.File("broken.zu5"));
     EXPECT_EQ(prompt.messages.size(), 2u);

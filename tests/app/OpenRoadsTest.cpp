@@ -8,6 +8,7 @@
 #include "ArchiveMembers.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "platform/settings/CSettingsStore.h"
@@ -168,7 +169,7 @@ TEST_F(OpenRoadsTest, FileOpenRecentFilesAndDropReportTheSameMessage)
         Check(f, i, [&] { EXPECT_TRUE(frame->RunCommand(kFileOpen)); });
 
         app->AddToRecentFiles(f.path);
-        Check(f, i, [&] { app->OnOpenRecentFile(CRavlin5::kFirstRecentFileCommand); });
+        Check(f, i, [&] { app->OnOpenRecentFile(ID_FILE_MRU_FILE1); });
         // Only a file that is gone leaves the list.
         const std::vector<std::string>& recent = app->GetRecentFiles();
         const bool listed = !recent.empty() && recent.front() == f.path;

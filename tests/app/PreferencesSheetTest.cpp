@@ -5,6 +5,7 @@
 // external editors and the actual-size zoom's monitor size.
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
+#include "app/MenuCommandIds.h"
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -60,7 +61,7 @@ namespace {
 using Ravlin5::CRVLPreferencesSheet;
 using RavlinTestSupport::ScopedTempFolder;
 
-constexpr std::uint32_t kPreferences = CMainFrame::kPreferencesCommand;
+constexpr std::uint32_t kPreferences = ID_EDIT_PREFERENCES;
 constexpr const char* kKey = CPreferences::kKey;
 
 class Prompt : public AppTest::ScriptedPrompt {

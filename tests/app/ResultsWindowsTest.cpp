@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/CResultsSlots.h"
+#include "app/MenuCommandIds.h"
 #include "model/core/CUserPrompt.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
@@ -188,7 +189,7 @@ TEST_F(ResultsWindowsTest, NothingToReportClosingAndTheCommand)
 {
     Start();
     // Without a source the command has no handler.
-    EXPECT_FALSE(frame->RunCommand(CMainFrame::kErrorsReport));
+    EXPECT_FALSE(frame->RunCommand(ID_ERRORS_REPORT));
     UseReportSource();
     // Panel ids of 0 and below do nothing; a panel without findings gives
     // the message and no window.
@@ -221,7 +222,7 @@ TEST_F(ResultsWindowsTest, NothingToReportClosingAndTheCommand)
     EXPECT_EQ(frame->OnResultsWindowClosed(1081), 0);
 
     // The command reports on the first indicated panel: none here, so nothing.
-    EXPECT_TRUE(frame->RunCommand(CMainFrame::kErrorsReport));
+    EXPECT_TRUE(frame->RunCommand(ID_ERRORS_REPORT));
     EXPECT_EQ(Report(), nullptr);
 }
 

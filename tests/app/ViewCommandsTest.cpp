@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/CViewCommands.h"
+#include "app/MenuCommandIds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "platform/settings/CSettingsStore.h"
@@ -234,10 +235,10 @@ TEST_F(ViewCommandsTest, TheWindowListShowsNineWindowsAndThenMoreWindows)
     for (int i = 2; i <= 9; ++i) OpenNewPage(panel, "Page " + std::to_string(i));
     ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 9);
     EXPECT_EQ(listed(), 9);
-    EXPECT_EQ(frame->Command(CViewCommands::kMoreWindows), nullptr);
+    EXPECT_EQ(frame->Command(ID_WINDOW_LIST), nullptr);
     for (int i = 10; i <= 12; ++i) OpenNewPage(panel, "Page " + std::to_string(i));
     EXPECT_EQ(listed(), 9);
-    QAction* more = frame->Command(CViewCommands::kMoreWindows);
+    QAction* more = frame->Command(ID_WINDOW_LIST);
     ASSERT_NE(more, nullptr);
     EXPECT_EQ(more->text(), QStringLiteral("More Windows..."));
     EXPECT_EQ(windowMenu->actions().back(), more);

@@ -1,6 +1,7 @@
 #include "ui/shell/CChildFrame.h"
 
 #include "model/core/CUserPrompt.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "support-libs/fggraphics/CBorderCache.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t kPropPanelType = 275;
-constexpr std::int32_t kPropScreenWidth = 305;
-constexpr std::int32_t kPropScreenHeight = 306;
-constexpr std::int32_t kPropPanelTypeScreenSize = 0x160f;
 
 // The monitor-size question is asked once in a run.
 bool g_askedForMonitorSize = false;
@@ -193,7 +190,7 @@ double CChildFrame::ActualSize()
     std::int32_t monitor = m_view->CurrentPreferences().monitorSize;
     std::int32_t panelSize = 0;
     VARIANT type, value;
-    if (dm != nullptr && dm->GetProperty(kPropPanelType, &type, panelId, 0, 0, 0, -1, 0) == S_OK &&
+    if (dm != nullptr && dm->GetProperty(kPropPanelPanelType, &type, panelId, 0, 0, 0, -1, 0) == S_OK &&
         type.vt() == VT_BSTR) {
         const std::string name = type.bstrVal();
         if (dm->GetPanelTypeProperty(kPropPanelTypeScreenSize, &value, &name) == S_OK) panelSize = Integer(value);
@@ -209,8 +206,8 @@ double CChildFrame::ActualSize()
         if (monitor == 0) return m_zoom;
     }
     VARIANT width, height;
-    if (dm->GetProperty(kPropScreenWidth, &width, panelId, 0, 0, 0, -1, 0) != S_OK ||
-        dm->GetProperty(kPropScreenHeight, &height, panelId, 0, 0, 0, -1, 0) != S_OK)
+    if (dm->GetProperty(kPropPanelScreenWidth, &width, panelId, 0, 0, 0, -1, 0) != S_OK ||
+        dm->GetProperty(kPropPanelScreenHeight, &height, panelId, 0, 0, 0, -1, 0) != S_OK)
         return m_zoom;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return m_zoom;

@@ -7,11 +7,13 @@
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGPopupPage.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,20 +22,6 @@ namespace {
 
 constexpr std::int32_t kStateClipboardKind = 7;
 constexpr std::int32_t kPropertyClipboardKind = 8;
-constexpr std::int32_t kPropStateCount = 790;
-constexpr std::int32_t kPropStateNumber = 1028;
-constexpr std::int32_t kPropBitmapCount = 1048;
-constexpr std::int32_t kPropBitmaps = 1049;
-constexpr std::int32_t kPropBitmap = 1281;
-constexpr std::int32_t kPropBitmapJustification = 1283;
-constexpr std::int32_t kPropBitmapXOffset = 1284;
-constexpr std::int32_t kPropBitmapYOffset = 1285;
-constexpr std::int32_t kPropAppParameters = 550;
-constexpr std::int32_t kPropAppParameter = 551;
-constexpr std::int32_t kPropAppParameterType = 552;
-constexpr std::int32_t kPropAppParameterValue = 553;
-constexpr std::int32_t kPropAppWindowId = 548;
-constexpr std::int32_t kCommandTypeAppParameters = 21;
 constexpr std::int32_t kPopupTypeAppWindow = 3;
 constexpr std::int32_t kLastPageId = 501;
 constexpr std::int32_t kNotDragged = 2;
@@ -223,7 +211,8 @@ std::int32_t CDVDropTarget::DecideEffect(EHit hit, CFGButton* button, CFGPopupPa
             if (S || sp) {
                 effect = kEffectNone;
             } else if (m_properties && m_propertyItems && !m_propertyItems->targets.empty()) {
-                static const std::int32_t kAllowed[] = {517, 520, 521, 522, 523, 547, 550};
+                static const std::int32_t kAllowed[] = {kPropPageName, kPropPageLeft, kPropPageTop, kPropPageWidth,
+                                                        kPropPageHeight, kPropPageWindowType, kPropPageAppParameters};
                 const std::int32_t first = m_propertyItems->targets.front().ExtraTag();
                 bool allowed = false;
                 for (std::int32_t id : kAllowed) allowed |= id == first;
@@ -325,7 +314,8 @@ HRESULT CDVDropTarget::ShowDroppedPopupPages(CDragItemInfo* popupItems)
     for (CTargID& target : popupItems->targets) {
         target.SetExtraTag(0);
         if (target.PanelID() != m_view->GetPanelId() || m_view->GetPageId() >= kLastPageId) continue;
-        result = m_viewController->ProcessRequest(197, {target}, m_view->GetPanelId(), m_view->GetPageId());
+        result =
+            m_viewController->ProcessRequest(VC_HINT_SHOW_POPUPS, {target}, m_view->GetPanelId(), m_view->GetPageId());
         if (result != S_OK) break;
     }
     return result;
@@ -366,7 +356,7 @@ HRESULT CDVDropTarget::DropStates(CDragItemInfo* stateItems, CFGPopupPage* popup
     std::int32_t count = 1;
     if (buttonId >= 1) {
         VARIANT v;
-        hr = m_docManager->GetProperty(kPropStateCount, &v, panelId, holder, buttonId, 0, -1, 0);
+        hr = m_docManager->GetProperty(kPropButtonStateCount, &v, panelId, holder, buttonId, 0, -1, 0);
         if (hr != S_OK) return hr;
         count = IntegerOf(v);
         if (count < 1) return E_FAIL;
@@ -402,8 +392,8 @@ HRESULT CDVDropTarget::AddBitmapCopy(std::unique_ptr<CQ8Command>* root, const CT
     const std::int32_t srcPanel = source.PanelID(), srcHolder = HolderOf(source), srcButton = source.ButtonID(),
                        srcState = source.StateID();
     VARIANT countValue;
-    HRESULT hr = m_docManager->GetProperty(kPropBitmapCount, &countValue, srcPanel, srcHolder, srcButton, srcState, -1,
-                                           0);
+    HRESULT hr = m_docManager->GetProperty(kPropStateBitmapEntryCount, &countValue, srcPanel, srcHolder, srcButton,
+                                           srcState, -1, 0);
     if (hr != S_OK) return hr;
     const std::int32_t entries = IntegerOf(countValue);
     for (std::int32_t s = 1; s <= stateCount; ++s) {
@@ -416,9 +406,9 @@ HRESULT CDVDropTarget::AddBitmapCopy(std::unique_ptr<CQ8Command>* root, const CT
         if ((hr = CCommandBuilder::Append(root, std::move(destroy))) != S_OK) return hr;
         for (std::int32_t e = 1; e <= entries; ++e) {
             VARIANT file;
-            hr = m_docManager->GetProperty(kPropBitmap, &file, srcPanel, srcHolder, srcButton, srcState, -1, e);
+            hr = m_docManager->GetProperty(kPropBitmapBitmap, &file, srcPanel, srcHolder, srcButton, srcState, -1, e);
             if (hr != S_OK) return hr;
-            hr = entryCommand(CA_Create).Property(kPropBitmap).Value(file).AppendTo(root);
+            hr = entryCommand(CA_Create).Property(kPropBitmapBitmap).Value(file).AppendTo(root);
             if (hr != S_OK) return hr;
             for (std::int32_t property : {kPropBitmapJustification, kPropBitmapXOffset, kPropBitmapYOffset}) {
                 VARIANT value;
@@ -452,7 +442,7 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
     std::int32_t stateCount = 1;
     if (level == kLevelButton) {
         VARIANT v;
-        const HRESULT hr = m_docManager->GetProperty(kPropStateCount, &v, panelId, holder, buttonId, 0, -1, 0);
+        const HRESULT hr = m_docManager->GetProperty(kPropButtonStateCount, &v, panelId, holder, buttonId, 0, -1, 0);
         if (hr != S_OK) return hr;
         stateCount = IntegerOf(v);
     }
@@ -465,7 +455,7 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
             const bool known = FindPropertyDescriptor(u, &entry) == S_OK && entry != nullptr;
             if (known && entry->listed == kNotDragged) continue;
             HRESULT hr = S_OK;
-            if (u == kPropBitmaps) {
+            if (u == kPropStateBitmaps) {
                 if ((hr = AddBitmapCopy(&root, row, holder, buttonId, stateCount)) != S_OK) return hr;
                 continue;
             }
@@ -480,37 +470,42 @@ HRESULT CDVDropTarget::DropProperties(CDragItemInfo* propertyItems, CFGPopupPage
                     if ((hr = set.State(s).AppendTo(&root)) != S_OK) return hr;
                 continue;
             }
-            if (u == kPropAppParameters && level == kLevelPopupPage) {
+            if (u == kPropPageAppParameters && level == kLevelPopupPage) {
                 // Parameters move only between windows of the same application.
                 VARIANT sourceId, targetId;
-                if (m_docManager->GetProperty(kPropAppWindowId, &sourceId, row.PanelID(), HolderOf(row), 0, 0, -1, 0) !=
-                        S_OK ||
-                    m_docManager->GetProperty(kPropAppWindowId, &targetId, panelId, holder, 0, 0, -1, 0) != S_OK ||
+                if (m_docManager->GetProperty(kPropPageAppWindowId, &sourceId, row.PanelID(), HolderOf(row), 0, 0, -1,
+                                              0) != S_OK ||
+                    m_docManager->GetProperty(kPropPageAppWindowId, &targetId, panelId, holder, 0, 0, -1, 0) != S_OK ||
                     sourceId.vt() != VT_BSTR || targetId.vt() != VT_BSTR || sourceId.bstrVal() != targetId.bstrVal())
                     return 1;
-                CQ7DataModelItem parameters(kPropAppParameters);
+                CQ7DataModelItem parameters(kPropPageAppParameters);
                 if ((hr = m_docManager->GetAppWindowParameters(&parameters, row.PanelID(), HolderOf(row))) != S_OK)
                     return hr;
-                const CQ7DataModelItem* list = parameters.FindChild(kPropAppParameters);
+                const CQ7DataModelItem* list = parameters.FindChild(kPropPageAppParameters);
                 if (list == nullptr) list = &parameters;
                 const auto parametersOf = [&](std::int32_t action) {
-                    return CCommandBuilder(action, kCommandTypeAppParameters).Panel(panelId).Page(holder);
+                    return CCommandBuilder(action, CT_AppWindow).Panel(panelId).Page(holder);
                 };
-                if ((hr = parametersOf(CA_Destroy).Property(kPropAppParameters).AppendTo(&root)) != S_OK) return hr;
+                if ((hr = parametersOf(CA_Destroy).Property(kPropPageAppParameters).AppendTo(&root)) != S_OK) return hr;
                 for (std::int32_t i = 0; i < list->ChildCount(); ++i) {
                     const CQ7DataModelItem* parameter = list->ChildAt(i);
-                    if (parameter->PropertyId() != kPropAppParameter || parameter->Value().vt() != VT_BSTR) continue;
+                    if (parameter->PropertyId() != kPropPageAppParameter || parameter->Value().vt() != VT_BSTR)
+                        continue;
                     const std::string name = parameter->Value().bstrVal();
-                    hr = parametersOf(CA_Create).Property(kPropAppParameter).Value(VARIANT::Bstr(name)).AppendTo(&root);
+                    hr = parametersOf(CA_Create)
+                             .Property(kPropPageAppParameter)
+                             .Value(VARIANT::Bstr(name))
+                             .AppendTo(&root);
                     if (hr != S_OK) return hr;
                     for (std::int32_t j = 0; j < parameter->ChildCount(); ++j) {
                         const CQ7DataModelItem* part = parameter->ChildAt(j);
-                        if (part->PropertyId() != kPropAppParameterType && part->PropertyId() != kPropAppParameterValue)
+                        if (part->PropertyId() != kPropPageAppParameterType &&
+                            part->PropertyId() != kPropPageAppParameterValue)
                             continue;
                         auto set = parametersOf(CA_SetValue).Property(part->PropertyId()).Value(part->Value()).Make();
                         CQ7DataModelItem* data = nullptr;
                         if (set->GetDataItem(&data) != S_OK || data == nullptr) return E_POINTER;
-                        auto owner = std::make_unique<CQ7DataModelItem>(kPropAppParameter);
+                        auto owner = std::make_unique<CQ7DataModelItem>(kPropPageAppParameter);
                         VARIANT ownerName = VARIANT::Bstr(name);
                         owner->SetValue(&ownerName);
                         if ((hr = data->AddChild(owner.get())) != S_OK) return hr;

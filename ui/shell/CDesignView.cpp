@@ -1,23 +1,18 @@
 #include "ui/shell/CDesignView.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/shell/CDVDropTarget.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::int32_t kPropPanelType = 275;
-constexpr std::int32_t kPropTextRenderingType = 5682;
-constexpr std::int32_t kPropText = 1052;
-constexpr std::int32_t kExternalSetItem = 0x201;
-constexpr std::int32_t kHintSelectProperty = 200;
-constexpr std::int32_t kHintEditProperty = 201;
-constexpr std::int32_t kHintChangeStateSelections = 166;
 
 std::int32_t PageKindOf(std::int32_t pageId) { return CTargID::KindOfPageId(pageId); }
 
@@ -83,12 +78,12 @@ HRESULT CDesignView::GetTextRenderingType(std::int32_t panelId, std::int32_t* ou
     CQ7DocManager* dm = m_services.docManager;
     if (dm == nullptr) return E_UNEXPECTED;
     VARIANT type;
-    HRESULT hr = dm->GetProperty(kPropPanelType, &type, panelId, 0, 0, 0, -1, 0);
+    HRESULT hr = dm->GetProperty(kPropPanelPanelType, &type, panelId, 0, 0, 0, -1, 0);
     if (hr != S_OK) return hr;
     if (type.vt() != VT_BSTR) return E_FAIL;
     const std::string name = type.bstrVal();
     VARIANT value;
-    hr = dm->GetPanelTypeProperty(kPropTextRenderingType, &value, &name);
+    hr = dm->GetPanelTypeProperty(kPropPanelTypeTextRenderingType, &value, &name);
     if (hr != S_OK) return hr;
     if (value.vt() != VT_I2) return E_FAIL;
     *out = value.iVal();
@@ -111,12 +106,12 @@ void CDesignView::OnChar(std::uint32_t c, std::int32_t repeat)
     if (mode == kQuickInputOff || c < 33 || c > 255) return;
     const auto character = static_cast<std::int32_t>(c);
     if (mode == kQuickInputText) {
-        Request(kHintChangeStateSelections, {}, 0, 0);
+        Request(VC_HINT_CHANGE_STATE_SELECTIONS, {}, 0, 0);
         CTargID text;
-        text.SetExtraTag(kPropText);
-        Request(kHintEditProperty, {text}, character, repeat);
+        text.SetExtraTag(kPropStateText);
+        Request(VC_HINT_EDIT_PROPERTY, {text}, character, repeat);
     } else if (mode == kQuickInputProperty) {
-        Request(kHintEditProperty, {}, character, repeat);
+        Request(VC_HINT_EDIT_PROPERTY, {}, character, repeat);
     }
 }
 
@@ -124,7 +119,7 @@ void CDesignView::OnLButtonDblClk()
 {
     CTargID empty;
     empty.SetExtraTag(0);
-    Request(kHintSelectProperty, {empty}, 0, 0);
+    Request(VC_HINT_SELECT_PROPERTY, {empty}, 0, 0);
 }
 
 void CDesignView::OnRButtonDown()
@@ -270,12 +265,12 @@ HRESULT CDesignView::LoadExternalButtons(bool show)
     if (dm->HasExternalButtons(m_panelId, &has) != S_OK || has != VARIANT_TRUE) return S_FALSE;
     const std::int32_t pageId = GetPageId();
     const std::int32_t holder = pageId >= CTargID::kExternalButtonsBase ? pageId : pageId + CTargID::kExternalButtonsBase;
-    CQ7DataModelItem item(kExternalSetItem);
+    CQ7DataModelItem item(kPropPagePage);
     HRESULT hr = dm->WriteObjectData(&item, m_panelId, holder, 0, 0);
     if (hr != S_OK) return hr;
     // The writer fills the set item or hangs one under it.
     CQ7DataModelItem* set = &item;
-    if (item.ChildCount() > 0 && item.ChildAt(0)->PropertyId() == kExternalSetItem) set = item.ChildAt(0);
+    if (item.ChildCount() > 0 && item.ChildAt(0)->PropertyId() == kPropPagePage) set = item.ChildAt(0);
     auto external = std::make_unique<CFGExternalButtons>(m_panelId, holder, this);
     hr = external->LoadFromDataModel(set);
     if (FAILED(hr)) return hr;
@@ -329,10 +324,10 @@ void CDesignView::DestroyFrame()
 HRESULT CDesignView::ChangeDisplayState(const std::vector<CTargID>& targets, std::int32_t request, std::int32_t state)
 {
     switch (request) {
-    case 204: return ResetDisplay(targets);
-    case 205: return DisplayPreviousState(targets);
-    case 206: return DisplayNextState(targets);
-    case 207: return SetTargetsDisplayState(targets, state);
+    case VC_HINT_RESET_DISPLAY: return ResetDisplay(targets);
+    case VC_HINT_DISPLAY_PREV_STATE: return DisplayPreviousState(targets);
+    case VC_HINT_DISPLAY_NEXT_STATE: return DisplayNextState(targets);
+    case VC_HINT_SET_DISPLAY_STATE: return SetTargetsDisplayState(targets, state);
     default: return E_INVALIDARG;
     }
 }

@@ -9,6 +9,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelTrace.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "ui/viewctl/CPageViewLoader.h"
@@ -26,21 +27,6 @@
 
 namespace {
 
-constexpr std::int32_t kJobName = 279;
-constexpr std::int32_t kScreenWidth = 305;
-constexpr std::int32_t kScreenHeight = 306;
-constexpr std::int32_t kPopupType = 516;
-constexpr std::int32_t kPageName = 517;
-constexpr std::int32_t kPopupLeft = 520;
-constexpr std::int32_t kPopupTop = 521;
-constexpr std::int32_t kPageWidth = 522;
-constexpr std::int32_t kPageHeight = 523;
-constexpr std::int32_t kPopupName = 543;
-constexpr std::int32_t kButtonLeft = 778;
-constexpr std::int32_t kButtonTop = 779;
-constexpr std::int32_t kButtonWidth = 780;
-constexpr std::int32_t kButtonHeight = 781;
-constexpr std::int32_t kResourceLocation = 2056;
 constexpr std::int32_t kPopupStandard = 1;
 constexpr std::int32_t kPopupAppWindow = 3;
 constexpr std::int32_t kSelectMode = 2;
@@ -235,14 +221,16 @@ IDesignView* CPageViewController::OpenPageView(const CTargID& page, bool showExt
     std::int64_t width = 0, height = 0;
     if (pageId >= CTargID::kExternalButtonsBase) {
         pageName = kExternalControls;
-        if (!ReadInteger(kScreenWidth, &width, panelId, 0) || !ReadInteger(kScreenHeight, &height, panelId, 0))
+        if (!ReadInteger(kPropPanelScreenWidth, &width, panelId, 0) ||
+            !ReadInteger(kPropPanelScreenHeight, &height, panelId, 0))
             return nullptr;
     } else {
-        pageName = ReadText(CTargID::IsPopupPageId(pageId) ? kPopupName : kPageName, panelId, pageId);
-        if (!ReadInteger(kPageWidth, &width, panelId, pageId) || !ReadInteger(kPageHeight, &height, panelId, pageId))
+        pageName = ReadText(CTargID::IsPopupPageId(pageId) ? kPropPagePopupName : kPropPageName, panelId, pageId);
+        if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) ||
+            !ReadInteger(kPropPageHeight, &height, panelId, pageId))
             return nullptr;
     }
-    const std::string title = ReadText(kJobName, panelId, 0);
+    const std::string title = ReadText(kPropPanelJobName, panelId, 0);
     const RECT rect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     IDesignView* view = CreateChildFrame(panelId, pageId, title, pageName, rect, showExternalButtons);
     if (!view) return nullptr;
@@ -296,7 +284,7 @@ bool CPageViewController::RegisterView(std::int32_t panelId, std::int32_t pageId
 {
     if (!view) return false;
     VARIANT folder;
-    if (ReadProperty(kResourceLocation, &folder, panelId, 0) && folder.vt() == VT_BSTR)
+    if (ReadProperty(kPropMapResourceLocation, &folder, panelId, 0) && folder.vt() == VT_BSTR)
         view->PageView().SetProjectFolder(folder.bstrVal());
     if (pageId <= 0) return false;
     return m_views.emplace(PageTarget(panelId, pageId), view).second;
@@ -337,10 +325,10 @@ void CPageViewController::CloseViewFrame(IDesignView* view)
 
 void CPageViewController::RetitlePanelFrames(std::int32_t panelId)
 {
-    const std::string panelName = ReadText(kJobName, panelId, 0);
+    const std::string panelName = ReadText(kPropPanelJobName, panelId, 0);
     for (IDesignView* view : DesignViewsOfPanel(panelId)) {
         if (!view || view->PageID() <= 0) continue;
-        view->SetFrameTitle(panelName, ReadText(kPageName, panelId, view->PageID()));
+        view->SetFrameTitle(panelName, ReadText(kPropPageName, panelId, view->PageID()));
     }
 }
 
@@ -412,7 +400,8 @@ std::int32_t CPageViewController::CreateButtonFromRect(const CTargID& target, co
     const std::int32_t panelId = target.PanelID(), holderId = target.PageID();
     if (target.PageKind() == CTargID::kKindPopupPage) {
         VARIANT type;
-        if (ReadProperty(kPopupType, &type, panelId, holderId) && type.vt() == VT_I2 && type.iVal() == kPopupAppWindow) {
+        if (ReadProperty(kPropPagePopupType, &type, panelId, holderId) && type.vt() == VT_I2 &&
+            type.iVal() == kPopupAppWindow) {
             if (m_services.host) m_services.host->Beep();
             return 0;
         }
@@ -421,10 +410,10 @@ std::int32_t CPageViewController::CreateButtonFromRect(const CTargID& target, co
     try {
         root = CCommandBuilder(CA_Create, CT_Button).Panel(panelId).Page(holderId).Make();
         const std::int32_t buttonId = root->ButtonID();
-        const std::pair<std::int32_t, std::int32_t> values[] = {{kButtonTop, rect.top},
-                                                                {kButtonLeft, rect.left},
-                                                                {kButtonHeight, rect.bottom - rect.top},
-                                                                {kButtonWidth, rect.right - rect.left}};
+        const std::pair<std::int32_t, std::int32_t> values[] = {{kPropButtonTop, rect.top},
+                                                                {kPropButtonLeft, rect.left},
+                                                                {kPropButtonHeight, rect.bottom - rect.top},
+                                                                {kPropButtonWidth, rect.right - rect.left}};
         auto set = CCommandBuilder(CA_SetValue, CT_Button);
         set.Panel(panelId).Page(holderId).Button(buttonId);
         for (const auto& [property, value] : values)
@@ -447,11 +436,11 @@ void CPageViewController::CreatePopupPageFromRect(const CTargID& target, const R
     std::unique_ptr<CQ8Command> root;
     try {
         root = CCommandBuilder(CA_Create, CT_PopupPage).Panel(panelId).Make();
-        const std::pair<std::int32_t, std::int32_t> values[] = {{kPopupType, kPopupStandard},
-                                                                {kPopupTop, rect.top},
-                                                                {kPopupLeft, rect.left},
-                                                                {kPageHeight, rect.bottom - rect.top},
-                                                                {kPageWidth, rect.right - rect.left}};
+        const std::pair<std::int32_t, std::int32_t> values[] = {{kPropPagePopupType, kPopupStandard},
+                                                                {kPropPageTop, rect.top},
+                                                                {kPropPageLeft, rect.left},
+                                                                {kPropPageHeight, rect.bottom - rect.top},
+                                                                {kPropPageWidth, rect.right - rect.left}};
         auto set = CCommandBuilder(CA_SetValue, CT_PopupPage);
         set.Panel(panelId);
         for (const auto& [property, value] : values)
@@ -492,8 +481,9 @@ void CPageViewController::MoveResizeItems(std::int32_t panelId, std::int32_t pag
     for (const FGItemRecord& item : items) {
         const std::int32_t holder = item.ownerId > 0 ? item.ownerId : pageId;
         const bool popup = item.buttonId < 1;
-        const std::int32_t left = popup ? kPopupLeft : kButtonLeft, top = popup ? kPopupTop : kButtonTop;
-        const std::int32_t width = popup ? kPageWidth : kButtonWidth, height = popup ? kPageHeight : kButtonHeight;
+        const std::int32_t left = popup ? kPropPageLeft : kPropButtonLeft, top = popup ? kPropPageTop : kPropButtonTop;
+        const std::int32_t width = popup ? kPropPageWidth : kPropButtonWidth,
+                           height = popup ? kPropPageHeight : kPropButtonHeight;
         const auto set = [&](std::int32_t property, std::int32_t value) {
             return popup ? AddPopupPageSetValue(&root, property, I2(value), panelId, holder)
                          : AddButtonSetValue(&root, property, I2(value), panelId, holder, item.buttonId);

@@ -2,6 +2,7 @@
 // sub-commands and the commands an arrange request expands into change the
 // rendered objects in place; every view that reported a change works off its
 // redraw queue once at the end.
+#include "model/core/PropertyIds.h"
 #include "ui/viewctl/CPageViewController.h"
 
 #include "model/command/CCommandBuilder.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kPageWidth = 522;
-constexpr std::int32_t kPageHeight = 523;
-constexpr std::int32_t kStateCount = 790;
-constexpr std::int32_t kResourceLocation = 2056;
-constexpr std::int32_t kTypeImages = 8;
-constexpr std::int32_t kTypeSounds = 9;
-constexpr std::int32_t kTypeDynamicImage = 10;
-constexpr std::int32_t kTypeStateLike = 18;
 constexpr std::int32_t kBarGraph = 2;
-constexpr std::int32_t kExternalSet = 0x201;
-constexpr std::int32_t kActionMoveStates = 21;
 
 std::int32_t HolderOf(const CQ8Command& command)
 {
@@ -62,39 +53,74 @@ std::int32_t CPageViewController::DeriveHint(std::int32_t type, std::int32_t act
     };
     static const std::map<std::int32_t, std::vector<Row>> kTable = {
         {CT_Panel,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_OPEN_PANEL}, {CA_Open, VC_HINT_OPEN_PANEL},
-          {15, VC_HINT_OPEN_PANEL}, {CA_Save, VC_HINT_SAVE_PANEL}, {CA_Close, VC_HINT_CLOSE_PANEL}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_OPEN_PANEL},
+          {CA_Open, VC_HINT_OPEN_PANEL},
+          {15, VC_HINT_OPEN_PANEL},
+          {CA_Save, VC_HINT_SAVE_PANEL},
+          {CA_Close, VC_HINT_CLOSE_PANEL}}},
         {CT_Page,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PAGE}, {CA_Paste, VC_HINT_ADD_PAGE},
-          {CA_Destroy, VC_HINT_REMOVE_PAGE}, {CA_Cut, VC_HINT_REMOVE_PAGE}, {CA_Open, VC_HINT_SHOW_PAGE},
-          {27, VC_HINT_ORDER_ITEMS}, {28, VC_HINT_RESIZE_ITEMS}, {33, VC_HINT_PAGE_ACTION33}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_PAGE},
+          {CA_Paste, VC_HINT_ADD_PAGE},
+          {CA_Destroy, VC_HINT_REMOVE_PAGE},
+          {CA_Cut, VC_HINT_REMOVE_PAGE},
+          {CA_Open, VC_HINT_SHOW_PAGE},
+          {27, VC_HINT_ORDER_ITEMS},
+          {28, VC_HINT_RESIZE_ITEMS},
+          {33, VC_HINT_PAGE_ACTION33}}},
         {CT_PopupPage,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_POPUPPAGE}, {CA_Paste, VC_HINT_ADD_POPUPPAGE},
-          {CA_Destroy, VC_HINT_REMOVE_POPUPPAGE}, {CA_Cut, VC_HINT_REMOVE_POPUPPAGE}, {CA_Open, VC_HINT_SHOW_PAGE},
-          {27, VC_HINT_ORDER_ITEMS}, {33, VC_HINT_PAGE_ACTION33}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_POPUPPAGE},
+          {CA_Paste, VC_HINT_ADD_POPUPPAGE},
+          {CA_Destroy, VC_HINT_REMOVE_POPUPPAGE},
+          {CA_Cut, VC_HINT_REMOVE_POPUPPAGE},
+          {CA_Open, VC_HINT_SHOW_PAGE},
+          {27, VC_HINT_ORDER_ITEMS},
+          {33, VC_HINT_PAGE_ACTION33}}},
         {CT_Button,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_BUTTON}, {CA_Paste, VC_HINT_ADD_BUTTON},
-          {CA_Destroy, VC_HINT_REMOVE_BUTTON}, {CA_Cut, VC_HINT_REMOVE_BUTTON}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_BUTTON},
+          {CA_Paste, VC_HINT_ADD_BUTTON},
+          {CA_Destroy, VC_HINT_REMOVE_BUTTON},
+          {CA_Cut, VC_HINT_REMOVE_BUTTON}}},
         {CT_State,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_STATE}, {CA_Destroy, VC_HINT_CUT_CURRENT},
-          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
-          {19, VC_HINT_STATE_ACTION19}, {20, VC_HINT_STATE_ACTION20}, {CA_Replace, VC_HINT_REPLACE_CURRENT},
-          {CA_Edit, VC_HINT_REPLACE_CURRENT}, {CA_Insert, VC_HINT_INSERT_CURRENT}}},
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_STATE},
+          {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT},
+          {CA_Copy, VC_HINT_COPY_CURRENT},
+          {CA_Paste, VC_HINT_PASTE_CURRENT},
+          {CA_MoveUp, VC_HINT_STATE_ACTION19},
+          {CA_MoveDown, VC_HINT_STATE_ACTION20},
+          {CA_Replace, VC_HINT_REPLACE_CURRENT},
+          {CA_Edit, VC_HINT_REPLACE_CURRENT},
+          {CA_Insert, VC_HINT_INSERT_CURRENT}}},
         {CT_Palette, {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Open, VC_HINT_OPEN_PALETTE}}},
         {CT_BitmapEntry,
          {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_PICTURE}, {CA_Destroy, VC_HINT_REMOVE_PICTURE}}},
-        {kTypeImages,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_IMAGES}, {CA_Destroy, VC_HINT_CUT_CURRENT},
-          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT},
-          {CA_Replace, VC_HINT_REPLACE_CURRENT}, {CA_Edit, VC_HINT_REPLACE_CURRENT}}},
-        {kTypeSounds,
-         {{CA_SetValue, VC_HINT_SETVALUE}, {CA_Create, VC_HINT_ADD_SOUNDS}, {CA_Destroy, VC_HINT_CUT_CURRENT},
-          {CA_Cut, VC_HINT_CUT_CURRENT}, {CA_Copy, VC_HINT_COPY_CURRENT}, {CA_Paste, VC_HINT_PASTE_CURRENT}}},
-        {kTypeDynamicImage, {{CA_Open, VC_HINT_DYNAMIC_IMAGES_REFRESH}, {CA_Close, VC_HINT_DYNAMIC_IMAGES_REFRESH}}},
+        {CT_Image,
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_IMAGES},
+          {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT},
+          {CA_Copy, VC_HINT_COPY_CURRENT},
+          {CA_Paste, VC_HINT_PASTE_CURRENT},
+          {CA_Replace, VC_HINT_REPLACE_CURRENT},
+          {CA_Edit, VC_HINT_REPLACE_CURRENT}}},
+        {CT_Sound,
+         {{CA_SetValue, VC_HINT_SETVALUE},
+          {CA_Create, VC_HINT_ADD_SOUNDS},
+          {CA_Destroy, VC_HINT_CUT_CURRENT},
+          {CA_Cut, VC_HINT_CUT_CURRENT},
+          {CA_Copy, VC_HINT_COPY_CURRENT},
+          {CA_Paste, VC_HINT_PASTE_CURRENT}}},
+        {CT_DynamicImage, {{CA_Open, VC_HINT_DYNAMIC_IMAGES_REFRESH}, {CA_Close, VC_HINT_DYNAMIC_IMAGES_REFRESH}}},
     };
     // Types that follow another type's row.
     static const std::map<std::int32_t, std::int32_t> kLike = {
-        {15, CT_Page}, {16, CT_PopupPage}, {13, CT_Button}, {14, CT_Button}, {17, CT_Button}, {kTypeStateLike, CT_State}};
+        {CT_DynSetupPage, CT_Page}, {CT_DynSetupPopupPage, CT_PopupPage}, {CT_ListBox, CT_Button},
+        {CT_AddressedButton, CT_Button}, {CT_MultiButton, CT_Button}, {CT_MultiState, CT_State}};
     const auto like = kLike.find(type);
     const auto rows = kTable.find(like == kLike.end() ? type : like->second);
     if (rows == kTable.end()) return 0;
@@ -200,7 +226,8 @@ void CPageViewController::ApplyCommandToView(IDesignView* view, std::int32_t hin
 void CPageViewController::ApplyPageSizeChange(IDesignView& view, std::int32_t panelId, std::int32_t pageId)
 {
     std::int64_t width = 0, height = 0;
-    if (!ReadInteger(kPageWidth, &width, panelId, pageId) || !ReadInteger(kPageHeight, &height, panelId, pageId))
+    if (!ReadInteger(kPropPageWidth, &width, panelId, pageId) ||
+        !ReadInteger(kPropPageHeight, &height, panelId, pageId))
         return;
     view.SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     view.PageView().SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
@@ -211,12 +238,12 @@ void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& co
     const std::int32_t panelId = command.PanelID(), holderId = HolderOf(command), buttonId = command.ButtonID();
     const std::int32_t type = command.Type(), action = command.Action(), edited = command.StateID();
     if (holderId <= 0) {
-        if (type == kTypeImages)
+        if (type == CT_Image)
             for (IDesignView* v : DesignViewsOfPanel(panelId))
                 if (v) RedrawWhole(*v);
         return;
     }
-    if ((type != CT_State && type != kTypeStateLike) || !view) return;
+    if ((type != CT_State && type != CT_MultiState) || !view) return;
     CFGView& fg = view->PageView();
     CFGPopupPage* popup = popupMode ? fg.FindShownPopupPage(holderId) : nullptr;
     CFGButton* button = popupMode ? (popup ? popup->FindButton(buttonId) : nullptr) : fg.FindButton(buttonId);
@@ -232,7 +259,7 @@ void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& co
     case CA_Destroy:
     case CA_Cut: {
         std::int64_t count = 0;
-        const bool known = ReadInteger(kStateCount, &count, panelId, holderId, buttonId);
+        const bool known = ReadInteger(kPropButtonStateCount, &count, panelId, holderId, buttonId);
         if (known && count < shown) {
             // The displayed state went: the last state is shown in its place.
             if (button && count >= 1) button->SetDisplayState(static_cast<std::int32_t>(count));
@@ -242,7 +269,7 @@ void CPageViewController::ApplyStateEdit(IDesignView* view, const CQ8Command& co
         }
         return;
     }
-    case kActionMoveStates: {
+    case CA_Move: {
         const VARIANT* from = command.ValueList();
         const VARIANT* to = command.SecondValueList();
         if (!from || !to) return;
@@ -276,7 +303,7 @@ void CPageViewController::DropImagesOfCommand(const CQ8Command& command)
     const std::int32_t panelId = command.PanelID();
     if (panelId <= 0 || !names || !m_services.imageCache || names->vt() != (VT_ARRAY | VT_BSTR) || !names->parray())
         return;
-    const std::string folder = ReadText(kResourceLocation, panelId, 0);
+    const std::string folder = ReadText(kPropMapResourceLocation, panelId, 0);
     for (std::size_t i = 0; i < names->parray()->ElementCount(); ++i)
         m_services.imageCache->RemoveImage(folder + "\\" + names->parray()->At(i).bstrVal());
 }
@@ -310,16 +337,17 @@ void CPageViewController::RebuildViewsAfterExternalChange(std::int32_t panelId)
         VARIANT_BOOL has = VARIANT_FALSE;
         if (documents->HasExternalButtons(panelId, &has) == S_OK && has == VARIANT_TRUE) {
             set = std::make_unique<CFGExternalButtons>(panelId, holder, &fg);
-            auto item = std::make_unique<CQ7DataModelItem>(kExternalSet);
+            auto item = std::make_unique<CQ7DataModelItem>(kPropPagePage);
             CQ7DataModelItem* written = item.get();
             const bool ok = documents->WriteObjectData(item.get(), panelId, holder, 0, 0) == S_OK;
             // The writer fills the set item or hangs one under it.
-            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kExternalSet) written = item->ChildAt(0);
+            if (ok && item->ChildCount() > 0 && item->ChildAt(0)->PropertyId() == kPropPagePage)
+                written = item->ChildAt(0);
             if (!ok || FAILED(set->LoadFromDataModel(written))) set.reset();
         }
         std::int64_t width = 0, height = 0;
-        if (pageId > 0 && ReadInteger(kPageWidth, &width, panelId, pageId) &&
-            ReadInteger(kPageHeight, &height, panelId, pageId)) {
+        if (pageId > 0 && ReadInteger(kPropPageWidth, &width, panelId, pageId) &&
+            ReadInteger(kPropPageHeight, &height, panelId, pageId)) {
             view->SetFramePageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
             fg.SetPageSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
             ReloadPage(*view, panelId, pageId);

@@ -1,5 +1,6 @@
 // The hints with target lists, and the reloads of buttons, states and whole
 // pages from the model.
+#include "model/core/PropertyIds.h"
 #include "ui/viewctl/CPageViewController.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t kPopupLeft = 520;
-constexpr std::int32_t kPopupTop = 521;
-constexpr std::int32_t kPopupWidth = 522;
-constexpr std::int32_t kPopupHeight = 523;
 
 // Locks the views' redrawing for a scope; the queued redraws of the view run
 // when the last lock goes.
@@ -340,10 +337,10 @@ void CPageViewController::ShowPopupsOnPage(const std::vector<CTargID>& targets, 
     std::int64_t left = 0, top = 0, width = 0, height = 0;
     for (const CTargID& target : targets) {
         const std::int32_t panelId = target.PanelID(), popupId = target.PageID();
-        ReadInteger(kPopupLeft, &left, panelId, popupId);
-        ReadInteger(kPopupTop, &top, panelId, popupId);
-        ReadInteger(kPopupWidth, &width, panelId, popupId);
-        ReadInteger(kPopupHeight, &height, panelId, popupId);
+        ReadInteger(kPropPageLeft, &left, panelId, popupId);
+        ReadInteger(kPropPageTop, &top, panelId, popupId);
+        ReadInteger(kPropPageWidth, &width, panelId, popupId);
+        ReadInteger(kPropPageHeight, &height, panelId, popupId);
         const RECT rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                         static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
         view->ShowPopupPage(PageTarget(panelId, popupId), rect);

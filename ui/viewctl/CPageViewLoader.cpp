@@ -1,6 +1,7 @@
 #include "ui/viewctl/CPageViewLoader.h"
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGButtonState.h"
 #include "support-libs/fggraphics/CFGView.h"
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr std::int32_t kPageItem = 0x200;
-constexpr std::int32_t kButtonType = 772;
 constexpr std::int32_t kTypeBarGraph = 2;
 constexpr std::int32_t kTypeExternal = 12;
 
@@ -31,7 +31,7 @@ std::unique_ptr<CQ7DataModelItem> CPageViewLoader::WriteState(const CQ7DocManage
                                                               std::int32_t holderId, std::int32_t buttonId,
                                                               std::int32_t state, HRESULT* result)
 {
-    auto item = std::make_unique<CQ7DataModelItem>(kPropertyState);
+    auto item = std::make_unique<CQ7DataModelItem>(kPropStateState);
     const HRESULT written = documents.WriteObjectData(item.get(), panelId, holderId, buttonId, state);
     if (result) *result = written;
     if (written != S_OK) return nullptr;
@@ -42,11 +42,11 @@ std::unique_ptr<CQ7DataModelItem> CPageViewLoader::WriteButtonData(const CQ7DocM
                                                                    std::int32_t panelId, std::int32_t holderId,
                                                                    std::int32_t buttonId)
 {
-    auto item = std::make_unique<CQ7DataModelItem>(kPropertyButton);
+    auto item = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
     if (documents.WriteObjectData(item.get(), panelId, holderId, buttonId, 0) != S_OK) return nullptr;
     // The view takes states one by one, when they are shown.
     for (std::int32_t i = item->ChildCount() - 1; i >= 0; --i)
-        if (CQ7DataModelItem* child = item->ChildAt(i); child && child->PropertyId() == kPropertyState)
+        if (CQ7DataModelItem* child = item->ChildAt(i); child && child->PropertyId() == kPropStateState)
             item->RemoveChild(child, true);
     return item;
 }
@@ -107,7 +107,8 @@ HRESULT CPageViewLoader::ReloadButton(const CQ7DocManager& documents, CFGView& v
 
     VARIANT type;
     std::int64_t kind = 0;
-    const HRESULT read = documents.GetProperty(kButtonType, &type, button->GetPanelId(), holder, buttonId, 0, -1, 0);
+    const HRESULT read =
+        documents.GetProperty(kPropButtonType, &type, button->GetPanelId(), holder, buttonId, 0, -1, 0);
     if (read == S_OK) type.GetInteger(kind);
     std::unique_ptr<CQ7DataModelItem> item = WriteButtonData(documents, button->GetPanelId(), holder, buttonId);
     if (!item) return E_FAIL;

@@ -19,9 +19,6 @@ class CQ7DocManager;
 
 class CPageViewLoader {
 public:
-    static constexpr std::int32_t kPropertyButton = 769;
-    static constexpr std::int32_t kPropertyState = 1025;
-
     // The page or popup page (state number 0); below 1002 its own state 1
     // is added under the tree's first child. Null when it cannot be written.
     static std::unique_ptr<CQ7DataModelItem> WritePage(const CQ7DocManager& documents, std::int32_t panelId,

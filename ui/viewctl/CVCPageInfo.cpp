@@ -1,5 +1,6 @@
 #include "ui/viewctl/CVCPageInfo.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 
 #include <algorithm>
@@ -284,16 +285,16 @@ HRESULT CVCPageInfo::SelectAllInHolder(std::int32_t holderId, const CQ7DocManage
     for (const auto& item : m_items)
         if (item->holderId == holderId && item->buttonId > 0) placed.push_back({item->buttonId, 0, 0, 0});
     if (placed.empty()) return S_FALSE;
-    constexpr std::int32_t kLeft = 778, kTop = 779, kWidth = 780, kHeight = 781, kZOrder = 783;
     for (Placed& p : placed) {
-        for (std::int32_t property : {kLeft, kTop, kWidth, kHeight, kZOrder}) {
+        for (std::int32_t property :
+             {kPropButtonLeft, kPropButtonTop, kPropButtonWidth, kPropButtonHeight, kPropButtonZOrder}) {
             VARIANT v;
             const HRESULT hr = documentManager.GetProperty(property, &v, m_panelId, propertyPage, p.buttonId, 0, -1, 0);
             if (hr != S_OK) return hr;
             const std::int32_t n = v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : 0;
-            if (property == kLeft) p.left = n;
-            else if (property == kTop) p.top = n;
-            else if (property == kZOrder) p.zOrder = n;
+            if (property == kPropButtonLeft) p.left = n;
+            else if (property == kPropButtonTop) p.top = n;
+            else if (property == kPropButtonZOrder) p.zOrder = n;
         }
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {

@@ -27,16 +27,6 @@
 
 namespace {
 
-constexpr std::int32_t kProtectionId = 261;
-constexpr std::int32_t kProtectionPasswordId = 262;
-constexpr std::int32_t kJobNameId = 279;
-constexpr std::int32_t kFileNameId = 287;
-constexpr std::int32_t kLockEditsId = 328;
-constexpr std::int32_t kPopupTypeId = 516;
-constexpr std::int32_t kButtonTypeId = 772;
-constexpr std::int32_t kSecondaryFontId = 1058;
-constexpr std::int32_t kSecondaryFontSizeId = 1059;
-constexpr std::int32_t kResourceLocationId = 2056;
 constexpr std::int32_t kOlderFormat = 257;
 constexpr std::int32_t kMissingResources = 260;
 constexpr std::int32_t kFirstPopupId = CTargID::kFirstPopupPageId;
@@ -243,14 +233,16 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
     if (path.empty() || m_documentManager->FetchProjectFileInfo(path, &protection, VARIANT_TRUE) != S_OK) {
         protection = CQ7ProjectFileInfo();
         VARIANT v;
-        if (m_documentManager->GetProperty(kProtectionId, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_I2)
+        if (m_documentManager->GetProperty(kPropPanelProtection, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
+            v.vt() == VT_I2)
             protection.number1 = v.iVal();
-        if (m_documentManager->GetProperty(kProtectionPasswordId, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
+        if (m_documentManager->GetProperty(kPropPanelProtectionPassword, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
             v.vt() == VT_BSTR)
             protection.text3 = v.bstrVal();
-        if (m_documentManager->GetProperty(kJobNameId, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+        if (m_documentManager->GetProperty(kPropPanelJobName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
             protection.text2 = v.bstrVal();
-        if (m_documentManager->GetProperty(kFileNameId, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
+        if (m_documentManager->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK &&
+            v.vt() == VT_BSTR)
             protection.text1 = v.bstrVal();
     }
     const std::int32_t level = protection.number1;
@@ -294,7 +286,7 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
     protection.text3.clear();
 
     if (goOn && openLocked) {
-        RunDirect(CA_SetValue, kLockEditsId, VARIANT::Bool(true), panelId, false, nullptr);
+        RunDirect(CA_SetValue, kPropPanelLockEdits, VARIANT::Bool(true), panelId, false, nullptr);
         checkFormat = false;
     }
     if (checkFormat && openResult == kOlderFormat) {
@@ -505,7 +497,8 @@ HRESULT CViewController::PostProcessPageSetValue(CQ8Command* command, std::int32
         }
     }
     QueueObject(processor, VC_HINT_SETVALUE, command, sub);
-    if (PropertyOf(command) == kPopupTypeId) processor->AddTargetHint(VC_HINT_POPUP_TYPE_CHANGE, page, 0, 0, false);
+    if (PropertyOf(command) == kPropPagePopupType)
+        processor->AddTargetHint(VC_HINT_POPUP_TYPE_CHANGE, page, 0, 0, false);
     return S_OK;
 }
 
@@ -612,7 +605,7 @@ HRESULT CViewController::PostProcessButtonSetValue(CQ8Command* command, std::int
     CTargID button(command->PanelID(), page.PageID(), command->ButtonID());
     processor->AddTargetHint(VC_HINT_SETVALUE, button, 0, 0, false);
     QueueObject(processor, VC_HINT_SETVALUE, command, sub);
-    if (PropertyOf(command) == kButtonTypeId)
+    if (PropertyOf(command) == kPropButtonType)
         processor->AddTargetHint(VC_HINT_BUTTON_TYPE_CHANGE, button, 0, 0, false);
     if (button.PageID() >= CTargID::kExternalButtonsBase) {
         // An external button is selected on its page.
@@ -740,11 +733,11 @@ HRESULT CViewController::PostProcessState(CQ8Command* command, std::int32_t sub,
 HRESULT CViewController::PostProcessSecondaryFont(CQ8Command* command)
 {
     const std::int32_t property = PropertyOf(command);
-    if (property != kSecondaryFontId && property != kSecondaryFontSizeId) return S_OK;
+    if (property != kPropStateSecondaryFont && property != kPropStateSecondaryFontSize) return S_OK;
     VARIANT value;
     if (!ValueOf(command, &value)) return S_OK;
     const bool firstState = command->StateID() <= 1;
-    if (property == kSecondaryFontSizeId) {
+    if (property == kPropStateSecondaryFontSize) {
         if (value.vt() == VT_I2 && m_services.preferences)
             m_services.preferences->SetLastSecondaryFontSize(firstState, value.iVal());
         return S_OK;
@@ -792,7 +785,7 @@ void CViewController::DropCachedImage(const CQ8Command* command)
         name->vt() != VT_BSTR)
         return;
     VARIANT folder;
-    if (m_documentManager->GetProperty(kResourceLocationId, &folder, command->PanelID(), 0, 0, 0, -1, 0) != S_OK ||
+    if (m_documentManager->GetProperty(kPropMapResourceLocation, &folder, command->PanelID(), 0, 0, 0, -1, 0) != S_OK ||
         folder.vt() != VT_BSTR)
         return;
     std::string path = folder.bstrVal();

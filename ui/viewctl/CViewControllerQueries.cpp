@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t kPageCountId = 315;
-constexpr std::int32_t kButtonTypeId = 772;
-constexpr std::int32_t kChannelPortId = 812;
 
 bool IsBlank(const std::string& text)
 {
@@ -131,7 +128,8 @@ bool CViewController::CanDeleteIndicated() const
     switch (first.Level()) {
     case CTargID::kLevelPage: {
         VARIANT count;
-        return m_documentManager->GetProperty(kPageCountId, &count, first.PanelID(), 0, 0, 0, -1, 0) == S_OK &&
+        return m_documentManager->GetProperty(kPropPanelItemCount13B, &count, first.PanelID(), 0, 0, 0, -1, 0) ==
+                   S_OK &&
                count.vt() == VT_I4 && count.lVal() > 1;
     }
     case CTargID::kLevelPopupPage:
@@ -172,12 +170,13 @@ CViewController::SelectionSummary CViewController::GetSelectionSummary(bool with
         if (!flags || !withKindFlags || !m_documentManager) continue;
         const std::int32_t holder = h > 0 ? h : t.PageID();
         VARIANT type;
-        if (m_documentManager->GetProperty(kButtonTypeId, &type, t.PanelID(), holder, b, 0, -1, 0) != S_OK ||
+        if (m_documentManager->GetProperty(kPropButtonType, &type, t.PanelID(), holder, b, 0, -1, 0) != S_OK ||
             type.vt() != VT_I2)
             continue;
         if (type.iVal() == 0) {
             VARIANT port;
-            if (m_documentManager->GetProperty(kChannelPortId, &port, t.PanelID(), holder, b, 0, -1, 0) != S_OK ||
+            if (m_documentManager->GetProperty(kPropButtonChannelPort, &port, t.PanelID(), holder, b, 0, -1, 0) !=
+                    S_OK ||
                 port.vt() != VT_I4)
                 continue;
             const bool high = port.lVal() > 1000 && m_documentManager->IsHighChannelGeneralButton(t.PanelID(), holder, b);

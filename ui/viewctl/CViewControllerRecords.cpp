@@ -1,5 +1,6 @@
 // The view controller's records of open panels and pages, their items, and
 // the selection, indicated and selected-state lists derived from them.
+#include "model/core/PropertyIds.h"
 #include "ui/viewctl/CViewController.h"
 
 #include "model/docmanager/CQ7DocManager.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kJobNameId = 279;
 constexpr std::int32_t kIconTable[] = {21, 23, 26, 22, 25, 28, 24, 20, 27};
 
 // The page-level target of a page or popup page id.
@@ -33,7 +33,7 @@ bool CViewController::AddPanelInfo(std::int32_t panelId)
 {
     if (panelId == 0 || !m_documentManager) return false;
     VARIANT jobName;
-    if (m_documentManager->GetProperty(kJobNameId, &jobName, panelId, 0, 0, 0, -1, 0) != S_OK) return false;
+    if (m_documentManager->GetProperty(kPropPanelJobName, &jobName, panelId, 0, 0, 0, -1, 0) != S_OK) return false;
     std::int32_t icon = 0;
     bool chosen = false;
     for (std::int32_t candidate : kIconTable) {

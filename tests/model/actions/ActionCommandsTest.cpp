@@ -1,6 +1,7 @@
 // Event-action commands run by an action container: each change, its result
 // and undo record, and the panel's maps kept in step.
 #include "ActionTestDoubles.h"
+#include "model/core/PropertyIds.h"
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/command/CommandTypes.h"
@@ -28,8 +29,6 @@ using ActionTest::MapEntry;
 
 namespace {
 
-constexpr std::int32_t kPress = 0x712;  // event index 2
-constexpr std::int32_t kShow = 0x710;   // event index 0
 constexpr std::int32_t kPageId = 4;
 
 // Texts stand for trees: "tree:N" parses back into a copy of tree N.
@@ -161,14 +160,14 @@ protected:
 TEST_F(ActionCommandsTest, FrameAndUnknownActions)
 {
     EXPECT_EQ(container.ExecuteCommand(nullptr, CA_SetValue), E_INVALIDARG);
-    auto c = Command(CA_Copy, kShow);
+    auto c = Command(CA_Copy, kPropEventShowPage);
     c->SetResult(E_FAIL);
     EXPECT_EQ(Run(*c), S_FALSE);
     EXPECT_EQ(Result(*c), static_cast<std::int32_t>(E_FAIL));  // no result stored
     // The current command is the previous one again afterwards.
     CQ8Command outer;
     container.SetCommand(&outer);
-    auto set = CreateActionCommand(CA_SetValue, kShow, 7, kPageId, 0, 0);
+    auto set = CreateActionCommand(CA_SetValue, kPropEventShowPage, 7, kPageId, 0, 0);
     Run(*set);
     EXPECT_EQ(container.GetCommand(), &outer);
     container.SetCommand(nullptr);
@@ -177,7 +176,7 @@ TEST_F(ActionCommandsTest, FrameAndUnknownActions)
 TEST_F(ActionCommandsTest, SetValueRecordsTheOldValueAndFilesThePort)
 {
     const std::int32_t id = AddAction(0, kActionTypeCommand, "PLAY", -1);
-    auto c = CreateActionCommand(CA_SetValue, kShow, 7, kPageId, 0, id);
+    auto c = CreateActionCommand(CA_SetValue, kPropEventShowPage, 7, kPageId, 0, id);
     Add(c->DataItem(), 0x747, VARIANT::I4(50));
     ASSERT_EQ(Run(*c), S_OK);
     EXPECT_EQ(Result(*c), 0);
@@ -212,14 +211,14 @@ TEST_F(ActionCommandsTest, SetValueRecordsTheOldValueAndFilesThePort)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        auto bad = Command(CA_SetValue, kShow);
+        auto bad = Command(CA_SetValue, kPropEventShowPage);
         Add(bad->DataItem(), r.firstId, r.firstValue);
         if (r.second) Add(bad->DataItem(), 0x747, VARIANT::I4(3));
         EXPECT_EQ(Run(*bad), r.expected);
         EXPECT_EQ(Result(*bad), static_cast<std::int32_t>(r.expected));
     }
     // An event the page does not take has no list.
-    auto press = CreateActionCommand(CA_SetValue, kPress, 7, kPageId, 0, 0);
+    auto press = CreateActionCommand(CA_SetValue, kPropEventButtonPress, 7, kPageId, 0, 0);
     Add(press->DataItem(), 0x747, VARIANT::I4(3));
     EXPECT_EQ(Run(*press), Q7_E_INVALID_ACTION_LIST);
 }
@@ -229,7 +228,7 @@ TEST_F(ActionCommandsTest, DummyValueEntersTheTargetOnly)
     const std::int32_t flip = AddAction(0, kActionTypePageFlip, "Menu", -1);
     List(0)->Actions().back()->SetProperty(0x748, VARIANT::I2(3));
     const std::string before = Written();
-    auto c = CreateActionCommand(CA_SetValue, kShow, 7, kPageId, 0, flip);
+    auto c = CreateActionCommand(CA_SetValue, kPropEventShowPage, 7, kPageId, 0, flip);
     Add(c->DataItem(), 0x759, VARIANT::I2(0));
     ASSERT_EQ(Run(*c), S_OK);
     EXPECT_EQ(Written(), before);
@@ -238,7 +237,7 @@ TEST_F(ActionCommandsTest, DummyValueEntersTheTargetOnly)
     // A launch that only closes all windows names no target.
     const std::int32_t launch = AddAction(0, kActionTypeLaunch, "App", -1);
     List(0)->Actions().back()->SetProperty(0x74D, VARIANT::I2(3));
-    auto l = CreateActionCommand(CA_SetValue, kShow, 7, kPageId, 0, launch);
+    auto l = CreateActionCommand(CA_SetValue, kPropEventShowPage, 7, kPageId, 0, launch);
     Add(l->DataItem(), 0x759, VARIANT::I2(0));
     EXPECT_EQ(Run(*l), S_OK);
     EXPECT_EQ(panel.entries.size(), 1u);
@@ -247,13 +246,13 @@ TEST_F(ActionCommandsTest, DummyValueEntersTheTargetOnly)
 TEST_F(ActionCommandsTest, CreateAddsWithTheGivenOrNextItemId)
 {
     AddAction(0, kActionTypeString, "old", 3);
-    auto taken = Command(CA_Create, kShow);
+    auto taken = Command(CA_Create, kPropEventShowPage);
     Add(taken->DataItem(), 0x742, VARIANT::Bstr("PLAY"));
     Add(taken->DataItem(), 0x746, VARIANT::I4(3));
     EXPECT_EQ(Run(*taken), E_INVALIDARG);
     EXPECT_EQ(List(0)->GetCount(), 1);
 
-    auto next = Command(CA_Create, kShow);
+    auto next = Command(CA_Create, kPropEventShowPage);
     Add(next->DataItem(), 0x742, VARIANT::Bstr("PLAY"));
     ASSERT_EQ(Run(*next), S_OK);
     EXPECT_EQ(next->Name(), "Add Action");
@@ -267,10 +266,10 @@ TEST_F(ActionCommandsTest, CreateAddsWithTheGivenOrNextItemId)
     EXPECT_NE(container.FindAction(&a, 0, 4), S_OK);
     EXPECT_EQ(List(0)->GetCount(), 1);
 
-    auto badKind = Command(CA_Create, kShow);
+    auto badKind = Command(CA_Create, kPropEventShowPage);
     Add(badKind->DataItem(), 0x747, VARIANT::I4(1));
     EXPECT_EQ(Run(*badKind), Q7_E_INVALID_ACTION);
-    auto noList = Command(CA_Create, kPress);
+    auto noList = Command(CA_Create, kPropEventButtonPress);
     Add(noList->DataItem(), 0x742, VARIANT::Bstr("x"));
     EXPECT_EQ(Run(*noList), S_FALSE);
 }
@@ -282,21 +281,21 @@ TEST_F(ActionCommandsTest, DestroyRemovesTheActionAndItsCodeMapEntry)
     const std::int32_t flip = AddAction(0, kActionTypePageFlip, "Menu", 2);
     const std::string before = Written();
 
-    auto missing = Command(CA_Destroy, kShow);
+    auto missing = Command(CA_Destroy, kPropEventShowPage);
     Add(missing->DataItem(), 0x746, VARIANT::I4(8));
     EXPECT_EQ(Run(*missing), S_OK);
     EXPECT_EQ(Written(), before);
 
     // By item id, and by kind with the item id in the event-action index.
-    auto byId = Command(CA_Destroy, kShow);
+    auto byId = Command(CA_Destroy, kPropEventShowPage);
     Add(byId->DataItem(), 0x746, VARIANT::I4(1));
     ASSERT_EQ(Run(*byId), S_OK);
-    auto byKind = Command(CA_Destroy, kShow);
+    auto byKind = Command(CA_Destroy, kPropEventShowPage);
     // The editors name the kind with its action item under it.
     Add(Add(byKind->DataItem(), 0x742, VARIANT::Bstr("A")), 0x746, VARIANT::I4(0));
     byKind->SetEventActionIndex(0);
     ASSERT_EQ(Run(*byKind), S_OK);
-    auto pageFlip = Command(CA_Destroy, kShow);
+    auto pageFlip = Command(CA_Destroy, kPropEventShowPage);
     Add(pageFlip->DataItem(), 0x746, VARIANT::I4(flip));
     ASSERT_EQ(Run(*pageFlip), S_OK);
     EXPECT_EQ(List(0)->GetCount(), 0);
@@ -309,24 +308,24 @@ TEST_F(ActionCommandsTest, DestroyRemovesTheActionAndItsCodeMapEntry)
     ASSERT_EQ(Undo(*byId), S_OK);
     EXPECT_EQ(Written(), before);
 
-    auto wrongChild = Command(CA_Destroy, kShow);
+    auto wrongChild = Command(CA_Destroy, kPropEventShowPage);
     Add(wrongChild->DataItem(), 0x746, VARIANT::Bstr("x"));
     EXPECT_EQ(Run(*wrongChild), E_INVALIDARG);
-    auto noList = Command(CA_Destroy, kPress);
+    auto noList = Command(CA_Destroy, kPropEventButtonPress);
     Add(noList->DataItem(), 0x746, VARIANT::I4(0));
     EXPECT_EQ(Run(*noList), E_INVALIDARG);
 }
 
 TEST_F(ActionCommandsTest, ClearEventEmptiesTheListAndItsMaps)
 {
-    auto empty = Command(CA_Destroy, kShow);
+    auto empty = Command(CA_Destroy, kPropEventShowPage);
     ASSERT_EQ(Run(*empty), S_OK);
     EXPECT_TRUE(panel.removals.empty());
 
     AddAction(0, kActionTypeCommand, "A", 0);
     AddAction(0, kActionTypePageFlip, "Menu", 1);
     const std::string before = Written();
-    auto clear = Command(CA_Destroy, kShow);
+    auto clear = Command(CA_Destroy, kPropEventShowPage);
     ASSERT_EQ(Run(*clear), S_OK);
     EXPECT_EQ(clear->Name(), "Modify Event");
     EXPECT_EQ(List(0)->GetCount(), 0);
@@ -343,7 +342,7 @@ TEST_F(ActionCommandsTest, ClearEventEmptiesTheListAndItsMaps)
     ASSERT_EQ(panel.codeMaps.size(), 1u);
     EXPECT_EQ(panel.codeMaps[0].port, 1);
 
-    EXPECT_EQ(Run(*Command(CA_Destroy, kPress)), E_INVALIDARG);
+    EXPECT_EQ(Run(*Command(CA_Destroy, kPropEventButtonPress)), E_INVALIDARG);
 }
 
 TEST_F(ActionCommandsTest, PasteOneActionAndAWholeEvent)
@@ -357,7 +356,7 @@ TEST_F(ActionCommandsTest, PasteOneActionAndAWholeEvent)
     }
     Add(item.get(), 0x746, VARIANT::I4(6));
     Add(item.get(), 0x747, VARIANT::I4(9));
-    auto paste = Command(CA_Paste, kShow);
+    auto paste = Command(CA_Paste, kPropEventShowPage);
     Add(paste->DataItem(), 0x742, VARIANT::Bstr("VOL"));
     paste->SetText(VARIANT::Bstr(transport.Add(std::make_unique<CQ7DataModelItem>(*item))));
     ASSERT_EQ(Run(*paste), S_OK);
@@ -370,13 +369,13 @@ TEST_F(ActionCommandsTest, PasteOneActionAndAWholeEvent)
     EXPECT_EQ(Run(*paste), E_INVALIDARG);
     EXPECT_EQ(List(0)->GetCount(), 2);
     // A pasted item of another kind than named.
-    auto wrongKind = Command(CA_Paste, kShow);
+    auto wrongKind = Command(CA_Paste, kPropEventShowPage);
     Add(wrongKind->DataItem(), 0x743, VARIANT::Bstr("x"));
     wrongKind->SetText(VARIANT::Bstr(transport.Add(std::make_unique<CQ7DataModelItem>(*item))));
     EXPECT_EQ(Run(*wrongKind), Q7_E_INVALID_ACTION);
     EXPECT_EQ(List(0)->GetCount(), 2);
     // Without text nothing happens.
-    auto noText = Command(CA_Paste, kShow);
+    auto noText = Command(CA_Paste, kPropEventShowPage);
     Add(noText->DataItem(), 0x742, VARIANT::Bstr("VOL"));
     EXPECT_EQ(Run(*noText), S_OK);
 
@@ -384,11 +383,11 @@ TEST_F(ActionCommandsTest, PasteOneActionAndAWholeEvent)
     // whatever the paste option.
     dm.retainPageFlips = false;
     auto tree = std::make_unique<CQ7DataModelItem>(0x101);
-    CQ7DataModelItem* event = Add(Add(tree.get(), 0x201), kShow);
+    CQ7DataModelItem* event = Add(Add(tree.get(), 0x201), kPropEventShowPage);
     CQ7DataModelItem* flip = Add(event, 0x743, VARIANT::Bstr("Menu"));
     Add(flip, 0x746, VARIANT::I4(0));
     Add(flip, 0x748, VARIANT::I2(1));
-    auto whole = Command(CA_Paste, kShow);
+    auto whole = Command(CA_Paste, kPropEventShowPage);
     whole->SetText(VARIANT::Bstr(transport.Add(std::move(tree))));
     panel.removals.clear();
     ASSERT_EQ(Run(*whole), S_OK);
@@ -421,7 +420,7 @@ TEST_F(ActionCommandsTest, MovesCheckTheRangeOnly)
         SCOPED_TRACE(testing::Message() << r.action << " " << r.itemId);
         auto c = std::make_unique<CQ8Command>(r.action, CT_EventAction, VARIANT::I4(0x746), VARIANT::I4(r.itemId), 7,
                                               kPageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        Add(c->DataItem(), kShow);
+        Add(c->DataItem(), kPropEventShowPage);
         EXPECT_EQ(Run(*c), r.expected);
         EXPECT_EQ(c->Name(), "Action Item Move Up");
     }

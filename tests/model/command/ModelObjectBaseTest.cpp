@@ -1,5 +1,6 @@
 // The model object base: validated geometry and name setters, getters by
 // mode, target copying and the folding of undo records.
+#include "model/core/PropertyIds.h"
 #include "tests/model/command/TestUndoModel.h"
 
 #include "model/hosts/IAppCatalogueLimits.h"
@@ -65,19 +66,19 @@ TEST_F(ModelObjectBase, GeometrySettersCheckTypeAndRange)
     };
     // Bounds are 2048 x 2048; the object is 100 x 50 at (10, 10).
     const std::vector<Row> rows = {
-        {"left at its limit", kLeft, VARIANT::I2(1948), S_OK, 1948},
-        {"left one past the limit", kLeft, VARIANT::I2(1949), S_FALSE, 10},
-        {"negative left", kLeft, VARIANT::I2(-1), S_FALSE, 10},
-        {"left as a 32-bit value", kLeft, VARIANT::I4(20), S_FALSE, 10},
-        {"left as text", kLeft, VARIANT::Bstr("20"), S_FALSE, 10},
-        {"empty top", kTop, VARIANT(), S_FALSE, 10},
-        {"top at its limit", kTop, VARIANT::I2(1998), S_OK, 1998},
-        {"width below the minimum", kWidth, VARIANT::I2(3), S_FALSE, 100},
-        {"width at the minimum", kWidth, VARIANT::I2(4), S_OK, 4},
-        {"width to the bound", kWidth, VARIANT::I2(2038), S_OK, 2038},
-        {"width past the bound", kWidth, VARIANT::I2(2039), S_FALSE, 100},
-        {"huge height", kHeight, VARIANT::I2(32767), S_FALSE, 50},
-        {"height as a boolean", kHeight, VARIANT::Bool(true), S_FALSE, 50},
+        {"left at its limit", kPropButtonLeft, VARIANT::I2(1948), S_OK, 1948},
+        {"left one past the limit", kPropButtonLeft, VARIANT::I2(1949), S_FALSE, 10},
+        {"negative left", kPropButtonLeft, VARIANT::I2(-1), S_FALSE, 10},
+        {"left as a 32-bit value", kPropButtonLeft, VARIANT::I4(20), S_FALSE, 10},
+        {"left as text", kPropButtonLeft, VARIANT::Bstr("20"), S_FALSE, 10},
+        {"empty top", kPropButtonTop, VARIANT(), S_FALSE, 10},
+        {"top at its limit", kPropButtonTop, VARIANT::I2(1998), S_OK, 1998},
+        {"width below the minimum", kPropButtonWidth, VARIANT::I2(3), S_FALSE, 100},
+        {"width at the minimum", kPropButtonWidth, VARIANT::I2(4), S_OK, 4},
+        {"width to the bound", kPropButtonWidth, VARIANT::I2(2038), S_OK, 2038},
+        {"width past the bound", kPropButtonWidth, VARIANT::I2(2039), S_FALSE, 100},
+        {"huge height", kPropButtonHeight, VARIANT::I2(32767), S_FALSE, 50},
+        {"height as a boolean", kPropButtonHeight, VARIANT::Bool(true), S_FALSE, 50},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -88,9 +89,9 @@ TEST_F(ModelObjectBase, GeometrySettersCheckTypeAndRange)
         EXPECT_EQ(o.SetProperty(r.propertyId, r.value), r.expected);
         VARIANT out;
         switch (r.propertyId) {
-        case kLeft: o.GetLeft(&out, 0); break;
-        case kTop: o.GetTop(&out, 0); break;
-        case kWidth: o.GetWidth(&out, 0); break;
+        case kPropButtonLeft: o.GetLeft(&out, 0); break;
+        case kPropButtonTop: o.GetTop(&out, 0); break;
+        case kPropButtonWidth: o.GetWidth(&out, 0); break;
         default: o.GetHeight(&out, 0); break;
         }
         EXPECT_EQ(out.vt(), VT_I2);
@@ -102,7 +103,7 @@ TEST_F(ModelObjectBase, GeometrySettersCheckTypeAndRange)
 
 TEST_F(ModelObjectBase, UnchangedValueRecordsNothing)
 {
-    auto command = MakeSetValue(5, kHeight, VARIANT::I2(50));
+    auto command = MakeSetValue(5, kPropButtonHeight, VARIANT::I2(50));
     obj->SetCommand(command.get());
     EXPECT_EQ(obj->SetHeight(VARIANT::I2(50)), S_OK);
     EXPECT_EQ(command->Memento(), nullptr);
@@ -189,7 +190,7 @@ TEST_F(ModelObjectBase, NamesAreCheckedAndCompared)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         CTestModelObject o(5);
-        auto command = MakeSetValue(5, kName, VARIANT::Bstr("x"));
+        auto command = MakeSetValue(5, kPropButtonName, VARIANT::Bstr("x"));
         o.SetCommand(command.get());
         EXPECT_EQ(o.SetName(r.value, r.ignoreCase), r.expected);
         EXPECT_EQ(o.Name() != "Button 5", r.changes);
@@ -227,8 +228,8 @@ TEST_F(ModelObjectBase, CopyCommandTargetsCompletesIdsFromResolvedObjects)
 
 TEST_F(ModelObjectBase, MergeMementosFoldsTheSecondIntoTheFirst)
 {
-    auto first = MakeSetValue(5, kLeft, VARIANT::I2(20));
-    auto second = MakeSetValue(5, kTop, VARIANT::I2(30));
+    auto first = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(20));
+    auto second = MakeSetValue(5, kPropButtonTop, VARIANT::I2(30));
     EXPECT_EQ(CQ7DMBase::MergeMementos(first.get(), second.get()), S_FALSE);
     obj->SetCommand(second.get());
     obj->SetTop(VARIANT::I2(30));
@@ -245,7 +246,7 @@ TEST_F(ModelObjectBase, MergeMementosFoldsTheSecondIntoTheFirst)
     undo->ResetSubCommandIterator();
     CQ8Command* folded = undo->NextSubCommand();
     EXPECT_FALSE(folded->IsUndoable());
-    EXPECT_EQ(folded->DataItem()->PropertyId(), kTop);
+    EXPECT_EQ(folded->DataItem()->PropertyId(), kPropButtonTop);
     EXPECT_EQ(folded->DataItem()->Value(), VARIANT::I2(10));
     EXPECT_EQ(first->Memento()->RedoCommand()->SubCommandCount(), 1);
 }
@@ -253,7 +254,7 @@ TEST_F(ModelObjectBase, MergeMementosFoldsTheSecondIntoTheFirst)
 TEST_F(ModelObjectBase, AppendPropertyNameUsesTheDictionary)
 {
     std::string text = "Button Set ";
-    EXPECT_EQ(CQ7DMBase::AppendPropertyName(kWidth, &text), S_OK);
+    EXPECT_EQ(CQ7DMBase::AppendPropertyName(kPropButtonWidth, &text), S_OK);
     EXPECT_EQ(text, "Button Set Width");
 }
 

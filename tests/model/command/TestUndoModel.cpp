@@ -163,12 +163,12 @@ HRESULT CTestModelObject::SetOverride(const VARIANT& value)
 HRESULT CTestModelObject::SetProperty(std::int32_t propertyId, const VARIANT& value)
 {
     switch (propertyId) {
-    case kLeft: return SetLeft(value);
-    case kTop: return SetTop(value);
-    case kWidth: return SetWidth(value);
-    case kHeight: return SetHeight(value);
-    case kName: return SetName(value, VARIANT_FALSE);
-    case kOverride: return SetOverride(value);
+    case kPropButtonLeft: return SetLeft(value);
+    case kPropButtonTop: return SetTop(value);
+    case kPropButtonWidth: return SetWidth(value);
+    case kPropButtonHeight: return SetHeight(value);
+    case kPropButtonName: return SetName(value, VARIANT_FALSE);
+    case kPropButtonOverrideGlobalSettings: return SetOverride(value);
     default: return S_FALSE;
     }
 }
@@ -177,13 +177,13 @@ std::unique_ptr<CQ7DataModelItem> CTestModelObject::Write() const
 {
     auto item = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
     auto add = [&item](std::int32_t id, VARIANT v) { item->AddChild(new CQ7DataModelItem(id, &v)); };
-    add(kButtonId, VARIANT::I4(m_id));
-    add(kLeft, VARIANT::I2(Left()));
-    add(kTop, VARIANT::I2(Top()));
-    add(kWidth, VARIANT::I2(Width()));
-    add(kHeight, VARIANT::I2(Height()));
-    add(kName, VARIANT::Bstr(m_name));
-    add(kOverride, VARIANT::Bool(overrideFlag == VARIANT_TRUE));
+    add(kPropButtonId, VARIANT::I4(m_id));
+    add(kPropButtonLeft, VARIANT::I2(Left()));
+    add(kPropButtonTop, VARIANT::I2(Top()));
+    add(kPropButtonWidth, VARIANT::I2(Width()));
+    add(kPropButtonHeight, VARIANT::I2(Height()));
+    add(kPropButtonName, VARIANT::Bstr(m_name));
+    add(kPropButtonOverrideGlobalSettings, VARIANT::Bool(overrideFlag == VARIANT_TRUE));
     return item;
 }
 
@@ -194,13 +194,13 @@ HRESULT CTestModelObject::Read(const CQ7DataModelItem& item)
         const CQ7DataModelItem* c = item.ChildAt(i);
         const VARIANT& v = c->Value();
         switch (c->PropertyId()) {
-        case kButtonId: m_id = v.lVal(); break;
-        case kLeft: m_left = v.iVal(); break;
-        case kTop: m_top = v.iVal(); break;
-        case kWidth: m_width = v.iVal(); break;
-        case kHeight: m_height = v.iVal(); break;
-        case kName: m_name = v.bstrVal(); break;
-        case kOverride: overrideFlag = v.boolVal(); break;
+        case kPropButtonId: m_id = v.lVal(); break;
+        case kPropButtonLeft: m_left = v.iVal(); break;
+        case kPropButtonTop: m_top = v.iVal(); break;
+        case kPropButtonWidth: m_width = v.iVal(); break;
+        case kPropButtonHeight: m_height = v.iVal(); break;
+        case kPropButtonName: m_name = v.bstrVal(); break;
+        case kPropButtonOverrideGlobalSettings: overrideFlag = v.boolVal(); break;
         default: break;
         }
     }

@@ -19,13 +19,6 @@ namespace UndoTest {
 
 constexpr std::int32_t kPanelId = 1;
 constexpr std::int32_t kPageId = 1;
-constexpr std::int32_t kLeft = 0x30a;
-constexpr std::int32_t kTop = 0x30b;
-constexpr std::int32_t kWidth = 0x30c;
-constexpr std::int32_t kHeight = 0x30d;
-constexpr std::int32_t kName = 0x307;
-constexpr std::int32_t kOverride = 0x306;
-constexpr std::int32_t kButtonId = 0x302;
 
 // Item trees as text: every item is "(id vt value children)", texts in hex.
 std::string TreeToText(const CQ7DataModelItem& item);

@@ -1,5 +1,6 @@
 // The undo history of a panel: its limit, texts, name lists, settings and
 // the re-resolution of stored commands.
+#include "model/core/PropertyIds.h"
 #include "tests/model/command/TestUndoModel.h"
 
 #include "model/core/CQ7DMPreferences.h"
@@ -24,7 +25,7 @@ protected:
     // One undoable edit: the left edge of object 5 moves to value.
     HRESULT MoveLeft(std::int16_t value, const std::string& name = "")
     {
-        auto c = MakeSetValue(5, kLeft, VARIANT::I2(value));
+        auto c = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(value));
         c->SetName(name.empty() ? "Left " + std::to_string(value) : name);
         return doc.Execute(c.get());
     }
@@ -233,8 +234,8 @@ TEST_F(UndoHistory, FixupResolvesEveryStepAgain)
     // The destroy of object 5, a later set-value of it and a later set-value
     // of a button that an earlier step would bring back (77).
     CQ8Command command(CA_Destroy, CT_Button, VARIANT(), VARIANT(), kPanelId, kPageId, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    command.AddSubCommand(MakeSetValue(5, kLeft, VARIANT::I2(1)));
-    command.AddSubCommand(MakeSetValue(77, kLeft, VARIANT::I2(1)));
+    command.AddSubCommand(MakeSetValue(5, kPropButtonLeft, VARIANT::I2(1)));
+    command.AddSubCommand(MakeSetValue(77, kPropButtonLeft, VARIANT::I2(1)));
     EXPECT_EQ(doc.history.FixupCommandPointers(&command), S_OK);
     CQ7Button* b = nullptr;
     command.GetButton(&b);
@@ -309,7 +310,7 @@ TEST(UndoHistorySettings, TheModelPreferencesFeedTheHistory)
     doc.Add(5);
     CQ7UndoHistory history(&doc, &settings);
     auto edit = [&](std::int16_t left) {
-        auto c = MakeSetValue(5, kLeft, VARIANT::I2(left));
+        auto c = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(left));
         doc.Find(5)->SetCommand(c.get());
         doc.Find(5)->SetLeft(VARIANT::I2(left));
         doc.Find(5)->SetCommand(nullptr);
@@ -331,11 +332,11 @@ TEST(UndoHistorySettings, TheModelPreferencesFeedTheHistory)
 TEST(UndoHistorySettings, ACopiedRecordHoldsPlainCopies)
 {
     CQXMemento source;
-    auto undo = MakeSetValue(5, kLeft, VARIANT::I2(1));
-    undo->AddSubCommand(MakeSetValue(5, kTop, VARIANT::I2(2)));
+    auto undo = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(1));
+    undo->AddSubCommand(MakeSetValue(5, kPropButtonTop, VARIANT::I2(2)));
     source.SetUndoCommand(std::move(undo));
     CQXMemento copy;
-    copy.SetRedoCommand(MakeSetValue(5, kTop, VARIANT::I2(3)));
+    copy.SetRedoCommand(MakeSetValue(5, kPropButtonTop, VARIANT::I2(3)));
     copy = source;
     ASSERT_NE(copy.UndoCommand(), nullptr);
     EXPECT_NE(copy.UndoCommand(), source.UndoCommand());

@@ -39,8 +39,8 @@ TEST_F(UndoRecording, NothingIsRecordedWhenNotWanted)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        CQ8Command command(r.action, r.type, VARIANT::I4(kLeft), VARIANT::I2(20), kPanelId, kPageId, 5, 0, 0, 0, 0,
-                           0, 0, 0, 0, 0);
+        CQ8Command command(r.action, r.type, VARIANT::I4(kPropButtonLeft), VARIANT::I2(20), kPanelId, kPageId, 5, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0);
         command.SetUndoable(r.undoable);
         obj->SetCommand(&command);
         EXPECT_EQ(obj->RecordUndo(nullptr), S_OK);
@@ -52,7 +52,7 @@ TEST_F(UndoRecording, NothingIsRecordedWhenNotWanted)
 
     // A whole re-run through the executor with the flag 0 changes the object
     // and leaves the history empty.
-    auto quiet = MakeSetValue(5, kLeft, VARIANT::I2(30));
+    auto quiet = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(30));
     quiet->SetUndoable(VARIANT_FALSE);
     EXPECT_EQ(doc.Execute(quiet.get()), S_OK);
     EXPECT_EQ(obj->Left(), 30);
@@ -61,7 +61,7 @@ TEST_F(UndoRecording, NothingIsRecordedWhenNotWanted)
 
 TEST_F(UndoRecording, SetValueRecordsTheOldValueAndACopyOfTheChange)
 {
-    auto command = MakeSetValue(5, kLeft, VARIANT::I2(20));
+    auto command = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(20));
     command->SetName("Button Set Left");
     command->SetButton(reinterpret_cast<CQ7Button*>(obj));
     obj->SetCommand(command.get());
@@ -74,7 +74,7 @@ TEST_F(UndoRecording, SetValueRecordsTheOldValueAndACopyOfTheChange)
     ASSERT_NE(undo, nullptr);
     ASSERT_NE(redo, nullptr);
     EXPECT_EQ(undo->Action(), CA_SetValue);
-    EXPECT_EQ(undo->DataItem()->PropertyId(), kLeft);
+    EXPECT_EQ(undo->DataItem()->PropertyId(), kPropButtonLeft);
     EXPECT_EQ(undo->DataItem()->Value(), VARIANT::I2(10));
     EXPECT_EQ(redo->DataItem()->Value(), VARIANT::I2(20));
     for (CQ8Command* c : {undo, redo}) {
@@ -92,7 +92,7 @@ TEST_F(UndoRecording, SecondChangeOfOneCommandJoinsTheFirstRecord)
 {
     // A setter that records twice under one command (the value passes
     // through 20 on its way to 30).
-    auto command = MakeSetValue(5, kLeft, VARIANT::I2(30));
+    auto command = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(30));
     obj->SetCommand(command.get());
     obj->SetLeft(VARIANT::I2(20));
     CQXMemento* first = command->Memento();
@@ -106,7 +106,7 @@ TEST_F(UndoRecording, SecondChangeOfOneCommandJoinsTheFirstRecord)
     EXPECT_EQ(undo->DataItem()->Value(), VARIANT::I2(10));
     undo->ResetSubCommandIterator();
     CQ8Command* second = undo->NextSubCommand();
-    EXPECT_EQ(second->DataItem()->PropertyId(), kLeft);
+    EXPECT_EQ(second->DataItem()->PropertyId(), kPropButtonLeft);
     EXPECT_EQ(second->DataItem()->Value(), VARIANT::I2(20));
     EXPECT_FALSE(second->IsComposite());
 }
@@ -118,8 +118,8 @@ TEST_F(UndoRecording, UndoThenRedoRestoresEachKindOfChange)
         std::unique_ptr<CQ8Command> (*make)();
     };
     const std::vector<Case> cases = {
-        {"set value", [] { return MakeSetValue(5, kWidth, VARIANT::I2(300)); }},
-        {"rename", [] { return MakeSetValue(5, kName, VARIANT::Bstr("Power")); }},
+        {"set value", [] { return MakeSetValue(5, kPropButtonWidth, VARIANT::I2(300)); }},
+        {"rename", [] { return MakeSetValue(5, kPropButtonName, VARIANT::Bstr("Power")); }},
         {"create", [] { return MakeButtonCommand(CA_Create, 9); }},
         {"destroy", [] { return MakeButtonCommand(CA_Destroy, 5); }},
         {"paste of a snapshot",
@@ -136,9 +136,9 @@ TEST_F(UndoRecording, UndoThenRedoRestoresEachKindOfChange)
          }},
         {"composite of two objects",
          [] {
-             auto c = MakeSetValue(5, kLeft, VARIANT::I2(77));
-             c->AddSubCommand(MakeSetValue(6, kHeight, VARIANT::I2(99)));
-             c->AddSubCommand(MakeSetValue(6, kName, VARIANT::Bstr("Six")));
+             auto c = MakeSetValue(5, kPropButtonLeft, VARIANT::I2(77));
+             c->AddSubCommand(MakeSetValue(6, kPropButtonHeight, VARIANT::I2(99)));
+             c->AddSubCommand(MakeSetValue(6, kPropButtonName, VARIANT::Bstr("Six")));
              return c;
          }},
     };
@@ -266,7 +266,7 @@ TEST_F(UndoRecording, RefusedShapesAndSpecialRecords)
 TEST_F(UndoRecording, SwitchingTheOverrideOffKeepsTheButtonsSettings)
 {
     obj->overrideFlag = VARIANT_TRUE;
-    auto command = MakeSetValue(5, kOverride, VARIANT::Bool(false));
+    auto command = MakeSetValue(5, kPropButtonOverrideGlobalSettings, VARIANT::Bool(false));
     ASSERT_EQ(doc.Execute(command.get()), S_OK);
     const CQ8Command* undo = doc.history.RecordAt(0)->UndoCommand();
     EXPECT_EQ(undo->DataItem()->Value(), VARIANT::Bool(true));
@@ -276,7 +276,7 @@ TEST_F(UndoRecording, SwitchingTheOverrideOffKeepsTheButtonsSettings)
     EXPECT_EQ(CQ7DataModelItem::FindItem(tree.get(), kPropButtonButton, &button), S_OK);
 
     // Switching it on needs no snapshot.
-    auto on = MakeSetValue(5, kOverride, VARIANT::Bool(true));
+    auto on = MakeSetValue(5, kPropButtonOverrideGlobalSettings, VARIANT::Bool(true));
     ASSERT_EQ(doc.Execute(on.get()), S_OK);
     EXPECT_TRUE(doc.history.RecordAt(1)->UndoCommand()->Text().empty());
 }
@@ -332,7 +332,8 @@ TEST(UndoRecordingWalk, RandomEditsUndoAndRedoExactly)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    const std::int32_t properties[] = {kLeft, kTop, kWidth, kHeight, kName, kOverride};
+    const std::int32_t properties[] = {kPropButtonLeft,   kPropButtonTop,  kPropButtonWidth,
+                                       kPropButtonHeight, kPropButtonName, kPropButtonOverrideGlobalSettings};
     for (int step = 0; step < 1500; ++step) {
         SCOPED_TRACE(step);
         const std::uint32_t what = next(10);

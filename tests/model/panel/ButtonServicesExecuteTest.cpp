@@ -37,8 +37,6 @@ using RavlinTestSupport::MemoryClipboard;
 
 namespace {
 
-constexpr std::int32_t kTextOffsetX = 0x41e;
-constexpr std::int32_t kFillColor = 0x40a;
 
 // The tree text of the test transport, parsed back as well: the snapshots of
 // undo records and the clipboard texts make the round trip.
@@ -102,7 +100,7 @@ protected:
     }
     void Label(std::int32_t buttonId, std::int32_t stateNumber, std::int32_t label)
     {
-        auto set = Command(CT_State, CA_SetValue, kTextOffsetX, VARIANT::I2(static_cast<std::int16_t>(label)),
+        auto set = Command(CT_State, CA_SetValue, kPropStateTextXOffset, VARIANT::I2(static_cast<std::int16_t>(label)),
                            buttonId, stateNumber);
         EXPECT_EQ(S_OK, manager.Execute(set.get()));
         EXPECT_EQ(0, Result(*set));
@@ -203,7 +201,7 @@ TEST_F(ButtonServicesExecuteTest, StateCommandsUndoAndRedoToTheSameTrees)
         {"cut state 1", [&](std::int32_t b) { return Command(CT_State, CA_Cut, kPropStateState, VARIANT(), b, 1); },
          {2, 3}},
         {"set a state property",
-         [&](std::int32_t b) { return Command(CT_State, CA_SetValue, kTextOffsetX, VARIANT::I2(9), b, 3); },
+         [&](std::int32_t b) { return Command(CT_State, CA_SetValue, kPropStateTextXOffset, VARIANT::I2(9), b, 3); },
          {1, 2, 9}},
         {"move state 1 to the end",
          [&](std::int32_t b) {
@@ -276,12 +274,12 @@ TEST_F(ButtonServicesExecuteTest, StateTargetsResolveOnTheButtonAndOnThePage)
     auto missing = Command(CT_State, CA_Destroy, kPropStateState, VARIANT(), id, 7);
     EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(missing.get(), &targets));
     // A state of a button that is gone is not taken for the page's own.
-    auto gone = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#10203040"), 77, 1);
+    auto gone = Command(CT_State, CA_SetValue, kPropStateFillColor, VARIANT::Bstr("#10203040"), 77, 1);
     EXPECT_NE(S_OK, manager.ResolveCommandTargets(gone.get(), &targets));
     EXPECT_EQ(nullptr, targets.state);
 
     // Without a button a state step aims at the page's own state.
-    auto own = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#10203040"));
+    auto own = Command(CT_State, CA_SetValue, kPropStateFillColor, VARIANT::Bstr("#10203040"));
     EXPECT_EQ(S_OK, manager.ResolveCommandTargets(own.get(), &targets));
     EXPECT_EQ(Page()->GetOwnState(), targets.state);
 
@@ -294,7 +292,7 @@ TEST_F(ButtonServicesExecuteTest, StateTargetsResolveOnTheButtonAndOnThePage)
     follow->SetPanelID(panelId);
     follow->SetPageID(pageId);
     VARIANT v = VARIANT::I2(4);
-    follow->SetDataItem(std::make_unique<CQ7DataModelItem>(kTextOffsetX, &v));
+    follow->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropStateTextXOffset, &v));
     EXPECT_EQ(S_OK, manager.ResolveCommandTargets(follow.get(), &targets));
     EXPECT_EQ(CT_State, targets.type);
     EXPECT_EQ(Button(id), targets.button);
@@ -312,12 +310,12 @@ TEST_F(ButtonServicesExecuteTest, OwnStateSetUndoesAndRedoes)
         std::unique_ptr<CQ8Command> set;
         if (generated) {
             CQ8Command* raw = nullptr;
-            ASSERT_EQ(S_OK, Page()->CreateStateSetCommand(kFillColor, VARIANT::Bstr(colour), Page()->GetOwnState(),
-                                                          &raw));
+            ASSERT_EQ(S_OK, Page()->CreateStateSetCommand(kPropStateFillColor, VARIANT::Bstr(colour),
+                                                          Page()->GetOwnState(), &raw));
             set.reset(raw);
             set->SetUndoable(VARIANT_TRUE);
         } else {
-            set = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr(colour));
+            set = Command(CT_State, CA_SetValue, kPropStateFillColor, VARIANT::Bstr(colour));
         }
         const std::string before = OwnStateTree();
         ASSERT_EQ(S_OK, manager.Execute(set.get()));
@@ -499,7 +497,7 @@ TEST_F(ButtonServicesExecuteTest, BitmapEntryCommandsUndoAndRedo)
 TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
 {
     const std::int32_t id = MakeButton(false);
-    auto fill = Command(CT_State, CA_SetValue, kFillColor, VARIANT::Bstr("#0A0B0C0D"), id, 2);
+    auto fill = Command(CT_State, CA_SetValue, kPropStateFillColor, VARIANT::Bstr("#0A0B0C0D"), id, 2);
     ASSERT_EQ(S_OK, manager.Execute(fill.get()));
     auto copy = Command(CT_State, CA_Copy, kPropStateState, VARIANT(), id, 2);
     ASSERT_EQ(S_OK, manager.Execute(copy.get()));
@@ -509,7 +507,7 @@ TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
     ASSERT_EQ(S_OK, manager.Execute(replace.get()));
     EXPECT_EQ(0, Result(*replace));
     VARIANT colour;
-    Page()->GetOwnState()->GetProperty(kFillColor, &colour, 0);
+    Page()->GetOwnState()->GetProperty(kPropStateFillColor, &colour, 0);
     // A page's own state keeps its colours opaque.
     EXPECT_EQ(VARIANT::Bstr("#0A0B0CFF"), colour);
     const std::string after = OwnStateTree();
@@ -523,7 +521,6 @@ TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
 // old one.
 TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsItsBorderOrThePastedColours)
 {
-    constexpr std::int32_t kBorderColor = 0x408;
     using Colours = std::vector<std::pair<std::int32_t, std::string>>;
     struct Row {
         const char* popupName;
@@ -531,10 +528,10 @@ TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsItsBorderOrThePas
         Colours expected;  // the popup page's own state afterwards
     };
     const std::vector<Row> rows = {
-        {"Menu", {{kBorderColor, ""}}, {{kBorderColor, "#FF0000FF"}}},
+        {"Menu", {{kPropStateBorderColor, ""}}, {{kPropStateBorderColor, "#FF0000FF"}}},
         {"Menu 2",
-         {{kFillColor, "#0A0B0C0D"}, {kBorderColor, "#00FF00FF"}},
-         {{kFillColor, "#0A0B0C0D"}, {kBorderColor, "#00FF00FF"}}},
+         {{kPropStateFillColor, "#0A0B0C0D"}, {kPropStateBorderColor, "#00FF00FF"}},
+         {{kPropStateFillColor, "#0A0B0C0D"}, {kPropStateBorderColor, "#00FF00FF"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.popupName);
@@ -542,7 +539,7 @@ TEST_F(ButtonServicesExecuteTest, StateReplaceOnAPopupPageKeepsItsBorderOrThePas
         CQ7PopupPage* popup = nullptr;
         ASSERT_NO_FATAL_FAILURE(AddPopup(row.popupName, &popupId, &popup));
         EXPECT_EQ(panel->ButtonServices(), popup->ButtonPanel());
-        ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kBorderColor, VARIANT::Bstr("#FF0000FF")));
+        ASSERT_EQ(S_OK, popup->GetOwnState()->SetProperty(kPropStateBorderColor, VARIANT::Bstr("#FF0000FF")));
         const std::int32_t id = MakeButton(false);
         for (const auto& [propertyId, colour] : row.copied) {
             auto set = Command(CT_State, CA_SetValue, propertyId, VARIANT::Bstr(colour), id, 1);
@@ -730,12 +727,12 @@ TEST_F(ButtonServicesExecuteTest, TextOffsetsFollowTheScaleFixupOfTheirHolder)
     std::int32_t out = -99;
 
     // No running command.
-    EXPECT_EQ(E_INVALIDARG, services->ScaleTextOffset(10, state, kTextOffsetX, &out));
+    EXPECT_EQ(E_INVALIDARG, services->ScaleTextOffset(10, state, kPropStateTextXOffset, &out));
 
     CQ8Command paste;
     paste.SetUndoable(VARIANT_TRUE);
     panel->SetCommand(&paste);
-    EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kTextOffsetX, &out));  // no fix-up yet
+    EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kPropStateTextXOffset, &out));  // no fix-up yet
     // The button's readers filed 800x600 -> 1024x768 (same aspect: uniform 0),
     // the page's own state 1.5 uniformly.
     paste.Fixups().Add(std::make_unique<CScaledDynSetupObjectFixup>(3, id, 1.28f, 1.5f, 0.0f));
@@ -764,7 +761,7 @@ TEST_F(ButtonServicesExecuteTest, TextOffsetsFollowTheScaleFixupOfTheirHolder)
     }
     // A replay (not undoable) is no paste.
     paste.SetUndoable(VARIANT_FALSE);
-    EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kTextOffsetX, &out));
+    EXPECT_EQ(S_FALSE, services->ScaleTextOffset(10, state, kPropStateTextXOffset, &out));
     panel->SetCommand(nullptr);
 }
 
@@ -778,7 +775,7 @@ TEST_F(ButtonServicesExecuteTest, DynamicResourceOfThePreviousStepIsNotTakenUnch
     previous.SetDynamicResourceID(3);
     previous.SetDynamicResource(reinterpret_cast<CQ7DynamicResource*>(&unrelated));
     manager.SetCommand(&previous);
-    auto step = Command(CT_DynamicImage, CA_SetValue, kFillColor, VARIANT::Bstr("#000000FF"));
+    auto step = Command(CT_DynamicImage, CA_SetValue, kPropStateFillColor, VARIANT::Bstr("#000000FF"));
     CommandTargets targets;
     EXPECT_EQ(S_FALSE, manager.ResolveCommandTargets(step.get(), &targets));
     EXPECT_EQ(nullptr, targets.dynamicResource);

@@ -11,8 +11,6 @@ using namespace PanelTest;
 
 namespace {
 
-constexpr std::int32_t kSource = 0x36e;
-constexpr std::int32_t kMapping = 0x36f;
 
 CQ7DataModelItem* Add(CQ7DataModelItem* parent, std::int32_t id, VARIANT v = VARIANT())
 {
@@ -61,8 +59,8 @@ protected:
         CQ7Button* b = nullptr;
         if (PageOf(pageId)->GetButton(buttonId, &b) != S_OK) return "no button";
         VARIANT source, mapping;
-        b->GetProperty(kSource, &source, 0);
-        b->GetProperty(kMapping, &mapping, 0);
+        b->GetProperty(kPropButtonDynamicDataSource, &source, 0);
+        b->GetProperty(kPropButtonDynamicDataMapping, &mapping, 0);
         return source.bstrVal() + "/" + mapping.bstrVal();
     }
     std::string Records()
@@ -80,8 +78,8 @@ protected:
         for (std::int32_t b : {1, 2}) {
             CQ7Button* button = AddButton(id, b);
             button->SetProperty(kPropButtonType, VARIANT::I2(9));
-            button->SetProperty(kSource, VARIANT::Bstr(source));
-            button->SetProperty(kMapping, VARIANT::Bstr("listview #1"));
+            button->SetProperty(kPropButtonDynamicDataSource, VARIANT::Bstr(source));
+            button->SetProperty(kPropButtonDynamicDataMapping, VARIANT::Bstr("listview #1"));
         }
         Store(id);
         return id;

@@ -1,3 +1,4 @@
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 
 #include "TestCommands.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr HRESULT kLocked = MakeHResult(0xF0000843u);
 constexpr HRESULT kAlreadyOpen = MakeHResult(0xF0000829u);
-constexpr std::int32_t kJobName = 0x117;
-constexpr std::int32_t kJobComment = 0x11a;
-constexpr std::int32_t kLockEdits = 0x148;
-constexpr std::int32_t kProtection = 0x105;
-constexpr std::int32_t kBrightness = 0x138;
 
 std::unique_ptr<CQ8Command> Command(std::int32_t type, std::int32_t action, std::int32_t panelId,
                                     std::int32_t propertyId = 0, const VARIANT& value = VARIANT())
@@ -55,7 +51,7 @@ protected:
     std::int32_t Create(const std::string& jobName = "")
     {
         auto c = jobName.empty() ? Command(CT_Panel, CA_Create, 0)
-                                 : Command(CT_Panel, CA_Create, 0, kJobName, VARIANT::Bstr(jobName));
+                                 : Command(CT_Panel, CA_Create, 0, kPropPanelJobName, VARIANT::Bstr(jobName));
         EXPECT_EQ(S_OK, manager.Execute(c.get()));
         return c->PanelID();
     }
@@ -95,7 +91,7 @@ TEST_F(ExecuteTest, CreateGivesANewPanelWithItsDefaults)
     EXPECT_EQ(std::to_string(panel->GetPanelID()) + " - " + date, panel->UniqueIDText());
     // The command now carries the job name.
     ASSERT_NE(nullptr, c->DataItem());
-    EXPECT_EQ(kJobName, c->DataItem()->PropertyId());
+    EXPECT_EQ(kPropPanelJobName, c->DataItem()->PropertyId());
     EXPECT_EQ(panel->Name(), c->DataItem()->Value().bstrVal());
     // The working folders exist.
     struct stat st {};
@@ -103,7 +99,7 @@ TEST_F(ExecuteTest, CreateGivesANewPanelWithItsDefaults)
     EXPECT_EQ(0, ::stat(panel->ThumbnailFolder().c_str(), &st));
     EXPECT_EQ(0, ::stat(panel->EditFolder().c_str(), &st));
 
-    auto named = Command(CT_Panel, CA_Create, 0, kJobName, VARIANT::Bstr("Lobby"));
+    auto named = Command(CT_Panel, CA_Create, 0, kPropPanelJobName, VARIANT::Bstr("Lobby"));
     ASSERT_EQ(S_OK, manager.Execute(named.get()));
     CQ7Panel* lobby = Panel(named->PanelID());
     ASSERT_NE(nullptr, lobby);
@@ -160,7 +156,7 @@ TEST_F(ExecuteTest, PanelSetIsUndoneAndRedone)
 {
     const std::int32_t id = Create("First");
     CQ7Panel* panel = Panel(id);
-    auto set = SetValue(id, kJobName, VARIANT::Bstr("Second"));
+    auto set = SetValue(id, kPropPanelJobName, VARIANT::Bstr("Second"));
     ASSERT_EQ(S_OK, manager.Execute(set.get()));
     EXPECT_EQ(S_OK, Result(*set));
     EXPECT_EQ("Second", panel->Name());
@@ -199,15 +195,15 @@ TEST_F(ExecuteTest, PanelSetResults)
         HRESULT stored;
     };
     const std::vector<Row> rows = {
-        {kJobName, VARIANT::Bstr("MAIN"), S_OK, MakeHResult(0xF000080Bu)},
-        {kJobName, VARIANT::Bstr("Job"), S_OK, MakeHResult(0xF000080Du)},
-        {kJobName, VARIANT::Bstr("COM1"), S_OK, MakeHResult(0xF0000831u)},
+        {kPropPanelJobName, VARIANT::Bstr("MAIN"), S_OK, MakeHResult(0xF000080Bu)},
+        {kPropPanelJobName, VARIANT::Bstr("Job"), S_OK, MakeHResult(0xF000080Du)},
+        {kPropPanelJobName, VARIANT::Bstr("COM1"), S_OK, MakeHResult(0xF0000831u)},
         {0x7777, VARIANT::I4(1), S_OK, S_FALSE},
-        {kBrightness, VARIANT::I2(-1), S_OK, S_FALSE},
-        {kBrightness, VARIANT::I2(10), S_OK, S_OK},
+        {kPropPanelBrightness, VARIANT::I2(-1), S_OK, S_FALSE},
+        {kPropPanelBrightness, VARIANT::I2(10), S_OK, S_OK},
         // A refused value of these setters is reported, not swallowed.
-        {kProtection, VARIANT::I2(7), S_FALSE, S_FALSE},
-        {kProtection, VARIANT::I2(2), S_OK, S_OK},
+        {kPropPanelProtection, VARIANT::I2(7), S_FALSE, S_FALSE},
+        {kPropPanelProtection, VARIANT::I2(2), S_OK, S_OK},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.property);
@@ -221,9 +217,9 @@ TEST_F(ExecuteTest, PanelSetResults)
 TEST_F(ExecuteTest, LockedPanelRefusesEdits)
 {
     const std::int32_t id = Create("Job");
-    auto lock = SetValue(id, kLockEdits, VARIANT::Bool(true));
+    auto lock = SetValue(id, kPropPanelLockEdits, VARIANT::Bool(true));
     ASSERT_EQ(S_OK, manager.Execute(lock.get()));
-    auto edit = SetValue(id, kJobComment, VARIANT::Bstr("x"));
+    auto edit = SetValue(id, kPropPanelJobComment, VARIANT::Bstr("x"));
     EXPECT_EQ(kLocked, manager.Execute(edit.get()));
     EXPECT_EQ(kLocked, Result(*edit));
     auto close = Command(CT_Panel, CA_Close, id);
@@ -239,7 +235,7 @@ TEST_F(ExecuteTest, LockedPanelRefusesEdits)
     destroy.SetAction(CA_Destroy);
     destroy.SetPanelID(id);
     EXPECT_EQ(kLocked, manager.ResolveCommandTargets(&destroy, &targets));
-    auto unlock = SetValue(id, kLockEdits, VARIANT::Bool(false));
+    auto unlock = SetValue(id, kPropPanelLockEdits, VARIANT::Bool(false));
     EXPECT_EQ(S_OK, manager.Execute(unlock.get()));
     EXPECT_EQ(S_OK, manager.Execute(edit.get()));
     EXPECT_EQ(S_OK, manager.Execute(close.get()));
@@ -294,23 +290,23 @@ TEST_F(ExecuteTest, CompositeStepRules)
 {
     const std::int32_t id = Create("Job");
     CQ7Panel* panel = Panel(id);
-    auto root = SetValue(id, kJobComment, VARIANT::Bstr("one"));
+    auto root = SetValue(id, kPropPanelJobComment, VARIANT::Bstr("one"));
     // A refusal (1) does not stop the composite.
-    root->AddSubCommand(SetValue(id, kProtection, VARIANT::I2(9)));
+    root->AddSubCommand(SetValue(id, kPropPanelProtection, VARIANT::I2(9)));
     // A third level is skipped.
-    auto inner = SetValue(id, kJobComment, VARIANT::Bstr("inner"));
-    inner->AddSubCommand(SetValue(id, kJobComment, VARIANT::Bstr("deep")));
+    auto inner = SetValue(id, kPropPanelJobComment, VARIANT::Bstr("inner"));
+    inner->AddSubCommand(SetValue(id, kPropPanelJobComment, VARIANT::Bstr("deep")));
     root->AddSubCommand(std::move(inner));
     // Queued commands are never dispatched.
-    auto queued = SetValue(id, kJobComment, VARIANT::Bstr("queued"));
+    auto queued = SetValue(id, kPropPanelJobComment, VARIANT::Bstr("queued"));
     queued->SetQueuedMark(VARIANT_TRUE);
     root->AddSubCommand(std::move(queued));
-    root->AddSubCommand(SetValue(id, kBrightness, VARIANT::I2(7)));
+    root->AddSubCommand(SetValue(id, kPropPanelBrightness, VARIANT::I2(7)));
     // A failure stops it: the lock goes on, the next edit is refused, the
     // one after it never runs.
-    root->AddSubCommand(SetValue(id, kLockEdits, VARIANT::Bool(true)));
-    root->AddSubCommand(SetValue(id, kJobComment, VARIANT::Bstr("refused")));
-    auto never = SetValue(id, kLockEdits, VARIANT::Bool(false));
+    root->AddSubCommand(SetValue(id, kPropPanelLockEdits, VARIANT::Bool(true)));
+    root->AddSubCommand(SetValue(id, kPropPanelJobComment, VARIANT::Bstr("refused")));
+    auto never = SetValue(id, kPropPanelLockEdits, VARIANT::Bool(false));
     CQ8Command* neverRaw = never.get();
     root->AddSubCommand(std::move(never));
 
@@ -327,7 +323,7 @@ TEST_F(ExecuteTest, CompositeStepRules)
     // A locked panel refuses undo as well; the lock itself can be lifted.
     auto undo = Command(CT_Panel, CA_Undo, id);
     EXPECT_EQ(kLocked, manager.Execute(undo.get()));
-    auto unlock = SetValue(id, kLockEdits, VARIANT::Bool(false));
+    auto unlock = SetValue(id, kPropPanelLockEdits, VARIANT::Bool(false));
     ASSERT_EQ(S_OK, manager.Execute(unlock.get()));
     auto undoAll = Command(CT_Panel, CA_Undo, id);
     ASSERT_EQ(S_OK, manager.Execute(undoAll.get()));  // lifts the unlock again
@@ -338,9 +334,9 @@ TEST_F(ExecuteTest, CompositeUndoRevertsEveryStep)
 {
     const std::int32_t id = Create("Job");
     CQ7Panel* panel = Panel(id);
-    auto root = SetValue(id, kJobComment, VARIANT::Bstr("one"));
-    root->AddSubCommand(SetValue(id, kBrightness, VARIANT::I2(7)));
-    root->AddSubCommand(SetValue(id, kJobName, VARIANT::Bstr("Renamed")));
+    auto root = SetValue(id, kPropPanelJobComment, VARIANT::Bstr("one"));
+    root->AddSubCommand(SetValue(id, kPropPanelBrightness, VARIANT::I2(7)));
+    root->AddSubCommand(SetValue(id, kPropPanelJobName, VARIANT::Bstr("Renamed")));
     ASSERT_EQ(S_OK, manager.Execute(root.get()));
     EXPECT_EQ("Renamed", panel->Name());
     ASSERT_EQ(1, panel->UndoHistory().GetRecordCount());
@@ -379,8 +375,8 @@ TEST_F(ExecuteTest, QueuedCommandsAreAppended)
 {
     auto command = Command(CT_Panel, CA_Create, 0);
     EXPECT_EQ(E_INVALIDARG, manager.QueueCommand(nullptr));
-    manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("a")));
-    manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("b")));
+    manager.QueueCommand(SetValue(1, kPropPanelJobComment, VARIANT::Bstr("a")));
+    manager.QueueCommand(SetValue(1, kPropPanelJobComment, VARIANT::Bstr("b")));
     CQ8Command* head = nullptr;
     EXPECT_EQ(S_OK, manager.GetQueuedCommands(&head));
     ASSERT_EQ(S_OK, manager.Execute(command.get()));
@@ -395,10 +391,10 @@ TEST_F(ExecuteTest, QueuedCommandsHandedOverAsTheirCopiesWouldBe)
 {
     // The head, a plain command and one with a sub-command of its own.
     auto queue = [&] {
-        manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("a")));
-        manager.QueueCommand(SetValue(1, kJobComment, VARIANT::Bstr("b")));
-        auto composite = SetValue(1, kJobComment, VARIANT::Bstr("c"));
-        composite->AddSubCommand(SetValue(1, kJobComment, VARIANT::Bstr("d")));
+        manager.QueueCommand(SetValue(1, kPropPanelJobComment, VARIANT::Bstr("a")));
+        manager.QueueCommand(SetValue(1, kPropPanelJobComment, VARIANT::Bstr("b")));
+        auto composite = SetValue(1, kPropPanelJobComment, VARIANT::Bstr("c"));
+        composite->AddSubCommand(SetValue(1, kPropPanelJobComment, VARIANT::Bstr("d")));
         manager.QueueCommand(std::move(composite));
     };
     auto describe = [](CQ8Command& c) {

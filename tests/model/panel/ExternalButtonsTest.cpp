@@ -1,6 +1,7 @@
 // The panel's external-button maps: the template and the page copies, their
 // lookups by id and holder id, removal, the frame values, the merging of
 // saved buttons and the property sets on external buttons.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr std::int32_t kDisabled = 0x31d;
-constexpr std::int32_t kOverride = 0x306;
-constexpr std::int32_t kAllowInput = 0x353;
 
 class ExternalButtonsTest : public testing::Test {
 protected:
@@ -37,7 +35,7 @@ protected:
         b->CQ7DMBase::SetID(id);
         EXPECT_EQ(b->SetProperty(0x305, VARIANT::I2(static_cast<std::int16_t>(buttonClass))), S_OK);
         b->SetProperty(0x307, VARIANT::Bstr("Key " + std::to_string(id)));
-        EXPECT_EQ(b->SetProperty(kDisabled, VARIANT::Bool(disabled)), S_OK);
+        EXPECT_EQ(b->SetProperty(kPropButtonDisabled, VARIANT::Bool(disabled)), S_OK);
         made.push_back(std::move(b));
         return made.back().get();
     }
@@ -120,7 +118,7 @@ TEST_F(ExternalButtonsTest, TemplateCopiesAndHolderIds)
         CQ7Button* copy = Find(1007, id);
         ASSERT_TRUE(original && copy);
         EXPECT_NE(original, copy);
-        EXPECT_EQ(Flag(copy, kDisabled), Flag(original, kDisabled));
+        EXPECT_EQ(Flag(copy, kPropButtonDisabled), Flag(original, kPropButtonDisabled));
         EXPECT_EQ(copy->GetAddressPortNumber(), original->GetAddressPortNumber());
         EXPECT_EQ(copy->GetHolder(), byId);
     }
@@ -201,31 +199,31 @@ TEST_F(ExternalButtonsTest, MergeIntoAPageMapTakesOverridingButtonsOnly)
     EXPECT_EQ(panel.MergeExternalButtonMaps(&none, 0), S_FALSE);  // the panel has no maps
     AddTemplate();
     ASSERT_EQ(panel.CopyExternalButtonTemplate(5, "Five"), S_OK);
-    Find(5, 1)->SetProperty(kAllowInput, VARIANT::Bool(true));
+    Find(5, 1)->SetProperty(kPropButtonInputFunctionality, VARIANT::Bool(true));
 
     // Saved page buttons: 1 overrides, 2 follows the template, 3 has class 0,
     // 4 has no partner.
     CQ7Button* one = Button(1, 1, true);
-    one->SetProperty(kOverride, VARIANT::Bool(true));
-    one->SetProperty(kAllowInput, VARIANT::Bool(false));
+    one->SetProperty(kPropButtonOverrideGlobalSettings, VARIANT::Bool(true));
+    one->SetProperty(kPropButtonInputFunctionality, VARIANT::Bool(false));
     CQ7Button* two = Button(2, 2, true);
     CQ7Button* three = Button(3, 0, true);
-    three->SetProperty(kOverride, VARIANT::Bool(true));
+    three->SetProperty(kPropButtonOverrideGlobalSettings, VARIANT::Bool(true));
     CQ7Button* four = Button(4, 1, true);
-    four->SetProperty(kOverride, VARIANT::Bool(true));
+    four->SetProperty(kPropButtonOverrideGlobalSettings, VARIANT::Bool(true));
     auto saved = Map(5, {one, two, three, four});
     std::vector<CQ7ExternalButtonMap*> sources{saved.get()};
     ASSERT_EQ(panel.MergeExternalButtonMaps(&sources, 0), S_OK);
 
-    EXPECT_TRUE(Flag(Find(5, 1), kDisabled));
-    EXPECT_TRUE(Flag(Find(5, 1), kOverride));
-    EXPECT_FALSE(Flag(Find(5, 1), kAllowInput));  // false in the source wins
-    EXPECT_FALSE(Flag(one, kAllowInput));        // the source keeps its own
-    EXPECT_FALSE(Flag(Find(5, 2), kDisabled));
-    EXPECT_FALSE(Flag(Find(5, 3), kDisabled));
+    EXPECT_TRUE(Flag(Find(5, 1), kPropButtonDisabled));
+    EXPECT_TRUE(Flag(Find(5, 1), kPropButtonOverrideGlobalSettings));
+    EXPECT_FALSE(Flag(Find(5, 1), kPropButtonInputFunctionality));  // false in the source wins
+    EXPECT_FALSE(Flag(one, kPropButtonInputFunctionality));        // the source keeps its own
+    EXPECT_FALSE(Flag(Find(5, 2), kPropButtonDisabled));
+    EXPECT_FALSE(Flag(Find(5, 3), kPropButtonDisabled));
     CQ7Button* absent = nullptr;
     EXPECT_EQ(panel.GetExternalButton(5, 4, &absent), S_FALSE);
-    EXPECT_FALSE(Flag(Find(0, 1), kDisabled));  // the template is not touched
+    EXPECT_FALSE(Flag(Find(0, 1), kPropButtonDisabled));  // the template is not touched
 }
 
 TEST_F(ExternalButtonsTest, MergeIntoTheTemplateReachesFollowingCopies)
@@ -233,21 +231,21 @@ TEST_F(ExternalButtonsTest, MergeIntoTheTemplateReachesFollowingCopies)
     AddTemplate();
     ASSERT_EQ(panel.CopyExternalButtonTemplate(5, "Five"), S_OK);
     ASSERT_EQ(panel.CopyExternalButtonTemplate(6, "Six"), S_OK);
-    Find(6, 1)->SetProperty(kOverride, VARIANT::Bool(true));
-    Find(6, 1)->SetProperty(kDisabled, VARIANT::Bool(false));
+    Find(6, 1)->SetProperty(kPropButtonOverrideGlobalSettings, VARIANT::Bool(true));
+    Find(6, 1)->SetProperty(kPropButtonDisabled, VARIANT::Bool(false));
     // A destination flag that is false stays false.
-    Find(0, 1)->SetProperty(kAllowInput, VARIANT::Bool(false));
+    Find(0, 1)->SetProperty(kPropButtonInputFunctionality, VARIANT::Bool(false));
 
     CQ7Button* one = Button(1, 1, true);
-    one->SetProperty(kAllowInput, VARIANT::Bool(true));
+    one->SetProperty(kPropButtonInputFunctionality, VARIANT::Bool(true));
     auto saved = Map(1002, {one});
     std::vector<CQ7ExternalButtonMap*> sources{saved.get()};
     ASSERT_EQ(panel.MergeExternalButtonMaps(&sources, 0), S_OK);
-    EXPECT_TRUE(Flag(Find(0, 1), kDisabled));
-    EXPECT_FALSE(Flag(Find(0, 1), kAllowInput));
-    EXPECT_TRUE(Flag(Find(5, 1), kDisabled));
-    EXPECT_FALSE(Flag(Find(6, 1), kDisabled));
-    EXPECT_TRUE(Flag(one, kAllowInput));
+    EXPECT_TRUE(Flag(Find(0, 1), kPropButtonDisabled));
+    EXPECT_FALSE(Flag(Find(0, 1), kPropButtonInputFunctionality));
+    EXPECT_TRUE(Flag(Find(5, 1), kPropButtonDisabled));
+    EXPECT_FALSE(Flag(Find(6, 1), kPropButtonDisabled));
+    EXPECT_TRUE(Flag(one, kPropButtonInputFunctionality));
 }
 
 TEST_F(ExternalButtonsTest, PropertySetsOnExternalButtons)
@@ -258,37 +256,37 @@ TEST_F(ExternalButtonsTest, PropertySetsOnExternalButtons)
 
     // Refusals.
     EXPECT_EQ(panel.ExecuteExternalButtonCommand(nullptr), S_FALSE);
-    EXPECT_EQ(Set(1001, 1, kDisabled, VARIANT::Bool(true)), S_FALSE);
-    EXPECT_EQ(Set(1007, 0, kDisabled, VARIANT::Bool(true)), S_FALSE);
-    EXPECT_EQ(Set(1007, 1, kDisabled, VARIANT::Bool(true), CA_Create), S_FALSE);
-    EXPECT_EQ(Set(1007, 1, kDisabled, VARIANT::Bool(true), CA_SetValue, CT_State), S_FALSE);
-    EXPECT_EQ(Set(1007, 9, kDisabled, VARIANT::Bool(true)), S_FALSE);
+    EXPECT_EQ(Set(1001, 1, kPropButtonDisabled, VARIANT::Bool(true)), S_FALSE);
+    EXPECT_EQ(Set(1007, 0, kPropButtonDisabled, VARIANT::Bool(true)), S_FALSE);
+    EXPECT_EQ(Set(1007, 1, kPropButtonDisabled, VARIANT::Bool(true), CA_Create), S_FALSE);
+    EXPECT_EQ(Set(1007, 1, kPropButtonDisabled, VARIANT::Bool(true), CA_SetValue, CT_State), S_FALSE);
+    EXPECT_EQ(Set(1007, 9, kPropButtonDisabled, VARIANT::Bool(true)), S_FALSE);
     // A page's copy that follows the template takes nothing but the flag.
-    EXPECT_EQ(Set(1007, 1, kDisabled, VARIANT::Bool(true)), S_FALSE);
-    EXPECT_FALSE(Flag(Find(5, 1), kDisabled));
-    ASSERT_EQ(Set(1008, 1, kOverride, VARIANT::Bool(true)), S_OK);
-    ASSERT_EQ(Set(1008, 1, kAllowInput, VARIANT::Bool(false)), S_OK);
+    EXPECT_EQ(Set(1007, 1, kPropButtonDisabled, VARIANT::Bool(true)), S_FALSE);
+    EXPECT_FALSE(Flag(Find(5, 1), kPropButtonDisabled));
+    ASSERT_EQ(Set(1008, 1, kPropButtonOverrideGlobalSettings, VARIANT::Bool(true)), S_OK);
+    ASSERT_EQ(Set(1008, 1, kPropButtonInputFunctionality, VARIANT::Bool(false)), S_OK);
 
     // The template's change reaches the copies that follow it.
-    ASSERT_EQ(Set(1002, 1, kDisabled, VARIANT::Bool(true)), S_OK);
-    EXPECT_TRUE(Flag(Find(0, 1), kDisabled));
-    EXPECT_TRUE(Flag(Find(5, 1), kDisabled));
-    EXPECT_FALSE(Flag(Find(6, 1), kDisabled));
+    ASSERT_EQ(Set(1002, 1, kPropButtonDisabled, VARIANT::Bool(true)), S_OK);
+    EXPECT_TRUE(Flag(Find(0, 1), kPropButtonDisabled));
+    EXPECT_TRUE(Flag(Find(5, 1), kPropButtonDisabled));
+    EXPECT_FALSE(Flag(Find(6, 1), kPropButtonDisabled));
 
     // Following the template again replaces the copy by a fresh one.
-    ASSERT_EQ(Set(1008, 1, kOverride, VARIANT::Bool(false)), S_OK);
+    ASSERT_EQ(Set(1008, 1, kPropButtonOverrideGlobalSettings, VARIANT::Bool(false)), S_OK);
     CQ7Button* after = Find(6, 1);
     ASSERT_TRUE(after);
-    EXPECT_TRUE(Flag(after, kDisabled));
-    EXPECT_FALSE(Flag(after, kOverride));
-    EXPECT_EQ(Flag(after, kAllowInput), Flag(Find(0, 1), kAllowInput));
+    EXPECT_TRUE(Flag(after, kPropButtonDisabled));
+    EXPECT_FALSE(Flag(after, kPropButtonOverrideGlobalSettings));
+    EXPECT_EQ(Flag(after, kPropButtonInputFunctionality), Flag(Find(0, 1), kPropButtonInputFunctionality));
 }
 
 TEST_F(ExternalButtonsTest, FollowingTheTemplateAgainDropsTheCopysPageFlipsAndLaunches)
 {
     AddTemplate();
     ASSERT_EQ(panel.CopyExternalButtonTemplate(5, "Five"), S_OK);
-    ASSERT_EQ(Set(1007, 1, kOverride, VARIANT::Bool(true)), S_OK);
+    ASSERT_EQ(Set(1007, 1, kPropButtonOverrideGlobalSettings, VARIANT::Bool(true)), S_OK);
     Q8DataModel::CQ8ActionContainer* actions = Find(5, 1)->GetActionContainer();
     ASSERT_NE(actions, nullptr);
     Q8DataModel::CQ8ActionList* list = nullptr;
@@ -312,7 +310,7 @@ TEST_F(ExternalButtonsTest, FollowingTheTemplateAgainDropsTheCopysPageFlipsAndLa
     ASSERT_EQ(held(CQ8EventMap::kPageFlip), 1u);
     ASSERT_EQ(held(CQ8EventMap::kLaunch), 1u);
     // The copy's own actions go with it when the template's button replaces it.
-    ASSERT_EQ(Set(1007, 1, kOverride, VARIANT::Bool(false)), S_OK);
+    ASSERT_EQ(Set(1007, 1, kPropButtonOverrideGlobalSettings, VARIANT::Bool(false)), S_OK);
     EXPECT_EQ(held(CQ8EventMap::kPageFlip), 0u);
     EXPECT_EQ(held(CQ8EventMap::kLaunch), 0u);
 }
@@ -326,7 +324,7 @@ TEST_F(ExternalButtonsTest, CodeMapsNameExternalHolders)
     key->SetProperty(0x32c, VARIANT::I4(2));  // channel port
     key->SetProperty(0x32d, VARIANT::I4(40));  // channel code
     // Taking its own settings files the copy's codes under its holder.
-    ASSERT_EQ(Set(1007, 2, kOverride, VARIANT::Bool(true)), S_OK);
+    ASSERT_EQ(Set(1007, 2, kPropButtonOverrideGlobalSettings, VARIANT::Bool(true)), S_OK);
     std::vector<CQXCodeMap> channels;
     ASSERT_EQ(panel.GetChannelCodeMaps(&channels), S_OK);
     ASSERT_EQ(channels.size(), 1u);
@@ -360,12 +358,13 @@ TEST_F(ExternalButtonsTest, OverrideUndoReadsTheSavedSettings)
     ASSERT_EQ(saved->WriteButtonData(item, 0, 1, 0, 0, 0), S_OK);
     const std::string text = UndoTest::TreeToText(root);
 
-    ASSERT_EQ(Set(1007, 1, kOverride, VARIANT::Bool(true), CA_SetValue, CT_Button, text), S_OK);
-    EXPECT_TRUE(Flag(Find(5, 1), kDisabled));
-    EXPECT_TRUE(Flag(Find(5, 1), kOverride));
+    ASSERT_EQ(Set(1007, 1, kPropButtonOverrideGlobalSettings, VARIANT::Bool(true), CA_SetValue, CT_Button, text), S_OK);
+    EXPECT_TRUE(Flag(Find(5, 1), kPropButtonDisabled));
+    EXPECT_TRUE(Flag(Find(5, 1), kPropButtonOverrideGlobalSettings));
     // A text that does not parse is the answer; the flag is set all the same.
-    ASSERT_EQ(Set(1007, 2, kOverride, VARIANT::Bool(true), CA_SetValue, CT_Button, "(broken"), E_FAIL);
-    EXPECT_TRUE(Flag(Find(5, 2), kOverride));
+    ASSERT_EQ(Set(1007, 2, kPropButtonOverrideGlobalSettings, VARIANT::Bool(true), CA_SetValue, CT_Button, "(broken"),
+              E_FAIL);
+    EXPECT_TRUE(Flag(Find(5, 2), kPropButtonOverrideGlobalSettings));
     panel.SetTransport(nullptr);
 }
 
@@ -378,10 +377,10 @@ TEST_F(ExternalButtonsTest, ThePanelsDispatcherHandsHolderCommandsToTheMaps)
     c.SetPageID(1002);
     c.SetButtonID(2);
     VARIANT v(VARIANT::Bool(true));
-    c.SetDataItem(std::make_unique<CQ7DataModelItem>(kDisabled, &v));
+    c.SetDataItem(std::make_unique<CQ7DataModelItem>(kPropButtonDisabled, &v));
     c.SetUndoable(VARIANT_FALSE);
     ASSERT_EQ(panel.ExecuteCommand(&c), S_OK);
-    EXPECT_TRUE(Flag(Find(0, 2), kDisabled));
+    EXPECT_TRUE(Flag(Find(0, 2), kPropButtonDisabled));
 }
 
 TEST_F(ExternalButtonsTest, ClosingThePanelReleasesTheMaps)

@@ -1,6 +1,7 @@
 // Page and popup-page commands run end to end through the document manager:
 // create, remove, rename, cut, copy, paste, open, save and close, with their
 // undo and redo and the bookkeeping of the panel's page lists.
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 
 #include "PanelExecuteFixture.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr HRESULT kPageNameTaken = MakeHResult(0xF0000811u);
 constexpr HRESULT kInvalidCharacters = MakeHResult(0xF0000813u);
-constexpr std::int32_t kPageName = 0x205;
-constexpr std::int32_t kPopupName = 0x21F;
 
 // A transport that keeps every formatted tree and hands back a copy of it
 // for its text, so that snapshots and clipboard texts round-trip exactly.
@@ -155,7 +154,7 @@ TEST_F(PageCommandsTest, CreatePageWithUndoAndRedo)
     EXPECT_EQ("Page Create", create->Name());
     // The command now names the page it made.
     ASSERT_NE(nullptr, create->DataItem());
-    EXPECT_EQ(kPageName, create->DataItem()->PropertyId());
+    EXPECT_EQ(kPropPageName, create->DataItem()->PropertyId());
     EXPECT_EQ("Page", create->DataItem()->Value().bstrVal());
 
     ASSERT_EQ(S_OK, Undo());
@@ -184,7 +183,7 @@ TEST_F(PageCommandsTest, CreateChecksTheNameItBrings)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto c = Command(CT_Page, CA_Create, 0, kPageName, VARIANT::Bstr(row.name));
+        auto c = Command(CT_Page, CA_Create, 0, kPropPageName, VARIANT::Bstr(row.name));
         EXPECT_EQ(row.result, manager.Execute(c.get()));
         EXPECT_EQ(row.result, Result(*c));
     }
@@ -222,7 +221,7 @@ TEST_F(PageCommandsTest, PopupPageCreateNeedsAPage)
     ASSERT_NE(nullptr, LoadedPopup(id));
     EXPECT_EQ("Popup Page", LoadedPopup(id)->Name());
     EXPECT_EQ("Popup Page Create", create->Name());
-    EXPECT_EQ(kPopupName, create->DataItem()->PropertyId());
+    EXPECT_EQ(kPropPagePopupName, create->DataItem()->PropertyId());
     EXPECT_EQ((std::vector<std::string>{"popup page"}), PopupNames());
 
     ASSERT_EQ(S_OK, Undo());
@@ -280,7 +279,7 @@ TEST_F(PageCommandsTest, RemovingAnUnloadedPageTakesItsEntry)
     AddPage("Main");
     const std::int32_t id = AddPage("Stored", false);
     ASSERT_FALSE(panel->IsDirty());
-    auto c = Command(CT_Page, CA_Destroy, 0, kPageName, VARIANT::Bstr("Stored"));
+    auto c = Command(CT_Page, CA_Destroy, 0, kPropPageName, VARIANT::Bstr("Stored"));
     ASSERT_EQ(S_OK, manager.Execute(c.get()));
     CPageFileList* entry = nullptr;
     EXPECT_EQ(S_FALSE, panel->GetPageFileEntry(id, &entry));
@@ -309,7 +308,7 @@ TEST_F(PageCommandsTest, RenamingASavedPageQueuesItsOldMember)
 {
     const std::int32_t id = AddPage("Main");
     AddPage("Second");
-    ASSERT_EQ(S_OK, Run(CT_Page, CA_SetValue, id, kPageName, VARIANT::Bstr("Lobby")));
+    ASSERT_EQ(S_OK, Run(CT_Page, CA_SetValue, id, kPropPageName, VARIANT::Bstr("Lobby")));
     EXPECT_EQ("Lobby", Loaded(id)->Name());
     EXPECT_EQ((std::vector<std::string>{"lobby", "second"}), PageNames());
     EXPECT_TRUE(panel->IsFileNameInUse("Lobby.xml"));
@@ -338,7 +337,7 @@ TEST_F(PageCommandsTest, RefusedRenameLeavesTheLists)
 {
     const std::int32_t id = AddPage("Main");
     AddPage("Second");
-    auto c = Command(CT_Page, CA_SetValue, id, kPageName, VARIANT::Bstr("second"));
+    auto c = Command(CT_Page, CA_SetValue, id, kPropPageName, VARIANT::Bstr("second"));
     manager.Execute(c.get());
     EXPECT_NE(0, Result(*c));
     EXPECT_EQ("Main", Loaded(id)->Name());
@@ -416,10 +415,10 @@ TEST_F(PageCommandsTest, OpenReadsAPageOnDemand)
 {
     AddPage("Main");
     const std::int32_t id = AddPage("Stored", false);
-    auto unknown = Command(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Nowhere"));
+    auto unknown = Command(CT_Page, CA_Open, 0, kPropPageName, VARIANT::Bstr("Nowhere"));
     EXPECT_EQ(S_FALSE, manager.Execute(unknown.get()));
 
-    auto open = Command(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Stored"));
+    auto open = Command(CT_Page, CA_Open, 0, kPropPageName, VARIANT::Bstr("Stored"));
     const int reads = storage.pageReads;
     ASSERT_EQ(S_OK, manager.Execute(open.get()));
     EXPECT_EQ(reads + 1, storage.pageReads);
@@ -427,7 +426,7 @@ TEST_F(PageCommandsTest, OpenReadsAPageOnDemand)
     ASSERT_NE(nullptr, Loaded(id));
     EXPECT_EQ("Stored", Loaded(id)->Name());
     // A loaded page is used as it is; opening leaves nothing to undo.
-    ASSERT_EQ(S_OK, Run(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Stored")));
+    ASSERT_EQ(S_OK, Run(CT_Page, CA_Open, 0, kPropPageName, VARIANT::Bstr("Stored")));
     EXPECT_EQ(reads + 1, storage.pageReads);
     EXPECT_NE(S_OK, Undo());
 
@@ -436,7 +435,7 @@ TEST_F(PageCommandsTest, OpenReadsAPageOnDemand)
     // again.
     const std::int32_t broken = AddPage("Broken", false);
     storage.broken.insert("Broken.xml");
-    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Broken")));
+    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Open, 0, kPropPageName, VARIANT::Bstr("Broken")));
     std::int16_t valid = 0;
     panel->GetPageFileInfo(broken, nullptr, nullptr, &valid);
     EXPECT_EQ(-1, valid);
@@ -444,7 +443,7 @@ TEST_F(PageCommandsTest, OpenReadsAPageOnDemand)
     ASSERT_EQ(damaged.size(), 1u);
     EXPECT_EQ(damaged[0].object, "Broken");
     const std::int32_t readsBefore = storage.pageReads;
-    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Broken")));
+    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Open, 0, kPropPageName, VARIANT::Bstr("Broken")));
     EXPECT_EQ(readsBefore, storage.pageReads);
 }
 
@@ -452,7 +451,7 @@ TEST_F(PageCommandsTest, OpenPopupPage)
 {
     AddPage("Main");
     const std::int32_t id = AddPage("Menu", false, true);
-    auto open = Command(CT_PopupPage, CA_Open, 0, kPopupName, VARIANT::Bstr("Menu"));
+    auto open = Command(CT_PopupPage, CA_Open, 0, kPropPagePopupName, VARIANT::Bstr("Menu"));
     ASSERT_EQ(S_OK, manager.Execute(open.get()));
     EXPECT_EQ(id, open->PopupPageID());
     EXPECT_NE(nullptr, LoadedPopup(id));
@@ -462,12 +461,12 @@ TEST_F(PageCommandsTest, SaveWritesTheMember)
 {
     const std::int32_t id = AddPage("Main");
     const std::int32_t popupId = AddPage("Menu", true, true);
-    ASSERT_EQ(S_OK, Run(CT_Page, CA_Save, id, kPageName, VARIANT::Bstr("Main.xml")));
-    ASSERT_EQ(S_OK, Run(CT_PopupPage, CA_Save, popupId, kPopupName, VARIANT::Bstr("Menu.xml")));
+    ASSERT_EQ(S_OK, Run(CT_Page, CA_Save, id, kPropPageName, VARIANT::Bstr("Main.xml")));
+    ASSERT_EQ(S_OK, Run(CT_PopupPage, CA_Save, popupId, kPropPagePopupName, VARIANT::Bstr("Menu.xml")));
     EXPECT_EQ((std::vector<std::string>{"page Main.xml", "popup Menu.xml"}), storage.memberWrites);
     EXPECT_NE(S_OK, Undo());
     storage.writeResult = E_FAIL;
-    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Save, id, kPageName, VARIANT::Bstr("Main.xml")));
+    EXPECT_EQ(E_FAIL, Run(CT_Page, CA_Save, id, kPropPageName, VARIANT::Bstr("Main.xml")));
 }
 
 TEST_F(PageCommandsTest, CloseUnloadsOnlyAnUnchangedProject)
@@ -485,7 +484,7 @@ TEST_F(PageCommandsTest, CloseUnloadsOnlyAnUnchangedProject)
     EXPECT_NE(S_OK, Undo());
 
     // The next command reads the page again.
-    ASSERT_EQ(S_OK, Run(CT_Page, CA_Open, 0, kPageName, VARIANT::Bstr("Main")));
+    ASSERT_EQ(S_OK, Run(CT_Page, CA_Open, 0, kPropPageName, VARIANT::Bstr("Main")));
     ASSERT_NE(nullptr, Loaded(id));
 
     panel->SetModifiedFlag();
@@ -499,7 +498,7 @@ TEST_F(PageCommandsTest, RenamingAPopupPageKeepsThePopupLists)
 {
     AddPage("Main");
     const std::int32_t id = AddPage("Menu", true, true);
-    ASSERT_EQ(S_OK, Run(CT_PopupPage, CA_SetValue, id, kPopupName, VARIANT::Bstr("Lights")));
+    ASSERT_EQ(S_OK, Run(CT_PopupPage, CA_SetValue, id, kPropPagePopupName, VARIANT::Bstr("Lights")));
     EXPECT_EQ("Lights", LoadedPopup(id)->Name());
     EXPECT_EQ((std::vector<std::string>{"lights"}), PopupNames());
     EXPECT_TRUE(Has(panel->RemovedPopupFileList(), "menu.xml"));

@@ -27,8 +27,6 @@ using namespace PageMember;
 
 namespace {
 
-constexpr std::int32_t kPanelTypeName = 0x1609;
-constexpr std::int32_t kHasScriblet = 0x1624;
 constexpr HRESULT kNoScriblet = MakeHResult(0xF000084Bu);
 
 class PageElementsTest : public ::testing::Test {
@@ -36,7 +34,7 @@ protected:
     void SetUp() override
     {
         PreparePanel(panel);
-        record.SetProperty(kPanelTypeName, VARIANT::Bstr("TestPanel"));
+        record.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("TestPanel"));
         page.SetID(4);
         page.SetButtonPanel(&panel);
         page.CQ7DMBase::SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
@@ -267,7 +265,7 @@ TEST_F(PageElementsTest, FailedButtonTakesTheEarlierButtonsOfTheItemAlong)
 {
     Add(1, 1);
     CQ7PPF lacking = record;
-    lacking.SetProperty(kHasScriblet, VARIANT::Bool(false));
+    lacking.SetProperty(kPropPanelTypeHasScriblet, VARIANT::Bool(false));
     panel.panelTypes = {lacking};
     auto tree = Buttons({{5, 5}, {6, 6}});
     auto annotation = Buttons({{7, 7}}, 7);
@@ -284,7 +282,7 @@ TEST_F(PageElementsTest, ScaledPasteNeedsASourceWithDynamicSetupPages)
     tree->AddChild(new CQ7DataModelItem(0x131, &w));
     tree->AddChild(new CQ7DataModelItem(0x132, &h));
     CQ7PPF source;
-    source.SetProperty(kPanelTypeName, VARIANT::Bstr("Source"));
+    source.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("Source"));
     panel.panelTypes = {record, source};
     EXPECT_EQ(page.ReadPageData(tree.get(), &panel, 0, -1, -1, -1), E_INVALIDARG);
     EXPECT_EQ(page.ButtonCount(), 0);
@@ -360,8 +358,6 @@ namespace {
 
 // ---- External buttons of a page ----
 
-constexpr std::int32_t kOverride = 0x306;
-constexpr std::int32_t kDisabled = 0x31d;
 
 class PageExternalButtonsTest : public ::testing::Test {
 protected:
@@ -393,7 +389,7 @@ protected:
         CQ7Button* b = nullptr;
         if (panel.GetExternalButton(mapId, buttonId, &b) != S_OK || !b) return false;
         VARIANT v;
-        return b->GetProperty(kDisabled, &v, 0) == S_OK && v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE;
+        return b->GetProperty(kPropButtonDisabled, &v, 0) == S_OK && v.vt() == VT_BOOL && v.boolVal() == VARIANT_TRUE;
     }
 };
 
@@ -408,8 +404,8 @@ TEST_F(PageExternalButtonsTest, WrittenBesideThePageAndMergedBackOnRead)
     ASSERT_EQ(source.panel.CopyExternalButtonTemplate(5, "Main"), S_OK);
     CQ7Button* one = nullptr;
     ASSERT_EQ(source.panel.GetExternalButton(5, 1, &one), S_OK);
-    one->SetProperty(kOverride, VARIANT::Bool(true));
-    one->SetProperty(kDisabled, VARIANT::Bool(true));
+    one->SetProperty(kPropButtonOverrideGlobalSettings, VARIANT::Bool(true));
+    one->SetProperty(kPropButtonDisabled, VARIANT::Bool(true));
 
     CQ7DataModelItem without;
     ASSERT_EQ(source.page->WritePageData(&without, 2, 1, 1, 0, 0, 0), S_OK);

@@ -3,6 +3,7 @@
 // accepted name carries the panel's power-up and idle page along, and one
 // undo step takes all of it back), and event-action commands that reach the
 // action containers of a page and of a button.
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 
 #include "PanelExecuteFixture.h"
@@ -21,7 +22,6 @@ using namespace PanelTest;
 
 namespace {
 
-constexpr std::int32_t kPageName = 0x205;
 
 CQ7DataModelItem* Add(CQ7DataModelItem* parent, std::int32_t id, VARIANT v = VARIANT())
 {
@@ -62,7 +62,7 @@ protected:
     }
     HRESULT Rename(const VARIANT& name, std::int32_t* stored)
     {
-        auto c = Command(CT_Page, CA_SetValue, panelId, pageId, kPageName, name);
+        auto c = Command(CT_Page, CA_SetValue, panelId, pageId, kPropPageName, name);
         const HRESULT hr = manager.Execute(c.get());
         c->GetResult(stored);
         return hr;

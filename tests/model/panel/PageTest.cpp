@@ -1,5 +1,6 @@
 // The page: its name rules, its codes and ports, its button collection with
 // the z-order layers and the 500-button limit, and its command handler.
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Page.h"
 
 #include "../button/FakeButtonPanel.h"
@@ -42,12 +43,6 @@ constexpr HRESULT kNoTextEntry = MakeHResult(0xF000084Cu);
 constexpr HRESULT kReservedOnPort = MakeHResult(0xF000085Au);
 constexpr HRESULT kReservedOnNewPort = MakeHResult(0xF000085Bu);
 constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
-constexpr std::int32_t kPanelTypeName = 0x1609;
-constexpr std::int32_t kHasFilenameLimit = 0x162D;
-constexpr std::int32_t kFilenameLimit = 0x162E;
-constexpr std::int32_t kHasComputerControl = 0x1623;
-constexpr std::int32_t kHasScriblet = 0x1624;
-constexpr std::int32_t kHasTextEntry = 0x1625;
 constexpr std::int32_t kUpper = 0x40000000;
 
 std::unique_ptr<CQ8Command> PageCommand(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
@@ -61,7 +56,7 @@ class PageFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        record.SetProperty(kPanelTypeName, VARIANT::Bstr("TestPanel"));
+        record.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("TestPanel"));
         page.SetID(4);
         page.SetButtonPanel(&panel);
     }
@@ -134,8 +129,8 @@ TEST_F(PageFixture, DoubleUnderscoreNamesNeedTheDesignerMode)
 
 TEST_F(PageFixture, PanelTypeLimitsTheNameLength)
 {
-    record.SetProperty(kHasFilenameLimit, VARIANT::Bool(true));
-    record.SetProperty(kFilenameLimit, VARIANT::I2(10));
+    record.SetProperty(kPropPanelTypeHasFilenameLimit, VARIANT::Bool(true));
+    record.SetProperty(kPropPanelTypeFilenameLimit, VARIANT::I2(10));
     UseRecord();
     EXPECT_EQ(S_OK, page.SetName(VARIANT::Bstr(std::string(10, 'b'))));
     EXPECT_EQ(kTooLongForDevice, page.SetName(VARIANT::Bstr(std::string(11, 'b'))));
@@ -396,9 +391,9 @@ TEST_F(PageFixture, ButtonTypesThePanelTypeLacksAreRefused)
         HRESULT result;
     };
     const std::vector<Row> rows = {
-        {6, kHasComputerControl, kNoComputerControl},
-        {7, kHasScriblet, kNoScriblet},
-        {5, kHasTextEntry, kNoTextEntry},
+        {6, kPropPanelTypeHasComputerControl, kNoComputerControl},
+        {7, kPropPanelTypeHasScriblet, kNoScriblet},
+        {5, kPropPanelTypeHasTextEntryButtons, kNoTextEntry},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);

@@ -2,6 +2,7 @@
 // in-memory clipboard, run end to end through the document manager with
 // their undo and redo; the composite cut that must not lose objects when it
 // fails part-way; and clipboard blocks that another program could have left.
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 
 #include "tests/model/command/TestUndoModel.h"
@@ -35,11 +36,6 @@ using UndoTest::TextToTree;
 
 namespace {
 
-constexpr std::int32_t kZOrder = 0x30f;
-constexpr std::int32_t kButtonName = 0x307;
-constexpr std::int32_t kButtonType = 0x304;
-constexpr std::int32_t kTextOffsetX = 0x41e;
-constexpr std::int32_t kFillColor = 0x40a;
 constexpr HRESULT kPageFullSingle = MakeHResult(0xF0000841u);
 
 // The test transport, failing every format call from the nth on when asked.
@@ -116,14 +112,14 @@ protected:
         const std::int32_t id = create->ButtonID();
         Button(id)->SetName(VARIANT::Bstr(name));
         if (states > 0) {
-            auto type = Command(CT_Button, CA_SetValue, id, 0, kButtonType, VARIANT::I2(1));
+            auto type = Command(CT_Button, CA_SetValue, id, 0, kPropButtonType, VARIANT::I2(1));
             EXPECT_EQ(S_OK, manager.Execute(type.get()));
             for (std::int32_t n = 3; n <= states; ++n)
                 EXPECT_EQ(S_OK, Button(id)->SetStateAt(n, new CQ7State(Page()->ButtonPanel()), 1));
             for (std::int32_t n = 1; n <= states; ++n) {
                 CQ7State* s = nullptr;
                 if (Button(id)->GetState(n, &s) == S_OK && s)
-                    s->SetProperty(kTextOffsetX, VARIANT::I2(static_cast<std::int16_t>(n)));
+                    s->SetProperty(kPropStateTextXOffset, VARIANT::I2(static_cast<std::int16_t>(n)));
             }
         }
         return id;
@@ -147,7 +143,7 @@ protected:
             const CQ7DataModelItem* b = page->ChildAt(i);
             if (b->PropertyId() != 0x301) continue;
             for (std::int32_t j = 0; j < b->ChildCount(); ++j)
-                if (b->ChildAt(j)->PropertyId() == kButtonName) names.push_back(b->ChildAt(j)->Value().bstrVal());
+                if (b->ChildAt(j)->PropertyId() == kPropButtonName) names.push_back(b->ChildAt(j)->Value().bstrVal());
         }
         return names;
     }
@@ -169,7 +165,7 @@ TEST_F(PanelClipboardTest, MultiButtonCopyWritesZOrderAndPastesWithUndoAndRedo)
     std::vector<std::int32_t> ids;
     for (const auto& [name, z] : made) {
         ids.push_back(MakeButton(name));
-        Button(ids.back())->SetProperty(kZOrder, VARIANT::I4(z));
+        Button(ids.back())->SetProperty(kPropButtonZOrder, VARIANT::I4(z));
     }
     auto copy = Composite(CT_Button, CA_Copy, ids);
     ASSERT_EQ(S_OK, manager.Execute(copy.get()));
@@ -430,7 +426,7 @@ TEST_F(PanelClipboardTest, PageStatePasteMakesItsColoursOpaque)
     const std::int32_t a = MakeButton("A");
     CQ7State* source = nullptr;
     ASSERT_EQ(S_OK, Button(a)->GetState(1, &source));
-    ASSERT_EQ(S_OK, source->SetProperty(kFillColor, VARIANT::Bstr("#10203040")));
+    ASSERT_EQ(S_OK, source->SetProperty(kPropStateFillColor, VARIANT::Bstr("#10203040")));
     ASSERT_EQ(S_OK, panel->CopyState(source, VARIANT_TRUE, nullptr, VARIANT_FALSE));
     const std::string text = clipboard.TextOf(Format(MCF_State));
     ASSERT_FALSE(text.empty());
@@ -440,7 +436,7 @@ TEST_F(PanelClipboardTest, PageStatePasteMakesItsColoursOpaque)
     EXPECT_EQ(S_OK, Page()->PasteStates(text, VARIANT_FALSE));
     Page()->SetCommand(nullptr);
     VARIANT fill;
-    Page()->GetOwnState()->GetProperty(kFillColor, &fill, 0);
+    Page()->GetOwnState()->GetProperty(kPropStateFillColor, &fill, 0);
     EXPECT_EQ("#102030FF", fill.bstrVal());
     ASSERT_NE(nullptr, replace->Memento());
     EXPECT_NE(nullptr, replace->Memento()->UndoCommand());

@@ -1,11 +1,11 @@
 #include "PanelExecuteFixture.h"
 
 #include "model/button/CQ7State.h"
+#include "model/core/PropertyIds.h"
 
 namespace PanelTest {
 
 namespace {
-constexpr std::int32_t kTextOffsetX = 0x41e;
 }
 
 void PanelExecuteFixture::OpenPanel(ITextTransport* transport)
@@ -51,7 +51,7 @@ std::vector<std::int32_t> PanelExecuteFixture::Labels(std::int32_t buttonId)
     for (std::int32_t n = 1; b && n <= b->StateCount(); ++n) {
         CQ7State* s = nullptr;
         VARIANT v;
-        if (b->GetState(n, &s) == S_OK && s && s->GetProperty(kTextOffsetX, &v, 0) == S_OK)
+        if (b->GetState(n, &s) == S_OK && s && s->GetProperty(kPropStateTextXOffset, &v, 0) == S_OK)
             labels.push_back(v.iVal());
     }
     return labels;

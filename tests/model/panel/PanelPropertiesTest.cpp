@@ -27,15 +27,7 @@ using RavlinTestSupport::ScopedTempFolder;
 
 namespace {
 
-constexpr std::int32_t kPanelType = 0x113;
-constexpr std::int32_t kScreenWidth = 0x131;
-constexpr std::int32_t kScreenHeight = 0x132;
-constexpr std::int32_t kSetupPort = 0x122;
-constexpr std::int32_t kBatteryPort = 0x152;
-constexpr std::int32_t kBatteryCode = 0x153;
 constexpr std::int16_t kReservedMark = -1;
-constexpr std::int32_t kAudioDisabledFlag = 0x1615;
-constexpr std::int32_t kSubPageViewFlag = 0x1633;
 
 TreeNode Resolution(std::int32_t width, std::int32_t height, std::vector<TreeNode> more = {})
 {
@@ -89,21 +81,30 @@ protected:
             Node(kPropPanelTypeReservedAddresses, {Reserved(3, 2, 20, "Setup")}),
             Node(kPropPanelTypeReservedLevels, {Reserved(4, 1, 5, "Battery")}),
         });
-        files.files[m_support + "PPFs/PPF.xml"] = Node(kPropPanelTypePpfDatabase, {
-            Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedCodeGroupInclude, {Text(kPropPanelTypeSystemCodeGroupName, "Panel Codes"),
-                                                              Text(kPropPanelTypeSystemCodeGroupFile, "reserved.xml")})}),
-            Node(kPropPanelTypePanelEntry, {
-                Text(kPropPanelTypePanelType, "Touch 7"), Flag(kAudioDisabledFlag, true), Flag(kSubPageViewFlag, true),
-                Text(kPropPanelTypeReservedCodeGroup, "Panel Codes"),
-                Node(kPropPanelTypeResolutions, {
-                    Resolution(640, 480, {ExtButtons("0", "keys640.xml"), ExtButtons("2", "alt640.xml")}),
-                    Resolution(800, 480),
-                    Resolution(800, 600),
-                }),
-                Node(kPropPanelTypeColorSelections, {ColorEntry("Black|0,0,0|255,255,255"), ColorEntry("Silver|9,9,9|1,1,1")}),
-            }),
-            Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Remote 5"), Node(kPropPanelTypeResolutions, {Resolution(640, 480)})}),
-        });
+        files.files[m_support + "PPFs/PPF.xml"] = Node(
+            kPropPanelTypePpfDatabase,
+            {
+                Node(kPropPanelTypePpfIncludes, {Node(kPropPanelTypeReservedCodeGroupInclude,
+                                                      {Text(kPropPanelTypeSystemCodeGroupName, "Panel Codes"),
+                                                       Text(kPropPanelTypeSystemCodeGroupFile, "reserved.xml")})}),
+                Node(kPropPanelTypePanelEntry,
+                     {
+                         Text(kPropPanelTypePanelType, "Touch 7"),
+                         Flag(kPropPanelTypeIsAudioDisabled, true),
+                         Flag(kPropPanelTypeHasSubPageView, true),
+                         Text(kPropPanelTypeReservedCodeGroup, "Panel Codes"),
+                         Node(kPropPanelTypeResolutions,
+                              {
+                                  Resolution(640, 480, {ExtButtons("0", "keys640.xml"), ExtButtons("2", "alt640.xml")}),
+                                  Resolution(800, 480),
+                                  Resolution(800, 600),
+                              }),
+                         Node(kPropPanelTypeColorSelections,
+                              {ColorEntry("Black|0,0,0|255,255,255"), ColorEntry("Silver|9,9,9|1,1,1")}),
+                     }),
+                Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Remote 5"),
+                                                Node(kPropPanelTypeResolutions, {Resolution(640, 480)})}),
+            });
         manager = std::make_unique<CQ7DocManager>(store);
         manager->SetSystemFileHost(&files);
         ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(m_support + "PPFs/PPF.xml")));
@@ -243,16 +244,16 @@ TEST_F(PanelPropertiesTest, UndoOfADeviceSetRestoresTheValue)
 {
     ASSERT_EQ(S_OK, Set(0x11a, VARIANT::Bstr("First")));
     ASSERT_EQ(S_OK, Set(0x11a, VARIANT::Bstr("Second")));
-    ASSERT_EQ(S_OK, Set(kBatteryCode, VARIANT::I4(5)));
-    ASSERT_EQ(S_OK, Set(kBatteryPort, VARIANT::I4(3)));
+    ASSERT_EQ(S_OK, Set(kPropPanelBatteryLevelCode, VARIANT::I4(5)));
+    ASSERT_EQ(S_OK, Set(kPropPanelBatteryLevelPort, VARIANT::I4(3)));
     auto undo = std::make_unique<CQ8Command>();
     undo->SetType(CT_Panel);
     undo->SetAction(CA_Undo);
     undo->SetPanelID(id);
     ASSERT_EQ(S_OK, manager->Execute(undo.get()));
-    EXPECT_EQ(VARIANT::I4(1), Get(kBatteryPort));
+    EXPECT_EQ(VARIANT::I4(1), Get(kPropPanelBatteryLevelPort));
     // The entry moved back with the port.
-    const std::vector<CQXCodeMap> entries = PanelEntries(*panel, CQ7Panel::CodeMapLevel, kBatteryCode);
+    const std::vector<CQXCodeMap> entries = PanelEntries(*panel, CQ7Panel::CodeMapLevel, kPropPanelBatteryLevelCode);
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(1, entries[0].Port());
     EXPECT_EQ(5, entries[0].Code());
@@ -260,11 +261,11 @@ TEST_F(PanelPropertiesTest, UndoOfADeviceSetRestoresTheValue)
 
 TEST_F(PanelPropertiesTest, PanelTypeByPartOfItsNameBringsItsFlagsAndReservedCodes)
 {
-    EXPECT_EQ(S_FALSE, Set(kPanelType, VARIANT::Bstr("Nothing like it")));
-    EXPECT_EQ(VARIANT::Bstr(""), Get(kPanelType));
+    EXPECT_EQ(S_FALSE, Set(kPropPanelPanelType, VARIANT::Bstr("Nothing like it")));
+    EXPECT_EQ(VARIANT::Bstr(""), Get(kPropPanelPanelType));
     const std::int32_t before = Records();
-    EXPECT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("Touch")));  // a part, letter case kept
-    EXPECT_EQ(VARIANT::Bstr("Touch 7"), Get(kPanelType));
+    EXPECT_EQ(S_OK, Set(kPropPanelPanelType, VARIANT::Bstr("Touch")));  // a part, letter case kept
+    EXPECT_EQ(VARIANT::Bstr("Touch 7"), Get(kPropPanelPanelType));
     EXPECT_EQ(before + 1, Records());
     EXPECT_EQ(VARIANT_TRUE, panel->GetNoSoundFlag());
     VARIANT_BOOL subPageView = VARIANT_FALSE;
@@ -298,10 +299,10 @@ TEST_F(PanelPropertiesTest, PanelTypeByPartOfItsNameBringsItsFlagsAndReservedCod
     EXPECT_EQ(E_INVALIDARG, panel->GetCheckReservedCodes(3, &check));
 
     // The same type in other letters changes nothing.
-    EXPECT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("TOUCH 7")));
+    EXPECT_EQ(S_OK, Set(kPropPanelPanelType, VARIANT::Bstr("TOUCH 7")));
     EXPECT_EQ(before + 1, Records());
     // Another type takes its own flags; the reserved entries stay.
-    EXPECT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("Remote 5")));
+    EXPECT_EQ(S_OK, Set(kPropPanelPanelType, VARIANT::Bstr("Remote 5")));
     EXPECT_EQ(VARIANT_FALSE, panel->GetNoSoundFlag());
     EXPECT_EQ(1u, PanelEntries(*panel, CQ7Panel::CodeMapChannel, 1).size());
     EXPECT_EQ(S_FALSE, panel->ReadReservedCodeGroups("Remote 5"));
@@ -312,7 +313,7 @@ TEST_F(PanelPropertiesTest, ScreenSizeFollowsThePanelTypesResolutions)
 {
     // Without a panel type nothing is offered.
     EXPECT_EQ(S_FALSE, panel->SetScreenWidth(VARIANT::I2(800)));
-    ASSERT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("Touch 7")));
+    ASSERT_EQ(S_OK, Set(kPropPanelPanelType, VARIANT::Bstr("Touch 7")));
     struct Row {
         std::int32_t property;
         VARIANT value;
@@ -321,25 +322,25 @@ TEST_F(PanelPropertiesTest, ScreenSizeFollowsThePanelTypesResolutions)
         bool recorded;
     };
     const std::vector<Row> rows = {
-        {kScreenWidth, VARIANT::I2(1024), S_OK, 640, 480, false},  // not offered
-        {kScreenHeight, VARIANT::I2(600), S_OK, 640, 480, false},  // not with the width 640
-        {kScreenWidth, VARIANT::I2(800), S_OK, 800, 480, true},
-        {kScreenHeight, VARIANT::I2(600), S_OK, 800, 600, true},
-        {kScreenHeight, VARIANT::I2(600), S_OK, 800, 600, true},  // recorded even unchanged
-        {kScreenWidth, VARIANT::I2(800), S_OK, 800, 600, true},
+        {kPropPanelScreenWidth, VARIANT::I2(1024), S_OK, 640, 480, false},  // not offered
+        {kPropPanelScreenHeight, VARIANT::I2(600), S_OK, 640, 480, false},  // not with the width 640
+        {kPropPanelScreenWidth, VARIANT::I2(800), S_OK, 800, 480, true},
+        {kPropPanelScreenHeight, VARIANT::I2(600), S_OK, 800, 600, true},
+        {kPropPanelScreenHeight, VARIANT::I2(600), S_OK, 800, 600, true},  // recorded even unchanged
+        {kPropPanelScreenWidth, VARIANT::I2(800), S_OK, 800, 600, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << (&row - rows.data()));
         const std::int32_t before = Records();
         EXPECT_EQ(row.result, Set(row.property, row.value));
-        EXPECT_EQ(VARIANT::I2(row.width), Get(kScreenWidth));
-        EXPECT_EQ(VARIANT::I2(row.height), Get(kScreenHeight));
+        EXPECT_EQ(VARIANT::I2(row.width), Get(kPropPanelScreenWidth));
+        EXPECT_EQ(VARIANT::I2(row.height), Get(kPropPanelScreenHeight));
         EXPECT_EQ(before + (row.recorded ? 1 : 0), Records());
     }
 
     // The template member of the size: the key's entry, else the default one.
-    EXPECT_EQ(S_OK, Set(kScreenWidth, VARIANT::I2(640)));
-    EXPECT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    EXPECT_EQ(S_OK, Set(kPropPanelScreenWidth, VARIANT::I2(640)));
+    EXPECT_EQ(S_OK, Set(kPropPanelScreenHeight, VARIANT::I2(480)));
     std::string name;
     EXPECT_EQ(S_OK, panel->GetExternalButtonTemplateName(&name));
     EXPECT_EQ("keys640.xml", name);
@@ -376,9 +377,9 @@ TEST_F(PanelPropertiesTest, ScreenHeightChangeReadsTheTemplateMemberThroughTheSt
     ASSERT_EQ(S_OK, transport.FormatText(kTransportFormatXmlText, &text, &root, 0));
     storage.partTexts["keys640.xml"] = text.bstrVal();
 
-    ASSERT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("Touch 7")));
+    ASSERT_EQ(S_OK, Set(kPropPanelPanelType, VARIANT::Bstr("Touch 7")));
     storage.partReads.clear();
-    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    ASSERT_EQ(S_OK, Set(kPropPanelScreenHeight, VARIANT::I2(480)));
     EXPECT_EQ(std::vector<std::string>{"keys640.xml"}, storage.partReads);
     CQ7Button* menu = nullptr;
     ASSERT_EQ(S_OK, panel->GetExternalButton(0, 1, &menu));
@@ -391,16 +392,16 @@ TEST_F(PanelPropertiesTest, ScreenHeightChangeReadsTheTemplateMemberThroughTheSt
     // A member that cannot be read, and one the storage does not hold (the
     // key's entry): the same maps and buttons stay.
     storage.broken.insert("keys640.xml");
-    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    ASSERT_EQ(S_OK, Set(kPropPanelScreenHeight, VARIANT::I2(480)));
     ASSERT_EQ(S_OK, Set(0x130, VARIANT::Bstr("2")));
-    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    ASSERT_EQ(S_OK, Set(kPropPanelScreenHeight, VARIANT::I2(480)));
     EXPECT_EQ((std::vector<std::string>{"keys640.xml", "keys640.xml", "alt640.xml"}), storage.partReads);
     CQ7Button* still = nullptr;
     ASSERT_EQ(S_OK, panel->GetExternalButton(0, 1, &still));
     EXPECT_EQ(menu, still);
     // A key without an entry names no template: nothing is read.
     ASSERT_EQ(S_OK, Set(0x130, VARIANT::Bstr("9")));
-    ASSERT_EQ(S_OK, Set(kScreenHeight, VARIANT::I2(480)));
+    ASSERT_EQ(S_OK, Set(kPropPanelScreenHeight, VARIANT::I2(480)));
     EXPECT_EQ(3u, storage.partReads.size());
     EXPECT_TRUE(panel->HasExternalButtons());
 }
@@ -409,7 +410,7 @@ TEST_F(PanelPropertiesTest, ColorChoiceMustBeOneOfThePanelTypes)
 {
     EXPECT_EQ(S_OK, Set(0x166, VARIANT::Bstr("Black")));  // no panel type: nothing taken
     EXPECT_EQ(VARIANT::Bstr(""), Get(0x166));
-    ASSERT_EQ(S_OK, Set(kPanelType, VARIANT::Bstr("Touch 7")));
+    ASSERT_EQ(S_OK, Set(kPropPanelPanelType, VARIANT::Bstr("Touch 7")));
     EXPECT_EQ(S_OK, Set(0x166, VARIANT::Bstr("silver")));
     EXPECT_EQ(VARIANT::Bstr("silver"), Get(0x166));
     EXPECT_EQ(S_OK, Set(0x166, VARIANT::Bstr("Gold")));
@@ -451,23 +452,23 @@ TEST_F(PanelPropertiesTest, JobNameRules)
 
 TEST_F(PanelPropertiesTest, SensorCodesAreFiledUnderTheirPropertyIds)
 {
-    ASSERT_EQ(S_OK, Set(kBatteryCode, VARIANT::I4(5)));
-    ASSERT_EQ(S_OK, Set(kBatteryPort, VARIANT::I4(3)));
-    std::vector<CQXCodeMap> entries = PanelEntries(*panel, CQ7Panel::CodeMapLevel, kBatteryCode);
+    ASSERT_EQ(S_OK, Set(kPropPanelBatteryLevelCode, VARIANT::I4(5)));
+    ASSERT_EQ(S_OK, Set(kPropPanelBatteryLevelPort, VARIANT::I4(3)));
+    std::vector<CQXCodeMap> entries = PanelEntries(*panel, CQ7Panel::CodeMapLevel, kPropPanelBatteryLevelCode);
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(3, entries[0].Port());
     EXPECT_EQ(5, entries[0].Code());
     EXPECT_EQ("BatteryLevel", entries[0].PageName());
     EXPECT_EQ("", entries[0].ButtonName());
-    ASSERT_EQ(S_OK, Set(kBatteryCode, VARIANT::I4(7)));
-    entries = PanelEntries(*panel, CQ7Panel::CodeMapLevel, kBatteryCode);
+    ASSERT_EQ(S_OK, Set(kPropPanelBatteryLevelCode, VARIANT::I4(7)));
+    entries = PanelEntries(*panel, CQ7Panel::CodeMapLevel, kPropPanelBatteryLevelCode);
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(3, entries[0].Port());
     EXPECT_EQ(7, entries[0].Code());
     EXPECT_EQ("Battery Level", entries[0].PageName());
     // The current port again files nothing anew.
-    ASSERT_EQ(S_OK, Set(kBatteryPort, VARIANT::I4(3)));
-    EXPECT_EQ("Battery Level", PanelEntries(*panel, CQ7Panel::CodeMapLevel, kBatteryCode)[0].PageName());
+    ASSERT_EQ(S_OK, Set(kPropPanelBatteryLevelPort, VARIANT::I4(3)));
+    EXPECT_EQ("Battery Level", PanelEntries(*panel, CQ7Panel::CodeMapLevel, kPropPanelBatteryLevelCode)[0].PageName());
 
     // The setup port cannot go onto a port a sensor code uses, and a sensor
     // port cannot be the setup port.
@@ -479,9 +480,9 @@ TEST_F(PanelPropertiesTest, SensorCodesAreFiledUnderTheirPropertyIds)
     ASSERT_EQ(S_OK, Set(0x151, VARIANT::I4(9)));  // motion sensor on port 1
     ASSERT_EQ(S_OK, panel->AddAddressCodeMap(1, 4, 2, 1, "Page", "Button"));
     EXPECT_EQ(MakeHResult(0xF000080Eu), panel->SetSetupPort(VARIANT::I4(1)));
-    ASSERT_EQ(S_OK, Set(kSetupPort, VARIANT::I4(4)));
-    EXPECT_EQ(S_FALSE, Set(kBatteryPort, VARIANT::I4(4)));
-    EXPECT_EQ(VARIANT::I4(3), Get(kBatteryPort));
+    ASSERT_EQ(S_OK, Set(kPropPanelSetupPort, VARIANT::I4(4)));
+    EXPECT_EQ(S_FALSE, Set(kPropPanelBatteryLevelPort, VARIANT::I4(4)));
+    EXPECT_EQ(VARIANT::I4(3), Get(kPropPanelBatteryLevelPort));
     ASSERT_EQ(S_OK, Set(0x151, VARIANT::I4(0)));
     EXPECT_TRUE(PanelEntries(*panel, CQ7Panel::CodeMapChannel, 0x151).empty());
     ASSERT_EQ(S_OK, panel->AddAddressCodeMap(4, 6, 2, 1, "Page", "Button"));

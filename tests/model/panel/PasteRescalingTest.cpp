@@ -4,6 +4,7 @@
 // and pasted originals that nothing uses any more deleted afterwards. A
 // replay (the command not undoable) scales nothing.
 #include "PanelExecuteFixture.h"
+#include "model/core/PropertyIds.h"
 
 #include "model/button/CQ7Button.h"
 #include "model/button/CQ7State.h"
@@ -28,9 +29,6 @@ using namespace PanelTest;
 
 namespace {
 
-constexpr std::int32_t kMaskImage = 0x407;
-constexpr std::int32_t kTextX = 0x41e;
-constexpr std::int32_t kTextY = 0x41f;
 
 TreeNode Border(const std::string& name) { return Node(0x902, {Text(0x903, name)}); }
 TreeNode Style(const std::string& name) { return Node(0x1001, {Text(0x1002, name), Text(0x1003, "Line")}); }
@@ -166,12 +164,12 @@ TEST_F(PasteRescalingTest, TextOffsetsFollowTheHolderFactors)
         std::int32_t scaled;
     };
     const std::vector<Row> rows {
-        {2.0f, 1.5f, 0.0f, kTextX, 10, S_OK, 20},
-        {2.0f, 1.5f, 0.0f, kTextY, 10, S_OK, 15},
-        {2.0f, 1.5f, 1.5f, kTextX, 10, S_OK, 15},
-        {2.0f, 1.5f, 1.5f, kTextY, 10, S_OK, 15},
-        {1.5f, 1.0f, 0.0f, kTextX, 3, S_OK, 4},   // 4.5: an exact half rounds down
-        {1.5f, 1.0f, 0.0f, kTextX, -3, S_OK, -5},   // -4.5 goes down as well
+        {2.0f, 1.5f, 0.0f, kPropStateTextXOffset, 10, S_OK, 20},
+        {2.0f, 1.5f, 0.0f, kPropStateTextYOffset, 10, S_OK, 15},
+        {2.0f, 1.5f, 1.5f, kPropStateTextXOffset, 10, S_OK, 15},
+        {2.0f, 1.5f, 1.5f, kPropStateTextYOffset, 10, S_OK, 15},
+        {1.5f, 1.0f, 0.0f, kPropStateTextXOffset, 3, S_OK, 4},   // 4.5: an exact half rounds down
+        {1.5f, 1.0f, 0.0f, kPropStateTextXOffset, -3, S_OK, -5},   // -4.5 goes down as well
         {2.0f, 1.5f, 0.0f, 0x41d, 10, E_INVALIDARG, -1},
     };
     for (const Row& row : rows) {
@@ -191,15 +189,15 @@ TEST_F(PasteRescalingTest, AReplayScalesNothing)
     std::string out = "untouched";
     std::int32_t value = -1;
     EXPECT_EQ(S_FALSE, panel->ScaleBorderStyleName("Bevel 20", button, &out));
-    EXPECT_EQ(S_FALSE, panel->ScaleCoordinate(10, state, kTextX, &value));
-    EXPECT_EQ(S_FALSE, panel->ScaleStateImage(&name, state, 0, kMaskImage, &out));
+    EXPECT_EQ(S_FALSE, panel->ScaleCoordinate(10, state, kPropStateTextXOffset, &value));
+    EXPECT_EQ(S_FALSE, panel->ScaleStateImage(&name, state, 0, kPropStateTintmaskImage, &out));
     EXPECT_EQ("untouched", out);
     EXPECT_EQ(-1, value);
     EXPECT_EQ(0, paste->SubCommandCount());
     // Without any command the same holds, but an offset needs one.
     panel->SetCommand(nullptr);
     EXPECT_EQ(S_FALSE, panel->ScaleBorderStyleName("Bevel 20", button, &out));
-    EXPECT_EQ(E_INVALIDARG, panel->ScaleCoordinate(10, state, kTextX, &value));
+    EXPECT_EQ(E_INVALIDARG, panel->ScaleCoordinate(10, state, kPropStateTextXOffset, &value));
 }
 
 TEST_F(PasteRescalingTest, TintmaskImageIsScaledIntoANewFileByStretchKind)
@@ -216,7 +214,7 @@ TEST_F(PasteRescalingTest, TintmaskImageIsScaledIntoANewFileByStretchKind)
         Begin(2.0f, 2.0f, 0.0f);
         const std::string name = "logo.png";
         std::string out;
-        ASSERT_EQ(S_OK, panel->ScaleStateImage(&name, state, row.stretch, kMaskImage, &out));
+        ASSERT_EQ(S_OK, panel->ScaleStateImage(&name, state, row.stretch, kPropStateTintmaskImage, &out));
         const std::string expected = "logo (" + std::to_string(row.width) + "x" + std::to_string(row.height) + ").png";
         EXPECT_EQ(expected, out);
         ASSERT_EQ(1, CountKind(kFixupScaledImage));
@@ -251,7 +249,7 @@ TEST_F(PasteRescalingTest, ScaledCopyJoinsTheProjectAndTheStateShowsIt)
     Begin(2.0f, 2.0f, 0.0f);
     const std::string name = "logo.png";
     std::string out;
-    ASSERT_EQ(S_OK, panel->ScaleStateImage(&name, state, 1, kMaskImage, &out));
+    ASSERT_EQ(S_OK, panel->ScaleStateImage(&name, state, 1, kPropStateTintmaskImage, &out));
     panel->SetCommand(nullptr);
     for (std::unique_ptr<CQ8Command>& sub : paste->TakeSubCommands()) {
         sub->SetUndoable(VARIANT_FALSE);
@@ -280,10 +278,10 @@ TEST_F(PasteRescalingTest, ImagesThatNeedNoScalingAreRefused)
         const char* out;
     };
     const std::vector<Row> rows {
-        {"already the button's size", "fits.png", kMaskImage, S_FALSE, "fits.png"},
-        {"not in the project", "other.png", kMaskImage, S_FALSE, "untouched"},
+        {"already the button's size", "fits.png", kPropStateTintmaskImage, S_FALSE, "fits.png"},
+        {"not in the project", "other.png", kPropStateTintmaskImage, S_FALSE, "untouched"},
         {"another property", "logo.png", 0x408, E_INVALIDARG, "untouched"},
-        {"empty name", "  ", kMaskImage, E_INVALIDARG, "untouched"},
+        {"empty name", "  ", kPropStateTintmaskImage, E_INVALIDARG, "untouched"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -292,7 +290,7 @@ TEST_F(PasteRescalingTest, ImagesThatNeedNoScalingAreRefused)
         EXPECT_EQ(row.result, panel->ScaleStateImage(&name, state, 0, row.property, &out));
         EXPECT_EQ(row.out, out);
     }
-    EXPECT_EQ(E_INVALIDARG, panel->ScaleStateImage(nullptr, state, 0, kMaskImage, nullptr));
+    EXPECT_EQ(E_INVALIDARG, panel->ScaleStateImage(nullptr, state, 0, kPropStateTintmaskImage, nullptr));
     EXPECT_EQ(0, paste->SubCommandCount());
 }
 
@@ -315,7 +313,7 @@ TEST_F(PasteRescalingTest, UnusedPastedOriginalsAreDeletedAfterThePaste)
     panel->ImageCollection()->AddImageReference("shared.png", 0, pageId, buttonId, 2, "Main", "", 1);
     const std::string logo = "logo.png";
     std::string out;
-    ASSERT_EQ(S_OK, panel->ScaleStateImage(&logo, state, 0, kMaskImage, &out));
+    ASSERT_EQ(S_OK, panel->ScaleStateImage(&logo, state, 0, kPropStateTintmaskImage, &out));
     const std::int32_t before = paste->SubCommandCount();
 
     EXPECT_EQ(E_POINTER, panel->DiscardUnusedOriginalImages(nullptr));

@@ -1,3 +1,4 @@
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupGroup.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr HRESULT kNotUnique = MakeHResult(0xF000080Au);
-constexpr std::int32_t kGroupProperty = 0x20E;
 
 std::vector<std::string> Members(const CQ7PopupGroup& group)
 {
@@ -268,7 +268,7 @@ protected:
         c->SetType(CT_PopupPage);
         c->SetAction(CA_SetValue);
         VARIANT v = VARIANT::Bstr(name);
-        c->SetDataItem(std::make_unique<CQ7DataModelItem>(kGroupProperty, &v));
+        c->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropPageGroup, &v));
         c->SetUndoable(VARIANT_TRUE);
         return c;
     }

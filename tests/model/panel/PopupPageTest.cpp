@@ -35,7 +35,6 @@ constexpr HRESULT kBadLength = MakeHResult(0xF000086Au);
 constexpr HRESULT kNoActionContainer = MakeHResult(0xF000086Fu);
 constexpr HRESULT kPageFull = MakeHResult(0xF0000814u);
 constexpr HRESULT kNoButtonAdded = MakeHResult(0xF0000841u);
-constexpr std::int32_t kPanelTypeName = 0x1609;
 
 std::unique_ptr<CQ8Command> PopupCommand(std::int32_t type, std::int32_t action, std::int32_t propertyId = 0,
                                          const VARIANT& value = VARIANT(), bool undoable = true)
@@ -72,7 +71,7 @@ class PopupFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        record.SetProperty(kPanelTypeName, VARIANT::Bstr("TestPanel"));
+        record.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("TestPanel"));
         popup.SetID(502);
         popup.SetButtonPanel(&panel);
         popup.SetBoundWidth(800);
@@ -506,7 +505,7 @@ TEST_F(PopupFixture, APastedPopupPageIsFittedIntoThePanel)
 TEST_F(PopupFixture, AScaledPasteScalesFromTheSourceScreen)
 {
     CQ7PPF source;
-    source.SetProperty(kPanelTypeName, VARIANT::Bstr("Source"));
+    source.SetProperty(kPropPanelTypePanelType, VARIANT::Bstr("Source"));
     source.SetProperty(kPropPanelTypeHasDynamicSetupPages, VARIANT::Bool(true));
     panel.panelTypes = {record, source};
     panel.screenWidth = 800;

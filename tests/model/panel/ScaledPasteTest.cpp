@@ -43,7 +43,6 @@ using RavlinTestSupport::MemoryClipboard;
 
 namespace {
 
-constexpr std::int32_t kMaskImage = 0x407;
 
 TreeNode Border(const std::string& name) { return Node(0x902, {Text(0x903, name)}); }
 TreeNode Style(const std::string& name) { return Node(0x1001, {Text(0x1002, name), Text(0x1003, "Line")}); }
@@ -165,7 +164,7 @@ protected:
         CQ7State* state = nullptr;
         EXPECT_EQ(S_OK, b->GetState(1, &state));
         if (!mask.empty()) {
-            EXPECT_EQ(S_OK, state->SetProperty(kMaskImage, VARIANT::Bstr(mask)));
+            EXPECT_EQ(S_OK, state->SetProperty(kPropStateTintmaskImage, VARIANT::Bstr(mask)));
         }
         return b->ID();
     }
@@ -208,7 +207,7 @@ protected:
         TargetPage()->GetButton(create->ButtonID(), &b);
         CQ7State* state = nullptr;
         EXPECT_EQ(S_OK, b->GetState(1, &state));
-        EXPECT_EQ(S_OK, state->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
+        EXPECT_EQ(S_OK, state->SetProperty(kPropStateTintmaskImage, VARIANT::Bstr("own.png")));
         return b->ID();
     }
     static std::string Content(const std::string& path)
@@ -273,7 +272,7 @@ TEST_F(ScaledPasteTest, ButtonsFromAnotherResolutionAreScaledWithTheirBordersAnd
     // own.
     const std::string scaled = "logo (" + std::to_string(pasted[0]->Width()) + "x" +
                                std::to_string(pasted[0]->Height()) + ").png";
-    EXPECT_EQ(scaled, StateText(pasted[0], kMaskImage));
+    EXPECT_EQ(scaled, StateText(pasted[0], kPropStateTintmaskImage));
     EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
     int w = 0, h = 0;
     ASSERT_TRUE(PngSize(target->ResourceFolder() + "/" + scaled, &w, &h));
@@ -308,7 +307,7 @@ TEST_F(ScaledPasteTest, ButtonsFromAnotherResolutionAreScaledWithTheirBordersAnd
         EXPECT_EQ(Nearest(sources[i].height * factor), pasted[i]->Height());
     }
     EXPECT_EQ("Bevel 30", pasted[0]->GetBorderStyleText());
-    EXPECT_EQ(scaled, StateText(pasted[0], kMaskImage));
+    EXPECT_EQ(scaled, StateText(pasted[0], kPropStateTintmaskImage));
     EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
     // Exactly one scaled copy: the redo scaled nothing again.
     std::vector<CQ7Image> images;
@@ -350,11 +349,11 @@ TEST_F(ScaledPasteTest, AButtonRenumberedByThePageTakesItsScaledMaskWithIt)
         // The pasted button with the scaled mask: the one of the source's
         // size times the factor.
         auto check = [&]() {
-            EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+            EXPECT_EQ("own.png", StateText(TargetButton(existing), kPropStateTintmaskImage));
             std::int32_t withScaledMask = 0;
             for (CQ7Button* b : TargetPage()->Buttons()) {
                 if (b->ID() == existing) continue;
-                if (StateText(b, kMaskImage) == scaled) {
+                if (StateText(b, kPropStateTintmaskImage) == scaled) {
                     ++withScaledMask;
                     EXPECT_EQ(Nearest(geometry.width * 1.25), b->Width());
                 }
@@ -365,7 +364,7 @@ TEST_F(ScaledPasteTest, AButtonRenumberedByThePageTakesItsScaledMaskWithIt)
         check();
         ASSERT_EQ(S_OK, TargetStep(CA_Undo));
         ASSERT_EQ(1u, TargetPage()->Buttons().size());
-        EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+        EXPECT_EQ("own.png", StateText(TargetButton(existing), kPropStateTintmaskImage));
         EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
         ASSERT_EQ(S_OK, TargetStep(CA_Redo));
         ASSERT_EQ(count, TargetPage()->Buttons().size());
@@ -400,17 +399,17 @@ TEST_F(ScaledPasteTest, APastedPageGivenAnotherIdTakesItsScaledMasksWithIt)
         return target->GetPage(pastedId, &page) == S_OK ? page : nullptr;
     };
     auto check = [&]() {
-        EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+        EXPECT_EQ("own.png", StateText(TargetButton(existing), kPropStateTintmaskImage));
         CQ7Page* page = pastedPage();
         ASSERT_NE(nullptr, page);
         ASSERT_EQ(1u, page->Buttons().size());
-        EXPECT_EQ(scaled, StateText(page->Buttons().front(), kMaskImage));
+        EXPECT_EQ(scaled, StateText(page->Buttons().front(), kPropStateTintmaskImage));
         EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
     };
     check();
     ASSERT_EQ(S_OK, TargetStep(CA_Undo));
     EXPECT_EQ(nullptr, pastedPage());
-    EXPECT_EQ("own.png", StateText(TargetButton(existing), kMaskImage));
+    EXPECT_EQ("own.png", StateText(TargetButton(existing), kPropStateTintmaskImage));
     EXPECT_NE(VARIANT_TRUE, target->IsImageInProject(scaled));
     // The redo gives back the page as it was pasted, scaled once.
     EXPECT_EQ(S_OK, TargetStep(CA_Redo));
@@ -545,7 +544,7 @@ TEST_F(ScaledPasteTest, UndoOfAPasteLeavesTheProjectsFilesAsTheyWere)
 
         auto pastedResult = [&]() {
             ASSERT_EQ(2u, TargetPage()->Buttons().size());
-            EXPECT_EQ(scaled, StateText(TargetPage()->Buttons()[0], kMaskImage));
+            EXPECT_EQ(scaled, StateText(TargetPage()->Buttons()[0], kPropStateTintmaskImage));
             EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(scaled));
             EXPECT_EQ(VARIANT_TRUE, target->IsImageInProject(row.shown));
             EXPECT_EQ(pasted, ImageFileFixtures::ReadBytes(folder + "/" + row.shown));
@@ -611,7 +610,7 @@ TEST_F(ScaledPasteTest, AButtonRenumberedOnAPopupPageTakesItsScaledMaskWithIt)
     };
     CQ7State* own = nullptr;
     ASSERT_EQ(S_OK, popupButton(existing)->GetState(1, &own));
-    ASSERT_EQ(S_OK, own->SetProperty(kMaskImage, VARIANT::Bstr("own.png")));
+    ASSERT_EQ(S_OK, own->SetProperty(kPropStateTintmaskImage, VARIANT::Bstr("own.png")));
     const std::string scaled = "logo (" + std::to_string(Nearest(geometry.width * 1.25)) + "x" +
                                std::to_string(Nearest(geometry.height * 1.25)) + ").png";
 
@@ -624,16 +623,16 @@ TEST_F(ScaledPasteTest, AButtonRenumberedOnAPopupPageTakesItsScaledMaskWithIt)
         paste->SetPopupPageID(popupId);
         ASSERT_EQ(S_OK, manager.Execute(paste.get()));
         auto check = [&]() {
-            EXPECT_EQ("own.png", StateText(popupButton(existing), kMaskImage));
+            EXPECT_EQ("own.png", StateText(popupButton(existing), kPropStateTintmaskImage));
             std::int32_t withScaledMask = 0;
             for (CQ7Button* b : popup->Buttons())
-                if (b->ID() != existing && StateText(b, kMaskImage) == scaled) ++withScaledMask;
+                if (b->ID() != existing && StateText(b, kPropStateTintmaskImage) == scaled) ++withScaledMask;
             EXPECT_EQ(1, withScaledMask);
         };
         check();
         ASSERT_EQ(S_OK, TargetStep(CA_Undo));
         EXPECT_EQ(1u, popup->Buttons().size());
-        EXPECT_EQ("own.png", StateText(popupButton(existing), kMaskImage));
+        EXPECT_EQ("own.png", StateText(popupButton(existing), kPropStateTintmaskImage));
         ASSERT_EQ(S_OK, TargetStep(CA_Redo));
         check();
         ASSERT_EQ(S_OK, TargetStep(CA_Undo));

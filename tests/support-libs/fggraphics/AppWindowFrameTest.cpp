@@ -95,8 +95,8 @@ protected:
         Add(*element, 0x223, VARIANT::I2(static_cast<std::int16_t>(windowType)));
         Add(*element, 0x224, VARIANT::Bstr("Browser"));
         auto* state = new CQ7DataModelItem(0x401);
-        Add(*state, CFGButtonState::PropNumber, VARIANT::I4(1));
-        Add(*state, CFGButtonState::PropFillColor, VARIANT::Bstr("#808080"));
+        Add(*state, kPropStateNumber, VARIANT::I4(1));
+        Add(*state, kPropStateFillColor, VARIANT::Bstr("#808080"));
         element->AddChild(state);
         root.AddChild(element);
         EXPECT_EQ(popup->LoadFromDataModel(&root), S_OK);
@@ -254,7 +254,7 @@ TEST_F(AppWindowFrameTest, HostingPopupsDrawAPlainFillAndOnlyTheFirstImage)
         ASSERT_NE(state, nullptr);
         std::int32_t changed = 0;
         // A linear gradient from red to blue, and two images side by side.
-        state->SetProperty(CFGButtonState::PropFillType, VARIANT::I2(1), &changed);
+        state->SetProperty(kPropStateFillType, VARIANT::I2(1), &changed);
         AddBitmap(*state, "a.png", 0, 20, 10);
         AddBitmap(*state, "b.png", 0, 30, 10);
         popup->Draw(0);

@@ -23,8 +23,8 @@ protected:
         button->SetProperty(0x328, &dir, &redraw);
         if (!slider.empty())
             button->SetProperty(0x340, &name, &redraw);
-        AddState(*button, 1, {{S::PropFillColor, Text("#C00000")}, {S::PropBorderName, Text(border)}});
-        AddState(*button, 2, {{S::PropFillColor, Text("#00C000")}}, false);
+        AddState(*button, 1, {{kPropStateFillColor, Text("#C00000")}, {kPropStateBorderName, Text(border)}});
+        AddState(*button, 2, {{kPropStateFillColor, Text("#00C000")}}, false);
         button->SetDisplayState(1);
         return button;
     }
@@ -121,8 +121,8 @@ TEST_F(BarGraphTest, SplitLeavesRoomForKnobAndInsetsAndSharesStateOnesFrame)
         CFGButtonState* on = nullptr;
         button->GetState(2, &on);
         std::int32_t changed = 0;
-        on->SetProperty(S::PropBorderName, Text("other"), &changed);
-        on->SetProperty(S::PropOverallOpacity, I2(9), &changed);
+        on->SetProperty(kPropStateBorderName, Text("other"), &changed);
+        on->SetProperty(kPropStateOverallOpacity, I2(9), &changed);
         button->Draw(0);
         const double f = row.level / 100.0;
         if (row.direction == 1) {
@@ -203,7 +203,7 @@ TEST_F(BarGraphTest, JoystickCursorCentresOnlyForActiveCentering)
         button->SetProperty(0x33F, &colour, &redraw);
         button->SetProperty(0x335, &level, &redraw);
         button->SetLevel(0, 0);
-        AddState(*button, 1, {{S::PropFillColor, Text("#112233")}, {S::PropBorderName, Text("inset")}});
+        AddState(*button, 1, {{kPropStateFillColor, Text("#112233")}, {kPropStateBorderName, Text("inset")}});
         button->Draw(0);
         const int cx = function == 2 ? (20 - 4) / 2 : 2, cy = function == 2 ? (12 - 4) / 2 : 3;
         EXPECT_EQ(Pixel(10 + cx, 10 + cy), tint);
@@ -239,7 +239,7 @@ TEST_F(BarGraphTest, OversizedAndMissingPiecesStayInsideThePicture)
             const VARIANT name = Text("bigCursor"), centre = I2(2 * direction);
             joystick->SetProperty(0x33D, &name, &redraw);
             joystick->SetProperty(0x335, &centre, &redraw);
-            AddState(*joystick, 1, {{S::PropBorderName, Text("huge")}});
+            AddState(*joystick, 1, {{kPropStateBorderName, Text("huge")}});
             joystick->Draw(0);
             EXPECT_EQ(Pixel(60 + size.first, 60 + size.second), kBackground);
         }

@@ -53,7 +53,7 @@ TEST_F(ButtonDrawTest, SolidFillsAvoidBlackAndWhite)
         SCOPED_TRACE(row.colour);
         Clear();
         auto button = MakeButton(10, 10, 20, 10);
-        AddState(*button, 1, {{S::PropFillColor, Text(row.colour)}});
+        AddState(*button, 1, {{kPropStateFillColor, Text(row.colour)}});
         EXPECT_EQ(button->Draw(0), S_OK);
         EXPECT_EQ(button->IsDirty(), 0);
         EXPECT_EQ(Pixel(10, 10), row.expected);
@@ -70,7 +70,7 @@ TEST_F(ButtonDrawTest, OverallOpacityScalesAlpha)
         SCOPED_TRACE(opacity);
         Clear();
         auto button = MakeButton(10, 10, 8, 8);
-        AddState(*button, 1, {{S::PropFillColor, Text("#C08040")}, {S::PropOverallOpacity, I2(opacity)}});
+        AddState(*button, 1, {{kPropStateFillColor, Text("#C08040")}, {kPropStateOverallOpacity, I2(opacity)}});
         button->Draw(0);
         const int a = opacity == 0 ? 0 : (opacity < 255 ? (255 * opacity) >> 8 : 255);
         EXPECT_EQ(Pixel(12, 12), Put(Rgb{0xC0, 0x80, 0x40}, kBackground, a));
@@ -91,7 +91,7 @@ TEST_F(ButtonDrawTest, PopupMembersTakeThePopupStateOneOpacity)
         view.dx = 3;
         view.dy = 4;
         CFGButton popup(1, 502, 502, nullptr);
-        AddState(popup, 1, {{S::PropOverallOpacity, I2(row.popupOpacity)}});
+        AddState(popup, 1, {{kPropStateOverallOpacity, I2(row.popupOpacity)}});
         if (row.shownAsPage) {
             view.shownPage = 502;
             view.pageButton = &popup;
@@ -99,7 +99,7 @@ TEST_F(ButtonDrawTest, PopupMembersTakeThePopupStateOneOpacity)
             view.popup = &popup;
         }
         auto button = MakeButton(10, 10, 8, 8, 0, 3, 502, &view);
-        AddState(*button, 1, {{S::PropFillColor, Text("#C08040")}, {S::PropOverallOpacity, I2(row.ownOpacity)}});
+        AddState(*button, 1, {{kPropStateFillColor, Text("#C08040")}, {kPropStateOverallOpacity, I2(row.ownOpacity)}});
         button->Draw(0);
         int a = 255;
         if (row.popupOpacity == 0 || row.ownOpacity == 0)
@@ -130,9 +130,9 @@ TEST_F(ButtonDrawTest, DrawOrderBlendsOrReplaces)
         SCOPED_TRACE(row.order);
         Clear();
         auto button = MakeButton(20, 20, 20, 10);
-        CFGButtonState* state = AddState(*button, 1, {{S::PropFillColor, Text("#40608080")}});
+        CFGButtonState* state = AddState(*button, 1, {{kPropStateFillColor, Text("#40608080")}});
         std::int32_t changed = 0;
-        state->SetProperty(S::PropDrawOrder, Text(row.order), &changed);
+        state->SetProperty(kPropStateDrawOrder, Text(row.order), &changed);
         AddBitmap(*state, "red.png", 5);
         button->Draw(0);
         // Bitmap at x = 10 - 2, y = 5 - 2 inside the button.
@@ -175,7 +175,7 @@ TEST_F(ButtonDrawTest, BitmapJustificationsPlaceInsideTheBorderInsets)
         SCOPED_TRACE(j);
         Clear();
         auto button = MakeButton(X0, Y0, W, H);
-        CFGButtonState* state = AddState(*button, 1, {{S::PropFillColor, Text("#112233")}, {S::PropBorderName, Text("inset")}});
+        CFGButtonState* state = AddState(*button, 1, {{kPropStateFillColor, Text("#112233")}, {kPropStateBorderName, Text("inset")}});
         AddBitmap(*state, "tile.png", j, offX, offY);
         button->Draw(0);
         if (j == 10) {
@@ -203,7 +203,7 @@ TEST_F(ButtonDrawTest, TintmaskMasksTheFillAndIsCentred)
     };
     ASSERT_TRUE(WritePng(m_project.File("mask.png"), 4, 2, 4, pixels));
     auto button = MakeButton(10, 10, 20, 10);
-    AddState(*button, 1, {{S::PropFillColor, Text("#306090")}, {S::PropTintmaskImage, Text("mask.png")}});
+    AddState(*button, 1, {{kPropStateFillColor, Text("#306090")}, {kPropStateTintmaskImage, Text("mask.png")}});
     button->Draw(0);
     const Rgb fill{0x30, 0x60, 0x90};
     const int x0 = 10 + (20 / 2 - 4 / 2), y0 = 10 + (10 / 2 - 2 / 2);
@@ -226,7 +226,7 @@ TEST_F(ButtonDrawTest, TintmaskMasksTheFillAndIsCentred)
     CFGButtonState* state = nullptr;
     button->GetState(1, &state);
     std::int32_t changed = 0;
-    state->SetProperty(S::PropBorderName, Text("inset"), &changed);
+    state->SetProperty(kPropStateBorderName, Text("inset"), &changed);
     button->Draw(0);
     EXPECT_EQ(Pixel(x0 + 2, y0), fill);
 }
@@ -244,8 +244,8 @@ TEST_F(ButtonDrawTest, TintmaskScalesToFitAndStretches)
         SCOPED_TRACE(testing::Message() << row.scale << " " << row.stretch);
         Clear();
         auto button = MakeButton(X0, Y0, W, H);
-        AddState(*button, 1, {{S::PropFillColor, Text("#306090")}, {S::PropTintmaskImage, Text("wide.png")},
-                              {S::PropScaleSetupImages, I2(row.scale)}, {S::PropStretchSetupImages, I2(row.stretch)}});
+        AddState(*button, 1, {{kPropStateFillColor, Text("#306090")}, {kPropStateTintmaskImage, Text("wide.png")},
+                              {kPropStateScaleSetupImages, I2(row.scale)}, {kPropStateStretchSetupImages, I2(row.stretch)}});
         button->Draw(0);
         int mw = 40, mh = 10;
         if (row.scale > 0) {
@@ -302,8 +302,8 @@ TEST_F(ButtonDrawTest, BorderPiecesCutOutTileAndTint)
 
     const int W = 20, H = 12, X0 = 30, Y0 = 30;
     auto button = MakeButton(X0, Y0, W, H);
-    AddState(*button, 1, {{S::PropFillColor, Text("#112233")}, {S::PropBorderName, Text("frame")},
-                          {S::PropBorderColor, Text("#204060")}});
+    AddState(*button, 1, {{kPropStateFillColor, Text("#112233")}, {kPropStateBorderName, Text("frame")},
+                          {kPropStateBorderColor, Text("#204060")}});
     button->Draw(0);
     EXPECT_EQ(button->MinimumWidth(), 4);
     EXPECT_EQ(button->MinimumHeight(), 4);
@@ -343,7 +343,7 @@ TEST_F(ButtonDrawTest, VideoFillShowsColourBars)
 {
     const int W = 70, H = 8, X0 = 5, Y0 = 60;
     auto button = MakeButton(X0, Y0, W, H);
-    AddState(*button, 1, {{S::PropFillColor, Text("#10203000")}, {S::PropVideoFill, I2(1)}});
+    AddState(*button, 1, {{kPropStateFillColor, Text("#10203000")}, {kPropStateVideoFill, I2(1)}});
     button->Draw(0);
     const int d = W / 7;
     const std::vector<Rgb> bars = {{191, 191, 191}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
@@ -366,7 +366,7 @@ TEST_F(ButtonDrawTest, VideoFillShowsColourBars)
     // A video-window button (type 8) shows the bars without Video Fill.
     Clear();
     auto video = MakeButton(X0, Y0, W, H, CFGButton::TypeVideo);
-    AddState(*video, 1, {{S::PropFillColor, Text("#102030")}});
+    AddState(*video, 1, {{kPropStateFillColor, Text("#102030")}});
     video->Draw(0);
     EXPECT_EQ(Pixel(X0, Y0), bars[0]);
 }
@@ -377,7 +377,7 @@ TEST_F(ButtonDrawTest, PictureIsCutAtTheClipLimits)
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
     kit.SetClip(40, 79, 30, 59);
     auto button = MakeButton(30, 20, 30, 20);
-    AddState(*button, 1, {{S::PropFillColor, Text("#112233")}});
+    AddState(*button, 1, {{kPropStateFillColor, Text("#112233")}});
     button->Draw(0);
     EXPECT_EQ(Pixel(35, 25), kBackground);
     EXPECT_EQ(Pixel(39, 35), kBackground);
@@ -389,7 +389,7 @@ TEST_F(ButtonDrawTest, PictureIsCutAtTheClipLimits)
     // Partly off the surface.
     Clear();
     auto off = MakeButton(-10, -5, 30, 20);
-    AddState(*off, 1, {{S::PropFillColor, Text("#112233")}});
+    AddState(*off, 1, {{kPropStateFillColor, Text("#112233")}});
     off->Draw(0);
     EXPECT_EQ(Pixel(0, 0), fill);
     EXPECT_EQ(Pixel(19, 14), fill);
@@ -404,7 +404,7 @@ TEST_F(ButtonDrawTest, BadRectanglesStatesAndImagesDrawWhatTheyCan)
     // A reversed rectangle is drawn the right way round, then restored.
     auto reversed = MakeButton(0, 0, 1, 1);
     *static_cast<CFGRect*>(reversed.get()) = CFGRect(29, 29, 20, 20);
-    AddState(*reversed, 1, {{S::PropFillColor, Text("#112233")}});
+    AddState(*reversed, 1, {{kPropStateFillColor, Text("#112233")}});
     reversed->Draw(0);
     EXPECT_EQ(Pixel(20, 20), fill);
     EXPECT_EQ(Pixel(29, 29), fill);
@@ -414,21 +414,21 @@ TEST_F(ButtonDrawTest, BadRectanglesStatesAndImagesDrawWhatTheyCan)
     Clear();
     auto empty = MakeButton(0, 0, 1, 1);
     *static_cast<CFGRect*>(empty.get()) = CFGRect(0, 0, 0, 0);
-    AddState(*empty, 1, {{S::PropFillColor, Text("#112233")}});
+    AddState(*empty, 1, {{kPropStateFillColor, Text("#112233")}});
     empty->Draw(0);
     EXPECT_EQ(Pixel(0, 0), kBackground);
     auto stateless = MakeButton(0, 0, 10, 10);
     stateless->Draw(0);
     EXPECT_EQ(Pixel(5, 5), kBackground);
     auto huge = MakeButton(0, 0, 1 << 14, 1 << 14);
-    AddState(*huge, 1, {{S::PropFillColor, Text("#112233")}});
+    AddState(*huge, 1, {{kPropStateFillColor, Text("#112233")}});
     huge->Draw(0);
     EXPECT_EQ(Pixel(5, 5), kBackground);
     EXPECT_NE(std::strstr(LastTraceText(), "too large"), nullptr);
 
     // Bitmaps far outside, missing files, a 1 × 1 image scaled to fit.
     auto button = MakeButton(10, 10, 20, 10);
-    CFGButtonState* state = AddState(*button, 1, {{S::PropFillColor, Text("#112233")}});
+    CFGButtonState* state = AddState(*button, 1, {{kPropStateFillColor, Text("#112233")}});
     AddBitmap(*state, "dot.png", 0, 30000, -30000);
     AddBitmap(*state, "missing.png", 5);
     AddBitmap(*state, "../dot.png", 5);
@@ -441,9 +441,9 @@ TEST_F(ButtonDrawTest, BadRectanglesStatesAndImagesDrawWhatTheyCan)
 TEST_F(ButtonDrawTest, TextInputStatesAreMadeAlike)
 {
     auto button = MakeButton(10, 10, 20, 10, CFGButton::TypeTextInput);
-    CFGButtonState* first = AddState(*button, 1, {{S::PropText, Text("abc")}, {S::PropFontSize, I2(12)},
-                                                  {S::PropVideoFill, I2(1)}});
-    CFGButtonState* second = AddState(*button, 2, {{S::PropText, Text("x")}, {S::PropTextJustification, I2(7)}}, false);
+    CFGButtonState* first = AddState(*button, 1, {{kPropStateText, Text("abc")}, {kPropStateFontSize, I2(12)},
+                                                  {kPropStateVideoFill, I2(1)}});
+    CFGButtonState* second = AddState(*button, 2, {{kPropStateText, Text("x")}, {kPropStateTextJustification, I2(7)}}, false);
     AddBitmap(*second, "a.png", 5);
     button->Draw(0);
     EXPECT_EQ(second->Text(), "abc");

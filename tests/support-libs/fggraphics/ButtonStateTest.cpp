@@ -51,7 +51,7 @@ std::unique_ptr<CQ7DataModelItem> StateItem(std::int32_t number, const std::vect
     auto item = std::make_unique<CQ7DataModelItem>(0x401);
     if (numberFirst) {
         VARIANT n = I2(number);
-        item->AddChild(new CQ7DataModelItem(S::PropNumber, &n));
+        item->AddChild(new CQ7DataModelItem(kPropStateNumber, &n));
     }
     for (auto [id, value] : rows)
         item->AddChild(new CQ7DataModelItem(id, &value));
@@ -93,20 +93,20 @@ TEST(ButtonStateTest, PropertyRulesAcceptAndRefuseByTypeAndRange)
         std::int32_t expected;  // read back when accepted
     };
     const std::vector<Row> rows = {
-        {S::PropFillType, I2(10), true, 10},          {S::PropFillType, I2(11), false, 0},
-        {S::PropFillType, VARIANT::I4(3), false, 0},  {S::PropOverallOpacity, I2(0), true, 0},
-        {S::PropOverallOpacity, I2(256), false, 0},   {S::PropOverallOpacity, I2(-1), false, 0},
-        {S::PropGradientCenterX, I2(100), true, 100}, {S::PropGradientCenterX, I2(101), false, 0},
-        {S::PropGradientCenterY, I2(-1), false, 0},   {S::PropGradientRadius, I2(0), true, 0},
-        {S::PropGradientRadius, I2(-5), false, 0},    {S::PropMarqueeDirection, I2(5), true, 5},
-        {S::PropMarqueeDirection, I2(6), false, 0},   {S::PropVideoFill, I2(-1), false, 0},
-        {S::PropFontSize, I2(-1), false, 0},          {S::PropTextEffect, I2(63), true, 63},
-        {S::PropTextJustification, I2(10), true, 10},  // set stores it unchecked
-        {S::PropTextJustification, VARIANT::I4(0x10003), true, 3},
-        {S::PropTextOffsetX, VARIANT::I4(4), false, 0}, {S::PropTextOffsetX, I2(-7), true, -7},
-        {S::PropStretchSetupImages, I2(3), true, 3},
-        {S::PropWordWrap, VARIANT::Bool(true), true, -1},
-        {S::PropWordWrap, I2(1), false, 0},
+        {kPropStateFillType, I2(10), true, 10},          {kPropStateFillType, I2(11), false, 0},
+        {kPropStateFillType, VARIANT::I4(3), false, 0},  {kPropStateOverallOpacity, I2(0), true, 0},
+        {kPropStateOverallOpacity, I2(256), false, 0},   {kPropStateOverallOpacity, I2(-1), false, 0},
+        {kPropStateGradientCenterX, I2(100), true, 100}, {kPropStateGradientCenterX, I2(101), false, 0},
+        {kPropStateGradientCenterY, I2(-1), false, 0},   {kPropStateGradientRadius, I2(0), true, 0},
+        {kPropStateGradientRadius, I2(-5), false, 0},    {kPropStateMarqueeDirection, I2(5), true, 5},
+        {kPropStateMarqueeDirection, I2(6), false, 0},   {kPropStateVideoFill, I2(-1), false, 0},
+        {kPropStateFontSize, I2(-1), false, 0},          {kPropStateTextEffect, I2(63), true, 63},
+        {kPropStateTextJustification, I2(10), true, 10},  // set stores it unchecked
+        {kPropStateTextJustification, VARIANT::I4(0x10003), true, 3},
+        {kPropStateTextXOffset, VARIANT::I4(4), false, 0}, {kPropStateTextXOffset, I2(-7), true, -7},
+        {kPropStateStretchSetupImages, I2(3), true, 3},
+        {kPropStateWordWrap, VARIANT::Bool(true), true, -1},
+        {kPropStateWordWrap, I2(1), false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << row.id << " vt " << row.value.vt());
@@ -122,7 +122,7 @@ TEST(ButtonStateTest, PropertyRulesAcceptAndRefuseByTypeAndRange)
 TEST(ButtonStateTest, LoadingChecksTextJustificationAndDrawOrderType)
 {
     S state(1);
-    auto item = StateItem(2, {{S::PropTextJustification, I2(10)}, {S::PropDrawOrder, Text("0201")}});
+    auto item = StateItem(2, {{kPropStateTextJustification, I2(10)}, {kPropStateDrawOrder, Text("0201")}});
     ASSERT_EQ(state.LoadFromDataModel(item.get()), S_OK);
     EXPECT_EQ(state.GetNumber(), 2);
     EXPECT_EQ(state.TextJustification(), 5);  // 10 refused when loading
@@ -157,22 +157,22 @@ TEST(ButtonStateTest, ColourTextsResolveWithTheTranslucentFlag)
         S state(1);
         state.SetTranslucentFill(row.translucent);
         std::int32_t changed = 0;
-        state.SetProperty(S::PropFillColor, VARIANT::I4(0x12345678), &changed);
-        state.SetProperty(S::PropFillColor, Text(row.text), &changed);
+        state.SetProperty(kPropStateFillColor, VARIANT::I4(0x12345678), &changed);
+        state.SetProperty(kPropStateFillColor, Text(row.text), &changed);
         EXPECT_EQ(state.FillColor(), row.fill);
     }
     S state(1);
     state.SetTranslucentFill(0);
     std::int32_t changed = 0;
-    state.SetProperty(S::PropFillColor, VARIANT::I4(0x10203040), &changed);
+    state.SetProperty(kPropStateFillColor, VARIANT::I4(0x10203040), &changed);
     EXPECT_EQ(state.FillColor(), 0xFF203040u);
     // A text of 260 characters is refused; the colour stays.
-    state.SetProperty(S::PropFillColor, Text("#" + std::string(259, '1')), &changed);
+    state.SetProperty(kPropStateFillColor, Text("#" + std::string(259, '1')), &changed);
     EXPECT_EQ(state.FillColor(), 0xFF203040u);
     // Border Color takes VT_I2 sign-extended; Text Color takes texts only.
-    state.SetProperty(S::PropBorderColor, I2(-2), &changed);
+    state.SetProperty(kPropStateBorderColor, I2(-2), &changed);
     EXPECT_EQ(state.BorderColor(), 0xFFFFFFFEu);
-    state.SetProperty(S::PropTextColor, VARIANT::I4(5), &changed);
+    state.SetProperty(kPropStateTextColor, VARIANT::I4(5), &changed);
     EXPECT_EQ(state.TextColor(), 0xFFFFFFFFu);
 }
 
@@ -183,8 +183,8 @@ TEST(ButtonStateTest, RefreshColorsResolvesPaletteIndexesAgain)
     SetPaletteColorSource(&palette);
     S state(3);
     std::int32_t changed = 0;
-    for (const std::int32_t id : {S::PropBorderColor, S::PropFillColor, S::PropTextColor, S::PropTextEffectColor,
-                                  S::PropLayoutColor})
+    for (const std::int32_t id : {kPropStateBorderColor, kPropStateFillColor, kPropStateTextColor, kPropStateTextEffectColor,
+                                  kPropStateSubPageLayoutColor})
         state.SetProperty(id, Text("7"), &changed);
     EXPECT_EQ(state.FillColor(), 0xFF102030u);
     palette.colours[7] = 0x80405060u;
@@ -206,14 +206,14 @@ TEST(ButtonStateTest, GradientColourListsKeepTenUsableTexts)
     for (std::size_t i = 0; i < texts.size(); ++i)
         array->At(i) = Text(texts[i]);
     std::int32_t changed = 0;
-    state.SetProperty(S::PropGradientColors, VARIANT::Array(std::move(*array)), &changed);
+    state.SetProperty(kPropStateFillGradientColors, VARIANT::Array(std::move(*array)), &changed);
     // Of the first ten elements the empty and the 260-character one drop out.
     const std::vector<std::string> expected = {"#000001", "#000002", "#000003", "#000004", "#000005",
                                                "#000006", "#000007", "#000008"};
     EXPECT_EQ(state.GradientColors(), expected);
-    state.SetProperty(S::PropGradientColors, Text("#000009"), &changed);
-    state.SetProperty(S::PropGradientColors, Text("#000010"), &changed);
-    state.SetProperty(S::PropGradientColors, Text("#000011"), &changed);  // list full
+    state.SetProperty(kPropStateFillGradientColors, Text("#000009"), &changed);
+    state.SetProperty(kPropStateFillGradientColors, Text("#000010"), &changed);
+    state.SetProperty(kPropStateFillGradientColors, Text("#000011"), &changed);  // list full
     EXPECT_EQ(state.GradientColors().size(), 10u);
     EXPECT_EQ(state.GradientColors().back(), "#000010");
     VARIANT out;
@@ -226,10 +226,10 @@ TEST(ButtonStateTest, GradientColourListsKeepTenUsableTexts)
 TEST(ButtonStateTest, FillPropertiesDropTheCachedFill)
 {
     const std::vector<std::pair<std::int32_t, bool>> rows = {
-        {S::PropFillType, true},     {S::PropFillColor, true},        {S::PropGradientRadius, true},
-        {S::PropOverallOpacity, true}, {S::PropTintmaskImage, true},  {S::PropTextJustification, true},
-        {S::PropBorderName, false},  {S::PropDrawOrder, false},       {S::PropText, false},
-        {S::PropLayoutColor, false}, {S::PropMarqueeDirection, false}, {S::PropFont, false},
+        {kPropStateFillType, true},     {kPropStateFillColor, true},        {kPropStateGradientRadius, true},
+        {kPropStateOverallOpacity, true}, {kPropStateTintmaskImage, true},  {kPropStateTextJustification, true},
+        {kPropStateBorderName, false},  {kPropStateDrawOrder, false},       {kPropStateText, false},
+        {kPropStateSubPageLayoutColor, false}, {kPropStateMarqueeDirection, false}, {kPropStateFont, false},
     };
     for (const auto& [id, drops] : rows) {
         SCOPED_TRACE(id);
@@ -257,12 +257,12 @@ TEST(ButtonStateTest, FillPropertiesDropTheCachedFill)
 TEST(ButtonStateTest, LoadingKeepsUncarriedPropertiesAndSkipsANonNumberFirstChild)
 {
     S state(1);
-    auto first = StateItem(4, {{S::PropText, Text("Hello")}, {S::PropOverallOpacity, I2(9)}});
+    auto first = StateItem(4, {{kPropStateText, Text("Hello")}, {kPropStateOverallOpacity, I2(9)}});
     ASSERT_EQ(state.LoadFromDataModel(first.get()), S_OK);
     EXPECT_EQ(state.Text(), "Hello");
 
     // First child is not the number: no number, and that child is not applied.
-    auto second = StateItem(0, {{S::PropOverallOpacity, I2(20)}, {S::PropFillType, I2(3)}}, false);
+    auto second = StateItem(0, {{kPropStateOverallOpacity, I2(20)}, {kPropStateFillType, I2(3)}}, false);
     ASSERT_EQ(state.LoadFromDataModel(second.get()), S_OK);
     EXPECT_EQ(state.GetNumber(), 4);
     EXPECT_EQ(state.OverallOpacity(), 9);
@@ -271,7 +271,7 @@ TEST(ButtonStateTest, LoadingKeepsUncarriedPropertiesAndSkipsANonNumberFirstChil
 
     // An empty number writes the trace and leaves the number.
     auto empty = std::make_unique<CQ7DataModelItem>(0x401);
-    empty->AddChild(new CQ7DataModelItem(S::PropNumber));
+    empty->AddChild(new CQ7DataModelItem(kPropStateNumber));
     EXPECT_EQ(state.LoadFromDataModel(empty.get()), S_OK);
     EXPECT_EQ(state.GetNumber(), 4);
 }
@@ -280,12 +280,12 @@ TEST(ButtonStateTest, BitmapEntriesLoadAndChangeByOperation)
 {
     auto item = StateItem(1, {});
     for (const char* name : {"a.png", "b.png"}) {
-        auto* entry = new CQ7DataModelItem(S::PropBitmapEntry);
+        auto* entry = new CQ7DataModelItem(kPropStateBitmaps);
         VARIANT file = Text(name);
-        entry->AddChild(new CQ7DataModelItem(S::PropBitmapFileName, &file));
+        entry->AddChild(new CQ7DataModelItem(kPropBitmapBitmap, &file));
         VARIANT just = I2(7), x = I2(-3);
-        entry->AddChild(new CQ7DataModelItem(S::PropBitmapJustification, &just));
-        entry->AddChild(new CQ7DataModelItem(S::PropBitmapOffsetX, &x));
+        entry->AddChild(new CQ7DataModelItem(kPropBitmapJustification, &just));
+        entry->AddChild(new CQ7DataModelItem(kPropBitmapXOffset, &x));
         item->AddChild(entry);
     }
     S state(1);
@@ -303,14 +303,14 @@ TEST(ButtonStateTest, BitmapEntriesLoadAndChangeByOperation)
         std::vector<std::string> names;
     };
     const std::vector<Step> steps = {
-        {1, 0, S::PropBitmapFileName, Text("c.png"), 1, {"c.png", "b.png"}},
-        {3, 0, S::PropBitmapFileName, Text("x.png"), 0, {"c.png", "b.png"}},
-        {1, 0, S::PropBitmapJustification, VARIANT::I4(2), 0, {"c.png", "b.png"}},
-        {0, 1, S::PropBitmapFileName, Text("d.png"), 1, {"c.png", "b.png", "d.png"}},
-        {0, 1, S::PropBitmapJustification, I2(1), 0, {"c.png", "b.png", "d.png"}},
+        {1, 0, kPropBitmapBitmap, Text("c.png"), 1, {"c.png", "b.png"}},
+        {3, 0, kPropBitmapBitmap, Text("x.png"), 0, {"c.png", "b.png"}},
+        {1, 0, kPropBitmapJustification, VARIANT::I4(2), 0, {"c.png", "b.png"}},
+        {0, 1, kPropBitmapBitmap, Text("d.png"), 1, {"c.png", "b.png", "d.png"}},
+        {0, 1, kPropBitmapJustification, I2(1), 0, {"c.png", "b.png", "d.png"}},
         {2, 2, 0, VARIANT(), 1, {"c.png", "d.png"}},
         {5, 2, 0, VARIANT(), 0, {"c.png", "d.png"}},
-        {0, 3, S::PropBitmapFileName, Text("e.png"), 0, {"c.png", "d.png"}},
+        {0, 3, kPropBitmapBitmap, Text("e.png"), 0, {"c.png", "d.png"}},
         {0, 2, 0, VARIANT(), 1, {}},
     };
     for (const Step& step : steps) {

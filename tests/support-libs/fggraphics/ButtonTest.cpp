@@ -41,7 +41,7 @@ std::unique_ptr<CQ7DataModelItem> NumberItem(std::int32_t number)
 {
     auto item = std::make_unique<CQ7DataModelItem>(0x401);
     VARIANT n = VARIANT::I4(number);
-    item->AddChild(new CQ7DataModelItem(S::PropNumber, &n));
+    item->AddChild(new CQ7DataModelItem(kPropStateNumber, &n));
     return item;
 }
 
@@ -237,8 +237,8 @@ TEST(ButtonTest, LoadsItsItemTreeWithStates)
     add(root, 0x337, VARIANT::I4(100));
     for (const std::int32_t number : {2, 300, 1}) {
         auto* state = new CQ7DataModelItem(0x401);
-        add(*state, S::PropNumber, VARIANT::I4(number));
-        add(*state, S::PropFillColor, VARIANT::Bstr("#11223344"));
+        add(*state, kPropStateNumber, VARIANT::I4(number));
+        add(*state, kPropStateFillColor, VARIANT::Bstr("#11223344"));
         root.AddChild(state);
     }
     CFGButton button(1, 1, 7, nullptr);
@@ -325,15 +325,15 @@ TEST(ButtonTest, StateEditsForwardAndMarkDirty)
     button.AddState(std::make_unique<CFGButtonState>(1), 3);
     button.SetDirty(0);
     std::int32_t changed = 0;
-    EXPECT_EQ(button.SetStateProperty(2, S::PropFillType, I2(1), &changed), S_OK);
+    EXPECT_EQ(button.SetStateProperty(2, kPropStateFillType, I2(1), &changed), S_OK);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(button.IsDirty(), 0);
-    EXPECT_EQ(button.SetStateProperty(3, S::PropFillType, I2(1), &changed), S_OK);
+    EXPECT_EQ(button.SetStateProperty(3, kPropStateFillType, I2(1), &changed), S_OK);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(button.IsDirty(), 1);
     button.SetDirty(0);
     changed = 0;
-    button.SetStatePropertyAt(3, 0, 1, S::PropBitmapFileName, VARIANT::Bstr("a.png"), &changed);
+    button.SetStatePropertyAt(3, 0, 1, kPropBitmapBitmap, VARIANT::Bstr("a.png"), &changed);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(button.IsDirty(), 1);
     EXPECT_EQ(button.SetActiveHandle(-1), E_INVALIDARG);
@@ -477,7 +477,7 @@ TEST(ButtonTest, RefreshColoursResolvesCursorSliderAndStateColoursAgain)
     EXPECT_EQ(button.SliderColour(), 0xFFFFFFFDu);
     auto state = std::make_unique<CFGButtonState>(1);
     std::int32_t changed = 0;
-    state->SetProperty(S::PropBorderColor, VARIANT::Bstr("4"), &changed);
+    state->SetProperty(kPropStateBorderColor, VARIANT::Bstr("4"), &changed);
     CFGButtonState* held = state.get();
     button.AddState(std::move(state), 1);
     palette.colour = 0x80A0B0C0u;

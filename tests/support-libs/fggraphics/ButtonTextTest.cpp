@@ -109,9 +109,9 @@ protected:
     CFGButtonState* TextState(CFGButton& b, const std::string& text, int justification, bool wrap = false)
     {
         return AddState(b, 1,
-                        {{S::PropFont, Text("DejaVuSans.ttf")}, {S::PropFontSize, I2(14)}, {S::PropText, Text(text)},
-                         {S::PropTextJustification, I2(justification)}, {S::PropTextColor, Text("#204060")},
-                         {S::PropWordWrap, VARIANT::Bool(wrap)}});
+                        {{kPropStateFont, Text("DejaVuSans.ttf")}, {kPropStateFontSize, I2(14)}, {kPropStateText, Text(text)},
+                         {kPropStateTextJustification, I2(justification)}, {kPropStateTextColor, Text("#204060")},
+                         {kPropStateWordWrap, VARIANT::Bool(wrap)}});
     }
     // What the text renderer draws by itself for a region.
     Buffers Direct(int kind, CFGButtonState* state, const CFGRect& region, int justification, int w, int h,
@@ -231,7 +231,7 @@ TEST_F(ButtonTextTest, FontIsResolvedByFileThenThroughThePanelList)
         auto button = MakeButton(0, 0, 40, 20);
         CFGButtonState* state = TextState(*button, "Hi", 5);
         std::int32_t changed = 0;
-        state->SetProperty(S::PropFont, Text(row.font), &changed);
+        state->SetProperty(kPropStateFont, Text(row.font), &changed);
         Buffers b(40, 20);
         button->DrawText(state, b.colour.data(), b.alpha.data(), FGSize{40, 20});
         EXPECT_EQ(m_catalogue.calls, row.calls);
@@ -352,12 +352,12 @@ TEST_F(ButtonTextTest, ALeftMarqueeWithoutRepeatEndsAtHome)
         // The paragraph drawer moves only an absolutely placed text.
         CFGButtonState* state = TextState(*button, "Hi", kind == 0 ? 5 : 0);
         std::int32_t changed = 0;
-        state->SetProperty(S::PropTextOffsetX, I2(20), &changed);
-        state->SetProperty(S::PropTextOffsetY, I2(8), &changed);
+        state->SetProperty(kPropStateTextXOffset, I2(20), &changed);
+        state->SetProperty(kPropStateTextYOffset, I2(8), &changed);
         Buffers still(w, h);
         button->DrawText(state, still.colour.data(), still.alpha.data(), FGSize{w, h});
 
-        state->SetProperty(S::PropMarqueeDirection, I2(1), &changed);
+        state->SetProperty(kPropStateMarqueeDirection, I2(1), &changed);
         button->StartMarquee(4);
         std::vector<int> offsets;
         Buffers moved(w, h);
@@ -380,7 +380,7 @@ TEST_F(ButtonTextTest, ALeftMarqueeWithoutRepeatEndsAtHome)
         EXPECT_TRUE(home == still);
 
         // A repeating one re-enters from the right edge of the region.
-        state->SetProperty(S::PropMarqueeRepeat, VARIANT::Bool(true), &changed);
+        state->SetProperty(kPropStateMarqueeRepeat, VARIANT::Bool(true), &changed);
         button->StartMarquee(4);
         int previous = 0;
         bool reentered = false;
@@ -461,7 +461,7 @@ TEST_F(ButtonTextTest, InfoLabelsSitInTheirCornersInTheirColours)
     button->SetProperty(0x32D, &cc, &redraw);
     button->SetProperty(0x32A, &ap, &redraw);
     button->SetProperty(0x32B, &ac, &redraw);
-    AddState(*button, 1, {{S::PropFillColor, Text("#808080")}});
+    AddState(*button, 1, {{kPropStateFillColor, Text("#808080")}});
     AddState(*button, 2, {}, false);
     ASSERT_EQ(button->Draw(1), S_OK);
     CFGSurface* surface = CFGSurfaceKit::Instance().GetSurface(m_handle);
@@ -524,7 +524,7 @@ TEST_F(ButtonTextTest, LaterLabelsCoverEarlierOnes)
     button->SetProperty(0x331, &lcode, &redraw);
     button->SetProperty(0x32C, &cp, &redraw);
     button->SetProperty(0x32D, &cc, &redraw);
-    AddState(*button, 1, {{S::PropFillColor, Text("#808080")}});
+    AddState(*button, 1, {{kPropStateFillColor, Text("#808080")}});
     AddState(*button, 2, {}, false);
     ASSERT_EQ(button->Draw(1), S_OK);
     CFGSurface* surface = CFGSurfaceKit::Instance().GetSurface(m_handle);

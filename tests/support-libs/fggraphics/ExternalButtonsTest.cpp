@@ -22,8 +22,8 @@ CQ7DataModelItem* ButtonItem(int id, int l, int t, int w, int h)
     Add(*button, 0x30C, VARIANT::I2(static_cast<std::int16_t>(w)));
     Add(*button, 0x30D, VARIANT::I2(static_cast<std::int16_t>(h)));
     auto* state = new CQ7DataModelItem(0x401);
-    Add(*state, S::PropNumber, VARIANT::I4(1));
-    Add(*state, S::PropFillColor, VARIANT::Bstr("#C08040"));
+    Add(*state, kPropStateNumber, VARIANT::I4(1));
+    Add(*state, kPropStateFillColor, VARIANT::Bstr("#C08040"));
     button->AddChild(state);
     return button;
 }

@@ -39,15 +39,15 @@ protected:
     CFGButtonState* GradientState(CFGButton& button, int type, const std::vector<std::string>& colours, int radius = 50,
                                   int cx = 0, int cy = 0)
     {
-        std::vector<std::pair<int, VARIANT>> props = {{S::PropFillType, I2(type)},
-                                                      {S::PropGradientRadius, I2(radius)},
-                                                      {S::PropGradientCenterX, I2(cx)},
-                                                      {S::PropGradientCenterY, I2(cy)}};
+        std::vector<std::pair<int, VARIANT>> props = {{kPropStateFillType, I2(type)},
+                                                      {kPropStateGradientRadius, I2(radius)},
+                                                      {kPropStateGradientCenterX, I2(cx)},
+                                                      {kPropStateGradientCenterY, I2(cy)}};
         if (!colours.empty()) {
             auto array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<std::uint32_t>(colours.size()));
             for (std::size_t i = 0; i < colours.size(); ++i)
                 array->At(i) = VARIANT::Bstr(colours[i]);
-            props.emplace_back(S::PropGradientColors, VARIANT::Array(std::move(*array)));
+            props.emplace_back(kPropStateFillGradientColors, VARIANT::Array(std::move(*array)));
         }
         return AddState(button, 1, props);
     }
@@ -259,7 +259,7 @@ TEST_F(GradientTest, ComputedOncePerStateAndSize)
     // A fill property change drops the cache.
     CFGButtonState* state = button->GetCurrentState();
     std::int32_t changed = 0;
-    state->SetProperty(S::PropGradientRadius, I2(10), &changed);
+    state->SetProperty(kPropStateGradientRadius, I2(10), &changed);
     button->Draw(0);
     EXPECT_EQ(button->GradientComputeCount(), 4);
     button->DropStateCaches();

@@ -48,10 +48,10 @@ TEST_F(ListViewDrawTest, SyntheticItemsCopyTheListState)
     auto list = ListView(0, 0, 100, 60, 20, 1, 7, false, 0);
     CFGButtonState* state =
         AddState(*list, 1,
-                 {{S::PropFillColor, VARIANT::Bstr("#102030")}, {S::PropTextColor, VARIANT::Bstr("#A0B0C0D0")},
-                  {S::PropFont, VARIANT::Bstr("DejaVuSans.ttf")}, {S::PropFontSize, I2(11)},
-                  {S::PropSecondaryFont, VARIANT::Bstr("DejaVuSerif.ttf")}, {S::PropSecondaryFontSize, I2(9)},
-                  {S::PropOverallOpacity, I2(200)}});
+                 {{kPropStateFillColor, VARIANT::Bstr("#102030")}, {kPropStateTextColor, VARIANT::Bstr("#A0B0C0D0")},
+                  {kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf")}, {kPropStateFontSize, I2(11)},
+                  {kPropStateSecondaryFont, VARIANT::Bstr("DejaVuSerif.ttf")}, {kPropStateSecondaryFontSize, I2(9)},
+                  {kPropStateOverallOpacity, I2(200)}});
     auto item = BuildListItemData(3, CFGRect(5, 6, 44, 25), *state, 5, 1);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->PropertyId(), 769);
@@ -60,41 +60,41 @@ TEST_F(ListViewDrawTest, SyntheticItemsCopyTheListState)
     EXPECT_EQ(item->ChildAt(4)->Value().iVal(), 40);  // width
     const CQ7DataModelItem* s = item->FindChild(1025);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(Ids(*s), (std::vector<std::int32_t>{S::PropNumber, S::PropBorderName, S::PropBorderColor, S::PropFillType,
-                                                  S::PropFillColor, S::PropOverallOpacity, S::PropFont, S::PropFontSize,
-                                                  S::PropTextColor, S::PropText, S::PropTextEffect,
-                                                  S::PropTextEffectColor}));
-    EXPECT_EQ(s->FindChild(S::PropText)->Value().bstrVal(), "Primary Text 5");
-    EXPECT_EQ(s->FindChild(S::PropFont)->Value().bstrVal(), "DejaVuSans.ttf");
-    EXPECT_EQ(s->FindChild(S::PropFillColor)->Value().bstrVal(), "Transparent");
-    EXPECT_EQ(s->FindChild(S::PropTextColor)->Value().bstrVal(), "#A0B0C0D0");
-    EXPECT_EQ(s->FindChild(S::PropOverallOpacity)->Value().iVal(), 255);
+    EXPECT_EQ(Ids(*s), (std::vector<std::int32_t>{kPropStateNumber, kPropStateBorderName, kPropStateBorderColor, kPropStateFillType,
+                                                  kPropStateFillColor, kPropStateOverallOpacity, kPropStateFont, kPropStateFontSize,
+                                                  kPropStateTextColor, kPropStateText, kPropStateTextEffect,
+                                                  kPropStateTextEffectColor}));
+    EXPECT_EQ(s->FindChild(kPropStateText)->Value().bstrVal(), "Primary Text 5");
+    EXPECT_EQ(s->FindChild(kPropStateFont)->Value().bstrVal(), "DejaVuSans.ttf");
+    EXPECT_EQ(s->FindChild(kPropStateFillColor)->Value().bstrVal(), "Transparent");
+    EXPECT_EQ(s->FindChild(kPropStateTextColor)->Value().bstrVal(), "#A0B0C0D0");
+    EXPECT_EQ(s->FindChild(kPropStateOverallOpacity)->Value().iVal(), 255);
 
     auto second = BuildListItemData(4, CFGRect(5, 6, 44, 25), *state, 5, 1);
-    EXPECT_EQ(second->FindChild(1025)->FindChild(S::PropFont)->Value().bstrVal(), "DejaVuSerif.ttf");
-    EXPECT_EQ(second->FindChild(1025)->FindChild(S::PropText)->Value().bstrVal(), "Secondary Text");
+    EXPECT_EQ(second->FindChild(1025)->FindChild(kPropStateFont)->Value().bstrVal(), "DejaVuSerif.ttf");
+    EXPECT_EQ(second->FindChild(1025)->FindChild(kPropStateText)->Value().bstrVal(), "Secondary Text");
     auto row = BuildListItemData(1, CFGRect(5, 6, 44, 25), *state, 5, 1);
-    EXPECT_EQ(row->FindChild(1025)->FindChild(S::PropFillColor)->Value().bstrVal(), "#102030FF");
-    EXPECT_EQ(row->FindChild(1025)->FindChild(S::PropOverallOpacity)->Value().iVal(), 200);
+    EXPECT_EQ(row->FindChild(1025)->FindChild(kPropStateFillColor)->Value().bstrVal(), "#102030FF");
+    EXPECT_EQ(row->FindChild(1025)->FindChild(kPropStateOverallOpacity)->Value().iVal(), 200);
     auto image = BuildListItemData(2, CFGRect(5, 6, 44, 25), *state, 3, 1);
     const CQ7DataModelItem* bitmaps = image->FindChild(1025)->FindChild(1049);
     ASSERT_NE(bitmaps, nullptr);
-    EXPECT_EQ(bitmaps->FindChild(S::PropBitmapFileName)->Value().bstrVal(), "__defListImg.png");
-    EXPECT_EQ(bitmaps->FindChild(S::PropBitmapJustification)->Value().iVal(), 10);
-    EXPECT_EQ(image->FindChild(1025)->FindChild(S::PropFillColor)->Value().bstrVal(), "#C67171ff");
+    EXPECT_EQ(bitmaps->FindChild(kPropBitmapBitmap)->Value().bstrVal(), "__defListImg.png");
+    EXPECT_EQ(bitmaps->FindChild(kPropBitmapJustification)->Value().iVal(), 10);
+    EXPECT_EQ(image->FindChild(1025)->FindChild(kPropStateFillColor)->Value().bstrVal(), "#C67171ff");
     EXPECT_EQ(BuildListItemData(9, CFGRect(5, 6, 44, 25), *state, 3, 1), nullptr);
 
     auto search = BuildSearchItemData(3, CFGRect(0, 0, 99, 19), *state);
-    EXPECT_EQ(search->FindChild(1025)->FindChild(S::PropText)->Value().bstrVal(), "Search");
-    EXPECT_EQ(search->FindChild(1025)->FindChild(S::PropTextJustification)->Value().iVal(), 4);
+    EXPECT_EQ(search->FindChild(1025)->FindChild(kPropStateText)->Value().bstrVal(), "Search");
+    EXPECT_EQ(search->FindChild(1025)->FindChild(kPropStateTextJustification)->Value().iVal(), 4);
     auto mask = BuildSearchItemData(2, CFGRect(0, 0, 19, 19), *state);
-    EXPECT_EQ(mask->FindChild(1025)->FindChild(S::PropTintmaskImage)->Value().bstrVal(), "__defFindMask.png");
+    EXPECT_EQ(mask->FindChild(1025)->FindChild(kPropStateTintmaskImage)->Value().bstrVal(), "__defFindMask.png");
 }
 
 TEST_F(ListViewDrawTest, ItemChildrenAndTheirStates)
 {
     auto list = ListView(0, 0, 100, 60, 20, 1, 7, false, 0);
-    CFGButtonState* state = AddState(*list, 1, {{S::PropBorderName, VARIANT::Bstr("Frame")}});
+    CFGButtonState* state = AddState(*list, 1, {{kPropStateBorderName, VARIANT::Bstr("Frame")}});
     for (const auto& [columns, border] : std::vector<std::pair<int, std::string>>{{1, "Frame"}, {2, ""}}) {
         SCOPED_TRACE(columns);
         CFGListViewItem item(nullptr, list.get(), "", m_access.get(), &m_borders, 7, 30, 0, 1, columns, 3);
@@ -128,8 +128,8 @@ TEST_F(ListViewDrawTest, ItemChildrenAndTheirStates)
 TEST_F(ListViewDrawTest, RowsInStatesOneAndTwoClippedToTheList)
 {
     auto list = ListView(10, 10, 100, 50, 20, 1, 2, false, 0);
-    AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#204060")}}, false);
-    AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+    AddState(*list, 1, {{kPropStateFillColor, VARIANT::Bstr("#204060")}}, false);
+    AddState(*list, 2, {{kPropStateFillColor, VARIANT::Bstr("#608040")}}, false);
     ASSERT_EQ(list->Draw(0), S_OK);
     const Rgb one{0x20, 0x40, 0x60}, two{0x60, 0x80, 0x40};
     // Items 1 (1,1)-(99,21), 2 (1,21)-(99,41), 3 (1,41)-(99,61) in list coordinates.
@@ -148,8 +148,8 @@ TEST_F(ListViewDrawTest, RowsInStatesOneAndTwoClippedToTheList)
     // No room for a row below the search box: only the background.
     Clear();
     auto filtered = ListView(10, 10, 100, 25, 20, 1, 2, true, 30);
-    AddState(*filtered, 1, {{S::PropFillColor, VARIANT::Bstr("#204060")}}, false);
-    AddState(*filtered, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+    AddState(*filtered, 1, {{kPropStateFillColor, VARIANT::Bstr("#204060")}}, false);
+    AddState(*filtered, 2, {{kPropStateFillColor, VARIANT::Bstr("#608040")}}, false);
     EXPECT_EQ(filtered->Draw(0), E_FAIL);
     EXPECT_EQ(Pixel(60, 20), one);
 
@@ -247,8 +247,8 @@ TEST_F(ListViewImageTest, ItemImagePlaceholderDrawsTheSupportFolderPicture)
         m_images.Clear();
         UseSupportFolder();
         auto list = ListView(10, 10, 100, 50, 20, 1, 1, false, 0);
-        AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#204060")}}, false);
-        AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+        AddState(*list, 1, {{kPropStateFillColor, VARIANT::Bstr("#204060")}}, false);
+        AddState(*list, 2, {{kPropStateFillColor, VARIANT::Bstr("#608040")}}, false);
         ASSERT_EQ(list->Draw(0), S_OK);
         EXPECT_EQ(Pixel(10 + 50, 10 + 11), row.expected);
         EXPECT_EQ(Pixel(10 + 20, 10 + 11), (Rgb{0x20, 0x40, 0x60}));  // the row beside the image
@@ -264,8 +264,8 @@ TEST_F(ListViewImageTest, SearchBoxMagnifierMaskAndOverlay)
     // A clear list fill lets the search box's white ground show; the search
     // box is (0,0)-(99,30) in list coordinates, the rows start below it.
     auto list = ListView(10, 10, 100, 80, 20, 1, 2, true, 30);
-    AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#20406000")}}, false);
-    AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+    AddState(*list, 1, {{kPropStateFillColor, VARIANT::Bstr("#20406000")}}, false);
+    AddState(*list, 2, {{kPropStateFillColor, VARIANT::Bstr("#608040")}}, false);
     ASSERT_EQ(list->Draw(0), S_OK);
     const Rgb white{254, 254, 254};  // "#FFFFFFff" in the fill form
     EXPECT_EQ(Pixel(10 + 80, 10 + 15), white);        // the search box, right of its text
@@ -287,8 +287,8 @@ TEST_F(ListViewImageTest, SearchBoxMagnifierMaskAndOverlay)
 TEST_F(ListViewDrawTest, RedrawingFollowsEveryChangeOfTheList)
 {
     auto list = ListView(10, 10, 100, 50, 20, 1, 2, false, 0);
-    CFGButtonState* one = AddState(*list, 1, {{S::PropFillColor, VARIANT::Bstr("#204060")}}, false);
-    AddState(*list, 2, {{S::PropFillColor, VARIANT::Bstr("#608040")}}, false);
+    CFGButtonState* one = AddState(*list, 1, {{kPropStateFillColor, VARIANT::Bstr("#204060")}}, false);
+    AddState(*list, 2, {{kPropStateFillColor, VARIANT::Bstr("#608040")}}, false);
     ASSERT_EQ(list->Draw(0), S_OK);
     Clear();
     ASSERT_EQ(list->Draw(0), S_OK);  // drawn again unchanged
@@ -297,7 +297,7 @@ TEST_F(ListViewDrawTest, RedrawingFollowsEveryChangeOfTheList)
 
     // A state changed directly: the rows take the new fill.
     std::int32_t changed = 0;
-    one->SetProperty(S::PropFillColor, VARIANT::Bstr("#A01020"), &changed);
+    one->SetProperty(kPropStateFillColor, VARIANT::Bstr("#A01020"), &changed);
     Clear();
     ASSERT_EQ(list->Draw(0), S_OK);
     EXPECT_EQ(Pixel(10 + 50, 10 + 10), (Rgb{0xA0, 0x10, 0x20}));

@@ -148,7 +148,7 @@ TEST_F(SubPageViewTest, SlotsAndScrollBarOnlyForKnownSets)
         const VARIANT set = VARIANT::I4(row.set), bar = VARIANT::Bool(row.scrollbar), o = VARIANT::I2(1);
         button->SetProperty(0x357, &set, &redraw);
         button->SetProperty(0x35F, &bar, &redraw);
-        CFGButtonState* state = AddState(*button, 1, {{CFGButtonState::PropLayoutColor, VARIANT::Bstr("#FF0000")}});
+        CFGButtonState* state = AddState(*button, 1, {{kPropStateSubPageLayoutColor, VARIANT::Bstr("#FF0000")}});
         std::vector<unsigned char> colour(200 * 50 * 3, 0x55), alpha(200 * 50, 0);
         EXPECT_EQ(button->DrawSubPageView(state, colour.data(), alpha.data(), FGSize{200, 50}), row.result);
         // Slot 1 (the anchor) of three 60 x 30 slots: x 70..129, y 10..39;

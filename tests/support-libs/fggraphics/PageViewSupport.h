@@ -104,8 +104,8 @@ inline void Add(CQ7DataModelItem& parent, std::int32_t id, VARIANT v) { parent.A
 inline CQ7DataModelItem* StateItem(const std::string& fill)
 {
     auto* state = new CQ7DataModelItem(0x401);
-    Add(*state, CFGButtonState::PropNumber, VARIANT::I4(1));
-    Add(*state, CFGButtonState::PropFillColor, VARIANT::Bstr(fill));
+    Add(*state, kPropStateNumber, VARIANT::I4(1));
+    Add(*state, kPropStateFillColor, VARIANT::Bstr(fill));
     return state;
 }
 

@@ -546,7 +546,7 @@ TEST_F(PageViewTest, PropertyUpdatesQueueOldAndNewRectangles)
     EXPECT_TRUE(SameRect(view->QueuedRects()[1], CFGRect(10, 10, 29, 29)));
     view->ProcessInvalidQueue();
     redraw = 0;
-    ASSERT_EQ(view->UpdateButtonStateProperty(1, 1, CFGButtonState::PropFillColor, VARIANT::Bstr("#00FF00"), &redraw),
+    ASSERT_EQ(view->UpdateButtonStateProperty(1, 1, kPropStateFillColor, VARIANT::Bstr("#00FF00"), &redraw),
               S_OK);
     EXPECT_EQ(redraw, 1);
     EXPECT_EQ(view->QueuedRects().size(), 1u);

@@ -21,8 +21,8 @@ void Add(CQ7DataModelItem& parent, std::int32_t id, VARIANT v) { parent.AddChild
 CQ7DataModelItem* StateItem(const std::string& fill)
 {
     auto* state = new CQ7DataModelItem(0x401);
-    Add(*state, S::PropNumber, VARIANT::I4(1));
-    Add(*state, S::PropFillColor, VARIANT::Bstr(fill));
+    Add(*state, kPropStateNumber, VARIANT::I4(1));
+    Add(*state, kPropStateFillColor, VARIANT::Bstr(fill));
     return state;
 }
 
@@ -235,8 +235,8 @@ TEST_F(PopupPageTest, ButtonRectanglesInPageCoordinates)
     EXPECT_EQ(popup->SetButtonProperty(1, 0x304, &type, &redraw), S_OK);
     EXPECT_EQ(popup->FindButton(1)->Type(), 1);
     EXPECT_EQ(popup->SetButtonProperty(7, 0x304, &type, &redraw), E_INVALIDARG);
-    EXPECT_EQ(popup->SetButtonStateProperty(7, 1, S::PropFillColor, VARIANT::Bstr("#010203"), &changed), E_INVALIDARG);
-    EXPECT_EQ(popup->SetButtonStateProperty(1, 1, S::PropFillColor, VARIANT::Bstr("#010203"), &changed), S_OK);
+    EXPECT_EQ(popup->SetButtonStateProperty(7, 1, kPropStateFillColor, VARIANT::Bstr("#010203"), &changed), E_INVALIDARG);
+    EXPECT_EQ(popup->SetButtonStateProperty(1, 1, kPropStateFillColor, VARIANT::Bstr("#010203"), &changed), S_OK);
     CFGButtonState* first = nullptr;
     ASSERT_EQ(popup->FindButton(1)->GetState(1, &first), S_OK);
     EXPECT_EQ(first->FillColor(), 0xFF010203u);

@@ -808,7 +808,7 @@ TEST_F(PageViewControllerTest, StateEditsReloadTheButtonOnlyWhenTheyCanChangeWha
         SCOPED_TRACE(row.what);
         CFGButtonState* before = shownState(row.button);
         auto edit = PanelTest::MakeCommand(CT_State, row.action, panelId, pageId, row.button, row.state,
-                                           row.value.IsEmpty() ? 0 : CFGButtonState::PropNumber, row.value);
+                                           row.value.IsEmpty() ? 0 : kPropStateNumber, row.value);
         if (!row.from.IsEmpty()) edit->SetValueList(row.from);
         if (!row.to.IsEmpty()) edit->SetSecondValueList(row.to);
         pvc.OnHintObject(&vc, row.hint, edit.get(), 0, 0);
