@@ -28,6 +28,7 @@
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/statebrowser/CStateBrowser.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
@@ -434,7 +435,18 @@ void CMainFrame::CreatePanes()
     for (const PaneRow& p : kPanes) {
         auto* pane = new QDockWidget(QString::fromLatin1(p.caption), this);
         pane->setObjectName(QStringLiteral("Pane %1").arg(p.id));
-        pane->setWidget(new QWidget(pane));
+        if (p.id == kStateManagerPane) {
+            // The pane shows the states of the button with the edit focus.
+            CStateListCtrl::Services services;
+            services.viewController = m_application.GetViewController();
+            services.docManager = m_application.GetDocManager();
+            services.pageViews = m_application.GetPageViewController();
+            services.borderCache = m_application.GetBorderCache();
+            m_stateBrowser = new CStateBrowser(services, pane);
+            pane->setWidget(m_stateBrowser);
+        } else {
+            pane->setWidget(new QWidget(pane));
+        }
         pane->widget()->setMinimumSize(0, 0);
         pane->resize(p.width, p.height);
         m_panes[p.id] = pane;

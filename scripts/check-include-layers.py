@@ -20,7 +20,7 @@ its own rank and of the ranks below. Lowest first:
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
     14  ui/properties/grid, ui/properties/rows, ui/navigator
-    15  ui/shell
+    15  ui/shell, ui/statebrowser
     16  app
     17  app/main
 
@@ -78,6 +78,7 @@ RANKS = {
     "ui/properties/rows": 14,
     "ui/navigator": 14,
     "ui/shell": 15,
+    "ui/statebrowser": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -92,7 +93,7 @@ KEPT_APART = (
 )
 
 # Folders (and the folders below them) where Qt headers may be included.
-QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "app")
+QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "ui/statebrowser", "app")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

@@ -1,0 +1,231 @@
+// The "State Manager" pane offscreen in the real main window: the states of
+// the button with the edit focus as thumbnails rendered by the list's worker,
+// the page when nothing has the focus, the text for several buttons, the
+// view mode by docking, re-rendering after commands, and the cancel when
+// the worker has ended.
+// The panel header comes before any Qt header (its "slots" member).
+#include "model/panel/CQ7Panel.h"
+
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/navigator/ThumbListTypes.h"
+#include "ui/statebrowser/CStateBrowser.h"
+#include "ui/statebrowser/CStateListCtrl.h"
+#include "ui/statebrowser/CStateThumbnail.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+class StateManagerPaneTest : public ::testing::Test {
+protected:
+    StateManagerPaneTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panelId = vc->GetOpenPanelIDs().front();
+        pageId = vc->GetIndicated(0).PageID();
+        pane = frame->Pane(CMainFrame::kStateManagerPane);
+        browser = frame->StateBrowser();
+        list = browser != nullptr ? browser->List() : nullptr;
+    }
+    ~StateManagerPaneTest() override { app->ExitInstance(); }
+
+    std::int32_t CreateButton()
+    {
+        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
+        return c.ButtonID();
+    }
+    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
+    void MakeMultiState(std::int32_t button, int states)
+    {
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonType), VARIANT::I2(1), panelId, pageId, button, 0,
+                       0, 0, 0, 0, 0, 0, 0, 0));
+        for (int i = 2; i < states; ++i)
+            Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), panelId, pageId, button, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0));
+    }
+    void Select(const std::vector<std::int32_t>& buttons)
+    {
+        vc->SetSelectionSource(0);
+        CViewController::Targets targets;
+        // No button: the page itself, as a click on the empty page selects it.
+        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
+        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
+        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+    }
+    void ShowPane()
+    {
+        frame->show();
+        pane->show();
+        QCoreApplication::processEvents();
+    }
+    // Paints the list and lets the worker finish what the paint asked for.
+    bool RenderUntilIdle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        list->repaint();
+        while (clock.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            if (list->IsRenderIdle()) {
+                QTest::qWait(20);
+                QCoreApplication::processEvents();
+                if (list->IsRenderIdle()) return true;
+            }
+            QTest::qWait(5);
+        }
+        return false;
+    }
+    std::vector<std::string> Captions() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetThumbnail(i)->GetCaption());
+        return out;
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    QDockWidget* pane = nullptr;
+    CStateBrowser* browser = nullptr;
+    CStateListCtrl* list = nullptr;
+    std::int32_t panelId = 0, pageId = 0;
+};
+
+TEST_F(StateManagerPaneTest, ThePaneHoldsTheStateListAndFollowsTheEditFocus)
+{
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(pane->widget(), browser);
+    ShowPane();
+
+    const std::int32_t general = CreateButton();
+    const std::int32_t multi = CreateButton();
+    MakeMultiState(multi, 4);
+
+    Select({general});
+    EXPECT_EQ(list->LoadedButton(), general);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Off", "On"}));
+
+    Select({multi});
+    EXPECT_EQ(list->LoadedButton(), multi);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"State 1", "State 2", "State 3", "State 4"}));
+
+    // Several buttons: no thumbnail and the text.
+    Select({general, multi});
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->GetEmptyText(), CStateListCtrl::kMultipleItemsText);
+
+    // Nothing selected on a page: the page as one thumbnail.
+    Select({});
+    EXPECT_EQ(list->LoadedPanel(), panelId);
+    EXPECT_EQ(list->LoadedPage(), pageId);
+    EXPECT_EQ(list->LoadedButton(), 0);
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetEmptyText(), "");
+}
+
+TEST_F(StateManagerPaneTest, OnlyPaintedThumbnailsRenderEachOnceAndAStateChangeRendersOnlyThatState)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    MakeMultiState(button, 6);
+    Select({button});
+    ASSERT_EQ(list->GetItemCount(), 6);
+    list->ResetRenderCounts();
+    ASSERT_TRUE(RenderUntilIdle());
+    // Every visible thumbnail was rendered once and only those.
+    int visible = 0;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        auto* thumb = list->StateThumbnail(i);
+        const bool shown = list->IsThumbnailVisible(thumb, true);
+        visible += shown ? 1 : 0;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(thumb->HasPicture(), shown);
+        EXPECT_EQ(list->RenderCounts()[i + 1], shown ? 1 : 0);
+    }
+    ASSERT_GE(visible, 1);
+    // Painting again renders nothing.
+    list->ResetRenderCounts();
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCount(), 0);
+
+    // The fill colour of state 1 changes: that state only is rendered again.
+    const QImage before = list->StateThumbnail(0)->Picture();
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#FF0000FF"), panelId,
+                   pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{1, 1}}));
+    EXPECT_NE(list->StateThumbnail(0)->Picture(), before);
+
+    // A new state through the model appears as a thumbnail; undo takes it away.
+    Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), panelId, pageId, button, 0, 0, 0, 0,
+                   0, 0, 0, 0, 0));
+    EXPECT_EQ(list->GetItemCount(), 7);
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ(list->GetItemCount(), 6);
+}
+
+TEST_F(StateManagerPaneTest, DockingSwitchesTheViewMode)
+{
+    ShowPane();
+    EXPECT_EQ(list->GetViewMode(), TLCV_SINGLEROW);
+    frame->addDockWidget(Qt::LeftDockWidgetArea, pane);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->GetViewMode(), TLCV_SINGLECOLUMN);
+    pane->setFloating(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->GetViewMode(), TLCV_ROWS);
+    frame->addDockWidget(Qt::TopDockWidgetArea, pane);
+    pane->setFloating(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->GetViewMode(), TLCV_SINGLEROW);
+}
+
+TEST_F(StateManagerPaneTest, HidingThePaneCancelsAndAnEndedWorkerDoesNotHangTheCancel)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    MakeMultiState(button, 3);
+    Select({button});
+    list->repaint();
+    pane->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->IsActive());
+    EXPECT_TRUE(list->StopWorker());
+    EXPECT_FALSE(list->IsWorkerRunning());
+    // Cancels after the worker's end return at once; so do loads and the
+    // destructor at program end.
+    list->CancelRendering();
+    Select({});
+    EXPECT_EQ(list->GetItemCount(), 1);
+}
+
+}  // namespace

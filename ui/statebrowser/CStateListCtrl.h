@@ -1,0 +1,142 @@
+// The list inside the State Manager pane: one thumbnail per state of the
+// button that carries the edit focus in the design view (the page itself
+// when nothing has it), following the view controller's edit focus and the
+// executed commands that touch the loaded button. The pictures are rendered
+// by one worker thread per list into one off-screen surface of the renderer,
+// only for thumbnails that are painted, one picture at a time.
+//
+// Lock order, always: the data lock (queue, renderer, surface, thumbnails),
+// a thumbnail's lock, the process-wide render mutex.
+#pragma once
+
+#include "platform/ResultCodes.h"
+#include "ui/navigator/CThumbListCtrl.h"
+#include "ui/viewctl/CViewControllerObserver.h"
+
+#include <QImage>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CBorderCache;
+class CFGButton;
+class CPageViewController;
+class CQ7DocManager;
+class CQ8Command;
+class CStateThumbnail;
+class CViewController;
+
+class CStateListCtrl : public CThumbListCtrl, public CViewControllerObserver {
+    Q_OBJECT
+public:
+    struct Services {
+        CViewController* viewController = nullptr;
+        CQ7DocManager* docManager = nullptr;
+        CPageViewController* pageViews = nullptr;  // the panels' shared access for the renderer
+        CBorderCache* borderCache = nullptr;
+    };
+    static constexpr const char* kMultipleItemsText = "Unable to display states for multiple items";
+    // The largest side of the surface; a bigger button is drawn scaled.
+    static constexpr std::int32_t kMaxSurfaceSide = 2048;
+
+    CStateListCtrl(const Services& services, QWidget* parent = nullptr);
+    ~CStateListCtrl() override;
+
+    // Loads the states of (panel, page, button); button 0 is the page
+    // itself. The same ids as loaded: nothing. Failures leave the list empty.
+    HRESULT LoadButton(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId);
+    // Loads what the view controller's edit focus names.
+    void LoadFromEditFocus();
+    void DeleteAllThumbnails(bool redraw = true) override;
+    std::int32_t LoadedPanel() const { return m_panelId; }
+    std::int32_t LoadedPage() const { return m_pageId; }
+    std::int32_t LoadedButton() const { return m_buttonId; }
+    std::int32_t ButtonType() const { return m_buttonType; }
+    std::int32_t MaxActiveState() const { return m_maxActiveState; }
+    bool IsReadOnly() const { return m_readOnly; }
+    CStateThumbnail* StateThumbnail(int index) const;
+
+    // The pane is shown (true) or hidden: hiding cancels the rendering.
+    void SetActive(bool active);
+    bool IsActive() const { return m_active; }
+
+    // Rendering machinery.
+    void QueueRender(CStateThumbnail* thumb);
+    // Makes the worker drop what it is doing; returns once it has
+    // acknowledged (after the picture in progress) or when it has ended.
+    void CancelRendering();
+    void DiscardAllPictures();
+    void RequestVisibleRenders();
+    // Worker side: renders one state into the box; null when it cannot.
+    QImage RenderState(std::int32_t state, QSize box);
+    // The picture of the thumbnail at the display index is ready.
+    void PostRedraw(int index);
+    // Ends the worker (also done by the destructor); true when it ran.
+    bool StopWorker();
+    bool IsWorkerRunning() const;
+    // Pictures rendered, per state number, since the last reset.
+    std::map<std::int32_t, int> RenderCounts() const;
+    int RenderCount() const;
+    void ResetRenderCounts();
+    // True once the queue is empty and no picture is being rendered.
+    bool IsRenderIdle() const;
+
+    // Thumbnail list hooks.
+    void OnViewModeChanged(int oldMode) override;
+    void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
+
+    // View-controller observer.
+    void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
+                       std::int32_t first, std::int32_t second) override;
+    void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
+                      std::int32_t first, std::int32_t second) override;
+
+    // Gives the thumbnails the size of the loaded button by the list's view
+    // mode (docked: following the window; floating: at most 100 by 100).
+    void ApplyThumbnailSize();
+
+private:
+    enum class Follow { None, Reload, RenderState, RenderAll };
+    Follow Examine(const CQ8Command& command, std::int32_t* state);
+    bool AllocateSurface(std::int32_t width, std::int32_t height);
+    void FreeSurface();
+    void ForgetLoaded();
+    void WorkerMain();
+    // One render pass: false when it ended cancelled.
+    bool RenderPending();
+    bool CancelPending();
+
+    Services m_services;
+    std::int32_t m_panelId = 0, m_pageId = 0, m_buttonId = 0;
+    std::int32_t m_buttonType = 0;
+    std::int32_t m_maxActiveState = 2;
+    bool m_readOnly = false;
+    bool m_active = false;
+    bool m_loading = false;
+    std::unique_ptr<CFGButton> m_renderer;
+    std::int32_t m_buttonWidth = 0, m_buttonHeight = 0;
+    std::int32_t m_surface = -1;
+    std::int32_t m_surfaceWidth = 0, m_surfaceHeight = 0;
+    QSize m_sizeGiven{0, 0};
+
+    // Data lock: the queue, the renderer, the surface, the thumbnails.
+    mutable std::recursive_mutex m_data;
+    std::deque<CStateThumbnail*> m_queue;
+    bool m_rendering = false;
+    // The worker's events.
+    mutable std::mutex m_eventLock;
+    std::condition_variable m_eventWake;
+    std::condition_variable m_doneWake;
+    bool m_renderEvent = false, m_cancelEvent = false, m_stopEvent = false, m_doneEvent = false;
+    bool m_workerAlive = false;
+    std::thread m_worker;
+    // Pictures rendered per state.
+    mutable std::mutex m_countLock;
+    std::map<std::int32_t, int> m_renderCounts;
+};
