@@ -22,6 +22,7 @@
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -156,10 +157,10 @@ TEST_F(StateManagerPaneTest, OnlyPaintedThumbnailsRenderEachOnceAndAStateChangeR
 {
     ShowPane();
     const std::int32_t button = CreateButton();
-    MakeMultiState(button, 6);
-    Select({button});
-    ASSERT_EQ(list->GetItemCount(), 6);
+    MakeMultiState(button, 30);
     list->ResetRenderCounts();
+    Select({button});
+    ASSERT_EQ(list->GetItemCount(), 30);
     ASSERT_TRUE(RenderUntilIdle());
     // Every visible thumbnail was rendered once and only those.
     int visible = 0;
@@ -172,6 +173,7 @@ TEST_F(StateManagerPaneTest, OnlyPaintedThumbnailsRenderEachOnceAndAStateChangeR
         EXPECT_EQ(list->RenderCounts()[i + 1], shown ? 1 : 0);
     }
     ASSERT_GE(visible, 1);
+    ASSERT_LT(visible, 30);
     // Painting again renders nothing.
     list->ResetRenderCounts();
     ASSERT_TRUE(RenderUntilIdle());
@@ -188,9 +190,9 @@ TEST_F(StateManagerPaneTest, OnlyPaintedThumbnailsRenderEachOnceAndAStateChangeR
     // A new state through the model appears as a thumbnail; undo takes it away.
     Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), panelId, pageId, button, 0, 0, 0, 0,
                    0, 0, 0, 0, 0));
-    EXPECT_EQ(list->GetItemCount(), 7);
+    EXPECT_EQ(list->GetItemCount(), 31);
     ASSERT_TRUE(frame->RunCommand(57643));
-    EXPECT_EQ(list->GetItemCount(), 6);
+    EXPECT_EQ(list->GetItemCount(), 30);
 }
 
 TEST_F(StateManagerPaneTest, DockingSwitchesTheViewMode)
@@ -226,6 +228,140 @@ TEST_F(StateManagerPaneTest, HidingThePaneCancelsAndAnEndedWorkerDoesNotHangTheC
     list->CancelRendering();
     Select({});
     EXPECT_EQ(list->GetItemCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t UndoDepth(CQ7DocManager* dm, std::int32_t panelId)
+{
+    std::vector<std::string> list;
+    dm->GetUndoDescriptions(panelId, &list, 100);
+    return list.size();
+}
+
+TEST_F(StateManagerPaneTest, TheStateSelectionIsPublishedWithoutEchoAndMirrored)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    MakeMultiState(button, 5);
+    Select({button});
+    ASSERT_EQ(list->GetItemCount(), 5);
+    // Selected in the list: published as level-7 targets of the button.
+    list->SelectOnlyAt(1);
+    list->AddToSelection(list->GetThumbnail(3));
+    list->NotifySelectionChanged();
+    std::vector<std::int32_t> published;
+    for (const CTargID& t : vc->GetStateSelection()) {
+        EXPECT_EQ(t.Level(), CTargID::kLevelState);
+        EXPECT_EQ(t.ButtonID(), button);
+        published.push_back(t.StateID());
+    }
+    EXPECT_EQ(published, (std::vector<std::int32_t>{2, 4}));
+    EXPECT_EQ(list->SelectedStates(), (std::vector<std::int32_t>{2, 4}));
+
+    // A state selection made elsewhere is mirrored.
+    CViewController::Targets three;
+    for (std::int32_t s : {1, 3, 5}) {
+        CTargID t(panelId, pageId, button);
+        t.SetLevel(CTargID::kLevelState);
+        t.SetStateID(s);
+        three.push_back(t);
+    }
+    vc->ProcessRequest(VC_HINT_CHANGE_STATE_SELECTIONS, three, 0, 0);
+    EXPECT_EQ(list->SelectedStates(), (std::vector<std::int32_t>{1, 3, 5}));
+    EXPECT_EQ(vc->GetStateSelection().size(), 3u);
+
+    // Hiding the pane withdraws the selection; showing publishes it again.
+    pane->hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vc->GetStateSelection().empty());
+    pane->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vc->GetStateSelection().size(), 3u);
+}
+
+TEST_F(StateManagerPaneTest, MenuCommandsReachTheFocusedListAndFollowTheTable)
+{
+    ShowPane();
+    const std::int32_t general = CreateButton();
+    const std::int32_t multi = CreateButton();
+    MakeMultiState(multi, 4);
+    list->setFocus();
+    list->SetCommandFocus(vc);
+    ASSERT_EQ(vc->GetCommandObserver(), list);
+
+    struct Row {
+        bool multiState;
+        std::vector<int> selected;
+        std::uint32_t id;
+        bool enabled;
+    };
+    const std::vector<Row> rows = {
+        {true, {}, CStateListCtrl::kCmdSelectAll, true},
+        {true, {}, CStateListCtrl::kCmdDelete, false},
+        {true, {1}, CStateListCtrl::kCmdDelete, true},
+        {true, {0, 1, 2}, CStateListCtrl::kCmdDelete, false},  // two states must remain
+        {false, {0}, CStateListCtrl::kCmdDelete, false},       // not multi-state
+        {true, {0, 1}, CStateListCtrl::kCmdCut, true},
+        {false, {0}, CStateListCtrl::kCmdCopy, true},
+        {true, {}, CStateListCtrl::kCmdCopy, false},
+        {true, {0}, CStateListCtrl::kCmdRename, false},
+        {true, {1}, CStateListCtrl::kCmdSetMaxActiveState, true},
+        {true, {0, 1}, CStateListCtrl::kCmdSetMaxActiveState, false},
+        {false, {0}, CStateListCtrl::kCmdSetMaxActiveState, false},
+        {true, {2}, CStateListCtrl::kCmdSetDisplayState, true},
+        {true, {1, 2}, CStateListCtrl::kCmdSetDisplayState, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.id << " multi " << row.multiState << " selected " << row.selected.size());
+        Select({row.multiState ? multi : general});
+        list->setFocus();
+        list->SetCommandFocus(vc);
+        list->ClearSelection();
+        for (int i : row.selected) list->SelectThumbnail(list->GetThumbnail(i), true);
+        list->NotifySelectionChanged();
+        bool enabled = !row.enabled;
+        ASSERT_TRUE(list->QueryCommand(row.id, &enabled));
+        EXPECT_EQ(enabled, row.enabled);
+        frame->UpdateCommandStates();
+        if (QAction* action = frame->Command(row.id)) EXPECT_EQ(action->isEnabled(), row.enabled);
+    }
+}
+
+TEST_F(StateManagerPaneTest, DeleteAndCutAreOneUndoStepEachAndCtrlASelectsAll)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    MakeMultiState(button, 5);
+    Select({button});
+    list->setFocus();
+    list->SetCommandFocus(vc);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->GetSelectedCount(), 5);
+
+    const std::size_t depth = UndoDepth(dm, panelId);
+    list->ClearSelection();
+    list->SelectThumbnail(list->GetThumbnail(1), true);
+    list->SelectThumbnail(list->GetThumbnail(3), true);
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdDelete));
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ(list->GetItemCount(), 5);
+
+    // The max active state of the selected state, one step.
+    list->setFocus();
+    list->SetCommandFocus(vc);
+    list->SelectOnlyAt(2);
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdSetMaxActiveState));
+    VARIANT max;
+    ASSERT_EQ(dm->GetProperty(kPropButtonMaxActiveState, &max, panelId, pageId, button, 0, -1, 0), S_OK);
+    std::int64_t n = 0;
+    ASSERT_TRUE(max.GetInteger(n));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(list->MaxActiveState(), 3);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
 
@@ -551,16 +552,23 @@ void CStateListCtrl::OnThumbnailSizeChanged(int, int)
 
 void CStateListCtrl::SetActive(bool active)
 {
+    if (m_active == active) return;
     m_active = active;
-    if (!active) CancelRendering();
+    if (active) {
+        PublishStateSelection();
+    } else {
+        CancelRendering();
+        WithdrawStateSelection();
+    }
 }
 
 // ---- Following the view controller ----
 
-void CStateListCtrl::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>*,
+void CStateListCtrl::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                    std::int32_t, std::int32_t)
 {
     if (hint == VC_HINT_EDITFOCUS_CHANGE || hint == VC_HINT_CLOSE_PANEL) LoadFromEditFocus();
+    else if (hint == VC_HINT_STATE_SELECTION_CHANGE && targets != nullptr) MirrorStateSelection(*targets);
 }
 
 CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::int32_t* state)
@@ -621,6 +629,7 @@ void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, cons
 
     if (reload) {
         const std::int32_t panel = m_panelId, page = m_pageId, button = m_buttonId;
+        WithdrawStateSelection();
         DeleteAllThumbnails(false);
         LoadButton(panel, page, button);
         return;
@@ -639,4 +648,185 @@ void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, cons
         }
     }
     RedrawAll();
+}
+
+// ---- State selection ----
+
+CTargID CStateListCtrl::StateTarget(std::int32_t state) const
+{
+    CTargID target(m_panelId, m_pageId, m_buttonId);
+    target.SetLevel(CTargID::kLevelState);
+    target.SetStateID(state);
+    return target;
+}
+
+std::vector<std::int32_t> CStateListCtrl::SelectedStates() const
+{
+    std::vector<std::int32_t> states;
+    for (const auto& [index, thumb] : GetSelectionMap())
+        if (const auto* state = dynamic_cast<const CStateThumbnail*>(thumb)) states.push_back(state->StateNumber());
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+void CStateListCtrl::PublishStateSelection()
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr || m_panelId <= 0) return;
+    CViewController::Targets targets;
+    for (std::int32_t s : SelectedStates()) targets.push_back(StateTarget(s));
+    if (targets.empty()) {
+        WithdrawStateSelection();
+        return;
+    }
+    m_followSelection = false;
+    vc->ProcessRequest(VC_HINT_CHANGE_STATE_SELECTIONS, targets, 0, 0);
+    m_followSelection = true;
+}
+
+void CStateListCtrl::WithdrawStateSelection()
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr || vc->GetStateSelection().empty()) return;
+    m_followSelection = false;
+    vc->ProcessRequest(VC_HINT_CHANGE_STATE_SELECTIONS, {}, 0, 0);
+    m_followSelection = true;
+}
+
+void CStateListCtrl::OnSelectionChanged(const std::vector<CThumbnailBase*>&)
+{
+    if (m_active && m_followSelection) PublishStateSelection();
+}
+
+void CStateListCtrl::MirrorStateSelection(const std::vector<CTargID>& targets)
+{
+    if (!m_followSelection || m_panelId <= 0) return;
+    std::vector<int> indexes;
+    for (const CTargID& t : targets)
+        if (t.PanelID() == m_panelId && t.ButtonID() == m_buttonId && t.StateID() >= 1 &&
+            t.StateID() <= GetItemCount())
+            indexes.push_back(t.StateID() - 1);
+    // The list's own hooks do not send the mirrored selection back.
+    m_followSelection = false;
+    ClearSelection();
+    for (int i : indexes) SelectThumbnail(GetThumbnail(i), true);
+    NotifySelectionChanged();
+    m_followSelection = true;
+}
+
+void CStateListCtrl::focusInEvent(QFocusEvent* event)
+{
+    CThumbListCtrl::focusInEvent(event);
+    SetCommandFocus(m_services.viewController);
+}
+
+void CStateListCtrl::focusOutEvent(QFocusEvent* event)
+{
+    CThumbListCtrl::focusOutEvent(event);
+    ClearCommandFocus(m_services.viewController);
+}
+
+void CStateListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+A selects every state.
+    if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
+        OnCommand(kCmdSelectAll);
+        return;
+    }
+    CThumbListCtrl::keyPressEvent(event);
+}
+
+// ---- Commands ----
+
+bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
+{
+    const bool loaded = m_panelId >= 1 && m_pageId >= 1;
+    const bool multi = IsMultiState(m_buttonType);
+    const bool writable = !m_readOnly;
+    const int states = GetItemCount();
+    const int selected = GetSelectedCount();
+    bool on = false;
+    switch (id) {
+    case kCmdSelectAll: on = loaded && states >= 1; break;
+    case kCmdDelete:
+    case kCmdCut: on = loaded && multi && writable && selected >= 1 && states - selected >= 2; break;
+    case kCmdCopy: on = loaded && selected >= 1; break;
+    case kCmdRename: on = false; break;
+    case kCmdSetMaxActiveState: {
+        const std::vector<std::int32_t> chosen = SelectedStates();
+        on = loaded && multi && selected == 1 && writable && chosen.front() != m_maxActiveState;
+        break;
+    }
+    case kCmdSetDisplayState: on = states >= 2 && m_buttonType != 2 && selected == 1; break;
+    default: return false;
+    }
+    *enabled = on;
+    return true;
+}
+
+std::int32_t CStateListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
+{
+    bool enabled = false;
+    return QueryCommand(commandId, &enabled) ? 1 : 0;
+}
+
+HRESULT CStateListCtrl::RunCommand(std::unique_ptr<CQ8Command> command)
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr || !command) return E_UNEXPECTED;
+    return vc->ProcessCommand(command.get(), CViewController::kModeNormal);
+}
+
+HRESULT CStateListCtrl::RunPerStateCommand(std::int32_t action)
+{
+    std::vector<std::int32_t> states = SelectedStates();
+    if (states.empty()) return S_FALSE;
+    // Delete walks downwards from the last selected state; cut upwards with
+    // each state's number after the earlier cuts; copy upwards.
+    if (action == CA_Destroy) std::reverse(states.begin(), states.end());
+    std::unique_ptr<CQ8Command> root;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::int32_t number = action == CA_Cut ? states[i] - static_cast<std::int32_t>(i) : states[i];
+        auto command = std::make_unique<CQ8Command>(action, CT_State, VARIANT(), VARIANT(), m_panelId, m_pageId,
+                                                    m_buttonId, number, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (!root) root = std::move(command);
+        else root->AddSubCommand(std::move(command));
+    }
+    return RunCommand(std::move(root));
+}
+
+std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
+{
+    bool enabled = false;
+    if (!QueryCommand(commandId, &enabled)) return 0;
+    if (!enabled) return 1;
+    switch (commandId) {
+    case kCmdSelectAll:
+        SelectAll();
+        NotifySelectionChanged();
+        break;
+    case kCmdDelete: RunPerStateCommand(CA_Destroy); break;
+    case kCmdCut: RunPerStateCommand(CA_Cut); break;
+    case kCmdCopy: RunPerStateCommand(CA_Copy); break;
+    case kCmdSetMaxActiveState:
+        RunCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonMaxActiveState),
+                                                VARIANT::I4(SelectedStates().front()), m_panelId, m_pageId,
+                                                m_buttonId, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        break;
+    case kCmdSetDisplayState: {
+        CViewController* vc = m_services.viewController;
+        if (vc == nullptr) break;
+        const CTargID selectionPage = vc->GetSelectionPage();
+        CTargID target(m_panelId, m_pageId, m_buttonId);
+        if (selectionPage.PageID() != m_pageId && selectionPage.PageID() > 0) {
+            // A button of a popup page shown on the selection's page.
+            target = CTargID(m_panelId, selectionPage.PageID(), m_buttonId);
+            target.SetItemID(m_pageId);
+        }
+        vc->ProcessRequest(VC_HINT_SET_DISPLAY_STATE, {target}, SelectedStates().front(), 0);
+        break;
+    }
+    default: break;
+    }
+    return 1;
 }

@@ -41,6 +41,14 @@ public:
         CPageViewController* pageViews = nullptr;  // the panels' shared access for the renderer
         CBorderCache* borderCache = nullptr;
     };
+    // The state commands the list answers.
+    static constexpr std::uint32_t kCmdSelectAll = 32828;
+    static constexpr std::uint32_t kCmdDelete = 32836;
+    static constexpr std::uint32_t kCmdCut = 57635;
+    static constexpr std::uint32_t kCmdCopy = 57634;
+    static constexpr std::uint32_t kCmdRename = 32827;
+    static constexpr std::uint32_t kCmdSetMaxActiveState = 32882;
+    static constexpr std::uint32_t kCmdSetDisplayState = 33056;
     static constexpr const char* kMultipleItemsText = "Unable to display states for multiple items";
     // The largest side of the surface; a bigger button is drawn scaled.
     static constexpr std::int32_t kMaxSurfaceSide = 2048;
@@ -87,7 +95,20 @@ public:
     // True once the queue is empty and no picture is being rendered.
     bool IsRenderIdle() const;
 
+    // The state commands while the list has the command focus: whether the
+    // list answers the command, and then whether it is enabled.
+    bool QueryCommand(std::uint32_t id, bool* enabled) const;
+    std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
+    std::int32_t OnCommand(std::uint32_t commandId) override;
+    // The selected state numbers, ascending.
+    std::vector<std::int32_t> SelectedStates() const;
+    // Sends the list's state selection to the view controller (withdraws it
+    // when nothing is selected).
+    void PublishStateSelection();
+    void WithdrawStateSelection();
+
     // Thumbnail list hooks.
+    void OnSelectionChanged(const std::vector<CThumbnailBase*>& selected) override;
     void OnViewModeChanged(int oldMode) override;
     void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
 
@@ -101,7 +122,17 @@ public:
     // mode (docked: following the window; floating: at most 100 by 100).
     void ApplyThumbnailSize();
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // One composite of a command per selected state (delete, cut, copy).
+    HRESULT RunPerStateCommand(std::int32_t action);
+    HRESULT RunCommand(std::unique_ptr<CQ8Command> command);
+    void MirrorStateSelection(const std::vector<CTargID>& targets);
+    CTargID StateTarget(std::int32_t state) const;
     enum class Follow { None, Reload, RenderState, RenderAll };
     Follow Examine(const CQ8Command& command, std::int32_t* state);
     bool AllocateSurface(std::int32_t width, std::int32_t height);
@@ -119,6 +150,7 @@ private:
     bool m_readOnly = false;
     bool m_active = false;
     bool m_loading = false;
+    bool m_followSelection = true;  // off while the list sends its own selection
     std::unique_ptr<CFGButton> m_renderer;
     std::int32_t m_buttonWidth = 0, m_buttonHeight = 0;
     std::int32_t m_surface = -1;
