@@ -158,6 +158,9 @@ TEST_F(StateManagerPaneTest, OnlyPaintedThumbnailsRenderEachOnceAndAStateChangeR
     ShowPane();
     const std::int32_t button = CreateButton();
     MakeMultiState(button, 30);
+    // Loaded afresh: the page first, then the button.
+    Select({});
+    ASSERT_TRUE(RenderUntilIdle());
     list->ResetRenderCounts();
     Select({button});
     ASSERT_EQ(list->GetItemCount(), 30);
@@ -362,6 +365,42 @@ TEST_F(StateManagerPaneTest, DeleteAndCutAreOneUndoStepEachAndCtrlASelectsAll)
     ASSERT_TRUE(max.GetInteger(n));
     EXPECT_EQ(n, 3);
     EXPECT_EQ(list->MaxActiveState(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateManagerPaneTest, HugeTinyAndDeletedButtonsDoNotBreakTheList)
+{
+    ShowPane();
+    struct Row {
+        int width, height;
+    };
+    for (const Row& row : std::vector<Row>{{1, 1}, {10000, 10000}, {2000, 100}}) {
+        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height);
+        const std::int32_t button = CreateButton();
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonWidth), VARIANT::I2(row.width), panelId, pageId,
+                       button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonHeight), VARIANT::I2(row.height), panelId, pageId,
+                       button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        Select({button});
+        ASSERT_EQ(list->GetItemCount(), 2);
+        ASSERT_TRUE(RenderUntilIdle());
+        const QImage picture = list->StateThumbnail(0)->Picture();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), list->StateThumbnail(0)->GetPictureSize());
+    }
+
+    // A button deleted while its pictures are queued: the list empties and
+    // no picture lands in a freed thumbnail.
+    const std::int32_t doomed = CreateButton();
+    MakeMultiState(doomed, 8);
+    Select({doomed});
+    list->repaint();
+    Run(CQ8Command(CA_Destroy, CT_Button, VARIANT(), VARIANT(), panelId, pageId, doomed, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_NE(list->LoadedButton(), doomed);
+    ASSERT_TRUE(RenderUntilIdle());
 }
 
 }  // namespace

@@ -155,13 +155,21 @@ bool CStateListCtrl::RenderPending()
 
 void CStateListCtrl::CancelRendering()
 {
-    std::unique_lock<std::mutex> lock(m_eventLock);
-    // A worker that has ended has nothing in progress: the cancel is complete.
-    if (!m_workerAlive) return;
-    m_doneEvent = false;
-    m_cancelEvent = true;
-    m_eventWake.notify_all();
-    m_doneWake.wait(lock, [this] { return m_doneEvent || !m_workerAlive; });
+    {
+        std::unique_lock<std::mutex> lock(m_eventLock);
+        // A worker that has ended has nothing in progress: the cancel is
+        // complete.
+        if (m_workerAlive) {
+            m_doneEvent = false;
+            m_cancelEvent = true;
+            m_eventWake.notify_all();
+            m_doneWake.wait(lock, [this] { return m_doneEvent || !m_workerAlive; });
+        }
+    }
+    // The requests dropped with it are made again when their thumbnails are
+    // painted.
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    m_queue.clear();
 }
 
 void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
@@ -583,6 +591,8 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::i
         (action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Insert ||
          action == CA_Move || action == CA_Replace || action == CA_Edit))
         return Follow::Reload;
+    // The button itself went: loading again leaves the list empty.
+    if (command.Type() == CT_Button && (action == CA_Destroy || action == CA_Cut)) return Follow::Reload;
     if (action != CA_SetValue) return Follow::RenderAll;
     const CQ7DataModelItem* item = command.DataItem();
     if (item == nullptr) return Follow::RenderAll;
