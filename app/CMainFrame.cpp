@@ -442,6 +442,8 @@ void CMainFrame::CreatePanes()
             services.docManager = m_application.GetDocManager();
             services.pageViews = m_application.GetPageViewController();
             services.borderCache = m_application.GetBorderCache();
+            services.settings = &m_application.Settings();
+            services.settingsKey = std::string(CRavlin5::kUserKey) + "\\State Manager";
             m_stateBrowser = new CStateBrowser(services, pane);
             pane->setWidget(m_stateBrowser);
         } else {

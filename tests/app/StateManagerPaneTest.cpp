@@ -404,3 +404,65 @@ TEST_F(StateManagerPaneTest, HugeTinyAndDeletedButtonsDoNotBreakTheList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateManagerPaneTest, SizeModesFollowTheButtonPersistAndDamagedValuesKeepTheDefaults)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonWidth), VARIANT::I2(30), panelId, pageId, button, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonHeight), VARIANT::I2(300), panelId, pageId, button,
+                   0, 0, 0, 0, 0, 0, 0, 0, 0));
+    Select({button});
+    list->setFocus();
+    list->SetCommandFocus(vc);
+    ASSERT_EQ(list->CurrentSizePair(), 0);  // docked at the bottom: the "Horiz" pair
+    const std::string key = std::string(CRavlin5::kUserKey) + "\\State Manager";
+
+    // 25 %: 30 x 300 gives the 40-pixel minimum width and 75 high.
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdSizeFirst + 1));
+    EXPECT_EQ(list->GetRequestedSize(), QSize(40, 75));
+    CSettingValue saved;
+    std::uint32_t value = 0;
+    ASSERT_EQ(store.QueryValue(SettingsHive::CurrentUser, key, "HorizThumbSize", &saved), S_OK);
+    ASSERT_TRUE(saved.GetDword(&value));
+    EXPECT_EQ(value, 1u);
+    ASSERT_EQ(store.QueryValue(SettingsHive::CurrentUser, key, "VertCustomSize", &saved), S_OK);
+    ASSERT_TRUE(saved.GetDword(&value));
+    EXPECT_EQ(value, 10u);
+
+    // Floating with Auto: at most 100 by 100 keeping the shape.
+    pane->setFloating(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->CurrentSizePair(), 2);
+    EXPECT_EQ(list->GetRequestedSize(), QSize(40, 100));
+
+    // Damaged or half pairs keep the defaults; a whole valid pair is taken.
+    struct Row {
+        const char* pair;
+        CSettingValue mode, percent;
+        bool taken;
+    };
+    const std::vector<Row> rows = {
+        {"Vert", CSettingValue::Dword(3), CSettingValue(), false},                 // no "CustomSize"
+        {"Vert", CSettingValue::Text("3"), CSettingValue::Dword(50), false},       // wrong type
+        {"Vert", CSettingValue::Dword(9), CSettingValue::Dword(50), false},        // mode out of range
+        {"Vert", CSettingValue::Dword(5), CSettingValue::Dword(500), false},       // percentage out of range
+        {"Vert", CSettingValue::Dword(5), CSettingValue::Dword(50), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pair);
+        store.DeleteValue(SettingsHive::CurrentUser, key, std::string(row.pair) + "ThumbSize");
+        store.DeleteValue(SettingsHive::CurrentUser, key, std::string(row.pair) + "CustomSize");
+        if (row.mode.type != REG_NONE) store.SetValue(SettingsHive::CurrentUser, key, std::string(row.pair) + "ThumbSize", row.mode);
+        if (row.percent.type != REG_NONE)
+            store.SetValue(SettingsHive::CurrentUser, key, std::string(row.pair) + "CustomSize", row.percent);
+        CStateListCtrl fresh(CStateListCtrl::Services{vc, dm, nullptr, nullptr, &store, key});
+        EXPECT_EQ(fresh.GetSizeSetting(1).mode, row.taken ? 5 : 0);
+        EXPECT_EQ(fresh.GetSizeSetting(1).customPercent, row.taken ? 50 : 10);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGSurface.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
@@ -63,6 +64,7 @@ CStateListCtrl::CStateListCtrl(const Services& services, QWidget* parent)
     SetFilter(0, true);
     SetFilter(1, false);
     if (m_services.viewController != nullptr) m_services.viewController->Attach(this);
+    LoadSizeSettings();
     m_workerAlive = true;
     m_worker = std::thread([this] { WorkerMain(); });
 }
@@ -522,7 +524,13 @@ void CStateListCtrl::ApplyThumbnailSize()
     SetMinThumbnailSize(kMinThumbnailSide, 0);
     SetMaxThumbnailSize(10000, 10000);
     const int mode = GetViewMode();
-    if (mode == TLCV_SINGLECOLUMN || mode == TLCV_SINGLEROW) {
+    const SizeSetting& size = m_sizes[CurrentSizePair()];
+    if (size.mode >= 1 && size.mode <= kSizeModeCustom) {
+        static constexpr double kFactors[] = {0.25, 0.5, 0.75, 1.0};
+        const double factor = size.mode == kSizeModeCustom ? size.customPercent / 100.0 : kFactors[size.mode - 1];
+        const int width = std::max(static_cast<int>(w * factor), kMinThumbnailSide);
+        SetThumbnailSize(width, std::max(static_cast<int>(h * factor), 1), -1.0);
+    } else if (mode == TLCV_SINGLECOLUMN || mode == TLCV_SINGLEROW) {
         SetMaxThumbnailSize(std::max(w, kMinThumbnailSide), h);
         SetThumbnailSize(-1, -1, r);
     } else {
@@ -768,7 +776,11 @@ bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
         break;
     }
     case kCmdSetDisplayState: on = states >= 2 && m_buttonType != 2 && selected == 1; break;
-    default: return false;
+    // The custom size waits for its dialog.
+    case kCmdSizeCustom: on = false; break;
+    default:
+        if (id < kCmdSizeFirst || id >= kCmdSizeCustom) return false;
+        on = true;
     }
     *enabled = on;
     return true;
@@ -823,6 +835,13 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
                                                 VARIANT::I4(SelectedStates().front()), m_panelId, m_pageId,
                                                 m_buttonId, 0, 0, 0, 0, 0, 0, 0, 0, 0));
         break;
+    case kCmdSizeFirst:
+    case kCmdSizeFirst + 1:
+    case kCmdSizeFirst + 2:
+    case kCmdSizeFirst + 3:
+    case kCmdSizeFirst + 4:
+        SetSizeMode(static_cast<std::int32_t>(commandId - kCmdSizeFirst), m_sizes[CurrentSizePair()].customPercent);
+        break;
     case kCmdSetDisplayState: {
         CViewController* vc = m_services.viewController;
         if (vc == nullptr) break;
@@ -839,4 +858,62 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
     default: break;
     }
     return 1;
+}
+
+// ---- Size settings ----
+
+namespace {
+
+constexpr const char* kPairNames[] = {"Horiz", "Vert", "Float"};
+
+}  // namespace
+
+int CStateListCtrl::CurrentSizePair() const
+{
+    const int mode = GetViewMode();
+    return mode == TLCV_SINGLEROW ? 0 : mode == TLCV_SINGLECOLUMN ? 1 : 2;
+}
+
+void CStateListCtrl::LoadSizeSettings()
+{
+    if (m_services.settings == nullptr || m_services.settingsKey.empty()) return;
+    for (int pair = 0; pair < 3; ++pair) {
+        const std::string name = kPairNames[pair];
+        CSettingValue modeValue, percentValue;
+        std::uint32_t mode = 0, percent = 0;
+        if (m_services.settings->QueryValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "ThumbSize",
+                                            &modeValue) != S_OK ||
+            m_services.settings->QueryValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "CustomSize",
+                                            &percentValue) != S_OK ||
+            !modeValue.GetDword(&mode) || !percentValue.GetDword(&percent))
+            continue;
+        // Damaged values keep the defaults.
+        if (mode > static_cast<std::uint32_t>(kSizeModeCustom) || percent < kMinCustomPercent ||
+            percent > kMaxCustomPercent)
+            continue;
+        m_sizes[pair].mode = static_cast<std::int32_t>(mode);
+        m_sizes[pair].customPercent = static_cast<std::int32_t>(percent);
+    }
+}
+
+void CStateListCtrl::SaveSizeSettings() const
+{
+    if (m_services.settings == nullptr || m_services.settingsKey.empty()) return;
+    for (int pair = 0; pair < 3; ++pair) {
+        const std::string name = kPairNames[pair];
+        m_services.settings->SetValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "ThumbSize",
+                                      CSettingValue::Dword(static_cast<std::uint32_t>(m_sizes[pair].mode)));
+        m_services.settings->SetValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "CustomSize",
+                                      CSettingValue::Dword(static_cast<std::uint32_t>(m_sizes[pair].customPercent)));
+    }
+}
+
+void CStateListCtrl::SetSizeMode(std::int32_t mode, std::int32_t customPercent)
+{
+    SizeSetting& size = m_sizes[CurrentSizePair()];
+    if (size.mode == mode && size.customPercent == customPercent) return;
+    size.mode = mode;
+    size.customPercent = std::clamp(customPercent, kMinCustomPercent, kMaxCustomPercent);
+    SaveSizeSettings();
+    ApplyThumbnailSize();
 }

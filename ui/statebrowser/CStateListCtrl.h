@@ -22,9 +22,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class CBorderCache;
+class CSettingsStore;
 class CFGButton;
 class CPageViewController;
 class CQ7DocManager;
@@ -40,6 +42,20 @@ public:
         CQ7DocManager* docManager = nullptr;
         CPageViewController* pageViews = nullptr;  // the panels' shared access for the renderer
         CBorderCache* borderCache = nullptr;
+        // The "State Manager" settings key of the size modes (none: defaults).
+        CSettingsStore* settings = nullptr;
+        std::string settingsKey;
+    };
+    // The thumbnail size modes: Auto, 25 %, 50 %, 75 %, 100 %, Custom.
+    static constexpr std::uint32_t kCmdSizeFirst = 32883;
+    static constexpr std::uint32_t kCmdSizeCustom = 32888;
+    static constexpr std::int32_t kSizeModeCustom = 5;
+    static constexpr std::int32_t kMinCustomPercent = 10;
+    static constexpr std::int32_t kMaxCustomPercent = 100;
+    // The size pair of a docking position: 0 "Horiz", 1 "Vert", 2 "Float".
+    struct SizeSetting {
+        std::int32_t mode = 0;
+        std::int32_t customPercent = 10;
     };
     // The state commands the list answers.
     static constexpr std::uint32_t kCmdSelectAll = 32828;
@@ -121,6 +137,14 @@ public:
     // Gives the thumbnails the size of the loaded button by the list's view
     // mode (docked: following the window; floating: at most 100 by 100).
     void ApplyThumbnailSize();
+    // The size pairs: read when the list is made (a pair only when both of
+    // its values are there and valid), written whole on every change.
+    void LoadSizeSettings();
+    void SaveSizeSettings() const;
+    // The pair of the current view mode.
+    int CurrentSizePair() const;
+    const SizeSetting& GetSizeSetting(int pair) const { return m_sizes[pair]; }
+    void SetSizeMode(std::int32_t mode, std::int32_t customPercent);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -156,6 +180,7 @@ private:
     std::int32_t m_surface = -1;
     std::int32_t m_surfaceWidth = 0, m_surfaceHeight = 0;
     QSize m_sizeGiven{0, 0};
+    SizeSetting m_sizes[3];
 
     // Data lock: the queue, the renderer, the surface, the thumbnails.
     mutable std::recursive_mutex m_data;
