@@ -25,6 +25,7 @@
 #include "transfer/CTransferManager.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
@@ -444,6 +445,7 @@ void CMainFrame::CreatePanes()
             services.borderCache = m_application.GetBorderCache();
             services.settings = &m_application.Settings();
             services.settingsKey = std::string(CRavlin5::kUserKey) + "\\State Manager";
+            services.quickInputMode = [this] { return CDesignPreferences::Read(m_application.Settings()).quickInputMode; };
             m_stateBrowser = new CStateBrowser(services, pane);
             pane->setWidget(m_stateBrowser);
         } else {

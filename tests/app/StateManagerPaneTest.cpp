@@ -15,6 +15,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/navigator/ThumbListTypes.h"
 #include "ui/statebrowser/CStateBrowser.h"
 #include "ui/statebrowser/CStateListCtrl.h"
@@ -463,6 +464,60 @@ TEST_F(StateManagerPaneTest, SizeModesFollowTheButtonPersistAndDamagedValuesKeep
         EXPECT_EQ(fresh.GetSizeSetting(1).mode, row.taken ? 5 : 0);
         EXPECT_EQ(fresh.GetSizeSetting(1).customPercent, row.taken ? 50 : 10);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Records the hints the view controller passes on.
+class HintRecorder : public CViewControllerObserver {
+public:
+    struct Hint {
+        std::int32_t hint, first, second;
+        std::vector<CTargID> targets;
+    };
+    void OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
+                       std::int32_t first, std::int32_t second) override
+    {
+        if (hint == VC_HINT_EDIT_PROPERTY || hint == VC_HINT_ACTIVATE_STATE_SELECTIONS)
+            hints.push_back({hint, first, second, targets != nullptr ? *targets : std::vector<CTargID>{}});
+    }
+    std::vector<Hint> hints;
+};
+
+TEST_F(StateManagerPaneTest, ATypedLetterStartsQuickInputAndReturnActivatesTheStates)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    Select({button});
+    HintRecorder recorder;
+    vc->Attach(&recorder);
+    list->setFocus();
+    list->SelectOnlyAt(0);
+    struct Row {
+        std::uint32_t mode;
+        bool sent;
+        std::size_t targets;
+    };
+    for (const Row& row : std::vector<Row>{{0, false, 0}, {1, true, 1}, {2, true, 0}}) {
+        SCOPED_TRACE(row.mode);
+        store.SetValue(SettingsHive::CurrentUser, CDesignPreferences::kKey, "Quick Input Mode",
+                       CSettingValue::Dword(row.mode));
+        recorder.hints.clear();
+        QTest::keyClick(list, Qt::Key_K, Qt::NoModifier);
+        ASSERT_EQ(recorder.hints.size(), row.sent ? 1u : 0u);
+        if (!row.sent) continue;
+        EXPECT_EQ(recorder.hints[0].hint, VC_HINT_EDIT_PROPERTY);
+        EXPECT_EQ(recorder.hints[0].first, 'k');
+        EXPECT_EQ(recorder.hints[0].second, 1);
+        EXPECT_EQ(recorder.hints[0].targets.size(), row.targets);
+    }
+    recorder.hints.clear();
+    QTest::keyClick(list, Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(recorder.hints.size(), 1u);
+    EXPECT_EQ(recorder.hints[0].hint, VC_HINT_ACTIVATE_STATE_SELECTIONS);
+    vc->Detach(&recorder);
 }
 
 }  // namespace

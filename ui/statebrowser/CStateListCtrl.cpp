@@ -716,6 +716,12 @@ void CStateListCtrl::OnSelectionChanged(const std::vector<CThumbnailBase*>&)
     if (m_active && m_followSelection) PublishStateSelection();
 }
 
+void CStateListCtrl::OnThumbnailActivated(CThumbnailBase*)
+{
+    if (m_services.viewController != nullptr)
+        m_services.viewController->ProcessRequest(VC_HINT_ACTIVATE_STATE_SELECTIONS, {}, 0, 0);
+}
+
 void CStateListCtrl::MirrorStateSelection(const std::vector<CTargID>& targets)
 {
     if (!m_followSelection || m_panelId <= 0) return;
@@ -749,6 +755,24 @@ void CStateListCtrl::keyPressEvent(QKeyEvent* event)
     // Ctrl+A selects every state.
     if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
         OnCommand(kCmdSelectAll);
+        return;
+    }
+    // A typed character starts quick input in the property pane.
+    const QString text = event->text();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    const std::int32_t mode = m_services.quickInputMode ? m_services.quickInputMode() : 2;
+    if (plain && text.size() == 1 && text.at(0).unicode() >= 33 && text.at(0).unicode() <= 255 && mode != 0 &&
+        m_services.viewController != nullptr && m_panelId > 0) {
+        CViewController::Targets targets;
+        if (mode == 1) {
+            std::int32_t fields[8] = {0, 0, 0, 0, 0, 0, 0, kPropStateText};
+            CTargID text;
+            text.SetFields(fields);
+            targets.push_back(text);
+        }
+        m_services.viewController->ProcessRequest(VC_HINT_EDIT_PROPERTY, targets,
+                                                  static_cast<std::int32_t>(text.at(0).unicode()),
+                                                  std::max(event->count(), 1));
         return;
     }
     CThumbListCtrl::keyPressEvent(event);

@@ -45,6 +45,9 @@ public:
         // The "State Manager" settings key of the size modes (none: defaults).
         CSettingsStore* settings = nullptr;
         std::string settingsKey;
+        // The "Quick Input Mode" preference (0 off, 1 the "Text" property,
+        // else the property pane's current one); none: 2.
+        std::function<std::int32_t()> quickInputMode;
     };
     // The thumbnail size modes: Auto, 25 %, 50 %, 75 %, 100 %, Custom.
     static constexpr std::uint32_t kCmdSizeFirst = 32883;
@@ -125,6 +128,7 @@ public:
 
     // Thumbnail list hooks.
     void OnSelectionChanged(const std::vector<CThumbnailBase*>& selected) override;
+    void OnThumbnailActivated(CThumbnailBase* thumb) override;
     void OnViewModeChanged(int oldMode) override;
     void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
 
