@@ -521,3 +521,42 @@ TEST_F(StateManagerPaneTest, ATypedLetterStartsQuickInputAndReturnActivatesTheSt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateManagerPaneTest, ReverseStatesReversesTheSelectedStatesInOneUndoStep)
+{
+    ShowPane();
+    const std::int32_t button = CreateButton();
+    MakeMultiState(button, 4);
+    const char* fills[] = {"#100000FF", "#200000FF", "#300000FF", "#400000FF"};
+    for (int s = 1; s <= 4; ++s)
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr(fills[s - 1]), panelId,
+                       pageId, button, s, 0, 0, 0, 0, 0, 0, 0, 0));
+    const auto fill = [&](int s) {
+        VARIANT v;
+        dm->GetProperty(kPropStateFillColor, &v, panelId, pageId, button, s, -1, 0);
+        return v.vt() == VT_BSTR ? std::string(v.bstrVal()) : std::string();
+    };
+    std::vector<std::string> before;
+    for (int s = 1; s <= 4; ++s) before.push_back(fill(s));
+    Select({button});
+    list->setFocus();
+    list->SetCommandFocus(vc);
+    // One selected: not offered.
+    list->SelectOnlyAt(0);
+    bool enabled = true;
+    ASSERT_TRUE(list->QueryCommand(CStateListCtrl::kCmdReverseStates, &enabled));
+    EXPECT_FALSE(enabled);
+    for (int i : {1, 2}) list->SelectThumbnail(list->GetThumbnail(i), true);
+    const std::size_t depth = UndoDepth(dm, panelId);
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdReverseStates));
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    EXPECT_EQ((std::vector<std::string>{fill(1), fill(2), fill(3), fill(4)}),
+              (std::vector<std::string>{before[2], before[1], before[0], before[3]}));
+    EXPECT_EQ(list->GetItemCount(), 4);
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ((std::vector<std::string>{fill(1), fill(2), fill(3), fill(4)}), before);
+}
+
+}  // namespace

@@ -55,6 +55,16 @@ bool ReadText(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std:
 
 bool IsMultiState(std::int32_t type) { return type == 1 || type == 3; }
 
+// A VT_ARRAY | VT_I4 of the numbers.
+VARIANT NumberArray(const std::vector<std::int32_t>& numbers)
+{
+    std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(numbers.size()));
+    if (!array) return VARIANT();
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(numbers.size()); ++i)
+        SafeArrayPutElement(array.get(), &i, VARIANT::I4(numbers[static_cast<std::size_t>(i)]));
+    return VARIANT::Array(std::move(*array));
+}
+
 }  // namespace
 
 CStateListCtrl::CStateListCtrl(const Services& services, QWidget* parent)
@@ -800,6 +810,7 @@ bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
         break;
     }
     case kCmdSetDisplayState: on = states >= 2 && m_buttonType != 2 && selected == 1; break;
+    case kCmdReverseStates: on = loaded && writable && selected >= 2; break;
     // The custom size waits for its dialog.
     case kCmdSizeCustom: on = false; break;
     default:
@@ -859,6 +870,23 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
                                                 VARIANT::I4(SelectedStates().front()), m_panelId, m_pageId,
                                                 m_buttonId, 0, 0, 0, 0, 0, 0, 0, 0, 0));
         break;
+    case kCmdReverseStates: {
+        // The selected states replaced by their own copies in reverse order.
+        const std::vector<std::int32_t> states = SelectedStates();
+        CQ7DocManager* dm = m_services.docManager;
+        std::string text;
+        const std::vector<std::int32_t> reversed(states.rbegin(), states.rend());
+        if (dm == nullptr ||
+            dm->GetStatesClipboardText(m_panelId, m_pageId, m_buttonId, NumberArray(reversed), &text) != S_OK)
+            break;
+        auto command = std::make_unique<CQ8Command>(CA_Replace, CT_State, VARIANT::I4(kPropStateNumber),
+                                                    NumberArray(states), m_panelId, m_pageId, m_buttonId, 0, 0, 0, 0,
+                                                    0, 0, 0, 0, 0);
+        command->SetNameIfEmpty("Reverse States");
+        command->SetText(VARIANT::Bstr(text));
+        RunCommand(std::move(command));
+        break;
+    }
     case kCmdSizeFirst:
     case kCmdSizeFirst + 1:
     case kCmdSizeFirst + 2:

@@ -68,6 +68,7 @@ public:
     static constexpr std::uint32_t kCmdRename = 32827;
     static constexpr std::uint32_t kCmdSetMaxActiveState = 32882;
     static constexpr std::uint32_t kCmdSetDisplayState = 33056;
+    static constexpr std::uint32_t kCmdReverseStates = 33096;
     static constexpr const char* kMultipleItemsText = "Unable to display states for multiple items";
     // The largest side of the surface; a bigger button is drawn scaled.
     static constexpr std::int32_t kMaxSurfaceSide = 2048;
