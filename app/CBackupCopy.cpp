@@ -3,6 +3,7 @@
 // missing backup folder is asked about; when no copy can be made the save
 // still goes on, so that a save never ends with the project unwritten.
 #include "app/CMainFrame.h"
+#include "app/CMainFrameStatusWindow.h"
 
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
@@ -68,9 +69,11 @@ void CMainFrame::MakeBackupCopy(std::int32_t panelId)
     (void)dm->GetPreferences().SetBackupDirectory(VARIANT::Bstr(folder));
     CQ8Command backup(kBackupAction, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     backup.SetUndoable(VARIANT_FALSE);
-    if (prompt != nullptr) prompt->BeginProgress("Saving Backup File...");
-    HRESULT hr = vc->ProcessCommand(&backup, CViewController::kModeNormal);
-    if (prompt != nullptr) prompt->EndProgress();
+    HRESULT hr = E_FAIL;
+    {
+        const StatusWindowScope status(*this);
+        hr = vc->ProcessCommand(&backup, CViewController::kModeNormal);
+    }
     std::int32_t result = 0;
     if (hr == S_OK && backup.GetResult(&result) == S_OK && result < 0) hr = result;
     // Other failures leave the save to go on without a word.

@@ -3,10 +3,11 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGButtonState.h"
 #include "support-libs/fggraphics/CFGView.h"
+#include "ui/common/dialogs/CDisplayStateChoices.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
@@ -14,16 +15,8 @@
 #include <QComboBox>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-constexpr std::int32_t kTypeProperty = 772;
-constexpr std::int32_t kStateCountProperty = 790;
-// Button types: multi-state general and multi-state bargraph count as
-// multi-state; a bargraph and a list view show a single state.
-bool IsMultiStateType(std::int32_t type) { return type == 1 || type == 3; }
-bool IsSingleStateType(std::int32_t type) { return type == 2 || type == 9; }
 
 std::int32_t OwnerPage(const CTargID& t) { return t.ItemID() >= 1 ? t.ItemID() : t.PageID(); }
 
@@ -31,22 +24,6 @@ bool SameTarget(const CTargID& a, const CTargID& b)
 {
     return a.PanelID() == b.PanelID() && a.PageID() == b.PageID() && a.ItemID() == b.ItemID() &&
            a.ButtonID() == b.ButtonID();
-}
-
-std::int32_t ReadNumber(CQ7DocManager* dm, std::int32_t property, const CTargID& t, std::int32_t fallback)
-{
-    VARIANT v;
-    if (dm == nullptr || dm->GetProperty(property, &v, t.PanelID(), OwnerPage(t), t.ButtonID(), 0, -1, 0) != S_OK)
-        return fallback;
-    if (v.vt() == VT_I2) return v.iVal();
-    if (v.vt() == VT_I4) return v.lVal();
-    return fallback;
-}
-
-std::int32_t DisplayedState(const CFGButton& button)
-{
-    const CFGButtonState* state = button.GetCurrentState();
-    return state != nullptr ? state->GetNumber() : button.DisplayedState();
 }
 
 }  // namespace
@@ -75,11 +52,7 @@ CButtonDisplayBar::~CButtonDisplayBar()
 
 std::string CButtonDisplayBar::StateLabel(std::int32_t kind, std::int32_t state)
 {
-    char number[32];
-    std::snprintf(number, sizeof number, "State %ld", static_cast<long>(state));
-    if (kind == 1 || state >= 3) return number;
-    if (kind == 0) return state == 1 ? "Off" : "On";
-    return std::string(state == 1 ? "Off/" : "On/") + number;
+    return CDisplayStateChoices::Label(kind, state);
 }
 
 CFGView* CButtonDisplayBar::SelectionView() const
@@ -90,8 +63,7 @@ CFGView* CButtonDisplayBar::SelectionView() const
 
 CFGButton* CButtonDisplayBar::FindShown(CFGView& view, const CTargID& target) const
 {
-    return target.ItemID() >= 1 ? view.FindButtonAnywhere(target.ItemID(), target.ButtonID())
-                                : view.FindButton(target.ButtonID());
+    return CDisplayStateChoices::FindShown(view, target);
 }
 
 void CButtonDisplayBar::Rebuild()
@@ -104,29 +76,11 @@ void CButtonDisplayBar::Rebuild()
         return;
     m_shown = selection;
     m_combo->clear();
-    std::int32_t count = kMaxStates;
-    std::int32_t kind = 0, selected = 0;
-    for (std::size_t i = 0; i < m_shown.size(); ++i) {
-        const CTargID& t = m_shown[i];
-        std::int32_t states = 1, displayed = 1, type = 0;
-        if (const CFGButton* button = FindShown(*view, t)) {
-            type = ReadNumber(m_documents, kTypeProperty, t, 0);
-            states = IsSingleStateType(type) ? 1 : ReadNumber(m_documents, kStateCountProperty, t, 1);
-            displayed = DisplayedState(*button);
-        }
-        count = std::min(count, std::max<std::int32_t>(states, 1));
-        const std::int32_t own = IsMultiStateType(type) ? 1 : 0;
-        if (i == 0) {
-            kind = own;
-            selected = displayed;
-        } else {
-            if (own != kind) kind = -1;
-            if (displayed != selected) selected = 0;
-        }
-    }
-    for (std::int32_t s = 1; s <= count; ++s)
-        m_combo->addItem(QString::fromStdString(StateLabel(kind, s)), s);
-    m_combo->setCurrentIndex(selected >= 1 ? m_combo->findData(selected) : -1);
+    // Bargraphs and list views show one state.
+    const CDisplayStateChoices choices = CDisplayStateChoices::Collect(*view, m_shown, m_documents, true);
+    for (std::int32_t s = 1; s <= choices.count; ++s)
+        m_combo->addItem(QString::fromStdString(StateLabel(choices.kind, s)), s);
+    m_combo->setCurrentIndex(choices.common >= 1 ? m_combo->findData(choices.common) : -1);
 }
 
 void CButtonDisplayBar::UpdateSelection()
@@ -136,7 +90,7 @@ void CButtonDisplayBar::UpdateSelection()
     std::int32_t common = 0;
     for (std::size_t i = 0; i < m_shown.size(); ++i) {
         const CFGButton* button = FindShown(*view, m_shown[i]);
-        const std::int32_t displayed = button != nullptr ? DisplayedState(*button) : 1;
+        const std::int32_t displayed = button != nullptr ? CDisplayStateChoices::DisplayedState(*button) : 1;
         if (i == 0) {
             common = displayed;
         } else if (displayed != common) {
@@ -199,7 +153,7 @@ bool CButtonDisplayBar::Examine(const CQ8Command& command)
             changed = action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Insert ||
                       action == CA_Move;
         else if (command.Type() == CT_Button && action == CA_SetValue)
-            changed = command.DataItem() != nullptr && command.DataItem()->PropertyId() == kTypeProperty;
+            changed = command.DataItem() != nullptr && command.DataItem()->PropertyId() == kPropButtonType;
         if (!changed) return false;
         m_shown.clear();
         Rebuild();

@@ -7,6 +7,7 @@
 // sends the set-display-state request for the selection.
 #pragma once
 
+#include "ui/common/dialogs/CDisplayStateChoices.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
@@ -25,7 +26,7 @@ class QWidget;
 class CButtonDisplayBar : public CViewControllerObserver {
 public:
     static constexpr std::uint32_t kDisplayStateCombo = 33051;
-    static constexpr std::int32_t kMaxStates = 256;
+    static constexpr std::int32_t kMaxStates = CDisplayStateChoices::kMaxStates;
 
     // The list is made as a child of the parent (the toolbar puts it in
     // place); the managers must outlive the object.

@@ -21,6 +21,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.find = m_application.GetSearchEngine() != nullptr;
     sv.preferences = m_application.GetPreferences() != nullptr;
     sv.propertyPainter = m_application.GetPropertyClipboard() != nullptr;
+    sv.pasteControls = true;
+    sv.displayStateDialog = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

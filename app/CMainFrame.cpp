@@ -1,4 +1,5 @@
 #include "app/CMainFrame.h"
+#include "app/CMainFrameStatusWindow.h"
 
 #include "app/CUndoButton.h"
 #include "app/CommandIcons.h"
@@ -23,6 +24,7 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
 #include "ui/shell/CDesignPreferences.h"
@@ -184,6 +186,7 @@ CMainFrame::~CMainFrame()
 {
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
+    if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.
     delete m_viewCommands;
     m_viewCommands = nullptr;
@@ -201,6 +204,8 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame()
 {
+    // The shared dialogs' close messages come here.
+    CDialogHost::SetMainWindow(this);
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
     m_mdiArea->setViewMode(QMdiArea::TabbedView);
@@ -253,6 +258,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageCommands();
     InstallCloseCommand();
     InstallPageChoiceCommands();
+    InstallDialogCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     m_viewCommands = new CViewCommands(*this, m_application);
@@ -717,13 +723,22 @@ bool CMainFrame::CanClose()
 
 bool CMainFrame::event(QEvent* event)
 {
+    // The close messages of the status window and of Paste Controls.
+    if (event->type() == CDialogHost::kStatusClosed || event->type() == CDialogHost::kPasteControlsClosed) {
+        OnResultsWindowClosed(event->type() == CDialogHost::kStatusClosed ? CDialogHost::kStatusClosedMessage
+                                                                          : CDialogHost::kPasteControlsClosedMessage);
+        return true;
+    }
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        if (const char* marker = std::getenv(kFirstPaintMarkerVariable); marker != nullptr && *marker != '\0') {
-            std::printf("%s\n", marker);
-            std::fflush(stdout);
-        }
+        // The marker comes once the whole window (bars, panes, page windows)
+        // has been painted and shown: the frame's own paint comes first.
+        if (const char* marker = std::getenv(kFirstPaintMarkerVariable); marker != nullptr && *marker != '\0')
+            QTimer::singleShot(0, this, [marker] {
+                std::printf("%s\n", marker);
+                std::fflush(stdout);
+            });
         if (!m_afterFirstPaint.empty()) QTimer::singleShot(0, this, [this] { RunAfterFirstPaint(); });
     }
     return handled;
@@ -839,9 +854,8 @@ HRESULT CMainFrame::RequestOpenProjectFile(const std::string& path)
         question.protectionLevel = info.number1;
         question.jobName = info.text2;
         question.fileName = info.text1.empty() ? fileName : info.text1;
-        // The password goes no further than the verifier.
-        CProtectionPasswordVerifier verifier(std::move(info.text3));
-        info.text3.clear();
+        // The document manager keeps only the password's digest.
+        CProtectionPasswordVerifier verifier(info.passwordDigest);
         const int answer = prompt->AskProtectedProject(question, verifier);
         // Full access only with the password accepted.
         const bool readOnly = answer == IUiPrompt::kOpenReadOnly;
@@ -882,9 +896,11 @@ HRESULT CMainFrame::OpenProjectFile(const std::string& path)
             ShowUserMessage(text, MB_OK | MB_ICONERROR);
     };
     const std::vector<std::int32_t> before = vc->GetOpenPanelIDs();
-    if (prompt != nullptr) prompt->BeginProgress("Opening " + path);
-    const HRESULT processed = vc->ProcessCommand(open.get(), CViewController::kModeNormal);
-    if (prompt != nullptr) prompt->EndProgress();
+    HRESULT processed = E_FAIL;
+    {
+        const StatusWindowScope status(*this);
+        processed = vc->ProcessCommand(open.get(), CViewController::kModeNormal);
+    }
     if (processed != S_OK) {
         tell(processed);
         TraceText("ERROR: Could not open file. Failed to process command\n");
@@ -1062,9 +1078,11 @@ bool CMainFrame::SaveToPath(std::string* path, std::int32_t panelId)
         return false;
     }
     IUiPrompt* prompt = m_application.UiPrompt();
-    if (prompt != nullptr) prompt->BeginProgress("Saving " + *path);
-    HRESULT hr = vc->ProcessCommand(save.get(), CViewController::kModeNormal);
-    if (prompt != nullptr) prompt->EndProgress();
+    HRESULT hr = E_FAIL;
+    {
+        const StatusWindowScope status(*this);
+        hr = vc->ProcessCommand(save.get(), CViewController::kModeNormal);
+    }
     std::int32_t result = 0;
     save->GetResult(&result);
     if (hr == S_OK && result < 0) hr = result;

@@ -161,7 +161,7 @@ public:
                       std::int32_t first, std::int32_t second) override;
 
     // The environment variable whose text the frame prints on its own line
-    // at its first paint (start-up timing).
+    // once its first paint has ended (start-up timing).
     static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
 
     // The results windows (slots emptied by their close messages).
@@ -182,6 +182,13 @@ public:
     // A close message of a results window (1079-1082, 1524, 1525): the
     // window goes and its slot is emptied. 1 for the find windows, else 0.
     long OnResultsWindowClosed(std::uint32_t message);
+    // Paste Controls (32990): the tool window, opened once.
+    void ShowPasteControlsResults();
+    // Choose Display State (33055): the chosen state shown on the selection.
+    void OnChooseDisplayState();
+    // The open status window while a project opens, saves or is backed up
+    // (the OpenStatus slot); null between.
+    QWidget* StatusWindow() const { return m_resultsSlots.Get(EResultsSlot::OpenStatus); }
 
 protected:
     bool event(QEvent* event) override;
@@ -218,6 +225,10 @@ private:
     void InstallResourceEdits();
     void InstallUndoButtons();
     void InstallButtonDisplayBar();
+    // Paste Controls and Choose Display State (their own file).
+    void InstallDialogCommands();
+    // The frame's own status window over one long call.
+    class StatusWindowScope;
     // Show Popup Page(s), the system page template and Apply To All, and
     // the snapshot part of their rules (their own file).
     void InstallPageChoiceCommands();

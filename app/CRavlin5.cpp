@@ -303,8 +303,11 @@ bool CRavlin5::LoadSettings()
 
 bool CRavlin5::RemoveAbandonedWorkFolders()
 {
-    // Copies that were killed left their working folders behind.
-    CWorkFolder::RemoveAbandonedFolders(CWorkFolder::DefaultParent());
+    // Copies that were killed left their working folders behind. They are
+    // removed on a worker while start-up goes on (the removal waits on the
+    // disk); nothing of this copy's is among them, and its own folder, made
+    // later, is locked before it carries its owner file's name.
+    m_preparation->RemoveAbandonedWorkFolders(CWorkFolder::DefaultParent());
     return true;
 }
 
@@ -643,7 +646,10 @@ bool CRavlin5::StopWatchingSignals()
 
 bool CRavlin5::FinishStartupWork()
 {
-    if (m_preparation != nullptr) m_preparation->Finish();
+    if (m_preparation != nullptr) {
+        m_preparation->Finish();
+        m_preparation->WaitForFolderRemoval();
+    }
     EndStartupBatch();
     return true;
 }

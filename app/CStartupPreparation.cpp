@@ -2,6 +2,7 @@
 
 #include "model/resources/SystemFontCatalogue.h"
 #include "platform/fonts/FontConfiguration.h"
+#include "platform/workdir/CWorkFolder.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include "platform/dynload/CCryptoLibrary.h"
@@ -85,12 +86,30 @@ CStartupPreparation::CStartupPreparation()
     });
 }
 
-CStartupPreparation::~CStartupPreparation() { Finish(); }
+CStartupPreparation::~CStartupPreparation()
+{
+    Finish();
+    WaitForFolderRemoval();
+}
 
 void CStartupPreparation::PrepareImageReading()
 {
     if (m_imagesWorker.joinable() || QCoreApplication::instance() == nullptr) return;
     m_imagesWorker = StartWorker(PrepareImageReader);
+}
+
+void CStartupPreparation::RemoveAbandonedWorkFolders(const std::string& parentFolder)
+{
+    if (m_foldersWorker.joinable()) return;
+    m_foldersWorker = StartWorker([this, parentFolder] {
+        m_removedFolders = CWorkFolder::RemoveAbandonedFolders(parentFolder);
+    });
+}
+
+int CStartupPreparation::WaitForFolderRemoval()
+{
+    if (m_foldersWorker.joinable()) m_foldersWorker.join();
+    return std::exchange(m_removedFolders, 0);
 }
 
 void CStartupPreparation::JoinLibraries()

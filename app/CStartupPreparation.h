@@ -12,6 +12,9 @@
 // - once the Qt application exists, Qt's image reader loads its format
 //   plugins (it asks each of them about the first image it reads, the
 //   style's first icon), so that the first icon drawn does not wait for it.
+// - the removal of the working folders that ended copies left behind runs
+//   on a worker of its own (it waits on the disk), which start-up does not
+//   wait for; it is waited for when the program ends.
 // Nothing a worker makes is seen by the main thread before that worker is
 // joined. Where a thread cannot be started, its work is done at once.
 #pragma once
@@ -20,6 +23,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 class CXmlTransport;
@@ -42,7 +46,14 @@ public:
     // Waits for the font catalogue and hands it over; empty when it was
     // taken before.
     CSystemFontInfoList TakeInstalledFonts();
-    // Waits for every worker and lets go of the XML library's reference.
+    // Starts removing the abandoned working folders inside the parent
+    // folder (once; the next calls do nothing).
+    void RemoveAbandonedWorkFolders(const std::string& parentFolder);
+    // Waits for the removal of the abandoned working folders: the number
+    // removed, 0 when none was started or it was waited for before.
+    int WaitForFolderRemoval();
+    // Waits for the start-up's workers and lets go of the XML library's
+    // reference (the folder removal goes on).
     void Finish();
 
 private:
@@ -52,6 +63,8 @@ private:
     std::thread m_librariesWorker;
     std::thread m_fontsWorker;
     std::thread m_imagesWorker;
+    std::thread m_foldersWorker;
+    int m_removedFolders = 0;
     std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
     CSystemFontInfoList m_installedFonts;
     std::promise<void> m_configurationLoaded;

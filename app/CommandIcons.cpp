@@ -1,5 +1,7 @@
 #include "app/CommandIcons.h"
 
+#include "ui/shell/CDeferredIconEngine.h"
+
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -124,10 +126,16 @@ QIcon CommandIcon(std::uint32_t id)
 {
     for (const CommandIconRow& row : CommandIconRows()) {
         if (row.id != id) continue;
-        QIcon icon = ThemeIcon(row.themeName);
-        if (icon.isNull() && row.ownName != nullptr)
-            icon = QIcon(OwnIconPath(row.ownName));
-        return icon;
+        // Looked up (the theme's files probed, the own SVG file parsed) when
+        // first drawn or asked about: many commands' buttons are never shown.
+        // A command with only an icon of the program's own has one for sure.
+        return CDeferredIconEngine::Deferred(
+            [row] {
+                QIcon icon = ThemeIcon(row.themeName);
+                if (icon.isNull() && row.ownName != nullptr) icon = QIcon(OwnIconPath(row.ownName));
+                return icon;
+            },
+            row.themeName == nullptr && row.ownName != nullptr);
     }
     return {};
 }

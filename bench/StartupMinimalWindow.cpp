@@ -1,6 +1,6 @@
 // The reference side of the start-up benchmark: a minimal Qt Widgets
 // program that shows a QMainWindow, prints the marker named by
-// RAVLIN5_FIRST_PAINT_MARKER at its first paint and ends.
+// RAVLIN5_FIRST_PAINT_MARKER once its first paint has ended and ends.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -18,11 +18,14 @@ protected:
         const bool handled = QMainWindow::event(event);
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            if (const char* marker = std::getenv("RAVLIN5_FIRST_PAINT_MARKER")) {
-                std::printf("%s\n", marker);
-                std::fflush(stdout);
-            }
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            // As the program does: once the paint (and its flush) has ended.
+            QTimer::singleShot(0, qApp, [] {
+                if (const char* marker = std::getenv("RAVLIN5_FIRST_PAINT_MARKER")) {
+                    std::printf("%s\n", marker);
+                    std::fflush(stdout);
+                }
+                QApplication::quit();
+            });
         }
         return handled;
     }

@@ -1,8 +1,10 @@
 // Start-up of the program: the time from process start to the first paint
 // of the main window with a 20-page project open (offscreen), against a
-// minimal Qt Widgets program that shows a QMainWindow. Both print a marker at
-// their first paint; each is launched as a process, the two interleaved
-// round by round, and the medians compared (goal: at most 3 times).
+// minimal Qt Widgets program that shows a QMainWindow. Both print a marker
+// once their first paint has ended (the program's window with its bars,
+// panes and page windows, not only the frame's own paint, which comes
+// first); each is launched as a process, the two interleaved round by
+// round, and the medians compared (goal: at most 3 times).
 // The project is made first by the program's own New and Save.
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"

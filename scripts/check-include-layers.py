@@ -19,6 +19,7 @@ its own rank and of the ranks below. Lowest first:
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
+        ui/common/dialogs             the shared dialogs
     14  ui/properties/grid, ui/properties/rows, ui/navigator
     15  ui/shell, ui/statebrowser
     16  app
@@ -73,6 +74,7 @@ RANKS = {
     "ui/viewctl": 12,
     "ui/render": 12,
     "ui/common": 13,
+    "ui/common/dialogs": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,
@@ -93,7 +95,8 @@ KEPT_APART = (
 )
 
 # Folders (and the folders below them) where Qt headers may be included.
-QT_ALLOWED = ("ui/common", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "ui/statebrowser", "app")
+QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "ui/statebrowser",
+              "app")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

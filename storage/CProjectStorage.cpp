@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <openssl/crypto.h>
 
 namespace {
 
@@ -394,6 +395,8 @@ HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
                 info.number3 = 0;
             }
             m_manager.StoreProjectFileInfo(path.bstrVal(), info);
+            // The manager keeps the password's digest; its text goes.
+            if (!info.text3.empty()) OPENSSL_cleanse(info.text3.data(), info.text3.size());
         }
         m_controller.UnregisterDocument(key);
         return hr;

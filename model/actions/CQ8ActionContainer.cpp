@@ -76,8 +76,9 @@ HRESULT CQ8ActionContainer::VerifyActionTargets() const
 {
     const IQ8ActionPanel* panel = GetPanel();
     if (!panel) return E_FAIL;
+    const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
-        if (!SupportsEvent(index)) continue;
+        if (!(supported & (1u << index))) continue;
         CQ8ActionList* list = nullptr;
         if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
         // The item ids present: a deletion leaves a gap, and files may too.
@@ -103,10 +104,10 @@ CQ8ActionContainer::~CQ8ActionContainer() = default;
 HRESULT CQ8ActionContainer::CreateActionList(std::int32_t eventIndex)
 {
     if (!ValidIndex(eventIndex)) return E_INVALIDARG;
-    if (m_lists.count(eventIndex) != 0) return S_FALSE;
-    std::unique_ptr<CQ8ActionList> list(new (std::nothrow) CQ8ActionList(eventIndex, this));
-    if (!list) return E_OUTOFMEMORY;
-    m_lists.emplace(eventIndex, std::move(list));
+    auto& slot = m_lists[static_cast<std::size_t>(eventIndex)];
+    if (slot) return S_FALSE;
+    slot.emplace(eventIndex, this);
+    ++m_listCount;
     return S_OK;
 }
 
@@ -114,10 +115,10 @@ CQ8ActionContainer& CQ8ActionContainer::operator=(const CQ8ActionContainer& sour
 {
     if (&source == this) return *this;
     m_eventMask = source.m_eventMask;
-    for (const auto& [index, list] : source.m_lists) {
-        const auto mine = m_lists.find(index);
-        if (mine == m_lists.end()) break;
-        *mine->second = *list;
+    for (std::size_t index = 0; index < m_lists.size(); ++index) {
+        if (!source.m_lists[index]) continue;
+        if (!m_lists[index]) break;
+        *m_lists[index] = *source.m_lists[index];
     }
     return *this;
 }
@@ -125,23 +126,31 @@ CQ8ActionContainer& CQ8ActionContainer::operator=(const CQ8ActionContainer& sour
 bool CQ8ActionContainer::SupportsEvent(std::int32_t eventIndex) const
 {
     if (!ValidIndex(eventIndex)) return false;
+    return (SupportedEvents() & (1u << eventIndex)) != 0;
+}
+
+std::uint32_t CQ8ActionContainer::SupportedEvents() const
+{
     if (m_owner && m_owner->GetActionOwnerKind() == Q8ActionOwnerKind::Button) {
         VARIANT type;
-        if (m_owner->GetType(&type, 0) != S_OK) return false;
+        if (m_owner->GetType(&type, 0) != S_OK) return 0;
         std::int64_t t = 0;
-        if (!type.GetInteger(t) || t < 0 || t > 31) return false;
-        return (EventInfo(eventIndex).buttonTypeMask & (1u << t)) != 0;
+        if (!type.GetInteger(t) || t < 0 || t > 31) return 0;
+        std::uint32_t mask = 0;
+        for (std::int32_t index = 0; index < kEventCount; ++index)
+            if (EventInfo(index).buttonTypeMask & (1u << t)) mask |= 1u << index;
+        return mask;
     }
-    return (m_eventMask & (1u << eventIndex)) != 0;
+    return m_eventMask & ((1u << kEventCount) - 1);
 }
 
 HRESULT CQ8ActionContainer::GetActionList(std::int32_t eventIndex, CQ8ActionList** out) const
 {
     if (!out || !ValidIndex(eventIndex)) return E_INVALIDARG;
     *out = nullptr;
-    const auto it = m_lists.find(eventIndex);
-    if (it == m_lists.end()) return S_FALSE;
-    *out = it->second.get();
+    auto& slot = m_lists[static_cast<std::size_t>(eventIndex)];
+    if (!slot) return S_FALSE;
+    *out = const_cast<CQ8ActionList*>(&*slot);
     return S_OK;
 }
 
@@ -191,8 +200,10 @@ HRESULT CQ8ActionContainer::GetEventData(std::int32_t eventIndex, std::unique_pt
 HRESULT CQ8ActionContainer::WriteData(CQ7DataModelItem* parent, std::int32_t mode) const
 {
     if (!parent) return S_OK;
-    for (const auto& [index, list] : m_lists) {
-        if (!SupportsEvent(index)) continue;
+    const std::uint32_t supported = SupportedEvents();
+    for (std::int32_t index = 0; index < kEventCount; ++index) {
+        const auto& list = m_lists[static_cast<std::size_t>(index)];
+        if (!list || !(supported & (1u << index))) continue;
         std::unique_ptr<CQ7DataModelItem> event(new (std::nothrow) CQ7DataModelItem(EventIndexToPropertyId(index)));
         if (!event) return E_OUTOFMEMORY;
         const HRESULT hr = list->WriteActions(event.get(), mode);
@@ -206,9 +217,9 @@ HRESULT CQ8ActionContainer::WriteData(CQ7DataModelItem* parent, std::int32_t mod
 HRESULT CQ8ActionContainer::ReadEventData(const CQ7DataModelItem* eventItem, bool paste)
 {
     if (!eventItem || !IsEventPropertyId(eventItem->PropertyId())) return E_INVALIDARG;
-    const auto it = m_lists.find(EventPropertyIdToIndex(eventItem->PropertyId()));
-    if (it == m_lists.end()) return E_FAIL;
-    return it->second->ReadData(eventItem, paste);
+    const std::int32_t index = EventPropertyIdToIndex(eventItem->PropertyId());
+    if (!ValidIndex(index) || !m_lists[static_cast<std::size_t>(index)]) return E_FAIL;
+    return m_lists[static_cast<std::size_t>(index)]->ReadData(eventItem, paste);
 }
 
 IQ8ActionPanel* CQ8ActionContainer::GetPanel() const

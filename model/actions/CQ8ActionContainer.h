@@ -3,12 +3,14 @@
 #pragma once
 
 #include "model/command/CQ7DMBase.h"
+#include "model/actions/ActionIds.h"
 #include "model/actions/CQ8ActionList.h"
 #include "platform/Variant.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 
 class CQ7DataModelItem;
 class CQ8Command;
@@ -100,10 +102,16 @@ private:
     // The target ids of a command: the page id, or the popup page id when
     // the page id is 0, and the button id.
     static void CommandTargetIds(const CQ8Command* command, std::int32_t* pageId, std::int32_t* buttonId);
+    // Bit n set when the owner takes event n: the event mask, or for a
+    // button the events its type takes (asked once per walk over the lists).
+    std::uint32_t SupportedEvents() const;
 
     IQ8ActionOwner* m_owner = nullptr;  // not owned
     std::uint32_t m_eventMask = 0;
-    std::map<std::int32_t, std::unique_ptr<CQ8ActionList>> m_lists;
+    // One slot per event, held in place: a button makes its lists with one
+    // allocation, and the walks over them go by index.
+    std::array<std::optional<CQ8ActionList>, kEventCount> m_lists;
+    std::int32_t m_listCount = 0;
 };
 
 }  // namespace Q8DataModel

@@ -365,15 +365,16 @@ HRESULT CQ8ActionContainer::ClearEventActions(std::int32_t eventId, CQ8Command* 
 
 HRESULT CQ8ActionContainer::ResolveActionTargets()
 {
-    if (m_lists.empty()) return S_FALSE;
+    if (m_listCount == 0) return S_FALSE;
     IQ8ActionPanel* panel = GetPanel();
     if (!panel) return E_FAIL;
     std::int32_t pageId = 0;
     std::int32_t buttonId = 0;
     HRESULT hr = GetOwnerIds(&pageId, &buttonId);
     if (hr < 0) return hr;
+    const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
-        if (!SupportsEvent(index)) continue;
+        if (!(supported & (1u << index))) continue;
         CQ8ActionList* list = nullptr;
         if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
         // The item ids present: a deletion leaves a gap, and files may too.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -141,8 +142,15 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
         Adopt(item, std::move(typeItem));
     }
 
+    // What decides the properties of a button that is not external is fixed
+    // for the whole write: asked once, not per property.
+    const bool onPage = !external && IsOnPage();
     for (std::int32_t id = 0x302; id <= 0x36f; ++id) {
-        if (id == kPropButtonType || !TakesProperty(id, complete, geometry, name, withStates)) continue;
+        if (id == kPropButtonType) continue;
+        const bool takes = !external && id != 0x302 && id != 0x303
+                               ? TypeTakes(id, m_type, onPage, m_levelPort)
+                               : TakesProperty(id, complete, geometry, name, withStates);
+        if (!takes) continue;
         VARIANT value;
         HRESULT hr = S_OK;
         if (id == 0x31b || id == 0x31c) {
@@ -154,7 +162,7 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
             hr = GetProperty(id, &value, mode);
         }
         if (hr != S_OK || value.IsEmpty()) continue;
-        auto child = MakeItem(id, value);
+        auto child = MakeItem(id, std::move(value));
         if (!child) continue;
         if (readOnlyMarks && id != 0x306 && child->Flags() == 1) child->SetFlags(2);
         if ((id == 0x32c || id == 0x32d) && (m_type == 9 || m_type == 11)) child->SetFlags(0);
@@ -324,8 +332,6 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
             const CQ7DataModelItem* child = item->ChildAt(i);
             if (!child) continue;
             const std::int32_t id = child->PropertyId();
-            VARIANT value(child->Value());
-            if (value.IsEmpty()) value = VARIANT::Bstr("");
             result = S_OK;
             if (id == kPropStateState) {
                 result = ReadStateElement(child, multiStateUndo, append, paste, rescale, sourceRoot, command,
@@ -337,6 +343,10 @@ HRESULT CQ7Button::ReadButtonData(const CQ7DataModelItem* item, std::int16_t mul
                 continue;
             }
             if (id < 0x302 || id > 0x36f) continue;
+            // States and events read their own items; only the button's
+            // properties take a copy of the value.
+            VARIANT value(child->Value());
+            if (value.IsEmpty()) value = VARIANT::Bstr("");
             switch (id) {
             case kPropButtonType:
             case 0x316:

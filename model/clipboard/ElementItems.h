@@ -9,16 +9,16 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace ElementItems {
 
 // A new item with the id and the value; null when it cannot be made.
-inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, const VARIANT& value)
+inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, VARIANT value)
 {
     std::unique_ptr<CQ7DataModelItem> item(new (std::nothrow) CQ7DataModelItem(id));
     if (!item) return nullptr;
-    VARIANT v(value);
-    item->SetValue(&v);
+    item->TakeValue(std::move(value));
     return item;
 }
 

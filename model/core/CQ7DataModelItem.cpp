@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -28,7 +29,114 @@ std::int32_t DictionaryFlags(std::int32_t id, bool* known)
     return 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;  // the sanitizer sees every item's own allocation
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+// Item-sized blocks: a free list per thread, refilled a slab at a time.
+// Slabs are never handed back, so a block freed on another thread than the
+// one that made it simply joins that thread's list; the list of a thread
+// that ends goes to a shared list the next refill takes first, so threads
+// that come and go do not each keep blocks of their own.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::mutex g_sharedBlocksLock;
+FreeBlock* g_sharedBlocks = nullptr;
+
+struct FreeList {
+    FreeBlock* head = nullptr;
+    FreeList() = default;
+    FreeList(const FreeList&) = delete;
+    FreeList& operator=(const FreeList&) = delete;
+    ~FreeList()
+    {
+        if (!head) return;
+        FreeBlock* last = head;
+        while (last->next) last = last->next;
+        const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
+        last->next = g_sharedBlocks;
+        g_sharedBlocks = head;
+        head = nullptr;
+    }
+};
+
+thread_local FreeList t_blocks;
+
+class CItemBlocks {
+public:
+    static constexpr std::size_t kBlock = (sizeof(CQ7DataModelItem) + alignof(std::max_align_t) - 1) /
+                                          alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kPerSlab = 256;
+
+    static void* Take()
+    {
+        FreeList& list = t_blocks;
+        if (!list.head) Refill(list);
+        FreeBlock* block = list.head;
+        if (block) list.head = block->next;
+        return block;
+    }
+    static void Give(void* block) noexcept
+    {
+        FreeList& list = t_blocks;
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = list.head;
+        list.head = freed;
+    }
+
+private:
+    static void Refill(FreeList& list)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
+            if (g_sharedBlocks) {
+                list.head = g_sharedBlocks;
+                g_sharedBlocks = nullptr;
+                return;
+            }
+        }
+        auto* slab = static_cast<unsigned char*>(::operator new(kBlock * kPerSlab, std::nothrow));
+        if (!slab) return;
+        for (std::size_t i = kPerSlab; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
+            block->next = list.head;
+            list.head = block;
+        }
+    }
+};
+
 }  // namespace
+
+void* CQ7DataModelItem::operator new(std::size_t size)
+{
+    if (void* block = operator new(size, std::nothrow)) return block;
+    throw std::bad_alloc();
+}
+
+void* CQ7DataModelItem::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (!kKeepBlocks || size != sizeof(CQ7DataModelItem)) return ::operator new(size, std::nothrow);
+    return CItemBlocks::Take();
+}
+
+void CQ7DataModelItem::operator delete(void* block, std::size_t size) noexcept
+{
+    if (!block) return;
+    if (!kKeepBlocks || size != sizeof(CQ7DataModelItem)) {
+        ::operator delete(block);
+        return;
+    }
+    CItemBlocks::Give(block);
+}
+
+void CQ7DataModelItem::operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block, sizeof(CQ7DataModelItem));
+}
 
 CQ7DataModelItem::CQ7DataModelItem(std::int32_t propertyId)
     : m_propertyId(propertyId), m_flags(DictionaryFlags(propertyId, nullptr))
@@ -237,6 +345,18 @@ HRESULT CQ7DataModelItem::SetValue(VARIANT* value)
     if (value == &m_value) return result;
     HRESULT hr = CopyValue(&m_value, value);
     if (FAILED(hr)) return hr;
+    return result;
+}
+
+HRESULT CQ7DataModelItem::TakeValue(VARIANT&& value)
+{
+    if (m_propertyId == 0) return E_INVALIDARG;
+    HRESULT result = S_OK;
+    if (value.vt() != VT_EMPTY && value.vt() != VT_NULL) {
+        result = CoercePropertyValue(m_propertyId, &value);
+        if (result < 0) return result;
+    }
+    if (&value != &m_value) m_value = std::move(value);
     return result;
 }
 

@@ -4,7 +4,9 @@
 
 #include "platform/Variant.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class CQ7DataModelItem {
@@ -18,6 +20,14 @@ public:
     CQ7DataModelItem(const CQ7DataModelItem& other);
     CQ7DataModelItem& operator=(const CQ7DataModelItem&) = delete;
     virtual ~CQ7DataModelItem();
+
+    // Items are made and freed by the hundred thousand while members are
+    // read and written: they come from blocks of their own size kept per
+    // thread instead of the general heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Takes ownership of the child. E_INVALIDARG for an item that already has
     // a parent, and for this item or one of its ancestors.
@@ -38,6 +48,8 @@ public:
     HRESULT SetPropertyID(std::int32_t id);
     HRESULT GetValue(VARIANT* out) const;
     HRESULT SetValue(VARIANT* value);
+    // SetValue that takes the value over instead of copying it.
+    HRESULT TakeValue(VARIANT&& value);
     HRESULT GetSecondValue(VARIANT* out) const;
     HRESULT SetSecondValue(const VARIANT& value);
     HRESULT GetFlags(std::int32_t* out) const;

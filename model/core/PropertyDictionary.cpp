@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr HRESULT kNotLoaded = -1;
 std::map<std::int32_t, const PROPERTYDESCRIPTOR*> g_properties;
 std::map<std::int32_t, const FIRMWAREFEATURE*> g_features;
 std::int32_t g_loadCount = 0;
+// The same descriptors indexed by id for the lookups of every item made or
+// read (ids below kIndexedIds; the map answers for the rest).
+constexpr std::int32_t kIndexedIds = 0x10000;
+std::vector<const PROPERTYDESCRIPTOR*> g_byId;
 
 std::atomic<IPaletteColorSource*> g_paletteSource{nullptr};
 
@@ -89,6 +94,12 @@ void InitializePropertyDictionary()
         // Table order: a later row replaces an earlier one with the same id.
         for (std::size_t i = 0; i < kPropertyTableSize; ++i)
             g_properties[kPropertyTable[i].id] = &kPropertyTable[i];
+        std::int32_t highest = -1;
+        for (const auto& [id, descriptor] : g_properties)
+            if (id >= 0 && id < kIndexedIds) highest = id;
+        g_byId.assign(static_cast<std::size_t>(highest + 1), nullptr);
+        for (const auto& [id, descriptor] : g_properties)
+            if (id >= 0 && id <= highest) g_byId[static_cast<std::size_t>(id)] = descriptor;
         for (std::size_t i = 0; i < kFirmwareFeatureTableSize; ++i)
             g_features[kFirmwareFeatureTable[i].id] = &kFirmwareFeatureTable[i];
         g_loadCount = 1;
@@ -102,6 +113,7 @@ void TerminatePropertyDictionary()
     if (g_loadCount <= 0) return;
     if (--g_loadCount == 0) {
         g_properties.clear();
+        g_byId.clear();
         g_features.clear();
     }
 }
@@ -110,6 +122,11 @@ HRESULT FindPropertyDescriptor(std::int32_t id, const PROPERTYDESCRIPTOR** out)
 {
     if (!out) return E_INVALIDARG;
     if (g_loadCount <= 0) return kNotLoaded;
+    if (id >= 0 && id < kIndexedIds) {
+        if (static_cast<std::size_t>(id) >= g_byId.size() || !g_byId[static_cast<std::size_t>(id)]) return S_FALSE;
+        *out = g_byId[static_cast<std::size_t>(id)];
+        return S_OK;
+    }
     auto it = g_properties.find(id);
     if (it == g_properties.end()) return S_FALSE;
     *out = it->second;

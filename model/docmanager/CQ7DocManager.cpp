@@ -416,11 +416,22 @@ void CQ7DocManager::TellTargets(std::list<CNotificationTarget*>& list, std::int3
     notification.secondRange = secondRange;
     notification.text = text;
     // Walk a copy: a target that (against the rules) removes itself while
-    // being told must not break the walk.
-    const std::list<CNotificationTarget*> targets = list;
-    for (CNotificationTarget* target : targets) {
+    // being told must not break the walk. The copy of a short list stays on
+    // the stack: progress comes often during long work.
+    constexpr std::size_t kOnStack = 8;
+    CNotificationTarget* local[kOnStack];
+    std::vector<CNotificationTarget*> many;
+    CNotificationTarget** targets = local;
+    const std::size_t count = list.size();
+    if (count > kOnStack) {
+        many.assign(list.begin(), list.end());
+        targets = many.data();
+    } else {
+        std::copy(list.begin(), list.end(), local);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         try {
-            target->Notify(&notification);
+            targets[i]->Notify(&notification);
         } catch (...) {
             // A failing target does not keep the others from being told.
         }

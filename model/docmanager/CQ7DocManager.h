@@ -15,6 +15,7 @@
 #include "model/resources/CQ7ResourceFile.h"
 #include "model/resources/CQXFont.h"
 #include "model/hosts/PasteControl.h"
+#include "platform/dynload/CPasswordDigest.h"
 #include "model/resources/CQ7DrawDefinitions.h"
 #include "model/resources/CQ7PanelTypeDatabase.h"
 
@@ -69,7 +70,10 @@ const std::vector<std::int32_t>& GetAppParameterFlags();
 // or opened: three numbers and three texts. For a protected project the
 // numbers are the protection level (0 none, 1 locked against writing, 2
 // locked against all access), the access-granted and the read-only switch,
-// the texts the file name, the job name and the password.
+// the texts the file name, the job name and the password. The document
+// manager keeps no password: when it records a protected project it keeps
+// the password's salted digest and cleanses the text (text3 of a fetched
+// record is empty).
 struct CQ7ProjectFileInfo {
     std::int32_t number1 = 0;
     std::int32_t number2 = 0;
@@ -77,6 +81,7 @@ struct CQ7ProjectFileInfo {
     std::string text1;
     std::string text2;
     std::string text3;
+    CPasswordDigest passwordDigest;
 };
 
 // The text of a power-assign result code (0..11) as a BSTR; E_INVALIDARG with
@@ -572,6 +577,8 @@ public:
     // ---- Project-file header records ----
     // Kept under the lower-cased path from the listing or opening of a
     // project until the project is opened.
+    // A record of a protected project (level 1 or 2) keeps the digest of its
+    // password; the password's text is never kept.
     HRESULT StoreProjectFileInfo(const std::string& path, const CQ7ProjectFileInfo& record);
     HRESULT FetchProjectFileInfo(const std::string& path, CQ7ProjectFileInfo* out, VARIANT_BOOL remove);
     HRESULT UpdateProjectFileInfo(const std::string& path, std::int32_t second, std::int32_t third);

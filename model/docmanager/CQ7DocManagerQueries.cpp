@@ -29,6 +29,7 @@
 #include <list>
 #include <memory>
 #include <vector>
+#include <openssl/crypto.h>
 
 namespace {
 
@@ -655,7 +656,13 @@ HRESULT CQ7DocManager::StoreProjectFileInfo(const std::string& path, const CQ7Pr
 {
     if (!PathExists(path)) return E_INVALIDARG;
     try {
-        m_projectFileInfo.insert_or_assign(TextCompare::ToLower(path), record);
+        CQ7ProjectFileInfo kept = record;
+        if (record.number1 == 1 || record.number1 == 2)
+            CPasswordDigest::Make(kept.text3, &kept.passwordDigest);
+        else if (!kept.text3.empty())
+            OPENSSL_cleanse(kept.text3.data(), kept.text3.size());
+        kept.text3.clear();
+        m_projectFileInfo.insert_or_assign(TextCompare::ToLower(path), kept);
     } catch (...) {
         return E_OUTOFMEMORY;
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,7 +64,9 @@ using Item = std::unique_ptr<CQ7DataModelItem>;
 // A new item; the value is coerced to the type the dictionary gives the id.
 Item MakeItem(std::int32_t id, VARIANT value)
 {
-    return std::make_unique<CQ7DataModelItem>(id, &value);
+    auto item = std::make_unique<CQ7DataModelItem>(id);
+    item->TakeValue(std::move(value));
+    return item;
 }
 
 // Hands the child to the parent and returns it (still valid: the parent owns it).
@@ -370,11 +373,9 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
 
 bool CQ7Panel::HasMapContent() const
 {
-    // The sections WriteMapData writes, each only when its source has entries.
-    for (const CodeSection* kind : {&kChannel, &kAddress, &kLevel, &kString, &kCommand}) {
-        std::vector<CQXCodeMap> codes;
-        if ((m_codeMaps.*kind->copy)(&codes) == S_OK && !codes.empty()) return true;
-    }
+    // The sections WriteMapData writes, each only when its source has entries
+    // (the five code maps are asked for their sizes, not copied).
+    if (m_codeMaps.HasCodeMaps()) return true;
     std::vector<CQ7Image> images;
     if (GetImageList(&images, VARIANT_TRUE) == S_OK && !images.empty()) return true;
     std::vector<CQ7Sound> sounds;

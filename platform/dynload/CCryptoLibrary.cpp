@@ -154,6 +154,38 @@ int EVP_DigestFinal_ex(EVP_MD_CTX* context, unsigned char* digest, unsigned int*
     return f ? f->EVP_DigestFinal_ex(context, digest, size) : 0;
 }
 
+const EVP_MD* EVP_sha256(void)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->EVP_sha256() : nullptr;
+}
+
+int PKCS5_PBKDF2_HMAC(const char* pass, int passlen, const unsigned char* salt, int saltlen, int iter,
+                      const EVP_MD* digest, int keylen, unsigned char* out)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->PKCS5_PBKDF2_HMAC(pass, passlen, salt, saltlen, iter, digest, keylen, out) : 0;
+}
+
+int CRYPTO_memcmp(const void* a, const void* b, size_t len)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    if (f != nullptr) return f->CRYPTO_memcmp(a, b, len);
+    // Without the library: the same comparison, in time that depends on
+    // the length only.
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    unsigned char diff = 0;
+    for (size_t i = 0; i < len; ++i) diff |= static_cast<unsigned char>(x[i] ^ y[i]);
+    return diff;
+}
+
+int RAND_bytes(unsigned char* buf, int num)
+{
+    const SCryptoFunctions* f = CCryptoLibrary::Functions();
+    return f ? f->RAND_bytes(buf, num) : 0;
+}
+
 // Clearing a secret needs no library: the same clear that cannot be
 // optimised away.
 void OPENSSL_cleanse(void* ptr, size_t len)

@@ -228,12 +228,17 @@ void CWorkFolder::TakeOwnership(const std::string& folder)
 {
     // Without the lock (a file system without locks) the folder is used all
     // the same; only its removal after a crash is lost.
+    // The file is locked under another name and then renamed: a folder's
+    // owner file is never seen unlocked while its process runs, so that a
+    // removal of abandoned folders running at the same time (in another
+    // copy, or on a worker of this one) leaves a folder just made alone.
     const std::string owner = folder + "/" + kOwnerFile;
-    const int fd = ::open(owner.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string making = owner + ".new";
+    const int fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(making.c_str(), owner.c_str()) != 0) {
         ::close(fd);
-        ::unlink(owner.c_str());
+        ::unlink(making.c_str());
         return;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";

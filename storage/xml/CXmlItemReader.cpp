@@ -21,6 +21,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -507,7 +508,7 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
         VARIANT v = VARIANT::Bstr(std::move(value));
         if (attributeRow->valueNames) XmlEnumNameToValue(attributeRow, &v);
         auto item = std::make_unique<CQ7DataModelItem>(id);
-        item->SetValue(&v);
+        item->TakeValue(std::move(v));
         frame.target->AddChild(item.release());
     }
 }
@@ -589,7 +590,7 @@ void CXmlItemReader::CParse::ApplyValue(Frame& frame)
         }
         if (frame.dynamic) value = VARIANT::Bstr(std::string(1, kDynamicImageMark) + value.bstrVal());
     }
-    frame.own->SetValue(&value);
+    frame.own->TakeValue(std::move(value));
 }
 
 CXmlItemReader::CXmlItemReader(int maxDepth) : m_maxDepth(maxDepth), m_rows(kCachedRows)

@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -145,6 +146,14 @@ bool ValueText(CQ7DataModelItem* item, const XMLDICTIONARYENTRY* row, std::strin
             AppendFlagItem(item, kPropDynamic);
         }
         if (id == kPropStateText) CarriageReturnsToLineFeeds(bytes);
+        return true;
+    }
+    if (value.vt() == VT_I4 || value.vt() == VT_I2) {
+        // The decimal form the value layer gives, without a converted copy.
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits,
+                                       value.vt() == VT_I4 ? value.lVal() : std::int32_t{value.iVal()});
+        bytes.assign(digits, end.ptr);
         return true;
     }
     VARIANT converted;

@@ -8,6 +8,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/SystemFontCatalogue.h"
 #include "platform/settings/CSettingsStore.h"
+#include "platform/workdir/CWorkFolder.h"
 #include "support/MemoryClipboard.h"
 #include "support/ScopedTempFolder.h"
 #include "transfer/CIdleTransferManager.h"
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,35 @@ TEST_F(ApplicationTest, StartupSettingsCanBeSavedAfterTheFirstPaint)
     for (int i = 0; i < 200 && !savedFirstRun(); ++i) QTest::qWait(10);
     EXPECT_TRUE(savedFirstRun());
     app.ExitInstance();
+}
+
+TEST_F(ApplicationTest, StartUpRemovesTheWorkingFoldersOfEndedCopies)
+{
+    // The working folders live in $TMPDIR: one left by a copy that ended
+    // (its owner file unlocked) and one of a copy that runs (locked).
+    ScopedTempFolder parent;
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string savedTemp = oldTemp != nullptr ? oldTemp : "";
+    ::setenv("TMPDIR", parent.Path().c_str(), 1);
+    const std::string left = parent.File("ravlin5-Gone01");
+    ASSERT_EQ(::mkdir(left.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(left.c_str(), 0700), 0);
+    ASSERT_TRUE(WriteTextFile(left + "/" + CWorkFolder::kOwnerFile, "12345\n"));
+    ASSERT_TRUE(WriteTextFile(left + "/clip.bin", "x"));
+    CWorkFolder running(parent.Path());
+    ASSERT_EQ(running.Create(), S_OK);
+    {
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(RavlinTestSupport::FileExists(left));
+    EXPECT_TRUE(RavlinTestSupport::FileExists(running.Path() + CWorkFolder::kOwnerFile));
+    if (oldTemp != nullptr)
+        ::setenv("TMPDIR", savedTemp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(ApplicationTest, FirstRunIsReadOnce)

@@ -12,11 +12,11 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/dialogs/CVQListCtrlEx.h"
 #include "ui/shell/CMissingResourceDlg.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ protected:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<CMissingResourceDlg*>(modal)) {
             listed.clear();
-            for (int i = 0; i < dialog->List()->count(); ++i) listed.push_back(dialog->List()->item(i)->text().toStdString());
+            for (int i = 0; i < dialog->List()->topLevelItemCount(); ++i) listed.push_back(dialog->List()->Text(i));
             accept ? dialog->accept() : dialog->reject();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text().toStdString());
@@ -100,10 +100,12 @@ protected:
         ASSERT_EQ(dm->CreateImportCommand({file}, kind, VARIANT_FALSE, &import, panel), S_OK);
         ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
     }
-    // A saved project whose button state shows logo.png and plays beep.wav,
-    // both then taken out of its file.
-    std::string BrokenProject()
+    // A saved project whose button state shows logo.png (unless without
+    // the image) and plays beep.wav, both then taken out of its file.
+    std::string BrokenProject(bool withImage = true)
     {
+        const std::vector<std::string> missing =
+            withImage ? std::vector<std::string>{"logo.png", "beep.wav"} : std::vector<std::string>{"beep.wav"};
         const std::vector<CNewProjectChoice> choices = app->GetNewProjectChoices();
         EXPECT_FALSE(choices.empty());
         CViewController::PanelDescription description;
@@ -117,19 +119,20 @@ protected:
         page = vc->GetIndicated(0).PageID();
         EXPECT_TRUE(ImageFileFixtures::WritePng(folder.File("logo.png"), 4, 4, 3, std::vector<std::uint8_t>(48, 200)));
         WriteWave(folder.File("beep.wav"));
-        Import(folder.File("logo.png"), CT_Image);
+        if (withImage) Import(folder.File("logo.png"), CT_Image);
         Import(folder.File("beep.wav"), CT_Sound);
         button = Run(CA_Create, CT_Button, VARIANT(), VARIANT(), page);
-        Run(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmap), VARIANT::Bstr("logo.png"), page, button, 1);
+        if (withImage)
+            Run(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmap), VARIANT::Bstr("logo.png"), page, button, 1);
         Run(CA_SetValue, CT_State, VARIANT::I4(kPropStateSound), VARIANT::Bstr("beep.wav"), page, button, 1);
-        EXPECT_EQ(Bitmaps(), 1);
+        EXPECT_EQ(Bitmaps(), withImage ? 1 : 0);
         EXPECT_EQ(Sound(), "beep.wav");
         std::string path = folder.File("lobby.zu5");
         EXPECT_TRUE(app->GetMainFrame()->SaveToPath(&path, panel));
         Run(CA_Close, CT_Panel, VARIANT(), VARIANT());
         std::vector<std::string> dropped;
-        const AppTest::MemberTexts members = AppTest::ReadMembers(path, {"logo.png", "beep.wav"}, &dropped);
-        EXPECT_EQ(dropped.size(), 2u) << "the saved project holds both files";
+        const AppTest::MemberTexts members = AppTest::ReadMembers(path, missing, &dropped);
+        EXPECT_EQ(dropped.size(), missing.size()) << "the saved project holds the files";
         AppTest::WriteMembers(path, members);
         return path;
     }
@@ -192,6 +195,31 @@ TEST_F(MissingResourcesTest, CancelGivesTheOpeningUp)
     EXPECT_TRUE(app->OpenProjectFromShell(path));
     EXPECT_EQ(listed, (std::vector<std::string>{"logo.png", "beep.wav"}));
     EXPECT_EQ(OpenedPanel(), 0);
+}
+
+TEST_F(MissingResourcesTest, AProjectMissingOnlyASoundListsItAndRemovesItsReference)
+{
+    Start();
+    const std::string path = BrokenProject(false);
+    EXPECT_TRUE(app->OpenProjectFromShell(path));
+    EXPECT_EQ(listed, (std::vector<std::string>{"beep.wav"}));
+    panel = OpenedPanel();
+    ASSERT_GT(panel, 0);
+    EXPECT_EQ(Sound(), "");
+    std::vector<std::string> names;
+    EXPECT_EQ(dm->GetMissingSounds(panel, &names), S_FALSE);
+}
+
+TEST_F(MissingResourcesTest, WithoutAPanelTheOneColumnListStaysEmptyAndNoFlagIsSet)
+{
+    Start();
+    CMissingResourceDlg dialog(dm, 0, app->GetMainFrame());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Missing or Corrupted Resources"));
+    EXPECT_EQ(dialog.List()->topLevelItemCount(), 0) << "no panel, no rows";
+    EXPECT_FALSE(dialog.ImagesListed());
+    EXPECT_FALSE(dialog.SoundsListed());
+    EXPECT_EQ(dialog.List()->headerItem()->text(0), QStringLiteral("Resource"));
+    EXPECT_EQ(dialog.List()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef RVL_PROGRAM
@@ -102,7 +104,12 @@ TEST_F(TerminationTest, TheNextCopyRemovesTheFolderOfAKilledOne)
 
     QProcess next;
     Start(next);
-    const std::vector<std::string> now = WorkFolders();
+    // The next copy removes it on a worker while it starts.
+    std::vector<std::string> now = WorkFolders();
+    for (int i = 0; i < 500 && now.size() > 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        now = WorkFolders();
+    }
     ASSERT_EQ(now.size(), 1u);
     EXPECT_NE(now.front(), left.front());
     Signal(next, SIGTERM);

@@ -419,7 +419,9 @@ TEST_F(ProjectRoundTripTest, ProbeRecordsTheProtection)
         EXPECT_EQ(0, info.number3);
         EXPECT_EQ("p" + std::to_string(c.level) + ".ZU5", info.text1);
         EXPECT_EQ("Job " + std::to_string(c.level), info.text2);
-        EXPECT_EQ("open sesame", info.text3);
+        // Only a protected project's password is kept, and only as its digest.
+        EXPECT_EQ("", info.text3);
+        EXPECT_EQ(c.level != 0, info.passwordDigest.Matches("open sesame"));
         EXPECT_EQ(0, manager->GetPanelCount());
         EXPECT_EQ(3, NextFreeKey());
     }

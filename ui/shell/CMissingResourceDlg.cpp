@@ -1,11 +1,10 @@
 #include "ui/shell/CMissingResourceDlg.h"
 
 #include "model/docmanager/CQ7DocManager.h"
-#include "platform/TextCodec.h"
+#include "ui/common/dialogs/CVQListCtrlEx.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 #include <string>
@@ -20,9 +19,9 @@ CMissingResourceDlg::CMissingResourceDlg(const CQ7DocManager* docManager, std::i
     auto* prompt = new QLabel(QString::fromLatin1(kPrompt), this);
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
-    m_list = new QListWidget(this);
+    m_list = new CVQListCtrlEx(this);
     m_list->setObjectName(QStringLiteral("Resource"));
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->SetColumns({QStringLiteral("Resource")});
     layout->addWidget(m_list);
     auto* removal = new QLabel(QString::fromLatin1(kRemovalPrompt), this);
     removal->setWordWrap(true);
@@ -42,7 +41,7 @@ void CMissingResourceDlg::FillList(const CQ7DocManager* docManager, std::int32_t
         bool any = false;
         for (const std::string& name : names) {
             if (name.empty()) continue;
-            m_list->addItem(QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
+            m_list->AppendRow({name});
             any = true;
         }
         return any;

@@ -1,7 +1,7 @@
 // The dialog shown while a project opens whose file lacks images or sounds
 // that its pages use: it lists the panel's missing images, then its missing
 // sounds, and asks whether their references may be removed (OK) or the
-// opening given up (Cancel). Afterwards two switches tell which of the two
+// opening given up (Cancel). The names are rows of a one-column report list. Afterwards two switches tell which of the two
 // lists had entries, so that only their clean-ups run.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class CQ7DocManager;
-class QListWidget;
+class CVQListCtrlEx;
 
 class CMissingResourceDlg : public QDialog {
     Q_OBJECT
@@ -26,12 +26,12 @@ public:
 
     bool ImagesListed() const { return m_imagesListed; }
     bool SoundsListed() const { return m_soundsListed; }
-    QListWidget* List() const { return m_list; }
+    CVQListCtrlEx* List() const { return m_list; }
 
 private:
     void FillList(const CQ7DocManager* docManager, std::int32_t panelId);
 
-    QListWidget* m_list = nullptr;
+    CVQListCtrlEx* m_list = nullptr;
     bool m_imagesListed = false;
     bool m_soundsListed = false;
 };

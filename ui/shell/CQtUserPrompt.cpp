@@ -3,14 +3,13 @@
 #include "platform/TextCodec.h"
 #include "ui/shell/CMissingResourceDlg.h"
 #include "ui/shell/CNewProjectForm.h"
+#include "ui/common/dialogs/CProtectedPanelDialog.h"
+#include "ui/common/dialogs/CQ8StatusDlg.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QPushButton>
 
 namespace {
 
@@ -69,22 +68,10 @@ int CQtUserPrompt::ShowMessage(const std::string& text, unsigned style, const st
 int CQtUserPrompt::AskProtectedProject(const CProtectedProjectQuestion& question,
                                        const CProtectionPasswordVerifier& verifier)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Protected Project"),
-                    QStringLiteral("The project \"%1\" (%2) is protected.")
-                        .arg(ToQt(question.jobName), ToQt(question.fileName)),
-                    QMessageBox::NoButton, m_parent);
-    QPushButton* full = box.addButton(QStringLiteral("Enter Password..."), QMessageBox::AcceptRole);
-    QPushButton* readOnly = nullptr;
-    if (question.protectionLevel == 1) readOnly = box.addButton(QStringLiteral("Open Read-Only"), QMessageBox::ActionRole);
-    box.addButton(QMessageBox::Cancel);
-    box.exec();
-    if (readOnly != nullptr && box.clickedButton() == readOnly) return kOpenReadOnly;
-    if (box.clickedButton() != full) return kCancel;
-    bool ok = false;
-    const QString typed = QInputDialog::getText(m_parent, QStringLiteral("Password"), QStringLiteral("Password:"),
-                                                QLineEdit::Password, QString(), &ok);
-    if (!ok) return kCancel;
-    return verifier.Verify(TextCodec::Utf8ToCp1252(typed.toStdString())) ? kOpenFull : kCancel;
+    Ravlin5::CProtectedPanelDialog dialog(question, verifier, m_parent);
+    const int answer = dialog.exec();
+    if (answer == Ravlin5::CProtectedPanelDialog::kReadOnly && question.protectionLevel == 1) return kOpenReadOnly;
+    return answer == IDOK && verifier.WasAccepted() ? kOpenFull : kCancel;
 }
 
 CMissingResourcesAnswer CQtUserPrompt::AskMissingResources(std::int32_t panelId)
@@ -106,12 +93,15 @@ bool CQtUserPrompt::AskNewProject(const std::vector<CNewProjectChoice>& choices,
 
 void CQtUserPrompt::BeginProgress(const std::string& caption)
 {
-    m_progress = std::make_unique<QProgressDialog>(ToQt(caption), QString(), 0, 0, m_parent);
-    m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setMinimumDuration(500);
+    (void)caption;  // the notifications bring the status text
+    m_progress.reset();
+    m_progress = std::make_unique<CQ8StatusDlg>(m_docManager, m_parent);
+    m_progress->ShowCentred();
 }
 
 void CQtUserPrompt::EndProgress() { m_progress.reset(); }
+
+CNotificationTarget* CQtUserPrompt::ProgressTarget() { return m_progress.get(); }
 
 bool CQtUserPrompt::AskFolder(const std::string& caption, const std::string& start, std::string* folder)
 {

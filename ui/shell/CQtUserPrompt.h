@@ -1,5 +1,5 @@
 // The Qt message box behind the model's user prompt and the dialogs of the
-// view controller's opening flow. Texts arrive in Windows-1252 and are
+// view controller's opening flow (the shared dialogs of ui/common/dialogs). Texts arrive in Windows-1252 and are
 // shown as Unicode. The parent is the main window when there is one.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string>
 
 class CQ7DocManager;
-class QProgressDialog;
+class CQ8StatusDlg;
 class QWidget;
 
 class CQtUserPrompt : public CUserPrompt, public IUiPrompt {
@@ -19,7 +19,7 @@ public:
 
     void SetParent(QWidget* parent) { m_parent = parent; }
     // The document manager whose panels the missing-resources dialog lists.
-    void SetDocManager(const CQ7DocManager* docManager) { m_docManager = docManager; }
+    void SetDocManager(CQ7DocManager* docManager) { m_docManager = docManager; }
 
     int ShowMessageBox(const std::string& text, unsigned style) override;
     int ShowMessage(const std::string& text, unsigned style, const std::string& caption) override;
@@ -32,11 +32,15 @@ public:
     bool AskFolder(const std::string& caption, const std::string& start, std::string* folder) override;
     bool AskPopupPages(const std::vector<std::pair<std::int32_t, std::string>>& pages,
                        std::vector<std::int32_t>* chosen) override;
+    // The "Status" window, registered with the document manager, while one
+    // long call runs; its status text comes with the notifications.
     void BeginProgress(const std::string& caption) override;
     void EndProgress() override;
+    CNotificationTarget* ProgressTarget() override;
+    CQ8StatusDlg* StatusWindow() const { return m_progress.get(); }
 
 private:
     QWidget* m_parent = nullptr;
-    const CQ7DocManager* m_docManager = nullptr;
-    std::unique_ptr<QProgressDialog> m_progress;
+    CQ7DocManager* m_docManager = nullptr;
+    std::unique_ptr<CQ8StatusDlg> m_progress;
 };

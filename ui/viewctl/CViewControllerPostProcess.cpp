@@ -12,6 +12,7 @@
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "ui/viewctl/IPageViews.h"
+#include "model/core/CNotificationTarget.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/IViewHost.h"
 #include "ui/viewctl/IViewPreferences.h"
@@ -21,6 +22,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+
+#include <openssl/crypto.h>
 
 namespace {
 
@@ -181,6 +184,8 @@ HRESULT CViewController::RunDirect(std::int32_t action, std::int32_t propertyId,
     if (withProgress && m_services.prompt) {
         m_services.prompt->BeginProgress("");
         progress = m_services.prompt->ProgressTarget();
+        // A status window that registered itself is told already.
+        if (progress && progress->IsRegistered()) progress = nullptr;
         if (progress) m_documentManager->AddProgressTarget(progress);
     }
     HRESULT hr = E_FAIL;
@@ -251,9 +256,13 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
     const std::int32_t level = protection.number1;
     const bool accessGranted = protection.number2 != 0;
     bool openLocked = protection.number3 != 0;
-    // The password goes no further than the verifier.
-    CProtectionPasswordVerifier verifier(std::move(protection.text3));
-    protection.text3.clear();
+    // The password goes no further than the verifier, which keeps its
+    // digest: the record's, or one made from the panel's text (cleansed).
+    const auto verifierOf = [&protection]() {
+        return protection.text3.empty() && protection.passwordDigest.IsSet()
+                   ? std::make_unique<CProtectionPasswordVerifier>(protection.passwordDigest)
+                   : std::make_unique<CProtectionPasswordVerifier>(std::move(protection.text3));
+    };
 
     bool goOn = true;
     bool checkFormat = true;
@@ -273,12 +282,16 @@ HRESULT CViewController::PostProcessProjectOpen(CQ8Command* command, std::int32_
         question.protectionLevel = level;
         question.jobName = protection.text2;
         question.fileName = protection.text1;
+        const std::unique_ptr<CProtectionPasswordVerifier> verifier = verifierOf();
         // Nobody to ask: the project opens locked.
-        const int answer = m_services.prompt ? m_services.prompt->AskProtectedProject(question, verifier)
+        const int answer = m_services.prompt ? m_services.prompt->AskProtectedProject(question, *verifier)
                                              : IUiPrompt::kOpenReadOnly;
         if (answer == IUiPrompt::kOpenReadOnly) openLocked = true;
-        else if (answer != IUiPrompt::kOpenFull || !verifier.WasAccepted()) goOn = false;
+        else if (answer != IUiPrompt::kOpenFull || !verifier->WasAccepted()) goOn = false;
     }
+
+    if (!protection.text3.empty()) OPENSSL_cleanse(protection.text3.data(), protection.text3.size());
+    protection.text3.clear();
 
     if (goOn && openLocked) {
         RunDirect(CA_SetValue, kLockEditsId, VARIANT::Bool(true), panelId, false, nullptr);

@@ -1,29 +1,31 @@
 #include "ui/viewctl/IUiPrompt.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 
-CProtectionPasswordVerifier::~CProtectionPasswordVerifier()
+CProtectionPasswordVerifier::CProtectionPasswordVerifier(std::string password)
 {
-    // Leave no copy of the password in freed memory.
-    volatile char* p = m_password.data();
-    for (std::size_t i = 0; i < m_password.size(); ++i) p[i] = 0;
+    CPasswordDigest::Make(password, &m_digest);
 }
 
 bool CProtectionPasswordVerifier::Verify(const std::string& typed) const
 {
-    const bool equal = EqualInConstantTime(m_password, typed);
+    const bool equal = m_digest.Matches(typed);
     if (equal) m_accepted = true;
     return equal;
 }
 
 bool CProtectionPasswordVerifier::EqualInConstantTime(const std::string& a, const std::string& b)
 {
+    // Both texts padded to the longer length with zeros; the lengths
+    // themselves must agree too.
     const std::size_t n = std::max(a.size(), b.size());
-    unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
-        const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
-        diff |= static_cast<unsigned char>(x ^ y);
-    }
-    return diff == 0;
+    std::string x = a, y = b;
+    x.resize(n, '\0');
+    y.resize(n, '\0');
+    const bool equal = CRYPTO_memcmp(x.data(), y.data(), n) == 0 && a.size() == b.size();
+    OPENSSL_cleanse(x.data(), x.size());
+    OPENSSL_cleanse(y.data(), y.size());
+    return equal;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/core/CUserPrompt.h"
+#include "platform/dynload/CPasswordDigest.h"
 
 class CNotificationTarget;
 
@@ -14,14 +15,17 @@ class CNotificationTarget;
 #include <vector>
 
 // Checks a password typed into the protection prompt against the project's
-// password without handing the password out. The comparison takes the same
-// time wherever the texts differ.
+// password without holding the password: it keeps the password's salted
+// digest and compares the typed text's digest with it in constant time.
 class CProtectionPasswordVerifier {
 public:
-    explicit CProtectionPasswordVerifier(std::string password) : m_password(std::move(password)) {}
+    // From the password's text, which is cleansed.
+    explicit CProtectionPasswordVerifier(std::string password);
+    // From the digest the document manager kept.
+    explicit CProtectionPasswordVerifier(const CPasswordDigest& digest) : m_digest(digest) {}
     CProtectionPasswordVerifier(const CProtectionPasswordVerifier&) = delete;
     CProtectionPasswordVerifier& operator=(const CProtectionPasswordVerifier&) = delete;
-    ~CProtectionPasswordVerifier();
+    ~CProtectionPasswordVerifier() = default;
 
     bool Verify(const std::string& typed) const;
     // Whether some Verify call accepted a password: full access needs it,
@@ -31,7 +35,7 @@ public:
     static bool EqualInConstantTime(const std::string& a, const std::string& b);
 
 private:
-    std::string m_password;
+    CPasswordDigest m_digest;
     mutable bool m_accepted = false;
 };
 

@@ -879,7 +879,10 @@ TEST_F(GetPropertyTest, ProjectFileHeaderRecords)
     EXPECT_EQ(out.number2, 20);
     EXPECT_EQ(out.number3, 30);
     EXPECT_EQ(out.text1, "MVP-8400");
-    EXPECT_EQ(out.text3, "Job");
+    // The password is kept only as its salted digest.
+    EXPECT_EQ(out.text3, "");
+    EXPECT_TRUE(out.passwordDigest.Matches("Job"));
+    EXPECT_FALSE(out.passwordDigest.Matches("job"));
     record.text2 = "Other";
     ASSERT_EQ(m_dm->StoreProjectFileInfo(path, record), S_OK);  // replaces the earlier one
     ASSERT_EQ(m_dm->FetchProjectFileInfo(path, &out, VARIANT_TRUE), S_OK);
