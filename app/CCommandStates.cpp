@@ -345,6 +345,11 @@ void CMainFrame::UpdateCommandStates()
     if (stateList != nullptr)
         for (const auto& [id, action] : m_commands) {
             bool enabled = false;
-            if (stateList->QueryCommand(id, &enabled)) action->setEnabled(enabled);
+            if (!stateList->QueryCommand(id, &enabled)) continue;
+            action->setEnabled(enabled);
+            if (id >= CStateListCtrl::kCmdSizeFirst && id <= CStateListCtrl::kCmdSizeCustom) {
+                action->setCheckable(true);
+                action->setChecked(stateList->IsCommandChecked(id));
+            }
         }
 }

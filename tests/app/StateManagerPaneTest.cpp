@@ -425,6 +425,9 @@ TEST_F(StateManagerPaneTest, SizeModesFollowTheButtonPersistAndDamagedValuesKeep
     // 25 %: 30 x 300 gives the 40-pixel minimum width and 75 high.
     ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdSizeFirst + 1));
     EXPECT_EQ(list->GetRequestedSize(), QSize(40, 75));
+    frame->UpdateCommandStates();
+    for (std::uint32_t id = CStateListCtrl::kCmdSizeFirst; id <= CStateListCtrl::kCmdSizeCustom; ++id)
+        if (QAction* action = frame->Command(id)) EXPECT_EQ(action->isChecked(), id == CStateListCtrl::kCmdSizeFirst + 1) << id;
     CSettingValue saved;
     std::uint32_t value = 0;
     ASSERT_EQ(store.QueryValue(SettingsHive::CurrentUser, key, "HorizThumbSize", &saved), S_OK);

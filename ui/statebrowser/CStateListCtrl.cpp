@@ -821,6 +821,12 @@ bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
     return true;
 }
 
+bool CStateListCtrl::IsCommandChecked(std::uint32_t id) const
+{
+    return id >= kCmdSizeFirst && id <= kCmdSizeCustom &&
+           static_cast<std::int32_t>(id - kCmdSizeFirst) == m_sizes[CurrentSizePair()].mode;
+}
+
 std::int32_t CStateListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
 {
     bool enabled = false;

@@ -118,6 +118,8 @@ public:
     // The state commands while the list has the command focus: whether the
     // list answers the command, and then whether it is enabled.
     bool QueryCommand(std::uint32_t id, bool* enabled) const;
+    // The size mode items: true for the item of the current mode.
+    bool IsCommandChecked(std::uint32_t id) const;
     std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
     std::int32_t OnCommand(std::uint32_t commandId) override;
     // The selected state numbers, ascending.
