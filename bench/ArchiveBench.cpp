@@ -1,8 +1,10 @@
 // Archive container throughput against plain files: 2,000 members of 100 KB
 // are written into a new archive and read back, and the same bytes are
 // written and read as 2,000 plain files in the same folder. Reports MB/s of
-// each side and the archive/plain ratios (goals: write >= 50 %, read >= 70 %)
-// from interleaved rounds.
+// each side and the archive/plain ratios (goals: write >= 50 %, read >= 95 %)
+// from interleaved rounds. Writes are timed on the wall clock (the disk
+// takes part); reads, which the page cache serves, on the thread's CPU time
+// (user and system), so that a loaded machine does not decide the figure.
 #include "BenchRounds.h"
 #include "storage/CFSFile.h"
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +49,13 @@ double Seconds(std::chrono::steady_clock::time_point from)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+double ThreadSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The four sides on one folder and one set of contents. Each write makes its
 // files anew; each read reads what the last write of its kind left.
 struct Sides {
@@ -77,7 +87,7 @@ struct Sides {
     }
     double ArchiveRead()
     {
-        const auto t = std::chrono::steady_clock::now();
+        const double t = ThreadSeconds();
         CFSFile archive;
         if (!archive.Open(archivePath, CFile::modeRead | CFile::shareDenyWrite)) std::abort();
         std::vector<const FSFileEntry*> entries;
@@ -90,7 +100,7 @@ struct Sides {
             archive.ReadData(name, bytes, length);
             checksum += length + (length ? bytes[length / 2] : 0);
         }
-        return Seconds(t);
+        return ThreadSeconds() - t;
     }
     // Plain files: the same bytes, one file a member, in the same folder.
     double PlainWrite()
@@ -107,7 +117,7 @@ struct Sides {
     }
     double PlainRead()
     {
-        const auto t = std::chrono::steady_clock::now();
+        const double t = ThreadSeconds();
         for (int i = 0; i < kMembers; ++i) {
             CFile file;
             file.Open(PlainPath(i), CFile::modeRead);
@@ -116,7 +126,7 @@ struct Sides {
             file.Read(bytes.get(), length);
             checksum += length + (length ? bytes[length / 2] : 0);
         }
-        return Seconds(t);
+        return ThreadSeconds() - t;
     }
 
     std::string folder;
@@ -162,11 +172,12 @@ int main(int argc, char** argv)
     const std::size_t pr = rounds.AddSide("plain read", [&] { return sides.PlainRead(); });
     rounds.Run(7);
     benchmark::DoNotOptimize(sides.checksum);
-    std::printf("\n%d members of %zu KB, MB/s from the median time of %zu interleaved rounds:\n", kMembers,
+    std::printf("\n%d members of %zu KB, MB/s from the median time of %zu interleaved rounds (reads on CPU time):\n",
+                kMembers,
                 kMemberSize / 1024, rounds.Rounds());
     for (std::size_t side : {aw, ar, pw, pr})
         std::printf("  %-14s %8.1f MB/s\n", rounds.Name(side).c_str(), Megabytes() / rounds.Of(side).median);
-    rounds.PrintShare(aw, pw, "(goal >= 50 %)");
-    rounds.PrintShare(ar, pr, "(goal >= 70 %)");
+    rounds.PrintShareAtLeast(aw, pw, 50.0);
+    rounds.PrintShareAtLeast(ar, pr, 95.0);
     return 0;
 }

@@ -163,6 +163,28 @@ public:
         return took;
     }
 
+    // The open as it is: the panel, and every page member checked (not
+    // built; pages are read when first needed); seconds.
+    double CheckedOpen()
+    {
+        const auto start = Clock::now();
+        CQ7Panel* panel = Open(m_openFile);
+        const double took = Seconds(start);
+        Close(panel);
+        return took;
+    }
+
+    // The panel alone (its map and fonts), no page looked at; seconds.
+    double PanelOnlyOpen()
+    {
+        const auto start = Clock::now();
+        CQ7Panel* panel = nullptr;
+        m_storage->ReadPanel(VARIANT::Bstr(m_openFile), &panel, VARIANT_TRUE);
+        const double took = Seconds(start);
+        Close(panel);
+        return took;
+    }
+
     // Parses the same members through the transport alone; seconds.
     double TransportOpen()
     {
@@ -394,12 +416,21 @@ void PrintLibxmlFigures(BenchEnvironment& environment)
     CBenchRounds rounds;
     auto ms = [](double s) { return s * 1000.0; };
     const std::size_t open = rounds.AddSide("open: panel and every page", [&] { return ms(large.ModelOpen()); });
+    const std::size_t checked =
+        rounds.AddSide("open: panel, every page member checked", [&] { return ms(large.CheckedOpen()); });
+    const std::size_t panelOnly =
+        rounds.AddSide("open: panel alone, no page looked at", [&] { return ms(large.PanelOnlyOpen()); });
     const std::size_t read = rounds.AddSide("libxml2 read of the members", [&] { return ms(LibxmlReadAll(texts)); });
     const std::size_t save = rounds.AddSide("save in place", [&] { return ms(large.ModelSave()); });
     const std::size_t dump = rounds.AddSide("libxml2 dump of the members", [&] { return ms(LibxmlDumpAll(documents)); });
     rounds.Run(5);
-    for (std::size_t side : {open, read, save, dump}) rounds.PrintSide(side, "ms");
+    for (std::size_t side : {open, checked, panelOnly, read, save, dump}) rounds.PrintSide(side, "ms");
     rounds.PrintRatioAtMost(open, read, 1.3);
+    // What naming every damaged member at open costs: checking each member
+    // against building every page, both over the open of the panel alone.
+    rounds.PrintRatio(checked, panelOnly);
+    rounds.PrintRatio(open, panelOnly);
+    rounds.PrintRatio(open, checked);
     rounds.PrintRatioAtMost(save, dump, 1.3);
     for (xmlDocPtr d : documents) xmlFreeDoc(d);
 }

@@ -1,6 +1,6 @@
-// The XML parse under fuzzing: the bytes are parsed as a member; a tree that
-// comes out is formatted and parsed again until it survives a format and
-// parse unchanged. Shared by the libFuzzer target and the
+// The XML parse under fuzzing: the bytes are parsed as a member, and in
+// outline, which must agree; a tree that comes out is formatted and parsed
+// again until it survives a format and parse unchanged. Shared by the libFuzzer target and the
 // test that drives it without libFuzzer.
 #pragma once
 
@@ -28,11 +28,24 @@ inline CXmlTransport& Transport()
 }
 
 // The bytes parsed as a member; null when the transport refuses them.
-inline std::unique_ptr<CQ7DataModelItem> Parse(const std::uint8_t* data, std::size_t size)
+inline std::unique_ptr<CQ7DataModelItem> Parse(const std::uint8_t* data, std::size_t size, HRESULT* result = nullptr)
 {
     std::unique_ptr<CQ7DataModelItem> tree;
-    if (Transport().ParseBytes(reinterpret_cast<const char*>(data), size, &tree, nullptr) != S_OK) return nullptr;
+    const HRESULT hr = Transport().ParseBytes(reinterpret_cast<const char*>(data), size, &tree, nullptr);
+    if (result) *result = hr;
+    if (hr != S_OK) return nullptr;
     return tree;
+}
+
+// The outline of the bytes (items of the first two levels) is refused or
+// taken as the whole text is, with the same document element.
+inline bool OutlineAgrees(const std::uint8_t* data, std::size_t size, HRESULT whole, const CQ7DataModelItem* tree)
+{
+    std::unique_ptr<CQ7DataModelItem> outline;
+    const HRESULT hr = Transport().ParseOutline(reinterpret_cast<const char*>(data), size, 2, &outline);
+    if (hr != whole) return false;
+    if (outline && tree && outline->PropertyId() != tree->PropertyId()) return false;
+    return true;
 }
 
 inline bool SameTree(const CQ7DataModelItem& a, const CQ7DataModelItem& b)
@@ -66,7 +79,9 @@ constexpr int kMaxCycles = 12;
 inline int RunInput(const std::uint8_t* data, std::size_t size)
 {
     CXmlTransport& transport = Transport();
-    std::unique_ptr<CQ7DataModelItem> tree = Parse(data, size);
+    HRESULT whole = S_OK;
+    std::unique_ptr<CQ7DataModelItem> tree = Parse(data, size, &whole);
+    if (!OutlineAgrees(data, size, whole, tree.get())) return -1;
     if (!tree) return 0;
     {
         VARIANT text;

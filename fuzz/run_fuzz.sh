@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for FUZZ_SECONDS (default 60), at
 # most FUZZ_JOBS (default 6) at once, each from its seed corpus, and prints
-# per target its seeds, the coverage its seeds reach, the runs, the final
-# coverage and any crash file. The targets are those the build lists in
-# fuzz/fuzz_targets.txt (every rvl_fuzz_target of fuzz/CMakeLists.txt).
+# per target its seeds, the coverage of an empty input and the coverage its
+# seeds reach (a target whose seeds reach little more is flagged: they do
+# not pass its first parse), the runs, the final coverage and any crash
+# file. The targets are those the build lists in fuzz/fuzz_targets.txt
+# (every rvl_fuzz_target of fuzz/CMakeLists.txt).
 #   fuzz/run_fuzz.sh <fuzz build folder> [target...]
 set -uo pipefail
 
@@ -49,6 +51,11 @@ fuzz_one() {
   local dir=$run/$target
   rm -rf "$dir/crashes"
   mkdir -p "$dir/corpus" "$dir/crashes"
+  # The coverage of one empty input: the seeds must reach well past it, or
+  # they do not pass the target's first parse.
+  mkdir -p "$dir/empty"
+  : >"$dir/empty/input"
+  ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/fuzz_$target" -runs=0 "$dir/empty" >"$dir/empty.log" 2>&1
   # The working corpus first (new inputs go there), the seeds beside it.
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
@@ -64,7 +71,7 @@ echo "fuzzing ${targets[*]} for ${seconds} s each, ${jobs} at once"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one {}'
 
 status=0
-printf '\n%-20s %6s %9s %12s %8s %8s  %s\n' target seeds seed-cov runs cov ft findings
+printf '\n%-20s %6s %9s %9s %12s %8s %8s  %s\n' target seeds empty-cov seed-cov runs cov ft findings
 for target in "${targets[@]}"; do
   dir=$run/$target
   seedCount=$(find "$seeds/$target" -type f 2>/dev/null | wc -l)
@@ -72,6 +79,7 @@ for target in "${targets[@]}"; do
   # they pass the target's first parse.
   inited=$(grep -E '^#[0-9]+[[:space:]]+INITED' "$dir/log" | head -1)
   seedCov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$inited")
+  emptyCov=$(grep -E '^#[0-9]+[[:space:]]+INITED' "$dir/empty.log" | head -1 | sed -n 's/.*cov: \([0-9]*\).*/\1/p')
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$' | tail -1)
   line=$(grep -E '^#[0-9]+' "$dir/log" | grep 'cov:' | tail -1)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$line")
@@ -82,12 +90,15 @@ for target in "${targets[@]}"; do
   if [ "$seedCount" -eq 0 ]; then
     status=1
     findings="no seeds"
+  elif [ -n "$seedCov" ] && [ -n "$emptyCov" ] && [ "$seedCov" -le $((emptyCov * 3 / 2)) ]; then
+    status=1
+    findings="seeds reach little more than an empty input"
   fi
   if [ -n "$crashes" ] || [ "$(cat "$dir/exit" 2>/dev/null)" != 0 ]; then
     status=1
     findings=${crashes:-exit $(cat "$dir/exit" 2>/dev/null), see $dir/log}
   fi
-  printf '%-20s %6s %9s %12s %8s %8s  %s\n' "$target" "$seedCount" "${seedCov:-?}" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
+  printf '%-20s %6s %9s %9s %12s %8s %8s  %s\n' "$target" "$seedCount" "${emptyCov:-?}" "${seedCov:-?}" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$findings"
 done
 echo "logs and corpora in $run"
 exit $status

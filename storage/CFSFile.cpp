@@ -1155,20 +1155,16 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
 {
     // Every block but the last is full, so a chain that agrees with the size
     // has exactly blockCount blocks: a cycle or a detour runs past the count.
-    // Runs of consecutive blocks are read with one call that scatters each
-    // block's payload straight into place and its header aside (a block
-    // that would end past the member's size goes aside whole); a run cut
-    // short by the chain goes on where the chain goes, and what was read
-    // past the cut is written over by the blocks that belong there.
+    // dest holds blockCount whole blocks. Runs of consecutive blocks are read
+    // with one call straight into dest where their payloads go, and each
+    // payload is moved down over the headers once its header is checked
+    // (the header of the next block lies past where the payload lands); a
+    // run cut short by the chain goes on where the chain goes, read over
+    // what the cut left.
     const std::uint64_t total = TotalBlocks();
     std::uint64_t copied = 0;
     std::uint32_t steps = 0;
     std::uint32_t n = entry.firstBlock;
-    EnsureReadCache(static_cast<std::uint32_t>(kRunBlocks));
-    m_readCount = 0;  // the window is used for headers and tails here
-    std::uint8_t* const heads = m_readCache.get();
-    std::uint8_t* const tails = m_readCache.get() + kRunBlocks * kFSBlockHeaderSize;
-    std::vector<std::uint8_t*> places(kRunBlocks);
     while (n != 0) {
         if (steps >= entry.blockCount || n >= total || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0)
             CFileException::ThrowInvalidFile(m_path);
@@ -1177,21 +1173,18 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
         // A directory block inside a run is harmless: should the chain lead
         // into it, its length word (0) fails the chain rules.
         while (k < limit && (n + k) % kFSBlocksPerBitmap != 0) ++k;
-        for (std::size_t i = 0; i < k; ++i) {
-            const std::uint64_t end = copied + (i + 1) * static_cast<std::uint64_t>(kFSPayloadSize);
-            places[i] = end <= entry.size ? dest + copied + i * kFSPayloadSize : tails + i * kFSPayloadSize;
-        }
-        if (!ReadBlocksScattered(BlockOffset(n), k, heads, places.data())) CFileException::ThrowInvalidFile(m_path);
+        std::uint8_t* const run = dest + copied;
+        const std::size_t want = k * kFSBlockSize;
+        if (ReadAt(BlockOffset(n), run, want) != want) CFileException::ThrowInvalidFile(m_path);
         std::uint32_t next = 0;
         for (std::size_t i = 0; i < k; ++i) {
-            const std::uint8_t* head = heads + i * kFSBlockHeaderSize;
+            const std::uint8_t* head = run + i * kFSBlockSize;
             const std::uint16_t length = GetU16(head + 12);
             next = GetU32(head + 8);
             if (GetU32(head) != n + i || length > kFSPayloadSize || (next != 0 && length != kFSPayloadSize) ||
                 copied + length > entry.size)
                 CFileException::ThrowInvalidFile(m_path);
-            std::uint8_t* const at = dest + copied;
-            if (places[i] != at) std::memmove(at, places[i], length);
+            std::memmove(dest + copied, head + kFSBlockHeaderSize, length);
             copied += length;
             ++steps;
             if (next != n + i + 1 || i + 1 == k) break;
@@ -1199,18 +1192,6 @@ void CFSFile::ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest)
         n = next;
     }
     if (copied != entry.size) CFileException::ThrowInvalidFile(m_path);
-}
-
-bool CFSFile::ReadBlocksScattered(std::uint64_t offset, std::size_t count, std::uint8_t* heads,
-                                  std::uint8_t* const* payloads)
-{
-    std::vector<iovec> pieces(2 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        pieces[2 * i] = {heads + i * kFSBlockHeaderSize, kFSBlockHeaderSize};
-        pieces[2 * i + 1] = {payloads[i], kFSPayloadSize};
-    }
-    const std::size_t want = count * kFSBlockSize;
-    return ReadVectorAt(offset, pieces.data(), static_cast<int>(pieces.size())) == want;
 }
 
 bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8_t[]>& bytes, std::uint32_t& length)
@@ -1227,7 +1208,9 @@ bool CFSFile::ReadData(const std::string& memberName, std::unique_ptr<std::uint8
     std::unique_ptr<std::uint8_t[]> buffer;
     try {
         CFileFaults::CheckAllocation();
-        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(entry.size);
+        // Room for the whole blocks, which are read in place.
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(entry.blockCount) *
+                                                                kFSBlockSize);
     } catch (const std::bad_alloc&) {
         CFileException::ThrowOutOfMemory(m_path);
     }

@@ -144,10 +144,6 @@ private:
     // Reads a member's chain into dest (entry.size bytes), a run of
     // consecutive blocks with one system call.
     void ReadChainInto(const FSFileEntry& entry, std::uint8_t* dest);
-    // Reads count consecutive blocks from offset: the headers one after the
-    // other into heads, each payload to its place; false for a short read.
-    bool ReadBlocksScattered(std::uint64_t offset, std::size_t count, std::uint8_t* heads,
-                             std::uint8_t* const* payloads);
     void EnsureReadCache(std::uint32_t blocks);
     void WriteRaw(std::uint32_t first, const std::uint8_t* bytes, std::uint32_t count);
     std::vector<std::uint32_t> AllocateBlocks(std::uint32_t count);

@@ -144,6 +144,21 @@ std::string CPageMemberStore::DescribeFailure(CQ7Panel* panel, const std::string
     }
 }
 
+std::string CPageMemberStore::CheckMember(CQ7Panel* panel, const std::string& memberFile, bool popup)
+{
+    if (!panel) return std::string();
+    if (!IsPlainName(memberFile)) return "its name is not a plain file name";
+    try {
+        // The panel element and the page element under it are all a page
+        // member needs to show what it holds.
+        std::unique_ptr<CQ7DataModelItem> outline;
+        const HRESULT hr = m_controller.OpenAndOutline(panel->ArchiveHandle(), memberFile, 2, &outline);
+        if (hr == S_OK && outline) return HoldsPage(*outline) ? std::string() : "it holds another kind of document, not a page";
+    } catch (const std::exception&) {
+    }
+    return DescribeFailure(panel, memberFile, popup);
+}
+
 HRESULT CPageMemberStore::ReadPageMember(CQ7Panel* panel, const std::string& pageName,
                                          const std::string& memberFile, std::unique_ptr<CQ7Page>* page)
 {

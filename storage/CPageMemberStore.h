@@ -33,6 +33,10 @@ public:
     // Why the page (popup page) member cannot be read, in words for the
     // user: the first step of reading it that fails.
     std::string DescribeFailure(CQ7Panel* panel, const std::string& memberFile, bool popup);
+    // Whether the member could be read as a page, without building one: its
+    // bytes are followed, unpacked and parsed whole, and the document must
+    // hold a page. Empty when it can; else why not, as DescribeFailure says.
+    std::string CheckMember(CQ7Panel* panel, const std::string& memberFile, bool popup);
     // Writes the page in mode 2 into the member the target (a BSTR) names;
     // flag set adds the page's external buttons. E_INVALIDARG for another
     // target type or a null panel or page, E_ACCESSDENIED for a name that

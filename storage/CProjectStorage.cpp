@@ -11,6 +11,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7Resolutions.h"
+#include "platform/file/FilePaths.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportController.h"
 #include "storage/CTransportDocument.h"
@@ -257,6 +258,7 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
             // opens without its maps, and the user is told.
             TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
             panel->NoteMissingMember(ValueText(mapFile));
+            panel->NoteUnreadMapMember(ValueText(mapFile), MapMemberFailure(key, ValueText(mapFile)));
             resourcesMissing = true;
         } else {
             hr = panel->ReadMapData(map.get(), 0, 100, 20, 100, fullRead ? VARIANT_FALSE : VARIANT_TRUE);
@@ -411,9 +413,49 @@ HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
 HRESULT CProjectStorage::CloseArchive(CQ7Panel* panel)
 {
     if (!panel) return E_INVALIDARG;
-    if (panel->ArchiveHandle() != -1) m_controller.UnregisterDocument(panel->ArchiveHandle());
+    const std::int32_t key = panel->ArchiveHandle();
+    if (key != -1) {
+        // A panel that lets go of the file it was read from without being
+        // its project (opened as a new project) keeps what it could not read.
+        if (panel->GetHasFile() == VARIANT_FALSE) KeepDamagedMembers(panel, key);
+        m_controller.UnregisterDocument(key);
+    }
     panel->SetArchiveHandle(-1);
     return S_OK;
+}
+
+std::string CProjectStorage::MapMemberFailure(std::int32_t key, const std::string& member)
+{
+    if (!IsPlainName(member)) return "its name is not a plain file name";
+    if (m_controller.MemberExists(key, member, 0, nullptr) != S_OK) return "it is missing from the project file";
+    const std::string damage = m_controller.MemberDamage(key, member);
+    if (!damage.empty()) return damage;
+    VARIANT text;
+    if (m_controller.ReadMemberText(key, member, &text) != S_OK)
+        return "its bytes cannot be unpacked (damaged compression or cipher)";
+    return "it is not well-formed XML";
+}
+
+std::string CProjectStorage::KeptMembersFolder(CQ7Panel* panel)
+{
+    std::string folder = panel->EditFolder();
+    if (folder.empty()) return folder;
+    if (folder.back() != '/') folder += '/';
+    return folder + ".damaged/";
+}
+
+void CProjectStorage::KeepDamagedMembers(CQ7Panel* panel, std::int32_t key)
+{
+    const std::string folder = KeptMembersFolder(panel);
+    if (folder.empty()) return;
+    for (const CMemberDamage& damage : panel->GetDamagedMembers()) {
+        // Page and popup-page members only; the map's references are read.
+        if (damage.object.empty() || !IsPlainName(damage.member)) continue;
+        if (m_controller.MemberExists(key, damage.member, 0, nullptr) != S_OK) continue;
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+        if (m_controller.ExtractToFolder(key, damage.member, folder.substr(0, folder.size() - 1), nullptr) != S_OK)
+            TraceStorage("ERROR: A damaged member could not be kept for the new project\n", __LINE__);
+    }
 }
 
 HRESULT CProjectStorage::SuspendArchive(CQ7Panel* panel)
@@ -448,6 +490,11 @@ HRESULT CProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::string&
 std::string CProjectStorage::PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)
 {
     return m_pageMembers.DescribeFailure(panel, memberFile, popup);
+}
+
+std::string CProjectStorage::CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup)
+{
+    return m_pageMembers.CheckMember(panel, memberFile, popup);
 }
 
 HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)

@@ -68,6 +68,7 @@ public:
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
     std::string PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
+    std::string CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag) override;
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag) override;
@@ -106,6 +107,12 @@ private:
     HRESULT WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree);
     HRESULT SavePages(SaveState& state);
     HRESULT KeepPageMember(SaveState& state, const CPageToSave& item);
+    // Where a panel keeps the damaged page members of the file it let go of
+    // (ends in "/"; empty without working folders), and the keeping.
+    static std::string KeptMembersFolder(CQ7Panel* panel);
+    // Why the map member of the open archive gave no tree.
+    std::string MapMemberFailure(std::int32_t key, const std::string& member);
+    void KeepDamagedMembers(CQ7Panel* panel, std::int32_t key);
     void SetSupportFileProperties(CQ7Panel* panel);
     void RestorePanel(SaveState& state);
 

@@ -309,7 +309,12 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     // The panel member names the map member exactly when there is one, and
     // is written once, first, with that known.
     bool hasMap = panel->HasMapContent();
-    panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : ""));
+    // A map member that could not be read is kept as it stands, and named,
+    // while the panel has no map of its own to write in its place.
+    const std::string& unread = panel->UnreadMapMember();
+    const bool keepUnread = !hasMap && !transfer && !unread.empty() && IsPlainName(unread) &&
+                            m_controller.MemberExists(state.key, unread, 0, nullptr) == S_OK;
+    panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : keepUnread ? unread : ""));
     HRESULT hr = S_OK;
     {
         CQ7DataModelItem info;
@@ -437,13 +442,27 @@ HRESULT CProjectStorage::KeepPageMember(SaveState& state, const CPageToSave& ite
     // found damaged): its member is kept as it stands, under the entry's
     // file when a file name taken twice was renamed on reading.
     const bool moved = !TextCompare::EqualsNoCase(item.storedMember, item.member);
+    // A damaged member kept when the panel let go of the file it was read
+    // from (a project opened as a new one) goes into the file being written.
+    const std::string kept =
+        item.damage.empty() || !IsPlainName(item.storedMember) ? std::string()
+                                                               : KeptMembersFolder(state.panel) + item.storedMember;
+    const bool haveKept = !kept.empty() && ::access(kept.c_str(), R_OK) == 0;
     if (state.kind == SaveKind::transfer) {
+        if (haveKept && IsPlainName(item.member) && ::access((state.target + item.member).c_str(), F_OK) != 0)
+            return m_controller.CopyPlainFile(kept, state.target + item.member, nullptr);
         if (!moved || !IsPlainName(item.storedMember) || !IsPlainName(item.member)) return S_OK;
         if (m_controller.CopyPlainFile(state.target + item.storedMember, state.target + item.member, nullptr) == S_OK)
             state.panel->NotePageSaved(item.popup, item.name);
         return S_OK;
     }
     if (m_controller.MemberExists(state.key, item.storedMember, 0, nullptr) != S_OK) {
+        if (haveKept) {
+            const HRESULT imported = m_controller.ImportFile(kept, state.key, item.storedMember, nullptr);
+            if (imported != S_OK) return FAILED(imported) ? imported : E_FAIL;
+            if (!moved) return S_OK;
+            return m_controller.CopyMember(state.key, item.storedMember, item.member) == S_OK ? S_OK : E_FAIL;
+        }
         // Nothing to keep: only a member that was missing already may be.
         if (!item.damage.empty()) return S_OK;
         TraceStorage("ERROR: The member of a page not in memory is not in the project\n", __LINE__);

@@ -194,6 +194,24 @@ HRESULT CTransportController::DoOpenAndParse(std::int32_t key, const std::string
     return haveText ? format->ParseText(text, tree, options) : format->ParseFile(memberName, tree, options);
 }
 
+HRESULT CTransportController::OpenAndOutline(std::int32_t key, const std::string& memberName, int keepDepth,
+                                             std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!tree) return E_INVALIDARG;
+    tree->reset();
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive()) return E_INVALIDARG;
+    VARIANT text;
+    const HRESULT hr = ReadMemberText(key, memberName, &text);
+    if (hr != S_OK) return hr;
+    CFormatTransport* format = GetFormatTransport(document->m_formatKind);
+    if (auto* xml = dynamic_cast<CXmlTransport*>(format)) {
+        const std::string& bytes = text.bstrVal();
+        return xml->ParseOutline(bytes.data(), bytes.size(), keepDepth, tree);
+    }
+    return format ? format->ParseText(text, tree, nullptr) : E_INVALIDARG;
+}
+
 HRESULT CTransportController::ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,
                                         CTransportOptions* options)
 {

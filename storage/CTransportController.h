@@ -81,6 +81,11 @@ public:
     // 0 when present and accessible (access 1 read, 2 write, else existence),
     // 1 otherwise.
     HRESULT MemberExists(std::int32_t key, const std::string& memberName, int access, CTransportOptions* options);
+    // The member of the document's archive parsed with items only down to
+    // keepDepth (the document element is 1): what kind of document it holds,
+    // with the text checked whole. The result as DoOpenAndParse gives it.
+    HRESULT OpenAndOutline(std::int32_t key, const std::string& memberName, int keepDepth,
+                           std::unique_ptr<CQ7DataModelItem>* tree);
     // Why the member's bytes in the document's archive cannot be followed;
     // empty when they can or the document has no archive.
     std::string MemberDamage(std::int32_t key, const std::string& memberName);

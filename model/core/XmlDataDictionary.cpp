@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <map>
+#include <string>
+#include <utility>
 #include <mutex>
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 // Built by the first initialisation and only read afterwards.
 std::map<std::uint32_t, const XMLDICTIONARYENTRY*> m_mapFromXml;
 std::map<std::uint32_t, const XMLDICTIONARYENTRY*> m_mapToXml;
+// Element name (either form) under the property id of the enclosing item.
+std::map<std::pair<std::uint32_t, std::string>, const XMLDICTIONARYENTRY*> m_mapUnderId;
 std::int32_t g_referenceCount = 0;
 std::mutex g_lifecycleMutex;
 
@@ -66,6 +70,10 @@ void BuildMaps()
         if (row->shortName && row->parentShortName)
             InsertFromXml(XmlNameKey(row->shortName, row->parentShortName), row);
         InsertToXml(XmlIdKey(row->parentId, row->id), row);
+        if (row->parentId != 0) {
+            m_mapUnderId.emplace(std::make_pair(row->parentId, std::string(row->name)), row);
+            if (row->shortName) m_mapUnderId.emplace(std::make_pair(row->parentId, std::string(row->shortName)), row);
+        }
     }
 }
 
@@ -97,6 +105,7 @@ void CXmlDataDictionaryTerminate()
     if (--g_referenceCount == 0) {
         m_mapFromXml.clear();
         m_mapToXml.clear();
+        m_mapUnderId.clear();
     }
 }
 
@@ -127,6 +136,15 @@ HRESULT FindXmlEntryByName(const char* parentName, const char* name, const XMLDI
 {
     if (!out) return E_INVALIDARG;
     return FindXmlEntryByNameKeys(XmlNameKey(name, parentName), XmlNameKey(name, nullptr), out);
+}
+
+HRESULT FindXmlEntryUnderParentId(std::uint32_t parentId, const char* name, const XMLDICTIONARYENTRY** out)
+{
+    if (!out || !name) return E_INVALIDARG;
+    const auto it = m_mapUnderId.find(std::make_pair(parentId, std::string(name)));
+    if (it == m_mapUnderId.end()) return S_FALSE;
+    *out = it->second;
+    return S_OK;
 }
 
 HRESULT FindXmlEntryByID(std::uint32_t parentId, std::uint32_t id, const XMLDICTIONARYENTRY** out)

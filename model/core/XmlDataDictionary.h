@@ -58,6 +58,11 @@ HRESULT FindXmlEntryByName(const char* parentName, const char* name, const XMLDI
 // The same by precomputed name keys (the key of the pair and of the name
 // alone), for readers that hash names without copying them.
 HRESULT FindXmlEntryByNameKeys(std::uint32_t pairKey, std::uint32_t nameKey, const XMLDICTIONARYENTRY** out);
+// 0 and the row of an element name (long or short) whose enclosing property
+// id is the given one, whatever the enclosing element is called; 1 when
+// none. For readers of texts that leave out or rename an enclosing element
+// the dictionary names (a "me" entry written straight inside "bm").
+HRESULT FindXmlEntryUnderParentId(std::uint32_t parentId, const char* name, const XMLDICTIONARYENTRY** out);
 // 0 and the row; 1 when none. Falls back to the row of the id under parent 0.
 HRESULT FindXmlEntryByID(std::uint32_t parentId, std::uint32_t id, const XMLDICTIONARYENTRY** out);
 

@@ -371,9 +371,10 @@ HRESULT CQ7PanelActions::ReadOpened(PanelActionCall& call, const std::string& pa
     } else {
         opened->SetHasFile(VARIANT_TRUE);
         opened->SetDefaultUniqueID();
-        // Every page is read now, so that the open can name each page or
-        // popup-page member it cannot read (GetDamagedMembers) at once.
-        opened->DemandLoadPages();
+        // Every page and popup-page member is checked now, so that the open
+        // can name each it cannot read (GetDamagedMembers) at once; the
+        // pages are read when first needed.
+        opened->CheckPageMembers();
     }
     return call.manager.EvaluateOpenedFormat(step, opened, result);
 }
@@ -466,6 +467,9 @@ HRESULT CQ7PanelActions::ReadSystemPages(PanelActionCall& call, const VARIANT& p
     opened->SetSavedFileRevision(VARIANT::Bstr(opened->FileRevisionText()));
     step->SetPanel(opened);
     opened->SetHasFile(VARIANT_TRUE);
+    // As every open: each page member is checked now, so that a member that
+    // cannot be read is named (GetDamagedMembers) at once.
+    opened->CheckPageMembers();
     return result;
 }
 

@@ -57,6 +57,17 @@ public:
         (void)popup;
         return std::string();
     }
+    // Whether the page (popup page) member of the panel's project could be
+    // read, checked without building the page: empty when it can, else why
+    // not, as PageMemberFailure says. Storages that cannot tell keep this
+    // default.
+    virtual std::string CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup)
+    {
+        (void)panel;
+        (void)memberFile;
+        (void)popup;
+        return std::string();
+    }
     // Writes the page (popup page) into the member of the panel's project or
     // the file that the target (a BSTR) names; 0 or a failure code. Storages
     // that cannot write single members keep these defaults.

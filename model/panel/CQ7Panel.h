@@ -843,10 +843,15 @@ public:
     // A page (popup page) saved into its entry's file lies there from now on.
     void NotePageSaved(bool popup, const std::string& name);
     // Every page and popup-page member that could not be read, with why, in
-    // list order.
+    // list order, then every reference of the map member the open could not
+    // use.
     std::vector<CMemberDamage> GetDamagedMembers() const;
     // Notes on the entry why its member could not be read; the result, a failure.
     HRESULT NoteUnreadMember(IProjectStorage& storage, CPageFileList& entry, bool popup, HRESULT result);
+    // Checks the member of every page and popup page not in memory, without
+    // building them (they are read when first needed), and notes why each
+    // that cannot be read cannot; the open names them all at once.
+    void CheckPageMembers();
     // Notes why the member of the listed page could not be read; the page
     // stays listed, and the save keeps its member as it stands.
     void NotePageMemberDamage(bool popup, const std::string& name, const std::string& reason, HRESULT result);
@@ -1848,9 +1853,23 @@ public:
     // Lists a member the project names but cannot give (a map member that is
     // missing or damaged) with the missing files, so that the user is told.
     void NoteMissingMember(const std::string& name) { m_missing.AddImage(name); }
+    // The map member the project names could not be read, and why: it is
+    // named among the damaged members, and a save that has no map of its
+    // own to write keeps it as it stands.
+    void NoteUnreadMapMember(const std::string& name, const std::string& reason)
+    {
+        m_unreadMapMember = name;
+        m_unusableReferences.push_back({name, std::string(), false, reason});
+    }
+    const std::string& UnreadMapMember() const { return m_unreadMapMember; }
 
 private:
     class CMapReader;
     CQ7PanelMissingResources m_missing;
+    // The map member's damage, named among the damaged members: the member
+    // itself when it could not be read, or each image and sound reference of
+    // it that the read could not use, with why.
+    std::vector<CMemberDamage> m_unusableReferences;
+    std::string m_unreadMapMember;
     // ---- end of map member block ----
 };

@@ -5,7 +5,9 @@
 // lacking a value never takes the one of the entry before it. The names of
 // images and sounds come from the project file: only plain names are used,
 // and an extracted file must lie inside the resource folder once links are
-// resolved.
+// resolved. A reference the read cannot use (a name that is no plain file
+// name, a page the project lacks, an unknown kind) is noted with why, so
+// that the open names it among the damaged members.
 #include "model/panel/CQ7Panel.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -47,6 +49,7 @@ constexpr std::int32_t kActionIndex = 0x828;
 constexpr std::int32_t kActionIndexes = 0x829;
 
 constexpr std::int32_t kFirstPopupHolder = 501;
+constexpr std::int32_t kFirstExternalHolder = 1002;
 constexpr std::int32_t kNoEvent = CQXCodeMap::kNoEvent;
 constexpr std::int32_t kLastReferenceType = 2;
 constexpr std::size_t kMaxResourceName = 259;
@@ -84,6 +87,15 @@ const std::string& AsText(const VARIANT& v)
 bool IsResourceName(const std::string& name)
 {
     return name.size() <= kMaxResourceName && IsPlainName(name) && name.find_first_of("*?") == std::string::npos;
+}
+
+// A name from the file as it may be shown: control characters become "?".
+std::string Printable(const std::string& name)
+{
+    std::string out = name.substr(0, 80);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return name.size() > 80 ? out + "..." : out;
 }
 
 std::string Joined(const std::string& folder, const std::string& name)
@@ -412,13 +424,50 @@ private:
     }
 
     // A name that is no plain file name is refused, with a trace that does
-    // not repeat it (it may hold control characters).
-    static bool CheckName(const std::string& name, const char* kind)
+    // not repeat it (it may hold control characters), and noted.
+    bool CheckName(const EntryFields& f, const char* kind)
     {
-        if (IsResourceName(name)) return true;
+        if (IsResourceName(f.file)) return true;
         TraceAt(__LINE__);
         TraceMessage("ERROR: A %s name of the map is not a plain file name; refused\n", kind);
+        Unusable(kind, f, "its name is not a plain file name");
         return false;
+    }
+
+    // Notes a reference of the map that the read could not use.
+    void Unusable(const char* kind, const EntryFields& f, const std::string& why)
+    {
+        std::string text = std::string("the ") + kind + " reference to \"" + Printable(f.file) + "\"";
+        if (!f.pageName.empty() || !f.buttonName.empty())
+            text += " (page \"" + Printable(f.pageName) + "\", button \"" + Printable(f.buttonName) + "\")";
+        text += " is not used: " + why;
+        VARIANT mapFile;
+        m_panel.GetMapFile(&mapFile);
+        m_panel.m_unusableReferences.push_back(
+            {mapFile.vt() == VT_BSTR ? mapFile.bstrVal() : std::string(), std::string(), false, std::move(text)});
+    }
+
+    // Whether an entry names a user (a page, button or state) rather than
+    // only the file.
+    static bool NamesUser(const EntryFields& f) { return f.pageId > 0 || f.buttonId > 0 || f.state > 0; }
+
+    // Checks the user an image or sound entry names; false (noted) when the
+    // reference cannot be made.
+    bool UsableUser(const char* kind, const EntryFields& f)
+    {
+        if (f.pageId < 1) {
+            Unusable(kind, f, "it names no page");
+            return false;
+        }
+        if (!PageFound(f)) {
+            // The users among the external buttons take their references
+            // when the external buttons are read.
+            if (f.pageId < kFirstExternalHolder)
+                Unusable(kind, f, "the project has no page \"" + Printable(f.pageName) + "\" with id " +
+                                      std::to_string(f.pageId));
+            return false;
+        }
+        return true;
     }
 
     HRESULT ApplyImage(const EntryFields& f)
@@ -431,11 +480,14 @@ private:
             recordName = CQ7ColImageMap::kDynamicImageMark + f.file;
             if (!f.file.empty() && !images->FindImage(recordName)) images->AddDynamicImageRecord(f.file, VARIANT_FALSE);
         } else {
-            if (!CheckName(f.file, "image")) return S_OK;
+            if (!CheckName(f, "image")) return S_OK;
             if (m_panel.IsImageInProject(f.file) == VARIANT_FALSE && BoundToArchive()) {
                 std::string path;
                 const HRESULT hr = Extract(f.file, &path);
-                if (hr == E_ACCESSDENIED) return S_OK;
+                if (hr == E_ACCESSDENIED) {
+                    Unusable("image", f, "its file would lie outside the project's resource folder");
+                    return S_OK;
+                }
                 if (hr == S_OK) {
                     CImageFileInfo info;
                     if (FAILED(CImagingLibrary::GetFileInfo(path, info))) info.Clear();
@@ -451,25 +503,34 @@ private:
                 }
             }
         }
-        if (m_skip || !PageFoundOrNone(f)) return S_OK;
+        // An entry without a user only lists the file.
+        if (m_skip || !NamesUser(f)) return S_OK;
+        if (!UsableUser("image", f)) return S_OK;
         // A reference kind names a state's bitmap (0), its mask (1) or a
         // button's touch map (2).
-        if (f.referenceType < 0 || f.referenceType > kLastReferenceType) return S_OK;
+        if (f.referenceType < 0 || f.referenceType > kLastReferenceType) {
+            Unusable("image", f, "its reference kind " + std::to_string(f.referenceType) + " is unknown");
+            return S_OK;
+        }
         if (f.state > 0 || (f.buttonId > 0 && f.referenceType == CQXImageMapEntry::kTouchMap))
             images->AddImageReference(recordName, f.referenceType, f.pageId, f.buttonId, f.state, f.pageName,
                                       f.buttonName, f.count);
+        else
+            Unusable("image", f, "it names no state");
         return S_OK;
     }
 
     HRESULT ApplySound(const EntryFields& f)
     {
         CQ7ColSoundMap* sounds = m_panel.SoundCollection();
-        if (!sounds || !CheckName(f.file, "sound")) return S_OK;
-        const bool found = PageFoundOrNone(f);
+        if (!sounds || !CheckName(f, "sound")) return S_OK;
         if (m_panel.IsSoundInProject(f.file) == VARIANT_FALSE && BoundToArchive()) {
             std::string path;
             const HRESULT hr = Extract(f.file, &path);
-            if (hr == E_ACCESSDENIED) return S_OK;
+            if (hr == E_ACCESSDENIED) {
+                Unusable("sound", f, "its file would lie outside the project's resource folder");
+                return S_OK;
+            }
             if (hr == S_OK) {
                 struct stat st {};
                 const std::int64_t size = ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
@@ -482,13 +543,13 @@ private:
                 TraceMessage("ERROR: The sound file %s was referenced but not found in the file\n", f.file.c_str());
             }
         }
-        if (found && !m_skip && f.state > 0)
+        if (m_skip || !NamesUser(f) || !UsableUser("sound", f)) return S_OK;
+        if (f.state > 0)
             sounds->AddSoundReference(f.file, f.pageId, f.buttonId, f.state, f.pageName, f.buttonName);
+        else
+            Unusable("sound", f, "it names no state");
         return S_OK;
     }
-
-    // Users without a page (page id below 1) need no lookup.
-    bool PageFoundOrNone(const EntryFields& f) const { return f.pageId < 1 || PageFound(f); }
 
     static std::int32_t ClampSize(std::int64_t size)
     {

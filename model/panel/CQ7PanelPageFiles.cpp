@@ -87,6 +87,25 @@ void CQ7Panel::NotePageMemberDamage(bool popup, const std::string& name, const s
     if (hr == S_OK && entry) entry->SetDamage(reason.empty() ? std::string("it cannot be read") : reason, result);
 }
 
+void CQ7Panel::CheckPageMembers()
+{
+    IProjectStorage* storage = GetProjectStorage();
+    if (!storage) return;
+    for (const bool popup : {false, true}) {
+        for (const CPageFileList& entry : ListedEntries(*this, popup)) {
+            if (!entry.Damage().empty()) continue;
+            const VARIANT name = VARIANT::Bstr(entry.EntryName());
+            CQ7Page* page = nullptr;
+            CQ7PopupPage* popupPage = nullptr;
+            if (popup ? FindPopupPageByName(name, &popupPage) == S_OK && popupPage
+                      : FindPageByName(name, &page) == S_OK && page)
+                continue;
+            const std::string reason = storage->CheckPageMember(this, entry.MemberToRead(), popup);
+            if (!reason.empty()) NotePageMemberDamage(popup, entry.EntryName(), reason, MakeHResult(0xF0000800u));
+        }
+    }
+}
+
 std::vector<CMemberDamage> CQ7Panel::GetDamagedMembers() const
 {
     std::vector<CMemberDamage> out;
@@ -94,5 +113,6 @@ std::vector<CMemberDamage> CQ7Panel::GetDamagedMembers() const
         for (const CPageFileList& entry : ListedEntries(*this, popup))
             if (!entry.Damage().empty()) out.push_back({entry.MemberToRead(), entry.EntryName(), popup, entry.Damage()});
     }
+    out.insert(out.end(), m_unusableReferences.begin(), m_unusableReferences.end());
     return out;
 }

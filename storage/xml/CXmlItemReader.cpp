@@ -262,7 +262,12 @@ void InitializeLibrary()
 // One parse: the parser context, the stack of open elements and the tree.
 class CXmlItemReader::CParse {
 public:
-    CParse(CXmlItemReader& reader, int maxDepth) : m_reader(reader), m_maxDepth(maxDepth) {}
+    // keepDepth: the deepest element that gets items; deeper ones are
+    // parsed and passed over.
+    CParse(CXmlItemReader& reader, int maxDepth, int keepDepth = INT_MAX)
+        : m_reader(reader), m_maxDepth(maxDepth), m_keepDepth(keepDepth)
+    {
+    }
 
     // 0, 1 (does not parse), kDocumentRefused or E_OUTOFMEMORY.
     HRESULT Run(const char* bytes, std::size_t length, bool ignoreDeclaredEncoding);
@@ -313,11 +318,13 @@ private:
 
     CXmlItemReader& m_reader;
     int m_maxDepth;
+    int m_keepDepth;
     xmlParserCtxtPtr m_context = nullptr;
     HRESULT m_stopped = S_OK;
     std::vector<Frame> m_frames;
     std::size_t m_open = 0;  // frames in use
     int m_skipped = 0;       // open elements of a subtree that is not read
+    bool m_skipBelowKept = false;  // the subtree lies below the depth kept
     std::unique_ptr<CQ7DataModelItem> m_root;
     std::vector<const xmlChar**> m_attributes;  // scratch
     std::string m_text;      // scratch
@@ -450,6 +457,9 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
 {
     if (m_skipped > 0) {
         ++m_skipped;
+        // Elements passed over below the depth kept are nested no deeper
+        // than those read.
+        if (m_skipBelowKept && static_cast<int>(m_open) - 1 + m_skipped > m_maxDepth) Stop(kDocumentRefused);
         return;
     }
     {
@@ -461,11 +471,20 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
         Stop(kDocumentRefused);
         return;
     }
-
-    const XMLDICTIONARYENTRY* row = m_reader.Row(m_frames[m_open - 1].key, name);
-    const bool hasRow = row != nullptr;
+    if (static_cast<int>(m_open) > m_keepDepth) {
+        m_skipped = 1;
+        m_skipBelowKept = true;
+        return;
+    }
 
     CQ7DataModelItem* current = m_frames[m_open - 1].target;
+    const XMLDICTIONARYENTRY* row = m_reader.Row(m_frames[m_open - 1].key, name);
+    // An element the dictionary puts inside an enclosing element that the
+    // text left out or named otherwise (an image map's "me" written straight
+    // inside "bm") still belongs to the item it stands in.
+    if (!row && current) row = m_reader.RowUnderItem(current->PropertyId(), name);
+    const bool hasRow = row != nullptr;
+
     CQ7DataModelItem* own = nullptr;
     if (hasRow) {
         if (!m_root) {
@@ -479,6 +498,7 @@ void CXmlItemReader::CParse::StartElement(const xmlChar* name, const xmlChar** a
             // A second top-level item has no place in the tree: the element
             // and everything in it are passed over.
             m_skipped = 1;
+            m_skipBelowKept = false;
             return;
         }
     }
@@ -632,15 +652,40 @@ const XMLDICTIONARYENTRY* CXmlItemReader::Row(const unsigned char* parent, const
     return row;
 }
 
+const XMLDICTIONARYENTRY* CXmlItemReader::RowUnderItem(std::int32_t itemId, const unsigned char* name)
+{
+    const auto key = std::make_pair(itemId, name);
+    const auto found = m_rowsUnderItem.find(key);
+    if (found != m_rowsUnderItem.end()) return found->second;
+    AssignCp1252(reinterpret_cast<const char*>(name), std::strlen(reinterpret_cast<const char*>(name)), m_name);
+    const XMLDICTIONARYENTRY* row = nullptr;
+    if (FindXmlEntryUnderParentId(static_cast<std::uint32_t>(itemId), m_name.c_str(), &row) != S_OK) row = nullptr;
+    m_rowsUnderItem.emplace(key, row);
+    return row;
+}
+
 void CXmlItemReader::Trim()
 {
     if (m_names && xmlDictSize(m_names) <= kMaxKeptNames) return;
     if (m_names) xmlDictFree(m_names);
     m_names = xmlDictCreate();
     m_rows.assign(kCachedRows, CachedRow());
+    m_rowsUnderItem.clear();
 }
 
 HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    return ReadToDepth(bytes, length, INT_MAX, tree);
+}
+
+HRESULT CXmlItemReader::ReadOutline(const char* bytes, std::size_t length, int keepDepth,
+                                    std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    return ReadToDepth(bytes, length, keepDepth < 1 ? 1 : keepDepth, tree);
+}
+
+HRESULT CXmlItemReader::ReadToDepth(const char* bytes, std::size_t length, int keepDepth,
+                                    std::unique_ptr<CQ7DataModelItem>* tree)
 {
     if (!tree || (!bytes && length)) return E_INVALIDARG;
     tree->reset();
@@ -660,7 +705,7 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
             if (declared.empty() || wide || EqualsAsciiIgnoringCase(declared, "UTF-8") ||
                 EqualsAsciiIgnoringCase(declared, "UTF8"))
                 read -= IncompleteUtf8Tail(bytes, length);
-            CParse parse(*this, m_maxDepth);
+            CParse parse(*this, m_maxDepth, keepDepth);
             hr = read > 0 ? parse.Run(bytes, read, wide) : S_FALSE;
             Trim();
             if (hr == S_OK) {
@@ -676,7 +721,7 @@ HRESULT CXmlItemReader::Read(const char* bytes, std::size_t length, std::unique_
         if (hr != S_FALSE || XmlValueForms::IsValidUtf8(bytes, length)) return hr;
         const std::string utf8 = TextCodec::Cp1252ToUtf8(std::string(bytes, length));
         if (utf8.find('\0') != std::string::npos) return S_FALSE;
-        CParse again(*this, m_maxDepth);
+        CParse again(*this, m_maxDepth, keepDepth);
         hr = again.Run(utf8.data(), utf8.size(), true);
         Trim();
         if (hr == S_OK) *tree = again.TakeRoot();

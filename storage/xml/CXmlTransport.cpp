@@ -141,3 +141,13 @@ HRESULT CXmlTransport::ParseBytes(const char* bytes, std::size_t length, std::un
     if (length > kMaxXmlTextBytes || length == 0) return S_FALSE;
     return m_reader->Read(bytes, length, tree);
 }
+
+HRESULT CXmlTransport::ParseOutline(const char* bytes, std::size_t length, int keepDepth,
+                                    std::unique_ptr<CQ7DataModelItem>* tree)
+{
+    if (!tree || (!bytes && length)) return E_INVALIDARG;
+    tree->reset();
+    m_verbose = false;
+    if (length > kMaxXmlTextBytes || length == 0) return S_FALSE;
+    return m_reader->ReadOutline(bytes, length, keepDepth, tree);
+}

@@ -52,6 +52,10 @@ public:
     HRESULT ParseBytes(const char* bytes, std::size_t length, std::unique_ptr<CQ7DataModelItem>* tree,
                        CTransportOptions* options);
 
+    // The same, with items only down to keepDepth (the document element is
+    // 1); the text is refused as ParseBytes refuses it.
+    HRESULT ParseOutline(const char* bytes, std::size_t length, int keepDepth, std::unique_ptr<CQ7DataModelItem>* tree);
+
 private:
     void ApplyOptions(CTransportOptions* options);
     // Serialises the tree into UTF-8 document bytes.

@@ -192,8 +192,8 @@ TEST_F(ProjectDamageTest, DamagedPageMembersAreNamedAndKept)
         EXPECT_EQ(damaged[0].member, row.member);
         EXPECT_NE(damaged[0].reason.find(row.reason), std::string::npos) << damaged[0].reason;
         // The other pages are there; the user changes one of them.
-        CQ7Page* page1 = nullptr;
-        ASSERT_EQ(S_OK, panel->FindPageByName(VARIANT::Bstr("Page1"), &page1));
+        CQ7Page* page1 = ShownPage(panel, "Page1");
+        ASSERT_NE(nullptr, page1);
         CQ7Button* button = nullptr;
         ASSERT_EQ(S_OK, panel->FindButtonOnPage(page1, 1, &button));
         ASSERT_NE(nullptr, button);
@@ -216,6 +216,77 @@ TEST_F(ProjectDamageTest, DamagedPageMembersAreNamedAndKept)
         ASSERT_EQ(damaged.size(), 1u);
         EXPECT_EQ(damaged[0].member, row.member);
         EXPECT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
+    }
+}
+
+TEST_F(ProjectDamageTest, EveryOpenRoadNamesADamagedPageAndItsSaveKeepsIt)
+{
+    // The system pages of the panel type are a project in the support files.
+    std::string type = PanelInfo::kPanelTypeFile;
+    const std::string size = "<width>800</width><height>480</height>";
+    type.insert(type.find(size) + size.size(), "<setupPages>six.ZU5</setupPages>");
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/Setup.xml", type));
+    ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(support + "PPFs/Setup.xml")));
+    ASSERT_EQ(0, ::mkdir((support + "__system/pages").c_str(), 0700));
+
+    const std::string file = SixPageProject();
+    std::string bytes;
+    for (int i = 0; i < 999; ++i) bytes.push_back(static_cast<char>((i * 7919 + 13) % 251 + 1));
+    PutMember(file, "Page3.xml", bytes);
+    const std::vector<std::uint8_t> damaged = RawArchiveLayout::ReadAll(file);
+    const std::string page3 = RawMembers(file).at("Page3.xml");
+
+    struct Road {
+        const char* what;
+        std::int32_t action;
+        std::string source;  // where the damaged file lies for the road
+        bool saves;          // the system pages are locked
+    };
+    const std::vector<Road> roads = {
+        {"open", CA_Open, Path("open.ZU5"), true},
+        {"open without the code maps", CA_OpenPartial, Path("partial.ZU5"), true},
+        {"open as a new project", CA_OpenRenamed, Path("older.ZU4"), true},
+        {"open the system pages", CA_OpenSystemPages, support + "__system/pages/six.ZU5", false},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        RawArchiveLayout::WriteAll(road.source, damaged);
+        std::int32_t id = 0;
+        std::int32_t designer = 0;
+        if (road.action == CA_OpenSystemPages) {
+            CQ7Panel* owner = NewProject("Designer");
+            designer = owner->GetPanelID();
+            ASSERT_EQ(S_OK, PanelCommand(road.action, designer, "", &id));
+        } else {
+            ASSERT_EQ(S_OK, PanelCommand(road.action, 0, road.source, &id));
+        }
+        CQ7Panel* panel = Panel(id);
+        ASSERT_NE(nullptr, panel);
+        std::vector<CMemberDamage> named = panel->GetDamagedMembers();
+        ASSERT_EQ(1u, named.size());
+        EXPECT_EQ("Page3.xml", named[0].member);
+        EXPECT_EQ("Page3", named[0].object);
+
+        if (road.saves) {
+            // Saved into a file of its own: the damaged member comes along as
+            // it stood, and is named again when that file opens.
+            const std::string saved = Path(std::string("saved-") + std::to_string(road.action) + ".ZU5");
+            ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), saved));
+            const std::map<std::string, std::string> members = RawMembers(saved);
+            ASSERT_TRUE(members.count("Page3.xml"));
+            EXPECT_EQ(page3, members.at("Page3.xml"));
+            ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+            CQ7Panel* again = Open(saved);
+            ASSERT_NE(nullptr, again);
+            named = again->GetDamagedMembers();
+            ASSERT_EQ(1u, named.size());
+            EXPECT_EQ("Page3.xml", named[0].member);
+            EXPECT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
+        } else {
+            EXPECT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+        }
+        if (designer) EXPECT_EQ(S_OK, PanelCommand(CA_Close, designer));
+        EXPECT_EQ(damaged, RawArchiveLayout::ReadAll(road.source));
     }
 }
 

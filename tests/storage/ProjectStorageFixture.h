@@ -149,6 +149,21 @@ protected:
         return id;
     }
 
+    // The page of that name as the program reaches it when it is shown: read
+    // from its member when it is not in memory yet; null when it cannot be.
+    static CQ7Page* ShownPage(CQ7Panel* panel, const std::string& name)
+    {
+        CPageFileList* entry = nullptr;
+        if (panel->FindPageFileEntry(name, &entry) != S_OK || !entry) return nullptr;
+        CQ8Command show;
+        show.SetType(CT_Page);
+        show.SetPageID(entry->EntryPageID());
+        if (panel->ResolveReference(&show) != S_OK) return nullptr;
+        CQ7Page* page = nullptr;
+        panel->GetPage(entry->EntryPageID(), &page);
+        return page;
+    }
+
     std::vector<CQ7Panel*> OpenPanels()
     {
         std::vector<CQ7Panel*> open;

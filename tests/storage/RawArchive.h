@@ -3,6 +3,7 @@
 // tests can check what the container writes byte by byte.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RawArchiveLayout {
@@ -169,5 +171,55 @@ public:
 
     std::vector<std::uint8_t> bytes;
 };
+
+// An independent writer of the same layout: the members, in the order
+// given, each a directory block followed by its data blocks, block 0 the
+// bitmap; times are fixed so that the bytes depend on the members alone.
+inline std::vector<std::uint8_t> WriteArchive(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::uint32_t blocks = 1;
+    for (const auto& [name, bytes] : members) blocks += 1 + static_cast<std::uint32_t>((bytes.size() + 511) / 512);
+    if (blocks > 4096) throw std::runtime_error("one bitmap block only");
+    std::vector<std::uint8_t> b(kHeader + kBlock * blocks, 0);
+    PutU32(b, 0, 0x46534600u);
+    PutU32(b, 4, 0x00454C49u);
+    const auto link = [&](std::uint32_t n, std::uint32_t previous, std::uint32_t next, std::uint16_t length) {
+        PutU32(b, BlockAt(n), n);
+        PutU32(b, BlockAt(n) + 4, previous);
+        PutU32(b, BlockAt(n) + 8, next);
+        PutU16(b, BlockAt(n) + 12, length);
+    };
+    for (std::uint32_t n = 0; n < blocks; ++n) b.at(BlockAt(0) + 14 + n / 8) |= static_cast<std::uint8_t>(1u << (n % 8));
+    link(0, 0, 0, static_cast<std::uint16_t>(blocks / 8));
+    std::uint32_t next = 1;
+    std::uint32_t previousDirectory = 0;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        const auto& [name, bytes] = members[m];
+        if (name.size() > 259) throw std::runtime_error("name too long");
+        const std::uint32_t directory = next++;
+        const auto count = static_cast<std::uint32_t>((bytes.size() + 511) / 512);
+        const std::uint32_t nextDirectory = m + 1 < members.size() ? directory + 1 + count : 0;
+        link(directory, previousDirectory, nextDirectory, 0);
+        if (previousDirectory == 0) PutU32(b, 8, directory);
+        const std::size_t entry = BlockAt(directory) + 14;
+        std::copy(name.begin(), name.end(), b.begin() + static_cast<std::ptrdiff_t>(entry));
+        PutU32(b, entry + 260, 1700000000u);
+        PutU32(b, entry + 264, 1700000000u);
+        PutU32(b, entry + 272, count ? next : 0);
+        PutU32(b, entry + 276, count);
+        PutU32(b, entry + 280, static_cast<std::uint32_t>(bytes.size()));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t n = next++;
+            const std::size_t from = 512u * i;
+            const std::size_t length = std::min<std::size_t>(512, bytes.size() - from);
+            link(n, i == 0 ? 0 : n - 1, i + 1 < count ? n + 1 : 0, static_cast<std::uint16_t>(length));
+            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(from + length),
+                      b.begin() + static_cast<std::ptrdiff_t>(BlockAt(n) + 14));
+        }
+        previousDirectory = directory;
+    }
+    return b;
+}
 
 }  // namespace RawArchiveLayout

@@ -457,7 +457,9 @@ HRESULT CXmlDomReference::ReadElement(CReadContext& context, const DOMElement* e
 
     const std::string name = ToCp1252(element->getNodeName());
     const XMLDICTIONARYENTRY* row = nullptr;
-    const bool hasRow = FindXmlEntryByName(parentName.c_str(), name.c_str(), &row) == S_OK;
+    const bool hasRow = FindXmlEntryByName(parentName.c_str(), name.c_str(), &row) == S_OK ||
+                        (current && FindXmlEntryUnderParentId(static_cast<std::uint32_t>(current->PropertyId()),
+                                                              name.c_str(), &row) == S_OK);
 
     CQ7DataModelItem* own = nullptr;
     if (hasRow) {

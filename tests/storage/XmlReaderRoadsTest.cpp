@@ -188,6 +188,10 @@ TEST_F(XmlReaderRoadsTest, RefusedAndAcceptedTextsAgree)
         HRESULT code = E_FAIL;
         EXPECT_TRUE(BothRoads(row.text, &code));
         EXPECT_EQ(code, row.code);
+        // The outline of a text (items of the first two levels) is refused
+        // or taken as the whole text is.
+        std::unique_ptr<Item> outline;
+        EXPECT_EQ(row.code, m_transport.ParseOutline(row.text.data(), row.text.size(), 2, &outline));
     }
 
     // XML 1.1 is refused: the streaming parser knows 1.0 alone, and reading
