@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/common/preferences/CPreferences.h"
+#include "ui/statebrowser/CStateBrowser.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CVCPanelInfo.h"
@@ -345,4 +346,19 @@ void CMainFrame::UpdateCommandStates()
         }
         if (state.text) action->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(*state.text)));
     }
+    // The state list answers its own commands while it has the command focus.
+    const CStateListCtrl* stateList =
+        m_stateBrowser != nullptr && vc != nullptr && vc->GetCommandObserver() == m_stateBrowser->List()
+            ? m_stateBrowser->List()
+            : nullptr;
+    if (stateList != nullptr)
+        for (const auto& [id, action] : m_commands) {
+            bool enabled = false;
+            if (!stateList->QueryCommand(id, &enabled)) continue;
+            action->setEnabled(enabled);
+            if (id >= CStateListCtrl::kCmdSizeFirst && id <= CStateListCtrl::kCmdSizeCustom) {
+                action->setCheckable(true);
+                action->setChecked(stateList->IsCommandChecked(id));
+            }
+        }
 }

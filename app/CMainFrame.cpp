@@ -29,9 +29,11 @@
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
+#include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/statebrowser/CStateBrowser.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
@@ -483,7 +485,24 @@ void CMainFrame::CreatePanes()
     for (const PaneRow& p : kPanes) {
         auto* pane = new QDockWidget(QString::fromLatin1(p.caption), this);
         pane->setObjectName(QStringLiteral("Pane %1").arg(p.id));
-        pane->setWidget(new QWidget(pane));
+        if (p.id == ID_VIEW_STATE_MANAGER) {
+            // The pane shows the states of the button with the edit focus.
+            CStateListCtrl::Services services;
+            services.viewController = m_application.GetViewController();
+            services.docManager = m_application.GetDocManager();
+            services.pageViews = m_application.GetPageViewController();
+            services.borderCache = m_application.GetBorderCache();
+            services.settings = &m_application.Settings();
+            services.settingsKey = std::string(CRavlin5::kUserKey) + "\\State Manager";
+            services.quickInputMode = [this] {
+                const CPreferences* preferences = m_application.GetPreferences();
+                return preferences != nullptr ? CDesignPreferences::Read(*preferences).quickInputMode : 0;
+            };
+            m_stateBrowser = new CStateBrowser(services, pane);
+            pane->setWidget(m_stateBrowser);
+        } else {
+            pane->setWidget(new QWidget(pane));
+        }
         pane->widget()->setMinimumSize(0, 0);
         pane->resize(p.width, p.height);
         m_panes[p.id] = pane;

@@ -29,6 +29,7 @@ class CPanelCommands;
 class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
+class CStateBrowser;
 struct CCommandSnapshot;
 class CSelectionSummaryCache;
 struct CCommandState;
@@ -147,6 +148,8 @@ public:
     CUndoButton* UndoButton(bool redo) const { return redo ? m_redoButton : m_undoButton; }
     // The display-state list of the Button Display toolbar.
     CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
+    // The content of the "State Manager" pane.
+    CStateBrowser* StateBrowser() const { return m_stateBrowser; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -267,6 +270,7 @@ private:
     CUndoButton* m_undoButton = nullptr;  // children of the Main toolbar
     CUndoButton* m_redoButton = nullptr;
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
+    CStateBrowser* m_stateBrowser = nullptr;  // a child of its pane
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;

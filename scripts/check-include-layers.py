@@ -22,7 +22,7 @@ its own rank and of the ranks below. Lowest first:
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
     14  ui/properties/grid, ui/properties/rows, ui/navigator
-    15  ui/shell
+    15  ui/shell, ui/statebrowser
     16  app
     17  app/main
 
@@ -83,6 +83,7 @@ RANKS = {
     "ui/properties/rows": 14,
     "ui/navigator": 14,
     "ui/shell": 15,
+    "ui/statebrowser": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -97,7 +98,8 @@ KEPT_APART = (
 )
 
 # Folders (and the folders below them) where Qt headers may be included.
-QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties", "ui/navigator", "ui/shell", "app")
+QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties",
+              "ui/navigator", "ui/shell", "ui/statebrowser", "app")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

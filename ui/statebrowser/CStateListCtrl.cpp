@@ -1,0 +1,977 @@
+#include "ui/statebrowser/CStateListCtrl.h"
+
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CFGSurface.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
+#include "ui/statebrowser/CStateThumbnail.h"
+#include "ui/viewctl/CPageViewController.h"
+#include "ui/viewctl/CPageViewLoader.h"
+#include "ui/viewctl/CTargID.h"
+#include "ui/viewctl/CVCPageInfo.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
+
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::int32_t kApplicationWindowPopup = 3;
+constexpr std::int32_t kMinThumbnailSide = 40;
+// The transparency checkerboard behind each state.
+constexpr std::int32_t kCheckerSquare = 8;
+constexpr std::uint32_t kCheckerFirst = 0xFFFFFF;
+constexpr std::uint32_t kCheckerSecond = 0xC0C0C0;
+
+bool ReadInteger(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::int32_t page,
+                 std::int32_t button, std::int32_t* out)
+{
+    VARIANT v;
+    if (dm == nullptr || dm->GetProperty(property, &v, panel, page, button, 0, -1, 0) != S_OK) return false;
+    std::int64_t n = 0;
+    if (!v.GetInteger(n)) return false;
+    *out = static_cast<std::int32_t>(n);
+    return true;
+}
+
+bool ReadText(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::string* out)
+{
+    VARIANT v;
+    if (dm == nullptr || dm->GetProperty(property, &v, panel, 0, 0, 0, -1, 0) != S_OK || v.vt() != VT_BSTR)
+        return false;
+    *out = v.bstrVal();
+    return true;
+}
+
+bool IsMultiState(std::int32_t type) { return type == 1 || type == 3; }
+
+// A VT_ARRAY | VT_I4 of the numbers.
+VARIANT NumberArray(const std::vector<std::int32_t>& numbers)
+{
+    std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(numbers.size()));
+    if (!array) return VARIANT();
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(numbers.size()); ++i)
+        SafeArrayPutElement(array.get(), &i, VARIANT::I4(numbers[static_cast<std::size_t>(i)]));
+    return VARIANT::Array(std::move(*array));
+}
+
+}  // namespace
+
+CStateListCtrl::CStateListCtrl(const Services& services, QWidget* parent)
+    : CThumbListCtrl(parent), m_services(services)
+{
+    // Object hints of top-level commands only.
+    SetFilter(0, true);
+    SetFilter(1, false);
+    if (m_services.viewController != nullptr) m_services.viewController->Attach(this);
+    LoadSizeSettings();
+    m_workerAlive = true;
+    m_worker = std::thread([this] { WorkerMain(); });
+}
+
+CStateListCtrl::~CStateListCtrl()
+{
+    StopWorker();
+    DeleteAllThumbnails(false);
+    FreeSurface();
+    if (m_services.viewController != nullptr) m_services.viewController->Detach(this);
+}
+
+// ---- Worker ----
+
+bool CStateListCtrl::StopWorker()
+{
+    CancelRendering();
+    {
+        std::lock_guard<std::mutex> lock(m_eventLock);
+        m_stopEvent = true;
+    }
+    m_eventWake.notify_all();
+    if (!m_worker.joinable()) return false;
+    m_worker.join();
+    return true;
+}
+
+bool CStateListCtrl::IsWorkerRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_eventLock);
+    return m_workerAlive;
+}
+
+void CStateListCtrl::WorkerMain()
+{
+    std::unique_lock<std::mutex> lock(m_eventLock);
+    for (;;) {
+        m_eventWake.wait(lock, [this] { return m_stopEvent || m_cancelEvent || m_renderEvent; });
+        if (m_stopEvent) break;
+        if (!m_cancelEvent) {
+            m_renderEvent = false;
+            lock.unlock();
+            const bool drained = RenderPending();
+            lock.lock();
+            if (drained) continue;
+        }
+        // A cancel also forgets pending render signals.
+        m_cancelEvent = false;
+        m_renderEvent = false;
+        m_doneEvent = true;
+        m_doneWake.notify_all();
+    }
+    m_workerAlive = false;
+    m_doneWake.notify_all();
+}
+
+bool CStateListCtrl::CancelPending()
+{
+    std::lock_guard<std::mutex> lock(m_eventLock);
+    return m_cancelEvent || m_stopEvent;
+}
+
+bool CStateListCtrl::RenderPending()
+{
+    for (;;) {
+        // Either a cancel or the data lock, whichever comes first: the user
+        // interface may hold the data lock while it cancels.
+        std::unique_lock<std::recursive_mutex> data(m_data, std::defer_lock);
+        while (!data.try_lock()) {
+            std::unique_lock<std::mutex> lock(m_eventLock);
+            if (m_cancelEvent || m_stopEvent) return false;
+            m_eventWake.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        if (CancelPending()) return false;
+        if (m_queue.empty()) return true;
+        CStateThumbnail* thumb = m_queue.front();
+        m_queue.pop_front();
+        m_rendering = true;
+        if (thumb->RenderIfRequested()) {
+            {
+                std::lock_guard<std::mutex> count(m_countLock);
+                ++m_renderCounts[thumb->StateNumber()];
+            }
+            PostRedraw(thumb->GetIndex());
+        }
+        m_rendering = false;
+        if (m_queue.empty()) return true;
+    }
+}
+
+void CStateListCtrl::CancelRendering()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_eventLock);
+        // A worker that has ended has nothing in progress: the cancel is
+        // complete.
+        if (m_workerAlive) {
+            m_doneEvent = false;
+            m_cancelEvent = true;
+            m_eventWake.notify_all();
+            m_doneWake.wait(lock, [this] { return m_doneEvent || !m_workerAlive; });
+        }
+    }
+    // The requests dropped with it are made again when their thumbnails are
+    // painted.
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    m_queue.clear();
+}
+
+void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
+{
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    m_queue.push_back(thumb);
+    {
+        std::lock_guard<std::mutex> lock(m_eventLock);
+        m_renderEvent = true;
+    }
+    m_eventWake.notify_all();
+}
+
+void CStateListCtrl::PostRedraw(int index)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, index] {
+            if (CThumbnailBase* thumb = GetThumbnail(index)) InvalidateThumbnail(thumb);
+        },
+        Qt::QueuedConnection);
+}
+
+std::map<std::int32_t, int> CStateListCtrl::RenderCounts() const
+{
+    std::lock_guard<std::mutex> lock(m_countLock);
+    return m_renderCounts;
+}
+
+int CStateListCtrl::RenderCount() const
+{
+    int n = 0;
+    for (const auto& [state, count] : RenderCounts()) n += count;
+    return n;
+}
+
+void CStateListCtrl::ResetRenderCounts()
+{
+    std::lock_guard<std::mutex> lock(m_countLock);
+    m_renderCounts.clear();
+}
+
+bool CStateListCtrl::IsRenderIdle() const
+{
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    return m_queue.empty() && !m_rendering;
+}
+
+void CStateListCtrl::DiscardAllPictures()
+{
+    CancelRendering();
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (CStateThumbnail* thumb = StateThumbnail(i)) thumb->DiscardPicture();
+}
+
+void CStateListCtrl::RequestVisibleRenders()
+{
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (CStateThumbnail* thumb = StateThumbnail(i); thumb != nullptr && IsThumbnailVisible(thumb, true))
+            thumb->RequestRender();
+}
+
+// ---- Surface and rendering ----
+
+bool CStateListCtrl::AllocateSurface(std::int32_t width, std::int32_t height)
+{
+    CancelRendering();
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
+    FreeSurface();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // A huge button is drawn scaled into a bounded surface.
+    const std::int32_t longest = std::max(width, height);
+    if (longest > kMaxSurfaceSide) {
+        width = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::int64_t{width} * kMaxSurfaceSide / longest));
+        height = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::int64_t{height} * kMaxSurfaceSide / longest));
+    }
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    kit.SetDepth(24);
+    const std::int32_t handle = kit.AllocSurface(width, height);
+    if (handle < 0) return false;
+    m_surface = handle;
+    m_surfaceWidth = width;
+    m_surfaceHeight = height;
+    return true;
+}
+
+void CStateListCtrl::FreeSurface()
+{
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
+    if (m_surface < 0) return;
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    if (kit.CurrentSurface() == m_surface) kit.ReleaseSelection();
+    kit.FreeSurface(m_surface);
+    m_surface = -1;
+    m_surfaceWidth = m_surfaceHeight = 0;
+}
+
+QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
+{
+    if (m_renderer == nullptr || m_surface < 0 || state <= 0 || box.width() <= 0 || box.height() <= 0)
+        return QImage();
+    const std::int32_t w = m_surfaceWidth, h = m_surfaceHeight;
+    if (m_renderer->SetDisplayState(state) != S_OK) return QImage();
+
+    // The bar-graph level of the state.
+    const std::int32_t n = m_buttonId >= 1 ? m_maxActiveState : 1;
+    if (n > 1) {
+        VARIANT lowV, highV;
+        std::int64_t lo = 0, hi = 0;
+        if (m_renderer->GetLevelMin(&lowV) == S_OK && m_renderer->GetLevelMax(&highV) == S_OK && lowV.GetInteger(lo) &&
+            highV.GetInteger(hi)) {
+            const std::int32_t steps = std::min(state, n) - 1;
+            const auto level = static_cast<std::int32_t>(
+                lo + std::trunc(static_cast<double>(steps * static_cast<std::int32_t>(hi - lo)) / (n - 1) + 0.5));
+            m_renderer->SetLevel(level, level);
+        }
+    }
+
+    // Placement: centred 1:1 when the box holds the button, else fitted.
+    double offsetX = 0, offsetY = 0;
+    std::int32_t square = kCheckerSquare;
+    const bool fits = box.width() >= w && box.height() >= h;
+    if (fits) {
+        offsetX = (box.width() - w) / 2;
+        offsetY = (box.height() - h) / 2;
+    } else {
+        const double ratio = static_cast<double>(w) / h;
+        const auto hundredths = [](double r) { return static_cast<std::int64_t>((r + 0.005) * 100); };
+        const std::int64_t boxR = hundredths(static_cast<double>(box.width()) / box.height());
+        const std::int64_t btnR = hundredths(ratio);
+        if (boxR < btnR) offsetY = (box.height() - box.width() / ratio) / 2;
+        else if (boxR > btnR) offsetX = (box.width() - box.height() * ratio) / 2;
+        square = boxR > btnR ? static_cast<std::int32_t>(kCheckerSquare * h / static_cast<double>(box.height()) + 0.5)
+                             : static_cast<std::int32_t>(kCheckerSquare * w / static_cast<double>(box.width()) + 0.5);
+        square = std::max(square, 1);
+    }
+
+    QImage picture(box, QImage::Format_RGB888);
+    picture.fill(QColor(QRgb(kCheckerFirst)));
+    QImage drawn(w, h, QImage::Format_RGB888);
+    {
+        std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
+        CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+        const std::int32_t previous = kit.CurrentSurface();
+        if (kit.SelectSurface(m_surface) != S_OK) return QImage();
+        kit.SetColor(kCheckerFirst);
+        kit.FillSurface();
+        kit.SetColor(kCheckerSecond);
+        for (std::int32_t y = 0, row = 0; y < h; y += square, ++row)
+            for (std::int32_t x = (row % 2) * square; x < w; x += 2 * square)
+                kit.FillRect(x, std::min(x + square - 1, w - 1), y, std::min(y + square - 1, h - 1));
+        m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
+        const CFGSurface* surface = kit.GetSurface(m_surface);
+        if (surface != nullptr) {
+            for (std::int32_t y = 0; y < h; ++y) {
+                const std::uint8_t* src = surface->PixelAt(0, y);
+                uchar* line = drawn.scanLine(y);
+                for (std::int32_t x = 0; x < w; ++x) {
+                    line[x * 3] = src[x * 3 + 2];
+                    line[x * 3 + 1] = src[x * 3 + 1];
+                    line[x * 3 + 2] = src[x * 3];
+                }
+            }
+        }
+        if (previous >= 0) kit.SelectSurface(previous);
+        else kit.ReleaseSelection();
+        if (surface == nullptr) return QImage();
+    }
+    QPainter painter(&picture);
+    if (fits) {
+        painter.drawImage(QPointF(offsetX, offsetY), drawn);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(offsetX, offsetY, box.width() - 2 * offsetX, box.height() - 2 * offsetY), drawn);
+    }
+    painter.end();
+    return picture;
+}
+
+// ---- Loading ----
+
+CStateThumbnail* CStateListCtrl::StateThumbnail(int index) const
+{
+    return dynamic_cast<CStateThumbnail*>(GetThumbnail(index));
+}
+
+void CStateListCtrl::ForgetLoaded()
+{
+    m_panelId = m_pageId = m_buttonId = 0;
+    m_buttonType = 0;
+    m_maxActiveState = 2;
+    m_readOnly = false;
+    m_sizeGiven = QSize(0, 0);
+    m_renderer.reset();
+    m_buttonWidth = m_buttonHeight = 0;
+}
+
+void CStateListCtrl::DeleteAllThumbnails(bool redraw)
+{
+    CancelRendering();
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    CThumbListCtrl::DeleteAllThumbnails(redraw);
+    m_queue.clear();
+    ForgetLoaded();
+    FreeSurface();
+}
+
+HRESULT CStateListCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId)
+{
+    if (panelId < 1 || pageId < 1 || buttonId < 0) return E_INVALIDARG;
+    if (panelId == m_panelId && pageId == m_pageId && buttonId == m_buttonId) return S_OK;
+    CQ7DocManager* dm = m_services.docManager;
+    if (dm == nullptr) return E_UNEXPECTED;
+
+    SetRedraw(false);
+    CancelRendering();
+    std::unique_lock<std::recursive_mutex> data(m_data);
+    m_loading = true;
+    DeleteAllThumbnails(false);
+    const auto finish = [&](HRESULT hr) {
+        if (FAILED(hr)) {
+            CThumbListCtrl::DeleteAllThumbnails(false);
+            m_queue.clear();
+            ForgetLoaded();
+            FreeSurface();
+        }
+        m_loading = false;
+        data.unlock();
+        RecalcLayout();
+        SetRedraw(true);
+        RedrawAll();
+        return hr;
+    };
+
+    std::int32_t type = 0, count = 1;
+    if (buttonId > 0) {
+        if (!ReadInteger(dm, kPropButtonType, panelId, pageId, buttonId, &type) ||
+            !ReadInteger(dm, kPropButtonStateCount, panelId, pageId, buttonId, &count) || count < 1)
+            return finish(E_FAIL);
+        count = std::min(count, CFGButton::kMaxStates);
+    } else if (CTargID::IsPopupPageId(pageId)) {
+        std::int32_t popupType = 0;
+        if (ReadInteger(dm, kPropPanelPopupType, panelId, pageId, 0, &popupType) && popupType == kApplicationWindowPopup)
+            return finish(S_OK);
+    }
+
+    // The renderer and its item tree: the button with all its states, or the page.
+    std::unique_ptr<CQ7DataModelItem> tree;
+    CQ7DataModelItem* item = nullptr;
+    if (buttonId > 0) {
+        m_renderer = std::make_unique<CFGButton>(panelId, pageId, buttonId, nullptr);
+        tree = CPageViewLoader::WriteButtonData(*dm, panelId, pageId, buttonId);
+        if (!tree) return finish(E_FAIL);
+        for (std::int32_t s = 1; s <= count; ++s) {
+            HRESULT hr = S_OK;
+            auto state = CPageViewLoader::WriteState(*dm, panelId, pageId, buttonId, s, &hr);
+            if (!state) return finish(E_FAIL);
+            tree->AddChild(state.release());
+        }
+        item = tree.get();
+    } else {
+        m_renderer = std::make_unique<CFGButton>(panelId, pageId, nullptr);
+        tree = CPageViewLoader::WritePage(*dm, panelId, pageId);
+        if (!tree || tree->ChildCount() == 0) return finish(E_FAIL);
+        item = tree->ChildAt(0);
+    }
+    if (m_services.pageViews != nullptr) m_renderer->SetPanelAccess(m_services.pageViews->GetPanelAccess(panelId));
+    m_renderer->SetBorderCache(m_services.borderCache);
+    std::string folder;
+    if (ReadText(dm, kPropMapResourceLocation, panelId, &folder)) m_renderer->SetProjectFolder(folder);
+    if (FAILED(m_renderer->LoadFromDataModel(item))) return finish(E_FAIL);
+
+    std::int32_t width = m_renderer->Width(), height = m_renderer->Height();
+    if (buttonId == 0) {
+        ReadInteger(dm, kPropPageWidth, panelId, pageId, 0, &width);
+        ReadInteger(dm, kPropPageHeight, panelId, pageId, 0, &height);
+        m_renderer->right = m_renderer->left + width;
+        m_renderer->bottom = m_renderer->top + height;
+    }
+    m_buttonType = buttonId > 0 ? type : 0;
+    m_maxActiveState = 2;
+    if (IsMultiState(m_buttonType)) {
+        std::int32_t max = 0;
+        if (ReadInteger(dm, kPropButtonMaxActiveState, panelId, pageId, buttonId, &max)) m_maxActiveState = max;
+    }
+    m_buttonWidth = std::max(width, 1);
+    m_buttonHeight = std::max(height, 1);
+    if (!AllocateSurface(m_buttonWidth, m_buttonHeight)) return finish(E_FAIL);
+
+    m_panelId = panelId;
+    m_pageId = pageId;
+    m_buttonId = buttonId;
+    std::int32_t lock = 0;
+    m_readOnly = ReadInteger(dm, kPropPanelLockEdits, panelId, 0, 0, &lock) && lock == -1;
+    ApplyThumbnailSize();
+    const QSize picture = GetThumbnailSize();
+    for (std::int32_t s = 1; s <= count; ++s) {
+        auto* thumb = new CStateThumbnail(*this, s);
+        thumb->SetMaxActiveState(IsMultiState(m_buttonType) ? m_maxActiveState : 256);
+        thumb->SetPictureSize(picture.width(), picture.height());
+        if (!AddThumbnail(thumb, false)) {
+            delete thumb;
+            return finish(E_FAIL);
+        }
+    }
+    m_sizeGiven = picture;
+    return finish(S_OK);
+}
+
+void CStateListCtrl::LoadFromEditFocus()
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr) return;
+    const CTargID page = vc->GetSelectionPage();
+    const std::vector<CVCPageItem*> selected = vc->GetSelectedItems();
+    if (page.PanelID() <= 0 || page.PageID() <= 0) {
+        SetEmptyText("");
+        DeleteAllThumbnails();
+        return;
+    }
+    if (selected.size() > 1) {
+        SetEmptyText(kMultipleItemsText);
+        DeleteAllThumbnails();
+        return;
+    }
+    SetEmptyText("");
+    const std::vector<CVCPageItem*> focus = vc->GetEditFocusItems();
+    const CVCPageItem* item = !focus.empty() ? focus.front() : (!selected.empty() ? selected.front() : nullptr);
+    std::int32_t holder = page.PageID(), button = 0;
+    if (item != nullptr) {
+        if (item->holderId > 0) holder = item->holderId;
+        button = std::max(item->buttonId, 0);
+    }
+    if (FAILED(LoadButton(page.PanelID(), holder, button))) RedrawAll();
+}
+
+// ---- Thumbnail size ----
+
+void CStateListCtrl::ApplyThumbnailSize()
+{
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    if (m_buttonWidth <= 0 || m_buttonHeight <= 0) return;
+    const std::int32_t w = m_buttonWidth, h = m_buttonHeight;
+    const double r = static_cast<double>(w) / h;
+    SetMinThumbnailSize(kMinThumbnailSide, 0);
+    SetMaxThumbnailSize(10000, 10000);
+    const int mode = GetViewMode();
+    const SizeSetting& size = m_sizes[CurrentSizePair()];
+    if (size.mode >= 1 && size.mode <= kSizeModeCustom) {
+        static constexpr double kFactors[] = {0.25, 0.5, 0.75, 1.0};
+        const double factor = size.mode == kSizeModeCustom ? size.customPercent / 100.0 : kFactors[size.mode - 1];
+        const int width = std::max(static_cast<int>(w * factor), kMinThumbnailSide);
+        SetThumbnailSize(width, std::max(static_cast<int>(h * factor), 1), -1.0);
+    } else if (mode == TLCV_SINGLECOLUMN || mode == TLCV_SINGLEROW) {
+        SetMaxThumbnailSize(std::max(w, kMinThumbnailSide), h);
+        SetThumbnailSize(-1, -1, r);
+    } else {
+        const std::int32_t fw = std::min(w, 100), fh = std::min(h, 100);
+        const int width = std::max(r >= 1 ? fw : static_cast<int>(fh * r), kMinThumbnailSide);
+        const int height = r >= 1 ? static_cast<int>(fw / r) : fh;
+        SetThumbnailSize(width, std::max(height, 1), -1.0);
+    }
+}
+
+void CStateListCtrl::OnViewModeChanged(int)
+{
+    TLCMetrics metrics = GetMetrics();
+    if (GetViewMode() == TLCV_SINGLECOLUMN) {
+        metrics.verticalSpacing = 7;
+        metrics.horizontalSpacing = 5;
+    } else {
+        metrics.verticalSpacing = 5;
+        metrics.horizontalSpacing = 7;
+    }
+    SetMetrics(metrics);
+    ApplyThumbnailSize();
+}
+
+void CStateListCtrl::OnThumbnailSizeChanged(int, int)
+{
+    const QSize size = GetThumbnailSize();
+    if (size == m_sizeGiven || m_loading) return;
+    CancelRendering();
+    std::lock_guard<std::recursive_mutex> data(m_data);
+    m_sizeGiven = size;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (CStateThumbnail* thumb = StateThumbnail(i)) thumb->SetPictureSize(size.width(), size.height());
+}
+
+void CStateListCtrl::SetActive(bool active)
+{
+    if (m_active == active) return;
+    m_active = active;
+    if (active) {
+        PublishStateSelection();
+    } else {
+        CancelRendering();
+        WithdrawStateSelection();
+    }
+}
+
+// ---- Following the view controller ----
+
+void CStateListCtrl::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
+                                   std::int32_t, std::int32_t)
+{
+    if (hint == VC_HINT_EDITFOCUS_CHANGE || hint == VC_HINT_CLOSE_PANEL) LoadFromEditFocus();
+    else if (hint == VC_HINT_STATE_SELECTION_CHANGE && targets != nullptr) MirrorStateSelection(*targets);
+}
+
+CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::int32_t* state)
+{
+    std::int32_t result = 0;
+    if (command.GetResult(&result) == S_OK && result != 0) return Follow::None;
+    if (m_renderer == nullptr || command.PanelID() != m_panelId) return Follow::None;
+    const std::int32_t page = command.PageID() != 0 ? command.PageID() : command.PopupPageID();
+    if (page != m_pageId || command.ButtonID() != m_buttonId) return Follow::None;
+    const std::int32_t action = command.Action();
+    if (command.Type() == CT_State &&
+        (action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Insert ||
+         action == CA_Move || action == CA_Replace || action == CA_Edit))
+        return Follow::Reload;
+    // The button itself went: loading again leaves the list empty.
+    if (command.Type() == CT_Button && (action == CA_Destroy || action == CA_Cut)) return Follow::Reload;
+    if (action != CA_SetValue) return Follow::RenderAll;
+    const CQ7DataModelItem* item = command.DataItem();
+    if (item == nullptr) return Follow::RenderAll;
+    const std::int32_t property = item->PropertyId();
+    if (command.StateID() > 0) {
+        std::int32_t changed = 0;
+        if (FAILED(m_renderer->SetStateProperty(command.StateID(), property, item->Value(), &changed)))
+            return Follow::RenderAll;
+        if (changed == 0) return Follow::None;
+        if (m_buttonType == 2 || m_buttonType == 4) return Follow::RenderAll;
+        *state = command.StateID();
+        return Follow::RenderState;
+    }
+    if (property == kPropButtonType || property == kPropButtonWidth || property == kPropButtonHeight ||
+        property == kPropPageWidth || property == kPropPageHeight || property == kPropButtonMaxActiveState)
+        return Follow::Reload;
+    std::int32_t redraw = 0;
+    m_renderer->SetProperty(property, &item->Value(), &redraw);
+    return Follow::RenderAll;
+}
+
+void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
+                                  std::int32_t)
+{
+    if (command == nullptr || m_renderer == nullptr) return;
+    bool reload = false, all = false;
+    std::vector<std::int32_t> states;
+    const auto look = [&](const CQ8Command& c) {
+        CancelRendering();
+        std::lock_guard<std::recursive_mutex> data(m_data);
+        std::int32_t state = 0;
+        switch (Examine(c, &state)) {
+        case Follow::Reload: reload = true; break;
+        case Follow::RenderAll: all = true; break;
+        case Follow::RenderState: states.push_back(state); break;
+        case Follow::None: break;
+        }
+    };
+    look(*command);
+    auto* root = const_cast<CQ8Command*>(command);
+    root->ResetSubCommandIterator();
+    while (CQ8Command* sub = root->NextSubCommand()) look(*sub);
+    root->ResetSubCommandIterator();
+
+    if (reload) {
+        const std::int32_t panel = m_panelId, page = m_pageId, button = m_buttonId;
+        WithdrawStateSelection();
+        DeleteAllThumbnails(false);
+        LoadButton(panel, page, button);
+        return;
+    }
+    if (all) {
+        DiscardAllPictures();
+        RequestVisibleRenders();
+    } else {
+        for (std::int32_t s : states) {
+            CancelRendering();
+            std::lock_guard<std::recursive_mutex> data(m_data);
+            if (CStateThumbnail* thumb = StateThumbnail(s - 1)) {
+                thumb->DiscardPicture();
+                if (IsThumbnailVisible(thumb, true)) thumb->RequestRender();
+            }
+        }
+    }
+    RedrawAll();
+}
+
+// ---- State selection ----
+
+CTargID CStateListCtrl::StateTarget(std::int32_t state) const
+{
+    CTargID target(m_panelId, m_pageId, m_buttonId);
+    target.SetLevel(CTargID::kLevelState);
+    target.SetStateID(state);
+    return target;
+}
+
+std::vector<std::int32_t> CStateListCtrl::SelectedStates() const
+{
+    std::vector<std::int32_t> states;
+    for (const auto& [index, thumb] : GetSelectionMap())
+        if (const auto* state = dynamic_cast<const CStateThumbnail*>(thumb)) states.push_back(state->StateNumber());
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+void CStateListCtrl::PublishStateSelection()
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr || m_panelId <= 0) return;
+    CViewController::Targets targets;
+    for (std::int32_t s : SelectedStates()) targets.push_back(StateTarget(s));
+    if (targets.empty()) {
+        WithdrawStateSelection();
+        return;
+    }
+    m_followSelection = false;
+    vc->ProcessRequest(VC_HINT_CHANGE_STATE_SELECTIONS, targets, 0, 0);
+    m_followSelection = true;
+}
+
+void CStateListCtrl::WithdrawStateSelection()
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr || vc->GetStateSelection().empty()) return;
+    m_followSelection = false;
+    vc->ProcessRequest(VC_HINT_CHANGE_STATE_SELECTIONS, {}, 0, 0);
+    m_followSelection = true;
+}
+
+void CStateListCtrl::OnSelectionChanged(const std::vector<CThumbnailBase*>&)
+{
+    if (m_active && m_followSelection) PublishStateSelection();
+}
+
+void CStateListCtrl::OnThumbnailActivated(CThumbnailBase*)
+{
+    if (m_services.viewController != nullptr)
+        m_services.viewController->ProcessRequest(VC_HINT_ACTIVATE_STATE_SELECTIONS, {}, 0, 0);
+}
+
+void CStateListCtrl::MirrorStateSelection(const std::vector<CTargID>& targets)
+{
+    if (!m_followSelection || m_panelId <= 0) return;
+    std::vector<int> indexes;
+    for (const CTargID& t : targets)
+        if (t.PanelID() == m_panelId && t.ButtonID() == m_buttonId && t.StateID() >= 1 &&
+            t.StateID() <= GetItemCount())
+            indexes.push_back(t.StateID() - 1);
+    // The list's own hooks do not send the mirrored selection back.
+    m_followSelection = false;
+    ClearSelection();
+    for (int i : indexes) SelectThumbnail(GetThumbnail(i), true);
+    NotifySelectionChanged();
+    m_followSelection = true;
+}
+
+void CStateListCtrl::focusInEvent(QFocusEvent* event)
+{
+    CThumbListCtrl::focusInEvent(event);
+    SetCommandFocus(m_services.viewController);
+}
+
+void CStateListCtrl::focusOutEvent(QFocusEvent* event)
+{
+    CThumbListCtrl::focusOutEvent(event);
+    ClearCommandFocus(m_services.viewController);
+}
+
+void CStateListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+A selects every state.
+    if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
+        OnCommand(kCmdSelectAll);
+        return;
+    }
+    // A typed character starts quick input in the property pane.
+    const QString text = event->text();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    const std::int32_t mode = m_services.quickInputMode ? m_services.quickInputMode() : 2;
+    if (plain && text.size() == 1 && text.at(0).unicode() >= 33 && text.at(0).unicode() <= 255 && mode != 0 &&
+        m_services.viewController != nullptr && m_panelId > 0) {
+        CViewController::Targets targets;
+        if (mode == 1) {
+            std::int32_t fields[8] = {0, 0, 0, 0, 0, 0, 0, kPropStateText};
+            CTargID text;
+            text.SetFields(fields);
+            targets.push_back(text);
+        }
+        m_services.viewController->ProcessRequest(VC_HINT_EDIT_PROPERTY, targets,
+                                                  static_cast<std::int32_t>(text.at(0).unicode()),
+                                                  std::max(event->count(), 1));
+        return;
+    }
+    CThumbListCtrl::keyPressEvent(event);
+}
+
+// ---- Commands ----
+
+bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
+{
+    const bool loaded = m_panelId >= 1 && m_pageId >= 1;
+    const bool multi = IsMultiState(m_buttonType);
+    const bool writable = !m_readOnly;
+    const int states = GetItemCount();
+    const int selected = GetSelectedCount();
+    bool on = false;
+    switch (id) {
+    case kCmdSelectAll: on = loaded && states >= 1; break;
+    case kCmdDelete:
+    case kCmdCut: on = loaded && multi && writable && selected >= 1 && states - selected >= 2; break;
+    case kCmdCopy: on = loaded && selected >= 1; break;
+    case kCmdRename: on = false; break;
+    case kCmdSetMaxActiveState: {
+        const std::vector<std::int32_t> chosen = SelectedStates();
+        on = loaded && multi && selected == 1 && writable && chosen.front() != m_maxActiveState;
+        break;
+    }
+    case kCmdSetDisplayState: on = states >= 2 && m_buttonType != 2 && selected == 1; break;
+    case kCmdReverseStates: on = loaded && writable && selected >= 2; break;
+    // The custom size waits for its dialog.
+    case kCmdSizeCustom: on = false; break;
+    default:
+        if (id < kCmdSizeFirst || id >= kCmdSizeCustom) return false;
+        on = true;
+    }
+    *enabled = on;
+    return true;
+}
+
+bool CStateListCtrl::IsCommandChecked(std::uint32_t id) const
+{
+    return id >= kCmdSizeFirst && id <= kCmdSizeCustom &&
+           static_cast<std::int32_t>(id - kCmdSizeFirst) == m_sizes[CurrentSizePair()].mode;
+}
+
+std::int32_t CStateListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
+{
+    bool enabled = false;
+    return QueryCommand(commandId, &enabled) ? 1 : 0;
+}
+
+HRESULT CStateListCtrl::RunCommand(std::unique_ptr<CQ8Command> command)
+{
+    CViewController* vc = m_services.viewController;
+    if (vc == nullptr || !command) return E_UNEXPECTED;
+    return vc->ProcessCommand(command.get(), CViewController::kModeNormal);
+}
+
+HRESULT CStateListCtrl::RunPerStateCommand(std::int32_t action)
+{
+    std::vector<std::int32_t> states = SelectedStates();
+    if (states.empty()) return S_FALSE;
+    // Delete walks downwards from the last selected state; cut upwards with
+    // each state's number after the earlier cuts; copy upwards.
+    if (action == CA_Destroy) std::reverse(states.begin(), states.end());
+    std::unique_ptr<CQ8Command> root;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::int32_t number = action == CA_Cut ? states[i] - static_cast<std::int32_t>(i) : states[i];
+        auto command = std::make_unique<CQ8Command>(action, CT_State, VARIANT(), VARIANT(), m_panelId, m_pageId,
+                                                    m_buttonId, number, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (!root) root = std::move(command);
+        else root->AddSubCommand(std::move(command));
+    }
+    return RunCommand(std::move(root));
+}
+
+std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
+{
+    bool enabled = false;
+    if (!QueryCommand(commandId, &enabled)) return 0;
+    if (!enabled) return 1;
+    switch (commandId) {
+    case kCmdSelectAll:
+        SelectAll();
+        NotifySelectionChanged();
+        break;
+    case kCmdDelete: RunPerStateCommand(CA_Destroy); break;
+    case kCmdCut: RunPerStateCommand(CA_Cut); break;
+    case kCmdCopy: RunPerStateCommand(CA_Copy); break;
+    case kCmdSetMaxActiveState:
+        RunCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonMaxActiveState),
+                                                VARIANT::I4(SelectedStates().front()), m_panelId, m_pageId,
+                                                m_buttonId, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        break;
+    case kCmdReverseStates: {
+        // The selected states replaced by their own copies in reverse order.
+        const std::vector<std::int32_t> states = SelectedStates();
+        CQ7DocManager* dm = m_services.docManager;
+        std::string text;
+        const std::vector<std::int32_t> reversed(states.rbegin(), states.rend());
+        if (dm == nullptr ||
+            dm->GetStatesClipboardText(m_panelId, m_pageId, m_buttonId, NumberArray(reversed), &text) != S_OK)
+            break;
+        auto command = std::make_unique<CQ8Command>(CA_Replace, CT_State, VARIANT::I4(kPropStateNumber),
+                                                    NumberArray(states), m_panelId, m_pageId, m_buttonId, 0, 0, 0, 0,
+                                                    0, 0, 0, 0, 0);
+        command->SetNameIfEmpty("Reverse States");
+        command->SetText(VARIANT::Bstr(text));
+        RunCommand(std::move(command));
+        break;
+    }
+    case kCmdSizeFirst:
+    case kCmdSizeFirst + 1:
+    case kCmdSizeFirst + 2:
+    case kCmdSizeFirst + 3:
+    case kCmdSizeFirst + 4:
+        SetSizeMode(static_cast<std::int32_t>(commandId - kCmdSizeFirst), m_sizes[CurrentSizePair()].customPercent);
+        break;
+    case kCmdSetDisplayState: {
+        CViewController* vc = m_services.viewController;
+        if (vc == nullptr) break;
+        const CTargID selectionPage = vc->GetSelectionPage();
+        CTargID target(m_panelId, m_pageId, m_buttonId);
+        if (selectionPage.PageID() != m_pageId && selectionPage.PageID() > 0) {
+            // A button of a popup page shown on the selection's page.
+            target = CTargID(m_panelId, selectionPage.PageID(), m_buttonId);
+            target.SetItemID(m_pageId);
+        }
+        vc->ProcessRequest(VC_HINT_SET_DISPLAY_STATE, {target}, SelectedStates().front(), 0);
+        break;
+    }
+    default: break;
+    }
+    return 1;
+}
+
+// ---- Size settings ----
+
+namespace {
+
+constexpr const char* kPairNames[] = {"Horiz", "Vert", "Float"};
+
+}  // namespace
+
+int CStateListCtrl::CurrentSizePair() const
+{
+    const int mode = GetViewMode();
+    return mode == TLCV_SINGLEROW ? 0 : mode == TLCV_SINGLECOLUMN ? 1 : 2;
+}
+
+void CStateListCtrl::LoadSizeSettings()
+{
+    if (m_services.settings == nullptr || m_services.settingsKey.empty()) return;
+    for (int pair = 0; pair < 3; ++pair) {
+        const std::string name = kPairNames[pair];
+        CSettingValue modeValue, percentValue;
+        std::uint32_t mode = 0, percent = 0;
+        if (m_services.settings->QueryValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "ThumbSize",
+                                            &modeValue) != S_OK ||
+            m_services.settings->QueryValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "CustomSize",
+                                            &percentValue) != S_OK ||
+            !modeValue.GetDword(&mode) || !percentValue.GetDword(&percent))
+            continue;
+        // Damaged values keep the defaults.
+        if (mode > static_cast<std::uint32_t>(kSizeModeCustom) || percent < kMinCustomPercent ||
+            percent > kMaxCustomPercent)
+            continue;
+        m_sizes[pair].mode = static_cast<std::int32_t>(mode);
+        m_sizes[pair].customPercent = static_cast<std::int32_t>(percent);
+    }
+}
+
+void CStateListCtrl::SaveSizeSettings() const
+{
+    if (m_services.settings == nullptr || m_services.settingsKey.empty()) return;
+    for (int pair = 0; pair < 3; ++pair) {
+        const std::string name = kPairNames[pair];
+        m_services.settings->SetValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "ThumbSize",
+                                      CSettingValue::Dword(static_cast<std::uint32_t>(m_sizes[pair].mode)));
+        m_services.settings->SetValue(SettingsHive::CurrentUser, m_services.settingsKey, name + "CustomSize",
+                                      CSettingValue::Dword(static_cast<std::uint32_t>(m_sizes[pair].customPercent)));
+    }
+}
+
+void CStateListCtrl::SetSizeMode(std::int32_t mode, std::int32_t customPercent)
+{
+    SizeSetting& size = m_sizes[CurrentSizePair()];
+    if (size.mode == mode && size.customPercent == customPercent) return;
+    size.mode = mode;
+    size.customPercent = std::clamp(customPercent, kMinCustomPercent, kMaxCustomPercent);
+    SaveSizeSettings();
+    ApplyThumbnailSize();
+}

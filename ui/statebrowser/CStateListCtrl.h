@@ -1,0 +1,206 @@
+// The list inside the State Manager pane: one thumbnail per state of the
+// button that carries the edit focus in the design view (the page itself
+// when nothing has it), following the view controller's edit focus and the
+// executed commands that touch the loaded button. The pictures are rendered
+// by one worker thread per list into one off-screen surface of the renderer,
+// only for thumbnails that are painted, one picture at a time.
+//
+// Lock order, always: the data lock (queue, renderer, surface, thumbnails),
+// a thumbnail's lock, the process-wide render mutex.
+#pragma once
+
+#include "platform/ResultCodes.h"
+#include "ui/navigator/CThumbListCtrl.h"
+#include "ui/viewctl/CViewControllerObserver.h"
+
+#include <QImage>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class CBorderCache;
+class CSettingsStore;
+class CFGButton;
+class CPageViewController;
+class CQ7DocManager;
+class CQ8Command;
+class CStateThumbnail;
+class CViewController;
+
+class CStateListCtrl : public CThumbListCtrl, public CViewControllerObserver {
+    Q_OBJECT
+public:
+    struct Services {
+        CViewController* viewController = nullptr;
+        CQ7DocManager* docManager = nullptr;
+        CPageViewController* pageViews = nullptr;  // the panels' shared access for the renderer
+        CBorderCache* borderCache = nullptr;
+        // The "State Manager" settings key of the size modes (none: defaults).
+        CSettingsStore* settings = nullptr;
+        std::string settingsKey;
+        // The "Quick Input Mode" preference (0 off, 1 the "Text" property,
+        // else the property pane's current one); none: 2.
+        std::function<std::int32_t()> quickInputMode;
+    };
+    // The thumbnail size modes: Auto, 25 %, 50 %, 75 %, 100 %, Custom.
+    static constexpr std::uint32_t kCmdSizeFirst = 32883;
+    static constexpr std::uint32_t kCmdSizeCustom = 32888;
+    static constexpr std::int32_t kSizeModeCustom = 5;
+    static constexpr std::int32_t kMinCustomPercent = 10;
+    static constexpr std::int32_t kMaxCustomPercent = 100;
+    // The size pair of a docking position: 0 "Horiz", 1 "Vert", 2 "Float".
+    struct SizeSetting {
+        std::int32_t mode = 0;
+        std::int32_t customPercent = 10;
+    };
+    // The state commands the list answers.
+    static constexpr std::uint32_t kCmdSelectAll = 32828;
+    static constexpr std::uint32_t kCmdDelete = 32836;
+    static constexpr std::uint32_t kCmdCut = 57635;
+    static constexpr std::uint32_t kCmdCopy = 57634;
+    static constexpr std::uint32_t kCmdRename = 32827;
+    static constexpr std::uint32_t kCmdSetMaxActiveState = 32882;
+    static constexpr std::uint32_t kCmdSetDisplayState = 33056;
+    static constexpr std::uint32_t kCmdReverseStates = 33096;
+    static constexpr const char* kMultipleItemsText = "Unable to display states for multiple items";
+    // The largest side of the surface; a bigger button is drawn scaled.
+    static constexpr std::int32_t kMaxSurfaceSide = 2048;
+
+    CStateListCtrl(const Services& services, QWidget* parent = nullptr);
+    ~CStateListCtrl() override;
+
+    // Loads the states of (panel, page, button); button 0 is the page
+    // itself. The same ids as loaded: nothing. Failures leave the list empty.
+    HRESULT LoadButton(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId);
+    // Loads what the view controller's edit focus names.
+    void LoadFromEditFocus();
+    void DeleteAllThumbnails(bool redraw = true) override;
+    std::int32_t LoadedPanel() const { return m_panelId; }
+    std::int32_t LoadedPage() const { return m_pageId; }
+    std::int32_t LoadedButton() const { return m_buttonId; }
+    std::int32_t ButtonType() const { return m_buttonType; }
+    std::int32_t MaxActiveState() const { return m_maxActiveState; }
+    bool IsReadOnly() const { return m_readOnly; }
+    CStateThumbnail* StateThumbnail(int index) const;
+
+    // The pane is shown (true) or hidden: hiding cancels the rendering.
+    void SetActive(bool active);
+    bool IsActive() const { return m_active; }
+
+    // Rendering machinery.
+    void QueueRender(CStateThumbnail* thumb);
+    // Makes the worker drop what it is doing; returns once it has
+    // acknowledged (after the picture in progress) or when it has ended.
+    void CancelRendering();
+    void DiscardAllPictures();
+    void RequestVisibleRenders();
+    // Worker side: renders one state into the box; null when it cannot.
+    QImage RenderState(std::int32_t state, QSize box);
+    // The picture of the thumbnail at the display index is ready.
+    void PostRedraw(int index);
+    // Ends the worker (also done by the destructor); true when it ran.
+    bool StopWorker();
+    bool IsWorkerRunning() const;
+    // Pictures rendered, per state number, since the last reset.
+    std::map<std::int32_t, int> RenderCounts() const;
+    int RenderCount() const;
+    void ResetRenderCounts();
+    // True once the queue is empty and no picture is being rendered.
+    bool IsRenderIdle() const;
+
+    // The state commands while the list has the command focus: whether the
+    // list answers the command, and then whether it is enabled.
+    bool QueryCommand(std::uint32_t id, bool* enabled) const;
+    // The size mode items: true for the item of the current mode.
+    bool IsCommandChecked(std::uint32_t id) const;
+    std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
+    std::int32_t OnCommand(std::uint32_t commandId) override;
+    // The selected state numbers, ascending.
+    std::vector<std::int32_t> SelectedStates() const;
+    // Sends the list's state selection to the view controller (withdraws it
+    // when nothing is selected).
+    void PublishStateSelection();
+    void WithdrawStateSelection();
+
+    // Thumbnail list hooks.
+    void OnSelectionChanged(const std::vector<CThumbnailBase*>& selected) override;
+    void OnThumbnailActivated(CThumbnailBase* thumb) override;
+    void OnViewModeChanged(int oldMode) override;
+    void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
+
+    // View-controller observer.
+    void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
+                       std::int32_t first, std::int32_t second) override;
+    void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
+                      std::int32_t first, std::int32_t second) override;
+
+    // Gives the thumbnails the size of the loaded button by the list's view
+    // mode (docked: following the window; floating: at most 100 by 100).
+    void ApplyThumbnailSize();
+    // The size pairs: read when the list is made (a pair only when both of
+    // its values are there and valid), written whole on every change.
+    void LoadSizeSettings();
+    void SaveSizeSettings() const;
+    // The pair of the current view mode.
+    int CurrentSizePair() const;
+    const SizeSetting& GetSizeSetting(int pair) const { return m_sizes[pair]; }
+    void SetSizeMode(std::int32_t mode, std::int32_t customPercent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // One composite of a command per selected state (delete, cut, copy).
+    HRESULT RunPerStateCommand(std::int32_t action);
+    HRESULT RunCommand(std::unique_ptr<CQ8Command> command);
+    void MirrorStateSelection(const std::vector<CTargID>& targets);
+    CTargID StateTarget(std::int32_t state) const;
+    enum class Follow { None, Reload, RenderState, RenderAll };
+    Follow Examine(const CQ8Command& command, std::int32_t* state);
+    bool AllocateSurface(std::int32_t width, std::int32_t height);
+    void FreeSurface();
+    void ForgetLoaded();
+    void WorkerMain();
+    // One render pass: false when it ended cancelled.
+    bool RenderPending();
+    bool CancelPending();
+
+    Services m_services;
+    std::int32_t m_panelId = 0, m_pageId = 0, m_buttonId = 0;
+    std::int32_t m_buttonType = 0;
+    std::int32_t m_maxActiveState = 2;
+    bool m_readOnly = false;
+    bool m_active = false;
+    bool m_loading = false;
+    bool m_followSelection = true;  // off while the list sends its own selection
+    std::unique_ptr<CFGButton> m_renderer;
+    std::int32_t m_buttonWidth = 0, m_buttonHeight = 0;
+    std::int32_t m_surface = -1;
+    std::int32_t m_surfaceWidth = 0, m_surfaceHeight = 0;
+    QSize m_sizeGiven{0, 0};
+    SizeSetting m_sizes[3];
+
+    // Data lock: the queue, the renderer, the surface, the thumbnails.
+    mutable std::recursive_mutex m_data;
+    std::deque<CStateThumbnail*> m_queue;
+    bool m_rendering = false;
+    // The worker's events.
+    mutable std::mutex m_eventLock;
+    std::condition_variable m_eventWake;
+    std::condition_variable m_doneWake;
+    bool m_renderEvent = false, m_cancelEvent = false, m_stopEvent = false, m_doneEvent = false;
+    bool m_workerAlive = false;
+    std::thread m_worker;
+    // Pictures rendered per state.
+    mutable std::mutex m_countLock;
+    std::map<std::int32_t, int> m_renderCounts;
+};
