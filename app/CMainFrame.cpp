@@ -29,7 +29,7 @@
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
-#include "ui/shell/CDesignPreferences.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
@@ -496,7 +496,7 @@ void CMainFrame::CreatePanes()
             services.settingsKey = std::string(CRavlin5::kUserKey) + "\\State Manager";
             services.quickInputMode = [this] {
                 const CPreferences* preferences = m_application.GetPreferences();
-                return preferences != nullptr ? CDesignPreferences::Read(*preferences).quickInputMode : 0;
+                return preferences != nullptr ? preferences->GetQuickInputMode() : 0;
             };
             m_stateBrowser = new CStateBrowser(services, pane);
             pane->setWidget(m_stateBrowser);

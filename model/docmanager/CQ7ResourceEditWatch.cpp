@@ -117,11 +117,13 @@ void CQ7ResourceEditWatch::OnFileWatchNotice(std::uint32_t watchId, const std::s
     // edit folder) and, for an image, only once it decodes: an editor that
     // has not finished writing, or that saved a damaged file, replaces
     // nothing, and its next save is told anew.
-    if (path != record.EditPath() || !IsTakeableCopy(path, record.Kind())) return;
+    if (path != record.EditPath()) return;
     CopyStamp stamp;
     if (!StampOf(path, &stamp)) return;
+    // A notice that finds the copy as it was taken is not decoded again.
     const auto taken = m_takenCopy.find(watchId);
     if (taken != m_takenCopy.end() && taken->second == stamp) return;
+    if (!IsTakeableCopy(path, record.Kind())) return;
     std::unique_ptr<CQ8Command> command;
     const std::int32_t type = record.Kind() == CQ7ResourceFile::kSound ? CT_Sound : CT_Image;
     if (m_manager.CreateResourceEditCommand(panelId, path, record.Name(), type, &command) != S_OK || !command)
