@@ -24,6 +24,7 @@
 #include "ui/statebrowser/CStateListCtrl.h"
 #include "ui/statebrowser/CStateSizeDialog.h"
 #include "ui/statebrowser/CStateThumbnail.h"
+#include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QDragEnterEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <QCoreApplication>
@@ -888,6 +891,148 @@ TEST_F(StateManagerPaneTest, CustomZoomAsksThroughTheSizeDialog)
     });
     ASSERT_TRUE(frame->RunCommand(ID_VIEW_ZOOM_CUSTOM));
     EXPECT_EQ(label.rfind("Zoom (", 0), 0u) << label;
+}
+
+}  // namespace
+
+namespace {
+
+// A list that takes the drop hooks as a drag of this program would reach
+// them (a real drag needs the system's drag loop).
+class CProgramDropList : public CStateListCtrl {
+public:
+    using CStateListCtrl::CStateListCtrl;
+    void AsProgramDrag() { m_dropFromProgram = true; }
+};
+
+class StateDropTest : public StateCommandsTest {
+protected:
+    std::unique_ptr<CProgramDropList> MakeDropList()
+    {
+        CStateListCtrl::Services services{vc, dm, app->GetPageViewController(), app->GetBorderCache(), nullptr, {}};
+        auto drop = std::make_unique<CProgramDropList>(services, frame);
+        drop->resize(600, 200);
+        drop->SetViewMode(TLCV_SINGLEROW);  // one row: the drop points are easy to name
+        EXPECT_EQ(drop->LoadButton(panelId, pageId, button), S_OK);
+        return drop;
+    }
+    QMimeData* StateDrag(CStateListCtrl* from, const std::vector<int>& states)
+    {
+        std::vector<CThumbnailBase*> thumbs;
+        for (int s : states) thumbs.push_back(from->GetThumbnail(s - 1));
+        QString format;
+        QByteArray block;
+        int effects = 7;
+        EXPECT_TRUE(from->GetDragData(thumbs, &format, &block, &effects));
+        auto* mime = new QMimeData;
+        mime->setData(format, block);
+        return mime;
+    }
+    void SetFills(int n)
+    {
+        for (int s = 1; s <= n; ++s) {
+            char fill[16];
+            std::snprintf(fill, sizeof fill, "#%02X0000FF", s * 16);
+            SetFill(s, fill);
+            fills.push_back(fill);
+        }
+    }
+    std::vector<std::string> fills;
+};
+
+TEST_F(StateDropTest, ADragFromOutsideTheProgramIsRefused)
+{
+    MakeButton(3);
+    SetFills(3);
+    std::unique_ptr<QMimeData> mime(StateDrag(list, {1}));
+    // A drag event without a source comes from another program.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(list->OnDragOver(list->GetThumbnail(2), mime.get(), TLC_MK_LBUTTON, 5, 5), TLC_DROPEFFECT_NONE);
+    EXPECT_EQ(list->OnDropEx(list->GetThumbnail(2), mime.get(), TLC_DROPEFFECT_COPY, 7, 5, 5), TLC_DROPEFFECT_NONE);
+    EXPECT_EQ(Fills(), fills);
+}
+
+TEST_F(StateDropTest, StatesDroppedOverAStateReplaceFromThereAndAtTheEndMove)
+{
+    MakeButton(10);
+    SetFills(10);
+    auto drop = MakeDropList();
+    drop->AsProgramDrag();
+    // Three states onto state 9 of ten replace states 9 and 10 only.
+    std::unique_ptr<QMimeData> three(StateDrag(drop.get(), {1, 2, 3}));
+    drop->OnDragEnter(three.get(), TLC_MK_LBUTTON, nullptr);
+    ASSERT_EQ(drop->OnDragOver(drop->GetThumbnail(8), three.get(), TLC_MK_LBUTTON, 0, 0), TLC_DROPEFFECT_COPY);
+    const std::size_t depth = UndoDepth(dm, panelId);
+    EXPECT_EQ(drop->OnDropEx(drop->GetThumbnail(8), three.get(), TLC_DROPEFFECT_COPY, 7, 0, 0), TLC_DROPEFFECT_COPY);
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    std::vector<std::string> expected = fills;
+    expected[8] = fills[0];
+    expected[9] = fills[1];
+    EXPECT_EQ(Fills(), expected);
+    ASSERT_TRUE(frame->RunCommand(57643));
+    ASSERT_EQ(Fills(), fills);
+
+    // States 1 and 2 dropped past the last one move to the end.
+    std::unique_ptr<QMimeData> two(StateDrag(drop.get(), {1, 2}));
+    drop->AsProgramDrag();
+    drop->OnDragEnter(two.get(), TLC_MK_LBUTTON, nullptr);
+    const QRect last = drop->GetImageRectAt(9);
+    const QPoint past = drop->ContentToClient(QPoint(last.right() + 4000, last.center().y()));
+    ASSERT_EQ(drop->OnDragOver(nullptr, two.get(), TLC_MK_LBUTTON, past.x(), past.y()), TLC_DROPEFFECT_MOVE);
+    EXPECT_EQ(drop->OnDropEx(nullptr, two.get(), TLC_DROPEFFECT_MOVE, 7, past.x(), past.y()), TLC_DROPEFFECT_MOVE);
+    expected.assign(fills.begin() + 2, fills.end());
+    expected.push_back(fills[0]);
+    expected.push_back(fills[1]);
+    EXPECT_EQ(Fills(), expected);
+}
+
+TEST_F(StateDropTest, TheRightDragMenuChoosesAnInsertedCopy)
+{
+    MakeButton(3);
+    SetFills(3);
+    auto drop = MakeDropList();
+    drop->AsProgramDrag();
+    std::unique_ptr<QMimeData> one(StateDrag(drop.get(), {3}));
+    drop->OnDragEnter(one.get(), TLC_MK_RBUTTON, nullptr);
+    std::vector<std::string> items;
+    QTimer::singleShot(50, [&] {
+        QMenu* menu = drop->DropMenu();
+        if (menu == nullptr) return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) items.push_back(a->text().toStdString());
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QStringLiteral("Insert copy"))) menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(drop->OnDropEx(drop->GetThumbnail(0), one.get(), TLC_DROPEFFECT_COPY, 7, 0, 0), TLC_DROPEFFECT_LINK);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], "Copy over State 1");
+    EXPECT_EQ(items[1], "Insert copy before State 1");
+    EXPECT_EQ(items[3], "Cancel");
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[2], fills[0], fills[1], fills[2]}));
+}
+
+TEST_F(StateDropTest, StatePropertiesDropOntoAStateInOneStep)
+{
+    MakeButton(3);
+    SetFills(3);
+    CDragItemInfo info;
+    std::int32_t fields[8] = {7, panelId, pageId, 3, 0, button, 1, kPropStateFillColor};
+    CTargID source;
+    source.SetFields(fields);
+    info.targets.push_back(source);
+    const std::size_t depth = UndoDepth(dm, panelId);
+    ASSERT_EQ(list->DropStateProperties(info, {3}), S_OK);
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[0], fills[1], fills[0]}));
+    // A property outside the state properties is not taken.
+    fields[7] = kPropButtonName;
+    CTargID other;
+    other.SetFields(fields);
+    CDragItemInfo ignored;
+    ignored.targets.push_back(other);
+    EXPECT_EQ(list->DropStateProperties(ignored, {2}), S_FALSE);
 }
 
 }  // namespace

@@ -56,11 +56,12 @@ bool IsPositionTween(std::uint32_t id)
            id == CStateListCtrl::kCmdTweenAllPositions;
 }
 
-bool StateFormatOnClipboard()
+bool ModelFormatOnClipboard(std::int32_t kind)
 {
-    const std::int32_t format = GetModelClipboardFormat(MCF_State);
+    const std::int32_t format = GetModelClipboardFormat(kind);
     return format > 0 && IsClipboardFormatAvailable(static_cast<std::uint32_t>(format));
 }
+bool StateFormatOnClipboard() { return ModelFormatOnClipboard(MCF_State); }
 
 // The interpolated value of the k-th of n states between two ends.
 std::int32_t Between(std::int32_t first, std::int32_t last, std::int32_t n, std::int32_t k)
@@ -158,7 +159,9 @@ bool CStateListCtrl::QueryEditCommand(std::uint32_t id, bool* enabled) const
     std::int32_t first = 0, last = 0;
     switch (id) {
     case kCmdPaste:
-        *enabled = loaded && states < kMaxStates && writable && multi && selected <= 1 && StateFormatOnClipboard();
+        *enabled = loaded && states < kMaxStates && writable &&
+                   ((multi && selected <= 1 && StateFormatOnClipboard()) ||
+                    (selected >= 1 && ModelFormatOnClipboard(MCF_DataModelItem)));
         return true;
     case kCmdReplace:
         *enabled = loaded && writable && selected >= 1 && StateFormatOnClipboard();
@@ -199,7 +202,10 @@ void CStateListCtrl::RunEditCommand(std::uint32_t id)
     switch (id) {
     case kCmdPaste: {
         const std::vector<std::int32_t> states = SelectedStates();
-        InsertClipboardStates(states.empty() ? 0 : states.front());
+        if (IsMultiState(m_buttonType) && states.size() <= 1 && StateFormatOnClipboard())
+            InsertClipboardStates(states.empty() ? 0 : states.front());
+        else
+            PasteStateProperties();
         return;
     }
     case kCmdReplace: ReplaceSelectedStates(); return;

@@ -11,6 +11,7 @@
 
 #include "platform/ResultCodes.h"
 #include "ui/navigator/CThumbListCtrl.h"
+#include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QImage>
@@ -169,6 +170,25 @@ public:
     void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
     void OnThumbnailRightClick(CThumbnailBase* thumb, std::uint32_t keyFlags, int x, int y) override;
 
+    // Dragging states out of the list and dropping states or state
+    // properties onto it.
+    bool CanBeginDrag(const std::vector<CThumbnailBase*>& thumbs) override;
+    void OnEndDrag(const std::vector<CThumbnailBase*>& thumbs) override;
+    bool GetDragData(const std::vector<CThumbnailBase*>& thumbs, QString* format, QByteArray* data,
+                     int* effects) override;
+    void OnDragEnter(const QMimeData* data, std::uint32_t keyState, QString* imageFormat) override;
+    int OnDragOver(CThumbnailBase* thumb, const QMimeData* data, std::uint32_t keyState, int x, int y) override;
+    void OnDragLeave() override;
+    int OnDropEx(CThumbnailBase* thumb, const QMimeData* data, int defaultEffect, int allowedEffects, int x,
+                 int y) override;
+    // The state properties of the block onto each of the states, in one
+    // undo step; a failed read of a source value runs nothing.
+    HRESULT DropStateProperties(const CDragItemInfo& info, const std::vector<std::int32_t>& states);
+    // The clipboard's state properties onto the selected states.
+    HRESULT PasteStateProperties();
+    // The right-drag menu while it is open (none otherwise).
+    QMenu* DropMenu() const { return m_dropMenu; }
+
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
                        std::int32_t first, std::int32_t second) override;
@@ -188,11 +208,25 @@ public:
     void SetSizeMode(std::int32_t mode, std::int32_t customPercent);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Whether the drag now over the list was started in this program; drops
+    // of any other are refused.
+    bool m_dropFromProgram = false;
+
 private:
+    void ForgetDrop();
+    bool IsLoadedState(const CTargID& target) const;
+    int DropStates(CThumbnailBase* thumb, int proposed, int allowed, int x, int y);
+    int ChooseDropEffect(bool overThumb, bool before, const std::string& caption, int proposed, int allowed);
+    HRESULT ReplaceFromDrop(std::int32_t target, const std::vector<std::int32_t>& dragged);
+    HRESULT InsertCopiesFromDrop(std::int32_t target, const std::vector<std::int32_t>& dragged);
+    HRESULT MoveFromDrop(std::int32_t target, const std::vector<std::int32_t>& dragged);
+    HRESULT AppendBitmapEntryCopy(const CTargID& source, std::int32_t targetState,
+                                  std::unique_ptr<CQ8Command>& root) const;
     bool QueryEditCommand(std::uint32_t id, bool* enabled) const;
     void RunEditCommand(std::uint32_t id);
     void OpenAddInsertStates(std::uint32_t command);
@@ -253,4 +287,10 @@ private:
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;
+    // The drag over the list and the one started from it.
+    bool m_dragAll = false;
+    bool m_dropStates = false, m_dropProperties = false;
+    CDragItemInfo m_droppedStates, m_droppedProperties;
+    std::uint32_t m_dropKeys = 0;
+    QMenu* m_dropMenu = nullptr;
 };
