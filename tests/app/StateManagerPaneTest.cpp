@@ -1036,3 +1036,53 @@ TEST_F(StateDropTest, StatePropertiesDropOntoAStateInOneStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateCommandsTest, APaletteChangeRendersOnlyTheStatesThatNameTheEntry)
+{
+    MakeButton(4);
+    SetFill(2, "5");  // palette entry 5
+    SetFill(3, "#00FF00FF");
+    ASSERT_TRUE(RenderUntilIdle());
+    VARIANT active;
+    dm->GetProperty(kPropPanelActivePalette, &active, panelId, 0, 0, 0, -1, 0);
+    std::int64_t palette = 0;
+    active.GetInteger(palette);
+    const std::int32_t code = static_cast<std::int32_t>(((palette & 0xFF) << 8) | 5);
+    list->ResetRenderCounts();
+    Run(CQ8Command(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteColorValue), VARIANT::I4(0xFF123456),
+                   panelId, 0, 0, 0, code, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{2, 1}}));
+    // Another entry: nothing is drawn again.
+    list->ResetRenderCounts();
+    Run(CQ8Command(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteColorValue), VARIANT::I4(0xFF654321),
+                   panelId, 0, 0, 0, code + 1, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCount(), 0);
+}
+
+TEST_F(StateCommandsTest, AReplacedImageRendersOnlyTheStatesThatShowIt)
+{
+    MakeButton(3);
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("logo.png"), panelId,
+                   pageId, button, 3, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    list->ResetRenderCounts();
+    // The view controller tells of the replaced image by its name.
+    const auto replaced = [&](const char* name) {
+        CQ8Command replace(CA_Replace, CT_Image, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        replace.SetSecondValueList(VARIANT::Bstr(name));
+        replace.SetResult(S_OK);
+        list->OnHintObject(nullptr, 0, &replace, 0, 0);
+        EXPECT_TRUE(RenderUntilIdle());
+    };
+    replaced("logo.png");
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{3, 1}}));
+    list->ResetRenderCounts();
+    replaced("other.png");
+    EXPECT_EQ(list->RenderCount(), 0);
+}
+
+}  // namespace

@@ -249,7 +249,13 @@ private:
     void MirrorStateSelection(const std::vector<CTargID>& targets);
     CTargID StateTarget(std::int32_t state) const;
     enum class Follow { None, Reload, RenderState, RenderAll };
-    Follow Examine(const CQ8Command& command, std::int32_t* state);
+    Follow Examine(const CQ8Command& command, std::vector<std::int32_t>* states);
+    // The states one of whose bitmap entries or whose tint mask names the
+    // image (a dynamic image by its mark and name).
+    std::vector<std::int32_t> StatesUsingImage(const std::string& name) const;
+    // A palette colour or the active palette changed: the colours that name
+    // it are given to the renderer again; the states they belong to.
+    std::vector<std::int32_t> FollowPaletteChange(const CQ8Command& command);
     bool AllocateSurface(std::int32_t width, std::int32_t height);
     void FreeSurface();
     void ForgetLoaded();
