@@ -22,8 +22,7 @@ void CColorSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         return;
     }
     const std::uint32_t argb = data.toUInt();
-    const QColor cellBackground = m_frame == Frame::Black ? option.palette.color(QPalette::Base)
-                                                          : option.palette.color(QPalette::Base);
+    const QColor cellBackground = option.palette.color(QPalette::Base);
     std::uint32_t fill = 0, hatch = 0;
     SwatchColours(argb, m_useAlpha, cellBackground.rgb() & 0xFFFFFFu, option.palette.color(QPalette::Dark).rgb() & 0xFFFFFFu,
                   &fill, &hatch);

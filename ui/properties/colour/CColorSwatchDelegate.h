@@ -12,8 +12,7 @@ class CColorSwatchDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kColorRole = Qt::UserRole + 1;
-    // The frame: black (named colours) or the text colour (palette lists);
-    // the background: the window colour or the cell's own.
+    // The frame: black (named colours) or the text colour (palette lists).
     enum class Frame { Black, Text };
 
     CColorSwatchDelegate(Frame frame, QObject* parent);

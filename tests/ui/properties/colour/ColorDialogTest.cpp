@@ -4,6 +4,7 @@
 // field and screen grab, and the named page.
 #include "model/core/PropertyDictionary.h"
 #include "support/RecordingPrompt.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/controls/CRVLPropertySheetCtrl.h"
 #include "ui/properties/colour/CAlphaColorPickerCtrl.h"
 #include "ui/properties/colour/CColorSpace.h"
@@ -407,4 +408,36 @@ TEST(ColorDialogTest, GrabbingSendsAColourPerMoveAndEnterClosesWithTheLast)
     QApplication::processEvents();
     EXPECT_FALSE(other->IsGrabbing());
     EXPECT_TRUE(e.dialog->isVisible());
+}
+
+namespace {
+
+class CRecordingHelpHost : public IContextHelpHost {
+public:
+    std::uint32_t GetContextHelpId() const override { return id; }
+    void SetContextHelpId(std::uint32_t value) override { id = value; }
+    void SendCommand(std::uint32_t command) override { sent.emplace_back(command, id); }
+    std::uint32_t id = 7;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+};
+
+}  // namespace
+
+TEST(ColorDialogTest, F1OnAnyPageAsksForTheDialogsHelp)
+{
+    CRecordingHelpHost host;
+    CContextHelp::SetHost(&host);
+    Shown s(VARIANT::Bstr("#102030FF"), true);
+    QApplication::setActiveWindow(s.dialog.get());
+    for (QWidget* target : {static_cast<QWidget*>(s.Field(CRGBAColorPage::kRed)), static_cast<QWidget*>(s.dialog->Chooser())}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F1);
+    }
+    s.Choose(1);
+    s.dialog->NamePage()->List()->setFocus();
+    QTest::keyClick(s.dialog->NamePage()->List(), Qt::Key_F1);
+    CContextHelp::SetHost(nullptr);
+    const std::pair<std::uint32_t, std::uint32_t> help{CContextHelp::kHelpCommand, CQ8ColorDialog::kHelpId};
+    EXPECT_EQ(host.sent, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{help, help, help}));
+    EXPECT_EQ(host.id, 7u);
 }
