@@ -10,6 +10,7 @@
 #include "support-libs/fggraphics/CFGSurface.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "ui/statebrowser/CStateThumbnail.h"
+#include "ui/statebrowser/StateCommandValues.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CTargID.h"
@@ -53,17 +54,8 @@ bool ReadText(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std:
     return true;
 }
 
-bool IsMultiState(std::int32_t type) { return type == 1 || type == 3; }
-
-// A VT_ARRAY | VT_I4 of the numbers.
-VARIANT NumberArray(const std::vector<std::int32_t>& numbers)
-{
-    std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(numbers.size()));
-    if (!array) return VARIANT();
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(numbers.size()); ++i)
-        SafeArrayPutElement(array.get(), &i, VARIANT::I4(numbers[static_cast<std::size_t>(i)]));
-    return VARIANT::Array(std::move(*array));
-}
+using StateCommandValues::IsMultiState;
+using StateCommandValues::NumberArray;
 
 }  // namespace
 
@@ -762,9 +754,13 @@ void CStateListCtrl::focusOutEvent(QFocusEvent* event)
 
 void CStateListCtrl::keyPressEvent(QKeyEvent* event)
 {
-    // Ctrl+A selects every state.
+    // Ctrl+A selects every state; Ctrl+R replaces the selected ones.
     if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
         OnCommand(kCmdSelectAll);
+        return;
+    }
+    if (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier) {
+        OnCommand(kCmdReplace);
         return;
     }
     // A typed character starts quick input in the property pane.
@@ -811,10 +807,9 @@ bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
     }
     case kCmdSetDisplayState: on = states >= 2 && m_buttonType != 2 && selected == 1; break;
     case kCmdReverseStates: on = loaded && writable && selected >= 2; break;
-    // The custom size waits for its dialog.
-    case kCmdSizeCustom: on = false; break;
     default:
-        if (id < kCmdSizeFirst || id >= kCmdSizeCustom) return false;
+        if (QueryEditCommand(id, &on)) break;
+        if (id < kCmdSizeFirst || id > kCmdSizeCustom) return false;
         on = true;
     }
     *enabled = on;
@@ -900,6 +895,7 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
     case kCmdSizeFirst + 4:
         SetSizeMode(static_cast<std::int32_t>(commandId - kCmdSizeFirst), m_sizes[CurrentSizePair()].customPercent);
         break;
+    case kCmdSizeCustom: OpenCustomSize(); break;
     case kCmdSetDisplayState: {
         CViewController* vc = m_services.viewController;
         if (vc == nullptr) break;
@@ -913,7 +909,7 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
         vc->ProcessRequest(VC_HINT_SET_DISPLAY_STATE, {target}, SelectedStates().front(), 0);
         break;
     }
-    default: break;
+    default: RunEditCommand(commandId); break;
     }
     return 1;
 }

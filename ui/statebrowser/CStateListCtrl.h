@@ -33,6 +33,9 @@ class CQ7DocManager;
 class CQ8Command;
 class CStateThumbnail;
 class CViewController;
+class QDialog;
+class QMenu;
+class VARIANT;
 
 class CStateListCtrl : public CThumbListCtrl, public CViewControllerObserver {
     Q_OBJECT
@@ -69,6 +72,21 @@ public:
     static constexpr std::uint32_t kCmdSetMaxActiveState = 32882;
     static constexpr std::uint32_t kCmdSetDisplayState = 33056;
     static constexpr std::uint32_t kCmdReverseStates = 33096;
+    static constexpr std::uint32_t kCmdPaste = 57637;
+    static constexpr std::uint32_t kCmdReplace = 57641;
+    static constexpr std::uint32_t kCmdAddStates = 32856;
+    static constexpr std::uint32_t kCmdInsertStates = 32858;
+    // The tweens: colours, numbers and positions between two states.
+    static constexpr std::uint32_t kCmdTweenBorderColor = 32965;
+    static constexpr std::uint32_t kCmdTweenFillColor = 32966;
+    static constexpr std::uint32_t kCmdTweenTextColor = 32967;
+    static constexpr std::uint32_t kCmdTweenTextEffectColor = 33097;
+    static constexpr std::uint32_t kCmdTweenAllColors = 33077;
+    static constexpr std::uint32_t kCmdTweenOpacity = 33089;
+    static constexpr std::uint32_t kCmdTweenTextSize = 33018;
+    static constexpr std::uint32_t kCmdTweenBitmapPosition = 32968;
+    static constexpr std::uint32_t kCmdTweenTextPosition = 32970;
+    static constexpr std::uint32_t kCmdTweenAllPositions = 33078;
     static constexpr const char* kMultipleItemsText = "Unable to display states for multiple items";
     // The largest side of the surface; a bigger button is drawn scaled.
     static constexpr std::int32_t kMaxSurfaceSide = 2048;
@@ -122,6 +140,21 @@ public:
     bool IsCommandChecked(std::uint32_t id) const;
     std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
     std::int32_t OnCommand(std::uint32_t commandId) override;
+    // A menu text of the list's own for the command; empty: the menu's.
+    std::string CommandText(std::uint32_t id) const;
+    // The state commands: count new states before the position (0 appends),
+    // each a copy of the state to duplicate, in one undo step; the
+    // clipboard's states inserted before the position (0: at the end); the
+    // selected states replaced by the clipboard's; the tween of the command.
+    HRESULT AddStates(std::int32_t count, std::int32_t position, std::int32_t duplicate);
+    HRESULT InsertClipboardStates(std::int32_t position);
+    HRESULT ReplaceSelectedStates();
+    HRESULT Tween(std::uint32_t command);
+    // Whether a position tween of the selection finds text (and/or bitmap)
+    // positions to fill.
+    bool CanTweenPositions(bool text, bool bitmaps) const;
+    // The context menu, its items enabled and checked as the commands are.
+    QMenu* BuildContextMenu(QWidget* parent);
     // The selected state numbers, ascending.
     std::vector<std::int32_t> SelectedStates() const;
     // Sends the list's state selection to the view controller (withdraws it
@@ -134,6 +167,7 @@ public:
     void OnThumbnailActivated(CThumbnailBase* thumb) override;
     void OnViewModeChanged(int oldMode) override;
     void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
+    void OnThumbnailRightClick(CThumbnailBase* thumb, std::uint32_t keyFlags, int x, int y) override;
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -159,6 +193,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool QueryEditCommand(std::uint32_t id, bool* enabled) const;
+    void RunEditCommand(std::uint32_t id);
+    void OpenAddInsertStates(std::uint32_t command);
+    void OpenCustomSize();
+    bool ReadStateValue(std::int32_t property, std::int32_t state, std::int32_t bitmapIndex, VARIANT* out) const;
+    bool ReadStateNumber(std::int32_t property, std::int32_t state, std::int32_t bitmapIndex,
+                         std::int32_t* out) const;
+    // The first and last selected state when the selection can be tweened.
+    bool IsTweenRange(std::int32_t* first, std::int32_t* last) const;
+    std::int32_t SmallestBitmapEntryCount(std::int32_t first, std::int32_t last) const;
+    std::unique_ptr<CQ8Command> StateValueCommand(std::int32_t state, std::int32_t property, const VARIANT& value,
+                                                  std::int32_t bitmapIndex) const;
+    void TweenColor(std::int32_t property, std::int32_t first, std::int32_t last,
+                    std::unique_ptr<CQ8Command>& root) const;
+    bool TweenNumber(std::int32_t property, std::int32_t first, std::int32_t last, std::int32_t entry,
+                     std::unique_ptr<CQ8Command>& root) const;
     // One composite of a command per selected state (delete, cut, copy).
     HRESULT RunPerStateCommand(std::int32_t action);
     HRESULT RunCommand(std::unique_ptr<CQ8Command> command);
