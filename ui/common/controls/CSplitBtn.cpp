@@ -131,6 +131,13 @@ QSize CSplitBtn::sizeHint() const
     return size;
 }
 
+QSize CSplitBtn::SizeToContent(bool calculateOnly)
+{
+    const QSize size = sizeHint();
+    if (!calculateOnly) resize(size);
+    return size;
+}
+
 void CSplitBtn::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);

@@ -49,6 +49,9 @@ public:
     bool DrawsFocus() const;
 
     QSize sizeHint() const override;
+    // The button's size for its content with the arrow; unless only asked,
+    // the button takes it (its position kept).
+    QSize SizeToContent(bool calculateOnly);
 
 protected:
     virtual void DrawSplit(QPainter& painter, const QRect& item);

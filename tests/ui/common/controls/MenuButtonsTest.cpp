@@ -99,6 +99,10 @@ TEST(SplitBtnTest, TheRightSixteenPixelsOpenTheMenuAndTheRestClicks)
     const QPoint right(120 - 5, 13), left(20, 13);
     // Never filled: the right edge is part of a plain button.
     EXPECT_FALSE(button->HitTestDropPart(right));
+    // Sized to its content, the button has room for its arrow.
+    const QSize plain = QPushButton(button->text()).sizeHint();
+    EXPECT_EQ(button->SizeToContent(true).width(), plain.width() + CMenuButton::kArrowWidth);
+    EXPECT_EQ(button->width(), 120);
     bool opened = false;
     AnswerMenu(0, &opened);
     QTest::mouseClick(button, Qt::LeftButton, {}, right);
