@@ -66,6 +66,15 @@ struct CNewProjectAnswer {
     std::string panelTypeName;
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
+    // The first page's name (empty: the program's default), the chosen
+    // external-buttons option and the resolution's extension.
+    std::string firstPageName;
+    std::string externalButtonsKey;
+    std::string extension;
+    // System-generated file names and the identification texts they are
+    // made from (empty when they were not asked for).
+    bool generatedFileNames = false;
+    std::string dealerId, salesOrder, purchaseOrder, jobComment, designerId, fileRevision;
 };
 
 class IUiPrompt {
