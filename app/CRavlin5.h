@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
+#include "ui/dialogs/CProjectDialogServices.h"
 #include "ui/viewctl/IUiPrompt.h"
 
 #include <cstdint>
@@ -144,6 +145,8 @@ public:
     bool OnFileOpen();
     // File > New: the new-project form, then a new panel through the view controller.
     bool OnFileNew();
+    // What the project dialogs work with.
+    CProjectDialogServices ProjectDialogServices() const;
     // The panel types the new-project form offers (those with a screen size).
     std::vector<CNewProjectChoice> GetNewProjectChoices() const;
     // The project file dialog; true with the chosen path in *path (a save

@@ -11,6 +11,7 @@
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/CColourSample.h"
 #include "ui/dialogs/DialogText.h"
+#include "ui/dialogs/PageNameLength.h"
 #include "ui/dialogs/ProjectDialogTexts.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
@@ -285,34 +286,12 @@ bool CAddPageDlg::OnOK()
 
 HRESULT CAddPageDlg::CheckNameLength()
 {
-    std::int32_t limit = kPageNameLimit;
-    bool deviceLimit = false;
-    HRESULT lookup = S_OK;
-    const std::string type = m_panelType ? m_panelType() : std::string();
-    if (!type.empty() && m_services.docManager != nullptr) {
-        VARIANT has;
-        lookup = m_services.docManager->GetPanelTypeProperty(kPropPanelTypeHasFilenameLimit, &has, &type);
-        if (lookup == S_OK && has.vt() == VT_BOOL && has.boolVal() != VARIANT_FALSE) {
-            VARIANT value;
-            lookup = m_services.docManager->GetPanelTypeProperty(kPropPanelTypeFilenameLimit, &value, &type);
-            if (lookup == S_OK && value.vt() == VT_I2 && value.iVal() > 0) {
-                limit = value.iVal();
-                deviceLimit = true;
-            }
-        }
-    }
-    if (m_pageName.empty()) {
-        m_services.Message(kOneCharacterRequired, MB_OK | MB_ICONWARNING);
-        m_name->setFocus();
-        return S_FALSE;
-    }
-    if (static_cast<std::int32_t>(m_pageName.size()) > limit) {
-        m_services.ErrorMessage(static_cast<HRESULT>(deviceLimit ? 0xF0000863u : 0xF000086Au));
+    const HRESULT hr = CheckPageNameLength(m_services, m_panelType ? m_panelType() : std::string(), m_pageName);
+    if (hr != S_OK) {
         m_name->setFocus();
         m_name->selectAll();
-        return S_FALSE;
     }
-    return lookup;
+    return hr;
 }
 
 bool CAddPageDlg::OnWizardFinish()
