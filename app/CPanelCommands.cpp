@@ -11,6 +11,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "ui/dialogs/CAddPageContainerDlg.h"
 #include "ui/dialogs/CAddPopupPageDlg.h"
+#include "ui/dialogs/CPanelPropertySheet.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/common/preferences/CPreferences.h"
@@ -52,6 +53,7 @@ void CPanelCommands::RegisterHandlers()
 {
     m_frame.Handle(ID_PANEL_ADD_PAGE, [this] { AddPage(); });
     m_frame.Handle(ID_PANEL_ADD_POPUP_PAGE, [this] { AddPopupPage(); });
+    m_frame.Handle(ID_FILE_PROJECT_PROPERTIES, [this] { ProjectProperties(); });
 }
 
 void CPanelCommands::HoldToScreen(std::int32_t w, std::int32_t h, std::int32_t* left, std::int32_t* top,
@@ -157,4 +159,15 @@ bool CPanelCommands::AddPopupPage()
     if (preset.textColor) dialog.SetTextColor(*preset.textColor);
     if (preset.font && preset.fontSize) dialog.SetFont(panelId, *preset.font, *preset.fontSize);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool CPanelCommands::ProjectProperties(int startPage, std::int32_t focusProperty)
+{
+    Ravlin5::CPanelPropertySheet sheet(m_application.ProjectDialogServices(), &m_frame);
+    if (sheet.LoadPanelProperties() < 0) return false;
+    const bool remembered = startPage < 0;
+    sheet.SetStartPage(remembered ? m_lastPropertiesPage : startPage, focusProperty);
+    const bool accepted = sheet.exec() == QDialog::Accepted;
+    if (accepted && remembered) m_lastPropertiesPage = sheet.GetLastActivePage();
+    return accepted;
 }

@@ -37,8 +37,12 @@ public:
 
     bool AddPage();
     bool AddPopupPage();
+    // File > Project Properties...: the sheet opens on the page used last
+    // (startPage -1), or on the page given with that property's field focused.
+    bool ProjectProperties(int startPage = -1, std::int32_t focusProperty = 0);
 
 private:
     CMainFrame& m_frame;
     CRavlin5& m_application;
+    int m_lastPropertiesPage = 0;
 };
