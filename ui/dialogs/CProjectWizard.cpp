@@ -54,6 +54,9 @@ CProjectWizard::CProjectWizard(const CProjectDialogServices& services, QWidget* 
     m_final = new CAddPageDlg(m_services, true, this);
     m_final->SetPageName(kDefaultPageName);
     m_final->SetPanelTypeSource([this] { return m_step1->PanelType(); });
+    // Finish is offered on every step once there is a job name.
+    m_step1->setFinalPage(true);
+    m_step2->setFinalPage(true);
     setPage(kStep1, m_step1);
     setPage(kStep2, m_step2);
     setPage(kFinal, m_final);
