@@ -62,6 +62,8 @@ inline constexpr const char* kFixturePanelTypes = R"(<?xml version="1.0" encodin
     <product>BA-0</product>
     <description>Bare panel</description>
     <deviceClass>panel</deviceClass>
+    <hasSPV>false</hasSPV>
+    <hasFilenameLimit>false</hasFilenameLimit>
     <resolution>
       <resolutionEntry>
         <width>640</width>
