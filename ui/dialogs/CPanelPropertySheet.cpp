@@ -63,6 +63,21 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The ports a page shows as 1 where the model holds 0.
+bool IsPortShownAsOne(std::int32_t id)
+{
+    switch (id) {
+    case kPropPanelPortCount:
+    case kPropPanelLightSensorLevelPort:
+    case kPropPanelLightSensorChannelPort:
+    case kPropPanelMotionSensorChannelPort:
+    case kPropPanelBatteryLevelPort:
+    case kPropPanelCradleChannelPort:
+    case kPropPanelVoIPCommandPort: return true;
+    default: return false;
+    }
+}
+
 bool HasFlag(const CQ7PPF& type, std::int32_t id)
 {
     bool on = false;
@@ -221,10 +236,7 @@ HRESULT CPanelPropertySheet::LoadPanelProperties()
     auto& sensors = m_sensors->GetFields();
     for (std::size_t i = 0; i < CSensorsPage::kCount; ++i) {
         const std::int32_t id = CSensorsPage::kProperties[i];
-        const bool port = id == kPropPanelLightSensorLevelPort || id == kPropPanelLightSensorChannelPort ||
-                          id == kPropPanelMotionSensorChannelPort || id == kPropPanelBatteryLevelPort ||
-                          id == kPropPanelCradleChannelPort;
-        if (id != kPropPanelVoIPCommandPort) number(id, &sensors[i], port);
+        if (id != kPropPanelVoIPCommandPort) number(id, &sensors[i], IsPortShownAsOne(id));
     }
     CIRPage::Fields& ir = m_ir->GetFields();
     number(kPropPanelOrv38KHzIrEmitterPort, &ir.emitter38, false);
@@ -334,10 +346,12 @@ HRESULT CPanelPropertySheet::ApplyChanges()
         const bool same = matchCase ? now.bstrVal() == value : TextCompare::EqualsNoCase(now.bstrVal(), value);
         if (!same) hr = chain.Add(id, VARIANT::Bstr(value));
     };
-    // Numbers and flags are offered in the model's own type.
+    // Numbers and flags are offered in the model's own type. A port the
+    // page shows as 1 for the model's 0 is no change by itself.
     const auto number = [&](std::int32_t id, std::int32_t value) {
         if (hr != S_OK) return;
         const VARIANT now = current(id);
+        if (IsPortShownAsOne(id) && value == 1 && VariantNumber(now, -1) == 0) return;
         VARIANT offered;
         switch (now.vt()) {
         case VT_I2: offered = VARIANT::I2(static_cast<std::int16_t>(value)); break;
