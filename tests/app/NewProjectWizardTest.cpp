@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -177,6 +178,7 @@ TEST_F(NewProjectWizardTest, JobNamesAreCheckedOnNextAndOnEveryFinish)
         {"CON", false, 380, false},   {"CON", true, 380, false},     // reserved names on every road
         {"__Lobby", true, 390, false}, {"__Lobby", false, 390, false}, // leading double underscore
         {"a.b", true, 364, false},    {" Lobby", false, 366, false},
+        {"a\tb", false, 364, false},   // control characters too
         {"Page", true, 362, false},   // the first page's name, same case
         {"page", true, 0, true},      // other case passes on step 1
         {"Lobby", false, 0, true},
@@ -289,6 +291,18 @@ TEST_F(NewProjectWizardTest, RemeberedChoicesOfTheWrongTypeReadAsTheDefaults)
         EXPECT_EQ(Child<QComboBox>(wizard, "panelType")->currentText(), r.product);
         EXPECT_EQ(Child<QComboBox>(wizard, "resolution")->currentText(), r.resolution);
     }
+}
+
+TEST_F(NewProjectWizardTest, ATypeWithoutResolutionsOrPictureStillOpensAndSaysWhatIsMissing)
+{
+    Start(true);
+    CProjectWizard wizard(app->ProjectDialogServices());
+    ChooseType(wizard, "EM-0");
+    EXPECT_EQ(Child<QComboBox>(wizard, "resolution")->count(), 0);
+    EXPECT_FALSE(Child<QComboBox>(wizard, "resolution")->isEnabled());
+    EXPECT_TRUE(Child<QLabel>(wizard, "description")->text().contains("no resolutions"));
+    EXPECT_EQ(Child<QLabel>(wizard, "picture")->text(), "No picture of this panel type is available.");
+    EXPECT_FALSE(Child<QListWidget>(wizard, "externalButtons")->isEnabled());
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ inline constexpr const char* kFixturePanelTypes = R"(<?xml version="1.0" encodin
       </resolutionEntry>
     </resolution>
   </panelEntry>
+  <panelEntry>
+    <type>Empty</type>
+    <product>EM-0</product>
+    <deviceClass>panel</deviceClass>
+    <panelImage>missing.png</panelImage>
+  </panelEntry>
 </ppfRoot>
 )";
 

@@ -34,6 +34,9 @@ std::string Format(const char* format, const std::string& text)
 
 bool HasInvalidNameCharacter(const std::string& name)
 {
+    // Control characters are refused with the others: the names become file names.
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
     return name.find_first_of(kInvalidNameCharacters) != std::string::npos;
 }
 

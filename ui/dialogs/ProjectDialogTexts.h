@@ -61,5 +61,6 @@ std::string Format(const char* format, std::int32_t first, std::int32_t second);
 std::string Format(const char* format, std::int32_t value, const char* text);
 std::string Format(const char* format, const std::string& text);
 
+// One of the characters above or a control character.
 bool HasInvalidNameCharacter(const std::string& name);
 }  // namespace ProjectDialogTexts
