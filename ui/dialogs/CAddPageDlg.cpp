@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,7 +57,9 @@ CAddPageDlg::CAddPageDlg(const CProjectDialogServices& services, bool wizardMode
         button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
         row->addWidget(*swatch, 1);
         row->addWidget(button);
-        colourForm->addRow(QString::fromLatin1(label), row);
+        auto* caption = new QLabel(QString::fromLatin1(label), colours);
+        caption->setBuddy(button);
+        colourForm->addRow(caption, row);
         connect(button, &QPushButton::clicked, this, [this, background] { PickColour(background); });
     };
     colourRow("&Page background:", "background", &m_backgroundSwatch, true);

@@ -64,7 +64,9 @@ CAddPopupPageDlg::CAddPopupPageDlg(const CProjectDialogServices& services, QWidg
     m_subPage->setObjectName(QStringLiteral("subPage"));
     types->addWidget(m_standard);
     types->addWidget(m_subPage);
-    form->addRow(QStringLiteral("T&ype:"), types);
+    auto* typeLabel = new QLabel(QStringLiteral("T&ype:"), this);
+    typeLabel->setBuddy(m_standard);
+    form->addRow(typeLabel, types);
     m_groups = new QComboBox(this);
     m_groups->setObjectName(QStringLiteral("popupGroup"));
     m_groups->setEditable(true);
@@ -111,7 +113,9 @@ CAddPopupPageDlg::CAddPopupPageDlg(const CProjectDialogServices& services, QWidg
         button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
         row->addWidget(*swatch, 1);
         row->addWidget(button);
-        colourForm->addRow(QString::fromLatin1(label), row);
+        auto* caption = new QLabel(QString::fromLatin1(label), colours);
+        caption->setBuddy(button);
+        colourForm->addRow(caption, row);
         connect(button, &QPushButton::clicked, this, [this, text, alpha] {
             if (PickColourText(this, alpha, m_panelId, text)) UpdateSample();
         });

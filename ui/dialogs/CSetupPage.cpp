@@ -97,6 +97,7 @@ CSetupPage::CSetupPage(const CProjectDialogServices& services, QWidget* parent) 
     m_picture = new QLabel(panel);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setMinimumSize(120, 80);
+    m_picture->setWordWrap(true);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setStyleSheet(QStringLiteral("background: white"));
     for (QWidget* w : {static_cast<QWidget*>(m_product), static_cast<QWidget*>(m_screenSize),
@@ -124,7 +125,7 @@ CSetupPage::CSetupPage(const CProjectDialogServices& services, QWidget* parent) 
     m_sleep = edit("&Sleep:", "sleepString");
     m_standBy = edit("Stand-&By:", "standByString");
     m_shutdown = edit("Shut&down:", "shutdownString");
-    grid->addWidget(strings, 1, 0);
+    grid->addWidget(strings, 1, 0, 1, 2);
 
     auto* allocation = new QGroupBox(this);
     auto* allocationLayout = new QGridLayout(allocation);
@@ -150,7 +151,7 @@ CSetupPage::CSetupPage(const CProjectDialogServices& services, QWidget* parent) 
     m_channelCount = new CRangeEdit(0, 4000, allocation);
     m_channelCount->setObjectName(QStringLiteral("channelCount"));
     allocationLayout->addWidget(m_channelCount, 4, 1);
-    grid->addWidget(allocation, 1, 1);
+    grid->addWidget(allocation, 2, 0, 1, 2);
 
     connect(m_blink, &QLineEdit::textEdited, this, [this] { SetModified(); });
     connect(m_portCount, &QLineEdit::textEdited, this, [this] { SetModified(); });
