@@ -33,6 +33,9 @@ constexpr int kRounds = 9;
 CRavlin5* g_app = nullptr;
 std::int32_t g_panel = 0;
 
+// The sheet as File > Project Properties opens it when the Setup page was
+// the one used last: made, loaded, and that page set up (pages are set up
+// when shown).
 void OpenSheet()
 {
     Ravlin5::CPanelPropertySheet sheet(g_app->ProjectDialogServices());
@@ -82,14 +85,15 @@ int main(int argc, char** argv)
     g_app = &app;
     CViewController* vc = app.GetViewController();
     g_panel = vc->GetOpenPanelIDs().front();
+    // The new project's first page and 499 more; 500 popup pages.
     for (int i = 0; i < kPages; ++i) {
         CQ8Command page(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Floor " + std::to_string(i)),
                         g_panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         CQ8Command popup(CA_Create, CT_PopupPage, VARIANT::I4(kPropPagePopupName),
                          VARIANT::Bstr("Panel " + std::to_string(i)), g_panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        if (vc->ProcessCommand(&page, CViewController::kModeNormal) != S_OK ||
-            vc->ProcessCommand(&popup, CViewController::kModeNormal) != S_OK) {
-            std::fprintf(stderr, "the pages could not be made\n");
+        const HRESULT made = i + 1 < kPages ? vc->ProcessCommand(&page, CViewController::kModeNormal) : S_OK;
+        if (made != S_OK || vc->ProcessCommand(&popup, CViewController::kModeNormal) != S_OK) {
+            std::fprintf(stderr, "page %d could not be made\n", i);
             return 1;
         }
     }

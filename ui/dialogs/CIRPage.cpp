@@ -21,6 +21,12 @@ CIRPage::CIRPage(const CProjectDialogServices& services, std::int32_t panelId, Q
     : CProjectPropertyPage(services, parent), m_panelId(panelId)
 {
     setObjectName(QStringLiteral("irPage"));
+    m_list = new CUserIRListCtrl(services, this);
+    m_list->SetPanel(panelId);
+}
+
+void CIRPage::BuildControls()
+{
     auto* layout = new QVBoxLayout(this);
     const auto pair = [&](QGroupBox** box, const char* title, const char* first, const char* firstName,
                           CRangeEdit** firstEdit, QLabel** firstLabel, const char* second, const char* secondName,
@@ -46,8 +52,6 @@ CIRPage::CIRPage(const CProjectDialogServices& services, std::int32_t panelId, Q
          "ORV 4&55KHz IR Channel Port:", "receiver455", &m_r455, &m_r455Label);
     m_user = new QGroupBox(QStringLiteral("User IR Emitters"), this);
     auto* userLayout = new QVBoxLayout(m_user);
-    m_list = new CUserIRListCtrl(services, m_user);
-    m_list->SetPanel(panelId);
     userLayout->addWidget(m_list);
     layout->addWidget(m_user);
     connect(m_list, &CUserIRListCtrl::ValueChanged, this, [this](int row) {
@@ -57,6 +61,7 @@ CIRPage::CIRPage(const CProjectDialogServices& services, std::int32_t panelId, Q
 
 void CIRPage::SetUp()
 {
+    BuildControls();
     LoadControls();
     CQ7PPF type;
     if (m_panelId <= 0 || !Services().FindProjectPanelType(m_panelId, &type)) return;

@@ -39,6 +39,8 @@ protected:
     void SetUp() override;
 
 private:
+    // The controls are made when the page is first shown.
+    void BuildControls();
     std::int32_t m_panelId;
     Fields m_fields;
     CRangeEdit* m_e38 = nullptr;

@@ -328,7 +328,9 @@ HRESULT CPanelPropertySheet::ApplyChanges()
     const std::int32_t panelId = m_services.CurrentPanelId();
     CQ7DocManager* dm = m_services.docManager;
     if (panelId <= 0 || dm == nullptr || m_services.viewController == nullptr) return E_FAIL;
-    if (m_tabs->indexOf(m_ir) >= 0) {
+    // The ports are checked once the page was shown (before that they are the
+    // project's own).
+    if (m_tabs->indexOf(m_ir) >= 0 && m_ir->IsSetUp()) {
         const HRESULT ports = m_ir->CheckPorts();
         if (ports != S_OK) return ports;
     }

@@ -21,6 +21,10 @@ CPanelRevisionPage::CPanelRevisionPage(const CProjectDialogServices& services, Q
     : CProjectPropertyPage(services, parent)
 {
     setObjectName(QStringLiteral("projectInformationPage"));
+}
+
+void CPanelRevisionPage::BuildControls()
+{
     auto* form = new QFormLayout(this);
     const auto edit = [&](const char* label, const char* name, int limit, bool readOnly) {
         auto* e = new QLineEdit(this);
@@ -72,6 +76,7 @@ CPanelRevisionPage::CPanelRevisionPage(const CProjectDialogServices& services, Q
 
 void CPanelRevisionPage::SetUp()
 {
+    BuildControls();
     const PROPERTYDESCRIPTOR* descriptor = nullptr;
     m_protection->clear();
     if (FindPropertyDescriptor(kPropPanelProtection, &descriptor) == 0 && descriptor != nullptr &&

@@ -46,6 +46,8 @@ protected:
     void SetUp() override;
 
 private:
+    // The controls are made when the page is first shown.
+    void BuildControls();
     void OnProtectionChanged();
 
     Fields m_fields;

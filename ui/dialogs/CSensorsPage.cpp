@@ -37,6 +37,10 @@ CSensorsPage::CSensorsPage(const CProjectDialogServices& services, std::int32_t 
     : CProjectPropertyPage(services, parent), m_panelId(panelId)
 {
     setObjectName(QStringLiteral("sensorsPage"));
+}
+
+void CSensorsPage::BuildControls()
+{
     auto* grid = new QGridLayout(this);
     const auto group = [&](const char* title, const char* name, std::size_t first, std::size_t count, int row,
                            int column) {
@@ -61,6 +65,7 @@ CSensorsPage::CSensorsPage(const CProjectDialogServices& services, std::int32_t 
 
 void CSensorsPage::SetUp()
 {
+    BuildControls();
     LoadControls();
     CQ7PPF type;
     if (m_panelId <= 0 || !Services().FindProjectPanelType(m_panelId, &type)) return;

@@ -33,6 +33,8 @@ protected:
     void SetUp() override;
 
 private:
+    // The controls are made when the page is first shown.
+    void BuildControls();
     std::int32_t m_panelId;
     std::array<std::int32_t, kCount> m_values{};
     std::array<CRangeEdit*, kCount> m_edits{};

@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <cctype>
@@ -55,6 +56,10 @@ std::int32_t RateOfText(const std::string& text)
 CSetupPage::CSetupPage(const CProjectDialogServices& services, QWidget* parent) : CProjectPropertyPage(services, parent)
 {
     setObjectName(QStringLiteral("setupPage"));
+}
+
+void CSetupPage::BuildControls()
+{
     auto* grid = new QGridLayout(this);
     auto* pages = new QFormLayout;
     m_powerUp = new QComboBox(this);
@@ -185,6 +190,7 @@ void CSetupPage::SetPanel(std::int32_t panelId)
 
 void CSetupPage::SetUp()
 {
+    BuildControls();
     m_screenSize->setText(ToQt(Format(kScreenSize, m_fields.width, m_fields.height)));
     CQ7PPF type;
     std::string description;
@@ -240,8 +246,6 @@ void CSetupPage::FillRefreshList(const std::string& description)
 
 void CSetupPage::FillPageLists()
 {
-    m_powerUp->clear();
-    m_inactivity->clear();
     std::vector<CPageFileList> pages;
     QStringList names;
     if (Services().docManager != nullptr && Services().docManager->GetPageList(m_panelId, &pages) == S_OK)
@@ -250,9 +254,10 @@ void CSetupPage::FillPageLists()
             if (entry.GetName(&name) == S_OK && !name.empty()) names << ToQt(name);
         }
     names.sort(Qt::CaseInsensitive);
-    m_powerUp->addItems(names);
-    m_inactivity->addItems(names);
-    m_inactivity->insertItem(0, QString::fromLatin1(kNone));
+    // Plain list models: a project may have hundreds of pages.
+    m_powerUp->setModel(new QStringListModel(names, m_powerUp));
+    names.prepend(QString::fromLatin1(kNone));
+    m_inactivity->setModel(new QStringListModel(names, m_inactivity));
 }
 
 void CSetupPage::SelectByPrefix(QComboBox* combo, const std::string& name, int fallback)

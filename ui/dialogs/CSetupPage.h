@@ -59,6 +59,8 @@ protected:
     void SetUp() override;
 
 private:
+    // The controls are made when the page is first shown.
+    void BuildControls();
     void FillRefreshList(const std::string& description);
     void FillPageLists();
     void SelectByPrefix(QComboBox* combo, const std::string& name, int fallback);
