@@ -33,7 +33,7 @@ inline constexpr const char* kFixturePanelTypes = R"(<?xml version="1.0" encodin
     <hasLightSensor>true</hasLightSensor>
     <hasMotionSensor>true</hasMotionSensor>
     <hasBatteryLevel>true</hasBatteryLevel>
-    <hasCradleSensor>true</hasCradleSensor>
+    <hasCradleSensor>false</hasCradleSensor>
     <hasVoIP>true</hasVoIP>
     <hasORV38IREmit>true</hasORV38IREmit>
     <hasORV38IRRecv>true</hasORV38IRRecv>

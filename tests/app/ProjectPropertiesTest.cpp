@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -112,6 +113,9 @@ TEST_F(ProjectPropertiesTest, ThePagesFollowThePanelTypesFlags)
         EXPECT_EQ(Titles(sheet), QStringList({"Project Information", "Panel Setup Information", "Sensors",
                                                "IR Emitters && Receivers"}));
         EXPECT_EQ(Child<QLineEdit>(*sheet.InformationPage(), "jobName")->text(), "Lobby");
+        // Without "Setup Page Designer" the setup-pages switch is not offered.
+        EXPECT_TRUE(Child<QWidget>(*sheet.InformationPage(), "setupPagesProject")->isHidden());
+        EXPECT_FALSE(sheet.InformationPage()->DesignerMode());
     });
     NewBareProject();
     Sheet([](CPanelPropertySheet& sheet) {
@@ -234,11 +238,18 @@ TEST_F(ProjectPropertiesTest, SensorValuesAreHeldToTheirRanges)
             EXPECT_EQ(sheet.Tabs()->currentWidget(), &page);
             EXPECT_EQ(page.focusWidget(), Child<QLineEdit>(page, "lightLevelCode"));
             EXPECT_EQ(Child<QLineEdit>(page, "lightLevelPort")->text(), "1") << "a port of 0 shows as 1";
-            Type(page, "lightLevelCode", "601");
-            Child<QPushButton>(sheet, "ok")->click();
-            EXPECT_TRUE(sheet.isVisible());
-            ASSERT_EQ(prompt.messages.size(), 1u);
-            EXPECT_EQ(prompt.messages[0].text, "You must enter a value in the range 0 to 600.");
+            EXPECT_FALSE(Child<QWidget>(page, "cradleSensor")->isEnabled()) << "the type has no cradle sensor";
+            EXPECT_TRUE(Child<QWidget>(page, "motionSensor")->isEnabled());
+            for (const char* typed : {"601", "-1", "12x", "99999999999"}) {
+                SCOPED_TRACE(typed);
+                prompt.messages.clear();
+                Type(page, "lightLevelCode", QString::fromLatin1(typed));
+                Child<QPushButton>(sheet, "ok")->click();
+                EXPECT_TRUE(sheet.isVisible());
+                ASSERT_EQ(prompt.messages.size(), 1u);
+                EXPECT_EQ(prompt.messages[0].text, "You must enter a value in the range 0 to 600.");
+                EXPECT_EQ(page.focusWidget(), Child<QLineEdit>(page, "lightLevelCode"));
+            }
             Type(page, "lightLevelCode", "600");
             Child<QPushButton>(sheet, "ok")->click();
             EXPECT_FALSE(sheet.isVisible());
@@ -388,6 +399,40 @@ TEST_F(ProjectPropertiesTest, PowerUpPopupsAreAddedRemovedAndMoved)
     ASSERT_EQ(popups.parray()->ElementCount(), 2u);
     EXPECT_EQ(popups.parray()->At(0).bstrVal(), "Alarm");
     EXPECT_EQ(popups.parray()->At(1).bstrVal(), "Clock");
+}
+
+TEST_F(ProjectPropertiesTest, AutomaticAllocationBringsTheCountsIntoRange)
+{
+    Sheet([&](CPanelPropertySheet& sheet) {
+        sheet.Tabs()->setCurrentWidget(sheet.SetupPage());
+        QWidget& page = *sheet.SetupPage();
+        auto* ports = Child<QLineEdit>(page, "portCount");
+        auto* channels = Child<QLineEdit>(page, "channelCount");
+        EXPECT_TRUE(ports->isHidden()) << "calculated at first";
+        Child<QRadioButton>(page, "portSpecify")->click();
+        Child<QRadioButton>(page, "channelSpecify")->click();
+        EXPECT_FALSE(ports->isHidden());
+        Type(page, "portCount", "0");
+        Type(page, "channelCount", "5000");
+        Child<QRadioButton>(page, "portAuto")->click();
+        Child<QRadioButton>(page, "channelAuto")->click();
+        EXPECT_EQ(ports->text(), "1");
+        EXPECT_EQ(channels->text(), "4000");
+        Child<QRadioButton>(page, "channelSpecify")->click();
+        Type(page, "channelCount", "250");
+        Type(page, "blinkRate", "256");
+        Child<QPushButton>(sheet, "ok")->click();
+        EXPECT_TRUE(sheet.isVisible());
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, "You must enter a value in the range 0 to 255.");
+        Type(page, "blinkRate", "12");
+        Child<QPushButton>(sheet, "ok")->click();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(Value(kPropPanelChannelCount).lVal(), 250);
+    EXPECT_NE(Value(kPropPanelSpecifyChannelCount).boolVal(), VARIANT_FALSE);
+    EXPECT_EQ(Value(kPropPanelSpecifyPortCount).boolVal(), VARIANT_FALSE);
+    EXPECT_EQ(Value(kPropPanelBlinkRate).iVal(), 12);
 }
 
 TEST_F(ProjectPropertiesTest, WithLockEditsOnlyCancelRemains)

@@ -34,7 +34,6 @@ CProjectWizard::CProjectWizard(const CProjectDialogServices& services, QWidget* 
     setObjectName(QStringLiteral("projectWizard"));
     setWindowTitle(QString::fromLatin1(kWizardCaption));
     setOption(QWizard::HaveFinishButtonOnEarlyPages, true);
-    setOption(QWizard::HaveHelpButton, true);
     setWizardStyle(QWizard::ClassicStyle);
 
     std::string type;
