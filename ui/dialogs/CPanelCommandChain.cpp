@@ -48,12 +48,9 @@ HRESULT CPanelCommandChain::AddUserIRPort(std::int16_t port, std::int32_t value)
         if (item == nullptr) return E_OUTOFMEMORY;
         for (auto [id, v] : {std::pair{kPropUserIrPortId, VARIANT::I2(port)},
                              std::pair{kPropUserIrPortValue, VARIANT::I4(value)}}) {
-            auto* child = new (std::nothrow) CQ7DataModelItem(id, &v);
-            if (child == nullptr) return E_OUTOFMEMORY;
-            if (item->AddChild(child) != S_OK) {
-                delete child;
-                return E_OUTOFMEMORY;
-            }
+            std::unique_ptr<CQ7DataModelItem> child(new (std::nothrow) CQ7DataModelItem(id, &v));
+            if (!child || item->AddChild(child.get()) != S_OK) return E_OUTOFMEMORY;
+            child.release();  // the item owns it now
         }
         if (!m_undoable) command->SetUndoable(VARIANT_FALSE);
         return Append(std::move(command));

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cctype>
+#include <memory>
 
 using namespace ProjectDialogTexts;
 
@@ -383,7 +384,7 @@ void CSetupPage::RemovePopup()
 {
     const int row = m_popups->currentRow();
     if (row < 0) return;
-    delete m_popups->takeItem(row);
+    std::unique_ptr<QListWidgetItem> removed(m_popups->takeItem(row));
     const int n = m_popups->count();
     m_popups->setCurrentRow(n == 0 ? -1 : (row < n ? row : n - 1));
     CopyPopupList();
