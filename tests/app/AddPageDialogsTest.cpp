@@ -8,9 +8,12 @@
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
 #include "ui/common/preferences/CPreferences.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/dialogs/CAddPageContainerDlg.h"
 #include "ui/dialogs/CAddPageDlg.h"
 #include "ui/dialogs/CAddPopupPageDlg.h"
+#include "ui/dialogs/CPanelPropertySheet.h"
+#include "ui/dialogs/CProjectWizard.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/viewctl/UserMessages.h"
 
@@ -20,6 +23,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
+#include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -303,6 +309,49 @@ TEST_F(AddPageDialogsTest, APanelTypeWithoutSubPageViewsOffersOnlyStandardPopups
         EXPECT_TRUE(Child<QRadioButton>(dialog, "standard")->isChecked());
         EXPECT_FALSE(dialog.IsSubPage());
     });
+}
+
+// F1 in each dialog sends the main window the Help command with the
+// dialog's own help number for that moment.
+class RecordingHelpHost : public IContextHelpHost {
+public:
+    std::uint32_t GetContextHelpId() const override { return id; }
+    void SetContextHelpId(std::uint32_t value) override { id = value; }
+    void SendCommand(std::uint32_t command) override { sent.emplace_back(command, id); }
+    std::uint32_t id = 7;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+};
+
+TEST_F(AddPageDialogsTest, F1AsksForTheDialogsOwnHelp)
+{
+    RecordingHelpHost host;
+    IContextHelpHost* before = CContextHelp::Host();
+    CContextHelp::SetHost(&host);
+    const auto press = [](QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::keyClick(widget, Qt::Key_F1);
+    };
+    AddPage([&](CAddPageContainerDlg& dialog) { press(Child<QLineEdit>(dialog, "pageName")); });
+    AddPopupPage([&](CAddPopupPageDlg& dialog) { press(Child<QLineEdit>(dialog, "width")); });
+    ASSERT_TRUE(AppTest::WithModal<Ravlin5::CPanelPropertySheet>([&] { frame->RunCommand(32863); },
+                                                                [&](Ravlin5::CPanelPropertySheet& sheet) {
+                                                                    press(Child<QLineEdit>(sheet, "jobName"));
+                                                                    sheet.Tabs()->setCurrentIndex(1);
+                                                                    press(Child<QLineEdit>(sheet, "sleepString"));
+                                                                }));
+    {
+        CProjectWizard wizard(app->ProjectDialogServices());
+        wizard.show();
+        press(Child<QLineEdit>(wizard, "jobName"));
+        Child<QLineEdit>(wizard, "jobName")->setText("Tower");
+        wizard.button(QWizard::NextButton)->click();
+        press(Child<QLineEdit>(*wizard.FinalStep(), "pageName"));
+    }
+    CContextHelp::SetHost(before);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> want = {
+        {57670, 1}, {57670, 2}, {57670, 68}, {57670, 65}, {57670, 181}, {57670, 54}};
+    EXPECT_EQ(host.sent, want);
+    EXPECT_EQ(host.id, 7u) << "the main window's own id is back";
 }
 
 }  // namespace

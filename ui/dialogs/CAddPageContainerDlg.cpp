@@ -1,5 +1,6 @@
 #include "ui/dialogs/CAddPageContainerDlg.h"
 
+#include "ui/common/CContextHelp.h"
 #include "ui/dialogs/CAddPageDlg.h"
 #include "ui/dialogs/ProjectDialogTexts.h"
 
@@ -12,6 +13,7 @@ CAddPageContainerDlg::CAddPageContainerDlg(const CProjectDialogServices& service
 {
     setObjectName(QStringLiteral("addPageDialog"));
     setWindowTitle(QString::fromLatin1(ProjectDialogTexts::kAddPageCaption));
+    new CContextHelp(this, kHelpId);
     auto* layout = new QVBoxLayout(this);
     m_form = new CAddPageDlg(services, false, this);
     layout->addWidget(m_form);

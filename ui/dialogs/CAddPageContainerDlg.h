@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 #include <string>
 
 class CAddPageDlg;
@@ -14,6 +16,7 @@ class QPushButton;
 class CAddPageContainerDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 1;
     CAddPageContainerDlg(const CProjectDialogServices& services, QWidget* parent = nullptr);
     void SetPageName(const std::string& name);
     CAddPageDlg* Form() const { return m_form; }

@@ -8,6 +8,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/CColourSample.h"
 #include "ui/dialogs/DialogText.h"
@@ -39,6 +40,9 @@ CAddPageDlg::CAddPageDlg(const CProjectDialogServices& services, bool wizardMode
 {
     setObjectName(QStringLiteral("addPageForm"));
     setTitle(QString::fromLatin1(kFinalTitle));
+    // In the wizard the form answers help itself; in the Add Page dialog the
+    // dialog does.
+    if (m_wizardMode) new CContextHelp(this, kWizardHelpId);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_name = new QLineEdit(this);

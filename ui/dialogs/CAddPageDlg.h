@@ -24,6 +24,7 @@ class QLineEdit;
 class CAddPageDlg : public QWizardPage {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kWizardHelpId = 54;
     CAddPageDlg(const CProjectDialogServices& services, bool wizardMode, QWidget* parent = nullptr);
 
     // Sets the page name and the name a refused attempt returns to.

@@ -9,6 +9,7 @@
 #include "model/panel/CQ7PopupGroup.h"
 #include "model/resources/CQ7BorderDef.h"
 #include "platform/Trace.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/CColourSample.h"
 #include "ui/dialogs/DialogText.h"
@@ -51,6 +52,7 @@ CAddPopupPageDlg::CAddPopupPageDlg(const CProjectDialogServices& services, QWidg
 {
     setObjectName(QStringLiteral("addPopupPageDialog"));
     setWindowTitle(QString::fromLatin1(kAddPopupCaption));
+    new CContextHelp(this, kHelpId);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_nameEdit = new QLineEdit(this);

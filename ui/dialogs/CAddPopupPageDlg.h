@@ -27,6 +27,7 @@ class QWidget;
 class CAddPopupPageDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 2;
     static constexpr std::int32_t kMinimumSize = 15;
 
     CAddPopupPageDlg(const CProjectDialogServices& services, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "model/core/TextCompare.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7PPF.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/dialogs/CIRPage.h"
 #include "ui/dialogs/CPanelCommandChain.h"
 #include "ui/dialogs/CPanelRevisionPage.h"
@@ -91,6 +92,7 @@ CPanelPropertySheet::CPanelPropertySheet(const CProjectDialogServices& services,
 {
     setObjectName(QStringLiteral("projectPropertiesSheet"));
     setWindowTitle(QString::fromLatin1(ProjectDialogTexts::kSheetCaption));
+    new CContextHelp(this, kHelpId);
     m_panelId = m_services.CurrentPanelId();
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);

@@ -27,6 +27,7 @@ class CSetupPage;
 class CPanelPropertySheet : public QDialog {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 65;
     static constexpr int kSensorsPageIndex = 2;
 
     CPanelPropertySheet(const CProjectDialogServices& services, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/dialogs/DialogText.h"
 #include "ui/dialogs/ProjectDialogTexts.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -21,6 +22,7 @@ CPanelRevisionPage::CPanelRevisionPage(const CProjectDialogServices& services, Q
     : CProjectPropertyPage(services, parent)
 {
     setObjectName(QStringLiteral("projectInformationPage"));
+    new CContextHelp(this, kHelpId);
 }
 
 void CPanelRevisionPage::BuildControls()

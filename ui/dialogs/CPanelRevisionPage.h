@@ -20,6 +20,7 @@ namespace Ravlin5 {
 class CPanelRevisionPage : public CProjectPropertyPage {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 68;
     struct Fields {
         bool generatedFileNames = false;
         std::string jobName, designerId, dealerId, salesOrder, purchaseOrder;

@@ -6,6 +6,7 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7PanelTypeDatabase.h"
 #include "model/resources/QXDMUtil.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/DialogText.h"
 #include "ui/dialogs/ProjectDialogTexts.h"
@@ -39,6 +40,7 @@ CProjectInitPage::CProjectInitPage(const CProjectDialogServices& services, QWidg
 {
     setObjectName(QStringLiteral("projectInitPage"));
     setTitle(QString::fromLatin1(kStep1Title));
+    new CContextHelp(this, kHelpId);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_job = new QLineEdit(this);

@@ -20,6 +20,7 @@ class QListWidget;
 class CProjectInitPage : public QWizardPage {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 181;
     CProjectInitPage(const CProjectDialogServices& services, QWidget* parent = nullptr);
 
     // The remembered choices the wizard read.

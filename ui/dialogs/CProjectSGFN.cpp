@@ -1,5 +1,6 @@
 #include "ui/dialogs/CProjectSGFN.h"
 
+#include "ui/common/CContextHelp.h"
 #include "ui/dialogs/DialogText.h"
 #include "ui/dialogs/ProjectDialogTexts.h"
 
@@ -13,6 +14,7 @@ CProjectSGFN::CProjectSGFN(QWidget* parent) : QWizardPage(parent)
 {
     setObjectName(QStringLiteral("projectSgfnPage"));
     setTitle(QString::fromLatin1(kStep2Title));
+    new CContextHelp(this, kHelpId);
     auto* form = new QFormLayout(this);
     const auto edit = [&](const char* label, const char* name) {
         auto* e = new QLineEdit(this);

@@ -4,6 +4,8 @@
 
 #include <QWizardPage>
 
+#include <cstdint>
+
 #include <string>
 
 class QLineEdit;
@@ -12,6 +14,7 @@ class QPlainTextEdit;
 class CProjectSGFN : public QWizardPage {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 236;
     explicit CProjectSGFN(QWidget* parent = nullptr);
 
     std::string DesignerId() const;
