@@ -255,7 +255,7 @@ TEST_F(NewProjectWizardTest, TheFinalStepChecksThePageNameAgainstTheJobAndTheDev
     EXPECT_EQ(wizard.currentId(), CProjectWizard::kStep1);
 }
 
-TEST_F(NewProjectWizardTest, RemeberedChoicesOfTheWrongTypeReadAsTheDefaults)
+TEST_F(NewProjectWizardTest, RememberedChoicesOfTheWrongTypeReadAsTheDefaults)
 {
     Start(true);
     struct Row {
@@ -290,6 +290,13 @@ TEST_F(NewProjectWizardTest, RemeberedChoicesOfTheWrongTypeReadAsTheDefaults)
         CProjectWizard wizard(app->ProjectDialogServices());
         EXPECT_EQ(Child<QComboBox>(wizard, "panelType")->currentText(), r.product);
         EXPECT_EQ(Child<QComboBox>(wizard, "resolution")->currentText(), r.resolution);
+    }
+    // The "Use SGFN" preference, not the remembered switch, sets the box.
+    for (bool preference : {false, true}) {
+        store.SetDword(SettingsHive::CurrentUser, kNewProjectKey, "UseSGFN", preference ? 0 : 1);
+        app->GetPreferences()->SetUseSGFN(preference);
+        CProjectWizard wizard(app->ProjectDialogServices());
+        EXPECT_EQ(Child<QCheckBox>(wizard, "useSgfn")->isChecked(), preference);
     }
 }
 
