@@ -89,31 +89,48 @@ void CSerialPort::Close()
     m_fd = -1;
 }
 
+bool CSerialPort::ComposeLineSettings(termios* settings, char parity, int dataBits, int stopBits)
+{
+    tcflag_t size;
+    switch (dataBits) {
+    case 5: size = CS5; break;
+    case 6: size = CS6; break;
+    case 7: size = CS7; break;
+    case 8: size = CS8; break;
+    default: return false;
+    }
+    tcflag_t parityBits;
+    switch (parity) {
+    case 'N': parityBits = 0; break;
+    case 'O': parityBits = PARENB | PARODD; break;
+    case 'E': parityBits = PARENB; break;
+    case 'S': parityBits = PARENB | CMSPAR; break;
+    case 'M': parityBits = PARENB | CMSPAR | PARODD; break;
+    default: return false;
+    }
+    if (stopBits != 1 && stopBits != 2) return false;
+    settings->c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+    settings->c_cflag |= size | parityBits | (stopBits == 2 ? CSTOPB : 0);
+    return true;
+}
+
+bool CSerialPort::ComposeHandshake(termios* settings, Handshake handshake)
+{
+    if (handshake == Handshake::DtrDsr) return false;
+    settings->c_iflag &= ~(IXON | IXOFF | IXANY);
+    settings->c_cflag &= ~CRTSCTS;
+    if (handshake == Handshake::XonXoff) settings->c_iflag |= IXON | IXOFF;
+    if (handshake == Handshake::RtsCts) settings->c_cflag |= CRTSCTS;
+    return true;
+}
+
 int CSerialPort::SetLineSettings(long baudRate, char parity, int dataBits, int stopBits)
 {
     if (m_fd < 0) return EBADF;
     termios settings;
     if (tcgetattr(m_fd, &settings) != 0) return errno;
-    settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
-    switch (dataBits) {
-    case 5: settings.c_cflag |= CS5; break;
-    case 6: settings.c_cflag |= CS6; break;
-    case 7: settings.c_cflag |= CS7; break;
-    case 8: settings.c_cflag |= CS8; break;
-    default: m_errorText = "unknown data bits"; return EINVAL;
-    }
-    switch (parity) {
-    case 'N': break;
-    case 'O': settings.c_cflag |= PARENB | PARODD; break;
-    case 'E': settings.c_cflag |= PARENB; break;
-    case 'S': settings.c_cflag |= PARENB | CMSPAR; break;
-    case 'M': settings.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    default: m_errorText = "unknown parity"; return EINVAL;
-    }
-    if (stopBits == 2)
-        settings.c_cflag |= CSTOPB;
-    else if (stopBits != 1) {
-        m_errorText = "unknown stop bits";
+    if (!ComposeLineSettings(&settings, parity, dataBits, stopBits)) {
+        m_errorText = "unknown line setting";
         return EINVAL;
     }
     const speed_t standard = StandardSpeed(baudRate);
@@ -135,16 +152,12 @@ int CSerialPort::SetLineSettings(long baudRate, char parity, int dataBits, int s
 int CSerialPort::SetHandshake(Handshake handshake)
 {
     if (m_fd < 0) return EBADF;
-    if (handshake == Handshake::DtrDsr) {
+    termios settings;
+    if (tcgetattr(m_fd, &settings) != 0) return errno;
+    if (!ComposeHandshake(&settings, handshake)) {
         m_errorText = "DTR/DSR handshaking is not supported on this system";
         return ENOTSUP;
     }
-    termios settings;
-    if (tcgetattr(m_fd, &settings) != 0) return errno;
-    settings.c_iflag &= ~(IXON | IXOFF | IXANY);
-    settings.c_cflag &= ~CRTSCTS;
-    if (handshake == Handshake::XonXoff) settings.c_iflag |= IXON | IXOFF;
-    if (handshake == Handshake::RtsCts) settings.c_cflag |= CRTSCTS;
     if (tcsetattr(m_fd, TCSANOW, &settings) != 0) return errno;
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+struct termios;
+
 class CSerialPort {
 public:
     // Line-status bits of ErrorStatus.
@@ -34,6 +36,11 @@ public:
     // 0 on success. parity is 'N', 'O', 'E', 'S' or 'M'.
     int SetLineSettings(long baudRate, char parity, int dataBits, int stopBits);
     int SetHandshake(Handshake handshake);
+    // The settings' bits written into a terminal's settings; false (the
+    // settings untouched) for a value without a meaning. A pseudo-terminal
+    // keeps only part of them (no character size, no parity enable).
+    static bool ComposeLineSettings(termios* settings, char parity, int dataBits, int stopBits);
+    static bool ComposeHandshake(termios* settings, Handshake handshake);
     // Why the last call failed, for the trace.
     const std::string& LastErrorText() const { return m_errorText; }
 
