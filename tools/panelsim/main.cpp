@@ -57,7 +57,7 @@ const char kUsage[] =
     "  faults: --no-ack  --delay MS  --close-after-bytes N  --close-after-packets N\n"
     "          --stall-after N  --garbage N  --oversize  --badsum\n"
     "  --log FILE              append every event to FILE\n"
-    "commands on standard input: ping, blink, challenge, flagged N, garbage N, oversize, badsum,\n"
+    "commands on standard input: ping [N], blink, challenge, flagged N, garbage N, oversize, badsum,\n"
     "  truncated, close, stall, silent, quit\n";
 
 struct SOptions {
@@ -342,8 +342,13 @@ void Ping(SLink& link)
     SendPacket(link, packet);
 }
 
+// A send may close (and so free) a network link: the handler checks by its
+// descriptor whether the link is still there after each one.
+bool Alive(int fd) { return g_links.count(fd) > 0; }
+
 void Handle(SLink& link, const SPacket& packet)
 {
+    const int fd = link.fd;
     ++link.packetsReceived;
     Log("recv %d id=0x%04x seq=%u flags=0x%04x secure=%d from=%u", link.id, packet.message, packet.sequence,
         packet.flags, packet.secure ? 1 : 0, packet.from.device);
@@ -354,11 +359,12 @@ void Handle(SLink& link, const SPacket& packet)
         return;
     }
     if (packet.flags & kFlagAckRequired) Ack(link, packet);
+    if (!Alive(fd)) return;
     switch (packet.message) {
     case 0x0001: Log("ack-recv %d seq=%u", link.id, packet.sequence); break;
     case 0x0583: {
         SendInitialFaults(link);
-        if (link.stalled || g_links.count(link.fd) == 0) return;
+        if (!Alive(fd) || link.stalled) return;
         const std::uint16_t device = g_nextDevice++;
         if (device == 0) {
             Log("no-free-numbers");
@@ -486,7 +492,8 @@ void Command(const std::string& line)
     for (int fd : fds) {
         if (!g_links.count(fd)) continue;
         SLink& link = *g_links[fd];
-        if (verb == "ping") Ping(link);
+        if (verb == "ping")
+            for (long k = 0; k < (number > 0 ? number : 1); ++k) Ping(link);
         else if (verb == "blink") Blink(link);
         else if (verb == "challenge") SendChallenge(link, g_options.auth == "sha256");
         else if (verb == "garbage") SendGarbage(link, static_cast<int>(number > 0 ? number : 64));
