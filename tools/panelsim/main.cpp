@@ -57,8 +57,9 @@ const char kUsage[] =
     "  faults: --no-ack  --delay MS  --close-after-bytes N  --close-after-packets N\n"
     "          --stall-after N  --garbage N  --oversize  --badsum\n"
     "  --log FILE              append every event to FILE\n"
+    "  --quiet                 no line per packet sent or received\n"
     "commands on standard input: ping [N], blink, challenge, flagged N, garbage N, oversize, badsum,\n"
-    "  truncated, close, stall, silent, quit\n";
+    "  truncated, pingpong N (N pings, each after the last answer), close, stall, silent, quit\n";
 
 struct SOptions {
     std::string portFile, serialFile, logFile, credentialsFile;
@@ -93,6 +94,8 @@ struct SLink {
     long bytesSent = 0, packetsSent = 0, packetsReceived = 0;
     bool stalled = false;
     bool faultsSent = false;
+    long pingpong = 0;  // pings still to send, one per answer
+    std::int64_t pingpongStart = 0;
 };
 
 SOptions g_options;
@@ -103,6 +106,13 @@ int g_nextLinkId = 1;
 std::uint16_t g_nextDevice = 10001;
 std::uint16_t g_sequence = 0;
 bool g_silent = false;
+bool g_quiet = false;  // no line per packet
+
+std::int64_t NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 bool g_quit = false;
 int g_epoll = -1;
 
@@ -182,7 +192,8 @@ bool SendPacket(SLink& link, SPacket packet, bool keepSequence = false)
     if (g_options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_options.delayMs));
     Bytes bytes = Encode(packet);
     if (link.encrypted) bytes = Wrap(bytes, link.cipher, g_options.system, 0);
-    Log("sent %d id=0x%04x seq=%u flags=0x%04x secure=%d", link.id, packet.message, packet.sequence, packet.flags,
+    if (!g_quiet)
+        Log("sent %d id=0x%04x seq=%u flags=0x%04x secure=%d", link.id, packet.message, packet.sequence, packet.flags,
         link.encrypted ? 1 : 0);
     if (!WriteRaw(link, bytes)) return false;
     ++link.packetsSent;
@@ -350,7 +361,8 @@ void Handle(SLink& link, const SPacket& packet)
 {
     const int fd = link.fd;
     ++link.packetsReceived;
-    Log("recv %d id=0x%04x seq=%u flags=0x%04x secure=%d from=%u", link.id, packet.message, packet.sequence,
+    if (!g_quiet)
+        Log("recv %d id=0x%04x seq=%u flags=0x%04x secure=%d from=%u", link.id, packet.message, packet.sequence,
         packet.flags, packet.secure ? 1 : 0, packet.from.device);
     if (link.encrypted && !packet.secure) Log("plain-after-encrypt %d id=0x%04x", link.id, packet.message);
     if (g_options.stallAfter >= 0 && link.packetsReceived >= g_options.stallAfter) {
@@ -388,7 +400,16 @@ void Handle(SLink& link, const SPacket& packet)
         break;
     case 0x0702: OnResponse(link, packet, false); break;
     case 0x0705: OnResponse(link, packet, true); break;
-    case 0x0581: Log("pong %d", link.id); break;
+    case 0x0581:
+        if (link.pingpong > 0) {
+            if (--link.pingpong == 0)
+                Log("pingpong-done %d us=%lld", link.id, static_cast<long long>(NowUs() - link.pingpongStart));
+            else
+                Ping(link);
+        } else {
+            Log("pong %d", link.id);
+        }
+        break;
     case 0x0103: {
         SPacket own = FromController(0x0097, kFlagBuilt | 0x0002);
         own.data = DeviceInfoData(0, "VHM");
@@ -501,6 +522,11 @@ void Command(const std::string& line)
         else if (verb == "badsum") SendBadSum(link);
         else if (verb == "truncated") SendTruncated(link);
         else if (verb == "stall") link.stalled = true;
+        else if (verb == "pingpong" && link.deviceKnown) {
+            link.pingpong = number > 0 ? number : 1;
+            link.pingpongStart = NowUs();
+            Ping(link);
+        }
         else if (verb == "close") CloseLink(link, "command");
         else if (verb == "flagged") {
             for (long k = 0; k < (number > 0 ? number : 1); ++k) {
@@ -567,6 +593,7 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--oversize") g_options.oversize = true;
         else if (arg == "--badsum") g_options.badsum = true;
         else if (arg == "--log") g_options.logFile = value("--log");
+        else if (arg == "--quiet") g_quiet = true;
         else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
