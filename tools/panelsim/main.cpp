@@ -466,11 +466,15 @@ void ReadLink(SLink& link)
                 if (!g_links.count(fd) || link.fd != fd) return;
             }
             if (!g_links.count(fd)) return;
+            const bool more = got == static_cast<ssize_t>(sizeof buffer);
             if (link.framer.badSums || link.framer.oversize || link.framer.undecipherable) {
                 Log("bad %d sums=%u oversize=%u undecipherable=%u garbage=%u", link.id, link.framer.badSums,
                     link.framer.oversize, link.framer.undecipherable, link.framer.garbage);
                 link.framer.badSums = link.framer.oversize = link.framer.undecipherable = 0;
             }
+            // A short read took all there was; the loop asks again only
+            // after a full one (epoll reports anything left).
+            if (!more) return;
             continue;
         }
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
