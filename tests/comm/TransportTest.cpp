@@ -8,6 +8,7 @@
 #include "comm/CTransportTCPIP.h"
 #include "comm/CTransportTCPIPServer.h"
 #include "comm/clSocketEx.h"
+#include "platform/net/CIcmpPinger.h"
 #include "platform/serial/CSerialPort.h"
 
 #include <gtest/gtest.h>
@@ -504,4 +505,20 @@ TEST(TransportTCPIPServer, TakesOneClientAndCarriesItsBytes)
     ASSERT_TRUE(WaitUntil([&] { return !server.IsConnected(); }));
     EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorClosed});
     EXPECT_EQ(server.Close(), 1);
+}
+
+TEST(IcmpPinger, TheLoopbackAnswersAndAnUnknownNameDoesNotResolve)
+{
+    static const std::uint8_t payload[] = "Data Buffer";
+    const CIcmpPinger::SResult loopback = CIcmpPinger::Ping("127.0.0.1", payload, sizeof payload, 1000);
+    if (loopback.outcome == CIcmpPinger::Outcome::NoSocket) {
+        GTEST_SKIP() << "no ICMP socket may be opened here (errno " << loopback.socketError << ")";
+    }
+    EXPECT_EQ(loopback.outcome, CIcmpPinger::Outcome::Replied);
+    EXPECT_EQ(loopback.status, CIcmpPinger::kStatusSuccess);
+    EXPECT_EQ(loopback.address, "127.0.0.1");
+    EXPECT_EQ(CIcmpPinger::Ping("no-such-host.invalid", payload, sizeof payload, 1000).outcome,
+              CIcmpPinger::Outcome::Unresolved);
+    EXPECT_TRUE(CIcmpPinger::IsIPv6Literal("::1"));
+    EXPECT_FALSE(CIcmpPinger::IsIPv6Literal("127.0.0.1"));
 }
