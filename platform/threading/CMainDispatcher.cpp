@@ -183,12 +183,14 @@ std::size_t CMainDispatcher::RunPending()
 void CMainDispatcher::RunLoop()
 {
     BindToCurrentThread();
-    m_quit = false;
     while (!m_quit) {
         epoll_event events[4];
         epoll_wait(m_epoll, events, 4, -1);
         RunPending();
     }
+    // A Quit that came before the loop began ends it at once; the next loop
+    // runs anew.
+    m_quit = false;
 }
 
 void CMainDispatcher::Quit()

@@ -9,7 +9,11 @@
 #include "comm/CTransportTCPIPServer.h"
 #include "comm/clSocketEx.h"
 #include "platform/net/CIcmpPinger.h"
+#include "platform/net/SocketErrors.h"
 #include "platform/serial/CSerialPort.h"
+#include "platform/serial/SerialPortMap.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -270,7 +275,7 @@ TEST(TransportTCPIP, ARefusedConnectOrAnUnknownHostFails)
         Listener gone;
         freePort = gone.Port();
     }
-    for (const std::string host : {std::string("127.0.0.1"), std::string("no-such-host.invalid")}) {
+    for (const char* host : {"127.0.0.1", "no-such-host.invalid"}) {
         SCOPED_TRACE(host);
         CTransportTCPIP transport;
         transport.SetHostAddress(host, freePort);
@@ -521,4 +526,43 @@ TEST(IcmpPinger, TheLoopbackAnswersAndAnUnknownNameDoesNotResolve)
               CIcmpPinger::Outcome::Unresolved);
     EXPECT_TRUE(CIcmpPinger::IsIPv6Literal("::1"));
     EXPECT_FALSE(CIcmpPinger::IsIPv6Literal("127.0.0.1"));
+}
+
+TEST(SocketErrors, ErrnoValuesMapToWinsockNumbersWithTheirTexts)
+{
+    struct SCase {
+        int error, winsock;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {ENETDOWN, 10050, "The Windows Sockets implementation detected that the network subsystem failed."},
+        {ECONNABORTED, 10053, "Unknown Socket Error: 10053"},
+        {ECONNRESET, 10054, "Unknown Socket Error: 10054"},
+        {EPIPE, 10054, "Unknown Socket Error: 10054"},
+        {EADDRINUSE, 10048, "The specified IP address/port is already in use on this machine."},
+        {ECONNREFUSED, 10061, "The connection was refused."},
+        {ENOTCONN, 10057, "The socket is not connected."},
+        {EMFILE, 10024, "No more file descriptors are available."},
+        {EAFNOSUPPORT, 10047, "The specified address family is not supported."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.winsock);
+        EXPECT_EQ(SocketErrors::FromErrno(c.error), c.winsock);
+        EXPECT_EQ(SocketErrors::ErrorText(c.winsock), c.text);
+    }
+    // The extended socket leaves out the full stop of three texts.
+    EXPECT_EQ(SocketErrors::ErrorText(10061, true), "The connection was refused");
+    EXPECT_EQ(SocketErrors::ErrorText(10048, true), "The specified IP address/port is already in use on this machine.");
+}
+
+TEST(SerialPortMap, ComPortsNameTheirDevicesFromTheSettings)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    CSettingsStore store(folder.File("settings"));
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(1, store), "/dev/ttyS0");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyS2");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(0, store), "");
+    ASSERT_EQ(store.SetText(SettingsHive::CurrentUser, SerialPortMap::kKey, "COM3", "/dev/ttyUSB0"), S_OK);
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(2, store), "/dev/ttyS1");
 }
