@@ -18,7 +18,8 @@ namespace CommLink {
 class CTransportTCPIP : public CTransportBase, public clSocket {
 public:
     static constexpr unsigned long kLockWait = 12000;
-    static constexpr std::uint32_t kReceiveCap = 64 * 1024;
+    // Within the 16-bit length of one read, and a whole number of steps.
+    static constexpr std::uint32_t kReceiveCap = 60 * 1024;
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;

@@ -177,6 +177,18 @@ TEST(TransportTCPIP, ChunksReachTheProtocolAndTheBufferGrowsInSteps)
     EXPECT_EQ(f.listener.Read(sizeof out), std::vector<std::uint8_t>(out, out + sizeof out));
 }
 
+TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)
+{
+    STcpFixture f;
+    ASSERT_TRUE(f.Open());
+    std::vector<std::uint8_t> block(300000, 0x33);
+    std::thread writer([&] { f.listener.Write(block); });
+    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == block.size(); }, 10000));
+    writer.join();
+    EXPECT_LE(f.transport.GetReceiveCapacity(), CTransportTCPIP::kReceiveCap);
+    EXPECT_GE(f.protocol.chunks, static_cast<int>(block.size() / CTransportTCPIP::kReceiveCap));
+}
+
 TEST(TransportTCPIP, ThePeersCloseAndAResetEndTheLinkAtOnce)
 {
     for (const bool reset : {false, true}) {
