@@ -38,6 +38,8 @@ public:
 
     int Open() override;
     int Close() override;
+    // The socket's Send with flags stays reachable.
+    using clSocket::Send;
     int Send(const std::uint8_t* bytes, std::uint32_t length) override;
     int SendMsg(CMsgBase* message) override;
     bool IsLinkUp() override { return IsRunning(); }
