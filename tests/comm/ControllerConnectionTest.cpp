@@ -188,3 +188,18 @@ TEST(ControllerConnection, TheEmulatorListsItsDevicesAndAnswersTheNotificationLi
     EXPECT_EQ(recorder.codes, (std::vector<std::pair<unsigned, unsigned>>{{0x0107, 1}}));
     connection->RemoveDataHandler(&recorder);
 }
+
+TEST(ControllerConnection, TheEmulatorsScriptRunsItsCommandsInTime)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("script"), "# faults\n400 garbage 50\n600 ping\n900 close\n"));
+    PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--script", folder.File("script")});
+    ASSERT_TRUE(sim.Started());
+    auto connection = TcpConnection(sim);
+    ASSERT_TRUE(connection->Open());
+    EXPECT_TRUE(sim.WaitFor("closed", {"command"}, 1, 5000));
+    EXPECT_EQ(sim.Count("fault", {"garbage=50"}), 1);
+    for (int waited = 0; waited < 2000 && connection->IsConnected(); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(connection->IsConnected());
+}

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -56,13 +57,14 @@ const char kUsage[] =
     "  --auth-result FLAGS     send these result flags whatever the digest (e.g. 0x00C0)\n"
     "  faults: --no-ack  --delay MS  --close-after-bytes N  --close-after-packets N\n"
     "          --stall-after N  --garbage N  --oversize  --badsum\n"
+    "  --script FILE           run commands at set times: lines \"<ms after start> <command>\"\n"
     "  --log FILE              append every event to FILE\n"
     "  --quiet                 no line per packet sent or received\n"
     "commands on standard input: ping [N], blink, challenge, flagged N, garbage N, oversize, badsum,\n"
     "  truncated, pingpong N (N pings, each after the last answer), close, stall, silent, quit\n";
 
 struct SOptions {
-    std::string portFile, serialFile, logFile, credentialsFile;
+    std::string portFile, serialFile, logFile, credentialsFile, scriptFile;
     int port = 0;
     bool serial = false;
     std::uint16_t system = 1;
@@ -598,6 +600,7 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--badsum") g_options.badsum = true;
         else if (arg == "--log") g_options.logFile = value("--log");
         else if (arg == "--quiet") g_quiet = true;
+        else if (arg == "--script") g_options.scriptFile = value("--script");
         else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -718,13 +721,34 @@ int main(int argc, char** argv)
         }
         AddLink(master, true);
     }
+    // The script's commands by their time after the start.
+    std::vector<std::pair<std::int64_t, std::string>> script;
+    if (!g_options.scriptFile.empty()) {
+        std::vector<std::string> lines;
+        if (!ReadFileLines(g_options.scriptFile, &lines)) {
+            std::fprintf(stderr, "panelsim: cannot read the script %s\n", g_options.scriptFile.c_str());
+            return 2;
+        }
+        const std::int64_t start = NowMs();
+        for (const std::string& line : lines) {
+            std::istringstream words(line);
+            long long at = 0;
+            std::string command;
+            if (line.empty() || line[0] == '#' || !(words >> at) || !std::getline(words >> std::ws, command)) continue;
+            script.emplace_back(start + at, command);
+        }
+        std::stable_sort(script.begin(), script.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::size_t nextScript = 0;
     std::int64_t nextPing = g_options.pingMs > 0 ? NowMs() + g_options.pingMs : -1;
     std::int64_t nextBlink = g_options.blinkMs > 0 ? NowMs() + g_options.blinkMs : -1;
     std::string input;
     while (!g_quit) {
         std::int64_t wait = -1;
         const std::int64_t now = NowMs();
-        for (std::int64_t due : {nextPing, nextBlink})
+        const std::int64_t scriptDue = nextScript < script.size() ? script[nextScript].first : -1;
+        for (std::int64_t due : {nextPing, nextBlink, scriptDue})
             if (due >= 0) wait = wait < 0 ? std::max<std::int64_t>(0, due - now) : std::min(wait, std::max<std::int64_t>(0, due - now));
         epoll_event events[16];
         const int ready = epoll_wait(g_epoll, events, 16, static_cast<int>(wait));
@@ -755,6 +779,7 @@ int main(int argc, char** argv)
             }
         }
         const std::int64_t after = NowMs();
+        while (nextScript < script.size() && after >= script[nextScript].first) Command(script[nextScript++].second);
         if (nextPing >= 0 && after >= nextPing) {
             if (!g_silent) ForEachLink(Ping);
             nextPing = after + g_options.pingMs;
