@@ -582,10 +582,10 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--ping-ms") g_options.pingMs = std::atoi(value("--ping-ms"));
         else if (arg == "--blink-ms") g_options.blinkMs = std::atoi(value("--blink-ms"));
         else if (arg == "--device") {
-            const std::string spec = value("--device");
-            const std::size_t colon = spec.find(':');
-            g_options.devices.emplace_back(static_cast<std::uint16_t>(std::atoi(spec.c_str())),
-                                           colon == std::string::npos ? "device" : spec.substr(colon + 1));
+            const std::string entry = value("--device");
+            const std::size_t colon = entry.find(':');
+            g_options.devices.emplace_back(static_cast<std::uint16_t>(std::atoi(entry.c_str())),
+                                           colon == std::string::npos ? "device" : entry.substr(colon + 1));
         } else if (arg == "--auth") g_options.auth = value("--auth");
         else if (arg == "--credentials") g_options.credentialsFile = value("--credentials");
         else if (arg == "--encrypt") g_options.encrypt = true;
