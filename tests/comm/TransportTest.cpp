@@ -578,3 +578,25 @@ TEST(SerialPortMap, ComPortsNameTheirDevicesFromTheSettings)
     EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyUSB0");
     EXPECT_EQ(SerialPortMap::DeviceForComPort(2, store), "/dev/ttyS1");
 }
+
+TEST(TransportTCPIP, AnIPv6LiteralConnectsOverIPv6)
+{
+    const int listener = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0) {
+        if (listener >= 0) close(listener);
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    CTransportTCPIP transport;
+    transport.SetHostAddress("::1", ntohs(address.sin6_port));
+    transport.SetPingBeforeConnect(false);
+    EXPECT_EQ(transport.Open(), 1);
+    EXPECT_TRUE(transport.IsIPv6());
+    transport.Close();
+    close(listener);
+}
