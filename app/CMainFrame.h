@@ -86,6 +86,9 @@ public:
     void ExitWithoutSaving();
     // The Preferences sheet, on the given page (-1: the page shown last).
     void ShowPreferences(std::int32_t page = -1);
+    // Panel > Edit Palettes...: the palette editor for the selection's
+    // panel; nothing without one.
+    void ShowPaletteEditor();
     // Queues a message for the next activation (one per activation).
     void AddPendingMessage(const std::string& text, unsigned style);
     // The frame became active: the first pending message is shown.

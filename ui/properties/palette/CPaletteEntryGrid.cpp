@@ -1,0 +1,64 @@
+#include "ui/properties/palette/CPaletteEntryGrid.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace {
+
+// The colour as shown: blended over white by its alpha.
+QColor Shown(std::uint32_t argb)
+{
+    const int a = static_cast<int>(argb >> 24);
+    const auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    return QColor(blend(static_cast<int>((argb >> 16) & 0xFF)), blend(static_cast<int>((argb >> 8) & 0xFF)),
+                  blend(static_cast<int>(argb & 0xFF)));
+}
+
+}  // namespace
+
+CPaletteEntryGrid::CPaletteEntryGrid(QWidget* parent) : QTableWidget(kSide, kSide, parent), m_colors(256, 0)
+{
+    setObjectName(QStringLiteral("PaletteGrid"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setDefaultSectionSize(16);
+    verticalHeader()->setDefaultSectionSize(16);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int i = 0; i < kSide * kSide; ++i) setItem(i / kSide, i % kSide, new QTableWidgetItem);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0 && column >= 0) emit IndexPicked(row * kSide + column);
+    });
+}
+
+void CPaletteEntryGrid::SetColors(const std::vector<std::uint32_t>& colors)
+{
+    for (int i = 0; i < kSide * kSide; ++i)
+        SetPaletteColor(i, i < static_cast<int>(colors.size()) ? colors[static_cast<std::size_t>(i)] : 0);
+}
+
+void CPaletteEntryGrid::SetPaletteColor(int index, std::uint32_t argb)
+{
+    if (index < 0 || index >= kSide * kSide) return;
+    m_colors[static_cast<std::size_t>(index)] = argb;
+    if (QTableWidgetItem* cell = item(index / kSide, index % kSide)) cell->setBackground(Shown(argb));
+}
+
+std::uint32_t CPaletteEntryGrid::GetPaletteColor(int index) const
+{
+    return index >= 0 && index < kSide * kSide ? m_colors[static_cast<std::size_t>(index)] : 0;
+}
+
+int CPaletteEntryGrid::GetSelectedIndex() const
+{
+    return currentRow() < 0 ? 0 : currentRow() * kSide + currentColumn();
+}
+
+void CPaletteEntryGrid::SelectIndex(int index)
+{
+    if (index < 0 || index >= kSide * kSide) return;
+    const QSignalBlocker quiet(this);
+    setCurrentCell(index / kSide, index % kSide);
+}
