@@ -1,0 +1,441 @@
+// Panel > Edit Palettes... offscreen through the real main window, view
+// controller and document manager: every palette and entry operation of the
+// editor is one command, named for undo, that one Edit > Undo reverts; the
+// button rules, the rename questions, auto-commit, the settings across a
+// restart and the editor's answers to bad ".pal" files and foreign
+// clipboard palettes.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/ClipboardTrees.h"
+#include "model/clipboard/ModelClipboardFormats.h"
+#include "model/command/CCommandBuilder.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/common/dialogs/names/CRenameDlg.h"
+#include "ui/properties/palette/CPaletteDialog.h"
+#include "ui/properties/palette/CPaletteEntryGrid.h"
+#include "ui/properties/palette/CPaletteEntryList.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/CViewControllerObserver.h"
+#include "ui/viewctl/ViewHints.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+using D = CPaletteDialog;
+
+constexpr std::uint32_t kEditPalettes = ID_PANEL_EDIT_PALETTES, kUndo = ID_EDIT_UNDO;
+
+// The commands the editor hands to the view controller, as its observers
+// see them: type, action, undo name and the number of sub-commands.
+class CommandRecorder : public CViewControllerObserver {
+public:
+    struct Seen {
+        std::int32_t type, action;
+        std::string name;
+        std::int32_t steps;
+    };
+    void OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
+                      std::int32_t) override
+    {
+        if (command == nullptr || (command->Type() != CT_Palette && command->Type() != CT_PaletteEntry &&
+                                   !(command->Type() == CT_Panel && command->Action() == CA_SetValue)))
+            return;
+        // One record per command, however many hints it brings.
+        if (!seen.empty() && last == command) return;
+        last = command;
+        seen.push_back({command->Type(), command->Action(), command->Name(), command->SubCommandCount()});
+    }
+    std::vector<Seen> seen;
+    const CQ8Command* last = nullptr;
+};
+
+// Answers the modal dialogs the editor opens (rename, file choices) in turn.
+class ModalAnswers {
+public:
+    ModalAnswers()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+    std::deque<std::string> renames;  // the new names typed, in turn; none left: Cancel
+    std::deque<std::string> files;    // the files chosen; none left: Cancel
+    std::vector<std::string> proposals;  // what the save dialogs proposed
+    int renameDialogs = 0;
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* rename = qobject_cast<CRenameDlg*>(modal)) {
+            ++renameDialogs;
+            if (renames.empty()) {
+                rename->reject();
+                return;
+            }
+            rename->NewNameEdit()->setText(QString::fromStdString(renames.front()));
+            renames.pop_front();
+            rename->accept();
+            if (rename->isVisible()) rename->reject();
+        } else if (auto* files_ = qobject_cast<QFileDialog*>(modal)) {
+            if (files_->acceptMode() == QFileDialog::AcceptSave) {
+                const QStringList chosen = files_->selectedFiles();
+                proposals.push_back(chosen.isEmpty() ? std::string() : QFileInfo(chosen.front()).fileName().toStdString());
+            }
+            if (files.empty()) {
+                files_->reject();
+                return;
+            }
+            files_->selectFile(QString::fromStdString(files.front()));
+            files.pop_front();
+            static_cast<QDialog*>(files_)->accept();
+            if (files_->isVisible()) files_->reject();
+        }
+    }
+    QTimer m_timer;
+};
+
+class PaletteEditorTest : public ::testing::Test {
+protected:
+    PaletteEditorTest() : store(folder.File("settings")) { Start(); }
+    ~PaletteEditorTest() override { app->ExitInstance(); }
+
+    void Start()
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panel = vc->GetOpenPanelIDs().front();
+        // Three palettes, the first one active.
+        active = Palettes().front();
+        for (const char* name : {"Ocean", "Sunset"}) {
+            auto create = CCommandBuilder(CA_Create, CT_Palette).Property(0).Panel(panel).Make();
+            EXPECT_EQ(vc->ProcessCommand(create.get(), CViewController::kModeNormal), S_OK);
+            const std::int32_t number = (create->PaletteCode() >> 8) & 0xFF;
+            auto rename = CCommandBuilder(CA_SetValue, CT_Palette)
+                              .Property(kPropPaletteListName)
+                              .Value(VARIANT::Bstr(name))
+                              .Panel(panel)
+                              .PaletteCode(number << 8)
+                              .Make();
+            EXPECT_EQ(vc->ProcessCommand(rename.get(), CViewController::kModeNormal), S_OK);
+        }
+        vc->Attach(&recorder);
+        prompt.messages.clear();
+    }
+
+    std::vector<std::int32_t> Palettes() const
+    {
+        std::vector<std::int32_t> numbers;
+        dm->GetPaletteIDs(panel, &numbers);
+        return numbers;
+    }
+    std::string Name(std::int32_t palette) const
+    {
+        VARIANT v;
+        dm->GetProperty(kPropPaletteListName, &v, panel, 0, 0, 0, palette << 8, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    std::int32_t Number(const std::string& name) const
+    {
+        for (const std::int32_t n : Palettes())
+            if (Name(n) == name) return n;
+        return 0;
+    }
+    std::int32_t Active() const
+    {
+        VARIANT v;
+        dm->GetProperty(kPropPanelActivePalette, &v, panel, 0, 0, 0, -1, 0);
+        return v.vt() == VT_I4 ? v.lVal() : v.vt() == VT_I2 ? v.iVal() : -1;
+    }
+    std::pair<std::string, std::uint32_t> Entry(std::int32_t palette, int entry) const
+    {
+        VARIANT n, v;
+        dm->GetProperty(kPropPaletteName, &n, panel, 0, 0, 0, palette << 8 | (entry - 1), 0);
+        dm->GetProperty(kPropPaletteColorValue, &v, panel, 0, 0, 0, palette << 8 | (entry - 1), 0);
+        return {n.vt() == VT_BSTR ? n.bstrVal() : "?", v.vt() == VT_I4 ? static_cast<std::uint32_t>(v.lVal()) : 0};
+    }
+    // Opens the editor through the menu command, runs the body on it and
+    // closes it with Close.
+    void WithEditor(const std::function<void(D&)>& body)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (editor == nullptr) return;
+            ran = true;
+            body(*editor);
+            editor->Button(D::kClose)->click();
+        });
+        frame->UpdateCommandStates();
+        EXPECT_TRUE(frame->Command(kEditPalettes)->isEnabled());
+        frame->Command(kEditPalettes)->trigger();
+        EXPECT_TRUE(ran) << "Edit Palettes... opened no editor";
+    }
+    static std::vector<std::string> ChooserTexts(const D& editor)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < editor.Chooser()->count(); ++i) texts.push_back(editor.Chooser()->itemText(i).toStdString());
+        return texts;
+    }
+    static void Choose(D& editor, std::int32_t palette)
+    {
+        editor.Chooser()->setCurrentIndex(editor.Chooser()->findData(palette));
+    }
+    static void SetFields(D& editor, const std::string& name, std::uint32_t argb)
+    {
+        editor.NameField()->setText(QString::fromStdString(name));
+        const int values[] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF), int(argb >> 24)};
+        for (int i = 0; i < 4; ++i) editor.ColorField(i)->setValue(values[i]);
+    }
+    void Undo() { EXPECT_TRUE(frame->RunCommand(kUndo)); }
+    std::string UndoName() const
+    {
+        std::string name;
+        if (vc->IsUndoStackEmpty(panel) || vc->GetUndoName(panel, &name) != S_OK) return {};
+        return name;
+    }
+    // Keys reach the editor's shortcuts only while its window is active.
+    static void Activate(D& editor)
+    {
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panel = 0;
+    std::int32_t active = 0;
+    CommandRecorder recorder;
+};
+
+TEST_F(PaletteEditorTest, OpensOnTheActivePaletteMarkedInTheSortedChooser)
+{
+    ASSERT_EQ(Palettes().size(), 3u);
+    WithEditor([&](D& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Edit Palettes"));
+        std::vector<std::string> texts = ChooserTexts(e);
+        std::vector<std::string> sorted = texts;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(texts, sorted);
+        EXPECT_EQ(e.Chooser()->currentText().toStdString(), Name(active) + " [active]");
+        EXPECT_EQ(e.SelectedPalette(), active);
+        EXPECT_FALSE(e.Button(D::kSetActive)->isEnabled());
+        EXPECT_TRUE(e.Button(D::kRemove)->isEnabled());
+        // Entry 1 of the active palette is shown.
+        EXPECT_EQ(e.IndexField()->value(), 1);
+        EXPECT_EQ(e.EditedColor(), Entry(active, 1).second);
+        Choose(e, Number("Ocean"));
+        EXPECT_EQ(e.SelectedPalette(), Number("Ocean"));
+        EXPECT_TRUE(e.Button(D::kSetActive)->isEnabled());
+    });
+    EXPECT_TRUE(recorder.seen.empty()) << "looking changes nothing";
+}
+
+TEST_F(PaletteEditorTest, EachPaletteOperationIsOneNamedCommandThatOneUndoReverts)
+{
+    const std::int32_t ocean = Number("Ocean"), sunset = Number("Sunset");
+    struct Case {
+        const char* what;
+        std::function<void(D&)> act;
+        const char* undoName;
+        std::function<bool()> changed;
+    };
+    const std::vector<Case> cases = {
+        {"New", [](D& e) { e.Button(D::kNew)->click(); }, "Palette Create",
+         [&] { return Palettes().size() == 4 && Number("Unnamed") != 0; }},
+        {"Remove", [&](D& e) { Choose(e, sunset); e.Button(D::kRemove)->click(); }, "Palette Remove",
+         [&] { return Palettes().size() == 2 && Number("Sunset") == 0; }},
+        {"Set Active", [&](D& e) { Choose(e, ocean); e.Button(D::kSetActive)->click(); }, "Panel Set Active Palette",
+         [&] { return Active() == ocean; }},
+        {"Copy and Paste", [&](D& e) {
+             Choose(e, ocean);
+             e.Button(D::kCopy)->click();
+             EXPECT_TRUE(e.Button(D::kPaste)->isEnabled());
+             e.Button(D::kPaste)->click();
+         }, "Palette Paste", [&] { return Palettes().size() == 4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.seen.clear();
+        WithEditor(c.act);
+        EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+        EXPECT_TRUE(c.changed());
+        // The last command the editor ran is the undo step.
+        EXPECT_EQ(UndoName(), std::string("Undo ") + c.undoName);
+        Undo();
+        EXPECT_FALSE(c.changed());
+        EXPECT_EQ(Palettes().size(), 3u);
+        EXPECT_EQ(Active(), active);
+    }
+}
+
+TEST_F(PaletteEditorTest, NewAndRemoveShowThePaletteTheyLeave)
+{
+    const std::int32_t sunset = Number("Sunset");
+    WithEditor([&](D& e) {
+        e.Button(D::kNew)->click();
+        const std::int32_t made = Number("Unnamed");
+        EXPECT_EQ(e.SelectedPalette(), made) << "the new palette is shown";
+        EXPECT_EQ(e.Chooser()->currentText().toStdString(), "Unnamed");
+        e.Button(D::kRemove)->click();
+        EXPECT_EQ(e.SelectedPalette(), active) << "after a removal the active palette is shown";
+        Choose(e, sunset);
+        e.Button(D::kRemove)->click();
+        Choose(e, Number("Ocean"));
+        e.Button(D::kRemove)->click();
+        EXPECT_EQ(Palettes().size(), 1u);
+        EXPECT_FALSE(e.Button(D::kRemove)->isEnabled()) << "the last palette stays";
+    });
+}
+
+TEST_F(PaletteEditorTest, TheActivePaletteIsNotRemovedAndTheLimitDisablesNewPasteAndImport)
+{
+    WithEditor([&](D& e) {
+        e.Button(D::kRemove)->click();
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, "The active palette cannot be removed.");
+        EXPECT_EQ(Palettes().size(), 3u);
+        e.Button(D::kCopy)->click();
+        EXPECT_TRUE(e.Button(D::kPaste)->isEnabled());
+        while (Palettes().size() < 255u) e.Button(D::kNew)->click();
+        EXPECT_FALSE(e.Button(D::kNew)->isEnabled());
+        EXPECT_FALSE(e.Button(D::kPaste)->isEnabled());
+        EXPECT_FALSE(e.Button(D::kImport)->isEnabled());
+        // Their keys do nothing either.
+        Activate(e);
+        e.Grid()->setFocus();
+        QTest::keyClick(e.Grid(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(e.Grid(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Palettes().size(), 255u);
+    });
+}
+
+TEST_F(PaletteEditorTest, RenameAsksAgainOnAnExactClashAndAcceptsACaseChange)
+{
+    const std::int32_t ocean = Number("Ocean");
+    ModalAnswers answers;
+    answers.renames = {"Sunset", "OCEAN"};
+    WithEditor([&](D& e) {
+        Choose(e, ocean);
+        e.Button(D::kRename)->click();
+        EXPECT_EQ(answers.renameDialogs, 2);
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, "'Sunset' is already being used by another palette.");
+        EXPECT_EQ(Name(ocean), "OCEAN");
+        EXPECT_EQ(e.Chooser()->currentText().toStdString(), "OCEAN");
+        EXPECT_EQ(e.SelectedPalette(), ocean);
+        // An unchanged name runs nothing; F2 opens the dialog too.
+        recorder.seen.clear();
+        answers.renames = {"OCEAN"};
+        Activate(e);
+        e.Grid()->setFocus();
+        QTest::keyClick(e.Grid(), Qt::Key_F2);
+        EXPECT_EQ(answers.renameDialogs, 3);
+        EXPECT_TRUE(recorder.seen.empty());
+    });
+    Undo();
+    EXPECT_EQ(Name(ocean), "Ocean");
+}
+
+TEST_F(PaletteEditorTest, ExportProposesTheNameAndImportReadsTheFileBackAsANewPalette)
+{
+    const std::int32_t ocean = Number("Ocean");
+    // A few entries that the file must carry.
+    const std::pair<int, std::uint32_t> colours[] = {{1, 0x80123456u}, {2, 0xFFFF0000u}, {256, 0x00ABCDEFu}};
+    for (const auto& [entry, argb] : colours) {
+        auto set = CCommandBuilder(CA_SetValue, CT_PaletteEntry)
+                       .Property(kPropPaletteColorValue)
+                       .Value(VARIANT::I4(static_cast<std::int32_t>(argb)))
+                       .Panel(panel)
+                       .PaletteCode(ocean << 8 | (entry - 1))
+                       .Make();
+        ASSERT_EQ(vc->ProcessCommand(set.get(), CViewController::kModeNormal), S_OK);
+    }
+    const std::string file = folder.File("Harbour.pal");
+    ModalAnswers answers;
+    answers.files = {file, file};
+    WithEditor([&](D& e) {
+        Choose(e, ocean);
+        e.Button(D::kExport)->click();
+        ASSERT_EQ(answers.proposals.size(), 1u);
+        EXPECT_EQ(answers.proposals[0], "Ocean.pal");
+        EXPECT_TRUE(std::filesystem::exists(file));
+        e.Button(D::kImport)->click();
+        EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+        const std::int32_t imported = Number("Harbour");
+        ASSERT_NE(imported, 0);
+        EXPECT_EQ(e.SelectedPalette(), imported);
+        for (const auto& [entry, argb] : colours) EXPECT_EQ(Entry(imported, entry).second, argb) << entry;
+    });
+    EXPECT_EQ(UndoName(), "Undo Palette Import");
+    Undo();
+    EXPECT_EQ(Number("Harbour"), 0);
+    EXPECT_EQ(Palettes().size(), 3u);
+}
+
+TEST_F(PaletteEditorTest, BadPaletteFilesAreReportedAndAddNothing)
+{
+    std::vector<std::string> files;
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        files.push_back(folder.File(name));
+        std::ofstream(files.back(), std::ios::binary) << bytes;
+    };
+    write("empty.pal", "");
+    write("truncated.pal", std::string("\x01\x00\x00", 3));
+    write("oversized.pal", std::string(4 << 20, 'x'));
+    write("long-names.pal", std::string(10000, 'n'));
+    ModalAnswers answers;
+    answers.files = {files.begin(), files.end()};
+    WithEditor([&](D& e) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i]);
+            prompt.messages.clear();
+            e.Button(D::kImport)->click();
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0].text.rfind("Error processing import palette command:\n", 0), 0u)
+                << prompt.messages[0].text;
+            EXPECT_EQ(Palettes().size(), 3u);
+            EXPECT_EQ(e.SelectedPalette(), active);
+        }
+    });
+}
+
+}  // namespace
