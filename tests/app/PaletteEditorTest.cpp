@@ -152,6 +152,8 @@ protected:
                               .Make();
             EXPECT_EQ(vc->ProcessCommand(rename.get(), CViewController::kModeNormal), S_OK);
         }
+        // The top-level commands only.
+        recorder.SetFilter(1, false);
         vc->Attach(&recorder);
         prompt.messages.clear();
     }
@@ -435,6 +437,282 @@ TEST_F(PaletteEditorTest, BadPaletteFilesAreReportedAndAddNothing)
             EXPECT_EQ(Palettes().size(), 3u);
             EXPECT_EQ(e.SelectedPalette(), active);
         }
+    });
+}
+
+TEST_F(PaletteEditorTest, CommitRunsOneCommandForWhatChangedAndNothingWhenNothingDid)
+{
+    const std::int32_t ocean = Number("Ocean");
+    const auto before = Entry(ocean, 5);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::uint32_t argb;
+        std::int32_t subCommands;  // -1: no command at all
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", before.first, before.second, -1},
+        {"name only", "Deep", before.second, 0},
+        {"value only", before.first, 0x7F102030u, 0},
+        {"both", "Deeper", 0xFF405060u, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.seen.clear();
+        WithEditor([&](D& e) {
+            QSignalSpy spy(&e, &D::PaletteEntryChanged);
+            Choose(e, ocean);
+            e.IndexField()->setValue(5);
+            SetFields(e, c.name, c.argb);
+            e.Button(D::kCommit)->click();
+            ASSERT_EQ(spy.count(), c.subCommands < 0 ? 0 : 1);
+            if (!spy.isEmpty()) EXPECT_EQ(spy.front(), (QList<QVariant>{5, ocean}));
+            // The grid and the list show the stored entry.
+            EXPECT_EQ(e.Grid()->GetPaletteColor(4), Entry(ocean, 5).second);
+        });
+        EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+        EXPECT_EQ(Entry(ocean, 5), std::make_pair(c.name, c.argb));
+        if (c.subCommands < 0) {
+            EXPECT_TRUE(recorder.seen.empty());
+            continue;
+        }
+        ASSERT_EQ(recorder.seen.size(), 1u);
+        EXPECT_EQ(recorder.seen.front().name, "Palette Entry Change");
+        EXPECT_EQ(recorder.seen.front().steps, c.subCommands);
+        EXPECT_EQ(UndoName(), "Undo Palette Entry Change");
+        Undo();
+        EXPECT_EQ(Entry(ocean, 5), before) << "one undo takes back the whole commit";
+    }
+}
+
+TEST_F(PaletteEditorTest, ClearCopyAndPasteOfEntriesAreEachOneUndoStep)
+{
+    const std::int32_t ocean = Number("Ocean");
+    WithEditor([&](D& e) {
+        Choose(e, ocean);
+        EXPECT_FALSE(e.Button(D::kPasteEntry)->isEnabled()) << "nothing copied yet";
+        e.IndexField()->setValue(3);
+        SetFields(e, "Coral", 0xC0FF7F50u);
+        e.Button(D::kCommit)->click();
+        e.Button(D::kCopyEntry)->click();
+        EXPECT_TRUE(e.Button(D::kPasteEntry)->isEnabled());
+    });
+    ASSERT_EQ(Entry(ocean, 3), std::make_pair(std::string("Coral"), 0xC0FF7F50u));
+    // Pasted in another editor, into another palette.
+    const std::int32_t sunset = Number("Sunset");
+    const auto target = Entry(sunset, 7);
+    WithEditor([&](D& e) {
+        EXPECT_TRUE(e.Button(D::kPasteEntry)->isEnabled()) << "the entry copied in the last editor";
+        Choose(e, sunset);
+        e.IndexField()->setValue(7);
+        e.Button(D::kPasteEntry)->click();
+        EXPECT_EQ(e.NameField()->text(), QStringLiteral("Coral")) << "the editor shows the pasted entry";
+        EXPECT_EQ(e.EditedColor(), 0xC0FF7F50u);
+    });
+    EXPECT_EQ(Entry(sunset, 7), std::make_pair(std::string("Coral"), 0xC0FF7F50u));
+    EXPECT_EQ(UndoName(), "Undo Palette Entry Paste");
+    Undo();
+    EXPECT_EQ(Entry(sunset, 7), target);
+
+    WithEditor([&](D& e) {
+        Choose(e, ocean);
+        e.IndexField()->setValue(3);
+        Activate(e);
+        e.Grid()->setFocus();
+        QTest::keyClick(e.Grid(), Qt::Key_Delete);  // Clear Entry
+        EXPECT_TRUE(e.NameField()->text().isEmpty());
+        EXPECT_EQ(e.EditedColor(), 0u);
+    });
+    EXPECT_EQ(Entry(ocean, 3), std::make_pair(std::string(), 0u)) << "transparent black without a name";
+    EXPECT_EQ(UndoName(), "Undo Palette Entry Clear");
+    Undo();
+    EXPECT_EQ(Entry(ocean, 3), std::make_pair(std::string("Coral"), 0xC0FF7F50u));
+}
+
+TEST_F(PaletteEditorTest, AutoCommitWritesTheEntryBeingLeftAndNeverIntoANewlyLoadedPalette)
+{
+    const std::int32_t ocean = Number("Ocean"), sunset = Number("Sunset");
+    const auto sunsetFirst = Entry(sunset, 1);
+    WithEditor([&](D& e) {
+        e.AutoCommit()->setChecked(true);
+        Choose(e, ocean);
+        e.IndexField()->setValue(2);
+        SetFields(e, "Left", 0xFF010203u);
+        // Another grid cell: the edit goes into entry 2 first.
+        e.Grid()->setCurrentCell(0, 9);
+        EXPECT_EQ(e.GetEntryNumber(), 10);
+        EXPECT_EQ(Entry(ocean, 2), std::make_pair(std::string("Left"), 0xFF010203u));
+        // Another list row: the same for entry 10.
+        SetFields(e, "Row", 0xFF0A0B0Cu);
+        e.SetViewStyle(2);
+        e.List()->setCurrentItem(e.List()->topLevelItem(0));
+        EXPECT_EQ(Entry(ocean, 10), std::make_pair(std::string("Row"), 0xFF0A0B0Cu));
+        // Another palette: the pending edit stays with the palette being left.
+        SetFields(e, "Pending", 0xFF111111u);
+        const int entry = e.GetEntryNumber();
+        Choose(e, sunset);
+        EXPECT_EQ(Entry(ocean, entry), std::make_pair(std::string("Pending"), 0xFF111111u));
+        EXPECT_EQ(Entry(sunset, entry), (entry == 1 ? sunsetFirst : Entry(sunset, entry)));
+        EXPECT_EQ(e.NameField()->text().toStdString(), Entry(sunset, entry).first) << "the new palette's entry";
+        // Clear Entry keeps its effect when the editor moves on.
+        e.Button(D::kClearEntry)->click();
+        e.Grid()->setCurrentCell(1, 1);
+        EXPECT_EQ(Entry(sunset, entry), std::make_pair(std::string(), 0u));
+    });
+}
+
+TEST_F(PaletteEditorTest, GrabbedColourAndEnterOfTheGrabCommit)
+{
+    const std::int32_t ocean = Number("Ocean");
+    WithEditor([&](D& e) {
+        Choose(e, ocean);
+        e.IndexField()->setValue(4);
+        e.OnGrabColor(0x00336699u);
+        EXPECT_EQ(e.EditedColor(), 0xFF336699u) << "a grabbed colour is opaque";
+        EXPECT_EQ(e.HexField()->text(), QStringLiteral("336699FF"));
+        e.OnGrabCommit();
+        // Enter in the editor commits nothing and does not close it.
+        QTest::keyClick(&e, Qt::Key_Return);
+        EXPECT_TRUE(e.isVisible());
+    });
+    EXPECT_EQ(Entry(ocean, 4).second, 0xFF336699u);
+}
+
+TEST_F(PaletteEditorTest, SetActiveTellsTheOwnerAndMovesTheMark)
+{
+    const std::int32_t sunset = Number("Sunset");
+    WithEditor([&](D& e) {
+        QSignalSpy spy(&e, &D::ActivePaletteChanged);
+        Choose(e, sunset);
+        e.Button(D::kSetActive)->click();
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.front().front().toInt(), sunset);
+        EXPECT_EQ(e.Chooser()->currentText(), QStringLiteral("Sunset [active]"));
+        EXPECT_FALSE(e.Button(D::kSetActive)->isEnabled());
+        EXPECT_EQ(e.Chooser()->findText(QString::fromStdString(Name(active))), e.Chooser()->findData(active))
+            << "the old active palette lost its mark";
+        EXPECT_EQ(e.SetActivePalette(0, true), E_INVALIDARG);
+    });
+    EXPECT_EQ(Active(), sunset);
+}
+
+// The editor as the main frame makes it, whose value steps the model
+// refuses: the colour goes as a number to the colour's text property.
+class RefusingEditor : public CPaletteDialog {
+public:
+    using CPaletteDialog::CPaletteDialog;
+    bool refuseName = false;
+
+protected:
+    HRESULT ProcessCommand(CQ8Command* command) override
+    {
+        const auto spoil = [this](CQ8Command& step) {
+            std::int32_t id = 0;
+            if (step.DataItem() == nullptr || step.DataItem()->GetPropertyID(&id) != S_OK) return;
+            if (!refuseName && id == kPropPaletteColorValue) step.DataItem()->SetPropertyID(kPropPaletteColor);
+            if (refuseName && id == kPropPaletteName) step.DataItem()->SetPropertyID(kPropPaletteColorValue);
+        };
+        spoil(*command);
+        command->ForEachSubCommand(spoil);
+        return CPaletteDialog::ProcessCommand(command);
+    }
+};
+
+TEST_F(PaletteEditorTest, AStepTheModelRefusesIsReportedAndTheEditorShowsTheStoredEntry)
+{
+    const std::int32_t ocean = Number("Ocean");
+    for (const bool refuseName : {false, true}) {
+        SCOPED_TRACE(refuseName ? "name refused" : "value refused");
+        const auto before = Entry(ocean, 6);
+        CPaletteEditorServices services;
+        services.docManager = dm;
+        services.viewController = vc;
+        services.prompt = &prompt;
+        services.pasteKind = [] { return CRavlin5::GetClipboardPasteKind(); };
+        RefusingEditor e(panel, services, frame);
+        e.refuseName = refuseName;
+        e.show();
+        QSignalSpy spy(&e, &D::PaletteEntryChanged);
+        Choose(e, ocean);
+        e.IndexField()->setValue(6);
+        SetFields(e, refuseName ? "Refused" : "Kept", 0x80FEDCBAu);
+        prompt.messages.clear();
+        e.Button(D::kCommit)->click();
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text.rfind("Error processing palette entry change command:\n", 0), 0u);
+        // What the model holds: the step that ran, not the one refused.
+        const auto stored = Entry(ocean, 6);
+        EXPECT_EQ(stored.first, refuseName ? before.first : "Kept");
+        EXPECT_EQ(stored.second, refuseName ? 0x80FEDCBAu : before.second);
+        EXPECT_EQ(e.Grid()->GetPaletteColor(5), stored.second);
+        std::string listed;
+        std::uint32_t listedValue = 0;
+        e.SetViewStyle(2);
+        ASSERT_EQ(e.List()->GetSelectedEntry(&listed, &listedValue), 6);
+        EXPECT_EQ(std::make_pair(listed, listedValue), stored);
+        EXPECT_EQ(e.NameField()->text().toStdString(), stored.first);
+        EXPECT_EQ(e.EditedColor(), stored.second);
+        // The owner hears of the part that changed the entry.
+        EXPECT_EQ(spy.count(), 1);
+        e.reject();
+        Undo();
+        EXPECT_EQ(Entry(ocean, 6), before);
+    }
+}
+
+TEST_F(PaletteEditorTest, APaletteUndoneWhileShownMakesTheEditorShowTheActivePalette)
+{
+    ModalAnswers answers;  // the rename is cancelled
+    WithEditor([&](D& e) {
+        e.Button(D::kNew)->click();
+        const std::int32_t made = e.SelectedPalette();
+        ASSERT_NE(made, active);
+        (void)vc->ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {vc->GetIndicated(0)}, 1, 0);
+        ASSERT_EQ(Name(made), "");
+        SetFields(e, "Lost", 0xFF00FF00u);
+        e.Button(D::kCommit)->click();
+        EXPECT_EQ(e.SelectedPalette(), active);
+        EXPECT_EQ(Entry(active, 1).first == "Lost", false) << "the edit went nowhere";
+        e.Button(D::kRename)->click();
+        e.Button(D::kCopyEntry)->click();
+    });
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+}
+
+TEST_F(PaletteEditorTest, AForeignPalettePayloadOnTheClipboardIsRefusedWithoutAPalette)
+{
+    // A "Q7Palette" of the wrong size and shape.
+    ASSERT_EQ(OpenClipboard(), S_OK);
+    EmptyClipboard();
+    ASSERT_EQ(SetClipboardData(RegisterClipboardFormatA("Q7Palette"), std::string("\x07\x00\x00garbage", 10)), S_OK);
+    CloseClipboard();
+    WithEditor([&](D& e) {
+        ASSERT_TRUE(e.Button(D::kPaste)->isEnabled());
+        e.Button(D::kPaste)->click();
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text.rfind("Error processing paste palette command:\n", 0), 0u);
+        EXPECT_EQ(Palettes().size(), 3u);
+        EXPECT_EQ(e.SelectedPalette(), active);
+    });
+}
+
+TEST_F(PaletteEditorTest, ViewStyleSortAndAutoCommitComeBackAfterARestart)
+{
+    WithEditor([&](D& e) {
+        EXPECT_EQ(e.ViewStyle(), 1);
+        EXPECT_FALSE(e.AutoCommit()->isChecked());
+        e.SetViewStyle(2);
+        e.List()->Sort(2, true);
+        e.AutoCommit()->setChecked(true);
+    });
+    app->ExitInstance();
+    app.reset();
+    Start();
+    WithEditor([&](D& e) {
+        EXPECT_EQ(e.ViewStyle(), 2);
+        EXPECT_EQ(e.List()->SortColumn(), 2);
+        EXPECT_TRUE(e.List()->SortAscending());
+        EXPECT_TRUE(e.AutoCommit()->isChecked());
     });
 }
 

@@ -303,7 +303,7 @@ void CPaletteDialog::showEvent(QShowEvent* event)
 bool CPaletteDialog::event(QEvent* event)
 {
     // Coming back to the editor: the clipboard may hold something else now.
-    if (event->type() == QEvent::WindowActivate && m_initialised) UpdateButtons();
+    if (event->type() == QEvent::WindowActivate && m_initialised && EnsureSelection()) UpdateButtons();
     return QDialog::event(event);
 }
 
@@ -363,6 +363,16 @@ void CPaletteDialog::SetViewStyle(int style)
 std::int32_t CPaletteDialog::PasteKind() const { return m_services.pasteKind ? m_services.pasteKind() : 0; }
 
 std::int32_t CPaletteDialog::PaletteCount() const { return m_chooser->count(); }
+
+bool CPaletteDialog::EnsureSelection()
+{
+    if (m_selectedPalette > 0 && !PaletteName(m_selectedPalette).empty()) return true;
+    const bool selecting = m_selecting;
+    m_selecting = true;
+    RefreshPaletteList(0, true);
+    m_selecting = selecting;
+    return false;
+}
 
 bool CPaletteDialog::ReadEntry(int entry, std::string* name, std::uint32_t* argb) const
 {
@@ -553,6 +563,7 @@ void CPaletteDialog::OnNew()
 
 void CPaletteDialog::OnCopy()
 {
+    if (!EnsureSelection()) return;
     auto command = Make(kCopyCommand, [&] { return CCommandBuilder(CA_Copy, CT_Palette).Property(0).Panel(m_panelId).PaletteCode(m_selectedPalette << 8).Make(); });
     if (command && Run(*command, kCopyCommand)) UpdateButtons();
 }
@@ -569,6 +580,7 @@ void CPaletteDialog::OnPaste()
 
 void CPaletteDialog::OnRename()
 {
+    if (!EnsureSelection()) return;
     if (m_selectedPalette < 1) return;
     const std::string old = PaletteName(m_selectedPalette);
     std::string proposal = old;
@@ -606,6 +618,7 @@ void CPaletteDialog::OnRename()
 
 void CPaletteDialog::OnRemove()
 {
+    if (!EnsureSelection()) return;
     if (PaletteCount() < 2 || m_selectedPalette < 1) return;
     if (m_selectedPalette == m_activePalette) {
         Message(kActiveNotRemovable, MB_OK | MB_ICONWARNING);
@@ -617,6 +630,7 @@ void CPaletteDialog::OnRemove()
 
 void CPaletteDialog::OnSetActive()
 {
+    if (!EnsureSelection()) return;
     if (m_selectedPalette != m_activePalette) (void)SetActivePalette(m_selectedPalette, true);
 }
 
@@ -670,6 +684,7 @@ void CPaletteDialog::OnImport()
 
 void CPaletteDialog::OnExport()
 {
+    if (!EnsureSelection()) return;
     if (m_selectedPalette < 1) return;
     const std::string path = ChooseFile(true, PaletteName(m_selectedPalette) + ".pal");
     if (path.empty()) return;
@@ -686,12 +701,14 @@ void CPaletteDialog::OnExport()
 
 void CPaletteDialog::OnCopyEntry()
 {
+    if (!EnsureSelection()) return;
     auto command = Make(kCopyEntryCommand, [&] { return CCommandBuilder(CA_Copy, CT_PaletteEntry).Property(0).Panel(m_panelId).PaletteCode(Code(m_entry)).Make(); });
     if (command && Run(*command, kCopyEntryCommand)) UpdateButtons();
 }
 
 void CPaletteDialog::OnPasteEntry()
 {
+    if (!EnsureSelection()) return;
     if (PasteKind() != kPasteKindEntry) {
         UpdateButtons();
         return;
@@ -708,6 +725,7 @@ void CPaletteDialog::OnPasteEntry()
 
 void CPaletteDialog::OnClearEntry()
 {
+    if (!EnsureSelection()) return;
     const int entry = m_entry;
     std::string oldName;
     std::uint32_t oldValue = 0;
@@ -743,7 +761,7 @@ void CPaletteDialog::Commit() { CommitEntry(false); }
 
 void CPaletteDialog::CommitEntry(bool leaving)
 {
-    if (!m_initialised || m_selectedPalette < 1) return;
+    if (!m_initialised || !EnsureSelection()) return;
     const int entry = m_entry;
     std::string oldName;
     std::uint32_t oldValue = 0;

@@ -155,6 +155,9 @@ private:
     void Message(const std::string& text, unsigned style) const;
     std::int32_t PasteKind() const;
     std::int32_t PaletteCount() const;
+    // False, after the active palette was loaded again, when the palette
+    // shown has gone (an undo, another window).
+    bool EnsureSelection();
     std::int32_t Code(int entry) const { return m_selectedPalette << 8 | (entry - 1); }
     bool ReadEntry(int entry, std::string* name, std::uint32_t* argb) const;
     std::string PaletteName(std::int32_t palette) const;
