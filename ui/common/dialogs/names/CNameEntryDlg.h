@@ -31,6 +31,8 @@ public:
     std::string GetEntry() const;
     const std::string& GetLastEntry() const { return m_lastEntry; }
     std::string GetMessage() const;
+    // The message line (validation and add errors).
+    void SetMessage(const std::string& text);
 
     QLineEdit* Edit() const { return m_edit; }
     QLabel* Label() const { return m_label; }
@@ -55,8 +57,6 @@ protected:
     virtual HRESULT CommitEntry() = 0;
     // Ends the dialog the way the derived dialog needs.
     virtual void CloseEntry() = 0;
-
-    void SetMessage(const std::string& text);
 
 private:
     void OnEntryChanged(const QString& text);
