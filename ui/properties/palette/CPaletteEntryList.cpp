@@ -134,6 +134,7 @@ void CPaletteEntryList::Fill(const std::vector<std::pair<std::string, std::uint3
     setUpdatesEnabled(false);
     setSortingEnabled(false);
     clear();
+    m_rows.clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -141,6 +142,7 @@ void CPaletteEntryList::Fill(const std::vector<std::pair<std::string, std::uint3
         row->setData(0, kEntryRole, static_cast<int>(i + 1));
         row->setText(0, QString::number(i + 1));
         rows.push_back(row);
+        m_rows.push_back(row);
     }
     addTopLevelItems(rows);
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -151,9 +153,8 @@ void CPaletteEntryList::Fill(const std::vector<std::pair<std::string, std::uint3
 
 QTreeWidgetItem* CPaletteEntryList::RowOf(int entry) const
 {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (QTreeWidgetItem* row = topLevelItem(i); row->data(0, kEntryRole).toInt() == entry) return row;
-    return nullptr;
+    return entry >= 1 && entry <= static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(entry - 1)]
+                                                                  : nullptr;
 }
 
 void CPaletteEntryList::UpdateRow(int entry, std::uint32_t argb, const std::string& name)

@@ -39,4 +39,7 @@ signals:
 
 private:
     QTreeWidgetItem* RowOf(int entry) const;
+
+    // The rows by entry number - 1.
+    std::vector<QTreeWidgetItem*> m_rows;
 };
