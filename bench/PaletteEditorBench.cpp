@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -161,6 +162,10 @@ double CommitAlone()
     double total = 0;
     for (int i = 0; i < kCommits; ++i) {
         ++g_flip;
+        // The same untimed typing as before a commit in the editor, so that
+        // both sides leave the panes' background work the same time.
+        g_editor->NameField()->setText(QStringLiteral("Typed %1").arg(g_flip));
+        g_editor->ColorField(0)->setValue(g_flip & 0xFF);
         const auto start = CBenchThreadClock::now();
         auto command = CCommandBuilder(CA_SetValue, CT_PaletteEntry)
                            .Property(kPropPaletteName)

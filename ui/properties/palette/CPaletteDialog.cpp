@@ -90,13 +90,14 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     });
 }
 
-QString Swatch(std::uint32_t argb)
+// A swatch's colour: filled by its palette, changed only when it differs.
+void PaintSwatch(QLabel* swatch, std::uint32_t argb)
 {
-    return QStringLiteral("background-color: rgba(%1, %2, %3, %4); border: 1px solid black;")
-        .arg((argb >> 16) & 0xFF)
-        .arg((argb >> 8) & 0xFF)
-        .arg(argb & 0xFF)
-        .arg(argb >> 24);
+    const QColor colour = QColor::fromRgba(argb);
+    if (swatch->palette().color(QPalette::Window) == colour) return;
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, colour);
+    swatch->setPalette(palette);
 }
 
 // The focus lies in an edit (a line edit or a number field).
@@ -238,7 +239,11 @@ void CPaletteDialog::BuildControls()
     m_previewNew->setObjectName(QStringLiteral("PreviewNew"));
     m_previewCurrent = new QLabel(preview);
     m_previewCurrent->setObjectName(QStringLiteral("PreviewCurrent"));
-    for (QLabel* swatch : {m_previewNew, m_previewCurrent}) swatch->setMinimumSize(48, 32);
+    for (QLabel* swatch : {m_previewNew, m_previewCurrent}) {
+        swatch->setMinimumSize(48, 32);
+        swatch->setAutoFillBackground(true);
+        swatch->setFrameShape(QFrame::Box);
+    }
     previewLayout->addWidget(m_previewNew);
     previewLayout->addWidget(m_previewCurrent);
     previewLayout->addWidget(new QLabel(QStringLiteral("Current"), preview));
@@ -761,11 +766,15 @@ void CPaletteDialog::Commit() { CommitEntry(false); }
 
 void CPaletteDialog::CommitEntry(bool leaving)
 {
-    if (!m_initialised || !EnsureSelection()) return;
+    if (!m_initialised) return;
     const int entry = m_entry;
     std::string oldName;
     std::uint32_t oldValue = 0;
-    if (!ReadEntry(entry, &oldName, &oldValue)) return;
+    // An entry that cannot be read: its palette has gone.
+    if (!ReadEntry(entry, &oldName, &oldValue)) {
+        (void)EnsureSelection();
+        return;
+    }
     const std::string newName = FromQt(m_name->text());
     const std::uint32_t newValue = EditedColor();
     auto command = Make(kCommitCommand, [&] {
@@ -840,11 +849,12 @@ void CPaletteDialog::ShowEntry(int entry)
         value = 0;
     }
     m_startColor = value;
-    {
+    if (m_index->value() != entry) {
         const QSignalBlocker quiet(m_index);
         m_index->setValue(entry);
     }
-    m_name->setText(ToQt(name));
+    const QString shown = ToQt(name);
+    if (m_name->text() != shown) m_name->setText(shown);
     SetEditColor(value & 0xFFFFFFu, static_cast<int>(value >> 24));
 }
 
@@ -882,19 +892,21 @@ void CPaletteDialog::ShowFields()
 {
     const int values[] = {m_red, m_green, m_blue, m_opacity};
     for (int i = 0; i < 4; ++i) {
+        if (m_rgba[i]->value() == values[i]) continue;
         const QSignalBlocker quiet(m_rgba[i]);
         m_rgba[i]->setValue(values[i]);
     }
     char hex[9];
     std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", m_red, m_green, m_blue, m_opacity);
-    m_hex->setText(QString::fromLatin1(hex));
+    const QString text = QString::fromLatin1(hex);
+    if (m_hex->text() != text) m_hex->setText(text);
     UpdatePreview();
 }
 
 void CPaletteDialog::UpdatePreview()
 {
-    m_previewNew->setStyleSheet(Swatch(EditedColor()));
-    m_previewCurrent->setStyleSheet(Swatch(m_startColor));
+    PaintSwatch(m_previewNew, EditedColor());
+    PaintSwatch(m_previewCurrent, m_startColor);
 }
 
 void CPaletteDialog::OnFieldsChanged()

@@ -42,8 +42,11 @@ void CPaletteEntryGrid::SetColors(const std::vector<std::uint32_t>& colors)
 void CPaletteEntryGrid::SetPaletteColor(int index, std::uint32_t argb)
 {
     if (index < 0 || index >= kSide * kSide) return;
+    QTableWidgetItem* cell = item(index / kSide, index % kSide);
+    if (m_colors[static_cast<std::size_t>(index)] == argb && cell != nullptr && cell->background().style() != Qt::NoBrush)
+        return;
     m_colors[static_cast<std::size_t>(index)] = argb;
-    if (QTableWidgetItem* cell = item(index / kSide, index % kSide)) cell->setBackground(Shown(argb));
+    if (cell != nullptr) cell->setBackground(Shown(argb));
 }
 
 std::uint32_t CPaletteEntryGrid::GetPaletteColor(int index) const

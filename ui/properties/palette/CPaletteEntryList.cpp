@@ -162,16 +162,20 @@ void CPaletteEntryList::UpdateRow(int entry, std::uint32_t argb, const std::stri
     QTreeWidgetItem* row = RowOf(entry);
     if (row == nullptr) return;
     const QSignalBlocker quiet(this);
-    const QString shown = QString::fromStdString(TextCodec::Cp1252ToUtf8(name));
-    row->setData(0, kValueRole, argb);
-    row->setData(0, kNameRole, QByteArray::fromStdString(name));
-    row->setText(1, shown);
+    const QByteArray stored = QByteArray::fromStdString(name);
+    if (row->data(0, kValueRole).toUInt() != argb || !row->data(0, kValueRole).isValid())
+        row->setData(0, kValueRole, argb);
+    if (row->data(0, kNameRole).toByteArray() != stored || !row->data(0, kNameRole).isValid()) {
+        row->setData(0, kNameRole, stored);
+        row->setText(1, QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
+    }
 }
 
 bool CPaletteEntryList::SelectRow(int entry, bool scroll)
 {
     QTreeWidgetItem* row = RowOf(entry);
     if (row == nullptr) return false;
+    if (currentItem() == row && row->isSelected()) return true;
     const QSignalBlocker quiet(this);
     setCurrentItem(row);
     if (scroll) scrollToItem(row);
