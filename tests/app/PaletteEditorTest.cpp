@@ -375,6 +375,20 @@ TEST_F(PaletteEditorTest, RenameAsksAgainOnAnExactClashAndAcceptsACaseChange)
     });
     Undo();
     EXPECT_EQ(Name(ocean), "Ocean");
+    // Names of control characters or only blanks reach the model as typed
+    // and break nothing.
+    answers.renames = {"\x01\x02", "   "};
+    WithEditor([&](D& e) {
+        for (const char* typed : {"\x01\x02", "   "}) {
+            Choose(e, ocean);
+            e.Button(D::kRename)->click();
+            EXPECT_EQ(Name(ocean), typed);
+            EXPECT_EQ(e.SelectedPalette(), ocean);
+        }
+    });
+    Undo();
+    Undo();
+    EXPECT_EQ(Name(ocean), "Ocean");
 }
 
 TEST_F(PaletteEditorTest, ExportProposesTheNameAndImportReadsTheFileBackAsANewPalette)

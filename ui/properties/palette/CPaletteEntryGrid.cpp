@@ -1,6 +1,8 @@
 #include "ui/properties/palette/CPaletteEntryGrid.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QSignalBlocker>
 
 namespace {
@@ -13,6 +15,24 @@ QColor Shown(std::uint32_t argb)
     return QColor(blend(static_cast<int>((argb >> 16) & 0xFF)), blend(static_cast<int>((argb >> 8) & 0xFF)),
                   blend(static_cast<int>(argb & 0xFF)));
 }
+
+// A cell: its colour, and a frame round the current one so that the
+// colour stays visible.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+        if (!(option.state & QStyle::State_Selected)) return;
+        painter->save();
+        painter->setPen(QPen(Qt::black, 2));
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->setPen(QPen(Qt::white, 1));
+        painter->drawRect(option.rect.adjusted(3, 3, -4, -4));
+        painter->restore();
+    }
+};
 
 }  // namespace
 
@@ -27,6 +47,7 @@ CPaletteEntryGrid::CPaletteEntryGrid(QWidget* parent) : QTableWidget(kSide, kSid
     verticalHeader()->setDefaultSectionSize(16);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new CellDelegate(this));
     for (int i = 0; i < kSide * kSide; ++i) setItem(i / kSide, i % kSide, new QTableWidgetItem);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
         if (row >= 0 && column >= 0) emit IndexPicked(row * kSide + column);
