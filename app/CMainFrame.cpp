@@ -258,6 +258,7 @@ void CMainFrame::CreateMenuBar()
     InstallEditCommands();
     Handle(ID_EDIT_PREFERENCES, [this] { ShowPreferences(); });
     Handle(ID_PANEL_EDIT_PALETTES, [this] { ShowPaletteEditor(); });
+    InstallPaletteEditorOpener();
     InstallPageCommands();
     InstallCloseCommand();
     InstallPageChoiceCommands();

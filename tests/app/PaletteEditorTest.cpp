@@ -20,6 +20,9 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/common/dialogs/names/CRenameDlg.h"
+#include "ui/properties/colour/CAlphaColorPickerCtrl.h"
+#include "ui/properties/colour/CPaletteColorPage.h"
+#include "ui/properties/colour/CQ8ColorDialog.h"
 #include "ui/properties/palette/CPaletteDialog.h"
 #include "ui/properties/palette/CPaletteEntryGrid.h"
 #include "ui/properties/palette/CPaletteEntryList.h"
@@ -728,6 +731,42 @@ TEST_F(PaletteEditorTest, ViewStyleSortAndAutoCommitComeBackAfterARestart)
         EXPECT_TRUE(e.List()->SortAscending());
         EXPECT_TRUE(e.AutoCommit()->isChecked());
     });
+}
+
+TEST_F(PaletteEditorTest, TheColourDialogsEditPaletteOpensTheEditorAndItsPalettePageFollows)
+{
+    Ravlin5::CQ8ColorDialog colour(VARIANT::Bstr("5"), panel, true, frame, dm);
+    colour.show();
+    Ravlin5::CPaletteColorPage* page = colour.PalettePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->EditButton()->isEnabled()) << "the main window registered the editor";
+    const std::int32_t sunset = Number("Sunset");
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* e = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (e == nullptr) return;
+        opened = true;
+        EXPECT_EQ(e->GetEntryNumber(), 6) << "the page's entry";
+        EXPECT_EQ(e->SelectedPalette(), active);
+        SetFields(*e, "Teal", 0xFF008080u);
+        e->Button(D::kCommit)->click();
+        // The page shows the new value while the editor is still open.
+        std::vector<std::uint32_t> shown;
+        page->Grid()->GetPaletteColors(&shown);
+        EXPECT_EQ(shown.size() > 5 ? shown[5] : 0u, 0xFF008080u);
+        EXPECT_EQ(page->NameEdit()->text(), QStringLiteral("Teal"));
+        Choose(*e, sunset);
+        e->Button(D::kSetActive)->click();
+        e->Button(D::kClose)->click();
+    });
+    page->EditButton()->click();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(colour.GetActivePaletteNumber(), sunset) << "the page reloaded the new active palette";
+    std::vector<std::uint32_t> shown;
+    page->Grid()->GetPaletteColors(&shown);
+    ASSERT_GT(shown.size(), 5u);
+    EXPECT_EQ(shown[5], Entry(sunset, 6).second);
+    colour.reject();
 }
 
 }  // namespace
