@@ -35,10 +35,10 @@ void CMainFrame::RunPaletteEditor(QWidget* parent, std::int32_t panelId, int ent
     editor.SetEntryNumber(entry);
     for (QWidget* w = parent; w != nullptr; w = w->parentWidget()) {
         if (auto* colour = qobject_cast<Ravlin5::CQ8ColorDialog*>(w)) {
-            connect(&editor, &CPaletteDialog::PaletteEntryChanged, colour,
-                    &Ravlin5::CQ8ColorDialog::OnPaletteEntryChanged);
+            connect(
+                &editor, &CPaletteDialog::PaletteEntryChanged, colour, &Ravlin5::CQ8ColorDialog::OnPaletteEntryChanged);
             connect(&editor, &CPaletteDialog::ActivePaletteChanged, colour,
-                    &Ravlin5::CQ8ColorDialog::OnActivePaletteChanged);
+                &Ravlin5::CQ8ColorDialog::OnActivePaletteChanged);
             break;
         }
     }

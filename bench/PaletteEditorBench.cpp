@@ -48,8 +48,7 @@ CRavlin5* g_app = nullptr;
 std::int32_t g_panel = 0;
 std::vector<std::pair<std::string, std::uint32_t>> g_entries;
 
-template <class Clock>
-double Since(typename Clock::time_point start)
+template <class Clock> double Since(typename Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -115,8 +114,8 @@ double OpenPeer()
         auto* colour = new QStandardItem;
         colour->setData(entries[i].second, Qt::UserRole);
         // Sorted by hue, then the value.
-        colour->setData(QColor::fromRgba(entries[i].second).hslHue() * 0x100000000LL + entries[i].second,
-                        Qt::UserRole + 1);
+        colour->setData(
+            QColor::fromRgba(entries[i].second).hslHue() * 0x100000000LL + entries[i].second, Qt::UserRole + 1);
         model.appendRow({number, name, colour});
     }
     QSortFilterProxyModel proxy;
@@ -173,12 +172,13 @@ double CommitAlone()
                            .Panel(g_panel)
                            .PaletteCode(code)
                            .Make();
-        (void)command->AddSubCommand(CCommandBuilder(CA_SetValue, CT_PaletteEntry)
-                                         .Property(kPropPaletteColorValue)
-                                         .Value(VARIANT::I4(static_cast<std::int32_t>(0xFF000000u | (g_flip & 0xFF) << 16)))
-                                         .Panel(g_panel)
-                                         .PaletteCode(code)
-                                         .Make());
+        (void)command->AddSubCommand(
+            CCommandBuilder(CA_SetValue, CT_PaletteEntry)
+                .Property(kPropPaletteColorValue)
+                .Value(VARIANT::I4(static_cast<std::int32_t>(0xFF000000u | (g_flip & 0xFF) << 16)))
+                .Panel(g_panel)
+                .PaletteCode(code)
+                .Make());
         (void)command->SetNameIfEmpty("Palette Entry Change");
         benchmark::DoNotOptimize(vc->ProcessCommand(command.get(), CViewController::kModeNormal));
         total += Since<CBenchThreadClock>(start);

@@ -41,8 +41,8 @@ using RavlinTestSupport::ScopedTempFolder;
 // prompt, which shows the real dialogs.
 class Prompt : public AppTest::ScriptedPrompt {
 public:
-    bool AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
-                     std::string* name) override
+    bool AskEditName(
+        const std::string& caption, const std::string& oldName, const std::string& proposal, std::string* name) override
     {
         return real.AskEditName(caption, oldName, proposal, name);
     }
@@ -146,7 +146,7 @@ TEST_F(NameDialogsTest, RenameAsksBeforeBreakingAnOutsideEditorsLinkOnlyForAReso
 {
     struct Case {
         const char* what;
-        bool resource;      // the caller renames an image or sound of the panel
+        bool resource;  // the caller renames an image or sound of the panel
         const char* typed;
         std::deque<int> answers;
         bool asked, accepted, linkRemains;
@@ -193,8 +193,8 @@ TEST_F(NameDialogsTest, RenameAndNameCopyTakeOnlyANameOfAtMost128Characters)
     copy.SetName("Lobby (2)");
     rename.show();
     copy.show();
-    const std::vector<std::pair<QLineEdit*, QPushButton*>> pairs = {{rename.NewNameEdit(), rename.OkButton()},
-                                                                     {copy.NameEdit(), copy.OkButton()}};
+    const std::vector<std::pair<QLineEdit*, QPushButton*>> pairs
+        = {{rename.NewNameEdit(), rename.OkButton()}, {copy.NameEdit(), copy.OkButton()}};
     for (const auto& [edit, ok] : pairs) {
         EXPECT_TRUE(ok->isEnabled());
         edit->clear();
@@ -219,7 +219,7 @@ TEST_F(NameDialogsTest, RenameAndNameCopyTakeOnlyANameOfAtMost128Characters)
 // rest to its list.
 class ListEntryDlg : public Ravlin5::CNameEntryDlg {
 public:
-    explicit ListEntryDlg(QWidget* parent) : CNameEntryDlg("Add Groups", "Group &name:", parent) {}
+    explicit ListEntryDlg(QWidget* parent) : CNameEntryDlg("Add Groups", "Group &name:", parent) { }
     std::vector<std::string> added;
     int closed = 0;
 

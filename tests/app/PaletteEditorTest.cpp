@@ -64,11 +64,12 @@ public:
         std::string name;
         std::int32_t steps;
     };
-    void OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
-                      std::int32_t) override
+    void OnHintObject(
+        CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t, std::int32_t) override
     {
-        if (command == nullptr || (command->Type() != CT_Palette && command->Type() != CT_PaletteEntry &&
-                                   !(command->Type() == CT_Panel && command->Action() == CA_SetValue)))
+        if (command == nullptr
+            || (command->Type() != CT_Palette && command->Type() != CT_PaletteEntry
+                && !(command->Type() == CT_Panel && command->Action() == CA_SetValue)))
             return;
         // One record per command, however many hints it brings.
         if (!seen.empty() && last == command) return;
@@ -88,8 +89,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
         m_timer.start();
     }
-    std::deque<std::string> renames;  // the new names typed, in turn; none left: Cancel
-    std::deque<std::string> files;    // the files chosen; none left: Cancel
+    std::deque<std::string> renames;     // the new names typed, in turn; none left: Cancel
+    std::deque<std::string> files;       // the files chosen; none left: Cancel
     std::vector<std::string> proposals;  // what the save dialogs proposed
     int renameDialogs = 0;
 
@@ -110,7 +111,8 @@ private:
         } else if (auto* files_ = qobject_cast<QFileDialog*>(modal)) {
             if (files_->acceptMode() == QFileDialog::AcceptSave) {
                 const QStringList chosen = files_->selectedFiles();
-                proposals.push_back(chosen.isEmpty() ? std::string() : QFileInfo(chosen.front()).fileName().toStdString());
+                proposals.push_back(
+                    chosen.isEmpty() ? std::string() : QFileInfo(chosen.front()).fileName().toStdString());
             }
             if (files.empty()) {
                 files_->reject();
@@ -212,7 +214,8 @@ protected:
     static std::vector<std::string> ChooserTexts(const D& editor)
     {
         std::vector<std::string> texts;
-        for (int i = 0; i < editor.Chooser()->count(); ++i) texts.push_back(editor.Chooser()->itemText(i).toStdString());
+        for (int i = 0; i < editor.Chooser()->count(); ++i)
+            texts.push_back(editor.Chooser()->itemText(i).toStdString());
         return texts;
     }
     static void Choose(D& editor, std::int32_t palette)
@@ -285,17 +288,27 @@ TEST_F(PaletteEditorTest, EachPaletteOperationIsOneNamedCommandThatOneUndoRevert
     };
     const std::vector<Case> cases = {
         {"New", [](D& e) { e.Button(D::kNew)->click(); }, "Palette Create",
-         [&] { return Palettes().size() == 4 && Number("Unnamed") != 0; }},
-        {"Remove", [&](D& e) { Choose(e, sunset); e.Button(D::kRemove)->click(); }, "Palette Remove",
-         [&] { return Palettes().size() == 2 && Number("Sunset") == 0; }},
-        {"Set Active", [&](D& e) { Choose(e, ocean); e.Button(D::kSetActive)->click(); }, "Panel Set Active Palette",
-         [&] { return Active() == ocean; }},
-        {"Copy and Paste", [&](D& e) {
-             Choose(e, ocean);
-             e.Button(D::kCopy)->click();
-             EXPECT_TRUE(e.Button(D::kPaste)->isEnabled());
-             e.Button(D::kPaste)->click();
-         }, "Palette Paste", [&] { return Palettes().size() == 4; }},
+            [&] { return Palettes().size() == 4 && Number("Unnamed") != 0; }},
+        {"Remove",
+            [&](D& e) {
+                Choose(e, sunset);
+                e.Button(D::kRemove)->click();
+            },
+            "Palette Remove", [&] { return Palettes().size() == 2 && Number("Sunset") == 0; }},
+        {"Set Active",
+            [&](D& e) {
+                Choose(e, ocean);
+                e.Button(D::kSetActive)->click();
+            },
+            "Panel Set Active Palette", [&] { return Active() == ocean; }},
+        {"Copy and Paste",
+            [&](D& e) {
+                Choose(e, ocean);
+                e.Button(D::kCopy)->click();
+                EXPECT_TRUE(e.Button(D::kPaste)->isEnabled());
+                e.Button(D::kPaste)->click();
+            },
+            "Palette Paste", [&] { return Palettes().size() == 4; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -50,28 +50,18 @@ namespace {
 using Operation = CPaletteDialog::Operation;
 constexpr Operation kNewCommand{"Error creating new palette command.", "Error processing new palette command:\n%s"};
 constexpr Operation kCopyCommand{"Error creating copy palette command.", "Error processing copy palette command:\n%s"};
-constexpr Operation kPasteCommand{"Error creating paste palette command.", "Error processing paste palette command:\n%s"};
-constexpr Operation kRenameCommand{"Error creating rename palette command.",
-                            "Error processing rename palette command:\n%s"};
-constexpr Operation kRemoveCommand{"Error creating remove palette command.",
-                            "Error processing remove palette command:\n%s"};
-constexpr Operation kSetActiveCommand{"Error creating set as active palette command.",
-                               "Error processing set as active palette command:\n%s"};
-constexpr Operation kImportCommand{"Error creating import palette command.",
-                            "Error processing import palette command:\n%s"};
-constexpr Operation kExportCommand{"Error creating export palette command.",
-                            "Error processing export palette command:\n%s"};
-constexpr Operation kCopyEntryCommand{"Error creating copy palette entry command.",
-                               "Error processing copy palette entry command:\n%s"};
-constexpr Operation kPasteEntryCommand{"Error creating paste palette entry command.",
-                                "Error processing paste palette entry command:\n%s"};
-constexpr Operation kClearEntryCommand{"Error creating palette entry clear command.",
-                                "Error processing palette entry clear command:\n%s"};
-constexpr Operation kCommitCommand{"Error creating palette entry change command.",
-                            "Error processing palette entry change command:\n%s"};
-
-constexpr const char* kEntryChange = "Palette Entry Change";
-constexpr const char* kEntryClear = "Palette Entry Clear";
+constexpr Operation kPasteCommand{
+    "Error creating paste palette command.", "Error processing paste palette command:\n%s"};
+constexpr Operation kRenameCommand{
+    "Error creating rename palette command.", "Error processing rename palette command:\n%s"};
+constexpr Operation kRemoveCommand{
+    "Error creating remove palette command.", "Error processing remove palette command:\n%s"};
+constexpr Operation kSetActiveCommand{
+    "Error creating set as active palette command.", "Error processing set as active palette command:\n%s"};
+constexpr Operation kImportCommand{
+    "Error creating import palette command.", "Error processing import palette command:\n%s"};
+constexpr Operation kExportCommand{
+    "Error creating export palette command.", "Error processing export palette command:\n%s"};
 
 QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
 std::string FromQt(const QString& text) { return TextCodec::Utf8ToCp1252(text.toStdString()); }
@@ -85,19 +75,8 @@ std::string Replace(std::string text, const std::string& what)
 
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) < std::tolower(y);
-    });
-}
-
-// A swatch's colour: filled by its palette, changed only when it differs.
-void PaintSwatch(QLabel* swatch, std::uint32_t argb)
-{
-    const QColor colour = QColor::fromRgba(argb);
-    if (swatch->palette().color(QPalette::Window) == colour) return;
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, colour);
-    swatch->setPalette(palette);
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
 // The focus lies in an edit (a line edit or a number field).
@@ -169,8 +148,14 @@ void CPaletteDialog::BuildControls()
     m_chooser->setMinimumContentsLength(20);
     top->addWidget(m_chooser, 1);
     const std::pair<int, const char*> paletteButtons[] = {
-        {kNew, "&New"},           {kCopy, "&Copy"},     {kPaste, "&Paste"},   {kRename, "Rena&me"},
-        {kRemove, "&Remove"}, {kSetActive, "Set &Active"}, {kImport, "&Import"}, {kExport, "E&xport"},
+        {kNew, "&New"},
+        {kCopy, "&Copy"},
+        {kPaste, "&Paste"},
+        {kRename, "Rena&me"},
+        {kRemove, "&Remove"},
+        {kSetActive, "Set &Active"},
+        {kImport, "&Import"},
+        {kExport, "E&xport"},
     };
     for (const auto& [id, text] : paletteButtons) top->addWidget(AddButton(id, text, this));
     layout->addLayout(top);
@@ -261,13 +246,20 @@ void CPaletteDialog::BuildControls()
     layout->addLayout(bottom);
 
     const std::pair<int, void (CPaletteDialog::*)()> handlers[] = {
-        {kNew, &CPaletteDialog::OnNew},           {kCopy, &CPaletteDialog::OnCopy},
-        {kPaste, &CPaletteDialog::OnPaste},       {kRename, &CPaletteDialog::OnRename},
-        {kRemove, &CPaletteDialog::OnRemove},     {kSetActive, &CPaletteDialog::OnSetActive},
-        {kImport, &CPaletteDialog::OnImport},     {kExport, &CPaletteDialog::OnExport},
-        {kCopyEntry, &CPaletteDialog::OnCopyEntry}, {kPasteEntry, &CPaletteDialog::OnPasteEntry},
-        {kClearEntry, &CPaletteDialog::OnClearEntry}, {kCommit, &CPaletteDialog::Commit},
-        {kReset, &CPaletteDialog::OnReset},       {kClose, &CPaletteDialog::reject},
+        {kNew, &CPaletteDialog::OnNew},
+        {kCopy, &CPaletteDialog::OnCopy},
+        {kPaste, &CPaletteDialog::OnPaste},
+        {kRename, &CPaletteDialog::OnRename},
+        {kRemove, &CPaletteDialog::OnRemove},
+        {kSetActive, &CPaletteDialog::OnSetActive},
+        {kImport, &CPaletteDialog::OnImport},
+        {kExport, &CPaletteDialog::OnExport},
+        {kCopyEntry, &CPaletteDialog::OnCopyEntry},
+        {kPasteEntry, &CPaletteDialog::OnPasteEntry},
+        {kClearEntry, &CPaletteDialog::OnClearEntry},
+        {kCommit, &CPaletteDialog::Commit},
+        {kReset, &CPaletteDialog::OnReset},
+        {kClose, &CPaletteDialog::reject},
     };
     for (const auto& [id, handler] : handlers)
         connect(m_buttons[id], &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
@@ -284,8 +276,13 @@ void CPaletteDialog::InstallShortcuts()
 {
     // Not while an edit has the focus: there the keys edit the text.
     const std::pair<const char*, int> keys[] = {
-        {"Ctrl+C", kCopyEntry}, {"Ctrl+Shift+C", kCopy},    {"Ctrl+N", kNew}, {"Ctrl+V", kPasteEntry},
-        {"Ctrl+Shift+V", kPaste}, {"Delete", kClearEntry}, {"F2", kRename},
+        {"Ctrl+C", kCopyEntry},
+        {"Ctrl+Shift+C", kCopy},
+        {"Ctrl+N", kNew},
+        {"Ctrl+V", kPasteEntry},
+        {"Ctrl+Shift+V", kPaste},
+        {"Delete", kClearEntry},
+        {"F2", kRename},
     };
     for (const auto& [key, id] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
@@ -344,8 +341,8 @@ void CPaletteDialog::WriteSettings()
     const std::string key = CAppProfile::SectionKey(kSettingsSection);
     CSettingsBatch batch(*store);
     (void)store->SetDword(SettingsHive::CurrentUser, key, "ViewStyle", static_cast<std::uint32_t>(m_viewStyle));
-    (void)store->SetDword(SettingsHive::CurrentUser, key, "SortColumn",
-                          static_cast<std::uint32_t>(std::max(0, m_list->SortColumn())));
+    (void)store->SetDword(
+        SettingsHive::CurrentUser, key, "SortColumn", static_cast<std::uint32_t>(std::max(0, m_list->SortColumn())));
     (void)store->SetDword(SettingsHive::CurrentUser, key, "SortAscending", m_list->SortAscending() ? 1u : 0u);
     (void)store->SetDword(SettingsHive::CurrentUser, key, "CommitOnChange", m_autoCommit->isChecked() ? 1u : 0u);
 }
@@ -384,8 +381,8 @@ bool CPaletteDialog::ReadEntry(int entry, std::string* name, std::uint32_t* argb
     CQ7DocManager* dm = m_services.docManager;
     if (dm == nullptr || m_selectedPalette < 1) return false;
     VARIANT n, v;
-    if (dm->GetProperty(kPropPaletteName, &n, m_panelId, 0, 0, 0, Code(entry), 0) != S_OK || n.vt() != VT_BSTR ||
-        dm->GetProperty(kPropPaletteColorValue, &v, m_panelId, 0, 0, 0, Code(entry), 0) != S_OK || v.vt() != VT_I4)
+    if (dm->GetProperty(kPropPaletteName, &n, m_panelId, 0, 0, 0, Code(entry), 0) != S_OK || n.vt() != VT_BSTR
+        || dm->GetProperty(kPropPaletteColorValue, &v, m_panelId, 0, 0, 0, Code(entry), 0) != S_OK || v.vt() != VT_I4)
         return false;
     *name = n.bstrVal();
     *argb = static_cast<std::uint32_t>(v.lVal());
@@ -395,9 +392,9 @@ bool CPaletteDialog::ReadEntry(int entry, std::string* name, std::uint32_t* argb
 std::string CPaletteDialog::PaletteName(std::int32_t palette) const
 {
     VARIANT v;
-    if (m_services.docManager == nullptr ||
-        m_services.docManager->GetProperty(kPropPaletteListName, &v, m_panelId, 0, 0, 0, palette << 8, 0) != S_OK ||
-        v.vt() != VT_BSTR)
+    if (m_services.docManager == nullptr
+        || m_services.docManager->GetProperty(kPropPaletteListName, &v, m_panelId, 0, 0, 0, palette << 8, 0) != S_OK
+        || v.vt() != VT_BSTR)
         return {};
     return v.bstrVal();
 }
@@ -441,8 +438,8 @@ bool CPaletteDialog::Run(CQ8Command& command, const Operation& operation)
     return false;
 }
 
-void CPaletteDialog::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
-                                  std::int32_t)
+void CPaletteDialog::OnHintObject(
+    CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t, std::int32_t)
 {
     // A change made elsewhere (an undo, another window) is shown once the
     // current message has been handled.
@@ -477,8 +474,8 @@ void CPaletteDialog::RefreshPaletteList(std::int32_t palette, bool load)
         }
     }
     // The chooser is sorted by its texts.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return LessIgnoringCase(a.first, b.first); });
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto& a, const auto& b) { return LessIgnoringCase(a.first, b.first); });
     const std::int32_t wanted = palette == 0 ? m_activePalette : palette;
     {
         const QSignalBlocker quiet(m_chooser);
@@ -548,8 +545,8 @@ void CPaletteDialog::ShowNewPalette(const CQ8Command& command)
 
 // ---- Palette operations ----------------------------------------------------------------
 
-std::unique_ptr<CQ8Command> CPaletteDialog::Make(const Operation& operation,
-                                                 const std::function<std::unique_ptr<CQ8Command>()>& build)
+std::unique_ptr<CQ8Command> CPaletteDialog::Make(
+    const Operation& operation, const std::function<std::unique_ptr<CQ8Command>()>& build)
 {
     try {
         return build();
@@ -562,14 +559,21 @@ std::unique_ptr<CQ8Command> CPaletteDialog::Make(const Operation& operation,
 void CPaletteDialog::OnNew()
 {
     if (PaletteCount() >= kMaxPalettes) return;
-    auto command = Make(kNewCommand, [&] { return CCommandBuilder(CA_Create, CT_Palette).Property(0).Panel(m_panelId).Make(); });
+    auto command
+        = Make(kNewCommand, [&] { return CCommandBuilder(CA_Create, CT_Palette).Property(0).Panel(m_panelId).Make(); });
     if (command && Run(*command, kNewCommand)) ShowNewPalette(*command);
 }
 
 void CPaletteDialog::OnCopy()
 {
     if (!EnsureSelection()) return;
-    auto command = Make(kCopyCommand, [&] { return CCommandBuilder(CA_Copy, CT_Palette).Property(0).Panel(m_panelId).PaletteCode(m_selectedPalette << 8).Make(); });
+    auto command = Make(kCopyCommand, [&] {
+        return CCommandBuilder(CA_Copy, CT_Palette)
+            .Property(0)
+            .Panel(m_panelId)
+            .PaletteCode(m_selectedPalette << 8)
+            .Make();
+    });
     if (command && Run(*command, kCopyCommand)) UpdateButtons();
 }
 
@@ -579,7 +583,8 @@ void CPaletteDialog::OnPaste()
         UpdateButtons();
         return;
     }
-    auto command = Make(kPasteCommand, [&] { return CCommandBuilder(CA_Paste, CT_Palette).Property(0).Panel(m_panelId).Make(); });
+    auto command = Make(
+        kPasteCommand, [&] { return CCommandBuilder(CA_Paste, CT_Palette).Property(0).Panel(m_panelId).Make(); });
     if (command && Run(*command, kPasteCommand)) ShowNewPalette(*command);
 }
 
@@ -607,12 +612,14 @@ void CPaletteDialog::OnRename()
             Message(Replace(kNameUsed, proposal), MB_OK | MB_ICONWARNING);
             continue;
         }
-        auto command = Make(kRenameCommand, [&] { return CCommandBuilder(CA_SetValue, CT_Palette)
-                                                        .Property(kPropPaletteListName)
-                                                        .Value(VARIANT::Bstr(proposal))
-                                                        .Panel(m_panelId)
-                                                        .PaletteCode(m_selectedPalette << 8)
-                                                        .Make(); });
+        auto command = Make(kRenameCommand, [&] {
+            return CCommandBuilder(CA_SetValue, CT_Palette)
+                .Property(kPropPaletteListName)
+                .Value(VARIANT::Bstr(proposal))
+                .Panel(m_panelId)
+                .PaletteCode(m_selectedPalette << 8)
+                .Make();
+        });
         if (!command) return;
         if (Run(*command, kRenameCommand)) {
             RefreshPaletteList(m_selectedPalette, false);
@@ -629,7 +636,13 @@ void CPaletteDialog::OnRemove()
         Message(kActiveNotRemovable, MB_OK | MB_ICONWARNING);
         return;
     }
-    auto command = Make(kRemoveCommand, [&] { return CCommandBuilder(CA_Destroy, CT_Palette).Property(0).Panel(m_panelId).PaletteCode(m_selectedPalette << 8).Make(); });
+    auto command = Make(kRemoveCommand, [&] {
+        return CCommandBuilder(CA_Destroy, CT_Palette)
+            .Property(0)
+            .Panel(m_panelId)
+            .PaletteCode(m_selectedPalette << 8)
+            .Make();
+    });
     if (command && Run(*command, kRemoveCommand)) RefreshPaletteList(0, true);
 }
 
@@ -642,11 +655,13 @@ void CPaletteDialog::OnSetActive()
 HRESULT CPaletteDialog::SetActivePalette(std::int32_t palette, bool refresh)
 {
     if (palette < 1) return E_INVALIDARG;
-    auto command = Make(kSetActiveCommand, [&] { return CCommandBuilder(CA_SetValue, CT_Panel)
-                                                       .Property(kPropPanelActivePalette)
-                                                       .Value(VARIANT::I4(palette))
-                                                       .Panel(m_panelId)
-                                                       .Make(); });
+    auto command = Make(kSetActiveCommand, [&] {
+        return CCommandBuilder(CA_SetValue, CT_Panel)
+            .Property(kPropPanelActivePalette)
+            .Value(VARIANT::I4(palette))
+            .Panel(m_panelId)
+            .Make();
+    });
     if (!command) return E_OUTOFMEMORY;
     if (!Run(*command, kSetActiveCommand)) {
         std::int32_t result = 0;
@@ -679,11 +694,13 @@ void CPaletteDialog::OnImport()
     if (PaletteCount() >= kMaxPalettes) return;
     const std::string path = ChooseFile(false, {});
     if (path.empty()) return;
-    auto command = Make(kImportCommand, [&] { return CCommandBuilder(CA_Open, CT_Palette)
-                                                    .Property(kPropPaletteListFile)
-                                                    .Value(VARIANT::Bstr(path))
-                                                    .Panel(m_panelId)
-                                                    .Make(); });
+    auto command = Make(kImportCommand, [&] {
+        return CCommandBuilder(CA_Open, CT_Palette)
+            .Property(kPropPaletteListFile)
+            .Value(VARIANT::Bstr(path))
+            .Panel(m_panelId)
+            .Make();
+    });
     if (command && Run(*command, kImportCommand)) ShowNewPalette(*command);
 }
 
@@ -693,243 +710,13 @@ void CPaletteDialog::OnExport()
     if (m_selectedPalette < 1) return;
     const std::string path = ChooseFile(true, PaletteName(m_selectedPalette) + ".pal");
     if (path.empty()) return;
-    auto command = Make(kExportCommand, [&] { return CCommandBuilder(CA_Save, CT_Palette)
-                                                    .Property(kPropPaletteListFile)
-                                                    .Value(VARIANT::Bstr(path))
-                                                    .Panel(m_panelId)
-                                                    .PaletteCode(m_selectedPalette << 8)
-                                                    .Make(); });
+    auto command = Make(kExportCommand, [&] {
+        return CCommandBuilder(CA_Save, CT_Palette)
+            .Property(kPropPaletteListFile)
+            .Value(VARIANT::Bstr(path))
+            .Panel(m_panelId)
+            .PaletteCode(m_selectedPalette << 8)
+            .Make();
+    });
     if (command) (void)Run(*command, kExportCommand);
 }
-
-// ---- Entry operations -------------------------------------------------------------------
-
-void CPaletteDialog::OnCopyEntry()
-{
-    if (!EnsureSelection()) return;
-    auto command = Make(kCopyEntryCommand, [&] { return CCommandBuilder(CA_Copy, CT_PaletteEntry).Property(0).Panel(m_panelId).PaletteCode(Code(m_entry)).Make(); });
-    if (command && Run(*command, kCopyEntryCommand)) UpdateButtons();
-}
-
-void CPaletteDialog::OnPasteEntry()
-{
-    if (!EnsureSelection()) return;
-    if (PasteKind() != kPasteKindEntry) {
-        UpdateButtons();
-        return;
-    }
-    const int entry = m_entry;
-    auto command = Make(kPasteEntryCommand, [&] { return CCommandBuilder(CA_Paste, CT_PaletteEntry).Property(0).Panel(m_panelId).PaletteCode(Code(entry)).Make(); });
-    if (!command || !Run(*command, kPasteEntryCommand)) return;
-    RefreshEntryViews(entry, true);
-    m_selecting = true;
-    ShowEntry(entry);
-    m_selecting = false;
-    emit PaletteEntryChanged(entry, m_selectedPalette);
-}
-
-void CPaletteDialog::OnClearEntry()
-{
-    if (!EnsureSelection()) return;
-    const int entry = m_entry;
-    std::string oldName;
-    std::uint32_t oldValue = 0;
-    if (!ReadEntry(entry, &oldName, &oldValue)) return;
-    auto command = Make(kClearEntryCommand, [&] {
-        auto name = CCommandBuilder(CA_SetValue, CT_PaletteEntry)
-                        .Property(kPropPaletteName)
-                        .Value(VARIANT::Bstr(std::string()))
-                        .Panel(m_panelId)
-                        .PaletteCode(Code(entry))
-                        .Make();
-        (void)name->AddSubCommand(CCommandBuilder(CA_SetValue, CT_PaletteEntry)
-                                      .Property(kPropPaletteColorValue)
-                                      .Value(VARIANT::I4(0))
-                                      .Panel(m_panelId)
-                                      .PaletteCode(Code(entry))
-                                      .Make());
-        (void)name->SetNameIfEmpty(kEntryClear);
-        return name;
-    });
-    if (!command) return;
-    const bool done = Run(*command, kClearEntryCommand);
-    // Whatever happened, the editor shows the entry as the model holds it.
-    RefreshEntryViews(entry, true);
-    ShowEntry(entry);
-    std::string name;
-    std::uint32_t value = 0;
-    if (done || (ReadEntry(entry, &name, &value) && (name != oldName || value != oldValue)))
-        emit PaletteEntryChanged(entry, m_selectedPalette);
-}
-
-void CPaletteDialog::Commit() { CommitEntry(false); }
-
-void CPaletteDialog::CommitEntry(bool leaving)
-{
-    if (!m_initialised) return;
-    const int entry = m_entry;
-    std::string oldName;
-    std::uint32_t oldValue = 0;
-    // An entry that cannot be read: its palette has gone.
-    if (!ReadEntry(entry, &oldName, &oldValue)) {
-        (void)EnsureSelection();
-        return;
-    }
-    const std::string newName = FromQt(m_name->text());
-    const std::uint32_t newValue = EditedColor();
-    auto command = Make(kCommitCommand, [&] {
-        std::unique_ptr<CQ8Command> root;
-        if (newName != oldName)
-            root = CCommandBuilder(CA_SetValue, CT_PaletteEntry)
-                       .Property(kPropPaletteName)
-                       .Value(VARIANT::Bstr(newName))
-                       .Panel(m_panelId)
-                       .PaletteCode(Code(entry))
-                       .Make();
-        if (newValue != oldValue) {
-            auto value = CCommandBuilder(CA_SetValue, CT_PaletteEntry)
-                             .Property(kPropPaletteColorValue)
-                             .Value(VARIANT::I4(static_cast<std::int32_t>(newValue)))
-                             .Panel(m_panelId)
-                             .PaletteCode(Code(entry))
-                             .Make();
-            if (root)
-                (void)root->AddSubCommand(std::move(value));
-            else
-                root = std::move(value);
-        }
-        if (root) (void)root->SetNameIfEmpty(kEntryChange);
-        return root;
-    });
-    if (!command) return;
-    const bool done = Run(*command, kCommitCommand);
-    // The grid and the list show the entry as the model holds it: the new
-    // values, or what is left after a refused step.
-    RefreshEntryViews(entry, !leaving);
-    if (!leaving) {
-        m_selecting = true;
-        ShowEntry(entry);
-        m_selecting = false;
-    }
-    std::string name;
-    std::uint32_t value = 0;
-    if (done || (ReadEntry(entry, &name, &value) && (name != oldName || value != oldValue)))
-        emit PaletteEntryChanged(entry, m_selectedPalette);
-}
-
-void CPaletteDialog::OnReset()
-{
-    SetEditColor(m_startColor & 0xFFFFFFu, static_cast<int>(m_startColor >> 24));
-    std::string name;
-    std::uint32_t value = 0;
-    if (ReadEntry(m_entry, &name, &value)) m_name->setText(ToQt(name));
-}
-
-// ---- The entry shown -------------------------------------------------------------------
-
-void CPaletteDialog::MoveToEntry(int entry, bool byDesigner)
-{
-    if (entry < 1 || entry > kEntryCount) return;
-    if (byDesigner && entry != m_entry && m_autoCommit->isChecked() && !m_selecting) CommitEntry(true);
-    m_entry = entry;
-    const bool selecting = m_selecting;
-    m_selecting = true;
-    m_grid->SelectIndex(entry - 1);
-    m_list->SelectRow(entry, true);
-    ShowEntry(entry);
-    m_selecting = selecting;
-}
-
-void CPaletteDialog::ShowEntry(int entry)
-{
-    std::string name;
-    std::uint32_t value = 0;
-    if (!ReadEntry(entry, &name, &value)) {
-        name.clear();
-        value = 0;
-    }
-    m_startColor = value;
-    if (m_index->value() != entry) {
-        const QSignalBlocker quiet(m_index);
-        m_index->setValue(entry);
-    }
-    const QString shown = ToQt(name);
-    if (m_name->text() != shown) m_name->setText(shown);
-    SetEditColor(value & 0xFFFFFFu, static_cast<int>(value >> 24));
-}
-
-void CPaletteDialog::RefreshEntryViews(int entry, bool select)
-{
-    std::string name;
-    std::uint32_t value = 0;
-    if (!ReadEntry(entry, &name, &value)) return;
-    const bool selecting = m_selecting;
-    m_selecting = true;
-    m_grid->SetPaletteColor(entry - 1, value);
-    m_list->UpdateRow(entry, value, name);
-    if (select) m_list->SelectRow(entry, true);
-    m_selecting = selecting;
-}
-
-void CPaletteDialog::SetEditColor(std::uint32_t rgb, int alpha)
-{
-    m_updating = true;
-    m_red = static_cast<int>((rgb >> 16) & 0xFF);
-    m_green = static_cast<int>((rgb >> 8) & 0xFF);
-    m_blue = static_cast<int>(rgb & 0xFF);
-    m_opacity = std::clamp(alpha, 0, 255);
-    ShowFields();
-    m_updating = false;
-}
-
-std::uint32_t CPaletteDialog::EditedColor() const
-{
-    return static_cast<std::uint32_t>(m_opacity) << 24 | static_cast<std::uint32_t>(m_red) << 16 |
-           static_cast<std::uint32_t>(m_green) << 8 | static_cast<std::uint32_t>(m_blue);
-}
-
-void CPaletteDialog::ShowFields()
-{
-    const int values[] = {m_red, m_green, m_blue, m_opacity};
-    for (int i = 0; i < 4; ++i) {
-        if (m_rgba[i]->value() == values[i]) continue;
-        const QSignalBlocker quiet(m_rgba[i]);
-        m_rgba[i]->setValue(values[i]);
-    }
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", m_red, m_green, m_blue, m_opacity);
-    const QString text = QString::fromLatin1(hex);
-    if (m_hex->text() != text) m_hex->setText(text);
-    UpdatePreview();
-}
-
-void CPaletteDialog::UpdatePreview()
-{
-    PaintSwatch(m_previewNew, EditedColor());
-    PaintSwatch(m_previewCurrent, m_startColor);
-}
-
-void CPaletteDialog::OnFieldsChanged()
-{
-    if (m_updating) return;
-    m_red = m_rgba[0]->value();
-    m_green = m_rgba[1]->value();
-    m_blue = m_rgba[2]->value();
-    m_opacity = m_rgba[3]->value();
-    m_updating = true;
-    ShowFields();
-    m_updating = false;
-}
-
-void CPaletteDialog::OnHexEdited()
-{
-    if (m_updating) return;
-    // Up to eight digits, padded on the left: red, green, blue, opacity.
-    QString text = m_hex->text();
-    bool ok = !text.isEmpty();
-    const std::uint32_t rgba = ok ? text.rightJustified(8, QLatin1Char('0')).toUInt(&ok, 16) : 0;
-    if (ok) SetEditColor(rgba >> 8, static_cast<int>(rgba & 0xFF));
-    else SetEditColor(EditedColor() & 0xFFFFFFu, m_opacity);
-}
-
-void CPaletteDialog::OnGrabColor(std::uint32_t rgb) { SetEditColor(rgb & 0xFFFFFFu, 255); }

@@ -58,9 +58,20 @@ public:
 
     // The control ids of the buttons (Button()).
     enum ButtonId {
-        kNew = 1623, kCopy = 1230, kPaste = 1615, kRename = 1616, kRemove = 1624, kSetActive = 1226,
-        kImport = 1208, kExport = 1214, kCopyEntry = 1637, kPasteEntry = 1638, kClearEntry = 1639,
-        kCommit = 1212, kReset = 1121, kClose = 2,
+        kNew = 1623,
+        kCopy = 1230,
+        kPaste = 1615,
+        kRename = 1616,
+        kRemove = 1624,
+        kSetActive = 1226,
+        kImport = 1208,
+        kExport = 1214,
+        kCopyEntry = 1637,
+        kPasteEntry = 1638,
+        kClearEntry = 1639,
+        kCommit = 1212,
+        kReset = 1121,
+        kClose = 2,
     };
 
     // The messages of an operation: when its command cannot be made, and
@@ -116,8 +127,8 @@ public slots:
     // The grab button's notices: a grabbed colour (opaque), and Enter.
     void OnGrabColor(std::uint32_t rgb);
     void OnGrabCommit() { Commit(); }
-    void accept() override {}  // Enter does not close the editor
-    void reject() override;    // Close and Escape
+    void accept() override { }  // Enter does not close the editor
+    void reject() override;     // Close and Escape
 
 signals:
     // An entry (1..256) of the palette changed.
@@ -133,10 +144,9 @@ protected:
     virtual std::string ChooseFile(bool save, const std::string& proposal);
 
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
-                      std::int32_t first, std::int32_t second) override;
+        std::int32_t first, std::int32_t second) override;
 
 private:
-
     void BuildControls();
     QPushButton* AddButton(int id, const char* text, QWidget* parent);
     void OnInitDialog();
@@ -149,8 +159,8 @@ private:
     bool Run(CQ8Command& command, const Operation& operation);
     // The operation's command; null, after the creation message, when it
     // cannot be made.
-    std::unique_ptr<CQ8Command> Make(const Operation& operation,
-                                     const std::function<std::unique_ptr<CQ8Command>()>& build);
+    std::unique_ptr<CQ8Command> Make(
+        const Operation& operation, const std::function<std::unique_ptr<CQ8Command>()>& build);
     void CommitEntry(bool leaving);
     void Message(const std::string& text, unsigned style) const;
     std::int32_t PasteKind() const;
@@ -201,8 +211,8 @@ private:
     bool m_initialised = false;
     bool m_updating = false;
     bool m_selecting = false;
-    bool m_running = false;      // one of the editor's own commands is being processed
-    bool m_reloadQueued = false; // a change from outside waits to be shown
+    bool m_running = false;       // one of the editor's own commands is being processed
+    bool m_reloadQueued = false;  // a change from outside waits to be shown
 
     QComboBox* m_chooser = nullptr;
     std::map<int, QPushButton*> m_buttons;

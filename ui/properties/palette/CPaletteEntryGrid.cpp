@@ -13,7 +13,7 @@ QColor Shown(std::uint32_t argb)
     const int a = static_cast<int>(argb >> 24);
     const auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
     return QColor(blend(static_cast<int>((argb >> 16) & 0xFF)), blend(static_cast<int>((argb >> 8) & 0xFF)),
-                  blend(static_cast<int>(argb & 0xFF)));
+        blend(static_cast<int>(argb & 0xFF)));
 }
 
 // A cell: its colour, and a frame round the current one so that the
@@ -64,7 +64,8 @@ void CPaletteEntryGrid::SetPaletteColor(int index, std::uint32_t argb)
 {
     if (index < 0 || index >= kSide * kSide) return;
     QTableWidgetItem* cell = item(index / kSide, index % kSide);
-    if (m_colors[static_cast<std::size_t>(index)] == argb && cell != nullptr && cell->background().style() != Qt::NoBrush)
+    if (m_colors[static_cast<std::size_t>(index)] == argb && cell != nullptr
+        && cell->background().style() != Qt::NoBrush)
         return;
     m_colors[static_cast<std::size_t>(index)] = argb;
     if (cell != nullptr) cell->setBackground(Shown(argb));

@@ -44,7 +44,8 @@ int CompareIgnoringCase(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+        const int x = std::tolower(static_cast<unsigned char>(a[i])),
+                  y = std::tolower(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
@@ -54,7 +55,7 @@ int CompareIgnoringCase(const std::string& a, const std::string& b)
 // ascending). The plain order puts the higher entry number first, so the
 // list's usual descending order shows 1 to 256.
 int CompareRows(int a, int b, const std::string& nameA, const std::string& nameB, std::uint32_t valueA,
-                std::uint32_t valueB, int column)
+    std::uint32_t valueB, int column)
 {
     if (a == b) return 0;
     const int plain = a < b ? 1 : -1;
@@ -82,9 +83,9 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
-        return CompareRows(data(0, kEntryRole).toInt(), other.data(0, kEntryRole).toInt(), NameOf(*this),
-                           NameOf(other), data(0, kValueRole).toUInt(), other.data(0, kValueRole).toUInt(),
-                           column) < 0;
+        return CompareRows(data(0, kEntryRole).toInt(), other.data(0, kEntryRole).toInt(), NameOf(*this), NameOf(other),
+                   data(0, kValueRole).toUInt(), other.data(0, kValueRole).toUInt(), column)
+            < 0;
     }
 };
 
@@ -100,7 +101,7 @@ public:
         painter->save();
         painter->setPen(option.palette.color(QPalette::Text));
         painter->setBrush(QColor(static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                                 static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24)));
+            static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24)));
         painter->drawRect(box);
         painter->restore();
     }

@@ -20,8 +20,8 @@ namespace {
 bool EqualIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ bool CRenameDlg::ConfirmBreakingLink()
 {
     if (m_docManager == nullptr || m_panelId < 1) return true;
     VARIANT folder;
-    if (m_docManager->GetProperty(kPropMapResourceLocation, &folder, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
-        folder.vt() != VT_BSTR || folder.bstrVal().empty())
+    if (m_docManager->GetProperty(kPropMapResourceLocation, &folder, m_panelId, 0, 0, 0, -1, 0) != S_OK
+        || folder.vt() != VT_BSTR || folder.bstrVal().empty())
         return true;
     std::string path = folder.bstrVal();
     if (path.back() != '/') path += '/';

@@ -22,8 +22,8 @@ class CRenameDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "Rename";
-    static constexpr const char* kBreakLinkText =
-        "The current command will break the editing link.\n\nDo you wish to continue?";
+    static constexpr const char* kBreakLinkText
+        = "The current command will break the editing link.\n\nDo you wish to continue?";
 
     explicit CRenameDlg(QWidget* parent = nullptr);
 
