@@ -24,7 +24,6 @@
 #include "ui/properties/colour/CPaletteColorPage.h"
 #include "ui/properties/colour/CQ8ColorDialog.h"
 #include "ui/properties/palette/CPaletteDialog.h"
-#include "ui/properties/palette/CPaletteEntryGrid.h"
 #include "ui/properties/palette/CPaletteEntryList.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewControllerObserver.h"
@@ -229,6 +228,19 @@ protected:
         for (int i = 0; i < 4; ++i) editor.ColorField(i)->setValue(values[i]);
     }
     void Undo() { EXPECT_TRUE(frame->RunCommand(kUndo)); }
+    // The colour the editor's grid shows for an entry index.
+    static std::uint32_t GridColor(const D& editor, int index)
+    {
+        std::vector<std::uint32_t> shown;
+        editor.Grid()->GetPaletteColors(&shown);
+        return index >= 0 && index < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(index)] : 0u;
+    }
+    // A click on a grid cell, as the designer picks it.
+    static void ClickCell(D& editor, int index)
+    {
+        editor.SetViewStyle(1);
+        QTest::mouseClick(editor.Grid(), Qt::LeftButton, {}, editor.Grid()->CellRect(index).center());
+    }
     std::string UndoName() const
     {
         std::string name;
@@ -498,7 +510,7 @@ TEST_F(PaletteEditorTest, CommitRunsOneCommandForWhatChangedAndNothingWhenNothin
             ASSERT_EQ(spy.count(), c.subCommands < 0 ? 0 : 1);
             if (!spy.isEmpty()) EXPECT_EQ(spy.front(), (QList<QVariant>{5, ocean}));
             // The grid and the list show the stored entry.
-            EXPECT_EQ(e.Grid()->GetPaletteColor(4), Entry(ocean, 5).second);
+            EXPECT_EQ(GridColor(e, 4), Entry(ocean, 5).second);
         });
         EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
         EXPECT_EQ(Entry(ocean, 5), std::make_pair(c.name, c.argb));
@@ -569,7 +581,7 @@ TEST_F(PaletteEditorTest, AutoCommitWritesTheEntryBeingLeftAndNeverIntoANewlyLoa
         e.IndexField()->setValue(2);
         SetFields(e, "Left", 0xFF010203u);
         // Another grid cell: the edit goes into entry 2 first.
-        e.Grid()->setCurrentCell(0, 9);
+        ClickCell(e, 9);
         EXPECT_EQ(e.GetEntryNumber(), 10);
         EXPECT_EQ(Entry(ocean, 2), std::make_pair(std::string("Left"), 0xFF010203u));
         // Another list row: the same for entry 10.
@@ -586,7 +598,7 @@ TEST_F(PaletteEditorTest, AutoCommitWritesTheEntryBeingLeftAndNeverIntoANewlyLoa
         EXPECT_EQ(e.NameField()->text().toStdString(), Entry(sunset, entry).first) << "the new palette's entry";
         // Clear Entry keeps its effect when the editor moves on.
         e.Button(D::kClearEntry)->click();
-        e.Grid()->setCurrentCell(1, 1);
+        ClickCell(e, 17);
         EXPECT_EQ(Entry(sunset, entry), std::make_pair(std::string(), 0u));
     });
 }
@@ -674,7 +686,7 @@ TEST_F(PaletteEditorTest, AStepTheModelRefusesIsReportedAndTheEditorShowsTheStor
         const auto stored = Entry(ocean, 6);
         EXPECT_EQ(stored.first, refuseName ? before.first : "Kept");
         EXPECT_EQ(stored.second, refuseName ? 0x80FEDCBAu : before.second);
-        EXPECT_EQ(e.Grid()->GetPaletteColor(5), stored.second);
+        EXPECT_EQ(GridColor(e, 5), stored.second);
         std::string listed;
         std::uint32_t listedValue = 0;
         e.SetViewStyle(2);

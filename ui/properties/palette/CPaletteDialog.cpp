@@ -11,7 +11,7 @@
 #include "ui/common/CAppProfile.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/common/dialogs/names/CRenameDlg.h"
-#include "ui/properties/palette/CPaletteEntryGrid.h"
+#include "ui/properties/colour/CAlphaColorPickerCtrl.h"
 #include "ui/properties/palette/CPaletteEntryList.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -165,7 +165,11 @@ void CPaletteDialog::BuildControls()
     auto* entries = new QGroupBox(QStringLiteral("Entries"), this);
     auto* entriesLayout = new QVBoxLayout(entries);
     m_views = new QStackedWidget(entries);
-    m_grid = new CPaletteEntryGrid(m_views);
+    m_grid = new CAlphaColorPickerCtrl(m_views);
+    m_grid->setObjectName(QStringLiteral("PaletteGrid"));
+    m_grid->SetType(CColorPickerCtrl::PALETTE);
+    m_grid->SetUseAlpha(true);
+    m_grid->setMinimumSize(240, 220);
     m_list = new CPaletteEntryList(m_views);
     m_views->addWidget(m_grid);
     m_views->addWidget(m_list);
@@ -265,7 +269,10 @@ void CPaletteDialog::BuildControls()
         connect(m_buttons[id], &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
 
     connect(m_chooser, &QComboBox::currentIndexChanged, this, [this] { OnChooserChanged(); });
-    connect(m_grid, &CPaletteEntryGrid::IndexPicked, this, [this](int index) { MoveToEntry(index + 1, true); });
+    // The designer picks another cell or row; the editor's own updates of
+    // the grid and the list are made with their signals blocked.
+    connect(m_grid, &CColorPickerCtrl::colorChanged, this,
+            [this] { MoveToEntry(m_grid->GetSelectedPaletteIndex() + 1, true); });
     connect(m_list, &CPaletteEntryList::EntryPicked, this, [this](int entry) { MoveToEntry(entry, true); });
     connect(m_index, &QSpinBox::valueChanged, this, [this](int entry) {
         if (!m_updating && m_initialised) MoveToEntry(entry, true);
@@ -503,13 +510,16 @@ void CPaletteDialog::LoadPalette()
     std::vector<std::pair<std::string, std::uint32_t>> entries;
     if (m_services.docManager != nullptr && m_selectedPalette > 0)
         (void)m_services.docManager->GetPaletteEntries(m_panelId, m_selectedPalette, &entries);
-    std::vector<std::uint32_t> colors;
-    colors.reserve(entries.size());
-    for (const auto& e : entries) colors.push_back(e.second);
-    m_grid->SetColors(colors);
-    m_grid->SelectIndex(m_entry - 1);
-    m_list->Fill(entries);
-    m_list->SelectRow(m_entry, true);
+    std::vector<std::uint32_t> colors(kEntryCount, 0u);
+    for (std::size_t i = 0; i < entries.size() && i < colors.size(); ++i) colors[i] = entries[i].second;
+    {
+        const QSignalBlocker quietGrid(m_grid);
+        const QSignalBlocker quietList(m_list);
+        m_grid->SetPaletteColors(colors);
+        m_grid->SelectPaletteIndex(m_entry - 1);
+        m_list->Fill(entries);
+        m_list->SelectRow(m_entry, true);
+    }
     UpdateButtons();
     ShowEntry(m_entry);
     m_selecting = selecting;

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-class CPaletteEntryGrid;
+class CAlphaColorPickerCtrl;
 class CPaletteEntryList;
 class CQ7DocManager;
 class CQ8Command;
@@ -114,7 +114,7 @@ public:
 
     QPushButton* Button(int id) const;
     QComboBox* Chooser() const { return m_chooser; }
-    CPaletteEntryGrid* Grid() const { return m_grid; }
+    CAlphaColorPickerCtrl* Grid() const { return m_grid; }
     CPaletteEntryList* List() const { return m_list; }
     QLineEdit* NameField() const { return m_name; }
     QSpinBox* IndexField() const { return m_index; }
@@ -217,7 +217,7 @@ private:
     QComboBox* m_chooser = nullptr;
     std::map<int, QPushButton*> m_buttons;
     QStackedWidget* m_views = nullptr;
-    CPaletteEntryGrid* m_grid = nullptr;
+    CAlphaColorPickerCtrl* m_grid = nullptr;
     CPaletteEntryList* m_list = nullptr;
     QSpinBox* m_index = nullptr;
     QLineEdit* m_name = nullptr;

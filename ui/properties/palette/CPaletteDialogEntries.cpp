@@ -7,7 +7,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
 #include "platform/TextCodec.h"
-#include "ui/properties/palette/CPaletteEntryGrid.h"
+#include "ui/properties/colour/CAlphaColorPickerCtrl.h"
 #include "ui/properties/palette/CPaletteEntryList.h"
 
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -186,8 +187,12 @@ void CPaletteDialog::MoveToEntry(int entry, bool byDesigner)
     m_entry = entry;
     const bool selecting = m_selecting;
     m_selecting = true;
-    m_grid->SelectIndex(entry - 1);
-    m_list->SelectRow(entry, true);
+    {
+        const QSignalBlocker quietGrid(m_grid);
+        const QSignalBlocker quietList(m_list);
+        if (m_grid->GetSelectedPaletteIndex() != entry - 1) m_grid->SelectPaletteIndex(entry - 1);
+        m_list->SelectRow(entry, true);
+    }
     ShowEntry(entry);
     m_selecting = selecting;
 }
@@ -217,9 +222,16 @@ void CPaletteDialog::RefreshEntryViews(int entry, bool select)
     if (!ReadEntry(entry, &name, &value)) return;
     const bool selecting = m_selecting;
     m_selecting = true;
-    m_grid->SetPaletteColor(entry - 1, value);
-    m_list->UpdateRow(entry, value, name);
-    if (select) m_list->SelectRow(entry, true);
+    {
+        const QSignalBlocker quietGrid(m_grid);
+        const QSignalBlocker quietList(m_list);
+        std::vector<std::uint32_t> shown;
+        m_grid->GetPaletteColors(&shown);
+        const auto at = static_cast<std::size_t>(entry - 1);
+        if (at < shown.size() && shown[at] != value) m_grid->SetPaletteColor(entry - 1, value);
+        m_list->UpdateRow(entry, value, name);
+        if (select) m_list->SelectRow(entry, true);
+    }
     m_selecting = selecting;
 }
 
