@@ -612,6 +612,10 @@ TEST_F(PaletteEditorTest, GrabbedColourAndEnterOfTheGrabCommit)
         e.OnGrabColor(0x00336699u);
         EXPECT_EQ(e.EditedColor(), 0xFF336699u) << "a grabbed colour is opaque";
         EXPECT_EQ(e.HexField()->text(), QStringLiteral("336699FF"));
+        // The preview: the grabbed colour over the stored one.
+        EXPECT_EQ(e.Preview()->GetRGB(), 0x336699u);
+        EXPECT_DOUBLE_EQ(e.Preview()->GetOpacity(), 1.0);
+        EXPECT_EQ(e.Preview()->GetOriginalColor(), Entry(ocean, 4).second & 0xFFFFFFu);
         e.OnGrabCommit();
         // Enter in the editor commits nothing and does not close it.
         QTest::keyClick(&e, Qt::Key_Return);

@@ -224,17 +224,12 @@ void CPaletteDialog::BuildControls()
     auto* preview = new QGroupBox(QStringLiteral("Preview"), this);
     auto* previewLayout = new QVBoxLayout(preview);
     previewLayout->addWidget(new QLabel(QStringLiteral("New"), preview));
-    m_previewNew = new QLabel(preview);
-    m_previewNew->setObjectName(QStringLiteral("PreviewNew"));
-    m_previewCurrent = new QLabel(preview);
-    m_previewCurrent->setObjectName(QStringLiteral("PreviewCurrent"));
-    for (QLabel* swatch : {m_previewNew, m_previewCurrent}) {
-        swatch->setMinimumSize(48, 32);
-        swatch->setAutoFillBackground(true);
-        swatch->setFrameShape(QFrame::Box);
-    }
-    previewLayout->addWidget(m_previewNew);
-    previewLayout->addWidget(m_previewCurrent);
+    // New over Current, on a checkerboard that shows the opacity.
+    m_preview = new CAlphaColorPickerCtrl(preview);
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    m_preview->SetType(CColorPickerCtrl::CURRENT_COLOR);
+    m_preview->setMinimumSize(48, 96);
+    previewLayout->addWidget(m_preview, 1);
     previewLayout->addWidget(new QLabel(QStringLiteral("Current"), preview));
     middle->addWidget(preview);
     layout->addLayout(middle, 1);

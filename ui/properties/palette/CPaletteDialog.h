@@ -122,6 +122,7 @@ public:
     QLineEdit* HexField() const { return m_hex; }
     QCheckBox* AutoCommit() const { return m_autoCommit; }
     QPushButton* ViewButton() const { return m_view; }
+    CAlphaColorPickerCtrl* Preview() const { return m_preview; }
 
 public slots:
     // The grab button's notices: a grabbed colour (opaque), and Enter.
@@ -224,7 +225,6 @@ private:
     QPushButton* m_view = nullptr;
     QSpinBox* m_rgba[4] = {};
     QLineEdit* m_hex = nullptr;
-    QLabel* m_previewNew = nullptr;
-    QLabel* m_previewCurrent = nullptr;
+    CAlphaColorPickerCtrl* m_preview = nullptr;
     QCheckBox* m_autoCommit = nullptr;
 };

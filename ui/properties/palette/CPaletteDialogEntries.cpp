@@ -11,7 +11,6 @@
 #include "ui/properties/palette/CPaletteEntryList.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -38,16 +37,6 @@ constexpr const char* kEntryClear = "Palette Entry Clear";
 
 QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
 std::string FromQt(const QString& text) { return TextCodec::Utf8ToCp1252(text.toStdString()); }
-
-// A swatch's colour: filled by its palette, changed only when it differs.
-void PaintSwatch(QLabel* swatch, std::uint32_t argb)
-{
-    const QColor colour = QColor::fromRgba(argb);
-    if (swatch->palette().color(QPalette::Window) == colour) return;
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, colour);
-    swatch->setPalette(palette);
-}
 
 }  // namespace
 
@@ -269,8 +258,10 @@ void CPaletteDialog::ShowFields()
 
 void CPaletteDialog::UpdatePreview()
 {
-    PaintSwatch(m_previewNew, EditedColor());
-    PaintSwatch(m_previewCurrent, m_startColor);
+    m_preview->SetRGB(EditedColor() & 0xFFFFFFu);
+    m_preview->SetOpacity(m_opacity);
+    m_preview->SetOriginalColor(m_startColor & 0xFFFFFFu);
+    m_preview->SetOriginalOpacity(static_cast<int>(m_startColor >> 24));
 }
 
 void CPaletteDialog::OnFieldsChanged()
