@@ -226,14 +226,18 @@ TEST_F(AddPageDialogsTest, PopupGeometryIsCheckedAgainstTheScreen)
             ASSERT_TRUE(subPage->isEnabled()) << "the panel type has sub-page views";
             if (r.subPage) subPage->setChecked(true);
             name = Child<QLineEdit>(dialog, "popupName")->text().toStdString();
-            if (r.subPage) EXPECT_EQ(name.rfind("Sub-page", 0), 0u) << name;
+            if (r.subPage) {
+                EXPECT_EQ(name.rfind("Sub-page", 0), 0u) << name;
+            }
             SetText(dialog, "left", QString::number(r.left));
             SetText(dialog, "top", QString::number(r.top));
             SetText(dialog, "width", QString::number(r.width));
             SetText(dialog, "height", QString::number(r.height));
             Ok(dialog);
             EXPECT_EQ(dialog.isVisible(), !r.message.empty());
-            if (r.focused != nullptr) EXPECT_EQ(dialog.focusWidget(), Child<QLineEdit>(dialog, r.focused));
+            if (r.focused != nullptr) {
+                EXPECT_EQ(dialog.focusWidget(), Child<QLineEdit>(dialog, r.focused));
+            }
         });
         if (r.message.empty()) {
             for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
@@ -243,7 +247,9 @@ TEST_F(AddPageDialogsTest, PopupGeometryIsCheckedAgainstTheScreen)
             EXPECT_EQ(Number(kPropPageWidth, popup), r.width);
             EXPECT_EQ(Number(kPropPageHeight, popup), r.height);
             EXPECT_EQ(Number(kPropPagePopupType, popup), r.subPage ? 2 : 1);
-            if (!r.subPage) EXPECT_EQ(Number(kPropPageLeft, popup), r.left);
+            if (!r.subPage) {
+                EXPECT_EQ(Number(kPropPageLeft, popup), r.left);
+            }
         } else {
             ASSERT_EQ(prompt.messages.size(), 1u);
             EXPECT_EQ(prompt.messages[0].text, r.message);
