@@ -22,7 +22,8 @@ its own rank and of the ranks below. Lowest first:
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
     14  ui/properties/grid, ui/properties/rows, ui/navigator
-    15  ui/shell, ui/statebrowser
+        ui/navigator/workspace        the navigator's core (no Qt)
+    15  ui/shell, ui/statebrowser, ui/navigator/tree
     16  app
     17  app/main
 
@@ -82,6 +83,8 @@ RANKS = {
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,
     "ui/navigator": 14,
+    "ui/navigator/workspace": 14,
+    "ui/navigator/tree": 15,
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "app": 16,
