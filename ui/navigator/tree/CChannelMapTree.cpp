@@ -744,7 +744,8 @@ void CChannelMapTree::OpenEntry(const QModelIndex& index)
     CTargID t;
     t.SetPanelID(panelId);
     t.SetPageID(pageId, kind);
-    t.SetItemID(holder);
+    // A button of an external-button holder is addressed through its holder.
+    if (holder != pageId) t.SetItemID(holder);
     t.SetButtonID(buttonId);
     t.SetLevel(buttonId > 0 ? CTargID::kLevelButton : kind);
     (void)ViewController()->ProcessRequest(buttonId > 0 ? VC_HINT_CHANGE_SELECTIONS : VC_HINT_CLEAR_PAGE_SELECTION, {t},

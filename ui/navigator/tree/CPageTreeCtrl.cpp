@@ -572,6 +572,7 @@ void CPageTreeCtrl::OnEndLabelEdit(CWIBase* item, const std::string& text)
         if (!self || self->Navigator() == nullptr) return;
         CNavController* nav = self->Navigator();
         std::int32_t result = 0;
+
         if (panelId <= 0) {
             Trace("*** CPageTreeCtrl: Failed to obtain valid panel ID for %s ***\n", text.c_str());
             return;
@@ -702,7 +703,9 @@ QByteArray CPageTreeCtrl::DragBlock(std::uint32_t* format) const
     *format = 0;
     CDragItemInfo info;
     info.kind = CDragItemInfo::kKindProjectTree;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    QModelIndexList chosen = selectionModel()->selectedIndexes();
+    if (chosen.isEmpty() && currentIndex().isValid()) chosen.push_back(currentIndex());
+    for (const QModelIndex& index : chosen) {
         CWIBase* item = GetItemData(index);
         if (!CanDragItem(item)) continue;
         const std::int32_t id = IdOf(item);

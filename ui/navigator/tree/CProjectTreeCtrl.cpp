@@ -33,13 +33,12 @@ public:
         auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
         if (editor == nullptr) return nullptr;
         if (maximum > 0) editor->setMaxLength(maximum);
-        editor->setProperty("rvlEditText", text);
+        editor->setText(text);
         return editor;
     }
-    void setEditorData(QWidget* editor, const QModelIndex&) const override
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(line->property("rvlEditText").toString());
-    }
+    // The text is set once when the editor is made: a change of the entry
+    // meanwhile (its marks) does not overwrite what the user typed.
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -86,7 +85,7 @@ CProjectTreeCtrl::CProjectTreeCtrl(const Services& services, std::int32_t source
     m_editTimer.setSingleShot(true);
     connect(&m_editTimer, &QTimer::timeout, this, [this] {
         const QModelIndex current = currentIndex();
-        if (current.isValid()) edit(current, QAbstractItemView::EditKeyPressed, nullptr);
+        if (current.isValid()) edit(current, QAbstractItemView::AllEditTriggers, nullptr);
     });
     if (m_services.navigator != nullptr) m_services.navigator->Attach(this);
 }

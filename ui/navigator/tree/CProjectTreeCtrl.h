@@ -60,6 +60,7 @@ public:
     // The text shown for an item.
     static QString TextOf(const std::string& text);
     bool IsEditArmed() const { return m_editTimer.isActive(); }
+    bool IsEditingLabel() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     CViewController* ViewController() const { return m_viewController; }

@@ -122,8 +122,10 @@ void CNavController::BuildFunctionMaps(CWIPanel* panel)
             use.buttonName = entry.ButtonName();
             const bool output = kind == CWIFunctionMap::kString || kind == CWIFunctionMap::kCommand;
             if (!output) {
-                use.reserved = entry.Auxiliary() != VARIANT_FALSE ? -1 : 0;
-                if (kind == CWIFunctionMap::kLevel) use.twoLevel = entry.SecondFlag();
+                // The entry's second flag marks a reserved code, its
+                // auxiliary flag a level that uses the next code too.
+                use.reserved = entry.SecondFlag() == -1 ? -1 : 0;
+                if (kind == CWIFunctionMap::kLevel) use.twoLevel = entry.Auxiliary() != VARIANT_FALSE ? -1 : 0;
             }
             use.eventIndex = output ? entry.EventIndex() : CWIFunctionMap::kNoEvent;
             try {
@@ -194,8 +196,8 @@ std::unique_ptr<CWIFunctionMap> CNavController::CreateFunctionMapItem(std::int32
         use.buttonName = entry.ButtonName();
         if (mapKind <= CWIFunctionMap::kLevel) {
             use.eventIndex = CWIFunctionMap::kNoEvent;
-            use.reserved = entry.Auxiliary() != VARIANT_FALSE ? -1 : 0;
-            if (mapKind == CWIFunctionMap::kLevel) use.twoLevel = entry.SecondFlag();
+            use.reserved = entry.SecondFlag() == -1 ? -1 : 0;
+            if (mapKind == CWIFunctionMap::kLevel) use.twoLevel = entry.Auxiliary() != VARIANT_FALSE ? -1 : 0;
         }
         try {
             return std::make_unique<CWIFunctionMap>(use);
