@@ -23,6 +23,10 @@
 #include "ui/navigator/workspace/CNavController.h"
 #include "ui/navigator/workspace/CWIFunctionMap.h"
 #include "ui/navigator/workspace/CWIPanel.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/CDVDropTarget.h"
+#include "ui/shell/CDesignView.h"
+#include "ui/shell/CQtClipboard.h"
 #include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewControllerObserver.h"
@@ -333,7 +337,7 @@ TEST_F(WorkspacePaneTest, DroppedPopupPagesJoinTheGroupInOneStepAndForeignDropsA
     }
     // A drop whose source is not this program is ignored.
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(CProjectTreeCtrl::MimeTypeOfFormat(10)), block);
+    mime->setData(CProjectTreeCtrl::MimeTypeOfFormat(10), block);
     QDropEvent drop(QPointF(pages->visualRect(target).center()), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pages->viewport(), &drop);
     EXPECT_FALSE(drop.isAccepted());
@@ -351,6 +355,48 @@ TEST_F(WorkspacePaneTest, DroppedPopupPagesJoinTheGroupInOneStepAndForeignDropsA
     ASSERT_EQ(SetGroup(a, "Target"), S_OK);
     EXPECT_TRUE(pages->DropPopupPages(block, Child(Child(PagesRoot(), "Pages"), PageName(firstPage))));
     EXPECT_EQ(Group(a), "");
+}
+
+// The data of a drag as the design view reads it, from the tree's drag.
+class TreeDragData : public IDragData {
+public:
+    TreeDragData(std::uint32_t format, QByteArray block) : m_format(format), m_block(std::move(block)) {}
+    bool HasFormat(std::uint32_t format) const override { return format == m_format; }
+    bool GetBlock(std::uint32_t format, std::string* block) const override
+    {
+        if (format != m_format) return false;
+        block->assign(m_block.constData(), static_cast<std::size_t>(m_block.size()));
+        return true;
+    }
+
+private:
+    std::uint32_t m_format;
+    QByteArray m_block;
+};
+
+TEST_F(WorkspacePaneTest, APopupPageDraggedFromTheTreeIsTakenByTheDesignView)
+{
+    const std::int32_t popup = AddPage("Keypad", CT_PopupPage);
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    CDesignView* view = child->GetDesignView();
+    const QModelIndex entry = Child(Child(PagesRoot(), "Popup Pages"), "Keypad");
+    ASSERT_TRUE(entry.isValid());
+    pages->setCurrentIndex(entry);
+    std::uint32_t format = 0;
+    const QByteArray block = pages->DragBlock(&format);
+    ASSERT_EQ(format, CDVDropTarget::kPopupPageFormat);
+    // The tree's private type is the one the design view's widget reads.
+    EXPECT_EQ(CProjectTreeCtrl::MimeTypeOfFormat(format).toStdString(), CQtClipboard::MimeTypeOf(format));
+    const TreeDragData data(format, block);
+    CDVDropTarget& target = view->DropTarget();
+    target.OnDragEnter(&data, 0, POINT{5, 5});
+    EXPECT_TRUE(target.HasPopupPayload());
+    const std::int32_t effect = target.OnDragOver(&data, 0, POINT{5, 5});
+    EXPECT_EQ(effect, CDVDropTarget::kEffectLink);
+    EXPECT_EQ(target.OnDropEx(&data, effect, CDVDropTarget::kEffectCopy | CDVDropTarget::kEffectLink, POINT{5, 5}),
+              CDVDropTarget::kEffectLink);
+    EXPECT_TRUE(view->IsPopupPageShown(popup));
 }
 
 TEST_F(WorkspacePaneTest, FunctionMapsFollowCodeEditsAndKeepTheOtherItemOfACode)

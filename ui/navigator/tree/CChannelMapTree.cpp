@@ -338,14 +338,19 @@ void CChannelMapTree::AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item)
     std::unique_ptr<CWIBase> owned = panel->TakeUnplaced(item);
     if (!owned) return;
     port->AddChild(std::move(owned));
-    // Codes in ascending order under their port.
+    // Codes in ascending order under their port: after the last entry of
+    // the same code (a binary search; a port may hold thousands).
     QStandardItem* portEntry = EntryOf(port);
-    int row = 0;
-    while (row < portEntry->rowCount()) {
-        const CWIFunctionMap* other = AsMap(GetItemData(portEntry->child(row)));
-        if (other != nullptr && other->GetCode() > item->GetCode()) break;
-        ++row;
+    int low = 0, high = portEntry->rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const CWIFunctionMap* other = AsMap(GetItemData(portEntry->child(middle)));
+        if (other != nullptr && other->GetCode() > item->GetCode())
+            high = middle;
+        else
+            low = middle + 1;
     }
+    const int row = low;
     InsertEntry(item, portEntry, row, item->GetLabel(), item->IsReserved() ? 31 : 18);
     if (item->IsReserved()) portEntry->child(row)->setEditable(false);
     if (ExpandWorkspace()) setExpanded(portEntry->index(), true);
@@ -875,7 +880,7 @@ void CChannelMapTree::StartCodesDrag()
     const QByteArray block = DragBlock(&format);
     if (block.isEmpty()) return;
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(MimeTypeOfFormat(format)), block);
+    data->setData(MimeTypeOfFormat(format), block);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
@@ -886,7 +891,7 @@ namespace {
 std::uint32_t OfferedFormat(const QMimeData* data)
 {
     for (std::uint32_t f : {6u, 7u, 8u})
-        if (data != nullptr && data->hasFormat(QString::fromLatin1(CProjectTreeCtrl::MimeTypeOfFormat(f)))) return f;
+        if (data != nullptr && data->hasFormat(CProjectTreeCtrl::MimeTypeOfFormat(f))) return f;
     return 0;
 }
 
@@ -918,7 +923,7 @@ void CChannelMapTree::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const QByteArray block = event->mimeData()->data(QString::fromLatin1(MimeTypeOfFormat(format)));
+    const QByteArray block = event->mimeData()->data(MimeTypeOfFormat(format));
     const bool dropped = DropCodes(format, block, indexAt(event->position().toPoint()));
     event->setDropAction(dropped ? Qt::MoveAction : Qt::IgnoreAction);
     event->accept();

@@ -731,7 +731,7 @@ void CPageTreeCtrl::StartEntryDrag()
     const QByteArray block = DragBlock(&format);
     if (block.isEmpty()) return;
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(MimeTypeOfFormat(format)), block);
+    data->setData(MimeTypeOfFormat(format), block);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
@@ -740,7 +740,7 @@ void CPageTreeCtrl::StartEntryDrag()
 void CPageTreeCtrl::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only this program's own drags, and only popup pages.
-    if (event->source() == nullptr || !event->mimeData()->hasFormat(QString::fromLatin1(MimeTypeOfFormat(kPopupPageFormat)))) {
+    if (event->source() == nullptr || !event->mimeData()->hasFormat(MimeTypeOfFormat(kPopupPageFormat))) {
         event->ignore();
         return;
     }
@@ -751,7 +751,7 @@ void CPageTreeCtrl::dragMoveEvent(QDragMoveEvent* event)
 {
     const QModelIndex target = indexAt(event->position().toPoint());
     if (event->source() == nullptr || !target.isValid() ||
-        !event->mimeData()->hasFormat(QString::fromLatin1(MimeTypeOfFormat(kPopupPageFormat)))) {
+        !event->mimeData()->hasFormat(MimeTypeOfFormat(kPopupPageFormat))) {
         event->ignore();
         return;
     }
@@ -761,7 +761,7 @@ void CPageTreeCtrl::dragMoveEvent(QDragMoveEvent* event)
 
 void CPageTreeCtrl::dropEvent(QDropEvent* event)
 {
-    const QString type = QString::fromLatin1(MimeTypeOfFormat(kPopupPageFormat));
+    const QString type = MimeTypeOfFormat(kPopupPageFormat);
     if (event->source() == nullptr || !event->mimeData()->hasFormat(type) || event->dropAction() != Qt::MoveAction) {
         event->ignore();
         return;

@@ -7,6 +7,7 @@
 #include "ui/navigator/workspace/CNavController.h"
 #include "ui/navigator/workspace/CWIFolder.h"
 #include "ui/navigator/workspace/CWIPanel.h"
+#include "ui/shell/CQtClipboard.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -52,16 +53,16 @@ private:
     CProjectTreeCtrl* m_tree;
 };
 
-const char* CProjectTreeCtrl::MimeTypeOfFormat(std::uint32_t format)
+QString CProjectTreeCtrl::MimeTypeOfFormat(std::uint32_t format)
 {
-    // Pages and popup pages travel under the types the design view takes.
     switch (format) {
-    case 6: return "application/x-ravlin5-navigator-channel-codes";
-    case 7: return "application/x-ravlin5-navigator-address-codes";
-    case 8: return "application/x-ravlin5-navigator-level-codes";
-    case 9: return "application/x-ravlin5-CF_PALETTE";
-    case 10: return "application/x-ravlin5-CF_PENDATA";
-    default: return nullptr;
+    case 6: return QStringLiteral("application/x-ravlin5-navigator-channel-codes");
+    case 7: return QStringLiteral("application/x-ravlin5-navigator-address-codes");
+    case 8: return QStringLiteral("application/x-ravlin5-navigator-level-codes");
+    // Pages and popup pages travel under the types the design view takes.
+    case 9:
+    case 10: return QString::fromStdString(CQtClipboard::MimeTypeOf(format));
+    default: return {};
     }
 }
 

@@ -33,7 +33,7 @@ public:
     // The role under which an entry carries its workspace item.
     static constexpr int kItemRole = Qt::UserRole + 1;
     // The drag formats: private to this program, offered only to its own windows.
-    static const char* MimeTypeOfFormat(std::uint32_t format);
+    static QString MimeTypeOfFormat(std::uint32_t format);
 
     struct Services {
         CNavController* navigator = nullptr;

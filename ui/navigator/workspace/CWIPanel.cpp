@@ -32,25 +32,19 @@ CWIBase* CWIPanel::KeepUnplaced(std::unique_ptr<CWIBase> item)
 {
     if (!item) return nullptr;
     item->SetParent(nullptr);
-    m_unplaced.push_back(std::move(item));
-    return m_unplaced.back().get();
+    CWIBase* kept = item.get();
+    m_unplaced.emplace(kept, std::move(item));
+    return kept;
 }
 
-bool CWIPanel::IsUnplaced(const CWIBase* item) const
-{
-    return std::any_of(m_unplaced.begin(), m_unplaced.end(),
-                       [item](const std::unique_ptr<CWIBase>& u) { return u.get() == item; });
-}
+bool CWIPanel::IsUnplaced(const CWIBase* item) const { return m_unplaced.count(item) != 0; }
 
 std::unique_ptr<CWIBase> CWIPanel::TakeUnplaced(const CWIBase* item)
 {
-    const auto found = std::find_if(m_unplaced.begin(), m_unplaced.end(),
-                                    [item](const std::unique_ptr<CWIBase>& u) { return u.get() == item; });
+    const auto found = m_unplaced.find(item);
     if (found == m_unplaced.end()) return nullptr;
-    std::unique_ptr<CWIBase> taken = std::move(*found);
-    // Order does not matter here: swap with the last for a cheap erase.
-    *found = std::move(m_unplaced.back());
-    m_unplaced.pop_back();
+    std::unique_ptr<CWIBase> taken = std::move(found->second);
+    m_unplaced.erase(found);
     return taken;
 }
 

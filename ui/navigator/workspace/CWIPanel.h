@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CQ7DocManager;
@@ -102,7 +103,7 @@ public:
 private:
     std::int32_t m_panelId;
     CWIExternalButtons* m_externalControls = nullptr;
-    std::vector<std::unique_ptr<CWIBase>> m_unplaced;
+    std::unordered_map<const CWIBase*, std::unique_ptr<CWIBase>> m_unplaced;
     std::map<std::int32_t, CWIPage*> m_pages;
     std::map<std::int32_t, CWIPopupPage*> m_popupPages;
     std::map<std::int32_t, CWISubPage*> m_subPages;
