@@ -432,6 +432,9 @@ TEST_F(WorkspacePaneTest, FunctionMapsFollowCodeEditsAndKeepTheOtherItemOfACode)
     // A rebuild gives the same tree.
     app->GetNavController()->RebuildFunctionMaps(panelId);
     EXPECT_EQ(Children(channels), ports({"Port   7"}));
+    // The rebuilt codes are shown as one batch once the event loop turns.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Children(Child(channels, "Port   7")), (std::vector<std::string>{label}));
     EXPECT_EQ(panel->UnplacedCount(), 0u);
 }
 

@@ -222,6 +222,9 @@ void CChannelMapTree::OnNavNotify(CNavControllerObservable*, std::int32_t code, 
     // earlier observer may have deleted the item of another code.
     const auto mapOf = [item2] { return const_cast<CWIFunctionMap*>(AsMap(item2)); };
     CWIFunctionMap* map = nullptr;
+    const bool building = panel != nullptr && flag == 0 &&
+                          std::find(m_building.begin(), m_building.end(), panel) != m_building.end();
+    if (code != NAV_HINT_ADD_FUNCTIONMAP || !building) FlushPending();
     switch (code) {
     case VC_HINT_RENAME_PAGE:
     case NAV_HINT_UPDATE_FUNCTIONMAP:
@@ -233,7 +236,10 @@ void CChannelMapTree::OnNavNotify(CNavControllerObservable*, std::int32_t code, 
     }
     switch (code) {
     case VC_HINT_OPEN_PANEL:
-        if (panel != nullptr) OnOpenPanel(panel, flag == 0);
+        if (panel == nullptr) break;
+        OnOpenPanel(panel, flag == 0);
+        m_building.push_back(panel);
+        QueueFlush();
         break;
     case VC_HINT_CLOSE_PANEL:
         if (panel == nullptr) break;
@@ -260,13 +266,17 @@ void CChannelMapTree::OnNavNotify(CNavControllerObservable*, std::int32_t code, 
         if (QStandardItem* entry = EntryOf(panel)) entry->setText(TextOf(BuildPanelLabel(panel)));
         break;
     case NAV_HINT_ADD_FUNCTIONMAP:
-        if (panel != nullptr && map != nullptr) AddFunctionMap(panel, map);
+        if (panel != nullptr && map != nullptr) AddFunctionMap(panel, map, building);
         break;
     case NAV_HINT_REMOVE_FUNCTIONMAP:
         if (map != nullptr) RemoveFunctionMap(map, flag == 0);
         break;
     case NAV_HINT_CLEAR_FUNCTIONMAPS:
-        if (panel != nullptr) ClearPanelMaps(panel, nullptr);
+        if (panel == nullptr) break;
+        ClearPanelMaps(panel, nullptr);
+        // A rebuild follows: its items come as one batch.
+        m_building.push_back(panel);
+        QueueFlush();
         break;
     case NAV_HINT_BEGIN_UPDATE: setUpdatesEnabled(false); break;
     case NAV_HINT_END_UPDATE: setUpdatesEnabled(true); break;
@@ -290,12 +300,14 @@ void CChannelMapTree::OnOpenPanel(CWIPanel* panel, bool sync)
     if (EntryOf(panel) != nullptr) return;
     QStandardItem* root = InsertPanel(panel);
     for (const CategoryRow& c : kCategories) InsertFolder(panel, c.name, c.folderType, false);
-    if (!ExpandWorkspace()) collapse(root->index());
+    // The category folders are visible; they open with their first port
+    // only while "Expand Workspace" is on.
+    setExpanded(root->index(), true);
     // Items the navigator made before this tree existed.
     setUpdatesEnabled(false);
     for (std::int32_t kind = CWIFunctionMap::kChannel; kind <= CWIFunctionMap::kCommand; ++kind) {
         const CWIPanel::FunctionMapList maps = panel->GetFunctionMaps(kind);
-        for (CWIFunctionMap* map : maps) AddFunctionMap(panel, map);
+        for (CWIFunctionMap* map : maps) AddFunctionMap(panel, map, true);
     }
     setUpdatesEnabled(true);
     scrollTo(root->index());
@@ -313,7 +325,50 @@ CWIFolder* CChannelMapTree::FindPortFolder(CWIFolder* category, std::int32_t por
     return nullptr;
 }
 
-void CChannelMapTree::AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item)
+void CChannelMapTree::QueueFlush()
+{
+    if (m_flushQueued) return;
+    m_flushQueued = true;
+    QTimer::singleShot(0, this, [this] { FlushPending(); });
+}
+
+void CChannelMapTree::ExpandLater(QStandardItem* entry)
+{
+    if (entry == nullptr || isExpanded(entry->index())) return;
+    m_pendingExpansions.emplace_back(entry->index());
+    QueueFlush();
+}
+
+void CChannelMapTree::FlushPending()
+{
+    m_flushQueued = false;
+    m_building.clear();
+    std::vector<std::pair<CWIFolder*, std::vector<CWIFunctionMap*>>> rows;
+    rows.swap(m_pendingRows);
+    for (auto& [port, items] : rows) {
+        QStandardItem* portEntry = EntryOf(port);
+        if (portEntry == nullptr) continue;
+        if (portEntry->rowCount() == 0) {
+            std::stable_sort(items.begin(), items.end(), [](const CWIFunctionMap* a, const CWIFunctionMap* b) {
+                return a->GetCode() < b->GetCode();
+            });
+            QList<QStandardItem*> entries;
+            entries.reserve(static_cast<qsizetype>(items.size()));
+            for (CWIFunctionMap* item : items) entries.push_back(MakeEntry(item, item->GetLabel(), item->IsReserved() ? 31 : 18));
+            portEntry->appendRows(entries);
+            for (CWIFunctionMap* item : items)
+                if (item->IsReserved()) EntryOf(item)->setEditable(false);
+        } else {
+            for (CWIFunctionMap* item : items) InsertSorted(item, portEntry);
+        }
+    }
+    std::vector<QPersistentModelIndex> pending;
+    pending.swap(m_pendingExpansions);
+    for (const QPersistentModelIndex& i : pending)
+        if (i.isValid()) setExpanded(i, true);
+}
+
+void CChannelMapTree::AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item, bool batch)
 {
     if (EntryOf(item) != nullptr || !panel->IsUnplaced(item)) return;
     CWIFolder* category = panel->FindFolderFor(item);
@@ -333,14 +388,44 @@ void CChannelMapTree::AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item)
         while (row < categoryEntry->rowCount() && categoryEntry->child(row)->text() < text) ++row;
         InsertEntry(port, categoryEntry, row, label, 0);
         port->SetInsertAfter(EntryOf(port));
-        if (ExpandWorkspace()) setExpanded(categoryEntry->index(), true);
+        if (ExpandWorkspace() && !isExpanded(categoryEntry->index())) {
+            if (batch)
+                ExpandLater(categoryEntry);
+            else
+                setExpanded(categoryEntry->index(), true);
+        }
     }
     std::unique_ptr<CWIBase> owned = panel->TakeUnplaced(item);
     if (!owned) return;
     port->AddChild(std::move(owned));
+    QStandardItem* portEntry = EntryOf(port);
+    if (batch) {
+        // Shown when the batch is done, sorted once per port.
+        if (m_pendingRows.empty() || m_pendingRows.back().first != port) {
+            const auto found = std::find_if(m_pendingRows.begin(), m_pendingRows.end(),
+                                            [port](const auto& p) { return p.first == port; });
+            if (found == m_pendingRows.end())
+                m_pendingRows.emplace_back(port, std::vector<CWIFunctionMap*>{});
+            else
+                std::iter_swap(found, m_pendingRows.end() - 1);
+        }
+        m_pendingRows.back().second.push_back(item);
+        QueueFlush();
+    } else {
+        InsertSorted(item, portEntry);
+    }
+    if (ExpandWorkspace() && !isExpanded(portEntry->index())) {
+        if (batch)
+            ExpandLater(portEntry);
+        else
+            setExpanded(portEntry->index(), true);
+    }
+}
+
+void CChannelMapTree::InsertSorted(CWIFunctionMap* item, QStandardItem* portEntry)
+{
     // Codes in ascending order under their port: after the last entry of
     // the same code (a binary search; a port may hold thousands).
-    QStandardItem* portEntry = EntryOf(port);
     int low = 0, high = portEntry->rowCount();
     while (low < high) {
         const int middle = low + (high - low) / 2;
@@ -353,7 +438,6 @@ void CChannelMapTree::AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item)
     const int row = low;
     InsertEntry(item, portEntry, row, item->GetLabel(), item->IsReserved() ? 31 : 18);
     if (item->IsReserved()) portEntry->child(row)->setEditable(false);
-    if (ExpandWorkspace()) setExpanded(portEntry->index(), true);
 }
 
 void CChannelMapTree::RemoveFunctionMap(CWIFunctionMap* item, bool sync)
@@ -361,7 +445,9 @@ void CChannelMapTree::RemoveFunctionMap(CWIFunctionMap* item, bool sync)
     auto* port = dynamic_cast<CWIFolder*>(item->GetParent());
     QStandardItem* entry = EntryOf(item);
     QModelIndex next;
-    if (entry != nullptr) {
+    // Only the caret moves on: looking for the next visible entry lays the
+    // tree out, which a batch of removals must not do for every entry.
+    if (entry != nullptr && entry->index() == currentIndex()) {
         next = indexBelow(entry->index());
         if (!next.isValid()) next = indexAbove(entry->index());
     }
@@ -431,6 +517,7 @@ void CChannelMapTree::SortPort(CWIFolder* port)
 
 void CChannelMapTree::ExpandPorts(bool expand)
 {
+    FlushPending();
     CWIBase* caret = GetItemData(currentIndex());
     if (caret == nullptr || caret->IsFunctionMap()) return;
     const auto walk = [this, expand](CWIBase* category) {
@@ -506,6 +593,7 @@ bool TargetOf(const CWIBase* item, std::int32_t panelId, CTargID* t)
 
 void CChannelMapTree::IndicateItem(const QModelIndex& index)
 {
+    FlushPending();
     CWIBase* item = GetItemData(index);
     if (ViewController() == nullptr || item == nullptr) return;
     CTargID t;
@@ -609,6 +697,7 @@ void CChannelMapTree::OnEndLabelEdit(CWIBase* item, const std::string& text)
 
 void CChannelMapTree::RenameItem(CWIBase* item, const std::string& text)
 {
+    FlushPending();
     if (const CWIFunctionMap* m = AsMap(item)) {
         if (m->IsReserved() || m->GetMapKind() > CWIFunctionMap::kLevel) return;
         if (m->GetMapKind() == CWIFunctionMap::kLevel && m->GetButtonId() < 1) return;
@@ -654,6 +743,7 @@ void CChannelMapTree::RenameItem(CWIBase* item, const std::string& text)
 
 void CChannelMapTree::DeleteSelection()
 {
+    FlushPending();
     std::unique_ptr<CQ8Command> root;
     bool all = true;
     const std::vector<CWIBase*> selected = SelectedItems();
@@ -694,6 +784,7 @@ void CChannelMapTree::DeleteSelection()
 
 void CChannelMapTree::OpenEntry(const QModelIndex& index)
 {
+    FlushPending();
     CWIBase* item = GetItemData(index);
     if (ViewController() == nullptr) {
         RVL_TRACE_WHERE();
@@ -767,6 +858,7 @@ void CChannelMapTree::OpenEntry(const QModelIndex& index)
 
 void CChannelMapTree::mousePressEvent(QMouseEvent* event)
 {
+    FlushPending();
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool onLabel = index.isValid() && visualRect(index).contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton && onLabel && event->modifiers() == Qt::NoModifier &&
@@ -818,6 +910,7 @@ void CChannelMapTree::mouseMoveEvent(QMouseEvent* event)
 
 void CChannelMapTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    FlushPending();
     DisarmEdit();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid()) {
@@ -830,6 +923,7 @@ void CChannelMapTree::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CChannelMapTree::keyPressEvent(QKeyEvent* event)
 {
+    FlushPending();
     if (m_keyGuard) return;
     m_keyGuard = true;
     if (event->key() == Qt::Key_Delete) {
@@ -918,6 +1012,7 @@ void CChannelMapTree::dragMoveEvent(QDragMoveEvent* event)
 
 void CChannelMapTree::dropEvent(QDropEvent* event)
 {
+    FlushPending();
     const std::uint32_t format = event->source() != nullptr ? OfferedFormat(event->mimeData()) : 0;
     if (format == 0 || event->dropAction() != Qt::MoveAction) {
         event->ignore();

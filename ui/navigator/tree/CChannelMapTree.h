@@ -69,7 +69,16 @@ protected:
 
 private:
     void OnOpenPanel(CWIPanel* panel, bool sync);
-    void AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item);
+    // Items built in a batch (opening, rebuilding: flag 0) open their
+    // folders once the batch is done, not one insertion at a time.
+    void AddFunctionMap(CWIPanel* panel, CWIFunctionMap* item, bool batch = false);
+    void ExpandLater(QStandardItem* entry);
+    // Inserts the entries a batch left waiting, each port's sorted once, and
+    // opens the folders the batch opened. Runs before anything else looks
+    // at the tree.
+    void FlushPending();
+    void QueueFlush();
+    void InsertSorted(CWIFunctionMap* item, QStandardItem* portEntry);
     void RemoveFunctionMap(CWIFunctionMap* item, bool sync);
     // Removes the function-map entries of the panel (all, or the outputs
     // matching the pattern) and the port folders left empty.
@@ -84,6 +93,12 @@ private:
     HRESULT RunCommand(CQ8Command* command, bool reportRange);
     void StartCodesDrag();
 
+    std::vector<QPersistentModelIndex> m_pendingExpansions;
+    std::vector<std::pair<CWIFolder*, std::vector<CWIFunctionMap*>>> m_pendingRows;
+    // Panels whose items are being built (after opening or clearing) until
+    // the next flush: their additions are a batch.
+    std::vector<const CWIPanel*> m_building;
+    bool m_flushQueued = false;
     bool m_commandInProgress = false;
     bool m_keyGuard = false;
     bool m_filtering = false;

@@ -18,6 +18,48 @@
 
 #include <cstdio>
 
+namespace {
+
+// One entry of a navigator tree: the workspace item, the image and the flags
+// live in the entry itself rather than in the item's list of roles (a tree
+// holds tens of thousands of entries).
+class CNavTreeEntry : public QStandardItem {
+public:
+    static constexpr int kImageRole = Qt::UserRole + 2;
+    static constexpr int kFlagsRole = Qt::UserRole - 1;  // where QStandardItem keeps its flags
+
+    CNavTreeEntry(const QString& text, CWIBase* item, int image) : QStandardItem(text), m_item(item), m_image(image) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == CProjectTreeCtrl::kItemRole) return QVariant::fromValue(reinterpret_cast<quintptr>(m_item));
+        if (role == kImageRole) return m_image;
+        if (role == kFlagsRole) return static_cast<int>(m_flags);
+        return QStandardItem::data(role);
+    }
+    void setData(const QVariant& value, int role) override
+    {
+        if (role == kImageRole) {
+            m_image = value.toInt();
+            emitDataChanged();
+        } else if (role == kFlagsRole) {
+            m_flags = Qt::ItemFlags(value.toInt());
+            emitDataChanged();
+        } else {
+            QStandardItem::setData(value, role);
+        }
+    }
+    CWIBase* Item() const { return m_item; }
+
+private:
+    CWIBase* m_item;
+    int m_image;
+    Qt::ItemFlags m_flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+                            Qt::ItemIsDropEnabled;
+};
+
+}  // namespace
+
 // The in-place label editor: offered only where the tree allows editing;
 // ending the edit hands the text to the tree and writes nothing into the
 // entry.
@@ -98,13 +140,14 @@ CProjectTreeCtrl::~CProjectTreeCtrl()
 
 CWIBase* CProjectTreeCtrl::GetItemData(const QModelIndex& index) const
 {
-    if (!index.isValid()) return nullptr;
-    return reinterpret_cast<CWIBase*>(index.data(kItemRole).value<quintptr>());
+    if (!index.isValid() || index.model() != m_model) return nullptr;
+    return GetItemData(m_model->itemFromIndex(index));
 }
 
 CWIBase* CProjectTreeCtrl::GetItemData(QStandardItem* entry) const
 {
-    return entry == nullptr ? nullptr : reinterpret_cast<CWIBase*>(entry->data(kItemRole).value<quintptr>());
+    // Every entry of the tree's model is made by MakeEntry.
+    return entry == nullptr ? nullptr : static_cast<CNavTreeEntry*>(entry)->Item();
 }
 
 QModelIndex CProjectTreeCtrl::IndexOf(const CWIBase* item) const
@@ -113,19 +156,20 @@ QModelIndex CProjectTreeCtrl::IndexOf(const CWIBase* item) const
     return entry != nullptr ? entry->index() : QModelIndex();
 }
 
+QStandardItem* CProjectTreeCtrl::MakeEntry(CWIBase* item, const std::string& text, int image)
+{
+    auto* entry = new CNavTreeEntry(TextOf(text), item, image);
+    SetEntryOf(item, entry);
+    return entry;
+}
+
 QStandardItem* CProjectTreeCtrl::InsertEntry(CWIBase* item, QStandardItem* parent, int row, const std::string& text,
                                              int image)
 {
-    auto* entry = new QStandardItem(TextOf(text));
-    entry->setData(QVariant::fromValue(reinterpret_cast<quintptr>(item)), kItemRole);
-    entry->setData(image, Qt::UserRole + 2);
-    entry->setEditable(true);
-    entry->setDragEnabled(true);
-    entry->setDropEnabled(true);
+    QStandardItem* entry = MakeEntry(item, text, image);
     QStandardItem* under = parent != nullptr ? parent : m_model->invisibleRootItem();
     if (row < 0 || row > under->rowCount()) row = under->rowCount();
     under->insertRow(row, entry);
-    SetEntryOf(item, entry);
     return entry;
 }
 

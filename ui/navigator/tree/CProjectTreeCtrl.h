@@ -76,6 +76,8 @@ protected:
     // Inserts the entry for the item under the parent entry (null: a root
     // entry) at the row and stores the handle in the item.
     QStandardItem* InsertEntry(CWIBase* item, QStandardItem* parent, int row, const std::string& text, int image);
+    // The entry of an item, not yet inserted (the handle is stored in the item).
+    QStandardItem* MakeEntry(CWIBase* item, const std::string& text, int image);
     virtual void SetEntryOf(CWIBase* item, QStandardItem* entry) = 0;
     // Deletes the item's entry (and those below it) and, when the item has a
     // parent, the item itself.
