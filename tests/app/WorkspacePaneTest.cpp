@@ -17,6 +17,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/navigator/tree/CChannelMapTree.h"
 #include "ui/navigator/tree/CPageTreeCtrl.h"
 #include "ui/navigator/tree/CWorkspaceBar.h"
@@ -178,6 +179,9 @@ TEST_F(WorkspacePaneTest, ThePaneShowsTheTwoTreesOfTheNewProject)
     ASSERT_EQ(bar->Tabs()->count(), 2);
     EXPECT_EQ(bar->Tabs()->tabText(0).toStdString(), "Pages");
     EXPECT_EQ(bar->Tabs()->tabText(1).toStdString(), "Function Maps");
+    const auto* help = bar->findChild<CContextHelp*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->HelpId(), CWorkspaceBar::kHelpId);
     ASSERT_EQ(pages->Model()->rowCount(), 1);
     EXPECT_EQ(Text(PagesRoot()).rfind("Lobby [", 0), 0u) << Text(PagesRoot());
     const std::vector<std::string> folders = Children(PagesRoot());

@@ -1,5 +1,6 @@
 #include "ui/navigator/tree/CWorkspaceBar.h"
 
+#include "ui/common/CContextHelp.h"
 #include "ui/navigator/tree/CChannelMapTree.h"
 #include "ui/navigator/tree/CPageTreeCtrl.h"
 
@@ -19,6 +20,8 @@ CWorkspaceBar::CWorkspaceBar(const CProjectTreeCtrl::Services& services, QWidget
     m_maps = new CChannelMapTree(services, m_tabs);
     m_tabs->addTab(m_pages, QStringLiteral("Pages"));
     m_tabs->addTab(m_maps, QStringLiteral("Function Maps"));
+    // F1 over the pane and its trees asks for the pane's help topic.
+    new CContextHelp(this, kHelpId);
 }
 
 void CWorkspaceBar::Repaint()

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class CChannelMapTree;
 class CPageTreeCtrl;
 class QTabWidget;
@@ -14,6 +16,8 @@ class QTabWidget;
 class CWorkspaceBar : public QWidget {
     Q_OBJECT
 public:
+    static constexpr std::uint32_t kHelpId = 93;
+
     CWorkspaceBar(const CProjectTreeCtrl::Services& services, QWidget* parent);
 
     QTabWidget* Tabs() const { return m_tabs; }
