@@ -224,7 +224,11 @@ void CChannelMapTree::OnNavNotify(CNavControllerObservable*, std::int32_t code, 
     CWIFunctionMap* map = nullptr;
     const bool building = panel != nullptr && flag == 0 &&
                           std::find(m_building.begin(), m_building.end(), panel) != m_building.end();
-    if (code != NAV_HINT_ADD_FUNCTIONMAP || !building) FlushPending();
+    // What a batch left waiting is shown before anything else changes the
+    // tree; the activation and indication notifications change nothing.
+    const bool passing = code == VC_HINT_ACTIVATE_PANEL || code == VC_HINT_DEACTIVATE_PANEL ||
+                         code == NAV_HINT_ACTIVE_PAGE || (code == NAV_HINT_ADD_FUNCTIONMAP && building);
+    if (!passing) FlushPending();
     switch (code) {
     case VC_HINT_RENAME_PAGE:
     case NAV_HINT_UPDATE_FUNCTIONMAP:
@@ -773,7 +777,16 @@ void CChannelMapTree::DeleteSelection()
         }
         after = next;
     }
-    if (root) (void)RunCommand(root.get(), false);
+    if (root) {
+        // The cleared codes leave the tree: their marks go first, so that
+        // the removals do not split the selection one entry at a time.
+        if (all) {
+            m_filtering = true;
+            selectionModel()->clearSelection();
+            m_filtering = false;
+        }
+        (void)RunCommand(root.get(), false);
+    }
     if (all && after.isValid()) {
         setFocus();
         setCurrentIndex(after);

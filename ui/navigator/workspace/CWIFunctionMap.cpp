@@ -3,7 +3,6 @@
 #include "model/core/PropertyDictionary.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -14,17 +13,6 @@ std::string EventName(std::int32_t eventIndex)
         descriptor == nullptr || descriptor->name == nullptr)
         return {};
     return descriptor->name;
-}
-
-template <typename... Args>
-std::string Format(const char* format, Args... args)
-{
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0) return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 }  // namespace
@@ -65,17 +53,32 @@ CWIFunctionMap::CWIFunctionMap(const CWIFunctionMap& other)
 
 std::string CWIFunctionMap::GetLabel() const
 {
+    // Built by appending: a project may have tens of thousands of labels.
     const bool output = m_mapKind == kString || m_mapKind == kCommand;
-    const char* holder = m_holderName.c_str();
-    const char* button = m_buttonName.c_str();
+    std::string label;
+    label.reserve(16 + m_holderName.size() + m_buttonName.size());
+    const auto code = [&label](std::int32_t value) { label += std::to_string(value); };
     if (m_buttonId <= 0 || m_holderId <= 0) {
-        if (m_reserved == -1) return Format("Code %d - %s - %s", m_code, holder, button);
-        if (output) return Format("%s (%s)", holder, EventName(m_eventIndex).c_str());
-        return Format("Code %d - %s", m_code, holder);
+        if (m_reserved != -1 && output) return m_holderName + " (" + EventName(m_eventIndex) + ")";
+        label += "Code ";
+        code(m_code);
+        label += " - ";
+        label += m_holderName;
+        if (m_reserved == -1) label += " - " + m_buttonName;
+        return label;
     }
-    if (m_mapKind == kLevel && m_twoLevel == -1) return Format("Code %d&%d - %s - %s", m_code, m_code + 1, holder, button);
-    if (output) return Format("%s - %s (%s)", holder, button, EventName(m_eventIndex).c_str());
-    return Format("Code %d - %s - %s", m_code, holder, button);
+    if (output) return m_holderName + " - " + m_buttonName + " (" + EventName(m_eventIndex) + ")";
+    label += "Code ";
+    code(m_code);
+    if (m_mapKind == kLevel && m_twoLevel == -1) {
+        label += '&';
+        code(m_code + 1);
+    }
+    label += " - ";
+    label += m_holderName;
+    label += " - ";
+    label += m_buttonName;
+    return label;
 }
 
 std::int32_t CWIFunctionMap::AddAction(std::int32_t index)
