@@ -34,6 +34,7 @@
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/dialogs/CPanelPropertySheet.h"
 #include "ui/navigator/tree/CChannelMapTree.h"
 #include "ui/navigator/tree/CPageTreeCtrl.h"
 #include "ui/navigator/tree/CWorkspaceBar.h"
@@ -515,6 +516,12 @@ void CMainFrame::CreatePanes()
             };
             services.sendCommand = [this](std::uint32_t id) {
                 if (QAction* a = Command(id); a != nullptr && a->isEnabled()) a->trigger();
+            };
+            services.openSensorsPage = [this](std::int32_t propertyId) {
+                Ravlin5::CPanelPropertySheet sheet(m_application.ProjectDialogServices(), this);
+                if (sheet.LoadPanelProperties() < 0) return;
+                sheet.SetStartPage(Ravlin5::CPanelPropertySheet::kSensorsPageIndex, propertyId);
+                sheet.exec();
             };
             m_workspaceBar = new CWorkspaceBar(services, pane);
             pane->setWidget(m_workspaceBar);

@@ -18,6 +18,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/dialogs/CPanelPropertySheet.h"
 #include "ui/navigator/tree/CChannelMapTree.h"
 #include "ui/navigator/tree/CPageTreeCtrl.h"
 #include "ui/navigator/tree/CWorkspaceBar.h"
@@ -42,6 +43,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -562,6 +564,30 @@ TEST_F(WorkspacePaneTest, DoubleClickOnACodeOpensItsPageAndSelectsTheButtonAndPr
     bool selected = false;
     for (const CTargID& t : vc->GetSelection()) selected = selected || (t.PageID() == other && t.ButtonID() == button);
     EXPECT_TRUE(selected);
+}
+
+TEST_F(WorkspacePaneTest, DoubleClickOnASensorCodeOpensTheSensorsPageOfTheProject)
+{
+    ASSERT_EQ(Run(CCommandBuilder(CA_SetValue, CT_Panel)
+                      .Property(kPropPanelLightSensorChannelCode)
+                      .Value(VARIANT::I4(5))
+                      .Panel(panelId)
+                      .Make()),
+              S_OK);
+    CWIPanel* panel = app->GetNavController()->FindPanelItem(panelId);
+    CWIFunctionMap* sensor = panel->FindFunctionMap(CWIFunctionMap::kChannel, 0, kPropPanelLightSensorChannelCode);
+    ASSERT_NE(sensor, nullptr);
+    const QModelIndex entry = maps->IndexOf(sensor);
+    ASSERT_TRUE(entry.isValid());
+    int shownPage = -1;
+    QTimer::singleShot(100, [&shownPage] {
+        if (auto* sheet = qobject_cast<Ravlin5::CPanelPropertySheet*>(QApplication::activeModalWidget())) {
+            shownPage = sheet->Tabs()->currentIndex();
+            sheet->reject();
+        }
+    });
+    maps->OpenEntry(entry);
+    EXPECT_EQ(shownPage, Ravlin5::CPanelPropertySheet::kSensorsPageIndex);
 }
 
 TEST_F(WorkspacePaneTest, CollapseAndExpandPortsActOnTheIndicatedPanel)

@@ -811,7 +811,13 @@ void CChannelMapTree::OpenEntry(const QModelIndex& index)
         IndicateItem(index);
         return;
     }
-    if (m->IsReserved() || m->GetHolderId() <= 0) return;  // the sensor page of the project sheet opens elsewhere
+    if (m->IsReserved()) return;
+    if (m->GetHolderId() <= 0) {
+        // A sensor code of the project: its properties, on the sensors page.
+        IndicateItem(index);
+        OpenSensorsPage(CodeProperty(*m));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::int32_t holder = m->GetHolderId();
     const std::int32_t pageId = holder > kExternalBase ? holder - kExternalBase : holder;

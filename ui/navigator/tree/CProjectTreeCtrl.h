@@ -42,6 +42,9 @@ public:
         std::function<bool()> expandWorkspace;
         // Sends a command of the main window (Delete, for the project tree).
         std::function<void(std::uint32_t)> sendCommand;
+        // Opens the project properties of the indicated project on its
+        // sensors page with the control of the property focused.
+        std::function<void(std::int32_t propertyId)> openSensorsPage;
     };
 
     CProjectTreeCtrl(const Services& services, std::int32_t sourceId, QWidget* parent);
@@ -67,6 +70,10 @@ protected:
     CQ7DocManager* DocManager() const { return m_docManager; }
     CNavController* Navigator() const { return m_services.navigator; }
     IUiPrompt* Prompt() const { return m_services.prompt; }
+    void OpenSensorsPage(std::int32_t propertyId) const
+    {
+        if (m_services.openSensorsPage) m_services.openSensorsPage(propertyId);
+    }
     void SendCommand(std::uint32_t id) const
     {
         if (m_services.sendCommand) m_services.sendCommand(id);
