@@ -34,6 +34,10 @@
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/dialogs/CPanelPropertySheet.h"
+#include "ui/navigator/tree/CChannelMapTree.h"
+#include "ui/navigator/tree/CPageTreeCtrl.h"
+#include "ui/navigator/tree/CWorkspaceBar.h"
 #include "ui/statebrowser/CStateBrowser.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
@@ -503,6 +507,35 @@ void CMainFrame::CreatePanes()
             };
             m_stateBrowser = new CStateBrowser(services, pane);
             pane->setWidget(m_stateBrowser);
+        } else if (p.id == ID_VIEW_WORKSPACE && m_application.GetNavController() != nullptr) {
+            // The project and function-map trees follow the navigator.
+            CProjectTreeCtrl::Services services;
+            services.navigator = m_application.GetNavController();
+            services.prompt = m_application.UiPrompt();
+            services.expandWorkspace = [this] {
+                const CPreferences* preferences = m_application.GetPreferences();
+                return preferences == nullptr || preferences->GetExpandWorkspace();
+            };
+            services.sendCommand = [this](std::uint32_t id) {
+                if (QAction* a = Command(id); a != nullptr && a->isEnabled()) a->trigger();
+            };
+            services.openSensorsPage = [this](std::int32_t propertyId) {
+                Ravlin5::CPanelPropertySheet sheet(m_application.ProjectDialogServices(), this);
+                if (sheet.LoadPanelProperties() < 0) return;
+                sheet.SetStartPage(Ravlin5::CPanelPropertySheet::kSensorsPageIndex, propertyId);
+                sheet.exec();
+            };
+            m_workspaceBar = new CWorkspaceBar(services, pane);
+            pane->setWidget(m_workspaceBar);
+            const auto menuAt = [this](std::uint32_t menuId) {
+                return [this, menuId](const QPoint& at) {
+                    QMenu* menu = BuildWorkspaceMenu(menuId);
+                    menu->setAttribute(Qt::WA_DeleteOnClose);
+                    menu->popup(at);
+                };
+            };
+            connect(m_workspaceBar->PageTree(), &CPageTreeCtrl::contextMenuWanted, this, menuAt(332));
+            connect(m_workspaceBar->MapTree(), &CChannelMapTree::contextMenuWanted, this, menuAt(333));
         } else {
             pane->setWidget(new QWidget(pane));
         }
@@ -530,6 +563,55 @@ void CMainFrame::CreatePanes()
         // the whole frame out for each pane while it is still being made.
         if (!p.visible || pane->isFloating()) pane->setVisible(p.visible);
     }
+}
+
+QMenu* CMainFrame::BuildWorkspaceMenu(std::uint32_t menuId)
+{
+    struct Row {
+        std::uint32_t id;  // 0: a separator
+        const char* text;
+    };
+    static const Row kProjectTree[] = {
+        {ID_PANEL_ADD_PAGE, "&Add Page..."},
+        {ID_PANEL_ADD_POPUP_PAGE, "Add P&opup Page..."},
+        {ID_PANEL_ADD_APPLICATION_WINDOW, "Add Application &Window..."},
+        {0, nullptr},
+        {ID_PAGE_SHOW_POPUP_PAGE, "&Show Popup Page"},
+        {ID_PAGE_HIDE_POPUP_PAGE, "&Hide Popup Page"},
+        {ID_PAGE_SHOW_APPLICATION_WINDOW, "Show Application W&indow"},
+        {ID_PAGE_HIDE_APPLICATION_WINDOW, "Hide Application Wi&ndow"},
+        {0, nullptr},
+        {ID_EDIT_CUT, "Cu&t"},
+        {ID_EDIT_COPY, "&Copy"},
+        {ID_EDIT_PASTE, "&Paste"},
+        {ID_EDIT_DELETE, "&Delete"},
+        {0, nullptr},
+        {ID_FILE_CLOSE, "Close Pane&l"},
+    };
+    static const Row kMapTree[] = {
+        {ID_EDIT_DELETE, "&Delete\tDel"},
+        {ID_EDIT_COLLAPSE_PORTS, "&Collapse Ports"},
+        {ID_EDIT_EXPAND_PORTS, "&Expand Ports"},
+    };
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Menu %1").arg(menuId));
+    UpdateCommandStates();
+    const auto add = [this, menu](const Row& row) {
+        if (row.id == 0) {
+            menu->addSeparator();
+            return;
+        }
+        QAction* command = Command(row.id);
+        QAction* entry = menu->addAction(QString::fromLatin1(row.text));
+        entry->setData(static_cast<uint>(row.id));
+        entry->setEnabled(command != nullptr && command->isEnabled());
+        if (command != nullptr) connect(entry, &QAction::triggered, command, &QAction::trigger);
+    };
+    if (menuId == 332)
+        for (const Row& row : kProjectTree) add(row);
+    else
+        for (const Row& row : kMapTree) add(row);
+    return menu;
 }
 
 void CMainFrame::GoToPane(std::uint32_t id)

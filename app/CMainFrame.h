@@ -30,6 +30,7 @@ class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
 class CStateBrowser;
+class CWorkspaceBar;
 struct CCommandSnapshot;
 class CSelectionSummaryCache;
 struct CCommandState;
@@ -157,6 +158,11 @@ public:
     CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
     // The content of the "State Manager" pane.
     CStateBrowser* StateBrowser() const { return m_stateBrowser; }
+    // The Workspace pane's content: the project and function-map trees.
+    CWorkspaceBar* WorkspaceBar() const { return m_workspaceBar; }
+    // The Workspace pane's context menus (332 the project tree, 333 the
+    // function-map tree): their entries send the main window's commands.
+    QMenu* BuildWorkspaceMenu(std::uint32_t menuId);
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -280,6 +286,7 @@ private:
     CUndoButton* m_redoButton = nullptr;
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
     CStateBrowser* m_stateBrowser = nullptr;  // a child of its pane
+    CWorkspaceBar* m_workspaceBar = nullptr;  // a child of its pane
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;

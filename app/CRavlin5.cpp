@@ -47,6 +47,7 @@
 #include "ui/shell/CQtUserPrompt.h"
 #include "ui/dialogs/CProjectWizard.h"
 #include "ui/shell/CVQInstanceManager.h"
+#include "ui/navigator/workspace/CNavController.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
@@ -529,7 +530,9 @@ bool CRavlin5::MakeViewController()
     services.host = m_viewHost.get();
     m_viewController = std::make_unique<CViewController>(m_docManager, services);
     Record("ViewController", true);
-    // The navigator and the status controller are not in the program yet.
+    // The navigator follows the view controller from its first hint on.
+    m_navController = std::make_unique<CNavController>(m_viewController.get(), m_docManager, UiPrompt());
+    Record("NavController", true);
     return true;
 }
 
@@ -599,6 +602,11 @@ void CRavlin5::DeleteManagers()
             if (m_viewController) m_viewController->SetPageViews(nullptr);
             m_pageViewController.reset();
             Record("PageViewController", false);
+        }
+        if (m_navController) {
+            if (m_viewController) m_viewController->Detach(m_navController.get());
+            m_navController.reset();
+            Record("NavController", false);
         }
         if (m_viewController) {
             m_viewController.reset();

@@ -1,7 +1,7 @@
 // The application object: runs the start-up sequence, owns every manager
 // for the life of the process and hands them out, and tears everything
 // down in a fixed order at exit. Managers that the program does not have
-// yet (navigator, status controller, search engine, property clipboard,
+// yet (status controller, search engine, property clipboard,
 // printing) stay null, and every caller checks.
 #pragma once
 
@@ -46,8 +46,9 @@ class CPageViewController;
 
 class CPreferences;
 
-// Managers the program does not have yet: declared so the accessors exist.
 class CNavController;
+
+// Managers the program does not have yet: declared so the accessors exist.
 class CStatusController;
 class CPrinting;
 class CSearchEngine;
@@ -102,7 +103,7 @@ public:
     CViewController* GetViewController() const { return m_viewController.get(); }
     CPreferences* GetPreferences() const { return m_preferences.get(); }
     CTransportController* GetTransportController() const { return m_transportController.get(); }
-    CNavController* GetNavController() const { return nullptr; }
+    CNavController* GetNavController() const { return m_navController.get(); }
     CStatusController* GetStatusController() const { return nullptr; }
     CBorderCache* GetBorderCache() const { return m_borderCache.get(); }
     CFGCursorCache* GetCursorCache() const { return m_cursorCache.get(); }
@@ -261,6 +262,8 @@ private:
     std::unique_ptr<CViewControllerPreferences> m_viewPreferences;
     std::unique_ptr<CMdiViewHost> m_viewHost;
     std::unique_ptr<CViewController> m_viewController;
+    // Follows the view controller's hints for the Workspace pane's trees.
+    std::unique_ptr<CNavController> m_navController;
     std::unique_ptr<CBorderCache> m_borderCache;
     std::unique_ptr<CFGCursorCache> m_cursorCache;
     std::unique_ptr<CFGSliderCache> m_sliderCache;

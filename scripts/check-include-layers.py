@@ -23,8 +23,9 @@ its own rank and of the ranks below. Lowest first:
         ui/common/controls, preferences  shared controls; the preferences store and sheet
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
+        ui/navigator/workspace        the navigator's core (no Qt)
         ui/dialogs                    the project dialogs
-    15  ui/shell, ui/statebrowser
+    15  ui/shell, ui/statebrowser, ui/navigator/tree
     16  app
     17  app/main
 
@@ -89,6 +90,8 @@ RANKS = {
     "ui/properties/rows": 14,
     "ui/properties/palette": 14,
     "ui/navigator": 14,
+    "ui/navigator/workspace": 14,
+    "ui/navigator/tree": 15,
     "ui/dialogs": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,

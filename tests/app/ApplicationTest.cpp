@@ -85,10 +85,11 @@ TEST_F(ApplicationTest, ManagersComeAndGoInTheRuleOrder)
         EXPECT_NE(app.GetViewController(), nullptr);
         EXPECT_NE(app.GetTransferManager(), nullptr);
         EXPECT_NE(app.GetPageViewController(), nullptr);
+        EXPECT_NE(app.GetNavController(), nullptr);
         // The managers the program does not have yet stay null.
         EXPECT_EQ(app.GetStatusController(), nullptr);
-        EXPECT_EQ(app.GetNavController(), nullptr);
         app.DeleteManagers();
+        EXPECT_EQ(app.GetNavController(), nullptr);
         EXPECT_EQ(app.GetDocManager(), nullptr);
         EXPECT_EQ(app.GetViewController(), nullptr);
         app.DeleteManagers();  // twice: nothing left to delete
