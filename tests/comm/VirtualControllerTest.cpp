@@ -438,3 +438,47 @@ TEST_F(VirtualControllerTest, ConnectAndCloseManyTimesLeavesNothingAndGarbageIsS
 }
 
 }  // namespace
+
+#include "comm/CNetworkAdapterInfo.h"
+
+namespace {
+
+TEST(NetworkAdapterTest, LinkTypesKeysAndLookup)
+{
+    struct Row {
+        const char* description;
+        int linkType;
+    };
+    std::vector<VHM::CNetworkAdapterInfo> list;
+    const Row rows[] = {{"Intel(R) Ethernet", 0}, {"Remote NDIS RNDIS Gadget", 2}, {"ORV USB LAN Link #2", 1},
+                        {"orv usb device link", 2}};
+    int n = 0;
+    for (const Row& row : rows) {
+        VHM::CNetworkAdapterInfo info;
+        info.m_description = row.description;
+        info.m_ipAddress = "10.0.0." + std::to_string(++n);
+        info.m_mask = "255.255.255.0";
+        list.push_back(info);
+    }
+    VHM::SetNetworkAdapterSource([list] { return list; });
+    VHM::AdapterMap adapters;
+    EXPECT_EQ(VHM::GetNetworkAdapters(&adapters), 4);
+    ASSERT_EQ(adapters.count("001") + adapters.count("004"), 2u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i].description);
+        char key[8];
+        std::snprintf(key, sizeof key, "%03zu", i + 1);
+        EXPECT_EQ(adapters[key].m_linkType, rows[i].linkType);
+        EXPECT_EQ(VHM::GetAdapterLinkType(list[i].m_ipAddress), rows[i].linkType);
+    }
+    EXPECT_EQ(VHM::GetAdapterLinkType("192.168.9.9"), 0);
+    VHM::SetNetworkAdapterSource({});
+    // The system's own list holds loopback with its first address.
+    VHM::AdapterMap system;
+    VHM::GetNetworkAdapters(&system);
+    bool loopback = false;
+    for (const auto& [key, info] : system) loopback = loopback || info.GetIPAddress() == "127.0.0.1";
+    EXPECT_TRUE(loopback);
+}
+
+}  // namespace
