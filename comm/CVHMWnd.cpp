@@ -64,15 +64,22 @@ bool CVHMWnd::LockWindow(const std::atomic<bool>* abandon)
 
 int CVHMWnd::Start(std::uint16_t systemNumber, const std::string& adapterAddress, const std::string& adapterMask)
 {
+    return Start(systemNumber, adapterAddress, adapterMask, adapterAddress, adapterMask);
+}
+
+int CVHMWnd::Start(std::uint16_t systemNumber, const std::string& adapterAddress, const std::string& adapterMask,
+                   const std::string& broadcastAddress, const std::string& broadcastMask)
+{
     KillTimers();
     if (m_listen) return 0;
+    (void)adapterMask;
     {
         std::lock_guard<std::timed_mutex> lock(m_window);
         m_system = systemNumber > 1 ? systemNumber : 1;
         m_connections.clear();
         m_given.clear();
-        m_usbAddress = adapterAddress;
-        m_usbMask = adapterMask;
+        m_usbAddress = broadcastAddress;
+        m_usbMask = broadcastMask;
         if (m_usbAddress.empty() || m_usbMask.empty()) m_usbAddress.clear(), m_usbMask.clear();
         m_nextDynamic = kFirstDynamicDevice;
         m_pingRunning = false;

@@ -69,6 +69,10 @@ public:
     // Listens on the adapter's address and on loopback (for the program's own
     // client); the blink goes to the adapter's subnet.
     int Start(std::uint16_t systemNumber, const std::string& adapterAddress, const std::string& adapterMask);
+    // The same with the second blink's target given apart (a USB LAN link's
+    // own address and mask); both empty: no second blink.
+    int Start(std::uint16_t systemNumber, const std::string& adapterAddress, const std::string& adapterMask,
+              const std::string& broadcastAddress, const std::string& broadcastMask);
     int Stop();
     void KillTimers();
     bool IsListening() const;
