@@ -83,6 +83,7 @@ int CVHMWnd::Start(std::uint16_t systemNumber, const std::string& adapterAddress
         if (m_usbAddress.empty() || m_usbMask.empty()) m_usbAddress.clear(), m_usbMask.clear();
         m_nextDynamic = kFirstDynamicDevice;
         m_pingRunning = false;
+        m_stopping = false;
     }
     SListenSettings listen;
     listen.port = m_settings.port;
@@ -131,6 +132,7 @@ int CVHMWnd::Stop()
         }
         m_connections.clear();
         m_given.clear();
+        m_stopping = true;
     }
     // Closing the listener stops and joins every connection thread; they give
     // up waiting for the window lock once told to stop, so it is not held here.
@@ -199,6 +201,7 @@ void CVHMWnd::ConnectionClosed(std::uint16_t connectionId, const std::atomic<boo
 
 void CVHMWnd::OnConnectionClosed(std::uint16_t connectionId)
 {
+    if (m_stopping) return;
     const auto it = m_connections.find(connectionId);
     if (it != m_connections.end()) {
         std::vector<std::uint16_t> devices;
@@ -246,7 +249,7 @@ int CVHMWnd::OnVHMGotData(std::uint32_t wParam, const std::uint8_t* packet)
     const std::uint16_t fromDevice = ReadBE16(packet + SHCLPMessage::kSourceDevice);
     const std::uint16_t sequence = ReadBE16(packet + SHCLPMessage::kSequenceId);
     const std::uint16_t messageId = ReadBE16(packet + SHCLPMessage::kMessageId);
-    if (!m_listen) return 0;
+    if (!m_listen || m_stopping) return 0;
 
     if (flags & SHCLPMessage::kFlagAckRequired) {
         const CHCLPAckResponseMsg ack(0, 1, m_system, sequence);

@@ -124,6 +124,7 @@ private:
     std::string m_usbAddress;
     std::string m_usbMask;
     bool m_pingRunning = false;
+    bool m_stopping = false;  // set under the lock: packets that still come are dropped
     std::function<std::int64_t()> m_clock;
 
     std::mutex m_timerLock;
