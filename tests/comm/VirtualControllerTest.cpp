@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <set>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -479,6 +480,56 @@ TEST(NetworkAdapterTest, LinkTypesKeysAndLookup)
     bool loopback = false;
     for (const auto& [key, info] : system) loopback = loopback || info.GetIPAddress() == "127.0.0.1";
     EXPECT_TRUE(loopback);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VirtualControllerTest, TwoHundredFiftyPanelsAtOnceAreListedAndTheCapHolds)
+{
+    auto s = Settings();
+    s.maxConnections = 251;
+    auto wnd = StartController(s);
+    std::vector<std::unique_ptr<TestPanel>> panels;
+    for (int i = 0; i < 250; ++i) panels.push_back(std::make_unique<TestPanel>(wnd->GetPort()));
+    for (auto& panel : panels) panel->Send(CHCLPRequestDynamicDeviceMsg(0, 1, 0, 0, 0));
+    std::set<std::uint16_t> numbers;
+    for (auto& panel : panels) {
+        const Packet answer = panel->WaitFor(CHCLPDynamicDeviceResponseMsg::kMessageId, 5000ms);
+        ASSERT_FALSE(answer.empty());
+        const CHCLPDynamicDeviceResponseMsg m(answer.data(), static_cast<std::uint32_t>(answer.size()));
+        numbers.insert(m.GetDevice());
+        panel->Send(DeviceInfo(m.GetDevice()));
+    }
+    // Never one number twice, counted from the first dynamic number.
+    ASSERT_EQ(numbers.size(), 250u);
+    EXPECT_EQ(*numbers.begin(), 32001);
+    EXPECT_EQ(*numbers.rbegin(), 32250);
+    ASSERT_TRUE(Eventually(
+        [&] {
+            for (std::uint16_t n : numbers)
+                if (wnd->ConnectionOfDevice(n) == 0) return false;
+            return true;
+        },
+        5000ms));
+    TestPanel asker(wnd->GetPort());
+    asker.Send(CHCLPReqDevicesOnlineMsg(0, 1, 1, 1));
+    std::set<std::uint16_t> listed;
+    for (;;) {
+        const Packet p = asker.WaitFor(0x0097, 3000ms);
+        if (p.empty()) break;
+        CHCLPDeviceInfoResponseMsg m(p.data(), static_cast<std::uint32_t>(p.size()));
+        SHCLPDeviceInfo info;
+        m.GetDeviceInfo(&info);
+        listed.insert(info.device);
+        if (listed.size() == 251) break;
+    }
+    EXPECT_EQ(listed.size(), 251u);  // the controller itself and every panel
+    // One more is beyond the cap.
+    TestPanel extra(wnd->GetPort());
+    EXPECT_TRUE(extra.ClosedByPeer());
+    EXPECT_EQ(wnd->ConnectionCount(), 251u);
 }
 
 }  // namespace
