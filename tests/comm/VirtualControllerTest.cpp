@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -530,6 +531,57 @@ TEST_F(VirtualControllerTest, TwoHundredFiftyPanelsAtOnceAreListedAndTheCapHolds
     TestPanel extra(wnd->GetPort());
     EXPECT_TRUE(extra.ClosedByPeer());
     EXPECT_EQ(wnd->ConnectionCount(), 251u);
+}
+
+}  // namespace
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// The emulator's panels connect, get numbers, introduce themselves and go
+// online by answering pings.
+TEST_F(VirtualControllerTest, EmulatorPanelsConnectAndGoOnline)
+{
+    auto s = Settings();
+    s.pingInterval = 50ms;
+    auto wnd = StartController(s);
+    const std::string target = "127.0.0.1:" + std::to_string(wnd->GetPort());
+    std::vector<std::string> args = {RVL_PANELSIM_PATH, "--connect", target, "--panels", "25"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    const auto known = [&] {
+        for (std::uint16_t n = 32001; n < 32026; ++n)
+            if (wnd->ConnectionOfDevice(n) == 0) return false;
+        return true;
+    };
+    EXPECT_TRUE(Eventually(known, 5000ms));
+    clock += 6;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            for (std::uint16_t n = 32001; n < 32026; ++n)
+                if (!wnd->IsDeviceOnline(n)) return false;
+            return true;
+        },
+        5000ms));
+    close(input[1]);  // the emulator ends when its input closes
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 0; }, 3000ms));
 }
 
 }  // namespace
