@@ -10,6 +10,14 @@
 
 namespace VHMSettingsRules {
 
+// What the settings edit of a local connection: its name, the controller's
+// system number and the address it serves panels on.
+struct SVHMConnection {
+    std::string name;
+    std::uint16_t systemNumber = 1;
+    std::string hostText;
+};
+
 constexpr int kMinSystem = 1;
 constexpr int kMaxSystem = 65535;
 constexpr int kSystemEditLimit = 5;
