@@ -93,6 +93,7 @@ RANKS = {
     "ui/navigator/workspace": 14,
     "ui/navigator/tree": 15,
     "ui/dialogs": 14,
+    "ui/transfer": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "app": 16,
@@ -111,7 +112,8 @@ KEPT_APART = (
 # Folders (and the folders below them) where Qt headers may be included.
 QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties",
               "ui/navigator", "ui/shell", "ui/statebrowser", "app",
-              "ui/dialogs")
+              "ui/dialogs",
+              "ui/transfer")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

@@ -9,6 +9,7 @@
 // One thread, one epoll loop. Commands come line by line on standard input
 // (see Usage); every event goes to standard output and to --log.
 
+#include "DeviceRole.h"
 #include "SimPacket.h"
 
 #include <fcntl.h>
@@ -60,12 +61,16 @@ const char kUsage[] =
     "  --script FILE           run commands at set times: lines \"<ms after start> <command>\"\n"
     "  --log FILE              append every event to FILE\n"
     "  --quiet                 no line per packet sent or received\n"
+    "  --connect HOST:PORT     device role: connect panels to a controller there\n"
+    "  --panels N              how many panels connect, each on its own link (default 1)\n"
     "commands on standard input: ping [N], blink, challenge, flagged N, garbage N, oversize, badsum,\n"
     "  truncated, pingpong N (N pings, each after the last answer), close, stall, silent, quit\n";
 
 struct SOptions {
     std::string portFile, serialFile, logFile, credentialsFile, scriptFile;
     int port = 0;
+    std::string connect;  // device role: the controller to connect to
+    int panels = 1;
     bool serial = false;
     std::uint16_t system = 1;
     std::uint16_t firstDevice = 10001;
@@ -600,6 +605,8 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--badsum") g_options.badsum = true;
         else if (arg == "--log") g_options.logFile = value("--log");
         else if (arg == "--quiet") g_quiet = true;
+        else if (arg == "--connect") g_options.connect = value("--connect");
+        else if (arg == "--panels") g_options.panels = std::atoi(value("--panels"));
         else if (arg == "--script") g_options.scriptFile = value("--script");
         else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
@@ -698,6 +705,7 @@ int main(int argc, char** argv)
 {
     signal(SIGPIPE, SIG_IGN);
     if (!ParseOptions(argc, argv)) return 2;
+    if (!g_options.connect.empty()) return PanelSim::RunDeviceRole(g_options.connect, std::max(1, g_options.panels));
     g_nextDevice = g_options.firstDevice;
     if (!g_options.logFile.empty()) g_log = std::fopen(g_options.logFile.c_str(), "a");
     g_epoll = epoll_create1(EPOLL_CLOEXEC);
