@@ -5,11 +5,13 @@
 // the texts and calls of a status listener: progress as "%s - (%ld of %ld
 // bytes)", errors with "Transfer Aborted - " in front.
 //
+// The owner registers it as a listener of the connection's events.
 // A missing HCLP acknowledgement leads to one resend of the cached message
 // per acknowledgement time-out (OnMsgAckTimeOut). A dropped connection ends
 // busy but does not reset the machine; the next start does.
 #pragma once
 
+#include "comm/CHCLPConnectionEvents.h"
 #include "comm/CHCLPFileTransferSM.h"
 #include "comm/CHCLPFileTransferStatus.h"
 
@@ -21,7 +23,7 @@ namespace CommLink {
 
 class CFileTransferLink;
 
-class CHCLPFileTransfer : public CHCLPFileTransferSM {
+class CHCLPFileTransfer : public CHCLPFileTransferSM, public CHCLPConnectionEvents {
 public:
     explicit CHCLPFileTransfer(CFileTransferLink* connection);
     ~CHCLPFileTransfer() override;
@@ -40,11 +42,11 @@ public:
     bool IsBusy() const { return m_busy; }
 
     // Events of the connection.
-    void OnOnline();
-    void OnConnected();
-    void OnDisconnected();
-    void OnBlinkTimeOut();
-    void OnMsgAckTimeOut(std::uint16_t messageId);
+    void OnOnline() override;
+    void OnConnected() override;
+    void OnDisconnected() override;
+    void OnBlinkTimeOut() override;
+    void OnMsgAckTimeOut(std::uint16_t messageId) override;
 
 protected:
     void OnFileTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total) override;
