@@ -92,11 +92,11 @@ public:
     void OnFunction261Type3to5(const std::uint8_t* data) override;
     void OnAckResponse(CHCLPAckResponseMsg* message) override;
 
-    bool IsFinished() const { return m_finished; }
-    bool IsActive() const { return m_active; }
-    bool IsSending() const { return m_sending; }
-    bool HasCachedMsg() const { return m_cached != nullptr; }
-    std::uint32_t GetBytesDone() const { return m_bytesDone; }
+    bool IsFinished() const { std::lock_guard guard(m_lock); return m_finished; }
+    bool IsActive() const { std::lock_guard guard(m_lock); return m_active; }
+    bool IsSending() const { std::lock_guard guard(m_lock); return m_sending; }
+    bool HasCachedMsg() const { std::lock_guard guard(m_lock); return m_cached != nullptr; }
+    std::uint32_t GetBytesDone() const { std::lock_guard guard(m_lock); return m_bytesDone; }
     std::uint32_t GetFileSize() const { return m_fileSize; }
     const std::string& GetErrorText() const { return m_errorText; }
     std::int32_t GetFileType() const { return m_fileType; }

@@ -245,7 +245,6 @@ HRESULT CHaldenTransport::Disconnect()
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     std::unique_ptr<CControllerLink> connection = DetachConnection();
     connection.reset();
-    m_state = kStateDisconnecting;
     OnDisconnected();
     return S_OK;
 }
@@ -329,7 +328,11 @@ void CHaldenTransport::OnDisconnected()
     m_ownSystem = 0;
     m_deferredStep = nullptr;
     m_window.KillTimer(kStandByTimer);
-    LeaveState(true);
+    // A transfer the link took with it ends with a text, not as done.
+    if (m_state > kStateGetDeviceProperties)
+        FailState("The connection to the controller was closed during the transfer.");
+    else
+        LeaveState(true);
     if (m_observer) m_observer->OnConnectionClosed();
 }
 
@@ -576,6 +579,7 @@ void CHaldenTransport::CloseLostConnection()
         for (int i = 0; i < 40 && m_connection->IsConnected(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
+    if (m_state > kStateGetDeviceProperties) FailState("The connection to the controller was lost during the transfer.");
     std::unique_ptr<CControllerLink> connection = DetachConnection();
     connection.reset();
     LeaveState(true);

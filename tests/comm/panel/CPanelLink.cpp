@@ -31,6 +31,10 @@ bool CPanelLink::SendMsg(CommLink::CHCLPMsgBase& message)
         std::lock_guard guard(m_mutex);
         m_sent.emplace_back(packet, packet + length);
     }
+    if (m_master && CommLink::ReadBE16(packet + CommLink::SHCLPMessage::kMessageId) != 0x0204) {
+        for (Bytes& chunk : m_master(packet, length)) Inject(chunk);
+        return true;
+    }
     const std::uint16_t device = CommLink::ReadBE16(packet + CommLink::SHCLPMessage::kDestDevice);
     for (CVirtualPanel* panel : m_panels) {
         if (panel->Device() != device) continue;

@@ -24,6 +24,11 @@ public:
     ~CPanelLink() override;
 
     void AddPanel(CVirtualPanel* panel);
+    // Answers the packets that are not file-transfer messages (the master's side).
+    void SetMasterHandler(std::function<std::vector<Bytes>(const std::uint8_t*, std::uint32_t)> handler)
+    {
+        m_master = std::move(handler);
+    }
     void SetOwnAddress(std::uint16_t device, std::uint16_t system)
     {
         m_ownDevice = device;
@@ -64,6 +69,7 @@ private:
     std::atomic<bool> m_ackTracking{false};
     std::atomic<bool> m_closed{false};
     std::function<void()> m_onClose;
+    std::function<std::vector<Bytes>(const std::uint8_t*, std::uint32_t)> m_master;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Bytes> m_queue;
