@@ -7,6 +7,7 @@
 #include "app/CTerminationSignals.h"
 #include "app/OpenFailureText.h"
 #include "app/CFetchDeliveryLink.h"
+#include "app/CMainDispatcherLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
 #include "comm/clTrace.h"
@@ -272,6 +273,8 @@ bool CRavlin5::StartCommLayer()
     // The communication layer reads "-log" from the arguments; the start-up
     // goes on whatever it answers.
     clStartup(m_arguments);
+    // The connections' timers and posted calls run on this thread's loop.
+    m_dispatcherLink = std::make_unique<CMainDispatcherLink>();
     return true;
 }
 

@@ -17,6 +17,7 @@
 class CBorderCache;
 class CFGCursorCache;
 class CFetchDeliveryLink;
+class CMainDispatcherLink;
 class CFGSliderCache;
 class CImageCache;
 class CMainFrame;
@@ -96,6 +97,7 @@ public:
     // The queue the dynamic resources' fetches deliver to (null before the
     // managers are made).
     CFetchDeliveryLink* FetchDelivery() const { return m_fetchDelivery.get(); }
+    CMainDispatcherLink* DispatcherLink() const { return m_dispatcherLink.get(); }
     CViewController* GetViewController() const { return m_viewController.get(); }
     CPreferences* GetPreferences() const { return m_preferences.get(); }
     CTransportController* GetTransportController() const { return m_transportController.get(); }
@@ -245,6 +247,7 @@ private:
     CQ7DocManager* m_docManager = nullptr;
     // Ended after the document manager: its panels' fetchers post to it.
     std::unique_ptr<CFetchDeliveryLink> m_fetchDelivery;
+    std::unique_ptr<CMainDispatcherLink> m_dispatcherLink;
     std::unique_ptr<CTransportController> m_transportController;
     std::unique_ptr<CSystemFileHost> m_systemFileHost;
     std::unique_ptr<CPanelArchiveHost> m_panelArchiveHost;

@@ -52,6 +52,8 @@ RANKS = {
     "platform/fonts": 1,
     "platform/instance": 1,
     "platform/threading": 1,
+    "platform/net": 1,
+    "platform/serial": 2,
     "platform/imaging": 2,
     "platform/settings": 2,
     "platform/workdir": 2,
