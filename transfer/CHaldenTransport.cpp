@@ -8,11 +8,15 @@
 #include "comm/CHCLPUpdateNotificationListMsg.h"
 #include "comm/SHCLPMessage.h"
 #include "comm/clTrace.h"
+#include "platform/serial/SerialPortMap.h"
 #include "platform/threading/CommLinkException.h"
 #include "platform/workdir/CWorkFolder.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CFSFTransport.h"
+#include "transfer/CHCLPConnectionLink.h"
 #include "transfer/CTransferFiles.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <thread>
@@ -60,11 +64,12 @@ enum EEventMessage {
 
 constexpr std::chrono::milliseconds kSendLimit(2000);
 
-// A serial port index has a device behind it when its terminal exists.
+// A serial port index has a device behind it when the device that the port
+// map names for it exists.
 bool SerialDeviceExists(int index)
 {
-    const std::string path = "/dev/ttyS" + std::to_string(index);
-    return ::access(path.c_str(), F_OK) == 0;
+    const std::string path = SerialPortMap::DeviceForComPort(index + 1);
+    return !path.empty() && ::access(path.c_str(), F_OK) == 0;
 }
 
 }  // namespace
@@ -73,6 +78,7 @@ CHaldenTransport::CHaldenTransport()
 {
     m_window.SetHandler([this](const STransferWindowMessage& message) { OnWindowMessage(message); });
     m_serialPortExists = SerialDeviceExists;
+    m_linkFactory = CHCLPConnectionLink::Create;
 }
 
 CHaldenTransport::~CHaldenTransport()

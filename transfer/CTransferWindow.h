@@ -1,22 +1,24 @@
 // The transfer client's hidden window: messages posted from any thread and
-// timers, both run on the thread that pumps the window (the main thread).
-// A message sent (not posted) from another thread waits until the main
-// thread has handled it, at most the given time; sent from the main thread
-// it runs at once. The window system's loop (or a test) calls Pump.
+// timers, both run on the thread of the main-thread dispatcher (the
+// program's main thread, whose loop drains it). A message sent (not posted)
+// from another thread waits until the main thread has handled it, at most
+// the given time; sent on the main thread it runs at once. Calls still
+// queued when the window goes are dropped.
 #pragma once
 
 #include "transfer/SOnlineDevice.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+
+namespace Threading {
+class CMainDispatcher;
+}
 
 struct STransferWindowMessage {
     int id = 0;
@@ -28,52 +30,48 @@ struct STransferWindowMessage {
 
 class CTransferWindow {
 public:
-    using Clock = std::chrono::steady_clock;
     using Handler = std::function<void(const STransferWindowMessage&)>;
     // Timer messages carry this id, the timer's id in wparam.
     static constexpr int kTimerMessage = 0x0113;
 
-    CTransferWindow();
+    // The program's main dispatcher unless another is given.
+    explicit CTransferWindow(Threading::CMainDispatcher* dispatcher = nullptr);
     ~CTransferWindow();
     CTransferWindow(const CTransferWindow&) = delete;
     CTransferWindow& operator=(const CTransferWindow&) = delete;
 
-    void SetHandler(Handler handler) { m_handler = std::move(handler); }
-    // The thread that pumps; the constructing thread until changed.
-    void SetMainThread(std::thread::id id) { m_main = id; }
-    bool IsMainThread() const { return std::this_thread::get_id() == m_main; }
+    void SetHandler(Handler handler) { m_state->handler = std::move(handler); }
+    bool IsMainThread() const;
+    Threading::CMainDispatcher& Dispatcher() const { return *m_dispatcher; }
 
     bool Post(STransferWindowMessage message);
     // False when the main thread did not take it within the limit.
     bool Send(STransferWindowMessage message, std::chrono::milliseconds limit);
-    // (Re)starts a one-shot-until-killed timer that fires every period.
+    // (Re)starts a timer that fires every period until killed.
     void SetTimer(int id, std::chrono::milliseconds period);
     void KillTimer(int id);
     bool HasTimer(int id) const;
 
-    // Runs the posted messages and the due timers; waits up to wait for the
-    // first one. The number handled.
-    int Pump(std::chrono::milliseconds wait);
+    // For a main thread without a loop of its own (tests, tools): runs what
+    // is due, waiting up to wait for the first call. The number run.
+    std::size_t Pump(std::chrono::milliseconds wait);
     // Pumps until the predicate holds or the time is up; true when it held.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    // Drops every waiting message and timer.
+    // Stops every timer; queued calls are dropped.
     void Clear();
 
 private:
-    struct STimer {
-        Clock::time_point due;
-        std::chrono::milliseconds period;
+    struct SState {
+        std::mutex lock;
+        bool alive = true;
+        Handler handler;
     };
-    struct SQueued {
-        STransferWindowMessage message;
-        std::shared_ptr<bool> handled;  // set for sent messages
-    };
+    class CWindowTimer;
 
-    Handler m_handler;
-    std::thread::id m_main;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_handledSignal;
-    std::deque<SQueued> m_queue;
-    std::map<int, STimer> m_timers;
+    void Deliver(const std::shared_ptr<SState>& state, const STransferWindowMessage& message);
+
+    Threading::CMainDispatcher* m_dispatcher;
+    std::shared_ptr<SState> m_state;
+    mutable std::mutex m_timersLock;
+    std::map<int, std::unique_ptr<CWindowTimer>> m_timers;
 };

@@ -2,6 +2,8 @@
 
 #include "transfer/CTransferFiles.h"
 
+#include "platform/threading/CMainDispatcher.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -37,6 +39,7 @@ std::map<std::string, std::string> TreeOf(const std::string& folder)
 TransferFixture::TransferFixture()
     : m_panel(kPanelDevice, kPanelSystem, m_device.Path()), m_other(kPanelDevice + 5, kPanelSystem, m_device.Path())
 {
+    Threading::CMainDispatcher::Main().BindToCurrentThread();
     m_client.SetTempPath(m_temp.Path());
     m_client.SetObserver(&m_observer);
     m_client.SetResponseTimeout(2);
@@ -54,10 +57,16 @@ TransferFixture::~TransferFixture()
     m_client.SetObserver(nullptr);
 }
 
-void TransferFixture::ConnectAndList()
+SConnectionSettings TransferFixture::Settings() const
 {
     SConnectionSettings settings;
     settings.host = "127.0.0.1";
+    return settings;
+}
+
+void TransferFixture::ConnectAndList()
+{
+    const SConnectionSettings settings = Settings();
     ASSERT_EQ(m_client.Connect(&settings), S_OK);
     ASSERT_EQ(m_client.Open(), S_OK);
     ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("online 10001:1"); },

@@ -127,6 +127,8 @@ protected:
 
     // Connects, goes online and takes the device list.
     void ConnectAndList();
+    // The settings ConnectAndList connects with.
+    virtual SConnectionSettings Settings() const;
     // Pumps the client until the transfer ended (completed or failed).
     bool WaitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(20));
     // A project folder of panel files.

@@ -1,0 +1,136 @@
+// Sends and receives end to end: the controller connection over loopback
+// TCP to a master that passes the file transfer to virtual panels.
+#include "CLoopbackMaster.h"
+#include "TransferFixture.h"
+#include "platform/file/FilePaths.h"
+#include "storage/CFSFTransport.h"
+#include "transfer/CHCLPConnectionLink.h"
+#include "transfer/CTransferFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sys/stat.h>
+
+using namespace TransferTest;
+
+namespace {
+
+std::string Noise(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+const std::map<std::string, std::string> kProject = {
+    {"page1.xml", "<?xml version=\"1.0\"?><page>" + std::string(3000, 'x') + "</page>"},
+    {"logo.png", Noise(9000, 1)},
+    {"Arial.TTF", Noise(2500, 2)},
+    {"data.bin", Noise(4096, 3)},
+};
+
+class LoopbackTransfer : public TransferFixture {
+protected:
+    LoopbackTransfer()
+    {
+        m_client.SetLinkFactory(CHCLPConnectionLink::Create);
+        m_master.AddPanel(&m_panel);
+        m_master.AddPanel(&m_other);
+    }
+    SConnectionSettings Settings() const override
+    {
+        SConnectionSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = m_master.Port();
+        settings.ping = 0;
+        return settings;
+    }
+    // The members of a project file, extracted, with their bytes and times.
+    std::map<std::string, std::string> Members(const std::string& archive, std::map<std::string, long>* times = nullptr)
+    {
+        ScopedTempFolder out;
+        CFSFTransport transport;
+        CTransportDocument document(77, kArchiveKindContainer, archive, kFormatKindNone);
+        EXPECT_EQ(transport.RegisterArchive(&document), S_OK);
+        EXPECT_EQ(transport.ExtractMembers(&document, "*.*", out.Path() + "/", nullptr), S_OK);
+        transport.ReleaseArchive(&document);
+        if (times)
+            for (const auto& [name, bytes] : TreeOf(out.Path())) {
+                struct stat info {};
+                ::stat(out.File(name).c_str(), &info);
+                (*times)[name] = static_cast<long>(info.st_mtime);
+            }
+        return TreeOf(out.Path());
+    }
+
+    CLoopbackMaster m_master;
+};
+
+}  // namespace
+
+TEST_F(LoopbackTransfer, SendsAProjectAndReceivesItBack)
+{
+    ConnectAndList();
+    MakeProject(kProject);
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    EXPECT_EQ(PanelFiles(), ExpectedPanel());
+
+    // Smart: the panel's manifest names the files with their times.
+    CTransferFileList manifest;
+    ASSERT_EQ(CTransferFiles::ReadManifest(m_project.File("manifest.xma"), manifest, nullptr), S_OK);
+    ScopedTempFolder target;
+    for (bool smart : {true, false}) {
+        SCOPED_TRACE(smart);
+        m_client.SetSmartTransfer(smart);
+        const std::string project = target.File(smart ? "smart.ZU5" : "full.ZU5");
+        WriteFile(project, "the previous file");
+        ASSERT_EQ(Receive(project), S_OK);
+        ASSERT_TRUE(WaitForEnd());
+        ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+        std::map<std::string, long> times;
+        const auto members = Members(project, &times);
+        std::map<std::string, std::string> expected;
+        for (const auto& [name, bytes] : TreeOf(m_project.Path()))
+            if (!smart || name != "manifest.xma") expected[CTransferFiles::Lower(name) == "arial.ttf" ? "arial.ttf" : name] = bytes;
+        if (!smart) expected.erase("manifest.xma");
+        EXPECT_EQ(members, expected);
+        // The manifest's times, exactly (UTC), on the members that match it.
+        for (const auto& entry : manifest) {
+            const std::string name = CTransferFiles::Lower(entry->m_name) == "arial.ttf" ? "arial.ttf" : entry->m_name;
+            if (!times.count(name)) continue;
+            const long expectedSeconds = static_cast<long>((entry->FileTime() - 116444736000000000ull) / 10000000);
+            EXPECT_EQ(times[name], expectedSeconds) << name;
+        }
+        EXPECT_EQ(WorkFoldersLeft(), 0);
+    }
+    // Nothing of the working archives is left beside the targets.
+    EXPECT_EQ(TreeOf(target.Path()).size(), 2u);
+}
+
+TEST_F(LoopbackTransfer, RefusesEmptyPanelsAndCollidingNamesAndLeavesTheTargetUntouched)
+{
+    ConnectAndList();
+    ScopedTempFolder target;
+    const std::string project = target.File("p.ZU5");
+    WriteFile(project, "previous");
+    ASSERT_EQ(MakeFolderPath(m_device.Path() + "/ORVPanel/images", 0755), 0);
+    ASSERT_EQ(Receive(project), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(m_observer.errors.size(), 1u);
+    EXPECT_EQ(m_observer.errors[0], "The panel holds no project files under ORVPanel/");
+
+    WriteFile(m_device.File("ORVPanel/a.png"), "one");
+    WriteFile(m_device.File("ORVPanel/images/A.png"), "two");
+    ASSERT_EQ(Receive(project), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(m_observer.errors.size(), 1u);
+    // Which of the two comes second is the panel's listing order.
+    EXPECT_EQ(CTransferFiles::Lower(m_observer.errors[0]), "two files on the panel have the same name: a.png");
+    EXPECT_EQ(ReadFile(project), "previous");
+    EXPECT_EQ(TreeOf(target.Path()).size(), 1u);
+    EXPECT_EQ(WorkFoldersLeft(), 0);
+}
