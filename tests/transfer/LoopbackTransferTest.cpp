@@ -134,3 +134,99 @@ TEST_F(LoopbackTransfer, RefusesEmptyPanelsAndCollidingNamesAndLeavesTheTargetUn
     EXPECT_EQ(TreeOf(target.Path()).size(), 1u);
     EXPECT_EQ(WorkFoldersLeft(), 0);
 }
+
+namespace {
+
+struct SFaultRow {
+    const char* name;
+    SVirtualPanelFaults faults;
+    // The error's text, or its beginning for texts that end in a detail.
+    const char* text;
+};
+
+std::vector<SFaultRow> FaultRows()
+{
+    std::vector<SFaultRow> rows;
+    SVirtualPanelFaults f;
+    f.closeAfterBlocks = 2;
+    rows.push_back({"CloseMidFile", f, "The connection to the controller was closed during the transfer."});
+    f = {};
+    f.stallAfter = 12;
+    rows.push_back({"Stall", f, "Timeout waiting for response from device."});
+    f = {};
+    f.garbageAtBlock = 2;
+    rows.push_back({"Garbage", f, "Timeout waiting for response from device."});
+    f = {};
+    f.oversizedAtBlock = 2;
+    rows.push_back({"OversizedFrame", f, "Timeout waiting for response from device."});
+    f = {};
+    f.nakFileType = 4;
+    f.nakFunction = 3;
+    f.nakCode = 6;
+    rows.push_back({"Nak", f, "Transfer Aborted - Write Error, transfer aborted."});
+    f = {};
+    f.blockSizeZero = true;
+    rows.push_back({"BlockSizeZero", f, "Device reported a block size of 0."});
+    return rows;
+}
+
+class LoopbackFaults : public LoopbackTransfer, public ::testing::WithParamInterface<SFaultRow> {};
+
+// The panel's files without the hidden part files of transfers in flight.
+std::map<std::string, std::string> Visible(std::map<std::string, std::string> files)
+{
+    for (auto it = files.begin(); it != files.end();)
+        it = it->first.find(".part~") != std::string::npos ? files.erase(it) : std::next(it);
+    return files;
+}
+
+}  // namespace
+
+TEST_P(LoopbackFaults, EndWithATextAndLeaveThePanelReadyForTheNextSmartSend)
+{
+    const SFaultRow& row = GetParam();
+    m_client.SetResponseTimeout(1);
+    m_client.SetSmartTransfer(true);
+    ConnectAndList();
+    MakeProject(kProject);
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+
+    // A changed project, sent into the fault.
+    ::unlink(m_project.File("manifest.xma").c_str());
+    WriteFile(m_project.File("logo.png"), Noise(12000, 7));
+    WriteFile(m_project.File("data.bin"), Noise(5000, 8));
+    m_panel.SetFaults(row.faults);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd(std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_EQ(m_observer.errors.size(), 1u);
+    EXPECT_EQ(m_observer.errors[0].rfind(row.text, 0), 0u) << m_observer.errors[0];
+    EXPECT_EQ(m_client.GetState(), 0);
+    EXPECT_EQ(WorkFoldersLeft(), 0);
+    // The manifest goes last: a panel manifest, if any, names only files
+    // that are there whole.
+    const auto panel = Visible(PanelFiles());
+    if (panel.count("manifest.xma")) {
+        CTransferFileList entries;
+        CTransferFiles::ParseManifest(panel.at("manifest.xma"), entries);
+        for (const auto& entry : entries) {
+            const std::string remote = CTransferFiles::RemotePathFor("", entry->m_name);
+            ASSERT_TRUE(panel.count(remote)) << remote;
+            EXPECT_EQ(panel.at(remote).size(), entry->m_size) << remote;
+        }
+    }
+
+    // The next smart send completes, on a new connection where the old one went.
+    m_panel.SetFaults({});
+    if (!m_client.IsOnline()) ConnectAndList();
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    EXPECT_EQ(Visible(PanelFiles()), ExpectedPanel());
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerFaults, LoopbackFaults, ::testing::ValuesIn(FaultRows()),
+                         [](const ::testing::TestParamInfo<SFaultRow>& info) { return info.param.name; });
