@@ -443,24 +443,24 @@ void CHaldenTransport::OnReqDevicesOnlineEOT(CHCLPReqDevicesOnlineEOTMsg*)
 
 void CHaldenTransport::OnFunction1(const std::uint8_t* data)
 {
-    STransferWindowMessage message{kMsgNegativeAnswer};
+    STransferWindowMessage message = Answer(kMsgNegativeAnswer);
     message.wparam = data ? ReadHost16(data) : 0;
     m_window.Post(message);
 }
 
 void CHaldenTransport::OnFunction2()
 {
-    m_window.Post({kMsgPositiveAnswer});
+    m_window.Post(Answer(kMsgPositiveAnswer));
 }
 
 void CHaldenTransport::OnFunction4()
 {
-    m_window.Post({kMsgFileReceived});
+    m_window.Post(Answer(kMsgFileReceived));
 }
 
 void CHaldenTransport::OnFunction5()
 {
-    m_window.Post({kMsgFileSent});
+    m_window.Post(Answer(kMsgFileSent));
 }
 
 void CHaldenTransport::OnStandByRequestMsg(CHCLPStandByRequestMsg* message)
@@ -501,6 +501,17 @@ void CHaldenTransport::OnStandByRequestMsg(CHCLPStandByRequestMsg* message)
 
 void CHaldenTransport::OnWindowMessage(const STransferWindowMessage& message)
 {
+    switch (message.id) {
+    case kMsgDirectoryListed:
+    case kMsgFileReceived:
+    case kMsgFileSent:
+    case kMsgPositiveAnswer:
+    case kMsgNegativeAnswer:
+        // A late answer of a transfer that has ended.
+        if (message.generation != m_generation) return;
+        break;
+    default: break;
+    }
     switch (message.id) {
     case CTransferWindow::kTimerMessage:
         if (message.wparam == kResponseTimer)
@@ -609,6 +620,7 @@ void CHaldenTransport::LeaveState(bool ok)
     clTrace("*** LeaveState: %s\n", GetStateName(state));
     if (m_observer) m_observer->OnStateLeft(state, ok ? 1 : 0);
     if (!ok) {
+        ++m_generation;
         clTrace("*** LeaveState: %s\n", m_errorText.c_str());
         StopResponseTimer();
         m_deferredStep = nullptr;

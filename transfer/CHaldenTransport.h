@@ -375,6 +375,15 @@ private:
     std::atomic<bool> m_targetInStandBy{false};
     Step m_deferredStep = nullptr;
     std::atomic<int> m_expectedReply{0};
+    // Counts transfers and their error ends: an answer posted for an earlier
+    // one is dropped.
+    std::atomic<std::uint32_t> m_generation{0};
+    STransferWindowMessage Answer(int id) const
+    {
+        STransferWindowMessage message{id};
+        message.generation = m_generation;
+        return message;
+    }
 
     CHaldenTransportMutex m_transferMutex;
 };

@@ -193,7 +193,7 @@ void CHaldenTransport::OnFileReceived()
     // closed the file (its answer still waits for an acknowledgement).
     if (m_fileTransfer && m_fileTransfer->IsActive() && !m_fileTransfer->IsFinished() &&
         m_fileTransfer->HasCachedMsg()) {
-        m_window.Post({kMsgFileReceived});
+        m_window.Post(Answer(kMsgFileReceived));
         return;
     }
     struct stat info {};

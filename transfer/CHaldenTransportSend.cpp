@@ -92,6 +92,7 @@ HRESULT CHaldenTransport::DecompressFile(const std::string& path)
 
 void CHaldenTransport::ClearLists()
 {
+    ++m_generation;
     m_createdDirectories.clear();
     m_localManifest.clear();
     m_remoteManifest.clear();
@@ -534,7 +535,7 @@ void CHaldenTransport::OnDirectoryEntry(const std::uint8_t* data)
     SListLevel level = m_levels[m_levelIndex];
     const int expected = m_expectedReply;
     if (expected < 0) return;  // this level is complete: a late or repeated answer
-    STransferWindowMessage listed{kMsgDirectoryListed};
+    STransferWindowMessage listed = Answer(kMsgDirectoryListed);
     if (count == 0 && number == 0) {
         m_expectedReply = -1;
         lock.unlock();

@@ -26,6 +26,8 @@ struct STransferWindowMessage {
     std::uintptr_t lparam = 0;
     SOnlineDevice device;
     std::string text;
+    // The transfer a device's answer belongs to.
+    std::uint32_t generation = 0;
 };
 
 class CTransferWindow {
