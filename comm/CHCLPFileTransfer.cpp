@@ -78,8 +78,8 @@ void CHCLPFileTransfer::OnFileTransferProgress(const std::string& text, std::uin
 void CHCLPFileTransfer::OnFileTransferError(const std::string& text)
 {
     clTrace("CHCLPFileTransfer::OnFileTransferError()-%s\n", text.c_str());
-    if (m_listener) m_listener->OnTransferError("Transfer Aborted - " + text);
     m_busy = false;
+    if (m_listener) m_listener->OnTransferError("Transfer Aborted - " + text);
 }
 
 void CHCLPFileTransfer::OnOnline()

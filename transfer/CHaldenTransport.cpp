@@ -85,9 +85,12 @@ CHaldenTransport::~CHaldenTransport()
 {
     m_window.Clear();
     m_deferredStep = nullptr;
+    m_observer = nullptr;
+    // Closed first: no reader thread calls into the client while it goes.
+    if (m_connection) m_connection->Close();
     CloseReceiveArchive(false);
     std::unique_ptr<CControllerLink> connection = DetachConnection();
-    if (connection) connection->Close();
+    connection.reset();
     DeleteWorkFolder();
 }
 

@@ -98,6 +98,13 @@ struct Bench {
     {
         panel.SetBlockSize(blockSize);
     }
+    // Nothing may still be on its way to the transfer when it goes.
+    ~Bench()
+    {
+        link.Close();
+        link.Drain();
+        transfer.SetStatusListener(nullptr);
+    }
     int Send(const std::string& name, const std::string& bytes)
     {
         WriteFile(local.File(name), bytes);

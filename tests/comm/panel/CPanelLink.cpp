@@ -55,8 +55,13 @@ void CPanelLink::Inject(const Bytes& bytes)
 
 void CPanelLink::Close()
 {
-    if (m_closed.exchange(true)) return;
-    if (m_onClose) m_onClose();
+    if (!m_closed.exchange(true) && m_onClose) m_onClose();
+    // Off the reader thread: wait for a delivery in flight, as a transport's
+    // close ends its reader.
+    if (std::this_thread::get_id() == m_reader.get_id()) return;
+    std::unique_lock lock(m_mutex);
+    m_queue.clear();
+    m_wake.wait(lock, [this] { return !m_busy; });
 }
 
 void CPanelLink::Drain()
