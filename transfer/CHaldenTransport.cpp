@@ -628,8 +628,9 @@ void CHaldenTransport::LeaveState(bool ok)
         StopResponseTimer();
         m_deferredStep = nullptr;
         m_window.KillTimer(kStandByTimer);
-        // The file in flight goes no further.
+        // The file in flight and the listing go no further.
         if (m_fileTransfer) m_fileTransfer->Reset();
+        m_listing.Finish();
         if (m_batchOpen) SendBatchEnd();
         if (state == kStateTransferRemotePanelFiles || state == kStateCreateLocalProjectFiles) CloseReceiveArchive(false);
         DeleteWorkFolder();

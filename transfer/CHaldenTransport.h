@@ -36,6 +36,7 @@
 #include "transfer/CHaldenTransportMutex.h"
 #include "transfer/CHaldenTransportObserver.h"
 #include "transfer/CTransferFileEntry.h"
+#include "transfer/CTransferListing.h"
 #include "transfer/CTransferWindow.h"
 #include "transfer/SConnectionSettings.h"
 #include "transfer/SOnlineDevice.h"
@@ -113,10 +114,6 @@ public:
     static constexpr int kStandByTimer = 2;
     // The reserve kept free on the device.
     static constexpr std::uint32_t kReserveBytes = 4194304;
-    // Bounds of what a device's listing may make the client hold.
-    static constexpr int kMaxListingLevels = 64;
-    static constexpr std::size_t kMaxListingEntries = 100000;
-    static constexpr std::size_t kMaxRemoteNameLength = 259;
 
     CHaldenTransport();
     ~CHaldenTransport() override;
@@ -204,24 +201,6 @@ public:
     void OnStandByRequestMsg(CommLink::CHCLPStandByRequestMsg* message) override;
 
 private:
-    struct SListingRoot {
-        std::string name;
-        std::uint32_t blockSize = 0;
-        std::uint32_t second = 0;
-        std::uint32_t freeBlocks = 0;
-        CTransferFileList entries;
-        void Clear()
-        {
-            name.clear();
-            blockSize = second = freeBlocks = 0;
-            entries.clear();
-        }
-    };
-    struct SListLevel {
-        std::string path;
-        CTransferFileList* list;
-        int depth;
-    };
     using Step = void (CHaldenTransport::*)();
 
     // Connection.
@@ -259,7 +238,7 @@ private:
     void GetPanelManifest();
     void OnPanelManifestArrived(bool missing);
     void GetPanelHierarchy();
-    void StartListing(int state, const std::string& path, SListingRoot& root);
+    void StartListing(int state, const std::string& path, STransferListingRoot& root);
     void GetNextHierarchy();
     void OnLevelListed();
     void SelectPanelChanges();
@@ -356,14 +335,9 @@ private:
     std::vector<CTransferFileEntry*> m_setupLeaves;
 
     // Listing.
-    std::mutex m_listingMutex;
-    SListingRoot m_panelRoot;
-    SListingRoot m_sysRoot;
-    SListingRoot* m_currentRoot = nullptr;
-    std::vector<SListLevel> m_levels;
-    std::size_t m_levelIndex = 0;
-    std::size_t m_listedEntries = 0;
-    std::string m_listingError;
+    STransferListingRoot m_panelRoot;
+    STransferListingRoot m_sysRoot;
+    CTransferListing m_listing;
 
     // Receive archive.
     std::unique_ptr<CTransportDocument> m_receiveArchive;
@@ -374,7 +348,6 @@ private:
     mutable std::mutex m_devicesMutex;
     std::atomic<bool> m_targetInStandBy{false};
     Step m_deferredStep = nullptr;
-    std::atomic<int> m_expectedReply{0};
     // Counts transfers and their error ends: an answer posted for an earlier
     // one is dropped.
     std::atomic<std::uint32_t> m_generation{0};

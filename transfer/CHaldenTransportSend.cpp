@@ -103,14 +103,9 @@ void CHaldenTransport::ClearLists()
     m_panelFiles.clear();
     m_setupLeaves.clear();
     m_ownedEntries.clear();
-    std::lock_guard guard(m_listingMutex);
+    m_listing.Finish();
     m_panelRoot.Clear();
     m_sysRoot.Clear();
-    m_levels.clear();
-    m_levelIndex = 0;
-    m_listedEntries = 0;
-    m_listingError.clear();
-    m_currentRoot = nullptr;
     m_filesDone = m_filesTotal = 0;
     m_position = 0;
     m_currentFile.clear();
@@ -422,18 +417,9 @@ void CHaldenTransport::OnPanelManifestArrived(bool missing)
     GetPanelHierarchy();
 }
 
-void CHaldenTransport::StartListing(int state, const std::string& path, SListingRoot& root)
+void CHaldenTransport::StartListing(int state, const std::string& path, STransferListingRoot& root)
 {
-    {
-        std::lock_guard guard(m_listingMutex);
-        m_levels.clear();
-        root.Clear();
-        m_levels.push_back({path, &root.entries, 0});
-        m_levelIndex = 0;
-        m_listedEntries = 0;
-        m_listingError.clear();
-        m_currentRoot = &root;
-    }
+    m_listing.Start(path, root);
     EnterState(state);
     GetNextHierarchy();
 }
@@ -460,135 +446,31 @@ void CHaldenTransport::GetNextHierarchy()
         state != kStateGetPanelHierarchy)
         return;
     if (m_targetInStandBy) return RunWhenAwake(&CHaldenTransport::GetNextHierarchy);
-    std::string path;
-    {
-        std::lock_guard guard(m_listingMutex);
-        path = m_levels[m_levelIndex].path;
-        m_expectedReply = 0;  // entry number expected last
-    }
+    const std::string path = m_listing.BeginLevel();
     clTrace("*** GetNextHierarchy: %s\n", path.c_str());
     if (!SendDirectoryMessage(0, 256, path) && m_state == state) FailState("Error sending message");
 }
 
 void CHaldenTransport::OnDirectoryHeader(const std::uint8_t* data)
 {
-    const int state = m_state;
-    if (state != kStateGetSystemGraphicsHierarchy && state != kStateGetSystemPagesHierarchy &&
-        state != kStateGetPanelHierarchy)
-        return;
+    if (!m_listing.IsActive()) return;
     RestartResponseTimer();
-    std::lock_guard guard(m_listingMutex);
-    if (!m_currentRoot || m_levelIndex != 0 || m_levelIndex >= m_levels.size()) return;
-    const std::string name = CHCLPFileTransferMsg::NameField(data + 16);
-    clTrace("*** OnDirectoryHeader: %s - %ld/%ld/%ld\n", name.c_str(), static_cast<long>(ReadHost32(data + 4)),
-            static_cast<long>(ReadHost32(data + 8)), static_cast<long>(ReadHost32(data + 12)));
-    m_currentRoot->name = name;
-    m_currentRoot->blockSize = ReadHost32(data + 4);
-    m_currentRoot->second = ReadHost32(data + 8);
-    m_currentRoot->freeBlocks = ReadHost32(data + 12);
+    m_listing.OnHeader(data);
 }
-
-namespace {
-
-std::string LastComponent(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// A device path within the listed folder: below it, in plain components.
-bool IsWithin(const std::string& folder, const std::string& path)
-{
-    std::string base = folder;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    if (!base.empty()) {
-        if (path.size() <= base.size() + 1 || path.compare(0, base.size(), base) != 0 || path[base.size()] != '/')
-            return false;
-    }
-    const std::string rest = base.empty() ? path : path.substr(base.size() + 1);
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        std::size_t end = rest.find('/', start);
-        if (end == std::string::npos) end = rest.size();
-        if (!IsPlainName(rest.substr(start, end - start))) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-}  // namespace
 
 void CHaldenTransport::OnDirectoryEntry(const std::uint8_t* data)
 {
-    const int state = m_state;
-    if (state != kStateGetSystemGraphicsHierarchy && state != kStateGetSystemPagesHierarchy &&
-        state != kStateGetPanelHierarchy)
-        return;
+    if (!m_listing.IsActive()) return;
     RestartResponseTimer();
-    const std::uint32_t attributes = ReadHost32(data);
-    const std::uint16_t count = ReadHost16(data + 4);
-    const std::uint16_t number = ReadHost16(data + 6);
-    const std::uint32_t size = ReadHost32(data + 8);
-    const std::string name = CHCLPFileTransferMsg::NameField(data + 19);
-    std::unique_lock lock(m_listingMutex);
-    if (!m_currentRoot || m_levelIndex >= m_levels.size() || !m_listingError.empty()) return;
-    SListLevel level = m_levels[m_levelIndex];
-    const int expected = m_expectedReply;
-    if (expected < 0) return;  // this level is complete: a late or repeated answer
-    STransferWindowMessage listed = Answer(kMsgDirectoryListed);
-    if (count == 0 && number == 0) {
-        m_expectedReply = -1;
-        lock.unlock();
-        m_window.Post(listed);
-        return;
-    }
-    // Answers come in order, one per entry; a repeated one is dropped.
-    if (number <= expected) return;
-    if (number != expected + 1 || number > count) {
-        m_listingError = "The device's directory listing arrived out of order.";
-    } else if (m_currentRoot->blockSize == 0) {
-        m_listingError = "Device reported a block size of 0.";
-    } else if (++m_listedEntries > kMaxListingEntries) {
-        m_listingError = "The device listed more entries than can be transferred.";
-    } else if (name.size() > kMaxRemoteNameLength || !IsWithin(level.path, name)) {
-        m_listingError = "The device listed a path outside the folder being listed: " + name;
-    }
-    if (!m_listingError.empty()) {
-        m_expectedReply = -1;
-        lock.unlock();
-        m_window.Post(listed);
-        return;
-    }
-    m_expectedReply = number;
-    const bool directory = (attributes & 1) != 0;
-    const std::string last = LastComponent(name);
-    const bool skipped = directory && (last == "." || last == ".." || CTransferFiles::SameText(last, "__system"));
-    if (!skipped) {
-        auto entry = std::make_unique<CTransferFileEntry>(name, size);
-        entry->m_directory = directory ? 1 : 0;
-        entry->m_blocks = CTransferFileEntry::BlocksFor(size, m_currentRoot->blockSize);
-        clTrace("*** OnDirectoryEntry: %s : %s (%ld) - %d/%d %ld bytes\n", level.path.c_str(), name.c_str(),
-                static_cast<long>(directory), number, count, static_cast<long>(size));
-        if (directory) {
-            if (level.depth + 1 >= kMaxListingLevels) {
-                m_listingError = "The device listed more folder levels than can be transferred.";
-                m_expectedReply = -1;
-                lock.unlock();
-                m_window.Post(listed);
-                return;
-            }
-            m_levels.push_back({name, &entry->m_children, level.depth + 1});
-        }
-        level.list->push_back(std::move(entry));
+    std::string name;
+    const CTransferListing::EResult result = m_listing.OnEntry(data, &name);
+    if (!name.empty()) {
         STransferWindowMessage progress{kMsgDirectoryEntry};
         progress.text = name;
         m_window.Post(progress);
     }
-    if (number == count) {
-        m_expectedReply = -1;
-        lock.unlock();
-        m_window.Post(listed);
-    }
+    if (result == CTransferListing::kLevelComplete || result == CTransferListing::kFailed)
+        m_window.Post(Answer(kMsgDirectoryListed));
 }
 
 void CHaldenTransport::OnLevelListed()
@@ -597,30 +479,18 @@ void CHaldenTransport::OnLevelListed()
     if (state != kStateGetSystemGraphicsHierarchy && state != kStateGetSystemPagesHierarchy &&
         state != kStateGetPanelHierarchy)
         return;
-    std::string error;
-    bool more = false;
-    {
-        std::lock_guard guard(m_listingMutex);
-        error = m_listingError;
-        if (error.empty() && m_levelIndex + 1 < m_levels.size()) {
-            ++m_levelIndex;
-            more = true;
-        }
-    }
+    const std::string error = m_listing.Error();
     if (!error.empty()) {
+        m_listing.Finish();
         FailState(error);
         return;
     }
-    if (more) {
+    if (m_listing.NextLevel()) {
         GetNextHierarchy();
         return;
     }
     StopResponseTimer();
-    {
-        std::lock_guard guard(m_listingMutex);
-        m_levels.clear();
-        m_currentRoot = nullptr;
-    }
+    m_listing.Finish();
     LeaveState(true);
     if (state == kStateGetSystemGraphicsHierarchy) {
         m_systemRemovals.clear();
