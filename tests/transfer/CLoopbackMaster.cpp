@@ -12,6 +12,10 @@
 #include "comm/SHCLPMessage.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -44,7 +48,12 @@ bool WriteAll(int fd, const Bytes& bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EAGAIN) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -53,8 +62,17 @@ bool WriteAll(int fd, const Bytes& bytes)
 
 }  // namespace
 
-CLoopbackMaster::CLoopbackMaster()
+CLoopbackMaster::CLoopbackMaster(bool serial) : m_serial(serial)
 {
+    if (m_serial) {
+        m_pty = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_pty >= 0 && ::grantpt(m_pty) == 0 && ::unlockpt(m_pty) == 0) m_serialPath = ::ptsname(m_pty);
+        termios raw{};
+        if (::tcgetattr(m_pty, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(m_pty, TCSANOW, &raw);
+        }
+    }
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -76,6 +94,7 @@ CLoopbackMaster::~CLoopbackMaster()
     (void)!::write(m_wake[1], &byte, 1);
     m_thread.join();
     ::close(m_listen);
+    if (m_pty >= 0) ::close(m_pty);
     ::close(m_wake[0]);
     ::close(m_wake[1]);
 }
@@ -95,6 +114,12 @@ void CLoopbackMaster::Drop()
 
 void CLoopbackMaster::Run()
 {
+    while (m_serial && !m_stop) {
+        // The line stays; a program that closed its end may open it again.
+        if (m_pty < 0) return;
+        Serve(m_pty);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     while (!m_stop) {
         pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         if (::poll(fds, 2, 500) <= 0) continue;
@@ -121,7 +146,8 @@ void CLoopbackMaster::Serve(int fd)
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         if (::poll(fds, 2, 500) <= 0) continue;
         if (fds[1].revents) return;
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (fds[0].revents & (POLLHUP | POLLERR)) return;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n <= 0) return;
         protocol.OnReceivedData(buffer, static_cast<std::uint32_t>(n));
         std::vector<Bytes> packets = std::move(collector.packets);

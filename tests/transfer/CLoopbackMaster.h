@@ -11,16 +11,19 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 class CLoopbackMaster {
 public:
-    CLoopbackMaster();
+    // Serial: the master speaks on a pseudo-terminal (SerialPath) instead.
+    explicit CLoopbackMaster(bool serial = false);
     ~CLoopbackMaster();
 
     void AddPanel(CVirtualPanel* panel);
     int Port() const { return m_port; }
+    const std::string& SerialPath() const { return m_serialPath; }
     void SetDelay(std::chrono::microseconds delay) { m_delayUs = delay.count(); }
     // Closes the present client's socket.
     void Drop();
@@ -31,6 +34,9 @@ private:
     void Serve(int fd);
     std::vector<Bytes> Answer(const std::uint8_t* packet, std::uint32_t length);
 
+    bool m_serial = false;
+    int m_pty = -1;
+    std::string m_serialPath;
     int m_listen = -1;
     int m_port = 0;
     int m_wake[2] = {-1, -1};

@@ -3,6 +3,9 @@
 #include "CLoopbackMaster.h"
 #include "TransferFixture.h"
 #include "platform/file/FilePaths.h"
+#include "platform/serial/SerialPortMap.h"
+#include "platform/settings/CSettingsStore.h"
+#include "platform/threading/CMainDispatcher.h"
 #include "storage/CFSFTransport.h"
 #include "transfer/CHCLPConnectionLink.h"
 #include "transfer/CTransferFiles.h"
@@ -230,3 +233,48 @@ TEST_P(LoopbackFaults, EndWithATextAndLeaveThePanelReadyForTheNextSmartSend)
 
 INSTANTIATE_TEST_SUITE_P(PeerFaults, LoopbackFaults, ::testing::ValuesIn(FaultRows()),
                          [](const ::testing::TestParamInfo<SFaultRow>& info) { return info.param.name; });
+
+TEST(LoopbackSerialTransfer, SendsAndReceivesOverAPseudoTerminal)
+{
+    CLoopbackMaster master(true);
+    ASSERT_FALSE(master.SerialPath().empty());
+    // COM7 stands for the master's line (the map lives in the settings).
+    ASSERT_EQ(CSettingsStore::Instance().SetText(SettingsHive::CurrentUser, SerialPortMap::kKey, "COM7",
+                                                 master.SerialPath()),
+              S_OK);
+    ScopedTempFolder device, project, temp, target;
+    CVirtualPanel panel(10002, 1, device.Path());
+    master.AddPanel(&panel);
+    Threading::CMainDispatcher::Main().BindToCurrentThread();
+    CHaldenTransport client;
+    RecordingObserver observer;
+    client.SetObserver(&observer);
+    client.SetTempPath(temp.Path());
+    SConnectionSettings settings;
+    settings.transportType = SConnectionSettings::kTransportSerial;
+    settings.comPort = 7;
+    settings.baudRate = 17;
+    ASSERT_EQ(client.Connect(&settings), S_OK);
+    ASSERT_EQ(client.Open(), S_OK);
+    ASSERT_TRUE(client.Window().PumpUntil([&] { return client.IsOnline() && observer.Has("online 10001:1"); },
+                                          std::chrono::seconds(10)));
+    ASSERT_EQ(client.RequestDevicesOnline(), S_OK);
+    ASSERT_TRUE(client.Window().PumpUntil([&] { return observer.Has("list complete"); }, std::chrono::seconds(10)));
+    const std::vector<SOnlineDevice> devices = client.GetDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    for (const auto& [name, bytes] : kProject) WriteFile(project.File(name), bytes);
+    observer.Clear();
+    ASSERT_EQ(client.SendProject(&devices[0], project.Path(), "", "ORVPanel"), S_OK);
+    ASSERT_TRUE(client.Window().PumpUntil([&] { return observer.Ended() > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(observer.errors.empty()) << observer.errors[0];
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, bytes] : TreeOf(project.Path())) expected[CTransferFiles::RemotePathFor("", name)] = bytes;
+    EXPECT_EQ(TreeOf(device.Path() + "/ORVPanel"), expected);
+
+    observer.Clear();
+    ASSERT_EQ(client.ReceiveProject(&devices[0], target.File("back.ZU5"), "", "ORVPanel"), S_OK);
+    ASSERT_TRUE(client.Window().PumpUntil([&] { return observer.Ended() > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(observer.errors.empty()) << observer.errors[0];
+    EXPECT_TRUE(RavlinTestSupport::FileExists(target.File("back.ZU5")));
+    EXPECT_EQ(client.Disconnect(), S_OK);
+}

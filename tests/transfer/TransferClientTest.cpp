@@ -187,9 +187,11 @@ TEST_F(TransferClient, SmartSendMovesOnlyChangedFilesAndRemovesStaleOnes)
     EXPECT_EQ(m_panel.FilesReceived() - first, 1);
     EXPECT_EQ(PanelFiles(), ExpectedPanel());
 
-    // One file changed, one gone from the project, and one named in the
-    // panel's manifest but missing on the panel.
+    // One file changed, one gone from the project, one named in the panel's
+    // manifest but missing on the panel, and one gone from both.
     ::unlink(m_project.File("manifest.xma").c_str());
+    ::unlink(m_project.File("Arial.TTF").c_str());
+    ::unlink(m_device.File("ORVPanel/fonts/arial.ttf").c_str());
     WriteFile(m_project.File("data.bin"), Noise(2048, 9));
     ::unlink(m_project.File("beep.wav").c_str());
     ::unlink(m_device.File("ORVPanel/project.xma").c_str());
@@ -200,7 +202,7 @@ TEST_F(TransferClient, SmartSendMovesOnlyChangedFilesAndRemovesStaleOnes)
     ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
     // data.bin, project.xma (missing on the panel) and the manifest.
     EXPECT_EQ(m_panel.FilesReceived() - before, 3);
-    // The old manifest and beep.wav; nothing for the missing file.
+    // The old manifest and beep.wav; nothing for the files not on the panel.
     EXPECT_EQ(m_panel.Removals() - removalsBefore, 2);
     EXPECT_EQ(PanelFiles(), ExpectedPanel());
 }
@@ -253,5 +255,30 @@ TEST_F(TransferClient, SendsAProjectArchiveThroughAPrivateFolderThatGoesAfterwar
     WriteFile(m_project.File("damaged.ZU5"), "not an archive");
     EXPECT_TRUE(FAILED(m_client.SendProject(&m_target, m_project.File("damaged.ZU5"), "", "ORVPanel")));
     EXPECT_EQ(m_client.GetState(), 0);
+    EXPECT_EQ(WorkFoldersLeft(), 0);
+}
+
+TEST_F(TransferClient, AReceiveEndsWithTheFrontEndsErrorAtOnce)
+{
+    ConnectAndList();
+    ASSERT_EQ(MakeFolderPath(m_device.Path() + "/ORVPanel", 0755), 0);
+    WriteFile(m_device.File("ORVPanel/a.xml"), "a");
+    WriteFile(m_device.File("ORVPanel/b.bin"), std::string(5000, 'b'));
+    // Refused after the first block: the front end fails in its data step.
+    SVirtualPanelFaults faults;
+    faults.nakFileType = 4;
+    faults.nakFunction = 2;
+    faults.nakCode = 8;
+    m_panel.SetFaults(faults);
+    m_client.SetResponseTimeout(30);
+    ScopedTempFolder target;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(Receive(target.File("p.ZU5")), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_EQ(m_observer.errors.size(), 1u);
+    EXPECT_EQ(m_observer.errors[0], "Transfer Aborted - Read error, transfer aborted.");
+    EXPECT_TRUE(m_observer.Has("leave 20 0"));
+    EXPECT_TRUE(TreeOf(target.Path()).empty());
     EXPECT_EQ(WorkFoldersLeft(), 0);
 }
