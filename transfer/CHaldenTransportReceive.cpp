@@ -9,6 +9,10 @@
 #include "storage/CArchiveTransport.h"
 #include "storage/CFSFTransport.h"
 #include "transfer/CTransferFiles.h"
+#include "transfer/CTransferSelection.h"
+
+#include <functional>
+#include <unordered_map>
 
 #include <cerrno>
 #include <cstdio>
@@ -69,8 +73,9 @@ void CHaldenTransport::SelectRemoteFiles()
 {
     m_panelFiles.clear();
     if (m_smartTransfer && m_manifestReceived) {
+        const CTransferTreeIndex index(m_panelRoot.entries);
         for (auto& remote : m_remoteManifest) {
-            CTransferFileEntry* listed = FindListed(RemotePathFor(remote->m_name));
+            CTransferFileEntry* listed = index.Find(RemotePathFor(remote->m_name));
             if (!listed || listed->m_directory) continue;
             if (listed->m_size == remote->m_size) {
                 listed->m_timeHigh = remote->m_timeHigh;
@@ -80,6 +85,10 @@ void CHaldenTransport::SelectRemoteFiles()
         }
         m_filesTotal = static_cast<int>(m_panelFiles.size());
     } else {
+        // The first manifest entry of each remote path.
+        std::unordered_map<std::string, const CTransferFileEntry*> byPath;
+        for (const auto& remote : m_remoteManifest)
+            byPath.emplace(CTransferFiles::Lower(RemotePathFor(remote->m_name)), remote.get());
         std::function<void(CTransferFileList&)> collect = [&](CTransferFileList& list) {
             for (auto& entry : list) {
                 if (entry->m_directory) {
@@ -91,13 +100,11 @@ void CHaldenTransport::SelectRemoteFiles()
                 if (name.size() >= tail.size() &&
                     CTransferFiles::SameText(name.substr(name.size() - tail.size()), tail))
                     continue;
-                for (auto& remote : m_remoteManifest)
-                    if (CTransferFiles::SameText(RemotePathFor(remote->m_name), name) &&
-                        remote->m_size == entry->m_size) {
-                        entry->m_timeHigh = remote->m_timeHigh;
-                        entry->m_timeLow = remote->m_timeLow;
-                        break;
-                    }
+                const auto found = byPath.find(CTransferFiles::Lower(name));
+                if (found != byPath.end() && found->second->m_size == entry->m_size) {
+                    entry->m_timeHigh = found->second->m_timeHigh;
+                    entry->m_timeLow = found->second->m_timeLow;
+                }
                 m_panelFiles.push_back(entry.get());
             }
         };

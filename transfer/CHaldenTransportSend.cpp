@@ -13,6 +13,7 @@
 #include "storage/CArchiveTransport.h"
 #include "storage/CFSFTransport.h"
 #include "transfer/CTransferFiles.h"
+#include "transfer/CTransferSelection.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -532,16 +533,7 @@ void CHaldenTransport::CollectRemoteEntries(CTransferFileList& tree, std::vector
 
 CTransferFileEntry* CHaldenTransport::FindListed(const std::string& path)
 {
-    std::vector<CTransferFileList*> stack{&m_panelRoot.entries};
-    // Depth first, in listing order.
-    std::function<CTransferFileEntry*(CTransferFileList&)> find = [&](CTransferFileList& list) -> CTransferFileEntry* {
-        for (auto& entry : list) {
-            if (CTransferFiles::SameText(entry->m_name, path)) return entry.get();
-            if (CTransferFileEntry* found = find(entry->m_children)) return found;
-        }
-        return nullptr;
-    };
-    return find(m_panelRoot.entries);
+    return CTransferTreeIndex(m_panelRoot.entries).Find(path);
 }
 
 void CHaldenTransport::SelectPanelChanges()
@@ -550,40 +542,11 @@ void CHaldenTransport::SelectPanelChanges()
     m_panelRemovals.clear();
     m_panelFiles.clear();
     if (m_smartTransfer && !m_updateSystemGraphics && m_manifestReceived) {
-        for (auto& local : m_localManifest) {
-            auto remote = m_remoteManifest.begin();
-            while (remote != m_remoteManifest.end() && !CTransferFiles::SameText((*remote)->m_name, local->m_name))
-                ++remote;
-            if (remote == m_remoteManifest.end()) {
-                m_panelFiles.push_back(local.get());
-                continue;
-            }
-            CTransferFileEntry* listed = FindListed(RemotePathFor((*remote)->m_name));
-            if (!listed) {
-                m_remoteManifest.erase(remote);  // gone from the panel: nothing to remove
-                m_panelFiles.push_back(local.get());
-                continue;
-            }
-            const CTransferFileEntry& r = **remote;
-            if (r.m_size == local->m_size && r.m_timeHigh == local->m_timeHigh && r.m_timeLow == local->m_timeLow &&
-                listed->m_size == local->m_size) {
-                m_remoteManifest.erase(remote);
-                continue;
-            }
-            m_panelFiles.push_back(local.get());
-        }
-        if (CTransferFileEntry* manifest = FindListed(RemotePathFor(CTransferFiles::kManifestName)))
-            m_panelRemovals.push_back(manifest);
-        // Stale entries are removed only when the panel lists them.
-        for (auto& remote : m_remoteManifest) {
-            if (CTransferFiles::SameText(remote->m_name, CTransferFiles::kManifestName)) continue;
-            CTransferFileEntry* listed = FindListed(RemotePathFor(remote->m_name));
-            if (!listed || listed->m_directory) continue;
-            bool sent = false;
-            for (CTransferFileEntry* file : m_panelFiles)
-                if (CTransferFiles::SameText(RemotePathFor(file->m_name), listed->m_name)) sent = true;
-            if (!sent) m_panelRemovals.push_back(listed);
-        }
+        STransferSelection selection;
+        CTransferSelection::SelectSmartChanges(m_localManifest, m_remoteManifest, m_panelRoot.entries, m_remoteRoot,
+                                               selection);
+        m_panelFiles = std::move(selection.sends);
+        m_panelRemovals = std::move(selection.removals);
     } else {
         CollectRemoteEntries(m_panelRoot.entries, m_panelRemovals);
         for (auto& local : m_localManifest) m_panelFiles.push_back(local.get());

@@ -202,8 +202,9 @@ TEST_F(TransferClient, SmartSendMovesOnlyChangedFilesAndRemovesStaleOnes)
     ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
     // data.bin, project.xma (missing on the panel) and the manifest.
     EXPECT_EQ(m_panel.FilesReceived() - before, 3);
-    // The old manifest and beep.wav; nothing for the files not on the panel.
-    EXPECT_EQ(m_panel.Removals() - removalsBefore, 2);
+    // The old manifest, beep.wav and the old data.bin (removed before its
+    // new copy goes); nothing for the files not on the panel.
+    EXPECT_EQ(m_panel.Removals() - removalsBefore, 3);
     EXPECT_EQ(PanelFiles(), ExpectedPanel());
 }
 
