@@ -4,6 +4,7 @@
 #include "comm/SHCLPMessage.h"
 #include "comm/clTrace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -538,7 +539,9 @@ void CHCLPFileTransferSM::OnDataState()
 
 void CHCLPFileTransferSM::DataStateSend()
 {
-    const std::uint16_t blockSize = AcceptedBlockSize();
+    // Blocks larger than a frame carries would be dropped by the receiver:
+    // a device that accepts more gets blocks of the largest size that fits.
+    const std::uint16_t blockSize = std::min<std::uint16_t>(AcceptedBlockSize(), kMaxBlockSize);
     // A device that accepts blocks of no bytes can never be sent a file.
     if (blockSize == 0) {
         CloseStream();

@@ -53,6 +53,9 @@ public:
     // time-out it announces when it sends one.
     static constexpr std::uint16_t kRequestBlockSize = 2000;
     static constexpr std::uint32_t kSendTimeout = 20000;
+    // The largest data block sent: a frame holds less than 2,048 bytes, of
+    // which a data block's packet takes 29 besides the data.
+    static constexpr std::uint16_t kMaxBlockSize = 2018;
 
     CHCLPFileTransferSM();
     ~CHCLPFileTransferSM() override;

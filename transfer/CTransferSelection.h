@@ -6,26 +6,38 @@
 // panel manifest entry that the panel lists become removals. Entries the
 // panel no longer lists are neither removed nor counted.
 //
-// Names are matched through hash indexes built once, so a selection over
-// thousands of files costs about one look-up per file.
+// Names are matched through hash indexes built once, keyed by the entries'
+// own names without copies, so a selection over thousands of files costs
+// about one look-up per file.
 #pragma once
 
 #include "transfer/CTransferFileEntry.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// The entries of a listed tree by lower-cased path, the first one depth
-// first in listing order where two share a path.
+// Hashing and comparison of names with ASCII letter case aside.
+struct SNoCaseHash {
+    std::size_t operator()(std::string_view text) const noexcept;
+};
+struct SNoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
+// The entries of a listed tree by path, letter case aside; the first one
+// depth first in listing order where two share a path. The tree must
+// outlive the index.
 class CTransferTreeIndex {
 public:
     explicit CTransferTreeIndex(CTransferFileList& tree);
-    CTransferFileEntry* Find(const std::string& path) const;
+    CTransferFileEntry* Find(std::string_view path) const;
 
 private:
     void Add(CTransferFileList& list);
-    std::unordered_map<std::string, CTransferFileEntry*> m_entries;
+    std::unordered_map<std::string_view, CTransferFileEntry*, SNoCaseHash, SNoCaseEqual> m_entries;
 };
 
 struct STransferSelection {

@@ -153,11 +153,13 @@ void CLoopbackMaster::Serve(int fd)
         std::vector<Bytes> packets = std::move(collector.packets);
         collector.packets.clear();
         for (const Bytes& packet : packets) {
-            for (const Bytes& answer : Answer(packet.data(), static_cast<std::uint32_t>(packet.size()))) {
-                const long long delay = m_delayUs;
-                if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
-                if (!WriteAll(fd, answer)) return;
-            }
+            const std::vector<Bytes> answers = Answer(packet.data(), static_cast<std::uint32_t>(packet.size()));
+            // The delay is added once per packet answered.
+            const long long delay = m_delayUs;
+            if (delay > 0 && !answers.empty()) std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            Bytes batch;
+            for (const Bytes& answer : answers) batch.insert(batch.end(), answer.begin(), answer.end());
+            if (!batch.empty() && !WriteAll(fd, batch)) return;
         }
     }
 }

@@ -2,7 +2,7 @@
 // connecting program device 10001 on system 1, acknowledges every packet
 // that asks for it, answers the device-list request with its virtual
 // panels, and passes file-transfer messages to the panel they are addressed
-// to. Each answer can be held back by a fixed delay. A panel fault that
+// to. The answers to each packet can be held back by a fixed delay. A panel fault that
 // closes the link closes the socket.
 #pragma once
 

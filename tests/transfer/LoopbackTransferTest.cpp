@@ -278,3 +278,19 @@ TEST(LoopbackSerialTransfer, SendsAndReceivesOverAPseudoTerminal)
     EXPECT_TRUE(RavlinTestSupport::FileExists(target.File("back.ZU5")));
     EXPECT_EQ(client.Disconnect(), S_OK);
 }
+
+TEST_F(LoopbackTransfer, ADeviceAcceptingLargeBlocksGetsBlocksThatFitAFrame)
+{
+    // The panel accepts 60,000-byte blocks; a frame carries only 2,018.
+    m_panel.SetBlockSize(60000);
+    ConnectAndList();
+    for (int i = 0; i < 20; ++i) WriteFile(m_project.File("f" + std::to_string(i) + ".bin"), Noise(9000 + i, i));
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    EXPECT_EQ(PanelFiles(), ExpectedPanel());
+    // 9,000 bytes and a few more take five blocks of 2,018; the manifest one.
+    int blocks = 0;
+    for (const std::string& message : m_panel.Log()) blocks += message == "4/3";
+    EXPECT_EQ(blocks, 20 * 5 + 1);
+}

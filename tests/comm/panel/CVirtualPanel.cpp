@@ -284,7 +284,7 @@ std::vector<Bytes> CVirtualPanel::Handle(const std::uint8_t* packet, std::size_t
         }
         m_in.target = disk;
         m_in.size = size;
-        WriteHost16(fixed, static_cast<std::uint16_t>(m_faults.blockSizeZero ? 0 : std::min<std::uint32_t>(m_blockSize, 4096)));
+        WriteHost16(fixed, static_cast<std::uint16_t>(m_faults.blockSizeZero ? 0 : std::min<std::uint32_t>(m_blockSize, 0xFFFF)));
         WriteHost32(fixed + 2, 20000);
         out.push_back(Reply(type, 259, fixed));
         break;
