@@ -283,3 +283,27 @@ TEST_F(TransferClient, AReceiveEndsWithTheFrontEndsErrorAtOnce)
     EXPECT_TRUE(TreeOf(target.Path()).empty());
     EXPECT_EQ(WorkFoldersLeft(), 0);
 }
+
+TEST_F(TransferClient, CountsFilesDoneAcrossRemovalsAndSends)
+{
+    ConnectAndList();
+    ASSERT_EQ(MakeFolderPath(m_device.Path() + "/ORVPanel", 0755), 0);
+    WriteFile(m_device.File("ORVPanel/stale.bin"), "old");
+    MakeProject({{"a.bin", Noise(3000, 1)}, {"b.bin", Noise(10, 2)}});
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    // One removal and three files (the manifest last): 1 to 4 out of 4.
+    std::vector<std::string> counts;
+    std::vector<std::string> removal;
+    for (const std::string& line : m_observer.progress) {
+        const std::size_t first = line.find('|'), second = line.find('|', first + 1), third = line.find('|', second + 1);
+        const std::string count = line.substr(second + 1, third - second - 1);
+        if (count == "0/0") continue;  // listed entries
+        if (counts.empty() || counts.back() != count) counts.push_back(count);
+        if (line.find("Removing panel file...") != std::string::npos) removal.push_back(line);
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"1/4", "2/4", "3/4", "4/4"}));
+    EXPECT_EQ(removal, (std::vector<std::string>{"ORVPanel/stale.bin|Removing panel file...|1/4|0/1",
+                                                 "ORVPanel/stale.bin|Removing panel file...|1/4|1/1"}));
+}
