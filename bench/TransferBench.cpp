@@ -351,6 +351,7 @@ void RunSend(SClientBench& bench, const std::string& project, const char* label,
     sides.PrintSide(free, "s");
     sides.PrintRatioAtMost(ours, bare, 1.5);
     sides.PrintRatio(ours, free, "(no goal)");
+    std::fflush(stdout);
     if (bench.errors) std::printf("  (%d transfers failed)\n", bench.errors.load());
 }
 
@@ -431,6 +432,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // RVL_TRANSFER_BENCH=selection, send or receive runs that part alone.
+    const char* only = std::getenv("RVL_TRANSFER_BENCH");
+    const auto runs = [only](const char* part) { return !only || std::strcmp(only, part) == 0; };
+    if (runs("selection")) {
     std::printf("\nsmart selection, 1 changed file of 5,000:\n");
     CBenchRounds selection;
     const std::size_t ours = selection.AddSide("smart selection", OurSelection);
@@ -439,15 +444,21 @@ int main(int argc, char** argv)
     selection.PrintSide(ours, "ms");
     selection.PrintSide(hash, "ms");
     selection.PrintRatioAtMost(ours, hash, 1.5);
+    std::fflush(stdout);
+    }
+    if (!runs("send") && !runs("receive")) return 0;
 
     SClientBench bench;
     const std::string full = MakeFolder("project");
     MakeProject(full, 1000, 50u << 20);
     const std::string tenth = MakeFolder("project-tenth");
     MakeProject(tenth, 100, 5u << 20);
-    RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(0), 3);
-    RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(1000), 1);
-    RunSend(bench, tenth, "100 files, 5 MB", std::chrono::microseconds(10000), 1);
+    if (runs("send")) {
+        RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(0), 3);
+        RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(1000), 1);
+        RunSend(bench, tenth, "100 files, 5 MB", std::chrono::microseconds(10000), 1);
+    }
+    if (!runs("receive")) return 0;
 
     // Receive: 1,000 files of 10 KB on the panel.
     bench.master.SetDelay(std::chrono::microseconds(0));

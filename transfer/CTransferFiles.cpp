@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -124,14 +125,43 @@ std::string CTransferFiles::Lower(std::string text)
 
 std::string CTransferFiles::RemotePathFor(const std::string& root, const std::string& name)
 {
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.find('/') != std::string::npos) return path;
-    const std::string ext = Extension(path);
-    if (ext == "png" || ext == "jpg") return root + "images/" + path;
-    if (ext == "wav" || ext == "mp3") return root + "sounds/" + path;
-    if (ext == "ttf" || ext == "ttc") return root + "fonts/" + Lower(path);
-    return root + path;
+    // One allocation: the smart selection asks this for every file.
+    std::string path;
+    if (name.find_first_of("/\\") != std::string::npos) {
+        path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+    const std::size_t dot = name.find_last_of('.');
+    const std::string_view ext = dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+    const auto is = [&](const char* wanted) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            char c = ext[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            if (c != wanted[i]) return false;
+        }
+        return true;
+    };
+    const char* folder = "";
+    bool lower = false;
+    if (ext.size() == 3) {
+        if (is("png") || is("jpg"))
+            folder = "images/";
+        else if (is("wav") || is("mp3"))
+            folder = "sounds/";
+        else if (is("ttf") || is("ttc")) {
+            folder = "fonts/";
+            lower = true;
+        }
+    }
+    path.reserve(root.size() + 7 + name.size());
+    path.append(root).append(folder);
+    const std::size_t start = path.size();
+    path.append(name);
+    if (lower)
+        for (std::size_t i = start; i < path.size(); ++i)
+            if (path[i] >= 'A' && path[i] <= 'Z') path[i] = static_cast<char>(path[i] + 32);
+    return path;
 }
 
 std::string CTransferFiles::SysGraphicsRemoteName(const std::string& folder, const std::string& path)

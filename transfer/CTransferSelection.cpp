@@ -21,9 +21,16 @@ std::size_t CountEntries(const CTransferFileList& list)
 
 std::size_t SNoCaseHash::operator()(std::string_view text) const noexcept
 {
-    std::size_t hash = 1469598103934665603ull;
-    for (char c : text) hash = (hash ^ LowerByte(c)) * 1099511628211ull;
-    return hash;
+    // The lower-cased bytes hashed as the standard library hashes texts;
+    // names are short, so they are lowered on the stack.
+    char lowered[512];
+    if (text.size() > sizeof lowered) {
+        std::size_t hash = 1469598103934665603ull;
+        for (char c : text) hash = (hash ^ LowerByte(c)) * 1099511628211ull;
+        return hash;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) lowered[i] = static_cast<char>(LowerByte(text[i]));
+    return std::hash<std::string_view>()(std::string_view(lowered, text.size()));
 }
 
 bool SNoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept
@@ -34,24 +41,23 @@ bool SNoCaseEqual::operator()(std::string_view a, std::string_view b) const noex
     return true;
 }
 
-CTransferTreeIndex::CTransferTreeIndex(CTransferFileList& tree)
+CTransferTreeIndex::CTransferTreeIndex(CTransferFileList& tree) : m_entries(CountEntries(tree))
 {
-    m_entries.reserve(CountEntries(tree));
     Add(tree);
 }
 
 void CTransferTreeIndex::Add(CTransferFileList& list)
 {
     for (auto& entry : list) {
-        m_entries.emplace(entry->m_name, entry.get());
+        m_entries.Add(entry->m_name, entry.get());
         Add(entry->m_children);
     }
 }
 
 CTransferFileEntry* CTransferTreeIndex::Find(std::string_view path) const
 {
-    const auto found = m_entries.find(path);
-    return found == m_entries.end() ? nullptr : found->second;
+    const auto* slot = m_entries.Find(path);
+    return slot ? slot->value : nullptr;
 }
 
 void CTransferSelection::SelectSmartChanges(CTransferFileList& local, CTransferFileList& remote,
@@ -62,25 +68,28 @@ void CTransferSelection::SelectSmartChanges(CTransferFileList& local, CTransferF
     // The first remote entry of each name; entries of one name are chained
     // in manifest order, and a match moves the head to the next one.
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::unordered_map<std::string_view, std::size_t, SNoCaseHash, SNoCaseEqual> first;
-    first.reserve(remote.size());
+    CNoCaseIndex<std::size_t> first(remote.size());
     std::vector<std::size_t> next(remote.size(), kNone);
     for (std::size_t i = remote.size(); i-- > 0;) {
-        const auto [at, added] = first.try_emplace(remote[i]->m_name, i);
-        if (!added) {
-            next[i] = at->second;
-            at->second = i;
+        auto& slot = first.Slot(remote[i]->m_name);
+        if (slot.used) {
+            next[i] = slot.value;
+            slot.value = i;
+        } else {
+            slot.name = remote[i]->m_name;
+            slot.value = i;
+            slot.used = true;
         }
     }
     std::vector<bool> dropped(remote.size(), false);
     out.sends.reserve(local.size());
     for (auto& file : local) {
-        const auto found = first.find(file->m_name);
-        if (found == first.end() || found->second == kNone) {
+        auto& found = first.Slot(file->m_name);
+        if (!found.used || found.value == kNone) {
             out.sends.push_back(file.get());
             continue;
         }
-        const std::size_t index = found->second;
+        const std::size_t index = found.value;
         const CTransferFileEntry& r = *remote[index];
         const CTransferFileEntry* onPanel = listed.Find(CTransferFiles::RemotePathFor(root, r.m_name));
         const bool unchanged = onPanel && r.m_size == file->m_size && r.m_timeHigh == file->m_timeHigh &&
@@ -89,7 +98,7 @@ void CTransferSelection::SelectSmartChanges(CTransferFileList& local, CTransferF
         // done with. Otherwise the file goes again and the entry stays.
         if (!onPanel || unchanged) {
             dropped[index] = true;
-            found->second = next[index];
+            found.value = next[index];
         }
         if (!unchanged) out.sends.push_back(file.get());
     }

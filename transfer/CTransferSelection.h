@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Hashing and comparison of names with ASCII letter case aside.
@@ -25,6 +24,57 @@ struct SNoCaseHash {
 };
 struct SNoCaseEqual {
     bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
+// Names (views into texts that outlive the index) to values, letter case
+// aside, in one open-addressed table: the first value added for a name stays.
+template <class Value>
+class CNoCaseIndex {
+public:
+    explicit CNoCaseIndex(std::size_t count)
+    {
+        std::size_t size = 16;
+        while (size < count + count / 2) size *= 2;
+        m_slots.resize(size);
+    }
+    // The slot of the name: its value, or a free slot to Add into.
+    struct SSlot {
+        std::string_view name;
+        Value value{};
+        bool used = false;
+        std::size_t hash = 0;
+    };
+    SSlot& Slot(std::string_view name)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        const std::size_t hash = SNoCaseHash()(name);
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            SSlot& slot = m_slots[at];
+            if (!slot.used) {
+                slot.hash = hash;  // kept for the Add that may follow
+                return slot;
+            }
+            if (slot.hash == hash && SNoCaseEqual()(slot.name, name)) return slot;
+        }
+    }
+    const SSlot* Find(std::string_view name) const
+    {
+        const SSlot& slot = const_cast<CNoCaseIndex*>(this)->Slot(name);
+        return slot.used ? &slot : nullptr;
+    }
+    // False when the name was there already (its value stays).
+    bool Add(std::string_view name, Value value)
+    {
+        SSlot& slot = Slot(name);
+        if (slot.used) return false;
+        slot.name = name;
+        slot.value = value;
+        slot.used = true;
+        return true;
+    }
+
+private:
+    std::vector<SSlot> m_slots;
 };
 
 // The entries of a listed tree by path, letter case aside; the first one
@@ -37,7 +87,7 @@ public:
 
 private:
     void Add(CTransferFileList& list);
-    std::unordered_map<std::string_view, CTransferFileEntry*, SNoCaseHash, SNoCaseEqual> m_entries;
+    CNoCaseIndex<CTransferFileEntry*> m_entries;
 };
 
 struct STransferSelection {
