@@ -216,10 +216,9 @@ int CHCLPConnection::AddressType() const
 
 bool CHCLPConnection::Open()
 {
-    {
-        std::memset(m_challenge, 0, sizeof m_challenge);
-        m_encryptionRequired = false;
-    }
+    std::memset(m_challenge, 0, sizeof m_challenge);
+    m_encryptionRequired = false;
+    // Bytes of an earlier link must not join the new one.
     if (Protocol()) Protocol()->ClearReceiveBuffer();
     if (!CConnectionBase::Open() || !GetTransport()) return false;
 

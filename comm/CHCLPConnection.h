@@ -169,7 +169,7 @@ private:
     std::atomic<std::uint16_t> m_system{0};
     Threading::CEvent m_onlineEvent;
     Threading::CEvent m_dynamicEvent;
-    bool m_eventsMade = false;
+    std::atomic<bool> m_eventsMade{false};
     unsigned long m_onlineWaitMs = 10000;
     std::atomic<bool> m_waitForOnline{true};
     unsigned long m_dynamicWaitMs = 10000;

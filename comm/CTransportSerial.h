@@ -15,6 +15,8 @@ public:
     ~CTransportSerial() override;
 
     int SetSerialSettings(int port, int handshake, int baudRate, int parity, int dataBits, int stopBits);
+    // The wrapper's Open with its six settings stays reachable.
+    using clSerial::Open;
     int Open() override;
     int Close() override;
     int Send(const std::uint8_t* bytes, std::uint32_t length) override;

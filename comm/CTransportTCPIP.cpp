@@ -8,7 +8,9 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <new>
+#include <thread>
 
 namespace CommLink {
 
@@ -171,7 +173,12 @@ void CTransportTCPIP::OnReceive(int)
         while (capacity < wanted) capacity += 1024;
         m_buffer.reset(new (std::nothrow) std::uint8_t[capacity]);
         m_capacity = m_buffer ? capacity : 0;
-        if (!m_buffer) SetLastErrorCode(kErrorBufferAlloc);
+        if (!m_buffer) {
+            SetLastErrorCode(kErrorBufferAlloc);
+            // The bytes stay pending; the reader tries again a little later
+            // instead of spinning on them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     if (m_buffer && m_capacity > 0) {
         const int got = Receive(m_buffer.get(), static_cast<int>(std::min(m_capacity, wanted ? wanted : m_capacity)), 0);

@@ -18,7 +18,8 @@ namespace CommLink {
 class CTransportTCPIP : public CTransportBase, public clSocket {
 public:
     static constexpr unsigned long kLockWait = 12000;
-    static constexpr std::uint32_t kReceiveCap = 64 * 1024;
+    // Within the 16-bit length of one read, and a whole number of steps.
+    static constexpr std::uint32_t kReceiveCap = 60 * 1024;
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;
@@ -37,6 +38,8 @@ public:
 
     int Open() override;
     int Close() override;
+    // The socket's Send with flags stays reachable.
+    using clSocket::Send;
     int Send(const std::uint8_t* bytes, std::uint32_t length) override;
     int SendMsg(CMsgBase* message) override;
     bool IsLinkUp() override { return IsRunning(); }

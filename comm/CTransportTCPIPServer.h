@@ -15,7 +15,8 @@ namespace CommLink {
 class CTransportTCPIPServer : public CTransportBase {
 public:
     static constexpr unsigned long kLockWait = 12000;
-    static constexpr std::uint32_t kReceiveCap = 64 * 1024;
+    // Within the 16-bit length of one read, and a whole number of steps.
+    static constexpr std::uint32_t kReceiveCap = 60 * 1024;
 
     CTransportTCPIPServer();
     ~CTransportTCPIPServer() override;

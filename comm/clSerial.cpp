@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <new>
 
 namespace CommLink {
@@ -212,7 +213,10 @@ unsigned long clSerial::RunThread(Threading::CThreadParams* params)
             }
             continue;
         }
-        std::size_t got = m_port->Read(buffer, kReadChunk);
+        // What the input queue holds, at most a chunk; with nothing queued
+        // the read finds out whether the line hung up.
+        const std::size_t queued = m_port->InputCount();
+        std::size_t got = m_port->Read(buffer, queued > 0 ? std::min(queued, kReadChunk) : kReadChunk);
         status = m_port->TakeErrorStatus();
         if (got == 0 && status == 0 && (waits[0].revents & (POLLHUP | POLLERR)))
             status = CSerialPort::kLineBroken;

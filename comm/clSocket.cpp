@@ -196,7 +196,7 @@ unsigned long clSocket::RunThread(Threading::CThreadParams* params)
     m_reader = pthread_self();
     m_readerKnown = true;
     while (params->KeepRunning()) {
-        pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        pollfd waits[2] = {{m_socket, POLLIN | POLLRDHUP, 0}, {m_wake, POLLIN, 0}};
         const int ready = poll(waits, 2, -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -211,7 +211,8 @@ unsigned long clSocket::RunThread(Threading::CThreadParams* params)
             }
             continue;
         }
-        if (waits[0].revents & (POLLERR | POLLNVAL)) {
+        const short events = waits[0].revents;
+        if (events & (POLLERR | POLLNVAL)) {
             int error = 0;
             socklen_t length = sizeof error;
             getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length);
@@ -224,7 +225,14 @@ unsigned long clSocket::RunThread(Threading::CThreadParams* params)
                 clTrace("clSocket::RunThread()-Socket Error: %d\n", winsock);
             break;
         }
-        if (!(waits[0].revents & (POLLIN | POLLHUP))) continue;
+        if (!(events & (POLLIN | POLLHUP | POLLRDHUP))) continue;
+        if (!(events & (POLLHUP | POLLRDHUP))) {
+            // Bytes are there: the owner asks how many and reads them.
+            if (!params->KeepRunning()) break;
+            OnReceive(1);
+            continue;
+        }
+        // The peer has shut its side: what it sent before is read first.
         unsigned long pending = 0;
         IOCtl(FIONREAD, &pending);
         if (pending > 0) {
@@ -236,8 +244,8 @@ unsigned long clSocket::RunThread(Threading::CThreadParams* params)
         // or the link failed. Either way the link is gone now.
         char probe;
         const ssize_t got = ::recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (got > 0) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         const int winsock = got == 0 ? SocketErrors::kConnectionReset : SocketErrors::FromErrno(errno);
         m_lastError = winsock;
         if (!params->KeepRunning()) break;

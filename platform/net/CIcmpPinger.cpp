@@ -67,7 +67,7 @@ CIcmpPinger::SResult CIcmpPinger::Ping(const std::string& host, const std::uint8
     result.address = text;
 
     const int family = v6 ? AF_INET6 : AF_INET;
-    const int protocol = v6 ? IPPROTO_ICMPV6 : IPPROTO_ICMP;
+    const int protocol = v6 ? static_cast<int>(IPPROTO_ICMPV6) : static_cast<int>(IPPROTO_ICMP);
     SFd socketFd;
     socketFd.fd = socket(family, SOCK_DGRAM | SOCK_CLOEXEC, protocol);
     if (socketFd.fd < 0) {

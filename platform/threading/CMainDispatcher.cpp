@@ -126,18 +126,18 @@ int CMainDispatcher::WakeDescriptor() const { return m_epoll; }
 void CMainDispatcher::ArmTimerDescriptor()
 {
     if (m_timerFd < 0) return;
-    itimerspec spec{};
+    itimerspec setting{};
     if (!CClock::IsVirtual()) {
         std::lock_guard<std::mutex> lock(m_timersLock);
         if (!m_timers.empty()) {
             std::int64_t due = m_timers.begin()->second.due;
             for (const auto& [id, timer] : m_timers) due = std::min(due, timer.due);
             const std::int64_t wait = std::max<std::int64_t>(1, due - CClock::MonotonicMilliseconds());
-            spec.it_value.tv_sec = wait / 1000;
-            spec.it_value.tv_nsec = (wait % 1000) * 1000000;
+            setting.it_value.tv_sec = wait / 1000;
+            setting.it_value.tv_nsec = (wait % 1000) * 1000000;
         }
     }
-    timerfd_settime(m_timerFd, 0, &spec, nullptr);
+    timerfd_settime(m_timerFd, 0, &setting, nullptr);
 }
 
 std::size_t CMainDispatcher::RunDueTimers()
@@ -183,12 +183,14 @@ std::size_t CMainDispatcher::RunPending()
 void CMainDispatcher::RunLoop()
 {
     BindToCurrentThread();
-    m_quit = false;
     while (!m_quit) {
         epoll_event events[4];
         epoll_wait(m_epoll, events, 4, -1);
         RunPending();
     }
+    // A Quit that came before the loop began ends it at once; the next loop
+    // runs anew.
+    m_quit = false;
 }
 
 void CMainDispatcher::Quit()

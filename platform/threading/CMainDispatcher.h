@@ -54,7 +54,8 @@ public:
     int WakeDescriptor() const;
     // Runs the posted calls and the timers that are due; the number run.
     std::size_t RunPending();
-    // Runs until Quit, waiting on the descriptor between rounds.
+    // Runs until Quit (also one that came before), waiting on the
+    // descriptor between rounds.
     void RunLoop();
     void Quit();
 

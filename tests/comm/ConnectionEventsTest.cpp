@@ -340,3 +340,30 @@ TEST(ConnectionCredentials, AreBoundedByTheStoredLimit)
     EXPECT_FALSE(connection.SetCredentials("u", longest + "p"));
     EXPECT_FALSE(connection.SetCredentials(std::string("u\0v", 3), "p"));
 }
+
+TEST_F(ConnectionAuthentication, ASerialLineEnciphersAfterTheVerdictToo)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("account"), "admin\nsecret\n"));
+    PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--auth", "sha256", "--encrypt", "--credentials",
+                         folder.File("account")},
+                        true);
+    ASSERT_TRUE(sim.Started());
+    ASSERT_EQ(CSettingsStore::Instance().SetText(SettingsHive::CurrentUser, SerialPortMap::kKey, "COM8",
+                                                 sim.SerialPath()),
+              S_OK);
+    RecordingListener listener;
+    CHCLPConnection connection(7, 0, 17, 0, 3, 0, Description());
+    connection.AddEventsListener(&listener);
+    ASSERT_TRUE(connection.SetCredentials("admin", "secret"));
+    ASSERT_TRUE(connection.Open());
+    ASSERT_TRUE(sim.WaitFor("auth", {"match"}));
+    ASSERT_TRUE(WaitUntil([&] { return connection.IsEncryptionRequired(); }));
+    Advance(1000);
+    EXPECT_EQ(listener.Count("authenticated"), 1);
+    sim.Command("flagged 2");
+    EXPECT_TRUE(sim.WaitFor("recv", {"id=0x0001", "secure=1"}, 2));
+    EXPECT_EQ(sim.Count("plain-after-encrypt"), 0);
+    connection.Close();
+    connection.RemoveEventsListener(&listener);
+}

@@ -6,13 +6,16 @@
 #include "PanelSimProcess.h"
 
 #include "comm/CHCLPConnection.h"
+#include "comm/CHCLPReqDevicesOnlineMsg.h"
 #include "comm/CHCLPRequestDeviceInfoMsg.h"
+#include "comm/CHCLPUpdateNotificationListMsg.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/settings/CSettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <regex>
 #include <set>
 
@@ -145,4 +148,58 @@ TEST(ControllerConnection, OpensOverAPseudoTerminal)
     ASSERT_TRUE(connection.Open());
     connection.GetDeviceAddress(&device, &system);
     EXPECT_EQ(device, 10002);
+}
+
+TEST(ControllerConnection, TheEmulatorListsItsDevicesAndAnswersTheNotificationList)
+{
+    PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--device", "12:Panel A", "--device", "13:Panel B"});
+    ASSERT_TRUE(sim.Started());
+    auto connection = TcpConnection(sim);
+    struct CRecorder : CHCLPConfigDataHandler {
+        std::mutex lock;
+        std::vector<std::string> names;
+        std::vector<std::pair<unsigned, unsigned>> codes;
+        void OnDeviceInfo(CHCLPDeviceInfoResponseMsg* message) override
+        {
+            SHCLPDeviceInfo info;
+            message->GetDeviceInfo(&info);
+            std::lock_guard<std::mutex> guard(lock);
+            names.push_back(std::to_string(info.device) + " " + info.deviceIdText);
+        }
+        void OnCompletionCode(CHCLPCompletionCodeResponseMsg* message) override
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            codes.push_back({message->GetMessageIdAnswered(), message->GetCode()});
+        }
+    } recorder;
+    connection->AddDataHandler(&recorder);
+    ASSERT_TRUE(connection->Open());
+    std::uint16_t device = 0, system = 0;
+    connection->GetDeviceAddress(&device, &system);
+    CHCLPReqDevicesOnlineMsg request(device, 0, system, system);
+    ASSERT_TRUE(connection->SendMsg(&request));
+    CHCLPUpdateNotificationListMsg notify(device, 0, system, device, 0, system, 1);
+    ASSERT_TRUE(connection->SendMsg(&notify));
+    ASSERT_TRUE(sim.WaitFor("sent", {"id=0x0109"}));
+    ASSERT_TRUE(sim.WaitFor("sent", {"id=0x0213"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::lock_guard<std::mutex> guard(recorder.lock);
+    EXPECT_EQ(recorder.names, (std::vector<std::string>{"0 VHM", "12 Panel A", "13 Panel B"}));
+    EXPECT_EQ(recorder.codes, (std::vector<std::pair<unsigned, unsigned>>{{0x0107, 1}}));
+    connection->RemoveDataHandler(&recorder);
+}
+
+TEST(ControllerConnection, TheEmulatorsScriptRunsItsCommandsInTime)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("script"), "# faults\n400 garbage 50\n600 ping\n900 close\n"));
+    PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--script", folder.File("script")});
+    ASSERT_TRUE(sim.Started());
+    auto connection = TcpConnection(sim);
+    ASSERT_TRUE(connection->Open());
+    EXPECT_TRUE(sim.WaitFor("closed", {"command"}, 1, 5000));
+    EXPECT_EQ(sim.Count("fault", {"garbage=50"}), 1);
+    for (int waited = 0; waited < 2000 && connection->IsConnected(); waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(connection->IsConnected());
 }

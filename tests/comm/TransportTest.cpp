@@ -8,7 +8,12 @@
 #include "comm/CTransportTCPIP.h"
 #include "comm/CTransportTCPIPServer.h"
 #include "comm/clSocketEx.h"
+#include "platform/net/CIcmpPinger.h"
+#include "platform/net/SocketErrors.h"
 #include "platform/serial/CSerialPort.h"
+#include "platform/serial/SerialPortMap.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -171,6 +177,18 @@ TEST(TransportTCPIP, ChunksReachTheProtocolAndTheBufferGrowsInSteps)
     EXPECT_EQ(f.listener.Read(sizeof out), std::vector<std::uint8_t>(out, out + sizeof out));
 }
 
+TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)
+{
+    STcpFixture f;
+    ASSERT_TRUE(f.Open());
+    std::vector<std::uint8_t> block(300000, 0x33);
+    std::thread writer([&] { f.listener.Write(block); });
+    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == block.size(); }, 10000));
+    writer.join();
+    EXPECT_LE(f.transport.GetReceiveCapacity(), CTransportTCPIP::kReceiveCap);
+    EXPECT_GE(f.protocol.chunks, static_cast<int>(block.size() / CTransportTCPIP::kReceiveCap));
+}
+
 TEST(TransportTCPIP, ThePeersCloseAndAResetEndTheLinkAtOnce)
 {
     for (const bool reset : {false, true}) {
@@ -269,7 +287,7 @@ TEST(TransportTCPIP, ARefusedConnectOrAnUnknownHostFails)
         Listener gone;
         freePort = gone.Port();
     }
-    for (const std::string host : {std::string("127.0.0.1"), std::string("no-such-host.invalid")}) {
+    for (const char* host : {"127.0.0.1", "no-such-host.invalid"}) {
         SCOPED_TRACE(host);
         CTransportTCPIP transport;
         transport.SetHostAddress(host, freePort);
@@ -504,4 +522,81 @@ TEST(TransportTCPIPServer, TakesOneClientAndCarriesItsBytes)
     ASSERT_TRUE(WaitUntil([&] { return !server.IsConnected(); }));
     EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorClosed});
     EXPECT_EQ(server.Close(), 1);
+}
+
+TEST(IcmpPinger, TheLoopbackAnswersAndAnUnknownNameDoesNotResolve)
+{
+    static const std::uint8_t payload[] = "Data Buffer";
+    const CIcmpPinger::SResult loopback = CIcmpPinger::Ping("127.0.0.1", payload, sizeof payload, 1000);
+    if (loopback.outcome == CIcmpPinger::Outcome::NoSocket) {
+        GTEST_SKIP() << "no ICMP socket may be opened here (errno " << loopback.socketError << ")";
+    }
+    EXPECT_EQ(loopback.outcome, CIcmpPinger::Outcome::Replied);
+    EXPECT_EQ(loopback.status, CIcmpPinger::kStatusSuccess);
+    EXPECT_EQ(loopback.address, "127.0.0.1");
+    EXPECT_EQ(CIcmpPinger::Ping("no-such-host.invalid", payload, sizeof payload, 1000).outcome,
+              CIcmpPinger::Outcome::Unresolved);
+    EXPECT_TRUE(CIcmpPinger::IsIPv6Literal("::1"));
+    EXPECT_FALSE(CIcmpPinger::IsIPv6Literal("127.0.0.1"));
+}
+
+TEST(SocketErrors, ErrnoValuesMapToWinsockNumbersWithTheirTexts)
+{
+    struct SCase {
+        int error, winsock;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {ENETDOWN, 10050, "The Windows Sockets implementation detected that the network subsystem failed."},
+        {ECONNABORTED, 10053, "Unknown Socket Error: 10053"},
+        {ECONNRESET, 10054, "Unknown Socket Error: 10054"},
+        {EPIPE, 10054, "Unknown Socket Error: 10054"},
+        {EADDRINUSE, 10048, "The specified IP address/port is already in use on this machine."},
+        {ECONNREFUSED, 10061, "The connection was refused."},
+        {ENOTCONN, 10057, "The socket is not connected."},
+        {EMFILE, 10024, "No more file descriptors are available."},
+        {EAFNOSUPPORT, 10047, "The specified address family is not supported."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.winsock);
+        EXPECT_EQ(SocketErrors::FromErrno(c.error), c.winsock);
+        EXPECT_EQ(SocketErrors::ErrorText(c.winsock), c.text);
+    }
+    // The extended socket leaves out the full stop of three texts.
+    EXPECT_EQ(SocketErrors::ErrorText(10061, true), "The connection was refused");
+    EXPECT_EQ(SocketErrors::ErrorText(10048, true), "The specified IP address/port is already in use on this machine.");
+}
+
+TEST(SerialPortMap, ComPortsNameTheirDevicesFromTheSettings)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    CSettingsStore store(folder.File("settings"));
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(1, store), "/dev/ttyS0");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyS2");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(0, store), "");
+    ASSERT_EQ(store.SetText(SettingsHive::CurrentUser, SerialPortMap::kKey, "COM3", "/dev/ttyUSB0"), S_OK);
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(2, store), "/dev/ttyS1");
+}
+
+TEST(TransportTCPIP, AnIPv6LiteralConnectsOverIPv6)
+{
+    const int listener = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0) {
+        if (listener >= 0) close(listener);
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    CTransportTCPIP transport;
+    transport.SetHostAddress("::1", ntohs(address.sin6_port));
+    transport.SetPingBeforeConnect(false);
+    EXPECT_EQ(transport.Open(), 1);
+    EXPECT_TRUE(transport.IsIPv6());
+    transport.Close();
+    close(listener);
 }

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -56,12 +57,14 @@ const char kUsage[] =
     "  --auth-result FLAGS     send these result flags whatever the digest (e.g. 0x00C0)\n"
     "  faults: --no-ack  --delay MS  --close-after-bytes N  --close-after-packets N\n"
     "          --stall-after N  --garbage N  --oversize  --badsum\n"
+    "  --script FILE           run commands at set times: lines \"<ms after start> <command>\"\n"
     "  --log FILE              append every event to FILE\n"
-    "commands on standard input: ping, blink, challenge, flagged N, garbage N, oversize, badsum,\n"
-    "  truncated, close, stall, silent, quit\n";
+    "  --quiet                 no line per packet sent or received\n"
+    "commands on standard input: ping [N], blink, challenge, flagged N, garbage N, oversize, badsum,\n"
+    "  truncated, pingpong N (N pings, each after the last answer), close, stall, silent, quit\n";
 
 struct SOptions {
-    std::string portFile, serialFile, logFile, credentialsFile;
+    std::string portFile, serialFile, logFile, credentialsFile, scriptFile;
     int port = 0;
     bool serial = false;
     std::uint16_t system = 1;
@@ -93,6 +96,8 @@ struct SLink {
     long bytesSent = 0, packetsSent = 0, packetsReceived = 0;
     bool stalled = false;
     bool faultsSent = false;
+    long pingpong = 0;  // pings still to send, one per answer
+    std::int64_t pingpongStart = 0;
 };
 
 SOptions g_options;
@@ -103,6 +108,13 @@ int g_nextLinkId = 1;
 std::uint16_t g_nextDevice = 10001;
 std::uint16_t g_sequence = 0;
 bool g_silent = false;
+bool g_quiet = false;  // no line per packet
+
+std::int64_t NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 bool g_quit = false;
 int g_epoll = -1;
 
@@ -182,7 +194,8 @@ bool SendPacket(SLink& link, SPacket packet, bool keepSequence = false)
     if (g_options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_options.delayMs));
     Bytes bytes = Encode(packet);
     if (link.encrypted) bytes = Wrap(bytes, link.cipher, g_options.system, 0);
-    Log("sent %d id=0x%04x seq=%u flags=0x%04x secure=%d", link.id, packet.message, packet.sequence, packet.flags,
+    if (!g_quiet)
+        Log("sent %d id=0x%04x seq=%u flags=0x%04x secure=%d", link.id, packet.message, packet.sequence, packet.flags,
         link.encrypted ? 1 : 0);
     if (!WriteRaw(link, bytes)) return false;
     ++link.packetsSent;
@@ -342,10 +355,16 @@ void Ping(SLink& link)
     SendPacket(link, packet);
 }
 
+// A send may close (and so free) a network link: the handler checks by its
+// descriptor whether the link is still there after each one.
+bool Alive(int fd) { return g_links.count(fd) > 0; }
+
 void Handle(SLink& link, const SPacket& packet)
 {
+    const int fd = link.fd;
     ++link.packetsReceived;
-    Log("recv %d id=0x%04x seq=%u flags=0x%04x secure=%d from=%u", link.id, packet.message, packet.sequence,
+    if (!g_quiet)
+        Log("recv %d id=0x%04x seq=%u flags=0x%04x secure=%d from=%u", link.id, packet.message, packet.sequence,
         packet.flags, packet.secure ? 1 : 0, packet.from.device);
     if (link.encrypted && !packet.secure) Log("plain-after-encrypt %d id=0x%04x", link.id, packet.message);
     if (g_options.stallAfter >= 0 && link.packetsReceived >= g_options.stallAfter) {
@@ -354,11 +373,12 @@ void Handle(SLink& link, const SPacket& packet)
         return;
     }
     if (packet.flags & kFlagAckRequired) Ack(link, packet);
+    if (!Alive(fd)) return;
     switch (packet.message) {
     case 0x0001: Log("ack-recv %d seq=%u", link.id, packet.sequence); break;
     case 0x0583: {
         SendInitialFaults(link);
-        if (link.stalled || g_links.count(link.fd) == 0) return;
+        if (!Alive(fd) || link.stalled) return;
         const std::uint16_t device = g_nextDevice++;
         if (device == 0) {
             Log("no-free-numbers");
@@ -382,7 +402,16 @@ void Handle(SLink& link, const SPacket& packet)
         break;
     case 0x0702: OnResponse(link, packet, false); break;
     case 0x0705: OnResponse(link, packet, true); break;
-    case 0x0581: Log("pong %d", link.id); break;
+    case 0x0581:
+        if (link.pingpong > 0) {
+            if (--link.pingpong == 0)
+                Log("pingpong-done %d us=%lld", link.id, static_cast<long long>(NowUs() - link.pingpongStart));
+            else
+                Ping(link);
+        } else {
+            Log("pong %d", link.id);
+        }
+        break;
     case 0x0103: {
         SPacket own = FromController(0x0097, kFlagBuilt | 0x0002);
         own.data = DeviceInfoData(0, "VHM");
@@ -439,11 +468,15 @@ void ReadLink(SLink& link)
                 if (!g_links.count(fd) || link.fd != fd) return;
             }
             if (!g_links.count(fd)) return;
+            const bool more = got == static_cast<ssize_t>(sizeof buffer);
             if (link.framer.badSums || link.framer.oversize || link.framer.undecipherable) {
                 Log("bad %d sums=%u oversize=%u undecipherable=%u garbage=%u", link.id, link.framer.badSums,
                     link.framer.oversize, link.framer.undecipherable, link.framer.garbage);
                 link.framer.badSums = link.framer.oversize = link.framer.undecipherable = 0;
             }
+            // A short read took all there was; the loop asks again only
+            // after a full one (epoll reports anything left).
+            if (!more) return;
             continue;
         }
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
@@ -486,7 +519,8 @@ void Command(const std::string& line)
     for (int fd : fds) {
         if (!g_links.count(fd)) continue;
         SLink& link = *g_links[fd];
-        if (verb == "ping") Ping(link);
+        if (verb == "ping")
+            for (long k = 0; k < (number > 0 ? number : 1); ++k) Ping(link);
         else if (verb == "blink") Blink(link);
         else if (verb == "challenge") SendChallenge(link, g_options.auth == "sha256");
         else if (verb == "garbage") SendGarbage(link, static_cast<int>(number > 0 ? number : 64));
@@ -494,6 +528,11 @@ void Command(const std::string& line)
         else if (verb == "badsum") SendBadSum(link);
         else if (verb == "truncated") SendTruncated(link);
         else if (verb == "stall") link.stalled = true;
+        else if (verb == "pingpong" && link.deviceKnown) {
+            link.pingpong = number > 0 ? number : 1;
+            link.pingpongStart = NowUs();
+            Ping(link);
+        }
         else if (verb == "close") CloseLink(link, "command");
         else if (verb == "flagged") {
             for (long k = 0; k < (number > 0 ? number : 1); ++k) {
@@ -543,10 +582,10 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--ping-ms") g_options.pingMs = std::atoi(value("--ping-ms"));
         else if (arg == "--blink-ms") g_options.blinkMs = std::atoi(value("--blink-ms"));
         else if (arg == "--device") {
-            const std::string spec = value("--device");
-            const std::size_t colon = spec.find(':');
-            g_options.devices.emplace_back(static_cast<std::uint16_t>(std::atoi(spec.c_str())),
-                                           colon == std::string::npos ? "device" : spec.substr(colon + 1));
+            const std::string entry = value("--device");
+            const std::size_t colon = entry.find(':');
+            g_options.devices.emplace_back(static_cast<std::uint16_t>(std::atoi(entry.c_str())),
+                                           colon == std::string::npos ? "device" : entry.substr(colon + 1));
         } else if (arg == "--auth") g_options.auth = value("--auth");
         else if (arg == "--credentials") g_options.credentialsFile = value("--credentials");
         else if (arg == "--encrypt") g_options.encrypt = true;
@@ -560,6 +599,8 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--oversize") g_options.oversize = true;
         else if (arg == "--badsum") g_options.badsum = true;
         else if (arg == "--log") g_options.logFile = value("--log");
+        else if (arg == "--quiet") g_quiet = true;
+        else if (arg == "--script") g_options.scriptFile = value("--script");
         else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -680,13 +721,34 @@ int main(int argc, char** argv)
         }
         AddLink(master, true);
     }
+    // The script's commands by their time after the start.
+    std::vector<std::pair<std::int64_t, std::string>> script;
+    if (!g_options.scriptFile.empty()) {
+        std::vector<std::string> lines;
+        if (!ReadFileLines(g_options.scriptFile, &lines)) {
+            std::fprintf(stderr, "panelsim: cannot read the script %s\n", g_options.scriptFile.c_str());
+            return 2;
+        }
+        const std::int64_t start = NowMs();
+        for (const std::string& line : lines) {
+            std::istringstream words(line);
+            long long at = 0;
+            std::string command;
+            if (line.empty() || line[0] == '#' || !(words >> at) || !std::getline(words >> std::ws, command)) continue;
+            script.emplace_back(start + at, command);
+        }
+        std::stable_sort(script.begin(), script.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::size_t nextScript = 0;
     std::int64_t nextPing = g_options.pingMs > 0 ? NowMs() + g_options.pingMs : -1;
     std::int64_t nextBlink = g_options.blinkMs > 0 ? NowMs() + g_options.blinkMs : -1;
     std::string input;
     while (!g_quit) {
         std::int64_t wait = -1;
         const std::int64_t now = NowMs();
-        for (std::int64_t due : {nextPing, nextBlink})
+        const std::int64_t scriptDue = nextScript < script.size() ? script[nextScript].first : -1;
+        for (std::int64_t due : {nextPing, nextBlink, scriptDue})
             if (due >= 0) wait = wait < 0 ? std::max<std::int64_t>(0, due - now) : std::min(wait, std::max<std::int64_t>(0, due - now));
         epoll_event events[16];
         const int ready = epoll_wait(g_epoll, events, 16, static_cast<int>(wait));
@@ -717,6 +779,7 @@ int main(int argc, char** argv)
             }
         }
         const std::int64_t after = NowMs();
+        while (nextScript < script.size() && after >= script[nextScript].first) Command(script[nextScript++].second);
         if (nextPing >= 0 && after >= nextPing) {
             if (!g_silent) ForEachLink(Ping);
             nextPing = after + g_options.pingMs;
