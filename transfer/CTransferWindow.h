@@ -21,6 +21,7 @@ class CMainDispatcher;
 }
 
 struct STransferWindowMessage {
+    STransferWindowMessage(int messageId = 0) : id(messageId) {}
     int id = 0;
     std::uintptr_t wparam = 0;
     std::uintptr_t lparam = 0;

@@ -294,3 +294,18 @@ TEST_F(LoopbackTransfer, ADeviceAcceptingLargeBlocksGetsBlocksThatFitAFrame)
     for (const std::string& message : m_panel.Log()) blocks += message == "4/3";
     EXPECT_EQ(blocks, 20 * 5 + 1);
 }
+
+TEST_F(LoopbackTransfer, ListsAndReplacesAFolderOfManyFiles)
+{
+    // The second send's listing comes as one burst of more than 200 KB.
+    ConnectAndList();
+    for (int i = 0; i < 700; ++i) WriteFile(m_project.File("f" + std::to_string(i) + ".bin"), Noise(50 + i % 7, i));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Send(), S_OK);
+        ASSERT_TRUE(WaitForEnd(std::chrono::seconds(120)));
+        ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    }
+    EXPECT_EQ(PanelFiles(), ExpectedPanel());
+    EXPECT_EQ(m_panel.Removals(), 701);
+}

@@ -36,17 +36,6 @@ const std::map<std::string, std::string> kProject = {
     {"Arial.TTF", Noise(3000, 2)},    {"beep.wav", Noise(700, 3)},  {"data.bin", Noise(1024, 4)},
 };
 
-// The file-transfer messages the client sent, as "type/function" texts.
-int CountSent(CFakeController& controller, std::uint16_t type, std::uint16_t function)
-{
-    int count = 0;
-    for (const Bytes& packet : controller.Link().Sent())
-        if (ReadBE16(packet.data() + SHCLPMessage::kMessageId) == CHCLPFileTransferMsg::kMessageId &&
-            ReadBE16(packet.data() + 22) == type && ReadBE16(packet.data() + 24) == function)
-            ++count;
-    return count;
-}
-
 }  // namespace
 
 class TransferClient : public TransferFixture {};
