@@ -446,15 +446,16 @@ int main(int argc, char** argv)
     selection.PrintRatioAtMost(ours, hash, 1.5);
     std::fflush(stdout);
     }
-    if (!runs("send") && !runs("receive")) return 0;
+    if (!runs("send") && !runs("send0") && !runs("receive")) return 0;
 
     SClientBench bench;
     const std::string full = MakeFolder("project");
     MakeProject(full, 1000, 50u << 20);
     const std::string tenth = MakeFolder("project-tenth");
     MakeProject(tenth, 100, 5u << 20);
+    // "send0": the send without added delay alone.
+    if (runs("send") || runs("send0")) RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(0), 3);
     if (runs("send")) {
-        RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(0), 3);
         RunSend(bench, full, "1,000 files, 50 MB", std::chrono::microseconds(1000), 1);
         RunSend(bench, tenth, "100 files, 5 MB", std::chrono::microseconds(10000), 1);
     }

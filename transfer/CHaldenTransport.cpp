@@ -453,6 +453,14 @@ void CHaldenTransport::OnFunction1(const std::uint8_t* data)
 
 void CHaldenTransport::OnFunction2()
 {
+    // While a file moves, a positive answer (one per data block) only
+    // restarts the response timer: no need to wake the main thread for it.
+    const int state = m_state;
+    if (state == kStateTransferLocalSystemGraphicsFiles || state == kStateTransferLocalSystemPagesFiles ||
+        state == kStateTransferLocalPanelFiles || state == kStateTransferRemotePanelFiles) {
+        RestartResponseTimer();
+        return;
+    }
     m_window.Post(Answer(kMsgPositiveAnswer));
 }
 
@@ -518,7 +526,7 @@ void CHaldenTransport::OnWindowMessage(const STransferWindowMessage& message)
     switch (message.id) {
     case CTransferWindow::kTimerMessage:
         if (message.wparam == kResponseTimer)
-            OnResponseTimeOut();
+            OnResponseTimer();
         else if (message.wparam == kStandByTimer)
             OnStandByTimeOut();
         break;
@@ -648,15 +656,35 @@ void CHaldenTransport::FailState(const std::string& text)
     LeaveState(false);
 }
 
+// The response timer is a deadline that a restart only moves, from either
+// thread, and a check on the window's timer while a deadline is set: every
+// data block restarts it, so a restart costs no timer of the system.
 void CHaldenTransport::RestartResponseTimer()
 {
-    m_window.KillTimer(kResponseTimer);
-    if (m_responseTimeout > 0) m_window.SetTimer(kResponseTimer, std::chrono::seconds(m_responseTimeout));
+    if (m_responseTimeout <= 0) {
+        m_responseDeadline = 0;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    m_responseDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() +
+                         static_cast<std::int64_t>(m_responseTimeout) * 1000;
+    if (!m_window.HasTimer(kResponseTimer)) m_window.SetTimer(kResponseTimer, kResponseCheck);
 }
 
 void CHaldenTransport::StopResponseTimer()
 {
-    m_window.KillTimer(kResponseTimer);
+    m_responseDeadline = 0;
+}
+
+void CHaldenTransport::OnResponseTimer()
+{
+    const std::int64_t deadline = m_responseDeadline;
+    if (deadline == 0) {
+        m_window.KillTimer(kResponseTimer);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(now).count() >= deadline) OnResponseTimeOut();
 }
 
 void CHaldenTransport::OnResponseTimeOut()

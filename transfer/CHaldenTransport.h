@@ -112,6 +112,8 @@ public:
     };
     static constexpr int kResponseTimer = 1;
     static constexpr int kStandByTimer = 2;
+    // How often a set response deadline is checked.
+    static constexpr std::chrono::milliseconds kResponseCheck{100};
     // The reserve kept free on the device.
     static constexpr std::uint32_t kReserveBytes = 4194304;
 
@@ -220,6 +222,7 @@ private:
     void RestartResponseTimer();
     void StopResponseTimer();
     void OnResponseTimeOut();
+    void OnResponseTimer();
     // Runs a step that sends to the target now, or once the target is awake.
     void RunWhenAwake(Step step);
     void OnStandByTimeOut();
@@ -301,6 +304,7 @@ private:
     std::string m_tempParent;
 
     std::atomic<int> m_state{kStateIdle};
+    std::atomic<std::int64_t> m_responseDeadline{0};  // steady milliseconds; 0 none
     std::string m_errorText;
     bool m_sendMode = false;
     bool m_batchOpen = false;
