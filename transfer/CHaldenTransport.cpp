@@ -398,7 +398,19 @@ void CHaldenTransport::OnTransferProgress(const std::string& text, std::uint32_t
     if (state == kStateGetSystemGraphicsVersion || state == kStateGetPanelManifest ||
         state == kStateTransferRemotePanelFiles)
         RestartResponseTimer();
-    if (m_observer) m_observer->OnTransferFileProgress(m_currentFile, text, m_filesDone, m_filesTotal, done, total);
+    if (m_observer) m_observer->OnTransferFileProgress(CurrentFile(), text, m_filesDone, m_filesTotal, done, total);
+}
+
+void CHaldenTransport::SetCurrentFile(const std::string& text)
+{
+    std::lock_guard guard(m_currentFileMutex);
+    m_currentFile = text;
+}
+
+std::string CHaldenTransport::CurrentFile() const
+{
+    std::lock_guard guard(m_currentFileMutex);
+    return m_currentFile;
 }
 
 // ---------------------------------------------------------------- data handlers
@@ -484,7 +496,7 @@ void CHaldenTransport::OnStandByRequestMsg(CHCLPStandByRequestMsg* message)
     const auto found = m_devices.find((static_cast<std::uint32_t>(system) << 16) | device);
     if (found == m_devices.end()) return;
     SOnlineDevice& record = found->second;
-    const bool isTarget = device == m_target.device && system == m_target.system;
+    const bool isTarget = ((static_cast<std::uint32_t>(system) << 16) | device) == m_targetKey;
     STransferWindowMessage update{kMsgDeviceUpdate};
     if (mode == 1) {
         record.stateFlags = SOnlineDevice::kStandByFlags;

@@ -273,6 +273,10 @@ private:
     void CloseReceiveArchive(bool keep);
     void OnFileArrived(bool missing);
 
+    // The file text of the progress reports, read on the reader thread too.
+    void SetCurrentFile(const std::string& text);
+    std::string CurrentFile() const;
+
     // Lists.
     CTransferFileEntry* FindListed(const std::string& path);
     void ClearLists();
@@ -313,8 +317,8 @@ private:
     std::string m_localFolder;
     std::string m_sysGraphicsFolder;
     std::string m_remoteRoot;
-    int m_filesDone = 0;
-    int m_filesTotal = 0;
+    std::atomic<int> m_filesDone{0};
+    std::atomic<int> m_filesTotal{0};
     std::string m_localPath;  // receive: the project file to make
 
     // Lists of one transfer.
@@ -330,6 +334,9 @@ private:
     std::size_t m_position = 0;
     int m_listStage = 0;
     std::string m_currentFile;
+    mutable std::mutex m_currentFileMutex;
+    // The target's device map key, for the reader thread.
+    std::atomic<std::uint32_t> m_targetKey{0};
     std::string m_tempCopy;
     std::string m_localCopy;
     bool m_manifestReceived = false;

@@ -54,6 +54,7 @@ HRESULT CHaldenTransport::ReceiveProject(const SOnlineDevice* device, const std:
     m_sendMode = false;
     m_tempFolderFlag = false;
     m_target = *device;
+    m_targetKey = m_target.Key();
     m_localPath = localPath;
     if (FAILED(MakeWorkFolder())) return E_FAIL;
     const HRESULT setup = PreTransferSetup();
@@ -116,7 +117,7 @@ void CHaldenTransport::SelectRemoteFiles()
 
 void CHaldenTransport::StartFetching()
 {
-    m_currentFile.clear();
+    SetCurrentFile(std::string());
     m_localCopy.clear();
     EnterState(kStateTransferRemotePanelFiles);
     // Nothing to fetch is no project: no file is written.
@@ -178,7 +179,7 @@ void CHaldenTransport::TransferNextRemotePanelFile()
     if (m_state != kStateTransferRemotePanelFiles) return;
     if (m_targetInStandBy) return RunWhenAwake(&CHaldenTransport::TransferNextRemotePanelFile);
     const CTransferFileEntry& entry = *m_panelFiles[m_position];
-    m_currentFile = entry.m_name;
+    SetCurrentFile(entry.m_name);
     m_localCopy = m_workFolder + FilePart(entry.m_name);
     ::unlink(m_localCopy.c_str());
     clTrace("*** TransferNextRemotePanelFile: %s -> %s\n", entry.m_name.c_str(), m_localCopy.c_str());

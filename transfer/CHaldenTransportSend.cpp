@@ -109,7 +109,7 @@ void CHaldenTransport::ClearLists()
     m_sysRoot.Clear();
     m_filesDone = m_filesTotal = 0;
     m_position = 0;
-    m_currentFile.clear();
+    SetCurrentFile(std::string());
 }
 
 HRESULT CHaldenTransport::MakeWorkFolder()
@@ -180,6 +180,7 @@ HRESULT CHaldenTransport::SendProject(const SOnlineDevice* device, const std::st
     if (!m_sysGraphicsFolder.empty() && m_sysGraphicsFolder.back() != '/') m_sysGraphicsFolder += '/';
     m_sendMode = true;
     m_target = *device;
+    m_targetKey = m_target.Key();
     const HRESULT setup = PreTransferSetup();
     if (setup != S_OK) {
         DeleteWorkFolder();
@@ -201,6 +202,7 @@ HRESULT CHaldenTransport::SendSetupPages(const SOnlineDevice* device, const std:
     if (prepared != S_OK) return prepared;
     m_sendMode = true;
     m_target = *device;
+    m_targetKey = m_target.Key();
     m_sysGraphicsFolder.clear();
     m_remoteRoot.clear();
     EnterState(kStatePreTransferSetup);
@@ -664,7 +666,7 @@ void CHaldenTransport::RemoveNext(bool system)
     const std::string path = system ? entry->m_name : RemotePathFor(entry->m_name);
     const char* text = system ? "Removing system file..." : "Removing panel file...";
     clTrace(system ? "*** RemoveNextSysFile: %s\n" : "*** RemoveNextPanelFile: %s\n", path.c_str());
-    m_currentFile = path;
+    SetCurrentFile(path);
     if (m_observer) m_observer->OnTransferFileProgress(path, text, m_filesDone, m_filesTotal, 0, 1);
     const int state = m_state;
     if (!SendDirectoryMessage(0, entry->m_directory ? 259 : 260, path) && m_state == state)
@@ -675,7 +677,7 @@ void CHaldenTransport::TransferNextLocalSysGraphicsFile()
 {
     if (m_targetInStandBy) return RunWhenAwake(&CHaldenTransport::TransferNextLocalSysGraphicsFile);
     const CTransferFileEntry& entry = *m_localSysGraphics[m_position];
-    m_currentFile = entry.m_name.substr(std::min(entry.m_name.size(), m_sysGraphicsFolder.size()));
+    SetCurrentFile(entry.m_name.substr(std::min(entry.m_name.size(), m_sysGraphicsFolder.size())));
     const std::string remote = CTransferFiles::SysGraphicsRemoteName(m_sysGraphicsFolder, entry.m_name);
     clTrace("*** TransferNextLocalSysGraphicsFile: %s -> %s\n", entry.m_name.c_str(), remote.c_str());
     std::string local = entry.m_name;
@@ -716,8 +718,8 @@ void CHaldenTransport::TransferNextLocalSysPagesFile()
 {
     if (m_targetInStandBy) return RunWhenAwake(&CHaldenTransport::TransferNextLocalSysPagesFile);
     const CTransferFileEntry& entry = *m_setupLeaves[m_position];
-    m_currentFile = entry.m_name.substr(std::min(entry.m_name.size(), m_localFolder.size()));
-    const std::string remote = RemotePathFor(m_currentFile);
+    SetCurrentFile(entry.m_name.substr(std::min(entry.m_name.size(), m_localFolder.size())));
+    const std::string remote = RemotePathFor(CurrentFile());
     clTrace("*** TransferNextLocalSysPagesFile: %s -> %s\n", entry.m_name.c_str(), remote.c_str());
     RestartResponseTimer();
     m_transferMutex.Lock();
@@ -731,7 +733,7 @@ void CHaldenTransport::TransferNextLocalPanelFile()
     if (m_targetInStandBy) return RunWhenAwake(&CHaldenTransport::TransferNextLocalPanelFile);
     const CTransferFileEntry& entry = *m_panelFiles[m_position];
     const std::string local = m_localFolder + entry.m_name;
-    m_currentFile = entry.m_name;
+    SetCurrentFile(entry.m_name);
     const std::string remote = RemotePathFor(entry.m_name);
     clTrace("*** TransferNextLocalPanelFile: %s -> %s\n", local.c_str(), remote.c_str());
     RestartResponseTimer();
@@ -788,7 +790,7 @@ void CHaldenTransport::OnPositiveAnswer()
         StopResponseTimer();
         const bool system = m_state == kStateRemoveRemoteSystemFiles;
         const char* text = system ? "Removing system file..." : "Removing panel file...";
-        if (m_observer) m_observer->OnTransferFileProgress(m_currentFile, text, m_filesDone, m_filesTotal, 1, 1);
+        if (m_observer) m_observer->OnTransferFileProgress(CurrentFile(), text, m_filesDone, m_filesTotal, 1, 1);
         const std::size_t count = system ? m_systemRemovals.size() : m_panelRemovals.size();
         if (++m_position < count) {
             ++m_filesDone;
