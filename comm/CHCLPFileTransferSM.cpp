@@ -313,7 +313,13 @@ void CHCLPFileTransferSM::OnFunction3(const std::uint8_t* data, std::uint16_t se
 void CHCLPFileTransferSM::OnFunction4()
 {
     std::lock_guard guard(m_lock);
-    if (BeginEvent(4)) Move(kEndOfFileMoves);
+    if (!BeginEvent(4)) return;
+    // An empty file ends before its first block.
+    if (!m_sending && GetState() == kSizeReplyState && m_fileSize == 0) {
+        ChangeState(kFinishState);
+        return;
+    }
+    Move(kEndOfFileMoves);
 }
 
 void CHCLPFileTransferSM::OnFunction5()
@@ -619,6 +625,11 @@ void CHCLPFileTransferSM::OnFinishState()
             OnFileTransferProgress("File transfer complete", m_bytesDone, m_fileSize);
             ChangeState(kIdleState);
         }
+        return;
+    }
+    // A file without blocks is made empty.
+    if (m_fd < 0 && !OpenStream()) {
+        Fail("Failed to open file for transfer.");
         return;
     }
     if (m_fileType == 1 && m_fd >= 0) {

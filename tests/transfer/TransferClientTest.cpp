@@ -4,6 +4,7 @@
 #include "comm/SHCLPMessage.h"
 #include "comm/CHCLPDeviceInfoResponseMsg.h"
 #include "platform/file/FilePaths.h"
+#include "storage/CFSFTransport.h"
 #include "transfer/CTransferFiles.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +296,26 @@ TEST_F(TransferClient, CountsFilesDoneAcrossRemovalsAndSends)
     EXPECT_EQ(counts, (std::vector<std::string>{"1/4", "2/4", "3/4", "4/4"}));
     EXPECT_EQ(removal, (std::vector<std::string>{"ORVPanel/stale.bin|Removing panel file...|1/4|0/1",
                                                  "ORVPanel/stale.bin|Removing panel file...|1/4|1/1"}));
+}
+
+TEST_F(TransferClient, ReceivesEveryListedFileIncludingEmptyOnes)
+{
+    ConnectAndList();
+    ASSERT_EQ(MakeFolderPath(m_device.Path() + "/ORVPanel/images", 0755), 0);
+    WriteFile(m_device.File("ORVPanel/page.xml"), "<page/>");
+    WriteFile(m_device.File("ORVPanel/empty.xma"), "");
+    WriteFile(m_device.File("ORVPanel/images/a.png"), Noise(4500, 3));
+    ScopedTempFolder target;
+    ASSERT_EQ(Receive(target.File("p.ZU5")), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    CFSFTransport transport;
+    CTransportDocument document(78, kArchiveKindContainer, target.File("p.ZU5"), kFormatKindNone);
+    ASSERT_EQ(transport.RegisterArchive(&document), S_OK);
+    std::vector<CArchiveListEntry> members;
+    ASSERT_EQ(transport.ListAllMembers(&document, members, nullptr), S_OK);
+    transport.ReleaseArchive(&document);
+    std::map<std::string, std::uint32_t> sizes;
+    for (const CArchiveListEntry& member : members) sizes[member.m_name] = member.m_size;
+    EXPECT_EQ(sizes, (std::map<std::string, std::uint32_t>{{"a.png", 4500}, {"empty.xma", 0}, {"page.xml", 7}}));
 }

@@ -233,6 +233,16 @@ TEST(FileTransfer, ReceivesAFileAndWritesARepeatedBlockOnce)
     }
 }
 
+TEST(FileTransfer, ReceivesAnEmptyFileAsAnEmptyFile)
+{
+    Bench bench;
+    ASSERT_EQ(bench.Receive("empty.xml", ""), 1);
+    ASSERT_TRUE(bench.status.WaitForEnd());
+    ASSERT_TRUE(bench.status.errors.empty()) << bench.status.errors[0];
+    EXPECT_TRUE(RavlinTestSupport::FileExists(bench.local.File("got-empty.xml")));
+    EXPECT_EQ(ReadFile(bench.local.File("got-empty.xml")), "");
+}
+
 TEST(FileTransfer, ReportsTheDevicesRefusalsWithTheirTexts)
 {
     struct Row {
