@@ -280,6 +280,10 @@ TEST_F(ConnectionAuthentication, VerdictsGiveTheirEvents)
         ASSERT_TRUE(connection->Open());
         ASSERT_TRUE(sim.WaitFor("auth"));
         ASSERT_TRUE(WaitUntil([&] { return sim.Count("sent", {"id=0x0703"}) == 1; }));
+        // A success sends the device information again before it is noted.
+        if (c.event == "authenticated") {
+            ASSERT_TRUE(sim.WaitFor("recv", {"id=0x0097"}, 2));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Advance(1000);
         EXPECT_EQ(listener.Count(c.event), 1);
@@ -358,7 +362,10 @@ TEST_F(ConnectionAuthentication, ASerialLineEnciphersAfterTheVerdictToo)
     ASSERT_TRUE(connection.SetCredentials("admin", "secret"));
     ASSERT_TRUE(connection.Open());
     ASSERT_TRUE(sim.WaitFor("auth", {"match"}));
-    ASSERT_TRUE(WaitUntil([&] { return connection.IsEncryptionRequired(); }));
+    // The verdict is noted once the device information has gone out again.
+    ASSERT_TRUE(sim.WaitFor("recv", {"id=0x0097"}, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(connection.IsEncryptionRequired());
     Advance(1000);
     EXPECT_EQ(listener.Count("authenticated"), 1);
     sim.Command("flagged 2");
