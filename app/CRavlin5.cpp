@@ -36,6 +36,7 @@
 #include "support-libs/fggraphics/CFGCursorCache.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
+#include "transfer/CHaldenTransportRegistration.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
@@ -277,6 +278,8 @@ bool CRavlin5::StartCommLayer()
     clStartup(m_arguments);
     // The connections' timers and posted calls run on this thread's loop.
     m_dispatcherLink = std::make_unique<CMainDispatcherLink>();
+    // The controller transport makes the transfer client on first use.
+    RegisterHaldenTransport();
     return true;
 }
 
@@ -705,6 +708,7 @@ bool CRavlin5::DeleteManagersStep()
 bool CRavlin5::StopCommLayer()
 {
     // After the managers that use the communication layer.
+    UnregisterHaldenTransport();
     clCleanup();
     return true;
 }

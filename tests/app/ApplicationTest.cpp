@@ -11,6 +11,8 @@
 #include "platform/workdir/CWorkFolder.h"
 #include "support/MemoryClipboard.h"
 #include "support/ScopedTempFolder.h"
+#include "storage/CTransportController.h"
+#include "transfer/CHaldenTransport.h"
 #include "transfer/CIdleTransferManager.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -199,6 +201,12 @@ TEST_F(ApplicationTest, StartsAndStopsWithItsFrame)
         SCOPED_TRACE(font.path);
         EXPECT_NE(app.GetDocManager()->FindSystemFontByName(font.fullName), nullptr);
     }
+    // The controller transport hands out the transfer client.
+    ASSERT_NE(app.GetTransportController(), nullptr);
+    CHaldenTransport* client = app.GetTransportController()->GetHaldenTransport();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->GetState(), 0);
+    EXPECT_EQ(app.GetTransportController()->GetHaldenTransport(), client);
     // The model's program texts are set while the program runs.
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(app.GetMainFrame(), nullptr);

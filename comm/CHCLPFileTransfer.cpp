@@ -1,0 +1,114 @@
+#include "comm/CHCLPFileTransfer.h"
+
+#include "comm/CFileTransferLink.h"
+#include "comm/clTrace.h"
+
+#include <cstdio>
+
+namespace CommLink {
+
+CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection) : m_connection(connection)
+{
+    if (m_connection) m_connection->AddDataHandler(AsDataHandler());
+}
+
+CHCLPFileTransfer::~CHCLPFileTransfer()
+{
+    if (m_connection) m_connection->RemoveDataHandler(AsDataHandler());
+    m_connection = nullptr;
+    m_listener = nullptr;
+}
+
+int CHCLPFileTransfer::ValidateSourcePath(const std::string& path)
+{
+    if (path.empty()) {
+        if (m_listener) m_listener->OnTransferError("Invalid source file path name - string is empty!\n");
+        return 0;
+    }
+    m_path = path;
+    const int transport = m_connection ? m_connection->GetTransportType() : CFileTransferLink::kNoTransport;
+    if (transport == CFileTransferLink::kNoTransport) {
+        if (m_listener) m_listener->OnTransferError("Invalid Transport - ptr is NULL!\n");
+        return 0;
+    }
+    // A serial line loses bytes: every message is watched for its
+    // acknowledgement.
+    if (transport == CFileTransferLink::kSerialTransport) m_connection->SetAckTracking(true);
+    m_connection->GetDeviceAddress(m_ownDevice, m_ownSystem);
+    return 1;
+}
+
+int CHCLPFileTransfer::SendLocalFile(const std::string& localPath, const std::string& remoteName,
+                                     std::uint16_t destDevice, std::uint16_t destPort, std::uint16_t destSystem,
+                                     std::int32_t fileType)
+{
+    if (!ValidateSourcePath(localPath)) return 0;
+    const int started = SendFile(m_connection, localPath, remoteName, destDevice, destPort, destSystem, m_ownDevice,
+                                 0, m_ownSystem, fileType, 0, 0, 0);
+    if (started) m_busy = true;
+    return started;
+}
+
+int CHCLPFileTransfer::ReceiveRemoteFile(const std::string& remoteName, const std::string& localPath,
+                                         std::uint16_t destDevice, std::uint16_t destPort, std::uint16_t destSystem,
+                                         std::int32_t fileType)
+{
+    if (!ValidateSourcePath(remoteName)) return 0;
+    const int started = ReceiveFile(m_connection, remoteName, localPath, destDevice, destPort, destSystem,
+                                    m_ownDevice, 0, m_ownSystem, fileType);
+    if (started) m_busy = true;
+    return started;
+}
+
+void CHCLPFileTransfer::OnFileTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total)
+{
+    const bool finished = IsFinished();
+    if (finished) m_busy = false;
+    if (!m_listener) return;
+    char line[512];
+    if (total == 0)
+        std::snprintf(line, sizeof line, "%s - (%ld bytes)", text.c_str(), static_cast<long>(done));
+    else
+        std::snprintf(line, sizeof line, "%s - (%ld of %ld bytes)", text.c_str(), static_cast<long>(done),
+                      static_cast<long>(total));
+    m_listener->OnTransferProgress(line, done, total);
+    if (finished) m_listener->OnTransferComplete();
+}
+
+void CHCLPFileTransfer::OnFileTransferError(const std::string& text)
+{
+    clTrace("CHCLPFileTransfer::OnFileTransferError()-%s\n", text.c_str());
+    m_busy = false;
+    if (m_listener) m_listener->OnTransferError("Transfer Aborted - " + text);
+}
+
+void CHCLPFileTransfer::OnOnline()
+{
+    clTraceWrite("CHCLPFileTransfer()-HCLP Connection Online...\n");
+}
+
+void CHCLPFileTransfer::OnConnected()
+{
+    clTraceWrite("CHCLPFileTransfer()-HCLP Connection Connected...\n");
+}
+
+void CHCLPFileTransfer::OnDisconnected()
+{
+    clTraceWrite("CHCLPFileTransfer()-HCLP Connection Disconnected...\n");
+    m_busy = false;
+}
+
+void CHCLPFileTransfer::OnBlinkTimeOut()
+{
+    clTraceWrite("CHCLPFileTransfer()-HCLP Connection Blink TimeOut...\n");
+    m_busy = false;
+}
+
+void CHCLPFileTransfer::OnMsgAckTimeOut(std::uint16_t messageId)
+{
+    if (!m_busy) return;
+    clTrace("CHCLPFileTransfer::OnMsgAckTimeOut()-Master failed to acknowledge msg %d\n", messageId);
+    RetryCachedMsg();
+}
+
+}  // namespace CommLink
