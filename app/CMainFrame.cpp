@@ -262,6 +262,7 @@ void CMainFrame::CreateMenuBar()
     InstallDialogCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
+    InstallPropertiesCommands();
     m_viewCommands = new CViewCommands(*this, m_application);
     m_viewCommands->RegisterHandlers();
     m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
@@ -500,6 +501,8 @@ void CMainFrame::CreatePanes()
             };
             m_stateBrowser = new CStateBrowser(services, pane);
             pane->setWidget(m_stateBrowser);
+        } else if (p.id == ID_VIEW_PROPERTIES) {
+            pane->setWidget(CreatePropertiesBar(pane));
         } else {
             pane->setWidget(new QWidget(pane));
         }

@@ -30,6 +30,7 @@ class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
 class CStateBrowser;
+class CPropertiesBar;
 struct CCommandSnapshot;
 class CSelectionSummaryCache;
 struct CCommandState;
@@ -150,6 +151,8 @@ public:
     CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
     // The content of the "State Manager" pane.
     CStateBrowser* StateBrowser() const { return m_stateBrowser; }
+    // The content of the "Properties" pane.
+    CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -231,6 +234,11 @@ private:
     void InstallDrawToolButtons();
     void AttachDrawToolsMenu(QAction* shown);
     void TakePageChoiceSnapshot(CCommandSnapshot* s) const;
+    // The Properties pane's content, its GoTo commands and the states of
+    // the commands its lists answer (their own file).
+    QWidget* CreatePropertiesBar(QDockWidget* pane);
+    void InstallPropertiesCommands();
+    void ApplyPropertiesCommandStates();
     // The snapshot parts of the further command-state rules.
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
     // Before a save: the backup copy of the project file while the
@@ -271,6 +279,7 @@ private:
     CUndoButton* m_redoButton = nullptr;
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
     CStateBrowser* m_stateBrowser = nullptr;  // a child of its pane
+    CPropertiesBar* m_propertiesBar = nullptr;  // a child of its pane
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;

@@ -22,6 +22,7 @@ its own rank and of the ranks below. Lowest first:
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
     14  ui/properties/grid, ui/properties/rows, ui/navigator
+        ui/properties/lists, ui/properties/pane   the Properties pane and its lists
     15  ui/shell, ui/statebrowser
     16  app
     17  app/main
@@ -81,6 +82,8 @@ RANKS = {
     "ui/pageview": 13,
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,
+    "ui/properties/lists": 14,
+    "ui/properties/pane": 14,
     "ui/navigator": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
