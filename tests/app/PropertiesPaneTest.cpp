@@ -25,6 +25,10 @@
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/CDragItemInfo.h"
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/IClipboard.h"
+#include "model/core/CUserPrompt.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
@@ -82,6 +86,32 @@ protected:
         VARIANT v;
         dm->GetProperty(property, &v, panelId, pageId, button, 0, -1, 0);
         return v;
+    }
+    void Select(const std::vector<std::int32_t>& buttons)
+    {
+        vc->SetSelectionSource(0);
+        CViewController::Targets targets;
+        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
+        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
+        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+        QCoreApplication::processEvents();
+    }
+    // The value given to the row as a typed, pasted or dropped one is.
+    bool Give(std::int32_t property, VARIANT value)
+    {
+        CPropertyItemBase* row = general->FindRowOrRelated(property);
+        if (row == nullptr) {
+            ADD_FAILURE() << "no row " << property;
+            return false;
+        }
+        const bool taken = row->SetValue(value, true, true);
+        QCoreApplication::processEvents();
+        return taken;
+    }
+    VARIANT Shown(std::int32_t property) const
+    {
+        CPropertyItemBase* row = general->FindRowOrRelated(property);
+        return row != nullptr ? row->GetValue() : VARIANT::Bstr("<no row>");
     }
     CDesignViewWidget* PageWidget() const
     {
@@ -191,6 +221,219 @@ TEST_F(PropertiesPaneTest, AButtonClickedInThePageIsEditedThroughThePaneAndUndon
     QCoreApplication::processEvents();
     EXPECT_EQ(Text(Get(kPropButtonName, button)), "Power");
     EXPECT_EQ(Text(general->FindRow(kPropButtonName)->GetValue()), "Power");
+}
+
+TEST_F(PropertiesPaneTest, OneEditOfSeveralButtonsIsOneUndoStepAndTheRowFollows)
+{
+    const std::int32_t a = CreateButton(40, 30), b = CreateButton(200, 30);
+    vc->SetApplyToAll(1, false);
+    Select({a, b});
+    ASSERT_EQ(general->Targets().size(), 2u);
+    EXPECT_EQ(frame->Pane(ID_VIEW_PROPERTIES)->windowTitle().toStdString(), "Multi-Button Properties - 2 selected");
+    // Left differs: the row is empty; Top is shared.
+    EXPECT_TRUE(Shown(kPropButtonLeft).IsEmpty());
+    EXPECT_EQ(Shown(kPropButtonTop), VARIANT::I2(30));
+    // The Name row is shared too, but never merged from the page.
+    ASSERT_TRUE(Give(kPropButtonTop, VARIANT::I2(77)));
+    EXPECT_EQ(Get(kPropButtonTop, a), VARIANT::I2(77));
+    EXPECT_EQ(Get(kPropButtonTop, b), VARIANT::I2(77));
+    EXPECT_EQ(Shown(kPropButtonTop), VARIANT::I2(77));
+    ASSERT_TRUE(Give(kPropButtonLeft, VARIANT::I2(100)));
+    EXPECT_EQ(Get(kPropButtonLeft, a), VARIANT::I2(100));
+    EXPECT_EQ(Get(kPropButtonLeft, b), VARIANT::I2(100));
+    EXPECT_TRUE(prompt.messages.empty());
+
+    // One Undo restores both targets, and the row shows the mix again.
+    CPropertyItemBase* leftRow = general->FindRow(kPropButtonLeft);
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Get(kPropButtonLeft, a), VARIANT::I2(40));
+    EXPECT_EQ(Get(kPropButtonLeft, b), VARIANT::I2(200));
+    EXPECT_EQ(general->FindRow(kPropButtonLeft), leftRow) << "the rows follow without a rebuild";
+    EXPECT_TRUE(Shown(kPropButtonLeft).IsEmpty());
+    EXPECT_EQ(Shown(kPropButtonTop), VARIANT::I2(77));
+    // Redo sets both again.
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_REDO));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Get(kPropButtonLeft, a), VARIANT::I2(100));
+    EXPECT_EQ(Get(kPropButtonLeft, b), VARIANT::I2(100));
+    EXPECT_EQ(Shown(kPropButtonLeft), VARIANT::I2(100));
+    // A refreshed row reads each other target at most once per command.
+    EXPECT_LE(general->OtherTargetReads(), 6);
+
+    // A command made elsewhere: the row follows.
+    CQ8Command rename(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonName), VARIANT::Bstr("Both"), panelId, pageId, a,
+                      0, 0, 0, 0, 0, 0, 0, 0, 0);
+    CQ8Command renameB(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonName), VARIANT::Bstr("Both"), panelId, pageId,
+                       b, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&rename, CViewController::kModeNormal), S_OK);
+    EXPECT_TRUE(Shown(kPropButtonName).IsEmpty()) << "the other button has another name";
+    ASSERT_EQ(vc->ProcessCommand(&renameB, CViewController::kModeNormal), S_OK);
+    EXPECT_EQ(Text(Shown(kPropButtonName)), "Both");
+}
+
+TEST_F(PropertiesPaneTest, RefusedValuesAreReportedAndLeaveTheModelAsItWas)
+{
+    const std::int32_t a = CreateButton(40, 30), b = CreateButton(40, 200);
+    // The second button is wide: Left 500 leaves it past the page's right edge.
+    CQ8Command wide(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonWidth), VARIANT::I2(300), panelId, pageId, b, 0, 0,
+                    0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&wide, CViewController::kModeNormal), S_OK);
+    VARIANT screen;
+    dm->GetProperty(kPropPanelScreenWidth, &screen, panelId, 0, 0, 0, -1, 0);
+    ASSERT_EQ(screen.vt(), VT_I2);
+    const auto far = static_cast<std::int16_t>(screen.iVal() - Get(kPropButtonWidth, a).iVal());
+    ASSERT_GT(far + 300, screen.iVal());
+    vc->SetApplyToAll(1, false);
+    Select({a, b});
+    // Applied where valid, the row mixed, one message.
+    ASSERT_TRUE(Give(kPropButtonLeft, VARIANT::I2(far)));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text.rfind("The value entered is not valid for all", 0), 0u) << prompt.messages[0].text;
+    EXPECT_TRUE(Shown(kPropButtonLeft).IsEmpty());
+    EXPECT_EQ(Get(kPropButtonLeft, a), VARIANT::I2(far));
+    EXPECT_EQ(Get(kPropButtonLeft, b), VARIANT::I2(40));
+
+    // Refused by every target: the message, the old value kept.
+    prompt.messages.clear();
+    vc->SetApplyToAll(0, false);
+    Select({a});
+    ASSERT_EQ(general->Targets().size(), 1u);
+    ASSERT_EQ(Shown(kPropButtonLeft), VARIANT::I2(far));
+    ASSERT_FALSE(Give(kPropButtonLeft, VARIANT::I2(30000)));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(Get(kPropButtonLeft, a), Shown(kPropButtonLeft));
+
+    // Control characters: No keeps the old value, Yes stores the text without them.
+    prompt.messages.clear();
+    const VARIANT before = Get(kPropButtonName, a);
+    prompt.answers = {IDNO};
+    EXPECT_FALSE(Give(kPropButtonName, VARIANT::Bstr("Tab\there")));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, CGeneralPropListCtrl::kControlCharactersText);
+    EXPECT_EQ(Get(kPropButtonName, a), before);
+    prompt.answers = {IDYES};
+    EXPECT_TRUE(Give(kPropButtonName, VARIANT::Bstr("Tab\there")));
+    EXPECT_EQ(Text(Get(kPropButtonName, a)), "Tabhere");
+    EXPECT_EQ(Text(Shown(kPropButtonName)), "Tabhere");
+}
+
+TEST_F(PropertiesPaneTest, ValuesCopyBetweenButtonsAndForeignPayloadsAreRefused)
+{
+    const std::int32_t a = CreateButton(40, 30), b = CreateButton(200, 30);
+    ASSERT_EQ(vc->ProcessCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonName),
+                                                              VARIANT::Bstr("Source"), panelId, pageId, a, 0, 0, 0, 0,
+                                                              0, 0, 0, 0, 0)
+                                     .get(),
+                                 CViewController::kModeNormal),
+              S_OK);
+    Select({a});
+    ASSERT_TRUE(general->SelectPropertyItem(general->FindRow(kPropButtonName)));
+    ASSERT_TRUE(general->CanCopy());
+    ASSERT_TRUE(general->CopyCurrentValue());
+    Select({b});
+    ASSERT_TRUE(general->SelectPropertyItem(general->FindRow(kPropButtonName)));
+    ASSERT_TRUE(general->CanPaste());
+    ASSERT_TRUE(general->PasteIntoCurrentRow());
+    EXPECT_EQ(Text(Get(kPropButtonName, b)), "Source");
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+    EXPECT_NE(Text(Get(kPropButtonName, b)), "Source");
+
+    // The payload read as any process could have written it.
+    const auto payload = [&](std::int32_t panel, std::int32_t property, std::int32_t kind, int count) {
+        CDragItemInfo info;
+        info.kind = kind;
+        for (int i = 0; i < count; ++i) {
+            CTargID t(panel, pageId, a);
+            t.SetLevel(CTargID::kLevelButton);
+            t.SetPageID(pageId, CTargID::kKindPage);
+            t.SetExtraTag(property);
+            info.targets.push_back(t);
+        }
+        std::size_t length = 0;
+        auto block = info.Pack(&length);
+        return std::string(reinterpret_cast<const char*>(block.get()), length);
+    };
+    std::int32_t property = 0;
+    VARIANT value;
+    EXPECT_EQ(general->ReadPayloadValue(payload(panelId, kPropButtonName, 0, 1), &property, &value), S_OK);
+    EXPECT_EQ(Text(value), "Source");
+    EXPECT_EQ(general->ReadPayloadValue(payload(panelId, kPropButtonPassword, 0, 1), &property, &value),
+              E_ACCESSDENIED);
+    EXPECT_NE(general->ReadPayloadValue(payload(panelId, kPropButtonName, 1, 1), &property, &value), S_OK);
+    EXPECT_NE(general->ReadPayloadValue(payload(panelId, kPropButtonName, 0, 2), &property, &value), S_OK);
+    const std::string whole = payload(panelId, kPropButtonName, 0, 1);
+    EXPECT_NE(general->ReadPayloadValue(whole.substr(0, whole.size() - 1), &property, &value), S_OK);
+    EXPECT_NE(general->ReadPayloadValue(std::string(), &property, &value), S_OK);
+
+    // A value copied from a project that has been closed since.
+    IClipboard* clipboard = GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    ASSERT_EQ(clipboard->Open(), S_OK);
+    clipboard->Empty();
+    clipboard->SetData(CGeneralPropListCtrl::ValueFormat(), payload(panelId + 50, kPropButtonName, 0, 1));
+    clipboard->Close();
+    prompt.messages.clear();
+    const VARIANT nameB = Get(kPropButtonName, b);
+    EXPECT_FALSE(general->PasteIntoCurrentRow());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, CGeneralPropListCtrl::kClosedSourceText);
+    EXPECT_EQ(Get(kPropButtonName, b), nameB);
+    // The password row is never copied.
+    Select({a});
+    if (CPropertyItemBase* password = general->FindRow(kPropButtonPassword)) {
+        general->SelectPropertyItem(password);
+        EXPECT_FALSE(general->CanCopy());
+    }
+}
+
+TEST_F(PropertiesPaneTest, RequestsBringThePropertysTabToTheFrontAndTheObjectListFollows)
+{
+    const std::int32_t a = CreateButton(40, 30), b = CreateButton(200, 30);
+    Select({a});
+    CTargID feedback;
+    feedback.SetExtraTag(kPropButtonFeedback);
+    vc->ProcessRequest(VC_HINT_SELECT_PROPERTY, {feedback}, 0, 0);
+    EXPECT_EQ(bar->Tabs()->currentIndex(), CPropertiesBar::kTabProgramming);
+    ASSERT_NE(bar->ProgrammingList()->GetCurrentItem(), nullptr);
+    EXPECT_EQ(bar->ProgrammingList()->GetCurrentItem()->GetItemData(), static_cast<std::uint32_t>(kPropButtonFeedback));
+    CTargID left;
+    left.SetExtraTag(kPropButtonLeft);
+    vc->ProcessRequest(VC_HINT_SELECT_PROPERTY, {left}, 0, 0);
+    EXPECT_EQ(bar->Tabs()->currentIndex(), CPropertiesBar::kTabGeneral);
+    EXPECT_EQ(general->GetCurrentItem(), general->FindRow(kPropButtonLeft));
+
+    // The object list: the page, then its buttons by name, the focused one chosen.
+    QComboBox* objects = bar->ObjectList();
+    ASSERT_GE(objects->count(), 3);
+    VARIANT pageName;
+    dm->GetProperty(kPropPageName, &pageName, panelId, pageId, 0, 0, -1, 0);
+    EXPECT_EQ(objects->itemText(0).toStdString(), Text(pageName));
+    EXPECT_EQ(objects->itemText(1).toStdString(), Text(Get(kPropButtonName, a)) + "  [general]");
+    EXPECT_EQ(objects->currentIndex(), 1);
+    // Choosing the other button in the list selects it.
+    bar->OnObjectListSelChange(2);
+    EXPECT_EQ(general->Targets().size(), 1u);
+    EXPECT_EQ(general->Targets().front().buttonId, b);
+    // Renaming a button of the shown page rebuilds the list in name order.
+    ASSERT_EQ(vc->ProcessCommand(std::make_unique<CQ8Command>(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonName),
+                                                              VARIANT::Bstr("Aardvark"), panelId, pageId, b, 0, 0, 0,
+                                                              0, 0, 0, 0, 0, 0)
+                                     .get(),
+                                 CViewController::kModeNormal),
+              S_OK);
+    EXPECT_EQ(objects->itemText(1).toStdString(), "Aardvark  [general]");
+    EXPECT_EQ(objects->currentIndex(), 1);
+
+    // Prev is off while Apply To All is on, whatever the selection.
+    vc->SetApplyToAll(1, false);
+    Select({a, b});
+    EXPECT_FALSE(bar->ToolBarAction(CPropertiesBar::kCmdPrevious)->isEnabled());
+    EXPECT_FALSE(bar->ToolBarAction(CPropertiesBar::kCmdNext)->isEnabled());
+    // The toolbar's Apply To All turns the flag off through the menu command.
+    bar->RunToolBarCommand(CPropertiesBar::kCmdApplyToAll);
+    EXPECT_FALSE(vc->GetApplyToAll());
+    EXPECT_FALSE(bar->ToolBarAction(CPropertiesBar::kCmdApplyToAll)->isChecked());
 }
 
 }  // namespace
