@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CQ7DataModelItem;
@@ -239,5 +240,8 @@ private:
     std::map<std::int64_t, CPropertyItemBase*> m_rows;
     std::set<CPropertyItemBase*> m_deferredUpdates;
     const CQ8Command* m_ownCommand = nullptr;
+    // The other targets' values read while one command's hint is handled,
+    // by (page, button, property): each is read once per command.
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, VARIANT> m_readCache;
     std::int64_t m_otherTargetReads = 0;
 };

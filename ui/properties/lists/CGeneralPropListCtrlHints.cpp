@@ -321,6 +321,7 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
 {
     if (command == nullptr) return;
     const bool own = command == m_ownCommand;
+    m_readCache.clear();
     {
         CRedrawScope lock(*this);
         m_changesDeferred = true;
@@ -330,6 +331,7 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
         });
         m_changesDeferred = false;
     }
+    m_readCache.clear();
     const std::set<CPropertyItemBase*> deferred = std::move(m_deferredUpdates);
     m_deferredUpdates.clear();
     for (CPropertyItemBase* row : deferred) {
@@ -356,11 +358,17 @@ void CGeneralPropListCtrl::RefreshRowValue(CPropertyItemBase* row, std::int32_t 
                 const PROPERTYDESCRIPTOR* d = nullptr;
                 if (FindPropertyDescriptor(id, &d) == S_OK && d != nullptr && d->relatedId != 0) id = d->relatedId;
             }
-            VARIANT other;
-            ++m_otherTargetReads;
-            if (m_services.docManager->GetProperty(id, &other, m_panelId, targetPage, button, 0, -1, 0) != S_OK)
-                continue;
-            if (!(other == value)) {
+            const auto readKey = std::make_tuple(targetPage, button, id);
+            auto cached = m_readCache.find(readKey);
+            if (cached == m_readCache.end()) {
+                VARIANT other;
+                ++m_otherTargetReads;
+                if (m_services.docManager->GetProperty(id, &other, m_panelId, targetPage, button, 0, -1, 0) != S_OK)
+                    other = VARIANT::Error(E_FAIL);
+                cached = m_readCache.emplace(readKey, std::move(other)).first;
+            }
+            if (cached->second.vt() == VT_ERROR) continue;
+            if (!(cached->second == value)) {
                 value = VARIANT();
                 break;
             }

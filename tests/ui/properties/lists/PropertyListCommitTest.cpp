@@ -70,6 +70,26 @@ TEST_F(PropertyListCommitTest, APopupPageAndAButtonTakeLeftByTheirOwnIdsInOneSte
     EXPECT_EQ(project.Get(kPropButtonLeft, project.pageId, project.generalButton), VARIANT::I2(10));
 }
 
+TEST_F(PropertyListCommitTest, AnUndoOfFiveTargetsReadsEachOtherTargetAtMostOnce)
+{
+    const std::vector<Target> all = {Target{0, project.generalButton}, Target{0, project.multiStateButton},
+                                     Target{0, project.bargraphButton}, Target{0, project.listViewButton},
+                                     Target{0, project.subPageViewButton}};
+    Load(project.pageId, all);
+    for (const std::int32_t property : {kPropButtonTop, kPropButtonLeft}) {
+        SCOPED_TRACE(property);
+        ASSERT_TRUE(Give(property, VARIANT::I2(20)));
+        const std::int64_t before = list->OtherTargetReads();
+        ASSERT_TRUE(Undo());
+        EXPECT_LE(list->OtherTargetReads() - before, static_cast<std::int64_t>(all.size()) - 1);
+        // Top was 10 everywhere, Left differs: the row shows the common value or none.
+        if (property == kPropButtonTop)
+            EXPECT_EQ(list->FindRow(property)->GetValue(), VARIANT::I2(10));
+        else
+            EXPECT_TRUE(list->FindRow(property)->GetValue().IsEmpty());
+    }
+}
+
 TEST_F(PropertyListCommitTest, TheListsOwnChecksRefuseBeforeAnythingIsSent)
 {
     Load(project.pageId, {Target{0, project.subPageViewButton}});
