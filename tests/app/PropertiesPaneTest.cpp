@@ -436,4 +436,33 @@ TEST_F(PropertiesPaneTest, RequestsBringThePropertysTabToTheFrontAndTheObjectLis
     EXPECT_FALSE(bar->ToolBarAction(CPropertiesBar::kCmdApplyToAll)->isChecked());
 }
 
+TEST_F(PropertiesPaneTest, AnOpenEditSurvivesItsButtonDeletedAndItsProjectClosed)
+{
+    const std::int32_t a = CreateButton(40, 30), b = CreateButton(200, 30);
+    Select({a});
+    // An edit in progress when the button goes: no crash, no stale row.
+    CPropertyItemBase* name = general->FindRow(kPropButtonName);
+    ASSERT_NE(name, nullptr);
+    general->setFocus();
+    general->SelectPropertyItem(name);
+    ASSERT_TRUE(general->BeginItemEdit(name));
+    CQ8Command destroy(CA_Destroy, CT_Button, VARIANT(), VARIANT(), panelId, pageId, a, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&destroy, CViewController::kModeNormal), S_OK);
+    QCoreApplication::processEvents();
+    for (const auto& t : general->Targets()) EXPECT_NE(t.buttonId, a);
+
+    // An edit in progress when the project closes: the lists empty.
+    Select({b});
+    name = general->FindRow(kPropButtonName);
+    ASSERT_NE(name, nullptr);
+    general->SelectPropertyItem(name);
+    ASSERT_TRUE(general->BeginItemEdit(name));
+    prompt.answers = {IDNO};
+    ASSERT_TRUE(frame->OnFileClose());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(general->GetPropertyItemCount(), 0);
+    EXPECT_EQ(bar->ProgrammingList()->GetPropertyItemCount(), 0);
+    EXPECT_EQ(bar->ObjectList()->count(), 0);
+}
+
 }  // namespace
