@@ -403,16 +403,27 @@ TEST_F(PropertiesPaneTest, RequestsBringThePropertysTabToTheFrontAndTheObjectLis
     EXPECT_EQ(bar->Tabs()->currentIndex(), CPropertiesBar::kTabGeneral);
     EXPECT_EQ(general->GetCurrentItem(), general->FindRow(kPropButtonLeft));
 
+    // An edit request with a character starts the row's edit with it.
+    CTargID name;
+    name.SetExtraTag(kPropButtonName);
+    vc->ProcessRequest(VC_HINT_EDIT_PROPERTY, {name}, 'Q', 0);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(Get(kPropButtonName, a)), "Q");
+
     // The object list: the page, then its buttons by name, the focused one chosen.
     QComboBox* objects = bar->ObjectList();
     ASSERT_GE(objects->count(), 3);
     VARIANT pageName;
     dm->GetProperty(kPropPageName, &pageName, panelId, pageId, 0, 0, -1, 0);
     EXPECT_EQ(objects->itemText(0).toStdString(), Text(pageName));
-    EXPECT_EQ(objects->itemText(1).toStdString(), Text(Get(kPropButtonName, a)) + "  [general]");
-    EXPECT_EQ(objects->currentIndex(), 1);
+    EXPECT_EQ(objects->itemText(1).toStdString(), Text(Get(kPropButtonName, b)) + "  [general]");
+    EXPECT_EQ(objects->itemText(2).toStdString(), "Q  [general]");
+    EXPECT_EQ(objects->currentIndex(), 2);
     // Choosing the other button in the list selects it.
-    bar->OnObjectListSelChange(2);
+    bar->OnObjectListSelChange(1);
     EXPECT_EQ(general->Targets().size(), 1u);
     EXPECT_EQ(general->Targets().front().buttonId, b);
     // Renaming a button of the shown page rebuilds the list in name order.

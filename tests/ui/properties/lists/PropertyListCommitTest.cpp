@@ -9,6 +9,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/panels/CBatchPanel.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
+#include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QCoreApplication>
@@ -178,6 +179,44 @@ TEST_F(PropertyListCommitTest, ATargetDeletedOrAPanelGoneLeavesNoStaleRow)
     // Loading it again fails cleanly.
     EXPECT_NE(list->LoadTargets(project.panelId + 9, project.pageId, {Target{0, project.generalButton}}), S_OK);
     EXPECT_EQ(list->FindRow(kPropButtonLeft), nullptr);
+}
+
+TEST_F(PropertyListCommitTest, ACommandTheViewControllerCannotRunIsReportedAndVetoed)
+{
+    Load(project.pageId, {Target{0, project.generalButton}});
+    const VARIANT left = list->FindRow(kPropButtonLeft)->GetValue();
+    // The panel goes behind the list's back (no hint reaches it).
+    CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), project.panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    project.Manager().Execute(&close);
+    EXPECT_FALSE(Give(kPropButtonLeft, VARIANT::I2(20)));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, CGeneralPropListCtrl::kCommandFailedText);
+    EXPECT_EQ(list->FindRow(kPropButtonLeft)->GetValue(), left);
+}
+
+TEST_F(PropertyListCommitTest, APasswordRowIsNeitherCopiedNorDragged)
+{
+    Load(project.pageId, {Target{0, project.generalButton}});
+    auto* password = new CTextPropertyItem("Password", VARIANT::Bstr("secret"), CTextPropertyItem::kPassword, VT_BSTR,
+                                           kPropButtonPassword);
+    ASSERT_TRUE(list->InsertPropertyItem(password));
+    ASSERT_TRUE(list->SelectPropertyItem(password));
+    EXPECT_FALSE(list->CanCopy());
+    QString format;
+    QByteArray data;
+    int effects = 0;
+    EXPECT_FALSE(list->GetDragData(password, &format, &data, &effects));
+    // Another row drags a payload naming its property and target.
+    CPropertyItemBase* name = list->FindRow(kPropButtonName);
+    ASSERT_TRUE(list->GetDragData(name, &format, &data, &effects));
+    EXPECT_EQ(format, CGeneralPropListCtrl::ValueMimeType());
+    std::int32_t property = 0;
+    VARIANT value;
+    ASSERT_EQ(list->ReadPayloadValue(std::string(data.constData(), static_cast<std::size_t>(data.size())), &property,
+                                     &value),
+              S_OK);
+    EXPECT_EQ(property, kPropButtonName);
+    EXPECT_EQ(value, project.Get(kPropButtonName, project.pageId, project.generalButton));
 }
 
 }  // namespace
