@@ -1,7 +1,8 @@
 // The Properties pane in the program (offscreen, a new project whose first
 // page holds 500 buttons), each figure against its peer in the same run
 // (interleaved rounds):
-//  - the General and Programming lists loading 500 targets (Apply To All),
+//  - the edit focus moved to 500 buttons (Apply To All), the program's
+//    whole hint road until the General and Programming lists are rebuilt,
 //    against the 500 trees written by WriteObjectData plus a QTreeWidget
 //    filled with the merged rows (goal: at most 1.5);
 //  - one edit of Left across the 500 buttons, from the row's commit to the
@@ -84,18 +85,18 @@ void FillTree(const CQ7DataModelItem& tree)
 
 // ---- Loading 500 targets ----
 
+// The edit focus goes from one button to all 500 (Apply To All): the
+// whole hint road of the program until both lists are rebuilt and painted.
 double LoadLists()
 {
     CGeneralPropListCtrl* general = g_bar->GeneralList();
-    CGeneralPropListCtrl* programming = g_bar->ProgrammingList();
-    general->LoadTargets(0, 0, {});
-    programming->LoadTargets(0, 0, {});
+    Select({g_buttons.front()});
     const auto start = CBenchProcessClock::now();
-    general->LoadTargets(g_panel, g_page, g_targets);
-    programming->LoadTargets(g_panel, g_page, g_targets);
+    Select(g_buttons);
     general->grab();
     const double spent = Milliseconds(start);
-    if (general->GetPropertyItemCount() == 0) std::abort();
+    if (general->Targets().size() != g_buttons.size() || g_bar->ProgrammingList()->Targets().size() != g_buttons.size())
+        std::abort();
     return spent;
 }
 
@@ -118,7 +119,7 @@ double WriteTreesAndFill()
 double EditThroughRow()
 {
     CGeneralPropListCtrl* general = g_bar->GeneralList();
-    general->LoadTargets(g_panel, g_page, g_targets);
+    if (general->Targets().size() != g_buttons.size()) Select(g_buttons);
     CPropertyItemBase* row = general->FindRow(kPropButtonLeft);
     if (row == nullptr) std::abort();
     VARIANT value = VARIANT::I2(static_cast<std::int16_t>(++g_left % 50 + 1));
@@ -150,6 +151,8 @@ double EditThroughProcessCommand()
 
 int g_turn = 0;
 
+int g_peerTurn = 0;
+
 double FocusOneButton()
 {
     const std::int32_t b = g_buttons[static_cast<std::size_t>(++g_turn % 2)];
@@ -163,7 +166,7 @@ double FocusOneButton()
 
 double WriteOneAndFill()
 {
-    const std::int32_t b = g_buttons[static_cast<std::size_t>(++g_turn % 2)];
+    const std::int32_t b = g_buttons[static_cast<std::size_t>(++g_peerTurn % 2)];
     const auto start = CBenchProcessClock::now();
     CQ7DataModelItem tree(kPropButtonButton);
     if (g_app->GetDocManager()->WriteObjectData(&tree, g_panel, g_page, b, 0) != S_OK) std::abort();
@@ -205,11 +208,10 @@ int main(int argc, char** argv)
     tree.show();
     g_tree = &tree;
 
+    Vc()->SetApplyToAll(1, false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    Vc()->SetApplyToAll(1, false);
-    Select(g_buttons);
     CBenchRounds loads;
     const std::size_t lists = loads.AddSide("both lists, 500 targets (ms)", LoadLists);
     const std::size_t trees = loads.AddSide("500 WriteObjectData + QTreeWidget (ms)", WriteTreesAndFill);

@@ -9,6 +9,7 @@
 #include "model/resources/CQ7CursorDef.h"
 #include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
+#include "ui/properties/lists/CTargetTreeCache.h"
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CViewController.h"
@@ -166,13 +167,22 @@ HRESULT CGeneralPropListCtrl::LoadTargets(std::int32_t panelId, std::int32_t pag
     dm->GetProperty(kPropPanelSetupPort, &m_setupPort, panelId, 0, 0, 0, -1, 0);
     if (pageId <= 0) return S_OK;
 
-    std::unique_ptr<CQ7DataModelItem> tree;
+    // The other list of the pane may have written these targets already.
+    CTargetTreeCache::Key key;
+    for (const auto& [k, t] : m_targets) key.emplace_back(t.pageId, t.buttonId);
+    std::shared_ptr<const CQ7DataModelItem> tree =
+        m_services.treeCache != nullptr ? m_services.treeCache->Find(panelId, pageId, key) : nullptr;
     HRESULT hr = S_OK;
-    if (m_targets.size() >= 2)
-        hr = MergeTargetTrees(&tree);
-    else
-        hr = WriteTargetTree(m_targets.empty() ? Target{} : m_targets.begin()->second, &tree);
-    if (hr != S_OK) return hr;
+    if (!tree) {
+        std::unique_ptr<CQ7DataModelItem> written;
+        if (m_targets.size() >= 2)
+            hr = MergeTargetTrees(&written);
+        else
+            hr = WriteTargetTree(m_targets.empty() ? Target{} : m_targets.begin()->second, &written);
+        if (hr != S_OK) return hr;
+        tree = std::shared_ptr<const CQ7DataModelItem>(std::move(written));
+        if (m_services.treeCache != nullptr) m_services.treeCache->Store(panelId, pageId, std::move(key), tree);
+    }
     hr = BuildRows(tree.get());
     if (currentProperty != 0) {
         if (CPropertyItemBase* again = FindRowOrRelated(currentProperty)) SelectPropertyItem(again, true, false);

@@ -26,6 +26,7 @@
 class CQ7DataModelItem;
 class CQ7DocManager;
 class CQ8Command;
+class CTargetTreeCache;
 class CViewController;
 class IUiPrompt;
 struct PROPERTYDESCRIPTOR;
@@ -74,6 +75,8 @@ public:
         CQ7DocManager* docManager = nullptr;
         // Messages and questions; null: the model's user prompt.
         IUiPrompt* prompt = nullptr;
+        // The tree shared with the other list of the pane; null: none.
+        CTargetTreeCache* treeCache = nullptr;
     };
 
     // One object the list shows: a page id of 0 or below is the list's page,
@@ -105,9 +108,9 @@ public:
     HRESULT LoadTargets(std::int32_t panelId, std::int32_t pageId, const std::vector<Target>& targets);
     // The merged tree of every target.
     HRESULT MergeTargetTrees(std::unique_ptr<CQ7DataModelItem>* out);
-    HRESULT BuildRows(CQ7DataModelItem* tree);
+    HRESULT BuildRows(const CQ7DataModelItem* tree);
     // 0 with a row made, 1 when the item gets none, a failure code.
-    HRESULT AddPropertyRow(CQ7DataModelItem* item);
+    HRESULT AddPropertyRow(const CQ7DataModelItem* item);
     void UpdateDependentRows(CPropertyItemBase* row, const VARIANT& value);
     bool SelectProperty(std::int32_t propertyId, bool startEdit, int character);
     bool IsTarget(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId) const;
@@ -192,7 +195,7 @@ private:
     std::int32_t TargetPage(const Target& t) const { return t.pageId > 0 ? t.pageId : m_pageId; }
     int ShowMessage(const std::string& text, unsigned style) const;
     HRESULT WriteTargetTree(const Target& t, std::unique_ptr<CQ7DataModelItem>* out) const;
-    CPropertyItemBase* MakeRow(CQ7DataModelItem* item, const PROPERTYDESCRIPTOR& d, const VARIANT& value,
+    CPropertyItemBase* MakeRow(const PROPERTYDESCRIPTOR& d, const VARIANT& value,
                                HRESULT* failure);
     void LoadDefinitions();
     bool InsertRow(CPropertyItemBase* row, std::int32_t propertyId, bool hidden = false);

@@ -14,6 +14,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/properties/grid/CPLCDropTarget.h"
+#include "ui/properties/lists/CTargetTreeCache.h"
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/viewctl/CDragItemInfo.h"
@@ -320,6 +321,8 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
                                         std::int32_t, std::int32_t)
 {
     if (command == nullptr) return;
+    // The model changed: no tree written before stays shared.
+    if (m_services.treeCache != nullptr) m_services.treeCache->Clear();
     const bool own = command == m_ownCommand;
     m_readCache.clear();
     {

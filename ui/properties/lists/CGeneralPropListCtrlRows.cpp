@@ -115,7 +115,7 @@ bool CGeneralPropListCtrl::InsertRow(CPropertyItemBase* row, std::int32_t proper
     return true;
 }
 
-HRESULT CGeneralPropListCtrl::BuildRows(CQ7DataModelItem* tree)
+HRESULT CGeneralPropListCtrl::BuildRows(const CQ7DataModelItem* tree)
 {
     if (tree == nullptr) return E_INVALIDARG;
     CRedrawScope lock(*this);
@@ -141,7 +141,7 @@ HRESULT CGeneralPropListCtrl::BuildRows(CQ7DataModelItem* tree)
     return result;
 }
 
-HRESULT CGeneralPropListCtrl::AddPropertyRow(CQ7DataModelItem* item)
+HRESULT CGeneralPropListCtrl::AddPropertyRow(const CQ7DataModelItem* item)
 {
     if (item == nullptr) return E_INVALIDARG;
     const std::int32_t id = item->PropertyId();
@@ -152,15 +152,15 @@ HRESULT CGeneralPropListCtrl::AddPropertyRow(CQ7DataModelItem* item)
     if (found != S_OK || d == nullptr) return S_FALSE;
     if (d->pane != m_kind || (flags != 1 && flags != 2)) return S_FALSE;
     HRESULT failure = S_OK;
-    CPropertyItemBase* row = MakeRow(item, *d, item->Value(), &failure);
+    CPropertyItemBase* row = MakeRow(*d, item->Value(), &failure);
     if (row == nullptr) return FAILED(failure) ? failure : S_FALSE;
     if (flags == 2 || m_allReadOnly) row->SetReadOnly(true);
     if (!InsertRow(row, id)) return E_FAIL;
     return S_OK;
 }
 
-CPropertyItemBase* CGeneralPropListCtrl::MakeRow(CQ7DataModelItem* item, const PROPERTYDESCRIPTOR& d,
-                                                 const VARIANT& itemValue, HRESULT* failure)
+CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, const VARIANT& itemValue,
+                                                 HRESULT* failure)
 {
     const std::int32_t id = d.id;
     const auto vt = static_cast<VARTYPE>(d.valueType & 0xFFFF);

@@ -130,6 +130,7 @@ void CPropertiesBar::CreateLists()
     listServices.viewController = m_services.viewController;
     listServices.docManager = m_services.docManager;
     listServices.prompt = m_services.prompt;
+    listServices.treeCache = &m_treeCache;
     m_general = new CGeneralPropListCtrl(CGeneralPropListCtrl::kGeneral, listServices);
     m_programming = new CGeneralPropListCtrl(CGeneralPropListCtrl::kProgramming, listServices);
     m_states = new CPropertyListCtrl();
@@ -588,9 +589,21 @@ bool CPropertiesBar::AffectsObjectList(const CQ8Command& command) const
 
 // ---- Hints ----
 
+void CPropertiesBar::OnHint(CViewControllerObservable*, std::int32_t, const CTargID*, std::int32_t, std::int32_t,
+                            std::int32_t, std::int32_t)
+{
+    m_treeCache.Clear();
+}
+
+void CPropertiesBar::OnHintTarget(CViewControllerObservable*, std::int32_t, const CTargID*, std::int32_t, std::int32_t)
+{
+    m_treeCache.Clear();
+}
+
 void CPropertiesBar::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                    std::int32_t first, std::int32_t)
 {
+    m_treeCache.Clear();
     switch (hint) {
     case VC_HINT_SELECTION_CHANGE:
     case VC_HINT_EDITFOCUS_CHANGE: {
@@ -626,6 +639,7 @@ void CPropertiesBar::OnHintTargets(CViewControllerObservable*, std::int32_t hint
 void CPropertiesBar::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
                                   std::int32_t)
 {
+    m_treeCache.Clear();
     if (command == nullptr) return;
     bool affects = AffectsObjectList(*command);
     command->ForEachSubCommand([&](const CQ8Command& sub) { affects = affects || AffectsObjectList(sub); });

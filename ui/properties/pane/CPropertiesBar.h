@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
+#include "ui/properties/lists/CTargetTreeCache.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QWidget>
@@ -99,6 +100,10 @@ public:
     std::int32_t RememberedButton() const { return m_entryButton; }
 
     // View-controller observer.
+    void OnHint(CViewControllerObservable* observable, std::int32_t hint, const CTargID* target, std::int32_t a,
+                std::int32_t b, std::int32_t c, std::int32_t d) override;
+    void OnHintTarget(CViewControllerObservable* observable, std::int32_t hint, const CTargID* target,
+                      std::int32_t first, std::int32_t second) override;
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
                        std::int32_t first, std::int32_t second) override;
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
@@ -121,6 +126,9 @@ private:
     CFGView* DesignView() const;
 
     Services m_services;
+    // The tree the two lists share for one hint; emptied by every hint, which
+    // the pane hears before its lists.
+    CTargetTreeCache m_treeCache;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_objectList = nullptr;
     CGeneralPropListCtrl* m_general = nullptr;
