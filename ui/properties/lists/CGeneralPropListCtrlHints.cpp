@@ -217,10 +217,10 @@ int CGeneralPropListCtrl::OnDropEx(CPropertyItemBase* item, const QMimeData* dat
                                    int allowedEffects, const QPoint& point)
 {
     if (!m_draggedValue) return CPropertyListCtrl::OnDropEx(item, data, defaultEffect, allowedEffects, point);
-    std::unique_ptr<VARIANT> value = std::move(m_draggedValue);
-    if (defaultEffect != DROPEFFECT_COPY || item == nullptr ||
-        OnDragOver(item, data, 0, point) == DROPEFFECT_NONE)
-        return DROPEFFECT_NONE;
+    const bool takes =
+        defaultEffect == DROPEFFECT_COPY && item != nullptr && OnDragOver(item, data, 0, point) == DROPEFFECT_COPY;
+    const std::unique_ptr<VARIANT> value = std::move(m_draggedValue);
+    if (!takes) return DROPEFFECT_NONE;
     return item->SetValue(*value, true, true) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 

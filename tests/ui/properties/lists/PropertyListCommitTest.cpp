@@ -8,11 +8,13 @@
 #include "model/core/PropertyIds.h"
 #include "support/RecordingPrompt.h"
 #include "support/panels/CBatchPanel.h"
+#include "ui/properties/grid/CPLCDragData.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -217,6 +219,44 @@ TEST_F(PropertyListCommitTest, APasswordRowIsNeitherCopiedNorDragged)
               S_OK);
     EXPECT_EQ(property, kPropButtonName);
     EXPECT_EQ(value, project.Get(kPropButtonName, project.pageId, project.generalButton));
+}
+
+TEST_F(PropertyListCommitTest, AValueDraggedFromAnotherListIsDroppedAsAnEditAndForeignDragsAreIgnored)
+{
+    ASSERT_EQ(project.Set(CT_Button, project.pageId, project.generalButton, 0, kPropButtonName, VARIANT::Bstr("Dragged")),
+              0);
+    CGeneralPropListCtrl source(CGeneralPropListCtrl::kGeneral, services);
+    ASSERT_EQ(source.LoadTargets(project.panelId, project.pageId, {Target{0, project.generalButton}}), S_OK);
+    QString format;
+    QByteArray payload;
+    int effects = 0;
+    ASSERT_TRUE(source.GetDragData(source.FindRow(kPropButtonName), &format, &payload, &effects));
+
+    Load(project.pageId, {Target{0, project.bargraphButton}});
+    CPropertyItemBase* name = list->FindRow(kPropButtonName);
+    CPropertyItemBase* zOrder = list->FindRow(kPropButtonZOrder);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(zOrder, nullptr);
+    // A drag of another program carrying the same data type: nothing is taken.
+    QMimeData foreign;
+    foreign.setData(format, payload);
+    list->DropTarget().OnDragEnter(&foreign, nullptr, MK_LBUTTON, QPoint(5, 5));
+    EXPECT_EQ(list->OnDragOver(name, &foreign, MK_LBUTTON, QPoint(5, 5)), DROPEFFECT_NONE);
+    list->OnDragLeave();
+
+    // A drag of this program: a read-only row takes nothing, the Name row
+    // takes the value as an edit (one command, the model holds it).
+    auto* own = new CPLCDragData;
+    own->setData(format, payload);
+    list->DropTarget().OnDragEnter(own, &source, MK_LBUTTON, QPoint(5, 5));
+    EXPECT_EQ(list->OnDragOver(zOrder, own, MK_LBUTTON, QPoint(5, 5)), DROPEFFECT_NONE);
+    EXPECT_EQ(list->OnDragOver(name, own, MK_LBUTTON, QPoint(5, 5)), DROPEFFECT_COPY);
+    EXPECT_EQ(list->OnDropEx(name, own, DROPEFFECT_COPY, DROPEFFECT_COPY, QPoint(5, 5)), DROPEFFECT_COPY);
+    EXPECT_EQ(project.Get(kPropButtonName, project.pageId, project.bargraphButton), VARIANT::Bstr("Dragged"));
+    EXPECT_EQ(name->GetValue(), VARIANT::Bstr("Dragged"));
+    delete own;
+    ASSERT_TRUE(Undo());
+    EXPECT_NE(project.Get(kPropButtonName, project.pageId, project.bargraphButton), VARIANT::Bstr("Dragged"));
 }
 
 }  // namespace
