@@ -476,4 +476,32 @@ TEST_F(PropertiesPaneTest, AnOpenEditSurvivesItsButtonDeletedAndItsProjectClosed
     EXPECT_EQ(bar->ObjectList()->count(), 0);
 }
 
+TEST_F(PropertiesPaneTest, TheTitleNamesTheSelectionAndExternalControlsCannotBeChosen)
+{
+    const std::int32_t a = CreateButton(40, 30), b = CreateButton(200, 30);
+    const auto title = [&] { return frame->Pane(ID_VIEW_PROPERTIES)->windowTitle().toStdString(); };
+    Select({});
+    EXPECT_EQ(title(), "Page Properties");
+    // Two selected, the edit focus on one.
+    vc->SetApplyToAll(0, false);
+    Select({a, b});
+    EXPECT_EQ(title(), "Button Properties - 2 selected");
+    EXPECT_EQ(general->Targets().size(), 1u);
+
+    // An "External Controls" entry is not chosen: the remembered entry
+    // stays and nothing reaches the view controller.
+    QComboBox* objects = bar->ObjectList();
+    const int remembered = objects->currentIndex();
+    const std::vector<CGeneralPropListCtrl::Target> before = general->Targets();
+    objects->addItem(QStringLiteral("External Controls"));
+    const int external = objects->count() - 1;
+    objects->setItemData(external, 1002 + pageId, CPropertiesBar::kPageRole);
+    objects->setItemData(external, 0, CPropertiesBar::kButtonRole);
+    objects->setCurrentIndex(external);
+    bar->OnObjectListSelChange(external);
+    EXPECT_EQ(objects->currentIndex(), remembered);
+    ASSERT_EQ(general->Targets().size(), before.size());
+    EXPECT_EQ(general->Targets().front().buttonId, before.front().buttonId);
+}
+
 }  // namespace
