@@ -515,7 +515,7 @@ void WriteDragItemSeeds(const fs::path& folder)
     // The copied or dragged value of a property row: one target of the list
     // kind whose extra tag names the property (a name, and the password that
     // a receiver must refuse).
-    for (const std::int32_t property : {0x307, 0x322}) {
+    for (const std::int32_t property : {kPropButtonName, kPropButtonPassword}) {
         CDragItemInfo info;
         info.kind = CDragItemInfo::kKindListRows;
         CTargID target(1, 1, 3);

@@ -257,9 +257,7 @@ bool CGeneralPropListCtrl::SelectProperty(std::int32_t propertyId, bool startEdi
 {
     CPropertyItemBase* row = propertyId != 0 ? FindRowOrRelated(propertyId) : nullptr;
     if (row != nullptr && row->IsHidden()) {
-        const PROPERTYDESCRIPTOR* d = nullptr;
-        std::int32_t id = static_cast<std::int32_t>(row->GetItemData());
-        (void)d;
+        const std::int32_t id = static_cast<std::int32_t>(row->GetItemData());
         const auto twin = m_rows.find(static_cast<std::int64_t>(static_cast<std::uint32_t>(id) | kTwinKeyBit));
         if (twin != m_rows.end()) row = twin->second;
     }
@@ -301,13 +299,6 @@ void CGeneralPropListCtrl::Rebuild()
     m_targets.clear();
     LoadTargets(panel, page, targets);
     m_inRebuild = false;
-}
-
-void CGeneralPropListCtrl::PostRowReload(std::uint32_t, std::int32_t)
-{
-    // The port, code and system-code rows that reload their choices come
-    // with their own row kinds; the plain rows used for them until then have
-    // no choices to reload.
 }
 
 // ---- Loading from the view controller ----

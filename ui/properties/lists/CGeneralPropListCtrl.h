@@ -37,12 +37,6 @@ public:
     static constexpr std::int32_t kGeneral = 0;
     static constexpr std::int32_t kProgramming = 1;
 
-    // The messages the list posts to itself (run as queued calls, never
-    // inside the hint that asked for them).
-    static constexpr std::uint32_t kRebuildMessage = 0x1400;
-    static constexpr std::uint32_t kReloadPortMessage = 0x1401;
-    static constexpr std::uint32_t kReloadCodeMessage = 0x1402;
-
     // The texts the list shows.
     static constexpr const char* kControlCharactersText =
         "The value contains invalid control characters that will be removed.\n\nContinue?";
@@ -201,8 +195,8 @@ private:
     bool InsertRow(CPropertyItemBase* row, std::int32_t propertyId, bool hidden = false);
     void Show(std::int32_t propertyId, bool show);
     void ApplyEffectRule(std::int32_t effectId, const VARIANT& value);
+    // The rebuild runs as a queued call, never inside the hint that asked for it.
     void PostRebuild();
-    void PostRowReload(std::uint32_t message, std::int32_t propertyId);
     void Rebuild();
     void RefreshRowValue(CPropertyItemBase* row, std::int32_t propertyId, const CQ8Command& command, VARIANT value);
     bool BuildCommand(std::int32_t propertyId, const VARIANT& value, std::unique_ptr<CQ8Command>* root,

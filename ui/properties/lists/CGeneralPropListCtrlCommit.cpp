@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr std::int32_t kFirstPageProperty = 0x201;
+constexpr std::int32_t kFirstPageProperty = kPropPagePage;
 constexpr std::int32_t kLastPageProperty = 0x22B;
-constexpr std::int32_t kFirstButtonProperty = 0x301;
+constexpr std::int32_t kFirstButtonProperty = kPropButtonButton;
 constexpr std::int32_t kLastButtonProperty = 0x370;
 // The minimum size of an application the catalogue does not hold.
 constexpr std::int32_t kDefaultAppMinWidth = 300;

@@ -35,6 +35,8 @@ constexpr std::int32_t kActionRebuildAll = 26;
 constexpr std::int32_t kActionRebuildPage = 27;
 constexpr std::int32_t kFirstArrangeAction = 28;
 constexpr std::int32_t kLastArrangeAction = 31;
+// The highest id of a page's own properties, read from another target.
+constexpr std::int32_t kLastPagePropertyOfTarget = 0x22A;
 
 bool IsPortOrCode(std::int32_t id)
 {
@@ -355,8 +357,8 @@ void CGeneralPropListCtrl::RefreshRowValue(CPropertyItemBase* row, std::int32_t 
             if (targetPage == page && button == std::max(command.ButtonID(), 0)) continue;
             // A property of the other kind of target is read by its related id.
             std::int32_t id = propertyId;
-            const bool buttonProperty = id >= 0x302 && id <= 0x36F;
-            const bool pageProperty = id >= 0x202 && id <= 0x22A;
+            const bool buttonProperty = id >= kPropButtonId && id <= kPropButtonDynamicDataMapping;
+            const bool pageProperty = id >= kPropPageId && id <= kLastPagePropertyOfTarget;
             if ((button > 0 && !buttonProperty) || (button == 0 && !pageProperty)) {
                 const PROPERTYDESCRIPTOR* d = nullptr;
                 if (FindPropertyDescriptor(id, &d) == S_OK && d != nullptr && d->relatedId != 0) id = d->relatedId;

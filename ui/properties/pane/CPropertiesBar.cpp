@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPainter>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -32,9 +31,9 @@
 
 namespace {
 
-constexpr std::int32_t kStateFirstProperty = 0x401;
+constexpr std::int32_t kStateFirstProperty = kPropStateState;
 constexpr std::int32_t kStateLastProperty = 0x42A;
-// The hint that changes which popup pages or external buttons a page shows.
+// The group of the pane's own page: its entries carry page id 0.
 constexpr std::int32_t kGroupPageNone = 0;
 
 // The image of an object-list entry by its page and button type.
@@ -581,7 +580,7 @@ bool CPropertiesBar::AffectsObjectList(const CQ8Command& command) const
         return true;
     if (action == CA_SetValue && (type == CT_Page || type == CT_PopupPage || type == CT_Button)) {
         const std::int32_t id = command.DataItem() != nullptr ? command.DataItem()->PropertyId() : 0;
-        return id == kPropPagePopupType || id == kPropPageName || id == 0x21F || id == kPropButtonType ||
+        return id == kPropPagePopupType || id == kPropPageName || id == kPropPagePopupName || id == kPropButtonType ||
                id == kPropButtonName;
     }
     return false;
