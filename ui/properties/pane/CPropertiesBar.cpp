@@ -7,6 +7,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGView.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
@@ -116,6 +117,8 @@ CPropertiesBar::CPropertiesBar(const Services& services, QWidget* parent) : QWid
     CreateLists();
     CreateToolBar();
     UpdateToolBar();
+    // F1 in the pane shows the pane's help topic.
+    new CContextHelp(this, kHelpId);
 }
 
 CPropertiesBar::~CPropertiesBar()

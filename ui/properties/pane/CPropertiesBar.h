@@ -34,6 +34,8 @@ class CPropertiesBar : public QWidget, public CViewControllerObserver {
     Q_OBJECT
 public:
     static constexpr int kObjectListId = 126;
+    // The pane's help topic.
+    static constexpr std::uint32_t kHelpId = 73;
     static constexpr int kTabGeneral = 0;
     static constexpr int kTabProgramming = 1;
     static constexpr int kTabStates = 2;

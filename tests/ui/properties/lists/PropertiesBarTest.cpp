@@ -5,6 +5,7 @@
 #include "model/core/PropertyIds.h"
 #include "support/RecordingPrompt.h"
 #include "support/panels/CBatchPanel.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/properties/rows/CTextPropertyEdit.h"
@@ -12,6 +13,7 @@
 #include "ui/viewctl/CViewController.h"
 
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,30 @@ TEST(PropertiesBarTest, ApplyToAllWaitsForTheOpenEditAndKeepsTheFlagWhenItFailsI
     bar.RunToolBarCommand(CPropertiesBar::kCmdApplyToAll);
     EXPECT_EQ(project.Get(kPropButtonScrollBarOffset, project.pageId, project.subPageViewButton), VARIANT::I2(40));
     EXPECT_NE(vc.GetApplyToAll(), flag);
+}
+
+// The main window's side of context help, recording what the pane asks.
+class CRecordingHelpHost : public IContextHelpHost {
+public:
+    std::uint32_t GetContextHelpId() const override { return id; }
+    void SetContextHelpId(std::uint32_t value) override { id = value; }
+    void SendCommand(std::uint32_t command) override { sent.emplace_back(command, id); }
+    std::uint32_t id = 5;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;  // command, help id while it ran
+};
+
+TEST(PropertiesBarTest, FOneInThePaneShowsItsHelpTopic)
+{
+    CPropertiesBar bar(CPropertiesBar::Services{});
+    bar.show();
+    CRecordingHelpHost host;
+    CContextHelp::SetHost(&host);
+    bar.GeneralList()->setFocus();
+    QTest::keyClick(bar.GeneralList(), Qt::Key_F1);
+    CContextHelp::SetHost(nullptr);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0], (std::pair<std::uint32_t, std::uint32_t>{CContextHelp::kHelpCommand, 73u}));
+    EXPECT_EQ(host.id, 5u);
 }
 
 }  // namespace
