@@ -328,9 +328,19 @@ TEST_F(PropertiesPaneTest, ValuesCopyBetweenButtonsAndForeignPayloadsAreRefused)
                                  CViewController::kModeNormal),
               S_OK);
     Select({a});
-    ASSERT_TRUE(general->SelectPropertyItem(general->FindRow(kPropButtonName)));
-    ASSERT_TRUE(general->CanCopy());
-    ASSERT_TRUE(general->CopyCurrentValue());
+    // While a row is edited the list holds the command focus: Edit > Copy
+    // copies the row's value.
+    CPropertyItemBase* sourceRow = general->FindRow(kPropButtonName);
+    general->setFocus();
+    ASSERT_TRUE(general->SelectPropertyItem(sourceRow));
+    ASSERT_TRUE(general->BeginItemEdit(sourceRow));
+    ASSERT_EQ(vc->GetCommandObserver(), general);
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_EDIT_COPY)->isEnabled());
+    EXPECT_FALSE(frame->Command(ID_EDIT_DELETE)->isEnabled());
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_COPY));
+    general->EndEdit(false);
+    EXPECT_NE(vc->GetCommandObserver(), general);
     Select({b});
     ASSERT_TRUE(general->SelectPropertyItem(general->FindRow(kPropButtonName)));
     ASSERT_TRUE(general->CanPaste());
