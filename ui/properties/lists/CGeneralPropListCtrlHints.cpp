@@ -67,6 +67,8 @@ void CGeneralPropListCtrl::OnEndEdit(CPropertyItemBase*)
 
 bool CGeneralPropListCtrl::OnValueChanging(CPropertyItemBase* item, const VARIANT& newValue)
 {
+    m_replacement.reset();
+    m_replacementRow = nullptr;
     VARIANT value = newValue;
     const CPropertyItemBase::CWatch watch = item != nullptr ? item->Watch() : CPropertyItemBase::CWatch();
     if (!CommitValue(item, value, VARIANT())) return false;

@@ -12,6 +12,7 @@
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/viewctl/CViewController.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -66,6 +67,55 @@ TEST(PropertiesBarTest, ApplyToAllWaitsForTheOpenEditAndKeepsTheFlagWhenItFailsI
     bar.RunToolBarCommand(CPropertiesBar::kCmdApplyToAll);
     EXPECT_EQ(project.Get(kPropButtonScrollBarOffset, project.pageId, project.subPageViewButton), VARIANT::I2(40));
     EXPECT_NE(vc.GetApplyToAll(), flag);
+}
+
+TEST(PropertiesBarTest, TheObjectListShowsThePageAndItsButtonsByNameThenId)
+{
+    CBatchPanel project;
+    // Two buttons of one name are listed by their ids as three-digit texts.
+    ASSERT_EQ(project.Set(CT_Button, project.pageId, project.listViewButton, 0, kPropButtonName, VARIANT::Bstr("Same")),
+              0);
+    ASSERT_EQ(project.Set(CT_Button, project.pageId, project.generalButton, 0, kPropButtonName, VARIANT::Bstr("Same")),
+              0);
+    CPropertiesBar::Services services;
+    services.docManager = &project.Manager();
+    CPropertiesBar bar(services);
+    bar.FillObjectList(project.panelId, project.pageId, 0, project.bargraphButton);
+    QComboBox* list = bar.ObjectList();
+    const auto name = [&](std::int32_t button) {
+        return project.Get(kPropButtonName, project.pageId, button).bstrVal();
+    };
+    const std::vector<std::string> expected = {
+        project.Get(kPropPageName, project.pageId).bstrVal(),
+        name(project.multiStateButton) + "  [multi-state general]",
+        name(project.bargraphButton) + "  [bargraph]",
+        name(project.subPageViewButton) + "  [sub-page view]",
+        "Same  [general]",
+        "Same  [listview]",
+    };
+    ASSERT_EQ(list->count(), static_cast<int>(expected.size()));
+    std::vector<std::string> shown;
+    for (int i = 0; i < list->count(); ++i) shown.push_back(list->itemText(i).toStdString());
+    // The default names ("Button 2", ...) sort before "Same".
+    EXPECT_EQ(shown, expected);
+    // The page's own entries carry page id 0; the group is not indented,
+    // its buttons are, with the image of their type.
+    EXPECT_EQ(list->itemData(0, CPropertiesBar::kPageRole).toInt(), 0);
+    EXPECT_EQ(list->itemData(0, CPropertiesBar::kButtonRole).toInt(), 0);
+    EXPECT_EQ(list->itemData(0, CPropertiesBar::kImageRole).toInt(), 18);
+    EXPECT_EQ(list->itemData(0, CPropertiesBar::kIndentRole).toInt(), 0);
+    EXPECT_EQ(list->itemData(2, CPropertiesBar::kImageRole).toInt(), 5);
+    EXPECT_EQ(list->itemData(2, CPropertiesBar::kIndentRole).toInt(), 2);
+    EXPECT_EQ(list->itemData(4, CPropertiesBar::kButtonRole).toInt(), project.generalButton);
+    // The entry to select is the bargraph.
+    EXPECT_EQ(list->currentIndex(), 2);
+    // The same page again: only the selection follows; none to select: none.
+    bar.FillObjectList(project.panelId, project.pageId, -1, -1);
+    EXPECT_EQ(list->count(), static_cast<int>(expected.size()));
+    EXPECT_EQ(list->currentIndex(), -1);
+    // No panel: the list empties.
+    bar.FillObjectList(0, 0, 0, 0);
+    EXPECT_EQ(list->count(), 0);
 }
 
 // The main window's side of context help, recording what the pane asks.
