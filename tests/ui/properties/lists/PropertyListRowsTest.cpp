@@ -211,6 +211,27 @@ TEST_F(PropertyListRowsTest, SeveralTargetsShowWhatTheyShareWithMixedValuesEmpty
     EXPECT_EQ(general->FindRowOrRelated(kPropButtonType), nullptr);
 }
 
+TEST_F(PropertyListRowsTest, TouchMapIsOfferedOnlyWhenEveryTargetIsAMultiStateBargraph)
+{
+    const auto offers = [&](std::int32_t value) {
+        const auto* row = dynamic_cast<const CListPropertyItem*>(general->FindRow(kPropButtonValueDirection));
+        if (row == nullptr) return false;
+        for (std::size_t i = 0; i < row->GetEntryCount(); ++i)
+            if (row->GetEntry(i)->value == VARIANT::I2(static_cast<std::int16_t>(value))) return true;
+        return false;
+    };
+    Load(*general, project.pageId, project.bargraphButton);
+    EXPECT_TRUE(offers(0));
+    EXPECT_FALSE(offers(2));
+    ASSERT_EQ(project.Set(CT_Button, project.pageId, project.bargraphButton, 0, kPropButtonType, VARIANT::I2(3)), 0);
+    general->ResetContent();
+    Load(*general, project.pageId, project.bargraphButton);
+    EXPECT_TRUE(offers(2));
+    // The touch map row shows only while the direction is "touch map".
+    ASSERT_NE(general->FindRow(kPropButtonTouchMap), nullptr);
+    EXPECT_TRUE(general->FindRow(kPropButtonTouchMap)->IsHidden());
+}
+
 TEST_F(PropertyListRowsTest, ALockedPanelShowsEveryRowReadOnly)
 {
     ASSERT_EQ(project.Set(CT_Panel, 0, 0, 0, kPropPanelLockEdits, VARIANT::Bool(true)), 0);
