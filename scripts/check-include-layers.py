@@ -24,6 +24,7 @@ its own rank and of the ranks below. Lowest first:
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
         ui/properties/lists, ui/properties/pane   the Properties pane and its lists
+        ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser
     16  app
     17  app/main
@@ -54,6 +55,8 @@ RANKS = {
     "platform/fonts": 1,
     "platform/instance": 1,
     "platform/threading": 1,
+    "platform/net": 1,
+    "platform/serial": 2,
     "platform/imaging": 2,
     "platform/settings": 2,
     "platform/workdir": 2,
@@ -87,6 +90,7 @@ RANKS = {
     "ui/properties/lists": 14,
     "ui/properties/pane": 14,
     "ui/navigator": 14,
+    "ui/dialogs": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "app": 16,
@@ -104,7 +108,8 @@ KEPT_APART = (
 
 # Folders (and the folders below them) where Qt headers may be included.
 QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties",
-              "ui/navigator", "ui/shell", "ui/statebrowser", "app")
+              "ui/navigator", "ui/shell", "ui/statebrowser", "app",
+              "ui/dialogs")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
