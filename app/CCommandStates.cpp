@@ -346,6 +346,7 @@ void CMainFrame::UpdateCommandStates()
         }
         if (state.text) action->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(*state.text)));
     }
+    ApplyPropertiesCommandStates();
     // The state list answers its own commands while it has the command focus.
     const CStateListCtrl* stateList =
         m_stateBrowser != nullptr && vc != nullptr && vc->GetCommandObserver() == m_stateBrowser->List()

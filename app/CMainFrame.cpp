@@ -269,6 +269,7 @@ void CMainFrame::CreateMenuBar()
     InstallDialogCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
+    InstallPropertiesCommands();
     m_viewCommands = new CViewCommands(*this, m_application);
     m_viewCommands->RegisterHandlers();
     m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
@@ -536,6 +537,8 @@ void CMainFrame::CreatePanes()
             };
             connect(m_workspaceBar->PageTree(), &CPageTreeCtrl::contextMenuWanted, this, menuAt(332));
             connect(m_workspaceBar->MapTree(), &CChannelMapTree::contextMenuWanted, this, menuAt(333));
+        } else if (p.id == ID_VIEW_PROPERTIES) {
+            pane->setWidget(CreatePropertiesBar(pane));
         } else {
             pane->setWidget(new QWidget(pane));
         }

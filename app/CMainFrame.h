@@ -31,6 +31,7 @@ class CUndoButton;
 class CButtonDisplayBar;
 class CStateBrowser;
 class CWorkspaceBar;
+class CPropertiesBar;
 struct CCommandSnapshot;
 class CSelectionSummaryCache;
 struct CCommandState;
@@ -163,6 +164,8 @@ public:
     // The Workspace pane's context menus (332 the project tree, 333 the
     // function-map tree): their entries send the main window's commands.
     QMenu* BuildWorkspaceMenu(std::uint32_t menuId);
+    // The content of the "Properties" pane.
+    CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -246,6 +249,11 @@ private:
     void InstallDrawToolButtons();
     void AttachDrawToolsMenu(QAction* shown);
     void TakePageChoiceSnapshot(CCommandSnapshot* s) const;
+    // The Properties pane's content, its GoTo commands and the states of
+    // the commands its lists answer (their own file).
+    QWidget* CreatePropertiesBar(QDockWidget* pane);
+    void InstallPropertiesCommands();
+    void ApplyPropertiesCommandStates();
     // The snapshot parts of the further command-state rules.
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
     // Before a save: the backup copy of the project file while the
@@ -287,6 +295,7 @@ private:
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
     CStateBrowser* m_stateBrowser = nullptr;  // a child of its pane
     CWorkspaceBar* m_workspaceBar = nullptr;  // a child of its pane
+    CPropertiesBar* m_propertiesBar = nullptr;  // a child of its pane
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;

@@ -524,6 +524,25 @@ void WriteDragItemSeeds(const fs::path& folder)
         }
         WriteBytes(folder / ("targets" + std::to_string(lists[i].size()) + ".bin"), block.get(), length);
     }
+    // The copied or dragged value of a property row: one target of the list
+    // kind whose extra tag names the property (a name, and the password that
+    // a receiver must refuse).
+    for (const std::int32_t property : {kPropButtonName, kPropButtonPassword}) {
+        CDragItemInfo info;
+        info.kind = CDragItemInfo::kKindListRows;
+        CTargID target(1, 1, 3);
+        target.SetLevel(CTargID::kLevelButton);
+        target.SetPageID(1, CTargID::kKindPage);
+        target.SetExtraTag(property);
+        info.targets.push_back(target);
+        std::size_t length = 0;
+        auto block = info.Pack(&length);
+        if (!block) {
+            Fail("a property-value block does not pack");
+            continue;
+        }
+        WriteBytes(folder / ("property" + std::to_string(property) + ".bin"), block.get(), length);
+    }
 }
 
 int main(int argc, char** argv)

@@ -24,6 +24,7 @@ its own rank and of the ranks below. Lowest first:
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
         ui/navigator/workspace        the navigator's core (no Qt)
+        ui/properties/lists, ui/properties/pane   the Properties pane and its lists
         ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser, ui/navigator/tree
     16  app
@@ -88,6 +89,8 @@ RANKS = {
     "ui/pageview": 13,
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,
+    "ui/properties/lists": 14,
+    "ui/properties/pane": 14,
     "ui/properties/palette": 14,
     "ui/navigator": 14,
     "ui/navigator/workspace": 14,

@@ -616,9 +616,11 @@ TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
         EXPECT_TRUE(Draws(CommandIcon(row.id)));
     }
     // On the toolbars, each command button shows its icon alone; only the
-    // list and entry controls are text.
+    // list and entry controls are text. The Properties pane's own small
+    // toolbar names its three commands in words.
     int buttons = 0;
     for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+        if (bar->objectName() == QStringLiteral("PropertiesToolBar")) continue;
         SCOPED_TRACE(bar->windowTitle().toStdString());
         EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         for (QAction* a : bar->actions()) {

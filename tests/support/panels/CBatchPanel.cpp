@@ -2,6 +2,7 @@
 
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 #include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Palette.h"
@@ -24,6 +25,10 @@ constexpr std::int16_t kGeneral = 0, kMultiStateGeneral = 1, kBargraph = 2, kLis
 
 CBatchPanel::CBatchPanel() : m_store(m_folder.File("settings"))
 {
+    // As the program does at start-up: without the dictionary a command's
+    // data item cannot take its value, and every set through a command
+    // would end with result 1 and change nothing.
+    InitializePropertyDictionary();
     m_manager = std::make_unique<CQ7DocManager>(m_store);
     // As the program runs: undo on, redo kept.
     m_manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
@@ -77,7 +82,11 @@ CBatchPanel::CBatchPanel() : m_store(m_folder.File("settings"))
     m_built = !::testing::Test::HasFailure();
 }
 
-CBatchPanel::~CBatchPanel() = default;
+CBatchPanel::~CBatchPanel()
+{
+    m_manager.reset();
+    TerminatePropertyDictionary();
+}
 
 std::int32_t CBatchPanel::Run(CQ8Command& command)
 {
