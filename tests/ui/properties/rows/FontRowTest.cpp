@@ -5,6 +5,7 @@
 // fonts in the grid's face), and the fixed list's refusals.
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQXFont.h"
+#include "model/core/PropertyIds.h"
 #include "model/resources/SystemFontCatalogue.h"
 
 #include "RowsTestSupport.h"
@@ -99,7 +100,7 @@ protected:
     }
     CQ8FontPropertyItem* Row(const char* value = nullptr)
     {
-        auto* row = new CQ8FontPropertyItem("Font", project.panelId, 0x41A, &project.Manager());
+        auto* row = new CQ8FontPropertyItem("Font", project.panelId, kPropStateFont, &project.Manager());
         if (value) {
             VARIANT v = VARIANT::Bstr(value);
             row->SetValue(v, false, false);

@@ -3,6 +3,7 @@
 // the Unicode text base in that font and capped to the row, and wide text
 // (a character beyond the 8-bit range) edited only in "Enter Text...";
 // the validating row that asks before it takes a value.
+#include "model/core/PropertyIds.h"
 #include "model/resources/SystemFontCatalogue.h"
 
 #include "RowsTestSupport.h"
@@ -35,7 +36,7 @@ protected:
     }
     CStateTextPropertyItem* Row(const std::string& text)
     {
-        return new CStateTextPropertyItem(project.panelId, "Text", VARIANT::Bstr(text), 0x41C, &project.Manager());
+        return new CStateTextPropertyItem(project.panelId, "Text", VARIANT::Bstr(text), kPropStateText, &project.Manager());
     }
     CBatchPanel project;
 };
@@ -173,7 +174,7 @@ TEST_F(StateTextRow, WideTextBeepsInPlaceAndIsEditedInEnterText)
 TEST(ValidatingTextRow, TheFunctionIsAskedBeforeTheValueChanges)
 {
     CGridWindow w;
-    auto* row = new Ravlin5::CValidatingTextPropertyItem("Size", VARIANT::I2(10), CTextPropertyItem::kNumber, VT_I2, 0x41B);
+    auto* row = new Ravlin5::CValidatingTextPropertyItem("Size", VARIANT::I2(10), CTextPropertyItem::kNumber, VT_I2, kPropStateFontSize);
     w.grid->InsertPropertyItem(row);
     w.Show();
     std::vector<int> asked;
