@@ -3,6 +3,8 @@
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
 
+#include <QImage>
+
 #include <cstring>
 #include <new>
 
@@ -109,4 +111,21 @@ bool LoadImagePixelsFullSize(const std::string& path, PixelBuffer* colour, Pixel
                              std::int32_t* height)
 {
     return LoadImagePixels(path, -1, -1, colour, alpha, width, height);
+}
+
+QImage PixelsToImage(const std::uint8_t* colour, const std::uint8_t* alpha, std::int32_t width, std::int32_t height)
+{
+    if (colour == nullptr || width < 1 || height < 1) return QImage();
+    QImage image(width, height, alpha != nullptr ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    const std::size_t alphaStride = static_cast<std::size_t>(AlphaBufferStride(width));
+    for (std::int32_t row = 0; row < height; ++row) {
+        // The buffers run from the bottom row up.
+        const std::uint8_t* in = colour + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 3;
+        const std::uint8_t* a = alpha != nullptr ? alpha + static_cast<std::size_t>(row) * alphaStride : nullptr;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - row));
+        for (std::int32_t x = 0; x < width; ++x, in += 3)
+            out[x] = qRgba(in[2], in[1], in[0], a != nullptr ? a[x] : 255);
+    }
+    return image;
 }

@@ -34,3 +34,9 @@ bool BitmapToPixels(CImageBitmap& bitmap, std::int32_t maxWidth, std::int32_t ma
 // The size a picture of the given size takes in the box (the rule above).
 void FitPictureInBox(std::int32_t width, std::int32_t height, std::int32_t maxWidth, std::int32_t maxHeight,
                      std::int32_t* fittedWidth, std::int32_t* fittedHeight) noexcept;
+
+class QImage;
+
+// The buffers as a picture for drawing, top row first: RGB32, or ARGB32
+// with the alpha buffer. A null picture for null colour or sizes below 1.
+QImage PixelsToImage(const std::uint8_t* colour, const std::uint8_t* alpha, std::int32_t width, std::int32_t height);

@@ -5,6 +5,7 @@
 #include "support/ScopedTempFolder.h"
 #include "ui/common/controls/ImagePixelLoader.h"
 
+#include <QImage>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,11 @@ TEST(ImagePixelLoader, ColourBytesRowOrderAndAlphaFollowTheFile)
             }
         }
         EXPECT_EQ(static_cast<bool>(l.alpha), c.alpha);
+        // As a picture for drawing: top row first, in the file's colours.
+        const QImage picture = PixelsToImage(l.colour.get(), l.alpha.get(), l.width, l.height);
+        ASSERT_EQ(picture.size(), QSize(w, h));
+        const std::vector<int> p = rgb(3, 0);
+        EXPECT_EQ(picture.pixel(3, 0), qRgba(p[0], p[1], p[2], c.alpha ? p[3] : 255));
     }
     // Grey and 16 bits a channel load as colour too.
     WritePng(folder.File("grey.png"), 2, 2, PNG_COLOR_TYPE_GRAY, 8, [](int x, int y) { return std::vector<int>{x * 100 + y * 50}; });
