@@ -94,8 +94,15 @@ protected:
         CSystemFontInfo own = catalogue.front();
         own.fullName = own.family = "ORV Glyphs";
         own.fileName = "orvglyphs.ttf";
+        // A record whose file cannot be loaded.
+        CSystemFontInfo broken = catalogue.front();
+        broken.fullName = broken.family = "Broken Face";
+        broken.fileName = "broken.ttf";
+        broken.path = folder.File("broken.ttf");
+        std::ofstream(broken.path) << "not a font";
         catalogue.push_back(symbol);
         catalogue.push_back(own);
+        catalogue.push_back(broken);
         project.Manager().AddSystemFonts(catalogue);
     }
     CQ8FontPropertyItem* Row(const char* value = nullptr)
@@ -127,9 +134,9 @@ TEST_F(FontRow, EachFileGivesOneEntryByNameWithItsFileNameInLowerCase)
         texts.push_back(row->GetEntry(i)->text);
         values.push_back(row->GetEntry(i)->value.bstrVal());
     }
-    const std::vector<std::string> wantTexts = {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
+    const std::vector<std::string> wantTexts = {"Broken Face", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
                                                 "Liberation Sans", "ORV Glyphs", "Test Symbol"};
-    const std::vector<std::string> wantValues = {"dejavusans.ttf", "mono.ttc", "myserif.ttf",
+    const std::vector<std::string> wantValues = {"broken.ttf", "dejavusans.ttf", "mono.ttc", "myserif.ttf",
                                                  "liberationsans-regular.ttf", "orvglyphs.ttf", "symbolic.ttf"};
     EXPECT_EQ(texts, wantTexts);
     EXPECT_EQ(values, wantValues);
@@ -156,7 +163,8 @@ TEST_F(FontRow, TheNameIsDrawnInItsOwnFontSymbolFontsInTheGrids)
     auto* symbol = Row("symbolic.ttf");
     auto* own = Row("orvglyphs.ttf");
     auto* none = Row();
-    for (CPropertyItemBase* r : std::vector<CPropertyItemBase*>{mono, liberation, symbol, own, none})
+    auto* broken = Row("broken.ttf");
+    for (CPropertyItemBase* r : std::vector<CPropertyItemBase*>{mono, liberation, symbol, own, none, broken})
         w.grid->InsertPropertyItem(r);
     w.grid->setFont(QFont(QStringLiteral("DejaVu Serif"), 9));
     w.Show();
@@ -167,7 +175,7 @@ TEST_F(FontRow, TheNameIsDrawnInItsOwnFontSymbolFontsInTheGrids)
     EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans Mono");
     ASSERT_TRUE(liberation->DrawnFont(w.grid->font(), cell, &font));
     EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
-    for (CQ8FontPropertyItem* r : {symbol, own}) {
+    for (CQ8FontPropertyItem* r : {symbol, own, broken}) {
         ASSERT_TRUE(r->DrawnFont(w.grid->font(), cell, &font));
         EXPECT_EQ(QFontInfo(font).family(), "DejaVu Serif");
     }
