@@ -52,6 +52,7 @@ CPropertyListCtrl* g_fontGrid = nullptr;
 QComboBox* g_combo = nullptr;
 std::vector<QString> g_names;
 CPropertyListCtrl* g_textGrid = nullptr;
+CPropertyListCtrl* g_plainGrid = nullptr;
 std::vector<std::string> g_texts;
 std::vector<QFont> g_fonts;
 
@@ -71,7 +72,7 @@ double FontRowFillAndOpen()
     CDropDownFrame* frame = CListDropDown::Get().Frame(false);
     const QPixmap shot = frame ? frame->grab() : QPixmap();
     const double spent = Milliseconds(start);
-    if (shot.isNull() || CListDropDown::Get().List()->count() != kFaces) std::abort();
+    if (shot.isNull() || CListDropDown::Get().List()->count() != static_cast<int>(g_names.size())) std::abort();
     frame->HideQuietly();
     row->EndEdit(false);
     g_fontGrid->RemovePropertyItem(row, true);
@@ -89,24 +90,29 @@ double ComboFillAndOpen()
     g_combo->showPopup();
     const QPixmap shot = g_combo->view()->window()->grab();
     const double spent = Milliseconds(start);
-    if (shot.isNull() || g_combo->count() != kFaces) std::abort();
+    if (shot.isNull() || g_combo->count() != static_cast<int>(g_names.size())) std::abort();
     g_combo->hidePopup();
     return spent;
 }
 
-double ScrollTextRows()
+double Scroll(CPropertyListCtrl* grid)
 {
     const auto start = CBenchProcessClock::now();
-    QScrollBar* bar = g_textGrid->verticalScrollBar();
+    QScrollBar* bar = grid->verticalScrollBar();
     const int page = std::max(bar->pageStep(), 1);
-    for (int at = 0; at <= bar->maximum() + page; at += page) {
+    int frames = 0;
+    for (int at = 0; at <= bar->maximum() + page - 1; at += page, ++frames) {
         bar->setValue(at);
-        g_textGrid->viewport()->repaint();
+        if (grid->viewport()->grab().isNull()) std::abort();
     }
     const double spent = Milliseconds(start);
+    if (frames * page < kTextRows) std::abort();
     bar->setValue(0);
     return spent;
 }
+
+double ScrollTextRows() { return Scroll(g_textGrid); }
+double ScrollPlainRows() { return Scroll(g_plainGrid); }
 
 double LayOutAndDrawTexts()
 {
@@ -177,7 +183,9 @@ int main(int argc, char** argv)
             g_names.push_back(QString::fromStdString(record.fullName));
         }
         documents.manager->AddSystemFonts(catalogue);
+        // The two real faces too: the state text rows draw in them.
         documents.manager->AddSystemFonts(read);
+        for (const CSystemFontInfo& record : read) g_names.push_back(QString::fromStdString(record.fullName));
 
         QWidget window;
         window.resize(700, 500);
@@ -188,6 +196,8 @@ int main(int argc, char** argv)
         g_combo->setGeometry(310, 10, 200, 24);
         g_textGrid = new CPropertyListCtrl;
         g_textGrid->Create(WS_VISIBLE, QRect(0, 210, 400, 280), &window, 2);
+        g_plainGrid = new CPropertyListCtrl;
+        g_plainGrid->Create(WS_VISIBLE, QRect(0, 210, 400, 280), &window, 3);
         const std::string fileNames[2] = {read.front().fileName, read.back().fileName};
         for (int i = 0; i < kTextRows; ++i) {
             std::string text = i % 2 ? "Price \x80" + std::to_string(i) + " \x84quoted\x93" : "Plain text row " + std::to_string(i);
@@ -196,14 +206,18 @@ int main(int argc, char** argv)
                                                    kPropStateText, documents.manager.get());
             row->SetStateFont(fileNames[i % 2], 9);
             g_textGrid->InsertPropertyItem(row);
+            g_plainGrid->InsertPropertyItem(new CTextPropertyItem("Text " + std::to_string(i), VARIANT::Bstr(text),
+                                                                  CTextPropertyItem::kText, VT_BSTR, kPropStateText));
             if (g_fonts.size() < 2) g_fonts.push_back(*row->GetPreviewRowFont());
         }
         window.show();
-        g_textGrid->viewport()->repaint();
+        QApplication::processEvents();
+        (void)g_textGrid->viewport()->grab();
         // The peer draws at the height the rows draw.
         for (int i = 0; i < 2; ++i) {
             auto* row = static_cast<CStateTextPropertyItem*>(g_textGrid->GetPropertyItem(i));
-            if (row && row->GetDrawnRowFont()) g_fonts[static_cast<std::size_t>(i)] = *row->GetDrawnRowFont();
+            if (!row || !row->GetDrawnRowFont()) std::abort();
+            g_fonts[static_cast<std::size_t>(i)] = *row->GetDrawnRowFont();
         }
         g_fontGrid->setFocus();
 
@@ -222,10 +236,12 @@ int main(int argc, char** argv)
         CBenchRounds texts;
         const std::size_t scroll = texts.AddSide("grid of 200 state texts scrolled (ms)", ScrollTextRows);
         const std::size_t layout = texts.AddSide("QTextLayout: 200 texts laid out, drawn (ms)", LayOutAndDrawTexts);
+        const std::size_t plain = texts.AddSide("the same grid of 200 plain text rows (ms)", ScrollPlainRows);
         texts.Run(kRounds);
         std::printf("200 state text rows in two fonts; medians of %d rounds:\n", kRounds);
         texts.PrintSide(scroll, "ms");
         texts.PrintSide(layout, "ms");
+        texts.PrintSide(plain, "ms");
         texts.PrintRatioAtMost(scroll, layout, 1.5);
         benchmark::Shutdown();
     }

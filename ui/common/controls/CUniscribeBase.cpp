@@ -9,27 +9,58 @@ namespace Ravlin5 {
 
 namespace {
 
-// Lays the text out as one unwrapped line of the given width.
-bool LayOut(QTextLayout& layout, bool rightToLeft, qreal width)
+// Lines are laid out unwrapped; their width then only bounds alignment,
+// which is left (or right for right-to-left text) at the drawing point.
+constexpr qreal kLineWidth = 1.0e6;
+
+}  // namespace
+
+struct CUniscribeBase::CLayout {
+    QString text;
+    QString fontKey;
+    const QPaintDevice* device = nullptr;
+    bool rightToLeft = false;
+    std::unique_ptr<QTextLayout> layout;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+CUniscribeBase::CUniscribeBase() = default;
+CUniscribeBase::~CUniscribeBase() = default;
+
+const CUniscribeBase::CLayout* CUniscribeBase::LayOut(const QPainter& dc, const char16_t* text, qsizetype length) const
 {
+    const QString string = QString::fromUtf16(text, length);
+    const QFont font = dc.font();
+    const QString key = font.key();
+    const bool rightToLeft = m_rightToLeft != 0;
+    if (m_last && m_last->text == string && m_last->fontKey == key && m_last->device == dc.device() &&
+        m_last->rightToLeft == rightToLeft)
+        return m_last.get();
+    auto made = std::make_unique<CLayout>();
+    made->text = string;
+    made->fontKey = key;
+    made->device = dc.device();
+    made->rightToLeft = rightToLeft;
+    made->layout = std::make_unique<QTextLayout>(string, font, dc.device());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(false);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    made->layout->setTextOption(option);
+    made->layout->beginLayout();
+    QTextLine line = made->layout->createLine();
     if (!line.isValid()) {
-        layout.endLayout();
-        return false;
+        made->layout->endLayout();
+        return nullptr;
     }
-    line.setLineWidth(width);
+    line.setLineWidth(kLineWidth);
     line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    return true;
+    made->layout->endLayout();
+    made->width = line.naturalTextWidth();
+    made->height = line.height();
+    m_last = std::move(made);
+    return m_last.get();
 }
-
-}  // namespace
 
 QSize& CUniscribeBase::MeasureString(QSize& out, const QPainter& dc, const char16_t* text) const
 {
@@ -38,24 +69,22 @@ QSize& CUniscribeBase::MeasureString(QSize& out, const QPainter& dc, const char1
     qsizetype length = 0;
     while (text[length] != 0) ++length;
     if (length == 0) return out;
-    QTextLayout layout(QString::fromUtf16(text, length), dc.font(), dc.device());
-    if (!LayOut(layout, m_rightToLeft != 0, 1.0e6)) return out;
-    const QTextLine line = layout.lineAt(0);
-    out = QSize(qRound(line.naturalTextWidth()), qRound(line.height()));
+    if (const CLayout* laid = LayOut(dc, text, length)) out = QSize(qRound(laid->width), qRound(laid->height));
     return out;
 }
 
 void CUniscribeBase::DrawString(QPainter& dc, int x, int y, const QRect& clip, const char16_t* text, int length) const
 {
     if (length < 1 || text == nullptr) return;
-    QTextLayout layout(QString::fromUtf16(text, length), dc.font(), dc.device());
-    const int width = clip.width() - 50;
-    if (!LayOut(layout, m_rightToLeft != 0, width > 0 ? width : 0)) return;
+    const CLayout* laid = LayOut(dc, text, length);
+    if (laid == nullptr) return;
     dc.save();
     dc.setClipRect(clip, Qt::IntersectClip);
     QPointF at(x, y);
-    if (m_rightToLeft != 0) at.setX(x - layout.lineAt(0).naturalTextWidth());
-    layout.draw(&dc, at);
+    // A right-to-left line is aligned to the right end of its width, which
+    // is placed at the drawing point.
+    if (laid->rightToLeft) at.setX(x - kLineWidth);
+    laid->layout->draw(&dc, at);
     dc.restore();
 }
 
