@@ -37,15 +37,17 @@ std::string Format(const char* pattern, int n, const std::string& text)
 }  // namespace
 
 CQ8ColorPropertyItem::CQ8ColorPropertyItem(const std::string& name, const VARIANT& value, std::int32_t panelId,
-                                           std::uint32_t propertyId)
-    : CQ8ColorPropertyItem(name, panelId, propertyId)
+                                           std::uint32_t propertyId, CQ7DocManager* documents)
+    : CQ8ColorPropertyItem(name, panelId, propertyId, documents)
 {
     VARIANT initial(value);
     SetValue(initial, true, true);
 }
 
-CQ8ColorPropertyItem::CQ8ColorPropertyItem(const std::string& name, std::int32_t panelId, std::uint32_t propertyId)
-    : CPropertyItemBase(name, VT_BSTR, propertyId), m_documents(CQ7DocManager::GetInstance()), m_panelId(panelId)
+CQ8ColorPropertyItem::CQ8ColorPropertyItem(const std::string& name, std::int32_t panelId, std::uint32_t propertyId,
+                                           CQ7DocManager* documents)
+    : CPropertyItemBase(name, VT_BSTR, propertyId),
+      m_documents(documents != nullptr ? documents : CQ7DocManager::GetInstance()), m_panelId(panelId)
 {
     SetHasButton(true);
 }

@@ -18,8 +18,11 @@ class CQ8ColorPropertyItem : public CPropertyItemBase {
 public:
     static constexpr int kButtonId = kRowButtonId;
 
-    CQ8ColorPropertyItem(const std::string& name, const VARIANT& value, std::int32_t panelId, std::uint32_t propertyId);
-    CQ8ColorPropertyItem(const std::string& name, std::int32_t panelId, std::uint32_t propertyId);
+    // Without documents the application's document manager serves.
+    CQ8ColorPropertyItem(const std::string& name, const VARIANT& value, std::int32_t panelId, std::uint32_t propertyId,
+                         CQ7DocManager* documents = nullptr);
+    CQ8ColorPropertyItem(const std::string& name, std::int32_t panelId, std::uint32_t propertyId,
+                         CQ7DocManager* documents = nullptr);
     ~CQ8ColorPropertyItem() override;
 
     void SetOpacityFlag(bool opacity) { m_opacity = opacity; }
@@ -27,8 +30,6 @@ public:
     std::uint32_t GetColor() const { return m_color; }
     std::int32_t GetPanelId() const { return m_panelId; }
     int GetSwatchWidth() const { return m_swatchWidth; }
-    // Where a test or another program part brings its own documents.
-    void SetDocManager(CQ7DocManager* documents) { m_documents = documents; }
 
     bool SetValue(VARIANT& value, bool notify = true, bool redraw = true) override;
     bool CustomDraw(QPainter& painter, const QRect& valueCell) override;

@@ -24,8 +24,7 @@ namespace {
 CQ8ColorPropertyItem* MakeRow(CBatchPanel& project, const char* value, bool opacity,
                               std::uint32_t property = kPropStateFillColor, std::int32_t panelId = -1)
 {
-    auto* row = new CQ8ColorPropertyItem("colour", panelId < 0 ? project.panelId : panelId, property);
-    row->SetDocManager(&project.Manager());
+    auto* row = new CQ8ColorPropertyItem("colour", panelId < 0 ? project.panelId : panelId, property, &project.Manager());
     row->SetOpacityFlag(opacity);
     if (value) {
         VARIANT v = VARIANT::Bstr(value);

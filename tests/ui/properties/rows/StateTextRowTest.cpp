@@ -153,6 +153,12 @@ TEST_F(StateTextRow, WideTextBeepsInPlaceAndIsEditedInEnterText)
     ASSERT_TRUE(editor && editor->IsEditing(wide));
     EXPECT_EQ(EditorText(), "z");
     Key(w.grid, Qt::Key_Escape);
+    // Delete opens the editor empty, wide text or not.
+    Key(w.grid, Qt::Key_Delete);
+    editor = CTextPropertyEdit::TextEditor(false);
+    ASSERT_TRUE(editor && editor->IsEditing(wide));
+    EXPECT_EQ(EditorText(), "");
+    Key(w.grid, Qt::Key_Escape);
     // Without wide text Enter edits in place.
     w.grid->SelectPropertyItem(narrow);
     w.grid->setFocus();
