@@ -23,6 +23,7 @@ its own rank and of the ranks below. Lowest first:
         ui/common/controls, preferences  shared controls; the preferences store and sheet
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
+        ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser
     16  app
     17  app/main
@@ -53,6 +54,8 @@ RANKS = {
     "platform/fonts": 1,
     "platform/instance": 1,
     "platform/threading": 1,
+    "platform/net": 1,
+    "platform/serial": 2,
     "platform/imaging": 2,
     "platform/settings": 2,
     "platform/workdir": 2,
@@ -77,13 +80,16 @@ RANKS = {
     "ui/render": 12,
     "ui/common": 13,
     "ui/common/dialogs": 13,
+    "ui/common/dialogs/names": 13,
     "ui/common/controls": 13,
     "ui/common/preferences": 13,
     "ui/properties/colour": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,
+    "ui/properties/palette": 14,
     "ui/navigator": 14,
+    "ui/dialogs": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "app": 16,
@@ -101,7 +107,8 @@ KEPT_APART = (
 
 # Folders (and the folders below them) where Qt headers may be included.
 QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties",
-              "ui/navigator", "ui/shell", "ui/statebrowser", "app")
+              "ui/navigator", "ui/shell", "ui/statebrowser", "app",
+              "ui/dialogs")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
