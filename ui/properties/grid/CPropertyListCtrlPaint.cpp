@@ -112,6 +112,9 @@ void CPropertyListCtrl::DrawValue(QPainter& p, CPropertyItemBase* item, const QR
     COLORREF background = 0, colour = 0;
     CellColours(item, true, focused, &background, &colour);
     p.fillRect(cell, ToQColor(background));
+    // A row that draws its own cell finds the cell's colours in the painter.
+    p.setBackground(ToQColor(background));
+    p.setPen(ToQColor(colour));
     if (item->CustomDraw(p, cell)) return;
     std::string value = item->GetDisplayText();
     if (value.empty()) value = item->GetValueText();

@@ -1,45 +1,10 @@
-// The modeless "Character Map" of the multi-line text dialog: the grid of
-// the 256 characters in the font of the text, with "Insert" and "Close".
-// Insert (the button, or a double click on a cell) hands the character of
-// the reported cell to the parent and leaves the map open.
+// The character map of the multi-line text dialog: the shared character map
+// under the name the property grid knows it by.
 #pragma once
 
-#include <QDialog>
-#include <QFont>
+#include "ui/common/dialogs/CCharacterMapDlg.h"
 
-#include <memory>
-
-class CXCharGrid;
-class QPushButton;
-
-class CTextPropertyCharMapDialog : public QDialog {
-    Q_OBJECT
+class CTextPropertyCharMapDialog : public Ravlin5::CCharacterMapDlg {
 public:
-    static constexpr int kGridId = 20;
-
-    explicit CTextPropertyCharMapDialog(QWidget* parent);
-    ~CTextPropertyCharMapDialog() override;
-
-    // The map's font: the given font at 11 pixels, of any weight; nothing
-    // without a font.
-    void SetMapFont(const QFont* font);
-    const QFont* GetMapFont() const { return m_font.get(); }
-    CXCharGrid* Grid() const { return m_grid; }
-    QPushButton* InsertButton() const { return m_insert; }
-    QPushButton* CloseButton() const { return m_close; }
-    // Hands the reported cell's character to the parent.
-    void Insert();
-
-signals:
-    // The character code as a signed 8-bit value (codes 128 to 255 arrive
-    // negative), delivered from the event loop.
-    void InsertCharacter(int code);
-
-private:
-    void OnGridNotify(int code, int row, int column);
-
-    std::unique_ptr<QFont> m_font;
-    CXCharGrid* m_grid = nullptr;
-    QPushButton* m_insert = nullptr;
-    QPushButton* m_close = nullptr;
+    explicit CTextPropertyCharMapDialog(QWidget* parent) : Ravlin5::CCharacterMapDlg(parent) {}
 };

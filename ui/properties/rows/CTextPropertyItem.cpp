@@ -86,6 +86,14 @@ void CTextPropertyItem::SetRowFont(const QFont& font)
     m_previewFont = std::make_unique<QFont>(font);
 }
 
+void CTextPropertyItem::ClearRowFont()
+{
+    m_font = QFont();
+    m_hasFont = false;
+    m_drawnFont.reset();
+    m_previewFont.reset();
+}
+
 CTextPropertyEdit* CTextPropertyItem::Editor(bool create) const
 {
     return m_mode == kPassword ? CTextPropertyEdit::PasswordEditor(create) : CTextPropertyEdit::TextEditor(create);

@@ -48,12 +48,16 @@ public:
     const std::string& GetDialogCaption() const { return m_dialogCaption; }
     // The font the row shows its value in (set by the rows that have one).
     void SetRowFont(const QFont& font);
+    // Back to the grid's font.
+    void ClearRowFont();
     bool HasRowFont() const { return m_hasFont; }
     void SetFontUses(std::uint16_t uses) { m_fontUses = uses; }
     std::uint16_t GetFontUses() const { return m_fontUses; }
     // The row font as drawn: its height kept inside the cell (made on the
     // first drawing).
     const QFont* GetDrawnRowFont() const { return m_drawnFont.get(); }
+    // The row font at its full size, for the text dialogs.
+    const QFont* GetPreviewRowFont() const { return m_previewFont.get(); }
 
     std::string GetValueText() const override;
     bool CustomDraw(QPainter& painter, const QRect& valueCell) override;
@@ -75,6 +79,10 @@ public:
     bool AcceptsTypedCharacter(const std::string& text, int start, int end, unsigned char character) const;
     bool IsEnding() const { return m_ending; }
 
+protected:
+    // The row font as drawn, kept inside a cell of this height.
+    void MakeDrawnFont(int cellHeight);
+
 private:
     void Apply(int mode, VARTYPE type);
     CTextPropertyEdit* Editor(bool create) const;
@@ -86,7 +94,6 @@ private:
     // The confirmation of a new password ("" to clear it); true when the
     // user confirmed the same text.
     bool ConfirmPassword(const std::string& typed);
-    void MakeDrawnFont(int cellHeight);
 
     int m_mode = kText;
     QFont m_font;

@@ -9,7 +9,7 @@
 #include "ui/properties/rows/CTextPropertyCharMapDialog.h"
 #include "ui/properties/rows/CTextPropertyDialog.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
-#include "ui/properties/rows/CXCharGrid.h"
+#include "ui/common/dialogs/CXCharGrid.h"
 #include "ui/properties/rows/RowText.h"
 
 #include <QCheckBox>

@@ -1,11 +1,18 @@
-#include "ui/properties/rows/CXCharGrid.h"
+#include "ui/common/dialogs/CXCharGrid.h"
 
 #include "platform/TextCodec.h"
-#include "ui/properties/grid/PropertyGridTypes.h"
-#include "ui/properties/grid/SystemColours.h"
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+// The system colours of the cells, from the application's palette.
+QColor SystemColour(QPalette::ColorRole role) { return QGuiApplication::palette().color(QPalette::Active, role); }
+
+}  // namespace
 
 CXCharGrid::CXCharGrid(int reportedRow, int reportedColumn, QWidget* parent)
     : QWidget(parent), m_reported(reportedColumn, reportedRow)
@@ -20,7 +27,7 @@ CXCharGrid::~CXCharGrid() = default;
 bool CXCharGrid::CreateGrid(int x, int y, QWidget* parent, int controlId)
 {
     setParent(parent);
-    setProperty(kControlIdProperty, controlId);
+    setProperty("controlId", controlId);
     setGeometry(x, y, m_columns * m_cellSize + 2 * m_margin, m_rows * m_cellSize + 2 * m_margin);
     show();
     return true;
@@ -43,29 +50,29 @@ QPoint CXCharGrid::CellCentre(int row, int column) const { return CellRect(row, 
 void CXCharGrid::DrawCell(QPainter& p, int row, int column)
 {
     const QRect cell = CellRect(row, column);
-    p.fillRect(cell, ToQColor(GetSysColor(COLOR_BTNFACE)));
+    p.fillRect(cell, SystemColour(QPalette::Button));
     const QPoint here(column, row);
     if (here == m_hot) {
         // A raised edge: light at the top and left, dark at the bottom and right.
         const int right = cell.left() + cell.width() - 1, bottom = cell.top() + cell.height() - 1;
-        p.setPen(ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)));
+        p.setPen(SystemColour(QPalette::Light));
         p.drawLine(cell.left(), cell.top(), right, cell.top());
         p.drawLine(cell.left(), cell.top(), cell.left(), bottom);
-        p.setPen(ToQColor(GetSysColor(COLOR_3DDKSHADOW)));
+        p.setPen(SystemColour(QPalette::Shadow));
         p.drawLine(cell.left(), bottom, right, bottom);
         p.drawLine(right, cell.top(), right, bottom);
     }
     const int inset = m_margin + 1;
     const QRect frame = cell.adjusted(inset, inset, -inset - 1, -inset - 1);
     const bool selected = here == m_selected;
-    p.setPen(ToQColor(GetSysColor(COLOR_BTNSHADOW)));
-    p.setBrush(selected ? ToQColor(GetSysColor(COLOR_HIGHLIGHT)) : QColor(255, 255, 255));
+    p.setPen(SystemColour(QPalette::Dark));
+    p.setBrush(selected ? SystemColour(QPalette::Highlight) : QColor(255, 255, 255));
     p.drawRect(frame);
     const int code = row * m_columns + column;
     if (code == 0) return;
     const char32_t cp = TextCodec::Cp1252ToCodePoint(static_cast<unsigned char>(code));
     if (m_font) p.setFont(*m_font);
-    p.setPen(ToQColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT)));
+    p.setPen(SystemColour(selected ? QPalette::HighlightedText : QPalette::WindowText));
     p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUcs4(&cp, 1));
 }
 
@@ -77,7 +84,7 @@ void CXCharGrid::RedrawCell(const QPoint& cell)
 void CXCharGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(GetSysColor(COLOR_BTNFACE)));
+    p.fillRect(rect(), SystemColour(QPalette::Button));
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) DrawCell(p, row, column);
 }

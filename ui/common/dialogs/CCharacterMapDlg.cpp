@@ -1,14 +1,15 @@
-#include "ui/properties/rows/CTextPropertyCharMapDialog.h"
+#include "ui/common/dialogs/CCharacterMapDlg.h"
 
-#include "ui/properties/grid/PropertyGridTypes.h"
-#include "ui/properties/rows/CXCharGrid.h"
+#include "ui/common/dialogs/CXCharGrid.h"
 
 #include <QMetaObject>
 #include <QPushButton>
 
 #include <cstdint>
 
-CTextPropertyCharMapDialog::CTextPropertyCharMapDialog(QWidget* parent)
+namespace Ravlin5 {
+
+CCharacterMapDlg::CCharacterMapDlg(QWidget* parent)
     : QDialog(parent, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Character Map"));
@@ -17,24 +18,24 @@ CTextPropertyCharMapDialog::CTextPropertyCharMapDialog(QWidget* parent)
     m_grid->CreateGrid(6, 6, this, kGridId);
     const int below = 6 + m_grid->height() + 8;
     m_insert = new QPushButton(QStringLiteral("Insert"), this);
-    m_insert->setProperty(kControlIdProperty, 1);
+    m_insert->setProperty("controlId", 1);
     m_insert->setDefault(true);
     m_insert->setAutoDefault(true);
     m_close = new QPushButton(QStringLiteral("Close"), this);
-    m_close->setProperty(kControlIdProperty, 2);
+    m_close->setProperty("controlId", 2);
     const int buttonWidth = 80, buttonHeight = 24;
     const int right = 6 + m_grid->width();
     m_close->setGeometry(right - buttonWidth, below, buttonWidth, buttonHeight);
     m_insert->setGeometry(right - 2 * buttonWidth - 6, below, buttonWidth, buttonHeight);
     setFixedSize(right + 6, below + buttonHeight + 8);
-    connect(m_insert, &QPushButton::clicked, this, &CTextPropertyCharMapDialog::Insert);
+    connect(m_insert, &QPushButton::clicked, this, &CCharacterMapDlg::Insert);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &CXCharGrid::Notify, this, &CTextPropertyCharMapDialog::OnGridNotify);
+    connect(m_grid, &CXCharGrid::Notify, this, &CCharacterMapDlg::OnGridNotify);
 }
 
-CTextPropertyCharMapDialog::~CTextPropertyCharMapDialog() = default;
+CCharacterMapDlg::~CCharacterMapDlg() = default;
 
-void CTextPropertyCharMapDialog::SetMapFont(const QFont* font)
+void CCharacterMapDlg::SetMapFont(const QFont* font)
 {
     if (!font || !m_grid) return;
     m_font = std::make_unique<QFont>(*font);
@@ -44,14 +45,16 @@ void CTextPropertyCharMapDialog::SetMapFont(const QFont* font)
     m_grid->update();
 }
 
-void CTextPropertyCharMapDialog::Insert()
+void CCharacterMapDlg::Insert()
 {
     // As a signed byte widened to the parameter.
     const int code = static_cast<std::int8_t>(static_cast<std::uint8_t>(m_grid->GetReportedCode() & 0xFF));
     QMetaObject::invokeMethod(this, [this, code] { emit InsertCharacter(code); }, Qt::QueuedConnection);
 }
 
-void CTextPropertyCharMapDialog::OnGridNotify(int code, int, int)
+void CCharacterMapDlg::OnGridNotify(int code, int, int)
 {
     if (code == CXCharGrid::kDoubleClicked) Insert();
 }
+
+}  // namespace Ravlin5
