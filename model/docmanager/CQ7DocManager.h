@@ -134,6 +134,7 @@ public:
     const CSystemFontInfo* FindSystemFontByFileName(const std::string& fileName) const override;
     void AddSystemFonts(const CSystemFontInfoList& records) override;
     std::size_t SystemFontCount() const { return m_systemFonts.size(); }
+    const CSystemFontInfoList& GetSystemFonts() const { return m_systemFonts; }
 
     // ---- Open panels ----
     // Files a new panel (forced id 0: the next automatic id). On success the

@@ -44,7 +44,7 @@ HRESULT CPanelComboBox::FillPanelTypes()
         CQ7PPF record;
         const HRESULT found = m_context.docManager->FindPanelTypeById(id, &record);
         if (found != S_OK) {
-            result = FAILED(found) ? found : E_FAIL;
+            result = found;  // no record, or a private one
             continue;
         }
         if (record.IsPrivate() != VARIANT_FALSE) continue;
