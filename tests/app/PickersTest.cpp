@@ -8,12 +8,17 @@
 #include "ui/common/controls/CResolutionComboBox.h"
 #include "ui/common/controls/CResolutionSlider.h"
 #include "ui/common/controls/CVQFontComboBox.h"
+#include "ui/common/controls/CVQPortComboBox.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/CProjectWizard.h"
+#include "model/core/PropertyIds.h"
+#include "ui/viewctl/CViewController.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 
@@ -371,6 +376,112 @@ TEST_F(PickersTest, TheDrawingToolbarFontBoxListsTheInstalledFontsAndKeepsItsCho
     action->RefillKeepingSelection();
     EXPECT_EQ(combo->currentText(), chosen);
     EXPECT_EQ(combo->count(), firstFaces);
+}
+
+}  // namespace
+
+namespace {
+
+class PortComboTest : public ::testing::Test {
+protected:
+    PortComboTest() : store(folder.File("settings")) {}
+    ~PortComboTest() override
+    {
+        if (app) app->ExitInstance();
+    }
+    void SetUp() override
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+        prompt.newProjectJob = "Lobby";
+        ASSERT_TRUE(app->OnFileNew());
+        panelId = app->GetViewController()->GetOpenPanelIDs().front();
+    }
+    std::int32_t Port(std::int32_t id)
+    {
+        VARIANT v;
+        app->GetDocManager()->GetProperty(id, &v, panelId, 0, 0, 0, -1, 0);
+        return v.vt() == VT_I4 ? v.lVal() : v.vt() == VT_I2 ? v.iVal() : -1;
+    }
+    static std::map<std::int32_t, std::string> Items(const Ravlin5::CVQPortComboBox& box)
+    {
+        std::map<std::int32_t, std::string> out;
+        for (int i = 0; i < box.count(); ++i) out[box.PortAt(i)] = box.itemText(i).toStdString();
+        return out;
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    std::int32_t panelId = 0;
+};
+
+TEST_F(PortComboTest, EachPortOnceWithItsFirstSourceAndTheCurrentPortSelected)
+{
+    const std::int32_t setup = Port(kPropPanelSetupPort);
+    const std::int32_t ir38 = Port(kPropPanelOrv38KHzIrEmitterPort);
+    const std::int32_t ir455 = Port(kPropPanelOrv455KHzIrEmitterPort);
+    // What the panel's ports give, by the rules, for each kind of action.
+    std::map<std::int32_t, std::string> common;
+    if (ir455 > 0) common.emplace(ir455, std::to_string(ir455) + " - ORV 455KHz IR port");
+    if (ir38 > 0) common[ir38] = std::to_string(ir38) + " - ORV 38KHz IR port";
+    VARIANT typeName, count;
+    app->GetDocManager()->GetProperty(kPropPanelPanelType, &typeName, panelId, 0, 0, 0, -1, 0);
+    std::string name = typeName.bstrVal();
+    CQ7PPF type;
+    ASSERT_EQ(app->GetDocManager()->FindPanelType(&name, &type, VARIANT_FALSE), S_OK);
+    type.GetUserIRCount(&count, 0);
+    for (std::int32_t n = 1; n <= count.iVal(); ++n) {
+        VARIANT port;
+        app->GetDocManager()->GetUserIRPort(panelId, &port, n);
+        common.emplace(port.lVal(), std::to_string(port.lVal()) + " - User IR port " + std::to_string(n));
+    }
+    std::map<std::int32_t, std::string> command = common;
+    command.insert_or_assign(setup, std::to_string(setup) + " - loopback port");
+    const std::int32_t unknown = 77;
+    const struct {
+        std::int32_t kind;
+        std::map<std::int32_t, std::string> items;
+    } rows[] = {{kPropActionString, common}, {kPropActionCommand, command}, {kPropActionCustom, common}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.kind);
+        Ravlin5::CVQPortComboBox box(app->GetDocManager(), panelId);
+        ASSERT_EQ(box.Fill(r.kind, unknown), S_OK);
+        std::map<std::int32_t, std::string> expected = r.items;
+        expected.emplace(unknown, "77");
+        EXPECT_EQ(Items(box), expected);
+        for (int i = 1; i < box.count(); ++i) EXPECT_LT(box.PortAt(i - 1), box.PortAt(i)) << "ascending";
+        EXPECT_EQ(box.PortAt(box.currentIndex()), unknown);
+        // A port already present keeps its first text.
+        EXPECT_EQ(box.AddPort(unknown, "other"), S_FALSE);
+    }
+    Ravlin5::CVQPortComboBox other(app->GetDocManager(), panelId);
+    EXPECT_EQ(other.Fill(kPropPanelSetupPort, 0), E_UNEXPECTED);
+    EXPECT_EQ(other.count(), 0);
+    Ravlin5::CVQPortComboBox noPanel(app->GetDocManager(), 0);
+    EXPECT_EQ(noPanel.Fill(kPropActionString, 5), S_FALSE);
+    EXPECT_EQ(noPanel.count(), 0);
+}
+
+TEST_F(PortComboTest, EnterAndFocusLossReachTheParent)
+{
+    QWidget parent;
+    auto* box = new Ravlin5::CVQPortComboBox(app->GetDocManager(), panelId, &parent);
+    box->setEditable(true);
+    int enters = 0, losses = 0;
+    QObject::connect(box, &Ravlin5::CVQPortComboBox::EnterPressed, [&] { ++enters; });
+    QObject::connect(box, &Ravlin5::CVQPortComboBox::FocusLost, [&] { ++losses; });
+    ASSERT_EQ(box->Fill(kPropActionCommand, 3), S_OK);
+    const int items = box->count();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(box->count(), items) << "Enter is not passed to the box";
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(losses, 1);
 }
 
 }  // namespace
