@@ -26,6 +26,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.pasteControls = true;
     sv.displayStateDialog = true;
     sv.projectProperties = true;
+    sv.palettes = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();
