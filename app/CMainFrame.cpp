@@ -27,6 +27,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
 #include "ui/common/controls/CVQDockingControlBar.h"
+#include "ui/common/controls/CVQToolbarFontCombo.h"
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
@@ -478,6 +479,10 @@ void CMainFrame::CreateToolBars()
             }
         }
     }
+    // The font box of the drawing toolbar.
+    m_fontBox = new CVQToolbarFontCombo(ID_DRAW_FONT, CVQToolbarFontCombo::kDefaultWidth, this);
+    m_fontBox->setObjectName(QStringLiteral("drawFont"));
+    m_toolBars["Drawing tools"]->addAction(m_fontBox);
     // The hidden drop-down of the draw tools: not dockable.
     auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
     dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
@@ -485,6 +490,13 @@ void CMainFrame::CreateToolBars()
     dropDown->setMovable(false);
     addToolBar(Qt::TopToolBarArea, dropDown);
     dropDown->hide();
+}
+
+void CMainFrame::SetFontCatalogue(const CSystemFontInfoList* catalogue)
+{
+    if (m_fontBox == nullptr) return;
+    m_fontBox->SetCatalogue(catalogue);
+    m_fontBox->RefillKeepingSelection();
 }
 
 void CMainFrame::CreatePanes()

@@ -6,6 +6,8 @@
 // in this program yet are shown disabled.
 #pragma once
 
+#include "model/resources/CSystemFontInfo.h"
+
 #include "app/CResultsSlots.h"
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
@@ -42,6 +44,7 @@ class QMdiArea;
 class QMenu;
 class QPoint;
 class QToolBar;
+class CVQToolbarFontCombo;
 
 class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
     Q_OBJECT
@@ -65,6 +68,10 @@ public:
     QAction* Command(std::uint32_t id) const;
     QDockWidget* Pane(std::uint32_t id) const;
     QToolBar* ToolBar(const std::string& title) const;
+    // The drawing toolbar's font box, and the catalogue it lists (refilled,
+    // keeping the choice, when the installed fonts arrive).
+    CVQToolbarFontCombo* FontBox() const { return m_fontBox; }
+    void SetFontCatalogue(const CSystemFontInfoList* catalogue);
     const std::map<std::uint32_t, QAction*>& Commands() const { return m_commands; }
 
     // Runs a command as the menus do: the command-focus observer first,
@@ -275,6 +282,7 @@ private:
     std::map<std::uint32_t, std::function<void()>> m_handlers;
     std::map<std::uint32_t, QDockWidget*> m_panes;
     std::map<std::string, QToolBar*> m_toolBars;
+    CVQToolbarFontCombo* m_fontBox = nullptr;
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;

@@ -413,6 +413,7 @@ bool CRavlin5::AddInstalledFonts()
     // made; a project's font names resolve through it. Without it font
     // names stay unresolved, which the program survives.
     if (m_docManager != nullptr) m_docManager->AddSystemFonts(m_preparation->TakeInstalledFonts());
+    if (m_docManager != nullptr && m_mainFrame) m_mainFrame->SetFontCatalogue(&m_docManager->SystemFonts());
     return true;
 }
 

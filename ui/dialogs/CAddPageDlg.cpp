@@ -9,6 +9,7 @@
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/controls/CVQFontComboBox.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/CColourSample.h"
 #include "ui/dialogs/DialogText.h"
@@ -18,7 +19,6 @@
 #include "ui/viewctl/UserMessages.h"
 
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,7 +72,8 @@ CAddPageDlg::CAddPageDlg(const CProjectDialogServices& services, bool wizardMode
 
     auto* font = new QGroupBox(QStringLiteral("Font"), this);
     auto* fontForm = new QFormLayout(font);
-    m_fonts = new QFontComboBox(font);
+    m_fonts = new CVQFontComboBox(font, false);
+    if (m_services.docManager != nullptr) m_fonts->SetCatalogue(&m_services.docManager->SystemFonts());
     m_fonts->setObjectName(QStringLiteral("fontName"));
     m_sizes = new QComboBox(font);
     m_sizes->setObjectName(QStringLiteral("fontSize"));
@@ -95,8 +96,8 @@ CAddPageDlg::CAddPageDlg(const CProjectDialogServices& services, bool wizardMode
         emit NameChanged(!m_pageName.empty());
         emit completeChanged();
     });
-    connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
-        m_face = FromQt(f.family());
+    connect(m_fonts, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (const CSystemFontInfo* record = m_fonts->GetSelectedFont()) m_face = record->fullName;
         UpdateSample();
     });
     connect(m_sizes, qOverload<int>(&QComboBox::activated), this, [this](int) { HandleSizeBox(); });

@@ -18,7 +18,7 @@
 class CColourSwatch;
 class CTextSample;
 class QComboBox;
-class QFontComboBox;
+class CVQFontComboBox;
 class QLineEdit;
 
 class CAddPageDlg : public QWizardPage {
@@ -89,7 +89,7 @@ private:
     QLineEdit* m_name = nullptr;
     CColourSwatch* m_backgroundSwatch = nullptr;
     CColourSwatch* m_textSwatch = nullptr;
-    QFontComboBox* m_fonts = nullptr;
+    CVQFontComboBox* m_fonts = nullptr;
     QComboBox* m_sizes = nullptr;
     CTextSample* m_sample = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "model/resources/CQ7BorderDef.h"
 #include "platform/Trace.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/controls/CVQFontComboBox.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/CColourSample.h"
 #include "ui/dialogs/DialogText.h"
@@ -20,7 +21,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,7 +129,8 @@ CAddPopupPageDlg::CAddPopupPageDlg(const CProjectDialogServices& services, QWidg
 
     auto* font = new QGroupBox(QStringLiteral("Font"), this);
     auto* fontForm = new QFormLayout(font);
-    m_fonts = new QFontComboBox(font);
+    m_fonts = new CVQFontComboBox(font, false);
+    if (m_services.docManager != nullptr) m_fonts->SetCatalogue(&m_services.docManager->SystemFonts());
     m_fonts->setObjectName(QStringLiteral("fontName"));
     m_sizes = new QComboBox(font);
     m_sizes->setObjectName(QStringLiteral("fontSize"));
@@ -166,8 +167,8 @@ CAddPopupPageDlg::CAddPopupPageDlg(const CProjectDialogServices& services, QWidg
         const std::string text = FromQt(m_borders->currentText());
         m_borderName = text == kBorderNone ? std::string() : text;
     });
-    connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
-        m_face = FromQt(f.family());
+    connect(m_fonts, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (const CSystemFontInfo* record = m_fonts->GetSelectedFont()) m_face = record->fullName;
         UpdateSample();
     });
     connect(m_sizes, qOverload<int>(&QComboBox::activated), this, [this](int) { HandleSizeBox(); });

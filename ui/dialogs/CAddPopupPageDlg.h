@@ -17,7 +17,7 @@
 class CColourSwatch;
 class CTextSample;
 class QComboBox;
-class QFontComboBox;
+class CVQFontComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -102,7 +102,7 @@ private:
     CColourSwatch* m_backgroundSwatch = nullptr;
     CColourSwatch* m_borderSwatch = nullptr;
     CColourSwatch* m_textSwatch = nullptr;
-    QFontComboBox* m_fonts = nullptr;
+    CVQFontComboBox* m_fonts = nullptr;
     QComboBox* m_sizes = nullptr;
     CTextSample* m_sample = nullptr;
     QPushButton* m_ok = nullptr;

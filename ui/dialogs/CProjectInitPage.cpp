@@ -7,6 +7,9 @@
 #include "model/resources/CQ7PanelTypeDatabase.h"
 #include "model/resources/QXDMUtil.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/controls/CExternalButtonsListBox.h"
+#include "ui/common/controls/CPanelComboBox.h"
+#include "ui/common/controls/CResolutionComboBox.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/dialogs/DialogText.h"
 #include "ui/dialogs/ProjectDialogTexts.h"
@@ -25,12 +28,6 @@
 using namespace ProjectDialogTexts;
 
 namespace {
-constexpr int kTypeNameRole = Qt::UserRole;
-constexpr int kPictureRole = Qt::UserRole + 1;
-constexpr int kWidthRole = Qt::UserRole;
-constexpr int kHeightRole = Qt::UserRole + 1;
-constexpr int kExtensionRole = Qt::UserRole + 2;
-constexpr int kKeyRole = Qt::UserRole;
 constexpr std::int16_t kPanelClass = 1;
 constexpr std::int16_t kRemoteClass = 2;
 }  // namespace
@@ -47,14 +44,23 @@ CProjectInitPage::CProjectInitPage(const CProjectDialogServices& services, QWidg
     m_job->setObjectName(QStringLiteral("jobName"));
     m_job->setMaxLength(kJobNameLimit);
     form->addRow(QStringLiteral("&Job name:"), m_job);
-    m_types = new QComboBox(this);
+    CPickerContext context;
+    context.docManager = m_services.docManager;
+    context.supportFilesPath = [services = m_services] { return services.DataFolder(); };
+    if (m_services.preferences != nullptr)
+        context.setupPageDesigner = [services = m_services] { return services.SetupPageDesigner(); };
+    m_types = new CPanelComboBox(this);
+    m_types->SetContext(context);
+    m_types->AcceptDeviceClass(kPanelClass);
+    m_types->AcceptDeviceClass(kRemoteClass);
     m_types->setObjectName(QStringLiteral("panelType"));
     form->addRow(QStringLiteral("&Panel type:"), m_types);
-    m_resolutions = new QComboBox(this);
+    m_resolutions = new Ravlin5::CResolutionComboBox(this);
+    m_resolutions->SetContext(context);
     m_resolutions->setObjectName(QStringLiteral("resolution"));
     form->addRow(QStringLiteral("&Resolution:"), m_resolutions);
     m_optionsLabel = new QLabel(QStringLiteral("E&xternal Buttons Options:"), this);
-    m_options = new QListWidget(this);
+    m_options = new Ravlin5::CExternalButtonsListBox(this);
     m_options->setObjectName(QStringLiteral("externalButtons"));
     m_optionsLabel->setBuddy(m_options);
     form->addRow(m_optionsLabel, m_options);
@@ -80,8 +86,8 @@ CProjectInitPage::CProjectInitPage(const CProjectDialogServices& services, QWidg
     connect(m_types, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { OnPanelTypeChanged(); });
     connect(m_resolutions, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { OnResolutionChanged(); });
     connect(m_options, &QListWidget::currentRowChanged, this, [this](int row) {
-        QListWidgetItem* item = row >= 0 ? m_options->item(row) : nullptr;
-        m_externalButtonsKey = item != nullptr ? FromQt(item->data(kKeyRole).toString()) : std::string();
+        m_externalButtonsKey.clear();
+        m_options->GetKey(row, &m_externalButtonsKey);
     });
 }
 
@@ -105,27 +111,8 @@ bool CProjectInitPage::UseSgfn() const { return m_sgfn->isChecked(); }
 void CProjectInitPage::FillPanelTypes()
 {
     const QSignalBlocker block(m_types);
-    m_types->clear();
-    if (m_services.docManager != nullptr) {
-        const CQ7PanelTypeDatabase& db = m_services.docManager->GetPanelTypeDatabase();
-        for (std::size_t i = 0; i < db.RecordCount(); ++i) {
-            const CQ7PPF* type = db.RecordAt(i);
-            if (type == nullptr || type->PanelTypeName().empty() || type->IsPrivate() != VARIANT_FALSE) continue;
-            const std::int16_t kind = type->GetDeviceClassVariant().iVal();
-            if (kind != kPanelClass && kind != kRemoteClass) continue;
-            VARIANT product, image;
-            type->GetPanelProductName(&product, 0);
-            type->GetPanelImageFile(&image, 0);
-            std::string text = VariantText(product);
-            if (text.empty()) text = type->PanelTypeName();
-            m_types->addItem(ToQt(text));
-            const int row = m_types->count() - 1;
-            m_types->setItemData(row, ToQt(type->PanelTypeName()), kTypeNameRole);
-            const std::string picture = VariantText(image);
-            m_types->setItemData(row, picture.empty() ? QString() : ToQt(m_services.DataFolder() + "PPFs/" + picture),
-                                 kPictureRole);
-        }
-    }
+    m_types->ClearPanelTypes();
+    m_types->FillPanelTypes();
     if (m_types->count() == 0) {
         m_description->setText(QString::fromLatin1(kNoPanelTypes));
         m_resolutions->setEnabled(false);
@@ -133,58 +120,37 @@ void CProjectInitPage::FillPanelTypes()
         m_optionsLabel->setEnabled(false);
         return;
     }
-    int selected = 0;
-    for (int i = 0; i < m_types->count(); ++i)
-        if (m_types->itemData(i, kTypeNameRole).toString().compare(ToQt(m_rememberedType), Qt::CaseInsensitive) == 0) {
-            selected = i;
-            break;
-        }
-    m_types->setCurrentIndex(selected);
+    const int found = m_types->FindPanelType(m_rememberedType);
+    m_types->setCurrentIndex(found >= 0 ? found : 0);
     OnPanelTypeChanged();
     // An entry with an extension reads "W x H ext" and is never matched.
-    const QString remembered = QStringLiteral("%1 x %2").arg(m_rememberedWidth).arg(m_rememberedHeight);
-    const int resolution = m_resolutions->findText(remembered, Qt::MatchFixedString);
-    if (resolution >= 0) m_resolutions->setCurrentIndex(resolution);
+    const int resolution = m_resolutions->FindResolution(m_rememberedWidth, m_rememberedHeight);
+    if (resolution >= 0 && m_resolutions->EntryAt(resolution)->hasExtension == 0) m_resolutions->setCurrentIndex(resolution);
 }
 
 void CProjectInitPage::OnPanelTypeChanged()
 {
     {
         const QSignalBlocker block(m_resolutions);
-        m_resolutions->clear();
+        m_resolutions->ClearResolutions();
     }
     m_width = m_height = 0;
     m_panelType.clear();
     m_extension.clear();
     const int index = m_types->currentIndex();
-    if (index < 0) {
+    const std::string* name = m_types->GetPanelTypeAt(index);
+    if (name == nullptr) {
         UpdateExternalButtons();
         return;
     }
-    const std::string name = FromQt(m_types->itemData(index, kTypeNameRole).toString());
-    ShowPicture(FromQt(m_types->itemData(index, kPictureRole).toString()));
+    ShowPicture(m_types->GetImagePathAt(index));
     CQ7PPF type;
-    if (!m_services.FindPanelType(name, &type)) return;
-    m_panelType = name;
-    std::vector<CQ7Resolutions> resolutions;
-    type.GetResolutions(&resolutions);
-    const bool designer = m_services.SetupPageDesigner();
-    const bool extensions = type.HasExtension() != VARIANT_FALSE;
+    if (!m_services.FindPanelType(*name, &type)) return;
+    m_panelType = *name;
     {
         const QSignalBlocker block(m_resolutions);
-        for (const CQ7Resolutions& r : resolutions) {
-            if (r.IsSystemOnly() && !designer) continue;
-            QString text = QStringLiteral("%1 x %2").arg(r.Width()).arg(r.Height());
-            if (extensions && !r.Extension().empty()) text += QLatin1Char(' ') + ToQt(r.Extension());
-            m_resolutions->addItem(text);
-            const int row = m_resolutions->count() - 1;
-            m_resolutions->setItemData(row, r.Width(), kWidthRole);
-            m_resolutions->setItemData(row, r.Height(), kHeightRole);
-            m_resolutions->setItemData(row, ToQt(r.Extension()), kExtensionRole);
-        }
-        if (m_resolutions->count() > 0) m_resolutions->setCurrentIndex(0);
+        m_resolutions->FillResolutions(&type);
     }
-    m_resolutions->setEnabled(m_resolutions->count() > 1);
     VARIANT description;
     type.GetDescription(&description, 0);
     QString text = ToQt(VariantText(description));
@@ -197,9 +163,8 @@ void CProjectInitPage::OnResolutionChanged()
 {
     const int index = m_resolutions->currentIndex();
     if (index >= 0) {
-        m_width = m_resolutions->itemData(index, kWidthRole).toInt();
-        m_height = m_resolutions->itemData(index, kHeightRole).toInt();
-        m_extension = FromQt(m_resolutions->itemData(index, kExtensionRole).toString());
+        m_resolutions->GetSelectedResolution(&m_width, &m_height);
+        if (const auto* entry = m_resolutions->EntryAt(index)) m_extension = entry->extension;
     }
     m_externalButtonsKey.clear();
     UpdateExternalButtons();
@@ -208,24 +173,16 @@ void CProjectInitPage::OnResolutionChanged()
 void CProjectInitPage::UpdateExternalButtons()
 {
     const QSignalBlocker block(m_options);
-    m_options->clear();
+    m_options->Clear();
     bool real = false;
     CQ7PPF type;
     CQ7Resolutions resolution;
     if (!m_panelType.empty() && m_services.FindPanelType(m_panelType, &type) &&
         type.FindResolution({m_width, m_height}, &resolution) == S_OK) {
-        CQ7Resolutions::ConfigurationMap options;
-        if (resolution.GetExternalButtonConfigurations(&options) == S_OK && !options.empty()) {
-            real = true;
-            for (const auto& [key, entry] : options) {
-                auto* item = new QListWidgetItem(ToQt(entry.first), m_options);
-                item->setData(kKeyRole, ToQt(key));
-            }
-            for (int i = 0; i < m_options->count(); ++i)
-                if (m_options->item(i)->data(kKeyRole).toString() == QLatin1String(CQ7Resolutions::kDefaultKey))
-                    m_options->setCurrentRow(i);
-        } else {
-            new QListWidgetItem(QString::fromLatin1(kNone), m_options);
+        real = m_options->Fill(&resolution) == S_OK;
+        if (real) {
+            const int row = m_options->FindKey(CQ7Resolutions::kDefaultKey);
+            if (row >= 0) m_options->setCurrentRow(row);
         }
     }
     m_options->setEnabled(real);

@@ -16,6 +16,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class CPanelComboBox;
+namespace Ravlin5 {
+class CExternalButtonsListBox;
+class CResolutionComboBox;
+}  // namespace Ravlin5
 
 class CProjectInitPage : public QWizardPage {
     Q_OBJECT
@@ -62,10 +67,10 @@ private:
     bool m_rememberedSgfn = false;
 
     QLineEdit* m_job = nullptr;
-    QComboBox* m_types = nullptr;
-    QComboBox* m_resolutions = nullptr;
+    CPanelComboBox* m_types = nullptr;
+    Ravlin5::CResolutionComboBox* m_resolutions = nullptr;
     QLabel* m_optionsLabel = nullptr;
-    QListWidget* m_options = nullptr;
+    Ravlin5::CExternalButtonsListBox* m_options = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_picture = nullptr;
     QCheckBox* m_sgfn = nullptr;
