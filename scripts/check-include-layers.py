@@ -23,6 +23,7 @@ its own rank and of the ranks below. Lowest first:
         ui/common/controls, preferences  shared controls; the preferences store and sheet
     14  ui/properties/grid, ui/properties/rows, ui/navigator
     15  ui/shell, ui/statebrowser
+        ui/resources                  the resource manager and import
     16  app
     17  app/main
 
@@ -84,6 +85,7 @@ RANKS = {
     "ui/navigator": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
+    "ui/resources": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -100,6 +102,7 @@ KEPT_APART = (
 # Folders (and the folders below them) where Qt headers may be included.
 QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties",
               "ui/navigator", "ui/shell", "ui/statebrowser", "app")
+QT_ALLOWED += ("ui/resources",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

@@ -1,0 +1,34 @@
+#include "ui/resources/CResourceServices.h"
+
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/file/FilePaths.h"
+#include "ui/viewctl/IUiPrompt.h"
+
+int CResourceServices::Message(const std::string& text, unsigned style, const std::string& caption) const
+{
+    if (prompt != nullptr) return prompt->ShowMessage(text, style, caption);
+    return ShowUserMessage(text, style);
+}
+
+std::string CResourceServices::PanelText(std::int32_t panelId, std::int32_t propertyId) const
+{
+    if (docManager == nullptr || panelId < 1) return {};
+    VARIANT value;
+    if (docManager->GetProperty(propertyId, &value, panelId, 0, 0, 0, -1, 0) != S_OK || value.vt() != VT_BSTR)
+        return {};
+    return value.bstrVal();
+}
+
+bool CResourceServices::EditsLocked(std::int32_t panelId) const
+{
+    if (docManager == nullptr || panelId < 1) return false;
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    return docManager->GetLockEdits(panelId, &locked) == S_OK && locked == VARIANT_TRUE;
+}
+
+bool ResourcePathIn(const std::string& folder, const std::string& name, std::string* out)
+{
+    if (folder.empty() || !IsPlainName(name) || out == nullptr) return false;
+    *out = folder.back() == '/' ? folder + name : folder + "/" + name;
+    return true;
+}
