@@ -25,6 +25,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.propertyPainter = m_application.GetPropertyClipboard() != nullptr;
     sv.pasteControls = true;
     sv.displayStateDialog = true;
+    sv.resourceManager = true;
+    sv.import = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

@@ -30,6 +30,8 @@ class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
 class CStateBrowser;
+class CResManagerDlg;
+struct CResourceServices;
 struct CCommandSnapshot;
 class CSelectionSummaryCache;
 struct CCommandState;
@@ -150,6 +152,8 @@ public:
     CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
     // The content of the "State Manager" pane.
     CStateBrowser* StateBrowser() const { return m_stateBrowser; }
+    // The Resource Manager while it runs; null otherwise.
+    CResManagerDlg* ResourceManager() const { return m_resourceManager; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -220,6 +224,10 @@ private:
     void InstallButtonDisplayBar();
     // Paste Controls and Choose Display State (their own file).
     void InstallDialogCommands();
+    // Panel > Resource Manager... and File > Import (their own file).
+    void InstallResourceManagerCommands();
+    void OnResourceManager();
+    void OnFileImport();
     // The frame's own status window over one long call.
     class StatusWindowScope;
     // Show Popup Page(s), the system page template and Apply To All, and
@@ -274,4 +282,6 @@ private:
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;
+    CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
+    std::unique_ptr<CResourceServices> m_resourceServices;
 };
