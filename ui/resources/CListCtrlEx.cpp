@@ -109,10 +109,10 @@ int CollateNoCase(const std::string& a, const std::string& b)
     return Sign(QtText(a).compare(QtText(b), Qt::CaseInsensitive));
 }
 
-// Numbers, then dates, then text; ascending.
+// Dates (dd/mm/yyyy), then numbers ("12 KB" counts as 12), then text;
+// ascending.
 int CompareAscending(const std::string& a, const std::string& b)
 {
-    if (IsNumber(a) && IsNumber(b)) return Sign(NumberOf(a) - NumberOf(b));
     if (IsDate(a) && IsDate(b)) {
         const auto part = [](const std::string& t, std::size_t at, std::size_t n) {
             return std::atoi(t.substr(at, n).c_str());
@@ -121,6 +121,7 @@ int CompareAscending(const std::string& a, const std::string& b)
             if (const int d = part(a, at, n) - part(b, at, n); d != 0) return Sign(d);
         return 0;
     }
+    if (IsNumber(a) && IsNumber(b)) return Sign(NumberOf(a) - NumberOf(b));
     return CollateNoCase(a, b);
 }
 
