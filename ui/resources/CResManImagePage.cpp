@@ -353,7 +353,9 @@ void CResManImagePage::Rename()
 bool CResManImagePage::Undo()
 {
     const bool done = CResPropertyPage::Undo();
-    if (done) (void)Refresh();
+    // The history step may answer a warning code after it ran: the list
+    // mirrors the project whatever the answer.
+    (void)Refresh();
     UpdateButtons();
     return done;
 }
@@ -361,7 +363,9 @@ bool CResManImagePage::Undo()
 bool CResManImagePage::Redo()
 {
     const bool done = CResPropertyPage::Redo();
-    if (done) (void)Refresh();
+    // The history step may answer a warning code after it ran: the list
+    // mirrors the project whatever the answer.
+    (void)Refresh();
     UpdateButtons();
     return done;
 }

@@ -1,0 +1,246 @@
+// Panel > Resource Manager... through the real main window: the images
+// page lists the project's images, Import brings a PNG in through the
+// import dialog and selects it, Rename keeps the file type, and deleting an
+// image that a button uses asks first: Cancel deletes nothing, OK with
+// "Don't show me this again." deletes it and switches the warning off.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7Image.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ImageFileFixtures.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/common/preferences/CPreferences.h"
+#include "ui/resources/CImportDlg.h"
+#include "ui/resources/CListCtrlEx.h"
+#include "ui/resources/CResManImagePage.h"
+#include "ui/resources/CResManagerDlg.h"
+#include "ui/resources/CResourceInUseDlg.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+class RenamingPrompt : public AppTest::ScriptedPrompt {
+public:
+    bool AskEditName(const std::string& caption, const std::string& oldName, const std::string&,
+                     std::string* name) override
+    {
+        asked.push_back(caption + ":" + oldName);
+        if (names.empty()) return false;
+        *name = names.front();
+        names.pop_front();
+        return true;
+    }
+    std::deque<std::string> names;
+    std::vector<std::string> asked;
+};
+
+// Answers the next modal dialog of the type once the event loop runs.
+template <class Dialog>
+void AnswerNext(std::function<void(Dialog&)> answer, bool* answered)
+{
+    QTimer::singleShot(0, [answer, answered] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *answered = true;
+        answer(*dialog);
+    });
+}
+
+class ResourceManagerTest : public ::testing::Test {
+protected:
+    ResourceManagerTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panelId = vc->GetOpenPanelIDs().front();
+        pageId = vc->GetIndicated(0).PageID();
+    }
+    ~ResourceManagerTest() override { app->ExitInstance(); }
+
+    std::string Png(const std::string& name, int side)
+    {
+        const std::string path = folder.File(name);
+        EXPECT_TRUE(ImageFileFixtures::WritePng(path, side, side, 3, std::vector<std::uint8_t>(side * side * 3, 90)));
+        return path;
+    }
+    std::vector<std::string> ProjectImages()
+    {
+        std::vector<CQ7Image> images;
+        dm->GetImageList(panelId, &images, VARIANT_FALSE);
+        std::vector<std::string> names;
+        for (const CQ7Image& i : images) names.push_back(i.FileName());
+        return names;
+    }
+    // A button of the first page whose state 1 shows the image.
+    void UseOnButton(const std::string& name)
+    {
+        CQ8Command create(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&create, CViewController::kModeNormal), S_OK);
+        CQ8Command entry(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr(name), panelId,
+                         pageId, create.ButtonID(), 1, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&entry, CViewController::kModeNormal), S_OK);
+    }
+    // Runs the command with the steps done inside the open manager.
+    void InManager(const std::function<void(CResManagerDlg&)>& steps)
+    {
+        bool ran = false;
+        AnswerNext<CResManagerDlg>(
+            [&](CResManagerDlg& dialog) {
+                steps(dialog);
+                dialog.accept();
+            },
+            &ran);
+        frame->UpdateCommandStates();
+        ASSERT_TRUE(frame->Command(32933)->isEnabled());
+        EXPECT_TRUE(frame->RunCommand(32933));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(frame->ResourceManager(), nullptr);
+    }
+    static std::vector<std::string> Rows(CListCtrlEx& list, int column = 0)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < list.GetItemCount(); ++i) rows.push_back(list.GetRowText(i, column));
+        return rows;
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    RenamingPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panelId = 0, pageId = 0;
+};
+
+TEST_F(ResourceManagerTest, ImportRenameAndTheInUseQuestionThroughTheMainWindow)
+{
+    const std::string used = Png("used.png", 4);
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({used}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    UseOnButton("used.png");
+    const std::string logo = Png("logo.png", 6);
+
+    InManager([&](CResManagerDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Resource Manager"));
+        CResManImagePage* page = dialog.ImagesPage();
+        ASSERT_NE(page, nullptr);
+        CListCtrlEx& list = *page->List();
+        EXPECT_EQ(Rows(list), std::vector<std::string>{"used.png"});
+        EXPECT_EQ(list.GetRowText(0, 2), "4x4");
+        EXPECT_EQ(dialog.StatusText(), "1 item(s)");
+        EXPECT_FALSE(dialog.Button(CResManagerDlg::kDelete)->isEnabled()) << "nothing selected";
+
+        // Import: the dialog shows the image filters; the new row is selected.
+        bool answered = false;
+        AnswerNext<CImportDlg>(
+            [&](CImportDlg& importer) {
+                EXPECT_EQ(importer.nameFilters().size(), 8);
+                EXPECT_FALSE(importer.GetOverwrite());
+                importer.setDirectory(QString::fromStdString(folder.Path()));
+                importer.selectFile(QString::fromStdString(logo));
+                importer.accept();
+            },
+            &answered);
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(ProjectImages().size(), 2u);
+        ASSERT_EQ(Rows(list), (std::vector<std::string>{"logo.png", "used.png"}));
+        ASSERT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+        EXPECT_EQ(list.GetRowText(0, 2), "6x6");
+        EXPECT_EQ(dialog.StatusText(), "2 item(s)");
+        EXPECT_TRUE(dialog.Button(CResManagerDlg::kRename)->isEnabled());
+        EXPECT_TRUE(dialog.Button(CResManagerDlg::kUndo)->isEnabled()) << "the import is a resource command";
+
+        // Rename: a name without the extension keeps the file type.
+        prompt.names = {"ban:ner", "banner"};
+        dialog.RunCommand(CResManagerDlg::kRename);
+        ASSERT_FALSE(prompt.messages.empty());
+        EXPECT_NE(prompt.messages.back().text.find("cannot contain"), std::string::npos) << "the colon is refused";
+        EXPECT_EQ(Rows(list), (std::vector<std::string>{"banner.png", "used.png"}));
+        const std::vector<std::string> images = ProjectImages();
+        EXPECT_NE(std::find(images.begin(), images.end(), "banner.png"), images.end());
+
+        // Delete of the used image: the in-use dialog names the button; Cancel keeps it.
+        list.DeselectAllRows();
+        list.SelectRow(1, true);
+        ASSERT_TRUE(dialog.Button(CResManagerDlg::kDelete)->isEnabled());
+        std::vector<std::string> described;
+        AnswerNext<Ravlin5::CResourceInUseDlg>(
+            [&](Ravlin5::CResourceInUseDlg& inUse) {
+                for (int row = 0; row < inUse.List()->topLevelItemCount(); ++row)
+                    described.push_back(inUse.List()->Text(row, 0) + "|" + inUse.List()->Text(row, 1) + "|" +
+                                        inUse.List()->Text(row, 2));
+                EXPECT_TRUE(inUse.CheckBox()->isVisible());
+                inUse.reject();
+            },
+            &answered);
+        answered = false;
+        dialog.RunCommand(CResManagerDlg::kDelete);
+        EXPECT_TRUE(answered);
+        ASSERT_EQ(described.size(), 1u);
+        EXPECT_EQ(described.front().rfind("Bitmap|used.png|Page: ", 0), 0u) << described.front();
+        EXPECT_NE(described.front().find(", Button: "), std::string::npos);
+        EXPECT_NE(described.front().find(", State: Off"), std::string::npos);
+        EXPECT_EQ(ProjectImages().size(), 2u) << "Cancel deletes nothing";
+        EXPECT_EQ(Rows(list).size(), 2u);
+
+        // OK with the box ticked deletes it and switches the warning off.
+        AnswerNext<Ravlin5::CResourceInUseDlg>(
+            [](Ravlin5::CResourceInUseDlg& inUse) {
+                inUse.CheckBox()->setChecked(true);
+                inUse.accept();
+            },
+            &answered);
+        dialog.RunCommand(CResManagerDlg::kDelete);
+        EXPECT_EQ(ProjectImages(), std::vector<std::string>{"banner.png"});
+        EXPECT_EQ(Rows(list), std::vector<std::string>{"banner.png"});
+        EXPECT_FALSE(app->GetPreferences()->GetInUseWarning());
+
+        // Undo in the dialog brings the image back into the list.
+        ASSERT_TRUE(dialog.Button(CResManagerDlg::kUndo)->isEnabled());
+        page->Undo();
+        EXPECT_EQ(ProjectImages().size(), 2u);
+        EXPECT_EQ(Rows(list), (std::vector<std::string>{"banner.png", "used.png"}));
+    });
+    // The list style and sort survive the dialog.
+    EXPECT_EQ(app->GetPreferences()->GetImagesListStyle(), 2);
+}
+
+TEST_F(ResourceManagerTest, LockedEditsDisableTheEditingButtons)
+{
+    CQ8Command lock(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelLockEdits), VARIANT::Bool(true), panelId, 0, 0, 0, 0,
+                    0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&lock, CViewController::kModeNormal), S_OK);
+    InManager([&](CResManagerDlg& dialog) {
+        for (int id : {CResManagerDlg::kImport, CResManagerDlg::kPaste, CResManagerDlg::kCut, CResManagerDlg::kDelete,
+                       CResManagerDlg::kRename}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(dialog.Button(id)->isEnabled());
+        }
+    });
+}
+
+}  // namespace
