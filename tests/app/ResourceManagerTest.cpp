@@ -13,6 +13,7 @@
 #include "model/resources/CQ7Image.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ImageFileFixtures.h"
+#include "support/PollUntil.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CImportDlg.h"
@@ -26,9 +27,13 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -240,6 +245,43 @@ TEST_F(ResourceManagerTest, LockedEditsDisableTheEditingButtons)
             SCOPED_TRACE(id);
             EXPECT_FALSE(dialog.Button(id)->isEnabled());
         }
+    });
+}
+
+TEST_F(ResourceManagerTest, AnOutsideEditorsSaveComesBackAsOneUndoableCommand)
+{
+    const std::string used = Png("used.png", 4);
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({used}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    // The editor stand-in writes a new 8 x 8 picture over its one argument.
+    const std::string fresh = Png("fresh.png", 8);
+    const std::string editor = folder.File("editor.sh");
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(editor, "#!/bin/sh\ncp '" + fresh + "' \"$1\"\n"));
+    ASSERT_EQ(::chmod(editor.c_str(), 0700), 0);
+    CEditorCol editors;
+    CResourceEditor definition;
+    definition.m_name = "Stand-in";
+    definition.m_path = editor;
+    definition.m_default = true;
+    editors.SetEditor(editor, definition);
+    app->GetPreferences()->SetImageEditors(editors);
+    InManager([&](CResManagerDlg& dialog) {
+        CResManImagePage* page = dialog.ImagesPage();
+        CListCtrlEx& list = *page->List();
+        list.SelectRow(0, true);
+        EXPECT_TRUE(page->EditButton()->isEnabled());
+        page->EditImage(-1);
+        EXPECT_NE(page->LastEditorProcess(), 0);
+        const bool back = RavlinTestSupport::PollUntil([&] { return list.GetRowText(0, 2) == "8x8"; }, [] {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        EXPECT_TRUE(back) << "the replace came back and the row followed";
+        std::int32_t type = 0;
+        EXPECT_EQ(dm->GetUndoCommandType(&type, panelId), S_OK);
+        EXPECT_EQ(type, CT_Image);
+        EXPECT_TRUE(dialog.Button(CResManagerDlg::kUndo)->isEnabled());
     });
 }
 
