@@ -16,7 +16,10 @@
 #include "support/PollUntil.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/common/preferences/CPreferences.h"
+#include "ui/common/dialogs/CMessageDlg.h"
+#include "ui/resources/CImagePreviewDlg.h"
 #include "ui/resources/CImportDlg.h"
+#include "ui/resources/CResPropertyPage.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManImagePage.h"
 #include "ui/resources/CResManagerDlg.h"
@@ -25,6 +28,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -232,6 +238,95 @@ TEST_F(ResourceManagerTest, ImportRenameAndTheInUseQuestionThroughTheMainWindow)
     });
     // The list style and sort survive the dialog.
     EXPECT_EQ(app->GetPreferences()->GetImagesListStyle(), 2);
+}
+
+TEST_F(ResourceManagerTest, ImportReportsInvalidFilesAndRenamesButNothingWhenOverwriting)
+{
+    const std::string photo = Png("photo.png", 4);
+    const std::string broken = folder.File("broken.png");
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(broken, "no picture"));
+    std::unique_ptr<CQ8Command> first;
+    ASSERT_EQ(dm->CreateImportCommand({photo}, CT_Image, VARIANT_FALSE, &first, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(first.get(), CViewController::kModeNormal), S_OK);
+    bool answered = false;
+    const auto importing = [&](const std::vector<std::string>& files, bool overwrite) {
+        answered = false;
+        AnswerNext<CImportDlg>(
+            [this, files, overwrite](CImportDlg& importer) {
+                importer.SetOverwrite(overwrite);
+                importer.setDirectory(QString::fromStdString(folder.Path()));
+                QStringList names;
+                for (const std::string& f : files) names << QLatin1Char('"') + QString::fromStdString(f) + QLatin1Char('"');
+                importer.selectFile(names.join(QLatin1Char(' ')));
+                importer.accept();
+            },
+            &answered);
+    };
+    InManager([&](CResManagerDlg& dialog) {
+        CListCtrlEx& list = *dialog.ImagesPage()->List();
+        // photo.png again (it gets another name) and a broken file: the error
+        // box names the broken one, the rename report the other.
+        bool reported = false;
+        std::string details;
+        importing({"photo.png", "broken.png"}, false);
+        QTimer watcher;
+        watcher.setInterval(10);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (auto* report = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget())) {
+                watcher.stop();
+                reported = true;
+                details = report->Details()->toPlainText().toStdString();
+                report->accept();
+            }
+        });
+        watcher.start();
+        prompt.messages.clear();
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(answered);
+        ASSERT_FALSE(prompt.messages.empty());
+        EXPECT_EQ(prompt.messages.front().text.rfind(CResPropertyPage::kInvalidImages, 0), 0u);
+        EXPECT_NE(prompt.messages.front().text.find("broken.png"), std::string::npos);
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(details.rfind("'photo.png' renamed to '", 0), 0u) << details;
+        EXPECT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetSelectedCount(), 1);
+        EXPECT_TRUE(app->GetPreferences()->GetImportDirectory().size() > 0);
+        // With the overwrite box set: the file replaces photo.png, nothing is said.
+        prompt.messages.clear();
+        importing({"photo.png", "broken.png"}, true);
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(app->GetPreferences()->GetImportOverwriteMode(), 1);
+    });
+}
+
+TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
+{
+    const std::string photo = Png("photo.png", 12);
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({photo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    InManager([&](CResManagerDlg& dialog) {
+        CResManImagePage* page = dialog.ImagesPage();
+        EXPECT_EQ(page->GetListStyle(), 2) << "thumbnails at first";
+        page->List()->SelectRow(0, true);
+        emit page->List()->rowActivated(0);
+        ASSERT_NE(dialog.PreviewWindow(), nullptr);
+        EXPECT_TRUE(dialog.PreviewWindow()->isVisible());
+        EXPECT_EQ(dialog.PreviewWindow()->Picture()->pixmap().width(), 12);
+        // Details, sorted descending by size.
+        dialog.ListStyleMenu()->actions().at(1)->trigger();
+        EXPECT_EQ(page->List()->ViewStyle(), CListCtrlEx::kDetails);
+        page->List()->SortRows(1, false);
+    });
+    EXPECT_EQ(app->GetPreferences()->GetImagesListStyle(), 1);
+    EXPECT_EQ(app->GetPreferences()->GetImageSortColumn(), 1);
+    EXPECT_FALSE(app->GetPreferences()->GetImageSortAscending());
+    InManager([&](CResManagerDlg& dialog) {
+        EXPECT_EQ(dialog.ImagesPage()->List()->ViewStyle(), CListCtrlEx::kDetails);
+        EXPECT_TRUE(dialog.ListStyleMenu()->actions().at(1)->isChecked());
+    });
 }
 
 TEST_F(ResourceManagerTest, LockedEditsDisableTheEditingButtons)

@@ -19,6 +19,7 @@
 #include "ui/resources/CImportDlg.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/UserMessages.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
@@ -194,18 +195,18 @@ std::unique_ptr<CQ8Command> CResPropertyPage::RunImport(const CResourceServices&
                                            &command, panelId);
     HRESULT ran = E_FAIL;
     if (made == S_OK && command) ran = vc->ProcessCommand(command.get(), CViewController::kModeNormal);
-    if (made != S_OK || ran != S_OK || overwrite) {
-        if (!refused.empty() && !overwrite)
-            services.Message(std::string(invalidText) + "\n" + refused, MB_OK | MB_ICONERROR);
-        return command;
-    }
+    if (made != S_OK || !command || overwrite) return command;
+    // A command whose files partly failed answers a failure, yet its
+    // statuses tell which files came in: the report is made from them.
     VARIANT statuses, names;
     command->GetResultValue(&statuses);
     command->GetValueList(&names);
     std::vector<std::string> given;
     if (command->Action() != CA_Create || !statuses.IsArray() || statuses.parray() == nullptr ||
-        statuses.parray()->ElementType() != VT_I4 || !GetBstrArray(&names, &given))
+        statuses.parray()->ElementType() != VT_I4 || !GetBstrArray(&names, &given)) {
+        if (ran != S_OK) services.Message(GetErrorMessageText(ran), MB_OK | MB_ICONERROR);
         return command;
+    }
     std::string failed = refused, renamed;
     std::size_t imported = 0;
     const SAFEARRAY& array = *statuses.parray();

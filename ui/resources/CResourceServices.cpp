@@ -1,6 +1,7 @@
 #include "ui/resources/CResourceServices.h"
 
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/QXDMUtil.h"
 #include "platform/file/FilePaths.h"
 #include "ui/viewctl/IUiPrompt.h"
 
@@ -28,7 +29,7 @@ bool CResourceServices::EditsLocked(std::int32_t panelId) const
 
 bool ResourcePathIn(const std::string& folder, const std::string& name, std::string* out)
 {
+    // A plain name, and with links resolved still inside the folder.
     if (folder.empty() || !IsPlainName(name) || out == nullptr) return false;
-    *out = folder.back() == '/' ? folder + name : folder + "/" + name;
-    return true;
+    return MakeConfinedPath(folder, name, out) == S_OK;
 }

@@ -1,5 +1,6 @@
 #include "ui/resources/CThumbnailWorker.h"
 
+#include "model/resources/QXDMUtil.h"
 #include "platform/file/FilePaths.h"
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
@@ -25,11 +26,12 @@ void LowerThreadPriority()
     (void)pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
 }
 
+// A plain name inside the folder, links resolved: nothing outside is read,
+// written or deleted.
 bool JoinInside(const std::string& folder, const std::string& name, std::string* out)
 {
     if (folder.empty() || !IsPlainName(name) || out == nullptr) return false;
-    *out = folder.back() == '/' ? folder + name : folder + "/" + name;
-    return true;
+    return MakeConfinedPath(folder, name, out) == S_OK;
 }
 
 // A 24-bit copy of a picture of the thumbnail size, for the cache file.
