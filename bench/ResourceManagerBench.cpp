@@ -83,10 +83,14 @@ double CopyPass(const std::vector<std::string>& files, const std::string& target
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Arguments: none for every part, or one of page, import, thumbnails.
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // One part alone when named: page, import or thumbnails.
+    const std::string only = argc > 1 ? argv[1] : "";
+    const auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     const std::string folder = (std::filesystem::temp_directory_path() / ("rvl-thumb-bench-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     CImageBitmap bitmap;
@@ -107,6 +111,7 @@ int main(int argc, char** argv)
     CResourceServices services;
     services.docManager = documents.manager.get();
     const std::string resources = services.PanelText(panelId, kPropMapResourceLocation);
+    if (wanted("page")) {
     CBenchRounds opening;
     const std::size_t page = opening.AddSide("Images page to first paint", [&] {
         const auto start = std::chrono::steady_clock::now();
@@ -128,7 +133,9 @@ int main(int argc, char** argv)
     opening.PrintSide(page, "ms");
     opening.PrintSide(info, "ms");
     opening.PrintRatioAtMost(page, info, 1.5);
+    }
 
+    if (wanted("import")) {
     const std::vector<std::string> some(all.begin(), all.begin() + kImports);
     CBenchRounds importing;
     const std::size_t imported = importing.AddSide("import command of the files", [&] { return ImportPass(some); });
@@ -140,7 +147,9 @@ int main(int argc, char** argv)
     importing.PrintSide(copied, "ms");
     importing.PrintRatioAtMost(imported, copied, 3.0);
     std::filesystem::remove_all(folder + "/copies");
+    }
 
+    if (wanted("thumbnails")) {
     CBenchRounds rounds;
     const std::size_t cold = rounds.AddSide("cold cache (decode, compose, save)", [&] { return Pass(folder, true); });
     const std::size_t warm = rounds.AddSide("warm cache (cached PNG files)", [&] { return Pass(folder, false); });
@@ -149,6 +158,7 @@ int main(int argc, char** argv)
     rounds.PrintSide(cold, "ms");
     rounds.PrintSide(warm, "ms");
     rounds.PrintRatioAtMost(warm, cold, 0.2);
+    }
     std::filesystem::remove_all(folder);
     return 0;
 }

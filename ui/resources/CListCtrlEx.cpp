@@ -106,6 +106,21 @@ int Sign(long long v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 int CollateNoCase(const std::string& a, const std::string& b)
 {
+    // Plain ASCII texts compare without conversion; others as Qt collates.
+    const auto ascii = [](const std::string& t) {
+        for (unsigned char c : t)
+            if (c >= 0x80) return false;
+        return true;
+    };
+    if (ascii(a) && ascii(b)) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const int x = std::tolower(static_cast<unsigned char>(a[i]));
+            const int y = std::tolower(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    }
     return Sign(QtText(a).compare(QtText(b), Qt::CaseInsensitive));
 }
 

@@ -3,6 +3,8 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/file/FilePaths.h"
+
+#include <sys/stat.h>
 #include "ui/viewctl/IUiPrompt.h"
 
 int CResourceServices::Message(const std::string& text, unsigned style, const std::string& caption) const
@@ -29,7 +31,14 @@ bool CResourceServices::EditsLocked(std::int32_t panelId) const
 
 bool ResourcePathIn(const std::string& folder, const std::string& name, std::string* out)
 {
-    // A plain name, and with links resolved still inside the folder.
+    // A plain name, and with links resolved still inside the folder: an
+    // entry of the folder that is no link is inside it as it stands.
     if (folder.empty() || !IsPlainName(name) || out == nullptr) return false;
+    const std::string path = folder.back() == '/' ? folder + name : folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+        *out = path;
+        return true;
+    }
     return MakeConfinedPath(folder, name, out) == S_OK;
 }
