@@ -27,6 +27,7 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/controls/CVQDockingControlBar.h"
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
@@ -485,7 +486,7 @@ void CMainFrame::CreatePanes()
 {
     QDockWidget* workspace = nullptr;
     for (const PaneRow& p : kPanes) {
-        auto* pane = new QDockWidget(QString::fromLatin1(p.caption), this);
+        auto* pane = new Ravlin5::CVQDockingControlBar(QString::fromLatin1(p.caption), this);
         pane->setObjectName(QStringLiteral("Pane %1").arg(p.id));
         if (p.id == ID_VIEW_STATE_MANAGER) {
             // The pane shows the states of the button with the edit focus.

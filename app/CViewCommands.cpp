@@ -11,6 +11,7 @@
 #include "ui/viewctl/CViewController.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
+#include "ui/statebrowser/CStateSizeDialog.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -376,8 +376,12 @@ void CViewCommands::OnCustomZoom()
     if (m_numberEntry) {
         accepted = m_numberEntry("Custom Window Zoom", "Zoom", CChildFrame::kMinZoom, CChildFrame::kMaxZoom, &value);
     } else {
-        value = QInputDialog::getInt(&m_frame, QStringLiteral("Custom Window Zoom"), QStringLiteral("Zoom"), value,
-                                     CChildFrame::kMinZoom, CChildFrame::kMaxZoom, 1, &accepted);
+        CStateSizeDialog dialog(ID_VIEW_ZOOM_CUSTOM, &m_frame);
+        dialog.SetRange(CChildFrame::kMinZoom, CChildFrame::kMaxZoom);
+        dialog.SetScaling(value);
+        dialog.SetTexts("Custom Window Zoom", "Zoom");
+        accepted = dialog.exec() == QDialog::Accepted;
+        value = dialog.GetScaling();
     }
     // The entry is checked here too: a value outside the range changes nothing.
     if (accepted && value >= CChildFrame::kMinZoom && value <= CChildFrame::kMaxZoom && ActivePageWindow() == child)

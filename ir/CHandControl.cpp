@@ -18,13 +18,17 @@ void CHandControl::Clear()
 
 void CHandControl::AddFunction(std::uint16_t channel, const CIRFunction& function)
 {
-    CIRFunction copy(function);
-    copy.SetNumber(channel);
+    AddFunction(channel, CIRFunction(function));
+}
+
+void CHandControl::AddFunction(std::uint16_t channel, CIRFunction&& function)
+{
+    function.SetNumber(channel);
     auto found = m_functions.find(channel);
     if (found != m_functions.end())
-        found->second = copy;
+        found->second = function;  // an empty function keeps the patterns already there
     else
-        m_functions.emplace(channel, std::move(copy));
+        m_functions.emplace(channel, std::move(function));
 }
 
 CIRFunction* CHandControl::FindFunction(std::uint16_t channel)
@@ -103,7 +107,9 @@ void LayOut(const std::string& manufacturer, const std::string& name, const std:
             const std::string& description, const CHandControl::FunctionMap& functions, SImage& image,
             int* unwritable)
 {
-    image.bytes.reserve(75 + description.size() + 64 * functions.size());
+    std::size_t size = 75 + description.size();
+    for (const auto& entry : functions) size += entry.second.GetRecordSize();
+    image.bytes.reserve(size);
     image.Mark("Failed to write manufacturer!\n");
     image.Append(FixedField(manufacturer, CHandControl::kManufacturerSize).data(), CHandControl::kManufacturerSize);
     image.Mark("Failed to write handcontrol name\n");

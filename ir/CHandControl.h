@@ -47,6 +47,7 @@ public:
     // Stores a copy of the function under the channel, its number set to
     // the channel; a function stored there already is assigned to.
     void AddFunction(std::uint16_t channel, const CIRFunction& function);
+    void AddFunction(std::uint16_t channel, CIRFunction&& function);
     // The function under the channel, or null.
     CIRFunction* FindFunction(std::uint16_t channel);
     const CIRFunction* FindFunction(std::uint16_t channel) const;

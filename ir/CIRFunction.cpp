@@ -3,6 +3,8 @@
 #include "comm/clTrace.h"
 #include "ir/IRStreamIO.h"
 
+#include <cstring>
+
 namespace IR {
 
 CIRFunction& CIRFunction::operator=(const CIRFunction& other)
@@ -82,11 +84,40 @@ bool CIRFunction::Read(CommLink::CReader& reader)
     return true;
 }
 
+std::uint32_t CIRFunction::GetRecordSize() const
+{
+    return static_cast<std::uint32_t>(m_patterns.size()) * (kNameFieldSize + 14) + GetPatternBytes();
+}
+
 bool CIRFunction::AppendRecords(SImage& image, int channel) const
 {
     if (m_patterns.empty()) return false;
     const std::string name = FixedField(m_name.substr(0, kNameFieldSize - 1), kNameFieldSize);
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
+    if (!image.marking) {
+        // The plain layout: every record straight into room made once.
+        std::size_t at = image.bytes.size();
+        image.bytes.resize(at + GetRecordSize());
+        std::uint8_t* out = image.bytes.data() + at;
+        const auto put = [&out](std::uint16_t value) {
+            *out++ = static_cast<std::uint8_t>(value & 0xFF);
+            *out++ = static_cast<std::uint8_t>(value >> 8);
+        };
+        for (const CIRPattern& pattern : m_patterns) {
+            std::memcpy(out, name.data(), kNameFieldSize);
+            out += kNameFieldSize;
+            put(m_number);
+            put(static_cast<std::uint16_t>(pattern.GetTimeCount()));
+            put(pattern.GetRepeatStart());
+            put(static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1));
+            put(pattern.GetCarrierFrequency());
+            put(pattern.GetRepeatCount());
+            put(patternCount);
+            for (const std::uint16_t time : pattern.Times()) put(time);
+        }
+        return true;
+    }
+    // With marks, field by field, so that a short write names its field.
     for (const CIRPattern& pattern : m_patterns) {
         image.Mark("Failed to write function name!\n", channel);
         image.Append(name.data(), kNameFieldSize);
@@ -109,7 +140,7 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
         }
         if (pattern.GetTimeCount() == 0) continue;
         image.Mark("Failed to write pattern!\n", channel);
-        for (const std::uint16_t time : pattern.Times()) image.AppendUInt16(time);
+        image.AppendUInt16s(pattern.Times());
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CommLink {
@@ -37,6 +38,13 @@ public:
     void SetName(const std::string& name) { m_name = name; }
 
     void AddPattern(const CIRPattern& pattern) { m_patterns.push_back(pattern); }
+    void AddPattern(CIRPattern&& pattern)
+    {
+        if (m_patterns.capacity() == 0) m_patterns.reserve(4);  // most functions hold a few
+        m_patterns.push_back(std::move(pattern));
+    }
+    // The bytes its IRL records take.
+    std::uint32_t GetRecordSize() const;
     const std::vector<CIRPattern>& Patterns() const { return m_patterns; }
     std::vector<CIRPattern>::const_iterator begin() const { return m_patterns.begin(); }
     std::vector<CIRPattern>::const_iterator end() const { return m_patterns.end(); }

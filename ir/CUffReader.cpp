@@ -1,7 +1,6 @@
 #include "ir/CUffReader.h"
 
 #include "comm/CFileReader.h"
-#include "comm/CMemReader.h"
 #include "comm/clTrace.h"
 #include "ir/CUffDataHandler.h"
 #include "ir/UffFormat.h"
@@ -40,116 +39,77 @@ void ApplyByteOrder(std::vector<T>& values, bool swap)
     }
 }
 
-// A file read through a buffer of its own, so that the many small reads of
-// section headers and scalars do not each go to the system. It answers as
-// the file does: the end of the file is a read of fewer (or no) bytes.
-class CBufferedFileReader : public CommLink::CReader {
-public:
-    // The size is taken once: the file is read, not written, meanwhile.
-    bool Open(const std::string& path) { return m_file.Open(path) && m_file.GetSize(&m_size); }
-
-    bool Read(void* buffer, std::uint32_t size, std::uint32_t* bytesRead) override
-    {
-        if (bytesRead) *bytesRead = 0;
-        if (!buffer && size > 0) return false;
-        auto* out = static_cast<std::uint8_t*>(buffer);
-        std::uint32_t done = 0;
-        while (done < size) {
-            if (m_at == m_buffer.size()) {
-                if (size - done >= kChunk) {
-                    // A large read goes straight to the file.
-                    std::uint32_t got = 0;
-                    if (!m_file.Read(out + done, size - done, &got)) {
-                        if (bytesRead) *bytesRead = done;
-                        return false;
-                    }
-                    done += got;
-                    m_position += got;
-                    break;
-                }
-                if (!Fill()) {
-                    if (bytesRead) *bytesRead = done;
-                    return false;
-                }
-                if (m_buffer.empty()) break;  // end of file
-            }
-            const std::uint32_t n =
-                std::min<std::uint32_t>(size - done, static_cast<std::uint32_t>(m_buffer.size() - m_at));
-            std::memcpy(out + done, m_buffer.data() + m_at, n);
-            m_at += n;
-            done += n;
-            m_position += n;
-        }
-        if (bytesRead) *bytesRead = done;
-        return true;
-    }
-    bool GetPosition(std::uint32_t* position) override
-    {
-        if (!m_file.IsOpen() || !position) return false;
-        *position = m_position;
-        return true;
-    }
-    bool GetSize(std::uint32_t* size) override
-    {
-        if (!m_file.IsOpen() || !size) return false;
-        *size = m_size;
-        return true;
-    }
-
-private:
-    static constexpr std::uint32_t kChunk = 64 * 1024;
-
-    bool Fill()
-    {
-        m_buffer.resize(kChunk);
-        m_at = 0;
-        std::uint32_t got = 0;
-        if (!m_file.Read(m_buffer.data(), kChunk, &got)) {
-            m_buffer.clear();
-            return false;
-        }
-        m_buffer.resize(got);
-        return true;
-    }
-
-    CommLink::CFileReader m_file;
-    std::vector<std::uint8_t> m_buffer;
-    std::size_t m_at = 0;
-    std::uint32_t m_position = 0;
-    std::uint32_t m_size = 0;
-};
-
 }  // namespace
 
 CUffReader::~CUffReader() { Close(); }
 
 bool CUffReader::Open(const std::string& path)
 {
-    m_stream.reset();
+    Close();
     if (path.empty()) return false;
-    auto file = std::make_unique<CBufferedFileReader>();
-    if (!file->Open(path)) return false;
-    m_stream = std::move(file);
+    // The file is read whole before the parse: its many small sections are
+    // then taken straight from memory.
+    CommLink::CFileReader file;
+    std::uint32_t size = 0;
+    if (!file.Open(path) || !file.GetSize(&size)) return false;
+    m_owned.resize(size);
+    std::uint32_t done = 0;
+    while (done < size) {
+        std::uint32_t got = 0;
+        if (!file.Read(m_owned.data() + done, size - done, &got)) {
+            m_owned.clear();
+            return false;
+        }
+        if (got == 0) break;  // shorter than its size said: parse what is there
+        done += got;
+    }
+    m_owned.resize(done);
+    m_data = m_owned.data();
+    m_size = done;
+    m_position = 0;
+    m_endFails = false;
+    m_open = true;
     return true;
 }
 
 bool CUffReader::OpenMemory(const void* buffer, std::uint32_t size)
 {
-    m_stream.reset();
-    auto memory = std::make_unique<CommLink::CMemReader>();
-    if (!memory->Attach(buffer, size)) return false;
-    m_stream = std::move(memory);
+    Close();
+    if (!buffer || size == 0) return false;
+    m_data = static_cast<const std::uint8_t*>(buffer);
+    m_size = size;
+    m_position = 0;
+    m_endFails = true;
+    m_open = true;
     return true;
 }
 
-void CUffReader::Close() { m_stream.reset(); }
+void CUffReader::Close()
+{
+    m_owned.clear();
+    m_owned.shrink_to_fit();
+    m_data = nullptr;
+    m_size = 0;
+    m_position = 0;
+    m_open = false;
+}
 
 bool CUffReader::ReadSectionHeader(SHeader& header)
 {
+    header = SHeader{};
+    if (m_position <= m_size && m_size - m_position >= 3) {
+        // Whole headers are read in place.
+        const std::uint8_t* at = m_data + m_position;
+        m_position += 3;
+        header.got = 3;
+        header.type = at[0];
+        header.id = static_cast<std::uint16_t>(at[1] | (at[2] << 8));
+        if (Swapping()) header.id = Swap16(header.id);
+        return true;
+    }
     std::uint8_t bytes[3] = {0, 0, 0};
     std::uint32_t got = 0;
-    header = SHeader{};
-    if (!m_stream->Read(bytes, 3, &got)) {
+    if (!Take(bytes, 3, got)) {
         clTrace("ReadSectionHeader(): Failed to read file\n");
         return false;
     }
@@ -172,9 +132,15 @@ bool CUffReader::ReadSectionHeader(SHeader& header)
 bool CUffReader::ReadUInt16(std::uint16_t& value)
 {
     std::uint8_t b[2];
-    std::uint32_t got = 0;
-    if (!m_stream->Read(b, 2, &got) || got != 2) return false;
-    value = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    const std::uint8_t* in = b;
+    if (m_position <= m_size && m_size - m_position >= 2) {
+        in = m_data + m_position;
+        m_position += 2;
+    } else {
+        std::uint32_t got = 0;
+        if (!Take(b, 2, got) || got != 2) return false;
+    }
+    value = static_cast<std::uint16_t>(in[0] | (in[1] << 8));
     if (Swapping()) value = Swap16(value);
     return true;
 }
@@ -182,10 +148,16 @@ bool CUffReader::ReadUInt16(std::uint16_t& value)
 bool CUffReader::ReadUInt32(std::uint32_t& value)
 {
     std::uint8_t b[4];
-    std::uint32_t got = 0;
-    if (!m_stream->Read(b, 4, &got) || got != 4) return false;
-    value = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    const std::uint8_t* in = b;
+    if (m_position <= m_size && m_size - m_position >= 4) {
+        in = m_data + m_position;
+        m_position += 4;
+    } else {
+        std::uint32_t got = 0;
+        if (!Take(b, 4, got) || got != 4) return false;
+    }
+    value = static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
+            (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
     if (Swapping()) value = Swap32(value);
     return true;
 }
@@ -198,10 +170,7 @@ bool CUffReader::ReadLength(const SHeader& header, std::uint32_t elementSize, st
                 elementSize);
         return false;
     }
-    std::uint32_t size = 0;
-    std::uint32_t position = 0;
-    if (!m_stream->GetSize(&size) || !m_stream->GetPosition(&position) || position > size ||
-        length > size - position) {
+    if (m_position > m_size || length > m_size - m_position) {
         clTrace("Section %x - identifier %x: length %u is more than the file holds!\n", header.type, header.id,
                 length);
         return false;
@@ -216,7 +185,7 @@ bool CUffReader::ReadArray(const SHeader& header, std::vector<T>& values)
     if (!ReadLength(header, sizeof(T), length)) return false;
     values.resize(length / sizeof(T));
     std::uint32_t got = 0;
-    if (length > 0 && (!m_stream->Read(values.data(), length, &got) || got != length)) return false;
+    if (length > 0 && (!Take(values.data(), length, got) || got != length)) return false;
     ApplyByteOrder(values, Swapping());
     return true;
 }
@@ -230,7 +199,7 @@ bool CUffReader::ParseData(const SHeader& header)
     case UffByte2: {
         std::uint8_t value = 0;
         std::uint32_t got = 0;
-        if (!m_stream->Read(&value, 1, &got) || got != 1) return false;
+        if (!Take(&value, 1, got) || got != 1) return false;
         return h ? h->OnByte(id, value) : true;
     }
     case UffUInt16: {
@@ -253,18 +222,16 @@ bool CUffReader::ParseData(const SHeader& header)
     case UffDouble: {
         double value = 0;
         std::uint32_t got = 0;
-        if (!m_stream->Read(&value, 8, &got) || got != 8) return false;
+        if (!Take(&value, 8, got) || got != 8) return false;
         return h ? h->OnDouble(id, value) : true;
     }
     case UffByteArray: {
-        std::vector<std::uint8_t> values;
-        if (!ReadArray(header, values)) return false;
-        return h ? h->OnByteArray(id, values) : true;
+        if (!ReadArray(header, m_byteScratch)) return false;
+        return h ? h->OnByteArray(id, m_byteScratch) : true;
     }
     case UffUInt16Array: {
-        std::vector<std::uint16_t> values;
-        if (!ReadArray(header, values)) return false;
-        return h ? h->OnUInt16Array(id, values) : true;
+        if (!ReadArray(header, m_wordScratch)) return false;
+        return h ? h->OnUInt16Array(id, m_wordScratch) : true;
     }
     case UffUInt32Array: {
         std::vector<std::uint32_t> values;
@@ -328,7 +295,7 @@ bool CUffReader::ParseAppSection(std::uint16_t applicationId, std::uint16_t sect
 
 bool CUffReader::Parse()
 {
-    if (!m_stream) return false;
+    if (!m_open) return false;
     bool result = false;
     for (bool going = true; going;) {
         SHeader header;
@@ -359,7 +326,7 @@ bool CUffReader::Parse()
         case UffSignature: {
             std::uint8_t signature[sizeof kUffSignature] = {};
             std::uint32_t got = 0;
-            m_stream->Read(signature, sizeof signature, &got);  // bytes not delivered stay zero
+            Take(signature, sizeof signature, got);  // bytes not delivered stay zero
             if (std::memcmp(signature, kUffSignature, sizeof signature) != 0) going = false;
             break;
         }

@@ -3,10 +3,8 @@
 // allocated for them.
 #pragma once
 
-#include "comm/CReader.h"
-
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,8 +52,28 @@ private:
     bool ReadArray(const SHeader& header, std::vector<T>& values);
     bool Swapping() const { return m_byteOrder == 1 || m_byteOrder == 2; }
 
-    std::unique_ptr<CommLink::CReader> m_stream;
+    // Up to size bytes from the position on; false only for a read past the
+    // end of a caller's buffer.
+    bool Take(void* buffer, std::uint32_t size, std::uint32_t& got)
+    {
+        got = 0;
+        if (m_position >= m_size) return !m_endFails;
+        got = size < m_size - m_position ? size : m_size - m_position;
+        std::memcpy(buffer, m_data + m_position, got);
+        m_position += got;
+        return true;
+    }
+
+    std::vector<std::uint8_t> m_owned;  // the file's bytes, when read from a path
+    const std::uint8_t* m_data = nullptr;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_position = 0;
+    bool m_endFails = false;
+    bool m_open = false;
     CUffDataHandler* m_handler = nullptr;
+    // The arrays read most often reuse one buffer each across sections.
+    std::vector<std::uint8_t> m_byteScratch;
+    std::vector<std::uint16_t> m_wordScratch;
     int m_byteOrder = 0;
 };
 

@@ -34,6 +34,7 @@ private:
 bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& irl)
 {
     irl.clear();
+    m_added = nullptr;
     m_reader.SetByteOrder(byteOrder);
     m_reader.SetDataHandler(this);
     const bool parsed = m_reader.Parse();
@@ -74,6 +75,7 @@ bool CUffToIrlConverter::OnAppSectionStart(std::uint16_t applicationId, std::uin
     switch (sectionId) {
     case kCodeSetSection:
         m_handControl.Clear();
+        m_added = nullptr;
         break;
     case kFunctionSection:
         m_inFunction = true;
@@ -93,16 +95,23 @@ bool CUffToIrlConverter::OnAppSectionEnd(std::uint16_t applicationId, std::uint1
 {
     if (applicationId != kIRApplicationId) return false;
     if (sectionId == kFunctionSection) {
-        m_handControl.AddFunction(m_function.GetNumber(), m_function);
+        const std::uint16_t number = m_function.GetNumber();
+        m_handControl.AddFunction(number, std::move(m_function));
+        m_added = m_handControl.FindFunction(number);
+        m_function.Clear();
+        m_function.SetNumber(number);  // the patterns that follow belong to it
         m_inFunction = false;
     } else if (sectionId == kPatternSection) {
         m_inPattern = false;
-        CIRFunction* function = m_handControl.FindFunction(m_function.GetNumber());
+        CIRFunction* function = m_added && m_added->GetNumber() == m_function.GetNumber()
+                                    ? m_added
+                                    : m_handControl.FindFunction(m_function.GetNumber());
         if (!function) {
             clTrace("Got ir pattern before ir function!\n");
             return false;
         }
-        function->AddPattern(m_pattern);
+        function->AddPattern(std::move(m_pattern));
+        m_pattern.Clear();
     }
     return true;
 }

@@ -44,6 +44,7 @@ private:
     UFFTools::CUffReader m_reader;
     CHandControl m_handControl;
     CIRFunction m_function;
+    CIRFunction* m_added = nullptr;  // the function last added, which its patterns follow
     CIRPattern m_pattern;
     std::vector<std::uint16_t> m_uniqueTimes;
     std::uint8_t m_flags = 0;

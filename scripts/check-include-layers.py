@@ -21,6 +21,7 @@ its own rank and of the ranks below. Lowest first:
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
+        ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
     15  ui/shell, ui/statebrowser
         ui/resources                  the resource manager and import
@@ -79,6 +80,7 @@ RANKS = {
     "ui/common/dialogs": 13,
     "ui/common/controls": 13,
     "ui/common/preferences": 13,
+    "ui/properties/colour": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,

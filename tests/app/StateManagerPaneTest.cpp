@@ -19,13 +19,24 @@
 #include "support/ScopedTempFolder.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/navigator/ThumbListTypes.h"
+#include "ui/statebrowser/CStateAddInsertDialog.h"
 #include "ui/statebrowser/CStateBrowser.h"
 #include "ui/statebrowser/CStateListCtrl.h"
+#include "ui/statebrowser/CStateSizeDialog.h"
 #include "ui/statebrowser/CStateThumbnail.h"
+#include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QSpinBox>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -562,6 +573,516 @@ TEST_F(StateManagerPaneTest, ReverseStatesReversesTheSelectedStatesInOneUndoStep
     EXPECT_EQ(list->GetItemCount(), 4);
     ASSERT_TRUE(frame->RunCommand(57643));
     EXPECT_EQ((std::vector<std::string>{fill(1), fill(2), fill(3), fill(4)}), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the next modal dialog of the list: sets the values and presses OK
+// (or Cancel), remembering its labels.
+struct SDialogAnswer {
+    int count = 1, duplicate = 1;
+    bool accept = true;
+    std::string caption, countLabel, duplicateLabel;
+    int hotIndex = -2;
+    CStateListCtrl* list = nullptr;
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* dialog = qobject_cast<CStateAddInsertDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            caption = dialog->windowTitle().toStdString();
+            countLabel = dialog->CountLabel()->text().toStdString();
+            duplicateLabel = dialog->DuplicateLabel()->text().toStdString();
+            dialog->CountEdit()->setValue(count);
+            dialog->DuplicateEdit()->setValue(duplicate);
+            hotIndex = -1;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                if (list->GetThumbnail(i) == list->GetHotThumbnail()) hotIndex = i;
+            accept ? dialog->accept() : dialog->reject();
+        });
+    }
+};
+
+class StateCommandsTest : public StateManagerPaneTest {
+protected:
+    std::int32_t MakeButton(int states)
+    {
+        ShowPane();
+        button = CreateButton();
+        MakeMultiState(button, std::min(states, 4));
+        Select({button});
+        if (states > 4) EXPECT_EQ(list->AddStates(states - 4, 0, 1), S_OK);
+        return button;
+    }
+    void SetFill(int state, const char* fill)
+    {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr(fill), panelId, pageId,
+                       button, state, 0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    std::string Fill(int state)
+    {
+        VARIANT v;
+        dm->GetProperty(kPropStateFillColor, &v, panelId, pageId, button, state, -1, 0);
+        return v.vt() == VT_BSTR ? std::string(v.bstrVal()) : std::string();
+    }
+    std::vector<std::string> Fills()
+    {
+        std::vector<std::string> out;
+        for (int s = 1; s <= list->GetItemCount(); ++s) out.push_back(Fill(s));
+        return out;
+    }
+    void SelectStates(const std::vector<int>& states)
+    {
+        list->setFocus();
+        list->SetCommandFocus(vc);
+        list->ClearSelection();
+        for (int s : states) list->SelectThumbnail(list->GetThumbnail(s - 1), true);
+        list->NotifySelectionChanged();
+    }
+    bool Enabled(std::uint32_t id)
+    {
+        bool enabled = false;
+        return list->QueryCommand(id, &enabled) && enabled;
+    }
+    std::int32_t button = 0;
+};
+
+TEST_F(StateCommandsTest, AddAndInsertStatesRunThroughTheDialogAsOneUndoStepEach)
+{
+    MakeButton(4);
+    const char* fills[] = {"#100000FF", "#200000FF", "#300000FF", "#400000FF"};
+    for (int s = 1; s <= 4; ++s) SetFill(s, fills[s - 1]);
+    // Add: three copies of state 2 go to the end.
+    SDialogAnswer answer;
+    answer.list = list;
+    answer.count = 3;
+    answer.duplicate = 2;
+    SelectStates({2});
+    answer.Arm();
+    const std::size_t depth = UndoDepth(dm, panelId);
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdAddStates));
+    EXPECT_EQ(answer.caption, "Add States");
+    EXPECT_EQ(answer.countLabel, "Number of States to Add (1-252):");
+    EXPECT_EQ(answer.duplicateLabel, "State to duplicate (1-4):");
+    EXPECT_EQ(answer.hotIndex, 1);  // the state to copy is marked while the dialog is open
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[0], fills[1], fills[2], fills[3], fills[1], fills[1],
+                                                 fills[1]}));
+    EXPECT_EQ(list->GetHotThumbnail(), nullptr);
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ(list->GetItemCount(), 4);
+
+    // Insert before the selected state 2: the copies take 2 to 4.
+    SelectStates({2});
+    answer.caption.clear();
+    answer.Arm();
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdInsertStates));
+    EXPECT_EQ(answer.caption, "Insert States");
+    EXPECT_EQ(answer.countLabel, "Number of States to Insert (1-252):");
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[0], fills[1], fills[1], fills[1], fills[1], fills[2],
+                                                 fills[3]}));
+
+    // Cancel changes nothing.
+    answer.accept = false;
+    answer.Arm();
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdAddStates));
+    EXPECT_EQ(list->GetItemCount(), 7);
+}
+
+TEST_F(StateCommandsTest, TheDialogAllowsOnlyWhatFitsAndAFullButtonOffersNoAdd)
+{
+    MakeButton(250);
+    SelectStates({});
+    SDialogAnswer answer;
+    answer.list = list;
+    answer.count = 6;
+    answer.Arm();
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdAddStates));
+    EXPECT_EQ(answer.countLabel, "Number of States to Add (1-6):");
+    EXPECT_EQ(list->GetItemCount(), 256);
+    EXPECT_FALSE(Enabled(CStateListCtrl::kCmdAddStates));
+    EXPECT_EQ(list->AddStates(1, 0, 1), E_INVALIDARG);
+    EXPECT_EQ(list->GetItemCount(), 256);
+}
+
+TEST_F(StateCommandsTest, ColourAndNumberTweensFillTheStatesBetween)
+{
+    MakeButton(5);
+    for (int s = 1; s <= 5; ++s) SetFill(s, s == 5 ? "#FF0000FF" : "#000000FF");
+    // Enabling: two adjacent states no, three adjacent yes, two apart yes.
+    SelectStates({2, 3});
+    EXPECT_FALSE(Enabled(CStateListCtrl::kCmdTweenFillColor));
+    SelectStates({2, 3, 4});
+    EXPECT_TRUE(Enabled(CStateListCtrl::kCmdTweenFillColor));
+    SelectStates({1, 3, 5});
+    EXPECT_FALSE(Enabled(CStateListCtrl::kCmdTweenFillColor));
+    SelectStates({1, 5});
+    EXPECT_TRUE(Enabled(CStateListCtrl::kCmdTweenFillColor));
+
+    const std::size_t depth = UndoDepth(dm, panelId);
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdTweenFillColor));
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    EXPECT_EQ(Fills(), (std::vector<std::string>{"#000000FF", "#400000FF", "#800000FF", "#BF0000FF", Fill(5)}));
+    ASSERT_TRUE(frame->RunCommand(57643));
+    EXPECT_EQ(Fill(3), "#000000FF");
+    ASSERT_TRUE(frame->RunCommand(57644));
+
+    // Opacity 0 to 255 over the same range, written as its own type.
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateOverallOpacity), VARIANT::I2(0), panelId, pageId,
+                   button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateOverallOpacity), VARIANT::I2(200), panelId, pageId,
+                   button, 5, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdTweenOpacity));
+    std::vector<int> opacities;
+    for (int s = 1; s <= 5; ++s) {
+        VARIANT v;
+        dm->GetProperty(kPropStateOverallOpacity, &v, panelId, pageId, button, s, -1, 0);
+        std::int64_t n = -1;
+        v.GetInteger(n);
+        opacities.push_back(static_cast<int>(n));
+    }
+    EXPECT_EQ(opacities, (std::vector<int>{0, 50, 100, 150, 200}));
+}
+
+TEST_F(StateCommandsTest, TextPositionsTweenOnlyBetweenAbsoluteEnds)
+{
+    MakeButton(3);
+    const auto set = [&](int state, std::int32_t property, std::int16_t value) {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), VARIANT::I2(value), panelId, pageId, button,
+                       state, 0, 0, 0, 0, 0, 0, 0, 0));
+    };
+    const auto get = [&](int state, std::int32_t property) {
+        VARIANT v;
+        std::int64_t n = -1;
+        dm->GetProperty(property, &v, panelId, pageId, button, state, -1, 0);
+        v.GetInteger(n);
+        return static_cast<int>(n);
+    };
+    set(1, kPropStateTextJustification, 1);
+    set(3, kPropStateTextJustification, 0);
+    SelectStates({1, 2, 3});
+    EXPECT_FALSE(Enabled(CStateListCtrl::kCmdTweenTextPosition));
+    set(1, kPropStateTextJustification, 0);
+    set(2, kPropStateTextJustification, 4);
+    set(1, kPropStateTextXOffset, 0);
+    set(3, kPropStateTextXOffset, 10);
+    set(1, kPropStateTextYOffset, 30);
+    set(3, kPropStateTextYOffset, 20);
+    SelectStates({1, 2, 3});
+    ASSERT_TRUE(Enabled(CStateListCtrl::kCmdTweenTextPosition));
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdTweenTextPosition));
+    EXPECT_EQ(get(2, kPropStateTextJustification), 0);
+    EXPECT_EQ(get(2, kPropStateTextXOffset), 5);
+    EXPECT_EQ(get(2, kPropStateTextYOffset), 25);
+}
+
+TEST_F(StateCommandsTest, PasteInsertsAndReplaceOverwritesFromTheClipboard)
+{
+    MakeButton(4);
+    const char* fills[] = {"#100000FF", "#200000FF", "#300000FF", "#400000FF"};
+    for (int s = 1; s <= 4; ++s) SetFill(s, fills[s - 1]);
+    SelectStates({1});
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdCopy));
+    // One selected state: the clipboard's state goes before it.
+    SelectStates({3});
+    ASSERT_TRUE(Enabled(CStateListCtrl::kCmdPaste));
+    EXPECT_EQ(list->CommandText(CStateListCtrl::kCmdPaste), "&Insert\tCtrl+V");
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdPaste));
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[0], fills[1], fills[0], fills[2], fills[3]}));
+    // Replace (Ctrl+R) overwrites the selected state.
+    SelectStates({5});
+    QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[0], fills[1], fills[0], fills[2], fills[0]}));
+    // Two selected: paste is not offered.
+    SelectStates({1, 2});
+    EXPECT_FALSE(Enabled(CStateListCtrl::kCmdPaste));
+}
+
+TEST_F(StateCommandsTest, TheContextMenuFollowsTheCommandTable)
+{
+    MakeButton(3);
+    SelectStates({1, 3});
+    std::unique_ptr<QMenu> menu(list->BuildContextMenu(nullptr));
+    std::map<std::uint32_t, bool> shown;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu() != nullptr) walk(a->menu());
+            else if (!a->isSeparator()) shown[a->data().toUInt()] = a->isEnabled();
+        }
+    };
+    walk(menu.get());
+    for (const auto& [id, enabled] : shown) {
+        bool expected = false;
+        list->QueryCommand(id, &expected);
+        EXPECT_EQ(enabled, expected) << id;
+    }
+    EXPECT_TRUE(shown.at(CStateListCtrl::kCmdTweenFillColor));
+    EXPECT_TRUE(shown.at(CStateListCtrl::kCmdReverseStates));
+    EXPECT_FALSE(shown.at(CStateListCtrl::kCmdInsertStates));
+    EXPECT_TRUE(shown.at(CStateListCtrl::kCmdSizeCustom));
+}
+
+TEST_F(StateCommandsTest, TheCustomSizeComesFromItsDialogAndPersists)
+{
+    MakeButton(2);
+    SelectStates({1});
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CStateSizeDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        dialog->Edit()->setValue(40);
+        dialog->accept();
+    });
+    ASSERT_TRUE(frame->RunCommand(CStateListCtrl::kCmdSizeCustom));
+    const int pair = list->CurrentSizePair();
+    EXPECT_EQ(list->GetSizeSetting(pair).mode, CStateListCtrl::kSizeModeCustom);
+    EXPECT_EQ(list->GetSizeSetting(pair).customPercent, 40);
+    EXPECT_EQ(list->CommandText(CStateListCtrl::kCmdSizeCustom), "Custom (40%)...");
+    EXPECT_TRUE(list->IsCommandChecked(CStateListCtrl::kCmdSizeCustom));
+}
+
+TEST(StateSizeDialogTest, ClampsShowsItsRangeAndRefusesValuesOutsideIt)
+{
+    CStateSizeDialog dialog(CStateListCtrl::kCmdSizeCustom);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Custom Thumbnail Size");
+    EXPECT_EQ(dialog.Label()->text().toStdString(), "Scaling (10-100%):");
+    dialog.SetScaling(5);
+    EXPECT_EQ(dialog.GetScaling(), 10);
+    dialog.SetScaling(150);
+    EXPECT_EQ(dialog.GetScaling(), 100);
+
+    dialog.SetRange(25, 400);
+    dialog.SetTexts("Custom Window Zoom", "Zoom");
+    EXPECT_EQ(dialog.Label()->text().toStdString(), "Zoom (25-400%):");
+    dialog.Edit()->setValue(400);
+    dialog.Edit()->stepBy(5);
+    EXPECT_EQ(dialog.Edit()->value(), 400);  // the arrows stop at the range
+    dialog.Edit()->setValue(25);
+    dialog.Edit()->stepBy(-1);
+    EXPECT_EQ(dialog.Edit()->value(), 25);
+
+    dialog.SetRange(10, 100);
+    dialog.show();
+    dialog.Edit()->setValue(101);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());  // stays open, with the range message
+    EXPECT_EQ(dialog.result(), 0);
+    auto* box = dialog.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "Please enter an integer between 10 and 100.");
+    box->close();
+    dialog.Edit()->setValue(60);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetScaling(), 60);
+}
+
+TEST_F(StateManagerPaneTest, CustomZoomAsksThroughTheSizeDialog)
+{
+    ShowPane();
+    std::string label;
+    QTimer::singleShot(0, [&label] {
+        auto* dialog = qobject_cast<CStateSizeDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        label = dialog->Label()->text().toStdString();
+        dialog->Edit()->setValue(150);
+        dialog->accept();
+    });
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_ZOOM_CUSTOM));
+    EXPECT_EQ(label.rfind("Zoom (", 0), 0u) << label;
+}
+
+}  // namespace
+
+namespace {
+
+// A list that takes the drop hooks as a drag of this program would reach
+// them (a real drag needs the system's drag loop).
+class CProgramDropList : public CStateListCtrl {
+public:
+    using CStateListCtrl::CStateListCtrl;
+    void AsProgramDrag() { m_dropFromProgram = true; }
+};
+
+class StateDropTest : public StateCommandsTest {
+protected:
+    std::unique_ptr<CProgramDropList> MakeDropList()
+    {
+        CStateListCtrl::Services services{vc, dm, app->GetPageViewController(), app->GetBorderCache(), nullptr, {}};
+        auto drop = std::make_unique<CProgramDropList>(services, frame);
+        drop->resize(600, 200);
+        drop->SetViewMode(TLCV_SINGLEROW);  // one row: the drop points are easy to name
+        EXPECT_EQ(drop->LoadButton(panelId, pageId, button), S_OK);
+        return drop;
+    }
+    QMimeData* StateDrag(CStateListCtrl* from, const std::vector<int>& states)
+    {
+        std::vector<CThumbnailBase*> thumbs;
+        for (int s : states) thumbs.push_back(from->GetThumbnail(s - 1));
+        QString format;
+        QByteArray block;
+        int effects = 7;
+        EXPECT_TRUE(from->GetDragData(thumbs, &format, &block, &effects));
+        auto* mime = new QMimeData;
+        mime->setData(format, block);
+        return mime;
+    }
+    void SetFills(int n)
+    {
+        for (int s = 1; s <= n; ++s) {
+            char fill[16];
+            std::snprintf(fill, sizeof fill, "#%02X0000FF", s * 16);
+            SetFill(s, fill);
+            fills.push_back(fill);
+        }
+    }
+    std::vector<std::string> fills;
+};
+
+TEST_F(StateDropTest, ADragFromOutsideTheProgramIsRefused)
+{
+    MakeButton(3);
+    SetFills(3);
+    std::unique_ptr<QMimeData> mime(StateDrag(list, {1}));
+    // A drag event without a source comes from another program.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(list->OnDragOver(list->GetThumbnail(2), mime.get(), TLC_MK_LBUTTON, 5, 5), TLC_DROPEFFECT_NONE);
+    EXPECT_EQ(list->OnDropEx(list->GetThumbnail(2), mime.get(), TLC_DROPEFFECT_COPY, 7, 5, 5), TLC_DROPEFFECT_NONE);
+    EXPECT_EQ(Fills(), fills);
+}
+
+TEST_F(StateDropTest, StatesDroppedOverAStateReplaceFromThereAndAtTheEndMove)
+{
+    MakeButton(10);
+    SetFills(10);
+    auto drop = MakeDropList();
+    drop->AsProgramDrag();
+    // Three states onto state 9 of ten replace states 9 and 10 only.
+    std::unique_ptr<QMimeData> three(StateDrag(drop.get(), {1, 2, 3}));
+    drop->OnDragEnter(three.get(), TLC_MK_LBUTTON, nullptr);
+    ASSERT_EQ(drop->OnDragOver(drop->GetThumbnail(8), three.get(), TLC_MK_LBUTTON, 0, 0), TLC_DROPEFFECT_COPY);
+    const std::size_t depth = UndoDepth(dm, panelId);
+    EXPECT_EQ(drop->OnDropEx(drop->GetThumbnail(8), three.get(), TLC_DROPEFFECT_COPY, 7, 0, 0), TLC_DROPEFFECT_COPY);
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    std::vector<std::string> expected = fills;
+    expected[8] = fills[0];
+    expected[9] = fills[1];
+    EXPECT_EQ(Fills(), expected);
+    ASSERT_TRUE(frame->RunCommand(57643));
+    ASSERT_EQ(Fills(), fills);
+
+    // States 1 and 2 dropped past the last one move to the end.
+    std::unique_ptr<QMimeData> two(StateDrag(drop.get(), {1, 2}));
+    drop->AsProgramDrag();
+    drop->OnDragEnter(two.get(), TLC_MK_LBUTTON, nullptr);
+    const QRect last = drop->GetImageRectAt(9);
+    const QPoint past = drop->ContentToClient(QPoint(last.right() + 4000, last.center().y()));
+    ASSERT_EQ(drop->OnDragOver(nullptr, two.get(), TLC_MK_LBUTTON, past.x(), past.y()), TLC_DROPEFFECT_MOVE);
+    EXPECT_EQ(drop->OnDropEx(nullptr, two.get(), TLC_DROPEFFECT_MOVE, 7, past.x(), past.y()), TLC_DROPEFFECT_MOVE);
+    expected.assign(fills.begin() + 2, fills.end());
+    expected.push_back(fills[0]);
+    expected.push_back(fills[1]);
+    EXPECT_EQ(Fills(), expected);
+}
+
+TEST_F(StateDropTest, TheRightDragMenuChoosesAnInsertedCopy)
+{
+    MakeButton(3);
+    SetFills(3);
+    auto drop = MakeDropList();
+    drop->AsProgramDrag();
+    std::unique_ptr<QMimeData> one(StateDrag(drop.get(), {3}));
+    drop->OnDragEnter(one.get(), TLC_MK_RBUTTON, nullptr);
+    std::vector<std::string> items;
+    QTimer::singleShot(50, [&] {
+        QMenu* menu = drop->DropMenu();
+        if (menu == nullptr) return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) items.push_back(a->text().toStdString());
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QStringLiteral("Insert copy"))) menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    EXPECT_EQ(drop->OnDropEx(drop->GetThumbnail(0), one.get(), TLC_DROPEFFECT_COPY, 7, 0, 0), TLC_DROPEFFECT_LINK);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], "Copy over State 1");
+    EXPECT_EQ(items[1], "Insert copy before State 1");
+    EXPECT_EQ(items[3], "Cancel");
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[2], fills[0], fills[1], fills[2]}));
+}
+
+TEST_F(StateDropTest, StatePropertiesDropOntoAStateInOneStep)
+{
+    MakeButton(3);
+    SetFills(3);
+    CDragItemInfo info;
+    std::int32_t fields[8] = {7, panelId, pageId, 3, 0, button, 1, kPropStateFillColor};
+    CTargID source;
+    source.SetFields(fields);
+    info.targets.push_back(source);
+    const std::size_t depth = UndoDepth(dm, panelId);
+    ASSERT_EQ(list->DropStateProperties(info, {3}), S_OK);
+    EXPECT_EQ(UndoDepth(dm, panelId), depth + 1);
+    EXPECT_EQ(Fills(), (std::vector<std::string>{fills[0], fills[1], fills[0]}));
+    // A property outside the state properties is not taken.
+    fields[7] = kPropButtonName;
+    CTargID other;
+    other.SetFields(fields);
+    CDragItemInfo ignored;
+    ignored.targets.push_back(other);
+    EXPECT_EQ(list->DropStateProperties(ignored, {2}), S_FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateCommandsTest, APaletteChangeRendersOnlyTheStatesThatNameTheEntry)
+{
+    MakeButton(4);
+    SetFill(2, "5");  // palette entry 5
+    SetFill(3, "#00FF00FF");
+    ASSERT_TRUE(RenderUntilIdle());
+    VARIANT active;
+    dm->GetProperty(kPropPanelActivePalette, &active, panelId, 0, 0, 0, -1, 0);
+    std::int64_t palette = 0;
+    active.GetInteger(palette);
+    const std::int32_t code = static_cast<std::int32_t>(((palette & 0xFF) << 8) | 5);
+    list->ResetRenderCounts();
+    Run(CQ8Command(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteColorValue), VARIANT::I4(0xFF123456),
+                   panelId, 0, 0, 0, code, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{2, 1}}));
+    // Another entry: nothing is drawn again.
+    list->ResetRenderCounts();
+    Run(CQ8Command(CA_SetValue, CT_PaletteEntry, VARIANT::I4(kPropPaletteColorValue), VARIANT::I4(0xFF654321),
+                   panelId, 0, 0, 0, code + 1, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCount(), 0);
+}
+
+TEST_F(StateCommandsTest, AReplacedImageRendersOnlyTheStatesThatShowIt)
+{
+    MakeButton(3);
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("logo.png"), panelId,
+                   pageId, button, 3, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    list->ResetRenderCounts();
+    // The view controller tells of the replaced image by its name.
+    const auto replaced = [&](const char* name) {
+        CQ8Command replace(CA_Replace, CT_Image, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        replace.SetSecondValueList(VARIANT::Bstr(name));
+        replace.SetResult(S_OK);
+        list->OnHintObject(nullptr, 0, &replace, 0, 0);
+        EXPECT_TRUE(RenderUntilIdle());
+    };
+    replaced("logo.png");
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{3, 1}}));
+    list->ResetRenderCounts();
+    replaced("other.png");
+    EXPECT_EQ(list->RenderCount(), 0);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7DynamicImage.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support-libs/fggraphics/CFGButton.h"
 #include "support-libs/fggraphics/CFGSurface.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "ui/statebrowser/CStateThumbnail.h"
+#include "ui/statebrowser/StateCommandValues.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CTargID.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -53,17 +56,8 @@ bool ReadText(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std:
     return true;
 }
 
-bool IsMultiState(std::int32_t type) { return type == 1 || type == 3; }
-
-// A VT_ARRAY | VT_I4 of the numbers.
-VARIANT NumberArray(const std::vector<std::int32_t>& numbers)
-{
-    std::unique_ptr<SAFEARRAY> array = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(numbers.size()));
-    if (!array) return VARIANT();
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(numbers.size()); ++i)
-        SafeArrayPutElement(array.get(), &i, VARIANT::I4(numbers[static_cast<std::size_t>(i)]));
-    return VARIANT::Array(std::move(*array));
-}
+using StateCommandValues::IsMultiState;
+using StateCommandValues::NumberArray;
 
 }  // namespace
 
@@ -597,11 +591,33 @@ void CStateListCtrl::OnHintTargets(CViewControllerObservable*, std::int32_t hint
     else if (hint == VC_HINT_STATE_SELECTION_CHANGE && targets != nullptr) MirrorStateSelection(*targets);
 }
 
-CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::int32_t* state)
+CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::vector<std::int32_t>* states)
 {
     std::int32_t result = 0;
     if (command.GetResult(&result) == S_OK && result != 0) return Follow::None;
     if (m_renderer == nullptr || command.PanelID() != m_panelId) return Follow::None;
+    // Resources of the panel: the states that use them.
+    if (command.Type() == CT_Image && (command.Action() == CA_Replace || command.Action() == CA_Edit)) {
+        const VARIANT* name = command.SecondValueList();
+        if (name == nullptr || name->vt() != VT_BSTR) return Follow::None;
+        *states = StatesUsingImage(name->bstrVal());
+        return states->empty() ? Follow::None : Follow::RenderState;
+    }
+    if (command.Type() == CT_DynamicImage && (command.Action() == CA_Open || command.Action() == CA_Close)) {
+        CQ7DynamicImage* image = nullptr;
+        std::int32_t id = 0;
+        if (m_services.docManager == nullptr || command.GetDynamicResourceID(&id) != S_OK || id <= 0 ||
+            m_services.docManager->GetDynamicImage(m_panelId, id, &image) != S_OK || image == nullptr)
+            return Follow::None;
+        *states = StatesUsingImage(std::string(1, '\x04') + image->ResourceName());
+        return states->empty() ? Follow::None : Follow::RenderState;
+    }
+    if (command.Action() == CA_SetValue && command.DataItem() != nullptr &&
+        ((command.Type() == CT_PaletteEntry && command.DataItem()->PropertyId() == kPropPaletteColorValue) ||
+         (command.Type() == CT_Panel && command.DataItem()->PropertyId() == kPropPanelActivePalette))) {
+        *states = FollowPaletteChange(command);
+        return states->empty() ? Follow::None : Follow::RenderState;
+    }
     const std::int32_t page = command.PageID() != 0 ? command.PageID() : command.PopupPageID();
     if (page != m_pageId || command.ButtonID() != m_buttonId) return Follow::None;
     const std::int32_t action = command.Action();
@@ -621,7 +637,7 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::i
             return Follow::RenderAll;
         if (changed == 0) return Follow::None;
         if (m_buttonType == 2 || m_buttonType == 4) return Follow::RenderAll;
-        *state = command.StateID();
+        states->push_back(command.StateID());
         return Follow::RenderState;
     }
     if (property == kPropButtonType || property == kPropButtonWidth || property == kPropButtonHeight ||
@@ -630,6 +646,80 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::i
     std::int32_t redraw = 0;
     m_renderer->SetProperty(property, &item->Value(), &redraw);
     return Follow::RenderAll;
+}
+
+std::vector<std::int32_t> CStateListCtrl::StatesUsingImage(const std::string& name) const
+{
+    std::vector<std::int32_t> states;
+    CQ7DocManager* dm = m_services.docManager;
+    if (dm == nullptr || name.empty()) return states;
+    // A dynamic image is named by its mark: a plain name never matches one.
+    const bool dynamic = name.front() == '\x04';
+    const auto names = [&](const VARIANT& v) {
+        if (v.vt() != VT_BSTR) return false;
+        const std::string value = v.bstrVal();
+        return value == name && (dynamic || value.empty() || value.front() != '\x04');
+    };
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const std::int32_t state = i + 1;
+        bool uses = false;
+        VARIANT tint;
+        if (dm->GetProperty(kPropStateTintmaskImage, &tint, m_panelId, m_pageId, m_buttonId, state, -1, 0) == S_OK)
+            uses = names(tint);
+        VARIANT countValue;
+        std::int64_t count = 0;
+        if (!uses &&
+            dm->GetProperty(kPropStateBitmapEntryCount, &countValue, m_panelId, m_pageId, m_buttonId, state, -1, 0) ==
+                S_OK &&
+            countValue.GetInteger(count))
+            for (std::int32_t e = 1; e <= static_cast<std::int32_t>(std::min<std::int64_t>(count, 256)) && !uses; ++e) {
+                VARIANT bitmap;
+                if (dm->GetProperty(kPropBitmapBitmap, &bitmap, m_panelId, m_pageId, m_buttonId, state, -1, e) == S_OK)
+                    uses = names(bitmap);
+            }
+        if (uses) states.push_back(state);
+    }
+    return states;
+}
+
+std::vector<std::int32_t> CStateListCtrl::FollowPaletteChange(const CQ8Command& command)
+{
+    std::vector<std::int32_t> states;
+    CQ7DocManager* dm = m_services.docManager;
+    if (dm == nullptr || m_renderer == nullptr) return states;
+    // A palette entry of another palette than the active one changes nothing.
+    const bool wholePalette = command.Type() == CT_Panel;
+    std::int32_t entry = -1;
+    if (!wholePalette) {
+        const std::int32_t code = command.PaletteCode();
+        const std::int32_t palette = (code >> 8) & 0xFF;
+        std::int32_t active = 0;
+        if (palette != 0 && (!ReadInteger(dm, kPropPanelActivePalette, m_panelId, 0, 0, &active) ||
+                             (active & 0xFF) != palette))
+            return states;
+        entry = code & 0xFF;
+    }
+    static constexpr std::int32_t kColours[] = {kPropStateBorderColor, kPropStateFillColor, kPropStateTextColor,
+                                                kPropStateSubPageLayoutColor};
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const std::int32_t state = i + 1;
+        bool touched = false;
+        for (const std::int32_t property : kColours) {
+            VARIANT v;
+            if (dm->GetProperty(property, &v, m_panelId, m_pageId, m_buttonId, state, -1, 0) != S_OK ||
+                v.vt() != VT_BSTR)
+                continue;
+            const std::string text = v.bstrVal();
+            if (text.empty() || text.front() < '0' || text.front() > '9') continue;
+            if (!wholePalette && std::atoi(text.c_str()) != entry) continue;
+            // The same text resolves to the new colour.
+            std::int32_t changed = 0;
+            m_renderer->SetStateProperty(state, property, v, &changed);
+            touched = true;
+        }
+        if (touched) states.push_back(state);
+    }
+    return states;
 }
 
 void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
@@ -641,11 +731,11 @@ void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, cons
     const auto look = [&](const CQ8Command& c) {
         CancelRendering();
         std::lock_guard<std::recursive_mutex> data(m_data);
-        std::int32_t state = 0;
-        switch (Examine(c, &state)) {
+        std::vector<std::int32_t> touched;
+        switch (Examine(c, &touched)) {
         case Follow::Reload: reload = true; break;
         case Follow::RenderAll: all = true; break;
-        case Follow::RenderState: states.push_back(state); break;
+        case Follow::RenderState: states.insert(states.end(), touched.begin(), touched.end()); break;
         case Follow::None: break;
         }
     };
@@ -762,9 +852,13 @@ void CStateListCtrl::focusOutEvent(QFocusEvent* event)
 
 void CStateListCtrl::keyPressEvent(QKeyEvent* event)
 {
-    // Ctrl+A selects every state.
+    // Ctrl+A selects every state; Ctrl+R replaces the selected ones.
     if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
         OnCommand(kCmdSelectAll);
+        return;
+    }
+    if (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier) {
+        OnCommand(kCmdReplace);
         return;
     }
     // A typed character starts quick input in the property pane.
@@ -811,10 +905,9 @@ bool CStateListCtrl::QueryCommand(std::uint32_t id, bool* enabled) const
     }
     case kCmdSetDisplayState: on = states >= 2 && m_buttonType != 2 && selected == 1; break;
     case kCmdReverseStates: on = loaded && writable && selected >= 2; break;
-    // The custom size waits for its dialog.
-    case kCmdSizeCustom: on = false; break;
     default:
-        if (id < kCmdSizeFirst || id >= kCmdSizeCustom) return false;
+        if (QueryEditCommand(id, &on)) break;
+        if (id < kCmdSizeFirst || id > kCmdSizeCustom) return false;
         on = true;
     }
     *enabled = on;
@@ -900,6 +993,7 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
     case kCmdSizeFirst + 4:
         SetSizeMode(static_cast<std::int32_t>(commandId - kCmdSizeFirst), m_sizes[CurrentSizePair()].customPercent);
         break;
+    case kCmdSizeCustom: OpenCustomSize(); break;
     case kCmdSetDisplayState: {
         CViewController* vc = m_services.viewController;
         if (vc == nullptr) break;
@@ -913,7 +1007,7 @@ std::int32_t CStateListCtrl::OnCommand(std::uint32_t commandId)
         vc->ProcessRequest(VC_HINT_SET_DISPLAY_STATE, {target}, SelectedStates().front(), 0);
         break;
     }
-    default: break;
+    default: RunEditCommand(commandId); break;
     }
     return 1;
 }

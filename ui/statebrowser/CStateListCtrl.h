@@ -11,6 +11,7 @@
 
 #include "platform/ResultCodes.h"
 #include "ui/navigator/CThumbListCtrl.h"
+#include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QImage>
@@ -33,6 +34,9 @@ class CQ7DocManager;
 class CQ8Command;
 class CStateThumbnail;
 class CViewController;
+class QDialog;
+class QMenu;
+class VARIANT;
 
 class CStateListCtrl : public CThumbListCtrl, public CViewControllerObserver {
     Q_OBJECT
@@ -69,6 +73,21 @@ public:
     static constexpr std::uint32_t kCmdSetMaxActiveState = 32882;
     static constexpr std::uint32_t kCmdSetDisplayState = 33056;
     static constexpr std::uint32_t kCmdReverseStates = 33096;
+    static constexpr std::uint32_t kCmdPaste = 57637;
+    static constexpr std::uint32_t kCmdReplace = 57641;
+    static constexpr std::uint32_t kCmdAddStates = 32856;
+    static constexpr std::uint32_t kCmdInsertStates = 32858;
+    // The tweens: colours, numbers and positions between two states.
+    static constexpr std::uint32_t kCmdTweenBorderColor = 32965;
+    static constexpr std::uint32_t kCmdTweenFillColor = 32966;
+    static constexpr std::uint32_t kCmdTweenTextColor = 32967;
+    static constexpr std::uint32_t kCmdTweenTextEffectColor = 33097;
+    static constexpr std::uint32_t kCmdTweenAllColors = 33077;
+    static constexpr std::uint32_t kCmdTweenOpacity = 33089;
+    static constexpr std::uint32_t kCmdTweenTextSize = 33018;
+    static constexpr std::uint32_t kCmdTweenBitmapPosition = 32968;
+    static constexpr std::uint32_t kCmdTweenTextPosition = 32970;
+    static constexpr std::uint32_t kCmdTweenAllPositions = 33078;
     static constexpr const char* kMultipleItemsText = "Unable to display states for multiple items";
     // The largest side of the surface; a bigger button is drawn scaled.
     static constexpr std::int32_t kMaxSurfaceSide = 2048;
@@ -122,6 +141,21 @@ public:
     bool IsCommandChecked(std::uint32_t id) const;
     std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
     std::int32_t OnCommand(std::uint32_t commandId) override;
+    // A menu text of the list's own for the command; empty: the menu's.
+    std::string CommandText(std::uint32_t id) const;
+    // The state commands: count new states before the position (0 appends),
+    // each a copy of the state to duplicate, in one undo step; the
+    // clipboard's states inserted before the position (0: at the end); the
+    // selected states replaced by the clipboard's; the tween of the command.
+    HRESULT AddStates(std::int32_t count, std::int32_t position, std::int32_t duplicate);
+    HRESULT InsertClipboardStates(std::int32_t position);
+    HRESULT ReplaceSelectedStates();
+    HRESULT Tween(std::uint32_t command);
+    // Whether a position tween of the selection finds text (and/or bitmap)
+    // positions to fill.
+    bool CanTweenPositions(bool text, bool bitmaps) const;
+    // The context menu, its items enabled and checked as the commands are.
+    QMenu* BuildContextMenu(QWidget* parent);
     // The selected state numbers, ascending.
     std::vector<std::int32_t> SelectedStates() const;
     // Sends the list's state selection to the view controller (withdraws it
@@ -134,6 +168,26 @@ public:
     void OnThumbnailActivated(CThumbnailBase* thumb) override;
     void OnViewModeChanged(int oldMode) override;
     void OnThumbnailSizeChanged(int oldWidth, int oldHeight) override;
+    void OnThumbnailRightClick(CThumbnailBase* thumb, std::uint32_t keyFlags, int x, int y) override;
+
+    // Dragging states out of the list and dropping states or state
+    // properties onto it.
+    bool CanBeginDrag(const std::vector<CThumbnailBase*>& thumbs) override;
+    void OnEndDrag(const std::vector<CThumbnailBase*>& thumbs) override;
+    bool GetDragData(const std::vector<CThumbnailBase*>& thumbs, QString* format, QByteArray* data,
+                     int* effects) override;
+    void OnDragEnter(const QMimeData* data, std::uint32_t keyState, QString* imageFormat) override;
+    int OnDragOver(CThumbnailBase* thumb, const QMimeData* data, std::uint32_t keyState, int x, int y) override;
+    void OnDragLeave() override;
+    int OnDropEx(CThumbnailBase* thumb, const QMimeData* data, int defaultEffect, int allowedEffects, int x,
+                 int y) override;
+    // The state properties of the block onto each of the states, in one
+    // undo step; a failed read of a source value runs nothing.
+    HRESULT DropStateProperties(const CDragItemInfo& info, const std::vector<std::int32_t>& states);
+    // The clipboard's state properties onto the selected states.
+    HRESULT PasteStateProperties();
+    // The right-drag menu while it is open (none otherwise).
+    QMenu* DropMenu() const { return m_dropMenu; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -154,18 +208,54 @@ public:
     void SetSizeMode(std::int32_t mode, std::int32_t customPercent);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Whether the drag now over the list was started in this program; drops
+    // of any other are refused.
+    bool m_dropFromProgram = false;
+
 private:
+    void ForgetDrop();
+    bool IsLoadedState(const CTargID& target) const;
+    int DropStates(CThumbnailBase* thumb, int proposed, int allowed, int x, int y);
+    int ChooseDropEffect(bool overThumb, bool before, const std::string& caption, int proposed, int allowed);
+    HRESULT ReplaceFromDrop(std::int32_t target, const std::vector<std::int32_t>& dragged);
+    HRESULT InsertCopiesFromDrop(std::int32_t target, const std::vector<std::int32_t>& dragged);
+    HRESULT MoveFromDrop(std::int32_t target, const std::vector<std::int32_t>& dragged);
+    HRESULT AppendBitmapEntryCopy(const CTargID& source, std::int32_t targetState,
+                                  std::unique_ptr<CQ8Command>& root) const;
+    bool QueryEditCommand(std::uint32_t id, bool* enabled) const;
+    void RunEditCommand(std::uint32_t id);
+    void OpenAddInsertStates(std::uint32_t command);
+    void OpenCustomSize();
+    bool ReadStateValue(std::int32_t property, std::int32_t state, std::int32_t bitmapIndex, VARIANT* out) const;
+    bool ReadStateNumber(std::int32_t property, std::int32_t state, std::int32_t bitmapIndex,
+                         std::int32_t* out) const;
+    // The first and last selected state when the selection can be tweened.
+    bool IsTweenRange(std::int32_t* first, std::int32_t* last) const;
+    std::int32_t SmallestBitmapEntryCount(std::int32_t first, std::int32_t last) const;
+    std::unique_ptr<CQ8Command> StateValueCommand(std::int32_t state, std::int32_t property, const VARIANT& value,
+                                                  std::int32_t bitmapIndex) const;
+    void TweenColor(std::int32_t property, std::int32_t first, std::int32_t last,
+                    std::unique_ptr<CQ8Command>& root) const;
+    bool TweenNumber(std::int32_t property, std::int32_t first, std::int32_t last, std::int32_t entry,
+                     std::unique_ptr<CQ8Command>& root) const;
     // One composite of a command per selected state (delete, cut, copy).
     HRESULT RunPerStateCommand(std::int32_t action);
     HRESULT RunCommand(std::unique_ptr<CQ8Command> command);
     void MirrorStateSelection(const std::vector<CTargID>& targets);
     CTargID StateTarget(std::int32_t state) const;
     enum class Follow { None, Reload, RenderState, RenderAll };
-    Follow Examine(const CQ8Command& command, std::int32_t* state);
+    Follow Examine(const CQ8Command& command, std::vector<std::int32_t>* states);
+    // The states one of whose bitmap entries or whose tint mask names the
+    // image (a dynamic image by its mark and name).
+    std::vector<std::int32_t> StatesUsingImage(const std::string& name) const;
+    // A palette colour or the active palette changed: the colours that name
+    // it are given to the renderer again; the states they belong to.
+    std::vector<std::int32_t> FollowPaletteChange(const CQ8Command& command);
     bool AllocateSurface(std::int32_t width, std::int32_t height);
     void FreeSurface();
     void ForgetLoaded();
@@ -203,4 +293,10 @@ private:
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;
+    // The drag over the list and the one started from it.
+    bool m_dragAll = false;
+    bool m_dropStates = false, m_dropProperties = false;
+    CDragItemInfo m_droppedStates, m_droppedProperties;
+    std::uint32_t m_dropKeys = 0;
+    QMenu* m_dropMenu = nullptr;
 };

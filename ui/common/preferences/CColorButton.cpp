@@ -1,6 +1,8 @@
 #include "ui/common/preferences/CColorButton.h"
 
-#include <QColorDialog>
+#include "model/core/PropertyDictionary.h"
+#include "ui/properties/colour/ChooseColor.h"
+
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -57,6 +59,19 @@ void CColorButton::Choose(std::uint32_t colorRef)
     emit colorChosen(m_color);
 }
 
+void CColorButton::ChooseOther()
+{
+    // The colour dialog without a panel and without opacity.
+    const std::uint32_t argb = 0xFF000000u | (m_color & 0xFF) << 16 | (m_color & 0xFF00) | (m_color >> 16 & 0xFF);
+    std::string text;
+    FormatColorText(argb, &text);
+    std::string chosen;
+    if (!Ravlin5::ChooseColorText(this, text, 0, false, &chosen)) return;
+    std::uint32_t value = 0;
+    if (ParseColorText(chosen, 0, 0, &value) != S_OK) return;
+    Choose((value >> 16 & 0xFF) | (value & 0xFF00) | (value & 0xFF) << 16);
+}
+
 void CColorButton::ShowMenu()
 {
     QMenu menu(this);
@@ -67,10 +82,7 @@ void CColorButton::ShowMenu()
     if (m_other) {
         menu.addSeparator();
         QAction* other = menu.addAction(QStringLiteral("Other..."));
-        connect(other, &QAction::triggered, this, [this] {
-            const QColor chosen = QColorDialog::getColor(ToQColor(m_color), this);
-            if (chosen.isValid()) Choose(FromQColor(chosen));
-        });
+        connect(other, &QAction::triggered, this, [this] { ChooseOther(); });
     }
     menu.exec(mapToGlobal(QPoint(0, height())));
 }

@@ -1,5 +1,5 @@
 // A colour button: shows its colour and, when pressed, a menu of colours
-// with "Other..." for any colour (without opacity). Colours are COLORREF
+// with "Other..." for any colour (the colour dialog, without opacity). Colours are COLORREF
 // values (0x00BBGGRR).
 #pragma once
 
@@ -28,6 +28,7 @@ signals:
 
 private:
     void ShowMenu();
+    void ChooseOther();
     void UpdateSwatch();
 
     std::uint32_t m_color = 0;
