@@ -329,6 +329,33 @@ TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
     });
 }
 
+TEST_F(ResourceManagerTest, CopyAndPasteRunOneImageCommandEachAndTheListFollows)
+{
+    const std::string photo = Png("photo.png", 5);
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({photo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    InManager([&](CResManagerDlg& dialog) {
+        CListCtrlEx& list = *dialog.ImagesPage()->List();
+        list.SelectRow(0, true);
+        dialog.RunCommand(CResManagerDlg::kCopy);
+        EXPECT_TRUE(dialog.Button(CResManagerDlg::kPaste)->isEnabled()) << "the copied image is on the clipboard";
+        dialog.RunCommand(CResManagerDlg::kPaste);
+        const std::vector<std::string> images = ProjectImages();
+        ASSERT_EQ(images.size(), 2u);
+        ASSERT_EQ(list.GetItemCount(), 2);
+        ASSERT_EQ(list.GetSelectedCount(), 1);
+        const std::string pasted = list.GetRowText(list.GetSelectedRows().front(), 0);
+        EXPECT_NE(pasted, "photo.png");
+        EXPECT_NE(std::find(images.begin(), images.end(), pasted), images.end());
+        EXPECT_EQ(list.GetRowText(list.GetSelectedRows().front(), 2), "5x5");
+        // Cut takes it out of the project and the list.
+        dialog.RunCommand(CResManagerDlg::kCut);
+        EXPECT_EQ(ProjectImages(), std::vector<std::string>{"photo.png"});
+        EXPECT_EQ(Rows(list), std::vector<std::string>{"photo.png"});
+    });
+}
+
 TEST_F(ResourceManagerTest, LockedEditsDisableTheEditingButtons)
 {
     CQ8Command lock(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelLockEdits), VARIANT::Bool(true), panelId, 0, 0, 0, 0,

@@ -12,6 +12,7 @@
 #include "model/resources/Q7ResourceCommands.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/imaging/CImagingLibrary.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManagerDlg.h"
@@ -63,6 +64,7 @@ CResManImagePage::CResManImagePage(const CResourceServices& services, std::int32
     : CResPropertyPage(services, panelId, kImagesPage, parent)
 {
     setObjectName(QStringLiteral("ImagesPage"));
+    new CContextHelp(this, kHelpId);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

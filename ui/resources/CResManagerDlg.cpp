@@ -1,11 +1,13 @@
 #include "ui/resources/CResManagerDlg.h"
 
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CImagePreviewDlg.h"
 #include "ui/resources/CResManImagePage.h"
 #include "ui/resources/CResPropertyPage.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +65,7 @@ CResManagerDlg::CResManagerDlg(const CResourceServices& services, std::int32_t p
     setWindowTitle(QString::fromLatin1(kCaption));
     setModal(true);
     resize(860, 560);
+    new CContextHelp(this, kHelpId);
     auto* layout = new QVBoxLayout(this);
     auto* toolbar = new QHBoxLayout;
     for (const ButtonRow& row : kButtons) {
@@ -235,6 +238,14 @@ CImagePreviewDlg* CResManagerDlg::MakePreviewWindow()
 {
     if (m_preview == nullptr) m_preview = new CImagePreviewDlg(this);
     return m_preview;
+}
+
+void CResManagerDlg::changeEvent(QEvent* event)
+{
+    // Coming back to the dialog: Paste follows what the clipboard holds now.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        if (CResPropertyPage* page = ActivePage()) page->UpdateButtons();
+    QDialog::changeEvent(event);
 }
 
 void CResManagerDlg::done(int result)

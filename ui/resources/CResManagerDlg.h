@@ -69,6 +69,9 @@ public:
 public slots:
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void SetStyleOfActivePage(int style);
     bool EditsLocked() const { return m_services.EditsLocked(m_panelId); }

@@ -4,6 +4,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQXImageMapEntry.h"
 #include "model/resources/Q7ResourceUsers.h"
+#include "ui/common/CContextHelp.h"
 
 #include <QHeaderView>
 
@@ -50,6 +51,7 @@ CResourceInUseDlg::CResourceInUseDlg(const CQ7DocManager& documents, QWidget* pa
     : CListCtrlDialog(parent), m_documents(documents)
 {
     setObjectName(QStringLiteral("ResourceInUseDlg"));
+    new CContextHelp(this, kHelpId);
     resize(520, 300);
 }
 

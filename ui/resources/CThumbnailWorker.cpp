@@ -106,6 +106,13 @@ std::size_t CThumbnailWorker::PendingCount() const
 void CThumbnailWorker::Stop()
 {
     m_stop = true;
+    // An idle-class thread may wait long for a processor on a busy machine:
+    // it gets the normal class back, so that it sees the flag soon.
+    if (m_thread.joinable()) {
+        sched_param param {};
+        param.sched_priority = 0;
+        (void)pthread_setschedparam(m_thread.native_handle(), SCHED_OTHER, &param);
+    }
     m_wake.notify_all();
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
 }
