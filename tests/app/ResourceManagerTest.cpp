@@ -11,6 +11,8 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7Image.h"
+#include "platform/imaging/CImageBitmap.h"
+#include "platform/imaging/CImagingLibrary.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ImageFileFixtures.h"
 #include "support/PollUntil.h"
@@ -301,6 +303,40 @@ TEST_F(ResourceManagerTest, ImportReportsInvalidFilesAndRenamesButNothingWhenOve
     });
 }
 
+TEST_F(ResourceManagerTest, ABitmapComesInAsPngAndATargaWithoutAReaderIsReportedInvalid)
+{
+    CImageBitmap bitmap;
+    ASSERT_EQ(bitmap.Create(7, 3, 24), S_OK);
+    ASSERT_EQ(CImagingLibrary::SaveFile(bitmap, folder.File("pic.bmp"), EImageFileFormat::Bmp, 0), S_OK);
+    // A Targa header and pixels: no reader of this program reads the format.
+    std::string targa(18, '\0');
+    targa[2] = 2;
+    targa[12] = 2;
+    targa[14] = 2;
+    targa[16] = 24;
+    targa += std::string(2 * 2 * 3, '\x40');
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("pic.tga"), targa));
+    InManager([&](CResManagerDlg& dialog) {
+        CListCtrlEx& list = *dialog.ImagesPage()->List();
+        bool answered = false;
+        AnswerNext<CImportDlg>(
+            [this](CImportDlg& importer) {
+                importer.setDirectory(QString::fromStdString(folder.Path()));
+                importer.selectFile(QStringLiteral("\"pic.bmp\" \"pic.tga\""));
+                importer.accept();
+            },
+            &answered);
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(Rows(list), std::vector<std::string>{"pic.png"});
+        EXPECT_EQ(list.GetRowText(0, 2), "7x3");
+        EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{0});
+        ASSERT_FALSE(prompt.messages.empty());
+        EXPECT_EQ(prompt.messages.back().text.rfind(CResPropertyPage::kInvalidImages, 0), 0u);
+        EXPECT_NE(prompt.messages.back().text.find("pic.tga"), std::string::npos);
+    });
+}
+
 TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
 {
     const std::string photo = Png("photo.png", 12);
@@ -404,6 +440,33 @@ TEST_F(ResourceManagerTest, AnOutsideEditorsSaveComesBackAsOneUndoableCommand)
         EXPECT_EQ(dm->GetUndoCommandType(&type, panelId), S_OK);
         EXPECT_EQ(type, CT_Image);
         EXPECT_TRUE(dialog.Button(CResManagerDlg::kUndo)->isEnabled());
+
+        // Overwriting the edited image from the import dialog asks first; No keeps the dialog open.
+        bool answered = false, stayed = false;
+        AnswerNext<CImportDlg>(
+            [this, &stayed, used](CImportDlg& importer) {
+                importer.SetOverwrite(true);
+                importer.selectFile(QString::fromStdString(used));
+                prompt.answers = {IDNO};
+                importer.accept();
+                stayed = importer.isVisible();
+                importer.reject();
+            },
+            &answered);
+        prompt.messages.clear();
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, CImportDlg::kEditLinkQuestion);
+        // Cutting it asks whether to break the link; No leaves everything.
+        prompt.messages.clear();
+        prompt.answers = {IDNO};
+        dialog.RunCommand(CResManagerDlg::kCut);
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, CResManImagePage::kBreakLinksQuestion);
+        EXPECT_EQ(ProjectImages(), std::vector<std::string>{"used.png"});
+        EXPECT_EQ(list.GetItemCount(), 1);
     });
 }
 

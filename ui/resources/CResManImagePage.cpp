@@ -411,7 +411,7 @@ void CResManImagePage::ApplyCommandResult(const CQ8Command* command)
                     std::string base, extension;
                     SplitResourceFileName(ResourceFileNameOf(names[i]), &base, &extension);
                     if (!ResourceNamesEqual(extension, ".jpg") && !ResourceNamesEqual(extension, ".png"))
-                        extension = ".jpg";
+                        extension = ".png";
                     const std::string name = base + extension;
                     if (m_list->FindRow(name, 0) < 0) {
                         const int row = m_list->AddRow(name, name, 0, nullptr);

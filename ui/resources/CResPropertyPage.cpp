@@ -153,7 +153,8 @@ std::string CResPropertyPage::ExpectedImportName(const std::string& path, bool s
     std::string base, extension;
     SplitResourceFileName(ResourceFileNameOf(path), &base, &extension);
     if (soundMode || IsImageExtension(extension)) return base + extension;
-    return base + ".jpg";
+    // The import stores pictures of other types as PNG files.
+    return base + ".png";
 }
 
 std::unique_ptr<CQ8Command> CResPropertyPage::RunImport(const CResourceServices& services, QWidget* parent,

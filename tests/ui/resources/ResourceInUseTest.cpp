@@ -30,15 +30,15 @@ TEST(ResourceInUse, OnlyAnAnsweredLookupLetsTheDeletionGoOn)
     EXPECT_EQ(manager.FindResourceUsers(7, "logo.png", &list, 0), E_FAIL);
 }
 
-TEST(ResourceInUse, ImportExpectsJpegForPicturesOfOtherTypes)
+TEST(ResourceInUse, ImportExpectsPngForPicturesOfOtherTypes)
 {
     const struct {
         const char* path;
         bool sounds;
         const char* expected;
     } rows[] = {
-        {"/in/photo.bmp", false, "photo.jpg"}, {"/in/Logo.PNG", false, "Logo.PNG"}, {"/in/a.b.tga", false, "a.b.jpg"},
-        {"/in/x.JPG", false, "x.JPG"},         {"/in/beep.wav", true, "beep.wav"},  {"/in/noext", false, "noext.jpg"},
+        {"/in/photo.bmp", false, "photo.png"}, {"/in/Logo.PNG", false, "Logo.PNG"}, {"/in/a.b.tga", false, "a.b.png"},
+        {"/in/x.JPG", false, "x.JPG"},         {"/in/beep.wav", true, "beep.wav"},  {"/in/noext", false, "noext.png"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
