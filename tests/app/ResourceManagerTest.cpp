@@ -351,6 +351,15 @@ TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
         ASSERT_NE(dialog.PreviewWindow(), nullptr);
         EXPECT_TRUE(dialog.PreviewWindow()->isVisible());
         EXPECT_EQ(dialog.PreviewWindow()->Picture()->pixmap().width(), 12);
+        // The file changes on disk: the preview reads it again.
+        const std::string shown = dialog.PreviewWindow()->ImagePath();
+        ASSERT_TRUE(ImageFileFixtures::WritePng(shown, 20, 20, 3, std::vector<std::uint8_t>(20 * 20 * 3, 30)));
+        EXPECT_TRUE(RavlinTestSupport::PollUntil(
+            [&] { return dialog.PreviewWindow()->Picture()->pixmap().width() == 20; },
+            [] {
+                QApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }));
         // Details, sorted descending by size.
         dialog.ListStyleMenu()->actions().at(1)->trigger();
         EXPECT_EQ(page->List()->ViewStyle(), CListCtrlEx::kDetails);

@@ -230,7 +230,7 @@ void CResManImagePage::Copy()
 {
     const std::vector<std::string> names = SelectedNames();
     if (names.empty()) return;
-    CQ8Command command(CA_Copy, CT_Image, VARIANT::I4(0), VARIANT(), m_panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    CQ8Command command(CA_Copy, CT_Image, VARIANT::I4(kPropUnknown), VARIANT(), m_panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     command.SetValueList(MakeBstrArray(names));
     RunAndReport(command);
     UpdateButtons();
@@ -269,7 +269,7 @@ void CResManImagePage::Delete(bool cut)
         }
     }
     if (!ConfirmBreakingLinks(names, folder)) return;
-    CQ8Command command(cut ? CA_Cut : CA_Destroy, CT_Image, VARIANT::I4(0), VARIANT(), m_panelId, 0, 0, 0, 0, 0, 0,
+    CQ8Command command(cut ? CA_Cut : CA_Destroy, CT_Image, VARIANT::I4(kPropUnknown), VARIANT(), m_panelId, 0, 0, 0, 0, 0, 0,
                        0, 0, 0, 0, 0);
     command.SetValueList(MakeBstrArray(names));
     if (!RunAndReport(command)) return;
@@ -301,7 +301,7 @@ void CResManImagePage::Paste()
 {
     if (m_services.EditsLocked(m_panelId)) return;
     const std::string folder = m_services.PanelText(m_panelId, kPropMapResourceLocation);
-    CQ8Command command(CA_Paste, CT_Image, VARIANT::I4(0), VARIANT(), m_panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    CQ8Command command(CA_Paste, CT_Image, VARIANT::I4(kPropUnknown), VARIANT(), m_panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     if (RunAndReport(command)) {
         VARIANT list;
         command.GetValueList(&list);
