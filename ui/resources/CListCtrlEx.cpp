@@ -193,13 +193,13 @@ CListCtrlEx::~CListCtrlEx()
     m_worker->Stop();
 }
 
-bool CListCtrlEx::InsertColumns(const std::string& spec)
+bool CListCtrlEx::InsertColumns(const std::string& description)
 {
     std::size_t at = 0;
-    while (at < spec.size()) {
-        std::size_t end = spec.find(';', at);
-        if (end == std::string::npos) end = spec.size();
-        const std::string pair = spec.substr(at, end - at);
+    while (at < description.size()) {
+        std::size_t end = description.find(';', at);
+        if (end == std::string::npos) end = description.size();
+        const std::string pair = description.substr(at, end - at);
         at = end + 1;
         if (pair.empty()) continue;
         const std::size_t comma = pair.find(',');

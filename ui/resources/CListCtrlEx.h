@@ -46,7 +46,7 @@ public:
     ~CListCtrlEx() override;
 
     // "Name,300;Size,60;Dimensions,75": a column per pair; false on a bad pair.
-    bool InsertColumns(const std::string& spec);
+    bool InsertColumns(const std::string& description);
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     const std::vector<std::pair<std::string, int>>& Columns() const { return m_columns; }
     // The thumbnail size and the three fixed pictures (the first time only).
