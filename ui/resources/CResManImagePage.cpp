@@ -31,7 +31,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -139,20 +141,31 @@ void CResManImagePage::SetListStyle(int style)
     m_list->SetViewStyle(style);
 }
 
-void CResManImagePage::FillColumns(int row, const std::string& folder, const std::string& name)
+namespace {
+
+// The size and dimension texts of a file; false when the imaging layer
+// cannot tell them (the columns stay empty).
+bool ColumnTexts(const std::string& folder, const std::string& name, std::string* size, std::string* dimensions)
 {
     std::string path;
     CImageFileInfo info;
-    if (!ResourcePathIn(folder, name, &path) || CImagingLibrary::GetFileInfo(path, info) != S_OK) {
-        m_list->SetRowText(row, 1, {});
-        m_list->SetRowText(row, 2, {});
-        return;
-    }
+    if (!ResourcePathIn(folder, name, &path) || CImagingLibrary::GetFileInfo(path, info) != S_OK) return false;
     char text[64];
     std::snprintf(text, sizeof text, "%d KB", static_cast<int>(info.fileSize / 1024));
-    m_list->SetRowText(row, 1, text);
+    *size = text;
     std::snprintf(text, sizeof text, "%dx%d", static_cast<int>(info.width), static_cast<int>(info.height));
-    m_list->SetRowText(row, 2, text);
+    *dimensions = text;
+    return true;
+}
+
+}  // namespace
+
+void CResManImagePage::FillColumns(int row, const std::string& folder, const std::string& name)
+{
+    std::string size, dimensions;
+    ColumnTexts(folder, name, &size, &dimensions);
+    m_list->SetRowText(row, 1, size);
+    m_list->SetRowText(row, 2, dimensions);
 }
 
 HRESULT CResManImagePage::Refresh()
@@ -164,10 +177,25 @@ HRESULT CResManImagePage::Refresh()
     std::vector<CQ7Image> images;
     const HRESULT listed = m_services.docManager->GetImageList(m_panelId, &images, VARIANT_FALSE);
     if (listed != S_OK) return listed;
+    // The files' headers are read by a few threads at once: each reads its
+    // own share of the files into its own slots, the rows are made here.
+    const std::size_t count = images.size();
+    std::vector<std::string> sizes(count), dimensions(count);
+    const std::size_t threads =
+        std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), count / 256 + 1});
+    const auto read = [&](std::size_t first) {
+        for (std::size_t i = first; i < count; i += threads)
+            ColumnTexts(folder, images[i].FileName(), &sizes[i], &dimensions[i]);
+    };
+    std::vector<std::thread> readers;
+    for (std::size_t t = 1; t < threads; ++t) readers.emplace_back(read, t);
+    read(0);
+    for (std::thread& reader : readers) reader.join();
     m_list->SetAutoItemCount(false);
-    for (const CQ7Image& image : images) {
-        const int row = m_list->AddRow(image.FileName(), image.FileName(), 0, nullptr);
-        FillColumns(row, folder, image.FileName());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int row = m_list->AddRow(images[i].FileName(), images[i].FileName(), 0, nullptr);
+        m_list->SetRowText(row, 1, sizes[i]);
+        m_list->SetRowText(row, 2, dimensions[i]);
     }
     m_list->SetAutoItemCount(true);
     if (m_list->IsSortAscending())
