@@ -1,6 +1,7 @@
 # Ravlin5: two entry points.
 #   make test  installs what is missing, builds, and runs every test
 #   make run   installs what is missing, builds, and starts the program
+#   make panelsim  builds the controller emulator (build/tools/panelsim/panelsim)
 #   make fuzz  builds the fuzz targets (clang, in build-fuzz) and runs each
 #              for FUZZ_SECONDS (default 60), FUZZ_JOBS (default 6) at once
 
@@ -10,7 +11,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 6
 
-.PHONY: test run fuzz deps configure build
+.PHONY: test run fuzz deps configure build panelsim
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,3 +39,6 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DRVL_BUILD_FUZZ=ON -DRVL_BUILD_TESTS=OFF -DRVL_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run_fuzz.sh $(FUZZ_BUILD_DIR)
+
+panelsim: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target panelsim

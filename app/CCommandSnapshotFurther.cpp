@@ -25,6 +25,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.propertyPainter = m_application.GetPropertyClipboard() != nullptr;
     sv.pasteControls = true;
     sv.displayStateDialog = true;
+    sv.projectProperties = true;
     sv.resourceManager = true;
     sv.import = true;
     s->minimised = isMinimized();

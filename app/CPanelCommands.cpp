@@ -9,20 +9,22 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
+#include "ui/dialogs/CAddPageContainerDlg.h"
+#include "ui/dialogs/CAddPopupPageDlg.h"
+#include "ui/dialogs/CPanelPropertySheet.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
 
-#include <QInputDialog>
+#include <QDialog>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr std::int16_t kPopupStandard = 1;
 constexpr std::int32_t kPageGeometry[] = {kPropPageLeft, kPropPageTop, kPropPageWidth, kPropPageHeight};
 constexpr std::int32_t kButtonGeometry[] = {kPropButtonLeft, kPropButtonTop, kPropButtonWidth, kPropButtonHeight};
 constexpr std::int32_t kFirstExternalButton = 1002;
@@ -51,6 +53,7 @@ void CPanelCommands::RegisterHandlers()
 {
     m_frame.Handle(ID_PANEL_ADD_PAGE, [this] { AddPage(); });
     m_frame.Handle(ID_PANEL_ADD_POPUP_PAGE, [this] { AddPopupPage(); });
+    m_frame.Handle(ID_FILE_PROJECT_PROPERTIES, [this] { ProjectProperties(); });
 }
 
 void CPanelCommands::HoldToScreen(std::int32_t w, std::int32_t h, std::int32_t* left, std::int32_t* top,
@@ -123,52 +126,18 @@ CPanelCommands::PopupPreset CPanelCommands::ComputePopupPreset(std::int32_t pane
     return preset;
 }
 
-bool CPanelCommands::AskName(const std::string& caption, std::int32_t panelId, std::string* name) const
-{
-    CQ7DocManager* dm = m_application.GetDocManager();
-    VARIANT proposed;
-    if (dm != nullptr && dm->GetDefaultPropertyValue(kPropPageName, &proposed, panelId) == S_OK &&
-        proposed.vt() == VT_BSTR)
-        *name = proposed.bstrVal();
-    if (m_nameEntry) return m_nameEntry(caption, name) && !name->empty();
-    bool ok = false;
-    const QString text = QInputDialog::getText(&m_frame, QString::fromStdString(caption), QStringLiteral("Name:"),
-                                               QLineEdit::Normal, QString::fromStdString(*name), &ok);
-    *name = text.trimmed().toStdString();
-    return ok && !name->empty();
-}
-
-void CPanelCommands::ShowFailure(long code) const
-{
-    const std::string text = GetErrorMessageText(static_cast<HRESULT>(code));
-    if (IUiPrompt* prompt = m_application.UiPrompt())
-        prompt->ShowMessage(text, MB_OK | MB_ICONERROR, {});
-    else
-        ShowUserMessage(text, MB_OK | MB_ICONERROR);
-}
-
 bool CPanelCommands::AddPage()
 {
     CViewController* vc = m_application.GetViewController();
     const std::int32_t panelId = vc != nullptr ? vc->GetIndicated(0).PanelID() : 0;
     if (panelId <= 0) return false;
-    std::string name;
-    if (!AskName("Add Page", panelId, &name)) return false;
-    CQ8Command create(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0,
-                      0, 0, 0, 0);
-    HRESULT hr = vc->ProcessCommand(&create, CViewController::kModeNormal);
-    std::int32_t result = 0;
-    create.GetResult(&result);
-    if (hr == S_OK && result < 0) hr = result;
-    if (hr != S_OK) {
-        ShowFailure(hr);
-        return false;
-    }
-    CQ8Command open(CA_Open, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0, 0, 0, 0,
-                    0, 0, 0);
-    open.SetUndoable(VARIANT_FALSE);
-    vc->ProcessCommand(&open, CViewController::kModeNormal);
-    return true;
+    CAddPageContainerDlg dialog(m_application.ProjectDialogServices(), &m_frame);
+    CQ7DocManager* dm = m_application.GetDocManager();
+    VARIANT proposed;
+    if (dm != nullptr && dm->GetDefaultPropertyValue(kPropPageName, &proposed, panelId) == S_OK &&
+        proposed.vt() == VT_BSTR)
+        dialog.SetPageName(proposed.bstrVal());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool CPanelCommands::AddPopupPage()
@@ -177,38 +146,28 @@ bool CPanelCommands::AddPopupPage()
     const std::int32_t panelId = vc != nullptr ? vc->GetIndicated(0).PanelID() : 0;
     if (panelId <= 0) return false;
     const PopupPreset preset = ComputePopupPreset(panelId);
-    std::string name;
-    if (!AskName("Add Popup Page", panelId, &name)) return false;
-    // One step: the popup page, then its type, name and presets on it.
-    auto root = std::make_unique<CQ8Command>(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0,
-                                             0, 0, 0, 0, 0);
-    HRESULT hr = S_OK;
-    const auto add = [&](std::int32_t type, std::int32_t id, const VARIANT& value, std::int32_t state) {
-        if (hr == S_OK)
-            hr = root->AddSubCommand(std::make_unique<CQ8Command>(CA_SetValue, type, VARIANT::I4(id), value, panelId, 0,
-                                                                  0, state, 0, 0, 0, 0, 0, 0, 0, 0));
-    };
-    add(CT_PopupPage, kPropPagePopupType, VARIANT::I2(kPopupStandard), 0);
-    add(CT_PopupPage, kPropPageName, VARIANT::Bstr(name), 0);
-    const std::optional<std::int32_t>* geometry[] = {&preset.left, &preset.top, &preset.width, &preset.height};
-    for (int i = 0; i < 4; ++i)
-        if (*geometry[i]) add(CT_PopupPage, kPageGeometry[i], VARIANT::I2(static_cast<std::int16_t>(**geometry[i])), 0);
-    const std::pair<std::int32_t, const std::optional<std::string>*> texts[] = {
-        {kPropStateFillColor, &preset.fillColor},
-        {kPropStateBorderColor, &preset.borderColor},
-        {kPropStateBorderName, &preset.borderName},
-        {kPropStateTextColor, &preset.textColor},
-        {kPropStateFont, &preset.font}};
-    for (const auto& [id, value] : texts)
-        if (*value) add(CT_State, id, VARIANT::Bstr(**value), 1);
-    if (preset.fontSize) add(CT_State, kPropStateFontSize, VARIANT::I2(static_cast<std::int16_t>(*preset.fontSize)), 1);
-    if (hr == S_OK) hr = vc->ProcessCommand(root.get(), CViewController::kModeNormal);
-    std::int32_t result = 0;
-    root->GetResult(&result);
-    if (hr == S_OK && result < 0) hr = result;
-    if (hr != S_OK) {
-        ShowFailure(hr);
-        return false;
-    }
-    return true;
+    CAddPopupPageDlg dialog(m_application.ProjectDialogServices(), &m_frame);
+    dialog.SetPanelWidth(preset.screenWidth);
+    dialog.SetPanelHeight(preset.screenHeight);
+    if (preset.left) dialog.SetLeft(*preset.left);
+    if (preset.top) dialog.SetTop(*preset.top);
+    if (preset.width) dialog.SetWidth(*preset.width);
+    if (preset.height) dialog.SetHeight(*preset.height);
+    if (preset.fillColor) dialog.SetFillColor(*preset.fillColor);
+    if (preset.borderColor) dialog.SetBorderColor(*preset.borderColor);
+    if (preset.borderName) dialog.SetBorderName(*preset.borderName);
+    if (preset.textColor) dialog.SetTextColor(*preset.textColor);
+    if (preset.font && preset.fontSize) dialog.SetFont(panelId, *preset.font, *preset.fontSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CPanelCommands::ProjectProperties(int startPage, std::int32_t focusProperty)
+{
+    Ravlin5::CPanelPropertySheet sheet(m_application.ProjectDialogServices(), &m_frame);
+    if (sheet.LoadPanelProperties() < 0) return false;
+    const bool remembered = startPage < 0;
+    sheet.SetStartPage(remembered ? m_lastPropertiesPage : startPage, focusProperty);
+    const bool accepted = sheet.exec() == QDialog::Accepted;
+    if (accepted && remembered) m_lastPropertiesPage = sheet.GetLastActivePage();
+    return accepted;
 }

@@ -1,7 +1,7 @@
 // The Panel menu's Add Page and Add Popup Page: the proposed name, the
 // popup page's presets (from the one edit-focus item of the current page,
-// else from the popup-page defaults held to the screen), and the creation
-// through the view controller. The Panel menu's editors, verifications and
+// else from the popup-page defaults held to the screen), handed to the add
+// dialogs, which create the page through the view controller. The Panel menu's editors, verifications and
 // reports belong to dialogs this program does not have yet; their commands
 // have no handler and stay disabled.
 #pragma once
@@ -25,13 +25,9 @@ public:
         std::optional<std::int32_t> fontSize;
         bool fromEditFocus = false;
     };
-    // The name entry: false when cancelled.
-    using NameEntry = std::function<bool(const std::string& caption, std::string* name)>;
-
     CPanelCommands(CMainFrame& frame, CRavlin5& application) : m_frame(frame), m_application(application) {}
 
     void RegisterHandlers();
-    void SetNameEntry(NameEntry entry) { m_nameEntry = std::move(entry); }
 
     // The defaults held to a W x H screen: a size of 0 or above the screen
     // becomes half of it, then the position moves in so the page fits.
@@ -41,12 +37,12 @@ public:
 
     bool AddPage();
     bool AddPopupPage();
+    // File > Project Properties...: the sheet opens on the page used last
+    // (startPage -1), or on the page given with that property's field focused.
+    bool ProjectProperties(int startPage = -1, std::int32_t focusProperty = 0);
 
 private:
-    bool AskName(const std::string& caption, std::int32_t panelId, std::string* name) const;
-    void ShowFailure(long code) const;
-
     CMainFrame& m_frame;
     CRavlin5& m_application;
-    NameEntry m_nameEntry;
+    int m_lastPropertiesPage = 0;
 };

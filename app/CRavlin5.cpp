@@ -7,6 +7,7 @@
 #include "app/CTerminationSignals.h"
 #include "app/OpenFailureText.h"
 #include "app/CFetchDeliveryLink.h"
+#include "app/CMainDispatcherLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
 #include "comm/clTrace.h"
@@ -44,6 +45,7 @@
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/shell/CQtClipboard.h"
 #include "ui/shell/CQtUserPrompt.h"
+#include "ui/dialogs/CProjectWizard.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
@@ -272,6 +274,8 @@ bool CRavlin5::StartCommLayer()
     // The communication layer reads "-log" from the arguments; the start-up
     // goes on whatever it answers.
     clStartup(m_arguments);
+    // The connections' timers and posted calls run on this thread's loop.
+    m_dispatcherLink = std::make_unique<CMainDispatcherLink>();
     return true;
 }
 
@@ -836,30 +840,48 @@ std::vector<CNewProjectChoice> CRavlin5::GetNewProjectChoices() const
     return choices;
 }
 
+CProjectDialogServices CRavlin5::ProjectDialogServices() const
+{
+    CProjectDialogServices services;
+    services.viewController = m_viewController.get();
+    services.docManager = m_docManager;
+    services.preferences = m_preferences.get();
+    services.settings = &m_settings;
+    services.prompt = UiPrompt();
+    return services;
+}
+
 bool CRavlin5::OnFileNew()
 {
-    if (!m_viewController) return false;
-    IUiPrompt* prompt = UiPrompt();
-    if (prompt == nullptr) return false;
-    const std::vector<CNewProjectChoice> choices = GetNewProjectChoices();
-    if (choices.empty()) {
-        ShowError("No panel types are available: the support files could not be read.");
+    if (!m_viewController) {
+        TraceMessage("ERROR: Could not create a new document. No viewcontroller\n");
         return false;
     }
+    IUiPrompt* prompt = UiPrompt();
+    if (prompt == nullptr) return false;
+    // The wizard opens also without panel types and says what is missing.
+    const std::vector<CNewProjectChoice> choices = GetNewProjectChoices();
+    if (m_prompt) m_prompt->SetProjectDialogServices(ProjectDialogServices());
     CNewProjectAnswer answer;
     if (!prompt->AskNewProject(choices, &answer)) return false;
     CViewController::PanelDescription description;
     description.jobName = answer.jobName;
-    description.firstPageName = "Page 1";
+    description.firstPageName = answer.firstPageName.empty() ? "Page 1" : answer.firstPageName;
     description.panelTypeName = answer.panelTypeName;
     description.screenWidth = static_cast<std::int16_t>(answer.screenWidth);
     description.screenHeight = static_cast<std::int16_t>(answer.screenHeight);
+    description.externalButtonsKey = answer.externalButtonsKey;
+    description.screenDescription = answer.extension;
     const HRESULT hr = m_viewController->CreatePanel(description);
     if (hr != S_OK) {
         ShowError(GetErrorMessageText(hr));
         return false;
     }
-    if (m_mainFrame) m_mainFrame->OnUpdateFrameTitle();
+    CProjectWizard::ApplyProjectOptions(ProjectDialogServices(), answer);
+    if (m_mainFrame) {
+        m_mainFrame->OnUpdateFrameTitle();
+        m_mainFrame->UpdateCommandStates();
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
+#include "ui/dialogs/CProjectDialogServices.h"
 #include "ui/viewctl/IUiPrompt.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 class CBorderCache;
 class CFGCursorCache;
 class CFetchDeliveryLink;
+class CMainDispatcherLink;
 class CFGSliderCache;
 class CImageCache;
 class CMainFrame;
@@ -96,6 +98,7 @@ public:
     // The queue the dynamic resources' fetches deliver to (null before the
     // managers are made).
     CFetchDeliveryLink* FetchDelivery() const { return m_fetchDelivery.get(); }
+    CMainDispatcherLink* DispatcherLink() const { return m_dispatcherLink.get(); }
     CViewController* GetViewController() const { return m_viewController.get(); }
     CPreferences* GetPreferences() const { return m_preferences.get(); }
     CTransportController* GetTransportController() const { return m_transportController.get(); }
@@ -121,7 +124,7 @@ public:
     // Picks the file of a save from the proposed name: the path, or empty when cancelled.
     using SaveFileChooser = std::function<std::string(const std::string& proposal)>;
     void SetSaveFileChooser(SaveFileChooser chooser) { m_saveChooser = std::move(chooser); }
-    // The prompt for messages, questions and the new-project form; the Qt
+    // The prompt for messages, questions and the new-project wizard; the Qt
     // dialogs unless another is set (before InitInstance).
     void SetUiPrompt(IUiPrompt* prompt) { m_uiPrompt = prompt; }
     // The start-up work begun before the application object (the program
@@ -142,9 +145,11 @@ public:
     HRESULT RequestOpenFromOutside(const std::string& path);
     // File > Open: the file dialog, then the open.
     bool OnFileOpen();
-    // File > New: the new-project form, then a new panel through the view controller.
+    // File > New: the new-project wizard, then a new panel through the view controller.
     bool OnFileNew();
-    // The panel types the new-project form offers (those with a screen size).
+    // What the project dialogs work with.
+    CProjectDialogServices ProjectDialogServices() const;
+    // The panel types the new-project wizard offers (those with a screen size).
     std::vector<CNewProjectChoice> GetNewProjectChoices() const;
     // The project file dialog; true with the chosen path in *path (a save
     // dialog proposes the name *path holds).
@@ -245,6 +250,7 @@ private:
     CQ7DocManager* m_docManager = nullptr;
     // Ended after the document manager: its panels' fetchers post to it.
     std::unique_ptr<CFetchDeliveryLink> m_fetchDelivery;
+    std::unique_ptr<CMainDispatcherLink> m_dispatcherLink;
     std::unique_ptr<CTransportController> m_transportController;
     std::unique_ptr<CSystemFileHost> m_systemFileHost;
     std::unique_ptr<CPanelArchiveHost> m_panelArchiveHost;

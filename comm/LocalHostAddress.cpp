@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <chrono>
+#include <cstring>
 #include <mutex>
 #include <netinet/in.h>
 
@@ -41,7 +43,22 @@ bool GetLocalHostAddress(std::uint8_t address[4])
         std::lock_guard<std::mutex> lock(g_sourceLock);
         source = g_source;
     }
-    return source ? source(address) : GetInterfaceAddress(address);
+    if (source) return source(address);
+    // Asking the system for its interfaces costs tens of microseconds, and
+    // every ping answer carries the address: an answer is kept for a second.
+    static std::mutex cacheLock;
+    static std::chrono::steady_clock::time_point asked;
+    static bool cached = false, found = false;
+    static std::uint8_t kept[4];
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(cacheLock);
+    if (!cached || now - asked > std::chrono::seconds(1)) {
+        found = GetInterfaceAddress(kept);
+        asked = now;
+        cached = true;
+    }
+    if (found) std::memcpy(address, kept, 4);
+    return found;
 }
 
 void SetLocalAddressSource(LocalAddressSource source)

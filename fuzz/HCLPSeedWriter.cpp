@@ -2,7 +2,9 @@
 //
 //     hclp_seed_writer <corpus folder>
 //
-// makes <corpus folder>/{hclp_protocol,hclp_message}, one file per seed.
+// makes <corpus folder>/{hclp_protocol,hclp_message,hclp_connection}, one
+// file per seed.
+#include "fuzz/HCLPConnectionFuzz.cpp"
 #include "fuzz/HCLPSeeds.h"
 
 #include <cstdio>
@@ -33,5 +35,6 @@ int main(int argc, char** argv)
     };
     write("hclp_protocol", HCLPSeeds::ProtocolSeeds());
     write("hclp_message", HCLPSeeds::MessageSeeds());
+    write("hclp_connection", HCLPConnectionFuzz::Seeds());
     return failures == 0 ? 0 : 1;
 }

@@ -23,6 +23,7 @@ its own rank and of the ranks below. Lowest first:
         ui/common/controls, preferences  shared controls; the preferences store and sheet
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
+        ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser
         ui/resources                  the resource manager and import
     16  app
@@ -54,6 +55,8 @@ RANKS = {
     "platform/fonts": 1,
     "platform/instance": 1,
     "platform/threading": 1,
+    "platform/net": 1,
+    "platform/serial": 2,
     "platform/imaging": 2,
     "platform/settings": 2,
     "platform/workdir": 2,
@@ -85,6 +88,7 @@ RANKS = {
     "ui/properties/grid": 14,
     "ui/properties/rows": 14,
     "ui/navigator": 14,
+    "ui/dialogs": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "ui/resources": 15,
@@ -103,7 +107,8 @@ KEPT_APART = (
 
 # Folders (and the folders below them) where Qt headers may be included.
 QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common/preferences", "ui/pageview", "ui/properties",
-              "ui/navigator", "ui/shell", "ui/statebrowser", "app")
+              "ui/navigator", "ui/shell", "ui/statebrowser", "app",
+              "ui/dialogs")
 QT_ALLOWED += ("ui/resources",)
 
 # Includes that go up on purpose or until a move lands:

@@ -1,12 +1,15 @@
 // Add Page and Add Popup Page through the frame: the proposed name, the
 // popup page's defaults held to the screen, and the pages made.
 #include "AppTestSupport.h"
+#include "ModalScript.h"
 #include "app/CMainFrame.h"
 #include "app/CPanelCommands.h"
 #include "app/CRavlin5.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/dialogs/CAddPageContainerDlg.h"
+#include "ui/dialogs/CAddPopupPageDlg.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/common/preferences/CPreferences.h"
@@ -14,7 +17,9 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
@@ -81,13 +86,14 @@ protected:
 TEST_F(PanelCommandsTest, AddPageProposesAFreeNameAndOpensThePageMade)
 {
     std::string proposed;
-    frame->PanelCommands()->SetNameEntry([&](const std::string& caption, std::string* name) {
-        EXPECT_EQ(caption, "Add Page");
-        proposed = *name;
-        *name = "Foyer";
-        return true;
-    });
-    ASSERT_TRUE(frame->RunCommand(32823));
+    ASSERT_TRUE(AppTest::WithModal<CAddPageContainerDlg>([&] { ASSERT_TRUE(frame->RunCommand(32823)); },
+                                                         [&](CAddPageContainerDlg& dialog) {
+                                                             EXPECT_EQ(dialog.windowTitle(), "Add Page");
+                                                             auto* name = AppTest::Child<QLineEdit>(dialog, "pageName");
+                                                             proposed = name->text().toStdString();
+                                                             name->setText("Foyer");
+                                                             AppTest::Child<QPushButton>(dialog, "ok")->click();
+                                                         }));
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
     EXPECT_FALSE(proposed.empty());
     auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
@@ -96,8 +102,8 @@ TEST_F(PanelCommandsTest, AddPageProposesAFreeNameAndOpensThePageMade)
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
 
     // Cancel makes nothing.
-    frame->PanelCommands()->SetNameEntry([](const std::string&, std::string*) { return false; });
-    ASSERT_TRUE(frame->RunCommand(32823));
+    ASSERT_TRUE(AppTest::WithModal<CAddPageContainerDlg>([&] { ASSERT_TRUE(frame->RunCommand(32823)); },
+                                                         [](CAddPageContainerDlg& dialog) { dialog.reject(); }));
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 2);
 }
 
@@ -119,12 +125,12 @@ TEST_F(PanelCommandsTest, AddPopupPageWithoutAFocusTakesTheDefaultsHeldToTheScre
     EXPECT_EQ(preset.height, h / 2);
     EXPECT_EQ(preset.top, 10);
 
-    frame->PanelCommands()->SetNameEntry([](const std::string& caption, std::string* name) {
-        EXPECT_EQ(caption, "Add Popup Page");
-        *name = "Volume";
-        return true;
-    });
-    ASSERT_TRUE(frame->RunCommand(32825));
+    ASSERT_TRUE(AppTest::WithModal<CAddPopupPageDlg>([&] { ASSERT_TRUE(frame->RunCommand(32825)); },
+                                                     [](CAddPopupPageDlg& dialog) {
+                                                         EXPECT_EQ(dialog.windowTitle(), "Add Popup Page");
+                                                         AppTest::Child<QLineEdit>(dialog, "popupName")->setText("Volume");
+                                                         AppTest::Child<QPushButton>(dialog, "ok")->click();
+                                                     }));
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
     // The panel's one popup page is the new one.
     std::int32_t popup = 0;

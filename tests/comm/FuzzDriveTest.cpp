@@ -1,6 +1,7 @@
 // Drives the two controller-protocol fuzz entries over their seeds and over
 // mutations of them, without libFuzzer: byte changes, cuts, bytes put in
 // or taken out, packet starts and oversize lengths written anywhere.
+#include "fuzz/HCLPConnectionFuzz.cpp"
 #include "fuzz/HCLPMessageFuzz.cpp"
 #include "fuzz/HCLPSeeds.h"
 #include "fuzz/HCLProtocolFuzz.cpp"
@@ -75,6 +76,11 @@ TEST(HCLPFuzzDriveTest, TheProtocolTakesMutatedStreamsSoundly)
 TEST(HCLPFuzzDriveTest, EveryMessageParserTakesMutatedPacketsSoundly)
 {
     Drive("hclp-message", HCLPSeeds::MessageSeeds(), HCLPMessageFuzz::RunInput, 2000);
+}
+
+TEST(HCLPFuzzDriveTest, AnOpenedConnectionTakesMutatedStreamsSoundly)
+{
+    Drive("hclp-connection", HCLPConnectionFuzz::Seeds(), HCLPConnectionFuzz::RunInput, 1500);
 }
 
 }  // namespace

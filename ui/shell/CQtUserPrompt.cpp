@@ -3,7 +3,7 @@
 #include "platform/TextCodec.h"
 #include "ui/common/controls/CDirDialog.h"
 #include "ui/shell/CMissingResourceDlg.h"
-#include "ui/shell/CNewProjectForm.h"
+#include "ui/dialogs/CProjectWizard.h"
 #include "ui/common/dialogs/CProtectedPanelDialog.h"
 #include "ui/common/dialogs/CQ8StatusDlg.h"
 
@@ -87,9 +87,13 @@ CMissingResourcesAnswer CQtUserPrompt::AskMissingResources(std::int32_t panelId)
 
 bool CQtUserPrompt::AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer)
 {
-    CNewProjectForm form(choices, m_parent);
-    if (form.exec() != QDialog::Accepted) return false;
-    return form.GetAnswer(answer);
+    // The wizard reads the panel types itself.
+    (void)choices;
+    if (answer == nullptr) return false;
+    CProjectWizard wizard(m_projectDialogs, m_parent);
+    if (wizard.exec() != QDialog::Accepted) return false;
+    wizard.SaveLastChoices();
+    return wizard.GetNewProjectInfo(answer) == S_OK;
 }
 
 void CQtUserPrompt::BeginProgress(const std::string& caption)

@@ -3,6 +3,7 @@
 // shown as Unicode. The parent is the main window when there is one.
 #pragma once
 
+#include "ui/dialogs/CProjectDialogServices.h"
 #include "ui/viewctl/IUiPrompt.h"
 
 #include <memory>
@@ -20,6 +21,8 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
     // The document manager whose panels the missing-resources dialog lists.
     void SetDocManager(CQ7DocManager* docManager) { m_docManager = docManager; }
+    // What the new-project wizard works with.
+    void SetProjectDialogServices(const CProjectDialogServices& services) { m_projectDialogs = services; }
 
     int ShowMessageBox(const std::string& text, unsigned style) override;
     int ShowMessage(const std::string& text, unsigned style, const std::string& caption) override;
@@ -42,5 +45,6 @@ public:
 private:
     QWidget* m_parent = nullptr;
     CQ7DocManager* m_docManager = nullptr;
+    CProjectDialogServices m_projectDialogs;
     std::unique_ptr<CQ8StatusDlg> m_progress;
 };

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -320,30 +321,36 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
 
     QImage picture(box, QImage::Format_RGB888);
     picture.fill(QColor(QRgb(kCheckerFirst)));
-    QImage drawn(w, h, QImage::Format_RGB888);
+    // The surface holds blue, green, red per pixel: its rows copy as they are.
+    QImage drawn(w, h, QImage::Format_BGR888);
     {
         std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
         CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
         const std::int32_t previous = kit.CurrentSurface();
         if (kit.SelectSurface(m_surface) != S_OK) return QImage();
-        kit.SetColor(kCheckerFirst);
-        kit.FillSurface();
-        kit.SetColor(kCheckerSecond);
-        for (std::int32_t y = 0, row = 0; y < h; y += square, ++row)
-            for (std::int32_t x = (row % 2) * square; x < w; x += 2 * square)
-                kit.FillRect(x, std::min(x + square - 1, w - 1), y, std::min(y + square - 1, h - 1));
-        m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
-        const CFGSurface* surface = kit.GetSurface(m_surface);
-        if (surface != nullptr) {
-            for (std::int32_t y = 0; y < h; ++y) {
-                const std::uint8_t* src = surface->PixelAt(0, y);
-                uchar* line = drawn.scanLine(y);
+        CFGSurface* surface = kit.GetSurface(m_surface);
+        if (surface != nullptr && surface->Width() >= w && surface->Height() >= h) {
+            // The transparency checkerboard, one row pattern per parity of
+            // the square row.
+            const auto rowOf = [&](bool oddSquareRow) {
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
                 for (std::int32_t x = 0; x < w; ++x) {
-                    line[x * 3] = src[x * 3 + 2];
-                    line[x * 3 + 1] = src[x * 3 + 1];
-                    line[x * 3 + 2] = src[x * 3];
+                    const bool second = ((x / square) + (oddSquareRow ? 1 : 0)) % 2 == 0;
+                    const std::uint32_t c = second ? kCheckerSecond : kCheckerFirst;
+                    row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(c & 0xFF);
+                    row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+                    row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
                 }
-            }
+                return row;
+            };
+            const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
+            for (std::int32_t y = 0; y < h; ++y)
+                std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
+            m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
+            for (std::int32_t y = 0; y < h; ++y)
+                std::memcpy(drawn.scanLine(y), surface->PixelAt(0, y), static_cast<std::size_t>(w) * 3);
+        } else {
+            surface = nullptr;
         }
         if (previous >= 0) kit.SelectSurface(previous);
         else kit.ReleaseSelection();

@@ -54,18 +54,27 @@ struct CMissingResourcesAnswer {
     bool soundsListed = false;
 };
 
-// A panel type the new-project form offers, with the screen sizes it has.
+// A panel type the new-project wizard offers, with the screen sizes it has.
 struct CNewProjectChoice {
     std::string panelTypeName;
     std::vector<std::pair<std::int32_t, std::int32_t>> resolutions;  // width, height
 };
 
-// What the user chose in the new-project form.
+// What the user chose in the new-project wizard.
 struct CNewProjectAnswer {
     std::string jobName;
     std::string panelTypeName;
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
+    // The first page's name (empty: the program's default), the chosen
+    // external-buttons option and the resolution's extension.
+    std::string firstPageName;
+    std::string externalButtonsKey;
+    std::string extension;
+    // System-generated file names and the identification texts they are
+    // made from (empty when they were not asked for).
+    bool generatedFileNames = false;
+    std::string dealerId, salesOrder, purchaseOrder, jobComment, designerId, fileRevision;
 };
 
 class IUiPrompt {
@@ -91,7 +100,7 @@ public:
                                     const CProtectionPasswordVerifier& verifier) = 0;
     // The missing-resources dialog for the panel.
     virtual CMissingResourcesAnswer AskMissingResources(std::int32_t panelId) = 0;
-    // The new-project form over the panel types offered: false when the
+    // The new-project wizard over the panel types offered: false when the
     // user cancelled (the default: nobody to ask).
     virtual bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer)
     {

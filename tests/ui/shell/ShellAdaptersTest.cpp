@@ -1,7 +1,5 @@
-// The Qt clipboard adapter hands Qt the whole format set on every change,
-// and the new-project form offers only complete answers.
+// The Qt clipboard adapter hands Qt the whole format set on every change.
 #include "model/clipboard/Clipboard.h"
-#include "ui/shell/CNewProjectForm.h"
 #include "ui/shell/CQtClipboard.h"
 
 #include <QApplication>
@@ -58,28 +56,6 @@ TEST(QtClipboard, ReadsAnotherProgramsText)
     ASSERT_EQ(ParseClipboardTextBlock(block, &text), S_OK);
     EXPECT_EQ(text, "na\xEFve");
     clipboard.Close();
-}
-
-TEST(NewProjectForm, OkNeedsAJobNameATypeAndASize)
-{
-    std::vector<CNewProjectChoice> choices = {{"Touch 7", {{800, 480}, {1024, 600}}}, {"Touch 10", {{1280, 800}}}};
-    CNewProjectForm form(choices);
-    QPushButton* ok = form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    EXPECT_FALSE(ok->isEnabled());
-    CNewProjectAnswer answer;
-    EXPECT_FALSE(form.GetAnswer(&answer));
-    form.JobNameEdit()->setText(QStringLiteral("   "));
-    EXPECT_FALSE(ok->isEnabled());
-    form.JobNameEdit()->setText(QString::fromUtf8("Caf\xC3\xA9 Bar"));
-    EXPECT_TRUE(ok->isEnabled());
-    EXPECT_EQ(form.ResolutionBox()->count(), 2);
-    form.PanelTypeBox()->setCurrentIndex(1);
-    EXPECT_EQ(form.ResolutionBox()->count(), 1);
-    ASSERT_TRUE(form.GetAnswer(&answer));
-    EXPECT_EQ(answer.jobName, "Caf\xE9 Bar");
-    EXPECT_EQ(answer.panelTypeName, "Touch 10");
-    EXPECT_EQ(answer.screenWidth, 1280);
-    EXPECT_EQ(answer.screenHeight, 800);
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+#include "comm/CTransportTCPIP.h"
+
+#include "comm/clTrace.h"
+#include "platform/net/CIcmpPinger.h"
+#include "platform/net/SocketErrors.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+namespace CommLink {
+
+CTransportTCPIP::CTransportTCPIP() = default;
+
+CTransportTCPIP::~CTransportTCPIP()
+{
+    SetProtocol(nullptr);
+    clSocket::Close();
+    StopReader();
+}
+
+int CTransportTCPIP::SetHostAddress(const std::string& host, unsigned port)
+{
+    m_host = host;
+    m_port = port;
+    SetTransportType(kTypeTCPIP);
+    return 1;
+}
+
+void CTransportTCPIP::SetSocketParams(int family, int type, int protocol)
+{
+    m_explicitSocket = true;
+    m_family = family;
+    m_type = type;
+    m_protocol = protocol;
+}
+
+bool CTransportTCPIP::MakeMutexes()
+{
+    if (!m_rcvMade) {
+        if (!m_rcvMutex.Create(nullptr, false, nullptr)) {
+            clTrace("Failed to create RcvMutex!\n");
+            return false;
+        }
+        m_rcvMade = true;
+    }
+    if (!m_sndMade) {
+        if (!m_sndMutex.Create(nullptr, false, nullptr)) {
+            clTrace("Failed to create SndMutex!\n");
+            return false;
+        }
+        m_sndMade = true;
+    }
+    return true;
+}
+
+bool CTransportTCPIP::PingHost()
+{
+    if (m_pinger) return m_pinger(m_host);
+    static const std::uint8_t payload[] = "Data Buffer";
+    const bool v6 = CIcmpPinger::IsIPv6Literal(m_host);
+    const CIcmpPinger::SResult result = CIcmpPinger::Ping(m_host, payload, sizeof payload, v6 ? 2000 : 1000);
+    switch (result.outcome) {
+    case CIcmpPinger::Outcome::Unresolved: clTrace("%s is unavailable\n", m_host.c_str()); return false;
+    case CIcmpPinger::Outcome::NoSocket:
+        // Neither an ICMP datagram nor a raw socket may be opened here: the
+        // connect itself decides whether the host is there.
+        clTrace("Unable to open handle.\n");
+        clTrace("No ICMP socket (error %d): the ping is skipped.\n", result.socketError);
+        return true;
+    case CIcmpPinger::Outcome::Replied: break;
+    }
+    clTrace("Sent icmp message to %s\n", m_host.c_str());
+    if (result.status == CIcmpPinger::kStatusTimedOut) {
+        clTrace("Call to IcmpSendEcho2 failed.\n");
+        clTrace(v6 ? "(Request timed out)\n" : "Request timed out\n");
+        return false;
+    }
+    clTrace("\tReceived 1 icmp message response\n");
+    clTrace("\tReceived from %s\n", result.address.c_str());
+    clTrace("  Status = %ld  ", result.status);
+    clTrace("  Roundtrip time = %ld milliseconds\n", result.roundTripMs);
+    if (result.status == CIcmpPinger::kStatusNetUnreachable) {
+        clTrace(v6 ? "(Destination Network was unreachable)\n" : "Destination Network was unreachable\n");
+        return false;
+    }
+    if (result.status == CIcmpPinger::kStatusHostUnreachable) {
+        clTrace(v6 ? "(Destination host was unreachable)\n" : "Destination host was unreachable\n");
+        return false;
+    }
+    clTrace(v6 ? "---- VALID ECHO REPLY STATUS -----\n" : "---- VALID ECHO REPLAY STATUS -----\n");
+    return true;
+}
+
+int CTransportTCPIP::Open()
+{
+    if (!MakeMutexes()) return 0;
+    if (m_pingBeforeConnect && !PingHost()) {
+        SetLastErrorCode(kErrorPing);
+        clTrace("Ping host failed\n");
+        return 0;
+    }
+    if (m_explicitSocket) {
+        const int made = socket(m_family, m_type, m_protocol);
+        if (made < 0) {
+            SetLastErrorCode(kErrorCreateSocket);
+            return 0;
+        }
+        Attach(made);
+    }
+    if (Connect(m_host, m_port)) {
+        SetOpen(1);
+        return 1;
+    }
+    SetLastErrorCode(kErrorConnect);
+    return 0;
+}
+
+int CTransportTCPIP::Close()
+{
+    SetOpen(0);
+    clSocket::Close();
+    return 1;
+}
+
+int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
+{
+    if (!m_sndMade || !m_sndMutex.Wait(m_lockWait)) {
+        // Nothing went out: the caller must not take this for a send.
+        clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
+        SetLastErrorCode(kErrorSend);
+        return 0;
+    }
+    const int sent = clSocket::Send(bytes, static_cast<int>(length), 0);
+    const bool failed = sent < 0 || static_cast<std::uint32_t>(sent) < (length & 0xFFFF);
+    m_sndMutex.Release();
+    if (failed) {
+        SetLastErrorCode(kErrorSend);
+        // Outside the send lock: the protocol's handlers may send themselves.
+        ReportToProtocol(kErrorSend);
+        return 0;
+    }
+    return 1;
+}
+
+int CTransportTCPIP::SendMsg(CMsgBase* message)
+{
+    if (!message || !message->GetPacket()) return 0;
+    return Send(message->GetPacket(), message->GetPacketLength());
+}
+
+void CTransportTCPIP::OnReceive(int)
+{
+    if (!m_rcvMade || !m_rcvMutex.Wait(m_lockWait)) {
+        clTrace("RcvMutex Lock TimeOut! Possible Deadlock!\n");
+        return;
+    }
+    unsigned long pending = 0;
+    if (!IOCtl(FIONREAD, &pending)) {
+        const std::int32_t code =
+            GetLastSocketError() == SocketErrors::kNetworkDown ? kErrorClosed : kErrorPendingCount;
+        SetLastErrorCode(code);
+        ReportToProtocol(code);
+    }
+    const std::uint32_t wanted = static_cast<std::uint32_t>(std::min<unsigned long>(pending, kReceiveCap));
+    if (wanted > 0 && m_capacity < wanted) {
+        m_buffer.reset();
+        std::uint32_t capacity = m_capacity;
+        while (capacity < wanted) capacity += 1024;
+        m_buffer.reset(new (std::nothrow) std::uint8_t[capacity]);
+        m_capacity = m_buffer ? capacity : 0;
+        if (!m_buffer) {
+            SetLastErrorCode(kErrorBufferAlloc);
+            // The bytes stay pending; the reader tries again a little later
+            // instead of spinning on them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (m_buffer && m_capacity > 0) {
+        const int got = Receive(m_buffer.get(), static_cast<int>(std::min(m_capacity, wanted ? wanted : m_capacity)), 0);
+        if (IsOpen() && got > 0) DeliverToProtocol(m_buffer.get(), static_cast<std::uint32_t>(got));
+    }
+    m_rcvMutex.Release();
+}
+
+void CTransportTCPIP::OnClose(int reason)
+{
+    SetLastErrorCode(kErrorClosed);
+    switch (reason) {
+    case SocketErrors::kNetworkDown:
+        clTrace("CTransportTCPIP::OnClose()-Socket Closed, Network subsystem is down.\n");
+        ReportToProtocol(kErrorClosed);
+        break;
+    case SocketErrors::kConnectionAborted:
+        clTrace("CTransportTCPIP::OnClose()-Socket Closed, Connection aborted.\n");
+        ReportToProtocol(kErrorClosed);
+        break;
+    case SocketErrors::kConnectionReset:
+        clTrace("CTransportTCPIP::OnClose()-Socket Closed, Connection Reset by far end.\n");
+        ReportToProtocol(kErrorClosed);
+        break;
+    default: clTrace("CTransportTCPIP::OnClose()-Socket Closed...errorCode=%d\n", reason); break;
+    }
+    SetProtocol(nullptr);
+}
+
+int CTransportTCPIP::WaitForResponse(int seconds)
+{
+    pollfd waiting{GetSocket(), POLLIN, 0};
+    const int ready = poll(&waiting, 1, seconds * 1000);
+    if (ready < 0) {
+        clTrace("CTransportTCPIP::WaitForResponse()-select error %d\n", SocketErrors::FromErrno(errno));
+        ReportToProtocol(GetLastErrorCode());
+        return 0;
+    }
+    if (ready == 0) {
+        clTrace("TransportTCPIP::WaitForResponse()-TimeOut...\n");
+        return 0;
+    }
+    OnReceive(1);
+    return 1;
+}
+
+}  // namespace CommLink

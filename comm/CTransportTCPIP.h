@@ -1,0 +1,78 @@
+// The TCP/IP client transport: it is itself the socket with its reader
+// thread. Received bytes go to the protocol under the receive mutex; sends
+// run under the send mutex; both are waited for at most 12,000 ms. The
+// receive buffer grows in steps of 1024 bytes up to a cap, whatever the
+// socket says is pending (the rest is read in the next round).
+#pragma once
+
+#include "comm/CTransportBase.h"
+#include "comm/clSocket.h"
+#include "platform/threading/CMutex.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace CommLink {
+
+class CTransportTCPIP : public CTransportBase, public clSocket {
+public:
+    static constexpr unsigned long kLockWait = 12000;
+    // Within the 16-bit length of one read, and a whole number of steps.
+    static constexpr std::uint32_t kReceiveCap = 60 * 1024;
+
+    // Answers whether the host replied to a ping; tests put their own in.
+    using Pinger = std::function<bool(const std::string& host)>;
+
+    CTransportTCPIP();
+    // Closes the socket (ending the reader), then frees the buffer.
+    ~CTransportTCPIP() override;
+
+    int SetHostAddress(const std::string& host, unsigned port);
+    void SetPingBeforeConnect(bool on) { m_pingBeforeConnect = on; }
+    void SetSocketParams(int family, int type, int protocol);
+    void ClearSocketParams() { m_explicitSocket = false; }
+    void SetPinger(Pinger pinger) { m_pinger = std::move(pinger); }
+    // The lock waits (tests shorten them).
+    void SetLockWait(unsigned long ms) { m_lockWait = ms; }
+
+    int Open() override;
+    int Close() override;
+    // The socket's Send with flags stays reachable.
+    using clSocket::Send;
+    int Send(const std::uint8_t* bytes, std::uint32_t length) override;
+    int SendMsg(CMsgBase* message) override;
+    bool IsLinkUp() override { return IsRunning(); }
+    // 1 when data was read within the time, else 0.
+    int WaitForResponse(int seconds);
+
+    void OnReceive(int count) override;
+    void OnClose(int reason) override;
+
+    // One ICMP echo to the host (IPv6 for a literal); true when the check
+    // passed or could not be made at all.
+    bool PingHost();
+    std::uint32_t GetReceiveCapacity() const { return m_capacity; }
+    const std::string& GetHost() const { return m_host; }
+    // The send mutex, for a test that holds it elsewhere.
+    Threading::CMutex* SendMutex() { return m_sndMade ? &m_sndMutex : nullptr; }
+
+private:
+    bool MakeMutexes();
+
+    Threading::CMutex m_rcvMutex;
+    Threading::CMutex m_sndMutex;
+    bool m_rcvMade = false;
+    bool m_sndMade = false;
+    std::string m_host;
+    unsigned m_port = 0;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::uint32_t m_capacity = 0;
+    bool m_explicitSocket = false;
+    int m_family = 0, m_type = 0, m_protocol = 0;
+    bool m_pingBeforeConnect = true;
+    Pinger m_pinger;
+    unsigned long m_lockWait = kLockWait;
+};
+
+}  // namespace CommLink

@@ -1,0 +1,602 @@
+// The TCP/IP, serial and server transports on real sockets and on a
+// pseudo-terminal pair: what reaches the protocol, the error codes, the
+// receive buffer, the send lock, the ping before the connect and the
+// serial line settings.
+#include "CommTestSupport.h"
+
+#include "comm/CTransportSerial.h"
+#include "comm/CTransportTCPIP.h"
+#include "comm/CTransportTCPIPServer.h"
+#include "comm/clSocketEx.h"
+#include "platform/net/CIcmpPinger.h"
+#include "platform/net/SocketErrors.h"
+#include "platform/serial/CSerialPort.h"
+#include "platform/serial/SerialPortMap.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <termios.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using namespace CommLink;
+
+namespace {
+
+// A protocol that records what its transport hands it.
+class RecordingProtocol : public CProtocolBase {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        received.insert(received.end(), bytes, bytes + length);
+        ++chunks;
+    }
+    void OnTransportError(std::int32_t code) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        errors.push_back(code);
+    }
+    std::size_t Received()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return received.size();
+    }
+    std::vector<std::int32_t> Errors()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return errors;
+    }
+    std::vector<std::uint8_t> Bytes()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return received;
+    }
+    int chunks = 0;
+
+private:
+    std::mutex m_lock;
+    std::vector<std::uint8_t> received;
+    std::vector<std::int32_t> errors;
+};
+
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 3000)
+{
+    for (int waited = 0; waited < milliseconds && !done(); waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+// A loopback listener of the test's own.
+class Listener {
+public:
+    Listener()
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_fd, 4);
+        socklen_t length = sizeof address;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener()
+    {
+        if (m_client >= 0) close(m_client);
+        close(m_fd);
+    }
+    unsigned Port() const { return m_port; }
+    bool Accept()
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        if (poll(&waiting, 1, 2000) != 1) return false;
+        m_client = accept(m_fd, nullptr, nullptr);
+        return m_client >= 0;
+    }
+    bool Pending()
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        return poll(&waiting, 1, 100) == 1;
+    }
+    void Write(const std::vector<std::uint8_t>& bytes) { ASSERT_EQ(write(m_client, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    std::vector<std::uint8_t> Read(std::size_t count)
+    {
+        std::vector<std::uint8_t> bytes;
+        while (bytes.size() < count) {
+            pollfd waiting{m_client, POLLIN, 0};
+            if (poll(&waiting, 1, 2000) != 1) break;
+            std::uint8_t buffer[4096];
+            const ssize_t got = read(m_client, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        }
+        return bytes;
+    }
+    void CloseClient(bool reset)
+    {
+        if (reset) {
+            linger abort{1, 0};
+            setsockopt(m_client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+        close(m_client);
+        m_client = -1;
+    }
+
+private:
+    int m_fd = -1;
+    int m_client = -1;
+    unsigned m_port = 0;
+};
+
+struct STcpFixture {
+    Listener listener;
+    RecordingProtocol protocol;
+    CTransportTCPIP transport;
+    bool Open(bool ping = false)
+    {
+        transport.SetHostAddress("127.0.0.1", listener.Port());
+        transport.SetPingBeforeConnect(ping);
+        transport.SetProtocol(&protocol);
+        return transport.Open() == 1 && listener.Accept();
+    }
+};
+
+}  // namespace
+
+TEST(TransportTCPIP, ChunksReachTheProtocolAndTheBufferGrowsInSteps)
+{
+    STcpFixture f;
+    ASSERT_TRUE(f.Open());
+    EXPECT_TRUE(f.transport.IsLinkUp());
+    std::vector<std::uint8_t> block(3000);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 7);
+    f.listener.Write(block);
+    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == 3000; }));
+    EXPECT_EQ(f.protocol.Bytes(), block);
+    EXPECT_EQ(f.transport.GetReceiveCapacity(), 3072u);
+    f.listener.Write(std::vector<std::uint8_t>(100, 0x55));
+    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == 3100; }));
+    EXPECT_EQ(f.transport.GetReceiveCapacity(), 3072u);
+    // And the other way.
+    const std::uint8_t out[] = {2, 0, 19, 1, 2, 3};
+    EXPECT_EQ(f.transport.Send(out, sizeof out), 1);
+    EXPECT_EQ(f.listener.Read(sizeof out), std::vector<std::uint8_t>(out, out + sizeof out));
+}
+
+TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)
+{
+    STcpFixture f;
+    ASSERT_TRUE(f.Open());
+    std::vector<std::uint8_t> block(300000, 0x33);
+    std::thread writer([&] { f.listener.Write(block); });
+    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == block.size(); }, 10000));
+    writer.join();
+    EXPECT_LE(f.transport.GetReceiveCapacity(), CTransportTCPIP::kReceiveCap);
+    EXPECT_GE(f.protocol.chunks, static_cast<int>(block.size() / CTransportTCPIP::kReceiveCap));
+}
+
+TEST(TransportTCPIP, ThePeersCloseAndAResetEndTheLinkAtOnce)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "close");
+        CommTest::ScopedTraceFile trace;
+        STcpFixture f;
+        ASSERT_TRUE(f.Open());
+        f.listener.CloseClient(reset);
+        ASSERT_TRUE(WaitUntil([&] { return !f.transport.IsLinkUp(); }));
+        EXPECT_EQ(f.protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorClosed});
+        EXPECT_EQ(f.transport.GetLastErrorCode(), CTransportBase::kErrorClosed);
+        EXPECT_EQ(f.transport.GetProtocol(), nullptr);
+        EXPECT_TRUE(trace.Holds("CTransportTCPIP::OnClose()-Socket Closed, Connection Reset by far end."));
+        // A send on the dead link fails and says so.
+        const std::uint8_t out[] = {1, 2, 3};
+        f.transport.SetProtocol(&f.protocol);
+        EXPECT_EQ(f.transport.Send(out, sizeof out), 0);
+    }
+}
+
+TEST(TransportTCPIP, AnExplicitCloseDetachesWithoutTellingTheProtocol)
+{
+    STcpFixture f;
+    ASSERT_TRUE(f.Open());
+    EXPECT_EQ(f.transport.Close(), 1);
+    EXPECT_FALSE(f.transport.IsLinkUp());
+    EXPECT_EQ(f.transport.GetLastErrorCode(), CTransportBase::kErrorClosed);
+    EXPECT_TRUE(f.protocol.Errors().empty());
+    EXPECT_EQ(f.transport.GetProtocol(), nullptr);
+    EXPECT_EQ(f.transport.IsOpen(), 0);
+    // A second close changes nothing; the transport opens again.
+    EXPECT_EQ(f.transport.Close(), 1);
+    f.transport.SetProtocol(&f.protocol);
+    ASSERT_EQ(f.transport.Open(), 1);
+    EXPECT_TRUE(f.transport.IsLinkUp());
+}
+
+TEST(TransportTCPIP, ASendLockHeldElsewhereFailsTheSend)
+{
+    CommTest::ScopedTraceFile trace;
+    STcpFixture f;
+    ASSERT_TRUE(f.Open());
+    f.transport.SetLockWait(100);
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder([&] {
+        f.transport.SendMutex()->Wait(1000);
+        held = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        f.transport.SendMutex()->Release();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return held.load(); }));
+    const std::uint8_t out[] = {1, 2, 3};
+    EXPECT_EQ(f.transport.Send(out, sizeof out), 0);
+    EXPECT_EQ(f.transport.GetLastErrorCode(), CTransportBase::kErrorSend);
+    EXPECT_TRUE(trace.Holds("SndMutex Lock TimeOut! Possible Deadlock!"));
+    release = true;
+    holder.join();
+    EXPECT_EQ(f.transport.Send(out, sizeof out), 1);
+    EXPECT_EQ(f.listener.Read(3), std::vector<std::uint8_t>(out, out + 3));
+}
+
+TEST(TransportTCPIP, APingThatFailsStopsTheOpenBeforeAnyConnect)
+{
+    Listener listener;
+    CTransportTCPIP transport;
+    transport.SetHostAddress("127.0.0.1", listener.Port());
+    std::vector<std::string> pinged;
+    transport.SetPinger([&](const std::string& host) {
+        pinged.push_back(host);
+        return false;
+    });
+    EXPECT_EQ(transport.Open(), 0);
+    EXPECT_EQ(transport.GetLastErrorCode(), CTransportBase::kErrorPing);
+    EXPECT_EQ(pinged, std::vector<std::string>{"127.0.0.1"});
+    EXPECT_FALSE(listener.Pending());
+    // Without the ping the connect is tried at once.
+    transport.SetPingBeforeConnect(false);
+    EXPECT_EQ(transport.Open(), 1);
+    EXPECT_TRUE(listener.Pending());
+}
+
+TEST(TransportTCPIP, ARealPingOfTheLoopbackLetsTheOpenGoOn)
+{
+    CommTest::ScopedTraceFile trace;
+    STcpFixture f;
+    ASSERT_TRUE(f.Open(true));
+    // Either the echo came back, or no ICMP socket may be opened here and
+    // the connect decided.
+    EXPECT_TRUE(trace.Holds("VALID ECHO REPLAY STATUS") || trace.Holds("the ping is skipped"));
+}
+
+TEST(TransportTCPIP, ARefusedConnectOrAnUnknownHostFails)
+{
+    unsigned freePort;
+    {
+        Listener gone;
+        freePort = gone.Port();
+    }
+    for (const char* host : {"127.0.0.1", "no-such-host.invalid"}) {
+        SCOPED_TRACE(host);
+        CTransportTCPIP transport;
+        transport.SetHostAddress(host, freePort);
+        transport.SetPingBeforeConnect(false);
+        EXPECT_EQ(transport.Open(), 0);
+        EXPECT_EQ(transport.GetLastErrorCode(), CTransportBase::kErrorConnect);
+        EXPECT_FALSE(transport.IsLinkUp());
+    }
+}
+
+// ---- serial ----------------------------------------------------------------
+
+namespace {
+
+struct SPty {
+    int master = -1;
+    std::string slave;
+    SPty()
+    {
+        int slaveFd = -1;
+        char name[128];
+        if (openpty(&master, &slaveFd, name, nullptr, nullptr) == 0) {
+            slave = name;
+            close(slaveFd);
+        }
+        fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~SPty()
+    {
+        if (master >= 0) close(master);
+    }
+    std::vector<std::uint8_t> Read(std::size_t count)
+    {
+        std::vector<std::uint8_t> bytes;
+        while (bytes.size() < count) {
+            pollfd waiting{master, POLLIN, 0};
+            if (poll(&waiting, 1, 2000) != 1) break;
+            std::uint8_t buffer[4096];
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        }
+        return bytes;
+    }
+};
+
+termios SlaveSettings(CTransportSerial& transport)
+{
+    termios settings{};
+    tcgetattr(transport.Port()->Descriptor(), &settings);
+    return settings;
+}
+
+}  // namespace
+
+TEST(TransportSerial, SetsEveryBaudRateAndRefusesAnUnknownIndex)
+{
+    SPty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    const long rates[] = {75,   110,   134,   150,   300,   600,   1200,  1800,   2400,  4800,
+                          7200, 9600,  14400, 19200, 28800, 38400, 57600, 115200, 128000};
+    CTransportSerial transport;
+    transport.SetPortResolver([&](int) { return pty.slave; });
+    for (int index = 0; index < 19; ++index) {
+        SCOPED_TRACE(index);
+        transport.SetSerialSettings(0, 0, index, 0, 3, 0);
+        ASSERT_EQ(transport.Open(), 1);
+        EXPECT_EQ(transport.Port()->CurrentBaudRate(), rates[index]);
+        transport.Close();
+    }
+    CommTest::ScopedTraceFile trace;
+    transport.SetSerialSettings(0, 0, 19, 0, 3, 0);
+    EXPECT_EQ(transport.Open(), 0);
+    EXPECT_FALSE(transport.IsLinkUp());
+    EXPECT_TRUE(trace.Holds("Unknown baud rate!"));
+}
+
+TEST(SerialPort, ParityDataAndStopBitsAndHandshakeMakeTheirTermiosFlags)
+{
+    struct SCase {
+        char parity;
+        int dataBits, stopBits;
+        CSerialPort::Handshake handshake;
+        tcflag_t cflag, iflag;
+    };
+    using H = CSerialPort::Handshake;
+    const SCase cases[] = {
+        {'N', 8, 1, H::None, CS8, 0},
+        {'O', 7, 2, H::None, CS7 | PARENB | PARODD | CSTOPB, 0},
+        {'E', 6, 1, H::XonXoff, CS6 | PARENB, IXON | IXOFF},
+        {'S', 5, 1, H::RtsCts, CS5 | PARENB | CMSPAR | CRTSCTS, 0},
+        {'M', 8, 2, H::None, CS8 | PARENB | CMSPAR | PARODD | CSTOPB, 0},
+    };
+    const tcflag_t cflagMask = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.parity);
+        termios settings{};
+        settings.c_cflag = cflagMask;  // every bit set before: the right ones stay
+        settings.c_iflag = IXANY;
+        ASSERT_TRUE(CSerialPort::ComposeLineSettings(&settings, c.parity, c.dataBits, c.stopBits));
+        ASSERT_TRUE(CSerialPort::ComposeHandshake(&settings, c.handshake));
+        EXPECT_EQ(settings.c_cflag & cflagMask, c.cflag);
+        EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | IXANY), c.iflag);
+    }
+    termios settings{};
+    EXPECT_FALSE(CSerialPort::ComposeLineSettings(&settings, 'X', 8, 1));
+    EXPECT_FALSE(CSerialPort::ComposeLineSettings(&settings, 'N', 9, 1));
+    EXPECT_FALSE(CSerialPort::ComposeHandshake(&settings, H::DtrDsr));
+}
+
+TEST(TransportSerial, TheIndexesReachTheTerminalAndUnknownOnesAreRefused)
+{
+    SPty pty;
+    CTransportSerial transport;
+    transport.SetPortResolver([&](int) { return pty.slave; });
+    // What a pseudo-terminal keeps of the settings: stop bits, the parity
+    // kind and the handshakes.
+    transport.SetSerialSettings(0, 2, 11, 4, 3, 1);
+    ASSERT_EQ(transport.Open(), 1);
+    termios settings = SlaveSettings(transport);
+    EXPECT_EQ(settings.c_cflag & (CSTOPB | CMSPAR | PARODD | CRTSCTS), CSTOPB | CMSPAR | PARODD | CRTSCTS);
+    transport.Close();
+    transport.SetSerialSettings(0, 1, 11, 0, 3, 0);
+    ASSERT_EQ(transport.Open(), 1);
+    settings = SlaveSettings(transport);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+    EXPECT_EQ(settings.c_cflag & (CSTOPB | CRTSCTS), 0u);
+    transport.Close();
+
+    CommTest::ScopedTraceFile trace;
+    struct SRefusal {
+        int handshake, parity, dataBits, stopBits;
+        const char* text;
+    };
+    const SRefusal refusals[] = {
+        {3, 0, 3, 0, "DTR/DSR handshaking is not supported"},
+        {4, 0, 3, 0, "Unknown handshake type!"},
+        {0, 5, 3, 0, "Unknown parity setting!"},
+        {0, 0, 4, 0, "Unknown data bits setting"},
+        {0, 0, 3, 2, "Unknown stop bits setting!"},
+    };
+    for (const SRefusal& r : refusals) {
+        SCOPED_TRACE(r.text);
+        transport.SetSerialSettings(0, r.handshake, 11, r.parity, r.dataBits, r.stopBits);
+        EXPECT_EQ(transport.Open(), 0);
+        EXPECT_FALSE(transport.IsLinkUp());
+        EXPECT_TRUE(trace.Holds(r.text));
+    }
+}
+
+TEST(TransportSerial, BytesFlowBothWaysAndCloseGivesCodeZero)
+{
+    SPty pty;
+    RecordingProtocol protocol;
+    CTransportSerial transport;
+    transport.SetPortResolver([&](int) { return pty.slave; });
+    transport.SetSerialSettings(0, 0, 17, 0, 3, 0);
+    transport.SetProtocol(&protocol);
+    ASSERT_EQ(transport.Open(), 1);
+    std::vector<std::uint8_t> block(5000);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 13);
+    ASSERT_EQ(write(pty.master, block.data(), block.size()), 5000);
+    ASSERT_TRUE(WaitUntil([&] { return protocol.Received() == 5000; }));
+    EXPECT_EQ(protocol.Bytes(), block);
+    EXPECT_GE(protocol.chunks, 3);  // at most 2047 bytes a round
+    EXPECT_EQ(transport.Send(block.data(), 3000), 1);
+    EXPECT_EQ(pty.Read(3000), std::vector<std::uint8_t>(block.begin(), block.begin() + 3000));
+    EXPECT_EQ(transport.Close(), 1);
+    EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(transport.GetProtocol(), &protocol);
+}
+
+TEST(TransportSerial, AHungUpLineEndsTheReaderWithItsStatus)
+{
+    auto pty = std::make_unique<SPty>();
+    RecordingProtocol protocol;
+    CTransportSerial transport;
+    transport.SetPortResolver([&](int) { return pty->slave; });
+    transport.SetProtocol(&protocol);
+    ASSERT_EQ(transport.Open(), 1);
+    pty.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !transport.IsLinkUp(); }));
+    ASSERT_EQ(protocol.Errors().size(), 1u);
+    EXPECT_NE(protocol.Errors()[0], 0);
+}
+
+// ---- server ----------------------------------------------------------------
+
+TEST(SocketEx, AListenerWithOneAcceptEndsItsThreadAfterIt)
+{
+    struct CAcceptor : clSocketEx {
+        clSocketEx client;
+        void OnAccept(int) override { Accept(&client, nullptr, nullptr); }
+    } listener;
+    ASSERT_EQ(listener.Listen(0, 1), 1);
+    const unsigned port = listener.GetLocalPort();
+    ASSERT_NE(port, 0u);
+    clSocketEx peer;
+    ASSERT_EQ(peer.Connect("127.0.0.1", port), 1);
+    ASSERT_TRUE(WaitUntil([&] { return listener.client.IsRunning(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !listener.IsRunning(); }));
+    EXPECT_EQ(listener.client.GetPeerAddress(), "127.0.0.1");
+}
+
+TEST(TransportTCPIPServer, TakesOneClientAndCarriesItsBytes)
+{
+    RecordingProtocol protocol;
+    CTransportTCPIPServer server;
+    server.SetListenPort(0);
+    server.SetProtocol(&protocol);
+    ASSERT_EQ(server.Open(), 1);
+    const unsigned port = server.GetListeningPort();
+    ASSERT_NE(port, 0u);
+    EXPECT_FALSE(server.IsConnected());
+    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(WaitUntil([&] { return server.IsConnected(); }));
+    EXPECT_EQ(server.GetPeerAddress(), "127.0.0.1");
+    const std::uint8_t in[] = {9, 8, 7, 6};
+    ASSERT_EQ(write(client, in, sizeof in), 4);
+    ASSERT_TRUE(WaitUntil([&] { return protocol.Received() == 4; }));
+    const std::uint8_t out[] = {1, 2};
+    EXPECT_EQ(server.Send(out, sizeof out), 1);
+    std::uint8_t back[2] = {};
+    EXPECT_EQ(read(client, back, 2), 2);
+    EXPECT_EQ(back[1], 2);
+    close(client);
+    ASSERT_TRUE(WaitUntil([&] { return !server.IsConnected(); }));
+    EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorClosed});
+    EXPECT_EQ(server.Close(), 1);
+}
+
+TEST(IcmpPinger, TheLoopbackAnswersAndAnUnknownNameDoesNotResolve)
+{
+    static const std::uint8_t payload[] = "Data Buffer";
+    const CIcmpPinger::SResult loopback = CIcmpPinger::Ping("127.0.0.1", payload, sizeof payload, 1000);
+    if (loopback.outcome == CIcmpPinger::Outcome::NoSocket) {
+        GTEST_SKIP() << "no ICMP socket may be opened here (errno " << loopback.socketError << ")";
+    }
+    EXPECT_EQ(loopback.outcome, CIcmpPinger::Outcome::Replied);
+    EXPECT_EQ(loopback.status, CIcmpPinger::kStatusSuccess);
+    EXPECT_EQ(loopback.address, "127.0.0.1");
+    EXPECT_EQ(CIcmpPinger::Ping("no-such-host.invalid", payload, sizeof payload, 1000).outcome,
+              CIcmpPinger::Outcome::Unresolved);
+    EXPECT_TRUE(CIcmpPinger::IsIPv6Literal("::1"));
+    EXPECT_FALSE(CIcmpPinger::IsIPv6Literal("127.0.0.1"));
+}
+
+TEST(SocketErrors, ErrnoValuesMapToWinsockNumbersWithTheirTexts)
+{
+    struct SCase {
+        int error, winsock;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {ENETDOWN, 10050, "The Windows Sockets implementation detected that the network subsystem failed."},
+        {ECONNABORTED, 10053, "Unknown Socket Error: 10053"},
+        {ECONNRESET, 10054, "Unknown Socket Error: 10054"},
+        {EPIPE, 10054, "Unknown Socket Error: 10054"},
+        {EADDRINUSE, 10048, "The specified IP address/port is already in use on this machine."},
+        {ECONNREFUSED, 10061, "The connection was refused."},
+        {ENOTCONN, 10057, "The socket is not connected."},
+        {EMFILE, 10024, "No more file descriptors are available."},
+        {EAFNOSUPPORT, 10047, "The specified address family is not supported."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.winsock);
+        EXPECT_EQ(SocketErrors::FromErrno(c.error), c.winsock);
+        EXPECT_EQ(SocketErrors::ErrorText(c.winsock), c.text);
+    }
+    // The extended socket leaves out the full stop of three texts.
+    EXPECT_EQ(SocketErrors::ErrorText(10061, true), "The connection was refused");
+    EXPECT_EQ(SocketErrors::ErrorText(10048, true), "The specified IP address/port is already in use on this machine.");
+}
+
+TEST(SerialPortMap, ComPortsNameTheirDevicesFromTheSettings)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    CSettingsStore store(folder.File("settings"));
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(1, store), "/dev/ttyS0");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyS2");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(0, store), "");
+    ASSERT_EQ(store.SetText(SettingsHive::CurrentUser, SerialPortMap::kKey, "COM3", "/dev/ttyUSB0"), S_OK);
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(3, store), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialPortMap::DeviceForComPort(2, store), "/dev/ttyS1");
+}
+
+TEST(TransportTCPIP, AnIPv6LiteralConnectsOverIPv6)
+{
+    const int listener = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0) {
+        if (listener >= 0) close(listener);
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    CTransportTCPIP transport;
+    transport.SetHostAddress("::1", ntohs(address.sin6_port));
+    transport.SetPingBeforeConnect(false);
+    EXPECT_EQ(transport.Open(), 1);
+    EXPECT_TRUE(transport.IsIPv6());
+    transport.Close();
+    close(listener);
+}
