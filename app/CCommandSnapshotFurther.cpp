@@ -26,6 +26,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.pasteControls = true;
     sv.displayStateDialog = true;
     sv.projectProperties = true;
+    sv.palettes = true;
     sv.resourceManager = true;
     sv.import = true;
     s->minimised = isMinimized();

@@ -258,6 +258,8 @@ void CMainFrame::CreateMenuBar()
     Handle(ID_APP_EXIT, [this] { close(); });
     InstallEditCommands();
     Handle(ID_EDIT_PREFERENCES, [this] { ShowPreferences(); });
+    Handle(ID_PANEL_EDIT_PALETTES, [this] { ShowPaletteEditor(); });
+    InstallPaletteEditorOpener();
     InstallPageCommands();
     InstallCloseCommand();
     InstallPageChoiceCommands();

@@ -88,6 +88,13 @@ public:
     void ExitWithoutSaving();
     // The Preferences sheet, on the given page (-1: the page shown last).
     void ShowPreferences(std::int32_t page = -1);
+    // Panel > Edit Palettes...: the palette editor for the selection's
+    // panel; nothing without one.
+    void ShowPaletteEditor();
+    // The palette editor for the panel over the window, on the entry; its
+    // notices of changed entries and of the active palette go to the colour
+    // dialog the window belongs to, when it belongs to one.
+    void RunPaletteEditor(QWidget* parent, std::int32_t panelId, int entry);
     // Queues a message for the next activation (one per activation).
     void AddPendingMessage(const std::string& text, unsigned style);
     // The frame became active: the first pending message is shown.
@@ -224,6 +231,8 @@ private:
     void InstallButtonDisplayBar();
     // Paste Controls and Choose Display State (their own file).
     void InstallDialogCommands();
+    // The colour dialog's "Edit Palette..." opens the palette editor (its own file).
+    void InstallPaletteEditorOpener();
     // Panel > Resource Manager... and File > Import (their own file).
     void InstallResourceManagerCommands();
     void OnResourceManager();

@@ -493,6 +493,18 @@ void WritePaletteSeeds(const fs::path& folder)
     CQ7DataModelItem entry;
     if (panel.WritePaletteColor(number, 7, &entry) != S_OK) Fail("the palette entry does not write");
     WriteText(folder / "entry.xml", FormatMember(transport, &entry));
+    // The palette editor's Export: a palette with named, transparent and
+    // half-transparent entries, written by the panel as the command writes it.
+    CQ7Palette* edited = nullptr;
+    if (panel.GetPalette(number, &edited) == S_OK && edited != nullptr) {
+        edited->Entry(0).name = "Lobby Red";
+        edited->Entry(0).color = 0xFFC00000u;
+        edited->Entry(9).name = "Clear";
+        edited->Entry(9).color = 0x00FFFFFFu;
+        edited->Entry(255).color = 0x80336699u;
+    }
+    if (panel.ExportPalette(number, (folder / "editor-export.pal").string()) != S_OK)
+        Fail("the palette does not export");
 }
 
 // Drag-item blocks of no, one and three targets, packed as the lists pack them.

@@ -1,11 +1,10 @@
 #include "ui/dialogs/CColourSample.h"
 
 #include "model/core/PropertyDictionary.h"
+#include "ui/properties/colour/ChooseColor.h"
 
-#include <QColorDialog>
 #include <QPainter>
 
-#include <cstdio>
 
 QColor ColourOfText(const std::string& text, std::int32_t panelId)
 {
@@ -16,20 +15,9 @@ QColor ColourOfText(const std::string& text, std::int32_t panelId)
 
 bool PickColourText(QWidget* parent, bool withAlpha, std::int32_t panelId, std::string* text)
 {
-    std::uint32_t argb = 0xFF000000u;
-    ParseColorText(*text, panelId, 0, &argb);
-    const QColor start((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
-    QColorDialog::ColorDialogOptions options;
-    if (withAlpha) options |= QColorDialog::ShowAlphaChannel;
-    const QColor chosen = QColorDialog::getColor(start, parent, QString(), options);
-    if (!chosen.isValid()) return false;
-    char buffer[16];
-    if (withAlpha)
-        std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", chosen.red(), chosen.green(), chosen.blue(),
-                      chosen.alpha());
-    else
-        std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", chosen.red(), chosen.green(), chosen.blue());
-    *text = buffer;
+    std::string chosen;
+    if (!Ravlin5::ChooseColorText(parent, *text, panelId, withAlpha, &chosen)) return false;
+    *text = chosen;
     return true;
 }
 

@@ -12,8 +12,9 @@
 // a text that does not parse.
 QColor ColourOfText(const std::string& text, std::int32_t panelId);
 
-// Asks for a colour starting from the text; false when cancelled. The
-// answer is "#rrggbbaa" with alpha, "#rrggbb" without.
+// Asks for a colour in the colour dialog, starting from the text; false
+// when cancelled. The answer is the dialog's colour text (an RGBA text, a
+// palette entry or a colour name); without alpha every colour is opaque.
 bool PickColourText(QWidget* parent, bool withAlpha, std::int32_t panelId, std::string* text);
 
 class CColourSwatch : public QWidget {

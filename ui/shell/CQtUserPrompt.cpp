@@ -1,5 +1,8 @@
 #include "ui/shell/CQtUserPrompt.h"
 
+#include "ui/common/dialogs/names/CNameCopyDlg.h"
+#include "ui/common/dialogs/names/CRenameDlg.h"
+
 #include "platform/TextCodec.h"
 #include "ui/common/controls/CDirDialog.h"
 #include "ui/shell/CMissingResourceDlg.h"
@@ -9,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -122,13 +124,21 @@ bool CQtUserPrompt::AskFolder(const std::string& caption, const std::string& sta
 bool CQtUserPrompt::AskEditName(const std::string& caption, const std::string& oldName, const std::string& proposal,
                                 std::string* name)
 {
-    QInputDialog dialog(m_parent);
+    if (name == nullptr) return false;
+    // The name of a pasted copy, or a rename of a page or the panel: neither
+    // has a resource file whose editing link a rename could break.
+    if (caption == CNameCopyDlg::kCaption) {
+        CNameCopyDlg dialog(m_parent);
+        dialog.SetName(proposal);
+        if (dialog.DoModal() != IDOK) return false;
+        *name = dialog.GetName();
+        return true;
+    }
+    CRenameDlg dialog(m_parent);
     dialog.setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(caption)));
-    dialog.setLabelText(oldName.empty() ? QStringLiteral("New name:")
-                                        : QStringLiteral("Old name: %1\nNew name:")
-                                              .arg(QString::fromStdString(TextCodec::Cp1252ToUtf8(oldName))));
-    dialog.setTextValue(QString::fromStdString(TextCodec::Cp1252ToUtf8(proposal)));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    *name = TextCodec::Utf8ToCp1252(dialog.textValue().toStdString());
+    dialog.SetCurrentName(oldName);
+    dialog.SetNewName(proposal);
+    if (dialog.DoModal() != IDOK) return false;
+    *name = dialog.GetNewName();
     return true;
 }
