@@ -27,6 +27,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.displayStateDialog = true;
     sv.projectProperties = true;
     sv.palettes = true;
+    sv.resourceManager = true;
+    sv.import = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

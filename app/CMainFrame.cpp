@@ -12,6 +12,7 @@
 #include "app/CPanelCommands.h"
 #include "app/CButtonDisplayBar.h"
 #include "app/CResourceEditLink.h"
+#include "ui/resources/CResourceServices.h"
 #include "app/CSelectionSummaryCache.h"
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
@@ -268,6 +269,7 @@ void CMainFrame::CreateMenuBar()
     InstallCloseCommand();
     InstallPageChoiceCommands();
     InstallDialogCommands();
+    InstallResourceManagerCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();

@@ -34,6 +34,8 @@ class CButtonDisplayBar;
 class CStateBrowser;
 class CWorkspaceBar;
 class CPropertiesBar;
+class CResManagerDlg;
+struct CResourceServices;
 struct CCommandSnapshot;
 class CSelectionSummaryCache;
 struct CCommandState;
@@ -173,6 +175,8 @@ public:
     QMenu* BuildWorkspaceMenu(std::uint32_t menuId);
     // The content of the "Properties" pane.
     CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
+    // The Resource Manager while it runs; null otherwise.
+    CResManagerDlg* ResourceManager() const { return m_resourceManager; }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -245,6 +249,10 @@ private:
     void InstallDialogCommands();
     // The colour dialog's "Edit Palette..." opens the palette editor (its own file).
     void InstallPaletteEditorOpener();
+    // Panel > Resource Manager... and File > Import (their own file).
+    void InstallResourceManagerCommands();
+    void OnResourceManager();
+    void OnFileImport();
     // The frame's own status window over one long call.
     class StatusWindowScope;
     // Show Popup Page(s), the system page template and Apply To All, and
@@ -307,4 +315,6 @@ private:
     // The selection summary of the command-state rules, kept per selection.
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;
+    CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
+    std::unique_ptr<CResourceServices> m_resourceServices;
 };

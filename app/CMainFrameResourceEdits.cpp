@@ -7,6 +7,7 @@
 #include "app/CRavlin5.h"
 #include "app/CResourceEditLink.h"
 #include "model/core/CUserPrompt.h"
+#include "ui/resources/CResManagerDlg.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
 
@@ -27,7 +28,7 @@ void CMainFrame::OnResourceFileReplaced(std::int32_t notifyWindow, std::int32_t 
 {
     (void)notifyWindow;
     (void)watchId;
-    (void)command;
+    if (result == S_OK && m_resourceManager != nullptr) m_resourceManager->OnResourceFileReplaced(watchId, command);
     if (result != S_OK) {
         const std::string text = GetErrorMessageText(result);
         if (IUiPrompt* prompt = m_application.UiPrompt())

@@ -27,6 +27,7 @@ its own rank and of the ranks below. Lowest first:
         ui/properties/lists, ui/properties/pane   the Properties pane and its lists
         ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser, ui/navigator/tree
+        ui/resources                  the resource manager and import
     16  app
     17  app/main
 
@@ -99,6 +100,7 @@ RANKS = {
     "ui/transfer": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
+    "ui/resources": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -117,6 +119,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/navigator", "ui/shell", "ui/statebrowser", "app",
               "ui/dialogs",
               "ui/transfer")
+QT_ALLOWED += ("ui/resources",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

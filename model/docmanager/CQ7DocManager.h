@@ -458,6 +458,13 @@ public:
     // 1 when none has it; E_INVALIDARG for an empty name or a null list.
     HRESULT GetImageMapEntries(std::int32_t panelId, const std::string& fileName,
                                std::list<std::unique_ptr<CQXImageMapEntry>>* list, VARIANT_BOOL includeDynamic) const;
+    // The users of the panel's image of the name (letter case ignored), for
+    // the question before images are deleted: 0 with copies of its map
+    // entries, 1 when no image has the name, E_INVALIDARG without a name or
+    // list. A panel that is not open gives E_FAIL, never 1: a lookup that
+    // could not be made must not read as "not in use".
+    HRESULT FindResourceUsers(std::int32_t panelId, const std::string& name,
+                              std::list<std::unique_ptr<CQXImageMapEntry>>* list, std::int32_t flags) const;
     // E_INVALIDARG for a null out, which becomes 0 and then the panel's flag
     // when it answers VT_BOOL; the panel getter's result.
     HRESULT GetCheckReservedAddresses(std::int32_t panelId, std::int16_t* out) const;

@@ -321,6 +321,16 @@ HRESULT CQ7DocManager::GetImageMapEntries(std::int32_t panelId, const std::strin
     });
 }
 
+HRESULT CQ7DocManager::FindResourceUsers(std::int32_t panelId, const std::string& name,
+                                         std::list<std::unique_ptr<CQXImageMapEntry>>* list, std::int32_t flags) const
+{
+    (void)flags;
+    if (name.empty() || list == nullptr) return E_INVALIDARG;
+    CQ7Panel* panel = nullptr;
+    if (FindPanelObject(panelId, &panel) != S_OK || panel == nullptr) return E_FAIL;
+    return GetImageMapEntries(panelId, name, list, VARIANT_FALSE);
+}
+
 namespace {
 
 HRESULT CopyCheckFlag(HRESULT (CQ7Panel::*getter)(VARIANT*) const, const CQ7Panel& panel, std::int16_t* out)
