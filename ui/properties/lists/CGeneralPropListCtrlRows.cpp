@@ -14,6 +14,8 @@
 #include "model/resources/CQ7SliderDef.h"
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/properties/rows/CWeightingPropertyItem.h"
@@ -330,6 +332,14 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             }
             return row.release();
         }
+        case kPropButtonTouchMap:
+            return new CResourcePropertyItem(name, value, m_panelId, false, static_cast<std::uint32_t>(id), dm);
+        case kPropButtonCursorColor:
+        case kPropButtonSliderColor: {
+            auto* row = new CQ8ColorPropertyItem(name, value, m_panelId, static_cast<std::uint32_t>(id), dm);
+            row->SetOpacityFlag(false);
+            return row;
+        }
         case kPropButtonListviewItemLayout: return enumList(6, noSkip);
         case kPropPageDescription:
         case kPropButtonDescription:
@@ -351,9 +361,9 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             row->SetValue(v, true, true);
             return row;
         }
-        // Ports, codes, drop groups, sub-page sets, list-view components,
-        // touch maps, colours and data sources: text or number rows until
-        // their own row kinds are there.
+        // Ports, codes, drop groups, sub-page sets, list-view components
+        // and data sources: text or number rows until their own row kinds
+        // are there.
         const int mode = vt == VT_BSTR ? CTextPropertyItem::kText : CTextPropertyItem::kNumber;
         return new CTextPropertyItem(name, value, mode, vt, static_cast<std::uint32_t>(id));
     } catch (const std::bad_alloc&) {

@@ -9,6 +9,8 @@
 #include "support/panels/CBatchPanel.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/properties/rows/CWeightingPropertyItem.h"
@@ -230,6 +232,14 @@ TEST_F(PropertyListRowsTest, TouchMapIsOfferedOnlyWhenEveryTargetIsAMultiStateBa
     // The touch map row shows only while the direction is "touch map".
     ASSERT_NE(general->FindRow(kPropButtonTouchMap), nullptr);
     EXPECT_TRUE(general->FindRow(kPropButtonTouchMap)->IsHidden());
+    // It chooses among the panel's images; the slider colour is a colour
+    // row without opacity.
+    const auto* touchMap = dynamic_cast<const CResourcePropertyItem*>(general->FindRow(kPropButtonTouchMap));
+    ASSERT_NE(touchMap, nullptr);
+    EXPECT_FALSE(touchMap->IsSound());
+    const auto* slider = dynamic_cast<const CQ8ColorPropertyItem*>(general->FindRow(kPropButtonSliderColor));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(slider->GetOpacityFlag());
 }
 
 TEST_F(PropertyListRowsTest, ALockedPanelShowsEveryRowReadOnly)
