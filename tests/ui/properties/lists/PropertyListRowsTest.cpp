@@ -232,11 +232,15 @@ TEST_F(PropertyListRowsTest, TouchMapIsOfferedOnlyWhenEveryTargetIsAMultiStateBa
     // The touch map row shows only while the direction is "touch map".
     ASSERT_NE(general->FindRow(kPropButtonTouchMap), nullptr);
     EXPECT_TRUE(general->FindRow(kPropButtonTouchMap)->IsHidden());
-    // It chooses among the panel's images; the slider colour is a colour
-    // row without opacity.
+    // It chooses among the panel's images.
     const auto* touchMap = dynamic_cast<const CResourcePropertyItem*>(general->FindRow(kPropButtonTouchMap));
     ASSERT_NE(touchMap, nullptr);
     EXPECT_FALSE(touchMap->IsSound());
+}
+
+TEST_F(PropertyListRowsTest, ABargraphsSliderColourIsAColourRowWithoutOpacity)
+{
+    Load(*general, project.pageId, project.bargraphButton);
     const auto* slider = dynamic_cast<const CQ8ColorPropertyItem*>(general->FindRow(kPropButtonSliderColor));
     ASSERT_NE(slider, nullptr);
     EXPECT_FALSE(slider->GetOpacityFlag());
