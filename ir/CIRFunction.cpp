@@ -94,33 +94,22 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
     if (m_patterns.empty()) return false;
     const std::string name = FixedField(m_name.substr(0, kNameFieldSize - 1), kNameFieldSize);
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
-    if (!image.marking) {
-        // The plain layout: every record straight into room made once.
-        std::size_t at = image.bytes.size();
-        image.bytes.resize(at + GetRecordSize());
-        std::uint8_t* out = image.bytes.data() + at;
-        const auto put = [&out](std::uint16_t value) {
-            *out++ = static_cast<std::uint8_t>(value & 0xFF);
-            *out++ = static_cast<std::uint8_t>(value >> 8);
-        };
-        for (const CIRPattern& pattern : m_patterns) {
-            std::memcpy(out, name.data(), kNameFieldSize);
-            out += kNameFieldSize;
-            put(m_number);
-            put(static_cast<std::uint16_t>(pattern.GetTimeCount()));
-            put(pattern.GetRepeatStart());
-            put(static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1));
-            put(pattern.GetCarrierFrequency());
-            put(pattern.GetRepeatCount());
-            put(patternCount);
-            for (const std::uint16_t time : pattern.Times()) put(time);
-        }
-        return true;
-    }
-    // With marks, field by field, so that a short write names its field.
+    // Every record straight into room made once; with marks, each field's
+    // start is noted so that a short write names its field.
+    std::size_t at = image.bytes.size();
+    image.bytes.resize(at + GetRecordSize());
+    std::uint8_t* out = image.bytes.data();
+    const auto mark = [&](const char* failure) {
+        if (image.marking) image.marks.push_back({static_cast<std::uint32_t>(at), failure, channel});
+    };
+    const auto put = [&](std::uint16_t value) {
+        out[at++] = static_cast<std::uint8_t>(value & 0xFF);
+        out[at++] = static_cast<std::uint8_t>(value >> 8);
+    };
     for (const CIRPattern& pattern : m_patterns) {
-        image.Mark("Failed to write function name!\n", channel);
-        image.Append(name.data(), kNameFieldSize);
+        mark("Failed to write function name!\n");
+        std::memcpy(out + at, name.data(), kNameFieldSize);
+        at += kNameFieldSize;
         struct SField {
             std::uint16_t value;
             const char* failure;
@@ -135,12 +124,12 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
             {patternCount, "Failed to write pattern count!\n"},
         };
         for (const SField& field : fields) {
-            image.Mark(field.failure, channel);
-            image.AppendUInt16(field.value);
+            mark(field.failure);
+            put(field.value);
         }
         if (pattern.GetTimeCount() == 0) continue;
-        image.Mark("Failed to write pattern!\n", channel);
-        image.AppendUInt16s(pattern.Times());
+        mark("Failed to write pattern!\n");
+        for (const std::uint16_t time : pattern.Times()) put(time);
     }
     return true;
 }

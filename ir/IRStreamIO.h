@@ -81,16 +81,6 @@ struct SImage {
         bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(value >> 8));
     }
-    void AppendUInt16s(const std::vector<std::uint16_t>& values)
-    {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + 2 * values.size());
-        std::uint8_t* out = bytes.data() + at;
-        for (const std::uint16_t value : values) {
-            *out++ = static_cast<std::uint8_t>(value & 0xFF);
-            *out++ = static_cast<std::uint8_t>(value >> 8);
-        }
-    }
     // The field a write that stopped after `written` bytes failed in.
     const SFieldMark* FieldAt(std::uint32_t written) const
     {

@@ -23,6 +23,7 @@
 #include <cstdio>
 
 using StateCommandValues::IsMultiState;
+using StateCommandValues::Join;
 using StateCommandValues::NumberArray;
 
 namespace {
@@ -69,14 +70,6 @@ std::int32_t Between(std::int32_t first, std::int32_t last, std::int32_t n, std:
     if (first == last) return first;
     return static_cast<std::int32_t>(
         std::trunc(static_cast<double>(last - first) / static_cast<double>(n + 1) * k + first + 0.5));
-}
-
-void Join(std::unique_ptr<CQ8Command>& root, std::unique_ptr<CQ8Command> command)
-{
-    if (!root)
-        root = std::move(command);
-    else
-        root->AddSubCommand(std::move(command));
 }
 
 }  // namespace

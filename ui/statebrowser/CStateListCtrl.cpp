@@ -658,8 +658,7 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::v
 std::vector<std::int32_t> CStateListCtrl::StatesUsingImage(const std::string& name) const
 {
     std::vector<std::int32_t> states;
-    CQ7DocManager* dm = m_services.docManager;
-    if (dm == nullptr || name.empty()) return states;
+    if (m_services.docManager == nullptr || name.empty()) return states;
     // A dynamic image is named by its mark: a plain name never matches one.
     const bool dynamic = name.front() == '\x04';
     const auto names = [&](const VARIANT& v) {
@@ -671,18 +670,12 @@ std::vector<std::int32_t> CStateListCtrl::StatesUsingImage(const std::string& na
         const std::int32_t state = i + 1;
         bool uses = false;
         VARIANT tint;
-        if (dm->GetProperty(kPropStateTintmaskImage, &tint, m_panelId, m_pageId, m_buttonId, state, -1, 0) == S_OK)
-            uses = names(tint);
-        VARIANT countValue;
-        std::int64_t count = 0;
-        if (!uses &&
-            dm->GetProperty(kPropStateBitmapEntryCount, &countValue, m_panelId, m_pageId, m_buttonId, state, -1, 0) ==
-                S_OK &&
-            countValue.GetInteger(count))
-            for (std::int32_t e = 1; e <= static_cast<std::int32_t>(std::min<std::int64_t>(count, 256)) && !uses; ++e) {
+        if (ReadStateValue(kPropStateTintmaskImage, state, 0, &tint)) uses = names(tint);
+        std::int32_t count = 0;
+        if (!uses && ReadStateNumber(kPropStateBitmapEntryCount, state, 0, &count))
+            for (std::int32_t e = 1; e <= std::min(count, 256) && !uses; ++e) {
                 VARIANT bitmap;
-                if (dm->GetProperty(kPropBitmapBitmap, &bitmap, m_panelId, m_pageId, m_buttonId, state, -1, e) == S_OK)
-                    uses = names(bitmap);
+                if (ReadStateValue(kPropBitmapBitmap, state, e, &bitmap)) uses = names(bitmap);
             }
         if (uses) states.push_back(state);
     }
@@ -713,9 +706,7 @@ std::vector<std::int32_t> CStateListCtrl::FollowPaletteChange(const CQ8Command& 
         bool touched = false;
         for (const std::int32_t property : kColours) {
             VARIANT v;
-            if (dm->GetProperty(property, &v, m_panelId, m_pageId, m_buttonId, state, -1, 0) != S_OK ||
-                v.vt() != VT_BSTR)
-                continue;
+            if (!ReadStateValue(property, state, 0, &v) || v.vt() != VT_BSTR) continue;
             const std::string text = v.bstrVal();
             if (text.empty() || text.front() < '0' || text.front() > '9') continue;
             if (!wholePalette && std::atoi(text.c_str()) != entry) continue;
@@ -950,10 +941,9 @@ HRESULT CStateListCtrl::RunPerStateCommand(std::int32_t action)
     std::unique_ptr<CQ8Command> root;
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::int32_t number = action == CA_Cut ? states[i] - static_cast<std::int32_t>(i) : states[i];
-        auto command = std::make_unique<CQ8Command>(action, CT_State, VARIANT(), VARIANT(), m_panelId, m_pageId,
-                                                    m_buttonId, number, 0, 0, 0, 0, 0, 0, 0, 0);
-        if (!root) root = std::move(command);
-        else root->AddSubCommand(std::move(command));
+        StateCommandValues::Join(root, std::make_unique<CQ8Command>(action, CT_State, VARIANT(), VARIANT(), m_panelId,
+                                                                    m_pageId, m_buttonId, number, 0, 0, 0, 0, 0, 0,
+                                                                    0, 0));
     }
     return RunCommand(std::move(root));
 }

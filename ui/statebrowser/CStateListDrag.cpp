@@ -25,6 +25,7 @@
 #include <cstdio>
 
 using StateCommandValues::IsMultiState;
+using StateCommandValues::Join;
 using StateCommandValues::NumberArray;
 
 namespace {
@@ -347,12 +348,7 @@ HRESULT CStateListCtrl::AppendBitmapEntryCopy(const CTargID& source, std::int32_
                                                             i, 0, 0, 0));
         }
     }
-    for (auto& c : commands) {
-        if (!root)
-            root = std::move(c);
-        else
-            root->AddSubCommand(std::move(c));
-    }
+    for (auto& c : commands) Join(root, std::move(c));
     return S_OK;
 }
 
@@ -375,13 +371,8 @@ HRESULT CStateListCtrl::DropStateProperties(const CDragItemInfo& info, const std
             if (dm->GetProperty(property, &value, source.PanelID(), source.PageID(), source.ButtonID(),
                                 source.StateID(), -1, 0) != S_OK)
                 return E_FAIL;
-            auto command = std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(property), value,
-                                                        m_panelId, m_pageId, m_buttonId, state, 0, 0, 0, 0, 0, 0, 0,
-                                                        0);
-            if (!root)
-                root = std::move(command);
-            else
-                root->AddSubCommand(std::move(command));
+            Join(root, std::make_unique<CQ8Command>(CA_SetValue, CT_State, VARIANT::I4(property), value, m_panelId,
+                                                    m_pageId, m_buttonId, state, 0, 0, 0, 0, 0, 0, 0, 0));
         }
     }
     if (!root) return S_FALSE;

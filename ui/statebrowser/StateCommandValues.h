@@ -1,10 +1,12 @@
 // Small value helpers of the state list's commands.
 #pragma once
 
+#include "model/command/Q8Command.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace StateCommandValues {
@@ -19,6 +21,16 @@ inline VARIANT NumberArray(const std::vector<std::int32_t>& numbers)
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(numbers.size()); ++i)
         SafeArrayPutElement(array.get(), &i, VARIANT::I4(numbers[static_cast<std::size_t>(i)]));
     return VARIANT::Array(std::move(*array));
+}
+
+// The first command becomes the composite's root, each later one a
+// sub-command of it.
+inline void Join(std::unique_ptr<CQ8Command>& root, std::unique_ptr<CQ8Command> command)
+{
+    if (!root)
+        root = std::move(command);
+    else
+        root->AddSubCommand(std::move(command));
 }
 
 }  // namespace StateCommandValues
