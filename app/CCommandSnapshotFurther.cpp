@@ -9,6 +9,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/controls/CMagnifier.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QComboBox>
@@ -29,6 +30,10 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.palettes = true;
     sv.resourceManager = true;
     sv.import = true;
+    if (const Ravlin5::CMagnifier* magnifier = Magnifier()) {
+        sv.magnifier = true;
+        s->magnifierFactor = magnifier->Control()->Factor();
+    }
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

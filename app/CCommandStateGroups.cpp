@@ -184,7 +184,8 @@ void ViewRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>
     const auto& sv = s.services;
     for (std::uint32_t id = ID_USER_TOOLBAR_FIRST; id <= ID_USER_TOOLBAR_LAST; ++id)
         Check(out, id, sv.userToolbars, false);
-    EnableRange(out, ID_MAGNIFIER_2X, ID_MAGNIFIER_8X, sv.magnifier);
+    for (std::uint32_t id = ID_MAGNIFIER_2X; id <= ID_MAGNIFIER_8X; ++id)
+        Check(out, id, sv.magnifier, sv.magnifier && static_cast<int>(id - ID_MAGNIFIER_FACTOR_BASE) == s.magnifierFactor);
     Enable(out, ID_VIEW_TOOLBARS_CUSTOMIZE, sv.customisation);
     EnableAll(out, {ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP}, sv.help);
     Enable(out, ID_HELP_NETFRESH, sv.updateProgram);

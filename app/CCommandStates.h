@@ -103,6 +103,8 @@ struct CCommandSnapshot {
     bool stateManagerVisible = false;
     bool buttonPreviewVisible = false;
     bool transferStatusVisible = false;
+    // The Magnifier's factor (0 without the pane).
+    int magnifierFactor = 0;
     // The results windows of the frame.
     bool resultsWindowOpen = false;
     bool pasteControlsWindowOpen = false;

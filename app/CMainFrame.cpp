@@ -27,6 +27,7 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/controls/CMagnifier.h"
 #include "ui/common/controls/CVQDockingControlBar.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
 #include "ui/common/dialogs/CDialogHost.h"
@@ -268,6 +269,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageCommands();
     InstallCloseCommand();
     InstallPageChoiceCommands();
+    InstallExtraCommands();
     InstallDialogCommands();
     InstallResourceManagerCommands();
     for (const PaneRow& p : kPanes)
@@ -505,9 +507,21 @@ void CMainFrame::CreatePanes()
 {
     QDockWidget* workspace = nullptr;
     for (const PaneRow& p : kPanes) {
-        auto* pane = new Ravlin5::CVQDockingControlBar(QString::fromLatin1(p.caption), this);
+        Ravlin5::CVQDockingControlBar* pane = nullptr;
+        if (p.id == ID_VIEW_MAGNIFIER) {
+            m_magnifier = new Ravlin5::CMagnifier(QString::fromLatin1(p.caption), this);
+            pane = m_magnifier;
+        } else {
+            pane = new Ravlin5::CVQDockingControlBar(QString::fromLatin1(p.caption), this);
+        }
         pane->setObjectName(QStringLiteral("Pane %1").arg(p.id));
-        if (p.id == ID_VIEW_STATE_MANAGER) {
+        if (p.id == ID_VIEW_MAGNIFIER) {
+            // The context menu's factors are the frame's commands.
+            QList<QAction*> factors;
+            for (std::uint32_t id = ID_MAGNIFIER_2X; id <= ID_MAGNIFIER_8X; ++id)
+                if (QAction* a = Command(id)) factors.push_back(a);
+            m_magnifier->Control()->SetContextActions(factors);
+        } else if (p.id == ID_VIEW_STATE_MANAGER) {
             // The pane shows the states of the button with the edit focus.
             CStateListCtrl::Services services;
             services.viewController = m_application.GetViewController();

@@ -47,6 +47,9 @@ class QMenu;
 class QPoint;
 class QToolBar;
 class CVQToolbarFontCombo;
+namespace Ravlin5 {
+class CMagnifier;
+}  // namespace Ravlin5
 
 class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
     Q_OBJECT
@@ -168,6 +171,7 @@ public:
     CButtonDisplayBar* ButtonDisplayBar() const { return m_buttonDisplayBar.get(); }
     // The content of the "State Manager" pane.
     CStateBrowser* StateBrowser() const { return m_stateBrowser; }
+    Ravlin5::CMagnifier* Magnifier() const { return m_magnifier; }
     // The Workspace pane's content: the project and function-map trees.
     CWorkspaceBar* WorkspaceBar() const { return m_workspaceBar; }
     // The Workspace pane's context menus (332 the project tree, 333 the
@@ -258,6 +262,7 @@ private:
     // Show Popup Page(s), the system page template and Apply To All, and
     // the snapshot part of their rules (their own file).
     void InstallPageChoiceCommands();
+    void InstallExtraCommands();
     // The tool buttons of the Selection/Drawing Tools toolbar, and the Draw
     // drop-down's menu on the button that shows the draw tool (its own file).
     static constexpr const char* kDrawToolsMenu = "Draw Tools Menu";
@@ -310,6 +315,7 @@ private:
     CUndoButton* m_redoButton = nullptr;
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
     CStateBrowser* m_stateBrowser = nullptr;  // a child of its pane
+    Ravlin5::CMagnifier* m_magnifier = nullptr;  // its pane
     CWorkspaceBar* m_workspaceBar = nullptr;  // a child of its pane
     CPropertiesBar* m_propertiesBar = nullptr;  // a child of its pane
     // The selection summary of the command-state rules, kept per selection.

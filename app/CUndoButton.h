@@ -1,11 +1,14 @@
 // The undo and redo buttons of the Main toolbar: each runs its command and
 // offers, in its drop-down list, the descriptions of up to 25 commands of
-// the current project's undo (or redo) history; choosing the n-th entry
-// undoes (redoes) n commands at once. The chosen step count is taken by the
-// command and goes back to 1 after each use.
+// the current project's undo (or redo) history, newest first. Moving the
+// mouse down the list selects the first n entries and shows "Undo %d
+// Actions"; a click undoes (redoes) those n commands at once. The chosen
+// step count is taken by the command and goes back to 1 after each use.
 #pragma once
 
+#include <QListWidget>
 #include <QToolButton>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +17,52 @@
 
 class CQ7DocManager;
 class CViewController;
+class CUndoBar;
+
+// The list of the drop-down: hovering selects the entries down to the one
+// under the mouse; a click on an entry chooses them.
+class CUndoListBox : public QListWidget {
+public:
+    explicit CUndoListBox(CUndoBar* bar);
+    // The hover and the click, by row (tests and the mouse).
+    void HoverRow(int row);
+    void ClickRow(int row);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    CUndoBar* m_bar;
+};
+
+// The drop-down's contents: 160 x 115, the list above a sunken label.
+class CUndoBar : public QWidget {
+public:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 115;
+    using Chosen = std::function<void(int count)>;
+
+    CUndoBar(bool redo, const std::vector<std::string>& names, Chosen chosen, QWidget* parent = nullptr);
+    CUndoListBox* List() const { return m_list; }
+    QString Label() const { return m_label; }
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    QRect LabelRect() const;
+
+    void SetHoverCount(int count);
+    void Choose(int count);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool m_redo;
+    Chosen m_chosen;
+    CUndoListBox* m_list;
+    QString m_label;
+    int m_lineHeight;
+};
 
 class CUndoButton : public QToolButton {
     Q_OBJECT
@@ -36,6 +85,8 @@ public:
     // The user chose the first count entries: the command runs with that
     // many steps. A count outside 1..the listed entries does nothing.
     bool ChooseSteps(int count);
+    // The drop-down while it is open (null otherwise).
+    CUndoBar* OpenBar() const { return m_bar; }
 
 private:
     void FillMenu();
@@ -46,4 +97,5 @@ private:
     CommandRunner m_run;
     int m_steps = 1;
     int m_listed = 0;
+    CUndoBar* m_bar = nullptr;
 };
