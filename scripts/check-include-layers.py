@@ -86,6 +86,7 @@ RANKS = {
     "ui/common/dialogs/names": 13,
     "ui/common/controls": 13,
     "ui/common/preferences": 13,
+    "ui/common/printing": 13,
     "ui/properties/colour": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,

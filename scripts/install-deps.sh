@@ -18,6 +18,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   python3-pyftpdlib
   openssl
+  poppler-utils
 )
 
 missing=()
