@@ -167,3 +167,75 @@ TEST_F(EditListTest, RowsExpandToTheirDirectChildrenAndCollapseWithTheirOpenDesc
 }
 
 }  // namespace
+
+// The sub-page list over a set manager that answers from a table.
+#include "ui/common/controls/CPopupPageListCtrl.h"
+#include "platform/Variant.h"
+
+namespace {
+
+class TablePages : public Ravlin5::ISubPageSource {
+public:
+    HRESULT GetCandidatePages(std::vector<std::pair<std::int32_t, std::string>>* out, std::int32_t argument) override
+    {
+        lastArgument = argument;
+        *out = pages;
+        return S_OK;
+    }
+    HRESULT GetPageProperty(std::int32_t page, std::int32_t property, VARIANT* value) override
+    {
+        if (page == unreadableHeight && property == 0x20B) return E_FAIL;
+        *value = VARIANT::I2(static_cast<std::int16_t>(property == 0x20A ? page * 2 : page));
+        return S_OK;
+    }
+    std::vector<std::pair<std::int32_t, std::string>> pages;
+    std::int32_t lastArgument = -1;
+    std::int32_t unreadableHeight = 0;
+};
+
+TEST(PopupPageList, ShowsSubPagesInPageIdOrderAndKeepsHiddenOnesOut)
+{
+    Ravlin5::CPopupPageListCtrl list;
+    EXPECT_EQ(list.Load(), E_POINTER);
+    TablePages source;
+    source.pages = {{530, "Zone"}, {510, "Alpha"}, {520, "Mid"}};
+    list.SetManager(&source, 7);
+    list.resize(300, 200);
+    list.InitColumns();
+    EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("Sub-Page"));
+    EXPECT_EQ(list.headerItem()->text(2), QStringLiteral("Height"));
+    ASSERT_EQ(list.Load(), S_OK);
+    EXPECT_EQ(source.lastArgument, 7);
+    list.Refresh(true);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("Alpha"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("1020"));
+    std::int32_t w = 0, h = 0;
+    EXPECT_EQ(list.GetSize(2, &w, &h), S_OK);
+    EXPECT_EQ(w, 1060);
+    EXPECT_EQ(h, 530);
+    EXPECT_EQ(list.GetSize(3, &w, &h), E_INVALIDARG);
+
+    EXPECT_EQ(list.SetShown(520, false), S_OK);
+    EXPECT_EQ(list.SetShown(520, false), 1);
+    EXPECT_EQ(list.SetShown(999, false), E_INVALIDARG);
+    list.topLevelItem(2)->setSelected(true);
+    list.clearSelection();
+    list.topLevelItem(1)->setSelected(true);
+    EXPECT_EQ(list.RememberSelection(), S_OK);
+    list.Refresh(false);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(1)->text(0), QStringLiteral("Zone"));
+    EXPECT_TRUE(list.topLevelItem(1)->isSelected()) << "the remembered row";
+    list.ShowAll(true, true);
+    EXPECT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_TRUE(list.topLevelItem(0)->isSelected());
+
+    // A height that cannot be read ends the loading with its error.
+    Ravlin5::CPopupPageListCtrl failing;
+    source.unreadableHeight = 520;
+    failing.SetManager(&source, 0);
+    EXPECT_EQ(failing.Load(), E_FAIL);
+}
+
+}  // namespace
