@@ -12,6 +12,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -28,6 +30,57 @@ void ParagraphAt(const QString& text, int from, int* end, int* next)
     if (at < text.size() && text[at] == QLatin1Char('\n')) ++at;
     *next = at;
 }
+
+// Where each page of a text starts, for the layouts printed lately: printing
+// page n again (or a later page) skips laying out the pages before it. The
+// key holds everything the breaks depend on.
+class PageBreakCache {
+public:
+    struct Key {
+        std::size_t textHash = 0;
+        int textSize = 0;
+        QString font;
+        int dpiX = 0, dpiY = 0;
+        QRect rect;
+        bool header = false, wordBreak = false, expandTabs = false;
+        int tabDistance = 0;
+        bool operator==(const Key& o) const
+        {
+            return textHash == o.textHash && textSize == o.textSize && font == o.font && dpiX == o.dpiX &&
+                   dpiY == o.dpiY && rect == o.rect && header == o.header && wordBreak == o.wordBreak &&
+                   expandTabs == o.expandTabs && tabDistance == o.tabDistance;
+        }
+    };
+    static PageBreakCache& Instance()
+    {
+        static PageBreakCache cache;
+        return cache;
+    }
+    // The starts of pages 1, 2, ... known for the key.
+    std::vector<int> Find(const Key& key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [k, starts] : m_entries)
+            if (k == key) return starts;
+        return {};
+    }
+    void Store(const Key& key, const std::vector<int>& starts)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& [k, known] : m_entries)
+            if (k == key) {
+                if (starts.size() > known.size()) known = starts;
+                return;
+            }
+        m_entries.emplace_front(key, starts);
+        while (m_entries.size() > kKept) m_entries.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::mutex m_mutex;
+    std::deque<std::pair<Key, std::vector<int>>> m_entries;
+};
 
 }  // namespace
 
@@ -348,7 +401,27 @@ bool CPrintText::Print(int page)
     auto* paged = dynamic_cast<QPagedPaintDevice*>(m_target->device());
     bool drewOnTarget = false;
     int at = 0;
-    for (int i = 1;; ++i) {
+    int first = 1;
+    PageBreakCache::Key key;
+    key.textHash = qHash(m_text);
+    key.textSize = static_cast<int>(m_text.size());
+    key.font = m_font->key();
+    key.dpiX = m_target->device()->logicalDpiX();
+    key.dpiY = m_target->device()->logicalDpiY();
+    key.rect = MarginRect();
+    key.header = m_header;
+    key.wordBreak = m_wordBreak;
+    key.expandTabs = m_expandTabs;
+    key.tabDistance = m_tabSize * std::max(1, m_averageCharWidth);
+    std::vector<int> starts = PageBreakCache::Instance().Find(key);
+    if (page > 1 && starts.size() >= static_cast<std::size_t>(page)) {
+        // The pages before it draw nothing: start where the asked one starts.
+        first = page;
+        at = starts[static_cast<std::size_t>(page) - 1];
+        m_highestPage = std::max(m_highestPage, page - 1);
+    }
+    if (starts.empty()) starts.push_back(0);
+    for (int i = first;; ++i) {
         const bool onTarget = page == -1 || i == page;
         m_textRect = MarginRect();
         if (onTarget) {
@@ -381,7 +454,9 @@ bool CPrintText::Print(int page)
             break;
         }
         at = next;
+        if (starts.size() == static_cast<std::size_t>(i)) starts.push_back(at);
         if (i == page) break;
     }
+    PageBreakCache::Instance().Store(key, starts);
     return m_lastError != kEndOfText;
 }
