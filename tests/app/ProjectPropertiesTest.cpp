@@ -24,11 +24,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QCoreApplication>
+#include <QTest>
 
 namespace {
 
 using AppTest::Child;
 using AppTest::ScriptedPrompt;
+
+// Types a value into a row's "Value" cell in place and presses Enter.
+void TypeCell(Ravlin5::CUserIRListCtrl& list, int row, const QString& text)
+{
+    // The page just came to the front: its rows get their places first.
+    QCoreApplication::processEvents();
+    list.BeginEdit(row, 1);
+    ASSERT_TRUE(list.IsEditing());
+    list.EditBox()->setText(text);
+    QTest::keyClick(list.EditBox(), Qt::Key_Return);
+}
 using Ravlin5::CPanelPropertySheet;
 using RavlinTestSupport::ScopedTempFolder;
 
@@ -287,7 +300,7 @@ TEST_F(ProjectPropertiesTest, IrPortsMustBeUniqueWithTheFocusOnTheOffendingField
             Type(page, "receiver455", QString::number(r.r455));
             Ravlin5::CUserIRListCtrl* list = sheet.IRPage()->UserIRList();
             ASSERT_EQ(list->rowCount(), 3) << "one row per port, read or not";
-            for (int i = 0; i < 3; ++i) list->item(i, 1)->setText(QString::number(r.user[static_cast<std::size_t>(i)]));
+            for (int i = 0; i < 3; ++i) TypeCell(*list, i, QString::number(r.user[static_cast<std::size_t>(i)]));
             Child<QPushButton>(sheet, "ok")->click();
             EXPECT_EQ(sheet.isVisible(), r.port != 0);
             if (r.focus != nullptr) EXPECT_EQ(page.focusWidget(), Child<QLineEdit>(page, r.focus));
@@ -312,12 +325,18 @@ TEST_F(ProjectPropertiesTest, IrPortsMustBeUniqueWithTheFocusOnTheOffendingField
         sheet.Tabs()->setCurrentWidget(sheet.IRPage());
         Ravlin5::CUserIRListCtrl* list = sheet.IRPage()->UserIRList();
         prompt.messages.clear();
-        list->item(0, 1)->setText("150");
-        EXPECT_EQ(list->item(0, 1)->text(), "0");
+        TypeCell(*list, 0, "150");
+        EXPECT_EQ(list->CellText(0, 1), "0");
         ASSERT_EQ(prompt.messages.size(), 1u);
         EXPECT_EQ(prompt.messages[0].text, "You must enter a value in the range 0 to 100.");
-        list->item(0, 1)->setText("12abc");
-        EXPECT_EQ(list->item(0, 1)->text(), "12");
+        TypeCell(*list, 0, "12abc");
+        EXPECT_EQ(list->CellText(0, 1), "12");
+        // The user adds and deletes no ports.
+        list->BeginEdit(0, 0);
+        EXPECT_FALSE(list->IsEditing()) << "the port column is fixed";
+        list->selectRow(1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(list->rowCount(), 3);
     });
 }
 

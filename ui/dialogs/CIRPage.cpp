@@ -95,7 +95,7 @@ void CIRPage::LoadControls()
     m_r38->SetValue(m_fields.receiver38);
     m_r455->SetValue(m_fields.receiver455);
     m_list->Fill();
-    m_list->horizontalHeader()->resizeSection(0, m_list->width() * 40 / 100);
+    m_list->setColumnWidth(0, m_list->width() * 40 / 100);
 }
 
 bool CIRPage::ReadControls()

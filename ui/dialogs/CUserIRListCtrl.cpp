@@ -17,34 +17,26 @@ namespace Ravlin5 {
 namespace {
 constexpr int kPortColumn = 0;
 constexpr int kValueColumn = 1;
-constexpr int kPortRole = Qt::UserRole;
-constexpr int kAcceptedRole = Qt::UserRole + 1;
 constexpr std::int32_t kLowest = 0;
 constexpr std::int32_t kHighest = 100;
 constexpr const char* kNumericCharacters = "0123456789-.,";
-
-// "%d" of the text's leading number (an optional sign, then digits); empty
-// for an empty text.
-QString IntegerText(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty()) return {};
-    const std::string bytes = text.toStdString();
-    const long long value = std::strtoll(bytes.c_str(), nullptr, 10);
-    return QString::number(value);
-}
 }  // namespace
 
 CUserIRListCtrl::CUserIRListCtrl(const CProjectDialogServices& services, QWidget* parent)
-    : QTableWidget(0, 2, parent), m_services(services)
+    : CVQEditListCtrl(parent), m_services(services)
 {
     setObjectName(QStringLiteral("userIrList"));
-    setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Value")});
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    InsertColumn(kPortColumn, QStringLiteral("Port"), 60);
+    InsertColumn(kValueColumn, QStringLiteral("Value"), 80);
+    header()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    connect(this, &QTableWidget::itemChanged, this, &CUserIRListCtrl::OnItemChanged);
+    LockColumn(kPortColumn);
+    (void)SetColumnFormat(kValueColumn, kFormatNumeric, true);
+    (void)SetColumnFormat(kValueColumn, kFormatInteger, true);
+    // Neither a double click below the rows nor Delete changes the ports.
+    gestures = 0;
+    validator = [this](const QString& text) { return Accept(text); };
+    cellCommitted = [this](int row, int) { emit ValueChanged(row); };
 }
 
 HRESULT CUserIRListCtrl::LoadUserIRPorts()
@@ -67,35 +59,33 @@ HRESULT CUserIRListCtrl::LoadUserIRPorts()
 
 void CUserIRListCtrl::Fill()
 {
-    m_filling = true;
-    setRowCount(0);
+    DeleteAllRows();
     for (std::int32_t port = 1; port <= m_count; ++port) {
-        const int row = rowCount();
-        insertRow(row);
-        auto* portItem = new QTableWidgetItem(QString::number(port));
-        portItem->setFlags(portItem->flags() & ~Qt::ItemIsEditable);
-        portItem->setData(kPortRole, port);
-        setItem(row, kPortColumn, portItem);
+        const int row = InsertRow(rowCount(), QString::number(port));
+        if (row < 0) continue;
+        SetItemUserData(row, static_cast<std::uint32_t>(port));
         const auto loaded = m_loaded.find(port);
-        const QString text = QString::number(loaded != m_loaded.end() ? loaded->second : 0);
-        auto* valueItem = new QTableWidgetItem(text);
-        valueItem->setData(kAcceptedRole, text);
-        setItem(row, kValueColumn, valueItem);
+        topLevelItem(row)->setText(kValueColumn, QString::number(loaded != m_loaded.end() ? loaded->second : 0));
     }
-    m_filling = false;
 }
 
-std::int32_t CUserIRListCtrl::PortOfRow(int row) const
+std::int32_t CUserIRListCtrl::PortOfRow(int row) const { return static_cast<std::int32_t>(GetItemUserData(row)); }
+
+void CUserIRListCtrl::selectRow(int row)
 {
-    const QTableWidgetItem* port = row >= 0 && row < rowCount() ? item(row, kPortColumn) : nullptr;
-    return port != nullptr ? port->data(kPortRole).toInt() : 0;
+    clearSelection();
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        setCurrentItem(item);
+        item->setSelected(true);
+    }
 }
+
+int CUserIRListCtrl::currentRow() const { return currentItem() != nullptr ? indexOfTopLevelItem(currentItem()) : -1; }
 
 HRESULT CUserIRListCtrl::RowValue(int row, std::int32_t* out) const
 {
-    const QTableWidgetItem* value = row >= 0 && row < rowCount() ? item(row, kValueColumn) : nullptr;
-    if (value == nullptr) return E_INVALIDARG;
-    *out = static_cast<std::int32_t>(std::strtol(value->text().toStdString().c_str(), nullptr, 10));
+    if (row < 0 || row >= rowCount()) return E_INVALIDARG;
+    *out = static_cast<std::int32_t>(std::strtol(CellText(row, kValueColumn).toStdString().c_str(), nullptr, 10));
     return S_OK;
 }
 
@@ -128,33 +118,19 @@ int CUserIRListCtrl::FirstRowWithValue(std::int32_t value) const
     return -1;
 }
 
-void CUserIRListCtrl::OnItemChanged(QTableWidgetItem* changed)
+bool CUserIRListCtrl::Accept(const QString& text)
 {
-    if (m_filling || changed == nullptr || changed->column() != kValueColumn) return;
-    const QString accepted = changed->data(kAcceptedRole).toString();
-    const QString text = IntegerText(changed->text());
-    const auto keep = [&] {
-        m_filling = true;
-        changed->setText(accepted);
-        m_filling = false;
-        selectRow(changed->row());
-    };
-    if (text.isEmpty()) return keep();
     for (QChar c : text)
         if (!QString::fromLatin1(kNumericCharacters).contains(c)) {
             m_services.Message(kNumericRequired, MB_OK | MB_ICONWARNING);
-            return keep();
+            return false;
         }
     const int value = text.toInt();
     if (value < kLowest || value > kHighest) {
         m_services.Message(Format(kRange, kLowest, kHighest), MB_OK | MB_ICONWARNING);
-        return keep();
+        return false;
     }
-    m_filling = true;
-    changed->setText(text);
-    changed->setData(kAcceptedRole, text);
-    m_filling = false;
-    emit ValueChanged(changed->row());
+    return true;
 }
 
 }  // namespace Ravlin5

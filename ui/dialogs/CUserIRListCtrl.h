@@ -1,19 +1,20 @@
 // The user IR emitters of the IR page: one row per port 1 to n of the panel
 // type's user IR count, "Port" fixed and "Value" edited in place as an
-// integer from 0 to 100. Every row keeps its port number, so a port whose
-// value could not be read (shown as 0) shifts no other port.
+// integer from 0 to 100; rows are neither added nor deleted by the user.
+// Every row keeps its port number, so a port whose value could not be read
+// (shown as 0) shifts no other port.
 #pragma once
 
 #include "ui/dialogs/CProjectDialogServices.h"
 
-#include <QTableWidget>
+#include "ui/common/controls/CVQEditListCtrl.h"
 
 #include <cstdint>
 #include <map>
 
 namespace Ravlin5 {
 
-class CUserIRListCtrl : public QTableWidget {
+class CUserIRListCtrl : public CVQEditListCtrl {
     Q_OBJECT
 public:
     CUserIRListCtrl(const CProjectDialogServices& services, QWidget* parent = nullptr);
@@ -35,18 +36,21 @@ public:
     bool RowChanged(int row) const;
     // The first row with the value; -1 when none.
     int FirstRowWithValue(std::int32_t value) const;
+    int rowCount() const { return topLevelItemCount(); }
+    void selectRow(int row);
+    int currentRow() const;
 
 signals:
     void ValueChanged(int row);
 
 private:
-    void OnItemChanged(QTableWidgetItem* item);
+    // The page's check of a typed value (already an integer text).
+    bool Accept(const QString& text);
 
     CProjectDialogServices m_services;
     std::int32_t m_panelId = 0;
     std::int32_t m_count = 0;
     std::map<std::int32_t, std::int32_t> m_loaded;
-    bool m_filling = false;
 };
 
 }  // namespace Ravlin5
