@@ -1,12 +1,15 @@
-// The Magnifier's factor commands and the About box.
+// The Magnifier's factor commands, the About box and printing.
 #include "app/CMainFrame.h"
+#include "app/CPrinting.h"
 #include "app/CRavlin5.h"
 #include "app/CVersionInformation.h"
 #include "app/MenuCommandIds.h"
 #include "ui/common/controls/CMagnifier.h"
 #include "ui/common/dialogs/CAboutDlg.h"
+#include "ui/viewctl/IUiPrompt.h"
 
 #include <QAction>
+#include <QStatusBar>
 
 void CMainFrame::InstallExtraCommands()
 {
@@ -22,6 +25,21 @@ void CMainFrame::InstallExtraCommands()
             if (m_magnifier != nullptr) (void)m_magnifier->Control()->SetFactor(factor);
         });
     }
+    Handle(ID_FILE_PRINT, [this] {
+        CPrinting* printing = m_application.GetPrinting();
+        if (printing == nullptr) return;
+        std::string error;
+        if (!printing->DoPrint(this, &error) && !error.empty()) {
+            if (IUiPrompt* prompt = m_application.UiPrompt()) prompt->ShowMessage(error, MB_OK | MB_ICONERROR, {});
+        }
+    });
+    Handle(ID_FILE_PRINT_PREVIEW, [this] {
+        if (CPrinting* printing = m_application.GetPrinting()) (void)printing->DoPrintPreview(this);
+        statusBar()->showMessage(QStringLiteral("Ready"));
+    });
+    Handle(ID_FILE_PRINT_SETUP, [this] {
+        if (CPrinting* printing = m_application.GetPrinting()) (void)printing->DoPrintSetup(this);
+    });
     Handle(ID_APP_ABOUT, [this] {
         std::optional<CAboutDlg::Version> version;
         if (const CVersionInformation* info = m_application.GetVersionInformation()) {

@@ -1,4 +1,6 @@
 #include "app/CRavlin5.h"
+
+#include "app/CPrinting.h"
 #include "app/MenuCommandIds.h"
 #include "model/resources/CQ7DynamicResource.h"
 
@@ -467,6 +469,7 @@ void CRavlin5::CreateManagers()
             {"MakeCaches", &CRavlin5::MakeCaches},
             {"MakePageViewController", &CRavlin5::MakePageViewController},
             {"MakeTransferManager", &CRavlin5::MakeTransferManager},
+            {"MakePrinting", &CRavlin5::MakePrinting},
         });
     } catch (const std::exception&) {
         TraceText("Could not create one of the manager classes\n");
@@ -596,6 +599,21 @@ bool CRavlin5::MakeTransferManager()
     return true;
 }
 
+bool CRavlin5::MakePrinting()
+{
+    CPrinting::Services services;
+    services.docManager = m_docManager;
+    services.viewController = m_viewController.get();
+    services.pageViews = m_pageViewController.get();
+    services.borders = m_borderCache.get();
+    services.showFunctionCodes = [this] {
+        return m_viewPreferences != nullptr && m_viewPreferences->IsShowFunctionCodesOn();
+    };
+    m_printing = std::make_unique<CPrinting>(std::move(services));
+    Record("Printing", true);
+    return true;
+}
+
 void CRavlin5::DeleteManagers()
 {
     try {
@@ -660,6 +678,10 @@ void CRavlin5::DeleteManagers()
             m_preferences.reset();
             m_preferenceSystem.reset();
             Record("Preferences", false);
+        }
+        if (m_printing) {
+            m_printing.reset();
+            Record("Printing", false);
         }
     } catch (const std::exception&) {
         TraceText("Could not delete a manager class\n");

@@ -111,7 +111,7 @@ public:
     CImageCache* GetImageCache() const { return m_imageCache.get(); }
     CPageViewController* GetPageViewController() const { return m_pageViewController.get(); }
     CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
-    CPrinting* GetPrinting() const { return nullptr; }
+    CPrinting* GetPrinting() const { return m_printing.get(); }
     CSearchEngine* GetSearchEngine() const { return nullptr; }
     CPropertyClipboard* GetPropertyClipboard() const { return nullptr; }
     CVersionInformation* GetVersionInformation() const { return m_version.get(); }
@@ -221,6 +221,7 @@ private:
     bool MakeCaches();
     bool MakePageViewController();
     bool MakeTransferManager();
+    bool MakePrinting();
     // The shutdown steps.
     bool StopWatchingSignals();
     bool FinishStartupWork();
@@ -268,6 +269,7 @@ private:
     std::unique_ptr<CFGCursorCache> m_cursorCache;
     std::unique_ptr<CFGSliderCache> m_sliderCache;
     std::unique_ptr<CImageCache> m_imageCache;
+    std::unique_ptr<CPrinting> m_printing;
     // Released after the managers: the page views read through it.
     std::unique_ptr<CRenderServices> m_renderServices;
     std::unique_ptr<CPageViewController> m_pageViewController;

@@ -1,0 +1,326 @@
+#include "app/CPrinting.h"
+
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CPageFileList.h"
+#include "support-libs/fggraphics/CFGDevice.h"
+#include "support-libs/fggraphics/CFGView.h"
+#include "ui/common/printing/CPrintText.h"
+#include "ui/viewctl/CPageViewController.h"
+#include "ui/viewctl/CPageViewLoader.h"
+#include "ui/viewctl/CTargID.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QPainter>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kToolModeSelect = 2;
+
+// A device writing the view's blue-green-red rows into a QImage.
+class ImageDevice : public CFGDevice {
+public:
+    explicit ImageDevice(QImage& image) : m_image(image) {}
+    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   const std::uint8_t* pixels, std::size_t stride) override
+    {
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::int32_t dy = y + row;
+            if (dy < 0 || dy >= m_image.height()) continue;
+            uchar* line = m_image.scanLine(dy);
+            const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride;
+            for (std::int32_t col = 0; col < width; ++col) {
+                const std::int32_t dx = x + col;
+                if (dx < 0 || dx >= m_image.width()) continue;
+                line[dx * 3] = src[col * 3 + 2];
+                line[dx * 3 + 1] = src[col * 3 + 1];
+                line[dx * 3 + 2] = src[col * 3];
+            }
+        }
+    }
+
+private:
+    QImage& m_image;
+};
+
+bool ReadNumber(const CQ7DocManager& dm, std::int32_t property, std::int32_t panelId, std::int32_t pageId,
+                std::int32_t* out)
+{
+    VARIANT v;
+    if (dm.GetProperty(property, &v, panelId, pageId, 0, 0, -1, 0) != S_OK) return false;
+    if (v.vt() == VT_I2)
+        *out = v.iVal();
+    else if (v.vt() == VT_I4)
+        *out = v.lVal();
+    else
+        return false;
+    return true;
+}
+
+bool DefaultPrintDialog(QPrinter& printer, int sheets, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, sheets);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+CPrinting::CPrinting(Services services) : m_services(std::move(services)), m_dialog(DefaultPrintDialog) {}
+
+CPrinting::~CPrinting() = default;
+
+bool CPrinting::Prepare()
+{
+    CQ7DocManager* dm = m_services.docManager;
+    if (dm == nullptr || m_services.viewController == nullptr) return false;
+    m_panelId = m_services.viewController->GetIndicated(0).PanelID();
+    m_pages.clear();
+    m_popupPages.clear();
+    m_lastPage = 0;
+    if (m_panelId <= 0) return false;
+    std::vector<CPageFileList> pages, popups;
+    if (dm->GetPageList(m_panelId, &pages) == S_OK)
+        for (const CPageFileList& p : pages) m_pages.push_back(p.EntryPageID());
+    if (dm->GetPopupPageList(m_panelId, &popups, VARIANT_FALSE, VARIANT_FALSE) == S_OK)
+        for (const CPageFileList& p : popups) m_popupPages.push_back(p.EntryPageID());
+    (void)ReadNumber(*dm, kPropPanelScreenWidth, m_panelId, 0, &m_screenWidth);
+    (void)ReadNumber(*dm, kPropPanelScreenHeight, m_panelId, 0, &m_screenHeight);
+    return true;
+}
+
+int CPrinting::SheetCount() const { return static_cast<int>(m_pages.size() + m_popupPages.size()); }
+
+std::int32_t CPrinting::GetPageIdAt(int sheet) const
+{
+    const int p = static_cast<int>(m_pages.size());
+    if (sheet >= 1 && sheet <= p) return m_pages[static_cast<std::size_t>(sheet - 1)];
+    if (sheet > p && sheet <= SheetCount()) return m_popupPages[static_cast<std::size_t>(sheet - p - 1)];
+    return 0;
+}
+
+HRESULT CPrinting::ReadPageInfo(std::int32_t pageId, std::string* name, std::int32_t* width,
+                                std::int32_t* height) const
+{
+    const CQ7DocManager* dm = m_services.docManager;
+    if (dm == nullptr) return E_FAIL;
+    VARIANT v;
+    HRESULT hr = dm->GetProperty(CTargID::IsPopupPageId(pageId) ? kPropPagePopupName : kPropPageName, &v, m_panelId,
+                                 pageId, 0, 0, -1, 0);
+    if (hr != S_OK) return hr;
+    *name = v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    if (!ReadNumber(*dm, kPropPageWidth, m_panelId, pageId, width)) return E_FAIL;
+    if (!ReadNumber(*dm, kPropPageHeight, m_panelId, pageId, height)) return E_FAIL;
+    return S_OK;
+}
+
+HRESULT CPrinting::RenderPage(std::int32_t panelId, std::int32_t pageId)
+{
+    CQ7DocManager* dm = m_services.docManager;
+    if (dm == nullptr || panelId < 1 || pageId < 1) return E_FAIL;
+    ++m_renders;
+    // Opened in the model only: no undo step and nobody told.
+    VARIANT name;
+    (void)dm->GetProperty(kPropPageName, &name, panelId, pageId, 0, 0, -1, 0);
+    CQ8Command open(CA_Open, CTargID::IsPopupPageId(pageId) ? CT_PopupPage : CT_Page, VARIANT::I4(kPropPageName),
+                    name.vt() == VT_BSTR ? name : VARIANT::Bstr(std::string()), panelId, pageId, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0, 0);
+    open.SetUndoable(VARIANT_FALSE);
+    HRESULT hr = dm->Execute(&open);
+    if (hr != S_OK) return hr;
+    VARIANT job;
+    if (dm->GetProperty(kPropPanelJobName, &job, panelId, 0, 0, 0, -1, 0) == S_OK && job.vt() == VT_BSTR)
+        m_jobName = job.bstrVal();
+    std::int32_t width = 0, height = 0;
+    if (!ReadNumber(*dm, kPropPageWidth, panelId, pageId, &width) ||
+        !ReadNumber(*dm, kPropPageHeight, panelId, pageId, &height))
+        return E_FAIL;
+    m_view.reset();
+    auto view = std::make_unique<CFGView>(panelId, pageId);
+    if (view->Create(RECT{0, 0, width, height}, 1.0) == 0) return E_FAIL;
+    view->SetBorderCache(m_services.borders);
+    (void)view->SetReadOnly(1);
+    (void)view->SetShowButtonInfo(m_services.showFunctionCodes && m_services.showFunctionCodes() ? 1 : 0);
+    VARIANT folder;
+    if (dm->GetProperty(kPropMapResourceLocation, &folder, panelId, 0, 0, 0, -1, 0) == S_OK &&
+        folder.vt() == VT_BSTR)
+        view->SetProjectFolder(folder.bstrVal());
+    if (m_services.pageViews != nullptr) view->SetPanelAccess(m_services.pageViews->GetPanelAccess(panelId));
+    (void)view->SetToolMode(kToolModeSelect);
+    std::unique_ptr<CQ7DataModelItem> tree = CPageViewLoader::WritePage(*dm, panelId, pageId);
+    if (!tree) return E_OUTOFMEMORY;
+    hr = view->LoadPage(tree.get());
+    VARIANT ids;
+    const HRESULT listed = dm->GetButtonIdArray(panelId, pageId, &ids);
+    if (listed == S_FALSE || (listed == S_OK && (!ids.IsArray() || ids.parray() == nullptr))) {
+        // A page without buttons.
+        hr = view->RedrawAll();
+        m_view = std::move(view);
+        return hr;
+    }
+    if (listed != S_OK) {
+        (void)view->RedrawAll();
+        m_view = std::move(view);
+        return E_FAIL;
+    }
+    for (std::size_t i = 0; i < ids.parray()->ElementCount(); ++i) {
+        VARIANT id = ids.parray()->At(i);
+        if (VariantChangeType(&id, &id, 0, VT_I4) != S_OK) continue;
+        const std::int32_t buttonId = id.lVal();
+        std::unique_ptr<CQ7DataModelItem> button = CPageViewLoader::WriteButton(*dm, panelId, pageId, buttonId);
+        if (!button) continue;
+        hr = view->AddButton(button.get(), buttonId, 1);
+    }
+    hr = view->RedrawAll();
+    m_view = std::move(view);
+    return hr;
+}
+
+QImage CPrinting::PageImage() const
+{
+    if (!m_view || m_view->MainSurface() < 0) return {};
+    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    ImageDevice device(image);
+    m_view->OnPaint(&device);
+    return image;
+}
+
+QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
+{
+    if (screen.width() <= 0 || screen.height() <= 0) return {};
+    const double scale = std::min(static_cast<double>(body.width()) / screen.width(),
+                                  static_cast<double>(body.height()) / screen.height());
+    const int left = body.left(), top = body.top();
+    const int right = static_cast<int>(left + page.width() * scale);
+    const int bottom = static_cast<int>(top + page.height() * scale);
+    const int bodyRight = body.left() + body.width(), bodyBottom = body.top() + body.height();
+    const int dx = (bodyRight - right) / 2, dy = (bodyBottom - bottom) / 2;
+    return QRect(QPoint(left + dx, top + dy), QPoint(right + dx - 1, bottom + dy - 1));
+}
+
+void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
+{
+    const std::int32_t pageId = GetPageIdAt(sheet);
+    if (pageId != m_lastPage) {
+        m_lastPage = pageId;
+        (void)RenderPage(m_panelId, pageId);
+        m_infoResult = ReadPageInfo(pageId, &m_pageName, &m_pageWidth, &m_pageHeight);
+    }
+    const int W = size.width(), H = size.height();
+    // The header and footer of sheet n: an empty text long enough to reach it.
+    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(sheet + 1), '\n');
+    CPrintText text(&painter, body, nullptr, 1 | CPrintText::kNoFontDialog);
+    text.SetHeader(true);
+    text.SetFooter(true);
+    text.SetFooterPageNumber(true);
+    text.SetHeaderPageNumber(false);
+    text.SetEditControlStyle(true);
+    text.documentCalls = false;
+    text.SetMargins(1, 1, 1, 0);
+    text.SetDocName(m_jobName.c_str());
+    text.SetFooterText(m_jobName.c_str());
+    text.SetHeaderText(m_pageName.c_str());
+    text.SetPageSize(W, H);
+    (void)text.Print(sheet);
+    const QRect bodyRect = text.GetLastPageRect();
+    if (m_infoResult != S_OK || !m_view) return;
+    const QRect picture = PictureRect(bodyRect, QSize(m_screenWidth, m_screenHeight), QSize(m_pageWidth, m_pageHeight));
+    const QImage image = PageImage();
+    if (!picture.isEmpty() && !image.isNull()) painter.drawImage(picture, image);
+}
+
+void CPrinting::EndPrinting()
+{
+    m_pages.clear();
+    m_popupPages.clear();
+    m_preview = false;
+    m_view.reset();
+    m_panelId = 0;
+    m_lastPage = 0;
+}
+
+bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error != nullptr) *error = "The printer could not be started.";
+        return false;
+    }
+    int from = printer.fromPage(), to = printer.toPage();
+    if (from <= 0 || to <= 0) {
+        from = 1;
+        to = SheetCount();
+    }
+    from = std::max(from, 1);
+    to = std::min(to, SheetCount());
+    const QSize size(printer.width(), printer.height());
+    for (int n = from; n <= to; ++n) {
+        if (n > from && !printer.newPage()) {
+            if (error != nullptr) *error = "The printer refused a new page.";
+            painter.end();
+            return false;
+        }
+        PrintSheet(painter, n, size);
+    }
+    return painter.end();
+}
+
+QPrinter& CPrinting::Printer()
+{
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+bool CPrinting::DoPrintSetup(QWidget* parent)
+{
+    QPageSetupDialog setup(&Printer(), parent);
+    return setup.exec() == QDialog::Accepted;
+}
+
+bool CPrinting::DoPrint(QWidget* parent, std::string* error)
+{
+    if (!Prepare() || SheetCount() == 0) {
+        EndPrinting();
+        return false;
+    }
+    QPrinter& printer = Printer();
+    printer.setDocName(QString::fromStdString(m_jobName));
+    printer.setFromTo(0, 0);
+    bool printed = false;
+    if (m_dialog && m_dialog(printer, SheetCount(), parent)) printed = PrintTo(printer, error);
+    EndPrinting();
+    return printed;
+}
+
+bool CPrinting::DoPrintPreview(QWidget* parent)
+{
+    if (!Prepare() || SheetCount() == 0) {
+        EndPrinting();
+        return false;
+    }
+    m_preview = true;
+    QPrintPreviewDialog preview(&Printer(), parent);
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* target) {
+        // Each pass (the preview's, its Print button's) renders afresh.
+        m_lastPage = 0;
+        (void)PrintTo(*target, nullptr);
+    });
+    preview.exec();
+    EndPrinting();
+    return true;
+}

@@ -1,0 +1,93 @@
+// Printing of the current project: every page and every popup page becomes
+// one sheet, drawn as the panel shows it by the rendering engine, the page's
+// name as header, the project's job name and the sheet number as footer.
+// Every page of a project is drawn at the one scale at which the panel's
+// whole screen fits the sheet. The preview shows the same sheets.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBorderCache;
+class CFGView;
+class CPageViewController;
+class CQ7DocManager;
+class CViewController;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+class CPrinting {
+public:
+    struct Services {
+        CQ7DocManager* docManager = nullptr;
+        CViewController* viewController = nullptr;
+        CPageViewController* pageViews = nullptr;
+        CBorderCache* borders = nullptr;
+        std::function<bool()> showFunctionCodes;
+    };
+    // Asks how to print (the printer, the sheets from..to); false: cancelled.
+    using PrintDialog = std::function<bool(QPrinter& printer, int sheets, QWidget* parent)>;
+
+    explicit CPrinting(Services services);
+    ~CPrinting();
+    CPrinting(const CPrinting&) = delete;
+    CPrinting& operator=(const CPrinting&) = delete;
+
+    void SetPrintDialog(PrintDialog dialog) { m_dialog = std::move(dialog); }
+
+    // File > Print: the print dialog, then the chosen sheets. False when
+    // nothing was printed (no project, cancelled, the printer failed; then
+    // *error says why).
+    bool DoPrint(QWidget* parent, std::string* error = nullptr);
+    // File > Print Preview: the sheets in the preview window (modal).
+    bool DoPrintPreview(QWidget* parent);
+    // File > Print Setup: the printer's page set-up, kept for the next jobs.
+    bool DoPrintSetup(QWidget* parent);
+    bool IsPreviewActive() const { return m_preview; }
+
+    // The job's sheets: set up for the current project (false without one).
+    bool Prepare();
+    int SheetCount() const;
+    std::int32_t GetPageIdAt(int sheet) const;
+    HRESULT ReadPageInfo(std::int32_t pageId, std::string* name, std::int32_t* width, std::int32_t* height) const;
+    HRESULT RenderPage(std::int32_t panelId, std::int32_t pageId);
+    // One sheet onto a painter whose device is size pixels large.
+    void PrintSheet(QPainter& painter, int sheet, QSize size);
+    void EndPrinting();
+
+    // Where a page's picture goes in the body: the scale that fits the
+    // whole screen, the picture centred.
+    static QRect PictureRect(const QRect& body, QSize screen, QSize page);
+    // Pages rendered since start (a sheet printed twice renders once).
+    int RenderCount() const { return m_renders; }
+
+private:
+    bool PrintTo(QPrinter& printer, std::string* error);
+    QImage PageImage() const;
+
+    QPrinter& Printer();
+
+    Services m_services;
+    PrintDialog m_dialog;
+    std::unique_ptr<QPrinter> m_printer;
+    std::string m_jobName, m_pageName;
+    std::int32_t m_screenWidth = 0, m_screenHeight = 0;
+    std::int32_t m_pageWidth = 0, m_pageHeight = 0;
+    std::unique_ptr<CFGView> m_view;
+    std::int32_t m_panelId = 0;
+    std::int32_t m_lastPage = 0;
+    HRESULT m_infoResult = E_FAIL;
+    bool m_preview = false;
+    std::vector<std::int32_t> m_pages, m_popupPages;
+    int m_renders = 0;
+};

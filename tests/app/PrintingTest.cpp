@@ -1,0 +1,230 @@
+// File > Print, Print Preview and the sheets, offscreen through the real
+// frame: one sheet per page and popup page, the header and footer of each,
+// the picture at the one scale of the panel's screen, a range of sheets,
+// Cancel, and the preview opening and closing.
+#include "AppTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CPrinting.h"
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/panel/CPageFileList.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+constexpr std::uint32_t kPrint = 32997, kPrintPreview = 32998;
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// The sheets of a PDF as text, split at form feeds.
+std::vector<std::string> Sheets(const std::string& pdf)
+{
+    const std::string text = Run("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    std::vector<std::string> sheets(1);
+    for (const char c : text) {
+        if (c == '\f')
+            sheets.emplace_back();
+        else
+            sheets.back() += c;
+    }
+    if (sheets.back().empty()) sheets.pop_back();
+    return sheets;
+}
+
+class PrintingTest : public ::testing::Test {
+protected:
+    PrintingTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panelId = vc->GetOpenPanelIDs().front();
+    }
+    ~PrintingTest() override { app->ExitInstance(); }
+
+    void Create(CQ8Command&& c) { ASSERT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK); }
+    // Two more pages and two popup pages, the second half as wide as the screen.
+    void MakeProject()
+    {
+        for (const char* name : {"Kitchen", "Garden"})
+            Create(CQ8Command(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panelId, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0, 0, 0));
+        for (const char* name : {"Volume", "Narrow"}) {
+            CQ8Command c(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            Create(std::move(c));
+        }
+        std::vector<CPageFileList> popups;
+        ASSERT_EQ(dm->GetPopupPageList(panelId, &popups, VARIANT_FALSE, VARIANT_FALSE), S_OK);
+        ASSERT_EQ(popups.size(), 2u);
+        const char* names[] = {"Volume", "Narrow"};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::int32_t id = popups[i].EntryPageID();
+            Create(CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(kPropPagePopupName), VARIANT::Bstr(names[i]),
+                              panelId, id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        }
+        VARIANT width;
+        ASSERT_EQ(dm->GetProperty(kPropPanelScreenWidth, &width, panelId, 0, 0, 0, -1, 0), S_OK);
+        Create(CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(kPropPageWidth),
+                          VARIANT::I2(static_cast<std::int16_t>(width.iVal() / 2)), panelId,
+                          popups[1].EntryPageID(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    // The print dialog answered with a PDF file and a range (0: all).
+    void AnswerPrintDialog(const std::string& pdf, int from, int to, bool ok = true)
+    {
+        app->GetPrinting()->SetPrintDialog([=, this](QPrinter& printer, int sheets, QWidget*) {
+            offered = sheets;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            printer.setFromTo(from, to);
+            return ok;
+        });
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panelId = 0;
+    int offered = 0;
+};
+
+TEST_F(PrintingTest, EveryPageAndPopupPageIsOneSheetWithItsNameAndTheJobsFooter)
+{
+    MakeProject();
+    ASSERT_NE(app->GetPrinting(), nullptr);
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(kPrint)->isEnabled());
+    const std::string pdf = folder.File("all.pdf");
+    AnswerPrintDialog(pdf, 0, 0);
+    const int rendered = app->GetPrinting()->RenderCount();
+    ASSERT_TRUE(frame->RunCommand(kPrint));
+    EXPECT_EQ(offered, 5);
+    const std::vector<std::string> sheets = Sheets(pdf);
+    ASSERT_EQ(sheets.size(), 5u);
+    const char* headers[] = {nullptr, "Kitchen", "Garden", "Volume", "Narrow"};
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(sheets[i].find("Lobby"), std::string::npos) << "the job name in the footer";
+        EXPECT_NE(sheets[i].find("Page " + std::to_string(i + 1)), std::string::npos);
+        if (headers[i] != nullptr) EXPECT_NE(sheets[i].find(headers[i]), std::string::npos);
+    }
+    EXPECT_EQ(app->GetPrinting()->RenderCount(), rendered + 5);
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+}
+
+TEST_F(PrintingTest, ARangePrintsOnlyItsSheetsAndCancelPrintsNothing)
+{
+    MakeProject();
+    const std::string pdf = folder.File("range.pdf");
+    AnswerPrintDialog(pdf, 2, 3);
+    const int rendered = app->GetPrinting()->RenderCount();
+    ASSERT_TRUE(frame->RunCommand(kPrint));
+    const std::vector<std::string> sheets = Sheets(pdf);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_NE(sheets[0].find("Kitchen"), std::string::npos);
+    EXPECT_NE(sheets[1].find("Page 3"), std::string::npos);
+    EXPECT_EQ(app->GetPrinting()->RenderCount(), rendered + 2) << "only those two pages are rendered";
+
+    const std::string cancelled = folder.File("cancelled.pdf");
+    AnswerPrintDialog(cancelled, 0, 0, false);
+    ASSERT_TRUE(frame->RunCommand(kPrint));
+    EXPECT_FALSE(std::ifstream(cancelled).good());
+
+    // A folder that cannot be written: an error, the project untouched.
+    AnswerPrintDialog(folder.File("missing/folder/out.pdf"), 0, 0);
+    prompt.messages.clear();
+    ASSERT_TRUE(frame->RunCommand(kPrint));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "The printer could not be started.");
+    EXPECT_EQ(vc->GetOpenPanelIDs().size(), 1u);
+}
+
+TEST_F(PrintingTest, ASheetRenderedOnceIsDrawnAgainWithoutRenderingAndThePreviewOpensAndCloses)
+{
+    MakeProject();
+    CPrinting* printing = app->GetPrinting();
+    ASSERT_TRUE(printing->Prepare());
+    EXPECT_EQ(printing->SheetCount(), 5);
+    EXPECT_EQ(printing->GetPageIdAt(6), 0);
+    EXPECT_GE(printing->GetPageIdAt(4), 502) << "sheet 4 is the first popup page";
+    QImage sheet(850, 1100, QImage::Format_RGB32);
+    const int rendered = printing->RenderCount();
+    for (int i = 0; i < 2; ++i) {
+        QPainter painter(&sheet);
+        printing->PrintSheet(painter, 4, sheet.size());
+    }
+    EXPECT_EQ(printing->RenderCount(), rendered + 1);
+    printing->EndPrinting();
+
+    bool previewShown = false, previewFlag = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        previewShown = preview != nullptr;
+        previewFlag = printing->IsPreviewActive();
+        if (preview != nullptr) preview->reject();
+    });
+    ASSERT_TRUE(frame->RunCommand(kPrintPreview));
+    EXPECT_TRUE(previewShown);
+    EXPECT_TRUE(previewFlag);
+    EXPECT_FALSE(printing->IsPreviewActive());
+}
+
+TEST(PrintingLayout, EveryPageIsDrawnAtTheScaleOfTheWholeScreenCentredInTheBody)
+{
+    const QRect body(100, 200, 2000, 3000);
+    struct Row {
+        const char* what;
+        QSize screen, page;
+        QRect picture;
+    };
+    const Row rows[] = {
+        // 800 x 480 fits at 2.5: 2000 x 1200, centred down the body.
+        {"a full-screen page", {800, 480}, {800, 480}, QRect(100, 1100, 2000, 1200)},
+        {"half as wide", {800, 480}, {400, 480}, QRect(600, 1100, 1000, 1200)},
+        {"a small popup", {800, 480}, {200, 100}, QRect(850, 1575, 500, 250)},
+        {"a tall screen", {480, 960}, {480, 960}, QRect(350, 200, 1500, 3000)},
+        {"no screen size", {0, 0}, {100, 100}, QRect()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(CPrinting::PictureRect(body, r.screen, r.page), r.picture);
+    }
+}
+
+}  // namespace
