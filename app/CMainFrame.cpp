@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMainFrameStatusWindow.h"
 
+#include "app/CStatusController.h"
 #include "app/CUndoButton.h"
 #include "app/CommandIcons.h"
 #include "app/MenuCommandIds.h"
@@ -227,6 +228,7 @@ bool CMainFrame::LoadFrame()
     InstallButtonDisplayBar();
     InstallResourceEdits();
     ShowCommandIcons();
+    if (CStatusController* status = m_application.GetStatusController()) status->CreateWindow(this);
     statusBar()->showMessage(QStringLiteral("Ready"));
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     RestorePlacement();

@@ -1,6 +1,7 @@
 #include "app/CRavlin5.h"
 
 #include "app/CPrinting.h"
+#include "app/CStatusController.h"
 #include "app/MenuCommandIds.h"
 #include "model/resources/CQ7DynamicResource.h"
 
@@ -540,6 +541,9 @@ bool CRavlin5::MakeViewController()
     // The navigator follows the view controller from its first hint on.
     m_navController = std::make_unique<CNavController>(m_viewController.get(), m_docManager, UiPrompt());
     Record("NavController", true);
+    // The status bar's controller; the main frame makes its window.
+    m_statusController = std::make_unique<CStatusController>(m_docManager, m_preferences.get());
+    Record("StatusController", true);
     return true;
 }
 
@@ -611,6 +615,8 @@ bool CRavlin5::MakePrinting()
     };
     m_printing = std::make_unique<CPrinting>(std::move(services));
     Record("Printing", true);
+    // The status bar follows the pointer on the pages and the connection.
+    if (m_statusController) m_statusController->Attach(m_viewController.get(), m_transferManager.get());
     return true;
 }
 
@@ -624,6 +630,11 @@ void CRavlin5::DeleteManagers()
             if (m_viewController) m_viewController->SetPageViews(nullptr);
             m_pageViewController.reset();
             Record("PageViewController", false);
+        }
+        if (m_statusController) {
+            m_statusController->Detach();
+            m_statusController.reset();
+            Record("StatusController", false);
         }
         if (m_navController) {
             if (m_viewController) m_viewController->Detach(m_navController.get());

@@ -104,7 +104,6 @@ public:
     CPreferences* GetPreferences() const { return m_preferences.get(); }
     CTransportController* GetTransportController() const { return m_transportController.get(); }
     CNavController* GetNavController() const { return m_navController.get(); }
-    CStatusController* GetStatusController() const { return nullptr; }
     CBorderCache* GetBorderCache() const { return m_borderCache.get(); }
     CFGCursorCache* GetCursorCache() const { return m_cursorCache.get(); }
     CFGSliderCache* GetSliderCache() const { return m_sliderCache.get(); }
@@ -112,6 +111,7 @@ public:
     CPageViewController* GetPageViewController() const { return m_pageViewController.get(); }
     CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
     CPrinting* GetPrinting() const { return m_printing.get(); }
+    CStatusController* GetStatusController() const { return m_statusController.get(); }
     CSearchEngine* GetSearchEngine() const { return nullptr; }
     CPropertyClipboard* GetPropertyClipboard() const { return nullptr; }
     CVersionInformation* GetVersionInformation() const { return m_version.get(); }
@@ -270,6 +270,7 @@ private:
     std::unique_ptr<CFGSliderCache> m_sliderCache;
     std::unique_ptr<CImageCache> m_imageCache;
     std::unique_ptr<CPrinting> m_printing;
+    std::unique_ptr<CStatusController> m_statusController;
     // Released after the managers: the page views read through it.
     std::unique_ptr<CRenderServices> m_renderServices;
     std::unique_ptr<CPageViewController> m_pageViewController;
