@@ -130,6 +130,8 @@ HRESULT CPrinting::ReadPageInfo(std::int32_t pageId, std::string* name, std::int
 HRESULT CPrinting::RenderPage(std::int32_t panelId, std::int32_t pageId)
 {
     CQ7DocManager* dm = m_services.docManager;
+    // A page that cannot be rendered shows no picture, not the last one's.
+    m_view.reset();
     if (dm == nullptr || panelId < 1 || pageId < 1) return E_FAIL;
     ++m_renders;
     // Opened in the model only: no undo step and nobody told.
@@ -148,7 +150,6 @@ HRESULT CPrinting::RenderPage(std::int32_t panelId, std::int32_t pageId)
     if (!ReadNumber(*dm, kPropPageWidth, panelId, pageId, &width) ||
         !ReadNumber(*dm, kPropPageHeight, panelId, pageId, &height))
         return E_FAIL;
-    m_view.reset();
     auto view = std::make_unique<CFGView>(panelId, pageId);
     if (view->Create(RECT{0, 0, width, height}, 1.0) == 0) return E_FAIL;
     view->SetBorderCache(m_services.borders);
