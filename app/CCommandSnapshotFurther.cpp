@@ -27,6 +27,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.displayStateDialog = true;
     sv.projectProperties = true;
     sv.palettes = true;
+    sv.buttonPreview = m_buttonPreview != nullptr;
     sv.resourceManager = true;
     sv.import = true;
     s->minimised = isMinimized();

@@ -41,6 +41,8 @@
 #include "ui/navigator/tree/CPageTreeCtrl.h"
 #include "ui/navigator/tree/CWorkspaceBar.h"
 #include "ui/statebrowser/CStateBrowser.h"
+#include "ui/viewctl/preview/pane/CButtonPreview.h"
+#include "ui/viewctl/preview/pane/CPreviewSoundPlayer.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
@@ -195,6 +197,9 @@ CMainFrame::~CMainFrame()
     // The command groups go first: their connections end with them.
     delete m_viewCommands;
     m_viewCommands = nullptr;
+    // The preview's worker ends before its sound player goes.
+    delete m_buttonPreview;
+    m_buttonPreview = nullptr;
     CDesignViewWidget::SetContextMenuProvider({});
     if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler({});
     if (m_mdiArea != nullptr) {
@@ -270,6 +275,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageChoiceCommands();
     InstallDialogCommands();
     InstallResourceManagerCommands();
+    InstallPreviewCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -553,6 +559,8 @@ void CMainFrame::CreatePanes()
             connect(m_workspaceBar->MapTree(), &CChannelMapTree::contextMenuWanted, this, menuAt(333));
         } else if (p.id == ID_VIEW_PROPERTIES) {
             pane->setWidget(CreatePropertiesBar(pane));
+        } else if (p.id == ID_VIEW_BUTTON_PREVIEW) {
+            pane->setWidget(CreateButtonPreviewBar(pane));
         } else {
             pane->setWidget(new QWidget(pane));
         }
