@@ -40,12 +40,13 @@ QWidget* CMainFrame::CreateButtonPreviewBar(QDockWidget* pane)
 
 void CMainFrame::InstallPreviewCommands()
 {
-    const auto forward = [this](void (CButtonPreview::*toggle)()) {
-        return [this, toggle] {
-            if (m_buttonPreview != nullptr) (m_buttonPreview->*toggle)();
-        };
-    };
-    Handle(ID_BUTTON_PREVIEW_ENABLE_DISABLE, forward(&CButtonPreview::ToggleEnabled));
-    Handle(ID_BUTTON_PREVIEW_SOUND_ON_OFF, forward(&CButtonPreview::ToggleSound));
-    Handle(ID_BUTTON_PREVIEW_PUSH, forward(&CButtonPreview::TogglePush));
+    Handle(ID_BUTTON_PREVIEW_ENABLE_DISABLE, [this] {
+        if (m_buttonPreview != nullptr) m_buttonPreview->ToggleEnabled();
+    });
+    Handle(ID_BUTTON_PREVIEW_SOUND_ON_OFF, [this] {
+        if (m_buttonPreview != nullptr) m_buttonPreview->ToggleSound();
+    });
+    Handle(ID_BUTTON_PREVIEW_PUSH, [this] {
+        if (m_buttonPreview != nullptr) m_buttonPreview->TogglePush();
+    });
 }

@@ -163,9 +163,10 @@ void CButtonPreviewCtrl::FollowEditFocus()
         return;
     }
     const std::vector<CVCPageItem*> focus = vc->GetEditFocusItems();
-    if (focus.empty()) {
+    const bool several = focus.size() > 1 || vc->GetSelectedItems().size() > 1;
+    if (focus.empty() && !several) {
         LoadButton(page.PanelID(), page.PageID(), 0);
-    } else if (focus.size() == 1) {
+    } else if (!several) {
         const std::int32_t holder = focus.front()->holderId > 0 ? focus.front()->holderId : page.PageID();
         LoadButton(page.PanelID(), holder, std::max(focus.front()->buttonId, 0));
     } else {
