@@ -28,6 +28,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.projectProperties = true;
     sv.palettes = true;
     sv.buttonPreview = m_buttonPreview != nullptr;
+    sv.positioning = true;
     sv.resourceManager = true;
     sv.import = true;
     s->minimised = isMinimized();

@@ -253,6 +253,12 @@ void CMainFrame::ShowDesignContextMenu(std::int32_t menuId, const QPoint& at)
         menu.addAction(QStringLiteral("[Add User Items Here]"))->setEnabled(false);
     else
         AddMenuRows(&menu, source, [this](std::uint32_t id) { return Command(id); });
+    // The selected items' text and bitmaps are placed from here too.
+    if (menuId == CDesignView::kMenuDesign)
+        if (QAction* positioning = Command(ID_IMAGE_TEXT_POSITIONING)) {
+            menu.addSeparator();
+            menu.addAction(positioning);
+        }
     menu.exec(at);
 }
 

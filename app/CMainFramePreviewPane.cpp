@@ -49,4 +49,5 @@ void CMainFrame::InstallPreviewCommands()
     Handle(ID_BUTTON_PREVIEW_PUSH, [this] {
         if (m_buttonPreview != nullptr) m_buttonPreview->TogglePush();
     });
+    Handle(ID_IMAGE_TEXT_POSITIONING, [this] { OnImageTextPositioning(); });
 }
