@@ -496,13 +496,16 @@ std::vector<std::uint8_t> CPositioningView::Render()
 {
     std::vector<std::uint8_t> out;
     if (m_viewW <= 0 || m_viewH <= 0 || m_state == nullptr) return out;
-    out.resize(static_cast<std::size_t>(m_viewW) * m_viewH * 3);
+    // One row of the page colour, copied down the view.
     const std::uint32_t page = m_state->PageColour();
-    for (std::size_t i = 0; i < out.size(); i += 3) {
+    const std::size_t rowBytes = static_cast<std::size_t>(m_viewW) * 3;
+    out.resize(rowBytes * m_viewH);
+    for (std::size_t i = 0; i < rowBytes; i += 3) {
         out[i] = static_cast<std::uint8_t>(page >> 16);
         out[i + 1] = static_cast<std::uint8_t>(page >> 8);
         out[i + 2] = static_cast<std::uint8_t>(page);
     }
+    for (std::int32_t y = 1; y < m_viewH; ++y) std::memcpy(out.data() + y * rowBytes, out.data(), rowBytes);
     if (m_button == nullptr || m_bw <= 0 || m_bh <= 0) return out;
     std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
@@ -512,26 +515,26 @@ std::vector<std::uint8_t> CPositioningView::Render()
     const std::int32_t previous = kit.CurrentSurface();
     if (kit.SelectSurface(handle) == S_OK) {
         if (CFGSurface* surface = kit.GetSurface(handle)) {
-            for (std::int32_t y = 0; y < m_bh; ++y) {
-                std::uint8_t* row = surface->PixelAt(0, y);
-                for (std::int32_t x = 0; x < m_bw; ++x) {
-                    row[x * 3] = static_cast<std::uint8_t>(page);
-                    row[x * 3 + 1] = static_cast<std::uint8_t>(page >> 8);
-                    row[x * 3 + 2] = static_cast<std::uint8_t>(page >> 16);
-                }
+            std::vector<std::uint8_t> fill(static_cast<std::size_t>(m_bw) * 3);
+            for (std::size_t i = 0; i < fill.size(); i += 3) {
+                fill[i] = static_cast<std::uint8_t>(page);
+                fill[i + 1] = static_cast<std::uint8_t>(page >> 8);
+                fill[i + 2] = static_cast<std::uint8_t>(page >> 16);
             }
+            for (std::int32_t y = 0; y < m_bh; ++y) std::memcpy(surface->PixelAt(0, y), fill.data(), fill.size());
             m_button->DrawAt(CFGRect::FromSize(0, 0, m_bw, m_bh), 0);
-            for (std::int32_t y = 0; y < m_bh; ++y) {
+            // The visible part of each row, blue-green-red turned round.
+            const std::int32_t x0 = std::max(0, -m_ox), x1 = std::min(m_bw, m_viewW - m_ox);
+            for (std::int32_t y = 0; y < m_bh && x1 > x0; ++y) {
                 const std::int32_t vy = m_oy + y;
                 if (vy < 0 || vy >= m_viewH) continue;
-                const std::uint8_t* row = surface->PixelAt(0, y);
-                for (std::int32_t x = 0; x < m_bw; ++x) {
-                    const std::int32_t vx = m_ox + x;
-                    if (vx < 0 || vx >= m_viewW) continue;
-                    std::uint8_t* dst = out.data() + (static_cast<std::size_t>(vy) * m_viewW + vx) * 3;
-                    dst[0] = row[x * 3 + 2];
-                    dst[1] = row[x * 3 + 1];
-                    dst[2] = row[x * 3];
+                const std::uint8_t* src = surface->PixelAt(x0, y);
+                std::uint8_t* dst = out.data() + static_cast<std::size_t>(vy) * rowBytes +
+                                    static_cast<std::size_t>(m_ox + x0) * 3;
+                for (std::int32_t x = x0; x < x1; ++x, src += 3, dst += 3) {
+                    dst[0] = src[2];
+                    dst[1] = src[1];
+                    dst[2] = src[0];
                 }
             }
         }

@@ -246,9 +246,10 @@ HRESULT CButtonPreviewCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId
     if (panelId == m_panelId && pageId == m_pageId && buttonId == m_buttonId) return S_OK;
     CQ7DocManager* dm = m_services.docManager;
     if (dm == nullptr) return E_UNEXPECTED;
-    CancelRender();
-    std::unique_lock<std::recursive_mutex> render(m_renderLock);
+    // The worker is cancelled before the render lock is taken: it may be
+    // waiting for that lock to show a frame.
     Clear();
+    std::unique_lock<std::recursive_mutex> render(m_renderLock);
     m_panelId = panelId;
     m_pageId = pageId;
     m_buttonId = buttonId;
@@ -565,10 +566,18 @@ void CButtonPreviewCtrl::RenderFrame(std::int32_t targetWidth, std::int32_t targ
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (std::size_t i = 0; i < frame.rgb.size(); i += 3) {
-        frame.rgb[i] = static_cast<std::uint8_t>(background >> 16);
-        frame.rgb[i + 1] = static_cast<std::uint8_t>(background >> 8);
-        frame.rgb[i + 2] = static_cast<std::uint8_t>(background);
+    const auto triple = [](std::uint32_t c, bool rgb, std::uint8_t* to) {
+        to[0] = static_cast<std::uint8_t>(rgb ? c >> 16 : c);
+        to[1] = static_cast<std::uint8_t>(c >> 8);
+        to[2] = static_cast<std::uint8_t>(rgb ? c : c >> 16);
+    };
+    // Bars (a scaled frame) show the background; an unscaled frame is
+    // covered by the surface wherever the button lies.
+    if (bars.scaled || targetWidth > w || targetHeight > h) {
+        const std::size_t rowBytes = static_cast<std::size_t>(targetWidth) * 3;
+        for (std::size_t i = 0; i < rowBytes; i += 3) triple(background, true, frame.rgb.data() + i);
+        for (std::int32_t y = 1; y < targetHeight; ++y)
+            std::memcpy(frame.rgb.data() + y * rowBytes, frame.rgb.data(), rowBytes);
     }
     {
         std::lock_guard<std::recursive_mutex> kitLock(CFGSurfaceKit::RenderMutex());
@@ -582,16 +591,15 @@ void CButtonPreviewCtrl::RenderFrame(std::int32_t targetWidth, std::int32_t targ
         }
         // The surface holds blue, green, red; the squares of the second
         // colour start at the top-left corner.
-        for (std::int32_t y = 0; y < h; ++y) {
-            std::uint8_t* row = surface->PixelAt(0, y);
-            for (std::int32_t x = 0; x < w; ++x) {
-                const bool second = m_background == 1 && ((x / square) + (y / square)) % 2 == 0;
-                const std::uint32_t c = second ? c2 : background;
-                row[x * 3] = static_cast<std::uint8_t>(c);
-                row[x * 3 + 1] = static_cast<std::uint8_t>(c >> 8);
-                row[x * 3 + 2] = static_cast<std::uint8_t>(c >> 16);
-            }
+        // One row pattern per parity of the square row, copied down.
+        std::vector<std::uint8_t> even(static_cast<std::size_t>(w) * 3), odd(even.size());
+        for (std::int32_t x = 0; x < w; ++x) {
+            const bool first = (x / square) % 2 == 0;
+            triple(m_background == 1 && first ? c2 : background, false, even.data() + x * 3);
+            triple(m_background == 1 && !first ? c2 : background, false, odd.data() + x * 3);
         }
+        for (std::int32_t y = 0; y < h; ++y)
+            std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
         m_renderer->SetDisplayState(n);
         if (m_type == 3) {
             const std::int32_t level = CPreviewGeometry::FrameLevel(m_low, m_high, n, m_maxActive);
@@ -610,8 +618,16 @@ void CButtonPreviewCtrl::RenderFrame(std::int32_t targetWidth, std::int32_t targ
             dst[2] = src[0];
         };
         if (!bars.scaled) {
-            for (std::int32_t y = 0; y < std::min(h, targetHeight); ++y)
-                for (std::int32_t x = 0; x < std::min(w, targetWidth); ++x) put(x, y, x, y);
+            const std::int32_t cw = std::min(w, targetWidth);
+            for (std::int32_t y = 0; y < std::min(h, targetHeight); ++y) {
+                const std::uint8_t* src = surface->PixelAt(0, y);
+                std::uint8_t* dst = frame.rgb.data() + static_cast<std::size_t>(y) * targetWidth * 3;
+                for (std::int32_t x = 0; x < cw; ++x, src += 3, dst += 3) {
+                    dst[0] = src[2];
+                    dst[1] = src[1];
+                    dst[2] = src[0];
+                }
+            }
         } else {
             const std::int32_t x0 = static_cast<std::int32_t>(bars.barX), y0 = static_cast<std::int32_t>(bars.barY);
             const std::int32_t dw = std::max(targetWidth - 2 * x0, 1), dh = std::max(targetHeight - 2 * y0, 1);
