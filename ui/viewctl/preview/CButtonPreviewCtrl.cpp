@@ -85,9 +85,9 @@ CButtonPreviewCtrl::~CButtonPreviewCtrl()
 
 void CButtonPreviewCtrl::Create()
 {
+    // Without an audio output the sound command is simply off: the old
+    // warning about one system's media layer does not apply here.
     ReadSettings();
-    if (m_host != nullptr && !m_soundAvailable && !m_soundWarningShown && m_services.sound != nullptr)
-        m_host->PostPreviewMessage(IButtonPreviewHost::kSoundWarning, 0);
     Layout(true);
 }
 
