@@ -28,6 +28,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.displayStateDialog = true;
     sv.projectProperties = true;
     sv.palettes = true;
+    sv.buttonPreview = m_buttonPreview != nullptr;
+    sv.positioning = true;
     sv.resourceManager = true;
     sv.import = true;
     if (const Ravlin5::CMagnifier* magnifier = Magnifier()) {

@@ -10,6 +10,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/statebrowser/CStateBrowser.h"
+#include "ui/viewctl/preview/pane/CButtonPreview.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CVCPanelInfo.h"
@@ -347,6 +348,25 @@ void CMainFrame::UpdateCommandStates()
         if (state.text) action->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(*state.text)));
     }
     ApplyPropertiesCommandStates();
+    // The preview's toolbar commands take their states from the pane.
+    if (m_buttonPreview != nullptr) {
+        for (std::uint32_t id : {ID_BUTTON_PREVIEW_ENABLE_DISABLE, ID_BUTTON_PREVIEW_SOUND_ON_OFF, ID_BUTTON_PREVIEW_PUSH}) {
+            QAction* action = Command(id);
+            if (action == nullptr || !action->isEnabled()) continue;
+            bool enabled = false, checked = false;
+            m_buttonPreview->QueryCommand(id, &enabled, &checked);
+            action->setEnabled(enabled);
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
+        m_buttonPreview->UpdateToolBar();
+        // While the preview holds the command focus, the edit commands are off.
+        if (vc != nullptr && vc->GetCommandObserver() == &m_buttonPreview->Control())
+            for (const auto& [id, action] : m_commands) {
+                bool enabled = false, checked = false;
+                if (m_buttonPreview->Control().QueryCommand(id, &enabled, &checked)) action->setEnabled(enabled);
+            }
+    }
     // The state list answers its own commands while it has the command focus.
     const CStateListCtrl* stateList =
         m_stateBrowser != nullptr && vc != nullptr && vc->GetCommandObserver() == m_stateBrowser->List()

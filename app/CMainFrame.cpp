@@ -43,6 +43,8 @@
 #include "ui/navigator/tree/CPageTreeCtrl.h"
 #include "ui/navigator/tree/CWorkspaceBar.h"
 #include "ui/statebrowser/CStateBrowser.h"
+#include "ui/viewctl/preview/pane/CButtonPreview.h"
+#include "ui/viewctl/preview/pane/CPreviewSoundPlayer.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
@@ -197,6 +199,9 @@ CMainFrame::~CMainFrame()
     // The command groups go first: their connections end with them.
     delete m_viewCommands;
     m_viewCommands = nullptr;
+    // The preview's worker ends before its sound player goes.
+    delete m_buttonPreview;
+    m_buttonPreview = nullptr;
     CDesignViewWidget::SetContextMenuProvider({});
     if (CMdiViewHost* host = m_application.GetViewHost()) host->SetViewClosedHandler({});
     if (m_mdiArea != nullptr) {
@@ -251,6 +256,12 @@ void CMainFrame::ShowDesignContextMenu(std::int32_t menuId, const QPoint& at)
         menu.addAction(QStringLiteral("[Add User Items Here]"))->setEnabled(false);
     else
         AddMenuRows(&menu, source, [this](std::uint32_t id) { return Command(id); });
+    // The selected items' text and bitmaps are placed from here too.
+    if (menuId == CDesignView::kMenuDesign)
+        if (QAction* positioning = Command(ID_IMAGE_TEXT_POSITIONING)) {
+            menu.addSeparator();
+            menu.addAction(positioning);
+        }
     menu.exec(at);
 }
 
@@ -274,6 +285,7 @@ void CMainFrame::CreateMenuBar()
     InstallExtraCommands();
     InstallDialogCommands();
     InstallResourceManagerCommands();
+    InstallPreviewCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -569,6 +581,8 @@ void CMainFrame::CreatePanes()
             connect(m_workspaceBar->MapTree(), &CChannelMapTree::contextMenuWanted, this, menuAt(333));
         } else if (p.id == ID_VIEW_PROPERTIES) {
             pane->setWidget(CreatePropertiesBar(pane));
+        } else if (p.id == ID_VIEW_BUTTON_PREVIEW) {
+            pane->setWidget(CreateButtonPreviewBar(pane));
         } else {
             pane->setWidget(new QWidget(pane));
         }

@@ -42,6 +42,8 @@ struct CCommandState;
 class CVQInstanceManager;
 class QAction;
 class QDockWidget;
+class CButtonPreview;
+class CPreviewSoundPlayer;
 class QMdiArea;
 class QMenu;
 class QPoint;
@@ -172,6 +174,7 @@ public:
     // The content of the "State Manager" pane.
     CStateBrowser* StateBrowser() const { return m_stateBrowser; }
     Ravlin5::CMagnifier* Magnifier() const { return m_magnifier; }
+    CButtonPreview* ButtonPreview() const { return m_buttonPreview; }
     // The Workspace pane's content: the project and function-map trees.
     CWorkspaceBar* WorkspaceBar() const { return m_workspaceBar; }
     // The Workspace pane's context menus (332 the project tree, 333 the
@@ -272,6 +275,10 @@ private:
     // The Properties pane's content, its GoTo commands and the states of
     // the commands its lists answer (their own file).
     QWidget* CreatePropertiesBar(QDockWidget* pane);
+    // The Button Preview pane's content and its commands.
+    QWidget* CreateButtonPreviewBar(QDockWidget* pane);
+    void InstallPreviewCommands();
+    void OnImageTextPositioning();
     void InstallPropertiesCommands();
     void ApplyPropertiesCommandStates();
     // The snapshot parts of the further command-state rules.
@@ -316,6 +323,8 @@ private:
     std::unique_ptr<CButtonDisplayBar> m_buttonDisplayBar;
     CStateBrowser* m_stateBrowser = nullptr;  // a child of its pane
     Ravlin5::CMagnifier* m_magnifier = nullptr;  // its pane
+    CButtonPreview* m_buttonPreview = nullptr;  // a child of its pane
+    std::unique_ptr<CPreviewSoundPlayer> m_previewSound;
     CWorkspaceBar* m_workspaceBar = nullptr;  // a child of its pane
     CPropertiesBar* m_propertiesBar = nullptr;  // a child of its pane
     // The selection summary of the command-state rules, kept per selection.

@@ -80,6 +80,8 @@ RANKS = {
     "transfer": 11,
     "ir": 11,
     "ui/viewctl": 12,
+    "ui/viewctl/preview": 12,
+    "ui/viewctl/positioning": 12,
     "ui/render": 12,
     "ui/common": 13,
     "ui/common/dialogs": 13,
@@ -101,6 +103,8 @@ RANKS = {
     "ui/transfer": 14,
     "ui/shell": 15,
     "ui/statebrowser": 15,
+    "ui/viewctl/preview/pane": 15,
+    "ui/viewctl/positioning/dialog": 15,
     "ui/resources": 15,
     "app": 16,
     "app/main": 17,
@@ -121,6 +125,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/dialogs",
               "ui/transfer")
 QT_ALLOWED += ("ui/resources",)
+QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

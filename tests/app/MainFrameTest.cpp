@@ -617,10 +617,12 @@ TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
     }
     // On the toolbars, each command button shows its icon alone; only the
     // list and entry controls are text. The Properties pane's own small
-    // toolbar names its three commands in words.
+    // toolbar names its three commands in words, and so does the Button
+    // Preview pane's.
     int buttons = 0;
     for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
         if (bar->objectName() == QStringLiteral("PropertiesToolBar")) continue;
+        if (bar->objectName() == QStringLiteral("ButtonPreviewBar")) continue;
         SCOPED_TRACE(bar->windowTitle().toStdString());
         EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         for (QAction* a : bar->actions()) {

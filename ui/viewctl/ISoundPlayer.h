@@ -1,4 +1,4 @@
-// Plays a panel's sounds in the preview (declared for the button preview).
+// Plays a panel's sounds in the preview.
 #pragma once
 
 #include <string>
@@ -6,7 +6,9 @@
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    // Starts the sound file; false when it cannot be played.
+    // False when no audio output can be used: the preview stays silent.
+    virtual bool IsAvailable() const = 0;
+    // Starts the sound file from its beginning; false when it cannot be played.
     virtual bool Play(const std::string& filePath) = 0;
     virtual void Stop() = 0;
 };

@@ -1,0 +1,259 @@
+// The button preview and the positioning view, offscreen in the program:
+//  - a 256-state button of 400 x 300: loading it into the preview until the
+//    worker has every frame in the cache, against loading the same button
+//    into a CFGButton and drawing each state into a surface and copying its
+//    pixels out in a loop (interleaved rounds; goal: at most 1.2 times);
+//  - the positioning view of the page at the panel's full resolution (its
+//    view three times that): one redraw after a drag, against QPainter filling a QImage of
+//    the view's size and drawing the button's picture into it (goal: at most
+//    1.5 times), with the peak memory of the view's content.
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "bench/BenchProgram.h"
+#include "bench/BenchRounds.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CFGSurface.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
+#include "ui/viewctl/CPageViewController.h"
+#include "ui/viewctl/CPageViewLoader.h"
+#include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
+#include "ui/viewctl/positioning/CPositioningMgr.h"
+#include "ui/viewctl/positioning/CPositioningView.h"
+#include "ui/viewctl/preview/CButtonPreviewCtrl.h"
+#include "ui/viewctl/preview/IButtonPreviewHost.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kStates = 256, kWidth = 400, kHeight = 300, kRounds = 7;
+
+CBenchProgram* g_program = nullptr;
+std::int32_t g_panel = 0, g_page = 0, g_button = 0;
+
+CViewController* Views() { return g_program->App().GetViewController(); }
+
+bool Run(CQ8Command&& command)
+{
+    command.SetUndoable(VARIANT_FALSE);
+    return Views()->ProcessCommand(&command, CViewController::kModeNormal) == S_OK;
+}
+
+std::int32_t MakeButton(std::int16_t type, std::int16_t width, std::int16_t height, int states)
+{
+    CQ8Command create(CA_Create, CT_Button, VARIANT(), VARIANT(), g_panel, g_page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (Views()->ProcessCommand(&create, CViewController::kModeNormal) != S_OK) return 0;
+    const std::int32_t b = create.ButtonID();
+    const auto set = [&](std::int32_t property, const VARIANT& value) {
+        return Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, g_panel, g_page, b, 0, 0, 0, 0, 0,
+                              0, 0, 0, 0));
+    };
+    if (!set(kPropButtonType, VARIANT::I2(type)) || !set(kPropButtonWidth, VARIANT::I2(width)) ||
+        !set(kPropButtonHeight, VARIANT::I2(height)))
+        return 0;
+    std::unique_ptr<CQ8Command> root;
+    for (int s = 3; s <= states; ++s) {
+        auto c = std::make_unique<CQ8Command>(CA_Create, CT_State, VARIANT::I4(kPropStateNumber), VARIANT::I4(0),
+                                              g_panel, g_page, b, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (!root) root = std::move(c);
+        else root->AddSubCommand(std::move(c));
+    }
+    if (root && !Run(std::move(*root))) return 0;
+    for (int s = 1; s <= states; ++s)
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("State " + std::to_string(s)),
+                       g_panel, g_page, b, s, 0, 0, 0, 0, 0, 0, 0, 0));
+    return b;
+}
+
+// A window of 800 x 600 whose delayed start fires at once: the figure is
+// the rendering, not the wait.
+class BenchHost : public IButtonPreviewHost {
+public:
+    void PostPreviewMessage(std::uint32_t, std::int32_t) override {}
+    void RequestRepaint() override {}
+    void SetStartTimer(std::int32_t) override { startWanted = true; }
+    void KillStartTimer() override {}
+    void GetClientSize(std::int32_t* w, std::int32_t* h) const override
+    {
+        *w = 800;
+        *h = 600;
+    }
+    void SetScrollExtent(std::int32_t, std::int32_t) override {}
+    bool startWanted = false;
+};
+
+double ThroughThePreview()
+{
+    CRavlin5& app = g_program->App();
+    BenchHost host;
+    CButtonPreviewCtrl::Services services;
+    services.docManager = app.GetDocManager();
+    services.pageViews = app.GetPageViewController();
+    services.borderCache = app.GetBorderCache();
+    services.runTimers = false;
+    CButtonPreviewCtrl preview(services, &host);
+    preview.SetZoom(4, 100);
+    // Processor time of the whole process: the worker's rendering, the
+    // cache and the hand-over, not the time the low-priority worker waits
+    // for a processor on a shared machine.
+    const auto start = CBenchProcessClock::now();
+    if (preview.LoadButton(g_panel, g_page, g_button) != S_OK) std::abort();
+    if (host.startWanted) preview.OnStartTimer();
+    while (preview.FramesRendered() < kStates) QThread::usleep(500);
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
+
+double DrawnDirectly()
+{
+    CRavlin5& app = g_program->App();
+    const auto start = CBenchProcessClock::now();
+    CQ7DocManager& dm = *app.GetDocManager();
+    CFGButton renderer(g_panel, g_page, g_button, nullptr);
+    renderer.SetPanelAccess(app.GetPageViewController()->GetPanelAccess(g_panel));
+    renderer.SetBorderCache(app.GetBorderCache());
+    auto tree = CPageViewLoader::WriteButtonData(dm, g_panel, g_page, g_button);
+    for (int s = 1; s <= kStates; ++s) {
+        HRESULT hr = S_OK;
+        tree->AddChild(CPageViewLoader::WriteState(dm, g_panel, g_page, g_button, s, &hr).release());
+    }
+    renderer.LoadFromDataModel(tree.get());
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    kit.SetDepth(24);
+    const std::int32_t handle = kit.AllocSurface(kWidth, kHeight);
+    kit.SelectSurface(handle);
+    CFGSurface* surface = kit.GetSurface(handle);
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    for (int s = 1; s <= kStates; ++s) {
+        for (int y = 0; y < kHeight; ++y) std::memset(surface->PixelAt(0, y), 0xFF, kWidth * 3);
+        renderer.SetDisplayState(s);
+        renderer.DrawAt(CFGRect::FromSize(0, 0, kWidth, kHeight), 0);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(frame.data() + static_cast<std::size_t>(y) * kWidth * 3, surface->PixelAt(0, y), kWidth * 3);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    kit.ReleaseSelection();
+    kit.FreeSurface(handle);
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
+
+std::unique_ptr<CPositioningMgr> g_manager;
+std::unique_ptr<CPositioningView> g_view;
+QImage g_buttonPicture;
+int g_dx = 1;
+
+double RedrawAfterDrag()
+{
+    const auto start = CBenchProcessClock::now();
+    const CPositioningView::Frame* text = g_view->FindFrame(CPositioningView::kText);
+    g_view->MoveByUser(CPositioningView::kText, text->left + g_dx, text->top);
+    g_dx = -g_dx;
+    const std::vector<std::uint8_t> pixels = g_view->Render();
+    benchmark::DoNotOptimize(pixels.data());
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
+
+double QPainterFillAndBlit()
+{
+    const auto start = CBenchProcessClock::now();
+    QImage surface(g_view->ViewWidth(), g_view->ViewHeight(), QImage::Format_RGB888);
+    QPainter p(&surface);
+    p.fillRect(surface.rect(), QColor(0xDD, 0xDD, 0xDD));
+    p.drawImage(g_view->OriginX(), g_view->OriginY(), g_buttonPicture);
+    p.end();
+    benchmark::DoNotOptimize(surface.constBits());
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool Prepare()
+{
+    g_panel = Views()->GetOpenPanelIDs().front();
+    g_page = Views()->GetIndicated(0).PageID();
+    g_button = MakeButton(1, kWidth, kHeight, kStates);
+    if (g_button == 0) return false;
+    // The page itself, at the panel's full resolution, with a text to drag.
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("Lobby"), g_panel, g_page, 0, 1, 0,
+                   0, 0, 0, 0, 0, 0, 0));
+    Views()->SetSelectionSource(0);
+    Views()->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {CTargID(g_panel, g_page, 0)}, 0, 0);
+    CRavlin5& app = g_program->App();
+    CPositioningMgr::Services services{Views(), app.GetDocManager(), app.GetPageViewController(), nullptr};
+    const long before = PeakKilobytes();
+    g_manager = std::make_unique<CPositioningMgr>(services, 1);
+    if (g_manager->GetStateCount() != 1) return false;
+    CPositioningView::Services view{app.GetDocManager(), g_manager->PanelAccess(), app.GetBorderCache(),
+                                    g_manager->ProjectFolder()};
+    g_view = std::make_unique<CPositioningView>(view, nullptr);
+    if (g_view->LoadContent(g_manager->GetState(0)) != S_OK || g_view->FindFrame(CPositioningView::kText) == nullptr)
+        return false;
+    const std::vector<std::uint8_t> first = g_view->Render();
+    std::printf("positioning view %d x %d: content %.1f MB, peak memory grew by %.1f MB\n", g_view->ViewWidth(),
+                g_view->ViewHeight(), first.size() / 1048576.0, (PeakKilobytes() - before) / 1024.0);
+    g_buttonPicture = QImage(g_view->ViewWidth() / 3, g_view->ViewHeight() / 3, QImage::Format_RGB888);
+    g_buttonPicture.fill(QColor(0x20, 0x40, 0x60));
+    return true;
+}
+
+void BM_PreviewAllFrames(benchmark::State& state)
+{
+    for (auto _ : state) state.SetIterationTime(ThroughThePreview() / 1000.0);
+}
+BENCHMARK(BM_PreviewAllFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    CBenchProgram program("Preview");
+    if (!program.Started()) return 1;
+    g_program = &program;
+    if (!Prepare()) {
+        std::fprintf(stderr, "the buttons could not be made\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    CBenchRounds preview;
+    const std::size_t worker = preview.AddSide("preview, all 256 frames", ThroughThePreview);
+    const std::size_t direct = preview.AddSide("CFGButton loop, 256 states", DrawnDirectly);
+    preview.Run(kRounds);
+    preview.PrintSide(worker, "ms");
+    preview.PrintSide(direct, "ms");
+    preview.PrintRatioAtMost(worker, direct, 1.2);
+
+    CBenchRounds positioning;
+    const std::size_t redraw = positioning.AddSide("positioning redraw after a drag", RedrawAfterDrag);
+    const std::size_t painter = positioning.AddSide("QPainter fill and blit", QPainterFillAndBlit);
+    positioning.Run(kRounds);
+    positioning.PrintSide(redraw, "ms");
+    positioning.PrintSide(painter, "ms");
+    positioning.PrintRatioAtMost(redraw, painter, 1.5);
+    g_view.reset();
+    g_manager.reset();
+    return 0;
+}
