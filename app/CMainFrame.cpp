@@ -809,7 +809,7 @@ bool CMainFrame::CanClose()
 
     // The transfer question comes first: a Cancel here leaves every project
     // open and untouched.
-    if (transfer != nullptr && !m_discardChanges && transfer->HasActiveOrQueuedJobs()) {
+    if (transfer != nullptr && !m_discardChanges && transfer->HasPendingTransfers()) {
         const std::string text = "There are active and/or pending transfers for the connection to " +
                                  transfer->GetConnectionName() +
                                  ".\nDisconnecting will cancel these; continue?";
