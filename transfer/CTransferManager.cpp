@@ -588,8 +588,8 @@ void CTransferManager::OnError(int stateCode, const std::string& text)
     m_waitTimer = false;
     Lock lock(m_mutex);
     const std::int32_t connection = CurrentConnection();
-    // Every transfer error ends the connection.
-    Disconnect();
+    // The active job ends in error before the disconnect (which the client
+    // reports at once) cancels the rest.
     std::int32_t ended = 0;
     STransferJob* job = FindJob(m_activeId);
     if (job) {
@@ -598,8 +598,10 @@ void CTransferManager::OnError(int stateCode, const std::string& text)
         SetStatus(*job, STransferJob::kError);
         ++m_position;
         m_activeId = 0;
-        RememberLastTransfer(*job);
+        if ((job = FindJob(ended)) != nullptr) RememberLastTransfer(*job);
     }
+    // Every transfer error ends the connection.
+    Disconnect();
     Notify([&](CTransferManagerObserver& o) { o.OnTransferError(connection, ended, state, text); });
     if (ended != 0) PostStart();
 }
