@@ -190,6 +190,7 @@ CMainFrame::~CMainFrame()
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
     SavePreferencesAtShutdown();
+    UninstallTransferCommands();
     if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.
@@ -270,6 +271,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageChoiceCommands();
     InstallDialogCommands();
     InstallResourceManagerCommands();
+    InstallTransferCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -553,6 +555,8 @@ void CMainFrame::CreatePanes()
             connect(m_workspaceBar->MapTree(), &CChannelMapTree::contextMenuWanted, this, menuAt(333));
         } else if (p.id == ID_VIEW_PROPERTIES) {
             pane->setWidget(CreatePropertiesBar(pane));
+        } else if (p.id == ID_VIEW_TRANSFER_STATUS) {
+            pane->setWidget(CreateTransferStatus(pane));
         } else {
             pane->setWidget(new QWidget(pane));
         }

@@ -224,3 +224,25 @@ TEST_F(SavedConnectionsTest, APasswordAnOlderVersionStoredMovesToTheSecretStore)
 }
 
 }  // namespace
+
+#include "fuzz/SavedConnectionFuzz.cpp"
+
+#include <random>
+
+TEST(SavedConnectionFuzz, DamagedRecordsAreRefusedOrRoundTrip)
+{
+    SConnectionSettings settings;
+    settings.host = "lobby.example";
+    settings.authentication = 1;
+    settings.user = "designer";
+    const auto seed = SavedConnectionRecord::Encode(settings);
+    std::mt19937 random(20261228);
+    for (int i = 0; i < 3000; ++i) {
+        auto bytes = seed;
+        if (i % 3 == 1) bytes.resize(354);
+        if (i % 7 == 6) bytes.resize(random() % 700);
+        for (int n = 1 + static_cast<int>(random() % 12); n > 0 && !bytes.empty(); --n)
+            bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        ASSERT_EQ(SavedConnectionFuzz::FuzzOne(bytes.data(), bytes.size()), 0) << "mutant " << i;
+    }
+}

@@ -1,0 +1,315 @@
+// The Transfer menu through the running program, offscreen: a controller on
+// loopback TCP with three virtual panels, a saved connection, Send to
+// Panel (the connect dialog first), the send dialog queueing one job per
+// chosen panel, the Transfer Status pane following the queue to Complete,
+// and Receive from Panel into a project file that opens.
+#include "AppTestSupport.h"
+#include "ModalScript.h"
+#include "../transfer/CLoopbackMaster.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7PPF.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "transfer/CTransferManager.h"
+#include "ui/transfer/CConnectionSettingsDialog.h"
+#include "ui/transfer/CTransferConnectDialog.h"
+#include "ui/transfer/CTransferDialog.h"
+#include "ui/transfer/CTransferStatus.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+using AppTest::ScriptedPrompt;
+using RavlinTestSupport::ScopedTempFolder;
+
+// Every regular file under a folder, by relative path, with its bytes.
+std::map<std::string, std::string> TreeOf(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        files[std::filesystem::relative(it->path(), root).string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+bool SpinUntil(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Runs the script on the first modal dialog of that type to show within
+// the time (polling the event loop); false when none showed.
+template <class Dialog>
+void WhenModal(std::function<void(Dialog&)> script, bool* ran, int milliseconds = 20000)
+{
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && clock->elapsed() < milliseconds) return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (dialog == nullptr) return;
+        *ran = true;
+        script(*dialog);
+    });
+    poll->start(20);
+}
+
+class TransferMenuTest : public ::testing::Test {
+protected:
+    TransferMenuTest() : store(folder.File("settings"))
+    {
+        for (auto* panel : {&first, &second, &third}) master.AddPanel(panel);
+    }
+    ~TransferMenuTest() override
+    {
+        if (app) app->ExitInstance();
+    }
+    void Start()
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        manager = app->GetTransferManager();
+        ASSERT_NE(manager, nullptr);
+        prompt.newProjectJob = "Lobby";
+        ASSERT_TRUE(app->OnFileNew());
+        panelId = app->GetViewController()->GetOpenPanelIDs().front();
+        // The panels report a device type of the project's panel type.
+        CQ7DocManager* dm = app->GetDocManager();
+        VARIANT type;
+        ASSERT_EQ(dm->GetProperty(kPropPanelPanelType, &type, panelId, 0, 0, 0, -1, 0), S_OK);
+        std::string name = type.bstrVal();
+        CQ7PPF ppf;
+        ASSERT_EQ(dm->FindPanelType(&name, &ppf, VARIANT_FALSE), S_OK);
+        std::vector<std::int32_t> ids;
+        ASSERT_TRUE(SUCCEEDED(ppf.GetDeviceIds(&ids)));
+        ASSERT_FALSE(ids.empty());
+        for (auto* panel : {&first, &second, &third})
+            master.SetDeviceInfo(panel, static_cast<std::uint16_t>(ids.front()), "v5.01.10");
+        SConnectionSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = master.Port();
+        settings.ping = 0;
+        connection = manager->AddConnection("Lobby Master", settings);
+        ASSERT_EQ(connection, 1);
+    }
+    std::vector<std::int32_t> JobsIn(std::int32_t status) const
+    {
+        std::vector<std::int32_t> ids;
+        for (std::int32_t id : manager->GetTransferIds())
+            if (manager->GetTransfer(id)->status == status) ids.push_back(id);
+        return ids;
+    }
+    // Picks the rows of the panels in the send or receive dialog.
+    static void Choose(CTransferDialog& dialog, const std::vector<std::uint16_t>& devices)
+    {
+        QTreeWidget* list = dialog.DeviceList();
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (std::uint16_t d : devices)
+                if (list->topLevelItem(i)->text(1) == QString::number(d)) list->topLevelItem(i)->setSelected(true);
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    ScriptedPrompt prompt;
+    ScopedTempFolder firstRoot, secondRoot, thirdRoot;
+    CVirtualPanel first{10002, 1, firstRoot.Path()};
+    CVirtualPanel second{10003, 1, secondRoot.Path()};
+    CVirtualPanel third{10004, 1, thirdRoot.Path()};
+    CLoopbackMaster master;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CTransferManager* manager = nullptr;
+    std::int32_t panelId = 0;
+    std::int32_t connection = 0;
+};
+
+}  // namespace
+
+TEST_F(TransferMenuTest, SendsTheOpenProjectToTwoPanelsAndReceivesOneBackIntoAFileThatOpens)
+{
+    Start();
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_TRANSFER_CONNECT)->isEnabled());
+    EXPECT_FALSE(frame->Command(ID_TRANSFER_DISCONNECT)->isEnabled());
+    EXPECT_FALSE(frame->Command(ID_TRANSFER_REDO_LAST_TRANSFER)->isEnabled());
+
+    // Send to Panel without a connection: the connect dialog comes first.
+    bool connectRan = false, sendRan = false;
+    int rows = -1;
+    WhenModal<CTransferConnectDialog>(
+        [&](CTransferConnectDialog& dialog) {
+            EXPECT_EQ(dialog.List()->currentText(), QStringLiteral("Lobby Master"));
+            WhenModal<CTransferDialog>(
+                [&](CTransferDialog& send) {
+                    rows = send.DeviceList()->topLevelItemCount();
+                    EXPECT_EQ(send.windowTitle(), QStringLiteral("Send to Panel - Lobby"));
+                    Choose(send, {10002, 10003});
+                    send.OnTransfer();
+                },
+                &sendRan);
+            dialog.OnConnect();
+        },
+        &connectRan);
+    frame->Command(ID_TRANSFER_SEND_TO_PANEL)->trigger();
+    ASSERT_TRUE(connectRan);
+    ASSERT_TRUE(sendRan);
+    EXPECT_EQ(rows, 3);
+    ASSERT_EQ(manager->ConnectedConnectionId(), connection);
+    // The connection is remembered for the next connect dialog.
+    std::string last;
+    EXPECT_EQ(store.GetText(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, "Last Connection", &last), S_OK);
+    EXPECT_EQ(last, "Lobby Master");
+
+    // Two jobs sharing one folder; the pane shows itself and follows them.
+    ASSERT_EQ(manager->GetTransferIds().size(), 2u);
+    const std::string shared = manager->GetTransfer(manager->GetTransferIds()[0])->path;
+    EXPECT_EQ(manager->GetTransfer(manager->GetTransferIds()[1])->path, shared);
+    EXPECT_TRUE(frame->Pane(ID_VIEW_TRANSFER_STATUS)->isVisible());
+    CTransferStatusListCtrl* list = frame->TransferStatus()->List();
+    EXPECT_EQ(list->Model().rowCount(), 2);
+    ASSERT_TRUE(SpinUntil([&] { return JobsIn(STransferJob::kComplete).size() == 2; }))
+        << (prompt.messages.empty() ? std::string() : prompt.messages.back().text);
+    for (std::int32_t id : manager->GetTransferIds()) EXPECT_EQ(list->StatusText(id), QStringLiteral("Complete"));
+    EXPECT_EQ(list->Model().Rows()[0].device, QStringLiteral("[10002:1] Panel 10002"));
+    EXPECT_EQ(list->Model().Rows()[0].project, QStringLiteral("Lobby"));
+    // Both panels hold the same transfer files, the manifest among them;
+    // the shared folder went with the last job.
+    const auto sent = TreeOf(firstRoot.Path() + "/ORVPanel");
+    EXPECT_TRUE(sent.count("manifest.xma"));
+    EXPECT_GT(sent.size(), 1u);
+    EXPECT_EQ(TreeOf(secondRoot.Path() + "/ORVPanel"), sent);
+    EXPECT_TRUE(TreeOf(thirdRoot.Path()).empty());
+    EXPECT_EQ(manager->FolderReferences(shared), 0u);
+    EXPECT_NE(::access(shared.c_str(), F_OK), 0);
+
+    // Redo names the last send; Disconnect names the connection.
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_TRANSFER_REDO_LAST_TRANSFER)->isEnabled());
+    EXPECT_EQ(frame->Command(ID_TRANSFER_REDO_LAST_TRANSFER)->text(), QStringLiteral("S&end Lobby to [10003:1] Panel 10003"));
+    EXPECT_EQ(frame->Command(ID_TRANSFER_DISCONNECT)->text(), QStringLiteral("&Disconnect from Lobby Master"));
+    EXPECT_FALSE(frame->Command(ID_TRANSFER_CONNECT)->isEnabled());
+
+    // Clear All Completed empties the pane.
+    frame->Pane(ID_VIEW_TRANSFER_STATUS)->show();
+    frame->UpdateCommandStates();
+    ASSERT_TRUE(frame->Command(ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS)->isEnabled());
+    frame->Command(ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS)->trigger();
+    EXPECT_EQ(list->Model().rowCount(), 0);
+    EXPECT_TRUE(manager->GetTransferIds().empty());
+
+    // Receive from the first panel into a file that opens.
+    const std::string received = folder.File("received.ZU5");
+    app->SetSaveFileChooser([&](const std::string&) { return received; });
+    bool receiveRan = false;
+    WhenModal<CTransferDialog>(
+        [&](CTransferDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Receive from Panel"));
+            Choose(dialog, {10002});
+            dialog.OnTransfer();
+        },
+        &receiveRan);
+    const std::size_t panelsBefore = app->GetViewController()->GetOpenPanelIDs().size();
+    frame->Command(ID_TRANSFER_RECEIVE_FROM_PANEL)->trigger();
+    ASSERT_TRUE(receiveRan);
+    ASSERT_EQ(manager->GetTransferIds().size(), 1u);
+    const std::int32_t receive = manager->GetTransferIds()[0];
+    // Opened and, with the default flags, cleared from the queue.
+    ASSERT_TRUE(SpinUntil([&] { return app->GetViewController()->GetOpenPanelIDs().size() > panelsBefore; }))
+        << (prompt.messages.empty() ? std::string() : prompt.messages.back().text);
+    EXPECT_EQ(::access(received.c_str(), F_OK), 0);
+    EXPECT_EQ(manager->GetTransfer(receive), nullptr);
+
+    // Disconnect with an empty queue asks nothing.
+    prompt.messages.clear();
+    frame->Command(ID_TRANSFER_DISCONNECT)->trigger();
+    EXPECT_FALSE(manager->IsConnectedOrConnecting());
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(TransferMenuTest, TheConnectDialogKeepsTheSavedConnectionsAndRefusesBadSettings)
+{
+    Start();
+    bool ran = false;
+    WhenModal<CTransferConnectDialog>(
+        [&](CTransferConnectDialog& dialog) {
+            // A new connection whose entries fail in the checks' order.
+            bool settingsRan = false;
+            WhenModal<CConnectionSettingsDialog>(
+                [&](CConnectionSettingsDialog& settings) {
+                    auto* name = settings.findChild<QLineEdit*>(QStringLiteral("1491"));
+                    auto* host = settings.findChild<QLineEdit*>(QStringLiteral("1493"));
+                    struct Row {
+                        const char* name;
+                        const char* host;
+                        const char* text;
+                    };
+                    const Row rows[] = {
+                        {"", "10.0.0.1", "Connection name cannot be empty."},
+                        {"lobby master", "10.0.0.1", "The name 'lobby master' is already in use by another connection."},
+                        {"Office", "10.0 .0.1", "IP Address/DNS Name cannot be empty or contain spaces."},
+                    };
+                    for (const Row& row : rows) {
+                        SCOPED_TRACE(row.text);
+                        prompt.messages.clear();
+                        name->setText(QString::fromLatin1(row.name));
+                        host->setText(QString::fromLatin1(row.host));
+                        settings.accept();
+                        ASSERT_EQ(prompt.messages.size(), 1u);
+                        EXPECT_EQ(prompt.messages[0].text, row.text);
+                        EXPECT_TRUE(settings.isVisible());
+                    }
+                    host->setText(QStringLiteral("10.0.0.1"));
+                    settings.accept();
+                },
+                &settingsRan);
+            dialog.OnNew();
+            EXPECT_TRUE(settingsRan);
+            EXPECT_EQ(dialog.List()->count(), 2);
+            EXPECT_EQ(dialog.List()->currentText(), QStringLiteral("Office"));
+            // Delete asks first.
+            prompt.answers = {IDOK};
+            dialog.OnDelete();
+            EXPECT_EQ(dialog.List()->count(), 1);
+            dialog.reject();
+        },
+        &ran);
+    frame->Command(ID_TRANSFER_CONNECT)->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(manager->FindConnection("Office"), 0);
+    EXPECT_FALSE(manager->IsConnectedOrConnecting());
+}
