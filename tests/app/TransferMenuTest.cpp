@@ -22,6 +22,7 @@
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -179,6 +180,8 @@ TEST_F(TransferMenuTest, SendsTheOpenProjectToTwoPanelsAndReceivesOneBackIntoAFi
                     rows = send.DeviceList()->topLevelItemCount();
                     EXPECT_EQ(send.windowTitle(), QStringLiteral("Send to Panel - Lobby"));
                     Choose(send, {10002, 10003});
+                    // The jobs stay listed when complete.
+                    send.findChild<QCheckBox*>(QStringLiteral("1519"))->setChecked(false);
                     send.OnTransfer();
                 },
                 &sendRan);
