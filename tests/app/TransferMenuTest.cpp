@@ -35,6 +35,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -315,4 +318,64 @@ TEST_F(TransferMenuTest, TheConnectDialogKeepsTheSavedConnectionsAndRefusesBadSe
     ASSERT_TRUE(ran);
     EXPECT_EQ(manager->FindConnection("Office"), 0);
     EXPECT_FALSE(manager->IsConnectedOrConnecting());
+}
+
+TEST_F(TransferMenuTest, AConnectionThatNeverComesOnlineTimesOutAndErrorsWaitWhileMinimised)
+{
+    Start();
+    // A controller that takes the link and never answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    SConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = ntohs(address.sin_port);
+    settings.ping = 0;
+    const std::int32_t silent = manager->AddConnection("Silent", settings);
+    ASSERT_NE(silent, 0);
+
+    bool ran = false;
+    WhenModal<CTransferConnectDialog>(
+        [&](CTransferConnectDialog& dialog) {
+            dialog.List()->setCurrentIndex(dialog.List()->findText(QStringLiteral("Silent")));
+            dialog.SetTimeout(std::chrono::milliseconds(400));
+            prompt.messages.clear();
+            dialog.OnConnect();
+            EXPECT_TRUE(SpinUntil([&] { return !prompt.messages.empty(); }, 5000));
+            ASSERT_FALSE(prompt.messages.empty());
+            EXPECT_EQ(prompt.messages[0].text, "Timed-out attempting to establish connection.");
+            EXPECT_FALSE(manager->IsConnectedOrConnecting());
+            EXPECT_TRUE(dialog.List()->isEnabled());
+            dialog.reject();
+        },
+        &ran);
+    frame->Command(ID_TRANSFER_CONNECT)->trigger();
+    ::close(listener);
+    ASSERT_TRUE(ran);
+
+    // Errors and a lost connection posted while minimised wait, each with
+    // its own text, until the window is restored.
+    frame->showMinimized();
+    ASSERT_TRUE(SpinUntil([&] { return frame->isMinimized(); }, 2000));
+    const std::size_t before = frame->PendingMessageCount();
+    CTransferStatusListCtrl* list = frame->TransferStatus()->List();
+    list->OnTransferError(connection, 0, "Get Device List", "first");
+    list->OnTransferError(0, 0, "Pre-Transfer Setup", "second");
+    list->OnConnectionLost(connection);
+    ASSERT_TRUE(SpinUntil([&] { return frame->PendingMessageCount() == before + 3; }, 2000));
+    prompt.messages.clear();
+    frame->showNormal();
+    for (int i = 0; i < 3; ++i) {
+        frame->OnActivate();
+    }
+    ASSERT_EQ(prompt.messages.size(), 3u);
+    EXPECT_EQ(prompt.messages[0].text, "Error performing action Get Device List on connection Lobby Master:\n\nfirst");
+    EXPECT_EQ(prompt.messages[1].text, "Error performing action Pre-Transfer Setup:\n\nsecond");
+    EXPECT_EQ(prompt.messages[2].text, "Connection to Lobby Master lost.");
 }
