@@ -27,6 +27,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -378,4 +379,63 @@ TEST_F(TransferMenuTest, AConnectionThatNeverComesOnlineTimesOutAndErrorsWaitWhi
     EXPECT_EQ(prompt.messages[0].text, "Error performing action Get Device List on connection Lobby Master:\n\nfirst");
     EXPECT_EQ(prompt.messages[1].text, "Error performing action Pre-Transfer Setup:\n\nsecond");
     EXPECT_EQ(prompt.messages[2].text, "Connection to Lobby Master lost.");
+}
+
+TEST_F(TransferMenuTest, TheSendDialogReadsFirmwareVersionsAndShowsEmptyListsAndStandby)
+{
+    Start();
+    struct Row {
+        const char* version;
+        bool parsed;
+        int major, minor, build;
+    };
+    const Row rows[] = {
+        {"v5.01.123", true, 5, 1, 123}, {"5.1.0", true, 5, 1, 0}, {"v2.1", false, 0, 0, 0},
+        {"", false, 0, 0, 0},           {"beta", false, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.version);
+        int major = -1, minor = -1, build = -1;
+        EXPECT_EQ(CTransferDialog::ParseFirmwareVersion(row.version, &major, &minor, &build), row.parsed);
+        if (!row.parsed) continue;
+        EXPECT_EQ(major, row.major);
+        EXPECT_EQ(minor, row.minor);
+        EXPECT_EQ(build, row.build);
+    }
+    CTransferDialogServices services;
+    services.manager = manager;
+    services.docManager = app->GetDocManager();
+    services.prompt = &prompt;
+    CTransferDialog dialog(services, true, frame);
+    SOnlineDevice device;
+    device.device = 10002;
+    device.system = 1;
+    device.name = "Lobby\x01Panel";
+    device.version = "v2.1";
+    EXPECT_EQ(dialog.CheckFirmware(device),
+              "Unable to determine the firmware version of device [10002:1] Lobby Panel; v2.1 was reported, but is "
+              "invalid.\n\nThe transfer cannot be performed.");
+    device.version = "v5.01.10";
+    EXPECT_EQ(dialog.CheckFirmware(device), "");
+
+    // Without a connection no device is listed: the text shows and Send is off.
+    ASSERT_TRUE(dialog.PrepareSendPanel(panelId));
+    EXPECT_EQ(dialog.DeviceList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog.TransferButton()->isEnabled());
+    EXPECT_EQ(dialog.TransferButton()->text(), QStringLiteral("Send"));
+
+    // Connected, a panel in standby is listed with its marker and can be chosen.
+    ASSERT_EQ(manager->Connect(connection), S_OK);
+    ASSERT_TRUE(SpinUntil([&] { return manager->GetOnlineDevices().size() == 3; }));
+    dialog.SetFilter(2);
+    ASSERT_EQ(dialog.DeviceList()->topLevelItemCount(), 3);
+    SOnlineDevice sleeping = *manager->GetOnlineDevices().front();
+    sleeping.stateFlags = STransferJob::kStandByState;
+    dialog.OnDeviceOffline(connection, sleeping);
+    dialog.OnDeviceOnline(connection, sleeping);
+    ASSERT_EQ(dialog.DeviceList()->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.DeviceList()->topLevelItem(0)->text(2), QStringLiteral("Panel 10002  [*STANDBY MODE*]"));
+    dialog.DeviceList()->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(dialog.TransferButton()->isEnabled());
+    manager->Disconnect();
 }
