@@ -109,6 +109,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         manager = app->GetTransferManager();
         ASSERT_NE(manager, nullptr);
+        manager->SetClock([this] { return now; });
         prompt.newProjectJob = "Lobby";
         ASSERT_TRUE(app->OnFileNew());
         panelId = app->GetViewController()->GetOpenPanelIDs().front();
@@ -161,6 +162,7 @@ protected:
     CTransferManager* manager = nullptr;
     std::int32_t panelId = 0;
     std::int32_t connection = 0;
+    std::int64_t now = 1000;
 };
 
 }  // namespace
@@ -238,6 +240,24 @@ TEST_F(TransferMenuTest, SendsTheOpenProjectToTwoPanelsAndReceivesOneBackIntoAFi
     frame->Command(ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS)->trigger();
     EXPECT_EQ(list->Model().rowCount(), 0);
     EXPECT_TRUE(manager->GetTransferIds().empty());
+
+    // Redo makes new transfer files and sends them again once the gap
+    // between two sends to one device has passed; it stays off while the
+    // repeat runs.
+    now += 20;
+    frame->UpdateCommandStates();
+    frame->Command(ID_TRANSFER_REDO_LAST_TRANSFER)->trigger();
+    ASSERT_EQ(manager->GetTransferIds().size(), 1u);
+    const std::int32_t redo = manager->GetTransferIds()[0];
+    EXPECT_EQ(manager->GetTransfer(redo)->device, 10003);
+    EXPECT_NE(manager->GetTransfer(redo)->path, shared);
+    EXPECT_NE(manager->GetTransfer(redo)->flags & STransferJob::kSmart, 0);
+    ASSERT_TRUE(SpinUntil([&] { return manager->GetTransfer(redo)->status == STransferJob::kActive; }));
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Command(ID_TRANSFER_REDO_LAST_TRANSFER)->isEnabled());
+    ASSERT_TRUE(SpinUntil([&] { return manager->GetTransfer(redo)->status == STransferJob::kComplete; }));
+    EXPECT_EQ(TreeOf(secondRoot.Path() + "/ORVPanel").size(), sent.size());
+    frame->Command(ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS)->trigger();
 
     // Receive from the first panel into a file that opens.
     const std::string received = folder.File("received.ZU5");

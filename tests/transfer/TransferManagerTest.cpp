@@ -255,3 +255,26 @@ TEST_F(TransferManagerTest, TheConnectedConnectionCannotBeChangedOrDeleted)
     EXPECT_EQ(m_manager.Disconnect(), 1);
     EXPECT_EQ(m_manager.Connect(77), E_INVALIDARG);
 }
+
+TEST_F(TransferManagerTest, AJobForADeviceInStandbyWakesItAndStartsWhenItIsAwake)
+{
+    Connect();
+    MakeProject(kProject);
+    STransferJob job = Job(STransferJob::kSendProject, kPanelDevice, Folder());
+    job.stateFlags = job.deviceState = STransferJob::kStandByState;
+    const std::int32_t id = m_manager.AddTransfer(job);
+    ASSERT_TRUE(Pump([&] { return m_controller->GoToStandBys() == 1; }, std::chrono::seconds(5)));
+    EXPECT_EQ(Status(id), STransferJob::kPending);
+    EXPECT_EQ(m_manager.ActiveJobId(), id);
+    EXPECT_TRUE(m_manager.HasPendingTransfers());
+    // An update of another device changes nothing of the job.
+    m_controller->SendStandBy(kPanelDevice + 5, kPanelSystem, 2);
+    Pump([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(Status(id), STransferJob::kPending);
+    EXPECT_EQ(m_manager.GetTransfer(id)->deviceState, STransferJob::kStandByState);
+    // The device wakes: the job starts at once.
+    m_controller->SendStandBy(kPanelDevice, kPanelSystem, 2);
+    ASSERT_TRUE(Pump([&] { return Ended(id); }));
+    EXPECT_EQ(Status(id), STransferJob::kComplete);
+    EXPECT_EQ(m_controller->GoToStandBys(), 1);
+}
