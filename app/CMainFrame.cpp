@@ -850,12 +850,12 @@ bool CMainFrame::CanClose()
     }
 
     if (transfer != nullptr && transfer->IsConnectedOrConnecting()) {
+        // Asked from outside, the frame does not wait for the disconnection;
+        // otherwise the disconnection's notification (which may come at
+        // once) closes the frame.
+        if (!m_discardChanges) m_closeAfterDisconnect = true;
         transfer->Disconnect();
-        // Asked from outside, the frame does not wait for the disconnection.
-        if (!m_discardChanges) {
-            m_closeAfterDisconnect = true;
-            return false;  // the disconnection's notification closes the frame
-        }
+        if (!m_discardChanges) return false;
     }
 
     if (vc != nullptr && !m_closeAfterDisconnect) {

@@ -459,3 +459,16 @@ TEST_F(TransferMenuTest, TheSendDialogReadsFirmwareVersionsAndShowsEmptyListsAnd
     EXPECT_TRUE(dialog.TransferButton()->isEnabled());
     manager->Disconnect();
 }
+
+TEST_F(TransferMenuTest, ClosingWithAnOpenConnectionDisconnectsFirstAndThenCloses)
+{
+    Start();
+    ASSERT_EQ(manager->Connect(connection), S_OK);
+    ASSERT_TRUE(SpinUntil([&] { return manager->ConnectedConnectionId() == connection; }));
+    // The new project is unmodified: no save question.
+    prompt.messages.clear();
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(manager->IsConnectedOrConnecting());
+    EXPECT_TRUE(SpinUntil([&] { return !frame->isVisible(); }, 5000));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+}
