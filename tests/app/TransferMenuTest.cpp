@@ -472,3 +472,37 @@ TEST_F(TransferMenuTest, ClosingWithAnOpenConnectionDisconnectsFirstAndThenClose
     EXPECT_TRUE(SpinUntil([&] { return !frame->isVisible(); }, 5000));
     EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
 }
+
+TEST_F(TransferMenuTest, SendFileOpensTheFileForTheSendDialogAndClosesItAgain)
+{
+    Start();
+    std::string path = folder.File("Lobby.ZU5");
+    ASSERT_TRUE(frame->SaveToPath(&path, panelId));
+    // The file is sent from outside: its project is not open.
+    ASSERT_TRUE(frame->OnFileClose());
+    ASSERT_EQ(manager->Connect(connection), S_OK);
+    ASSERT_TRUE(SpinUntil([&] { return manager->GetOnlineDevices().size() == 3; }));
+    CQ7DocManager* dm = app->GetDocManager();
+    std::int32_t before = 0;
+    ASSERT_EQ(dm->GetPanelCount(&before), S_OK);
+    app->SetOpenFileChooser([&] { return path; });
+    bool ran = false;
+    std::int32_t during = 0;
+    WhenModal<CTransferDialog>(
+        [&](CTransferDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Send to Panel - Lobby"));
+            EXPECT_EQ(dialog.DeviceList()->topLevelItemCount(), 3);
+            dm->GetPanelCount(&during);
+            dialog.reject();
+        },
+        &ran);
+    prompt.messages.clear();
+    frame->Command(ID_TRANSFER_SEND_FILE_TO_PANEL)->trigger();
+    ASSERT_TRUE(ran) << (prompt.messages.empty() ? std::string() : prompt.messages[0].text);
+    EXPECT_EQ(during, before + 1);
+    std::int32_t after = 0;
+    ASSERT_EQ(dm->GetPanelCount(&after), S_OK);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(manager->GetTransferIds().empty());
+    manager->Disconnect();
+}

@@ -278,3 +278,38 @@ TEST_F(TransferManagerTest, AJobForADeviceInStandbyWakesItAndStartsWhenItIsAwake
     EXPECT_EQ(Status(id), STransferJob::kComplete);
     EXPECT_EQ(m_controller->GoToStandBys(), 1);
 }
+
+TEST_F(TransferManagerTest, APasswordNotKeptIsAskedForAtConnectAndKeptInMemoryOnly)
+{
+    SConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.authentication = 1;
+    settings.user = "designer";
+    const std::int32_t secure = m_manager.AddConnection("Secure", settings);
+    ASSERT_NE(secure, 0);
+    EXPECT_EQ(m_manager.GetPassword(secure), "");
+    std::vector<std::string> asked;
+    m_manager.SetPasswordPrompt([&](const std::string& name, std::string*) {
+        asked.push_back(name);
+        return false;
+    });
+    EXPECT_EQ(m_manager.Connect(secure), E_ABORT);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Secure"}));
+    EXPECT_FALSE(m_manager.IsConnectedOrConnecting());
+    m_manager.SetPasswordPrompt([&](const std::string& name, std::string* password) {
+        asked.push_back(name);
+        *password = "typed-secret";
+        return true;
+    });
+    EXPECT_EQ(m_manager.Connect(secure), S_OK);
+    EXPECT_EQ(m_manager.GetPassword(secure), "typed-secret");
+    EXPECT_EQ(m_manager.GetConnection(secure)->settings.password, "");
+    // Kept for the session: not asked again.
+    m_manager.Disconnect();
+    EXPECT_EQ(m_manager.Connect(secure), S_OK);
+    EXPECT_EQ(asked.size(), 2u);
+    m_manager.Disconnect();
+    // Deleting the connection forgets the password.
+    EXPECT_TRUE(m_manager.DeleteConnection(secure));
+    EXPECT_FALSE(m_secrets.Lookup("Secure", nullptr));
+}

@@ -208,7 +208,10 @@ void CTransferStatusListCtrl::OnTransferAdded(std::int32_t id)
     CTransferStatusModel::SRow row;
     row.job = id;
     row.receive = job->kind == STransferJob::kReceiveProject;
-    row.device = ToQt(Format("[%d:%d] %s", job->device, job->system, job->deviceName.substr(0, 64).c_str()));
+    // The device's own name, printable and bounded.
+    std::string name;
+    for (char c : job->deviceName.substr(0, 64)) name += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    row.device = ToQt(Format("[%d:%d] %s", job->device, job->system, name.c_str()));
     row.project = ToQt(job->name);
     row.status = QString::fromLatin1(StatusWord(job->status));
     m_model.Append(row);
