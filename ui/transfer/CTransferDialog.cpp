@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -134,6 +135,7 @@ CTransferDialog::CTransferDialog(const CTransferDialogServices& services, bool s
     m_list = list;
     m_list->setObjectName(QStringLiteral("1512"));
     m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Device"), QStringLiteral("Description"),
@@ -400,7 +402,7 @@ void CTransferDialog::RefreshDeviceList()
 
 void CTransferDialog::UpdateButtons()
 {
-    const bool selected = !m_list->selectedItems().isEmpty();
+    const bool selected = m_list->selectionModel() && m_list->selectionModel()->hasSelection();
     m_transfer->setEnabled(selected);
     m_setupPages->setEnabled(selected);
 }
@@ -585,10 +587,10 @@ void CTransferDialog::OnDisconnected(std::int32_t) { QDialog::reject(); }
 void CTransferDialog::OnDeviceOnline(std::int32_t, const SOnlineDevice& device)
 {
     if (!PassesFilter(device)) return;
-    int at = 0;
-    while (at < m_list->topLevelItemCount() &&
-           m_list->topLevelItem(at)->data(0, kDeviceRole).toULongLong() < Key(device))
-        ++at;
+    // Before the first row with a greater address; devices mostly arrive
+    // in order, so the search starts from the end.
+    int at = m_list->topLevelItemCount();
+    while (at > 0 && m_list->topLevelItem(at - 1)->data(0, kDeviceRole).toULongLong() > Key(device)) --at;
     m_list->insertTopLevelItem(at, MakeRow(device));
     UpdateButtons();
 }
