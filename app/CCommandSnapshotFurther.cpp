@@ -72,9 +72,5 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     s->powerAssignWindowOpen = m_resultsSlots.IsOccupied(EResultsSlot::PowerAssign);
     s->findWindowOpen =
         m_resultsSlots.IsOccupied(EResultsSlot::Find) || m_resultsSlots.IsOccupied(EResultsSlot::FindReplace);
-    if (const CTransferManager* transfer = m_application.GetTransferManager()) {
-        s->transferManager = true;
-        s->transferOpen = transfer->IsConnectedOrConnecting();
-        if (s->transferOpen) s->connectionName = transfer->GetConnectionName();
-    }
+    TakeTransferSnapshot(s);
 }

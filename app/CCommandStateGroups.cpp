@@ -169,12 +169,14 @@ void TransferRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSt
         else
             std::snprintf(text, sizeof text, "&Disconnect from Master");
         out[ID_TRANSFER_DISCONNECT].text = text;
-        // Nothing to redo without the transfer list's last job.
-        out[ID_TRANSFER_REDO_LAST_TRANSFER].text = "Redo Last &Transfer";
+        out[ID_TRANSFER_REDO_LAST_TRANSFER].text =
+            s.redoTransferText.empty() ? std::string("Redo Last &Transfer") : s.redoTransferText;
     }
-    Enable(out, ID_TRANSFER_REDO_LAST_TRANSFER, false);
-    EnableAll(out, {ID_TRANSFER_CANCEL_TRANSFER, ID_TRANSFER_CLEAR_TRANSFER, ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS},
-              s.transferStatusVisible && dialogs);
+    Enable(out, ID_TRANSFER_REDO_LAST_TRANSFER, !s.redoTransferText.empty() && dialogs);
+    const bool listed = s.transferStatusVisible && dialogs;
+    Enable(out, ID_TRANSFER_CANCEL_TRANSFER, listed && s.transferCancelEnabled);
+    Enable(out, ID_TRANSFER_CLEAR_TRANSFER, listed && s.transferClearEnabled);
+    Enable(out, ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS, listed && s.transferClearAllEnabled);
     Enable(out, ID_TRANSFER_CANCEL_ALL_PENDING, s.pendingTransfersAfterCurrent && dialogs);
     Check(out, ID_TRANSFER_CLOSE_STATUS_WHEN_EMPTY, dialogs, s.closeTransferStatusWhenEmpty);
 }

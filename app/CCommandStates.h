@@ -123,6 +123,12 @@ struct CCommandSnapshot {
     bool transferOpen = false;
     std::string connectionName;
     bool pendingTransfersAfterCurrent = false;
+    // The Transfer Status list's answers for its commands, and the text of
+    // Redo Last Transfer when a repeat is possible (empty: disabled).
+    bool transferCancelEnabled = false;
+    bool transferClearEnabled = false;
+    bool transferClearAllEnabled = false;
+    std::string redoTransferText;
     bool closeTransferStatusWhenEmpty = false;
     bool showDrawingToolbar = true;
     // Show Popup Page(s): the first indicated target lies on a page (kind 3,

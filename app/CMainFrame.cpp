@@ -194,6 +194,7 @@ CMainFrame::~CMainFrame()
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
     SavePreferencesAtShutdown();
+    UninstallTransferCommands();
     if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.
@@ -286,6 +287,7 @@ void CMainFrame::CreateMenuBar()
     InstallDialogCommands();
     InstallResourceManagerCommands();
     InstallPreviewCommands();
+    InstallTransferCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -583,6 +585,8 @@ void CMainFrame::CreatePanes()
             pane->setWidget(CreatePropertiesBar(pane));
         } else if (p.id == ID_VIEW_BUTTON_PREVIEW) {
             pane->setWidget(CreateButtonPreviewBar(pane));
+        } else if (p.id == ID_VIEW_TRANSFER_STATUS) {
+            pane->setWidget(CreateTransferStatus(pane));
         } else {
             pane->setWidget(new QWidget(pane));
         }
@@ -839,7 +843,7 @@ bool CMainFrame::CanClose()
 
     // The transfer question comes first: a Cancel here leaves every project
     // open and untouched.
-    if (transfer != nullptr && !m_discardChanges && transfer->HasActiveOrQueuedJobs()) {
+    if (transfer != nullptr && !m_discardChanges && transfer->HasPendingTransfers()) {
         const std::string text = "There are active and/or pending transfers for the connection to " +
                                  transfer->GetConnectionName() +
                                  ".\nDisconnecting will cancel these; continue?";
@@ -876,12 +880,12 @@ bool CMainFrame::CanClose()
     }
 
     if (transfer != nullptr && transfer->IsConnectedOrConnecting()) {
+        // Asked from outside, the frame does not wait for the disconnection;
+        // otherwise the disconnection's notification (which may come at
+        // once) closes the frame.
+        if (!m_discardChanges) m_closeAfterDisconnect = true;
         transfer->Disconnect();
-        // Asked from outside, the frame does not wait for the disconnection.
-        if (!m_discardChanges) {
-            m_closeAfterDisconnect = true;
-            return false;  // the disconnection's notification closes the frame
-        }
+        if (!m_discardChanges) return false;
     }
 
     if (vc != nullptr && !m_closeAfterDisconnect) {

@@ -52,6 +52,8 @@ class CVQToolbarFontCombo;
 namespace Ravlin5 {
 class CMagnifier;
 }  // namespace Ravlin5
+class CTransferStatus;
+struct CTransferDialogServices;
 
 class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
     Q_OBJECT
@@ -215,6 +217,19 @@ public:
     void ShowPasteControlsResults();
     // Choose Display State (33055): the chosen state shown on the selection.
     void OnChooseDisplayState();
+    // The Transfer menu's commands: the connect dialog (true when it ended
+    // connected), the send dialog for a panel, the receive dialog and
+    // Send File; each shows the connect dialog first without a connection.
+    bool ShowConnectDialog();
+    void OnTransferSend(std::int32_t panelId);
+    void OnTransferReceive();
+    void OnTransferSendFile();
+    void OnTransferDisconnect();
+    // The Transfer Status pane's content.
+    CTransferStatus* TransferStatus() const { return m_transferStatus; }
+    // A message shown later (3027): kept until the window is restored when
+    // it is minimised.
+    void PostTransferMessage(const std::string& text, unsigned style);
     // The open status window while a project opens, saves or is backed up
     // (the OpenStatus slot); null between.
     QWidget* StatusWindow() const { return m_resultsSlots.Get(EResultsSlot::OpenStatus); }
@@ -283,6 +298,14 @@ private:
     void ApplyPropertiesCommandStates();
     // The snapshot parts of the further command-state rules.
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
+    // The Transfer menu and pane (their own file).
+    class TransferFollower;
+    void InstallTransferCommands();
+    void UninstallTransferCommands();
+    QWidget* CreateTransferStatus(QDockWidget* pane);
+    bool EnsureTransferConnection();
+    CTransferDialogServices TransferDialogServices();
+    void TakeTransferSnapshot(CCommandSnapshot* s) const;
     // Before a save: the backup copy of the project file while the
     // preference asks for one (the save goes on in every case).
     void MakeBackupCopy(std::int32_t panelId);
@@ -332,4 +355,6 @@ private:
     std::uint32_t m_contextHelpId = 0;
     CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
     std::unique_ptr<CResourceServices> m_resourceServices;
+    CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
+    std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete
 };

@@ -40,7 +40,8 @@
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CHaldenTransportRegistration.h"
-#include "transfer/CIdleTransferManager.h"
+#include "transfer/CMemorySecretStore.h"
+#include "transfer/CTransferManager.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/common/preferences/CPreferences.h"
@@ -440,7 +441,8 @@ bool CRavlin5::OpenCommandLineProject()
 
 bool CRavlin5::StartTransferManager()
 {
-    if (m_transferManager && SUCCEEDED(m_transferManager->Initialize(m_transportController.get()))) return true;
+    CHaldenTransport* client = m_transportController ? m_transportController->GetHaldenTransport() : nullptr;
+    if (m_transferManager && SUCCEEDED(m_transferManager->Init(client))) return true;
     ShowError(kTransferFailedText);
     m_startupExitCode = 1;
     return false;
@@ -593,7 +595,14 @@ bool CRavlin5::MakePageViewController()
 
 bool CRavlin5::MakeTransferManager()
 {
-    m_transferManager = m_transferFactory ? m_transferFactory() : std::make_unique<CIdleTransferManager>();
+    if (m_transferFactory) {
+        m_transferManager = m_transferFactory();
+    } else {
+        // Passwords are kept for this session only: no secret service here.
+        m_secretStore = std::make_unique<CMemorySecretStore>();
+        m_transferManager = std::make_unique<CTransferManager>(&m_settings, m_secretStore.get(), m_docManager);
+    }
+    if (m_transferManager && m_version) m_transferManager->SetClientVersion("v" + m_version->GetVersionText());
     if (m_transferManager) Record("TransferManager", true);
     m_preferences->SetTransferManager(m_transferManager.get());
     // Printing, the search engine and the property clipboard and the

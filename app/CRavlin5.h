@@ -36,6 +36,7 @@ class CPanelArchiveHost;
 class CProjectStorage;
 class CTerminationSignals;
 class CTransferManager;
+class ISecretStore;
 class CTransportController;
 class CVQInstanceManager;
 class CVersionInformation;
@@ -274,6 +275,7 @@ private:
     // Released after the managers: the page views read through it.
     std::unique_ptr<CRenderServices> m_renderServices;
     std::unique_ptr<CPageViewController> m_pageViewController;
+    std::unique_ptr<ISecretStore> m_secretStore;
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;

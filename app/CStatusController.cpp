@@ -2,6 +2,8 @@
 
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "transfer/CTransferManager.h"
+#include "transfer/SSavedConnection.h"
 #include "model/core/ModelTrace.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/CViewController.h"
@@ -203,12 +205,17 @@ void CStatusController::ShowOffline()
     ApplyConnection();
 }
 
-void CStatusController::OnConnected(CTransferManager& manager)
+void CStatusController::OnConnected(std::int32_t connection, std::uint16_t, std::uint16_t, bool authenticated,
+                                    bool encrypted)
 {
-    ShowConnection(manager.GetConnectionName(), false, false);
+    // A connection the manager does not know shows without its name.
+    const SSavedConnection* saved = m_transfers != nullptr ? m_transfers->GetConnection(connection) : nullptr;
+    ShowConnection(saved != nullptr ? saved->name : std::string(), authenticated, encrypted);
 }
 
-void CStatusController::OnDisconnected(CTransferManager&) { ShowOffline(); }
+void CStatusController::OnConnectionLost(std::int32_t) { ShowOffline(); }
+
+void CStatusController::OnDisconnected(std::int32_t) { ShowOffline(); }
 
 std::int32_t CStatusController::Notify(ModelNotification* notification)
 {

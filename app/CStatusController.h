@@ -7,7 +7,7 @@
 #pragma once
 
 #include "model/core/CNotificationTarget.h"
-#include "transfer/CTransferManager.h"
+#include "transfer/CTransferManagerObserver.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
@@ -21,6 +21,7 @@
 class CQ7DocManager;
 class CPreferences;
 class CStatusController;
+class CTransferManager;
 class CViewController;
 class QLabel;
 class QMainWindow;
@@ -75,8 +76,10 @@ public:
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint,
                        const std::vector<CTargID>* targets, std::int32_t first, std::int32_t second) override;
     std::int32_t Notify(ModelNotification* notification) override;
-    void OnConnected(CTransferManager& manager) override;
-    void OnDisconnected(CTransferManager& manager) override;
+    void OnConnected(std::int32_t connection, std::uint16_t device, std::uint16_t system, bool authenticated,
+                     bool encrypted) override;
+    void OnConnectionLost(std::int32_t connection) override;
+    void OnDisconnected(std::int32_t connection) override;
     // A connection is open: its name and security.
     void ShowConnection(const std::string& name, bool authenticated, bool encrypted);
     void ShowOffline();

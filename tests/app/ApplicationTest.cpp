@@ -13,7 +13,7 @@
 #include "support/ScopedTempFolder.h"
 #include "storage/CTransportController.h"
 #include "transfer/CHaldenTransport.h"
-#include "transfer/CIdleTransferManager.h"
+#include "transfer/CTransferManager.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QTest>
@@ -33,9 +33,10 @@ using RavlinTestSupport::ScopedTempFolder;
 using RavlinTestSupport::WriteTextFile;
 
 // A transfer manager that refuses to start.
-class FailingTransferManager : public CIdleTransferManager {
+class FailingTransferManager : public CTransferManager {
 public:
-    HRESULT Initialize(void*) override { return E_FAIL; }
+    FailingTransferManager() : CTransferManager(nullptr, nullptr, nullptr) {}
+    HRESULT Init(CHaldenTransport*) override { return E_FAIL; }
 };
 
 // The managers in the order the application makes them and in the order
@@ -174,14 +175,18 @@ TEST_F(ApplicationTest, AFailingTransferManagerEndsStartUpWithItsMessage)
     EXPECT_EQ(app.GetDocManager(), nullptr);
 }
 
-TEST_F(ApplicationTest, IdleTransferManagerNeedsTheControllerTransport)
+TEST_F(ApplicationTest, TheTransferManagerNeedsTheTransferClient)
 {
-    CIdleTransferManager idle;
-    EXPECT_TRUE(FAILED(idle.Initialize(nullptr)));
-    int transport = 0;
-    EXPECT_EQ(idle.Initialize(&transport), S_OK);
-    EXPECT_FALSE(idle.HasActiveOrQueuedJobs());
-    EXPECT_FALSE(idle.IsConnectedOrConnecting());
+    CTransferManager manager(nullptr, nullptr, nullptr);
+    EXPECT_EQ(manager.Init(nullptr), E_FAIL);
+    CRavlin5 app(store, nullptr);
+    app.SetUiPrompt(&prompt);
+    ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+    ASSERT_NE(app.GetTransferManager(), nullptr);
+    EXPECT_TRUE(app.GetTransferManager()->IsInitialised());
+    EXPECT_FALSE(app.GetTransferManager()->HasPendingTransfers());
+    EXPECT_FALSE(app.GetTransferManager()->IsConnectedOrConnecting());
+    app.ExitInstance();
 }
 
 TEST_F(ApplicationTest, StartsAndStopsWithItsFrame)

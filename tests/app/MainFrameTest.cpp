@@ -17,7 +17,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
-#include "transfer/CIdleTransferManager.h"
+#include "transfer/CTransferManager.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/common/preferences/CPreferences.h"
@@ -51,9 +51,10 @@ using AppTest::ScriptedPrompt;
 using RavlinTestSupport::ScopedTempFolder;
 
 // A transfer manager with work in progress, for the close procedure.
-class BusyTransferManager : public CIdleTransferManager {
+class BusyTransferManager : public CTransferManager {
 public:
-    bool HasActiveOrQueuedJobs() const override { return true; }
+    BusyTransferManager() : CTransferManager(nullptr, nullptr, nullptr) {}
+    bool HasPendingTransfers() const override { return true; }
     std::string GetConnectionName() const override { return "Lobby Panel"; }
 };
 

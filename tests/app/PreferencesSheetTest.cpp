@@ -16,7 +16,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
-#include "transfer/CIdleTransferManager.h"
+#include "transfer/CTransferManager.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CColorButton.h"
 #include "ui/common/preferences/CEditorSelectionDlg.h"
@@ -78,9 +78,10 @@ public:
 };
 
 // A transfer manager with a job waiting.
-class BusyTransferManager : public CIdleTransferManager {
+class BusyTransferManager : public CTransferManager {
 public:
-    bool HasActiveOrQueuedJobs() const override { return true; }
+    BusyTransferManager() : CTransferManager(nullptr, nullptr, nullptr) {}
+    bool HasPendingTransfers() const override { return true; }
 };
 
 class PreferencesSheetTest : public ::testing::Test {

@@ -187,7 +187,9 @@ std::vector<Bytes> CLoopbackMaster::Answer(const std::uint8_t* packet, std::uint
     } else if (id == CHCLPReqDevicesOnlineMsg::kMessageId) {
         std::lock_guard guard(m_mutex);
         for (CVirtualPanel* panel : m_panels) {
-            CHCLPDeviceInfoResponseMsg info(panel->Device(), 1, panel->System(), 1, 300, 0, "v2.1", "Panel", "ORV Corp.",
+            const SInfo shown = m_info.count(panel) ? m_info.at(panel) : SInfo();
+            CHCLPDeviceInfoResponseMsg info(panel->Device(), 1, panel->System(), 1, shown.deviceId, 0, shown.version,
+                                            "Panel " + std::to_string(panel->Device()), "ORV Corp.",
                                             3, 0, 0, 0, "", 0, 0, kClientDevice, 0, kSystem);
             out.push_back(PacketOf(info));
         }
@@ -195,4 +197,10 @@ std::vector<Bytes> CLoopbackMaster::Answer(const std::uint8_t* packet, std::uint
         out.push_back(PacketOf(end));
     }
     return out;
+}
+
+void CLoopbackMaster::SetDeviceInfo(CVirtualPanel* panel, std::uint16_t deviceId, const std::string& version)
+{
+    std::lock_guard guard(m_mutex);
+    m_info[panel] = SInfo{deviceId, version};
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +23,8 @@ public:
     ~CLoopbackMaster();
 
     void AddPanel(CVirtualPanel* panel);
+    // The device type and firmware text a panel reports (300 and "v2.1" unless set).
+    void SetDeviceInfo(CVirtualPanel* panel, std::uint16_t deviceId, const std::string& version);
     int Port() const { return m_port; }
     const std::string& SerialPath() const { return m_serialPath; }
     void SetDelay(std::chrono::microseconds delay) { m_delayUs = delay.count(); }
@@ -34,6 +37,11 @@ private:
     void Serve(int fd);
     std::vector<Bytes> Answer(const std::uint8_t* packet, std::uint32_t length);
 
+    struct SInfo {
+        std::uint16_t deviceId = 300;
+        std::string version = "v2.1";
+    };
+    std::map<const CVirtualPanel*, SInfo> m_info;
     bool m_serial = false;
     int m_pty = -1;
     std::string m_serialPath;

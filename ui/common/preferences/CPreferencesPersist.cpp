@@ -327,7 +327,7 @@ void CPreferences::ResetDirectories()
     m_texts[static_cast<std::size_t>(Id::BackupDirectory)] = GetDefaultBackupDirectory();
     m_texts[static_cast<std::size_t>(Id::PanelDirectory)] = GetDefaultPanelDirectory();
     const bool projectOpen = m_docManager != nullptr && m_docManager->GetPanelCount() > 0;
-    const bool transfers = m_transfers != nullptr && m_transfers->HasActiveOrQueuedJobs();
+    const bool transfers = m_transfers != nullptr && m_transfers->HasPendingTransfers();
     if (!projectOpen && !transfers) m_texts[static_cast<std::size_t>(Id::TempDirectory)] = m_systemTempFolder;
 }
 

@@ -110,7 +110,7 @@ void CPropPageDirectories::OnInitDialog()
     Fill();
     // The temporary folder stays while a project is open or a transfer waits.
     const bool projectOpen = m_services.docManager != nullptr && m_services.docManager->GetPanelCount() > 0;
-    const bool transfers = m_services.transferManager != nullptr && m_services.transferManager->HasActiveOrQueuedJobs();
+    const bool transfers = m_services.transferManager != nullptr && m_services.transferManager->HasPendingTransfers();
     if (projectOpen || transfers) {
         m_tempLabel->setEnabled(false);
         m_edits[Temp]->setEnabled(false);

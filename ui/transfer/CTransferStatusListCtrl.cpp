@@ -1,0 +1,334 @@
+#include "ui/transfer/CTransferStatusListCtrl.h"
+
+#include "model/core/CUserPrompt.h"
+#include "platform/settings/CSettingsStore.h"
+#include "transfer/CTransferManager.h"
+#include "ui/transfer/TransferUiText.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QStyledItemDelegate>
+
+using namespace TransferUi;
+
+namespace {
+
+const char* const kWidthKeys[] = {"StatusTypeColWidth", "StatusStatusColWidth", "StatusDeviceColWidth",
+                                  "StatusProjectColWidth"};
+const int kDefaultWidths[] = {20, 100, 150, 180};
+constexpr int kRowRole = Qt::UserRole + 1;
+
+// Paints the active row's two bars over its Status cell: files above, the
+// current file below.
+class CProgressDelegate : public QStyledItemDelegate {
+public:
+    CProgressDelegate(CTransferStatusModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto& rows = m_model.Rows();
+        if (index.column() != 1 || index.row() >= static_cast<int>(rows.size()) || !rows[index.row()].bars) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const auto& row = rows[index.row()];
+        QRect area = option.rect.adjusted(4, 3, -4, -3);
+        const int half = area.height() / 2;
+        auto bar = [&](QRect rect, int position, int maximum) {
+            QStyleOptionProgressBar bar;
+            bar.rect = rect;
+            bar.minimum = 0;
+            bar.maximum = std::max(1, maximum);
+            bar.progress = std::min(position, bar.maximum);
+            bar.textVisible = false;
+            QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
+        };
+        bar(QRect(area.left(), area.top(), area.width(), half - 1), row.filesDone, row.filesTotal);
+        const auto scale = row.total > 0x7FFFFFFFu ? 1024u : 1u;
+        bar(QRect(area.left(), area.top() + half + 1, area.width(), half), static_cast<int>(row.done / scale),
+            static_cast<int>(row.total / scale));
+    }
+
+private:
+    CTransferStatusModel& m_model;
+};
+
+}  // namespace
+
+// ---- Model ----
+
+QVariant CTransferStatusModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) return {};
+    const SRow& row = m_rows[index.row()];
+    if (role == kRowRole) return row.job;
+    if (role == Qt::DecorationRole && index.column() == 0) {
+        // 0 send, 1 receive, 2 send in error, 3 receive in error.
+        QStyle* style = QApplication::style();
+        if (row.error) return style->standardIcon(QStyle::SP_MessageBoxCritical);
+        return style->standardIcon(row.receive ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp);
+    }
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case 1: return row.bars ? QString() : row.status;
+    case 2: return row.device;
+    case 3: return row.project;
+    default: return {};
+    }
+}
+
+QVariant CTransferStatusModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char* const titles[] = {"", "Status", "Device", "Project"};
+    return section >= 0 && section < 4 ? QString::fromLatin1(titles[section]) : QVariant();
+}
+
+int CTransferStatusModel::RowOf(std::int32_t job) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].job == job) return static_cast<int>(i);
+    return -1;
+}
+
+void CTransferStatusModel::Append(const SRow& row)
+{
+    const int at = static_cast<int>(m_rows.size());
+    beginInsertRows({}, at, at);
+    m_rows.push_back(row);
+    endInsertRows();
+}
+
+void CTransferStatusModel::Remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void CTransferStatusModel::Changed(int row, int column)
+{
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+// ---- List ----
+
+CTransferStatusListCtrl::CTransferStatusListCtrl(CTransferManager& manager, CSettingsStore* settings,
+                                                 IUiPrompt* prompt, MessagePoster poster, QWidget* parent)
+    : QTableView(parent), m_manager(manager), m_settings(settings), m_prompt(prompt), m_poster(std::move(poster)),
+      m_model(this)
+{
+    setObjectName(QStringLiteral("TransferStatusList"));
+    setModel(&m_model);
+    setItemDelegate(new CProgressDelegate(m_model, this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(true);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t width = static_cast<std::uint32_t>(kDefaultWidths[i]);
+        if (m_settings) m_settings->GetDword(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, kWidthKeys[i], &width);
+        setColumnWidth(i, static_cast<int>(width));
+    }
+    m_manager.AddObserver(this);
+}
+
+CTransferStatusListCtrl::~CTransferStatusListCtrl()
+{
+    m_manager.RemoveObserver(this);
+    if (!m_settings) return;
+    CSettingsBatch batch(*m_settings);
+    for (int i = 0; i < 4; ++i)
+        m_settings->SetDword(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, kWidthKeys[i],
+                             static_cast<std::uint32_t>(columnWidth(i)));
+}
+
+const char* CTransferStatusListCtrl::StatusWord(std::int32_t status)
+{
+    static const char* const words[] = {"Pending", "Waiting", "Active", "Complete", "Error", "Canceled"};
+    return status >= 0 && status < 6 ? words[status] : "";
+}
+
+std::int32_t CTransferStatusListCtrl::SelectedJob() const
+{
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (rows.isEmpty()) return 0;
+    return m_model.data(rows.front(), kRowRole).toInt();
+}
+
+QString CTransferStatusListCtrl::StatusText(std::int32_t job) const
+{
+    const int row = m_model.RowOf(job);
+    return row < 0 ? QString() : m_model.Rows()[row].status;
+}
+
+bool CTransferStatusListCtrl::IsCommandEnabled(std::uint32_t id) const
+{
+    const STransferJob* job = m_manager.GetTransfer(SelectedJob());
+    switch (id) {
+    case kCancelTransfer:
+        return job && (job->status == STransferJob::kPending || job->status == STransferJob::kWaiting);
+    case kClearTransfer: return job && job->IsFinished();
+    case kClearAllCompleted: return m_model.rowCount() > 0;
+    default: return false;
+    }
+}
+
+int CTransferStatusListCtrl::OnCommand(std::uint32_t id)
+{
+    switch (id) {
+    case kCancelTransfer:
+        if (IsCommandEnabled(id)) m_manager.CancelTransfer(SelectedJob());
+        return 1;
+    case kClearTransfer:
+        if (IsCommandEnabled(id)) m_manager.RemoveTransfer(SelectedJob());
+        return 1;
+    case kClearAllCompleted: m_manager.RemoveFinishedTransfers(); return 1;
+    default: return 0;
+    }
+}
+
+void CTransferStatusListCtrl::SetStatusText(int row, const QString& text)
+{
+    auto& r = m_model.Rows()[row];
+    // A cell is written only when its text changes.
+    if (r.status == text) return;
+    r.status = text;
+    m_model.Changed(row, 1);
+}
+
+void CTransferStatusListCtrl::OnTransferAdded(std::int32_t id)
+{
+    const STransferJob* job = m_manager.GetTransfer(id);
+    if (!job) return;
+    CTransferStatusModel::SRow row;
+    row.job = id;
+    row.receive = job->kind == STransferJob::kReceiveProject;
+    // The device's own name, printable and bounded.
+    std::string name;
+    for (char c : job->deviceName.substr(0, 64)) name += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    row.device = ToQt(Format("[%d:%d] %s", job->device, job->system, name.c_str()));
+    row.project = ToQt(job->name);
+    row.status = QString::fromLatin1(StatusWord(job->status));
+    m_model.Append(row);
+    emit jobAdded();
+}
+
+void CTransferStatusListCtrl::OnTransferRemoved(std::int32_t id)
+{
+    const int row = m_model.RowOf(id);
+    if (row < 0) return;
+    if (row == m_activeRow)
+        m_activeRow = -1;
+    else if (row < m_activeRow)
+        --m_activeRow;
+    m_model.Remove(row);
+    if (m_model.rowCount() == 0) emit queueEmptied();
+}
+
+void CTransferStatusListCtrl::OnTransferStatusChanged(std::int32_t id, std::int32_t)
+{
+    const int row = m_model.RowOf(id);
+    const STransferJob* job = m_manager.GetTransfer(id);
+    if (row < 0 || !job) return;
+    auto& r = m_model.Rows()[row];
+    SetStatusText(row, QString::fromLatin1(StatusWord(job->status)));
+    if (job->status == STransferJob::kActive) {
+        m_activeRow = row;
+        scrollTo(m_model.index(row, 0));
+        r.filesDone = r.filesTotal = 0;
+        r.done = r.total = 0;
+        r.bars = false;
+    } else if (row == m_activeRow) {
+        m_activeRow = -1;
+        if (r.bars) {
+            r.bars = false;
+            m_model.Changed(row, 1);
+        }
+    }
+    if (job->status == STransferJob::kError && !r.error) {
+        r.error = true;
+        m_model.Changed(row, 0);
+    }
+}
+
+void CTransferStatusListCtrl::OnTransferFileProgress(std::int32_t id, const std::string&, const std::string&,
+                                                     int filesDone, int filesTotal, std::uint32_t done,
+                                                     std::uint32_t total)
+{
+    if (m_activeRow < 0 || m_model.Rows()[m_activeRow].job != id) return;
+    auto& r = m_model.Rows()[m_activeRow];
+    if (filesTotal != 0) {
+        const bool changed = !r.bars || r.filesDone != filesDone || r.filesTotal != filesTotal || r.done != done ||
+                             r.total != total;
+        r.bars = true;
+        r.filesDone = filesDone;
+        r.filesTotal = filesTotal;
+        r.done = done;
+        r.total = total;
+        // The text under the bars, for readers of the cell.
+        r.status = ToQt(Format("%d of %d files", filesDone, filesTotal));
+        if (changed) m_model.Changed(m_activeRow, 1);
+    } else {
+        if (r.bars) {
+            r.bars = false;
+            m_model.Changed(m_activeRow, 1);
+        }
+        SetStatusText(m_activeRow, m_stateText);
+    }
+}
+
+void CTransferStatusListCtrl::OnStateEntered(std::int32_t, const std::string& state)
+{
+    m_stateText = ToQt(state);
+    if (m_activeRow >= 0 && !m_model.Rows()[m_activeRow].bars) SetStatusText(m_activeRow, m_stateText);
+}
+
+bool CTransferStatusListCtrl::OnConfirmContinue(std::int32_t, std::int32_t id, const std::string&,
+                                                const std::string& question)
+{
+    const STransferJob* job = m_manager.GetTransfer(id);
+    std::string text = question;
+    if (job) {
+        if (job->kind == STransferJob::kReceiveProject)
+            text = Format("Receiving %s from %s [%d:%d]:\n\n%s", job->path.c_str(), job->deviceName.c_str(),
+                          job->device, job->system, question.c_str());
+        else
+            text = Format("Sending %s to %s [%d:%d]:\n\n%s", job->name.c_str(), job->deviceName.c_str(), job->device,
+                          job->system, question.c_str());
+    }
+    return Ask(m_prompt, text, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
+}
+
+void CTransferStatusListCtrl::OnTransferError(std::int32_t connection, std::int32_t id, const std::string& state,
+                                              const std::string& message)
+{
+    const STransferJob* job = m_manager.GetTransfer(id);
+    std::string text;
+    if (job) {
+        if (job->kind == STransferJob::kReceiveProject)
+            text = Format("Error performing action %s while receiving\n%s from %s [%d:%d]:\n\n%s", state.c_str(),
+                          job->path.c_str(), job->deviceName.c_str(), job->device, job->system, message.c_str());
+        else
+            text = Format("Error performing action %s while sending\n%s to %s [%d:%d]:\n\n%s", state.c_str(),
+                          job->path.c_str(), job->deviceName.c_str(), job->device, job->system, message.c_str());
+    } else if (const SSavedConnection* saved = m_manager.GetConnection(connection)) {
+        text = Format("Error performing action %s on connection %s:\n\n%s", state.c_str(), saved->name.c_str(),
+                      message.c_str());
+    } else {
+        text = Format("Error performing action %s:\n\n%s", state.c_str(), message.c_str());
+    }
+    // Each post carries its own text.
+    if (m_poster) m_poster(text, MB_ICONERROR);
+}
+
+void CTransferStatusListCtrl::OnConnectionLost(std::int32_t connection)
+{
+    const SSavedConnection* saved = m_manager.GetConnection(connection);
+    if (!saved) return;
+    if (m_poster) m_poster(Format("Connection to %s lost.", saved->name.c_str()), MB_ICONERROR);
+}

@@ -1,0 +1,110 @@
+// The Transfer Status pane's list: one row per job of the transfer queue
+// with its image, status word, target device and project. The active job's
+// status cell shows two bars (files, and the current file) while the
+// transfer reports files, else the state's name. It carries the commands
+// that cancel and clear jobs, answers the transfer client's questions and
+// hands errors and lost connections to the main window, each with its own
+// copy of the text.
+#pragma once
+
+#include "transfer/CTransferManagerObserver.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CSettingsStore;
+class CTransferManager;
+class IUiPrompt;
+
+class CTransferStatusModel : public QAbstractTableModel {
+public:
+    struct SRow {
+        std::int32_t job = 0;
+        bool receive = false;
+        bool error = false;
+        QString status;
+        QString device;
+        QString project;
+        // The bars of the active row.
+        bool bars = false;
+        int filesDone = 0, filesTotal = 0;
+        std::uint32_t done = 0, total = 0;
+    };
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& = {}) const override { return 4; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    std::vector<SRow>& Rows() { return m_rows; }
+    const std::vector<SRow>& Rows() const { return m_rows; }
+    int RowOf(std::int32_t job) const;
+    void Append(const SRow& row);
+    void Remove(int row);
+    // Tells the views the row changed (only what changed is repainted).
+    void Changed(int row, int column);
+
+private:
+    std::vector<SRow> m_rows;
+};
+
+class CTransferStatusListCtrl : public QTableView, public CTransferManagerObserver {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kCancelTransfer = 33087;
+    static constexpr std::uint32_t kClearTransfer = 33085;
+    static constexpr std::uint32_t kClearAllCompleted = 33084;
+    // Shows a message on the main window, later (message 3027).
+    using MessagePoster = std::function<void(const std::string& text, unsigned style)>;
+
+    CTransferStatusListCtrl(CTransferManager& manager, CSettingsStore* settings, IUiPrompt* prompt,
+                            MessagePoster poster, QWidget* parent = nullptr);
+    ~CTransferStatusListCtrl() override;
+
+    CTransferStatusModel& Model() { return m_model; }
+    int ActiveRow() const { return m_activeRow; }
+    // The commands of the pane: non-zero when handled.
+    int OnCommand(std::uint32_t id);
+    bool IsCommandEnabled(std::uint32_t id) const;
+    std::int32_t SelectedJob() const;
+    // The Status cell's text of a job's row.
+    QString StatusText(std::int32_t job) const;
+
+    void OnTransferAdded(std::int32_t job) override;
+    void OnTransferRemoved(std::int32_t job) override;
+    void OnTransferStatusChanged(std::int32_t job, std::int32_t status) override;
+    void OnTransferFileProgress(std::int32_t job, const std::string& file, const std::string& status,
+                                int filesDone, int filesTotal, std::uint32_t done, std::uint32_t total) override;
+    void OnStateEntered(std::int32_t connection, const std::string& state) override;
+    bool OnConfirmContinue(std::int32_t connection, std::int32_t job, const std::string& state,
+                           const std::string& question) override;
+    void OnTransferError(std::int32_t connection, std::int32_t job, const std::string& state,
+                         const std::string& message) override;
+    void OnConnectionLost(std::int32_t connection) override;
+
+    // The status words, by status.
+    static const char* StatusWord(std::int32_t status);
+
+signals:
+    void queueEmptied();
+    void jobAdded();
+
+private:
+    void SetStatusText(int row, const QString& text);
+
+    CTransferManager& m_manager;
+    CSettingsStore* m_settings;
+    IUiPrompt* m_prompt;
+    MessagePoster m_poster;
+    CTransferStatusModel m_model;
+    int m_activeRow = -1;
+    QString m_stateText;
+};
