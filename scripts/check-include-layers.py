@@ -13,6 +13,7 @@ its own rank and of the ranks below. Lowest first:
      6  model/actions
      7  model/button
      8  model/panel
+        model/arrange                 the arrange and power-assign operations of the holders
      9  model/docmanager
     10  storage, storage/xml          one library
     11  comm, transfer, ir
@@ -73,6 +74,7 @@ RANKS = {
     "model/actions": 6,
     "model/button": 7,
     "model/panel": 8,
+    "model/arrange": 8,
     "model/docmanager": 9,
     "storage": 10,
     "storage/xml": 10,

@@ -223,8 +223,20 @@ struct CQ7PanelCommandTable::Handlers {
         command->GetPage(&page);
         command->GetPopupPage(&popupPage);
         if (IsPopupType(command) ? !popupPage : !page) return E_INVALIDARG;
-        TraceUnsupported(command->Action());
-        return E_NOTIMPL;
+        CQ7Page* holder = IsPopupType(command) ? popupPage : page;
+        HRESULT hr = S_OK;
+        switch (command->Action()) {
+        case CA_Align: hr = holder->AlignItems(command); break;
+        case CA_Spacing: hr = holder->SpaceItems(command); break;
+        case CA_Size: hr = holder->SizeItems(command); break;
+        case CA_Order: hr = holder->ShiftZOrder(command); break;
+        default: TraceUnsupported(command->Action()); return E_NOTIMPL;
+        }
+        std::int32_t own = 0;
+        // A sizing that found nothing to change keeps the code it left.
+        if (!(command->Action() == CA_Size && hr == S_OK && command->GetResult(&own) == S_OK && own != 0))
+            command->SetResult(hr);
+        return hr;
     }
 };
 

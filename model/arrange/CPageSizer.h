@@ -1,0 +1,19 @@
+// Sizing of the selected items of a holder page: the same width or height
+// as the first item, the sizes that their border allows, the size of their
+// largest image, or the height of a video aspect ratio. The new sizes are
+// checked first, then written without the items' own undo records; the
+// request's lists are rewritten and one undo step restores them.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+class CQ7Page;
+class CQ8Command;
+
+class CPageSizer {
+public:
+    // Action CA_Size: 0 (also when nothing changed); 1 for an unusable
+    // request; 0xF0000824 off the page; 0xF0000825 no usable border (also a
+    // border whose step is 0 or less); 0xF0000837 below the border minimum.
+    static HRESULT SizeItems(CQ7Page& holder, CQ8Command* command);
+};
