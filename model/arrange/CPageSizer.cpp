@@ -163,8 +163,10 @@ struct Plan {
     std::int32_t oldW = 0, oldH = 0, newW = 0, newH = 0;
 };
 
-// The border step of mode 8 to 11 along one axis.
-HRESULT Step(std::int32_t size, std::int32_t minimum, std::int32_t increment, bool grow, std::int32_t* out)
+}  // namespace
+
+HRESULT CPageSizer::BorderStep(std::int32_t size, std::int32_t minimum, std::int32_t increment, bool grow,
+                               std::int32_t* out)
 {
     // An increment of 0 or less is no step at all.
     if (increment <= 0) return kNoBorder;
@@ -174,6 +176,8 @@ HRESULT Step(std::int32_t size, std::int32_t minimum, std::int32_t increment, bo
     if (!grow && *out < minimum) return kBorderMinimum;
     return S_OK;
 }
+
+namespace {
 
 HRESULT CheckItem(const CArrangeItems& frame, const ModeRow& row, const CArrangeItem& reference, Plan* plan)
 {
@@ -199,7 +203,7 @@ HRESULT CheckItem(const CArrangeItems& frame, const ModeRow& row, const CArrange
                 horizontal ? Read(&CQ7BorderDef::GetMinWidth, *def) : Read(&CQ7BorderDef::GetMinHeight, *def);
             const std::int32_t increment =
                 horizontal ? Read(&CQ7BorderDef::GetIncWidth, *def) : Read(&CQ7BorderDef::GetIncHeight, *def);
-            const HRESULT hr = Step(horizontal ? w : h, minimum, increment, grow, horizontal ? &plan->newW : &plan->newH);
+            const HRESULT hr = CPageSizer::BorderStep(horizontal ? w : h, minimum, increment, grow, horizontal ? &plan->newW : &plan->newH);
             if (hr != S_OK) return hr;
         }
     } else if (mode == 12) {

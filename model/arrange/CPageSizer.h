@@ -7,6 +7,8 @@
 
 #include "platform/ResultCodes.h"
 
+#include <cstdint>
+
 class CQ7Page;
 class CQ8Command;
 
@@ -16,4 +18,9 @@ public:
     // request; 0xF0000824 off the page; 0xF0000825 no usable border (also a
     // border whose step is 0 or less); 0xF0000837 below the border minimum.
     static HRESULT SizeItems(CQ7Page& holder, CQ8Command* command);
+    // One border step along an axis from size: up to the next size the
+    // border allows, or down to the one before. 0xF0000825 for an increment
+    // of 0 or less, 0xF0000837 below the minimum.
+    static HRESULT BorderStep(std::int32_t size, std::int32_t minimum, std::int32_t increment, bool grow,
+                              std::int32_t* out);
 };

@@ -172,7 +172,7 @@ TEST_F(AlignSpaceTest, SpacingModes)
         for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(row.lefts[i], Geometry(ids[i]).l) << i;
         ASSERT_EQ(S_OK, Undo());
         for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(row.buttons[i].l, Geometry(ids[i]).l) << i;
-        for (std::int32_t id : ids) Page()->RemoveButton(Button(id), nullptr);
+        RemoveAll();
     }
 }
 

@@ -43,6 +43,14 @@ protected:
         return added->ID();
     }
 
+    void RemoveAll()
+    {
+        for (CQ7Button* b : Page()->Buttons()) {
+            std::int32_t removed = 0;
+            EXPECT_EQ(S_OK, Page()->RemoveButton(b, &removed));
+        }
+    }
+
     Rect Geometry(std::int32_t id)
     {
         CQ7Button* b = Button(id);
