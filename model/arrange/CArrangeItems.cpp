@@ -67,6 +67,12 @@ bool CArrangeItems::ReadMode(std::int32_t* mode) const
 
 namespace ArrangeLists {
 
+const VARIANT* Second(const CQ8Command& command)
+{
+    const VARIANT* list = command.SecondValueList();
+    return list && !list->IsEmpty() ? list : nullptr;
+}
+
 bool Read(const VARIANT* list, VARTYPE elementType, std::vector<std::int32_t>* out)
 {
     out->clear();

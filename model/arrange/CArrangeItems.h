@@ -67,6 +67,10 @@ private:
 
 namespace ArrangeLists {
 
+// The command's second value list when it holds one (an emptied list is
+// none); null otherwise.
+const VARIANT* Second(const CQ8Command& command);
+
 // The elements of a one-dimensional list of that element type (VT_I2 or
 // VT_I4) in storage order; false for another type or no list.
 bool Read(const VARIANT* list, VARTYPE elementType, std::vector<std::int32_t>* out);

@@ -95,7 +95,7 @@ HRESULT Apply(CArrangeItems& frame, const ModeRow& row, const std::vector<Move>&
         olds.push_back(before.iVal());
     }
     if (!restore) {
-        const bool hadSecond = command->SecondValueList() != nullptr;
+        const bool hadSecond = ArrangeLists::Second(*command) != nullptr;
         command->SetValueList(ArrangeLists::Make(VT_I4, ids));
         if (!hadSecond) command->SetSecondValueList(ArrangeLists::Make(VT_I2, news));
         if (same == moves.size()) return unchanged;
@@ -125,14 +125,14 @@ HRESULT ReadRequest(CArrangeItems& frame, bool spacing, const ModeRow** row, std
     const bool accepted = spacing ? (mode == 1 || mode == 2 || (mode >= 11 && mode <= 18)) : (mode >= 1 && mode <= 10);
     if (!*row || !accepted) return S_FALSE;
     if (!ArrangeLists::Read(command->ValueList(), VT_I4, ids) || ids->size() < (*row)->needed) return S_FALSE;
-    if (const VARIANT* second = command->SecondValueList()) {
+    if (const VARIANT* second = ArrangeLists::Second(*command)) {
         if (!ArrangeLists::Read(second, VT_I2, given)) {
             command->SetSecondValueList(VARIANT());
             return S_FALSE;
         }
     }
     const bool restore = mode == 1 || mode == 2;
-    if (restore && (!command->SecondValueList() || given->size() < ids->size())) return S_FALSE;
+    if (restore && (!ArrangeLists::Second(*command) || given->size() < ids->size())) return S_FALSE;
     return S_OK;
 }
 

@@ -247,7 +247,7 @@ HRESULT CPageSizer::SizeItems(CQ7Page& holder, CQ8Command* command)
     if (!row || !ArrangeLists::Read(command->ValueList(), VT_I4, &ids) || ids.size() < row->needed) return S_FALSE;
     const bool restore = mode >= 4 && mode <= 6;
     std::vector<std::int32_t> givenW, givenH;
-    if (const VARIANT* second = command->SecondValueList()) {
+    if (const VARIANT* second = ArrangeLists::Second(*command)) {
         bool ok = false;
         if (row->changes == kBoth) ok = ArrangeLists::ReadRows(second, VT_I2, &givenH, &givenW);
         else ok = ArrangeLists::Read(second, VT_I2, row->changes == kWidth ? &givenW : &givenH);
@@ -310,7 +310,7 @@ HRESULT CPageSizer::SizeItems(CQ7Page& holder, CQ8Command* command)
         if (row->changes == kBoth) return ArrangeLists::MakeRows(VT_I2, h, w);
         return ArrangeLists::Make(VT_I2, row->changes == kWidth ? w : h);
     };
-    const bool hadSecond = command->SecondValueList() != nullptr;
+    const bool hadSecond = ArrangeLists::Second(*command) != nullptr;
     command->SetValueList(ArrangeLists::Make(VT_I4, packed));
     if (!hadSecond) command->SetSecondValueList(list(newW, newH));
     command->SetResult(S_OK);

@@ -54,7 +54,7 @@ HRESULT Shift(CArrangeItems& frame)
     if (mode == 1) {
         std::vector<std::int32_t> ids, values;
         if (!ArrangeLists::Read(command->ValueList(), VT_I4, &ids) ||
-            !ArrangeLists::Read(command->SecondValueList(), VT_I4, &values) || ids.size() != values.size())
+            !ArrangeLists::Read(ArrangeLists::Second(*command), VT_I4, &values) || ids.size() != values.size())
             return S_FALSE;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             CQ7Button* b = nullptr;

@@ -216,12 +216,21 @@ struct CQ7PanelCommandTable::Handlers {
     }
 
     // The arrange tools and the property painter bring these operations.
-    static HRESULT ArrangePage(CQ7Panel&, CQ8Command* command)
+    static HRESULT ArrangePage(CQ7Panel& panel, CQ8Command* command)
     {
         CQ7Page* page = nullptr;
         CQ7PopupPage* popupPage = nullptr;
         command->GetPage(&page);
         command->GetPopupPage(&popupPage);
+        if (command->Action() == CA_PowerAssign) {
+            // Power assign also works on the external buttons, which have
+            // no page of their own.
+            CQ7Page* holder = IsPopupType(command) ? popupPage : page;
+            const std::int32_t holderId = IsPopupType(command) ? command->PopupPageID() : command->PageID();
+            const HRESULT hr = panel.ExecutePowerAssign(holder, holderId, command);
+            command->SetResult(hr);
+            return hr;
+        }
         if (IsPopupType(command) ? !popupPage : !page) return E_INVALIDARG;
         CQ7Page* holder = IsPopupType(command) ? popupPage : page;
         HRESULT hr = S_OK;
