@@ -269,6 +269,7 @@ void CMainFrame::CreateMenuBar()
     InstallCloseCommand();
     InstallPageChoiceCommands();
     InstallDialogCommands();
+    InstallArrangeCommands();
     InstallResourceManagerCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });

@@ -18,6 +18,7 @@ its own rank and of the ranks below. Lowest first:
     10  storage, storage/xml          one library
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
+        ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
@@ -82,6 +83,7 @@ RANKS = {
     "transfer": 11,
     "ir": 11,
     "ui/viewctl": 12,
+    "ui/viewctl/arrange": 12,
     "ui/render": 12,
     "ui/common": 13,
     "ui/common/dialogs": 13,
