@@ -30,6 +30,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.resourceManager = true;
     sv.import = true;
     sv.arrangeTools = true;
+    sv.alignmentDialog = true;
+    sv.powerAssign = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

@@ -30,6 +30,7 @@ its own rank and of the ranks below. Lowest first:
         ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
+        ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
     16  app
     17  app/main
 
@@ -105,6 +106,7 @@ RANKS = {
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "ui/resources": 15,
+    "ui/tools/arrange": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -124,6 +126,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/dialogs",
               "ui/transfer")
 QT_ALLOWED += ("ui/resources",)
+QT_ALLOWED += ("ui/tools/arrange",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

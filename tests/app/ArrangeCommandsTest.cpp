@@ -2,6 +2,9 @@
 // window: buttons selected in the page's design view, the menu entry
 // triggered, the model and the design view moved, one undo step.
 #include "AppTestSupport.h"
+#include "ModalScript.h"
+#include "ui/tools/arrange/CAlignmentSizingDialog.h"
+#include "ui/tools/arrange/CPowerAssignDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
@@ -17,6 +20,12 @@
 #include "ui/viewctl/CViewController.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -166,9 +175,103 @@ TEST_F(ArrangeCommandsTest, AFailedRequestShowsItsMessageAndChangesNothing)
     ASSERT_TRUE(Trigger(ID_LAYOUT_MAKE_SAME_SIZE_WIDTH));
     EXPECT_EQ(40, Int(kPropButtonWidth, b));
     ASSERT_EQ(1u, prompt.messages.size());
-    EXPECT_EQ("Completion of the request would have moved one or more of the selected buttons off the page.\n\n"
-              "Request cancelled",
+    EXPECT_EQ("Button sizing action aborted.\n\n Completion of the request would have moved one or more of the "
+              "selected buttons off the page.\n\nRequest cancelled",
               prompt.messages.front().text);
+}
+
+TEST_F(ArrangeCommandsTest, AlignmentAndSizingPlacesItemsRightOfTheFirstAndRemembersItsSettings)
+{
+    const std::int32_t a = Button(10, 10, 40, 20);
+    const std::int32_t b = Button(100, 100, 30, 20);
+    const std::int32_t c = Button(200, 200, 30, 20);
+    Select({a, b, c});
+    // Left edges to right with an incremental offset of 5, and the same
+    // width 10 wider each time.
+    const bool ran = AppTest::WithModal<CAlignmentSizingDialog>(
+        [&] { ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGNMENT_SIZING)); },
+        [](CAlignmentSizingDialog& d) {
+            d.Horizontal()->setCurrentIndex(6);
+            d.HorizontalOffset()->setValue(5);
+            d.HorizontalOffsetType()->setCurrentIndex(1);
+            d.SameWidth()->setChecked(true);
+            d.WidthChange()->setValue(10);
+            d.WidthChangeType()->setCurrentIndex(1);
+            d.accept();
+        });
+    ASSERT_TRUE(ran);
+    // b: width 40 + 10, left at a's right edge 50 + 5; c: width 40 + 20, at
+    // b's right edge 105 + 10.
+    EXPECT_EQ(55, Int(kPropButtonLeft, b));
+    EXPECT_EQ(50, Int(kPropButtonWidth, b));
+    EXPECT_EQ(115, Int(kPropButtonLeft, c));
+    EXPECT_EQ(60, Int(kPropButtonWidth, c));
+    EXPECT_EQ(200, Int(kPropButtonTop, c));
+    // One undo step restores everything.
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(100, Int(kPropButtonLeft, b));
+    EXPECT_EQ(30, Int(kPropButtonWidth, c));
+    EXPECT_EQ(200, Int(kPropButtonLeft, c));
+    // The settings come back on the next opening.
+    const bool again = AppTest::WithModal<CAlignmentSizingDialog>(
+        [&] { ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGNMENT_SIZING)); },
+        [](CAlignmentSizingDialog& d) {
+            EXPECT_EQ(6, d.Horizontal()->currentIndex());
+            EXPECT_EQ(5, d.HorizontalOffset()->value());
+            EXPECT_TRUE(d.SameWidth()->isChecked());
+            // Too small (40 - 38 = 2 pixels): the message, and the dialog
+            // stays open.
+            d.Horizontal()->setCurrentIndex(0);
+            d.WidthChangeType()->setCurrentIndex(0);
+            d.WidthChange()->setValue(-38);
+            d.accept();
+            EXPECT_TRUE(d.isVisible());
+        });
+    ASSERT_TRUE(again);
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ(CAlignmentSizingPlan::kTooSmall, prompt.messages.back().text);
+}
+
+TEST_F(ArrangeCommandsTest, PowerAssignWindowAssignsChannelCodesAndUndoesInOneStep)
+{
+    const std::int32_t a = Button(10, 10, 40, 20);
+    const std::int32_t b = Button(100, 100, 30, 20);
+    Select({a, b});
+    ASSERT_TRUE(Trigger(ID_POWER_ASSIGN));
+    auto* dialog = qobject_cast<CPowerAssignDlg*>(frame->findChild<CPowerAssignDlg*>());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_FALSE(frame->Command(ID_POWER_ASSIGN)->isEnabled());
+    // First use: Channel is chosen.
+    EXPECT_TRUE(dialog->Channel()->isChecked());
+    dialog->AssignAction()->click();
+    dialog->BeginAt()->click();
+    dialog->StartPort()->setValue(2);
+    dialog->StartCode()->setValue(30);
+    // Port 101 is refused with its message.
+    dialog->StartPort()->setValue(101);
+    EXPECT_FALSE(dialog->OnOK());
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ("The valid range for port values is from 1 to 100.\n\nPlease adjust your value accordingly.",
+              prompt.messages.back().text);
+    dialog->StartPort()->setValue(2);
+    ASSERT_TRUE(dialog->OnOK());
+    EXPECT_EQ(2, Int(kPropButtonChannelPort, a));
+    EXPECT_EQ(30, Int(kPropButtonChannelCode, a));
+    EXPECT_EQ(31, Int(kPropButtonChannelCode, b));
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(0, Int(kPropButtonChannelCode, a));
+    EXPECT_EQ(0, Int(kPropButtonChannelCode, b));
+    // Closing frees the slot and keeps the settings.
+    dialog->reject();
+    QCoreApplication::processEvents();
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_POWER_ASSIGN)->isEnabled());
+    ASSERT_TRUE(Trigger(ID_POWER_ASSIGN));
+    auto* reopened = frame->findChild<CPowerAssignDlg*>();
+    ASSERT_NE(nullptr, reopened);
+    EXPECT_TRUE(reopened->AssignAction()->isChecked());
+    EXPECT_TRUE(reopened->BeginAt()->isChecked());
+    EXPECT_EQ(30, reopened->StartCode()->value());
 }
 
 }  // namespace
