@@ -7,6 +7,7 @@
 #include "model/arrange/CArrangeItems.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Page.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ protected:
         added->SetHeight(VARIANT::I2(r.h));
         added->SetLeft(VARIANT::I2(r.l));
         added->SetTop(VARIANT::I2(r.t));
-        if (zOrder) added->SetProperty(0x30F, VARIANT::I4(zOrder));
+        if (zOrder) added->SetProperty(kPropButtonZOrder, VARIANT::I4(zOrder));
         return added->ID();
     }
 
