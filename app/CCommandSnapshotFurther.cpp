@@ -36,6 +36,9 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
         sv.magnifier = true;
         s->magnifierFactor = magnifier->Control()->Factor();
     }
+    sv.arrangeTools = true;
+    sv.alignmentDialog = true;
+    sv.powerAssign = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

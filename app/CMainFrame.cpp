@@ -285,6 +285,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageChoiceCommands();
     InstallExtraCommands();
     InstallDialogCommands();
+    InstallArrangeCommands();
     InstallResourceManagerCommands();
     InstallPreviewCommands();
     InstallTransferCommands();

@@ -269,6 +269,11 @@ private:
     void InstallButtonDisplayBar();
     // Paste Controls and Choose Display State (their own file).
     void InstallDialogCommands();
+    // The Layout commands of the arrange tools.
+    void InstallArrangeCommands();
+    void RunArrangeCommand(std::uint32_t id);
+    void ShowAlignmentSizing();
+    void ShowPowerAssign();
     // The colour dialog's "Edit Palette..." opens the palette editor (its own file).
     void InstallPaletteEditorOpener();
     // Panel > Resource Manager... and File > Import (their own file).

@@ -2,6 +2,7 @@
 
 #include "app/CPrinting.h"
 #include "app/CStatusController.h"
+#include "ui/viewctl/arrange/ArrangeExpansion.h"
 #include "app/MenuCommandIds.h"
 #include "model/resources/CQ7DynamicResource.h"
 
@@ -576,6 +577,12 @@ bool CRavlin5::MakePageViewController()
     pageViews.sliderCache = m_sliderCache.get();
     pageViews.imageCache = m_imageCache.get();
     pageViews.installFolder = m_programFolder;
+    // Executed arrange and power-assign commands reach the views as one set
+    // value per item.
+    pageViews.expandArrange = [this](std::int32_t hint, const CQ8Command& request,
+                                                  std::vector<std::unique_ptr<CQ8Command>>* commands) {
+        ExpandArrangeCommand(m_docManager, hint, request, commands);
+    };
     m_pageViewController = std::make_unique<CPageViewController>(m_viewController.get(), pageViews);
     m_viewController->SetPageViews(m_pageViewController.get());
     CDesignView::Services designViews;

@@ -13,10 +13,12 @@ its own rank and of the ranks below. Lowest first:
      6  model/actions
      7  model/button
      8  model/panel
+        model/arrange                 the arrange and power-assign operations of the holders
      9  model/docmanager
     10  storage, storage/xml          one library
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
+        ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
@@ -28,6 +30,7 @@ its own rank and of the ranks below. Lowest first:
         ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
+        ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
     16  app
     17  app/main
 
@@ -73,6 +76,7 @@ RANKS = {
     "model/actions": 6,
     "model/button": 7,
     "model/panel": 8,
+    "model/arrange": 8,
     "model/docmanager": 9,
     "storage": 10,
     "storage/xml": 10,
@@ -82,6 +86,7 @@ RANKS = {
     "ui/viewctl": 12,
     "ui/viewctl/preview": 12,
     "ui/viewctl/positioning": 12,
+    "ui/viewctl/arrange": 12,
     "ui/render": 12,
     "ui/common": 13,
     "ui/common/dialogs": 13,
@@ -106,6 +111,7 @@ RANKS = {
     "ui/viewctl/preview/pane": 15,
     "ui/viewctl/positioning/dialog": 15,
     "ui/resources": 15,
+    "ui/tools/arrange": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -126,6 +132,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/transfer")
 QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
+QT_ALLOWED += ("ui/tools/arrange",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

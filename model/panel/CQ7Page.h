@@ -234,6 +234,13 @@ public:
     // the top of its layer, without an undo record.
     HRESULT FixDuplicateZOrders() override;
     std::int32_t ButtonCount() const { return m_buttonCount; }
+    // ---- Arrange tools: the page holds the selection of the request ----
+    // Each works on the command (actions CA_Align, CA_Spacing, CA_Size,
+    // CA_Order) and answers its result code.
+    HRESULT AlignItems(CQ8Command* command);
+    HRESULT SpaceItems(CQ8Command* command);
+    HRESULT SizeItems(CQ8Command* command);
+    HRESULT ShiftZOrder(CQ8Command* command);
     std::int32_t ButtonSlotCapacity() const { return m_slotCapacity; }
     // The page's buttons in id order.
     std::vector<CQ7Button*> Buttons() const;

@@ -1313,6 +1313,22 @@ public:
     bool HasExternalButtonMap(std::int32_t mapId) const;
     // 1 when no map has the id or the map lacks the button.
     HRESULT GetExternalButton(std::int32_t mapId, std::int32_t buttonId, CQ7Button** out) const;
+    // The buttons of that id on the page copies that follow the global
+    // external buttons.
+    std::vector<CQ7Button*> ExternalButtonsFollowing(std::int32_t buttonId) const;
+
+    // ---- Power assign ----
+    // Runs the power-assign command on the holder page (or, with none, on
+    // the external buttons of the holder id 1002 and above): 0; 1 when
+    // nothing could be done; E_FAIL when the allocation failed.
+    HRESULT ExecutePowerAssign(CQ7Page* holder, std::int32_t holderId, CQ8Command* command);
+    // One allocation step of kind 0 channel, 1 address, 2 level (the flags
+    // -1 for true): 0, or 1 for a failure or a clash.
+    HRESULT NextPowerAssignCode(std::int32_t kind, std::vector<std::int32_t>* ports, std::vector<std::int32_t>* codes,
+                                std::int32_t* runningPort, std::int32_t* runningCode, std::int16_t wrap,
+                                std::int16_t split, std::int16_t contiguous, std::int16_t reuse,
+                                std::int32_t startPort, std::int32_t* previousCode, std::int32_t* outPort,
+                                std::int32_t* outCode);
     // 0 and the map; 1 (out untouched) when there is none.
     HRESULT GetExternalButtonMap(std::int32_t mapId, CQ7ExternalButtonMap** out) const override;
     // Deletes the first map of the id and the maps of that id right after

@@ -216,15 +216,36 @@ struct CQ7PanelCommandTable::Handlers {
     }
 
     // The arrange tools and the property painter bring these operations.
-    static HRESULT ArrangePage(CQ7Panel&, CQ8Command* command)
+    static HRESULT ArrangePage(CQ7Panel& panel, CQ8Command* command)
     {
         CQ7Page* page = nullptr;
         CQ7PopupPage* popupPage = nullptr;
         command->GetPage(&page);
         command->GetPopupPage(&popupPage);
+        if (command->Action() == CA_PowerAssign) {
+            // Power assign also works on the external buttons, which have
+            // no page of their own.
+            CQ7Page* holder = IsPopupType(command) ? popupPage : page;
+            const std::int32_t holderId = IsPopupType(command) ? command->PopupPageID() : command->PageID();
+            const HRESULT hr = panel.ExecutePowerAssign(holder, holderId, command);
+            command->SetResult(hr);
+            return hr;
+        }
         if (IsPopupType(command) ? !popupPage : !page) return E_INVALIDARG;
-        TraceUnsupported(command->Action());
-        return E_NOTIMPL;
+        CQ7Page* holder = IsPopupType(command) ? popupPage : page;
+        HRESULT hr = S_OK;
+        switch (command->Action()) {
+        case CA_Align: hr = holder->AlignItems(command); break;
+        case CA_Spacing: hr = holder->SpaceItems(command); break;
+        case CA_Size: hr = holder->SizeItems(command); break;
+        case CA_Order: hr = holder->ShiftZOrder(command); break;
+        default: TraceUnsupported(command->Action()); return E_NOTIMPL;
+        }
+        std::int32_t own = 0;
+        // A sizing that found nothing to change keeps the code it left.
+        if (!(command->Action() == CA_Size && hr == S_OK && command->GetResult(&own) == S_OK && own != 0))
+            command->SetResult(hr);
+        return hr;
     }
 };
 

@@ -573,7 +573,8 @@ TEST_F(PageCommandsTest, ActionsOutsideTheTypesTableAreRefused)
         {CT_DynSetupPage, CA_Copy, S_FALSE},
         {CT_DynSetupPopupPage, CA_Create, S_FALSE},
         {CT_Page, CA_MoveUp, S_FALSE},
-        {CT_Page, CA_Align, E_NOTIMPL},  // the arrange tools bring it
+        {CT_Page, CA_Align, S_FALSE},             // an arrange request without its mode
+        {CT_Page, CA_PaintProperties, E_NOTIMPL},  // the property painter brings it
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.type) + "/" + std::to_string(row.action));

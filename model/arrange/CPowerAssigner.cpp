@@ -1,0 +1,302 @@
+#include "model/arrange/CPowerAssigner.h"
+
+#include "model/arrange/CArrangeItems.h"
+#include "model/button/CQ7Button.h"
+#include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/hosts/IQ7PanelDocHost.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7Panel.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7ReservedCodeSet.h"
+
+#include <algorithm>
+#include <new>
+#include <set>
+#include <utility>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kAssign = kPropToolAssistButtonToolAssist1705;
+constexpr std::int32_t kClear = kPropToolAssistButtonToolAssist1704;
+
+struct KindProperties {
+    std::int32_t port, code;
+};
+constexpr KindProperties kKinds[] = {
+    {kPropButtonChannelPort, kPropButtonChannelCode},
+    {kPropButtonAddressPort, kPropButtonAddressCode},
+    {kPropButtonLevelPort, kPropButtonLevelCode},
+};
+
+// The button types that take level codes.
+bool TakesLevel(const CQ7Button& b)
+{
+    const std::int32_t t = b.GetTypeValue();
+    return (t >= 0 && t <= 4) || t == 11 || t == 12;
+}
+
+std::int32_t ReadInt(const CQ7Button& b, std::int32_t propertyId)
+{
+    VARIANT v;
+    std::int64_t n = 0;
+    return b.GetProperty(propertyId, &v, 0) == S_OK && v.GetInteger(n) ? static_cast<std::int32_t>(n) : 0;
+}
+
+bool Overrides(const CQ7Button& b)
+{
+    VARIANT v;
+    return b.GetProperty(kPropButtonOverrideGlobalSettings, &v, 0) == S_OK && v.vt() == VT_BOOL &&
+           v.boolVal() == VARIANT_TRUE;
+}
+
+// Writes the port and code of the kind without the button's own undo record.
+void SetCodes(CQ7Button& b, std::int32_t kind, std::int32_t port, std::int32_t code)
+{
+    if (kind == 3 && !TakesLevel(b)) return;
+    CQ8Command* own = b.SetCommand(nullptr);
+    const VARIANT p = VARIANT::I4(port), c = VARIANT::I4(code);
+    switch (kind) {
+    case 1:
+        b.SetChannelPort(p);
+        b.SetChannel(c);
+        break;
+    case 2:
+        b.SetAddressPort(p);
+        b.SetAddress(c);
+        break;
+    default:
+        b.SetLevelPort(p);
+        b.SetLevel(c);
+        break;
+    }
+    b.SetCommand(own);
+}
+
+}  // namespace
+
+HRESULT CPowerAssigner::NextCode(std::int32_t kind, Cursor* cursor, const Options& options, std::int32_t* outPort,
+                                 std::int32_t* outCode)
+{
+    const std::int32_t max = kind == 2 ? kMaxLevel : kMaxCode;
+    const auto step = [&] {
+        if (cursor->code < max) {
+            ++cursor->code;
+        } else if (options.split) {
+            ++cursor->port;
+            cursor->code = 1;
+        }
+    };
+    step();
+    if (!options.reuse) {
+        const HRESULT hr = m_panel.FindFreeCode(kind, cursor->port, cursor->code, options.wrap ? -1 : 0,
+                                                options.split ? -1 : 0, outPort, outCode);
+        if (hr != S_OK) return hr;
+    } else {
+        if (cursor->port == 0) cursor->port = 1;
+        VARIANT check;
+        if (m_panel.GetCheckReservedCodes(kind, &check) == S_OK && check.vt() == VT_BOOL &&
+            check.boolVal() == VARIANT_TRUE) {
+            IQ7PanelDocHost* host = m_panel.DocManager();
+            VARIANT typeName;
+            m_panel.GetPanelType(&typeName);
+            std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
+            CQ7PPF record;
+            if (!host || name.empty() || host->FindPanelType(&name, &record, VARIANT_FALSE) != S_OK) return S_FALSE;
+            CQ7ReservedCodeSet set;
+            const HRESULT got = kind == 0   ? record.GetReservedChannelSet(&set, VARIANT_TRUE)
+                                : kind == 1 ? record.GetReservedAddressSet(&set, VARIANT_TRUE)
+                                            : record.GetReservedLevelSet(&set, VARIANT_TRUE);
+            if (FAILED(got)) return S_FALSE;
+            // Past every reserved code; the walk ends at the last port.
+            for (;;) {
+                VARIANT_BOOL reserved = VARIANT_FALSE;
+                const HRESULT test = set.IsCodeReserved(cursor->port, cursor->code, &reserved);
+                if (FAILED(test)) return S_FALSE;
+                if (reserved != VARIANT_TRUE) break;
+                const std::int32_t beforePort = cursor->port, beforeCode = cursor->code;
+                step();
+                if (cursor->port == 0) cursor->port = 1;
+                if (cursor->port > kMaxPort || (cursor->port == beforePort && cursor->code == beforeCode))
+                    return S_FALSE;
+            }
+        }
+        *outPort = cursor->port;
+        *outCode = cursor->code;
+    }
+    if (options.contiguous) {
+        if (*outPort != options.startPort && !options.split) return S_FALSE;
+        if (cursor->previous >= 0) {
+            const bool next = *outCode == cursor->previous + 1 || (cursor->previous == max && *outCode == 1);
+            if (!next) return S_FALSE;
+        }
+    }
+    // A clash is a (port, code) pair handed out before in this walk.
+    bool clash = false;
+    for (std::size_t i = 0; i < cursor->ports.size() && i < cursor->codes.size(); ++i)
+        if (cursor->ports[i] == *outPort && cursor->codes[i] == *outCode) clash = true;
+    if (options.contiguous) cursor->previous = *outCode;
+    cursor->ports.push_back(*outPort);
+    cursor->codes.push_back(*outCode);
+    cursor->port = *outPort;
+    cursor->code = *outCode;
+    return clash ? S_FALSE : S_OK;
+}
+
+HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Command* command)
+{
+    if (!command || (!holder && holderId < kExternalHolder)) return S_FALSE;
+    const CQ7DataModelItem* item = command->DataItem();
+    if (!item) return S_FALSE;
+    const std::int32_t action = item->PropertyId();
+    std::int32_t kind = item->Value().vt() == VT_I4 ? item->Value().lVal() : 0;
+    if (kind < 1 || kind > 3 || (action != kAssign && action != kClear)) kind = 0;
+
+    const auto lookUp = [&](std::int32_t id) -> CQ7Button* {
+        CQ7Button* b = nullptr;
+        if (holder) return holder->GetButton(id, &b) == S_OK ? b : nullptr;
+        return m_panel.GetExternalButton(holderId, id, &b) == S_OK ? b : nullptr;
+    };
+    std::vector<std::int32_t> ids;
+    if (!ArrangeLists::Read(command->ValueList(), VT_I4, &ids)) ids.clear();
+    if (!holder && holderId > kExternalHolder) {
+        // A page's copy takes part only where it overrides the global buttons.
+        std::vector<std::int32_t> kept;
+        for (std::int32_t id : ids)
+            if (CQ7Button* b = lookUp(id); b && Overrides(*b)) kept.push_back(id);
+        ids.swap(kept);
+    }
+    if (ids.empty()) kind = 0;
+
+    Options options;
+    bool beginAt = false;
+    std::int32_t startCode = 1;
+    bool allocate = false;
+    std::vector<std::int32_t> newPorts, newCodes;
+    const VARIANT* second = ArrangeLists::Second(*command);
+    if (second && second->vt() == (VT_ARRAY | VT_I4) && second->parray() && second->parray()->Dims() == 1) {
+        std::vector<std::int32_t> p;
+        ArrangeLists::Read(second, VT_I4, &p);
+        p.resize(7, 0);
+        beginAt = p[0] != 0;
+        options.startPort = p[1];
+        startCode = p[2];
+        options.contiguous = p[3] != 0;
+        options.split = p[4] != 0;
+        options.wrap = p[5] != 0;
+        options.reuse = p[6] != 0;
+        if (beginAt && options.startPort == m_panel.GetSetupPortNumber()) kind = 0;
+        command->SetSecondValueList(VARIANT());
+        allocate = true;
+    } else if (second && second->vt() == (VT_ARRAY | VT_I4) && second->parray() && second->parray()->Dims() == 2) {
+        if (kind == 0 || !ArrangeLists::ReadRows(second, VT_I4, &newPorts, &newCodes)) return S_FALSE;
+    } else if (second) {
+        command->SetSecondValueList(VARIANT());
+        return S_FALSE;
+    } else {
+        if (!command->IsUndoable()) return S_FALSE;
+        allocate = true;
+    }
+    if (!beginAt) options.startPort = 1;
+
+    std::vector<std::int32_t> processed, oldPorts, oldCodes;
+    if (allocate && kind != 0) {
+        IQ7PanelDocHost* host = m_panel.DocManager();
+        VARIANT typeName;
+        m_panel.GetPanelType(&typeName);
+        std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
+        CQ7PPF record;
+        if (!host || host->FindPanelType(&name, &record, VARIANT_FALSE) != S_OK) return S_FALSE;
+        const KindProperties& props = kKinds[kind - 1];
+        Cursor cursor;
+        if (beginAt) {
+            cursor.port = options.startPort;
+            cursor.code = startCode - 1;
+        }
+        // The starts of the contiguous runs tried so far: a restart that
+        // comes back to one of them would search for ever.
+        std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor.port, cursor.code}};
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            CQ7Button* b = lookUp(ids[i]);
+            if (!b || (kind == 3 && !TakesLevel(*b))) continue;
+            if (action == kClear) {
+                processed.push_back(ids[i]);
+                oldPorts.push_back(ReadInt(*b, props.port));
+                oldCodes.push_back(ReadInt(*b, props.code));
+                continue;
+            }
+            std::int32_t port = 0, code = 0;
+            const HRESULT hr = NextCode(kind - 1, &cursor, options, &port, &code);
+            if (hr == S_FALSE && options.contiguous) {
+                // The run starts again from the pair that broke it.
+                cursor = Cursor();
+                cursor.port = port;
+                cursor.code = code - 1;
+                if (!starts.insert({cursor.port, cursor.code}).second) return E_FAIL;
+                processed.clear();
+                oldPorts.clear();
+                oldCodes.clear();
+                i = static_cast<std::size_t>(-1);
+                continue;
+            }
+            if (hr != S_OK) return E_FAIL;
+            processed.push_back(ids[i]);
+            oldPorts.push_back(ReadInt(*b, props.port));
+            oldCodes.push_back(ReadInt(*b, props.code));
+            if (kind == 3 && b->GetTypeValue() == 4) {
+                // A joystick holds two level codes.
+                ++cursor.code;
+                if (cursor.previous >= 0) ++cursor.previous;
+            }
+        }
+        newPorts = cursor.ports;
+        newCodes = cursor.codes;
+        if (action == kClear) {
+            newPorts.assign(processed.size(), 1);
+            newCodes.assign(processed.size(), 0);
+        }
+    } else if (!allocate) {
+        // Replay: the listed buttons get the given values.
+        const KindProperties& props = kKinds[kind - 1];
+        for (std::int32_t id : ids) {
+            CQ7Button* b = lookUp(id);
+            if (!b) continue;
+            processed.push_back(id);
+            oldPorts.push_back(ReadInt(*b, props.port));
+            oldCodes.push_back(ReadInt(*b, props.code));
+        }
+    }
+    if (kind == 0) return S_OK;
+
+    // Apply.
+    const std::vector<std::int32_t>& applied = allocate ? processed : ids;
+    for (std::size_t i = 0; i < applied.size(); ++i) {
+        const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
+        const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;
+        std::vector<CQ7Button*> targets;
+        if (CQ7Button* b = lookUp(applied[i])) targets.push_back(b);
+        if (!holder && holderId == kExternalHolder)
+            for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) targets.push_back(copy);
+        for (CQ7Button* b : targets) SetCodes(*b, kind, port, code);
+    }
+    if (!command->IsUndoable()) return S_OK;
+    command->SetValueList(ArrangeLists::Make(VT_I4, applied));
+    if (!ArrangeLists::Second(*command)) command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
+    // The memento: both copies replay, the undo copy with the old values.
+    (void)command->TakeMemento();
+    const auto copy = [&](const std::vector<std::int32_t>* ports, const std::vector<std::int32_t>* codes) {
+        auto c = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command());
+        if (!c) return c;
+        *c = *command;
+        c->SetNameIfEmpty("Power Assign");
+        c->ClearObjectPointers();
+        if (ports) c->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, *ports, *codes));
+        return c;
+    };
+    command->SetNameIfEmpty("Power Assign");
+    ArrangeUndo::Record(command, copy(nullptr, nullptr), copy(&oldPorts, &oldCodes));
+    return S_OK;
+}

@@ -1,0 +1,53 @@
+// Power assign on the panel: every listed button of a holder gets the next
+// port and code of one kind (channel, address or level) from a start point,
+// or its codes cleared; the command's lists are rewritten to the processed
+// buttons and their new ports and codes, and an undo memento replays the
+// old and the new values without allocating again.
+#pragma once
+
+#include "platform/ResultCodes.h"
+
+#include <cstdint>
+#include <vector>
+
+class CQ7Page;
+class CQ7Panel;
+class CQ8Command;
+
+class CPowerAssigner {
+public:
+    // The ranges of the codes and ports.
+    static constexpr std::int32_t kMaxCode = 4000;
+    static constexpr std::int32_t kMaxLevel = 600;
+    static constexpr std::int32_t kMaxPort = 100;
+    // The holder ids of the external buttons: the panel-wide ones, then
+    // 1002 + page id for a page's copy.
+    static constexpr std::int32_t kExternalHolder = 1002;
+
+    // The allocation options of one walk.
+    struct Options {
+        bool wrap = false, split = false, contiguous = false, reuse = false;
+        std::int32_t startPort = 1;
+    };
+    // The running state of one walk.
+    struct Cursor {
+        std::int32_t port = 1, code = 0, previous = -1;
+        std::vector<std::int32_t> ports, codes;  // handed out so far
+    };
+
+    explicit CPowerAssigner(CQ7Panel& panel) : m_panel(panel) {}
+
+    // The command on a page or popup page (holder), or with no holder on
+    // the external buttons of the holder id: 0; 1 when nothing could be
+    // done; E_FAIL when the allocation failed (nothing changed).
+    HRESULT Execute(CQ7Page* holder, std::int32_t holderId, CQ8Command* command);
+
+    // One allocation step for kind 0 channel, 1 address, 2 level: the pair
+    // handed out is appended to the cursor's lists. 0; 1 for a failure or a
+    // clash.
+    HRESULT NextCode(std::int32_t kind, Cursor* cursor, const Options& options, std::int32_t* outPort,
+                     std::int32_t* outCode);
+
+private:
+    CQ7Panel& m_panel;
+};

@@ -1,0 +1,277 @@
+// The Layout commands of the arrange tools offscreen through the real main
+// window: buttons selected in the page's design view, the menu entry
+// triggered, the model and the design view moved, one undo step.
+#include "AppTestSupport.h"
+#include "ModalScript.h"
+#include "ui/tools/arrange/CAlignmentSizingDialog.h"
+#include "ui/tools/arrange/CPowerAssignDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support-libs/fggraphics/CFGView.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/viewctl/CPageViewController.h"
+#include "ui/viewctl/CTargID.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+class ArrangeCommandsTest : public ::testing::Test {
+protected:
+    ArrangeCommandsTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panel = vc->GetOpenPanelIDs().front();
+        page = vc->GetIndicated(0).PageID();
+        prompt.messages.clear();
+    }
+    ~ArrangeCommandsTest() override { app->ExitInstance(); }
+
+    std::int32_t Int(std::int32_t property, std::int32_t button)
+    {
+        VARIANT v;
+        if (dm->GetProperty(property, &v, panel, page, button, 0, -1, 0) != S_OK) return -1;
+        return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
+    }
+    void Set(std::int32_t button, std::int32_t property, std::int16_t value)
+    {
+        CQ8Command c(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(value), panel, page, button, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(S_OK, vc->ProcessCommand(&c, CViewController::kModeNormal));
+    }
+    std::int32_t Button(std::int16_t l, std::int16_t t, std::int16_t w, std::int16_t h)
+    {
+        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panel, page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(S_OK, vc->ProcessCommand(&c, CViewController::kModeNormal));
+        const std::int32_t id = c.ButtonID();
+        Set(id, kPropButtonWidth, w);
+        Set(id, kPropButtonHeight, h);
+        Set(id, kPropButtonLeft, l);
+        Set(id, kPropButtonTop, t);
+        return id;
+    }
+    // Selects the buttons in order as the design view does.
+    void Select(const std::vector<std::int32_t>& buttons)
+    {
+        vc->SetSelectionSource(0);
+        std::vector<CTargID> targets;
+        for (std::int32_t b : buttons) targets.push_back(CTargID(panel, page, b));
+        ASSERT_EQ(S_OK, vc->ChangeSelections(&targets, false, nullptr));
+        frame->UpdateCommandStates();
+    }
+    bool Trigger(std::uint32_t id)
+    {
+        QAction* action = frame->Command(id);
+        if (action == nullptr || !action->isEnabled()) return false;
+        action->trigger();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // The button's left edge as the design view draws it.
+    std::int32_t ViewLeft(std::int32_t button)
+    {
+        CFGView* view = app->GetPageViewController()->GetView(panel, page);
+        RECT r{};
+        if (view == nullptr || view->GetButtonRect(button, &r) != S_OK) return -1;
+        return r.left;
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panel = 0, page = 0;
+};
+
+TEST_F(ArrangeCommandsTest, AlignLeftFromTheMenuMovesModelAndViewInOneUndoStep)
+{
+    const std::int32_t a = Button(100, 10, 40, 20);
+    const std::int32_t b = Button(20, 60, 40, 20);
+    const std::int32_t c = Button(200, 120, 40, 20);
+    Select({a});
+    // One selected button is not enough to align.
+    EXPECT_FALSE(frame->Command(ID_LAYOUT_ALIGN_LEFT)->isEnabled());
+    Select({a, b, c});
+    ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGN_LEFT));
+    EXPECT_EQ(100, Int(kPropButtonLeft, b));
+    EXPECT_EQ(100, Int(kPropButtonLeft, c));
+    const std::int32_t viewA = ViewLeft(a);
+    EXPECT_EQ(viewA, ViewLeft(b));
+    EXPECT_EQ(viewA, ViewLeft(c));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(20, Int(kPropButtonLeft, b));
+    EXPECT_EQ(200, Int(kPropButtonLeft, c));
+    EXPECT_NE(viewA, ViewLeft(c));
+    ASSERT_TRUE(Trigger(ID_EDIT_REDO));
+    EXPECT_EQ(100, Int(kPropButtonLeft, c));
+    // Aligning again changes nothing and says nothing.
+    ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGN_LEFT));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(ArrangeCommandsTest, SizeSpaceAndOrderCommandsRunFromTheirEntries)
+{
+    const std::int32_t a = Button(0, 0, 50, 20);
+    const std::int32_t b = Button(100, 40, 80, 30);
+    const std::int32_t c = Button(300, 80, 30, 10);
+    Select({a, b, c});
+    ASSERT_TRUE(Trigger(ID_LAYOUT_MAKE_SAME_SIZE_BOTH));
+    EXPECT_EQ(50, Int(kPropButtonWidth, b));
+    EXPECT_EQ(20, Int(kPropButtonHeight, c));
+    ASSERT_TRUE(Trigger(ID_LAYOUT_HORIZONTAL_SPACING_REMOVE));
+    EXPECT_EQ(50, Int(kPropButtonLeft, b));
+    EXPECT_EQ(100, Int(kPropButtonLeft, c));
+    // Bring To Front of two selected buttons keeps both, in their order.
+    const std::int32_t za = Int(kPropButtonZOrder, a), zb = Int(kPropButtonZOrder, b), zc = Int(kPropButtonZOrder, c);
+    ASSERT_LT(za, zb);
+    ASSERT_LT(zb, zc);
+    Select({a, b});
+    ASSERT_TRUE(Trigger(ID_LAYOUT_BRING_TO_FRONT));
+    EXPECT_GT(Int(kPropButtonZOrder, a), Int(kPropButtonZOrder, c));
+    EXPECT_GT(Int(kPropButtonZOrder, b), Int(kPropButtonZOrder, a));
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(za, Int(kPropButtonZOrder, a));
+    EXPECT_EQ(zb, Int(kPropButtonZOrder, b));
+    EXPECT_EQ(zc, Int(kPropButtonZOrder, c));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(ArrangeCommandsTest, AFailedRequestShowsItsMessageAndChangesNothing)
+{
+    VARIANT width;
+    ASSERT_EQ(S_OK, dm->GetProperty(kPropPageWidth, &width, panel, page, 0, 0, -1, 0));
+    const std::int16_t W = width.iVal();
+    const std::int32_t wide = Button(0, 0, 300, 20);
+    const std::int32_t b = Button(static_cast<std::int16_t>(W - 50), 100, 40, 20);
+    Select({wide, b});
+    ASSERT_TRUE(Trigger(ID_LAYOUT_MAKE_SAME_SIZE_WIDTH));
+    EXPECT_EQ(40, Int(kPropButtonWidth, b));
+    ASSERT_EQ(1u, prompt.messages.size());
+    EXPECT_EQ("Button sizing action aborted.\n\n Completion of the request would have moved one or more of the "
+              "selected buttons off the page.\n\nRequest cancelled",
+              prompt.messages.front().text);
+}
+
+TEST_F(ArrangeCommandsTest, AlignmentAndSizingPlacesItemsRightOfTheFirstAndRemembersItsSettings)
+{
+    const std::int32_t a = Button(10, 10, 40, 20);
+    const std::int32_t b = Button(100, 100, 30, 20);
+    const std::int32_t c = Button(200, 200, 30, 20);
+    Select({a, b, c});
+    // Left edges to right with an incremental offset of 5, and the same
+    // width 10 wider each time.
+    const bool ran = AppTest::WithModal<CAlignmentSizingDialog>(
+        [&] { ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGNMENT_SIZING)); },
+        [](CAlignmentSizingDialog& d) {
+            d.Horizontal()->setCurrentIndex(6);
+            d.HorizontalOffset()->setValue(5);
+            d.HorizontalOffsetType()->setCurrentIndex(1);
+            d.SameWidth()->setChecked(true);
+            d.WidthChange()->setValue(10);
+            d.WidthChangeType()->setCurrentIndex(1);
+            d.accept();
+        });
+    ASSERT_TRUE(ran);
+    // b: width 40 + 10, left at a's right edge 50 + 5; c: width 40 + 20, at
+    // b's right edge 105 + 10.
+    EXPECT_EQ(55, Int(kPropButtonLeft, b));
+    EXPECT_EQ(50, Int(kPropButtonWidth, b));
+    EXPECT_EQ(115, Int(kPropButtonLeft, c));
+    EXPECT_EQ(60, Int(kPropButtonWidth, c));
+    EXPECT_EQ(200, Int(kPropButtonTop, c));
+    // One undo step restores everything.
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(100, Int(kPropButtonLeft, b));
+    EXPECT_EQ(30, Int(kPropButtonWidth, c));
+    EXPECT_EQ(200, Int(kPropButtonLeft, c));
+    // The settings come back on the next opening.
+    const bool again = AppTest::WithModal<CAlignmentSizingDialog>(
+        [&] { ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGNMENT_SIZING)); },
+        [](CAlignmentSizingDialog& d) {
+            EXPECT_EQ(6, d.Horizontal()->currentIndex());
+            EXPECT_EQ(5, d.HorizontalOffset()->value());
+            EXPECT_TRUE(d.SameWidth()->isChecked());
+            // Too small (40 - 38 = 2 pixels): the message, and the dialog
+            // stays open.
+            d.Horizontal()->setCurrentIndex(0);
+            d.WidthChangeType()->setCurrentIndex(0);
+            d.WidthChange()->setValue(-38);
+            d.accept();
+            EXPECT_TRUE(d.isVisible());
+        });
+    ASSERT_TRUE(again);
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ(CAlignmentSizingPlan::kTooSmall, prompt.messages.back().text);
+}
+
+TEST_F(ArrangeCommandsTest, PowerAssignWindowAssignsChannelCodesAndUndoesInOneStep)
+{
+    const std::int32_t a = Button(10, 10, 40, 20);
+    const std::int32_t b = Button(100, 100, 30, 20);
+    Select({a, b});
+    ASSERT_TRUE(Trigger(ID_POWER_ASSIGN));
+    auto* dialog = qobject_cast<CPowerAssignDlg*>(frame->findChild<CPowerAssignDlg*>());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_FALSE(frame->Command(ID_POWER_ASSIGN)->isEnabled());
+    // First use: Channel is chosen.
+    EXPECT_TRUE(dialog->Channel()->isChecked());
+    dialog->AssignAction()->click();
+    dialog->BeginAt()->click();
+    dialog->StartPort()->setValue(2);
+    dialog->StartCode()->setValue(30);
+    // Port 101 is refused with its message.
+    dialog->StartPort()->setValue(101);
+    EXPECT_FALSE(dialog->OnOK());
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ("The valid range for port values is from 1 to 100.\n\nPlease adjust your value accordingly.",
+              prompt.messages.back().text);
+    dialog->StartPort()->setValue(2);
+    ASSERT_TRUE(dialog->OnOK());
+    EXPECT_EQ(2, Int(kPropButtonChannelPort, a));
+    EXPECT_EQ(30, Int(kPropButtonChannelCode, a));
+    EXPECT_EQ(31, Int(kPropButtonChannelCode, b));
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(0, Int(kPropButtonChannelCode, a));
+    EXPECT_EQ(0, Int(kPropButtonChannelCode, b));
+    // Closing frees the slot and keeps the settings.
+    dialog->reject();
+    QCoreApplication::processEvents();
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_POWER_ASSIGN)->isEnabled());
+    ASSERT_TRUE(Trigger(ID_POWER_ASSIGN));
+    auto* reopened = frame->findChild<CPowerAssignDlg*>();
+    ASSERT_NE(nullptr, reopened);
+    EXPECT_TRUE(reopened->AssignAction()->isChecked());
+    EXPECT_TRUE(reopened->BeginAt()->isChecked());
+    EXPECT_EQ(30, reopened->StartCode()->value());
+}
+
+}  // namespace
