@@ -270,6 +270,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageChoiceCommands();
     InstallDialogCommands();
     InstallResourceManagerCommands();
+    InstallVerificationCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
