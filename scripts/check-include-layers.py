@@ -15,6 +15,7 @@ its own rank and of the ranks below. Lowest first:
      8  model/panel
      9  model/docmanager
     10  storage, storage/xml          one library
+        model/convert                 panel conversion (names, images, geometry)
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
@@ -74,6 +75,7 @@ RANKS = {
     "model/button": 7,
     "model/panel": 8,
     "model/docmanager": 9,
+    "model/convert": 10,
     "storage": 10,
     "storage/xml": 10,
     "comm": 11,
