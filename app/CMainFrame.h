@@ -311,6 +311,9 @@ private:
     std::int32_t ActivePanelId() const;
     CStatusReportDlg* MakeStatusReport(std::int32_t panelId);
     void PlaceReport(QWidget* report);
+    // The results window of an executed conversion (errors and warnings
+    // from the command's value lists).
+    void ShowConversionResults(const CQ8Command* command);
     EventActionReportSource m_reportSource;
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame

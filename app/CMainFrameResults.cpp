@@ -7,6 +7,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/navigator/workspace/CNavController.h"
 #include "ui/viewctl/UserMessages.h"
+#include "ui/shell/CSaveAsPanelTypeProgress.h"
 #include "ui/shell/CStatusReportDlg.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -194,6 +195,26 @@ void CMainFrame::ShowErrorsReport(std::int32_t panelId)
             return report;
         },
         "Errors Report");
+}
+
+void CMainFrame::ShowConversionResults(const CQ8Command* command)
+{
+    m_resultsSlots.Empty(EResultsSlot::Results);
+    m_resultsSlots.Fill(
+        EResultsSlot::Results,
+        [&]() -> QWidget* {
+            auto* results = new CSaveAsPanelTypeProgress(this, command);
+            results->SetNavigation(m_application.GetDocManager(), m_application.GetViewController());
+            results->showMessage = [this](const std::string& text) {
+                ShowResultsMessage(text, MB_OK | MB_ICONINFORMATION);
+            };
+            connect(results, &CStatusReportDlg::Closed, this,
+                    [this] { OnResultsWindowClosed(CResultsSlots::CloseMessage(EResultsSlot::Results)); },
+                    Qt::QueuedConnection);
+            PlaceReport(results);
+            return results;
+        },
+        "Save As PanelType");
 }
 
 long CMainFrame::OnShowErrorsReportMessage(std::intptr_t, std::intptr_t panelId)

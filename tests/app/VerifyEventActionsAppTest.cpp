@@ -20,7 +20,9 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/shell/CSaveAsPanelTypeProgress.h"
 #include "ui/shell/CStatusReportDlg.h"
+#include "ui/viewctl/ViewHints.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
@@ -201,6 +203,38 @@ TEST_F(VerifyEventActionsAppTest, VerifyFunctionMapsRebuildsAndMarksTheProjectMo
         EXPECT_EQ(after[i].ButtonId(), before[i].ButtonId());
     }
     EXPECT_EQ(panel->GetModifiedFlag(), VARIANT_TRUE);
+}
+
+TEST_F(VerifyEventActionsAppTest, AnExecutedConversionShowsItsResults)
+{
+    auto lines = [](const std::vector<std::string>& records) {
+        auto array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<std::uint32_t>(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i) array->At(i) = VARIANT::Bstr(records[i]);
+        return VARIANT::Array(std::move(*array));
+    };
+    CQ8Command conversion(CA_Convert, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    conversion.SetValueList(lines({"5,0,0,Main,0,0,1,Value cleared; Channel 3 is reserved on Port 1 for device X."}));
+    conversion.SetSecondValueList(lines({"0,0,0,background.png,0,0,0, Truncated image name due to enforced limits.",
+                                         "7,0,0,Sub,0,0,0, Converted Sub-Page to Standard Popup."}));
+    // Another panel command announced with the same hint brings nothing.
+    CQ8Command other(CA_Save, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    frame->OnHintObject(nullptr, VC_HINT_PANEL_CODES_PROCESSED, &other, 0, 0);
+    EXPECT_EQ(frame->ResultsSlots().Get(EResultsSlot::Results), nullptr);
+
+    frame->OnHintObject(nullptr, VC_HINT_PANEL_CODES_PROCESSED, &conversion, 0, 0);
+    auto* results = qobject_cast<CSaveAsPanelTypeProgress*>(frame->ResultsSlots().Get(EResultsSlot::Results));
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->PanelId(), panelId);
+    ASSERT_EQ(results->ErrorsList()->topLevelItemCount(), 1);
+    ASSERT_EQ(results->WarningsList()->topLevelItemCount(), 2);
+    EXPECT_EQ(results->WarningsList()->topLevelItem(1)->text(3), QStringLiteral(" Converted Sub-Page to Standard Popup."));
+    EXPECT_EQ(results->WarningsList()->topLevelItem(1)->text(1), QStringLiteral("Page"));
+    // OK closes it once control is back in the event loop.
+    results->accept();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->ResultsSlots().Get(EResultsSlot::Results), nullptr);
 }
 
 }  // namespace
