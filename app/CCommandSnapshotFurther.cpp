@@ -29,6 +29,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.palettes = true;
     sv.resourceManager = true;
     sv.import = true;
+    sv.verifications = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

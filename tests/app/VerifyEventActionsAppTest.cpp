@@ -107,7 +107,14 @@ TEST_F(VerifyEventActionsAppTest, ReportListsInvalidFlipsAndLeadsToTheButton)
     const std::int32_t broken = CreateButton(100, 60);
     AddFlip(broken, "Nowhere");
 
+    // Both menu entries are open with a panel; Verify Event Actions is not
+    // while a results window is.
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_PANEL_VERIFY_EVENT_ACTIONS)->isEnabled());
+    EXPECT_TRUE(frame->Command(ID_PANEL_VERIFY_FUNCTION_MAPS)->isEnabled());
     ASSERT_TRUE(frame->RunCommand(ID_PANEL_VERIFY_EVENT_ACTIONS));
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Command(ID_PANEL_VERIFY_EVENT_ACTIONS)->isEnabled());
     EXPECT_EQ(prompt.progress, 0);  // the status window came and went
     CStatusReportDlg* report = Report();
     ASSERT_NE(report, nullptr);

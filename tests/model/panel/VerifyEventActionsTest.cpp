@@ -251,3 +251,46 @@ TEST_F(VerifyEventActionsTest, RebuildingTheMapsGivesWhatTheEditsFiled)
     EXPECT_EQ(manager.RebuildFontReferences(panelId), S_OK);
     EXPECT_EQ(manager.RebuildFunctionMaps(panelId + 50), S_FALSE);
 }
+
+TEST_F(VerifyEventActionsTest, CommandsOnWhatAPageHoldsLoadThePageFirst)
+{
+    const std::int32_t stored = LoadedPage("Stored");
+    AddButton(stored, 1);
+    Store(stored);
+    const std::int32_t popup = LoadedPopup("Menu");
+    struct Row {
+        std::int32_t type;
+        bool popupTarget;
+        HRESULT expected;
+    };
+    const Row rows[] = {{CT_Button, false, S_OK},      {CT_State, false, S_OK},      {CT_EventAction, false, S_OK},
+                        {CT_BitmapEntry, true, S_OK},   {CT_MultiButton, true, S_OK}, {CT_Panel, false, S_FALSE},
+                        {CT_Palette, false, S_FALSE}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        if (!r.popupTarget && PageOf(stored) != nullptr) Store(stored);
+        CQ8Command command;
+        command.SetType(r.type);
+        if (r.popupTarget)
+            command.SetPopupPageID(popup);
+        else
+            command.SetPageID(stored);
+        EXPECT_EQ(panel->ResolveReference(&command), r.expected);
+        if (r.expected != S_OK) continue;
+        if (r.popupTarget) {
+            CQ7PopupPage* held = nullptr;
+            command.GetPopupPage(&held);
+            EXPECT_NE(held, nullptr);
+        } else {
+            CQ7Page* held = nullptr;
+            command.GetPage(&held);
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held, PageOf(stored));  // read from the project store
+        }
+    }
+    // An external-button holder is no page.
+    CQ8Command external;
+    external.SetType(CT_Button);
+    external.SetPageID(1002);
+    EXPECT_EQ(panel->ResolveReference(&external), S_FALSE);
+}
