@@ -6,6 +6,8 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelButtonMaps.h"
+#include "model/panel/CQ7PanelButtonServices.h"
 #include "model/panel/CQ7PanelEventMaps.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/resources/CQXCodeMap.h"
@@ -293,4 +295,22 @@ TEST_F(VerifyEventActionsTest, CommandsOnWhatAPageHoldsLoadThePageFirst)
     external.SetType(CT_Button);
     external.SetPageID(1002);
     EXPECT_EQ(panel->ResolveReference(&external), S_FALSE);
+}
+
+TEST_F(VerifyEventActionsTest, RebuiltDropMapsLeaveOutDraggablesOnPopupPages)
+{
+    auto group = MakeCommand(CT_DropGroup, CA_Create, panelId, 0, 0, 0, kPropDropGroupName, VARIANT::Bstr("Pads"));
+    ASSERT_EQ(Execute(std::move(group)), S_OK);
+    const std::int32_t popup = LoadedPopup("Menu");
+    for (CQ7Button* button : {AddButton(pageId, 1), AddPopupButton(popup, 1)}) {
+        ASSERT_EQ(button->SetProperty(kPropButtonDragDropType, VARIANT::I2(1)), S_OK);
+        ASSERT_EQ(button->SetProperty(kPropButtonDropGroup, VARIANT::Bstr("Pads")), S_OK);
+    }
+    CQ7Button* target = AddButton(pageId, 2);
+    ASSERT_EQ(target->SetProperty(kPropButtonDragDropType, VARIANT::I2(2)), S_OK);
+    ASSERT_EQ(panel->RebuildFunctionMaps(), S_OK);
+    std::vector<CQ8ButtonDropGroupMap> draggables;
+    ASSERT_EQ(panel->ButtonServiceObject()->ButtonMaps().GetDropGroupMaps(&draggables), S_OK);
+    ASSERT_EQ(draggables.size(), 1u);
+    EXPECT_EQ(draggables.front().pageId, pageId);
 }
