@@ -170,14 +170,7 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
 
     // The entries of pages, popup pages and buttons go; the panel's own
     // (holder 0: reserved codes, sensors) are not derived from objects and stay.
-    for (std::int32_t kind = 0; kind < kCodeMapKindCount; ++kind) {
-        const CQ7CodeMapList* list = CodeMapList(kind);
-        if (!list) continue;
-        std::vector<std::int32_t> holders;
-        for (const auto& [key, entry] : list->All())
-            if (entry.PageId() > 0) holders.push_back(entry.PageId());
-        for (std::int32_t holder : holders) m_codeMaps.RemoveHolderCodeMaps(holder);
-    }
+    m_codeMaps.RemoveObjectCodeMaps();
     if (m_images) m_images->ClearAllMapEntries();
     if (m_sounds) m_sounds->ClearAllMapEntries();
     if (CQ7PanelButtonServices* services = ButtonServiceObject()) services->ButtonMaps().Clear();
