@@ -39,6 +39,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.arrangeTools = true;
     sv.alignmentDialog = true;
     sv.powerAssign = true;
+    sv.verifications = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

@@ -18,6 +18,7 @@
 #include "app/CViewCommands.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "ui/viewctl/ViewHints.h"
 #include "model/core/CMemberDamage.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
@@ -289,6 +290,7 @@ void CMainFrame::CreateMenuBar()
     InstallResourceManagerCommands();
     InstallPreviewCommands();
     InstallTransferCommands();
+    InstallVerificationCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -824,8 +826,9 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
 void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command, std::int32_t,
                               std::int32_t)
 {
-    (void)hint;
-    (void)command;
+    // An executed conversion to another panel type brings its results window.
+    if (hint == VC_HINT_PANEL_CODES_PROCESSED && command != nullptr && command->Action() == CA_Convert)
+        ShowConversionResults(command);
     if (m_summaryCache) m_summaryCache->Invalidate();
     OnUpdateFrameTitle();
 }

@@ -55,6 +55,7 @@ class CMagnifier;
 class CTransferStatus;
 struct CTransferDialogServices;
 
+class CStatusReportDlg;
 class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
     Q_OBJECT
 public:
@@ -341,6 +342,18 @@ private:
     std::vector<std::function<void()>> m_afterFirstPaint;
     void RunAfterFirstPaint();
     void UpdateResultsCommands();
+    // Verify Event Actions (32988), Verify Function Maps (33153) and the
+    // errors-and-warnings report (32992) of the active panel.
+    void InstallVerificationCommands();
+    void OnVerifyEventActions();
+    void OnVerifyFunctionMaps();
+    int ShowResultsMessage(const std::string& text, unsigned style);
+    std::int32_t ActivePanelId() const;
+    CStatusReportDlg* MakeStatusReport(std::int32_t panelId);
+    void PlaceReport(QWidget* report);
+    // The results window of an executed conversion (errors and warnings
+    // from the command's value lists).
+    void ShowConversionResults(const CQ8Command* command);
     EventActionReportSource m_reportSource;
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame

@@ -16,6 +16,7 @@ its own rank and of the ranks below. Lowest first:
         model/arrange                 the arrange and power-assign operations of the holders
      9  model/docmanager
     10  storage, storage/xml          one library
+        model/convert                 panel conversion (names, images, geometry)
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
@@ -78,6 +79,7 @@ RANKS = {
     "model/panel": 8,
     "model/arrange": 8,
     "model/docmanager": 9,
+    "model/convert": 10,
     "storage": 10,
     "storage/xml": 10,
     "comm": 11,

@@ -375,6 +375,16 @@ public:
     HRESULT GetPanelFontFileName(std::int32_t panelId, const std::string& fontFile, std::string* out) const;
     // ---- end of resource files and fonts of a panel ----
 
+    // ---- Whole-project checks (CQ7DocManagerVerification.cpp) ----
+    // Each looks the panel up by its id; an unknown panel gives the lookup's
+    // result and nothing runs. The rebuild of the maps marks the project
+    // modified.
+    HRESULT VerifyEventActions(std::int32_t panelId);
+    HRESULT RebuildFunctionMaps(std::int32_t panelId);
+    HRESULT RebuildFontReferences(std::int32_t panelId);
+    HRESULT GetResultLists(std::int32_t panelId, VARIANT* errors, VARIANT* warnings) const;
+    // ---- end of whole-project checks ----
+
     // ---- Per-panel queries (CQ7DocManagerPanelQueries.cpp) ----
     // The open panel of the id; FindPanel's result, 1 also for an open
     // document that is no CQ7Panel.

@@ -323,7 +323,13 @@ protected:
 private:
     HRESULT SetPort(const VARIANT& value, bool address);
     HRESULT SetCode(const VARIANT& value, bool address);
+
+public:
+    // Files the page's own channel (address) entry again with the current
+    // port and code.
     HRESULT RefreshCodeMap(bool address);
+
+private:
     HRESULT RunGeneratedPageCommand(std::int32_t propertyId, const VARIANT& value, bool address);
     HRESULT FitButtons(std::int32_t size, bool horizontal, CQ8Command* parent);
     HRESULT MergeResizeUndo();

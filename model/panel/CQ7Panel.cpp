@@ -14,6 +14,8 @@
 #include "model/panel/CQ7PanelUndoTargetAccess.h"
 #include "platform/Trace.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -346,6 +348,33 @@ HRESULT CQ7Panel::ResolveReference(CQ8Command* command)
 {
     if (!command) return E_INVALIDARG;
     const std::int32_t type = command->Type();
+    // Commands on what a page or popup page holds address their holder:
+    // the page when a page id is given, else the popup page. External
+    // buttons' holders (1002 and up) are not pages.
+    static constexpr std::int32_t kHeldTypes[] = {CT_Button,      CT_State,           CT_BitmapEntry, CT_ListBox,
+                                                  CT_AddressedButton, CT_MultiButton, CT_MultiState,  CT_EventAction,
+                                                  CT_AppWindow,   CT_PreviousButtonState};
+    if (std::find(std::begin(kHeldTypes), std::end(kHeldTypes), type) != std::end(kHeldTypes)) {
+        const std::int32_t pageId = command->PageID();
+        const std::int32_t popupId = command->PopupPageID();
+        if (pageId >= 1 && pageId <= 501) {
+            CQ7Page* page = nullptr;
+            HRESULT hr = GetPage(pageId, &page);
+            if (hr != S_OK) hr = LoadPageFromProject(pageId, &page);
+            if (hr != S_OK) return hr;
+            command->SetPage(page);
+            return S_OK;
+        }
+        if (pageId < 1 && popupId >= 502 && popupId <= 1001) {
+            CQ7PopupPage* popup = nullptr;
+            HRESULT hr = GetPopupPage(popupId, &popup);
+            if (hr != S_OK) hr = LoadPopupPageFromProject(popupId, &popup);
+            if (hr != S_OK) return hr;
+            command->SetPopupPage(popup);
+            return S_OK;
+        }
+        return S_FALSE;
+    }
     if (type == CT_Page && command->PageID() > 0) {
         CQ7Page* page = nullptr;
         HRESULT hr = GetPage(command->PageID(), &page);

@@ -32,6 +32,7 @@
 #include "model/panel/CQ7PanelIdLists.h"
 #include "model/panel/CQ7PanelPalettes.h"
 #include "model/panel/CQ7PanelMissingResources.h"
+#include "model/panel/CQ7PanelResultLists.h"
 #include "model/panel/CQ7PanelPopupGroups.h"
 #include "model/panel/CQ7PanelSettings.h"
 #include "model/panel/CQ7PanelSubPageSets.h"
@@ -1825,6 +1826,30 @@ private:
 
     CQ7PanelPalettes m_palettes;
     // ---- end of palettes block ----
+    // ---- Result lists and whole-project checks ----
+public:
+    // The errors and warnings records of the last conversion or verification.
+    CQ7PanelResultLists& ResultLists() { return m_results; }
+    const CQ7PanelResultLists& ResultLists() const { return m_results; }
+    // Both lists as arrays of texts; see CQ7PanelResultLists.
+    HRESULT GetResultLists(VARIANT* errors, VARIANT* warnings) const { return m_results.GetResultLists(errors, warnings); }
+    // Empties both lists, loads every page and files a warnings record for
+    // each event-action container with an invalid action: external buttons,
+    // then pages and popup pages in list order. 1 when a record was filed,
+    // else 0.
+    std::int32_t VerifyEventActions();
+    // Throws away the maps derived from pages and buttons (codes, image and
+    // sound references, sub-page-view, dynamic-data and drop maps, event
+    // maps) and files them again from the objects; the panel's own code
+    // entries (reserved codes, sensors) stay. Always 0.
+    HRESULT RebuildFunctionMaps();
+    // Empties the font registry and counts the fonts of every state again;
+    // 0, or the failure of loading the pages.
+    HRESULT RebuildFontReferences();
+
+private:
+    CQ7PanelResultLists m_results;
+    // ---- end of result lists block ----
     // ---- Map member ----
     // The member "map.xma": who uses which codes, images, sounds and button
     // roles, for the whole project.

@@ -9,6 +9,7 @@
 // terminated texts) and the parser; file names found in clipboard blocks are
 // taken as plain names inside the clipboard folder only.
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CClipboardCopyIds.h"
 
 #include "model/core/CQ7DMPreferences.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -55,9 +56,6 @@ constexpr HRESULT kLeadingBlank = MakeHResult(0xF0000815u);
 constexpr HRESULT kLeadingUnderscores = MakeHResult(0xF0000823u);
 
 constexpr std::size_t kMaxWantedName = 128;
-// Copy ids of the resource collector: buttons from 257 on, states from 513 on.
-constexpr std::int32_t kFirstButtonCopyID = 257;
-constexpr std::int32_t kFirstStateCopyID = 513;
 
 void Trace(const char* message)
 {
@@ -306,15 +304,15 @@ HRESULT CQ7Panel::CopyPopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL toClipboar
 
 HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states)
 {
-    std::int32_t nextButton = kFirstButtonCopyID;
+    std::int32_t nextButton = 0;
     for (CQ7Button* button : buttons)
-        if (button) button->SetCopyIDValue(nextButton++);
-    std::int32_t nextState = kFirstStateCopyID;
+        if (button) button->SetCopyIDValue(CClipboardCopyIds::ButtonCopyID(nextButton++));
+    std::int32_t nextState = 0;
     std::vector<std::string> images;
     std::vector<std::string> sounds;
     for (CQ7State* state : states) {
         if (!state) continue;
-        state->SetCopyIDValue(nextState++);
+        state->SetCopyIDValue(CClipboardCopyIds::StateCopyID(nextState++));
         ResourcesOf(*state, &images, &sounds);
     }
     if (!m_docManager) return S_OK;

@@ -468,6 +468,24 @@ HRESULT CQ7PanelCodeMaps::RemoveHolderCodeMaps(std::int32_t holderId)
     return removed ? S_OK : S_FALSE;
 }
 
+std::int32_t CQ7PanelCodeMaps::RemoveObjectCodeMaps()
+{
+    std::int32_t removed = 0;
+    for (auto& map : m_codeMaps) {
+        if (!map) continue;
+        auto& entries = map->All();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->second.PageId() > 0) {
+                it = map->Erase(it);
+                ++removed;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return removed;
+}
+
 HRESULT CQ7PanelCodeMaps::RemoveHolderCodeMapsByName(const std::string& holderName)
 {
     bool removed = false;

@@ -103,6 +103,9 @@ public:
     HRESULT RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId);
     HRESULT RemoveHolderCodeMaps(std::int32_t holderId);
     HRESULT RemoveHolderCodeMapsByName(const std::string& holderName);
+    // Every entry of a page, popup page or button (holder id above 0) goes,
+    // one pass over each map; the panel's own entries stay. The number gone.
+    std::int32_t RemoveObjectCodeMaps();
     HRESULT RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind);
     HRESULT RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                     std::int32_t eventIndex, const Q8DataModel::CQ8Action* action);

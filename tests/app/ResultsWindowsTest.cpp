@@ -62,12 +62,15 @@ protected:
         frame->SetEventActionReportSource([this](std::int32_t panel, VARIANT* errors, VARIANT* warnings) -> HRESULT {
             ++asked;
             if (panel == 1) {
-                *errors = Lines({"Main\t2\t1\tNo such page \"Lobby\"", "plain text"});
-                *warnings = Lines({"Setup\t1\t\tPage flip to a popup page"});
+                *errors = Lines({"12,0,0,Main,0,0,1,Invalid Action(s) Located.", "5,0,0,Short,0,0,too few",
+                                 "600,3,0,Popup1,10,20,1,Invalid, with commas, kept"});
+                *warnings = Lines({"5,7,2,Main,100,40,2,a border finding",
+                                   "0,0,0,logo.png,0,0,0, Truncated image name due to enforced limits.",
+                                   "x7,,0,Odd,0,0,4,non-numeric ids read as 0"});
                 return S_OK;
             }
             if (panel == 2) {
-                *warnings = Lines({"w"});  // no errors: that variant stays empty
+                *warnings = Lines({"1,0,0,A,0,0,1,w"});  // no errors: that variant stays empty
                 return S_OK;
             }
             return S_FALSE;
@@ -161,10 +164,21 @@ TEST_F(ResultsWindowsTest, ReportShowsLinesAndIsKeptOrReplacedByPanel)
         for (int c = 0; c < 4; ++c) header << list->headerItem()->text(c);
         EXPECT_EQ(header, columns);
     }
-    const std::vector<QStringList> errors = {{"Main", "2", "1", "No such page \"Lobby\""}, {"", "", "", "plain text"}};
+    // A line with too few commas is left out; the description keeps its
+    // commas and its leading blank; a state number of 0 shows "n/a".
+    const std::vector<QStringList> errors = {{"Main", "Page", "n/a", "Invalid Action(s) Located."},
+                                             {"Popup1", "Button", "n/a", "Invalid, with commas, kept"}};
     EXPECT_EQ(Rows(first->ErrorsList()), errors);
-    const std::vector<QStringList> warnings = {{"Setup", "1", "", "Page flip to a popup page"}};
+    const std::vector<QStringList> warnings = {{"Main", "Button", "2", "a border finding"},
+                                               {"logo.png", "Panel", "n/a",
+                                                " Truncated image name due to enforced limits."},
+                                               {"Odd", "Panel", "n/a", "non-numeric ids read as 0"}};
     EXPECT_EQ(Rows(first->WarningsList()), warnings);
+    const CStatusReportItem* item = CStatusReportDlg::ItemOf(first->ErrorsList()->topLevelItem(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->panelId, 1);
+    EXPECT_EQ(item->objectId, 600);
+    EXPECT_EQ(item->buttonId, 3);
 
     // The same panel again (also as the frame message): the open report stays.
     EXPECT_EQ(frame->OnShowErrorsReportMessage(0, 1), 1);
@@ -188,8 +202,6 @@ TEST_F(ResultsWindowsTest, ReportShowsLinesAndIsKeptOrReplacedByPanel)
 TEST_F(ResultsWindowsTest, NothingToReportClosingAndTheCommand)
 {
     Start();
-    // Without a source the command has no handler.
-    EXPECT_FALSE(frame->RunCommand(ID_ERRORS_REPORT));
     UseReportSource();
     // Panel ids of 0 and below do nothing; a panel without findings gives
     // the message and no window.
@@ -224,6 +236,37 @@ TEST_F(ResultsWindowsTest, NothingToReportClosingAndTheCommand)
     // The command reports on the first indicated panel: none here, so nothing.
     EXPECT_TRUE(frame->RunCommand(ID_ERRORS_REPORT));
     EXPECT_EQ(Report(), nullptr);
+}
+
+TEST_F(ResultsWindowsTest, ColumnWidthsGrowOnlyForTextsWiderThanAllBefore)
+{
+    Start();
+    CStatusReportDlg report(nullptr);
+    report.SetPanelId(1);
+    report.PrepareList(report.ErrorsList());
+    report.PrepareList(report.WarningsList());
+    QTreeWidget* errors = report.ErrorsList();
+    QTreeWidget* warnings = report.WarningsList();
+    const QFontMetrics metrics(errors->font());
+    const std::string wide(40, 'W');
+    const std::string lessWide(30, 'W');
+    ASSERT_GT(metrics.horizontalAdvance(QString::fromStdString(lessWide)), 110);
+    EXPECT_EQ(errors->columnWidth(0), 110);
+    // A short name leaves the column as it was.
+    EXPECT_EQ(report.AddRecord(errors, 0, "1,0,0,Main,0,0,0,x"), 0);
+    EXPECT_EQ(errors->columnWidth(0), 110);
+    EXPECT_EQ(report.AddRecord(errors, 1, "1,0,0," + wide + ",0,0,0,x"), 1);
+    const int grown = errors->columnWidth(0);
+    EXPECT_GT(grown, 110);
+    // Narrower than the widest before, though wider than 110: no resize, in
+    // either list (the maxima are the dialog's).
+    report.AddRecord(warnings, 0, "1,0,0," + lessWide + ",0,0,0,x");
+    EXPECT_EQ(warnings->columnWidth(0), 110);
+    EXPECT_EQ(report.AddRecord(warnings, 1, "bad record"), -1);
+    EXPECT_EQ(warnings->topLevelItemCount(), 1);
+    // Preparing a filled list empties it.
+    report.PrepareList(errors);
+    EXPECT_EQ(errors->topLevelItemCount(), 0);
 }
 
 }  // namespace
