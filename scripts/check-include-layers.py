@@ -26,6 +26,7 @@ its own rank and of the ranks below. Lowest first:
         ui/navigator/workspace        the navigator's core (no Qt)
         ui/properties/lists, ui/properties/pane   the Properties pane and its lists
         ui/dialogs                    the project dialogs
+        ui/editors/actions            the event-action editors and the Events list
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
     16  app
@@ -93,6 +94,7 @@ RANKS = {
     "ui/properties/lists": 14,
     "ui/properties/pane": 14,
     "ui/properties/palette": 14,
+    "ui/editors/actions": 14,
     "ui/navigator": 14,
     "ui/navigator/workspace": 14,
     "ui/navigator/tree": 15,
@@ -120,6 +122,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/dialogs",
               "ui/transfer")
 QT_ALLOWED += ("ui/resources",)
+QT_ALLOWED += ("ui/editors/actions",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
