@@ -399,4 +399,42 @@ TEST_F(EventsPaneTest, CopyAndPasteCarryOneEventsActionsAndLockEditsMakesRowsRea
     });
 }
 
+TEST_F(EventsPaneTest, ClosingTheProjectClosesTheDialogAndAPasteFromItGivesTheClosedMessage)
+{
+    const std::int32_t a = CreateButton(10);
+    CActionEntryList list;
+    list.push_back(Command("PLAY"));
+    ASSERT_EQ(Commit({a}, kPropEventButtonPress, list), 1);
+    Select({a});
+    ASSERT_TRUE(events->SelectPropertyItem(events->FindRow(kPropEventButtonPress)));
+    ASSERT_TRUE(events->CopyCurrentRow());
+    const std::int32_t first = panelId;
+
+    // The project closes while its dialog is open: the dialog goes, nothing
+    // is committed.
+    bool closed = false;
+    EditRow(kPropEventButtonPress, [&](CActionEventsDlg& dialog) {
+        dialog.OnClearAll();
+        CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), first, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
+        vc->ProcessCommand(&close, CViewController::kModeNormal);
+        closed = !dialog.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(vc->GetOpenPanelIDs().empty());
+    EXPECT_EQ(events->GetRowCount(), 0);
+
+    // Pasted into another project, the copy names a closed panel.
+    ASSERT_TRUE(app->OnFileNew());
+    panelId = vc->GetOpenPanelIDs().front();
+    pageId = vc->GetIndicated(0).PageID();
+    Select({});
+    ASSERT_NE(events->FindRow(kPropEventShowPage), nullptr);
+    ASSERT_TRUE(events->SelectPropertyItem(events->FindRow(kPropEventShowPage)));
+    prompt.messages.clear();
+    EXPECT_FALSE(events->PasteIntoCurrentRow());
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ(prompt.messages.back().text,
+              "The panel the value is being pasted from has been closed.\nThe operation cannot be completed.");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/properties/grid/PropertyGridTypes.h"
 
 #include <QDialog>
+#include <QPointer>
 
 CActionEventsPropertyItem::CActionEventsPropertyItem(const std::string& name, std::int32_t panelId,
                                                      std::int32_t eventId)
@@ -80,7 +81,12 @@ void CActionEventsPropertyItem::EditActions()
     Ravlin5::CActionEventsDlg dialog(eventIndex, m_panelId, readOnly || IsReadOnly(), services, nullptr);
     dialog.SetEntries(m_entries);
     const CWatch watch = Watch();
-    if (dialog.exec() == QDialog::Accepted && watch.Alive()) SetActions(dialog.Entries(), true, true);
+    // The list closes the dialog without a commit when the panel closes.
+    const QPointer<CEventsPropListCtrl> list(events);
+    if (events != nullptr) events->SetOpenDialog(&dialog);
+    const int result = dialog.exec();
+    if (list) list->SetOpenDialog(nullptr);
+    if (result == QDialog::Accepted && watch.Alive()) SetActions(dialog.Entries(), true, true);
     if (CPropertyListCtrl* owner = watch.Alive() ? GetOwner() : nullptr) owner->setFocus();
 }
 

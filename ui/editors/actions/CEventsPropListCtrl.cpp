@@ -16,6 +16,7 @@
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/ViewHints.h"
 
+#include <QDialog>
 #include <QFocusEvent>
 #include <QMetaObject>
 
@@ -395,6 +396,7 @@ void CEventsPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t,
         const auto examine = [&](const CQ8Command& c) {
             if (c.Type() == CT_Panel && c.Action() == CA_Close && c.PanelID() == m_panelId) {
                 EndEdit(false);
+                if (m_openDialog) m_openDialog->reject();
                 return;
             }
             if (AsksForRebuild(c)) rebuild = true;

@@ -15,6 +15,9 @@
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
+#include <QDialog>
+#include <QPointer>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -100,6 +103,9 @@ public:
     // Reloads what the edit focus names.
     void LoadFromEditFocus();
     int ShowMessage(const std::string& text, unsigned style) const;
+    // The dialog a row has open; it is closed without a commit when the
+    // shown panel closes.
+    void SetOpenDialog(QDialog* dialog) { m_openDialog = dialog; }
 
     // Copy and paste of the current row's actions.
     bool CanCopy() const;
@@ -184,4 +190,5 @@ private:
     bool m_pageDrag = false;
     bool m_popupDrag = false;
     std::unique_ptr<CQ7DataModelItem> m_draggedActions;
+    QPointer<QDialog> m_openDialog;
 };
