@@ -205,6 +205,13 @@ TEST_F(EventsPaneTest, TheRowsFollowTheSelectionTheDragTypeAndTheButtonType)
 
     Select({});
     EXPECT_EQ(ShownRows(), Join({"Show Page", "Hide Page"}, kGestures));
+    // The page's own events take a commit too.
+    CActionEntryList onShow;
+    onShow.push_back(Command("WAKE"));
+    ASSERT_EQ(Commit({}, kPropEventShowPage, onShow), 1);
+    EXPECT_EQ(ModelActions(0, kPropEventShowPage),
+              (std::vector<std::string>{std::to_string(kPropActionCommand) + ":WAKE:1"}));
+    EXPECT_EQ(RowText(kPropEventShowPage), "Port 1 - WAKE");
 
     const std::int32_t listView = CreateButton(200);
     SetButton(listView, kPropButtonType, VARIANT::I2(9));
