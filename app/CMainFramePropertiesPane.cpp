@@ -19,6 +19,7 @@ QWidget* CMainFrame::CreatePropertiesBar(QDockWidget* pane)
     services.docManager = m_application.GetDocManager();
     services.pageViews = m_application.GetPageViewController();
     services.prompt = m_application.UiPrompt();
+    services.preferences = m_application.GetPreferences();
     // The toolbar runs the menu's own commands.
     services.runCommand = [this](std::uint32_t id) { (void)RunCommand(id); };
     m_propertiesBar = new CPropertiesBar(services, pane);

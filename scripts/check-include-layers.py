@@ -29,6 +29,7 @@ its own rank and of the ranks below. Lowest first:
         ui/navigator/workspace        the navigator's core (no Qt)
         ui/properties/lists, ui/properties/pane   the Properties pane and its lists
         ui/dialogs                    the project dialogs
+        ui/editors/actions            the event-action editors and the Events list
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
         ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
@@ -103,6 +104,7 @@ RANKS = {
     "ui/properties/lists": 14,
     "ui/properties/pane": 14,
     "ui/properties/palette": 14,
+    "ui/editors/actions": 14,
     "ui/navigator": 14,
     "ui/navigator/workspace": 14,
     "ui/navigator/tree": 15,
@@ -135,6 +137,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
 QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
+QT_ALLOWED += ("ui/editors/actions",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

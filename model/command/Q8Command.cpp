@@ -357,13 +357,16 @@ void CQ8Command::PruneSetValuesOnDestroyed(CQ8Command* command)
         const CQ7IDTag tag(it->get());
         bool match = false;
         for (const auto& d : destroyed)
-            if (d == tag) match = true;
-        if (match) {
-            target->m_subCommands.erase(it);
-            it = target->m_subCommands.begin();
-        } else {
+            if (d == tag) {
+                match = true;
+                break;
+            }
+        // Whether a step goes depends only on the destroyed tags, so one
+        // pass removes the same steps as starting over after each removal.
+        if (match)
+            it = target->m_subCommands.erase(it);
+        else
             ++it;
-        }
     }
     target->m_position = target->m_subCommands.begin();
     if (target->m_subCommands.empty()) target->m_composite = VARIANT_FALSE;

@@ -7,6 +7,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "support-libs/fggraphics/CFGView.h"
+#include "ui/editors/actions/CEventsPropListCtrl.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/CPropertyListCtrl.h"
@@ -136,7 +137,12 @@ void CPropertiesBar::CreateLists()
     m_general = new CGeneralPropListCtrl(CGeneralPropListCtrl::kGeneral, listServices);
     m_programming = new CGeneralPropListCtrl(CGeneralPropListCtrl::kProgramming, listServices);
     m_states = new CPropertyListCtrl();
-    m_events = new CPropertyListCtrl();
+    CEventsPropListCtrl::Services eventServices;
+    eventServices.viewController = m_services.viewController;
+    eventServices.docManager = m_services.docManager;
+    eventServices.prompt = m_services.prompt;
+    eventServices.preferences = m_services.preferences;
+    m_events = new CEventsPropListCtrl(eventServices);
     const std::uint32_t options = CPropertyListCtrl::kRememberSplitter | CPropertyListCtrl::kSelectionWithoutFocus |
                                   CPropertyListCtrl::kDraggableRows | CPropertyListCtrl::kDropTarget |
                                   CPropertyListCtrl::kHighlightDropRow;
@@ -261,7 +267,8 @@ bool CPropertiesBar::EndEdit(bool commit)
 {
     bool ended = true;
     for (CPropertyListCtrl* list : {static_cast<CPropertyListCtrl*>(m_general),
-                                    static_cast<CPropertyListCtrl*>(m_programming), m_states, m_events})
+                                    static_cast<CPropertyListCtrl*>(m_programming), m_states,
+                                    static_cast<CPropertyListCtrl*>(m_events)})
         ended = list->EndEdit(commit) && ended;
     return ended;
 }

@@ -18,8 +18,10 @@
 #include <string>
 
 class CFGView;
+class CEventsPropListCtrl;
 class CGeneralPropListCtrl;
 class CPageViewController;
+class CPreferences;
 class CPropertyListCtrl;
 class CQ7DocManager;
 class CQ8Command;
@@ -55,6 +57,8 @@ public:
         CQ7DocManager* docManager = nullptr;
         CPageViewController* pageViews = nullptr;
         IUiPrompt* prompt = nullptr;
+        // The dialogs' options of the Events list; null: defaults.
+        CPreferences* preferences = nullptr;
         // Runs a command of the main window (Apply To All, Prev, Next).
         std::function<void(std::uint32_t)> runCommand;
     };
@@ -65,7 +69,7 @@ public:
     CGeneralPropListCtrl* GeneralList() const { return m_general; }
     CGeneralPropListCtrl* ProgrammingList() const { return m_programming; }
     CPropertyListCtrl* StatesList() const { return m_states; }
-    CPropertyListCtrl* EventsList() const { return m_events; }
+    CEventsPropListCtrl* EventsList() const { return m_events; }
     QTabWidget* Tabs() const { return m_tabs; }
     QComboBox* ObjectList() const { return m_objectList; }
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -136,7 +140,7 @@ private:
     CGeneralPropListCtrl* m_general = nullptr;
     CGeneralPropListCtrl* m_programming = nullptr;
     CPropertyListCtrl* m_states = nullptr;
-    CPropertyListCtrl* m_events = nullptr;
+    CEventsPropListCtrl* m_events = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::int32_t m_panelId = 0;
     std::int32_t m_pageId = 0;
