@@ -5,6 +5,7 @@
 
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/viewctl/CViewController.h"
@@ -21,6 +22,10 @@ QWidget* CMainFrame::CreatePropertiesBar(QDockWidget* pane)
     services.prompt = m_application.UiPrompt();
     // The toolbar runs the menu's own commands.
     services.runCommand = [this](std::uint32_t id) { (void)RunCommand(id); };
+    services.setupPageDesigner = [this] {
+        const CPreferences* preferences = m_application.GetPreferences();
+        return preferences != nullptr && preferences->GetSetupPageDesigner();
+    };
     m_propertiesBar = new CPropertiesBar(services, pane);
     // The pane's title names what is selected.
     connect(m_propertiesBar, &QWidget::windowTitleChanged, pane, &QDockWidget::setWindowTitle);
@@ -41,6 +46,13 @@ void CMainFrame::InstallPropertiesCommands()
     };
     Handle(ID_VIEW_GOTO_GENERAL_PROPERTIES, [bringToFront] { bringToFront(false); });
     Handle(ID_VIEW_GOTO_PROGRAMMING_PROPERTIES, [bringToFront] { bringToFront(true); });
+    Handle(ID_VIEW_GOTO_STATE_PROPERTIES, [this] {
+        QDockWidget* pane = Pane(ID_VIEW_PROPERTIES);
+        if (pane == nullptr || m_propertiesBar == nullptr) return;
+        if (!pane->isVisible()) pane->show();
+        pane->raise();
+        m_propertiesBar->SelectStateProperty(0, 0, false, 0);
+    });
 }
 
 void CMainFrame::ApplyPropertiesCommandStates()
