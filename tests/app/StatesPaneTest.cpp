@@ -136,10 +136,10 @@ protected:
         vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
         QCoreApplication::processEvents();
     }
-    VARIANT Get(std::int32_t property, std::int32_t button, std::int32_t state) const
+    VARIANT Get(std::int32_t property, std::int32_t button, std::int32_t state, std::int32_t entry = 0) const
     {
         VARIANT v;
-        dm->GetProperty(property, &v, panelId, pageId, button, state, -1, 0);
+        dm->GetProperty(property, &v, panelId, pageId, button, state, -1, entry);
         return v;
     }
     std::vector<std::string> Titles() const
@@ -488,6 +488,94 @@ TEST_F(StatesPaneTest, NewBitmapEntriesAreOneBitmapEntriesChange)
     auto* again = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetValueText(), "");
+}
+
+TEST_F(StatesPaneTest, EntriesTheStatesRefuseLeaveTheRowAsTheModelHoldsIt)
+{
+    // Two buttons, state 1 of each, holding one bitmap: a state holds at
+    // most five, so a list of six is refused; the row and the states keep
+    // what they held.
+    const std::int32_t a = CreateButton(), b = CreateButton();
+    Select({a, b});
+    Open(1);
+    auto* row = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
+    ASSERT_NE(row, nullptr);
+    BitmapEntryList one(1);
+    one[0].fileName = "keep.png";
+    ASSERT_TRUE(row->ApplyEntries(one, true, true));
+    QCoreApplication::processEvents();
+    row = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
+    ASSERT_NE(row, nullptr);
+    BitmapEntryList entries(6);
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].fileName = "b" + std::to_string(i + 1) + ".png";
+    EXPECT_FALSE(row->ApplyEntries(entries, true, true));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(prompt.messages.empty());
+    states->RunPostedRebuild();
+    auto* shown = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
+    ASSERT_NE(shown, nullptr);
+    // The row holds what both states hold, or nothing when they differ.
+    std::vector<std::string> held[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::int32_t button = k == 0 ? a : b;
+        VARIANT count;
+        ASSERT_EQ(dm->GetProperty(kPropStateBitmapEntryCount, &count, panelId, pageId, button, 1, -1, 0), S_OK);
+        std::int64_t n = 0;
+        ASSERT_TRUE(count.GetInteger(n));
+        for (std::int32_t e = 1; e <= n; ++e) held[k].push_back(Text(Get(kPropBitmapBitmap, button, 1, e)));
+    }
+    std::vector<std::string> rowNames;
+    for (const BitmapEntry& e : shown->GetEntries()) rowNames.push_back(e.fileName);
+    EXPECT_EQ(rowNames, held[0] == held[1] ? held[0] : std::vector<std::string>{});
+}
+
+TEST_F(StatesPaneTest, StatesPickedInTheStateManagerShowOneTitleAndTheirMergedRows)
+{
+    const std::int32_t multi = CreateButton(1, 5);
+    SetState(multi, 1, kPropStateText, VARIANT::Bstr("same"));
+    SetState(multi, 2, kPropStateText, VARIANT::Bstr("same"));
+    SetState(multi, 3, kPropStateText, VARIANT::Bstr("same"));
+    SetState(multi, 5, kPropStateText, VARIANT::Bstr("other"));
+    Select({multi});
+    std::vector<CTargID> picked;
+    for (const std::int32_t s : {1, 2, 3, 5}) {
+        CTargID t(panelId, pageId, multi);
+        t.SetStateID(s);
+        picked.push_back(t);
+    }
+    states->ShowSelection(panelId, pageId, {CStatePropListCtrl::Entry{0, multi}}, picked, false);
+    ASSERT_GE(states->GetPropertyItemCount(), 2);
+    EXPECT_EQ(states->GetPropertyItem(0)->GetName(), "States 1-3,5");
+    EXPECT_TRUE(states->FindRow(0, kPropStateText)->GetValue().IsEmpty());
+    // An edit reaches the four picked states and no other.
+    VARIANT text = VARIANT::Bstr("picked");
+    ASSERT_TRUE(states->FindRow(0, kPropStateText)->SetValue(text, true, true));
+    QCoreApplication::processEvents();
+    for (const std::int32_t s : {1, 2, 3, 5}) EXPECT_EQ(Text(Get(kPropStateText, multi, s)), "picked") << s;
+    EXPECT_NE(Text(Get(kPropStateText, multi, 4)), "picked");
+}
+
+TEST_F(StatesPaneTest, AnEditMadeElsewhereUpdatesTheRowInPlace)
+{
+    const std::int32_t button = CreateButton();
+    Select({button});
+    Open(0);
+    Open(2);
+    CPropertyItemBase* row = states->FindRow(2, kPropStateText);
+    ASSERT_NE(row, nullptr);
+    SetState(button, 2, kPropStateText, VARIANT::Bstr("From elsewhere"));
+    EXPECT_EQ(states->FindRow(2, kPropStateText), row) << "no rebuild";
+    EXPECT_EQ(Text(row->GetValue()), "From elsewhere");
+    SetState(button, 1, kPropStateText, VARIANT::Bstr("From elsewhere"));
+    EXPECT_EQ(Text(states->FindRow(0, kPropStateText)->GetValue()), "From elsewhere") << "All States recomputed";
+    // A forced rebuild keeps the expanded categories and the current row.
+    ASSERT_TRUE(states->SelectPropertyItem(row, true, false));
+    states->ShowSelection(panelId, pageId, {CStatePropListCtrl::Entry{0, button}}, {}, true);
+    EXPECT_TRUE(states->FindCategory(0)->IsExpanded());
+    EXPECT_TRUE(states->FindCategory(2)->IsExpanded());
+    EXPECT_FALSE(states->FindCategory(1)->IsExpanded());
+    ASSERT_NE(states->GetCurrentItem(), nullptr);
+    EXPECT_EQ(states->GetCurrentItem(), states->FindRow(2, kPropStateText));
 }
 
 }  // namespace

@@ -200,7 +200,6 @@ bool CStatePropListCtrl::OnBitmapEntriesChanging(CPropertyItemBase* item, const 
     std::unique_ptr<CQ8Command> root;
     std::int32_t count = 0;
     int outcome = -1;
-    std::int32_t state = RowState(item);
     const CPropertyItemBase::CWatch watch = item->Watch();
     {
         CWaitCursor wait;
@@ -240,12 +239,12 @@ bool CStatePropListCtrl::OnBitmapEntriesChanging(CPropertyItemBase* item, const 
         if (!root) return false;
         outcome = RunAndReport(*root, count, !IsAllStatesWithSeveralButtons(item));
     }
-    if (outcome < 0 || outcome == 2) return false;
-    if (outcome == 1) {
-        // Some states refused: the row must not claim entries they do not
-        // hold, so the list is read again from the model.
-        (void)state;
+    if (outcome != 0) {
+        // Some steps were refused, or the run stopped part-way: the states
+        // may hold entries the row does not show (or the other way round),
+        // so the rows are read again from the model after this message.
         PostRebuild();
     }
+    if (outcome < 0 || outcome == 2) return false;
     return watch.Alive();
 }
