@@ -28,15 +28,21 @@
 #include "ui/properties/states/CGradientColorsPropertyItem.h"
 #include "ui/properties/states/CStatePropListCtrl.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/properties/rows/IResourceSelection.h"
+#include "ui/properties/states/CBitmapEntriesDialog.h"
+#include "ui/properties/states/CGradientColorsDialog.h"
 #include "ui/viewctl/ViewHints.h"
+#include "ModalScript.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <functional>
 
 namespace {
@@ -576,6 +582,188 @@ TEST_F(StatesPaneTest, AnEditMadeElsewhereUpdatesTheRowInPlace)
     EXPECT_FALSE(states->FindCategory(1)->IsExpanded());
     ASSERT_NE(states->GetCurrentItem(), nullptr);
     EXPECT_EQ(states->GetCurrentItem(), states->FindRow(2, kPropStateText));
+}
+
+// The resource chooser of the bitmap rows: answers with the next name of a
+// script (an empty name cancels).
+class CScriptedChooser : public IResourceSelection {
+public:
+    explicit CScriptedChooser(std::deque<std::string>* names) : m_names(names) {}
+    void SetAllowNone(bool) override {}
+    void SetResourceType(int, bool) override {}
+    void AddSelectedName(const std::string&, int) override {}
+    bool Run() override
+    {
+        if (m_names->empty()) return false;
+        m_chosen = m_names->front();
+        m_names->pop_front();
+        return !m_chosen.empty();
+    }
+    std::string GetSelectedName(int index) const override { return index == 0 ? m_chosen : std::string(); }
+
+private:
+    std::deque<std::string>* m_names;
+    std::string m_chosen;
+};
+
+class StatesDialogsTest : public StatesPaneTest {
+protected:
+    StatesDialogsTest()
+    {
+        SetResourceSelectionFactory([this](std::int32_t, QWidget*) {
+            return std::make_unique<CScriptedChooser>(&chosen);
+        });
+    }
+    ~StatesDialogsTest() override { SetResourceSelectionFactory({}); }
+    std::deque<std::string> chosen;
+};
+
+TEST_F(StatesDialogsTest, TheBitmapsDialogEditsCopiesAndHandsThemBackOnOk)
+{
+    const std::int32_t button = CreateButton();
+    Select({button});
+    Open(1);
+    auto* row = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
+    ASSERT_NE(row, nullptr);
+    const bool ran = AppTest::WithModal<CBitmapEntriesDialog>(
+        [&] { row->OnButtonClicked(kRowButtonId); },
+        [&](CBitmapEntriesDialog& d) {
+            EXPECT_EQ(d.windowTitle().toStdString(), "Bitmaps");
+            EXPECT_FALSE(d.ClearButton()->isEnabled());
+            // Cancelling the chooser right after Add removes the new entry.
+            chosen = {""};
+            d.AddButton()->click();
+            EXPECT_EQ(d.EntryCount(), 0);
+            chosen = {"one.png", "two.png", "three.png", "four.png", "five.png"};
+            for (int i = 0; i < 5; ++i) d.AddButton()->click();
+            EXPECT_EQ(d.EntryCount(), 5);
+            EXPECT_FALSE(d.AddButton()->isEnabled()) << "the fifth disables Add";
+            d.OnAdd();
+            ASSERT_FALSE(prompt.messages.empty());
+            EXPECT_EQ(prompt.messages.back().text, "You have reached the maximum of 5 Bitmaps.");
+            EXPECT_EQ(d.EntryCount(), 5);
+            // "absolute" shows the offsets, "top-left" hides them.
+            CPropertyItemBase* first = d.List()->GetPropertyItem(0);
+            CPropertyItemBase* justification = first->GetChild(1);
+            VARIANT absolute = VARIANT::I2(0);
+            ASSERT_TRUE(justification->SetValue(absolute, true, true));
+            EXPECT_FALSE(first->GetChild(2)->IsHidden());
+            VARIANT topLeft = VARIANT::I2(1);
+            ASSERT_TRUE(justification->SetValue(topLeft, true, true));
+            EXPECT_TRUE(first->GetChild(2)->IsHidden());
+            EXPECT_TRUE(first->GetChild(3)->IsHidden());
+            // Moving the first up does nothing; down swaps it with the second.
+            d.List()->SelectPropertyItem(first, true, false);
+            d.OnMoveUp();
+            EXPECT_EQ(d.EntryOf(d.List()->GetPropertyItem(0))->fileName, "one.png");
+            d.OnMoveDown();
+            EXPECT_EQ(d.EntryOf(d.List()->GetPropertyItem(0))->fileName, "two.png");
+            EXPECT_EQ(d.EntryOf(d.List()->GetPropertyItem(1))->fileName, "one.png");
+            EXPECT_EQ(d.List()->GetPropertyItem(1)->GetName(), "Bitmap 2");
+            // Delete the last; OK hands four entries back.
+            d.List()->SelectPropertyItem(d.List()->GetPropertyItem(4), true, false);
+            d.DeleteButton()->click();
+            EXPECT_EQ(d.EntryCount(), 4);
+            EXPECT_TRUE(d.AddButton()->isEnabled());
+            d.accept();
+        });
+    ASSERT_TRUE(ran);
+    QCoreApplication::processEvents();
+    auto* now = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->GetValueText(), "two.png, one.png, three.png, four.png");
+    EXPECT_EQ(Text(Get(kPropBitmapBitmap, button, 1, 2)), "one.png");
+    VARIANT j;
+    dm->GetProperty(kPropBitmapJustification, &j, panelId, pageId, button, 1, -1, 2);
+    EXPECT_EQ(j, VARIANT::I2(1));
+}
+
+TEST_F(StatesDialogsTest, OkNeedsABitmapInEveryEntry)
+{
+    BitmapEntryList source(2);
+    source[0].fileName = "a.png";
+    CBitmapEntriesDialog dialog(source, panelId, frame);
+    EXPECT_TRUE(dialog.ClearButton()->isEnabled());
+    dialog.accept();
+    EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ(prompt.messages.back().text, "Each entry must be assigned a bitmap.");
+    dialog.OnClear();
+    EXPECT_EQ(dialog.EntryCount(), 0);
+    EXPECT_FALSE(dialog.ClearButton()->isEnabled());
+    EXPECT_TRUE(source[0].fileName == "a.png") << "the source is untouched";
+}
+
+TEST_F(StatesDialogsTest, GradientValuesHoldTwoToTenColoursThatParse)
+{
+    CGradientColorsPropertyItem row("Fill Gradient Colors", panelId, kPropStateFillGradientColors, dm);
+    const auto array = [](int n, const char* text) {
+        return CGradientColorsPropertyItem::MakeArray(std::vector<std::string>(static_cast<std::size_t>(n), text));
+    };
+    const struct {
+        int count;
+        const char* text;
+        bool taken;
+    } cases[] = {{1, "#FF0000FF", false}, {2, "#FF0000FF", true}, {10, "Red", true}, {11, "#FF0000FF", false},
+                 {3, "not a colour", false}, {3, "#12", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " " + c.text);
+        VARIANT v = array(c.count, c.text);
+        EXPECT_EQ(row.SetValue(v, false, false), c.taken);
+    }
+    // Ten colours in a cell 100 pixels wide: swatches of 10 pixels.
+    VARIANT ten = array(10, "#00FF00FF");
+    ASSERT_TRUE(row.SetValue(ten, false, false));
+    EXPECT_EQ(row.SwatchWidth(100), 10);
+}
+
+TEST_F(StatesDialogsTest, TheFillColorsDialogAddsCopiesAndNeedsTwoColours)
+{
+    const std::int32_t button = CreateButton();
+    SetState(button, 1, kPropStateFillType, VARIANT::I2(3));
+    Select({button});
+    Open(1);
+    auto* row = dynamic_cast<CGradientColorsPropertyItem*>(states->FindRow(1, kPropStateFillGradientColors));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->IsHidden()) << "a linear fill shows the gradient colours";
+    EXPECT_TRUE(states->FindRow(1, kPropStateGradientRadius)->IsHidden());
+    const bool ran = AppTest::WithModal<CGradientColorsDialog>(
+        [&] { row->OnButtonClicked(kRowButtonId); },
+        [&](CGradientColorsDialog& d) {
+            EXPECT_EQ(d.windowTitle().toStdString(), "Fill Colors");
+            while (d.RowCount() > 0) {
+                d.List()->SelectPropertyItem(d.List()->GetPropertyItem(0), true, false);
+                d.OnDelete();
+            }
+            d.OnAdd(false);
+            EXPECT_EQ(Text(d.List()->GetPropertyItem(0)->GetValue()), "#FFFFFFFF");
+            d.accept();
+            ASSERT_FALSE(prompt.messages.empty());
+            EXPECT_EQ(prompt.messages.back().text, "You must have a minimum of 2 gradient colors.");
+            VARIANT blue = VARIANT::Bstr("#0000FFFF");
+            d.List()->GetPropertyItem(0)->SetValue(blue, true, true);
+            d.OnAdd(false);
+            EXPECT_EQ(Text(d.List()->GetPropertyItem(1)->GetValue()), "#0000FFFF") << "a copy of the last";
+            VARIANT green = VARIANT::Bstr("#00FF00FF");
+            d.List()->GetPropertyItem(1)->SetValue(green, true, true);
+            d.List()->SelectPropertyItem(d.List()->GetPropertyItem(0), true, false);
+            d.OnMoveDown();
+            EXPECT_EQ(d.List()->GetPropertyItem(0)->GetName(), "Color 1");
+            EXPECT_EQ(Text(d.List()->GetPropertyItem(0)->GetValue()), "#00FF00FF");
+            d.accept();
+        });
+    ASSERT_TRUE(ran);
+    QCoreApplication::processEvents();
+    VARIANT held = Get(kPropStateFillGradientColors, button, 1);
+    ASSERT_EQ(held.vt(), VT_ARRAY | VT_BSTR);
+    ASSERT_EQ(held.parray()->ElementCount(), 2u);
+    EXPECT_EQ(Upper(held.parray()->At(0)), "#00FF00FF");
+    EXPECT_EQ(Upper(held.parray()->At(1)), "#0000FFFF");
+    // One undo step.
+    Undo();
+    VARIANT back = Get(kPropStateFillGradientColors, button, 1);
+    EXPECT_FALSE(back.vt() == (VT_ARRAY | VT_BSTR) && back.parray()->ElementCount() == 2 &&
+                 Upper(back.parray()->At(0)) == "#00FF00FF");
 }
 
 }  // namespace
