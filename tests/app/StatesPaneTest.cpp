@@ -584,6 +584,32 @@ TEST_F(StatesPaneTest, AnEditMadeElsewhereUpdatesTheRowInPlace)
     EXPECT_EQ(states->GetCurrentItem(), states->FindRow(2, kPropStateText));
 }
 
+TEST_F(StatesPaneTest, PageFiveHundredAndOneShowsTheButtonsOfItsPopupPages)
+{
+    // Page 501 is a page: a button of a popup page shown on it is one of its
+    // targets, so a change of that button's state reaches its row.
+    CQ8Command makePopup(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&makePopup, CViewController::kModeNormal), S_OK);
+    const std::int32_t popup = makePopup.PopupPageID();
+    CQ8Command makeButton(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, popup, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&makeButton, CViewController::kModeNormal), S_OK);
+    const std::int32_t button = makeButton.ButtonID();
+    QCoreApplication::processEvents();
+    states->ShowSelection(panelId, 501, {CStatePropListCtrl::Entry{popup, button}}, {}, true);
+    Open(1);
+    CPropertyItemBase* row = states->FindRow(1, kPropStateText);
+    ASSERT_NE(row, nullptr);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("On the popup"), panelId, popup,
+                   button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(Text(row->GetValue()), "On the popup");
+    // An edit of the row goes to the popup page's button.
+    VARIANT typed = VARIANT::Bstr("Typed");
+    ASSERT_TRUE(row->SetValue(typed, true, true));
+    VARIANT held;
+    dm->GetProperty(kPropStateText, &held, panelId, popup, button, 1, -1, 0);
+    EXPECT_EQ(Text(held), "Typed");
+}
+
 // The resource chooser of the bitmap rows: answers with the next name of a
 // script (an empty name cancels).
 class CScriptedChooser : public IResourceSelection {
