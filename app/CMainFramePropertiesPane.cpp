@@ -8,6 +8,7 @@
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/pane/CPropertiesBar.h"
+#include "ui/properties/states/CStatePropListCtrl.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QAction>
@@ -66,6 +67,12 @@ void CMainFrame::ApplyPropertiesCommandStates()
         for (const auto& [id, action] : m_commands) {
             bool enabled = false;
             if (list->QueryCommand(id, &enabled)) action->setEnabled(enabled);
+        }
+    }
+    if (const CStatePropListCtrl* states = m_propertiesBar->StatesList(); states != nullptr && focus == states) {
+        for (const auto& [id, action] : m_commands) {
+            bool enabled = false;
+            if (states->QueryCommand(id, &enabled)) action->setEnabled(enabled);
         }
     }
 }

@@ -610,6 +610,57 @@ TEST_F(StatesPaneTest, PageFiveHundredAndOneShowsTheButtonsOfItsPopupPages)
     EXPECT_EQ(Text(held), "Typed");
 }
 
+TEST_F(StatesPaneTest, EditCopyAndPasteMoveOneStateValueBetweenRows)
+{
+    const std::int32_t button = CreateButton();
+    SetState(button, 1, kPropStateTextColor, VARIANT::Bstr("#336699FF"));
+    SetState(button, 1, kPropStateBitmaps, VARIANT());
+    Select({button});
+    Open(1);
+    Open(2);
+    // Edit > Copy on Text Color of "Off" while the list holds the command focus.
+    ASSERT_TRUE(states->SelectPropertyItem(states->FindRow(1, kPropStateTextColor), true, false));
+    const auto run = [&](std::uint32_t command) {
+        // The list holds the command focus while a row of it is edited.
+        states->OnBeginEdit(states->GetCurrentItem());
+        const bool ran = frame->RunCommand(command);
+        states->OnEndEdit(states->GetCurrentItem());
+        QCoreApplication::processEvents();
+        return ran;
+    };
+    ASSERT_TRUE(run(ID_EDIT_COPY));
+    // A colour goes onto Fill Color of "On"...
+    ASSERT_TRUE(states->SelectPropertyItem(states->FindRow(2, kPropStateFillColor), true, false));
+    bool enabled = false;
+    ASSERT_TRUE(states->QueryCommand(CStatePropListCtrl::kCmdPaste, &enabled));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(run(ID_EDIT_PASTE));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Upper(Get(kPropStateFillColor, button, 2)), "#336699FF");
+    EXPECT_TRUE(prompt.messages.empty());
+    // ...but not onto a Bitmaps row.
+    ASSERT_TRUE(states->SelectPropertyItem(states->FindRow(2, kPropStateBitmaps), true, false));
+    ASSERT_TRUE(run(ID_EDIT_PASTE));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, CStatePropListCtrl::kIncompatiblePasteText);
+    // Bitmap entries copied from one state go onto another state's Bitmaps row.
+    auto* bitmaps = dynamic_cast<CBitmapEntriesPropertyItem*>(states->FindRow(1, kPropStateBitmaps));
+    ASSERT_NE(bitmaps, nullptr);
+    BitmapEntryList entries(1);
+    entries[0].fileName = "logo.png";
+    entries[0].justification = 0;
+    entries[0].yOffset = 12;
+    ASSERT_TRUE(bitmaps->ApplyEntries(entries, true, true));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(states->SelectPropertyItem(states->FindRow(1, kPropStateBitmaps), true, false));
+    ASSERT_TRUE(run(ID_EDIT_COPY));
+    ASSERT_TRUE(states->SelectPropertyItem(states->FindRow(2, kPropStateBitmaps), true, false));
+    ASSERT_TRUE(run(ID_EDIT_PASTE));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(Get(kPropBitmapBitmap, button, 2, 1)), "logo.png");
+    EXPECT_EQ(Get(kPropBitmapYOffset, button, 2, 1), VARIANT::I2(12));
+}
+
 // The resource chooser of the bitmap rows: answers with the next name of a
 // script (an empty name cancels).
 class CScriptedChooser : public IResourceSelection {

@@ -52,6 +52,12 @@ public:
     static constexpr const char* kFontSizeText = "You must enter a font size in the range %d to %d.";
     static constexpr const char* kFontSizeCaption = "Font Size";
     static constexpr const char* kBitmapEntriesCommandName = "Bitmap Entries Change";
+    static constexpr const char* kClosedSourceText =
+        "The panel the value is being pasted from has been closed.\nThe operation cannot be completed.";
+    static constexpr const char* kIncompatiblePasteText =
+        "The value being pasted is incompatible with\r\nthe current property.";
+    static constexpr std::uint32_t kCmdCopy = 57634;
+    static constexpr std::uint32_t kCmdPaste = 57637;
     static constexpr std::int32_t kMinFontSize = 6;
     static constexpr std::int32_t kMaxFontSize = 72;
     // The key bit of the second Border Name row (the tree of all families).
@@ -135,8 +141,32 @@ public:
                       std::int32_t first, std::int32_t second) override;
     std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
     std::int32_t OnCommand(std::uint32_t commandId) override;
+    // Whether the list answers the command while it holds the command
+    // focus, and then whether it is enabled.
+    bool QueryCommand(std::uint32_t commandId, bool* enabled) const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CopyCurrentValue();
+    bool PasteIntoCurrentRow();
+    // Reads the bitmap entries of a source state (at most the model's
+    // limit); false when a read fails.
+    bool ReadSourceEntries(const CTargID& source, BitmapEntryList* out) const;
+
+    // Values dragged between rows.
+    bool GetDragData(CPropertyItemBase* item, QString* format, QByteArray* data, int* allowedEffects) override;
+    void OnDragEnter(const QMimeData* data, std::uint32_t keyState, QString* imageFormat) override;
+    int OnDragOver(CPropertyItemBase* item, const QMimeData* data, std::uint32_t keyState,
+                   const QPoint& point) override;
+    void OnDragLeave() override;
+    int OnDropEx(CPropertyItemBase* item, const QMimeData* data, int defaultEffect, int allowedEffects,
+                 const QPoint& point) override;
 
 private:
+    // Reads a copied or dragged payload: 0 with the value (or, for bitmap
+    // entries, the entries), S_FALSE for a closed panel, else a failure.
+    HRESULT ReadPayload(const std::string& payload, std::int32_t* propertyId, VARIANT* value,
+                        BitmapEntryList* entries) const;
+    bool TakesValue(const CPropertyItemBase* row, std::int32_t propertyId, const VARIANT& value) const;
     class CRedrawScope {
     public:
         explicit CRedrawScope(CPropertyListCtrl& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
@@ -219,4 +249,9 @@ private:
     CPropertyItemBase* m_replacementRow = nullptr;
     std::unique_ptr<VARIANT> m_replacement;
     std::int64_t m_recomputeReads = 0;
+    // The value of a drag that came in: its property and value or entries.
+    bool m_dragHeld = false;
+    std::int32_t m_dragProperty = 0;
+    VARIANT m_dragValue;
+    BitmapEntryList m_dragEntries;
 };

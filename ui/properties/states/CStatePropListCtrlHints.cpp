@@ -68,22 +68,6 @@ void CStatePropListCtrl::OnEndEdit(CPropertyItemBase*)
     }
 }
 
-std::int32_t CStatePropListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
-{
-    // Rename, Select All, Delete, Cut and Replace are off while a state row
-    // is edited.
-    switch (commandId) {
-    case 32827:
-    case 32828:
-    case 32836:
-    case 57635:
-    case 57641: return 1;
-    default: return 0;
-    }
-}
-
-std::int32_t CStatePropListCtrl::OnCommand(std::uint32_t) { return 0; }
-
 // ---- Selection hints ----
 
 void CStatePropListCtrl::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
