@@ -14,6 +14,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7BorderFamily.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
@@ -323,8 +324,10 @@ TEST_F(StatesPaneTest, AnAllStatesEditIsOneCompositeThatOneUndoTakesBack)
     Record();
 
     VARIANT red = VARIANT::Bstr("#123456FF");
+    const std::int64_t reads = states->RecomputeReads();
     ASSERT_TRUE(all->SetValue(red, true, true));
     QCoreApplication::processEvents();
+    EXPECT_EQ(states->RecomputeReads() - reads, 4) << "each state read once for the All States row";
     EXPECT_TRUE(prompt.messages.empty());
     for (std::int32_t s = 1; s <= 4; ++s) EXPECT_EQ(Upper(Get(kPropStateFillColor, button, s)), "#123456FF");
     ASSERT_EQ(recorder.roots.size(), 1u);
@@ -659,6 +662,46 @@ TEST_F(StatesPaneTest, EditCopyAndPasteMoveOneStateValueBetweenRows)
     QCoreApplication::processEvents();
     EXPECT_EQ(Text(Get(kPropBitmapBitmap, button, 2, 1)), "logo.png");
     EXPECT_EQ(Get(kPropBitmapYOffset, button, 2, 1), VARIANT::I2(12));
+}
+
+TEST_F(StatesPaneTest, BorderStyleAndListViewComponentsChangeWhichRowsShow)
+{
+    const std::int32_t button = CreateButton();
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonBorderStyle), VARIANT::Bstr(""), panelId, pageId,
+                   button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    Select({button});
+    Open(1);
+    CPropertyItemBase* list = states->FindRow(1, kPropStateBorderName);
+    CPropertyItemBase* tree = states->FindRow(1, kPropStateBorderName | CStatePropListCtrl::kSecondRowBit);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(tree, nullptr);
+    // Without a border style the tree of every family shows.
+    EXPECT_TRUE(list->IsHidden());
+    EXPECT_FALSE(tree->IsHidden());
+    std::vector<CQ7BorderFamily> families;
+    ASSERT_EQ(dm->GetBorderFamilies(&families), S_OK);
+    ASSERT_FALSE(families.empty());
+    ASSERT_FALSE(families.front().Members().empty());
+    const std::string style = families.front().Members().front();
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonBorderStyle), VARIANT::Bstr(style), panelId, pageId,
+                   button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(states->FindRow(1, kPropStateBorderName), list) << "refreshed in place";
+    EXPECT_FALSE(list->IsHidden());
+    EXPECT_TRUE(tree->IsHidden());
+
+    const std::int32_t listView = CreateButton(9, 2);
+    Select({listView});
+    Open(1);
+    ASSERT_NE(states->FindRow(1, kPropStateSecondaryFont), nullptr);
+    const VARIANT components = Get(kPropButtonListviewComponents, listView, 0);
+    const bool secondary = components.vt() == VT_I4 && (components.lVal() & 4) != 0;
+    EXPECT_EQ(states->FindRow(1, kPropStateSecondaryFont)->IsHidden(), !secondary);
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonListviewComponents),
+                   VARIANT::I4(secondary ? 1 : 7), panelId, pageId, listView, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(states->FindRow(1, kPropStateSecondaryFont)->IsHidden(), secondary);
+    EXPECT_EQ(states->FindRow(1, kPropStateSecondaryFontSize)->IsHidden(), secondary);
 }
 
 // The resource chooser of the bitmap rows: answers with the next name of a

@@ -172,6 +172,7 @@ void CStatePropListCtrl::ResetContent()
     m_selectedStates.clear();
     m_deferredRows.clear();
     m_recompute.clear();
+    m_recomputePending = false;
     m_panelId = 0;
     m_pageId = 0;
     m_activePalette = 0;

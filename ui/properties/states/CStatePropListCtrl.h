@@ -114,6 +114,8 @@ public:
     HRESULT SelectProperty(std::int32_t state, std::int32_t propertyId, bool startEdit, int character);
     // Runs a posted rebuild now (tests; the event loop runs it otherwise).
     void RunPostedRebuild();
+    // Reads the remembered "All States" rows again now (posted otherwise).
+    void RunPostedRecompute();
     // The states an edit of the row addresses; false refuses the change.
     bool GetAddressedStates(const CPropertyItemBase* row, std::vector<StateRef>* out) const;
     // Merges another state item into the accumulated one.
@@ -236,6 +238,7 @@ private:
     bool m_commandFocus = false;
     bool m_rebuildPending = false;
     bool m_inRebuild = false;
+    bool m_recomputePending = false;
     VARIANT m_borderStyle;
     std::vector<std::string> m_borderDefs;
     std::map<std::string, std::vector<std::string>> m_borderFamilies;

@@ -13,6 +13,8 @@
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -147,6 +149,18 @@ void CStatePropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, 
         const bool present = std::any_of(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.second == row; });
         if (present) ApplyDependencyRule(row, row->GetValue());
     }
+    // The view controller may hand one composite over step by step: the
+    // "All States" rows are read again once, after the last step.
+    if (!m_recompute.empty() && !m_recomputePending) {
+        m_recomputePending = true;
+        QMetaObject::invokeMethod(this, [this] { RunPostedRecompute(); }, Qt::QueuedConnection);
+    }
+}
+
+void CStatePropListCtrl::RunPostedRecompute()
+{
+    if (!m_recomputePending) return;
+    m_recomputePending = false;
     const std::set<std::int32_t> recompute = std::move(m_recompute);
     m_recompute.clear();
     for (const std::int32_t id : recompute) RecomputeAllStates(id);
