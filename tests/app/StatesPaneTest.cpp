@@ -704,6 +704,25 @@ TEST_F(StatesPaneTest, BorderStyleAndListViewComponentsChangeWhichRowsShow)
     EXPECT_EQ(states->FindRow(1, kPropStateSecondaryFontSize)->IsHidden(), secondary);
 }
 
+TEST_F(StatesPaneTest, AButtonOf256StatesIsEditedOnAllStatesAtOnce)
+{
+    const std::int32_t button = CreateButton(1, 256);
+    ASSERT_EQ(Get(kPropButtonStateCount, button, 0), VARIANT::I2(256));
+    Select({button});
+    EXPECT_EQ(states->GetPropertyItemCount(), 257);
+    EXPECT_EQ(Titles().back(), "State 256");
+    Open(0);
+    VARIANT colour = VARIANT::Bstr("#445566FF");
+    ASSERT_TRUE(states->FindRow(0, kPropStateFillColor)->SetValue(colour, true, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Upper(Get(kPropStateFillColor, button, 256)), "#445566FF");
+    Open(256);
+    EXPECT_EQ(Upper(states->FindRow(256, kPropStateFillColor)->GetValue()), "#445566FF");
+    Undo();
+    EXPECT_NE(Upper(Get(kPropStateFillColor, button, 256)), "#445566FF");
+    EXPECT_NE(Upper(states->FindRow(256, kPropStateFillColor)->GetValue()), "#445566FF");
+}
+
 // The resource chooser of the bitmap rows: answers with the next name of a
 // script (an empty name cancels).
 class CScriptedChooser : public IResourceSelection {

@@ -186,7 +186,12 @@ bool CStatePropListCtrl::OnValueChanging(CPropertyItemBase* item, const VARIANT&
     }
     if (outcome < 0 || outcome == 2) return false;
     if (!watch.Alive()) return false;
-    if (outcome == 1) value = VARIANT();
+    if (outcome == 1) {
+        value = VARIANT();
+        // A gradient row takes its colours without the grid's after-change
+        // hook, so it cannot show the mix itself: the rows are read again.
+        if (propertyId == kPropStateFillGradientColors) PostRebuild();
+    }
     if (!(value == newValue) || value.vt() != newValue.vt()) {
         m_replacementRow = item;
         m_replacement = std::make_unique<VARIANT>(value);
