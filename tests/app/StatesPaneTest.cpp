@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <set>
 #include <functional>
 
 namespace {
@@ -562,6 +563,27 @@ TEST_F(StatesPaneTest, StatesPickedInTheStateManagerShowOneTitleAndTheirMergedRo
     QCoreApplication::processEvents();
     for (const std::int32_t s : {1, 2, 3, 5}) EXPECT_EQ(Text(Get(kPropStateText, multi, s)), "picked") << s;
     EXPECT_NE(Text(Get(kPropStateText, multi, 4)), "picked");
+}
+
+TEST_F(StatesPaneTest, AStateSelectionPublishedByTheViewControllerRebuildsTheList)
+{
+    const std::int32_t multi = CreateButton(1, 5);
+    Select({multi});
+    ASSERT_EQ(Titles().front(), "All States");
+    frame->Pane(ID_VIEW_STATE_MANAGER)->show();
+    QCoreApplication::processEvents();
+    CViewController::Targets picked;
+    for (std::int32_t s : {1, 3, 5}) {
+        CTargID t(panelId, pageId, multi);
+        t.SetLevel(CTargID::kLevelState);
+        t.SetStateID(s);
+        picked.push_back(t);
+    }
+    vc->ProcessRequest(VC_HINT_CHANGE_STATE_SELECTIONS, picked, 0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_GE(states->GetPropertyItemCount(), 1);
+    EXPECT_EQ(states->GetPropertyItem(0)->GetName(), "States 1,3,5");
+    EXPECT_EQ(states->SelectedStates(), (std::set<std::int32_t>{1, 3, 5}));
 }
 
 TEST_F(StatesPaneTest, AnEditMadeElsewhereUpdatesTheRowInPlace)
