@@ -452,6 +452,32 @@ TEST_F(StatesPaneTest, LockEditsMakesEveryRowReadOnly)
     ASSERT_NE(off, nullptr);
     ASSERT_GT(off->GetChildCount(), 0u);
     for (std::size_t i = 0; i < off->GetChildCount(); ++i) EXPECT_TRUE(off->GetChild(i)->IsReadOnly()) << i;
+    // Paste is off while the panel is locked.
+    ASSERT_TRUE(states->SelectPropertyItem(off->GetChild(0), true, false));
+    bool enabled = true;
+    ASSERT_TRUE(states->QueryCommand(CStatePropListCtrl::kCmdPaste, &enabled));
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(StatesPaneTest, ColourRowsAllowOpacityUnlessAButtonOfType6Or8IsSelected)
+{
+    const struct {
+        std::int16_t type;
+        bool opacity;
+    } cases[] = {{0, true}, {1, true}, {6, false}, {8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::int32_t button = CreateButton(c.type, 2);
+        Select({button});
+        Open(1);
+        for (const std::int32_t id : {kPropStateFillColor, kPropStateTextColor}) {
+            auto* row = dynamic_cast<CQ8ColorPropertyItem*>(states->FindRow(1, id));
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_EQ(row->GetOpacityFlag(), c.opacity) << id;
+        }
+        if (auto* border = dynamic_cast<CQ8ColorPropertyItem*>(states->FindRow(1, kPropStateBorderColor)))
+            EXPECT_FALSE(border->GetOpacityFlag());
+    }
 }
 
 TEST_F(StatesPaneTest, NewBitmapEntriesAreOneBitmapEntriesChange)
