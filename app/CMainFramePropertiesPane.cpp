@@ -5,8 +5,10 @@
 
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/pane/CPropertiesBar.h"
+#include "ui/properties/states/CStatePropListCtrl.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QAction>
@@ -22,6 +24,10 @@ QWidget* CMainFrame::CreatePropertiesBar(QDockWidget* pane)
     services.preferences = m_application.GetPreferences();
     // The toolbar runs the menu's own commands.
     services.runCommand = [this](std::uint32_t id) { (void)RunCommand(id); };
+    services.setupPageDesigner = [this] {
+        const CPreferences* preferences = m_application.GetPreferences();
+        return preferences != nullptr && preferences->GetSetupPageDesigner();
+    };
     m_propertiesBar = new CPropertiesBar(services, pane);
     // The pane's title names what is selected.
     connect(m_propertiesBar, &QWidget::windowTitleChanged, pane, &QDockWidget::setWindowTitle);
@@ -42,6 +48,13 @@ void CMainFrame::InstallPropertiesCommands()
     };
     Handle(ID_VIEW_GOTO_GENERAL_PROPERTIES, [bringToFront] { bringToFront(false); });
     Handle(ID_VIEW_GOTO_PROGRAMMING_PROPERTIES, [bringToFront] { bringToFront(true); });
+    Handle(ID_VIEW_GOTO_STATE_PROPERTIES, [this] {
+        QDockWidget* pane = Pane(ID_VIEW_PROPERTIES);
+        if (pane == nullptr || m_propertiesBar == nullptr) return;
+        if (!pane->isVisible()) pane->show();
+        pane->raise();
+        m_propertiesBar->SelectStateProperty(0, 0, false, 0);
+    });
 }
 
 void CMainFrame::ApplyPropertiesCommandStates()
@@ -55,6 +68,12 @@ void CMainFrame::ApplyPropertiesCommandStates()
         for (const auto& [id, action] : m_commands) {
             bool enabled = false;
             if (list->QueryCommand(id, &enabled)) action->setEnabled(enabled);
+        }
+    }
+    if (const CStatePropListCtrl* states = m_propertiesBar->StatesList(); states != nullptr && focus == states) {
+        for (const auto& [id, action] : m_commands) {
+            bool enabled = false;
+            if (states->QueryCommand(id, &enabled)) action->setEnabled(enabled);
         }
     }
 }

@@ -103,6 +103,7 @@ RANKS = {
     "ui/properties/rows": 14,
     "ui/properties/lists": 14,
     "ui/properties/pane": 14,
+    "ui/properties/states": 14,
     "ui/properties/palette": 14,
     "ui/editors/actions": 14,
     "ui/navigator": 14,

@@ -81,7 +81,7 @@ CPropertyListCtrl::CPropertyListCtrl(QWidget* parent)
     connect(&m_scrollDownTimer, &QTimer::timeout, this,
             [this] { verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
     // The colours of the selected row follow the focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
         const auto mine = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (mine(before) || mine(now)) viewport()->update();
     });
@@ -89,6 +89,9 @@ CPropertyListCtrl::CPropertyListCtrl(QWidget* parent)
 
 CPropertyListCtrl::~CPropertyListCtrl()
 {
+    // Focus moves while the widget parts below are destroyed: the viewport
+    // is gone by then.
+    disconnect(m_focusConnection);
     m_autoExpandTimer.stop();
     m_scrollUpTimer.stop();
     m_scrollDownTimer.stop();

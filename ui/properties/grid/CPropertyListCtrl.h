@@ -350,6 +350,7 @@ private:
     ReleaseAction m_releaseAction = ReleaseAction::None;
     QPoint m_lastMousePoint{-1, -1};
     QFont m_boldFont;
+    QMetaObject::Connection m_focusConnection;
     QTimer m_autoExpandTimer;
     QTimer m_scrollUpTimer;
     QTimer m_scrollDownTimer;

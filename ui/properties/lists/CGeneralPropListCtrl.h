@@ -26,6 +26,7 @@
 class CQ7DataModelItem;
 class CQ7DocManager;
 class CQ8Command;
+class CTargID;
 class CTargetTreeCache;
 class CViewController;
 class IUiPrompt;
@@ -171,6 +172,10 @@ public:
     // is no longer open, another failure for a payload that is not one
     // target of kind 0, names a secret property, or cannot be read.
     HRESULT ReadPayloadValue(const std::string& payload, std::int32_t* propertyId, VARIANT* value) const;
+    // The same checks for any list: the payload's one target (source out)
+    // and its value read through the document manager.
+    static HRESULT ReadPayloadValue(const CQ7DocManager* documents, const std::string& payload, CTargID* source,
+                                    std::int32_t* propertyId, VARIANT* value);
 
 private:
     // Holds one redraw lock of the grid for its lifetime.

@@ -164,6 +164,13 @@ bool CGeneralPropListCtrl::GetDragData(CPropertyItemBase* item, QString* format,
 HRESULT CGeneralPropListCtrl::ReadPayloadValue(const std::string& payload, std::int32_t* propertyId,
                                                VARIANT* value) const
 {
+    CTargID source;
+    return ReadPayloadValue(m_services.docManager, payload, &source, propertyId, value);
+}
+
+HRESULT CGeneralPropListCtrl::ReadPayloadValue(const CQ7DocManager* documents, const std::string& payload,
+                                               CTargID* sourceOut, std::int32_t* propertyId, VARIANT* value)
+{
     CDragItemInfo info;
     // The payload may come from any process: only one target of the list
     // kind, of an open panel, naming no secret property, is read.
@@ -175,14 +182,15 @@ HRESULT CGeneralPropListCtrl::ReadPayloadValue(const std::string& payload, std::
     const PROPERTYDESCRIPTOR* d = nullptr;
     if (IsSecretProperty(property) || FindPropertyDescriptor(property, &d) != S_OK || d == nullptr || d->listed == 0)
         return E_ACCESSDENIED;
-    if (m_services.docManager == nullptr || source.PanelID() <= 0) return E_FAIL;
+    if (documents == nullptr || source.PanelID() <= 0) return E_FAIL;
+    if (sourceOut != nullptr) *sourceOut = source;
+    *propertyId = property;
     const std::int32_t page = source.ItemID() >= 1 ? source.ItemID() : source.PageID();
     VARIANT v;
-    const HRESULT hr = m_services.docManager->GetProperty(property, &v, source.PanelID(), page,
-                                                          std::max(source.ButtonID(), 0), source.StateID(), -1, 0);
+    const HRESULT hr = documents->GetProperty(property, &v, source.PanelID(), page, std::max(source.ButtonID(), 0),
+                                              source.StateID(), -1, 0);
     if (hr != S_OK) return hr;
     if (v.IsEmpty()) return E_FAIL;
-    *propertyId = property;
     *value = std::move(v);
     return S_OK;
 }

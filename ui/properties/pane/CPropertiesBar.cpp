@@ -12,6 +12,7 @@
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
+#include "ui/properties/states/CStatePropListCtrl.h"
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CVCPageInfo.h"
@@ -136,7 +137,12 @@ void CPropertiesBar::CreateLists()
     listServices.treeCache = &m_treeCache;
     m_general = new CGeneralPropListCtrl(CGeneralPropListCtrl::kGeneral, listServices);
     m_programming = new CGeneralPropListCtrl(CGeneralPropListCtrl::kProgramming, listServices);
-    m_states = new CPropertyListCtrl();
+    CStatePropListCtrl::Services stateServices;
+    stateServices.viewController = m_services.viewController;
+    stateServices.docManager = m_services.docManager;
+    stateServices.prompt = m_services.prompt;
+    stateServices.setupPageDesigner = m_services.setupPageDesigner;
+    m_states = new CStatePropListCtrl(stateServices);
     CEventsPropListCtrl::Services eventServices;
     eventServices.viewController = m_services.viewController;
     eventServices.docManager = m_services.docManager;
@@ -267,7 +273,7 @@ bool CPropertiesBar::EndEdit(bool commit)
 {
     bool ended = true;
     for (CPropertyListCtrl* list : {static_cast<CPropertyListCtrl*>(m_general),
-                                    static_cast<CPropertyListCtrl*>(m_programming), m_states,
+                                    static_cast<CPropertyListCtrl*>(m_programming), static_cast<CPropertyListCtrl*>(m_states),
                                     static_cast<CPropertyListCtrl*>(m_events)})
         ended = list->EndEdit(commit) && ended;
     return ended;
@@ -321,10 +327,11 @@ void CPropertiesBar::SelectProgrammingProperty(std::int32_t propertyId, bool sta
     m_programming->SelectProperty(propertyId, startEdit, character);
 }
 
-void CPropertiesBar::SelectStateProperty(std::int32_t, std::int32_t, bool, int)
+void CPropertiesBar::SelectStateProperty(std::int32_t state, std::int32_t propertyId, bool startEdit, int character)
 {
     if (m_tabs->currentIndex() != kTabStates) m_tabs->setCurrentIndex(kTabStates);
     m_states->setFocus();
+    m_states->SelectProperty(state, propertyId, startEdit, character);
 }
 
 void CPropertiesBar::SelectEventProperty(int row, bool makeVisible, bool expand)

@@ -23,6 +23,7 @@ class CGeneralPropListCtrl;
 class CPageViewController;
 class CPreferences;
 class CPropertyListCtrl;
+class CStatePropListCtrl;
 class CQ7DocManager;
 class CQ8Command;
 class CViewController;
@@ -61,6 +62,8 @@ public:
         CPreferences* preferences = nullptr;
         // Runs a command of the main window (Apply To All, Prev, Next).
         std::function<void(std::uint32_t)> runCommand;
+        // Whether the "Setup Page Designer" preference is set; null: not set.
+        std::function<bool()> setupPageDesigner;
     };
 
     explicit CPropertiesBar(const Services& services, QWidget* parent = nullptr);
@@ -68,7 +71,7 @@ public:
 
     CGeneralPropListCtrl* GeneralList() const { return m_general; }
     CGeneralPropListCtrl* ProgrammingList() const { return m_programming; }
-    CPropertyListCtrl* StatesList() const { return m_states; }
+    CStatePropListCtrl* StatesList() const { return m_states; }
     CEventsPropListCtrl* EventsList() const { return m_events; }
     QTabWidget* Tabs() const { return m_tabs; }
     QComboBox* ObjectList() const { return m_objectList; }
@@ -139,7 +142,7 @@ private:
     QComboBox* m_objectList = nullptr;
     CGeneralPropListCtrl* m_general = nullptr;
     CGeneralPropListCtrl* m_programming = nullptr;
-    CPropertyListCtrl* m_states = nullptr;
+    CStatePropListCtrl* m_states = nullptr;
     CEventsPropListCtrl* m_events = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::int32_t m_panelId = 0;
