@@ -89,8 +89,8 @@ TEST_F(ApplicationTest, ManagersComeAndGoInTheRuleOrder)
         EXPECT_NE(app.GetTransferManager(), nullptr);
         EXPECT_NE(app.GetPageViewController(), nullptr);
         EXPECT_NE(app.GetNavController(), nullptr);
-        // The managers the program does not have yet stay null.
-        EXPECT_EQ(app.GetStatusController(), nullptr);
+        EXPECT_NE(app.GetStatusController(), nullptr);
+        EXPECT_NE(app.GetPrinting(), nullptr);
         app.DeleteManagers();
         EXPECT_EQ(app.GetNavController(), nullptr);
         EXPECT_EQ(app.GetDocManager(), nullptr);

@@ -85,6 +85,8 @@ protected:
     }
     bool Trigger(std::uint32_t id)
     {
+        // The states follow the last command at once, not on the next idle pass.
+        frame->UpdateCommandStates();
         QAction* action = frame->Command(id);
         if (action == nullptr || !action->isEnabled()) return false;
         action->trigger();

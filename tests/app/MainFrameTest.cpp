@@ -115,7 +115,7 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
     // A disabled command does nothing when run; a handled one runs.
-    EXPECT_FALSE(frame->RunCommand(32997));
+    EXPECT_FALSE(frame->RunCommand(32958));
     EXPECT_TRUE(frame->RunCommand(57603));
 }
 
