@@ -18,6 +18,7 @@ its own rank and of the ranks below. Lowest first:
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
+    13  ui/tools/searchcore           the find-and-replace engine (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
@@ -81,6 +82,7 @@ RANKS = {
     "ir": 11,
     "ui/viewctl": 12,
     "ui/render": 12,
+    "ui/tools/searchcore": 13,
     "ui/common": 13,
     "ui/common/dialogs": 13,
     "ui/common/dialogs/names": 13,
