@@ -29,6 +29,7 @@ its own rank and of the ranks below. Lowest first:
         ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
+        ui/tools/search               the find and replace dialogs and their grid
     16  app
     17  app/main
 
@@ -103,6 +104,7 @@ RANKS = {
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "ui/resources": 15,
+    "ui/tools/search": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -122,6 +124,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/dialogs",
               "ui/transfer")
 QT_ALLOWED += ("ui/resources",)
+QT_ALLOWED += ("ui/tools/search",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
