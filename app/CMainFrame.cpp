@@ -270,6 +270,7 @@ void CMainFrame::CreateMenuBar()
     InstallPageChoiceCommands();
     InstallDialogCommands();
     InstallResourceManagerCommands();
+    InstallSearchCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -776,7 +777,8 @@ void CMainFrame::OnPageViewClosed()
 void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                std::int32_t, std::int32_t)
 {
-    (void)targets;
+    if (targets != nullptr && !targets->empty())
+        CloseSearchWindowsOnHint(hint, targets->front().PanelID(), targets->front().PageID());
     // Whatever the view controller tells may change the selection's summary.
     if (m_summaryCache) m_summaryCache->Invalidate();
     // Selection and indication hints that leave the caption as it is.
@@ -789,8 +791,14 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
 void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command, std::int32_t,
                               std::int32_t)
 {
-    (void)hint;
-    (void)command;
+    if (command != nullptr) {
+        std::int32_t panelId = 0;
+        std::int32_t pageId = 0;
+        command->GetPanelID(&panelId);
+        command->GetPageID(&pageId);
+        if (pageId <= 0) command->GetPopupPageID(&pageId);
+        CloseSearchWindowsOnHint(hint, panelId, pageId);
+    }
     if (m_summaryCache) m_summaryCache->Invalidate();
     OnUpdateFrameTitle();
 }

@@ -49,6 +49,7 @@
 #include "ui/dialogs/CProjectWizard.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/navigator/workspace/CNavController.h"
+#include "ui/tools/searchcore/CSearchEngine.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
@@ -467,6 +468,7 @@ void CRavlin5::CreateManagers()
             {"MakeCaches", &CRavlin5::MakeCaches},
             {"MakePageViewController", &CRavlin5::MakePageViewController},
             {"MakeTransferManager", &CRavlin5::MakeTransferManager},
+            {"MakeSearchEngine", &CRavlin5::MakeSearchEngine},
         });
     } catch (const std::exception&) {
         TraceText("Could not create one of the manager classes\n");
@@ -596,6 +598,13 @@ bool CRavlin5::MakeTransferManager()
     return true;
 }
 
+bool CRavlin5::MakeSearchEngine()
+{
+    m_searchEngine = std::make_unique<CSearchEngine>(m_docManager, m_viewController.get(), m_pageViewController.get());
+    Record("SearchEngine", true);
+    return true;
+}
+
 void CRavlin5::DeleteManagers()
 {
     try {
@@ -611,6 +620,10 @@ void CRavlin5::DeleteManagers()
             if (m_viewController) m_viewController->Detach(m_navController.get());
             m_navController.reset();
             Record("NavController", false);
+        }
+        if (m_searchEngine) {
+            m_searchEngine.reset();
+            Record("SearchEngine", false);
         }
         if (m_viewController) {
             m_viewController.reset();

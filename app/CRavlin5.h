@@ -112,7 +112,7 @@ public:
     CPageViewController* GetPageViewController() const { return m_pageViewController.get(); }
     CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
     CPrinting* GetPrinting() const { return nullptr; }
-    CSearchEngine* GetSearchEngine() const { return nullptr; }
+    CSearchEngine* GetSearchEngine() const { return m_searchEngine.get(); }
     CPropertyClipboard* GetPropertyClipboard() const { return nullptr; }
     CVersionInformation* GetVersionInformation() const { return m_version.get(); }
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
@@ -198,6 +198,7 @@ private:
     bool LoadSettings();
     bool RemoveAbandonedWorkFolders();
     bool CreateManagersStep();
+    bool MakeSearchEngine();
     bool StartRenderServices();
     bool LoadRecentFilesStep();
     bool RemoveInterruptedSavesStep();
@@ -272,6 +273,7 @@ private:
     std::unique_ptr<CRenderServices> m_renderServices;
     std::unique_ptr<CPageViewController> m_pageViewController;
     std::unique_ptr<CTransferManager> m_transferManager;
+    std::unique_ptr<CSearchEngine> m_searchEngine;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;
     std::unique_ptr<CUserPrompt> m_promptRelay;

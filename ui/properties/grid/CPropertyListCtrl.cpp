@@ -89,6 +89,9 @@ CPropertyListCtrl::CPropertyListCtrl(QWidget* parent)
 
 CPropertyListCtrl::~CPropertyListCtrl()
 {
+    // A grid that goes while it holds the focus hears the focus move during
+    // the widget's own destruction, when it is no scroll area any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_autoExpandTimer.stop();
     m_scrollUpTimer.stop();
     m_scrollDownTimer.stop();

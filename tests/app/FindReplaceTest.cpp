@@ -1,0 +1,268 @@
+// Edit > Find... (Ctrl+F) and Edit > Find & Replace... (Ctrl+Shift+F)
+// through the real main window: criteria ticked in the grid, the small
+// window's Find Next, Select All, Replace and Replace All, the checks of the
+// modal dialogs, and the small window closing with its project.
+#include "AppTestSupport.h"
+#include "ModalScript.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/tools/search/CFindDialog.h"
+#include "ui/tools/search/CMiniFindDialog.h"
+#include "ui/tools/search/CMiniReplaceDialog.h"
+#include "ui/tools/search/CReplaceDialog.h"
+#include "ui/tools/search/CSearchListCtrl.h"
+#include "ui/tools/searchcore/CSearchEngine.h"
+#include "ui/viewctl/CVCPageInfo.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+constexpr std::uint32_t kFind = 57636;
+constexpr std::uint32_t kFindReplace = 33043;
+
+class FindReplaceTest : public ::testing::Test {
+protected:
+    FindReplaceTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panelId = vc->GetOpenPanelIDs().front();
+        pageId = vc->GetIndicated(0).PageID();
+    }
+    ~FindReplaceTest() override { app->ExitInstance(); }
+
+    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
+    std::int32_t CreateButton(std::int16_t left, const char* name)
+    {
+        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
+        const std::int32_t button = c.ButtonID();
+        SetButton(button, kPropButtonLeft, VARIANT::I2(left));
+        SetButton(button, kPropButtonTop, VARIANT::I2(20));
+        SetButton(button, kPropButtonWidth, VARIANT::I2(60));
+        SetButton(button, kPropButtonHeight, VARIANT::I2(40));
+        SetButton(button, kPropButtonName, VARIANT::Bstr(name));
+        return button;
+    }
+    void SetButton(std::int32_t button, std::int32_t property, const VARIANT& value)
+    {
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0));
+    }
+    void SetFill(std::int32_t button, std::int32_t state, const char* colour)
+    {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr(colour), panelId, pageId,
+                       button, state, 0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    std::string Fill(std::int32_t button, std::int32_t state)
+    {
+        VARIANT v;
+        dm->GetProperty(kPropStateFillColor, &v, panelId, pageId, button, state, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    static void Tick(CSearchListCtrl& grid, std::int32_t id, VARIANT value)
+    {
+        CPropertyItemBase* row = grid.FindRow(id);
+        ASSERT_NE(row, nullptr) << id;
+        ASSERT_TRUE(row->SetValue(value, true, true));
+        grid.SetCheck(row, 1);
+    }
+    std::vector<std::int32_t> SelectedButtons() const
+    {
+        // The selected items of the selection's page.
+        std::vector<std::int32_t> out;
+        for (const CVCPageItem* item : vc->GetSelectedItems())
+            if (item->buttonId > 0) out.push_back(item->buttonId);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool Has(const std::string& text) const
+    {
+        return std::any_of(prompt.messages.begin(), prompt.messages.end(),
+                           [&](const AppTest::ScriptedPrompt::Message& m) { return m.text == text; });
+    }
+    void Settle()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panelId = 0;
+    std::int32_t pageId = 0;
+};
+
+}  // namespace
+
+TEST_F(FindReplaceTest, TheApplicationMakesTheEngineAndTheEditMenuOffersBothCommands)
+{
+    ASSERT_NE(app->GetSearchEngine(), nullptr);
+    QAction* find = frame->Command(kFind);
+    QAction* replace = frame->Command(kFindReplace);
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(find->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    EXPECT_EQ(replace->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_TRUE(replace->isEnabled());
+}
+
+TEST_F(FindReplaceTest, FindNextStepsThroughMatchesAndAsksAtTheEndOfTheCycle)
+{
+    const std::int32_t a = CreateButton(20, "Match");
+    CreateButton(120, "Other");
+    const std::int32_t c = CreateButton(220, "Match");
+    const bool ran = AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("CurrentPage"))->isChecked());
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    ASSERT_TRUE(ran);
+    auto* mini = qobject_cast<CMiniFindDialog*>(frame->ResultsSlots().Get(EResultsSlot::Find));
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->windowTitle().startsWith(QStringLiteral("Find In Page: Lobby - ")));
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{a});
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Command(kFind)->isEnabled()) << "one small find window at a time";
+
+    mini->findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{c});
+    // Back at the first match: the question; Cancel closes the window.
+    prompt.answers.push_back(IDCANCEL);
+    mini->findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    EXPECT_TRUE(Has(CMiniFindDialog::kCompleted));
+    Settle();
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
+
+TEST_F(FindReplaceTest, EmptyCriteriaAreRefusedAndSelectAllSelectsTheMatchingButtons)
+{
+    const std::int32_t a = CreateButton(20, "Match");
+    CreateButton(120, "Other");
+    const std::int32_t c = CreateButton(220, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        auto* selectAll = dialog.findChild<QPushButton*>(QStringLiteral("SelectAll"));
+        dialog.findChild<QRadioButton*>(QStringLiteral("EntirePanel"))->click();
+        EXPECT_FALSE(selectAll->isEnabled());
+        dialog.findChild<QRadioButton*>(QStringLiteral("CurrentPage"))->click();
+        EXPECT_TRUE(selectAll->isEnabled());
+        selectAll->click();
+        EXPECT_TRUE(Has(CFindDialog::kEmptyCriteria));
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        selectAll->click();
+    });
+    Settle();
+    EXPECT_EQ(SelectedButtons(), (std::vector<std::int32_t>{a, c}));
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "Select All closes the small window";
+}
+
+TEST_F(FindReplaceTest, NothingMatchingSaysSo)
+{
+    CreateButton(20, "Other");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Nowhere"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    Settle();
+    EXPECT_TRUE(Has(CMiniFindDialog::kNoMatch));
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllIsOneUndoStepAndReportsTheCount)
+{
+    const std::int32_t a = CreateButton(20, "A");
+    const std::int32_t b = CreateButton(120, "B");
+    for (std::int32_t id : {a, b}) {
+        SetFill(id, 1, "Red");
+        SetFill(id, 2, "Blue");
+    }
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+        // A replace value equal to its criterion alone is refused.
+        Tick(*dialog.CriteriaGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        auto* all = dialog.findChild<QPushButton*>(QStringLiteral("ReplaceAll"));
+        all->click();
+        EXPECT_TRUE(Has(CReplaceDialog::kAllEqual));
+        EXPECT_TRUE(dialog.isVisible());
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Green"));
+        all->click();
+    });
+    Settle();
+    EXPECT_TRUE(Has("Replaced properties for 2 items."));
+    for (std::int32_t id : {a, b}) {
+        EXPECT_EQ(Fill(id, 1), "Green");
+        EXPECT_EQ(Fill(id, 2), "Blue");
+    }
+    std::vector<std::string> names;
+    dm->GetUndoNames(panelId, &names, 5);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), CSearchEngine::kReplaceCommandName);
+    frame->RunCommand(57643);  // Edit > Undo
+    for (std::int32_t id : {a, b}) EXPECT_EQ(Fill(id, 1), "Red");
+}
+
+TEST_F(FindReplaceTest, ReplaceChangesOnlyTheStatesOfTheCurrentMatchThatMatched)
+{
+    const std::int32_t button = CreateButton(20, "A");
+    SetFill(button, 1, "Red");
+    SetFill(button, 2, "Blue");
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+        Tick(*dialog.CriteriaGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Green"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    auto* mini = qobject_cast<CMiniReplaceDialog*>(frame->ResultsSlots().Get(EResultsSlot::FindReplace));
+    ASSERT_NE(mini, nullptr);
+    ASSERT_EQ(SelectedButtons(), std::vector<std::int32_t>{button});
+    prompt.answers.push_back(IDCANCEL);  // the search comes back to the same button
+    mini->findChild<QPushButton*>(QStringLiteral("Replace"))->click();
+    EXPECT_EQ(Fill(button, 1), "Green");
+    EXPECT_EQ(Fill(button, 2), "Blue") << "the state that failed the criteria keeps its fill";
+}
+
+TEST_F(FindReplaceTest, ClosingTheProjectClosesTheSmallWindow)
+{
+    CreateButton(20, "Match");
+    CreateButton(120, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    ASSERT_TRUE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+    prompt.answers.push_back(IDNO);  // do not save
+    frame->RunCommand(57602);        // File > Close
+    Settle();
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
