@@ -14,6 +14,8 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/grid/PropertyGridTypes.h"
+#include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/tools/search/CFindDialog.h"
 #include "ui/tools/search/CMiniFindDialog.h"
 #include "ui/tools/search/CMiniReplaceDialog.h"
@@ -265,4 +267,80 @@ TEST_F(FindReplaceTest, ClosingTheProjectClosesTheSmallWindow)
     frame->RunCommand(57602);        // File > Close
     Settle();
     EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
+
+TEST_F(FindReplaceTest, TheGridsRowsFollowTheirModeAndCriteriaGoInAndOutAgain)
+{
+    auto make = [&](int mode) {
+        auto grid = std::make_unique<CSearchListCtrl>(dm, mode, panelId, false);
+        grid->Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+        return grid;
+    };
+    auto criteria = make(CSearchListCtrl::kCriteria);
+    auto values = make(CSearchListCtrl::kReplaceValues);
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        bool inCriteria, inValues;
+    };
+    const Case cases[] = {
+        {"Z-Order is listed but not dragged", kPropButtonZOrder, true, false},
+        {"Border Name only for criteria", kPropStateBorderName, true, false},
+        {"one Left row for pages and buttons", kPropButtonLeft, true, true},
+        {"the page's Left has none of its own", kPropPageLeft, false, false},
+        {"a page's Name never", kPropPageName, false, false},
+        {"the bitmap entry rows in place of Bitmaps", kPropBitmapBitmap, true, true},
+        {"no Bitmaps row", kPropStateBitmaps, false, false},
+        {"action rows", kPropActionCommand, true, true},
+        {"the buttons' channel port shares the page's row", kPropButtonChannelPort, false, false},
+        {"no custom action row", kPropActionCustom, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(criteria->FindRow(c.id) != nullptr, c.inCriteria);
+        EXPECT_EQ(values->FindRow(c.id) != nullptr, c.inValues);
+    }
+    for (int i = 0; i < CSearchListCtrl::kCategoryCount; ++i) {
+        ASSERT_NE(criteria->Category(i), nullptr);
+        EXPECT_EQ(criteria->Category(i)->GetName(), CSearchListCtrl::kCategoryNames[i]);
+    }
+    // The port lists start with the panel's setup port. The page's channel
+    // port comes first (General) and serves the buttons' too.
+    VARIANT setup;
+    dm->GetProperty(kPropPanelSetupPort, &setup, panelId, 0, 0, 0, -1, 0);
+    std::int64_t port = 0;
+    setup.GetInteger(port);
+    auto* ports = dynamic_cast<CListPropertyItem*>(criteria->FindRow(kPropPageChannelPort));
+    ASSERT_NE(ports, nullptr);
+    ASSERT_GE(ports->GetEntryCount(), 1u);
+    EXPECT_EQ(ports->GetEntry(0)->text, std::to_string(port) + " - setup port");
+
+    // In and out again; a property without a row is skipped, a checked
+    // text row left empty adds nothing.
+    CQ7DataModelItem tree(kPropCollection);
+    const std::pair<std::int32_t, VARIANT> entries[] = {{kPropButtonName, VARIANT::Bstr("Volume")},
+                                                       {kPropPageName, VARIANT::Bstr("Main")},
+                                                       {kPropButtonLeft, VARIANT::I2(10)}};
+    for (const auto& [id, value] : entries) {
+        VARIANT v = value;
+        tree.AddChild(new CQ7DataModelItem(id, &v));
+    }
+    criteria->SetCriteria(&tree);
+    criteria->SetCheck(criteria->FindRow(kPropButtonDescription), 1);
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(criteria->GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 2);
+    EXPECT_EQ(out->ChildAt(0)->PropertyId(), kPropButtonName) << "grid order: ascending button ids";
+    EXPECT_EQ(out->ChildAt(0)->Value().bstrVal(), "Volume");
+    EXPECT_EQ(out->ChildAt(1)->PropertyId(), kPropButtonLeft);
+    EXPECT_EQ(out->ChildAt(1)->Value().iVal(), 10);
+
+    // The summary shows one read-only row per criterion and stops at one
+    // without a row.
+    auto summary = make(CSearchListCtrl::kSummary);
+    EXPECT_EQ(summary->ShowCriteria(out.get()), S_OK);
+    EXPECT_EQ(summary->GetPropertyItemCount(), 2);
+    EXPECT_TRUE(summary->GetPropertyItem(0)->IsReadOnly());
+    EXPECT_EQ(summary->ShowCriteria(&tree), E_FAIL);
+    EXPECT_EQ(summary->GetPropertyItemCount(), 1);
 }
