@@ -176,12 +176,21 @@ HRESULT CSearchEngine::BuildTargetData(CTargID& target, std::unique_ptr<CQ7DataM
         holder = root->ChildAt(0);
         if (holder == nullptr) return E_FAIL;
     }
-    // The states go in by number, so that the n-th state item is state n.
+    target.SetStateID(stateCount);
+    // A button's own write holds its states in order; they serve as they
+    // are when there is one per state. Otherwise the states go in by
+    // number, so that the n-th state item is state n.
+    std::int32_t written = 0;
+    for (std::int32_t i = 0; i < holder->ChildCount(); ++i)
+        if (holder->ChildAt(i)->PropertyId() == kPropStateState) ++written;
+    if (buttonId > 0 && written == stateCount) {
+        *out = std::move(root);
+        return S_OK;
+    }
     for (std::int32_t i = holder->ChildCount() - 1; i >= 0; --i) {
         CQ7DataModelItem* child = holder->ChildAt(i);
         if (child && child->PropertyId() == kPropStateState) holder->RemoveChild(child, true);
     }
-    target.SetStateID(stateCount);
     for (std::int32_t s = 1; s <= stateCount; ++s) {
         auto state = NewItem(kPropStateState);
         if (!state) return E_OUTOFMEMORY;
@@ -324,8 +333,29 @@ bool CSearchEngine::MatchTarget(const CTargID& target, ValueMap& map, const CQ7D
     return pass;
 }
 
+bool CSearchEngine::QuickReject(const CTargID& target, const CQ7DataModelItem* criteria) const
+{
+    if (!criteria) return false;
+    const std::int32_t buttonId = ButtonIdOf(target);
+    for (std::int32_t i = 0; i < criteria->ChildCount(); ++i) {
+        const CQ7DataModelItem* criterion = criteria->ChildAt(i);
+        if (GroupOf(criterion->PropertyId()) != EGroup::Object) continue;
+        const std::int32_t id = AdaptPropertyId(criterion->PropertyId(), buttonId > 0);
+        if (id == 0) return true;
+        VARIANT value;
+        // The snapshot holds the same value or none: either way a differing
+        // value cannot match.
+        if (m_documents->GetProperty(id, &value, target.PanelID(), target.PageID(), buttonId, 0, -1, 0) != S_OK ||
+            value.IsEmpty())
+            continue;
+        if (SearchValues::Differ(criterion->Value(), value)) return true;
+    }
+    return false;
+}
+
 HRESULT CSearchEngine::TestTarget(CTargID& target, const CQ7DataModelItem* criteria) const
 {
+    if (criteria && QuickReject(target, criteria)) return S_FALSE;
     std::unique_ptr<CQ7DataModelItem> snapshot;
     HRESULT hr = BuildTargetData(target, &snapshot);
     if (hr != S_OK) return hr;
@@ -520,16 +550,16 @@ HRESULT CSearchEngine::SortButtonsByPosition(std::int32_t pageId, std::vector<st
     };
     std::vector<Placed> placed;
     for (std::int32_t id : *ids) {
-        std::int64_t v[5] = {};
-        const std::int32_t props[5] = {kPropButtonLeft, kPropButtonTop, kPropButtonWidth, kPropButtonHeight,
-                                       kPropButtonZOrder};
-        for (int k = 0; k < 5; ++k) {
+        // Only the place and the Z-Order decide the order.
+        std::int64_t v[3] = {};
+        const std::int32_t props[3] = {kPropButtonLeft, kPropButtonTop, kPropButtonZOrder};
+        for (int k = 0; k < 3; ++k) {
             VARIANT value;
             const HRESULT hr = m_documents->GetProperty(props[k], &value, m_panelId, pageId, id, 0, -1, 0);
             if (hr != S_OK) return hr;
             value.GetInteger(v[k]);
         }
-        placed.push_back({v[1], v[0], v[4], id});
+        placed.push_back({v[1], v[0], v[2], id});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return std::tie(a.top, a.left, a.z) < std::tie(b.top, b.left, b.z);
@@ -872,6 +902,7 @@ HRESULT CSearchEngine::ReplaceAll(std::int32_t* count)
     std::unique_ptr<CQ8Command> command;
     std::int32_t counted = 0;
     for (CTargID& target : targets) {
+        if (QuickReject(target, m_replaceCriteria.get())) continue;
         std::unique_ptr<CQ7DataModelItem> snapshot;
         hr = BuildTargetData(target, &snapshot);
         if (hr != S_OK) return hr;

@@ -100,6 +100,9 @@ public:
 private:
     enum class EGroup { Object, State, BitmapEntry, Action };
     static EGroup GroupOf(std::int32_t propertyId);
+    // True when an object criterion's value differs from the target's own,
+    // read directly: the target cannot match, no snapshot is needed.
+    bool QuickReject(const CTargID& target, const CQ7DataModelItem* criteria) const;
 
     // The targets of a page in order (page, then buttons by position),
     // with or without loading the page first.
