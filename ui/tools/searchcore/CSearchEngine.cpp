@@ -59,6 +59,24 @@ std::vector<std::string> TextsOf(const VARIANT& v)
     return out;
 }
 
+// An action matches a criterion of its kind with the same text when none
+// of the criterion's fields (port, kind-specific fields) differs from the
+// action's; fields the criterion leaves out are not compared.
+bool ActionMatches(CQ8Action& action, const CQ7DataModelItem* criterion)
+{
+    if (!criterion) return false;
+    if (Q8DataModel::ActionPropertyIdToType(criterion->PropertyId()) != action.GetActionType()) return false;
+    if (criterion->Value().vt() != VT_BSTR || criterion->Value().bstrVal() != action.GetTextValue()) return false;
+    for (std::int32_t i = 0; i < criterion->ChildCount(); ++i) {
+        const CQ7DataModelItem* field = criterion->ChildAt(i);
+        if (field->PropertyId() == kPropActionItem) continue;
+        VARIANT value;
+        if (action.GetProperty(field->PropertyId(), &value) != S_OK) return false;
+        if (!SearchValues::Equal(field->Value(), value)) return false;
+    }
+    return true;
+}
+
 VARIANT TextArray(const std::vector<std::string>& texts)
 {
     SAFEARRAY array(VT_BSTR, {SAFEARRAYBOUND{static_cast<std::uint32_t>(texts.size()), 0}});
@@ -318,7 +336,7 @@ bool CSearchEngine::MatchTarget(const CTargID& target, ValueMap& map, const CQ7D
             for (const auto& action : list->Actions()) {
                 for (const auto& [id, item] : actionCriteria) {
                     if (found[id]) continue;
-                    if (action->DiffersFrom(item) == S_OK) {
+                    if (ActionMatches(*action, item)) {
                         found[id] = true;
                         break;
                     }
@@ -522,7 +540,7 @@ HRESULT CSearchEngine::BuildReplaceCommands(const CTargID& target, const ValueMa
                     continue;
                 for (const auto& action : list->Actions()) {
                     const auto criterion = actionCriteria.find(Q8DataModel::ActionTypeToPropertyId(action->GetActionType()));
-                    if (criterion == actionCriteria.end() || action->DiffersFrom(criterion->second) != S_OK) continue;
+                    if (criterion == actionCriteria.end() || !ActionMatches(*action, criterion->second)) continue;
                     // A replace value of another action kind leaves the action alone.
                     if (Q8DataModel::ActionTypeToPropertyId(action->GetActionType()) != id) continue;
                     bool changed = false;

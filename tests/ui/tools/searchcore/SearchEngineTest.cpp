@@ -2,6 +2,10 @@
 // replace rules per object, the walk over the three scopes, and a replace
 // as one undo step.
 #include "PageViewFixture.h"
+#include "model/actions/ActionIds.h"
+#include "model/actions/CQ8Action.h"
+#include "model/actions/CQ8ActionList.h"
+#include "model/actions/Q8EventTable.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "ui/tools/searchcore/CSearchEngine.h"
@@ -341,4 +345,80 @@ TEST_F(SearchEngineTest, ScopeWithoutPanelAndPageWithoutMatches)
     engine.SetFindCriteria(Tree({{kPropPageName, VARIANT::Bstr("Other")}}));
     engine.SetScope(panelId, pageId, nullptr);
     EXPECT_EQ(engine.FindNext(&match, false), S_FALSE);
+}
+
+TEST_F(SearchEngineTest, GradientCriteriaMatchAnyColourOfTheListAndReplaceOnlyTheEqualOnes)
+{
+    const std::int32_t button = Button(0, 0);
+    SAFEARRAY colours(VT_BSTR, {SAFEARRAYBOUND{3, 0}});
+    const char* texts[] = {"Red", "Blue", "Red"};
+    for (std::size_t i = 0; i < 3; ++i) colours.At(i) = VARIANT::Bstr(texts[i]);
+    Set(CT_State, panelId, pageId, button, kPropStateFillGradientColors, VARIANT::Array(colours), 1);
+    const VARIANT stored = Read(kPropStateFillGradientColors, button, 1);
+    ASSERT_EQ(stored.vt(), VT_ARRAY | VT_BSTR) << "the model keeps the list";
+    const CTargID target(panelId, pageId, button);
+    for (const auto& [colour, expected] : std::vector<std::pair<const char*, HRESULT>>{
+             {"Blue", S_OK}, {"Red", S_OK}, {"Green", S_FALSE}, {"blue", S_FALSE}}) {
+        SCOPED_TRACE(colour);
+        auto criteria = Tree({{kPropStateFillGradientColors, VARIANT::Bstr(colour)}});
+        EXPECT_EQ(Test(target, criteria.get()), expected);
+    }
+    engine.ResetSearch();
+    engine.SetReplaceCriteria(Tree({{kPropStateFillGradientColors, VARIANT::Bstr("Red")}}),
+                              Tree({{kPropStateFillGradientColors, VARIANT::Bstr("Gold")}}));
+    engine.SetScope(panelId, pageId, nullptr);
+    std::int32_t count = 0;
+    ASSERT_EQ(engine.ReplaceAll(&count), S_OK);
+    const VARIANT after = Read(kPropStateFillGradientColors, button, 1);
+    ASSERT_EQ(after.vt(), VT_ARRAY | VT_BSTR);
+    ASSERT_EQ(after.parray()->ElementCount(), 3u);
+    EXPECT_EQ(after.parray()->At(0).bstrVal(), "Gold");
+    EXPECT_EQ(after.parray()->At(1).bstrVal(), "Blue");
+    EXPECT_EQ(after.parray()->At(2).bstrVal(), "Gold");
+}
+
+TEST_F(SearchEngineTest, ActionCriteriaMustAllHoldInOneEventAndReplaceGoesThroughActionCommands)
+{
+    using namespace Q8DataModel;
+    const std::int32_t button = Button(0, 0);
+    // An action added as the event editors add one.
+    const auto add = [&](std::int32_t event, std::int32_t type, const char* text) {
+        auto c = std::make_unique<CQ8Command>(CA_Create, CT_EventAction, VARIANT::I4(EventIndexToPropertyId(event)),
+                                              VARIANT(), panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        c->SetUndoable(VARIANT_FALSE);
+        CQ7DataModelItem* data = nullptr;
+        ASSERT_EQ(c->GetDataItem(&data), S_OK);
+        VARIANT v = VARIANT::Bstr(text);
+        data->AddChild(new CQ7DataModelItem(ActionTypeToPropertyId(type), &v));
+        ASSERT_EQ(manager.Execute(c.get()), S_OK);
+    };
+    // Two events the button has.
+    std::vector<std::int32_t> events;
+    for (std::int32_t n = 0; n < CSearchEngine::kEventCount; ++n) {
+        std::int16_t flag = 0;
+        if (manager.SupportsEvent(panelId, &flag, n, pageId, button) == S_OK && flag == -1) events.push_back(n);
+    }
+    ASSERT_GE(events.size(), 2u);
+    add(events[0], kActionTypeCommand, "PLAY");
+    add(events[1], kActionTypeString, "TITLE");
+    const CTargID target(panelId, pageId, button);
+    auto both = Tree({{kPropActionCommand, VARIANT::Bstr("PLAY")}, {kPropActionString, VARIANT::Bstr("TITLE")}});
+    EXPECT_EQ(Test(target, both.get()), S_FALSE) << "the two actions lie in different events";
+    auto one = Tree({{kPropActionCommand, VARIANT::Bstr("PLAY")}});
+    EXPECT_EQ(Test(target, one.get()), S_OK);
+    add(events[0], kActionTypeString, "TITLE");
+    EXPECT_EQ(Test(target, both.get()), S_OK);
+
+    engine.ResetSearch();
+    engine.SetReplaceCriteria(Tree({{kPropActionCommand, VARIANT::Bstr("PLAY")}}),
+                              Tree({{kPropActionCommand, VARIANT::Bstr("STOP")}}));
+    engine.SetScope(panelId, pageId, nullptr);
+    std::int32_t count = 0;
+    ASSERT_EQ(engine.ReplaceAll(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    CQ8ActionList* list = nullptr;
+    ASSERT_EQ(manager.GetEventActionList(panelId, &list, events[0], pageId, button), S_OK);
+    ASSERT_GE(list->GetCount(), 1);
+    EXPECT_EQ(list->Actions().front()->GetTextValue(), "STOP");
+    EXPECT_EQ(list->Actions().back()->GetTextValue(), "TITLE") << "the string action is left alone";
 }
