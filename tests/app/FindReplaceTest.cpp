@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "model/command/CCommandBuilder.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -343,4 +344,34 @@ TEST_F(FindReplaceTest, TheGridsRowsFollowTheirModeAndCriteriaGoInAndOutAgain)
     EXPECT_TRUE(summary->GetPropertyItem(0)->IsReadOnly());
     EXPECT_EQ(summary->ShowCriteria(&tree), E_FAIL);
     EXPECT_EQ(summary->GetPropertyItemCount(), 1);
+}
+
+TEST_F(FindReplaceTest, RemovingTheScopePageClosesTheSmallWindowAndAnotherPageLeavesItOpen)
+{
+    CQ8Command other(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Other"), panelId, 0, 0, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0);
+    Run(std::move(other));
+    const std::int32_t otherId = other.PageID();
+    // A page that stays: the last page of a project cannot go.
+    CQ8Command spare(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Spare"), panelId, 0, 0, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0);
+    Run(std::move(spare));
+    CreateButton(20, "Match");
+    CreateButton(120, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    ASSERT_TRUE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+    ASSERT_EQ(app->GetSearchEngine()->GetPageId(), pageId);
+    auto destroy = [&](std::int32_t page) {
+        auto c = CCommandBuilder(CA_Destroy, CT_Page).Panel(panelId).Page(page).Make();
+        return vc->ProcessCommand(c.get(), CViewController::kModeNormal);
+    };
+    ASSERT_EQ(destroy(otherId), S_OK);
+    Settle();
+    EXPECT_TRUE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "another page went";
+    ASSERT_EQ(destroy(pageId), S_OK);
+    Settle();
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "the scope page went";
 }
