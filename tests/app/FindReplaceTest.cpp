@@ -375,3 +375,28 @@ TEST_F(FindReplaceTest, RemovingTheScopePageClosesTheSmallWindowAndAnotherPageLe
     Settle();
     EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "the scope page went";
 }
+
+TEST_F(FindReplaceTest, TheFindDialogKeepsItsExpandedCategoriesAndTheLastCriteria)
+{
+    CreateButton(20, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        CSearchListCtrl& grid = *dialog.Grid();
+        EXPECT_FALSE(grid.Category(CSearchListCtrl::kStates)->IsExpanded());
+        grid.Expand(grid.Category(CSearchListCtrl::kStates));
+        Tick(grid, kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    Settle();
+    if (QWidget* mini = frame->ResultsSlots().Get(EResultsSlot::Find))
+        mini->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    Settle();
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        CSearchListCtrl& grid = *dialog.Grid();
+        EXPECT_TRUE(grid.Category(CSearchListCtrl::kStates)->IsExpanded());
+        EXPECT_FALSE(grid.Category(CSearchListCtrl::kGeneral)->IsExpanded());
+        CPropertyItemBase* name = grid.FindRow(kPropButtonName);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetCheck(), 1) << "the last criteria are offered again";
+        EXPECT_EQ(name->GetValue().bstrVal(), "Match");
+    });
+}
