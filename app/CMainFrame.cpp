@@ -291,6 +291,7 @@ void CMainFrame::CreateMenuBar()
     InstallPreviewCommands();
     InstallTransferCommands();
     InstallVerificationCommands();
+    InstallSearchCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -813,7 +814,8 @@ void CMainFrame::OnPageViewClosed()
 void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, const std::vector<CTargID>* targets,
                                std::int32_t, std::int32_t)
 {
-    (void)targets;
+    if (targets != nullptr && !targets->empty())
+        CloseSearchWindowsOnHint(hint, targets->front().PanelID(), targets->front().PageID());
     // Whatever the view controller tells may change the selection's summary.
     if (m_summaryCache) m_summaryCache->Invalidate();
     // Selection and indication hints that leave the caption as it is.
@@ -829,6 +831,14 @@ void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, con
     // An executed conversion to another panel type brings its results window.
     if (hint == VC_HINT_PANEL_CODES_PROCESSED && command != nullptr && command->Action() == CA_Convert)
         ShowConversionResults(command);
+    if (command != nullptr) {
+        std::int32_t panelId = 0;
+        std::int32_t pageId = 0;
+        command->GetPanelID(&panelId);
+        command->GetPageID(&pageId);
+        if (pageId <= 0) command->GetPopupPageID(&pageId);
+        CloseSearchWindowsOnHint(hint, panelId, pageId);
+    }
     if (m_summaryCache) m_summaryCache->Invalidate();
     OnUpdateFrameTitle();
 }

@@ -279,6 +279,14 @@ private:
     void InstallPaletteEditorOpener();
     // Panel > Resource Manager... and File > Import (their own file).
     void InstallResourceManagerCommands();
+    // Edit > Find... and Edit > Find & Replace... with their small windows
+    // (CMainFrameSearch.cpp).
+    void InstallSearchCommands();
+    void RunFindCommand();
+    void RunReplaceCommand();
+    // Closes the small find windows when their panel closes or their scope
+    // page goes.
+    void CloseSearchWindowsOnHint(std::int32_t hint, std::int32_t panelId, std::int32_t pageId);
     void OnResourceManager();
     void OnFileImport();
     // The frame's own status window over one long call.

@@ -54,6 +54,7 @@
 #include "ui/dialogs/CProjectWizard.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/navigator/workspace/CNavController.h"
+#include "ui/tools/searchcore/CSearchEngine.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
@@ -474,6 +475,7 @@ void CRavlin5::CreateManagers()
             {"MakePageViewController", &CRavlin5::MakePageViewController},
             {"MakeTransferManager", &CRavlin5::MakeTransferManager},
             {"MakePrinting", &CRavlin5::MakePrinting},
+            {"MakeSearchEngine", &CRavlin5::MakeSearchEngine},
         });
     } catch (const std::exception&) {
         TraceText("Could not create one of the manager classes\n");
@@ -636,6 +638,13 @@ bool CRavlin5::MakePrinting()
     return true;
 }
 
+bool CRavlin5::MakeSearchEngine()
+{
+    m_searchEngine = std::make_unique<CSearchEngine>(m_docManager, m_viewController.get(), m_pageViewController.get());
+    Record("SearchEngine", true);
+    return true;
+}
+
 void CRavlin5::DeleteManagers()
 {
     try {
@@ -656,6 +665,10 @@ void CRavlin5::DeleteManagers()
             if (m_viewController) m_viewController->Detach(m_navController.get());
             m_navController.reset();
             Record("NavController", false);
+        }
+        if (m_searchEngine) {
+            m_searchEngine.reset();
+            Record("SearchEngine", false);
         }
         if (m_viewController) {
             m_viewController.reset();

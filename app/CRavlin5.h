@@ -113,7 +113,7 @@ public:
     CTransferManager* GetTransferManager() const { return m_transferManager.get(); }
     CPrinting* GetPrinting() const { return m_printing.get(); }
     CStatusController* GetStatusController() const { return m_statusController.get(); }
-    CSearchEngine* GetSearchEngine() const { return nullptr; }
+    CSearchEngine* GetSearchEngine() const { return m_searchEngine.get(); }
     CPropertyClipboard* GetPropertyClipboard() const { return nullptr; }
     CVersionInformation* GetVersionInformation() const { return m_version.get(); }
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
@@ -199,6 +199,7 @@ private:
     bool LoadSettings();
     bool RemoveAbandonedWorkFolders();
     bool CreateManagersStep();
+    bool MakeSearchEngine();
     bool StartRenderServices();
     bool LoadRecentFilesStep();
     bool RemoveInterruptedSavesStep();
@@ -277,6 +278,7 @@ private:
     std::unique_ptr<CPageViewController> m_pageViewController;
     std::unique_ptr<ISecretStore> m_secretStore;
     std::unique_ptr<CTransferManager> m_transferManager;
+    std::unique_ptr<CSearchEngine> m_searchEngine;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;
     std::unique_ptr<CUserPrompt> m_promptRelay;

@@ -21,6 +21,7 @@ its own rank and of the ranks below. Lowest first:
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
+    13  ui/tools/searchcore           the find-and-replace engine (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
@@ -33,6 +34,7 @@ its own rank and of the ranks below. Lowest first:
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
         ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
+        ui/tools/search               the find and replace dialogs and their grid
     16  app
     17  app/main
 
@@ -91,6 +93,7 @@ RANKS = {
     "ui/viewctl/positioning": 12,
     "ui/viewctl/arrange": 12,
     "ui/render": 12,
+    "ui/tools/searchcore": 13,
     "ui/common": 13,
     "ui/common/dialogs": 13,
     "ui/common/dialogs/names": 13,
@@ -117,6 +120,7 @@ RANKS = {
     "ui/viewctl/positioning/dialog": 15,
     "ui/resources": 15,
     "ui/tools/arrange": 15,
+    "ui/tools/search": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -139,6 +143,7 @@ QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
 QT_ALLOWED += ("ui/editors/actions",)
+QT_ALLOWED += ("ui/tools/search",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

@@ -1,0 +1,402 @@
+// Edit > Find... (Ctrl+F) and Edit > Find & Replace... (Ctrl+Shift+F)
+// through the real main window: criteria ticked in the grid, the small
+// window's Find Next, Select All, Replace and Replace All, the checks of the
+// modal dialogs, and the small window closing with its project.
+#include "AppTestSupport.h"
+#include "ModalScript.h"
+#include "app/CMainFrame.h"
+#include "app/CRavlin5.h"
+#include "model/command/CCommandBuilder.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "platform/settings/CSettingsStore.h"
+#include "support/ScopedTempFolder.h"
+#include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/grid/PropertyGridTypes.h"
+#include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/tools/search/CFindDialog.h"
+#include "ui/tools/search/CMiniFindDialog.h"
+#include "ui/tools/search/CMiniReplaceDialog.h"
+#include "ui/tools/search/CReplaceDialog.h"
+#include "ui/tools/search/CSearchListCtrl.h"
+#include "ui/tools/searchcore/CSearchEngine.h"
+#include "ui/viewctl/CVCPageInfo.h"
+#include "ui/viewctl/CViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using RavlinTestSupport::ScopedTempFolder;
+
+constexpr std::uint32_t kFind = 57636;
+constexpr std::uint32_t kFindReplace = 33043;
+
+class FindReplaceTest : public ::testing::Test {
+protected:
+    FindReplaceTest() : store(folder.File("settings"))
+    {
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        vc = app->GetViewController();
+        dm = app->GetDocManager();
+        prompt.newProjectJob = "Lobby";
+        EXPECT_TRUE(app->OnFileNew());
+        panelId = vc->GetOpenPanelIDs().front();
+        pageId = vc->GetIndicated(0).PageID();
+    }
+    ~FindReplaceTest() override { app->ExitInstance(); }
+
+    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
+    std::int32_t CreateButton(std::int16_t left, const char* name)
+    {
+        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
+        const std::int32_t button = c.ButtonID();
+        SetButton(button, kPropButtonLeft, VARIANT::I2(left));
+        SetButton(button, kPropButtonTop, VARIANT::I2(20));
+        SetButton(button, kPropButtonWidth, VARIANT::I2(60));
+        SetButton(button, kPropButtonHeight, VARIANT::I2(40));
+        SetButton(button, kPropButtonName, VARIANT::Bstr(name));
+        return button;
+    }
+    void SetButton(std::int32_t button, std::int32_t property, const VARIANT& value)
+    {
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0));
+    }
+    void SetFill(std::int32_t button, std::int32_t state, const char* colour)
+    {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr(colour), panelId, pageId,
+                       button, state, 0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    std::string Fill(std::int32_t button, std::int32_t state)
+    {
+        VARIANT v;
+        dm->GetProperty(kPropStateFillColor, &v, panelId, pageId, button, state, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    static void Tick(CSearchListCtrl& grid, std::int32_t id, VARIANT value)
+    {
+        CPropertyItemBase* row = grid.FindRow(id);
+        ASSERT_NE(row, nullptr) << id;
+        ASSERT_TRUE(row->SetValue(value, true, true));
+        grid.SetCheck(row, 1);
+    }
+    std::vector<std::int32_t> SelectedButtons() const
+    {
+        // The selected items of the selection's page.
+        std::vector<std::int32_t> out;
+        for (const CVCPageItem* item : vc->GetSelectedItems())
+            if (item->buttonId > 0) out.push_back(item->buttonId);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool Has(const std::string& text) const
+    {
+        return std::any_of(prompt.messages.begin(), prompt.messages.end(),
+                           [&](const AppTest::ScriptedPrompt::Message& m) { return m.text == text; });
+    }
+    void Settle()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CViewController* vc = nullptr;
+    CQ7DocManager* dm = nullptr;
+    std::int32_t panelId = 0;
+    std::int32_t pageId = 0;
+};
+
+}  // namespace
+
+TEST_F(FindReplaceTest, TheApplicationMakesTheEngineAndTheEditMenuOffersBothCommands)
+{
+    ASSERT_NE(app->GetSearchEngine(), nullptr);
+    QAction* find = frame->Command(kFind);
+    QAction* replace = frame->Command(kFindReplace);
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(find->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    EXPECT_EQ(replace->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_TRUE(replace->isEnabled());
+}
+
+TEST_F(FindReplaceTest, FindNextStepsThroughMatchesAndAsksAtTheEndOfTheCycle)
+{
+    const std::int32_t a = CreateButton(20, "Match");
+    CreateButton(120, "Other");
+    const std::int32_t c = CreateButton(220, "Match");
+    const bool ran = AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("CurrentPage"))->isChecked());
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    ASSERT_TRUE(ran);
+    auto* mini = qobject_cast<CMiniFindDialog*>(frame->ResultsSlots().Get(EResultsSlot::Find));
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->windowTitle().startsWith(QStringLiteral("Find In Page: Lobby - ")));
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{a});
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Command(kFind)->isEnabled()) << "one small find window at a time";
+
+    mini->findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{c});
+    // Back at the first match: the question; Cancel closes the window.
+    prompt.answers.push_back(IDCANCEL);
+    mini->findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    EXPECT_TRUE(Has(CMiniFindDialog::kCompleted));
+    Settle();
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
+
+TEST_F(FindReplaceTest, EmptyCriteriaAreRefusedAndSelectAllSelectsTheMatchingButtons)
+{
+    const std::int32_t a = CreateButton(20, "Match");
+    CreateButton(120, "Other");
+    const std::int32_t c = CreateButton(220, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        auto* selectAll = dialog.findChild<QPushButton*>(QStringLiteral("SelectAll"));
+        dialog.findChild<QRadioButton*>(QStringLiteral("EntirePanel"))->click();
+        EXPECT_FALSE(selectAll->isEnabled());
+        dialog.findChild<QRadioButton*>(QStringLiteral("CurrentPage"))->click();
+        EXPECT_TRUE(selectAll->isEnabled());
+        selectAll->click();
+        EXPECT_TRUE(Has(CFindDialog::kEmptyCriteria));
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        selectAll->click();
+    });
+    Settle();
+    EXPECT_EQ(SelectedButtons(), (std::vector<std::int32_t>{a, c}));
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "Select All closes the small window";
+}
+
+TEST_F(FindReplaceTest, NothingMatchingSaysSo)
+{
+    CreateButton(20, "Other");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Nowhere"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    Settle();
+    EXPECT_TRUE(Has(CMiniFindDialog::kNoMatch));
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllIsOneUndoStepAndReportsTheCount)
+{
+    const std::int32_t a = CreateButton(20, "A");
+    const std::int32_t b = CreateButton(120, "B");
+    for (std::int32_t id : {a, b}) {
+        SetFill(id, 1, "Red");
+        SetFill(id, 2, "Blue");
+    }
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+        // A replace value equal to its criterion alone is refused.
+        Tick(*dialog.CriteriaGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        auto* all = dialog.findChild<QPushButton*>(QStringLiteral("ReplaceAll"));
+        all->click();
+        EXPECT_TRUE(Has(CReplaceDialog::kAllEqual));
+        EXPECT_TRUE(dialog.isVisible());
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Green"));
+        all->click();
+    });
+    Settle();
+    EXPECT_TRUE(Has("Replaced properties for 2 items."));
+    for (std::int32_t id : {a, b}) {
+        EXPECT_EQ(Fill(id, 1), "Green");
+        EXPECT_EQ(Fill(id, 2), "Blue");
+    }
+    std::vector<std::string> names;
+    dm->GetUndoNames(panelId, &names, 5);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), CSearchEngine::kReplaceCommandName);
+    frame->RunCommand(57643);  // Edit > Undo
+    for (std::int32_t id : {a, b}) EXPECT_EQ(Fill(id, 1), "Red");
+}
+
+TEST_F(FindReplaceTest, ReplaceChangesOnlyTheStatesOfTheCurrentMatchThatMatched)
+{
+    const std::int32_t button = CreateButton(20, "A");
+    SetFill(button, 1, "Red");
+    SetFill(button, 2, "Blue");
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+        Tick(*dialog.CriteriaGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Green"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    auto* mini = qobject_cast<CMiniReplaceDialog*>(frame->ResultsSlots().Get(EResultsSlot::FindReplace));
+    ASSERT_NE(mini, nullptr);
+    ASSERT_EQ(SelectedButtons(), std::vector<std::int32_t>{button});
+    prompt.answers.push_back(IDCANCEL);  // the search comes back to the same button
+    mini->findChild<QPushButton*>(QStringLiteral("Replace"))->click();
+    EXPECT_EQ(Fill(button, 1), "Green");
+    EXPECT_EQ(Fill(button, 2), "Blue") << "the state that failed the criteria keeps its fill";
+}
+
+TEST_F(FindReplaceTest, ClosingTheProjectClosesTheSmallWindow)
+{
+    CreateButton(20, "Match");
+    CreateButton(120, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    ASSERT_TRUE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+    prompt.answers.push_back(IDNO);  // do not save
+    frame->RunCommand(57602);        // File > Close
+    Settle();
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+}
+
+TEST_F(FindReplaceTest, TheGridsRowsFollowTheirModeAndCriteriaGoInAndOutAgain)
+{
+    auto make = [&](int mode) {
+        auto grid = std::make_unique<CSearchListCtrl>(dm, mode, panelId, false);
+        grid->Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+        return grid;
+    };
+    auto criteria = make(CSearchListCtrl::kCriteria);
+    auto values = make(CSearchListCtrl::kReplaceValues);
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        bool inCriteria, inValues;
+    };
+    const Case cases[] = {
+        {"Z-Order is listed but not dragged", kPropButtonZOrder, true, false},
+        {"Border Name only for criteria", kPropStateBorderName, true, false},
+        {"one Left row for pages and buttons", kPropButtonLeft, true, true},
+        {"the page's Left has none of its own", kPropPageLeft, false, false},
+        {"a page's Name never", kPropPageName, false, false},
+        {"the bitmap entry rows in place of Bitmaps", kPropBitmapBitmap, true, true},
+        {"no Bitmaps row", kPropStateBitmaps, false, false},
+        {"action rows", kPropActionCommand, true, true},
+        {"the buttons' channel port shares the page's row", kPropButtonChannelPort, false, false},
+        {"no custom action row", kPropActionCustom, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(criteria->FindRow(c.id) != nullptr, c.inCriteria);
+        EXPECT_EQ(values->FindRow(c.id) != nullptr, c.inValues);
+    }
+    for (int i = 0; i < CSearchListCtrl::kCategoryCount; ++i) {
+        ASSERT_NE(criteria->Category(i), nullptr);
+        EXPECT_EQ(criteria->Category(i)->GetName(), CSearchListCtrl::kCategoryNames[i]);
+    }
+    // The port lists start with the panel's setup port. The page's channel
+    // port comes first (General) and serves the buttons' too.
+    VARIANT setup;
+    dm->GetProperty(kPropPanelSetupPort, &setup, panelId, 0, 0, 0, -1, 0);
+    std::int64_t port = 0;
+    setup.GetInteger(port);
+    auto* ports = dynamic_cast<CListPropertyItem*>(criteria->FindRow(kPropPageChannelPort));
+    ASSERT_NE(ports, nullptr);
+    ASSERT_GE(ports->GetEntryCount(), 1u);
+    EXPECT_EQ(ports->GetEntry(0)->text, std::to_string(port) + " - setup port");
+
+    // In and out again; a property without a row is skipped, a checked
+    // text row left empty adds nothing.
+    CQ7DataModelItem tree(kPropCollection);
+    const std::pair<std::int32_t, VARIANT> entries[] = {{kPropButtonName, VARIANT::Bstr("Volume")},
+                                                       {kPropPageName, VARIANT::Bstr("Main")},
+                                                       {kPropButtonLeft, VARIANT::I2(10)}};
+    for (const auto& [id, value] : entries) {
+        VARIANT v = value;
+        tree.AddChild(new CQ7DataModelItem(id, &v));
+    }
+    criteria->SetCriteria(&tree);
+    criteria->SetCheck(criteria->FindRow(kPropButtonDescription), 1);
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(criteria->GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 2);
+    EXPECT_EQ(out->ChildAt(0)->PropertyId(), kPropButtonName) << "grid order: ascending button ids";
+    EXPECT_EQ(out->ChildAt(0)->Value().bstrVal(), "Volume");
+    EXPECT_EQ(out->ChildAt(1)->PropertyId(), kPropButtonLeft);
+    EXPECT_EQ(out->ChildAt(1)->Value().iVal(), 10);
+
+    // The summary shows one read-only row per criterion and stops at one
+    // without a row.
+    auto summary = make(CSearchListCtrl::kSummary);
+    EXPECT_EQ(summary->ShowCriteria(out.get()), S_OK);
+    EXPECT_EQ(summary->GetPropertyItemCount(), 2);
+    EXPECT_TRUE(summary->GetPropertyItem(0)->IsReadOnly());
+    EXPECT_EQ(summary->ShowCriteria(&tree), E_FAIL);
+    EXPECT_EQ(summary->GetPropertyItemCount(), 1);
+}
+
+TEST_F(FindReplaceTest, RemovingTheScopePageClosesTheSmallWindowAndAnotherPageLeavesItOpen)
+{
+    CQ8Command other(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Other"), panelId, 0, 0, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0);
+    Run(std::move(other));
+    const std::int32_t otherId = other.PageID();
+    // A page that stays: the last page of a project cannot go.
+    CQ8Command spare(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Spare"), panelId, 0, 0, 0, 0, 0,
+                     0, 0, 0, 0, 0, 0);
+    Run(std::move(spare));
+    CreateButton(20, "Match");
+    CreateButton(120, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    ASSERT_TRUE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find));
+    ASSERT_EQ(app->GetSearchEngine()->GetPageId(), pageId);
+    auto destroy = [&](std::int32_t page) {
+        auto c = CCommandBuilder(CA_Destroy, CT_Page).Panel(panelId).Page(page).Make();
+        return vc->ProcessCommand(c.get(), CViewController::kModeNormal);
+    };
+    ASSERT_EQ(destroy(otherId), S_OK);
+    Settle();
+    EXPECT_TRUE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "another page went";
+    ASSERT_EQ(destroy(pageId), S_OK);
+    Settle();
+    EXPECT_FALSE(frame->ResultsSlots().IsOccupied(EResultsSlot::Find)) << "the scope page went";
+}
+
+TEST_F(FindReplaceTest, TheFindDialogKeepsItsExpandedCategoriesAndTheLastCriteria)
+{
+    CreateButton(20, "Match");
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        CSearchListCtrl& grid = *dialog.Grid();
+        EXPECT_FALSE(grid.Category(CSearchListCtrl::kStates)->IsExpanded());
+        grid.Expand(grid.Category(CSearchListCtrl::kStates));
+        Tick(grid, kPropButtonName, VARIANT::Bstr("Match"));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    Settle();
+    if (QWidget* mini = frame->ResultsSlots().Get(EResultsSlot::Find))
+        mini->findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    Settle();
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        CSearchListCtrl& grid = *dialog.Grid();
+        EXPECT_TRUE(grid.Category(CSearchListCtrl::kStates)->IsExpanded());
+        EXPECT_FALSE(grid.Category(CSearchListCtrl::kGeneral)->IsExpanded());
+        CPropertyItemBase* name = grid.FindRow(kPropButtonName);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetCheck(), 1) << "the last criteria are offered again";
+        EXPECT_EQ(name->GetValue().bstrVal(), "Match");
+    });
+}

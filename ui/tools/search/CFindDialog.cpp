@@ -1,0 +1,117 @@
+#include "ui/tools/search/CFindDialog.h"
+
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/CUserPrompt.h"
+#include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/grid/PropertyGridTypes.h"
+#include "ui/tools/search/CSearchListCtrl.h"
+#include "ui/tools/search/SearchGridRules.h"
+#include "ui/viewctl/IUiPrompt.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::uint32_t kGridOptions = 0x0A;
+constexpr int kGridId = 1439;
+// Which categories were expanded when the dialog last closed.
+bool g_expanded[CSearchListCtrl::kCategoryCount] = {};
+
+}  // namespace
+
+CFindDialog::CFindDialog(CQ7DocManager* documents, IUiPrompt* prompt, std::int32_t panelId, bool currentPageAllowed,
+                         QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_currentPageAllowed(currentPageAllowed)
+{
+    setObjectName(QStringLiteral("FindDialog"));
+    setWindowTitle(QStringLiteral("Find"));
+    auto* criteriaBox = new QGroupBox(QStringLiteral("&Search Criteria"), this);
+    auto* criteriaLayout = new QVBoxLayout(criteriaBox);
+    m_grid = new CSearchListCtrl(documents, CSearchListCtrl::kCriteria, panelId, false, criteriaBox);
+    m_grid->setObjectName(QStringLiteral("SearchCriteria"));
+    m_grid->Create(kGridOptions | WS_VISIBLE, QRect(0, 0, 300, 260), criteriaBox, kGridId);
+    criteriaLayout->addWidget(m_grid);
+
+    auto* scopeBox = new QGroupBox(QStringLiteral("Search Sc&ope"), this);
+    auto* scopeLayout = new QVBoxLayout(scopeBox);
+    m_entirePanel = new QRadioButton(QStringLiteral("Entire &Panel"), scopeBox);
+    m_entirePanel->setObjectName(QStringLiteral("EntirePanel"));
+    m_currentPage = new QRadioButton(QStringLiteral("&Current Page"), scopeBox);
+    m_currentPage->setObjectName(QStringLiteral("CurrentPage"));
+    scopeLayout->addWidget(m_entirePanel);
+    scopeLayout->addWidget(m_currentPage);
+
+    m_findNext = new QPushButton(QStringLiteral("&Find Next"), this);
+    m_findNext->setObjectName(QStringLiteral("FindNext"));
+    m_findNext->setDefault(true);
+    m_selectAll = new QPushButton(QStringLiteral("Select &All"), this);
+    m_selectAll->setObjectName(QStringLiteral("SelectAll"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_findNext);
+    buttons->addWidget(m_selectAll);
+    buttons->addWidget(cancel);
+    buttons->addWidget(scopeBox);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(criteriaBox, 1);
+    layout->addLayout(buttons);
+    resize(640, 380);
+
+    connect(m_findNext, &QPushButton::clicked, this, &CFindDialog::OnFindNext);
+    connect(m_selectAll, &QPushButton::clicked, this, &CFindDialog::OnSelectAll);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_entirePanel, &QRadioButton::clicked, this, &CFindDialog::ApplyScopeRule);
+    connect(m_currentPage, &QRadioButton::clicked, this, &CFindDialog::ApplyScopeRule);
+
+    for (int i = 0; i < CSearchListCtrl::kCategoryCount; ++i)
+        if (g_expanded[i] && m_grid->Category(i)) m_grid->Expand(m_grid->Category(i));
+    m_currentPage->setEnabled(m_currentPageAllowed);
+    m_selectAll->setEnabled(m_currentPageAllowed);
+    (m_currentPageAllowed ? m_currentPage : m_entirePanel)->setChecked(true);
+    ApplyScopeRule();
+}
+
+CFindDialog::~CFindDialog()
+{
+    for (int i = 0; i < CSearchListCtrl::kCategoryCount; ++i)
+        if (CPropertyItemBase* c = m_grid->Category(i)) g_expanded[i] = c->IsExpanded();
+}
+
+HRESULT CFindDialog::SetCriteria(const CQ7DataModelItem* tree)
+{
+    if (!tree) return E_INVALIDARG;
+    m_grid->SetCriteria(tree);
+    return S_OK;
+}
+
+HRESULT CFindDialog::GetCriteria(std::unique_ptr<CQ7DataModelItem>* out) const { return m_grid->GetCriteria(out); }
+
+void CFindDialog::ApplyScopeRule() { m_selectAll->setEnabled(m_currentPage->isChecked()); }
+
+bool CFindDialog::Validate()
+{
+    if (SearchGridRules::HasCriteria(*m_grid)) {
+        m_scope = m_entirePanel->isChecked() ? 0 : 1;
+        return true;
+    }
+    if (m_prompt) m_prompt->ShowMessage(kEmptyCriteria, MB_OK | MB_ICONWARNING, "Find");
+    m_grid->setFocus();
+    return false;
+}
+
+void CFindDialog::OnFindNext()
+{
+    if (Validate()) done(IDOK);
+}
+
+void CFindDialog::OnSelectAll()
+{
+    if (Validate()) done(kSelectAll);
+}
