@@ -28,6 +28,7 @@ its own rank and of the ranks below. Lowest first:
         ui/dialogs                    the project dialogs
     15  ui/shell, ui/statebrowser, ui/navigator/tree
         ui/resources                  the resource manager and import
+        ui/editors/dynamicdata (14)   the dynamic-data mapping editors
     16  app
     17  app/main
 
@@ -101,6 +102,7 @@ RANKS = {
     "ui/shell": 15,
     "ui/statebrowser": 15,
     "ui/resources": 15,
+    "ui/editors/dynamicdata": 14,
     "app": 16,
     "app/main": 17,
 }
@@ -120,6 +122,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
               "ui/dialogs",
               "ui/transfer")
 QT_ALLOWED += ("ui/resources",)
+QT_ALLOWED += ("ui/editors/dynamicdata",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.
