@@ -177,6 +177,8 @@ public:
     CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
     // The Resource Manager while it runs; null otherwise.
     CResManagerDlg* ResourceManager() const { return m_resourceManager; }
+    // What the resource windows use of the program (made when first needed).
+    CResourceServices* ResourceServices() const { return m_resourceServices.get(); }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,

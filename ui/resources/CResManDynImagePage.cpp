@@ -302,7 +302,7 @@ std::unique_ptr<CQ8Command> CResManDynImagePage::MakeCommand(std::int32_t action
                                         0, 0, id, 0, 0, 0, 0, 0);
 }
 
-bool CResManDynImagePage::RunCommand(CQ8Command& command, bool* ran)
+bool CResManDynImagePage::RunCommand(CQ8Command& command, bool* ran, bool unchangedIsOk)
 {
     CViewController* vc = m_services.viewController;
     const HRESULT run = vc != nullptr ? vc->ProcessCommand(&command, CViewController::kModeNormal) : E_FAIL;
@@ -310,6 +310,7 @@ bool CResManDynImagePage::RunCommand(CQ8Command& command, bool* ran)
     std::int32_t result = 0;
     command.GetResult(&result);
     if (run != S_OK && result == 0) result = -1;
+    if (unchangedIsOk && run == S_OK && result == S_FALSE) result = 0;
     if (result != 0) {
         m_services.Message(GetErrorMessageText(result), kWarning);
         return false;
@@ -417,7 +418,7 @@ void CResManDynImagePage::Rename()
     std::unique_ptr<CQ8Command> command =
         Compose(addressChanged ? MakeCommand(CA_Close, kPropDynamicWorkingFile, VARIANT::Bstr(""), id) : nullptr,
                 std::move(steps));
-    if (!command || !RunCommand(*command)) return;
+    if (!command || !RunCommand(*command, nullptr, true)) return;
     SelectOnly(-1);
     m_list->DeleteRow(FindRowById(id));
     if (CQ7DynamicResource* edited = FindResource(id)) SelectOnly(AddResourceRow(*edited));

@@ -90,7 +90,9 @@ protected:
     virtual void PresetNewValues(CDynamicResourceValues* values) const { (void)values; }
 
     int AddResourceRow(const CQ7DynamicResource& resource);
-    bool RunCommand(CQ8Command& command, bool* ran = nullptr);
+    // An edit's set-value parent answers 1 for a value that stayed the same,
+    // which is no failure when unchangedIsOk.
+    bool RunCommand(CQ8Command& command, bool* ran = nullptr, bool unchangedIsOk = false);
     std::unique_ptr<CQ8Command> MakeCommand(std::int32_t action, std::int32_t propertyId, const VARIANT& value,
                                             std::int32_t id) const;
     void AddStep(Steps& steps, std::int32_t propertyId, const VARIANT& value, std::int32_t id) const;
