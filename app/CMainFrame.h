@@ -254,6 +254,7 @@ private:
     // Panel > Resource Manager... and File > Import (their own file).
     void InstallResourceManagerCommands();
     void OnResourceManager();
+    void FillResourceServices();
     void OnFileImport();
     // The frame's own status window over one long call.
     class StatusWindowScope;

@@ -17,6 +17,7 @@
 #include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/editors/dynamicdata/CDynDataMapLVDlg.h"
+#include "ui/editors/dynamicdata/CDynDataMappingMgr.h"
 #include "ui/editors/dynamicdata/CDynDataSortListCtrl.h"
 #include "ui/resources/CDynamicResourceDialog.h"
 #include "ui/resources/CListCtrlEx.h"
@@ -26,12 +27,15 @@
 #include "ui/resources/CResManSoundPage.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/resources/CResMgrDynDataPage.h"
+#include "ui/properties/rows/IResourceSelection.h"
+#include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
 #include "ui/resources/ISoundGraph.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -523,4 +527,93 @@ TEST_F(ResourceManagerPagesTest, SoundsPlayAndStopByTheirRules)
         EXPECT_EQ(list.GetItemCount(), 0);
         for (const std::string& m : Messages()) ADD_FAILURE() << m;
     });
+}
+
+TEST_F(ResourceManagerPagesTest, SelectResourceIsTheDialogOfThePropertyRows)
+{
+    const std::string png = folder.File("logo.png");
+    ASSERT_TRUE(ImageFileFixtures::WritePng(png, 6, 4, 3, std::vector<std::uint8_t>(6 * 4 * 3, 90)));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({png}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    for (const auto& [type, name] : {std::pair{CT_DynamicImage, "Cam"}, std::pair{CT_DynamicData, "Rates"},
+                                     std::pair{CT_DynamicData, "News"}}) {
+        CQ8Command create(CA_Create, type, VARIANT::I4(kPropDynamicName), VARIANT::Bstr(name), panelId, 0, 0, 0, 0, 0,
+                          0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&create, CViewController::kModeNormal), S_OK);
+    }
+    // Rates gets its list-view mapping.
+    CQ8DynamicData* rates = nullptr;
+    ASSERT_EQ(dm->FindDynamicDataByName(panelId, "Rates", &rates), S_OK);
+    CQ8DynDataMapping mapping;
+    mapping.SetType(VARIANT::I2(CQ8DynDataMapping::kTypeListView));
+    Ravlin5::CDynDataMappingMgr mappings(vc, panelId);
+    ASSERT_EQ(mappings.CommitMapping(mapping, rates->ID(), true, "listview #1"), S_OK);
+
+    const auto open = [&](int kind, bool dynamic, const std::string& preselect,
+                          const std::function<void(CResourceSelectionDlg&)>& steps) {
+        std::unique_ptr<IResourceSelection> selection = MakeResourceSelection(panelId, frame);
+        auto* dialog = dynamic_cast<CResourceSelectionDlg*>(selection.get());
+        EXPECT_NE(dialog, nullptr) << "the program's own dialog, not the plain list";
+        if (dialog == nullptr) return std::pair<bool, std::string>{false, ""};
+        selection->SetResourceType(kind, dynamic);
+        selection->AddSelectedName(preselect, 0);
+        bool answered = false;
+        AnswerNext<CResourceSelectionDlg>(steps, &answered);
+        const bool ok = selection->Run();
+        EXPECT_TRUE(answered);
+        return std::pair<bool, std::string>{ok, selection->GetSelectedName(0)};
+    };
+
+    // Images: "(None)" first; a dynamic image preselected opens its tab.
+    auto chosen = open(IResourceSelection::kImages, true, "\x04" "Cam", [&](CResourceSelectionDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Select Resource"));
+        EXPECT_EQ(Column(*d.ResourceList(), 0), (std::vector<std::string>{"(None)", "logo.png"}));
+        EXPECT_EQ(d.ResourceList()->GetRowText(1, 2), "6x4");
+        ASSERT_NE(d.Tabs(), nullptr);
+        EXPECT_EQ(d.Tabs()->currentIndex(), 1);
+        EXPECT_FALSE(d.ImportButton()->isEnabled()) << "nothing is imported as a dynamic image";
+        EXPECT_EQ(d.DynamicImageList()->GetSelectedRows(), std::vector<int>{1});
+        EXPECT_EQ(d.ViewStyle(), 2) << "images show as thumbnails";
+        d.accept();
+    });
+    EXPECT_TRUE(chosen.first);
+    EXPECT_EQ(chosen.second, "\x04" "Cam");
+    EXPECT_EQ(CResourceSelectionDlg::LastTab(), 1);
+
+    // A name no entry carries selects the first entry, "(None)": an empty name.
+    chosen = open(IResourceSelection::kImages, true, "gone.png", [&](CResourceSelectionDlg& d) {
+        EXPECT_EQ(d.Tabs()->currentIndex(), 0);
+        EXPECT_EQ(d.ResourceList()->GetSelectedRows(), std::vector<int>{0});
+        d.ViewAs()->setCurrentIndex(0);
+        d.accept();
+    });
+    EXPECT_TRUE(chosen.first);
+    EXPECT_EQ(chosen.second, "");
+
+    // Sounds keep their own view style; OK without a selection cancels.
+    chosen = open(IResourceSelection::kSounds, false, "", [&](CResourceSelectionDlg& d) {
+        EXPECT_EQ(d.Tabs(), nullptr);
+        EXPECT_EQ(d.ViewStyle(), 1) << "the images' choice is not the sounds'";
+        d.ResourceList()->DeselectAllRows();
+        d.accept();
+    });
+    EXPECT_FALSE(chosen.first);
+    chosen = open(IResourceSelection::kImages, false, "", [&](CResourceSelectionDlg& d) {
+        EXPECT_EQ(d.ViewStyle(), 0) << "the images' style was kept";
+        d.reject();
+    });
+    EXPECT_FALSE(chosen.first);
+
+    // Data sources: the Mapping column and the disabled Import.
+    chosen = open(IResourceSelection::kDataSources, false, "Rates", [&](CResourceSelectionDlg& d) {
+        CListCtrlEx& list = *d.ResourceList();
+        EXPECT_FALSE(d.ImportButton()->isEnabled());
+        EXPECT_EQ(list.GetRowText(list.FindRow("Rates", 0), 4), "Yes");
+        EXPECT_EQ(list.GetRowText(list.FindRow("News", 0), 4), "No");
+        EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{list.FindRow("Rates", 0)});
+        d.accept();
+    });
+    EXPECT_TRUE(chosen.first);
+    EXPECT_EQ(chosen.second, "Rates");
 }
