@@ -27,6 +27,7 @@
 #include "ui/resources/CResManSoundPage.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/resources/CResMgrDynDataPage.h"
+#include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/IResourceSelection.h"
 #include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
@@ -616,4 +617,33 @@ TEST_F(ResourceManagerPagesTest, SelectResourceIsTheDialogOfThePropertyRows)
     });
     EXPECT_TRUE(chosen.first);
     EXPECT_EQ(chosen.second, "Rates");
+
+    // The "Dynamic Data Source" row refuses a source without a list-view mapping.
+    CDynDataSourcePropertyItem row("Dynamic Data Source", VARIANT::Bstr(""), panelId, kPropButtonDynamicDataSource,
+                                   kPropButtonDynamicDataMapping, dm);
+    EXPECT_EQ(row.GetValueText(), "none");
+    const auto browseTo = [&](const std::string& name) {
+        bool answered = false;
+        AnswerNext<CResourceSelectionDlg>(
+            [&](CResourceSelectionDlg& d) {
+                CListCtrlEx& list = *d.ResourceList();
+                list.DeselectAllRows();
+                list.SelectRow(list.FindRow(name, 0), true);
+                d.accept();
+            },
+            &answered);
+        row.Browse();
+        EXPECT_TRUE(answered);
+    };
+    prompt.messages.clear();
+    browseTo("News");
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "Invalid data source.\n\nThe source \"News\" does not have a defined Listview mapping."});
+    EXPECT_EQ(row.GetValueText(), "none");
+    browseTo("Rates");
+    EXPECT_EQ(row.GetValueText(), "Rates");
+    EXPECT_EQ(row.GetMappingValue().bstrVal(), "listview #1");
+    browseTo("(None)");
+    EXPECT_EQ(row.GetValueText(), "none");
+    EXPECT_EQ(row.GetMappingValue().bstrVal(), "");
 }
