@@ -19,6 +19,7 @@
 #include "ui/resources/CImportDlg.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResPropertyPage.h"
+#include "ui/resources/ImageColumnTexts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -272,16 +273,16 @@ HRESULT CResourceSelectionDlg::Fill()
     if (m_kind == kImages) {
         std::vector<CQ7Image> images;
         result = dm->GetImageList(m_panelId, &images, VARIANT_FALSE);
-        std::intptr_t position = 0;
-        for (const CQ7Image& image : images) {
-            const int row = m_resources->AddRow(image.FileName(), image.FileName(), 0, Data(++position));
-            std::string path;
-            CImageFileInfo info;
-            if (ResourcePathIn(m_folder, image.FileName(), &path) && CImagingLibrary::GetFileInfo(path, info) == S_OK) {
-                m_resources->SetRowText(row, 1, Kilobytes(info.fileSize));
-                m_resources->SetRowText(row, 2, std::to_string(info.width) + "x" + std::to_string(info.height));
-            }
+        std::vector<std::string> names, sizes, dimensions;
+        for (const CQ7Image& image : images) names.push_back(image.FileName());
+        ReadImageColumnTexts(m_folder, names, &sizes, &dimensions);
+        m_resources->SetAutoItemCount(false);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const int row = m_resources->AddRow(names[i], names[i], 0, Data(static_cast<std::intptr_t>(i + 1)));
+            m_resources->SetRowText(row, 1, sizes[i]);
+            m_resources->SetRowText(row, 2, dimensions[i]);
         }
+        m_resources->SetAutoItemCount(true);
     } else if (m_kind == kSounds) {
         std::vector<CQ7Sound> sounds;
         result = dm->GetSoundList(m_panelId, &sounds);

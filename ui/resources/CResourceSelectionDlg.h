@@ -45,6 +45,9 @@ public:
     int ViewStyle() const { return m_viewStyle; }
 
     int exec() override;
+    // Sets the dialog up and fills its lists as exec does before it shows
+    // the dialog: negative when the lists could not be filled.
+    HRESULT Open() { return Initialise(); }
 
     CListCtrlEx* ResourceList() const { return m_resources; }
     CListCtrlEx* DynamicImageList() const { return m_dynamicImages; }
