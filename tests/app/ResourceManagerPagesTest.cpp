@@ -26,6 +26,7 @@
 #include "ui/resources/CResManImagePage.h"
 #include "ui/resources/CResManSoundPage.h"
 #include "ui/resources/CResManagerDlg.h"
+#include "ui/resources/CResourceInUseDlg.h"
 #include "ui/resources/CResMgrDynDataPage.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/IResourceSelection.h"
@@ -646,4 +647,43 @@ TEST_F(ResourceManagerPagesTest, SelectResourceIsTheDialogOfThePropertyRows)
     browseTo("(None)");
     EXPECT_EQ(row.GetValueText(), "none");
     EXPECT_EQ(row.GetMappingValue().bstrVal(), "");
+}
+
+TEST_F(ResourceManagerPagesTest, DeletingADynamicImageAButtonShowsAsksFirst)
+{
+    CQ8Command create(CA_Create, CT_DynamicImage, VARIANT::I4(kPropDynamicName), VARIANT::Bstr("Door"), panelId, 0, 0,
+                      0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&create, CViewController::kModeNormal), S_OK);
+    const std::int32_t pageId = vc->GetIndicated(0).PageID();
+    CQ8Command button(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&button, CViewController::kModeNormal), S_OK);
+    CQ8Command entry(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("\x04" "Door"), panelId,
+                     pageId, button.ButtonID(), 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&entry, CViewController::kModeNormal), S_OK);
+
+    InManager([&](CResManagerDlg& manager) {
+        CResManDynImagePage* page = manager.DynamicImagesPage();
+        ASSERT_NE(page, nullptr);
+        manager.Tabs()->setCurrentWidget(page);
+        page->List()->SelectRow(0, true);
+        bool asked = false;
+        int uses = 0;
+        AnswerNext<Ravlin5::CResourceInUseDlg>(
+            [&](Ravlin5::CResourceInUseDlg& inUse) {
+                uses = inUse.List()->topLevelItemCount();
+                inUse.reject();
+            },
+            &asked);
+        manager.RunCommand(CResManagerDlg::kDelete);
+        EXPECT_TRUE(asked) << "the button's state names the image with its 0x04 mark";
+        EXPECT_EQ(uses, 1);
+        EXPECT_EQ(page->List()->GetItemCount(), 1) << "cancelled: nothing deleted";
+        asked = false;
+        AnswerNext<Ravlin5::CResourceInUseDlg>([](Ravlin5::CResourceInUseDlg& inUse) { inUse.accept(); }, &asked);
+        manager.RunCommand(CResManagerDlg::kDelete);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(page->List()->GetItemCount(), 0);
+        CQ7DynamicImage* image = nullptr;
+        EXPECT_NE(dm->FindDynamicImageByName(panelId, "Door", &image), S_OK);
+    });
 }
