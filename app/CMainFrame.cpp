@@ -13,6 +13,7 @@
 #include "app/CPanelCommands.h"
 #include "app/CButtonDisplayBar.h"
 #include "app/CResourceEditLink.h"
+#include "ui/properties/rows/IResourceSelection.h"
 #include "ui/resources/CResourceServices.h"
 #include "app/CSelectionSummaryCache.h"
 #include "app/CViewCommands.h"
@@ -192,6 +193,8 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
 
 CMainFrame::~CMainFrame()
 {
+    // The property rows go back to their plain resource list.
+    SetResourceSelectionFactory({});
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
     SavePreferencesAtShutdown();

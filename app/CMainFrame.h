@@ -187,6 +187,8 @@ public:
     CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
     // The Resource Manager while it runs; null otherwise.
     CResManagerDlg* ResourceManager() const { return m_resourceManager; }
+    // What the resource windows use of the program (made when first needed).
+    CResourceServices* ResourceServices() const { return m_resourceServices.get(); }
 
     // View-controller observer.
     void OnHintTargets(CViewControllerObservable* observable, std::int32_t hint, const std::vector<CTargID>* targets,
@@ -288,6 +290,7 @@ private:
     // page goes.
     void CloseSearchWindowsOnHint(std::int32_t hint, std::int32_t panelId, std::int32_t pageId);
     void OnResourceManager();
+    void FillResourceServices();
     void OnFileImport();
     // The frame's own status window over one long call.
     class StatusWindowScope;

@@ -11,12 +11,19 @@
 #include "ui/resources/CImportDlg.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/resources/CResPropertyPage.h"
+#include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
 
 void CMainFrame::InstallResourceManagerCommands()
 {
     Handle(ID_PANEL_RESOURCE_MANAGER, [this] { OnResourceManager(); });
     Handle(ID_FILE_IMPORT, [this] { OnFileImport(); });
+    // The property rows pick their images, sounds and data sources here.
+    SetResourceSelectionFactory([this](std::int32_t panelId, QWidget* parent) -> std::unique_ptr<IResourceSelection> {
+        if (!m_resourceServices) m_resourceServices = std::make_unique<CResourceServices>();
+        FillResourceServices();
+        return std::make_unique<CResourceSelectionDlg>(*m_resourceServices, panelId, parent);
+    });
 }
 
 namespace {
@@ -35,6 +42,8 @@ void FillServices(CRavlin5& application, CMainFrame& frame, CResourceServices* s
 }
 
 }  // namespace
+
+void CMainFrame::FillResourceServices() { FillServices(m_application, *this, m_resourceServices.get()); }
 
 void CMainFrame::OnResourceManager()
 {

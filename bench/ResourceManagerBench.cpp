@@ -7,12 +7,16 @@
 //    folder, newer than their sources) against a cold one (every source
 //    decoded, composed and cached) (goal: at most 0.2);
 //  - importing 200 PNG files in one command, against
-//    std::filesystem::copy_file of the same files (goal: at most 3 times).
+//    std::filesystem::copy_file of the same files (goal: at most 3 times);
+//  - opening "Select Resource" over the 2,000 images with a warm thumbnail
+//    cache until its first paint, against the Images page opening over the
+//    same project (goal: at most 1.2 times).
 #include "bench/BenchDocManager.h"
 #include "bench/BenchRounds.h"
 #include "model/core/PropertyIds.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManImagePage.h"
+#include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
@@ -83,7 +87,7 @@ double CopyPass(const std::vector<std::string>& files, const std::string& target
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Arguments: none for every part, or one of page, import, thumbnails.
+// Arguments: none for every part, or one of page, select, import, thumbnails.
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -133,6 +137,37 @@ int main(int argc, char** argv)
     opening.PrintSide(page, "ms");
     opening.PrintSide(info, "ms");
     opening.PrintRatioAtMost(page, info, 1.5);
+    }
+
+    if (wanted("select")) {
+    // The cache is made warm first: every thumbnail in the folder.
+    (void)Pass(resources, true);
+    const auto openPage = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        CResManImagePage images(services, panelId, nullptr);
+        images.resize(800, 500);
+        images.SetListStyle(CListCtrlEx::kThumbnails);
+        const QPixmap painted = images.grab();
+        (void)painted;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    CBenchRounds selecting;
+    const std::size_t dialog = selecting.AddSide("Select Resource to first paint", [&] {
+        const auto start = std::chrono::steady_clock::now();
+        CResourceSelectionDlg selection(services, panelId, nullptr);
+        selection.SetResourceType(0, false);
+        if (selection.Open() < 0) return 0.0;
+        selection.resize(800, 500);
+        const QPixmap painted = selection.grab();
+        (void)painted;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    });
+    const std::size_t page = selecting.AddSide("Images page to first paint", openPage);
+    selecting.Run(kRounds);
+    std::printf("Opening Select Resource on %d images, warm thumbnails:\n", kImages);
+    selecting.PrintSide(dialog, "ms");
+    selecting.PrintSide(page, "ms");
+    selecting.PrintRatioAtMost(dialog, page, 1.2);
     }
 
     if (wanted("import")) {

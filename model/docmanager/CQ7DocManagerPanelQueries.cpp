@@ -4,6 +4,7 @@
 // checks are the only failures this layer adds, and nothing here changes the
 // document manager.
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7ColImageMap.h"
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
@@ -328,7 +329,9 @@ HRESULT CQ7DocManager::FindResourceUsers(std::int32_t panelId, const std::string
     if (name.empty() || list == nullptr) return E_INVALIDARG;
     CQ7Panel* panel = nullptr;
     if (FindPanelObject(panelId, &panel) != S_OK || panel == nullptr) return E_FAIL;
-    return GetImageMapEntries(panelId, name, list, VARIANT_FALSE);
+    // A dynamic image is named with its 0x04 mark, as its image record is.
+    const bool dynamic = name.front() == CQ7ColImageMap::kDynamicImageMark;
+    return GetImageMapEntries(panelId, name, list, dynamic ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 namespace {

@@ -158,8 +158,22 @@ void CQ7TargetRules::TakeDynamicFromPrevious()
     m_previous->GetDynamicResourceID(&id);
     m_step->SetDynamicResourceID(id);
     // The previous step's pointer is taken only once it is found live in
-    // the panel's collections, which keep no dynamic resources yet.
+    // the panel's collections: a step after the create of its resource (a
+    // create with its set-value steps) finds it by the id the create gave it.
     m_step->SetDynamicResource(nullptr);
+    CQ7Panel* panel = m_found.panel;
+    if (!panel || id < 1) return;
+    if (m_step->Type() == CT_DynamicImage) {
+        CQ7DynamicImage* image = nullptr;
+        if (panel->GetDynamicImage(id, &image) == S_OK) m_step->SetDynamicResource(image);
+    } else if (m_step->Type() == CT_DynamicData || m_step->Type() == CT_DataMapping) {
+        CQ8DynamicData* source = nullptr;
+        if (panel->FindDynamicData(id, &source) == S_OK) m_step->SetDynamicResource(source);
+        CQ8DynDataMapping* mapping = nullptr;
+        if (source && m_step->Type() == CT_DataMapping && m_previous->DataMappingID() >= 1 &&
+            source->FindMappingByID(m_previous->DataMappingID(), &mapping) == S_OK)
+            m_step->SetDataMapping(mapping);
+    }
 }
 
 HRESULT CQ7TargetRules::NeedHolder()

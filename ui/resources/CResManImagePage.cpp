@@ -17,6 +17,7 @@
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/resources/CResourceInUseDlg.h"
+#include "ui/resources/ImageColumnTexts.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
@@ -177,20 +178,11 @@ HRESULT CResManImagePage::Refresh()
     std::vector<CQ7Image> images;
     const HRESULT listed = m_services.docManager->GetImageList(m_panelId, &images, VARIANT_FALSE);
     if (listed != S_OK) return listed;
-    // The files' headers are read by a few threads at once: each reads its
-    // own share of the files into its own slots, the rows are made here.
+    // The files' headers are read by a few threads at once.
     const std::size_t count = images.size();
-    std::vector<std::string> sizes(count), dimensions(count);
-    const std::size_t threads =
-        std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), count / 256 + 1});
-    const auto read = [&](std::size_t first) {
-        for (std::size_t i = first; i < count; i += threads)
-            ColumnTexts(folder, images[i].FileName(), &sizes[i], &dimensions[i]);
-    };
-    std::vector<std::thread> readers;
-    for (std::size_t t = 1; t < threads; ++t) readers.emplace_back(read, t);
-    read(0);
-    for (std::thread& reader : readers) reader.join();
+    std::vector<std::string> names, sizes, dimensions;
+    for (const CQ7Image& image : images) names.push_back(image.FileName());
+    ReadImageColumnTexts(folder, names, &sizes, &dimensions);
     m_list->SetAutoItemCount(false);
     for (std::size_t i = 0; i < count; ++i) {
         const int row = m_list->AddRow(images[i].FileName(), images[i].FileName(), 0, nullptr);

@@ -3,7 +3,13 @@
 #include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CImagePreviewDlg.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7PPF.h"
+#include "ui/resources/CResManDynImagePage.h"
 #include "ui/resources/CResManImagePage.h"
+#include "ui/resources/CResManSoundPage.h"
+#include "ui/resources/CResMgrDynDataPage.h"
 #include "ui/resources/CResPropertyPage.h"
 
 #include <QActionGroup>
@@ -106,20 +112,51 @@ CResManagerDlg::CResManagerDlg(const CResourceServices& services, std::int32_t p
     bottom->addWidget(close);
     layout->addLayout(bottom);
 
-    // The images page always; the other kinds' pages are not part of this program.
+    // The images page always; dynamic images and sounds as the panel type
+    // offers them (neither without a panel type); dynamic data always.
+    bool dynamicImages = false, sounds = false;
+    if (CQ7DocManager* dm = services.docManager) {
+        std::string type = services.PanelText(panelId, kPropPanelPanelType);
+        CQ7PPF record;
+        if (!type.empty() && dm->FindPanelType(&type, &record, VARIANT_FALSE) == S_OK) {
+            dynamicImages = record.HasDynamicImages() != VARIANT_FALSE;
+            sounds = record.IsAudioDisabled() == VARIANT_FALSE;
+        }
+    }
     m_images = new CResManImagePage(services, panelId, m_tabs);
     m_images->SetDialog(this);
     m_tabs->addTab(m_images, style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Images"));
-    if (CPreferences* p = services.preferences) m_images->SetListStyle(p->GetImagesListStyle());
+    if (dynamicImages) {
+        m_dynamicImages = new CResManDynImagePage(services, panelId, m_tabs);
+        m_dynamicImages->SetDialog(this);
+        m_tabs->addTab(m_dynamicImages, style()->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Dynamic Images"));
+    }
+    if (sounds) {
+        m_sounds = new CResManSoundPage(services, panelId, m_tabs);
+        m_sounds->SetDialog(this);
+        m_tabs->addTab(m_sounds, style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Sounds"));
+    }
+    m_dynamicData = new CResMgrDynDataPage(services, panelId, m_tabs);
+    m_dynamicData->SetDialog(this);
+    m_tabs->addTab(m_dynamicData, style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                   QStringLiteral("Dynamic Data Sources"));
+    if (CPreferences* p = services.preferences) {
+        m_images->SetListStyle(p->GetImagesListStyle());
+        if (m_dynamicImages != nullptr) m_dynamicImages->SetListStyle(p->GetDynamicImagesListStyle());
+        if (m_sounds != nullptr) m_sounds->SetListStyle(p->GetSoundsListStyle());
+    }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (CResPropertyPage* page = ActivePage()) {
             CheckListStyle(page->GetListStyle());
             page->UpdateButtons();
         }
     });
-    m_tabs->setCurrentWidget(m_images);
-    m_images->UpdateButtons();
-    CheckListStyle(m_images->GetListStyle());
+    CResPropertyPage* first = m_images;
+    if (services.preferences != nullptr)
+        if (CResPropertyPage* last = Page(services.preferences->GetResourceManagerPage())) first = last;
+    m_tabs->setCurrentWidget(first);
+    first->UpdateButtons();
+    CheckListStyle(first->GetListStyle());
 
     for (const KeyRow& row : kKeys) {
         auto* key = new QShortcut(QKeySequence(QString::fromLatin1(row.key)), this);
@@ -127,6 +164,8 @@ CResManagerDlg::CResManagerDlg(const CResourceServices& services, std::int32_t p
         connect(key, &QShortcut::activated, this, [this, id = row.id] {
             // Inside the images page Cut has no key; elsewhere it cuts.
             if (id == kCut && m_images->isAncestorOf(QApplication::focusWidget())) return;
+            // The data sources page takes neither Ctrl+I nor Ctrl+E.
+            if ((id == kImport || id == kExport) && m_dynamicData->isAncestorOf(QApplication::focusWidget())) return;
             RunCommand(id);
         });
     }
@@ -138,6 +177,17 @@ QPushButton* CResManagerDlg::Button(int id) const
 {
     const auto it = m_buttons.find(id);
     return it != m_buttons.end() ? it->second : nullptr;
+}
+
+CResPropertyPage* CResManagerDlg::Page(std::int32_t kind) const
+{
+    switch (kind) {
+    case CResPropertyPage::kImagesPage: return m_images;
+    case CResPropertyPage::kDynamicImagesPage: return m_dynamicImages;
+    case CResPropertyPage::kSoundsPage: return m_sounds;
+    case CResPropertyPage::kDynamicDataPage: return m_dynamicData;
+    default: return nullptr;
+    }
 }
 
 CResPropertyPage* CResManagerDlg::ActivePage() const
@@ -179,6 +229,7 @@ void CResManagerDlg::OnResourceFileReplaced(std::int32_t watchId, const CQ8Comma
 {
     if (m_preview != nullptr) m_preview->OnResourceFileChanged();
     if (m_images != nullptr) m_images->OnResourceFileReplaced(watchId, command);
+    if (m_sounds != nullptr) m_sounds->OnResourceFileReplaced(watchId, command);
 }
 
 namespace {
@@ -257,6 +308,16 @@ void CResManagerDlg::done(int result)
             p->SetImageSortAscending(m_images->IsSortAscending());
             p->SetImageSortColumn(m_images->GetSortColumn());
             p->SetImagesListStyle(m_images->GetListStyle());
+            if (m_dynamicImages != nullptr) {
+                p->SetDynamicImageSortAscending(m_dynamicImages->IsSortAscending());
+                p->SetDynamicImageSortColumn(m_dynamicImages->GetSortColumn());
+                p->SetDynamicImagesListStyle(m_dynamicImages->GetListStyle());
+            }
+            if (m_sounds != nullptr) {
+                p->SetSoundSortAscending(m_sounds->IsSortAscending());
+                p->SetSoundSortColumn(m_sounds->GetSortColumn());
+                p->SetSoundsListStyle(m_sounds->GetListStyle());
+            }
         }
         if (m_preview != nullptr) m_preview->close();
     }

@@ -16,7 +16,10 @@
 
 class CImagePreviewDlg;
 class CQ8Command;
+class CResManDynImagePage;
 class CResManImagePage;
+class CResManSoundPage;
+class CResMgrDynDataPage;
 class CResPropertyPage;
 class QLabel;
 class QMenu;
@@ -64,6 +67,11 @@ public:
     QTabWidget* Tabs() const { return m_tabs; }
     CResPropertyPage* ActivePage() const;
     CResManImagePage* ImagesPage() const { return m_images; }
+    CResManDynImagePage* DynamicImagesPage() const { return m_dynamicImages; }
+    CResManSoundPage* SoundsPage() const { return m_sounds; }
+    CResMgrDynDataPage* DynamicDataPage() const { return m_dynamicData; }
+    // The page of a kind (0 images, 1 dynamic images, 2 sounds, 3 dynamic data); null when absent.
+    CResPropertyPage* Page(std::int32_t kind) const;
     std::string StatusText() const { return m_status; }
 
 public slots:
@@ -83,6 +91,9 @@ private:
     QTabWidget* m_tabs = nullptr;
     QLabel* m_statusLabel = nullptr;
     CResManImagePage* m_images = nullptr;  // a child of the tabs
+    CResManDynImagePage* m_dynamicImages = nullptr;
+    CResManSoundPage* m_sounds = nullptr;
+    CResMgrDynDataPage* m_dynamicData = nullptr;
     CImagePreviewDlg* m_preview = nullptr;  // a child window
     std::string m_status;
     bool m_closed = false;

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CPreferences;
 class CQ7DocManager;
 class CViewController;
+class ISoundGraph;
 class IUiPrompt;
 
 struct CResourceServices {
@@ -24,6 +26,9 @@ struct CResourceServices {
     std::function<HRESULT(std::int32_t panelId, const std::string& name, std::int32_t kind,
                           std::int32_t notifyWindow, std::string* editPath)>
         startEdit;
+    // Makes the player of one playback of the sounds page; none where the
+    // machine has no media player.
+    std::function<std::unique_ptr<ISoundGraph>()> makeSoundGraph;
 
     // A message box through the prompt (the model's prompt without one).
     int Message(const std::string& text, unsigned style, const std::string& caption = {}) const;

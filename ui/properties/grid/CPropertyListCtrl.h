@@ -200,6 +200,13 @@ public:
     virtual void OnBeginEdit(CPropertyItemBase* item);
     virtual void OnEndEdit(CPropertyItemBase* item);
     virtual bool OnValueChanging(CPropertyItemBase* item, const VARIANT& newValue);
+    // A row that carries a second property in its first child: both values
+    // change together (by default only the row's own value is asked about).
+    virtual bool OnPairedValueChanging(CPropertyItemBase* item, const VARIANT& newValue, const VARIANT& secondValue)
+    {
+        (void)secondValue;
+        return OnValueChanging(item, newValue);
+    }
     virtual void OnValueChanged(CPropertyItemBase* item, const VARIANT& value);
     // part 1 the name cell, 2 the value cell with the button cell.
     virtual std::unique_ptr<QPixmap> CreateDragImage(CPropertyItemBase* item, int part, QPoint* hotSpot);

@@ -135,6 +135,11 @@ public:
     void OnBeginEdit(CPropertyItemBase* item) override;
     void OnEndEdit(CPropertyItemBase* item) override;
     bool OnValueChanging(CPropertyItemBase* item, const VARIANT& newValue) override;
+    bool OnPairedValueChanging(CPropertyItemBase* item, const VARIANT& newValue, const VARIANT& secondValue) override
+    {
+        VARIANT value = newValue;
+        return CommitValue(item, value, secondValue);
+    }
     void OnValueChanged(CPropertyItemBase* item, const VARIANT& value) override;
     void OnContextMenu(CPropertyItemBase* item, int x, int y) override;
     bool GetDragData(CPropertyItemBase* item, QString* format, QByteArray* data, int* allowedEffects) override;

@@ -15,6 +15,7 @@
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
@@ -334,6 +335,9 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
         }
         case kPropButtonTouchMap:
             return new CResourcePropertyItem(name, value, m_panelId, false, static_cast<std::uint32_t>(id), dm);
+        case kPropButtonDynamicDataSource:
+            return new CDynDataSourcePropertyItem(name, value, m_panelId, static_cast<std::uint32_t>(id),
+                                                  kPropButtonDynamicDataMapping, dm);
         case kPropButtonCursorColor:
         case kPropButtonSliderColor: {
             auto* row = new CQ8ColorPropertyItem(name, value, m_panelId, static_cast<std::uint32_t>(id), dm);
