@@ -19,6 +19,7 @@ PACKAGES=(
   python3-pyftpdlib
   openssl
   poppler-utils
+  qt6-multimedia-dev libsecret-1-dev
 )
 
 missing=()
