@@ -41,7 +41,7 @@
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
 #include "transfer/CHaldenTransportRegistration.h"
-#include "transfer/CMemorySecretStore.h"
+#include "transfer/CSecretServiceStore.h"
 #include "transfer/CTransferManager.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
@@ -607,8 +607,10 @@ bool CRavlin5::MakeTransferManager()
     if (m_transferFactory) {
         m_transferManager = m_transferFactory();
     } else {
-        // Passwords are kept for this session only: no secret service here.
-        m_secretStore = std::make_unique<CMemorySecretStore>();
+        // Passwords go to the desktop's secret service; without one they are
+        // asked at connect and kept for this session only (said once).
+        m_secretStore = CSecretServiceStore::OpenOrMemory(
+            [](const char* notice) { std::fprintf(stderr, "Ravlin5: %s\n", notice); });
         m_transferManager = std::make_unique<CTransferManager>(&m_settings, m_secretStore.get(), m_docManager);
     }
     if (m_transferManager && m_version) m_transferManager->SetClientVersion("v" + m_version->GetVersionText());

@@ -1,0 +1,97 @@
+#include "transfer/CSecretServiceStore.h"
+
+#include "platform/TextCodec.h"
+#include "transfer/CMemorySecretStore.h"
+
+#include <libsecret/secret.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+// Names are kept as the user typed them (Windows-1252 inside), as UTF-8 on
+// the bus.
+const SecretSchema* Schema()
+{
+    static const SecretSchema schema = {
+        "org.ravlin5.SavedConnection",
+        SECRET_SCHEMA_NONE,
+        {{"connection", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &schema;
+}
+
+// GIO falls back to launching a bus of its own when no address is known;
+// the program never wants that, so it looks for an address first.
+bool HasSessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat info{};
+    return ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+void Drop(GError* error)
+{
+    if (error) g_error_free(error);
+}
+
+}  // namespace
+
+const char* const CSecretServiceStore::kNoServiceNotice =
+    "No secret service answers: passwords are asked at connect and kept for this session only.";
+
+std::unique_ptr<CSecretServiceStore> CSecretServiceStore::Open()
+{
+    if (!HasSessionBus()) return nullptr;
+    GError* error = nullptr;
+    // Opening a session asks the service itself, not only the bus.
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    const bool answers = service && !error;
+    Drop(error);
+    if (service) g_object_unref(service);
+    if (!answers) return nullptr;
+    return std::unique_ptr<CSecretServiceStore>(new CSecretServiceStore());
+}
+
+std::unique_ptr<ISecretStore> CSecretServiceStore::OpenOrMemory(const std::function<void(const char*)>& say)
+{
+    if (auto store = Open()) return store;
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true) && say) say(kNoServiceNotice);
+    return std::make_unique<CMemorySecretStore>();
+}
+
+bool CSecretServiceStore::Lookup(const std::string& name, std::string* secret) const
+{
+    GError* error = nullptr;
+    gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "connection",
+                                               Cp1252ToUtf8(name).c_str(), nullptr);
+    Drop(error);
+    if (!found) return false;
+    if (secret) *secret = Utf8ToCp1252(found);
+    secret_password_free(found);  // wipes the bytes
+    return true;
+}
+
+void CSecretServiceStore::Store(const std::string& name, const std::string& secret)
+{
+    const std::string key = Cp1252ToUtf8(name);
+    std::string text = Cp1252ToUtf8(secret);
+    GError* error = nullptr;
+    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("Ravlin5 connection " + key).c_str(),
+                               text.c_str(), nullptr, &error, "connection", key.c_str(), nullptr);
+    Drop(error);
+    CMemorySecretStore::Wipe(text);
+}
+
+void CSecretServiceStore::Clear(const std::string& name)
+{
+    GError* error = nullptr;
+    secret_password_clear_sync(Schema(), nullptr, &error, "connection", Cp1252ToUtf8(name).c_str(), nullptr);
+    Drop(error);
+}
