@@ -70,18 +70,18 @@ bool CSecretServiceStore::Lookup(const std::string& name, std::string* secret) c
 {
     GError* error = nullptr;
     gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "connection",
-                                               Cp1252ToUtf8(name).c_str(), nullptr);
+                                               TextCodec::Cp1252ToUtf8(name).c_str(), nullptr);
     Drop(error);
     if (!found) return false;
-    if (secret) *secret = Utf8ToCp1252(found);
+    if (secret) *secret = TextCodec::Utf8ToCp1252(found);
     secret_password_free(found);  // wipes the bytes
     return true;
 }
 
 void CSecretServiceStore::Store(const std::string& name, const std::string& secret)
 {
-    const std::string key = Cp1252ToUtf8(name);
-    std::string text = Cp1252ToUtf8(secret);
+    const std::string key = TextCodec::Cp1252ToUtf8(name);
+    std::string text = TextCodec::Cp1252ToUtf8(secret);
     GError* error = nullptr;
     secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("Ravlin5 connection " + key).c_str(),
                                text.c_str(), nullptr, &error, "connection", key.c_str(), nullptr);
@@ -92,6 +92,6 @@ void CSecretServiceStore::Store(const std::string& name, const std::string& secr
 void CSecretServiceStore::Clear(const std::string& name)
 {
     GError* error = nullptr;
-    secret_password_clear_sync(Schema(), nullptr, &error, "connection", Cp1252ToUtf8(name).c_str(), nullptr);
+    secret_password_clear_sync(Schema(), nullptr, &error, "connection", TextCodec::Cp1252ToUtf8(name).c_str(), nullptr);
     Drop(error);
 }
