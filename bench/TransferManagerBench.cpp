@@ -198,11 +198,19 @@ struct SClientSide : CHaldenTransportObserver {
     std::atomic<int> ended{0};
     bool online = false;
     bool listed = false;
+    int relinked = 0;
 
     SClientSide()
     {
         client.SetObserver(this);
         client.SetTempPath(temp);
+        Link();
+    }
+    // Connects, goes online and takes the device list.
+    void Link()
+    {
+        online = false;
+        listed = false;
         client.SetResponseTimeout(60);
         const SConnectionSettings settings = panels.Settings();
         if (client.Connect(&settings) != S_OK || client.Open() != S_OK ||
@@ -211,8 +219,10 @@ struct SClientSide : CHaldenTransportObserver {
             Fail("the bare client did not connect to the loopback master");
     }
     void OnConnectionOnline(std::uint16_t, std::uint16_t, bool, bool) override { online = true; }
+    void OnConnectionLost() override { ++lost; }
     void OnDeviceListComplete() override { listed = true; }
     void OnTransferComplete() override { ++ended; }
+    int lost = 0;
     void OnTransferErrorText(int, const std::string& text) override
     {
         std::fprintf(stderr, "transfer error: %s\n", text.c_str());
@@ -221,6 +231,14 @@ struct SClientSide : CHaldenTransportObserver {
     double SendToAll(const std::string& project)
     {
         panels.Empty();
+        // A link the master dropped while the other side ran is made again
+        // before the clock starts.
+        if (!client.IsOnline()) {
+            client.Disconnect();
+            RunUntil([this] { return !client.IsConnected(); }, std::chrono::seconds(10));
+            Link();
+            ++relinked;
+        }
         std::vector<SOnlineDevice> devices = client.GetDevices();
         const auto start = WallClock::now();
         for (SOnlineDevice& device : devices) {
@@ -342,6 +360,9 @@ int main(int argc, char** argv)
     queue.PrintSide(peer, "s");
     queue.PrintRatioAtMost(ours, peer, 1.2);
     if (managerSide.failed) std::printf("  (%d manager jobs failed)\n", managerSide.failed);
+    if (clientSide.relinked)
+        std::printf("  (the bare client's link was made again %d times, %d lost)\n", clientSide.relinked,
+                    clientSide.lost);
     std::fflush(stdout);
 
     CBenchRounds loop;
