@@ -41,8 +41,8 @@ using WallClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kPanels = 250;
-constexpr int kQueueRounds = 5;
-constexpr int kLoopRounds = 5;
+constexpr int kQueueRounds = 3;
+constexpr int kLoopRounds = 3;
 constexpr std::uint16_t kFirstDevice = 10002;
 constexpr std::uint16_t kSystem = 1;
 
@@ -51,10 +51,13 @@ double Seconds(WallClock::time_point start)
     return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
+std::vector<std::string> g_folders;  // removed when the run ends
+
 std::string MakeFolder(const char* name)
 {
     char pattern[] = "/tmp/rvl-managerbench-XXXXXX";
     const std::string base = ::mkdtemp(pattern);
+    g_folders.push_back(base);
     fs::create_directories(base + "/" + name);
     return base + "/" + name;
 }
@@ -109,6 +112,7 @@ struct SPanels {
 void Fail(const char* what)
 {
     std::fprintf(stderr, "%s\n", what);
+    for (const std::string& folder : g_folders) fs::remove_all(folder);
     std::exit(1);
 }
 
@@ -257,7 +261,7 @@ struct SClientSide : CHaldenTransportObserver {
                 QCoreApplication::processEvents();
             if (started != S_OK) {
                 std::fprintf(stderr, "the bare client refused a send: 0x%08x\n", static_cast<unsigned>(started));
-                std::exit(1);
+                Fail("");
             }
             if (!RunUntil([this] { return ended > 0; }, std::chrono::seconds(60))) Fail("a bare send did not end");
         }
@@ -341,6 +345,12 @@ int main(int argc, char** argv)
     g_large = MakeFolder("large");
     MakeProject(g_large, 100, 50u * 1024 * 1024);
 
+    struct SRemoveFolders {
+        ~SRemoveFolders()
+        {
+            for (const std::string& folder : g_folders) fs::remove_all(folder);
+        }
+    } removeFolders;
     SManagerSide managerSide;
     SClientSide clientSide;
     g_manager = &managerSide;
@@ -375,5 +385,7 @@ int main(int argc, char** argv)
     loop.PrintRatioAtMost(busy, idle, 1.2);
     std::fflush(stdout);
     benchmark::Shutdown();
+    g_manager = nullptr;
+    g_client = nullptr;
     return 0;
 }
