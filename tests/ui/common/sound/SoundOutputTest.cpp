@@ -3,6 +3,7 @@
 // tone the test writes plays to its end and a damaged file ends as failed.
 // Neither case may hang or crash.
 #include "ui/common/sound/CSoundOutput.h"
+#include "ui/common/sound/ISoundBackend.h"
 
 #include "support/PollUntil.h"
 #include "support/ScopedTempFolder.h"
@@ -67,6 +68,7 @@ TEST(SoundOutputTest, PlaysToItsEndOrReportsUnavailable)
     const std::string damaged = folder.File("damaged.wav");
     std::ofstream(damaged, std::ios::binary) << "RIFF\x10 WAVE, cut short";
 
+    EXPECT_EQ(CSoundOutput::LoadError(), "") << "the player's library opens";
     CSoundOutput output;
     int finished = 0;
     output.SetFinished([&] { ++finished; });
@@ -120,4 +122,85 @@ TEST(SoundOutputTest, TheFinishedCallbackMayDeleteTheOutput)
     });
     ASSERT_TRUE(output->Play(tone));
     EXPECT_TRUE(RavlinTestSupport::PollUntil([&] { return ended; }, Pump));
+}
+
+namespace {
+
+// A player whose sounds end when the test says so, possibly from inside
+// its own call as a real player's signal may.
+class FakeBackend : public ISoundBackend {
+public:
+    bool Play(const std::string& path, std::function<void(bool)> ended) override
+    {
+        played.push_back(path);
+        m_ended = std::move(ended);
+        return path.find("bad") == std::string::npos;
+    }
+    void Stop() override { m_ended = {}; }
+    void End(bool failed)
+    {
+        if (m_ended) m_ended(failed);
+    }
+    std::vector<std::string> played;
+
+private:
+    std::function<void(bool)> m_ended;
+};
+
+}  // namespace
+
+TEST(SoundOutputTest, EndsComeThroughTheEventLoopOncePerSoundAndNotAfterStop)
+{
+    auto owned = std::make_unique<FakeBackend>();
+    FakeBackend& backend = *owned;
+    auto output = std::make_unique<CSoundOutput>(std::move(owned));
+    ASSERT_TRUE(output->IsAvailable());
+    int finished = 0;
+    output->SetFinished([&] { ++finished; });
+
+    struct Row {
+        const char* what;
+        bool failed;
+    };
+    for (const Row& row : {Row{"played to its end", false}, Row{"failed while decoding", true}}) {
+        SCOPED_TRACE(row.what);
+        finished = 0;
+        ASSERT_TRUE(output->Play("/sounds/chime.wav"));
+        EXPECT_TRUE(output->IsPlaying());
+        backend.End(row.failed);
+        EXPECT_EQ(finished, 0) << "never from inside the player's signal";
+        Pump();
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(output->Failed(), row.failed);
+        EXPECT_FALSE(output->IsPlaying());
+        backend.End(false);
+        Pump();
+        EXPECT_EQ(finished, 1) << "one end per sound";
+    }
+    // A sound that cannot be opened fails at once and ends nothing.
+    finished = 0;
+    EXPECT_FALSE(output->Play("/sounds/bad.wav"));
+    EXPECT_TRUE(output->Failed());
+    EXPECT_FALSE(output->IsPlaying());
+    // Stop, and a second Play, drop the end of the sound before.
+    ASSERT_TRUE(output->Play("/sounds/one.wav"));
+    backend.End(false);
+    output->Stop();
+    Pump();
+    EXPECT_EQ(finished, 0);
+    ASSERT_TRUE(output->Play("/sounds/one.wav"));
+    backend.End(false);
+    ASSERT_TRUE(output->Play("/sounds/two.wav"));
+    Pump();
+    EXPECT_EQ(finished, 0) << "the first sound's end belongs to no one now";
+    // The finished callback may delete the output; an end still queued for
+    // a deleted output is dropped.
+    output->SetFinished([&] {
+        ++finished;
+        output.reset();
+    });
+    backend.End(false);
+    Pump();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(output, nullptr);
 }
