@@ -13,6 +13,7 @@
 #include "ui/resources/CResPropertyPage.h"
 #include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
+#include "ui/resources/CSoundOutputGraph.h"
 
 void CMainFrame::InstallResourceManagerCommands()
 {
@@ -39,6 +40,8 @@ void FillServices(CRavlin5& application, CMainFrame& frame, CResourceServices* s
         CResourceEditLink* link = frame.ResourceEdits();
         return link != nullptr ? link->StartEdit(panelId, name, kind, notifyWindow, editPath) : E_FAIL;
     };
+    // The Sounds page plays on the program's sound output.
+    services->makeSoundGraph = &CSoundOutputGraph::Make;
 }
 
 }  // namespace

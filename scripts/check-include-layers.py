@@ -25,6 +25,7 @@ its own rank and of the ranks below. Lowest first:
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
+        ui/common/sound               the sound output; sound/qtmm its player on Qt Multimedia
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
         ui/navigator/workspace        the navigator's core (no Qt)
@@ -101,6 +102,8 @@ RANKS = {
     "ui/common/controls": 13,
     "ui/common/preferences": 13,
     "ui/common/printing": 13,
+    "ui/common/sound": 13,
+    "ui/common/sound/qtmm": 13,
     "ui/properties/colour": 13,
     "ui/pageview": 13,
     "ui/properties/grid": 14,

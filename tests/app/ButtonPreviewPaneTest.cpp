@@ -27,6 +27,8 @@
 #include "ui/viewctl/ViewHints.h"
 #include "ui/viewctl/preview/pane/CButtonPreview.h"
 #include "ui/viewctl/preview/pane/CButtonPreviewWnd.h"
+#include "ui/viewctl/preview/pane/CPreviewSoundPlayer.h"
+#include "ui/viewctl/ISoundPlayer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -37,11 +39,27 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <filesystem>
 #include <random>
 
 namespace {
 
 using RavlinTestSupport::ScopedTempFolder;
+
+// A player that records what it was asked to play.
+class RecordingSoundPlayer : public ISoundPlayer {
+public:
+    bool IsAvailable() const override { return true; }
+    bool Play(const std::string& filePath) override
+    {
+        played.push_back(filePath);
+        return true;
+    }
+    void Stop() override { ++stops; }
+    std::vector<std::string> played;
+    int stops = 0;
+};
 
 class FakeClock : public IClock {
 public:
@@ -466,6 +484,64 @@ TEST_F(ButtonPreviewPaneTest, TheSwitchesAndTheMenuPersistInTheSettings)
     pane->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(ctrl->IsEnabled());
+}
+
+TEST_F(ButtonPreviewPaneTest, ThePressedStatePlaysItsSoundOncePerPress)
+{
+    // The main window's preview uses the program's player, which answers
+    // for this machine's audio output.
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->IsSoundAvailable(), CPreviewSoundPlayer().IsAvailable());
+
+    const std::int32_t button = CreateButton();
+    SetButton(button, kPropButtonFeedback, VARIANT::I2(1));
+    const std::string wav = folder.File("chime.wav");
+    {
+        std::ofstream out(wav, std::ios::binary);
+        const char header[] = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0";
+        out.write(header, sizeof header - 1);
+    }
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({wav}, CT_Sound, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateSound), VARIANT::Bstr("chime.wav"), panelId, pageId,
+                   button, 2, 0, 0, 0, 0, 0, 0, 0, 0));
+
+    RecordingSoundPlayer player;
+    CButtonPreviewCtrl::Services services;
+    services.viewController = vc;
+    services.docManager = dm;
+    services.pageViews = app->GetPageViewController();
+    services.borderCache = app->GetBorderCache();
+    services.sound = &player;
+    CButtonPreviewWnd wnd(services);
+    wnd.resize(300, 200);
+    CButtonPreviewCtrl& own = wnd.Control();
+    ASSERT_TRUE(own.IsSoundAvailable());
+    ASSERT_EQ(own.LoadButton(panelId, pageId, button), S_OK);
+    QElapsedTimer clock;
+    clock.start();
+    while (own.RenderStateValue() != CButtonPreviewCtrl::kReady && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(own.RenderStateValue(), CButtonPreviewCtrl::kReady);
+    player.played.clear();
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        own.SetPressed(true);
+        ASSERT_EQ(own.DisplayedState(), 2);
+        ASSERT_EQ(player.played.size(), static_cast<std::size_t>(press)) << "one sound per press";
+        EXPECT_EQ(std::filesystem::path(player.played.back()).filename(), "chime.wav");
+        EXPECT_TRUE(std::filesystem::is_regular_file(player.played.back())) << "the project's copy of the sound";
+        own.SetPressed(false);
+        EXPECT_EQ(player.played.size(), static_cast<std::size_t>(press)) << "state 1 has no sound";
+    }
+    // Sound off: pressing plays nothing.
+    own.SetSoundOn(false, false);
+    own.SetPressed(true);
+    own.SetPressed(false);
+    EXPECT_EQ(player.played.size(), 2u);
 }
 
 TEST_F(ButtonPreviewPaneTest, CreatingAndDestroyingTheWindowDuringAPassEndsCleanly)

@@ -32,6 +32,8 @@
 #include "ui/properties/rows/IResourceSelection.h"
 #include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
+#include "ui/resources/CImportDlg.h"
+#include "ui/resources/CSoundOutputGraph.h"
 #include "ui/resources/ISoundGraph.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -40,6 +42,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -487,17 +491,26 @@ TEST_F(ResourceManagerPagesTest, SoundsPlayAndStopByTheirRules)
         CListCtrlEx& list = *page->List();
         ASSERT_EQ(Column(list, 0), (std::vector<std::string>{"bell.wav", "chime.wav"})) << "extensions stay";
         EXPECT_EQ(list.GetRowText(0, 1), "0 KB");
-        // This machine has no media player: Play fails quietly and stays.
+        // The main window's player: where the machine has no audio output
+        // it makes none, and Play fails quietly and stays disabled.
+        CResourceServices& services = *frame->ResourceServices();
+        ASSERT_TRUE(services.makeSoundGraph);
         list.SelectRow(0, true);
-        page->PlayOrStop();
-        EXPECT_EQ(page->PlaybackState(), CResManSoundPage::kStopped);
-        EXPECT_FALSE(page->GraphReady());
-        page->UpdateButtons();
-        EXPECT_FALSE(page->PlayButton()->isEnabled());
+        if (CSoundOutputGraph::Make() == nullptr) {
+            page->PlayOrStop();
+            EXPECT_EQ(page->PlaybackState(), CResManSoundPage::kStopped);
+            EXPECT_FALSE(page->GraphReady());
+            page->UpdateButtons();
+            EXPECT_FALSE(page->PlayButton()->isEnabled());
+        } else {
+            page->PlayOrStop();
+            EXPECT_EQ(page->PlaybackState(), CResManSoundPage::kPlaying);
+            page->StopPlayback();
+            EXPECT_EQ(page->PlaybackState(), CResManSoundPage::kStopped);
+        }
 
         std::vector<std::string> played;
         std::function<void()> finish;
-        CResourceServices& services = *frame->ResourceServices();
         services.makeSoundGraph = [&] { return std::make_unique<FakeSoundGraph>(&played, &finish); };
         page->PlayOrStop();
         EXPECT_EQ(page->PlaybackState(), CResManSoundPage::kPlaying);
@@ -528,6 +541,67 @@ TEST_F(ResourceManagerPagesTest, SoundsPlayAndStopByTheirRules)
         manager.RunCommand(CResManagerDlg::kDelete);
         EXPECT_EQ(list.GetItemCount(), 0);
         for (const std::string& m : Messages()) ADD_FAILURE() << m;
+    });
+}
+
+TEST_F(ResourceManagerPagesTest, TheImportDialogPlaysTheSelectedSound)
+{
+    const std::string wav = folder.File("bell.wav");
+    {
+        std::ofstream out(wav, std::ios::binary);
+        const char header[] = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0";
+        out.write(header, sizeof header - 1);
+    }
+    // The Resource Manager's Import opens the dialog with the main window's
+    // services.
+    InManager([&](CResManagerDlg& manager) {
+        CResourceServices& services = *frame->ResourceServices();
+        ASSERT_TRUE(services.makeSoundGraph) << "the main window's player";
+        std::vector<std::string> played;
+        std::function<void()> finish;
+        services.makeSoundGraph = [&] { return std::make_unique<FakeSoundGraph>(&played, &finish); };
+        {
+            CImportDlg importer(services, panelId, folder.Path(), &manager);
+            importer.SetResourceKind(CImportDlg::kSounds);
+            EXPECT_FALSE(importer.PlayButton()->isEnabled()) << "nothing selected";
+            importer.show();
+            importer.setDirectory(QString::fromStdString(folder.Path()));
+            // The user clicks the file once the folder's listing has arrived
+            // from the file model's thread.
+            auto* view = importer.findChild<QListView*>(QStringLiteral("listView"));
+            ASSERT_NE(view, nullptr);
+            QModelIndex file;
+            for (int i = 0; i < 500 && !file.isValid(); ++i) {
+                QTest::qWait(10);
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    if (view->model()->index(row, 0, root).data().toString() == QStringLiteral("bell.wav"))
+                        file = view->model()->index(row, 0, root);
+            }
+            ASSERT_TRUE(file.isValid());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(file).center());
+            ASSERT_TRUE(importer.PlayButton()->isEnabled());
+            importer.OnPlay();
+            ASSERT_TRUE(importer.IsPlaying());
+            EXPECT_EQ(importer.PlayButton()->text(), QStringLiteral("&Stop"));
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(std::filesystem::path(played[0]).filename(), "bell.wav");
+            // The end of the sound turns Stop back into Play.
+            ASSERT_TRUE(finish);
+            finish();
+            EXPECT_FALSE(importer.IsPlaying());
+            EXPECT_EQ(importer.PlayButton()->text(), QStringLiteral("&Play"));
+            // Play, then Stop by the same button.
+            importer.OnPlay();
+            ASSERT_TRUE(importer.IsPlaying());
+            importer.OnPlay();
+            EXPECT_FALSE(importer.IsPlaying());
+            // Leaving the dialog while it plays stops the sound.
+            importer.OnPlay();
+            EXPECT_TRUE(importer.IsPlaying());
+        }
+        EXPECT_FALSE(finish) << "the player is gone with the dialog";
+        services.makeSoundGraph = nullptr;
     });
 }
 

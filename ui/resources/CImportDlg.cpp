@@ -8,9 +8,11 @@
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "ui/resources/CResourceServices.h"
+#include "ui/resources/ISoundGraph.h"
 #include "ui/resources/ResourcePicture.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -127,12 +129,13 @@ CImportDlg::CImportDlg(const CResourceServices& services, std::int32_t panelId, 
         OnFileNameChange(chosen.isEmpty() ? QString() : chosen.front());
     });
     connect(m_overwriteBox, &QCheckBox::toggled, this, [this](bool on) { m_overwrite = on; });
+    connect(m_play, &QPushButton::clicked, this, &CImportDlg::OnPlay);
     connect(this, &QFileDialog::currentChanged, this, &CImportDlg::OnFileNameChange);
     connect(this, &QFileDialog::filterSelected, this, &CImportDlg::OnTypeChange);
     SetResourceKind(kBoth);
 }
 
-CImportDlg::~CImportDlg() = default;
+CImportDlg::~CImportDlg() { StopPlayback(); }
 
 QStringList CImportDlg::Filters(std::int32_t kind)
 {
@@ -157,8 +160,8 @@ void CImportDlg::SetOverwrite(bool on)
 void CImportDlg::SetSoundMode(bool on)
 {
     m_soundMode = on;
-    // Sounds have no preview; Play needs a media player, which this
-    // program does not carry, so it stays disabled.
+    // Sounds have no preview: Play takes its place, enabled once one file
+    // is selected.
     m_play->setVisible(on);
     m_play->setEnabled(false);
     m_previewBox->setVisible(!on);
@@ -173,7 +176,11 @@ void CImportDlg::ClearPreview()
 
 void CImportDlg::OnFileNameChange(const QString& path)
 {
-    if (m_soundMode) return;
+    StopPlayback();
+    if (m_soundMode) {
+        m_play->setEnabled(!path.isEmpty() && QFileInfo(path).isFile() && selectedFiles().size() <= 1);
+        return;
+    }
     if (path.isEmpty() || !m_previewOn) {
         ClearPreview();
         return;
@@ -195,6 +202,7 @@ void CImportDlg::OnTypeChange(const QString& filter)
     const int index = nameFilters().indexOf(filter);
     const std::vector<FilterEntry> entries = EntriesOf(kBoth);
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+    StopPlayback();
     const bool sound = entries[static_cast<std::size_t>(index)].sound;
     if (sound != m_soundMode) SetSoundMode(sound);
 }
@@ -260,4 +268,44 @@ void CImportDlg::accept()
     }
     if (!OnFileNameOK()) return;
     QFileDialog::accept();
+}
+
+void CImportDlg::OnPlay()
+{
+    if (m_playing) {
+        StopPlayback();
+        return;
+    }
+    ReleaseGraph();
+    if (m_services.makeSoundGraph) m_graph = m_services.makeSoundGraph();
+    const QStringList chosen = selectedFiles();
+    if (!m_graph || chosen.isEmpty()) return;
+    m_graph->SetCompletion([this] { StopPlayback(); });
+    // The file is the one picked in this dialog, outside the project.
+    (void)m_graph->Render(chosen.front().toStdString());
+    if (m_graph->Run()) {
+        m_playing = true;
+        m_play->setText(QStringLiteral("&Stop"));
+    }
+}
+
+void CImportDlg::StopPlayback()
+{
+    if (!m_graph) return;
+    if (m_playing && m_graph->Stop()) {
+        m_playing = false;
+        m_play->setText(QStringLiteral("&Play"));
+    }
+    ReleaseGraph();
+}
+
+void CImportDlg::ReleaseGraph()
+{
+    if (!m_graph) return;
+    m_graph->SetCompletion({});
+    m_graph.reset();
+    if (m_playing) {
+        m_playing = false;
+        m_play->setText(QStringLiteral("&Play"));
+    }
 }

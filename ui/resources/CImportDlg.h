@@ -10,9 +10,11 @@
 #include <QFileDialog>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ISoundGraph;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -52,6 +54,10 @@ public:
     QCheckBox* PreviewBox() const { return m_previewBox; }
     QPushButton* PlayButton() const { return m_play; }
     QLabel* PreviewPane() const { return m_pane; }
+    // Play and Stop of the selected sound: stops while playing, else plays.
+    void OnPlay();
+    void StopPlayback();
+    bool IsPlaying() const { return m_playing; }
 
     // The checks before the dialog closes: false keeps it open.
     bool OnFileNameOK();
@@ -64,6 +70,7 @@ private:
     void OnTypeChange(const QString& filter);
     void ClearPreview();
     void SetSoundMode(bool on);
+    void ReleaseGraph();
 
     const CResourceServices& m_services;
     std::int32_t m_panelId;
@@ -75,4 +82,6 @@ private:
     QCheckBox* m_overwriteBox = nullptr;
     QPushButton* m_play = nullptr;
     QLabel* m_pane = nullptr;
+    bool m_playing = false;
+    std::unique_ptr<ISoundGraph> m_graph;
 };

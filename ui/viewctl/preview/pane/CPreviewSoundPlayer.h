@@ -1,11 +1,13 @@
-// The preview's sound output: Qt Multimedia's sound effect plays the state's
-// WAV file where the program was built with it and an audio output exists;
-// without either, playing reports unavailable and the preview stays silent.
+// The preview's sound output: the program's sound output plays the state's
+// sound file; without an audio output playing reports unavailable and the
+// preview stays silent.
 #pragma once
 
 #include "ui/viewctl/ISoundPlayer.h"
 
 #include <memory>
+
+class CSoundOutput;
 
 class CPreviewSoundPlayer : public ISoundPlayer {
 public:
@@ -16,7 +18,8 @@ public:
     bool Play(const std::string& filePath) override;
     void Stop() override;
 
+    CSoundOutput& Output() { return *m_output; }
+
 private:
-    struct Backend;
-    std::unique_ptr<Backend> m_backend;  // none: no audio output
+    std::unique_ptr<CSoundOutput> m_output;
 };
