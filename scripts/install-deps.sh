@@ -19,7 +19,7 @@ PACKAGES=(
   python3-pyftpdlib
   openssl
   poppler-utils
-  qt6-multimedia-dev libsecret-1-dev
+  qt6-multimedia-dev libsecret-1-dev gstreamer1.0-plugins-good
 )
 
 missing=()
