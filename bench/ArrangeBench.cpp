@@ -5,9 +5,10 @@
 //   hand-built composite of property sets per request, also undone: per
 //   button, goal at most 1.5 times the composites.
 // - Power assign of channel codes (contiguous, begin at port 1 code 1) on a
-//   panel whose port 1 is used from code 1 to 2,500 but for every hundredth
+//   panel whose port 1 is used from code 1 to 2,550 but for every hundredth
 //   code, against 500 free-code searches on the same maps: goal at most 2
-//   times; and the 1,000-button assign at most 2.5 times the 500-button one.
+//   times; and the 1,000-button assign (two pages of 500, one command each
+//   in one composite) at most 2.5 times the 500-button one.
 // The ratios are taken from interleaved rounds.
 #include "BenchDocManager.h"
 #include "BenchRounds.h"
@@ -25,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -58,6 +60,7 @@ constexpr Request kRequests[] = {
 };
 
 struct Fixture : CBenchDocManager {
+    // Pages of 500 buttons (a page holds no more) for that many buttons.
     explicit Fixture(std::int32_t buttons) : count(buttons)
     {
         manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
@@ -70,19 +73,31 @@ struct Fixture : CBenchDocManager {
                                    {Node(kPropPanelTypePanelEntry, {Text(kPropPanelTypePanelType, "Bench Panel")})});
         database.ReadPPFEntry(BuildTree(root).get());
         panel->SetPanelType(VARIANT::Bstr("Bench Panel"));
-        auto entry = std::make_unique<CPageFileList>();
-        entry->SetName(VARIANT::Bstr("Main"));
-        panel->AddPageFileEntry(&entry, kPageId);
-        auto added = std::make_unique<CQ7Page>(panel);
-        added->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
-        panel->AddPage(&added, kPageId);
+        for (std::int32_t pageId = kPageId; pageId <= (count + CQ7Page::kMaxButtons - 1) / CQ7Page::kMaxButtons;
+             ++pageId) {
+            const std::string name = "Page" + std::to_string(pageId);
+            auto entry = std::make_unique<CPageFileList>();
+            entry->SetName(VARIANT::Bstr(name));
+            panel->AddPageFileEntry(&entry, pageId);
+            auto added = std::make_unique<CQ7Page>(panel);
+            added->SetName(VARIANT::Bstr(name), VARIANT_FALSE);
+            panel->AddPage(&added, pageId);
+            const std::int32_t onPage = std::min(CQ7Page::kMaxButtons, count - (pageId - 1) * CQ7Page::kMaxButtons);
+            for (std::int32_t i = 0; i < onPage; ++i) {
+                auto c = MakeCommand(CT_Button, CA_Create, panelId, pageId, 0);
+                c->SetUndoable(VARIANT_FALSE);
+                manager->Execute(c.get());
+            }
+            CQ7Page* other = nullptr;
+            panel->GetPage(pageId, &other);
+            std::vector<std::int32_t> onThis;
+            for (CQ7Button* b : other->Buttons()) onThis.push_back(b->ID());
+            pageIds.push_back(pageId);
+            pageButtons.push_back(onThis);
+            created += static_cast<std::int32_t>(onThis.size());
+        }
         panel->GetPage(kPageId, &page);
         const std::int16_t W = page->Width(), H = page->Height();
-        for (std::int32_t i = 0; i < count; ++i) {
-            auto c = MakeCommand(CT_Button, CA_Create, panelId, kPageId, 0);
-            c->SetUndoable(VARIANT_FALSE);
-            manager->Execute(c.get());
-        }
         for (CQ7Button* b : page->Buttons()) {
             const std::int32_t i = static_cast<std::int32_t>(ids.size());
             ids.push_back(b->ID());
@@ -148,20 +163,32 @@ struct Fixture : CBenchDocManager {
         return root;
     }
 
+    // One command per page in one composite, lower page id first, as the
+    // Power Assign window sends it.
     std::unique_ptr<CQ8Command> PowerAssign() const
     {
-        auto c = MakeCommand(CT_Page, CA_PowerAssign, panelId, kPageId, 0, 0, kAssign, VARIANT::I4(1));
-        c->SetValueList(ArrangeLists::Make(VT_I4, ids));
-        // Begin at port 1 code 1, contiguous, split, no wrap, no reuse.
-        c->SetSecondValueList(ArrangeLists::Make(VT_I4, {1, 1, 1, 1, 1, 0, 0}));
-        return c;
+        std::unique_ptr<CQ8Command> root;
+        for (std::size_t k = 0; k < pageIds.size(); ++k) {
+            auto c = MakeCommand(CT_Page, CA_PowerAssign, panelId, pageIds[k], 0, 0, kAssign, VARIANT::I4(1));
+            c->SetValueList(ArrangeLists::Make(VT_I4, pageButtons[k]));
+            // Begin at port 1 code 1, contiguous, split, no wrap, no reuse.
+            c->SetSecondValueList(ArrangeLists::Make(VT_I4, {1, 1, 1, 1, 1, 0, 0}));
+            if (!root)
+                root = std::move(c);
+            else
+                root->AddSubCommand(std::move(c));
+        }
+        return root;
     }
 
     std::int32_t count;
     std::int32_t panelId = 0;
     CQ7Panel* panel = nullptr;
     CQ7Page* page = nullptr;
-    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> ids;  // the buttons of the first page
+    std::vector<std::int32_t> pageIds;
+    std::vector<std::vector<std::int32_t>> pageButtons;
+    std::int32_t created = 0;
 };
 
 using Clock = CBenchThreadClock;
@@ -251,6 +278,8 @@ int Run()
         std::fprintf(stderr, "the page could not be made\n");
         return 1;
     }
+    std::printf("buttons made: %d on %zu page(s), %d on %zu page(s)\n", f500.created, f500.pageIds.size(),
+                f1000.created, f1000.pageIds.size());
     // The geometry each request gives, taken once; every request must
     // change the page and its undo must restore it.
     const std::vector<Geometry> original = f500.Geometries();
