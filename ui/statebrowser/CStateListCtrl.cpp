@@ -720,10 +720,15 @@ std::vector<std::int32_t> CStateListCtrl::FollowPaletteChange(const CQ8Command& 
     return states;
 }
 
-void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
-                                  std::int32_t)
+void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command,
+                                  std::int32_t, std::int32_t)
 {
     if (command == nullptr || m_renderer == nullptr) return;
+    // An arrange request says its new values through its expansion.
+    std::vector<std::unique_ptr<CQ8Command>> expanded;
+    const bool arrange = hint == VC_HINT_MOVE_ITEMS || hint == VC_HINT_ORDER_ITEMS || hint == VC_HINT_RESIZE_ITEMS ||
+                         hint == VC_HINT_POWER_ASSIGN;
+    if (arrange && m_services.expandArrange) m_services.expandArrange(hint, *command, &expanded);
     bool reload = false, all = false;
     std::vector<std::int32_t> states;
     const auto look = [&](const CQ8Command& c) {
@@ -742,6 +747,8 @@ void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, cons
     root->ResetSubCommandIterator();
     while (CQ8Command* sub = root->NextSubCommand()) look(*sub);
     root->ResetSubCommandIterator();
+    for (const auto& set : expanded)
+        if (set) look(*set);
 
     if (reload) {
         const std::int32_t panel = m_panelId, page = m_pageId, button = m_buttonId;

@@ -20,6 +20,7 @@
 #include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -329,10 +330,15 @@ std::int32_t CGeneralPropListCtrl::OnCommand(std::uint32_t commandId)
 
 // ---- Following the commands ----
 
-void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command,
+void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command* command,
                                         std::int32_t, std::int32_t)
 {
     if (command == nullptr) return;
+    // An arrange request says its new values through its expansion.
+    std::vector<std::unique_ptr<CQ8Command>> expanded;
+    const bool arrange = hint == VC_HINT_MOVE_ITEMS || hint == VC_HINT_ORDER_ITEMS || hint == VC_HINT_RESIZE_ITEMS ||
+                         hint == VC_HINT_POWER_ASSIGN;
+    if (arrange && m_services.expandArrange) m_services.expandArrange(hint, *command, &expanded);
     // The model changed: no tree written before stays shared.
     if (m_services.treeCache != nullptr) m_services.treeCache->Clear();
     const bool own = command == m_ownCommand;
@@ -344,6 +350,8 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
         command->ForEachSubCommand([&](const CQ8Command& sub) {
             if (!own || sub.IsQueued()) RefreshFromCommand(sub, command);
         });
+        for (const auto& set : expanded)
+            if (set) RefreshFromCommand(*set, command);
         m_changesDeferred = false;
     }
     m_readCache.clear();
