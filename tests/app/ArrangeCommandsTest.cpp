@@ -286,6 +286,7 @@ TEST_F(ArrangeCommandsTest, ThePropertiesPaneShowsTheNewLeftAfterAlignLeft)
     const std::int32_t a = Button(100, 10, 40, 20);
     const std::int32_t b = Button(20, 60, 40, 20);
     // The pane shows both buttons as a selection in the design view gives it.
+    vc->SetApplyToAll(1, false);
     vc->SetSelectionSource(0);
     CViewController::Targets targets{CTargID(panel, page, a), CTargID(panel, page, b)};
     vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
@@ -293,6 +294,7 @@ TEST_F(ArrangeCommandsTest, ThePropertiesPaneShowsTheNewLeftAfterAlignLeft)
     ASSERT_NE(nullptr, frame->PropertiesBar());
     CGeneralPropListCtrl* general = frame->PropertiesBar()->GeneralList();
     ASSERT_NE(nullptr, general);
+    ASSERT_EQ(2u, general->Targets().size());
     const auto shownLeft = [&]() -> std::int64_t {
         CPropertyItemBase* row = general->FindRowOrRelated(kPropButtonLeft);
         std::int64_t n = -1;
