@@ -50,6 +50,7 @@
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IDesignView.h"
+#include "ui/viewctl/arrange/ArrangeExpansion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -553,6 +554,10 @@ void CMainFrame::CreatePanes()
             services.borderCache = m_application.GetBorderCache();
             services.settings = &m_application.Settings();
             services.settingsKey = std::string(CRavlin5::kUserKey) + "\\State Manager";
+            services.expandArrange = [docManager = services.docManager](std::int32_t hint, const CQ8Command& request,
+                                                                        ArrangeCommands* commands) {
+                ExpandArrangeCommand(docManager, hint, request, commands);
+            };
             services.quickInputMode = [this] {
                 const CPreferences* preferences = m_application.GetPreferences();
                 return preferences != nullptr ? preferences->GetQuickInputMode() : 0;

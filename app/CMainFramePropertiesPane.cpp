@@ -10,6 +10,7 @@
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/properties/states/CStatePropListCtrl.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/arrange/ArrangeExpansion.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -22,6 +23,11 @@ QWidget* CMainFrame::CreatePropertiesBar(QDockWidget* pane)
     services.pageViews = m_application.GetPageViewController();
     services.prompt = m_application.UiPrompt();
     services.preferences = m_application.GetPreferences();
+    // The lists follow arrange requests as the design views do.
+    services.expandArrange = [docManager = services.docManager](std::int32_t hint, const CQ8Command& request,
+                                                                ArrangeCommands* commands) {
+        ExpandArrangeCommand(docManager, hint, request, commands);
+    };
     // The toolbar runs the menu's own commands.
     services.runCommand = [this](std::uint32_t id) { (void)RunCommand(id); };
     services.setupPageDesigner = [this] {

@@ -18,6 +18,10 @@
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
+#include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/lists/CGeneralPropListCtrl.h"
+#include "ui/properties/pane/CPropertiesBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -274,6 +278,35 @@ TEST_F(ArrangeCommandsTest, PowerAssignWindowAssignsChannelCodesAndUndoesInOneSt
     EXPECT_TRUE(reopened->AssignAction()->isChecked());
     EXPECT_TRUE(reopened->BeginAt()->isChecked());
     EXPECT_EQ(30, reopened->StartCode()->value());
+}
+
+TEST_F(ArrangeCommandsTest, ThePropertiesPaneShowsTheNewLeftAfterAlignLeft)
+{
+    frame->show();
+    const std::int32_t a = Button(100, 10, 40, 20);
+    const std::int32_t b = Button(20, 60, 40, 20);
+    // The pane shows both buttons as a selection in the design view gives it.
+    vc->SetApplyToAll(1, false);
+    vc->SetSelectionSource(0);
+    CViewController::Targets targets{CTargID(panel, page, a), CTargID(panel, page, b)};
+    vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(nullptr, frame->PropertiesBar());
+    CGeneralPropListCtrl* general = frame->PropertiesBar()->GeneralList();
+    ASSERT_NE(nullptr, general);
+    ASSERT_EQ(2u, general->Targets().size());
+    const auto shownLeft = [&]() -> std::int64_t {
+        CPropertyItemBase* row = general->FindRowOrRelated(kPropButtonLeft);
+        std::int64_t n = -1;
+        return row != nullptr && row->GetValue().GetInteger(n) ? n : -1;
+    };
+    // Two different lefts: the row shows no single value.
+    EXPECT_EQ(-1, shownLeft());
+    ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGN_LEFT));
+    ASSERT_EQ(100, Int(kPropButtonLeft, b));
+    EXPECT_EQ(100, shownLeft());
+    ASSERT_TRUE(Trigger(ID_EDIT_UNDO));
+    EXPECT_EQ(-1, shownLeft());
 }
 
 }  // namespace

@@ -720,10 +720,40 @@ std::vector<std::int32_t> CStateListCtrl::FollowPaletteChange(const CQ8Command& 
     return states;
 }
 
-void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command, std::int32_t,
-                                  std::int32_t)
+namespace {
+
+// The hint under which the design views expand an executed arrange request
+// of a page or popup page; 0 for any other command.
+std::int32_t ArrangeHint(const CQ8Command& command)
+{
+    if (command.Type() != CT_Page && command.Type() != CT_PopupPage) return 0;
+    switch (command.Action()) {
+    case CA_Align:
+    case CA_Spacing: return VC_HINT_MOVE_ITEMS;
+    case CA_Order: return VC_HINT_ORDER_ITEMS;
+    case CA_Size: return VC_HINT_RESIZE_ITEMS;
+    case CA_PowerAssign: return VC_HINT_POWER_ASSIGN;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command,
+                                  std::int32_t, std::int32_t)
 {
     if (command == nullptr || m_renderer == nullptr) return;
+    // Arrange requests (also those an undo or redo replays inside its
+    // command) say their new values through their expansion.
+    std::vector<std::unique_ptr<CQ8Command>> expanded;
+    const auto expand = [&](const CQ8Command& c) {
+        std::int32_t result = 0;
+        const std::int32_t arrangeHint = ArrangeHint(c);
+        if (arrangeHint != 0 && m_services.expandArrange && c.GetResult(&result) == S_OK && result == 0)
+            m_services.expandArrange(arrangeHint, c, &expanded);
+    };
+    expand(*command);
+    command->ForEachSubCommand([&](const CQ8Command& sub) { expand(sub); });
     bool reload = false, all = false;
     std::vector<std::int32_t> states;
     const auto look = [&](const CQ8Command& c) {
@@ -742,6 +772,8 @@ void CStateListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, cons
     root->ResetSubCommandIterator();
     while (CQ8Command* sub = root->NextSubCommand()) look(*sub);
     root->ResetSubCommandIterator();
+    for (const auto& set : expanded)
+        if (set) look(*set);
 
     if (reload) {
         const std::int32_t panel = m_panelId, page = m_pageId, button = m_buttonId;

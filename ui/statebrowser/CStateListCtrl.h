@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CBorderCache;
 class CSettingsStore;
@@ -52,6 +53,12 @@ public:
         // The "Quick Input Mode" preference (0 off, 1 the "Text" property,
         // else the property pane's current one); none: 2.
         std::function<std::int32_t()> quickInputMode;
+        // Turns an executed arrange or power-assign request (hints 186 to 188
+        // and 199) into one set value per changed item; none: the list does
+        // not follow those requests.
+        std::function<void(std::int32_t hint, const CQ8Command& request,
+                           std::vector<std::unique_ptr<CQ8Command>>* commands)>
+            expandArrange;
     };
     // The thumbnail size modes: Auto, 25 %, 50 %, 75 %, 100 %, Custom.
     static constexpr std::uint32_t kCmdSizeFirst = 32883;

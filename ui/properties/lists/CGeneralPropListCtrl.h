@@ -16,6 +16,7 @@
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,6 +73,12 @@ public:
         IUiPrompt* prompt = nullptr;
         // The tree shared with the other list of the pane; null: none.
         CTargetTreeCache* treeCache = nullptr;
+        // Turns an executed arrange or power-assign request (hints 186 to 188
+        // and 199) into one set value per changed item; none: those requests
+        // refresh nothing.
+        std::function<void(std::int32_t hint, const CQ8Command& request,
+                           std::vector<std::unique_ptr<CQ8Command>>* commands)>
+            expandArrange;
     };
 
     // One object the list shows: a page id of 0 or below is the list's page,

@@ -20,6 +20,7 @@
 #include "ui/viewctl/CDragItemInfo.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -329,10 +330,40 @@ std::int32_t CGeneralPropListCtrl::OnCommand(std::uint32_t commandId)
 
 // ---- Following the commands ----
 
+namespace {
+
+// The hint under which the design views expand an executed arrange request
+// of a page or popup page; 0 for any other command.
+std::int32_t ArrangeHint(const CQ8Command& command)
+{
+    if (command.Type() != CT_Page && command.Type() != CT_PopupPage) return 0;
+    switch (command.Action()) {
+    case CA_Align:
+    case CA_Spacing: return VC_HINT_MOVE_ITEMS;
+    case CA_Order: return VC_HINT_ORDER_ITEMS;
+    case CA_Size: return VC_HINT_RESIZE_ITEMS;
+    case CA_PowerAssign: return VC_HINT_POWER_ASSIGN;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command,
                                         std::int32_t, std::int32_t)
 {
     if (command == nullptr) return;
+    // Arrange requests (also those an undo or redo replays inside its
+    // command) say their new values through their expansion.
+    std::vector<std::unique_ptr<CQ8Command>> expanded;
+    const auto expand = [&](const CQ8Command& c) {
+        std::int32_t result = 0;
+        const std::int32_t arrangeHint = ArrangeHint(c);
+        if (arrangeHint != 0 && m_services.expandArrange && c.GetResult(&result) == S_OK && result == 0)
+            m_services.expandArrange(arrangeHint, c, &expanded);
+    };
+    expand(*command);
+    command->ForEachSubCommand([&](const CQ8Command& sub) { expand(sub); });
     // The model changed: no tree written before stays shared.
     if (m_services.treeCache != nullptr) m_services.treeCache->Clear();
     const bool own = command == m_ownCommand;
@@ -344,6 +375,8 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
         command->ForEachSubCommand([&](const CQ8Command& sub) {
             if (!own || sub.IsQueued()) RefreshFromCommand(sub, command);
         });
+        for (const auto& set : expanded)
+            if (set) RefreshFromCommand(*set, command);
         m_changesDeferred = false;
     }
     m_readCache.clear();

@@ -135,6 +135,7 @@ void CPropertiesBar::CreateLists()
     listServices.docManager = m_services.docManager;
     listServices.prompt = m_services.prompt;
     listServices.treeCache = &m_treeCache;
+    listServices.expandArrange = m_services.expandArrange;
     m_general = new CGeneralPropListCtrl(CGeneralPropListCtrl::kGeneral, listServices);
     m_programming = new CGeneralPropListCtrl(CGeneralPropListCtrl::kProgramming, listServices);
     CStatePropListCtrl::Services stateServices;

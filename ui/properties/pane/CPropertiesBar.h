@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CFGView;
 class CEventsPropListCtrl;
@@ -64,6 +66,11 @@ public:
         std::function<void(std::uint32_t)> runCommand;
         // Whether the "Setup Page Designer" preference is set; null: not set.
         std::function<bool()> setupPageDesigner;
+        // The expansion of arrange requests the General and Programming
+        // lists follow them by; none: they do not.
+        std::function<void(std::int32_t hint, const CQ8Command& request,
+                           std::vector<std::unique_ptr<CQ8Command>>* commands)>
+            expandArrange;
     };
 
     explicit CPropertiesBar(const Services& services, QWidget* parent = nullptr);
