@@ -39,7 +39,8 @@ public:
     void OnConnectionLost(std::int32_t) override { ShowLink(); }
     void OnDisconnected(std::int32_t) override
     {
-        ShowLink();
+        // Told before the manager forgets the connection: the link is gone.
+        m_frame.statusBar()->showMessage(TransferUi::ToQt("Not connected"));
         // A close that waited for the disconnection goes on from the loop.
         if (m_frame.m_closeAfterDisconnect) QTimer::singleShot(0, &m_frame, [frame = &m_frame] { frame->close(); });
     }

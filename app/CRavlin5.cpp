@@ -40,6 +40,7 @@
 #include "support-libs/fggraphics/CFGCursorCache.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
+#include "transfer/CHaldenTransport.h"
 #include "transfer/CHaldenTransportRegistration.h"
 #include "transfer/CSecretServiceStore.h"
 #include "transfer/CTransferManager.h"
@@ -444,6 +445,8 @@ bool CRavlin5::OpenCommandLineProject()
 bool CRavlin5::StartTransferManager()
 {
     CHaldenTransport* client = m_transportController ? m_transportController->GetHaldenTransport() : nullptr;
+    // A local connection's controller reads its settings from the program's store.
+    if (client) client->SetSettingsStore(&m_settings);
     if (m_transferManager && SUCCEEDED(m_transferManager->Init(client))) return true;
     ShowError(kTransferFailedText);
     m_startupExitCode = 1;

@@ -15,6 +15,8 @@
 #include "storage/CFSFTransport.h"
 #include "transfer/CHCLPConnectionLink.h"
 #include "transfer/CTransferFiles.h"
+#include "transfer/CVHMControllerThread.h"
+#include "platform/settings/CSettingsStore.h"
 
 #include <unistd.h>
 
@@ -91,6 +93,7 @@ CHaldenTransport::~CHaldenTransport()
     CloseReceiveArchive(false);
     std::unique_ptr<CControllerLink> connection = DetachConnection();
     connection.reset();
+    StopLocalController();
     DeleteWorkFolder();
 }
 
@@ -144,23 +147,73 @@ HRESULT CHaldenTransport::Connect(const SConnectionSettings* settings)
     m_clientName = settings->clientName;
     m_maker = settings->maker;
     m_clientVersion = settings->clientVersion;
-    SControllerLinkParams params;
-    const HRESULT mapped = MapConnectionSettings(*settings, params);
-    if (FAILED(mapped)) return mapped;
-    std::unique_ptr<CControllerLink> connection;
-    try {
-        if (m_linkFactory) connection = m_linkFactory(params);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
+    // A link to the program's own controller goes before that controller.
+    if (m_localController) {
+        if (m_connection) m_connection->Close();
+        std::unique_ptr<CControllerLink> old = DetachConnection();
+        old.reset();
+        StopLocalController();
     }
-    if (!connection) return E_OUTOFMEMORY;
-    m_secure = settings->authentication != 0;
-    if (m_secure) connection->SetCredentials(settings->user, settings->password);
-    const HRESULT attached = AttachConnection(std::move(connection));
-    if (FAILED(attached)) return attached;
+    SConnectionSettings link = *settings;
+    if (settings->transportType == SConnectionSettings::kTransportLocal) {
+        const HRESULT started = StartLocalController(*settings, &link);
+        if (FAILED(started)) return started;
+    }
+    SControllerLinkParams params;
+    HRESULT result = MapConnectionSettings(link, params);
+    std::unique_ptr<CControllerLink> connection;
+    if (SUCCEEDED(result)) {
+        try {
+            if (m_linkFactory) connection = m_linkFactory(params);
+            if (!connection) result = E_OUTOFMEMORY;
+        } catch (const std::bad_alloc&) {
+            result = E_OUTOFMEMORY;
+        }
+    }
+    if (SUCCEEDED(result)) {
+        m_secure = settings->authentication != 0;
+        if (m_secure) connection->SetCredentials(settings->user, settings->password);
+        result = AttachConnection(std::move(connection));
+    }
+    if (FAILED(result)) {
+        StopLocalController();
+        return result;
+    }
     m_connected = false;
     m_online = false;
     return S_OK;
+}
+
+HRESULT CHaldenTransport::StartLocalController(const SConnectionSettings& settings, SConnectionSettings* link)
+{
+    if (settings.virtualSystem < 1 || settings.virtualSystem > 65535) return E_INVALIDARG;
+    CSettingsStore& store = m_settingsStore ? *m_settingsStore : CSettingsStore::Instance();
+    try {
+        m_localController = std::make_unique<CVHMControllerThread>(CVHMControllerThread::ReadSettings(store), &store);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    // The host text is the adapter the controller serves panels on.
+    if (FAILED(m_localController->Start(static_cast<std::uint16_t>(settings.virtualSystem), settings.host,
+                                        settings.networkMask))) {
+        m_localController.reset();
+        return E_FAIL;
+    }
+    link->host = "127.0.0.1";
+    link->port = m_localController->GetPort();
+    return S_OK;
+}
+
+void CHaldenTransport::StopLocalController()
+{
+    if (!m_localController) return;
+    m_localController->Stop();
+    m_localController.reset();
+}
+
+std::uint16_t CHaldenTransport::GetLocalControllerPort() const
+{
+    return m_localController ? m_localController->GetPort() : 0;
 }
 
 HRESULT CHaldenTransport::AttachConnection(std::unique_ptr<CControllerLink> connection)
@@ -233,6 +286,7 @@ HRESULT CHaldenTransport::Open()
     EnterState(kStateConnecting);
     if (!m_connection->Open()) {
         LeaveState(false);
+        StopLocalController();
         return E_FAIL;
     }
     return S_OK;
@@ -240,7 +294,10 @@ HRESULT CHaldenTransport::Open()
 
 HRESULT CHaldenTransport::Disconnect()
 {
-    if (!m_connection) return S_FALSE;
+    if (!m_connection) {
+        StopLocalController();
+        return S_FALSE;
+    }
     StopResponseTimer();
     m_deferredStep = nullptr;
     m_window.KillTimer(kStandByTimer);
@@ -254,6 +311,8 @@ HRESULT CHaldenTransport::Disconnect()
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     std::unique_ptr<CControllerLink> connection = DetachConnection();
     connection.reset();
+    // The program's own controller ends with its connection.
+    StopLocalController();
     OnDisconnected();
     return S_OK;
 }
@@ -622,6 +681,7 @@ void CHaldenTransport::CloseLostConnection()
     if (m_state > kStateGetDeviceProperties) FailState("The connection to the controller was lost during the transfer.");
     std::unique_ptr<CControllerLink> connection = DetachConnection();
     connection.reset();
+    StopLocalController();
     LeaveState(true);
 }
 

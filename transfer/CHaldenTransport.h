@@ -56,6 +56,8 @@ class CHCLPFileTransfer;
 class CHCLPMsgBase;
 }  // namespace CommLink
 class CArchiveTransport;
+class CSettingsStore;
+class CVHMControllerThread;
 
 // A project path that does not exist.
 constexpr HRESULT E_TRANSFER_PATH_NOT_FOUND = MakeHResult(0xF0000807u);
@@ -151,6 +153,11 @@ public:
     void SetArchiveTransport(CArchiveTransport* archives) { m_archives = archives; }
     // Whether a serial port index has a device behind it.
     void SetSerialPortCheck(std::function<bool(int)> check) { m_serialPortExists = std::move(check); }
+    // Where the local virtual controller's settings and the USB LAN link's
+    // address are read (not owned); none: the process-wide store.
+    void SetSettingsStore(CSettingsStore* store) { m_settingsStore = store; }
+    // The port the local virtual controller listens on; 0 when none runs.
+    std::uint16_t GetLocalControllerPort() const;
 
     bool IsConnected() const { return m_connected; }
     bool IsOnline() const { return m_online; }
@@ -212,6 +219,10 @@ private:
     void OnWindowMessage(const STransferWindowMessage& message);
     void OnLinkLost();
     void CloseLostConnection();
+    // A local connection: starts the program's own controller and points the
+    // link at it on loopback.
+    HRESULT StartLocalController(const SConnectionSettings& settings, SConnectionSettings* link);
+    void StopLocalController();
     void OnDevicesOnlineEOT();
     void OnDeviceUpdateMessage(const SOnlineDevice& device);
 
@@ -286,6 +297,8 @@ private:
     std::unique_ptr<CommLink::CHCLPFileTransfer> m_fileTransfer;
     CHaldenTransportObserver* m_observer = nullptr;
     CControllerLinkFactory m_linkFactory;
+    CSettingsStore* m_settingsStore = nullptr;
+    std::unique_ptr<CVHMControllerThread> m_localController;
     std::function<bool(int)> m_serialPortExists;
     CArchiveTransport* m_archives = nullptr;
     std::unique_ptr<CArchiveTransport> m_ownArchives;

@@ -62,6 +62,21 @@ void CVHMControllerThread::BroadcastTarget(CSettingsStore& store, const std::str
     }
 }
 
+VHM::SVHMSettings CVHMControllerThread::ReadSettings(CSettingsStore& store)
+{
+    VHM::SVHMSettings settings;
+    std::uint32_t value = 0;
+    if (store.GetDword(SettingsHive::CurrentUser, kSettingsKey, "Virtual Controller Port", &value) == S_OK &&
+        value <= 65535)
+        settings.port = static_cast<std::uint16_t>(value);
+    if (store.GetDword(SettingsHive::CurrentUser, kSettingsKey, "Virtual Controller Connections", &value) == S_OK &&
+        value > 0)
+        settings.maxConnections = value;
+    if (store.GetDword(SettingsHive::CurrentUser, kSettingsKey, "Virtual Controller Broadcast", &value) == S_OK)
+        settings.broadcastAllHosts = value != 0;
+    return settings;
+}
+
 HRESULT CVHMControllerThread::Start(std::uint16_t systemNumber, const std::string& adapterAddress,
                                     const std::string& adapterMask)
 {

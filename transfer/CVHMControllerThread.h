@@ -40,6 +40,13 @@ public:
     static void BroadcastTarget(CSettingsStore& store, const std::string& adapterAddress,
                                 const std::string& adapterMask, std::string* address, std::string* mask);
 
+    // The controller's own settings as the user's settings keep them under
+    // the transfer key: "Virtual Controller Port" (0: the system picks),
+    // "Virtual Controller Connections" (the cap) and "Virtual Controller
+    // Broadcast" (0: no blink to all hosts); what is missing keeps its default.
+    static VHM::SVHMSettings ReadSettings(CSettingsStore& store);
+    static constexpr const char* kSettingsKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\Panel Transfer";
+
 private:
     void ThreadMain(std::uint16_t systemNumber, std::string address, std::string mask);
 
