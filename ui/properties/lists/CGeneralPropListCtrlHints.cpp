@@ -298,35 +298,6 @@ bool CGeneralPropListCtrl::PasteIntoCurrentRow()
     return row->SetValue(value, true, true);
 }
 
-bool CGeneralPropListCtrl::QueryCommand(std::uint32_t commandId, bool* enabled) const
-{
-    switch (commandId) {
-    case kCmdCopy: *enabled = CanCopy(); return true;
-    case kCmdPaste: *enabled = CanPaste(); return true;
-    case kCmdRename:
-    case kCmdSelectAll:
-    case kCmdDelete:
-    case kCmdCut:
-    case kCmdReplace: *enabled = false; return true;
-    default: return false;
-    }
-}
-
-std::int32_t CGeneralPropListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
-{
-    bool enabled = false;
-    return QueryCommand(commandId, &enabled) ? 1 : 0;
-}
-
-std::int32_t CGeneralPropListCtrl::OnCommand(std::uint32_t commandId)
-{
-    switch (commandId) {
-    case kCmdCopy: CopyCurrentValue(); return 1;
-    case kCmdPaste: PasteIntoCurrentRow(); return 1;
-    default: return 0;
-    }
-}
-
 // ---- Following the commands ----
 
 void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t, const CQ8Command* command,

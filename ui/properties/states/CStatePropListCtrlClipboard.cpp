@@ -158,35 +158,6 @@ bool CStatePropListCtrl::PasteIntoCurrentRow()
     return row->SetValue(value, true, true);
 }
 
-bool CStatePropListCtrl::QueryCommand(std::uint32_t commandId, bool* enabled) const
-{
-    switch (commandId) {
-    case kCmdCopy: *enabled = CanCopy(); return true;
-    case kCmdPaste: *enabled = CanPaste(); return true;
-    case 32827:
-    case 32828:
-    case 32836:
-    case 57635:
-    case 57641: *enabled = false; return true;
-    default: return false;
-    }
-}
-
-std::int32_t CStatePropListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
-{
-    bool enabled = false;
-    return QueryCommand(commandId, &enabled) ? 1 : 0;
-}
-
-std::int32_t CStatePropListCtrl::OnCommand(std::uint32_t commandId)
-{
-    switch (commandId) {
-    case kCmdCopy: CopyCurrentValue(); return 1;
-    case kCmdPaste: PasteIntoCurrentRow(); return 1;
-    default: return 0;
-    }
-}
-
 void CStatePropListCtrl::OnDragEnter(const QMimeData* data, std::uint32_t keyState, QString* imageFormat)
 {
     CPropertyListCtrl::OnDragEnter(data, keyState, imageFormat);
