@@ -110,14 +110,7 @@ bool CEventsPropListCtrl::CopyCurrentValue()
     IClipboard* clipboard = GetClipboard();
     QByteArray bytes;
     if (!CanCopy() || clipboard == nullptr || PayloadFormat() == 0 || !GetRowDragData(row, &bytes)) return false;
-    if (clipboard->Open() != S_OK) return false;
-    clipboard->Empty();
-    clipboard->SetData(PayloadFormat(), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::string text = row->GetValueText();
-    text.push_back('\0');
-    clipboard->SetData(CF_TEXT, text);
-    clipboard->Close();
-    return true;
+    return PutOnClipboard(*clipboard, PayloadFormat(), bytes, row->GetValueText());
 }
 
 bool CEventsPropListCtrl::PasteIntoCurrentRow()

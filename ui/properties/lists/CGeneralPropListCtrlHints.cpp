@@ -262,14 +262,7 @@ bool CGeneralPropListCtrl::CopyCurrentValue()
     QByteArray bytes;
     int effects = 0;
     if (!GetDragData(row, &format, &bytes, &effects)) return false;
-    if (clipboard->Open() != S_OK) return false;
-    clipboard->Empty();
-    clipboard->SetData(ValueFormat(), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::string text = row->GetValueText();
-    text.push_back('\0');
-    clipboard->SetData(CF_TEXT, text);
-    clipboard->Close();
-    return true;
+    return PutOnClipboard(*clipboard, ValueFormat(), bytes, row->GetValueText());
 }
 
 bool CGeneralPropListCtrl::PasteIntoCurrentRow()

@@ -1,9 +1,13 @@
 #include "ui/properties/lists/CPropListCtrlBase.h"
 
+#include "model/clipboard/Clipboard.h"
+#include "model/clipboard/IClipboard.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+
+#include <QByteArray>
 
 #include <new>
 
@@ -85,4 +89,16 @@ HRESULT CPropListCtrlBase::WriteObjectItem(CQ7DocManager* documents, std::int32_
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+}
+
+bool CPropListCtrlBase::PutOnClipboard(IClipboard& clipboard, std::uint32_t format, const QByteArray& payload,
+                                       std::string valueText)
+{
+    if (clipboard.Open() != S_OK) return false;
+    clipboard.Empty();
+    clipboard.SetData(format, std::string(payload.constData(), static_cast<std::size_t>(payload.size())));
+    valueText.push_back('\0');
+    clipboard.SetData(CF_TEXT, valueText);
+    clipboard.Close();
+    return true;
 }

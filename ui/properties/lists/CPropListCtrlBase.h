@@ -10,10 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CQ7DataModelItem;
 class CQ7DocManager;
 class CQ8Command;
+class IClipboard;
+class QByteArray;
 
 class CPropListCtrlBase : public CPropertyListCtrl, public CViewControllerObserver {
     Q_OBJECT
@@ -94,6 +97,11 @@ protected:
     // The item tree the model writes for one object of (panel, page): a
     // button's tree when the button id is above 0, else the page's (popup
     // page's) own item.
+    // Puts a copied row on the clipboard: its payload in the list's format
+    // and its value text as plain text; false when the clipboard does not open.
+    static bool PutOnClipboard(IClipboard& clipboard, std::uint32_t format, const QByteArray& payload,
+                               std::string valueText);
+
     static HRESULT WriteObjectItem(CQ7DocManager* documents, std::int32_t panelId, std::int32_t pageId,
                                    std::int32_t buttonId, std::unique_ptr<CQ7DataModelItem>* out);
 };

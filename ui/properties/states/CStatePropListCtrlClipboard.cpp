@@ -120,14 +120,7 @@ bool CStatePropListCtrl::CopyCurrentValue()
     QByteArray bytes;
     int effects = 0;
     if (!GetDragData(row, &name, &bytes, &effects)) return false;
-    if (clipboard->Open() != S_OK) return false;
-    clipboard->Empty();
-    clipboard->SetData(format, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::string text = row->GetValueText();
-    text.push_back('\0');
-    clipboard->SetData(CF_TEXT, text);
-    clipboard->Close();
-    return true;
+    return PutOnClipboard(*clipboard, format, bytes, row->GetValueText());
 }
 
 bool CStatePropListCtrl::PasteIntoCurrentRow()
