@@ -379,7 +379,7 @@ TEST_F(EventsPaneTest, CopyAndPasteCarryOneEventsActionsAndLockEditsMakesRowsRea
     Select({a});
     ASSERT_TRUE(events->SelectPropertyItem(events->FindRow(kPropEventButtonPress)));
     ASSERT_TRUE(events->CanCopy());
-    ASSERT_TRUE(events->CopyCurrentRow());
+    ASSERT_TRUE(events->CopyCurrentValue());
     // Pasted on another event of another button.
     Select({b});
     ASSERT_TRUE(events->SelectPropertyItem(events->FindRow(kPropEventGestureUp)));
@@ -414,7 +414,7 @@ TEST_F(EventsPaneTest, ClosingTheProjectClosesTheDialogAndAPasteFromItGivesTheCl
     ASSERT_EQ(Commit({a}, kPropEventButtonPress, list), 1);
     Select({a});
     ASSERT_TRUE(events->SelectPropertyItem(events->FindRow(kPropEventButtonPress)));
-    ASSERT_TRUE(events->CopyCurrentRow());
+    ASSERT_TRUE(events->CopyCurrentValue());
     const std::int32_t first = panelId;
 
     // The project closes while its dialog is open: the dialog goes, nothing

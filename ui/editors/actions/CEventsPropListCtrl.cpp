@@ -48,7 +48,7 @@ bool SameTree(const CQ7DataModelItem* a, const CQ7DataModelItem* b)
 }  // namespace
 
 CEventsPropListCtrl::CEventsPropListCtrl(const Services& services, QWidget* parent)
-    : CPropertyListCtrl(parent), m_services(services)
+    : CPropListCtrlBase(parent), m_services(services)
 {
     SetFilter(0, true);
     SetFilter(1, false);
@@ -64,11 +64,6 @@ int CEventsPropListCtrl::ShowMessage(const std::string& text, unsigned style) co
 {
     if (m_services.prompt != nullptr) return m_services.prompt->ShowMessage(text, style, {});
     return ShowUserMessage(text, style);
-}
-
-std::uint32_t CEventsPropListCtrl::KeyOf(const Target& t)
-{
-    return (static_cast<std::uint32_t>(t.buttonId) << 16) | (static_cast<std::uint32_t>(t.pageId) & 0xFFFFu);
 }
 
 std::vector<CEventsPropListCtrl::Target> CEventsPropListCtrl::Targets() const
@@ -118,27 +113,7 @@ void CEventsPropListCtrl::focusOutEvent(QFocusEvent* event)
 
 HRESULT CEventsPropListCtrl::WriteObjectTree(const Target& t, std::unique_ptr<CQ7DataModelItem>* out) const
 {
-    CQ7DocManager* dm = m_services.docManager;
-    if (dm == nullptr) return E_POINTER;
-    const std::int32_t page = TargetPage(t);
-    try {
-        if (t.buttonId > 0) {
-            auto tree = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
-            const HRESULT hr = dm->WriteObjectData(tree.get(), m_panelId, page, t.buttonId, 0);
-            if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-            *out = std::move(tree);
-            return S_OK;
-        }
-        CQ7DataModelItem root(0);
-        const HRESULT hr = dm->WriteObjectData(&root, m_panelId, page, 0, 0);
-        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-        CQ7DataModelItem* first = root.ChildAt(0);
-        if (first == nullptr || root.RemoveChild(first, false) != S_OK) return E_FAIL;
-        out->reset(first);
-        return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    return WriteObjectItem(m_services.docManager, m_panelId, TargetPage(t), t.buttonId, out);
 }
 
 void CEventsPropListCtrl::ShowObjects(std::int32_t panelId, std::int32_t pageId, const std::vector<Target>& items)

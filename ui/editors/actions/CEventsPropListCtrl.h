@@ -12,8 +12,7 @@
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
 #include "ui/editors/actions/CActionListEntry.h"
-#include "ui/properties/grid/CPropertyListCtrl.h"
-#include "ui/viewctl/CViewControllerObserver.h"
+#include "ui/properties/lists/CPropListCtrlBase.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -32,31 +31,10 @@ class CQ8Command;
 class CViewController;
 class IUiPrompt;
 
-class CEventsPropListCtrl : public CPropertyListCtrl, public CViewControllerObserver {
+class CEventsPropListCtrl : public CPropListCtrlBase {
     Q_OBJECT
 public:
     static constexpr std::int32_t kPane = 2;
-    static constexpr const char* kCommandFailedText = "There was an error processing the command.\r\nChange not applied.";
-    static constexpr const char* kPartialWithReasonText =
-        "The value entered is not valid for all selected buttons.\r\nChange applied only those where it is "
-        "valid:\r\n\r\n%s";
-    static constexpr const char* kPartialText =
-        "The value entered is not valid for all\r\nselected buttons.  Change applied only\r\nto those where it is "
-        "valid.";
-    static constexpr const char* kNotValidText = "The value entered is not valid.";
-    static constexpr const char* kClosedSourceText =
-        "The panel the value is being pasted from has been closed.\nThe operation cannot be completed.";
-    static constexpr const char* kIncompatiblePasteText =
-        "The value being pasted is incompatible with\r\nthe current property.";
-
-    static constexpr std::uint32_t kCmdRename = 32827;
-    static constexpr std::uint32_t kCmdSelectAll = 32828;
-    static constexpr std::uint32_t kCmdDelete = 32836;
-    static constexpr std::uint32_t kCmdCopy = 57634;
-    static constexpr std::uint32_t kCmdCut = 57635;
-    static constexpr std::uint32_t kCmdPaste = 57637;
-    static constexpr std::uint32_t kCmdReplace = 57641;
-
     struct Services {
         CViewController* viewController = nullptr;
         CQ7DocManager* docManager = nullptr;
@@ -64,14 +42,6 @@ public:
         IUiPrompt* prompt = nullptr;
         // The dialogs' options; null: defaults.
         CPreferences* preferences = nullptr;
-    };
-
-    // One object shown: a page id of 0 or below is the shown page, a button
-    // id of 0 or below the page itself.
-    struct Target {
-        std::int32_t pageId = 0;
-        std::int32_t buttonId = 0;
-        bool operator==(const Target& o) const { return pageId == o.pageId && buttonId == o.buttonId; }
     };
 
     explicit CEventsPropListCtrl(const Services& services, QWidget* parent = nullptr);
@@ -108,10 +78,10 @@ public:
     void SetOpenDialog(QDialog* dialog) { m_openDialog = dialog; }
 
     // Copy and paste of the current row's actions.
-    bool CanCopy() const;
-    bool CanPaste() const;
-    bool CopyCurrentRow();
-    bool PasteIntoCurrentRow();
+    bool CanCopy() const override;
+    bool CanPaste() const override;
+    bool CopyCurrentValue() override;
+    bool PasteIntoCurrentRow() override;
     // The drag and clipboard payload of a row.
     bool GetRowDragData(CPropertyItemBase* item, QByteArray* data) const;
     // The actions a payload names, read from the open model: 0 with the
@@ -139,16 +109,12 @@ public:
                        std::int32_t first, std::int32_t second) override;
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
-    std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
-    std::int32_t OnCommand(std::uint32_t commandId) override;
-    bool QueryCommand(std::uint32_t commandId, bool* enabled) const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    static std::uint32_t KeyOf(const Target& t);
     std::int32_t TargetPage(const Target& t) const { return t.pageId > 0 ? t.pageId : m_pageId; }
     HRESULT WriteObjectTree(const Target& t, std::unique_ptr<CQ7DataModelItem>* out) const;
     void UpdateDragDropRow(CPropertyItemBase* row);

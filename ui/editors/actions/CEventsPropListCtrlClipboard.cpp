@@ -104,20 +104,13 @@ bool CEventsPropListCtrl::CanPaste() const
            row != nullptr && row->GetItemType() == CPropertyItemBase::kPropertyRow && !row->IsReadOnly() && !m_locked;
 }
 
-bool CEventsPropListCtrl::CopyCurrentRow()
+bool CEventsPropListCtrl::CopyCurrentValue()
 {
     CPropertyItemBase* row = GetCurrentItem();
     IClipboard* clipboard = GetClipboard();
     QByteArray bytes;
     if (!CanCopy() || clipboard == nullptr || PayloadFormat() == 0 || !GetRowDragData(row, &bytes)) return false;
-    if (clipboard->Open() != S_OK) return false;
-    clipboard->Empty();
-    clipboard->SetData(PayloadFormat(), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::string text = row->GetValueText();
-    text.push_back('\0');
-    clipboard->SetData(CF_TEXT, text);
-    clipboard->Close();
-    return true;
+    return PutOnClipboard(*clipboard, PayloadFormat(), bytes, row->GetValueText());
 }
 
 bool CEventsPropListCtrl::PasteIntoCurrentRow()
@@ -146,35 +139,6 @@ bool CEventsPropListCtrl::PasteIntoCurrentRow()
     return events->PasteActions(actions.get(), true, true) != 0;
 }
 
-bool CEventsPropListCtrl::QueryCommand(std::uint32_t commandId, bool* enabled) const
-{
-    switch (commandId) {
-    case kCmdCopy: *enabled = CanCopy(); return true;
-    case kCmdPaste: *enabled = CanPaste(); return true;
-    case kCmdRename:
-    case kCmdSelectAll:
-    case kCmdDelete:
-    case kCmdCut:
-    case kCmdReplace: *enabled = false; return true;
-    default: return false;
-    }
-}
-
-std::int32_t CEventsPropListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
-{
-    bool enabled = false;
-    return QueryCommand(commandId, &enabled) ? 1 : 0;
-}
-
-std::int32_t CEventsPropListCtrl::OnCommand(std::uint32_t commandId)
-{
-    switch (commandId) {
-    case kCmdCopy: CopyCurrentRow(); return 1;
-    case kCmdPaste: PasteIntoCurrentRow(); return 1;
-    default: return 0;
-    }
-}
-
 void CEventsPropListCtrl::OnContextMenu(CPropertyItemBase* item, int x, int y)
 {
     if (item == nullptr) return;
@@ -185,7 +149,7 @@ void CEventsPropListCtrl::OnContextMenu(CPropertyItemBase* item, int x, int y)
     paste->setEnabled(CanPaste());
     QAction* chosen = menu.exec(QPoint(x, y));
     if (chosen == copy)
-        CopyCurrentRow();
+        CopyCurrentValue();
     else if (chosen == paste)
         PasteIntoCurrentRow();
 }

@@ -21,7 +21,7 @@
 #include <new>
 
 CGeneralPropListCtrl::CGeneralPropListCtrl(std::int32_t kind, const Services& services, QWidget* parent)
-    : CPropertyListCtrl(parent), m_services(services), m_kind(kind)
+    : CPropListCtrlBase(parent), m_services(services), m_kind(kind)
 {
     SetFilter(0, true);
     SetFilter(1, false);
@@ -64,11 +64,6 @@ void CGeneralPropListCtrl::LoadDefinitions()
             m_effects.push_back(def);
         }
     }
-}
-
-std::uint32_t CGeneralPropListCtrl::KeyOf(const Target& t)
-{
-    return (static_cast<std::uint32_t>(t.buttonId) << 16) | (static_cast<std::uint32_t>(t.pageId) & 0xFFFFu);
 }
 
 std::vector<CGeneralPropListCtrl::Target> CGeneralPropListCtrl::Targets() const
@@ -116,28 +111,7 @@ void CGeneralPropListCtrl::ResetContent()
 
 HRESULT CGeneralPropListCtrl::WriteTargetTree(const Target& t, std::unique_ptr<CQ7DataModelItem>* out) const
 {
-    CQ7DocManager* dm = m_services.docManager;
-    if (dm == nullptr) return E_POINTER;
-    const std::int32_t page = TargetPage(t);
-    try {
-        if (t.buttonId > 0) {
-            auto tree = std::make_unique<CQ7DataModelItem>(kPropButtonButton);
-            const HRESULT hr = dm->WriteObjectData(tree.get(), m_panelId, page, t.buttonId, 0);
-            if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-            *out = std::move(tree);
-            return S_OK;
-        }
-        CQ7DataModelItem root(0);
-        const HRESULT hr = dm->WriteObjectData(&root, m_panelId, page, 0, 0);
-        if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-        CQ7DataModelItem* first = root.ChildAt(0);
-        if (first == nullptr) return E_FAIL;
-        if (root.RemoveChild(first, false) != S_OK) return E_FAIL;
-        out->reset(first);
-        return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    return WriteObjectItem(m_services.docManager, m_panelId, TargetPage(t), t.buttonId, out);
 }
 
 HRESULT CGeneralPropListCtrl::LoadTargets(std::int32_t panelId, std::int32_t pageId, const std::vector<Target>& targets)

@@ -12,8 +12,7 @@
 
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
-#include "ui/properties/grid/CPropertyListCtrl.h"
-#include "ui/viewctl/CViewControllerObserver.h"
+#include "ui/properties/lists/CPropListCtrlBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +32,7 @@ class CViewController;
 class IUiPrompt;
 struct PROPERTYDESCRIPTOR;
 
-class CGeneralPropListCtrl : public CPropertyListCtrl, public CViewControllerObserver {
+class CGeneralPropListCtrl : public CPropListCtrlBase {
     Q_OBJECT
 public:
     static constexpr std::int32_t kGeneral = 0;
@@ -44,27 +43,6 @@ public:
         "The value contains invalid control characters that will be removed.\n\nContinue?";
     static constexpr const char* kMinimumWidthText = "The value entered is not valid.  Minimum width allowed:  %d";
     static constexpr const char* kMinimumHeightText = "The value entered is not valid.  Minimum height allowed:  %d";
-    static constexpr const char* kCommandFailedText = "There was an error processing the command.\r\nChange not applied.";
-    static constexpr const char* kPartialWithReasonText =
-        "The value entered is not valid for all selected buttons.\r\nChange applied only those where it is "
-        "valid:\r\n\r\n%s";
-    static constexpr const char* kPartialText =
-        "The value entered is not valid for all\r\nselected buttons.  Change applied only\r\nto those where it is "
-        "valid.";
-    static constexpr const char* kNotValidText = "The value entered is not valid.";
-    static constexpr const char* kClosedSourceText =
-        "The panel the value is being pasted from has been closed.\nThe operation cannot be completed.";
-    static constexpr const char* kIncompatiblePasteText =
-        "The value being pasted is incompatible with\r\nthe current property.";
-
-    // Commands the list answers while it holds the command focus.
-    static constexpr std::uint32_t kCmdRename = 32827;
-    static constexpr std::uint32_t kCmdSelectAll = 32828;
-    static constexpr std::uint32_t kCmdDelete = 32836;
-    static constexpr std::uint32_t kCmdCopy = 57634;
-    static constexpr std::uint32_t kCmdCut = 57635;
-    static constexpr std::uint32_t kCmdPaste = 57637;
-    static constexpr std::uint32_t kCmdReplace = 57641;
 
     struct Services {
         CViewController* viewController = nullptr;
@@ -79,14 +57,6 @@ public:
         std::function<void(std::int32_t hint, const CQ8Command& request,
                            std::vector<std::unique_ptr<CQ8Command>>* commands)>
             expandArrange;
-    };
-
-    // One object the list shows: a page id of 0 or below is the list's page,
-    // a button id of 0 or below the page or popup page itself.
-    struct Target {
-        std::int32_t pageId = 0;
-        std::int32_t buttonId = 0;
-        bool operator==(const Target& other) const { return pageId == other.pageId && buttonId == other.buttonId; }
     };
 
     CGeneralPropListCtrl(std::int32_t kind, const Services& services, QWidget* parent = nullptr);
@@ -164,17 +134,10 @@ public:
                        std::int32_t first, std::int32_t second) override;
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
-    std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
-    std::int32_t OnCommand(std::uint32_t commandId) override;
-    // Whether the list answers the command while it holds the command
-    // focus, and then whether it is enabled.
-    bool QueryCommand(std::uint32_t commandId, bool* enabled) const;
-    // Whether Copy (Paste) is enabled now, by the list's rules.
-    bool CanCopy() const;
-    bool CanPaste() const;
-    // Copy and Paste of the current row's value through the clipboard.
-    bool CopyCurrentValue();
-    bool PasteIntoCurrentRow();
+    bool CanCopy() const override;
+    bool CanPaste() const override;
+    bool CopyCurrentValue() override;
+    bool PasteIntoCurrentRow() override;
 
     // The clipboard format of copied and dragged values ("Q7DataModelItem")
     // and its name as a drag's data type.
@@ -190,19 +153,6 @@ public:
                                     std::int32_t* propertyId, VARIANT* value);
 
 private:
-    // Holds one redraw lock of the grid for its lifetime.
-    class CRedrawScope {
-    public:
-        explicit CRedrawScope(CPropertyListCtrl& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
-        ~CRedrawScope() { m_grid.SetRedraw(true); }
-        CRedrawScope(const CRedrawScope&) = delete;
-        CRedrawScope& operator=(const CRedrawScope&) = delete;
-
-    private:
-        CPropertyListCtrl& m_grid;
-    };
-    // Target map key: (button id << 16) | (page id & 0xFFFF).
-    static std::uint32_t KeyOf(const Target& t);
     std::int32_t TargetPage(const Target& t) const { return t.pageId > 0 ? t.pageId : m_pageId; }
     int ShowMessage(const std::string& text, unsigned style) const;
     HRESULT WriteTargetTree(const Target& t, std::unique_ptr<CQ7DataModelItem>* out) const;

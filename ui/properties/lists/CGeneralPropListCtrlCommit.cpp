@@ -205,25 +205,10 @@ bool CGeneralPropListCtrl::BuildCommand(std::int32_t propertyId, const VARIANT& 
 
 bool CGeneralPropListCtrl::ReportResults(const CQ8Command& root, std::int32_t expected, VARIANT& value)
 {
-    std::int32_t successes = 0;
-    HRESULT firstFailure = S_OK;
-    bool oneCode = true;
-    const auto count = [&](const CQ8Command& c) {
-        std::int32_t result = 1;
-        if (c.GetResult(&result) != S_OK) result = 1;
-        if (result == 0) {
-            ++successes;
-            return;
-        }
-        if (firstFailure == S_OK)
-            firstFailure = result;
-        else if (result != firstFailure)
-            oneCode = false;
-    };
-    count(root);
-    root.ForEachSubCommand([&](const CQ8Command& sub) {
-        if (!sub.IsQueued()) count(sub);
-    });
+    const ResultTally tally = TallyResults(root);
+    const std::int32_t successes = tally.successes;
+    const HRESULT firstFailure = tally.firstFailure;
+    const bool oneCode = tally.oneCode;
     if (successes > 0) {
         if (successes < expected) {
             if (oneCode && firstFailure != 1)

@@ -263,14 +263,7 @@ bool CGeneralPropListCtrl::CopyCurrentValue()
     QByteArray bytes;
     int effects = 0;
     if (!GetDragData(row, &format, &bytes, &effects)) return false;
-    if (clipboard->Open() != S_OK) return false;
-    clipboard->Empty();
-    clipboard->SetData(ValueFormat(), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::string text = row->GetValueText();
-    text.push_back('\0');
-    clipboard->SetData(CF_TEXT, text);
-    clipboard->Close();
-    return true;
+    return PutOnClipboard(*clipboard, ValueFormat(), bytes, row->GetValueText());
 }
 
 bool CGeneralPropListCtrl::PasteIntoCurrentRow()
@@ -297,35 +290,6 @@ bool CGeneralPropListCtrl::PasteIntoCurrentRow()
         return false;
     }
     return row->SetValue(value, true, true);
-}
-
-bool CGeneralPropListCtrl::QueryCommand(std::uint32_t commandId, bool* enabled) const
-{
-    switch (commandId) {
-    case kCmdCopy: *enabled = CanCopy(); return true;
-    case kCmdPaste: *enabled = CanPaste(); return true;
-    case kCmdRename:
-    case kCmdSelectAll:
-    case kCmdDelete:
-    case kCmdCut:
-    case kCmdReplace: *enabled = false; return true;
-    default: return false;
-    }
-}
-
-std::int32_t CGeneralPropListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
-{
-    bool enabled = false;
-    return QueryCommand(commandId, &enabled) ? 1 : 0;
-}
-
-std::int32_t CGeneralPropListCtrl::OnCommand(std::uint32_t commandId)
-{
-    switch (commandId) {
-    case kCmdCopy: CopyCurrentValue(); return 1;
-    case kCmdPaste: PasteIntoCurrentRow(); return 1;
-    default: return 0;
-    }
 }
 
 // ---- Following the commands ----

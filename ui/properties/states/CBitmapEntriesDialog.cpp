@@ -7,48 +7,17 @@
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
+#include "ui/properties/states/EntriesDialogParts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
-namespace {
-
-void SetGridColours(CPropertyListCtrl& list)
-{
-    const COLORREF category = MakeColorRef(218, 214, 226), categorySelected = MakeColorRef(186, 182, 194);
-    const COLORREF name = MakeColorRef(232, 233, 242), nameSelected = MakeColorRef(200, 201, 210);
-    list.SetColour(CPropertyListCtrl::kCategoryColours + 0, category);
-    list.SetColour(CPropertyListCtrl::kCategoryColours + 2, categorySelected);
-    list.SetColour(CPropertyListCtrl::kCategoryColours + 4, categorySelected);
-    list.SetColour(CPropertyListCtrl::kCategoryColours + 3, list.GetColour(CPropertyListCtrl::kCategoryColours + 1));
-    list.SetColour(CPropertyListCtrl::kNameColours + 0, name);
-    list.SetColour(CPropertyListCtrl::kNameColours + 2, nameSelected);
-    list.SetColour(CPropertyListCtrl::kNameColours + 4, nameSelected);
-    list.SetColour(CPropertyListCtrl::kNameColours + 3, list.GetColour(CPropertyListCtrl::kNameColours + 1));
-    list.SetColour(CPropertyListCtrl::kHighlightedColours, MakeColorRef(200, 200, 255));
-}
-
-std::string Numbered(const char* pattern, int n)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* text, int id, bool enabled)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setProperty("controlId", id);
-    button->setEnabled(enabled);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
+using EntriesDialogParts::MakeButton;
+using EntriesDialogParts::Numbered;
+using EntriesDialogParts::SetGridColours;
 
 CBitmapEntriesListCtrl::CBitmapEntriesListCtrl(CBitmapEntriesDialog& dialog) : CPropertyListCtrl(&dialog), m_dialog(dialog)
 {

@@ -2,47 +2,19 @@
 
 #include "model/core/CUserPrompt.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/states/EntriesDialogParts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
-namespace {
-
-std::string Numbered(const char* pattern, int n)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* text, int id, bool enabled)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setProperty("controlId", id);
-    button->setEnabled(enabled);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
+using EntriesDialogParts::MakeButton;
+using EntriesDialogParts::Numbered;
 
 CGradientColorsListCtrl::CGradientColorsListCtrl(CGradientColorsDialog& dialog)
     : CPropertyListCtrl(&dialog), m_dialog(dialog)
 {
-    const COLORREF category = MakeColorRef(218, 214, 226), categorySelected = MakeColorRef(186, 182, 194);
-    const COLORREF name = MakeColorRef(232, 233, 242), nameSelected = MakeColorRef(200, 201, 210);
-    SetColour(kCategoryColours + 0, category);
-    SetColour(kCategoryColours + 2, categorySelected);
-    SetColour(kCategoryColours + 4, categorySelected);
-    SetColour(kCategoryColours + 3, GetColour(kCategoryColours + 1));
-    SetColour(kNameColours + 0, name);
-    SetColour(kNameColours + 2, nameSelected);
-    SetColour(kNameColours + 4, nameSelected);
-    SetColour(kNameColours + 3, GetColour(kNameColours + 1));
-    SetColour(kHighlightedColours, MakeColorRef(200, 200, 255));
+    EntriesDialogParts::SetGridColours(*this);
 }
 
 void CGradientColorsListCtrl::OnSelectionChanged(CPropertyItemBase* item, bool selected)

@@ -75,7 +75,7 @@ bool SameEntry(const CQ7DataModelItem* a, const CQ7DataModelItem* b)
 }  // namespace
 
 CStatePropListCtrl::CStatePropListCtrl(const Services& services, QWidget* parent)
-    : CPropertyListCtrl(parent), m_services(services)
+    : CPropListCtrlBase(parent), m_services(services)
 {
     SetFilter(0, true);
     SetFilter(1, false);
@@ -116,11 +116,6 @@ void CStatePropListCtrl::LoadFamilies()
             f.GetMembers(&members);
             m_effectFamilies[f.FamilyName()] = std::move(members);
         }
-}
-
-std::uint32_t CStatePropListCtrl::KeyOf(const Entry& e)
-{
-    return (static_cast<std::uint32_t>(e.buttonId) << 16) | (static_cast<std::uint32_t>(e.pageId) & 0xFFFFu);
 }
 
 std::int64_t CStatePropListCtrl::RowKey(std::int32_t state, std::int32_t propertyId) const

@@ -12,11 +12,10 @@
 
 #include "platform/ResultCodes.h"
 #include "platform/Variant.h"
-#include "ui/properties/grid/CPropertyListCtrl.h"
+#include "ui/properties/lists/CPropListCtrlBase.h"
 #include "ui/properties/states/CBitmapEntry.h"
 #include "ui/properties/states/IBitmapEntriesOwner.h"
 #include "ui/viewctl/CTargID.h"
-#include "ui/viewctl/CViewControllerObserver.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,30 +33,16 @@ class CViewController;
 class IUiPrompt;
 struct PROPERTYDESCRIPTOR;
 
-class CStatePropListCtrl : public CPropertyListCtrl, public CViewControllerObserver, public IBitmapEntriesOwner {
+class CStatePropListCtrl : public CPropListCtrlBase, public IBitmapEntriesOwner {
     Q_OBJECT
 public:
     // Texts the list shows.
     static constexpr const char* kAllStatesTitle = "All States";
     static constexpr const char* kControlCharactersText =
         "The value contains invalid control characters that will be removed.\n\nContinue?";
-    static constexpr const char* kCommandFailedText = "There was an error processing the command.\r\nChange not applied.";
-    static constexpr const char* kPartialWithReasonText =
-        "The value entered is not valid for all selected buttons.\r\nChange applied only those where it is "
-        "valid:\r\n\r\n%s";
-    static constexpr const char* kPartialText =
-        "The value entered is not valid for all\r\nselected buttons.  Change applied only\r\nto those where it is "
-        "valid.";
-    static constexpr const char* kNotValidText = "The value entered is not valid.";
     static constexpr const char* kFontSizeText = "You must enter a font size in the range %d to %d.";
     static constexpr const char* kFontSizeCaption = "Font Size";
     static constexpr const char* kBitmapEntriesCommandName = "Bitmap Entries Change";
-    static constexpr const char* kClosedSourceText =
-        "The panel the value is being pasted from has been closed.\nThe operation cannot be completed.";
-    static constexpr const char* kIncompatiblePasteText =
-        "The value being pasted is incompatible with\r\nthe current property.";
-    static constexpr std::uint32_t kCmdCopy = 57634;
-    static constexpr std::uint32_t kCmdPaste = 57637;
     static constexpr std::int32_t kMinFontSize = 6;
     static constexpr std::int32_t kMaxFontSize = 72;
     // The key bit of the second Border Name row (the tree of all families).
@@ -72,13 +57,9 @@ public:
         std::function<bool()> setupPageDesigner;
     };
 
-    // One selected object: a page id below 1 is the shown page, a button id
-    // below 1 the page or popup page itself.
-    struct Entry {
-        std::int32_t pageId = 0;
-        std::int32_t buttonId = 0;
-        bool operator==(const Entry& other) const { return pageId == other.pageId && buttonId == other.buttonId; }
-    };
+    // One selected object (a page id below 1 is the shown page, a button id
+    // below 1 the page or popup page itself).
+    using Entry = Target;
     // One addressed state of an edit.
     struct StateRef {
         std::int32_t pageId = 0;
@@ -141,15 +122,10 @@ public:
                        std::int32_t first, std::int32_t second) override;
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
-    std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
-    std::int32_t OnCommand(std::uint32_t commandId) override;
-    // Whether the list answers the command while it holds the command
-    // focus, and then whether it is enabled.
-    bool QueryCommand(std::uint32_t commandId, bool* enabled) const;
-    bool CanCopy() const;
-    bool CanPaste() const;
-    bool CopyCurrentValue();
-    bool PasteIntoCurrentRow();
+    bool CanCopy() const override;
+    bool CanPaste() const override;
+    bool CopyCurrentValue() override;
+    bool PasteIntoCurrentRow() override;
     // Reads the bitmap entries of a source state (at most the model's
     // limit); false when a read fails.
     bool ReadSourceEntries(const CTargID& source, BitmapEntryList* out) const;
@@ -169,17 +145,6 @@ private:
     HRESULT ReadPayload(const std::string& payload, std::int32_t* propertyId, VARIANT* value,
                         BitmapEntryList* entries) const;
     bool TakesValue(const CPropertyItemBase* row, std::int32_t propertyId, const VARIANT& value) const;
-    class CRedrawScope {
-    public:
-        explicit CRedrawScope(CPropertyListCtrl& grid) : m_grid(grid) { m_grid.SetRedraw(false); }
-        ~CRedrawScope() { m_grid.SetRedraw(true); }
-        CRedrawScope(const CRedrawScope&) = delete;
-        CRedrawScope& operator=(const CRedrawScope&) = delete;
-
-    private:
-        CPropertyListCtrl& m_grid;
-    };
-    static std::uint32_t KeyOf(const Entry& e);
     std::int64_t RowKey(std::int32_t state, std::int32_t propertyId) const;
     std::int32_t EntryPage(const Entry& e) const { return e.pageId > 0 ? e.pageId : m_pageId; }
     // The category state number of a row (the selected-states layout: the

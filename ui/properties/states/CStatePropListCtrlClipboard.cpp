@@ -120,14 +120,7 @@ bool CStatePropListCtrl::CopyCurrentValue()
     QByteArray bytes;
     int effects = 0;
     if (!GetDragData(row, &name, &bytes, &effects)) return false;
-    if (clipboard->Open() != S_OK) return false;
-    clipboard->Empty();
-    clipboard->SetData(format, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    std::string text = row->GetValueText();
-    text.push_back('\0');
-    clipboard->SetData(CF_TEXT, text);
-    clipboard->Close();
-    return true;
+    return PutOnClipboard(*clipboard, format, bytes, row->GetValueText());
 }
 
 bool CStatePropListCtrl::PasteIntoCurrentRow()
@@ -156,35 +149,6 @@ bool CStatePropListCtrl::PasteIntoCurrentRow()
     }
     if (auto* bitmaps = dynamic_cast<CBitmapEntriesPropertyItem*>(row)) return bitmaps->ApplyEntries(entries, true, true);
     return row->SetValue(value, true, true);
-}
-
-bool CStatePropListCtrl::QueryCommand(std::uint32_t commandId, bool* enabled) const
-{
-    switch (commandId) {
-    case kCmdCopy: *enabled = CanCopy(); return true;
-    case kCmdPaste: *enabled = CanPaste(); return true;
-    case 32827:
-    case 32828:
-    case 32836:
-    case 57635:
-    case 57641: *enabled = false; return true;
-    default: return false;
-    }
-}
-
-std::int32_t CStatePropListCtrl::OnUpdateCommand(std::uint32_t commandId, CCmdUI*)
-{
-    bool enabled = false;
-    return QueryCommand(commandId, &enabled) ? 1 : 0;
-}
-
-std::int32_t CStatePropListCtrl::OnCommand(std::uint32_t commandId)
-{
-    switch (commandId) {
-    case kCmdCopy: CopyCurrentValue(); return 1;
-    case kCmdPaste: PasteIntoCurrentRow(); return 1;
-    default: return 0;
-    }
 }
 
 void CStatePropListCtrl::OnDragEnter(const QMimeData* data, std::uint32_t keyState, QString* imageFormat)

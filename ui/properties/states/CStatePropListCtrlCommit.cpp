@@ -117,25 +117,10 @@ int CStatePropListCtrl::RunAndReport(CQ8Command& root, std::int32_t count, bool 
         setFocus();
         return -1;
     }
-    std::int32_t successes = 0;
-    HRESULT firstFailure = S_OK;
-    bool oneCode = true;
-    const auto tally = [&](const CQ8Command& c) {
-        std::int32_t result = 1;
-        if (c.GetResult(&result) != S_OK) result = 1;
-        if (result == 0) {
-            ++successes;
-            return;
-        }
-        if (firstFailure == S_OK)
-            firstFailure = result;
-        else if (result != firstFailure)
-            oneCode = false;
-    };
-    tally(root);
-    root.ForEachSubCommand([&](const CQ8Command& sub) {
-        if (!sub.IsQueued()) tally(sub);
-    });
+    const ResultTally tally = TallyResults(root);
+    const std::int32_t successes = tally.successes;
+    const HRESULT firstFailure = tally.firstFailure;
+    const bool oneCode = tally.oneCode;
     if (successes >= count) return 0;
     if (successes > 0) {
         if (oneCode && firstFailure != 1)
