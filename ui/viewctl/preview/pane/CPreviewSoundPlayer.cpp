@@ -1,6 +1,7 @@
 #include "ui/viewctl/preview/pane/CPreviewSoundPlayer.h"
 
 #if RVL_HAVE_QT_MULTIMEDIA
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
