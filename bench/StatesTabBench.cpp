@@ -39,7 +39,15 @@
 #include <string>
 #include <vector>
 
+#define FAIL_HERE() Fail(__LINE__)
+
 namespace {
+
+[[noreturn]] void Fail(int line)
+{
+    std::fprintf(stderr, "states tab benchmark failed at line %d\n", line);
+    std::abort();
+}
 
 constexpr int kButtons = 500;
 constexpr int kStatesEach = 4;
@@ -64,7 +72,7 @@ CViewController* Vc() { return g_app->GetViewController(); }
 
 void Run(CQ8Command&& command)
 {
-    if (Vc()->ProcessCommand(&command, CViewController::kModeNormal) != S_OK) std::abort();
+    if (Vc()->ProcessCommand(&command, CViewController::kModeNormal) != S_OK) FAIL_HERE();
 }
 
 void Select(const std::vector<std::int32_t>& buttons)
@@ -77,16 +85,21 @@ void Select(const std::vector<std::int32_t>& buttons)
     QCoreApplication::processEvents();
 }
 
+void AddStates(std::int32_t id, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), g_panel, g_page, id, 0, 0, 0, 0,
+                       0, 0, 0, 0, 0));
+}
+
 std::int32_t CreateButton(int stateCount)
 {
     CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), g_panel, g_page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    if (Vc()->ProcessCommand(&c, CViewController::kModeNormal) != S_OK) std::abort();
+    if (Vc()->ProcessCommand(&c, CViewController::kModeNormal) != S_OK) FAIL_HERE();
     const std::int32_t id = c.ButtonID();
     Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonType), VARIANT::I2(kMultiState), g_panel, g_page, id,
                    0, 0, 0, 0, 0, 0, 0, 0, 0));
-    for (int i = 2; i < stateCount; ++i)
-        Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), g_panel, g_page, id, 0, 0, 0, 0,
-                       0, 0, 0, 0, 0));
+    AddStates(id, 2, stateCount);
     return id;
 }
 
@@ -104,12 +117,12 @@ CPropertyItemBase* AllStatesFillRow()
         g_states->FindRow(0, kPropStateFillColor) == nullptr) {
         Select(g_buttons);
         CPropertyItemBase* all = g_states->FindCategory(0);
-        if (all == nullptr) std::abort();
+        if (all == nullptr) FAIL_HERE();
         g_states->Expand(all);
         QCoreApplication::processEvents();
     }
     CPropertyItemBase* row = g_states->FindRow(0, kPropStateFillColor);
-    if (row == nullptr) std::abort();
+    if (row == nullptr) FAIL_HERE();
     return row;
 }
 
@@ -120,9 +133,9 @@ double EditThroughRow()
     CPropertyItemBase* row = AllStatesFillRow();
     VARIANT value = NextColour();
     const auto start = CBenchProcessClock::now();
-    if (!row->SetValue(value, true, true)) std::abort();
+    if (!row->SetValue(value, true, true)) FAIL_HERE();
     QCoreApplication::processEvents();
-    if (!g_app->GetMainFrame()->RunCommand(ID_EDIT_UNDO)) std::abort();
+    if (!g_app->GetMainFrame()->RunCommand(ID_EDIT_UNDO)) FAIL_HERE();
     QCoreApplication::processEvents();
     const double spent = Milliseconds(start);
     return spent;
@@ -144,9 +157,9 @@ double EditThroughProcessCommand()
             else
                 root->AddSubCommand(std::move(c));
         }
-    if (Vc()->ProcessCommand(root.get(), CViewController::kModeNormal) != S_OK) std::abort();
+    if (Vc()->ProcessCommand(root.get(), CViewController::kModeNormal) != S_OK) FAIL_HERE();
     QCoreApplication::processEvents();
-    if (!g_app->GetMainFrame()->RunCommand(ID_EDIT_UNDO)) std::abort();
+    if (!g_app->GetMainFrame()->RunCommand(ID_EDIT_UNDO)) FAIL_HERE();
     QCoreApplication::processEvents();
     const double spent = Milliseconds(start);
     Vc()->Attach(g_states);
@@ -158,11 +171,12 @@ double EditThroughProcessCommand()
 void ExpandAllStates()
 {
     CPropertyItemBase* all = g_states->FindCategory(0);
-    if (all == nullptr) std::abort();
+    if (all == nullptr) FAIL_HERE();
     g_states->Expand(all);
     QCoreApplication::processEvents();
     g_states->grab();
-    if (g_states->FindRow(0, kPropStateFillColor) == nullptr) std::abort();
+    if (g_states->FindRow(0, kPropStateFillColor) == nullptr || g_states->FindCategory(kBigStates) == nullptr)
+        FAIL_HERE();
 }
 
 // The whole selection road of the program, then the expansion.
@@ -198,30 +212,31 @@ double WriteStatesAndFill()
     CQ7DocManager* dm = g_app->GetDocManager();
     const auto start = CBenchProcessClock::now();
     std::unique_ptr<CQ7DataModelItem> first;
-    // The merged texts: one per property of the first state, emptied where
-    // another state differs.
-    std::vector<std::pair<std::int32_t, std::string>> merged;
+    // The merged values: one per property of the first state, emptied
+    // where another state differs.
+    std::vector<std::pair<std::int32_t, VARIANT>> merged;
     for (std::int32_t s = 1; s <= kBigStates; ++s) {
         auto tree = std::make_unique<CQ7DataModelItem>(kPropStateState);
-        if (dm->WriteObjectData(tree.get(), g_panel, g_page, g_big, s) != S_OK) std::abort();
+        if (dm->WriteObjectData(tree.get(), g_panel, g_page, g_big, s) != S_OK) FAIL_HERE();
         if (!first) {
             for (std::int32_t i = 0; i < tree->ChildCount(); ++i)
-                merged.emplace_back(tree->ChildAt(i)->PropertyId(), TextOf(tree->ChildAt(i)->Value()));
+                merged.emplace_back(tree->ChildAt(i)->PropertyId(), tree->ChildAt(i)->Value());
             first = std::move(tree);
             continue;
         }
-        for (auto& [id, text] : merged) {
-            if (text.empty()) continue;
+        for (auto& [id, value] : merged) {
+            if (value.IsEmpty()) continue;
             const CQ7DataModelItem* other = tree->FindChild(id);
-            if (other == nullptr || TextOf(other->Value()) != text) text.clear();
+            if (other == nullptr || !(other->Value() == value)) value = VARIANT();
         }
     }
     g_tree->clear();
     auto* category = new QTreeWidgetItem(g_tree, QStringList{QStringLiteral("All States")});
-    for (const auto& [id, text] : merged) {
+    for (const auto& [id, value] : merged) {
         const PROPERTYDESCRIPTOR* d = nullptr;
         if (FindPropertyDescriptor(id, &d) != S_OK || d == nullptr) continue;
-        new QTreeWidgetItem(category, QStringList{QString::fromLatin1(d->name), QString::fromLatin1(text.c_str())});
+        new QTreeWidgetItem(category,
+                            QStringList{QString::fromLatin1(d->name), QString::fromLatin1(TextOf(value).c_str())});
     }
     category->setExpanded(true);
     g_tree->grab();
@@ -232,13 +247,8 @@ void BM_AllStatesEditFiveHundredButtons(benchmark::State& state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(EditThroughRow());
 }
-void BM_ExpandAllStatesOf256(benchmark::State& state)
-{
-    for (auto _ : state) benchmark::DoNotOptimize(SelectAndExpandList());
-}
 
 BENCHMARK(BM_AllStatesEditFiveHundredButtons)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExpandAllStatesOf256)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -257,7 +267,6 @@ int main(int argc, char** argv)
     g_panel = Vc()->GetOpenPanelIDs().front();
     g_page = Vc()->GetIndicated(0).PageID();
     for (int i = 0; i < kButtons; ++i) g_buttons.push_back(CreateButton(kStatesEach));
-    g_big = CreateButton(kBigStates);
     app.GetMainFrame()->RunCommand(ID_VIEW_GOTO_STATE_PROPERTIES);
     QCoreApplication::processEvents();
     QTreeWidget tree;
@@ -278,6 +287,11 @@ int main(int argc, char** argv)
     edits.PrintSide(command, "ms");
     edits.PrintRatioAtMost(row, command, 1.3);
 
+    // A page holds at most 500 buttons: the last of them grows to 256
+    // states for the second figure.
+    g_big = g_buttons.back();
+    AddStates(g_big, kStatesEach, kBigStates);
+    QCoreApplication::processEvents();
     CBenchRounds expands;
     const std::size_t list = expands.AddSide("256 states: select, All States (ms)", SelectAndExpandList);
     const std::size_t peer = expands.AddSide("256 WriteObjectData + QTreeWidget (ms)", WriteStatesAndFill);
