@@ -10,6 +10,8 @@
 #include "ui/viewctl/ViewHints.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -130,7 +132,8 @@ void CStatusController::ApplyPanes()
         QLabel* label = m_panes[static_cast<std::size_t>(i)];
         const PaneLayout& p = panes[i - 1];
         label->setText(QString::fromLatin1(p.text));
-        label->setFixedWidth(p.width);
+        // The widths are the least; a label wider in this font keeps its text whole.
+        label->setMinimumWidth(std::max(p.width, label->sizeHint().width()));
         label->setFrameShape(p.border ? QFrame::StyledPanel : QFrame::NoFrame);
         label->setFrameShadow(QFrame::Sunken);
     }
