@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -268,6 +269,9 @@ TEST(FileTransfer, ReportsTheDevicesRefusalsWithTheirTexts)
         ASSERT_TRUE(bench.status.WaitForEnd());
         ASSERT_EQ(bench.status.errors.size(), 1u);
         EXPECT_EQ(bench.status.errors[0], std::string("Transfer Aborted - ") + row.text);
+        // The refusal may be told a moment before the transfer has wound down.
+        for (int i = 0; i < 200 && bench.transfer.IsBusy(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(bench.transfer.IsBusy());
         EXPECT_FALSE(RavlinTestSupport::FileExists(bench.device.File("file.bin")));
     }
