@@ -63,6 +63,11 @@ protected:
         Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0,
                        0, 0, 0, 0));
     }
+    void SetState(std::int32_t button, std::int32_t state, std::int32_t property, const VARIANT& value)
+    {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, state, 0, 0, 0, 0,
+                       0, 0, 0, 0));
+    }
     // The number of buttons on the current page; -1 unreadable.
     std::int32_t Buttons()
     {
