@@ -91,11 +91,7 @@ protected:
     }
     void Select(const std::vector<std::int32_t>& buttons)
     {
-        vc->SetSelectionSource(0);
-        CViewController::Targets targets;
-        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
-        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
-        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+        SelectButtons(buttons);
         Settle();
     }
     std::vector<std::string> ShownRows() const

@@ -119,11 +119,7 @@ protected:
     {
         // Every selected button holds the edit focus.
         vc->SetApplyToAll(buttons.size() > 1 ? 1 : 0, false);
-        vc->SetSelectionSource(0);
-        CViewController::Targets targets;
-        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
-        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
-        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+        SelectButtons(buttons);
         QCoreApplication::processEvents();
     }
     VARIANT Get(std::int32_t property, std::int32_t button, std::int32_t state, std::int32_t entry = 0) const
