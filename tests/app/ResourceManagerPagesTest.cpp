@@ -123,8 +123,6 @@ protected:
         manager.RunCommand(command);
         return answered;
     }
-
-    std::int32_t panelId = 0;
 };
 
 }  // namespace
