@@ -1,7 +1,7 @@
 // The Layout commands of the arrange tools offscreen through the real main
 // window: buttons selected in the page's design view, the menu entry
 // triggered, the model and the design view moved, one undo step.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "ModalScript.h"
 #include "ui/tools/arrange/CAlignmentSizingDialog.h"
 #include "ui/tools/arrange/CPowerAssignDlg.h"
@@ -35,43 +35,27 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
-class ArrangeCommandsTest : public ::testing::Test {
+class ArrangeCommandsTest : public AppTest::ProgramFixture<> {
 protected:
-    ArrangeCommandsTest() : store(folder.File("settings"))
+    ArrangeCommandsTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panel = vc->GetOpenPanelIDs().front();
-        page = vc->GetIndicated(0).PageID();
+        Start();
         prompt.messages.clear();
     }
-    ~ArrangeCommandsTest() override { app->ExitInstance(); }
 
     std::int32_t Int(std::int32_t property, std::int32_t button)
     {
         VARIANT v;
-        if (dm->GetProperty(property, &v, panel, page, button, 0, -1, 0) != S_OK) return -1;
+        if (dm->GetProperty(property, &v, panelId, pageId, button, 0, -1, 0) != S_OK) return -1;
         return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
     }
     void Set(std::int32_t button, std::int32_t property, std::int16_t value)
     {
-        CQ8Command c(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(value), panel, page, button, 0, 0, 0,
-                     0, 0, 0, 0, 0, 0);
-        ASSERT_EQ(S_OK, vc->ProcessCommand(&c, CViewController::kModeNormal));
+        SetButton(button, property, VARIANT::I2(value));
     }
     std::int32_t Button(std::int16_t l, std::int16_t t, std::int16_t w, std::int16_t h)
     {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panel, page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(S_OK, vc->ProcessCommand(&c, CViewController::kModeNormal));
-        const std::int32_t id = c.ButtonID();
+        const std::int32_t id = CreateButton();
         Set(id, kPropButtonWidth, w);
         Set(id, kPropButtonHeight, h);
         Set(id, kPropButtonLeft, l);
@@ -83,7 +67,7 @@ protected:
     {
         vc->SetSelectionSource(0);
         std::vector<CTargID> targets;
-        for (std::int32_t b : buttons) targets.push_back(CTargID(panel, page, b));
+        for (std::int32_t b : buttons) targets.push_back(CTargID(panelId, pageId, b));
         ASSERT_EQ(S_OK, vc->ChangeSelections(&targets, false, nullptr));
         frame->UpdateCommandStates();
     }
@@ -100,20 +84,11 @@ protected:
     // The button's left edge as the design view draws it.
     std::int32_t ViewLeft(std::int32_t button)
     {
-        CFGView* view = app->GetPageViewController()->GetView(panel, page);
+        CFGView* view = app->GetPageViewController()->GetView(panelId, pageId);
         RECT r{};
         if (view == nullptr || view->GetButtonRect(button, &r) != S_OK) return -1;
         return r.left;
     }
-
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panel = 0, page = 0;
 };
 
 TEST_F(ArrangeCommandsTest, AlignLeftFromTheMenuMovesModelAndViewInOneUndoStep)
@@ -173,7 +148,7 @@ TEST_F(ArrangeCommandsTest, SizeSpaceAndOrderCommandsRunFromTheirEntries)
 TEST_F(ArrangeCommandsTest, AFailedRequestShowsItsMessageAndChangesNothing)
 {
     VARIANT width;
-    ASSERT_EQ(S_OK, dm->GetProperty(kPropPageWidth, &width, panel, page, 0, 0, -1, 0));
+    ASSERT_EQ(S_OK, dm->GetProperty(kPropPageWidth, &width, panelId, pageId, 0, 0, -1, 0));
     const std::int16_t W = width.iVal();
     const std::int32_t wide = Button(0, 0, 300, 20);
     const std::int32_t b = Button(static_cast<std::int16_t>(W - 50), 100, 40, 20);

@@ -7,7 +7,7 @@
 // The panel header comes before any Qt header (its "slots" member).
 #include "model/panel/CQ7Panel.h"
 
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
@@ -45,8 +45,6 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
 // A player that records what it was asked to play.
 class RecordingSoundPlayer : public ISoundPlayer {
 public:
@@ -67,38 +65,16 @@ public:
     std::uint64_t now = 1000;
 };
 
-class ButtonPreviewPaneTest : public ::testing::Test {
+class ButtonPreviewPaneTest : public AppTest::ProgramFixture<> {
 protected:
-    ButtonPreviewPaneTest() : store(folder.File("settings"))
+    ButtonPreviewPaneTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
+        Start();
         pane = frame->Pane(ID_VIEW_BUTTON_PREVIEW);
         preview = frame->ButtonPreview();
         ctrl = preview != nullptr ? &preview->Control() : nullptr;
     }
-    ~ButtonPreviewPaneTest() override { app->ExitInstance(); }
 
-    std::int32_t CreateButton()
-    {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        return c.ButtonID();
-    }
-    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
-    void SetButton(std::int32_t button, std::int32_t property, const VARIANT& value)
-    {
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0, 0,
-                       0, 0, 0));
-    }
     void MakeMultiState(std::int32_t button, int states, std::int16_t type = 1)
     {
         SetButton(button, kPropButtonType, VARIANT::I2(type));
@@ -108,11 +84,7 @@ protected:
     }
     void Select(const std::vector<std::int32_t>& buttons)
     {
-        vc->SetSelectionSource(0);
-        CViewController::Targets targets;
-        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
-        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
-        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+        SelectButtons(buttons);
     }
     void ShowPane()
     {
@@ -178,17 +150,9 @@ protected:
         return out;
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
     QDockWidget* pane = nullptr;
     CButtonPreview* preview = nullptr;
     CButtonPreviewCtrl* ctrl = nullptr;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(ButtonPreviewPaneTest, ThePaneFollowsTheEditFocusWithTheMessagesOfWhatItCannotShow)

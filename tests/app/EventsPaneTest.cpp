@@ -9,7 +9,7 @@
 // The panel header comes before any Qt header (its "slots" member).
 #include "model/panel/CQ7Panel.h"
 
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
@@ -59,20 +59,11 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-class EventsPaneTest : public ::testing::Test {
+class EventsPaneTest : public AppTest::ProgramFixture<> {
 protected:
-    EventsPaneTest() : store(folder.File("settings"))
+    EventsPaneTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
+        Start();
         // Every selected button holds the edit focus.
         vc->SetApplyToAll(1, false);
         bar = frame->PropertiesBar();
@@ -81,21 +72,16 @@ protected:
         if (bar != nullptr) bar->Tabs()->setCurrentIndex(CPropertiesBar::kTabEvents);
         QCoreApplication::processEvents();
     }
-    ~EventsPaneTest() override { app->ExitInstance(); }
 
     std::int32_t CreateButton(std::int16_t left)
     {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        const std::int32_t id = c.ButtonID();
+        const std::int32_t id = ProgramFixture::CreateButton();
         SetButton(id, kPropButtonLeft, VARIANT::I2(left));
         return id;
     }
     void SetButton(std::int32_t button, std::int32_t property, const VARIANT& value)
     {
-        CQ8Command set(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0,
-                       0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&set, CViewController::kModeNormal), S_OK);
+        ProgramFixture::SetButton(button, property, value);
         Settle();
     }
     void Settle()
@@ -105,11 +91,7 @@ protected:
     }
     void Select(const std::vector<std::int32_t>& buttons)
     {
-        vc->SetSelectionSource(0);
-        CViewController::Targets targets;
-        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
-        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
-        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+        SelectButtons(buttons);
         Settle();
     }
     std::vector<std::string> ShownRows() const
@@ -176,16 +158,8 @@ protected:
         Settle();
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
     CPropertiesBar* bar = nullptr;
     CEventsPropListCtrl* events = nullptr;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(EventsPaneTest, TheRowsFollowTheSelectionTheDragTypeAndTheButtonType)

@@ -2,7 +2,7 @@
 // through the real main window: criteria ticked in the grid, the small
 // window's Find Next, Select All, Replace and Replace All, the checks of the
 // modal dialogs, and the small window closing with its project.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "ModalScript.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
@@ -36,34 +36,19 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
 constexpr std::uint32_t kFind = 57636;
 constexpr std::uint32_t kFindReplace = 33043;
 
-class FindReplaceTest : public ::testing::Test {
+class FindReplaceTest : public AppTest::ProgramFixture<> {
 protected:
-    FindReplaceTest() : store(folder.File("settings"))
+    FindReplaceTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
+        Start();
     }
-    ~FindReplaceTest() override { app->ExitInstance(); }
 
-    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
     std::int32_t CreateButton(std::int16_t left, const char* name)
     {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        const std::int32_t button = c.ButtonID();
+        const std::int32_t button = ProgramFixture::CreateButton();
         SetButton(button, kPropButtonLeft, VARIANT::I2(left));
         SetButton(button, kPropButtonTop, VARIANT::I2(20));
         SetButton(button, kPropButtonWidth, VARIANT::I2(60));
@@ -71,15 +56,9 @@ protected:
         SetButton(button, kPropButtonName, VARIANT::Bstr(name));
         return button;
     }
-    void SetButton(std::int32_t button, std::int32_t property, const VARIANT& value)
-    {
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0, 0,
-                       0, 0, 0));
-    }
     void SetFill(std::int32_t button, std::int32_t state, const char* colour)
     {
-        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr(colour), panelId, pageId,
-                       button, state, 0, 0, 0, 0, 0, 0, 0, 0));
+        SetState(button, state, kPropStateFillColor, VARIANT::Bstr(colour));
     }
     std::string Fill(std::int32_t button, std::int32_t state)
     {
@@ -114,15 +93,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panelId = 0;
-    std::int32_t pageId = 0;
 };
 
 }  // namespace

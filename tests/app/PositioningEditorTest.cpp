@@ -6,7 +6,7 @@
 // The panel header comes before any Qt header (its "slots" member).
 #include "model/panel/CQ7Panel.h"
 
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
@@ -34,43 +34,16 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
-class PositioningEditorTest : public ::testing::Test {
+class PositioningEditorTest : public AppTest::ProgramFixture<> {
 protected:
-    PositioningEditorTest() : store(folder.File("settings"))
-    {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
-    }
-    ~PositioningEditorTest() override { app->ExitInstance(); }
+    PositioningEditorTest() { Start(); }
 
     std::int32_t CreateButton(std::int16_t width = 100, std::int16_t height = 60)
     {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        SetButton(c.ButtonID(), kPropButtonWidth, VARIANT::I2(width));
-        SetButton(c.ButtonID(), kPropButtonHeight, VARIANT::I2(height));
-        return c.ButtonID();
-    }
-    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
-    void SetButton(std::int32_t button, std::int32_t property, const VARIANT& value)
-    {
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0, 0,
-                       0, 0, 0));
-    }
-    void SetState(std::int32_t button, std::int32_t state, std::int32_t property, const VARIANT& value)
-    {
-        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, state, 0, 0, 0, 0,
-                       0, 0, 0, 0));
+        const std::int32_t button = ProgramFixture::CreateButton();
+        SetButton(button, kPropButtonWidth, VARIANT::I2(width));
+        SetButton(button, kPropButtonHeight, VARIANT::I2(height));
+        return button;
     }
     std::int32_t ReadState(std::int32_t button, std::int32_t state, std::int32_t property, std::int32_t entry = 0)
     {
@@ -114,15 +87,6 @@ protected:
         s.view.borderCache = app->GetBorderCache();
         return s;
     }
-
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(PositioningEditorTest, NothingSelectedMakesNoCommand)

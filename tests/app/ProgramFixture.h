@@ -15,10 +15,12 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace AppTest {
 
@@ -62,6 +64,20 @@ protected:
     {
         Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0,
                        0, 0, 0, 0));
+    }
+    void SetState(std::int32_t button, std::int32_t state, std::int32_t property, const VARIANT& value)
+    {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, state, 0, 0, 0, 0,
+                       0, 0, 0, 0));
+    }
+    // Selects the buttons as the design view does; none selects the page.
+    void SelectButtons(const std::vector<std::int32_t>& buttons)
+    {
+        vc->SetSelectionSource(0);
+        CViewController::Targets targets;
+        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
+        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
+        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
     }
     // The number of buttons on the current page; -1 unreadable.
     std::int32_t Buttons()

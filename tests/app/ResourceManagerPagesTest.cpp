@@ -2,7 +2,7 @@
 // Resource Manager...): dynamic images made and edited through the dynamic
 // resource dialog and fetched with Get Live File from a loopback server,
 // data sources with their list-view mapping, and sounds with Play and Stop.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "model/command/CommandTypes.h"
@@ -62,8 +62,6 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
 // Answers the next modal dialog of the type once the event loop runs.
 template <class Dialog>
 void AnswerNext(std::function<void(Dialog&)> answer, bool* answered)
@@ -87,22 +85,13 @@ void Fill(CDynamicResourceDialog& d, const std::string& name, const std::string&
     d.Field(CDynamicResourceDialog::kFile)->setText(QString::fromStdString(file));
 }
 
-class ResourceManagerPagesTest : public ::testing::Test {
+class ResourceManagerPagesTest : public AppTest::ProgramFixture<> {
 protected:
-    ResourceManagerPagesTest() : store(folder.File("settings"))
+    ResourceManagerPagesTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
+        Start();
         prompt.messages.clear();
     }
-    ~ResourceManagerPagesTest() override { app->ExitInstance(); }
 
     void InManager(const std::function<void(CResManagerDlg&)>& steps)
     {
@@ -138,15 +127,6 @@ protected:
         manager.RunCommand(command);
         return answered;
     }
-
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panelId = 0;
 };
 
 }  // namespace

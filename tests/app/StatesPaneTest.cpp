@@ -6,7 +6,7 @@
 // The panel header comes before any Qt header (its "slots" member).
 #include "model/panel/CQ7Panel.h"
 
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
@@ -49,8 +49,6 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
 std::string Text(const VARIANT& v) { return v.vt() == VT_BSTR ? v.bstrVal() : std::string("<not text>"); }
 // Colour texts compare without regard to case.
 std::string Upper(const VARIANT& v)
@@ -87,20 +85,11 @@ public:
     std::vector<std::string> names;
 };
 
-class StatesPaneTest : public ::testing::Test {
+class StatesPaneTest : public AppTest::ProgramFixture<> {
 protected:
-    StatesPaneTest() : store(folder.File("settings"))
+    StatesPaneTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
+        Start();
         bar = frame->PropertiesBar();
         states = bar != nullptr ? bar->StatesList() : nullptr;
         frame->show();
@@ -109,18 +98,12 @@ protected:
     ~StatesPaneTest() override
     {
         if (recording) vc->Detach(&recorder);
-        app->ExitInstance();
     }
 
-    void Run(CQ8Command&& command) { ASSERT_EQ(vc->ProcessCommand(&command, CViewController::kModeNormal), S_OK); }
     std::int32_t CreateButton(std::int16_t type = 0, int stateCount = 2)
     {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        const std::int32_t id = c.ButtonID();
-        if (type != 0)
-            Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonType), VARIANT::I2(type), panelId, pageId, id,
-                           0, 0, 0, 0, 0, 0, 0, 0, 0));
+        const std::int32_t id = ProgramFixture::CreateButton();
+        if (type != 0) SetButton(id, kPropButtonType, VARIANT::I2(type));
         for (int i = 2; i < stateCount; ++i)
             Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), panelId, pageId, id, 0, 0, 0,
                            0, 0, 0, 0, 0, 0));
@@ -129,19 +112,14 @@ protected:
     }
     void SetState(std::int32_t button, std::int32_t state, std::int32_t property, const VARIANT& value)
     {
-        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, state, 0, 0, 0, 0,
-                       0, 0, 0, 0));
+        ProgramFixture::SetState(button, state, property, value);
         QCoreApplication::processEvents();
     }
     void Select(const std::vector<std::int32_t>& buttons)
     {
         // Every selected button holds the edit focus.
         vc->SetApplyToAll(buttons.size() > 1 ? 1 : 0, false);
-        vc->SetSelectionSource(0);
-        CViewController::Targets targets;
-        if (buttons.empty()) targets.emplace_back(panelId, pageId, 0);
-        for (std::int32_t b : buttons) targets.emplace_back(panelId, pageId, b);
-        vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+        SelectButtons(buttons);
         QCoreApplication::processEvents();
     }
     VARIANT Get(std::int32_t property, std::int32_t button, std::int32_t state, std::int32_t entry = 0) const
@@ -191,18 +169,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
     CPropertiesBar* bar = nullptr;
     CStatePropListCtrl* states = nullptr;
     CCommandRecorder recorder;
     bool recording = false;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(StatesPaneTest, ViewStatePropertiesBringsTheRealListToTheFront)

@@ -3,7 +3,7 @@
 // Panel (the connect dialog first), the send dialog queueing one job per
 // chosen panel, the Transfer Status pane following the queue to Complete,
 // and Receive from Panel into a project file that opens.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "ModalScript.h"
 #include "../transfer/CLoopbackMaster.h"
 #include "app/CMainFrame.h"
@@ -90,31 +90,26 @@ void WhenModal(std::function<void(Dialog&)> script, bool* ran, int milliseconds 
     poll->start(20);
 }
 
-class TransferMenuTest : public ::testing::Test {
+class TransferMenuTest : public AppTest::ProgramFixture<> {
 protected:
-    TransferMenuTest() : store(folder.File("settings"))
+    TransferMenuTest()
     {
         for (auto* panel : {&first, &second, &third}) master.AddPanel(panel);
     }
-    ~TransferMenuTest() override
-    {
-        if (app) app->ExitInstance();
-    }
+    // The program goes before the virtual panels and their master.
+    ~TransferMenuTest() override { Stop(); }
     void Start()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
+        AppTest::ProgramFixture<>::Start(false);
         ASSERT_NE(frame, nullptr);
         manager = app->GetTransferManager();
         ASSERT_NE(manager, nullptr);
         manager->SetClock([this] { return now; });
         prompt.newProjectJob = "Lobby";
         ASSERT_TRUE(app->OnFileNew());
-        panelId = app->GetViewController()->GetOpenPanelIDs().front();
+        panelId = vc->GetOpenPanelIDs().front();
+        pageId = vc->GetIndicated(0).PageID();
         // The panels report a device type of the project's panel type.
-        CQ7DocManager* dm = app->GetDocManager();
         VARIANT type;
         ASSERT_EQ(dm->GetProperty(kPropPanelPanelType, &type, panelId, 0, 0, 0, -1, 0), S_OK);
         std::string name = type.bstrVal();
@@ -149,18 +144,12 @@ protected:
                 if (list->topLevelItem(i)->text(1) == QString::number(d)) list->topLevelItem(i)->setSelected(true);
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    ScriptedPrompt prompt;
     ScopedTempFolder firstRoot, secondRoot, thirdRoot;
     CVirtualPanel first{10002, 1, firstRoot.Path()};
     CVirtualPanel second{10003, 1, secondRoot.Path()};
     CVirtualPanel third{10004, 1, thirdRoot.Path()};
     CLoopbackMaster master;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
     CTransferManager* manager = nullptr;
-    std::int32_t panelId = 0;
     std::int32_t connection = 0;
     std::int64_t now = 1000;
 };

@@ -3,7 +3,7 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
 
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/CResultsSlots.h"
@@ -31,36 +31,20 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
-class VerifyEventActionsAppTest : public ::testing::Test {
+class VerifyEventActionsAppTest : public AppTest::ProgramFixture<> {
 protected:
-    VerifyEventActionsAppTest() : store(folder.File("settings"))
+    VerifyEventActionsAppTest()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
+        Start();
         EXPECT_EQ(dm->FindPanelObject(panelId, &panel), S_OK);
     }
-    ~VerifyEventActionsAppTest() override { app->ExitInstance(); }
 
     std::int32_t CreateButton(std::int16_t left, std::int16_t top)
     {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        for (auto [id, v] : {std::pair{kPropButtonLeft, left}, std::pair{kPropButtonTop, top}}) {
-            CQ8Command set(CA_SetValue, CT_Button, VARIANT::I4(id), VARIANT::I2(v), panelId, pageId, c.ButtonID(), 0, 0,
-                           0, 0, 0, 0, 0, 0, 0);
-            EXPECT_EQ(vc->ProcessCommand(&set, CViewController::kModeNormal), S_OK);
-        }
-        return c.ButtonID();
+        const std::int32_t button = ProgramFixture::CreateButton();
+        SetButton(button, kPropButtonLeft, VARIANT::I2(left));
+        SetButton(button, kPropButtonTop, VARIANT::I2(top));
+        return button;
     }
     // A page flip (standard page) to the named page in the button's press event.
     void AddFlip(std::int32_t buttonId, const std::string& target)
@@ -89,16 +73,7 @@ protected:
         return v.bstrVal();
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
     CQ7Panel* panel = nullptr;
-    std::int32_t panelId = 0;
-    std::int32_t pageId = 0;
 };
 
 TEST_F(VerifyEventActionsAppTest, ReportListsInvalidFlipsAndLeadsToTheButton)
