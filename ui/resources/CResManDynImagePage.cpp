@@ -543,22 +543,6 @@ void CResManDynImagePage::Delete()
     UpdateButtons();
 }
 
-bool CResManDynImagePage::Undo()
-{
-    const bool done = CResPropertyPage::Undo();
-    (void)Refresh();
-    UpdateButtons();
-    return done;
-}
-
-bool CResManDynImagePage::Redo()
-{
-    const bool done = CResPropertyPage::Redo();
-    (void)Refresh();
-    UpdateButtons();
-    return done;
-}
-
 void CResManDynImagePage::OpenSelection()
 {
     const std::vector<int> rows = m_list->GetSelectedRows();

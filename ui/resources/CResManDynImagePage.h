@@ -44,8 +44,6 @@ public:
     void Copy() override;
     void Paste() override;
     void Rename() override;
-    bool Undo() override;
-    bool Redo() override;
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
     void Export() override;
     void SelectAll() override;

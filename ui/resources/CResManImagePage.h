@@ -24,11 +24,6 @@ public:
     static constexpr std::uint32_t kHelpId = 80;
     // The window the records of outside edits name (the page's template).
     static constexpr std::int32_t kNotifyWindowId = 272;
-    static constexpr const char* kBadCharacters = "\\/:*?\"<>|";
-    static constexpr const char* kBadNameText =
-        "A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
-    static constexpr const char* kBreakLinksQuestion =
-        "The current command will break the editing link(s).\n\nDo you wish to continue?";
 
     CResManImagePage(const CResourceServices& services, std::int32_t panelId, QWidget* parent);
     ~CResManImagePage() override;
@@ -40,8 +35,6 @@ public:
     void Copy() override;
     void Paste() override;
     void Rename() override;
-    bool Undo() override;
-    bool Redo() override;
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
     void Export() override;
     void SelectAll() override;
@@ -73,7 +66,6 @@ private:
     void FillColumns(int row, const std::string& folder, const std::string& name);
     void RemoveSelectedRows(bool clearSelection);
     bool RunAndReport(CQ8Command& command, bool* ran = nullptr);
-    bool ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder);
     void Delete(bool cut);
 
     CListCtrlEx* m_list = nullptr;

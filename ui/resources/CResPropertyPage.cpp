@@ -2,6 +2,7 @@
 
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -19,6 +20,7 @@
 #include "ui/resources/CImportDlg.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -124,6 +126,68 @@ bool CResPropertyPage::StepHistory(bool undo)
     } catch (...) {
         return false;
     }
+}
+
+bool CResPropertyPage::StepHistoryAndRefresh(bool undo)
+{
+    const bool done = StepHistory(undo);
+    (void)Refresh();
+    UpdateButtons();
+    return done;
+}
+
+bool CResPropertyPage::AskFileRename(const std::string& old, std::string* name) const
+{
+    std::string oldExtension;
+    SplitResourceFileName(old, nullptr, &oldExtension);
+    std::string proposal = old;
+    for (;;) {
+        if (m_services.prompt == nullptr || !m_services.prompt->AskEditName("Rename", old, proposal, name)) return false;
+        std::string extension;
+        SplitResourceFileName(*name, nullptr, &extension);
+        if (!ResourceNamesEqual(extension, oldExtension)) *name += oldExtension;
+        if (name->find_first_of(kBadCharacters) == std::string::npos && IsPlainName(*name)) return true;
+        m_services.Message(kBadNameText, MB_OK | MB_ICONWARNING);
+        proposal = old;
+    }
+}
+
+std::string CResPropertyPage::RenamedName(const CQ8Command& command, const std::string& asked)
+{
+    if (CQ7DataModelItem* item = command.DataItem()) {
+        VARIANT value;
+        if (item->GetValue(&value) == S_OK && value.vt() == VT_BSTR) return value.bstrVal();
+    }
+    return asked;
+}
+
+bool CResPropertyPage::ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder) const
+{
+    CQ7DocManager* dm = m_services.docManager;
+    std::vector<std::string> linked;
+    for (const std::string& name : names) {
+        std::string path;
+        if (ResourcePathIn(folder, name, &path) && dm->HasResourceFile(m_panelId, path)) linked.push_back(path);
+    }
+    if (linked.empty()) return true;
+    if (m_services.Message(kBreakLinksQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    for (const std::string& path : linked) dm->RemoveResourceFile(m_panelId, path);
+    return true;
+}
+
+bool CResPropertyPage::ImportedNames(const CQ8Command& step, VARIANT* statuses, std::vector<std::string>* names)
+{
+    VARIANT list;
+    step.GetResultValue(statuses);
+    step.GetValueList(&list);
+    std::vector<std::string> all;
+    if (!statuses->IsArray() || statuses->parray() == nullptr || statuses->parray()->ElementType() != VT_I4 ||
+        !GetBstrArray(&list, &all))
+        return false;
+    const SAFEARRAY& array = *statuses->parray();
+    for (std::size_t i = 0; i < array.ElementCount() && i < all.size(); ++i)
+        if (array.At(i).lVal() >= 0) names->push_back(ResourceFileNameOf(all[i]));
+    return true;
 }
 
 void CResPropertyPage::UpdateButtons()

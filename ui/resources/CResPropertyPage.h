@@ -40,6 +40,11 @@ public:
     static constexpr const char* kInvalidSounds =
         "The following file(s) are not valid sound file(s).\nOnly .WAV and .MP3 files are supported.";
     static constexpr const char* kRenamedFiles = "The following files were renamed.";
+    static constexpr const char* kBadCharacters = "\\/:*?\"<>|";
+    static constexpr const char* kBadNameText =
+        "A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    static constexpr const char* kBreakLinksQuestion =
+        "The current command will break the editing link(s).\n\nDo you wish to continue?";
 
     CResPropertyPage(const CResourceServices& services, std::int32_t panelId, std::int32_t pageKind,
                      QWidget* parent);
@@ -58,8 +63,11 @@ public:
     virtual void Copy() {}
     virtual void Paste() {}
     virtual void Rename() {}
-    virtual bool Undo() { return StepHistory(true); }
-    virtual bool Redo() { return StepHistory(false); }
+    // The history step, then the list refilled from the project: the step
+    // may answer a warning code after it ran, and the list mirrors the
+    // project whatever the answer.
+    virtual bool Undo() { return StepHistoryAndRefresh(true); }
+    virtual bool Redo() { return StepHistoryAndRefresh(false); }
     // The import road; the executed command, owned by the caller, or none.
     virtual std::unique_ptr<CQ8Command> Import(std::int32_t kind);
     virtual void Export() {}
@@ -109,6 +117,21 @@ public:
 
 protected:
     bool StepHistory(bool undo);
+    bool StepHistoryAndRefresh(bool undo);
+
+    // Asks for a new name of the file `old` until the user gives a plain one
+    // or cancels (false). The file type never changes: a differing
+    // extension gets the old one added.
+    bool AskFileRename(const std::string& old, std::string* name) const;
+    // The name a run rename command left the resource with, else `asked`.
+    static std::string RenamedName(const CQ8Command& command, const std::string& asked);
+    // Asks before breaking the editing links of the named files in `folder`;
+    // false when the user declines, else the links are removed.
+    bool ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder) const;
+    // The file names a run create step imported (those whose status is not a
+    // failure). False when the step holds no status list; `statuses` then
+    // holds its single code.
+    static bool ImportedNames(const CQ8Command& step, VARIANT* statuses, std::vector<std::string>* names);
 
     const CResourceServices& m_services;
     std::int32_t m_panelId;
