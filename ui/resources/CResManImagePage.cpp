@@ -191,38 +191,8 @@ HRESULT CResManImagePage::Refresh()
     return S_OK;
 }
 
-std::vector<std::string> CResManImagePage::SelectedNames() const
-{
-    std::vector<std::string> names;
-    for (int row : m_list->GetSelectedRows()) names.push_back(m_list->GetRowText(row, 0));
-    return names;
-}
 
-void CResManImagePage::SortAscending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), true);
-}
-
-void CResManImagePage::SortDescending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), false);
-}
-
-void CResManImagePage::SetSortColumn(int column) { m_list->SetSortColumn(column); }
-int CResManImagePage::GetSortColumn() const { return std::max(0, m_list->GetSortColumn()); }
-bool CResManImagePage::IsSortAscending() const { return m_list->IsSortAscending(); }
-
-void CResManImagePage::SelectAll()
-{
-    m_busy = true;
-    m_list->SetRedraw(false);
-    m_list->SelectAllRows();
-    m_list->SetRedraw(true);
-    m_busy = false;
-    UpdateButtons();
-}
+void CResManImagePage::SelectAll() { SelectAllRows(&m_busy); }
 
 bool CResManImagePage::RunAndReport(CQ8Command& command, bool* ran)
 {

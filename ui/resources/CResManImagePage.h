@@ -38,13 +38,8 @@ public:
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
     void Export() override;
     void SelectAll() override;
-    void SortAscending() override;
-    void SortDescending() override;
     void UpdateButtons() override;
     HRESULT Refresh() override;
-    void SetSortColumn(int column) override;
-    int GetSortColumn() const override;
-    bool IsSortAscending() const override;
     void OnResourceFileReplaced(std::int32_t watchId, const CQ8Command& command) override;
 
     // Mirrors an executed import, replace or edit command in the list.
@@ -57,7 +52,6 @@ public:
 
     CListCtrlEx* List() const { return m_list; }
     QToolButton* EditButton() const { return m_edit; }
-    std::vector<std::string> SelectedNames() const;
     // The process id of the last editor started; 0 when none started.
     qint64 LastEditorProcess() const { return m_editorProcess; }
 
@@ -68,7 +62,6 @@ private:
     bool RunAndReport(CQ8Command& command, bool* ran = nullptr);
     void Delete(bool cut);
 
-    CListCtrlEx* m_list = nullptr;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_sortUp = nullptr;
     QPushButton* m_sortDown = nullptr;

@@ -182,38 +182,8 @@ HRESULT CResManSoundPage::Refresh()
     return S_OK;
 }
 
-std::vector<std::string> CResManSoundPage::SelectedNames() const
-{
-    std::vector<std::string> names;
-    for (int row : m_list->GetSelectedRows()) names.push_back(m_list->GetRowText(row, 0));
-    return names;
-}
 
-void CResManSoundPage::SortAscending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), true);
-}
-
-void CResManSoundPage::SortDescending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), false);
-}
-
-void CResManSoundPage::SetSortColumn(int column) { m_list->SetSortColumn(column); }
-int CResManSoundPage::GetSortColumn() const { return std::max(0, m_list->GetSortColumn()); }
-bool CResManSoundPage::IsSortAscending() const { return m_list->IsSortAscending(); }
-
-void CResManSoundPage::SelectAll()
-{
-    m_busy = true;
-    m_list->SetRedraw(false);
-    m_list->SelectAllRows();
-    m_list->SetRedraw(true);
-    m_busy = false;
-    UpdateButtons();
-}
+void CResManSoundPage::SelectAll() { SelectAllRows(&m_busy); }
 
 bool CResManSoundPage::RunAndReport(CQ8Command& command)
 {

@@ -18,6 +18,7 @@
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CImagePreviewDlg.h"
 #include "ui/resources/CImportDlg.h"
+#include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -30,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -134,6 +136,41 @@ bool CResPropertyPage::StepHistoryAndRefresh(bool undo)
     (void)Refresh();
     UpdateButtons();
     return done;
+}
+
+void CResPropertyPage::SortList(bool ascending)
+{
+    if (m_list == nullptr) return;
+    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
+    m_list->SortRows(m_list->GetSortColumn(), ascending);
+}
+
+void CResPropertyPage::SetSortColumn(int column)
+{
+    if (m_list != nullptr) m_list->SetSortColumn(column);
+}
+
+int CResPropertyPage::GetSortColumn() const { return m_list != nullptr ? std::max(0, m_list->GetSortColumn()) : 0; }
+
+bool CResPropertyPage::IsSortAscending() const { return m_list == nullptr || m_list->IsSortAscending(); }
+
+void CResPropertyPage::SelectAllRows(bool* busy)
+{
+    if (m_list == nullptr) return;
+    *busy = true;
+    m_list->SetRedraw(false);
+    m_list->SelectAllRows();
+    m_list->SetRedraw(true);
+    *busy = false;
+    UpdateButtons();
+}
+
+std::vector<std::string> CResPropertyPage::SelectedNames() const
+{
+    std::vector<std::string> names;
+    if (m_list == nullptr) return names;
+    for (int row : m_list->GetSelectedRows()) names.push_back(m_list->GetRowText(row, 0));
+    return names;
 }
 
 bool CResPropertyPage::AskFileRename(const std::string& old, std::string* name) const

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CListCtrlEx;
 class CQ8Command;
 class CResManagerDlg;
 
@@ -72,14 +73,16 @@ public:
     virtual std::unique_ptr<CQ8Command> Import(std::int32_t kind);
     virtual void Export() {}
     virtual void SelectAll() {}
-    virtual void SortAscending() {}
-    virtual void SortDescending() {}
+    // The page's list sorted by its sort column; outside the details view
+    // the list sorts by name.
+    virtual void SortAscending() { SortList(true); }
+    virtual void SortDescending() { SortList(false); }
     virtual void ShowDataMaps() {}
     virtual void UpdateButtons();
     virtual HRESULT Refresh() = 0;
-    virtual void SetSortColumn(int column) { (void)column; }
-    virtual int GetSortColumn() const { return 0; }
-    virtual bool IsSortAscending() const { return true; }
+    virtual void SetSortColumn(int column);
+    virtual int GetSortColumn() const;
+    virtual bool IsSortAscending() const;
     // An edited resource was taken back (the command is valid for the call).
     virtual void OnResourceFileReplaced(std::int32_t watchId, const CQ8Command& command)
     {
@@ -96,6 +99,9 @@ public:
     void EnableDataMaps(bool on);
     void SetImportButton(const std::string& text, int icon, bool on);
     void SetRenameButton(const std::string& text, bool on);
+
+    // The first column's texts of the list's selected rows.
+    std::vector<std::string> SelectedNames() const;
 
     // The preview window of the dialog.
     void ShowPreview(const std::string& path);
@@ -118,6 +124,9 @@ public:
 protected:
     bool StepHistory(bool undo);
     bool StepHistoryAndRefresh(bool undo);
+    void SortList(bool ascending);
+    // Selects every row of the list, `busy` set meanwhile.
+    void SelectAllRows(bool* busy);
 
     // Asks for a new name of the file `old` until the user gives a plain one
     // or cancels (false). The file type never changes: a differing
@@ -138,4 +147,6 @@ protected:
     std::int32_t m_pageKind;
     int m_listStyle = 1;
     CResManagerDlg* m_dialog = nullptr;
+    // The page's list, made by the page.
+    CListCtrlEx* m_list = nullptr;
 };
