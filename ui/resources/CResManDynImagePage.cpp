@@ -158,8 +158,7 @@ void CResManDynImagePage::Initialise()
 
 void CResManDynImagePage::SetListStyle(int style)
 {
-    m_listStyle = style;
-    m_list->SetViewStyle(style);
+    CResPropertyPage::SetListStyle(style);
     if (style == CListCtrlEx::kList && m_list->ReportView() != nullptr) m_list->ReportView()->setColumnWidth(0, 150);
 }
 

@@ -129,12 +129,6 @@ void CResManImagePage::Initialise()
     UpdateButtons();
 }
 
-void CResManImagePage::SetListStyle(int style)
-{
-    m_listStyle = style;
-    m_list->SetViewStyle(style);
-}
-
 namespace {
 
 // The size and dimension texts of a file; false when the imaging layer
@@ -313,12 +307,6 @@ std::unique_ptr<CQ8Command> CResManImagePage::Import(std::int32_t kind)
     std::unique_ptr<CQ8Command> command = CResPropertyPage::Import(0);
     ApplyCommandResult(command.get());
     return nullptr;
-}
-
-void CResManImagePage::Export()
-{
-    const std::vector<std::string> names = SelectedNames();
-    if (!names.empty()) ExportResourceFiles(names);
 }
 
 void CResManImagePage::ApplyCommandResult(const CQ8Command* command)

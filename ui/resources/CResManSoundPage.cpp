@@ -152,12 +152,6 @@ void CResManSoundPage::Initialise()
     SetListStyle(m_listStyle);
 }
 
-void CResManSoundPage::SetListStyle(int style)
-{
-    m_listStyle = style;
-    m_list->SetViewStyle(style);
-}
-
 void CResManSoundPage::FillSize(int row, const std::string& folder, const std::string& name)
 {
     m_list->SetRowText(row, 1, SizeText(folder, name));
@@ -281,12 +275,6 @@ std::unique_ptr<CQ8Command> CResManSoundPage::Import(std::int32_t kind)
     std::unique_ptr<CQ8Command> command = CResPropertyPage::Import(1);
     ApplyCommandResult(command.get());
     return nullptr;
-}
-
-void CResManSoundPage::Export()
-{
-    const std::vector<std::string> names = SelectedNames();
-    if (!names.empty()) ExportResourceFiles(names);
 }
 
 void CResManSoundPage::ApplyCommandResult(const CQ8Command* command)

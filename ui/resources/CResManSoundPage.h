@@ -29,7 +29,6 @@ public:
     CResManSoundPage(const CResourceServices& services, std::int32_t panelId, QWidget* parent);
     ~CResManSoundPage() override;
 
-    void SetListStyle(int style) override;
     void OpenSelection() override {}
     void Delete() override;
     void Cut() override;
@@ -37,7 +36,6 @@ public:
     void Paste() override;
     void Rename() override;
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
-    void Export() override;
     void SelectAll() override;
     void UpdateButtons() override;
     HRESULT Refresh() override;

@@ -138,6 +138,18 @@ bool CResPropertyPage::StepHistoryAndRefresh(bool undo)
     return done;
 }
 
+void CResPropertyPage::SetListStyle(int style)
+{
+    m_listStyle = style;
+    if (m_list != nullptr) m_list->SetViewStyle(style);
+}
+
+void CResPropertyPage::Export()
+{
+    const std::vector<std::string> names = SelectedNames();
+    if (!names.empty()) ExportResourceFiles(names);
+}
+
 void CResPropertyPage::SortList(bool ascending)
 {
     if (m_list == nullptr) return;

@@ -56,7 +56,8 @@ public:
     void SetDialog(CResManagerDlg* dialog) { m_dialog = dialog; }
     CResManagerDlg* Dialog() const { return m_dialog; }
 
-    virtual void SetListStyle(int style) { m_listStyle = style; }
+    // The list shows in the style (icons, list or details).
+    virtual void SetListStyle(int style);
     int GetListStyle() const { return m_listStyle; }
     virtual void OpenSelection() = 0;
     virtual void Delete() {}
@@ -71,7 +72,8 @@ public:
     virtual bool Redo() { return StepHistoryAndRefresh(false); }
     // The import road; the executed command, owned by the caller, or none.
     virtual std::unique_ptr<CQ8Command> Import(std::int32_t kind);
-    virtual void Export() {}
+    // Exports the selected files.
+    virtual void Export();
     virtual void SelectAll() {}
     // The page's list sorted by its sort column; outside the details view
     // the list sorts by name.
