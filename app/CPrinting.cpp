@@ -6,9 +6,9 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CPageFileList.h"
-#include "support-libs/fggraphics/CFGDevice.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/common/printing/CPrintText.h"
+#include "ui/pageview/CQImageDevice.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CTargID.h"
@@ -25,32 +25,6 @@
 namespace {
 
 constexpr std::int32_t kToolModeSelect = 2;
-
-// A device writing the view's blue-green-red rows into a QImage.
-class ImageDevice : public CFGDevice {
-public:
-    explicit ImageDevice(QImage& image) : m_image(image) {}
-    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   const std::uint8_t* pixels, std::size_t stride) override
-    {
-        for (std::int32_t row = 0; row < height; ++row) {
-            const std::int32_t dy = y + row;
-            if (dy < 0 || dy >= m_image.height()) continue;
-            uchar* line = m_image.scanLine(dy);
-            const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride;
-            for (std::int32_t col = 0; col < width; ++col) {
-                const std::int32_t dx = x + col;
-                if (dx < 0 || dx >= m_image.width()) continue;
-                line[dx * 3] = src[col * 3 + 2];
-                line[dx * 3 + 1] = src[col * 3 + 1];
-                line[dx * 3 + 2] = src[col * 3];
-            }
-        }
-    }
-
-private:
-    QImage& m_image;
-};
 
 bool ReadNumber(const CQ7DocManager& dm, std::int32_t property, std::int32_t panelId, std::int32_t pageId,
                 std::int32_t* out)
@@ -195,7 +169,7 @@ QImage CPrinting::PageImage() const
     if (!m_view || m_view->MainSurface() < 0) return {};
     QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB888);
     image.fill(Qt::white);
-    ImageDevice device(image);
+    CQImageDevice device(image);
     m_view->OnPaint(&device);
     return image;
 }

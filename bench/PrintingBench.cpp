@@ -13,7 +13,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGCursorCache.h"
-#include "support-libs/fggraphics/CFGDevice.h"
+#include "ui/pageview/CQImageDevice.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/viewctl/CPageViewLoader.h"
@@ -39,30 +39,6 @@ constexpr int kPages = 200;
 constexpr int kButtonsPerPage = 20;
 constexpr int kRounds = 3;
 
-class ImageDevice : public CFGDevice {
-public:
-    explicit ImageDevice(QImage& image) : m_image(image) {}
-    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   const std::uint8_t* pixels, std::size_t stride) override
-    {
-        for (std::int32_t row = 0; row < height; ++row) {
-            const std::int32_t dy = y + row;
-            if (dy < 0 || dy >= m_image.height()) continue;
-            uchar* line = m_image.scanLine(dy);
-            const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride;
-            for (std::int32_t col = 0; col < width; ++col) {
-                const std::int32_t dx = x + col;
-                if (dx < 0 || dx >= m_image.width()) continue;
-                line[dx * 3] = src[col * 3 + 2];
-                line[dx * 3 + 1] = src[col * 3 + 1];
-                line[dx * 3 + 2] = src[col * 3];
-            }
-        }
-    }
-
-private:
-    QImage& m_image;
-};
 
 // The program with a new project of 200 pages of 20 buttons each.
 struct Scene {
@@ -151,7 +127,7 @@ double RenderAll()
         }
         view.RedrawAll();
         QImage image(view.SurfaceWidth(), view.SurfaceHeight(), QImage::Format_RGB888);
-        ImageDevice device(image);
+        CQImageDevice device(image);
         view.OnPaint(&device);
         sum += image.pixel(1, 1);
     }

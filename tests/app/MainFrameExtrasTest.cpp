@@ -1,7 +1,7 @@
 // The main window's extras, offscreen through the real frame: the undo
 // drop-down's hover selection and its steps, the Magnifier pane and its
 // factor commands, and Help > About.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/CUndoButton.h"
@@ -34,8 +34,6 @@
 #include <memory>
 
 namespace {
-
-using RavlinTestSupport::ScopedTempFolder;
 
 constexpr std::uint32_t kUndo = 57643, kRedo = 57644, kMagnifierPane = 33109, kAbout = 57664;
 constexpr const char* kMagnifierKey = "Software\\ORV Corp.\\Ravlin5\\Magnifier";
@@ -72,41 +70,8 @@ void Select(QListWidget* list, std::initializer_list<int> rows)
     for (int r : rows) list->item(r)->setSelected(true);
 }
 
-class MainFrameExtrasTest : public ::testing::Test {
+class MainFrameExtrasTest : public AppTest::ProgramFixture<DialogPrompt> {
 protected:
-    MainFrameExtrasTest() : store(folder.File("settings")) {}
-    ~MainFrameExtrasTest() override { Stop(); }
-    void Start(bool withProject = true)
-    {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        if (!withProject) return;
-        prompt.newProjectJob = "Lobby";
-        ASSERT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
-    }
-    void Stop()
-    {
-        if (app) app->ExitInstance();
-        app.reset();
-    }
-    std::int32_t CreateButton()
-    {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        return c.ButtonID();
-    }
-    std::int32_t Buttons()
-    {
-        VARIANT v;
-        dm->GetProperty(542, &v, panelId, pageId, 0, 0, -1, 0);
-        return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
-    }
     // Opens the button's drop-down; its list while open.
     CUndoBar* OpenDropDown(CUndoButton* button)
     {
@@ -118,15 +83,6 @@ protected:
     {
         return frame->Magnifier() != nullptr ? frame->Magnifier()->Control() : nullptr;
     }
-
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    DialogPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(MainFrameExtrasTest, TheUndoDropDownSelectsDownToTheHoveredEntryAndUndoesThatManyAtOnce)

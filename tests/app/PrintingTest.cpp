@@ -2,7 +2,7 @@
 // frame: one sheet per page and popup page, the header and footer of each,
 // the picture at the one scale of the panel's screen, a range of sheets,
 // Cancel, and the preview opening and closing.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CPrinting.h"
 #include "app/CRavlin5.h"
@@ -27,8 +27,6 @@
 #include <sstream>
 
 namespace {
-
-using RavlinTestSupport::ScopedTempFolder;
 
 constexpr std::uint32_t kPrint = 32997, kPrintPreview = 32998;
 
@@ -59,23 +57,11 @@ std::vector<std::string> Sheets(const std::string& pdf)
     return sheets;
 }
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public AppTest::ProgramFixture<> {
 protected:
-    PrintingTest() : store(folder.File("settings"))
-    {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-    }
-    ~PrintingTest() override { app->ExitInstance(); }
+    PrintingTest() { Start(); }
 
-    void Create(CQ8Command&& c) { ASSERT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK); }
+    void Create(CQ8Command&& c) { Run(std::move(c)); }
     // Two more pages and two popup pages, the second half as wide as the screen.
     void MakeProject()
     {
@@ -113,14 +99,6 @@ protected:
         });
     }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panelId = 0;
     int offered = 0;
 };
 

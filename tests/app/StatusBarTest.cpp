@@ -2,7 +2,7 @@
 // panes of both modes, a double click switching them with the same object
 // shown again, the pointer's place, the button or page under it, a closed
 // page, progress texts and the connection with its security.
-#include "AppTestSupport.h"
+#include "ProgramFixture.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "app/CStatusController.h"
@@ -22,61 +22,20 @@
 
 namespace {
 
-using RavlinTestSupport::ScopedTempFolder;
-
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public AppTest::ProgramFixture<> {
 protected:
-    StatusBarTest() : store(folder.File("settings")) {}
-    ~StatusBarTest() override { Stop(); }
     void Start()
     {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
+        AppTest::ProgramFixture<>::Start();
         status = app->GetStatusController();
         ASSERT_NE(status, nullptr);
-        prompt.newProjectJob = "Lobby";
-        ASSERT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
     }
-    void Stop()
-    {
-        if (app) app->ExitInstance();
-        app.reset();
-        status = nullptr;
-    }
-    void Run(CQ8Command&& c) { ASSERT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK); }
-    std::int32_t CreateButton()
-    {
-        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
-        return c.ButtonID();
-    }
-    void Set(std::int32_t button, std::int32_t property, const VARIANT& value)
-    {
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, panelId, pageId, button, 0, 0, 0, 0, 0,
-                       0, 0, 0, 0));
-    }
-    void Hover(const CTargID& target, std::int32_t hint)
-    {
-        (void)vc->ProcessRequest(hint, {target}, 0, 0);
-    }
+    void Set(std::int32_t button, std::int32_t property, const VARIANT& value) { SetButton(button, property, value); }
+    void Hover(const CTargID& target, std::int32_t hint) { (void)vc->ProcessRequest(hint, {target}, 0, 0); }
     QStringList Labels() const { return {status->PaneText(4), status->PaneText(6), status->PaneText(8)}; }
     QStringList Values() const { return {status->PaneText(5), status->PaneText(7), status->PaneText(9)}; }
 
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    AppTest::ScriptedPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
     CStatusController* status = nullptr;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(StatusBarTest, TheButtonUnderThePointerShowsItsGeometryOrItsCodesAndADoubleClickSwitches)

@@ -1,6 +1,6 @@
 #include "ui/pageview/CQtPageViewWidget.h"
 
-#include "support-libs/fggraphics/CFGDevice.h"
+#include "ui/pageview/CQImageDevice.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,34 +13,6 @@
 #include <cstring>
 
 namespace {
-
-// A device writing into a QImage (RGB888) from the kit's blue-green-red rows.
-class ImageDevice : public CFGDevice {
-public:
-    explicit ImageDevice(QImage& image) : m_image(image) {}
-    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   const std::uint8_t* pixels, std::size_t stride) override
-    {
-        for (std::int32_t row = 0; row < height; ++row) {
-            const std::int32_t dy = y + row;
-            if (dy < 0 || dy >= m_image.height())
-                continue;
-            uchar* line = m_image.scanLine(dy);
-            const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride;
-            for (std::int32_t col = 0; col < width; ++col) {
-                const std::int32_t dx = x + col;
-                if (dx < 0 || dx >= m_image.width())
-                    continue;
-                line[dx * 3] = src[col * 3 + 2];
-                line[dx * 3 + 1] = src[col * 3 + 1];
-                line[dx * 3 + 2] = src[col * 3];
-            }
-        }
-    }
-
-private:
-    QImage& m_image;
-};
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -254,7 +226,7 @@ void CQtPageViewWidget::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(0, h, width(), height() - h), surround);
     if (m_frame.width() != w || m_frame.height() != h)
         m_frame = QImage(w, h, QImage::Format_RGB888);
-    ImageDevice device(m_frame);
+    CQImageDevice device(m_frame);
     m_view->OnPaint(&device);
     painter.drawImage(0, 0, m_frame);
     QPen pen(Qt::white);

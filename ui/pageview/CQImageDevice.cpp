@@ -1,0 +1,23 @@
+#include "ui/pageview/CQImageDevice.h"
+
+#include <algorithm>
+
+void CQImageDevice::PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                              const std::uint8_t* pixels, std::size_t stride)
+{
+    const std::int32_t imageWidth = m_image.width(), imageHeight = m_image.height();
+    // The columns that fall on the picture, worked out once for all rows.
+    const std::int32_t first = std::max(0, -x), last = std::min(width, imageWidth - x);
+    if (first >= last) return;
+    for (std::int32_t row = 0; row < height; ++row) {
+        const std::int32_t dy = y + row;
+        if (dy < 0 || dy >= imageHeight) continue;
+        uchar* line = m_image.scanLine(dy) + static_cast<std::size_t>(x + first) * 3;
+        const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(first) * 3;
+        for (std::int32_t col = first; col < last; ++col, line += 3, src += 3) {
+            line[0] = src[2];
+            line[1] = src[1];
+            line[2] = src[0];
+        }
+    }
+}
