@@ -22,6 +22,7 @@
 
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,6 +34,21 @@ void SelectionScope(const CViewController& vc, std::int32_t* panelId, std::int32
     const CTargID page = vc.GetSelectionPage();
     *pageId = page.Level() == CTargID::kLevelPage || page.Level() == CTargID::kLevelPopupPage ? page.PageID() : 0;
     if (*pageId <= 0 && page.PageID() > 0 && page.PageID() < CTargID::kExternalButtonsBase) *pageId = page.PageID();
+}
+
+// A new small results window: its close goes through the owner, it finds the
+// design views' widgets through the host and stands over the owner's centre.
+void PrepareResultsWindow(CMiniModelessDialog* window, CMdiViewHost* host, QWidget* owner,
+                          std::function<void(std::uint32_t)> onClose)
+{
+    window->SetOwnerHandlesClose(true);
+    window->SetViewWidgetFinder([host](IDesignView* view) -> QWidget* {
+        CChildFrame* frame = host ? host->FrameOf(view) : nullptr;
+        return frame ? frame->widget() : nullptr;
+    });
+    QObject::connect(window, &CMiniModelessDialog::CloseRequested, owner, std::move(onClose));
+    window->adjustSize();
+    window->move(owner->frameGeometry().center() - window->rect().center());
 }
 
 }  // namespace
@@ -76,15 +92,7 @@ void CMainFrame::RunFindCommand()
         EResultsSlot::Find,
         [&]() -> QWidget* {
             auto* window = new CMiniFindDialog(engine, dm, vc, m_application.GetPageViewController(), prompt, this);
-            window->SetOwnerHandlesClose(true);
-            window->SetViewWidgetFinder([host](IDesignView* view) -> QWidget* {
-                CChildFrame* frame = host ? host->FrameOf(view) : nullptr;
-                return frame ? frame->widget() : nullptr;
-            });
-            connect(window, &CMiniModelessDialog::CloseRequested, this,
-                    [this](std::uint32_t message) { OnResultsWindowClosed(message); });
-            window->adjustSize();
-            window->move(frameGeometry().center() - window->rect().center());
+            PrepareResultsWindow(window, host, this, [this](std::uint32_t message) { OnResultsWindowClosed(message); });
             return window;
         },
         "Find"));
@@ -136,15 +144,7 @@ void CMainFrame::RunReplaceCommand()
         [&]() -> QWidget* {
             auto* window =
                 new CMiniReplaceDialog(engine, dm, vc, m_application.GetPageViewController(), prompt, this);
-            window->SetOwnerHandlesClose(true);
-            window->SetViewWidgetFinder([host](IDesignView* view) -> QWidget* {
-                CChildFrame* frame = host ? host->FrameOf(view) : nullptr;
-                return frame ? frame->widget() : nullptr;
-            });
-            connect(window, &CMiniModelessDialog::CloseRequested, this,
-                    [this](std::uint32_t message) { OnResultsWindowClosed(message); });
-            window->adjustSize();
-            window->move(frameGeometry().center() - window->rect().center());
+            PrepareResultsWindow(window, host, this, [this](std::uint32_t message) { OnResultsWindowClosed(message); });
             return window;
         },
         "Find & Replace"));

@@ -158,8 +158,7 @@ void CResManDynImagePage::Initialise()
 
 void CResManDynImagePage::SetListStyle(int style)
 {
-    m_listStyle = style;
-    m_list->SetViewStyle(style);
+    CResPropertyPage::SetListStyle(style);
     if (style == CListCtrlEx::kList && m_list->ReportView() != nullptr) m_list->ReportView()->setColumnWidth(0, 150);
 }
 
@@ -223,18 +222,6 @@ HRESULT CResManDynImagePage::Refresh()
     return S_OK;
 }
 
-void CResManDynImagePage::SortAscending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), true);
-}
-
-void CResManDynImagePage::SortDescending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), false);
-}
-
 void CResManDynImagePage::Resort()
 {
     if (m_list->IsSortAscending())
@@ -243,19 +230,8 @@ void CResManDynImagePage::Resort()
         SortDescending();
 }
 
-void CResManDynImagePage::SetSortColumn(int column) { m_list->SetSortColumn(column); }
-int CResManDynImagePage::GetSortColumn() const { return std::max(0, m_list->GetSortColumn()); }
-bool CResManDynImagePage::IsSortAscending() const { return m_list->IsSortAscending(); }
 
-void CResManDynImagePage::SelectAll()
-{
-    m_filling = true;
-    m_list->SetRedraw(false);
-    m_list->SelectAllRows();
-    m_list->SetRedraw(true);
-    m_filling = false;
-    UpdateButtons();
-}
+void CResManDynImagePage::SelectAll() { SelectAllRows(&m_filling); }
 
 std::vector<std::int32_t> CResManDynImagePage::SelectedIds() const
 {
@@ -541,22 +517,6 @@ void CResManDynImagePage::Delete()
         RemoveRows(removed);
     }
     UpdateButtons();
-}
-
-bool CResManDynImagePage::Undo()
-{
-    const bool done = CResPropertyPage::Undo();
-    (void)Refresh();
-    UpdateButtons();
-    return done;
-}
-
-bool CResManDynImagePage::Redo()
-{
-    const bool done = CResPropertyPage::Redo();
-    (void)Refresh();
-    UpdateButtons();
-    return done;
 }
 
 void CResManDynImagePage::OpenSelection()

@@ -44,18 +44,11 @@ public:
     void Copy() override;
     void Paste() override;
     void Rename() override;
-    bool Undo() override;
-    bool Redo() override;
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
     void Export() override;
     void SelectAll() override;
-    void SortAscending() override;
-    void SortDescending() override;
     void UpdateButtons() override;
     HRESULT Refresh() override;
-    void SetSortColumn(int column) override;
-    int GetSortColumn() const override;
-    bool IsSortAscending() const override;
 
     // Fetches the selected images' working files.
     void GetLiveFile();
@@ -104,7 +97,6 @@ protected:
     void RemoveRows(std::vector<int> rows);
 
     std::int32_t m_commandType;
-    CListCtrlEx* m_list = nullptr;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_sortUp = nullptr;
     QPushButton* m_sortDown = nullptr;

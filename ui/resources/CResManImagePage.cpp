@@ -54,13 +54,6 @@ QPixmap FixedPicture(const char* text)
     return picture;
 }
 
-std::string ExtensionOf(const std::string& name)
-{
-    std::string extension;
-    SplitResourceFileName(name, nullptr, &extension);
-    return extension;
-}
-
 }  // namespace
 
 CResManImagePage::CResManImagePage(const CResourceServices& services, std::int32_t panelId, QWidget* parent)
@@ -136,12 +129,6 @@ void CResManImagePage::Initialise()
     UpdateButtons();
 }
 
-void CResManImagePage::SetListStyle(int style)
-{
-    m_listStyle = style;
-    m_list->SetViewStyle(style);
-}
-
 namespace {
 
 // The size and dimension texts of a file; false when the imaging layer
@@ -198,38 +185,8 @@ HRESULT CResManImagePage::Refresh()
     return S_OK;
 }
 
-std::vector<std::string> CResManImagePage::SelectedNames() const
-{
-    std::vector<std::string> names;
-    for (int row : m_list->GetSelectedRows()) names.push_back(m_list->GetRowText(row, 0));
-    return names;
-}
 
-void CResManImagePage::SortAscending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), true);
-}
-
-void CResManImagePage::SortDescending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), false);
-}
-
-void CResManImagePage::SetSortColumn(int column) { m_list->SetSortColumn(column); }
-int CResManImagePage::GetSortColumn() const { return std::max(0, m_list->GetSortColumn()); }
-bool CResManImagePage::IsSortAscending() const { return m_list->IsSortAscending(); }
-
-void CResManImagePage::SelectAll()
-{
-    m_busy = true;
-    m_list->SetRedraw(false);
-    m_list->SelectAllRows();
-    m_list->SetRedraw(true);
-    m_busy = false;
-    UpdateButtons();
-}
+void CResManImagePage::SelectAll() { SelectAllRows(&m_busy); }
 
 bool CResManImagePage::RunAndReport(CQ8Command& command, bool* ran)
 {
@@ -254,20 +211,6 @@ void CResManImagePage::Copy()
     command.SetValueList(MakeBstrArray(names));
     RunAndReport(command);
     UpdateButtons();
-}
-
-bool CResManImagePage::ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder)
-{
-    CQ7DocManager* dm = m_services.docManager;
-    std::vector<std::string> linked;
-    for (const std::string& name : names) {
-        std::string path;
-        if (ResourcePathIn(folder, name, &path) && dm->HasResourceFile(m_panelId, path)) linked.push_back(path);
-    }
-    if (linked.empty()) return true;
-    if (m_services.Message(kBreakLinksQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-    for (const std::string& path : linked) dm->RemoveResourceFile(m_panelId, path);
-    return true;
 }
 
 void CResManImagePage::Delete(bool cut)
@@ -344,52 +287,17 @@ void CResManImagePage::Rename()
     if (rows.empty()) return;
     const int row = rows.front();
     const std::string old = m_list->GetRowText(row, 0);
-    std::string proposal = old, name;
-    for (;;) {
-        if (m_services.prompt == nullptr || !m_services.prompt->AskEditName("Rename", old, proposal, &name)) return;
-        // The file type never changes: a differing extension gets the old one added.
-        if (!ResourceNamesEqual(ExtensionOf(name), ExtensionOf(old))) name += ExtensionOf(old);
-        if (name.find_first_of(kBadCharacters) != std::string::npos || !IsPlainName(name)) {
-            m_services.Message(kBadNameText, kWarning);
-            proposal = old;
-            continue;
-        }
-        break;
-    }
-    if (ResourceNamesEqual(name, old)) return;
+    std::string name;
+    if (!AskFileRename(old, &name) || ResourceNamesEqual(name, old)) return;
     CQ8Command command(CA_SetValue, CT_Image, VARIANT::I4(kPropMapImageName80B), VARIANT::Bstr(name), m_panelId, 0,
                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     command.SetValueList(VARIANT::Bstr(old));
     if (!RunAndReport(command)) return;
-    std::string final = name;
-    if (CQ7DataModelItem* item = command.DataItem()) {
-        VARIANT value;
-        if (item->GetValue(&value) == S_OK && value.vt() == VT_BSTR) final = value.bstrVal();
-    }
+    const std::string final = RenamedName(command, name);
     m_list->DeleteThumbnailFile(row);
     m_list->RenameRowKey(row, final);
     m_list->SetRowText(row, 0, final);
     SelectItems({final});
-}
-
-bool CResManImagePage::Undo()
-{
-    const bool done = CResPropertyPage::Undo();
-    // The history step may answer a warning code after it ran: the list
-    // mirrors the project whatever the answer.
-    (void)Refresh();
-    UpdateButtons();
-    return done;
-}
-
-bool CResManImagePage::Redo()
-{
-    const bool done = CResPropertyPage::Redo();
-    // The history step may answer a warning code after it ran: the list
-    // mirrors the project whatever the answer.
-    (void)Refresh();
-    UpdateButtons();
-    return done;
 }
 
 std::unique_ptr<CQ8Command> CResManImagePage::Import(std::int32_t kind)
@@ -399,12 +307,6 @@ std::unique_ptr<CQ8Command> CResManImagePage::Import(std::int32_t kind)
     std::unique_ptr<CQ8Command> command = CResPropertyPage::Import(0);
     ApplyCommandResult(command.get());
     return nullptr;
-}
-
-void CResManImagePage::Export()
-{
-    const std::vector<std::string> names = SelectedNames();
-    if (!names.empty()) ExportResourceFiles(names);
 }
 
 void CResManImagePage::ApplyCommandResult(const CQ8Command* command)
@@ -419,17 +321,12 @@ void CResManImagePage::ApplyCommandResult(const CQ8Command* command)
     m_list->SetRedraw(false);
     const auto apply = [&](const CQ8Command& step) {
         if (step.Action() == CA_Create) {
-            VARIANT statuses, list;
-            step.GetResultValue(&statuses);
-            step.GetValueList(&list);
-            std::vector<std::string> names;
-            if (statuses.IsArray() && statuses.parray() != nullptr && statuses.parray()->ElementType() == VT_I4 &&
-                GetBstrArray(&list, &names)) {
-                const SAFEARRAY& array = *statuses.parray();
-                for (std::size_t i = 0; i < array.ElementCount() && i < names.size(); ++i) {
-                    if (array.At(i).lVal() < 0) continue;
+            VARIANT statuses;
+            std::vector<std::string> imported;
+            if (ImportedNames(step, &statuses, &imported)) {
+                for (const std::string& file : imported) {
                     std::string base, extension;
-                    SplitResourceFileName(ResourceFileNameOf(names[i]), &base, &extension);
+                    SplitResourceFileName(file, &base, &extension);
                     if (!ResourceNamesEqual(extension, ".jpg") && !ResourceNamesEqual(extension, ".png"))
                         extension = ".png";
                     const std::string name = base + extension;

@@ -24,34 +24,20 @@ public:
     static constexpr std::uint32_t kHelpId = 80;
     // The window the records of outside edits name (the page's template).
     static constexpr std::int32_t kNotifyWindowId = 272;
-    static constexpr const char* kBadCharacters = "\\/:*?\"<>|";
-    static constexpr const char* kBadNameText =
-        "A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
-    static constexpr const char* kBreakLinksQuestion =
-        "The current command will break the editing link(s).\n\nDo you wish to continue?";
 
     CResManImagePage(const CResourceServices& services, std::int32_t panelId, QWidget* parent);
     ~CResManImagePage() override;
 
-    void SetListStyle(int style) override;
     void OpenSelection() override;
     void Delete() override;
     void Cut() override;
     void Copy() override;
     void Paste() override;
     void Rename() override;
-    bool Undo() override;
-    bool Redo() override;
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
-    void Export() override;
     void SelectAll() override;
-    void SortAscending() override;
-    void SortDescending() override;
     void UpdateButtons() override;
     HRESULT Refresh() override;
-    void SetSortColumn(int column) override;
-    int GetSortColumn() const override;
-    bool IsSortAscending() const override;
     void OnResourceFileReplaced(std::int32_t watchId, const CQ8Command& command) override;
 
     // Mirrors an executed import, replace or edit command in the list.
@@ -64,7 +50,6 @@ public:
 
     CListCtrlEx* List() const { return m_list; }
     QToolButton* EditButton() const { return m_edit; }
-    std::vector<std::string> SelectedNames() const;
     // The process id of the last editor started; 0 when none started.
     qint64 LastEditorProcess() const { return m_editorProcess; }
 
@@ -73,10 +58,8 @@ private:
     void FillColumns(int row, const std::string& folder, const std::string& name);
     void RemoveSelectedRows(bool clearSelection);
     bool RunAndReport(CQ8Command& command, bool* ran = nullptr);
-    bool ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder);
     void Delete(bool cut);
 
-    CListCtrlEx* m_list = nullptr;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_sortUp = nullptr;
     QPushButton* m_sortDown = nullptr;

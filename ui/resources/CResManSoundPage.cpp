@@ -152,12 +152,6 @@ void CResManSoundPage::Initialise()
     SetListStyle(m_listStyle);
 }
 
-void CResManSoundPage::SetListStyle(int style)
-{
-    m_listStyle = style;
-    m_list->SetViewStyle(style);
-}
-
 void CResManSoundPage::FillSize(int row, const std::string& folder, const std::string& name)
 {
     m_list->SetRowText(row, 1, SizeText(folder, name));
@@ -182,38 +176,8 @@ HRESULT CResManSoundPage::Refresh()
     return S_OK;
 }
 
-std::vector<std::string> CResManSoundPage::SelectedNames() const
-{
-    std::vector<std::string> names;
-    for (int row : m_list->GetSelectedRows()) names.push_back(m_list->GetRowText(row, 0));
-    return names;
-}
 
-void CResManSoundPage::SortAscending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), true);
-}
-
-void CResManSoundPage::SortDescending()
-{
-    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
-    m_list->SortRows(m_list->GetSortColumn(), false);
-}
-
-void CResManSoundPage::SetSortColumn(int column) { m_list->SetSortColumn(column); }
-int CResManSoundPage::GetSortColumn() const { return std::max(0, m_list->GetSortColumn()); }
-bool CResManSoundPage::IsSortAscending() const { return m_list->IsSortAscending(); }
-
-void CResManSoundPage::SelectAll()
-{
-    m_busy = true;
-    m_list->SetRedraw(false);
-    m_list->SelectAllRows();
-    m_list->SetRedraw(true);
-    m_busy = false;
-    UpdateButtons();
-}
+void CResManSoundPage::SelectAll() { SelectAllRows(&m_busy); }
 
 bool CResManSoundPage::RunAndReport(CQ8Command& command)
 {
@@ -247,18 +211,7 @@ void CResManSoundPage::Delete(bool cut)
     if (names.empty()) return;
     // Sounds are deleted without asking about their use; only an editing
     // link that would break is asked about.
-    CQ7DocManager* dm = m_services.docManager;
-    std::vector<std::string> linked;
-    for (const std::string& name : names) {
-        std::string path;
-        if (ResourcePathIn(folder, name, &path) && dm->HasResourceFile(m_panelId, path)) linked.push_back(path);
-    }
-    if (!linked.empty()) {
-        if (m_services.Message("The current command will break the editing link(s).\n\nDo you wish to continue?",
-                               MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        for (const std::string& path : linked) dm->RemoveResourceFile(m_panelId, path);
-    }
+    if (!ConfirmBreakingLinks(names, folder)) return;
     CQ8Command command(cut ? CA_Cut : CA_Destroy, CT_Sound, VARIANT::I4(kPropUnknown), VARIANT(), m_panelId, 0, 0, 0, 0,
                        0, 0, 0, 0, 0, 0, 0);
     command.SetValueList(MakeBstrArray(names));
@@ -303,51 +256,16 @@ void CResManSoundPage::Rename()
     if (rows.empty()) return;
     const int row = rows.front();
     const std::string old = m_list->GetRowText(row, 0);
-    std::string oldExtension;
-    SplitResourceFileName(old, nullptr, &oldExtension);
-    std::string proposal = old, name;
-    for (;;) {
-        if (m_services.prompt == nullptr || !m_services.prompt->AskEditName("Rename", old, proposal, &name)) return;
-        std::string extension;
-        SplitResourceFileName(name, nullptr, &extension);
-        if (!ResourceNamesEqual(extension, oldExtension)) name += oldExtension;
-        if (name.find_first_of("\\/:*?\"<>|") != std::string::npos || !IsPlainName(name)) {
-            m_services.Message("A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |",
-                               kWarning);
-            proposal = old;
-            continue;
-        }
-        break;
-    }
-    if (ResourceNamesEqual(name, old)) return;
+    std::string name;
+    if (!AskFileRename(old, &name) || ResourceNamesEqual(name, old)) return;
     CQ8Command command(CA_SetValue, CT_Sound, VARIANT::I4(kPropMapSoundName), VARIANT::Bstr(name), m_panelId, 0, 0, 0,
                        0, 0, 0, 0, 0, 0, 0, 0);
     command.SetValueList(VARIANT::Bstr(old));
     if (!RunAndReport(command)) return;
-    std::string final = name;
-    if (CQ7DataModelItem* item = command.DataItem()) {
-        VARIANT value;
-        if (item->GetValue(&value) == S_OK && value.vt() == VT_BSTR) final = value.bstrVal();
-    }
+    const std::string final = RenamedName(command, name);
     m_list->RenameRowKey(row, final);
     m_list->SetRowText(row, 0, final);
     SelectItems({final});
-}
-
-bool CResManSoundPage::Undo()
-{
-    const bool done = CResPropertyPage::Undo();
-    (void)Refresh();
-    UpdateButtons();
-    return done;
-}
-
-bool CResManSoundPage::Redo()
-{
-    const bool done = CResPropertyPage::Redo();
-    (void)Refresh();
-    UpdateButtons();
-    return done;
 }
 
 std::unique_ptr<CQ8Command> CResManSoundPage::Import(std::int32_t kind)
@@ -357,12 +275,6 @@ std::unique_ptr<CQ8Command> CResManSoundPage::Import(std::int32_t kind)
     std::unique_ptr<CQ8Command> command = CResPropertyPage::Import(1);
     ApplyCommandResult(command.get());
     return nullptr;
-}
-
-void CResManSoundPage::Export()
-{
-    const std::vector<std::string> names = SelectedNames();
-    if (!names.empty()) ExportResourceFiles(names);
 }
 
 void CResManSoundPage::ApplyCommandResult(const CQ8Command* command)
@@ -376,23 +288,16 @@ void CResManSoundPage::ApplyCommandResult(const CQ8Command* command)
     std::vector<std::string> noted;
     const auto apply = [&](const CQ8Command& step) {
         if (step.Action() == CA_Create) {
-            VARIANT statuses, list;
-            step.GetResultValue(&statuses);
-            step.GetValueList(&list);
-            std::vector<std::string> names;
-            if (statuses.IsArray() && statuses.parray() != nullptr && statuses.parray()->ElementType() == VT_I4 &&
-                GetBstrArray(&list, &names)) {
-                const SAFEARRAY& array = *statuses.parray();
-                for (std::size_t i = 0; i < array.ElementCount() && i < names.size(); ++i) {
-                    if (array.At(i).lVal() < 0) continue;
-                    // Imported sounds keep their names as they are.
-                    const std::string name = ResourceFileNameOf(names[i]);
-                    if (m_list->FindRow(name, 0) < 0) {
-                        const int row = m_list->AddRow(name, name, 3, nullptr, m_soundPicture);
-                        FillSize(row, folder, name);
-                    }
-                    noted.push_back(name);
+            VARIANT statuses;
+            std::vector<std::string> imported;
+            // Imported sounds keep their names as they are.
+            ImportedNames(step, &statuses, &imported);
+            for (const std::string& name : imported) {
+                if (m_list->FindRow(name, 0) < 0) {
+                    const int row = m_list->AddRow(name, name, 3, nullptr, m_soundPicture);
+                    FillSize(row, folder, name);
                 }
+                noted.push_back(name);
             }
         } else if (step.Action() == CA_Replace || step.Action() == CA_Edit) {
             std::int32_t result = 0;

@@ -29,25 +29,16 @@ public:
     CResManSoundPage(const CResourceServices& services, std::int32_t panelId, QWidget* parent);
     ~CResManSoundPage() override;
 
-    void SetListStyle(int style) override;
     void OpenSelection() override {}
     void Delete() override;
     void Cut() override;
     void Copy() override;
     void Paste() override;
     void Rename() override;
-    bool Undo() override;
-    bool Redo() override;
     std::unique_ptr<CQ8Command> Import(std::int32_t kind) override;
-    void Export() override;
     void SelectAll() override;
-    void SortAscending() override;
-    void SortDescending() override;
     void UpdateButtons() override;
     HRESULT Refresh() override;
-    void SetSortColumn(int column) override;
-    int GetSortColumn() const override;
-    bool IsSortAscending() const override;
     void OnResourceFileReplaced(std::int32_t watchId, const CQ8Command& command) override;
 
     void ApplyCommandResult(const CQ8Command* command);
@@ -63,7 +54,6 @@ public:
     QPushButton* PlayButton() const { return m_play; }
     QPushButton* StopButton() const { return m_stop; }
     QToolButton* EditButton() const { return m_edit; }
-    std::vector<std::string> SelectedNames() const;
 
 private:
     void Initialise();
@@ -72,7 +62,6 @@ private:
     void Delete(bool cut);
     void ReleaseGraph();
 
-    CListCtrlEx* m_list = nullptr;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_sortUp = nullptr;
     QPushButton* m_sortDown = nullptr;

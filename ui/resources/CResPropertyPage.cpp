@@ -2,6 +2,7 @@
 
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -17,8 +18,10 @@
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CImagePreviewDlg.h"
 #include "ui/resources/CImportDlg.h"
+#include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/viewctl/IUiPrompt.h"
 #include "ui/viewctl/UserMessages.h"
 #include "ui/viewctl/ViewHints.h"
 
@@ -28,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -124,6 +128,115 @@ bool CResPropertyPage::StepHistory(bool undo)
     } catch (...) {
         return false;
     }
+}
+
+bool CResPropertyPage::StepHistoryAndRefresh(bool undo)
+{
+    const bool done = StepHistory(undo);
+    (void)Refresh();
+    UpdateButtons();
+    return done;
+}
+
+void CResPropertyPage::SetListStyle(int style)
+{
+    m_listStyle = style;
+    if (m_list != nullptr) m_list->SetViewStyle(style);
+}
+
+void CResPropertyPage::Export()
+{
+    const std::vector<std::string> names = SelectedNames();
+    if (!names.empty()) ExportResourceFiles(names);
+}
+
+void CResPropertyPage::SortList(bool ascending)
+{
+    if (m_list == nullptr) return;
+    if (m_list->ViewStyle() != CListCtrlEx::kDetails || m_list->GetSortColumn() < 0) m_list->SetSortColumn(0);
+    m_list->SortRows(m_list->GetSortColumn(), ascending);
+}
+
+void CResPropertyPage::SetSortColumn(int column)
+{
+    if (m_list != nullptr) m_list->SetSortColumn(column);
+}
+
+int CResPropertyPage::GetSortColumn() const { return m_list != nullptr ? std::max(0, m_list->GetSortColumn()) : 0; }
+
+bool CResPropertyPage::IsSortAscending() const { return m_list == nullptr || m_list->IsSortAscending(); }
+
+void CResPropertyPage::SelectAllRows(bool* busy)
+{
+    if (m_list == nullptr) return;
+    *busy = true;
+    m_list->SetRedraw(false);
+    m_list->SelectAllRows();
+    m_list->SetRedraw(true);
+    *busy = false;
+    UpdateButtons();
+}
+
+std::vector<std::string> CResPropertyPage::SelectedNames() const
+{
+    std::vector<std::string> names;
+    if (m_list == nullptr) return names;
+    for (int row : m_list->GetSelectedRows()) names.push_back(m_list->GetRowText(row, 0));
+    return names;
+}
+
+bool CResPropertyPage::AskFileRename(const std::string& old, std::string* name) const
+{
+    std::string oldExtension;
+    SplitResourceFileName(old, nullptr, &oldExtension);
+    std::string proposal = old;
+    for (;;) {
+        if (m_services.prompt == nullptr || !m_services.prompt->AskEditName("Rename", old, proposal, name)) return false;
+        std::string extension;
+        SplitResourceFileName(*name, nullptr, &extension);
+        if (!ResourceNamesEqual(extension, oldExtension)) *name += oldExtension;
+        if (name->find_first_of(kBadCharacters) == std::string::npos && IsPlainName(*name)) return true;
+        m_services.Message(kBadNameText, MB_OK | MB_ICONWARNING);
+        proposal = old;
+    }
+}
+
+std::string CResPropertyPage::RenamedName(const CQ8Command& command, const std::string& asked)
+{
+    if (CQ7DataModelItem* item = command.DataItem()) {
+        VARIANT value;
+        if (item->GetValue(&value) == S_OK && value.vt() == VT_BSTR) return value.bstrVal();
+    }
+    return asked;
+}
+
+bool CResPropertyPage::ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder) const
+{
+    CQ7DocManager* dm = m_services.docManager;
+    std::vector<std::string> linked;
+    for (const std::string& name : names) {
+        std::string path;
+        if (ResourcePathIn(folder, name, &path) && dm->HasResourceFile(m_panelId, path)) linked.push_back(path);
+    }
+    if (linked.empty()) return true;
+    if (m_services.Message(kBreakLinksQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    for (const std::string& path : linked) dm->RemoveResourceFile(m_panelId, path);
+    return true;
+}
+
+bool CResPropertyPage::ImportedNames(const CQ8Command& step, VARIANT* statuses, std::vector<std::string>* names)
+{
+    VARIANT list;
+    step.GetResultValue(statuses);
+    step.GetValueList(&list);
+    std::vector<std::string> all;
+    if (!statuses->IsArray() || statuses->parray() == nullptr || statuses->parray()->ElementType() != VT_I4 ||
+        !GetBstrArray(&list, &all))
+        return false;
+    const SAFEARRAY& array = *statuses->parray();
+    for (std::size_t i = 0; i < array.ElementCount() && i < all.size(); ++i)
+        if (array.At(i).lVal() >= 0) names->push_back(ResourceFileNameOf(all[i]));
+    return true;
 }
 
 void CResPropertyPage::UpdateButtons()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CListCtrlEx;
 class CQ8Command;
 class CResManagerDlg;
 
@@ -40,6 +41,11 @@ public:
     static constexpr const char* kInvalidSounds =
         "The following file(s) are not valid sound file(s).\nOnly .WAV and .MP3 files are supported.";
     static constexpr const char* kRenamedFiles = "The following files were renamed.";
+    static constexpr const char* kBadCharacters = "\\/:*?\"<>|";
+    static constexpr const char* kBadNameText =
+        "A file name cannot contain any of the following characters:\n\\ / : * ? \" < > |";
+    static constexpr const char* kBreakLinksQuestion =
+        "The current command will break the editing link(s).\n\nDo you wish to continue?";
 
     CResPropertyPage(const CResourceServices& services, std::int32_t panelId, std::int32_t pageKind,
                      QWidget* parent);
@@ -50,7 +56,8 @@ public:
     void SetDialog(CResManagerDlg* dialog) { m_dialog = dialog; }
     CResManagerDlg* Dialog() const { return m_dialog; }
 
-    virtual void SetListStyle(int style) { m_listStyle = style; }
+    // The list shows in the style (icons, list or details).
+    virtual void SetListStyle(int style);
     int GetListStyle() const { return m_listStyle; }
     virtual void OpenSelection() = 0;
     virtual void Delete() {}
@@ -58,20 +65,26 @@ public:
     virtual void Copy() {}
     virtual void Paste() {}
     virtual void Rename() {}
-    virtual bool Undo() { return StepHistory(true); }
-    virtual bool Redo() { return StepHistory(false); }
+    // The history step, then the list refilled from the project: the step
+    // may answer a warning code after it ran, and the list mirrors the
+    // project whatever the answer.
+    virtual bool Undo() { return StepHistoryAndRefresh(true); }
+    virtual bool Redo() { return StepHistoryAndRefresh(false); }
     // The import road; the executed command, owned by the caller, or none.
     virtual std::unique_ptr<CQ8Command> Import(std::int32_t kind);
-    virtual void Export() {}
+    // Exports the selected files.
+    virtual void Export();
     virtual void SelectAll() {}
-    virtual void SortAscending() {}
-    virtual void SortDescending() {}
+    // The page's list sorted by its sort column; outside the details view
+    // the list sorts by name.
+    virtual void SortAscending() { SortList(true); }
+    virtual void SortDescending() { SortList(false); }
     virtual void ShowDataMaps() {}
     virtual void UpdateButtons();
     virtual HRESULT Refresh() = 0;
-    virtual void SetSortColumn(int column) { (void)column; }
-    virtual int GetSortColumn() const { return 0; }
-    virtual bool IsSortAscending() const { return true; }
+    virtual void SetSortColumn(int column);
+    virtual int GetSortColumn() const;
+    virtual bool IsSortAscending() const;
     // An edited resource was taken back (the command is valid for the call).
     virtual void OnResourceFileReplaced(std::int32_t watchId, const CQ8Command& command)
     {
@@ -88,6 +101,9 @@ public:
     void EnableDataMaps(bool on);
     void SetImportButton(const std::string& text, int icon, bool on);
     void SetRenameButton(const std::string& text, bool on);
+
+    // The first column's texts of the list's selected rows.
+    std::vector<std::string> SelectedNames() const;
 
     // The preview window of the dialog.
     void ShowPreview(const std::string& path);
@@ -109,10 +125,30 @@ public:
 
 protected:
     bool StepHistory(bool undo);
+    bool StepHistoryAndRefresh(bool undo);
+    void SortList(bool ascending);
+    // Selects every row of the list, `busy` set meanwhile.
+    void SelectAllRows(bool* busy);
+
+    // Asks for a new name of the file `old` until the user gives a plain one
+    // or cancels (false). The file type never changes: a differing
+    // extension gets the old one added.
+    bool AskFileRename(const std::string& old, std::string* name) const;
+    // The name a run rename command left the resource with, else `asked`.
+    static std::string RenamedName(const CQ8Command& command, const std::string& asked);
+    // Asks before breaking the editing links of the named files in `folder`;
+    // false when the user declines, else the links are removed.
+    bool ConfirmBreakingLinks(const std::vector<std::string>& names, const std::string& folder) const;
+    // The file names a run create step imported (those whose status is not a
+    // failure). False when the step holds no status list; `statuses` then
+    // holds its single code.
+    static bool ImportedNames(const CQ8Command& step, VARIANT* statuses, std::vector<std::string>* names);
 
     const CResourceServices& m_services;
     std::int32_t m_panelId;
     std::int32_t m_pageKind;
     int m_listStyle = 1;
     CResManagerDlg* m_dialog = nullptr;
+    // The page's list, made by the page.
+    CListCtrlEx* m_list = nullptr;
 };

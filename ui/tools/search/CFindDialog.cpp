@@ -5,6 +5,7 @@
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/tools/search/CSearchListCtrl.h"
+#include "ui/tools/search/SearchDialogParts.h"
 #include "ui/tools/search/SearchGridRules.h"
 #include "ui/viewctl/IUiPrompt.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kGridOptions = 0x0A;
 constexpr int kGridId = 1439;
 // Which categories were expanded when the dialog last closed.
 bool g_expanded[CSearchListCtrl::kCategoryCount] = {};
@@ -30,35 +30,13 @@ CFindDialog::CFindDialog(CQ7DocManager* documents, IUiPrompt* prompt, std::int32
 {
     setObjectName(QStringLiteral("FindDialog"));
     setWindowTitle(QStringLiteral("Find"));
-    auto* criteriaBox = new QGroupBox(QStringLiteral("&Search Criteria"), this);
-    auto* criteriaLayout = new QVBoxLayout(criteriaBox);
-    m_grid = new CSearchListCtrl(documents, CSearchListCtrl::kCriteria, panelId, false, criteriaBox);
-    m_grid->setObjectName(QStringLiteral("SearchCriteria"));
-    m_grid->Create(kGridOptions | WS_VISIBLE, QRect(0, 0, 300, 260), criteriaBox, kGridId);
-    criteriaLayout->addWidget(m_grid);
-
-    auto* scopeBox = new QGroupBox(QStringLiteral("Search Sc&ope"), this);
-    auto* scopeLayout = new QVBoxLayout(scopeBox);
-    m_entirePanel = new QRadioButton(QStringLiteral("Entire &Panel"), scopeBox);
-    m_entirePanel->setObjectName(QStringLiteral("EntirePanel"));
-    m_currentPage = new QRadioButton(QStringLiteral("&Current Page"), scopeBox);
-    m_currentPage->setObjectName(QStringLiteral("CurrentPage"));
-    scopeLayout->addWidget(m_entirePanel);
-    scopeLayout->addWidget(m_currentPage);
-
-    m_findNext = new QPushButton(QStringLiteral("&Find Next"), this);
-    m_findNext->setObjectName(QStringLiteral("FindNext"));
+    QGroupBox* criteriaBox = SearchDialogParts::GridBox(this, documents, QStringLiteral("&Search Criteria"),
+                                                        "SearchCriteria", CSearchListCtrl::kCriteria, panelId,
+                                                        kGridId, &m_grid);
+    QGroupBox* scopeBox = SearchDialogParts::ScopeBox(this, &m_entirePanel, &m_currentPage);
+    QVBoxLayout* buttons = SearchDialogParts::ButtonColumn(this, QStringLiteral("Select &All"), "SelectAll", scopeBox,
+                                                           &m_findNext, &m_selectAll);
     m_findNext->setDefault(true);
-    m_selectAll = new QPushButton(QStringLiteral("Select &All"), this);
-    m_selectAll->setObjectName(QStringLiteral("SelectAll"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_findNext);
-    buttons->addWidget(m_selectAll);
-    buttons->addWidget(cancel);
-    buttons->addWidget(scopeBox);
-    buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(criteriaBox, 1);
     layout->addLayout(buttons);
@@ -66,7 +44,6 @@ CFindDialog::CFindDialog(CQ7DocManager* documents, IUiPrompt* prompt, std::int32
 
     connect(m_findNext, &QPushButton::clicked, this, &CFindDialog::OnFindNext);
     connect(m_selectAll, &QPushButton::clicked, this, &CFindDialog::OnSelectAll);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_entirePanel, &QRadioButton::clicked, this, &CFindDialog::ApplyScopeRule);
     connect(m_currentPage, &QRadioButton::clicked, this, &CFindDialog::ApplyScopeRule);
 

@@ -5,6 +5,7 @@
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/tools/search/CSearchListCtrl.h"
+#include "ui/tools/search/SearchDialogParts.h"
 #include "ui/tools/search/SearchGridRules.h"
 #include "ui/tools/searchcore/SearchValueCompare.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kGridOptions = 0x0A;
 constexpr int kCriteriaGridId = 1439;
 constexpr int kValuesGridId = 1443;
 // Which categories of each grid were expanded when the dialog last closed.
@@ -32,45 +32,22 @@ CReplaceDialog::CReplaceDialog(CQ7DocManager* documents, IUiPrompt* prompt, std:
 {
     setObjectName(QStringLiteral("ReplaceDialog"));
     setWindowTitle(QStringLiteral("Find & Replace"));
-    auto makeGrid = [&](const QString& title, const char* name, int mode, int id, CSearchListCtrl** grid) {
-        auto* box = new QGroupBox(title, this);
-        auto* boxLayout = new QVBoxLayout(box);
-        *grid = new CSearchListCtrl(documents, mode, panelId, false, box);
-        (*grid)->setObjectName(QString::fromLatin1(name));
-        (*grid)->Create(kGridOptions | WS_VISIBLE, QRect(0, 0, 300, 260), box, id);
-        boxLayout->addWidget(*grid);
-        return box;
-    };
-    QGroupBox* criteriaBox = makeGrid(QStringLiteral("&Search Criteria"), "SearchCriteria", CSearchListCtrl::kCriteria,
-                                      kCriteriaGridId, &m_criteria);
-    QGroupBox* valuesBox = makeGrid(QStringLiteral("&Replace Values"), "ReplaceValues",
-                                    CSearchListCtrl::kReplaceValues, kValuesGridId, &m_values);
+    QGroupBox* criteriaBox =
+        SearchDialogParts::GridBox(this, documents, QStringLiteral("&Search Criteria"), "SearchCriteria",
+                                   CSearchListCtrl::kCriteria, panelId, kCriteriaGridId, &m_criteria);
+    QGroupBox* valuesBox =
+        SearchDialogParts::GridBox(this, documents, QStringLiteral("&Replace Values"), "ReplaceValues",
+                                   CSearchListCtrl::kReplaceValues, panelId, kValuesGridId, &m_values);
     m_criteria->SetPartner(m_values);
 
-    auto* scopeBox = new QGroupBox(QStringLiteral("Search Sc&ope"), this);
-    auto* scopeLayout = new QVBoxLayout(scopeBox);
-    m_entirePanel = new QRadioButton(QStringLiteral("Entire &Panel"), scopeBox);
-    m_entirePanel->setObjectName(QStringLiteral("EntirePanel"));
-    m_currentPage = new QRadioButton(QStringLiteral("&Current Page"), scopeBox);
-    m_currentPage->setObjectName(QStringLiteral("CurrentPage"));
+    QGroupBox* scopeBox = SearchDialogParts::ScopeBox(this, &m_entirePanel, &m_currentPage);
     m_selectedButtons = new QRadioButton(QStringLiteral("Selected B&uttons"), scopeBox);
     m_selectedButtons->setObjectName(QStringLiteral("SelectedButtons"));
-    for (QRadioButton* r : {m_entirePanel, m_currentPage, m_selectedButtons}) {
-        scopeLayout->addWidget(r);
+    scopeBox->layout()->addWidget(m_selectedButtons);
+    for (QRadioButton* r : {m_entirePanel, m_currentPage, m_selectedButtons})
         connect(r, &QRadioButton::clicked, this, &CReplaceDialog::ApplyScopeRule);
-    }
-    m_findNext = new QPushButton(QStringLiteral("&Find Next"), this);
-    m_findNext->setObjectName(QStringLiteral("FindNext"));
-    m_replaceAll = new QPushButton(QStringLiteral("Replace &All"), this);
-    m_replaceAll->setObjectName(QStringLiteral("ReplaceAll"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_findNext);
-    buttons->addWidget(m_replaceAll);
-    buttons->addWidget(cancel);
-    buttons->addWidget(scopeBox);
-    buttons->addStretch();
+    QVBoxLayout* buttons = SearchDialogParts::ButtonColumn(this, QStringLiteral("Replace &All"), "ReplaceAll",
+                                                           scopeBox, &m_findNext, &m_replaceAll);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(criteriaBox, 1);
     layout->addLayout(buttons);
@@ -79,7 +56,6 @@ CReplaceDialog::CReplaceDialog(CQ7DocManager* documents, IUiPrompt* prompt, std:
 
     connect(m_findNext, &QPushButton::clicked, this, &CReplaceDialog::OnFindNext);
     connect(m_replaceAll, &QPushButton::clicked, this, &CReplaceDialog::OnReplaceAll);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     CSearchListCtrl* grids[2] = {m_criteria, m_values};
     for (int g = 0; g < 2; ++g)
