@@ -263,7 +263,7 @@ TEST_F(ArrangeCommandsTest, ThePropertiesPaneShowsTheNewLeftAfterAlignLeft)
     // The pane shows both buttons as a selection in the design view gives it.
     vc->SetApplyToAll(1, false);
     vc->SetSelectionSource(0);
-    CViewController::Targets targets{CTargID(panel, page, a), CTargID(panel, page, b)};
+    CViewController::Targets targets{CTargID(panelId, pageId, a), CTargID(panelId, pageId, b)};
     vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
     QCoreApplication::processEvents();
     ASSERT_NE(nullptr, frame->PropertiesBar());
