@@ -52,13 +52,18 @@ bool IsPreviewed(std::int32_t type) { return type == 0 || type == 1 || type == 2
 CButtonPreviewCtrl::CButtonPreviewCtrl(const Services& services, IButtonPreviewHost* host)
     : m_services(services), m_host(host)
 {
-    m_soundAvailable = m_services.sound != nullptr && m_services.sound->IsAvailable();
     m_pageFill = m_services.windowColour;
     SetFilter(0, true);
     SetFilter(1, false);
     if (m_services.viewController != nullptr) m_services.viewController->Attach(this);
     m_workerAlive = true;
     m_worker = std::thread([this] { WorkerMain(); });
+}
+
+bool CButtonPreviewCtrl::IsSoundAvailable() const
+{
+    if (!m_soundAvailable) m_soundAvailable = m_services.sound != nullptr && m_services.sound->IsAvailable();
+    return *m_soundAvailable;
 }
 
 CButtonPreviewCtrl::~CButtonPreviewCtrl()
@@ -244,6 +249,8 @@ HRESULT CButtonPreviewCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId
 {
     if (panelId < 1 || pageId < 1 || buttonId < 0) return E_INVALIDARG;
     if (panelId == m_panelId && pageId == m_pageId && buttonId == m_buttonId) return S_OK;
+    // Asked here, on the window's thread, before the worker plays anything.
+    (void)IsSoundAvailable();
     CQ7DocManager* dm = m_services.docManager;
     if (dm == nullptr) return E_UNEXPECTED;
     // The worker is cancelled before the render lock is taken: it may be
@@ -667,7 +674,7 @@ void CButtonPreviewCtrl::ShowFrame(bool playSound)
     std::string path;
     {
         std::lock_guard<std::recursive_mutex> render(m_renderLock);
-        if (playSound && m_soundAvailable && m_soundOn && !m_sounds.empty() && m_displayed >= 1) {
+        if (playSound && IsSoundAvailable() && m_soundOn && !m_sounds.empty() && m_displayed >= 1) {
             const std::string name = ReadStateText(kPropStateSound, m_displayed);
             if (!name.empty()) {
                 if (!m_playing.empty() && m_services.sound != nullptr) m_services.sound->Stop();
@@ -686,7 +693,7 @@ void CButtonPreviewCtrl::ShowFrame(bool playSound)
 
 void CButtonPreviewCtrl::OpenStateSound(std::int32_t state)
 {
-    if (!m_soundAvailable) return;
+    if (!IsSoundAvailable()) return;
     const std::string name = ReadStateText(kPropStateSound, state);
     if (name.empty() || m_sounds.count(name) != 0) return;
     // Sounds live in the project's resource folder under a plain name.

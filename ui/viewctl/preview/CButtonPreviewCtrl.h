@@ -106,7 +106,9 @@ public:
     void SetFloating(bool floating);
     bool IsEnabled() const { return m_enabled; }
     bool IsSoundOn() const { return m_soundOn; }
-    bool IsSoundAvailable() const { return m_soundAvailable; }
+    // Asked of the player the first time it matters, not when the preview
+    // is made: opening the player loads the sound libraries.
+    bool IsSoundAvailable() const;
     bool IsPressed() const;
     std::int32_t ZoomMode() const { return m_floating ? m_floatZoom : m_dockedZoom; }
     std::int32_t CustomPercent() const { return m_floating ? m_floatPercent : m_dockedPercent; }
@@ -250,7 +252,8 @@ private:
     std::int32_t m_background = 1;
     bool m_floating = true;
     std::int32_t m_dockedZoom = 0, m_dockedPercent = 10, m_floatZoom = 0, m_floatPercent = 10;
-    bool m_enabled = true, m_soundOn = true, m_soundAvailable = true, m_soundWarningShown = false;
+    bool m_enabled = true, m_soundOn = true, m_soundWarningShown = false;
+    mutable std::optional<bool> m_soundAvailable;
 
     // The previewed button and its attributes.
     std::int32_t m_panelId = 0, m_pageId = 0, m_buttonId = 0, m_palette = 0;

@@ -80,7 +80,7 @@ void CButtonPreviewCtrl::SetEnabled(bool on, bool save)
 
 void CButtonPreviewCtrl::SetSoundOn(bool on, bool save)
 {
-    if (!m_soundAvailable || m_soundOn == on) return;
+    if (!IsSoundAvailable() || m_soundOn == on) return;
     m_soundOn = on;
     if (save) SaveSettings();
     if (!on) StopSounds();

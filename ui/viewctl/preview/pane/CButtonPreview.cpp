@@ -67,6 +67,12 @@ void CButtonPreview::QueryCommand(std::uint32_t id, bool* enabled, bool* checked
     if (id == kCmdToggleEnabled) {
         *checked = !c.IsEnabled();
     } else if (id == kCmdToggleSound) {
+        // A hidden pane does not open the player for its toolbar's sake.
+        if (!isVisible()) {
+            *enabled = false;
+            *checked = !c.IsSoundOn();
+            return;
+        }
         *enabled = c.IsSoundAvailable();
         *checked = !c.IsSoundOn() || !c.IsSoundAvailable();
     } else if (id == kCmdTogglePush) {

@@ -2,12 +2,36 @@
 
 #include "ui/common/sound/CSoundOutput.h"
 
-CPreviewSoundPlayer::CPreviewSoundPlayer() : m_output(std::make_unique<CSoundOutput>()) {}
+CPreviewSoundPlayer::CPreviewSoundPlayer() : m_home(std::this_thread::get_id()) {}
 
 CPreviewSoundPlayer::~CPreviewSoundPlayer() = default;
 
-bool CPreviewSoundPlayer::IsAvailable() const { return m_output->IsAvailable(); }
+CSoundOutput& CPreviewSoundPlayer::Output() const
+{
+    if (!m_output) m_output = std::make_unique<CSoundOutput>();
+    return *m_output;
+}
 
-bool CPreviewSoundPlayer::Play(const std::string& filePath) { return m_output->Play(filePath); }
+bool CPreviewSoundPlayer::IsAvailable() const { return Output().IsAvailable(); }
 
-void CPreviewSoundPlayer::Stop() { m_output->Stop(); }
+bool CPreviewSoundPlayer::Play(const std::string& filePath)
+{
+    if (OnHomeThread()) return Output().Play(filePath);
+    // The output is a window-thread object: the play is handed over.
+    if (!m_output || !m_output->IsAvailable()) return false;
+    QPointer<CSoundOutput> output(m_output.get());
+    QMetaObject::invokeMethod(
+        m_output.get(), [output, filePath] { if (output) (void)output->Play(filePath); }, Qt::QueuedConnection);
+    return true;
+}
+
+void CPreviewSoundPlayer::Stop()
+{
+    if (!m_output) return;
+    if (OnHomeThread()) {
+        m_output->Stop();
+        return;
+    }
+    QPointer<CSoundOutput> output(m_output.get());
+    QMetaObject::invokeMethod(m_output.get(), [output] { if (output) output->Stop(); }, Qt::QueuedConnection);
+}
