@@ -191,8 +191,18 @@ TEST_F(LocalControllerMenuTest, TheConnectDialogStartsTheProgramsControllerAndDi
     // Panels connect to the program's controller and show as online devices.
     Emulator emulator;
     ASSERT_TRUE(emulator.Start(port, 3));
-    EXPECT_TRUE(SpinUntil([&] { return manager->GetOnlineDevices().size() == 3; }, 30000))
-        << manager->GetOnlineDevices().size();
+    // The controller itself is listed beside them, as device 0 of its system.
+    const auto panelsOnline = [&] {
+        int panels = 0;
+        bool master = false;
+        for (const SOnlineDevice* device : manager->GetOnlineDevices()) {
+            if (device->device == 0 && device->system == 1) master = true;
+            if (device->name.rfind("panelsim panel ", 0) == 0) ++panels;
+        }
+        return master && panels == 3;
+    };
+    EXPECT_TRUE(SpinUntil(panelsOnline, 30000)) << manager->GetOnlineDevices().size();
+    EXPECT_EQ(manager->GetOnlineDevices().size(), 4u);
 
     frame->UpdateCommandStates();
     ASSERT_TRUE(frame->Command(ID_TRANSFER_DISCONNECT)->isEnabled());
