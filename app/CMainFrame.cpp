@@ -912,6 +912,8 @@ bool CMainFrame::CanClose()
 
     if (vc != nullptr && !m_closeAfterDisconnect) {
         SavePlacement();
+        // While the projects and their windows are still open.
+        SaveWorkspace();
         vc->NotifyAllPagesClosing();
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;

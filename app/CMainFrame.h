@@ -123,6 +123,11 @@ public:
     HRESULT RequestOpenProjectFile(const std::string& path);
     // The open itself, without the check.
     HRESULT OpenProjectFile(const std::string& path);
+    // The workspace kept between runs: saved by the close procedure, put
+    // back once at start-up; with skipProjects (a project named on the
+    // command line) no saved project or window is reopened.
+    void SaveWorkspace();
+    void InitWorkspace(bool skipProjects);
     // Save and Save As of the current project.
     void OnFileSave();
     void OnFileSaveAs();
