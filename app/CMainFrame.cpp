@@ -511,6 +511,7 @@ void CMainFrame::CreateToolBars()
     m_fontBox = new CVQToolbarFontCombo(ID_DRAW_FONT, CVQToolbarFontCombo::kDefaultWidth, this);
     m_fontBox->setObjectName(QStringLiteral("drawFont"));
     m_toolBars["Drawing tools"]->addAction(m_fontBox);
+    MakeDrawingBar();
     // The hidden drop-down of the draw tools: not dockable.
     auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
     dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
