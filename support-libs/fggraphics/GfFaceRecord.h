@@ -40,7 +40,9 @@ public:
     std::int32_t charSize = 0;
     FT_Size_Metrics charSizeMetrics{};
     std::map<std::int32_t, GfSizeMetrics> sizeMetrics;
-    std::map<std::uint32_t, std::unique_ptr<GfGlyph>> glyphs;
+    // The glyphs by key, each held in its map node (one allocation less per
+    // glyph rendered than a node pointing at a record of its own).
+    std::map<std::uint32_t, GfGlyph> glyphs;
     // The same glyphs by key for the lookups of drawing, which would
     // otherwise walk the ordered map's nodes for every glyph drawn. Kept
     // with the map (glyphs leave it only with the record).
