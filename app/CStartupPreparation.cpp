@@ -6,7 +6,6 @@
 #include "storage/xml/CXmlTransport.h"
 
 #include "platform/dynload/CCryptoLibrary.h"
-#include "ui/common/sound/CSoundOutput.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -73,9 +72,6 @@ CStartupPreparation::CStartupPreparation()
         } catch (const std::exception&) {
             // The reader sets the library up itself when it is first made.
         }
-        // The Button Preview asks for the audio output when the first page's
-        // button takes the edit focus, still before the first paint.
-        CSoundOutput::OpenPlayerLibrary();
     });
     m_fontsWorker = StartWorker([this] {
         // The configuration first, so that the frame need not wait for the scan.

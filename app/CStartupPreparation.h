@@ -4,8 +4,6 @@
 // - the XML library and the XML data dictionary are set up before the
 //   system files are read (both are counted set-ups, safe on any thread; the
 //   worker's reference is let go once start-up has its own);
-// - the sound player's library (Qt Multimedia and what it brings) is opened,
-//   so that the first sound output made does not wait for the loader;
 // - the archive cipher's algorithms are fetched once, with the crypto
 //   library's configuration, so that opening a project does not wait for it;
 // - the installed-font catalogue is read; the font configuration it loads is

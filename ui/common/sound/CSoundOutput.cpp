@@ -37,8 +37,6 @@ bool CSoundOutput::HasAudioOutput()
     return reinterpret_cast<RvlHasAudioOutputFn>(PlayerLibrary().Symbol(0))();
 }
 
-void CSoundOutput::OpenPlayerLibrary() { (void)PlayerLibrary().Load(); }
-
 std::string CSoundOutput::LoadError() { return PlayerLibrary().Load() ? std::string() : PlayerLibrary().Error(); }
 
 bool CSoundOutput::Play(const std::string& path)

@@ -28,11 +28,6 @@ public:
     // Whether the machine has an audio output to play on (opens the
     // player's library).
     static bool HasAudioOutput();
-    // Opens the player's library (with Qt Multimedia and the libraries it
-    // brings) without asking anything of it: start-up does it on a worker,
-    // so that the first output made, on the window thread, does not wait
-    // for the loader. Safe on any thread; once opened it stays open.
-    static void OpenPlayerLibrary();
     // Why the player's library could not be opened; empty when it was.
     static std::string LoadError();
 
