@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
-#include <tuple>
 #include <sys/stat.h>
 
 namespace {
@@ -205,9 +204,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     if (size > kMaxFaceGlyphSize) size = kMaxFaceGlyphSize;
 
     const std::uint32_t key = faceGlyphKey(effect, size, character);
-    if (const GfGlyph* held = face->findIndexed(key)) return held;
-    const auto place = face->glyphs.lower_bound(key);
-    if (place != face->glyphs.end() && place->first == key) return &place->second;
+    if (const GfGlyph* held = face->glyphs.find(key)) return held;
 
     if (!setCharSize(face, size)) return nullptr;
     const FT_UInt index = charIndex(face, character);
@@ -216,8 +213,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
 
     const bool rendered = OutlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
     if (!rendered && character != 32) return nullptr;
-    GfGlyph* raw = &face->glyphs.emplace_hint(place, std::piecewise_construct, std::forward_as_tuple(key),
-                                               std::forward_as_tuple())->second;
+    GfGlyph* raw = face->glyphs.add(key);
     if (rendered) {
         raw->copyFromSlot(slot);
         raw->setEffect(effectDefinition, &m_effectScratch);
@@ -225,7 +221,6 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
         raw->updateSize();
     }
-    face->index(key, raw);
     return raw;
 }
 
