@@ -511,6 +511,7 @@ void CMainFrame::CreateToolBars()
     m_fontBox = new CVQToolbarFontCombo(ID_DRAW_FONT, CVQToolbarFontCombo::kDefaultWidth, this);
     m_fontBox->setObjectName(QStringLiteral("drawFont"));
     m_toolBars["Drawing tools"]->addAction(m_fontBox);
+    MakeDrawingBar();
     // The hidden drop-down of the draw tools: not dockable.
     auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
     dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
@@ -912,6 +913,8 @@ bool CMainFrame::CanClose()
 
     if (vc != nullptr && !m_closeAfterDisconnect) {
         SavePlacement();
+        // While the projects and their windows are still open.
+        SaveWorkspace();
         vc->NotifyAllPagesClosing();
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;
