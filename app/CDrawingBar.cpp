@@ -4,6 +4,7 @@
 #include "app/CDrawingBar.h"
 
 #include "app/CQ8ColorMenuButton.h"
+#include "app/CommandIcons.h"
 #include "app/MenuCommandIds.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyDictionary.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <set>
@@ -61,8 +63,12 @@ CDrawingBar::CDrawingBar(QToolBar& bar, CVQToolbarFontCombo& fontBox, Services s
     m_state->setToolTip(QStringLiteral("Button State"));
     m_state->setCheckable(true);
     m_state->setChecked(false);
+    m_state->setIcon(CommandIcon(ID_DRAW_BUTTON_STATE));
     QAction* fontAction = &m_fontBox;
     m_bar.insertAction(fontAction, m_state);
+    // Its text shows beside its image.
+    if (auto* button = qobject_cast<QToolButton*>(m_bar.widgetForAction(m_state)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_borders = MakeList(m_bar, "drawBorderFamily", "Border family", 150, false);
     m_bar.insertWidget(fontAction, m_borders);
     m_types = MakeList(m_bar, "drawButtonStyle", "Button style", 150, false);

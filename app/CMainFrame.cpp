@@ -32,6 +32,7 @@
 #include "transfer/CTransferManager.h"
 #include "ui/common/controls/CMagnifier.h"
 #include "ui/common/controls/CVQDockingControlBar.h"
+#include "ui/common/controls/COutputBar.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
@@ -190,6 +191,9 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Ravlin5"));
     m_resultsSlots.changed = [this] { UpdateResultsCommands(); };
+    // The output pane exists with the frame; nothing makes its window.
+    m_outputBar = new Ravlin5::COutputBar(this);
+    m_outputBar->hide();
 }
 
 CMainFrame::~CMainFrame()

@@ -33,6 +33,7 @@ class CUndoButton;
 class CButtonDisplayBar;
 namespace Ravlin5 {
 class CDrawingBar;
+class COutputBar;
 }
 class CStateBrowser;
 class CWorkspaceBar;
@@ -86,6 +87,7 @@ public:
     CVQToolbarFontCombo* FontBox() const { return m_fontBox; }
     // The drawing-tools toolbar's controls: the defaults of new buttons.
     Ravlin5::CDrawingBar* DrawingBar() const { return m_drawingBar; }
+    Ravlin5::COutputBar* OutputBar() const { return m_outputBar; }
     void SetFontCatalogue(const CSystemFontInfoList* catalogue);
     const std::map<std::uint32_t, QAction*>& Commands() const { return m_commands; }
 
@@ -354,6 +356,7 @@ private:
     std::map<std::string, QToolBar*> m_toolBars;
     CVQToolbarFontCombo* m_fontBox = nullptr;
     Ravlin5::CDrawingBar* m_drawingBar = nullptr;
+    Ravlin5::COutputBar* m_outputBar = nullptr;
     void MakeDrawingBar();
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
     bool m_firstStartPlacement = false;
