@@ -15,6 +15,7 @@
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ8DynamicData.h"
 #include "model/resources/CQXFont.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
@@ -79,6 +80,7 @@ public:
         return result;
     }
     std::string File(const char* name) const { return m_folder.File(name); }
+    CQ7DocManager& Manager() { return *m_manager; }
 
     std::int32_t panelId = 0;
     CQ7Panel* panel = nullptr;
@@ -216,6 +218,26 @@ TEST(ProgrammersReport, ResourceRowsCountsAndTotals)
     EXPECT_EQ(whole.find("s3cret"), std::string::npos);
 }
 
+TEST(ProgrammersReport, DynamicDataSourcesWithoutPasswords)
+{
+    ReportProject project;
+    ASSERT_NE(project.panel, nullptr);
+    auto feed = std::make_unique<CQ8DynamicData>("Feed", 0, "bob", "hunter2", "data.example", "v1", "menu.csv", 60,
+                                                 false, false, 2, nullptr);
+    ASSERT_EQ(feed->SetForceReload(VARIANT::Bool(true)), S_OK);
+    auto plain = std::make_unique<CQ8DynamicData>("Plain", 1, "", "", "10.1.1.1", "", "x.txt", 0, false, false, 3,
+                                                  nullptr);
+    ASSERT_EQ(project.panel->AddDynamicData(&feed, 0), S_OK);
+    ASSERT_EQ(project.panel->AddDynamicData(&plain, 0), S_OK);
+    std::string out;
+    ReportSections::AppendDynamicData(*project.panel, &out);
+    EXPECT_EQ(out, "Feed\tURL:http://bob@data.example/v1/menu.csv\tRefresh:60\tFormat:CSV (Headers)\tMapping:no"
+                   "\tReload:yes\r\n"
+                   "Plain\tURL:ftp://10.1.1.1/x.txt\tRefresh:0\tFormat:CSV\tMapping:no\tReload:no\r\n"
+                   "\nTotal number of dynamic data sources utilized:  2\r\n\r\n");
+    EXPECT_EQ(CProgrammersReport(FixedTime).ComposeText(*project.panel).find("hunter2"), std::string::npos);
+}
+
 TEST(ProgrammersReport, FontsAllUnreferencedGiveNoRowsAndCountZero)
 {
     ReportProject project;
@@ -257,4 +279,23 @@ TEST(ProgrammersReport, CodeSectionFrame)
     ReportSections::AppendLineSection("Function codes utilized:", "No Function Codes were utilized", {"a\r\n", "b\r\n"},
                                       &out);
     EXPECT_EQ(out, "Function codes utilized:\r\n\r\na\r\nb\r\n\r\n\r\n");
+}
+
+TEST(ProgrammersReport, DocumentManagerForwardsByPanelId)
+{
+    ReportProject project;
+    ASSERT_NE(project.panel, nullptr);
+    CQ7DocManager& manager = project.Manager();
+    const std::string path = project.File("by-id.txt");
+    EXPECT_EQ(manager.WriteProgrammersReport(project.panelId, path, 0), E_NOTIMPL);  // no writer yet
+    CProgrammersReport report(FixedTime);
+    manager.SetReportWriter(&report);
+    EXPECT_EQ(manager.WriteProgrammersReport(project.panelId + 7, path, 0), E_INVALIDARG);
+    struct stat info{};
+    EXPECT_NE(::stat(path.c_str(), &info), 0);
+    ASSERT_EQ(manager.WriteProgrammersReport(project.panelId, path, 0), S_OK);
+    const std::string text = ReadAll(path);
+    EXPECT_EQ(text.substr(0, 37), "Ravlin5 Programmer's Report - Panel: ");
+    EXPECT_EQ(text.substr(text.size() - 13), "End of report");
+    manager.SetReportWriter(nullptr);
 }
