@@ -43,6 +43,7 @@ std::string CProgrammersReport::ComposeText(CQ7Panel& panel) const
     CQ7PPF panelType;
     const bool known = ReportSections::FindOwnPanelType(panel, &panelType);
     ReportSections::AppendSensorsAndIR(panel, known ? &panelType : nullptr, &out);
+    ReportSections::AppendSubPageSets(panel, &out);
 
     out += "End of report";
     return out;

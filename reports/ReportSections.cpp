@@ -1,7 +1,11 @@
 #include "reports/ReportSections.h"
 
 #include "model/hosts/IQ7PanelDocHost.h"
+#include "model/command/CommandTypes.h"
+#include "model/command/Q8Command.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PopupPage.h"
+#include "model/panel/CQ7SubPageSet.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7DynamicImage.h"
@@ -266,6 +270,60 @@ void AppendLineSection(const char* title, const char* emptyText, const std::vect
         *out += title;
         *out += kParagraph;
         for (const std::string& line : lines) *out += line;
+    }
+    *out += kParagraph;
+}
+
+namespace {
+// Page ids run from 1 to 501; popup page ids start above them.
+constexpr std::int32_t kLastPageId = 501;
+
+const CQ7Page* FindHolder(CQ7Panel& panel, std::int32_t holderId)
+{
+    if (holderId <= kLastPageId) {
+        CQ7Page* page = nullptr;
+        return panel.GetPage(holderId, &page) == S_OK ? page : nullptr;
+    }
+    CQ7PopupPage* popup = nullptr;
+    return panel.GetPopupPage(holderId, &popup) == S_OK ? popup : nullptr;
+}
+}  // namespace
+
+bool HolderName(CQ7Panel& panel, std::int32_t holderId, std::string* out)
+{
+    if (holderId < 1) return false;
+    const CQ7Page* holder = FindHolder(panel, holderId);
+    if (!holder) {
+        CQ8Command load;
+        if (holderId <= kLastPageId) {
+            load.SetType(CT_Page);
+            load.SetPageID(holderId);
+        } else {
+            load.SetType(CT_PopupPage);
+            load.SetPopupPageID(holderId);
+        }
+        if (panel.ResolveReference(&load) == S_OK) holder = FindHolder(panel, holderId);
+    }
+    if (!holder) return false;
+    *out = holder->Name();
+    return true;
+}
+
+void AppendSubPageSets(CQ7Panel& panel, std::string* out)
+{
+    std::map<std::int32_t, CQ7SubPageSet> sets;
+    if (panel.GetSubPageSets(&sets) != S_OK || sets.empty()) return AppendEmpty("No Sub-Page Sets were utilized.", out);
+    *out += "Sub-Page Sets:";
+    *out += kParagraph;
+    for (const auto& [id, set] : sets) {
+        *out += set.Name() + kLine;
+        for (std::int32_t n = 0; n < set.GetCount(); ++n) {
+            const CQ7SubPageSetItem* item = nullptr;
+            if (set.GetItem(n, &item) != S_OK || !item) break;
+            std::string pageName;
+            if (!HolderName(panel, item->pageId, &pageName)) pageName = "(undefined)";
+            *out += "\tItem Index: " + Decimal(item->index) + "\tPage Name: " + pageName + kLine;
+        }
     }
     *out += kParagraph;
 }

@@ -37,4 +37,12 @@ bool FindOwnPanelType(CQ7Panel& panel, CQ7PPF* out);
 void AppendLineSection(const char* title, const char* emptyText, const std::vector<std::string>& lines,
                        std::string* out);
 
+// The sub-page sets in ascending id order, each under its name, with the
+// index and page name of every item.
+void AppendSubPageSets(CQ7Panel& panel, std::string* out);
+
+// The name of the page (ids up to 501) or popup page (ids above 501),
+// loaded on demand; false when there is none.
+bool HolderName(CQ7Panel& panel, std::int32_t holderId, std::string* out);
+
 }  // namespace ReportSections

@@ -12,6 +12,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7SubPageSet.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7DynamicImage.h"
@@ -98,6 +99,7 @@ const char* const kEmptyBody =
     "No sounds were utilized.\r\n\r\n"
     "No dynamic data sources were utilized.\r\n\r\n"
     "No IR Ports were utilized.\r\n\r\n"
+    "No Sub-Page Sets were utilized.\r\n\r\n"
     "End of report";
 
 }  // namespace
@@ -298,4 +300,35 @@ TEST(ProgrammersReport, DocumentManagerForwardsByPanelId)
     EXPECT_EQ(text.substr(0, 37), "Ravlin5 Programmer's Report - Panel: ");
     EXPECT_EQ(text.substr(text.size() - 13), "End of report");
     manager.SetReportWriter(nullptr);
+}
+
+TEST(ProgrammersReport, SubPageSetsByIdWithTheirItems)
+{
+    ReportProject project;
+    ASSERT_NE(project.panel, nullptr);
+    CQ8Command page(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Main"), project.panelId, 0, 0, 0, 0,
+                    0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(project.Manager().Execute(&page), S_OK);
+    ASSERT_EQ(page.PageID(), 1);
+    CQ7PanelSubPageSets& sets = project.panel->SubPageSets();
+    ASSERT_EQ(sets.CreateSubPageSet("Tiles", 2), S_OK);
+    ASSERT_EQ(sets.CreateSubPageSet("Bare", 1), S_OK);
+    CQ7SubPageSet* tiles = nullptr;
+    ASSERT_EQ(sets.GetSubPageSet(2, &tiles), S_OK);
+    std::int32_t index = 4;
+    ASSERT_EQ(tiles->AddItem(1, &index, true), S_OK);
+    index = 0;
+    ASSERT_EQ(tiles->AddItem(503, &index, true), S_OK);  // a popup page that is not there
+    index = 7;
+    ASSERT_EQ(tiles->AddItem(501, &index, true), S_OK);  // the last page id, not there
+
+    std::string out;
+    ReportSections::AppendSubPageSets(*project.panel, &out);
+    EXPECT_EQ(out, "Sub-Page Sets:\r\n\r\n"
+                   "Bare\r\n"
+                   "Tiles\r\n"
+                   "\tItem Index: 0\tPage Name: (undefined)\r\n"
+                   "\tItem Index: 4\tPage Name: Main\r\n"
+                   "\tItem Index: 7\tPage Name: (undefined)\r\n"
+                   "\r\n\r\n");
 }
