@@ -44,6 +44,11 @@ std::string CProgrammersReport::ComposeText(CQ7Panel& panel) const
     const bool known = ReportSections::FindOwnPanelType(panel, &panelType);
     ReportSections::AppendSensorsAndIR(panel, known ? &panelType : nullptr, &out);
     ReportSections::AppendSubPageSets(panel, &out);
+    ReportSections::AppendSubPageViewButtons(panel, &out);
+    ReportSections::AppendListViewButtons(panel, &out);
+    ReportSections::AppendDropGroups(panel, &out);
+    ReportSections::AppendDraggableButtons(panel, &out);
+    ReportSections::AppendDropTargetButtons(panel, &out);
 
     out += "End of report";
     return out;

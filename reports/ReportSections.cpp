@@ -3,7 +3,11 @@
 #include "model/hosts/IQ7PanelDocHost.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/button/CQ7Button.h"
 #include "model/panel/CQ7Panel.h"
+#include "model/panel/CQ7PanelButtonMaps.h"
+#include "model/panel/CQ7PanelButtonServices.h"
+#include "model/panel/CQ8DropTargetGroup.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ7SubPageSet.h"
 #include "model/resources/CQ7ColImageMap.h"
@@ -278,7 +282,10 @@ namespace {
 // Page ids run from 1 to 501; popup page ids start above them.
 constexpr std::int32_t kLastPageId = 501;
 
-const CQ7Page* FindHolder(CQ7Panel& panel, std::int32_t holderId)
+// The last popup page id.
+constexpr std::int32_t kLastPopupPageId = 1001;
+
+CQ7Page* FindHolder(CQ7Panel& panel, std::int32_t holderId)
 {
     if (holderId <= kLastPageId) {
         CQ7Page* page = nullptr;
@@ -292,7 +299,7 @@ const CQ7Page* FindHolder(CQ7Panel& panel, std::int32_t holderId)
 bool HolderName(CQ7Panel& panel, std::int32_t holderId, std::string* out)
 {
     if (holderId < 1) return false;
-    const CQ7Page* holder = FindHolder(panel, holderId);
+    CQ7Page* holder = FindHolder(panel, holderId);
     if (!holder) {
         CQ8Command load;
         if (holderId <= kLastPageId) {
@@ -307,6 +314,163 @@ bool HolderName(CQ7Panel& panel, std::int32_t holderId, std::string* out)
     if (!holder) return false;
     *out = holder->Name();
     return true;
+}
+
+namespace {
+struct SButtonRef {
+    CQ7Button* button = nullptr;
+    std::string holderName;
+    std::string buttonName;
+};
+
+bool ResolveButton(CQ7Panel& panel, std::int32_t holderId, std::int32_t buttonId, SButtonRef* out)
+{
+    if (holderId < 1 || holderId > kLastPopupPageId) return false;
+    if (!HolderName(panel, holderId, &out->holderName)) return false;
+    CQ7Page* holder = FindHolder(panel, holderId);
+    if (!holder || holder->GetButton(buttonId, &out->button) != S_OK || !out->button) return false;
+    out->button->GetObjectName(&out->buttonName);
+    return true;
+}
+
+std::string AddressText(std::int32_t port, std::int32_t code)
+{
+    return "\tAddress Port: " + Decimal(port) + "\tAddress Code: " + Decimal(code);
+}
+
+// The entries of one map section grouped by holder: a holder's name is
+// written before its first line and again when its entries come back after
+// another holder's.
+class CHolderGroups {
+public:
+    CHolderGroups(CQ7Panel& panel, std::string* out) : m_panel(panel), m_out(out) {}
+    // The resolved button, or false for an entry to skip.
+    bool Next(std::int32_t holderId, std::int32_t buttonId, SButtonRef* ref)
+    {
+        if (holderId != m_previousHolder) m_titled = false;
+        m_previousHolder = holderId;
+        if (!ResolveButton(m_panel, holderId, buttonId, ref)) return false;
+        if (!m_titled) *m_out += ref->holderName + kLine;
+        m_titled = true;
+        return true;
+    }
+
+private:
+    CQ7Panel& m_panel;
+    std::string* m_out;
+    std::int32_t m_previousHolder = -1;
+    bool m_titled = false;
+};
+
+void OpenMapSection(const char* title, std::string* out)
+{
+    *out += title;
+    *out += kParagraph;
+}
+}  // namespace
+
+void AppendSubPageViewButtons(CQ7Panel& panel, std::string* out)
+{
+    std::vector<CQ7SubPageViewButtonMap> entries;
+    if (!panel.ButtonServiceObject() ||
+        panel.ButtonServiceObject()->ButtonMaps().GetSubPageViewButtonMaps(&entries) != S_OK || entries.empty())
+        return AppendEmpty("No Sub-Page View buttons were utilized.", out);
+    OpenMapSection("Sub-Page View Buttons:", out);
+    CHolderGroups groups(panel, out);
+    for (const CQ7SubPageViewButtonMap& entry : entries) {
+        CQ7SubPageSet* set = nullptr;
+        if (entry.setId <= 0 || panel.GetSubPageSet(entry.setId, &set) != S_OK || !set) continue;
+        SButtonRef ref;
+        if (!groups.Next(entry.pageId, entry.buttonId, &ref)) continue;
+        *out += "\tButton Name: " + ref.buttonName + "\tSet Name: " + set->Name() + kLine;
+    }
+    *out += kParagraph;
+}
+
+void AppendListViewButtons(CQ7Panel& panel, std::string* out)
+{
+    std::vector<CQ8DynDataButtonMap> entries;
+    if (!panel.ButtonServiceObject() ||
+        panel.ButtonServiceObject()->ButtonMaps().GetDynDataButtonMaps(&entries) != S_OK || entries.empty())
+        return AppendEmpty("No Listview buttons were utilized.", out);
+    OpenMapSection("Listview Buttons:", out);
+    CHolderGroups groups(panel, out);
+    for (const CQ8DynDataButtonMap& entry : entries) {
+        if (entry.mappingType != 1) continue;
+        CQ8DynamicData* source = nullptr;
+        if (entry.sourceName.empty() || panel.FindDynamicDataByName(entry.sourceName, &source) != S_OK || !source)
+            continue;
+        SButtonRef ref;
+        if (!groups.Next(entry.pageId, entry.buttonId, &ref)) continue;
+        std::string sourceName;
+        source->GetNameText(&sourceName);
+        *out += "\tButton Name: " + ref.buttonName + "\tDynamic Data: " + sourceName +
+                AddressText(ref.button->GetAddressPortNumber(), ref.button->GetAddressCode()) + kLine;
+    }
+    *out += kParagraph;
+}
+
+void AppendDropGroups(CQ7Panel& panel, std::string* out)
+{
+    std::int32_t count = 0;
+    if (panel.GetDropGroupCount(&count) != S_OK || count <= 0)
+        return AppendEmpty("No drop-target groups were defined.", out);
+    OpenMapSection("Drop-Target Groups:", out);
+    for (std::int32_t n = 0; n < count; ++n) {
+        Q8DataModel::CQ8DropTargetGroup* group = nullptr;
+        const HRESULT hr = panel.GetDropGroupByIndex(n, &group);
+        if (FAILED(hr)) break;
+        if (!group) continue;
+        std::string name;
+        group->GetObjectName(&name);
+        *out += name + kLine;
+        for (std::int32_t m = 0; m < group->GetCount(); ++m) {
+            const Q8DataModel::CQ8DropGroupItem* member = nullptr;
+            if (group->GetItem(m, &member) != S_OK || !member) break;
+            std::int32_t port = 1, code = 0;
+            if (panel.FindCodeMap(1, member->pageId, member->buttonId, &port, &code) != S_OK) {
+                port = 1;
+                code = 0;
+            }
+            *out += "\tPage/Popup: " + member->pageName + "\tButton: " + member->buttonName +
+                    AddressText(port, code) + kLine;
+        }
+    }
+    *out += kParagraph;
+}
+
+void AppendDraggableButtons(CQ7Panel& panel, std::string* out)
+{
+    std::vector<CQ8ButtonDropGroupMap> entries;
+    if (!panel.ButtonServiceObject() ||
+        panel.ButtonServiceObject()->ButtonMaps().GetDropGroupMaps(&entries) != S_OK || entries.empty())
+        return AppendEmpty("No draggable buttons are assigned.", out);
+    OpenMapSection("Draggable Buttons:", out);
+    CHolderGroups groups(panel, out);
+    for (const CQ8ButtonDropGroupMap& entry : entries) {
+        SButtonRef ref;
+        if (!groups.Next(entry.pageId, entry.buttonId, &ref)) continue;
+        *out += "\tButton Name: " + ref.buttonName + "\tDrop Group: " + entry.groupName +
+                AddressText(ref.button->GetAddressPortNumber(), ref.button->GetAddressCode()) + kLine;
+    }
+    *out += kParagraph;
+}
+
+void AppendDropTargetButtons(CQ7Panel& panel, std::string* out)
+{
+    std::vector<CQ8ButtonDropTargetMap> entries;
+    if (!panel.ButtonServiceObject() ||
+        panel.ButtonServiceObject()->ButtonMaps().GetDropTargetMaps(&entries) != S_OK || entries.empty())
+        return AppendEmpty("No drop-targets were utilized.", out);
+    OpenMapSection("Drop-target Buttons:", out);
+    CHolderGroups groups(panel, out);
+    for (const CQ8ButtonDropTargetMap& entry : entries) {
+        SButtonRef ref;
+        if (!groups.Next(entry.pageId, entry.buttonId, &ref)) continue;
+        *out += "\tButton Name: " + ref.buttonName +
+                AddressText(ref.button->GetAddressPortNumber(), ref.button->GetAddressCode()) + kLine;
+    }
+    *out += kParagraph;
 }
 
 void AppendSubPageSets(CQ7Panel& panel, std::string* out)

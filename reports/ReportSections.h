@@ -41,6 +41,15 @@ void AppendLineSection(const char* title, const char* emptyText, const std::vect
 // index and page name of every item.
 void AppendSubPageSets(CQ7Panel& panel, std::string* out);
 
+// The map sections grouped under the names of their pages and popup pages:
+// sub-page view buttons, list-view buttons, drop-target groups (under their
+// own names), draggable buttons and drop-target buttons.
+void AppendSubPageViewButtons(CQ7Panel& panel, std::string* out);
+void AppendListViewButtons(CQ7Panel& panel, std::string* out);
+void AppendDropGroups(CQ7Panel& panel, std::string* out);
+void AppendDraggableButtons(CQ7Panel& panel, std::string* out);
+void AppendDropTargetButtons(CQ7Panel& panel, std::string* out);
+
 // The name of the page (ids up to 501) or popup page (ids above 501),
 // loaded on demand; false when there is none.
 bool HolderName(CQ7Panel& panel, std::int32_t holderId, std::string* out);

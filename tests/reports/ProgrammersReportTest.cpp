@@ -100,6 +100,11 @@ const char* const kEmptyBody =
     "No dynamic data sources were utilized.\r\n\r\n"
     "No IR Ports were utilized.\r\n\r\n"
     "No Sub-Page Sets were utilized.\r\n\r\n"
+    "No Sub-Page View buttons were utilized.\r\n\r\n"
+    "No Listview buttons were utilized.\r\n\r\n"
+    "No drop-target groups were defined.\r\n\r\n"
+    "No draggable buttons are assigned.\r\n\r\n"
+    "No drop-targets were utilized.\r\n\r\n"
     "End of report";
 
 }  // namespace
@@ -330,5 +335,52 @@ TEST(ProgrammersReport, SubPageSetsByIdWithTheirItems)
                    "\tItem Index: 0\tPage Name: (undefined)\r\n"
                    "\tItem Index: 4\tPage Name: Main\r\n"
                    "\tItem Index: 7\tPage Name: (undefined)\r\n"
+                   "\r\n\r\n");
+}
+
+namespace {
+std::int32_t MakeDropTarget(ReportProject& project, std::int32_t pageId, const std::string& name, std::int32_t code)
+{
+    CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), project.panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(project.Manager().Execute(&c), S_OK);
+    const std::int32_t id = c.ButtonID();
+    const std::pair<std::int32_t, VARIANT> values[] = {{kPropButtonName, VARIANT::Bstr(name)},
+                                                      {kPropButtonAddressCode, VARIANT::I4(code)},
+                                                      {kPropButtonDragDropType, VARIANT::I2(2)}};
+    for (const auto& [property, value] : values) {
+        CQ8Command set(CA_SetValue, CT_Button, VARIANT::I4(property), value, project.panelId, pageId, id, 0, 0, 0, 0,
+                       0, 0, 0, 0, 0);
+        EXPECT_EQ(project.Manager().Execute(&set), S_OK);
+    }
+    return id;
+}
+
+std::int32_t MakePage(ReportProject& project, const std::string& name)
+{
+    CQ8Command page(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), project.panelId, 0, 0, 0, 0,
+                    0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(project.Manager().Execute(&page), S_OK);
+    return page.PageID();
+}
+}  // namespace
+
+TEST(ProgrammersReport, DropTargetButtonsGroupedByHolderInListOrder)
+{
+    ReportProject project;
+    ASSERT_NE(project.panel, nullptr);
+    const std::int32_t a = MakePage(project, "Alpha");
+    const std::int32_t b = MakePage(project, "Beta");
+    MakeDropTarget(project, a, "Bin", 11);
+    MakeDropTarget(project, a, "Tray", 12);
+    MakeDropTarget(project, b, "Slot", 13);
+    std::string out;
+    ReportSections::AppendDropTargetButtons(*project.panel, &out);
+    // Address port 1 is the new button's.
+    EXPECT_EQ(out, "Drop-target Buttons:\r\n\r\n"
+                   "Alpha\r\n"
+                   "\tButton Name: Bin\tAddress Port: 1\tAddress Code: 11\r\n"
+                   "\tButton Name: Tray\tAddress Port: 1\tAddress Code: 12\r\n"
+                   "Beta\r\n"
+                   "\tButton Name: Slot\tAddress Port: 1\tAddress Code: 13\r\n"
                    "\r\n\r\n");
 }
