@@ -373,6 +373,7 @@ TEST(ProgrammersReport, DropTargetButtonsGroupedByHolderInListOrder)
     MakeDropTarget(project, a, "Bin", 11);
     MakeDropTarget(project, a, "Tray", 12);
     MakeDropTarget(project, b, "Slot", 13);
+    MakeDropTarget(project, a, "Lid", 14);  // back on the first page: its title again
     std::string out;
     ReportSections::AppendDropTargetButtons(*project.panel, &out);
     // Address port 1 is the new button's.
@@ -382,5 +383,7 @@ TEST(ProgrammersReport, DropTargetButtonsGroupedByHolderInListOrder)
                    "\tButton Name: Tray\tAddress Port: 1\tAddress Code: 12\r\n"
                    "Beta\r\n"
                    "\tButton Name: Slot\tAddress Port: 1\tAddress Code: 13\r\n"
+                   "Alpha\r\n"
+                   "\tButton Name: Lid\tAddress Port: 1\tAddress Code: 14\r\n"
                    "\r\n\r\n");
 }
