@@ -177,6 +177,9 @@ public:
     QString GetToolTipAt(const QPoint& point, QPoint* globalPos) const;
     // Whether the focus is in the grid (or in a shared editor of its rows).
     bool IsGridFocused() const;
+    // Whether the focus is in one of the rows' editors: inside the grid or a
+    // shared editor, but not on the grid window itself.
+    bool IsEditorFocused() const;
 
     // Drag and drop.
     CPLCDropSource& DropSource() { return m_dropSource; }

@@ -56,7 +56,10 @@ bool IsColourRow(std::int32_t id)
 
 void CStatePropListCtrl::OnBeginEdit(CPropertyItemBase*)
 {
-    if (!m_commandFocus && m_services.viewController != nullptr) {
+    // Edit commands come to the list only while a row's editor holds the
+    // keyboard focus; with the focus on the list window itself they stay
+    // with the page.
+    if (!m_commandFocus && m_services.viewController != nullptr && IsEditorFocused()) {
         m_commandFocus = true;
         SetCommandFocus(m_services.viewController);
     }
