@@ -316,7 +316,6 @@ private:
     void DrawEmptyText(QPainter& painter);
     void CellColours(const CPropertyItemBase* item, bool valueCell, bool focused, COLORREF* background,
                      COLORREF* text) const;
-    QString CellText(const std::string& text, int width, const QFont& font, bool* truncated) const;
 
     COLORREF m_gridBackground = 0;
     COLORREF m_colours[kColourCount];
