@@ -72,6 +72,7 @@ bool CStateTextPropertyItem::CustomDraw(QPainter& painter, const QRect& valueCel
     }
     if (HasRowFont() && GetDrawnRowFont() == nullptr) MakeDrawnFont(valueCell.height());
     const std::string& text = m_value.bstrVal();
+    ForgetPlainToolTip();
     // The text in UTF-16 and its tool tip are made once for each text drawn.
     if (!m_drawnTextValid || text != m_drawnText) {
         m_drawnText = text;
