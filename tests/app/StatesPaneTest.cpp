@@ -17,6 +17,7 @@
 #include "model/resources/CQ7BorderFamily.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/properties/grid/CPropertyButton.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
@@ -36,6 +37,7 @@
 #include "ModalScript.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -637,13 +639,35 @@ TEST_F(StatesPaneTest, EditCopyAndPasteMoveOneStateValueBetweenRows)
     SetState(button, 1, kPropStateTextColor, VARIANT::Bstr("#336699FF"));
     SetState(button, 1, kPropStateBitmaps, VARIANT());
     Select({button});
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_GOTO_STATE_PROPERTIES));
+    // Room for the list to draw its rows (and the current row's button).
+    frame->resize(1400, 1000);
+    QDockWidget* dock = nullptr;
+    for (QWidget* up = bar; up != nullptr && dock == nullptr; up = up->parentWidget())
+        dock = qobject_cast<QDockWidget*>(up);
+    ASSERT_NE(dock, nullptr);
+    frame->resizeDocks({dock}, {800}, Qt::Vertical);
+    QCoreApplication::processEvents();
     Open(1);
     Open(2);
     // Edit > Copy on Text Color of "Off" while the list holds the command focus.
     ASSERT_TRUE(states->SelectPropertyItem(states->FindRow(1, kPropStateTextColor), true, false));
     const auto run = [&](std::uint32_t command) {
-        // The list holds the command focus while a row of it is edited.
+        // The list holds the command focus while the focus is in a row's
+        // editor: here the current row's button, which a click focuses.
+        states->setFocus(Qt::OtherFocusReason);
+        states->viewport()->repaint();
+        QCoreApplication::processEvents();
+        CPropertyButton* button = nullptr;
+        for (CPropertyButton* b : states->findChildren<CPropertyButton*>())
+            if (b->isVisible()) button = b;
+        if (button == nullptr) {
+            ADD_FAILURE() << "the current row shows no button";
+            return false;
+        }
+        button->setFocus(Qt::MouseFocusReason);
         states->OnBeginEdit(states->GetCurrentItem());
+        EXPECT_EQ(vc->GetCommandObserver(), states);
         const bool ran = frame->RunCommand(command);
         states->OnEndEdit(states->GetCurrentItem());
         QCoreApplication::processEvents();
@@ -680,6 +704,46 @@ TEST_F(StatesPaneTest, EditCopyAndPasteMoveOneStateValueBetweenRows)
     QCoreApplication::processEvents();
     EXPECT_EQ(Text(Get(kPropBitmapBitmap, button, 2, 1)), "logo.png");
     EXPECT_EQ(Get(kPropBitmapYOffset, button, 2, 1), VARIANT::I2(12));
+}
+
+TEST_F(StatesPaneTest, EditCommandsComeToTheListOnlyWhileARowEditorHasTheFocus)
+{
+    const std::int32_t button = CreateButton();
+    SetState(button, 1, kPropStateText, VARIANT::Bstr("Play"));
+    Select({button});
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_GOTO_STATE_PROPERTIES));
+    Open(1);
+    const auto observer = [&] { return vc->GetCommandObserver(); };
+
+    // A row edited without an editor of its own leaves the focus on the list
+    // window: the Edit commands stay with the page.
+    CPropertyItemBase* fillType = states->FindRow(1, kPropStateFillType);
+    ASSERT_NE(fillType, nullptr);
+    states->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(states->SelectPropertyItem(fillType, true, false));
+    ASSERT_TRUE(states->BeginItemEdit(fillType));
+    EXPECT_EQ(QApplication::focusWidget(), states);
+    EXPECT_NE(observer(), states);
+    states->EndEdit(false);
+
+    // The Text row's editor takes the focus: now Edit > Copy copies the
+    // state's value, and Delete is the list's (off).
+    CPropertyItemBase* text = states->FindRow(1, kPropStateText);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(states->BeginItemEdit(text));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(states->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(observer(), states);
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Command(ID_EDIT_COPY)->isEnabled());
+    EXPECT_FALSE(frame->Command(ID_EDIT_DELETE)->isEnabled());
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_COPY));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Play"));
+    // Ending the edit gives the command focus back.
+    states->EndEdit(false);
+    EXPECT_NE(observer(), states);
+    EXPECT_EQ(Text(Get(kPropStateText, button, 1)), "Play");
 }
 
 TEST_F(StatesPaneTest, BorderStyleAndListViewComponentsChangeWhichRowsShow)

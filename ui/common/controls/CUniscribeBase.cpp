@@ -1,5 +1,7 @@
 #include "ui/common/controls/CUniscribeBase.h"
 
+#include <QFont>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QString>
 #include <QTextLayout>
@@ -17,8 +19,11 @@ constexpr qreal kLineWidth = 1.0e6;
 
 struct CUniscribeBase::CLayout {
     QString text;
-    QString fontKey;
-    const QPaintDevice* device = nullptr;
+    QFont font;
+    // The device's resolution decides the font's pixel size: layouts for
+    // devices of the same resolution are the same.
+    int dpiX = 0;
+    int dpiY = 0;
     bool rightToLeft = false;
     std::unique_ptr<QTextLayout> layout;
     qreal width = 0;
@@ -30,19 +35,25 @@ CUniscribeBase::~CUniscribeBase() = default;
 
 const CUniscribeBase::CLayout* CUniscribeBase::LayOut(const QPainter& dc, const char16_t* text, qsizetype length) const
 {
-    const QString string = QString::fromUtf16(text, length);
-    const QFont font = dc.font();
-    const QString key = font.key();
+    const QStringView string(text, length);
+    const QFont& font = dc.font();
+    QPaintDevice* device = dc.device();
+    const int dpiX = device != nullptr ? device->logicalDpiX() : 0;
+    const int dpiY = device != nullptr ? device->logicalDpiY() : 0;
     const bool rightToLeft = m_rightToLeft != 0;
-    if (m_last && m_last->text == string && m_last->fontKey == key && m_last->device == dc.device() &&
-        m_last->rightToLeft == rightToLeft)
+    if (m_last && m_last->dpiX == dpiX && m_last->dpiY == dpiY && m_last->rightToLeft == rightToLeft &&
+        m_last->text == string && m_last->font == font)
         return m_last.get();
     auto made = std::make_unique<CLayout>();
-    made->text = string;
-    made->fontKey = key;
-    made->device = dc.device();
+    made->text = string.toString();
+    made->font = font;
+    made->dpiX = dpiX;
+    made->dpiY = dpiY;
     made->rightToLeft = rightToLeft;
-    made->layout = std::make_unique<QTextLayout>(string, font, dc.device());
+    made->layout = std::make_unique<QTextLayout>(made->text, font, device);
+    // The shaped glyphs are kept, so that drawing the line again does not
+    // shape the text again.
+    made->layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);

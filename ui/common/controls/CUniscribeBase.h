@@ -1,9 +1,10 @@
 // Measures and draws UTF-16 text in any script with the text shaper behind
 // QTextLayout, in the font of the painter. A second base of the rows and
 // lists that show Unicode text. The text is laid out left to right unless
-// the right-to-left flag is set. Each object keeps its last layout, keyed by
-// text, font and device, so that a row painted again does not shape its
-// text again; the pixels are the same as from a fresh layout.
+// the right-to-left flag is set. Each object keeps its last layout with its
+// shaped glyphs, keyed by text, font and device resolution, so that a row
+// painted again does not shape its text again; the pixels are the same as
+// from a fresh layout.
 #pragma once
 
 #include <QRect>

@@ -11,6 +11,7 @@
 // changes into commands.
 #pragma once
 
+#include "ui/properties/grid/CCellText.h"
 #include "platform/Variant.h"
 #include "ui/properties/grid/CPropertyButton.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
@@ -233,6 +234,9 @@ protected:
     bool m_nameTruncated = false;
     bool m_valueTruncated = false;
     int m_valueTextOffset = 0;
+    // The name and the value as last drawn.
+    CCellText m_drawnName;
+    CCellText m_drawnValue;
     CItemList m_children;
     std::size_t m_childIterator = kIteratorEnd;
 

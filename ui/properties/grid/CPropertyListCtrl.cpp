@@ -960,6 +960,14 @@ bool CPropertyListCtrl::IsGridFocused() const
            (id >= kFirstRowDropDownId && id <= kLastRowDropDownId);
 }
 
+bool CPropertyListCtrl::IsEditorFocused() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    // The grid's window is the scroll area and the viewport it paints in.
+    if (!focus || focus == this || focus == viewport()) return false;
+    return IsGridFocused();
+}
+
 // ---- Editing ----
 
 bool CPropertyListCtrl::EndEdit(bool commit)

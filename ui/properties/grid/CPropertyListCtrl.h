@@ -177,6 +177,9 @@ public:
     QString GetToolTipAt(const QPoint& point, QPoint* globalPos) const;
     // Whether the focus is in the grid (or in a shared editor of its rows).
     bool IsGridFocused() const;
+    // Whether the focus is in one of the rows' editors: inside the grid or a
+    // shared editor, but not on the grid window itself.
+    bool IsEditorFocused() const;
 
     // Drag and drop.
     CPLCDropSource& DropSource() { return m_dropSource; }
@@ -313,7 +316,6 @@ private:
     void DrawEmptyText(QPainter& painter);
     void CellColours(const CPropertyItemBase* item, bool valueCell, bool focused, COLORREF* background,
                      COLORREF* text) const;
-    QString CellText(const std::string& text, int width, const QFont& font, bool* truncated) const;
 
     COLORREF m_gridBackground = 0;
     COLORREF m_colours[kColourCount];

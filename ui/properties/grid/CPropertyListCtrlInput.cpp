@@ -293,7 +293,15 @@ void CPropertyListCtrl::scrollContentsBy(int, int dy)
     EndEdit(true);
     const bool imageShown = m_dropTarget.IsDragImageShown();
     if (imageShown) m_dropTarget.HideDragImage();
-    viewport()->update();
+    // The rows that stay in view keep their pixels, moved by whole rows;
+    // only the rows scrolled in are drawn. A jump of a page or more, a drag
+    // image over the rows or a locked redraw draws the whole view anew.
+    const int pixels = dy * m_rowHeight;
+    if (!imageShown && m_redrawLocks == 0 && m_rowHeight > 0 && viewport()->updatesEnabled() &&
+        std::abs(pixels) < viewport()->height())
+        viewport()->scroll(0, pixels);
+    else
+        viewport()->update();
     RepositionEditor();
     if (imageShown) m_dropTarget.ShowDragImage();
 }

@@ -16,10 +16,6 @@
 
 namespace {
 
-// Texts longer than this are cut before they are measured: no cell is
-// that wide, and a text of a megabyte would otherwise be laid out whole.
-constexpr std::size_t kLongestDrawnText = 4096;
-
 const QColor kExpandBoxGrey(141, 141, 141);
 const QColor kBlack(0, 0, 0);
 
@@ -32,26 +28,6 @@ void Outline(QPainter& p, const QRect& r, const QColor& c)
 }
 
 }  // namespace
-
-QString CPropertyListCtrl::CellText(const std::string& text, int width, const QFont& font, bool* truncated) const
-{
-    const bool tooLong = text.size() > kLongestDrawnText;
-    QString s = QString::fromStdString(TextCodec::Cp1252ToUtf8(tooLong ? text.substr(0, kLongestDrawnText) : text));
-    // One line: line breaks are drawn as spaces.
-    s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (width <= 0) {
-        *truncated = !s.isEmpty();
-        return QString();
-    }
-    const QFontMetrics metrics(font);
-    QString shown = metrics.elidedText(s, Qt::ElideRight, width);
-    if (tooLong && shown == s) {
-        const QString ellipsis(QChar(0x2026));
-        shown = metrics.elidedText(s, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis)) + ellipsis;
-    }
-    *truncated = tooLong || shown != s;
-    return shown;
-}
 
 void CPropertyListCtrl::CellColours(const CPropertyItemBase* item, bool valueCell, bool focused,
                                     COLORREF* background, COLORREF* text) const
@@ -96,14 +72,12 @@ void CPropertyListCtrl::DrawName(QPainter& p, CPropertyItemBase* item, const QRe
     int right = cell.left() + cell.width();
     if (item->m_checkBox) right -= 2 + 13 + 2;  // the box sits 2 pixels inside the cell
     const QFont& f = item->m_bold ? m_boldFont : font();
-    bool cut = false;
-    const QString text = CellText(item->GetName(), right - left, f, &cut);
-    item->m_nameTruncated = cut;
+    const QString& text = item->m_drawnName.Fit(item->GetName(), right - left, f);
+    item->m_nameTruncated = item->m_drawnName.IsTruncated();
     if (text.isEmpty()) return;
     p.setFont(f);
     p.setPen(ToQColor(colour));
-    p.drawText(QRect(left, cell.top(), right - left, cell.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    item->m_drawnName.Draw(p, QRect(left, cell.top(), right - left, cell.height()));
 }
 
 void CPropertyListCtrl::DrawValue(QPainter& p, CPropertyItemBase* item, const QRect& cell, int textRight,
@@ -120,14 +94,12 @@ void CPropertyListCtrl::DrawValue(QPainter& p, CPropertyItemBase* item, const QR
     if (value.empty()) value = item->GetValueText();
     const int left = cell.left() + 4;
     item->m_valueTextOffset = 4;
-    bool cut = false;
-    const QString text = CellText(value, textRight - left, font(), &cut);
-    item->m_valueTruncated = cut;
+    const QString& text = item->m_drawnValue.Fit(value, textRight - left, font());
+    item->m_valueTruncated = item->m_drawnValue.IsTruncated();
     if (text.isEmpty()) return;
     p.setFont(font());
     p.setPen(ToQColor(colour));
-    p.drawText(QRect(left, cell.top(), textRight - left, cell.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    item->m_drawnValue.Draw(p, QRect(left, cell.top(), textRight - left, cell.height()));
 }
 
 void CPropertyListCtrl::DrawItem(QPainter& p, int row, bool focused)

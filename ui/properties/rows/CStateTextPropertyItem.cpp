@@ -65,14 +65,25 @@ bool CStateTextPropertyItem::SetValue(VARIANT& value, bool notify, bool redraw)
 
 bool CStateTextPropertyItem::CustomDraw(QPainter& painter, const QRect& valueCell)
 {
-    if (m_value.vt() != VT_BSTR || m_value.bstrVal().empty()) return CTextPropertyItem::CustomDraw(painter, valueCell);
+    if (m_value.vt() != VT_BSTR || m_value.bstrVal().empty()) {
+        // The base sets its own tool tip.
+        m_drawnTextValid = false;
+        return CTextPropertyItem::CustomDraw(painter, valueCell);
+    }
     if (HasRowFont() && GetDrawnRowFont() == nullptr) MakeDrawnFont(valueCell.height());
     const std::string& text = m_value.bstrVal();
-    SetToolTipText(RowText(RowQString(text.substr(0, 4096)).toHtmlEscaped()));
+    ForgetPlainToolTip();
+    // The text in UTF-16 and its tool tip are made once for each text drawn.
+    if (!m_drawnTextValid || text != m_drawnText) {
+        m_drawnText = text;
+        m_drawnWide = TextCodec::Cp1252ToUtf16(text);
+        m_drawnTextValid = true;
+        SetToolTipText(RowText(RowQString(text.substr(0, 4096)).toHtmlEscaped()));
+    }
     painter.save();
     if (const QFont* font = GetDrawnRowFont()) painter.setFont(*font);
     else if (GetOwner()) painter.setFont(GetOwner()->font());
-    const std::u16string wide = TextCodec::Cp1252ToUtf16(text);
+    const std::u16string& wide = m_drawnWide;
     QSize size;
     MeasureString(size, painter, wide.c_str());
     const QRect textRect = valueCell.adjusted(4, 0, 0, 0);

@@ -48,4 +48,8 @@ private:
     bool m_unicodeEditing = true;
     bool m_wideText = false;
     bool m_forwarding = false;
+    // The text last drawn, in UTF-16.
+    bool m_drawnTextValid = false;
+    std::string m_drawnText;
+    std::u16string m_drawnWide;
 };

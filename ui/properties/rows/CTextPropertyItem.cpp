@@ -345,9 +345,18 @@ bool CTextPropertyItem::CustomDraw(QPainter& painter, const QRect& valueCell)
 {
     std::string shown = GetDisplayText();
     if (shown.empty()) shown = GetValueText();
-    SetToolTipText(RowText(RowQString(shown.substr(0, 4096)).toHtmlEscaped()));
     const bool fontRow = m_hasFont && (m_fontUses & kFontDraw);
-    if (m_mode != kPassword && !fontRow) return false;
+    if (m_mode != kPassword && !fontRow) {
+        // The grid draws the text; its tip is made once for each text.
+        if (!m_plainTipValid || shown != m_plainTipText) {
+            SetToolTipText(RowText(RowQString(shown.substr(0, 4096)).toHtmlEscaped()));
+            m_plainTipText = shown;
+            m_plainTipValid = true;
+        }
+        return false;
+    }
+    m_plainTipValid = false;
+    SetToolTipText(RowText(RowQString(shown.substr(0, 4096)).toHtmlEscaped()));
     CPropertyListCtrl* grid = GetOwner();
     if (!grid) return false;
     QFont font = grid->font();

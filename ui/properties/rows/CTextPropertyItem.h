@@ -82,6 +82,9 @@ public:
 protected:
     // The row font as drawn, kept inside a cell of this height.
     void MakeDrawnFont(int cellHeight);
+    // For a row that set a tool tip of its own: the plain tip is made anew
+    // on the next drawing.
+    void ForgetPlainToolTip() { m_plainTipValid = false; }
 
 private:
     void Apply(int mode, VARTYPE type);
@@ -105,4 +108,7 @@ private:
     int m_maxLength = kNoLimit;
     CNumberRange m_range;
     std::string m_dialogCaption;
+    // The text the plain tool tip was last made of.
+    bool m_plainTipValid = false;
+    std::string m_plainTipText;
 };

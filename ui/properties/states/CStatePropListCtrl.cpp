@@ -164,6 +164,7 @@ void CStatePropListCtrl::ResetContent()
     CPropertyListCtrl::ResetContent();
     m_rows.clear();
     m_buttons.clear();
+    m_shownButtons.clear();
     m_selectedStates.clear();
     m_deferredRows.clear();
     m_recompute.clear();
@@ -354,6 +355,7 @@ void CStatePropListCtrl::ShowSelection(std::int32_t panelId, std::int32_t pageId
         if (dm->GetLockEdits(panelId, &locked) == S_OK && locked != VARIANT_FALSE) m_readOnly = true;
     }
     m_buttons = std::move(incoming);
+    for (const auto& [key, e] : m_buttons) m_shownButtons.emplace(EntryPage(e), e.buttonId);
     m_selectedStates = std::move(incomingStates);
     LoadBorderDefinitions();
     if (panelId < 1 || pageId < 1) return;

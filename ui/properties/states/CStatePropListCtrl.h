@@ -197,6 +197,9 @@ private:
     std::int32_t m_pageId = 0;
     std::int32_t m_activePalette = 0;
     std::map<std::uint32_t, Entry> m_buttons;
+    // The selected buttons by {their page, button id}: what a command's
+    // target is looked up in.
+    std::set<std::pair<std::int32_t, std::int32_t>> m_shownButtons;
     std::set<std::int32_t> m_selectedStates;
     bool m_changesDeferred = false;
     bool m_readOnly = false;

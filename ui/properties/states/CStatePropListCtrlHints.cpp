@@ -56,7 +56,10 @@ bool IsColourRow(std::int32_t id)
 
 void CStatePropListCtrl::OnBeginEdit(CPropertyItemBase*)
 {
-    if (!m_commandFocus && m_services.viewController != nullptr) {
+    // Edit commands come to the list only while a row's editor holds the
+    // keyboard focus; with the focus on the list window itself they stay
+    // with the page.
+    if (!m_commandFocus && m_services.viewController != nullptr && IsEditorFocused()) {
         m_commandFocus = true;
         SetCommandFocus(m_services.viewController);
     }
@@ -101,13 +104,11 @@ bool CStatePropListCtrl::IsShownTarget(std::int32_t panelId, std::int32_t pageId
     if (pageId <= 0) return true;
     if (pageId == m_pageId) {
         if (buttonId <= 0) return m_buttons.empty();
-        for (const auto& [key, e] : m_buttons)
-            if (EntryPage(e) == pageId && e.buttonId == buttonId) return true;
-        return false;
+        return m_shownButtons.count({pageId, buttonId}) != 0;
     }
-    if (IsPlainPageId(m_pageId) && IsPopupPageId(pageId))
-        for (const auto& [key, e] : m_buttons)
-            if (e.pageId == pageId && e.buttonId == buttonId) return true;
+    // A popup page's buttons selected on a page are held with their own
+    // page id.
+    if (IsPlainPageId(m_pageId) && IsPopupPageId(pageId)) return m_shownButtons.count({pageId, buttonId}) != 0;
     return false;
 }
 

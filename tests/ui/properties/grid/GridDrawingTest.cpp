@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,31 @@ int CountOther(const QImage& image, const QRect& r, const QColor& background)
         for (int x = r.left(); x <= r.right(); ++x)
             if (Pixel(image, x, y) != background) ++n;
     return n;
+}
+
+// A row that counts how often its value cell is drawn.
+class CCountedRow : public CPropertyItemBase {
+public:
+    CCountedRow(const std::string& name, int* draws) : CPropertyItemBase(name, VT_BSTR, 0), m_draws(draws) {}
+    bool CustomDraw(QPainter&, const QRect&) override
+    {
+        ++*m_draws;
+        return false;
+    }
+
+private:
+    int* m_draws;
+};
+
+// The viewport as the window on the screen shows it.
+QImage OnScreen(CPropertyListCtrl& grid)
+{
+    Settle();
+    const QPoint at = grid.viewport()->mapTo(grid.window(), QPoint(0, 0));
+    return grid.screen()
+        ->grabWindow(grid.window()->winId(), at.x(), at.y(), grid.viewport()->width(), grid.viewport()->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -262,6 +289,40 @@ TEST_F(GridDrawingTest, TheSelectedRowsButtonShowsOnlyWhileTheGridHasTheFocus)
     grid->SelectRow(0);
     Grab(*grid);
     EXPECT_FALSE(row->IsButtonShown());
+}
+
+TEST_F(GridDrawingTest, ScrollingByRowsDrawsOnlyTheRowsScrolledIn)
+{
+    int draws = 0;
+    for (int i = 0; i < 60; ++i) {
+        auto* row = new CCountedRow("row " + std::to_string(i), &draws);
+        VARIANT v = VARIANT::Bstr("value " + std::to_string(i * 7));
+        row->SetValue(v);
+        grid->InsertPropertyItem(row);
+    }
+    Settle();
+    const int visible = grid->viewport()->height() / grid->GetRowRect(0).height();
+    ASSERT_GT(visible, 5);
+    QScrollBar* bar = grid->verticalScrollBar();
+    for (const int step : {1, 2, -1, 3, -2}) {
+        SCOPED_TRACE(step);
+        draws = 0;
+        bar->setValue(bar->value() + step);
+        const QImage scrolled = OnScreen(*grid);
+        ASSERT_FALSE(scrolled.isNull());
+        EXPECT_GT(CountOther(scrolled, scrolled.rect(), QColor(scrolled.pixel(0, 0))), 500) << "rows on the screen";
+        // The rows scrolled in, and the row cut by the bottom edge.
+        EXPECT_LE(draws, std::abs(step) + 1);
+        EXPECT_GE(draws, std::abs(step));
+        // The same pixels as a whole new drawing.
+        grid->viewport()->repaint();
+        EXPECT_TRUE(OnScreen(*grid) == scrolled);
+    }
+    // A page or more draws the whole view.
+    draws = 0;
+    bar->setValue(bar->value() + visible + 2);
+    Settle();
+    EXPECT_GE(draws, visible);
 }
 
 TEST_F(GridDrawingTest, OnlyTextsThatWereCutOffHaveToolTips)

@@ -111,6 +111,31 @@ TEST_F(StateTextRow, TheTextIsDrawnInTheStateFontCappedToTheRow)
     EXPECT_TRUE(longText->IsValueTruncated());
 }
 
+TEST_F(StateTextRow, TheToolTipAndThePixelsFollowEachNewText)
+{
+    CGridWindow w;
+    auto* row = Row("Fish & Chips");
+    w.grid->InsertPropertyItem(row);
+    w.Show();
+    const auto drawn = [&](const char* text) {
+        VARIANT v = VARIANT::Bstr(text);
+        EXPECT_TRUE(row->SetValue(v, false, true));
+        const QImage image = Grab(*w.grid);
+        return image.copy(w.grid->GetValueCell(0));
+    };
+    const QImage first = drawn("Fish & Chips");
+    EXPECT_EQ(row->GetToolTipText(), "Fish &amp; Chips");
+    (void)drawn("");
+    EXPECT_EQ(row->GetToolTipText(), "");
+    // The same text again: the same tip and the same pixels as the first time.
+    EXPECT_TRUE(drawn("Fish & Chips") == first);
+    EXPECT_EQ(row->GetToolTipText(), "Fish &amp; Chips");
+    EXPECT_FALSE(drawn("Fish & Chip") == first);
+    EXPECT_EQ(row->GetToolTipText(), "Fish &amp; Chip");
+    (void)drawn("");
+    EXPECT_EQ(row->GetToolTipText(), "");
+}
+
 TEST_F(StateTextRow, WideTextBeepsInPlaceAndIsEditedInEnterText)
 {
     CTestProfile profile;
