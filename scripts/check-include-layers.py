@@ -14,6 +14,7 @@ its own rank and of the ranks below. Lowest first:
      7  model/button
      8  model/panel
         model/arrange                 the arrange and power-assign operations of the holders
+        model/tools                   the property painter's paint of holders and buttons
      9  model/docmanager
     10  storage, storage/xml          one library
         model/convert                 panel conversion (names, images, geometry)
@@ -22,6 +23,7 @@ its own rank and of the ranks below. Lowest first:
         ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/tools/searchcore           the find-and-replace engine (no Qt)
+        ui/tools/paintcore            the property clipboard (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
@@ -83,6 +85,7 @@ RANKS = {
     "model/button": 7,
     "model/panel": 8,
     "model/arrange": 8,
+    "model/tools": 8,
     "model/docmanager": 9,
     "model/convert": 10,
     "storage": 10,
@@ -96,6 +99,7 @@ RANKS = {
     "ui/viewctl/arrange": 12,
     "ui/render": 12,
     "ui/tools/searchcore": 13,
+    "ui/tools/paintcore": 13,
     "ui/common": 13,
     "ui/common/dialogs": 13,
     "ui/common/dialogs/names": 13,
