@@ -13,6 +13,7 @@
 #include "platform/Variant.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/viewctl/CViewControllerObserver.h"
+#include "ui/tools/paintcore/CPropertyClipboardObserver.h"
 
 #include <QMainWindow>
 
@@ -56,7 +57,10 @@ class CTransferStatus;
 struct CTransferDialogServices;
 
 class CStatusReportDlg;
-class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
+class CMainFrame : public QMainWindow,
+                   public CViewControllerObserver,
+                   public IContextHelpHost,
+                   public CPropertyClipboardObserver {
     Q_OBJECT
 public:
     // The settings key of the window placement.
@@ -195,6 +199,10 @@ public:
                        std::int32_t first, std::int32_t second) override;
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
+    // After a grab the Grab Properties Tool gives way to the Paint
+    // Properties Tool (unless the tool is kept or the painter window has the
+    // focus), and the hidden painter window shows without taking the focus.
+    void OnPropertyClipboardChanged(CQ7DataModelItem* tree, const CTargID& source) override;
 
     // The environment variable whose text the frame prints on its own line
     // once its first paint has ended (start-up timing).
@@ -284,6 +292,9 @@ private:
     // Edit > Find... and Edit > Find & Replace... with their small windows
     // (CMainFrameSearch.cpp).
     void InstallSearchCommands();
+    // The property painter: the clipboard's observer and its window (33070).
+    void InstallPainterCommands();
+    void UninstallPainterCommands();
     void RunFindCommand();
     void RunReplaceCommand();
     // Closes the small find windows when their panel closes or their scope
