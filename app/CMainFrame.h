@@ -57,6 +57,7 @@ class CTransferStatus;
 struct CTransferDialogServices;
 
 class CStatusReportDlg;
+class CPropertyPainterDialog;
 class CMainFrame : public QMainWindow,
                    public CViewControllerObserver,
                    public IContextHelpHost,
@@ -191,6 +192,8 @@ public:
     CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
     // The Resource Manager while it runs; null otherwise.
     CResManagerDlg* ResourceManager() const { return m_resourceManager; }
+    // The Property Painter tool window (hidden until shown).
+    CPropertyPainterDialog* PropertyPainter() const { return m_painter; }
     // What the resource windows use of the program (made when first needed).
     CResourceServices* ResourceServices() const { return m_resourceServices.get(); }
 
@@ -394,6 +397,7 @@ private:
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;
     CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
+    CPropertyPainterDialog* m_painter = nullptr;  // the Property Painter window, made with the frame
     std::unique_ptr<CResourceServices> m_resourceServices;
     CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
     std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete

@@ -38,6 +38,7 @@ its own rank and of the ranks below. Lowest first:
         ui/resources                  the resource manager and import
         ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
         ui/tools/search               the find and replace dialogs and their grid
+        ui/tools/painter              the Property Painter window and its list
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
     16  app
     17  app/main
@@ -129,6 +130,7 @@ RANKS = {
     "ui/resources": 15,
     "ui/tools/arrange": 15,
     "ui/tools/search": 15,
+    "ui/tools/painter": 15,
     "ui/editors/dynamicdata": 14,
     "app": 16,
     "app/main": 17,
@@ -153,6 +155,7 @@ QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
 QT_ALLOWED += ("ui/editors/actions",)
 QT_ALLOWED += ("ui/tools/search",)
+QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)
 
 # Includes that go up on purpose or until a move lands:
