@@ -212,6 +212,7 @@ private:
     bool AttachMainFrame();
     bool AddInstalledFonts();
     bool WatchTerminationSignals();
+    bool RestoreWorkspace();
     bool OpenCommandLineProject();
     bool StartTransferManager();
     bool FinishStartup();
