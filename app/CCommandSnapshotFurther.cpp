@@ -10,6 +10,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "transfer/CTransferManager.h"
 #include "ui/common/controls/CMagnifier.h"
+#include "ui/tools/paintcore/CPropertyClipboard.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.find = m_application.GetSearchEngine() != nullptr;
     sv.preferences = m_application.GetPreferences() != nullptr;
     sv.propertyPainter = m_application.GetPropertyClipboard() != nullptr;
+    sv.propertiesGrabbed = sv.propertyPainter && m_application.GetPropertyClipboard()->IsEmpty() == S_OK;
     sv.pasteControls = true;
     sv.displayStateDialog = true;
     sv.projectProperties = true;

@@ -142,8 +142,10 @@ void DrawingTools(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSta
         }
         Check(out, id, enabled, checked);
     }
-    // The paint tool needs copied properties: none can be held yet.
-    Check(out, ID_EDIT_PAINT_PROPERTIES_TOOL, false, s.editMode == 4);
+    // The paint tool needs grabbed properties and an editable panel with an
+    // open page.
+    Check(out, ID_EDIT_PAINT_PROPERTIES_TOOL,
+          !noPanel && s.services.propertiesGrabbed && !s.selectionPanelLocked && s.openPages, s.editMode == 4);
 }
 
 void PageRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)

@@ -80,6 +80,7 @@ struct CCommandSnapshot {
         bool verifications = false;
         bool report = false;
         bool propertyPainter = false;
+        bool propertiesGrabbed = false;  // the property clipboard holds a grab
         bool pasteControls = false;
         bool powerAssign = false;
         bool userToolbars = false;

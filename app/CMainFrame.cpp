@@ -204,6 +204,7 @@ CMainFrame::~CMainFrame()
     m_closing = true;
     SavePreferencesAtShutdown();
     UninstallTransferCommands();
+    UninstallPainterCommands();
     if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.
@@ -300,6 +301,7 @@ void CMainFrame::CreateMenuBar()
     InstallTransferCommands();
     InstallVerificationCommands();
     InstallSearchCommands();
+    InstallPainterCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();

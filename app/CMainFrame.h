@@ -13,6 +13,7 @@
 #include "platform/Variant.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/viewctl/CViewControllerObserver.h"
+#include "ui/tools/paintcore/CPropertyClipboardObserver.h"
 
 #include <QMainWindow>
 
@@ -60,7 +61,11 @@ class CTransferStatus;
 struct CTransferDialogServices;
 
 class CStatusReportDlg;
-class CMainFrame : public QMainWindow, public CViewControllerObserver, public IContextHelpHost {
+class CPropertyPainterDialog;
+class CMainFrame : public QMainWindow,
+                   public CViewControllerObserver,
+                   public IContextHelpHost,
+                   public CPropertyClipboardObserver {
     Q_OBJECT
 public:
     // The settings key of the window placement.
@@ -199,6 +204,8 @@ public:
     CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
     // The Resource Manager while it runs; null otherwise.
     CResManagerDlg* ResourceManager() const { return m_resourceManager; }
+    // The Property Painter tool window (hidden until shown).
+    CPropertyPainterDialog* PropertyPainter() const { return m_painter; }
     // What the resource windows use of the program (made when first needed).
     CResourceServices* ResourceServices() const { return m_resourceServices.get(); }
 
@@ -207,6 +214,10 @@ public:
                        std::int32_t first, std::int32_t second) override;
     void OnHintObject(CViewControllerObservable* observable, std::int32_t hint, const CQ8Command* command,
                       std::int32_t first, std::int32_t second) override;
+    // After a grab the Grab Properties Tool gives way to the Paint
+    // Properties Tool (unless the tool is kept or the painter window has the
+    // focus), and the hidden painter window shows without taking the focus.
+    void OnPropertyClipboardChanged(CQ7DataModelItem* tree, const CTargID& source) override;
 
     // The environment variable whose text the frame prints on its own line
     // once its first paint has ended (start-up timing).
@@ -296,6 +307,9 @@ private:
     // Edit > Find... and Edit > Find & Replace... with their small windows
     // (CMainFrameSearch.cpp).
     void InstallSearchCommands();
+    // The property painter: the clipboard's observer and its window (33070).
+    void InstallPainterCommands();
+    void UninstallPainterCommands();
     void RunFindCommand();
     void RunReplaceCommand();
     // Closes the small find windows when their panel closes or their scope
@@ -398,6 +412,7 @@ private:
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;
     CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
+    CPropertyPainterDialog* m_painter = nullptr;  // the Property Painter window, made with the frame
     std::unique_ptr<CResourceServices> m_resourceServices;
     CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
     std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete

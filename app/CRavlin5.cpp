@@ -55,12 +55,14 @@
 #include "ui/dialogs/CProjectWizard.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/navigator/workspace/CNavController.h"
+#include "ui/tools/paintcore/CPropertyClipboard.h"
 #include "ui/tools/searchcore/CSearchEngine.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
 #include "ui/render/CRenderServices.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -487,6 +489,7 @@ void CRavlin5::CreateManagers()
             {"MakeTransferManager", &CRavlin5::MakeTransferManager},
             {"MakePrinting", &CRavlin5::MakePrinting},
             {"MakeSearchEngine", &CRavlin5::MakeSearchEngine},
+            {"MakePropertyClipboard", &CRavlin5::MakePropertyClipboard},
         });
     } catch (const std::exception&) {
         TraceText("Could not create one of the manager classes\n");
@@ -651,6 +654,21 @@ bool CRavlin5::MakePrinting()
     return true;
 }
 
+bool CRavlin5::MakePropertyClipboard()
+{
+    m_propertyClipboard = std::make_unique<CPropertyClipboard>(m_docManager, m_viewController.get());
+    m_propertyClipboard->SetWaitCursor([](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    // The design views' Grab and Paint Properties tools use it.
+    if (m_viewHost) m_viewHost->SetPropertyClipboard(m_propertyClipboard.get());
+    Record("PropertyClipboard", true);
+    return true;
+}
+
 bool CRavlin5::MakeSearchEngine()
 {
     m_searchEngine = std::make_unique<CSearchEngine>(m_docManager, m_viewController.get(), m_pageViewController.get());
@@ -682,6 +700,11 @@ void CRavlin5::DeleteManagers()
         if (m_searchEngine) {
             m_searchEngine.reset();
             Record("SearchEngine", false);
+        }
+        if (m_propertyClipboard) {
+            if (m_viewHost) m_viewHost->SetPropertyClipboard(nullptr);
+            m_propertyClipboard.reset();
+            Record("PropertyClipboard", false);
         }
         if (m_viewController) {
             m_viewController.reset();

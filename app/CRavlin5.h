@@ -114,7 +114,7 @@ public:
     CPrinting* GetPrinting() const { return m_printing.get(); }
     CStatusController* GetStatusController() const { return m_statusController.get(); }
     CSearchEngine* GetSearchEngine() const { return m_searchEngine.get(); }
-    CPropertyClipboard* GetPropertyClipboard() const { return nullptr; }
+    CPropertyClipboard* GetPropertyClipboard() const { return m_propertyClipboard.get(); }
     CVersionInformation* GetVersionInformation() const { return m_version.get(); }
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     CMdiViewHost* GetViewHost() const { return m_viewHost.get(); }
@@ -200,6 +200,7 @@ private:
     bool RemoveAbandonedWorkFolders();
     bool CreateManagersStep();
     bool MakeSearchEngine();
+    bool MakePropertyClipboard();
     bool StartRenderServices();
     bool LoadRecentFilesStep();
     bool RemoveInterruptedSavesStep();
@@ -280,6 +281,7 @@ private:
     std::unique_ptr<ISecretStore> m_secretStore;
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CSearchEngine> m_searchEngine;
+    std::unique_ptr<CPropertyClipboard> m_propertyClipboard;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;
     std::unique_ptr<CUserPrompt> m_promptRelay;

@@ -14,6 +14,7 @@ its own rank and of the ranks below. Lowest first:
      7  model/button
      8  model/panel
         model/arrange                 the arrange and power-assign operations of the holders
+        model/tools                   the property painter's paint of holders and buttons
      9  model/docmanager
     10  storage, storage/xml          one library
         model/convert                 panel conversion (names, images, geometry)
@@ -23,6 +24,7 @@ its own rank and of the ranks below. Lowest first:
         ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/tools/searchcore           the find-and-replace engine (no Qt)
+        ui/tools/paintcore            the property clipboard (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
@@ -37,6 +39,7 @@ its own rank and of the ranks below. Lowest first:
         ui/resources                  the resource manager and import
         ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
         ui/tools/search               the find and replace dialogs and their grid
+        ui/tools/painter              the Property Painter window and its list
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
     16  app
     17  app/main
@@ -84,6 +87,7 @@ RANKS = {
     "model/button": 7,
     "model/panel": 8,
     "model/arrange": 8,
+    "model/tools": 8,
     "model/docmanager": 9,
     "model/convert": 10,
     "storage": 10,
@@ -98,6 +102,7 @@ RANKS = {
     "ui/viewctl/arrange": 12,
     "ui/render": 12,
     "ui/tools/searchcore": 13,
+    "ui/tools/paintcore": 13,
     "ui/common": 13,
     "ui/common/dialogs": 13,
     "ui/common/dialogs/names": 13,
@@ -127,6 +132,7 @@ RANKS = {
     "ui/resources": 15,
     "ui/tools/arrange": 15,
     "ui/tools/search": 15,
+    "ui/tools/painter": 15,
     "ui/editors/dynamicdata": 14,
     "app": 16,
     "app/main": 17,
@@ -151,6 +157,7 @@ QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
 QT_ALLOWED += ("ui/editors/actions",)
 QT_ALLOWED += ("ui/tools/search",)
+QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)
 
 # Includes that go up on purpose or until a move lands:

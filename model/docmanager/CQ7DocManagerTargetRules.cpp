@@ -226,6 +226,10 @@ HRESULT CQ7TargetRules::PageRule()
         return OkIf(target() && m_item);
     }
     if (ActionIn({CA_Create, CA_Destroy, CA_Cut, CA_Paste})) return S_OK;
+    // The property painter also paints the external buttons of a holder,
+    // which has no page object.
+    if (m_action == CA_PaintProperties && pageType && !m_found.page && m_step->PageID() >= 1002)
+        return OkIf(m_found.panel != nullptr);
     if (ActionIn({CA_Copy, CA_Close, CA_Order, CA_Size, CA_Align, CA_Spacing, CA_PowerAssign, CA_PaintProperties}))
         return OkIf(target());
     if (m_action == CA_Open) return OkIf(m_item);

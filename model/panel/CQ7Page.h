@@ -241,6 +241,10 @@ public:
     HRESULT SpaceItems(CQ8Command* command);
     HRESULT SizeItems(CQ8Command* command);
     HRESULT ShiftZOrder(CQ8Command* command);
+    // The property painter's paint command, the page's current command, on
+    // this page (pageTarget TRUE) or popup page (FALSE): 0, E_INVALIDARG, or
+    // the result of the last property painted.
+    HRESULT PaintProperties(VARIANT_BOOL pageTarget);
     std::int32_t ButtonSlotCapacity() const { return m_slotCapacity; }
     // The page's buttons in id order.
     std::vector<CQ7Button*> Buttons() const;

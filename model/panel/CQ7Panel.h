@@ -1323,6 +1323,9 @@ public:
     // the external buttons of the holder id 1002 and above): 0; 1 when
     // nothing could be done; E_FAIL when the allocation failed.
     HRESULT ExecutePowerAssign(CQ7Page* holder, std::int32_t holderId, CQ8Command* command);
+    // The property painter's paint command, the panel's current command, on
+    // the external buttons of its holder (1002 and above).
+    HRESULT PaintExternalButtons();
     // One allocation step of kind 0 channel, 1 address, 2 level (the flags
     // -1 for true): 0, or 1 for a failure or a clash.
     HRESULT NextPowerAssignCode(std::int32_t kind, std::vector<std::int32_t>* ports, std::vector<std::int32_t>* codes,

@@ -215,6 +215,28 @@ struct CQ7PanelCommandTable::Handlers {
         return panel.PastePaletteEntryObject(command);
     }
 
+    // The property painter: the page, the popup page, or the external
+    // buttons of a holder without a page.
+    static HRESULT PaintPage(CQ7Panel& panel, CQ8Command* command, CQ7Page* page, CQ7PopupPage* popupPage)
+    {
+        HRESULT hr = E_INVALIDARG;
+        if (IsPopupType(command)) {
+            if (popupPage) {
+                CQ8Command* saved = popupPage->SetCommand(command);
+                hr = popupPage->PaintProperties(VARIANT_FALSE);
+                popupPage->SetCommand(saved);
+            }
+        } else if (page) {
+            CQ8Command* saved = page->SetCommand(command);
+            hr = page->PaintProperties(VARIANT_TRUE);
+            page->SetCommand(saved);
+        } else if (command->PageID() >= kFirstExternalHolder) {
+            hr = panel.PaintExternalButtons();
+        }
+        command->SetResult(hr);
+        return hr;
+    }
+
     // The arrange tools and the property painter bring these operations.
     static HRESULT ArrangePage(CQ7Panel& panel, CQ8Command* command)
     {
@@ -231,6 +253,7 @@ struct CQ7PanelCommandTable::Handlers {
             command->SetResult(hr);
             return hr;
         }
+        if (command->Action() == CA_PaintProperties) return PaintPage(panel, command, page, popupPage);
         if (IsPopupType(command) ? !popupPage : !page) return E_INVALIDARG;
         CQ7Page* holder = IsPopupType(command) ? popupPage : page;
         HRESULT hr = S_OK;

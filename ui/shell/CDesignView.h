@@ -154,6 +154,9 @@ public:
     void OnSelectionChanged(const std::vector<FGItemRecord>& items, std::int32_t add) override;
     void OnDeselectItems(const std::vector<FGItemRecord>& items) override;
     void OnItemsMoved(const std::vector<FGItemRecord>& items, std::int32_t kind) override;
+    // A click with the Grab Properties Tool (mode 3) or the Paint Properties
+    // Tool (mode 4) on the object under the pointer.
+    void OnPropertyTool(const FGItemRecord& item, std::int32_t toolMode) override;
 
     // Called once the view's window is gone; the main window hears of it.
     void SetDestroyedHandler(std::function<void()> handler) { m_destroyed = std::move(handler); }

@@ -27,6 +27,8 @@ public:
     QMdiArea* MdiArea() const { return m_area; }
     // What every new design view is given; the preferences are read anew
     // for each frame.
+    // The property clipboard of the views made from now on.
+    void SetPropertyClipboard(CPropertyClipboard* clipboard) { m_services.propertyClipboard = clipboard; }
     void SetDesignViewSetup(const CDesignView::Services& services, std::function<CDesignPreferences()> preferences,
                             CBorderCache* borders);
     // Called for the frame's title changes of the main window.

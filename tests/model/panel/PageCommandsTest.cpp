@@ -574,7 +574,7 @@ TEST_F(PageCommandsTest, ActionsOutsideTheTypesTableAreRefused)
         {CT_DynSetupPopupPage, CA_Create, S_FALSE},
         {CT_Page, CA_MoveUp, S_FALSE},
         {CT_Page, CA_Align, S_FALSE},             // an arrange request without its mode
-        {CT_Page, CA_PaintProperties, E_NOTIMPL},  // the property painter brings it
+        {CT_Page, CA_PaintProperties, E_INVALIDARG},  // a paint command without its item
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.type) + "/" + std::to_string(row.action));

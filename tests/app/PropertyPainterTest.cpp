@@ -1,0 +1,289 @@
+// The Grab and Paint Properties tools in the running program: a click with
+// the grab tool in one project's page window, a click with the paint tool in
+// another project's, and one undo.
+#include "ProgramFixture.h"
+#include "app/MenuCommandIds.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyIds.h"
+#include "ui/common/preferences/CPreferences.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/CDesignView.h"
+#include "ui/shell/CDesignViewWidget.h"
+#include "ui/tools/paintcore/CPropertyClipboard.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+class PropertyPainterTest : public AppTest::ProgramFixture<> {
+protected:
+    CChildFrame* Window(std::int32_t panel, std::int32_t page)
+    {
+        for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+            if (auto* child = dynamic_cast<CChildFrame*>(w);
+                child && child->GetDesignView() && child->GetDesignView()->GetPanelId() == panel &&
+                child->GetDesignView()->GetPageId() == page)
+                return child;
+        return nullptr;
+    }
+    // A click at a page point of the page window.
+    void Click(std::int32_t panel, std::int32_t page, std::int32_t x, std::int32_t y)
+    {
+        CChildFrame* window = Window(panel, page);
+        ASSERT_NE(window, nullptr);
+        frame->MdiArea()->setActiveSubWindow(window);
+        const POINT at = window->GetDesignView()->PointToView(POINT{x, y});
+        QTest::mouseClick(window->GetDesignViewWidget(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    }
+    std::int32_t ButtonOn(std::int32_t panel, std::int32_t page, std::int16_t left)
+    {
+        CQ8Command c(CA_Create, CT_Button, VARIANT(), VARIANT(), panel, page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(vc->ProcessCommand(&c, CViewController::kModeNormal), S_OK);
+        for (const auto& [id, value] : {std::pair{kPropButtonLeft, left}, {kPropButtonTop, std::int16_t(20)},
+                                        {kPropButtonWidth, std::int16_t(60)}, {kPropButtonHeight, std::int16_t(40)}})
+            Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(id), VARIANT::I2(value), panel, page, c.ButtonID(), 0,
+                           0, 0, 0, 0, 0, 0, 0, 0));
+        return c.ButtonID();
+    }
+    std::string StateText(std::int32_t panel, std::int32_t page, std::int32_t button, std::int32_t id)
+    {
+        VARIANT v;
+        dm->GetProperty(id, &v, panel, page, button, 1, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    bool Enabled(std::uint32_t id)
+    {
+        frame->UpdateCommandStates();
+        return frame->Command(id)->isEnabled();
+    }
+};
+
+}  // namespace
+
+TEST_F(PropertyPainterTest, GrabInOneProjectPaintInAnotherAndUndoOnce)
+{
+    Start();
+    const std::int32_t lobby = panelId, lobbyPage = pageId;
+    prompt.newProjectJob = "Den";
+    ASSERT_TRUE(app->OnFileNew());
+    const std::int32_t den = vc->GetIndicated(0).PanelID(), denPage = vc->GetIndicated(0).PageID();
+    ASSERT_NE(den, lobby);
+    const std::int32_t source = ButtonOn(lobby, lobbyPage, 20);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#12345678"), lobby,
+                   lobbyPage, source, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    const std::int32_t target = ButtonOn(den, denPage, 100);
+    const std::string before = StateText(den, denPage, target, kPropStateFillColor);
+    CPropertyClipboard* clipboard = app->GetPropertyClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_FALSE(Enabled(ID_EDIT_PAINT_PROPERTIES_TOOL));
+
+    // "Retain tool" keeps the grab tool after a grab; without it the paint
+    // tool follows.
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_GRAB_PROPERTIES_TOOL));
+    Click(lobby, lobbyPage, 40, 40);
+    EXPECT_EQ(vc->GetEditMode(), 3);
+    app->GetPreferences()->SetRetainTool(false);
+    Click(lobby, lobbyPage, 40, 40);
+    CQ7DataModelItem* tree = nullptr;
+    CTargID grabbed;
+    ASSERT_EQ(clipboard->GetGrabbed(&tree, &grabbed), S_OK);
+    EXPECT_EQ(grabbed.ButtonID(), source);
+    EXPECT_EQ(tree->PropertyId(), kPropButtonButton);
+    // The main frame switched to the paint tool after the grab.
+    EXPECT_EQ(vc->GetEditMode(), 4);
+    EXPECT_TRUE(Enabled(ID_EDIT_PAINT_PROPERTIES_TOOL));
+    EXPECT_TRUE(frame->Command(ID_EDIT_PAINT_PROPERTIES_TOOL)->isChecked());
+    for (std::int32_t i = 0; i < tree->ChildCount(); ++i)
+        if (CQ7DataModelItem* state = tree->ChildAt(i); state->PropertyId() == kPropStateState)
+            if (CQ7DataModelItem* fill = state->FindChild(kPropStateFillColor))
+                fill->SetSecondValue(VARIANT::Bool(true));
+
+    Click(den, denPage, 120, 40);
+    EXPECT_EQ(StateText(den, denPage, target, kPropStateFillColor), "#12345678");
+    EXPECT_TRUE(prompt.messages.empty());
+    frame->UpdateCommandStates();
+    EXPECT_EQ(frame->Command(ID_EDIT_UNDO)->text().toStdString().find("Paint Properties") != std::string::npos, true)
+        << frame->Command(ID_EDIT_UNDO)->text().toStdString();
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(StateText(den, denPage, target, kPropStateFillColor), before);
+}
+
+#include "platform/settings/CSettingsStore.h"
+#include "ui/tools/painter/CPainterListCtrl.h"
+#include "ui/tools/painter/CPropertyPainterDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class PropertyPainterWindowTest : public PropertyPainterTest {
+protected:
+    CPropertyPainterDialog* Painter() { return frame->PropertyPainter(); }
+    void Choose(const QString& text)
+    {
+        QComboBox* list = Painter()->SetList();
+        const int index = list->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        list->setCurrentIndex(index);
+        Painter()->OnSetChosen();
+    }
+    // Saves the marks as a set, typing the name into "Save Property Set As".
+    void SaveAs(const std::string& name)
+    {
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("SavePropertySetDialog"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("SetName"))->setText(QString::fromStdString(name));
+            typed = true;
+            dialog->accept();
+        });
+        Painter()->OnSaveAs();
+        EXPECT_TRUE(typed);
+    }
+    bool Checked(std::int32_t id, std::int32_t state)
+    {
+        CPropertyItemBase* row = Painter()->List()->FindRow(id, state);
+        return row != nullptr && row->GetCheck() != 0;
+    }
+};
+
+}  // namespace
+
+// The window from View > Property Painter: Grab Selected fills the list, a
+// built-in set ticks its properties in every state, Paint Selected paints
+// them onto the other project's selection in one undo step.
+TEST_F(PropertyPainterWindowTest, GrabChooseASetAndPaintTheSelection)
+{
+    Start();
+    const std::int32_t lobby = panelId, lobbyPage = pageId;
+    const std::int32_t source = ButtonOn(lobby, lobbyPage, 20);
+    for (std::int32_t n : {1, 2})
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor),
+                       VARIANT::Bstr(n == 1 ? "#10203040" : "#50607080"), lobby, lobbyPage, source, n, 0, 0, 0, 0, 0,
+                       0, 0, 0));
+    Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(kPropButtonDescription), VARIANT::Bstr("Not painted"), lobby,
+                   lobbyPage, source, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_NE(Painter(), nullptr);
+    EXPECT_TRUE(Painter()->isHidden());
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_PROPERTY_PAINTER));
+    EXPECT_TRUE(Painter()->isVisible());
+    EXPECT_EQ(Painter()->List()->GetPropertyItemCount(), 0);
+
+    SelectButtons({source});
+    Painter()->UpdateButtons();
+    EXPECT_TRUE(Painter()->GrabButton()->isEnabled());
+    EXPECT_FALSE(Painter()->PaintButton()->isEnabled());
+    Painter()->GrabButton()->click();
+    ASSERT_EQ(Painter()->List()->StateCount(), 2);
+    EXPECT_NE(Painter()->List()->Category("Off"), nullptr);
+    EXPECT_NE(Painter()->List()->Category("On"), nullptr);
+    EXPECT_NE(Painter()->List()->Category("Programming"), nullptr);
+
+    Choose(QStringLiteral("<Border, Fill, & Text Colors>"));
+    EXPECT_TRUE(Checked(kPropStateFillColor, 1));
+    EXPECT_TRUE(Checked(kPropStateFillColor, 2));
+    EXPECT_FALSE(Checked(kPropButtonDescription, 0));
+    EXPECT_FALSE(Painter()->DeleteButton()->isEnabled());  // a built-in set
+    EXPECT_EQ(Painter()->TickedIds().count(kPropStateFillColor), 1u);
+
+    prompt.newProjectJob = "Den";
+    ASSERT_TRUE(app->OnFileNew());
+    const std::int32_t den = vc->GetIndicated(0).PanelID(), denPage = vc->GetIndicated(0).PageID();
+    const std::int32_t target = ButtonOn(den, denPage, 100);
+    const std::string before = StateText(den, denPage, target, kPropStateFillColor);
+    vc->SetSelectionSource(0);
+    vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {CTargID(den, denPage, target)}, 0, 0);
+    Painter()->UpdateButtons();
+    ASSERT_TRUE(Painter()->PaintButton()->isEnabled());
+    Painter()->PaintButton()->click();
+    EXPECT_EQ(StateText(den, denPage, target, kPropStateFillColor), "#10203040");
+    VARIANT description;
+    dm->GetProperty(kPropButtonDescription, &description, den, denPage, target, 0, -1, 0);
+    EXPECT_EQ(description.vt() == VT_BSTR ? description.bstrVal() : "", "");
+    ASSERT_EQ(vc->ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(den, 0, 0)}, 1, 0), S_OK);
+    EXPECT_EQ(StateText(den, denPage, target, kPropStateFillColor), before);
+
+    // Close only hides the window.
+    Painter()->findChild<QPushButton*>(QStringLiteral("Close"))->click();
+    EXPECT_TRUE(Painter()->isHidden());
+    EXPECT_NE(Painter(), nullptr);
+}
+
+// User sets: reserved names refused, names with separators stored safely,
+// the last set and the state note kept across runs, deleting a set.
+TEST_F(PropertyPainterWindowTest, UserSetsAreStoredSafelyAndKeptAcrossRuns)
+{
+    Start();
+    const std::int32_t source = ButtonOn(panelId, pageId, 20);
+    SelectButtons({source});
+    Painter()->OnGrabSelected();
+    Choose(QStringLiteral("<Appearance>"));
+    EXPECT_TRUE(Checked(kPropStateFillColor, 2));
+    EXPECT_TRUE(Checked(kPropButtonBorderStyle, 0));
+
+    // "appearance" in any case or within angle brackets is reserved.
+    prompt.answers = {IDCANCEL};
+    SaveAs("<APPEARANCE>");
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_NE(prompt.messages.back().text.find("is a reserved Set"), std::string::npos);
+    EXPECT_EQ(Painter()->SetList()->count(), 2);
+
+    prompt.messages.clear();
+    SaveAs("Mine/..\\Colours");
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(Painter()->SetList()->currentText(), QStringLiteral("Mine/..\\Colours"));
+    EXPECT_TRUE(Painter()->DeleteButton()->isEnabled());
+    std::vector<std::string> stored;
+    store.EnumValues(SettingsHive::CurrentUser, CPropertyPainterDialog::kSetsKey, &stored);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].find('/'), std::string::npos);
+    EXPECT_EQ(stored[0].find('\\'), std::string::npos);
+    EXPECT_TRUE(store.EnumSubKeys(SettingsHive::CurrentUser, CPropertyPainterDialog::kSetsKey, &stored) != S_OK ||
+                stored.empty());
+    // A stored value of the wrong size is ignored at the next start.
+    store.SetValue(SettingsHive::CurrentUser, CPropertyPainterDialog::kSetsKey, "Broken",
+                   CSettingValue::Binary({1, 2, 3}));
+
+    Stop();
+    Start(false);
+    QComboBox* list = Painter()->SetList();
+    EXPECT_EQ(list->findText(QStringLiteral("Broken")), -1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Mine/..\\Colours"));
+    EXPECT_TRUE(Painter()->TickedIds().count(kPropStateFillColor) == 1);
+
+    prompt.answers = {IDOK};
+    Painter()->OnDeleteSet();
+    EXPECT_EQ(list->findText(QStringLiteral("Mine/..\\Colours")), -1);
+    std::vector<std::string> left;
+    store.EnumValues(SettingsHive::CurrentUser, CPropertyPainterDialog::kSetsKey, &left);
+    EXPECT_EQ(left, std::vector<std::string>{"Broken"});  // only the value that was no set stays
+}
+
+TEST(PropertySetNamesTest, EncodedNamesRoundTripAndNeverHoldSeparators)
+{
+    for (const std::string& name : std::vector<std::string>{"Plain", "a/b", "a\\b", "100%", "tab\there", std::string(300, 'x')}) {
+        SCOPED_TRACE(name);
+        const std::string encoded = PropertySetNames::Encode(name);
+        EXPECT_EQ(encoded.find_first_of("/\\\t"), std::string::npos);
+        std::string back;
+        ASSERT_TRUE(PropertySetNames::Decode(encoded, &back));
+        EXPECT_EQ(back, name);
+    }
+    std::string out;
+    EXPECT_FALSE(PropertySetNames::Decode("bad%2", &out));
+    EXPECT_FALSE(PropertySetNames::Decode("a/b", &out));
+    std::vector<std::int32_t> ids;
+    EXPECT_FALSE(PropertySetNames::Unpack({1, 2, 3}, &ids));
+    ASSERT_TRUE(PropertySetNames::Unpack(PropertySetNames::Pack({kPropStateFillColor, -1}), &ids));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{kPropStateFillColor, -1}));
+}

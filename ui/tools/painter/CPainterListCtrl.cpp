@@ -1,0 +1,327 @@
+#include "ui/tools/painter/CPainterListCtrl.h"
+
+#include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
+#include "model/core/PropertyIds.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "ui/properties/grid/CPropertyCategory.h"
+#include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CTextPropertyItem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+// Category kinds.
+constexpr std::int32_t kGeneral = 0;
+constexpr std::int32_t kProgramming = 1;
+constexpr std::int32_t kEvents = 2;
+constexpr std::int32_t kFirstPopupPageId = 502;
+
+bool IsStateProperty(std::int32_t id) { return id > kPropStateState && id <= kPropStateStretchSetupImages; }
+
+std::int32_t Number(const VARIANT& v, std::int32_t fallback = -1)
+{
+    if (v.vt() == VT_I2) return v.iVal();
+    if (v.vt() == VT_I4) return v.lVal();
+    return fallback;
+}
+
+std::string StateTitle(std::int32_t n, std::int32_t buttonType)
+{
+    char text[32];
+    if (buttonType == 1 || buttonType == 3 || n > 2)
+        std::snprintf(text, sizeof text, "State %ld", static_cast<long>(n));
+    else
+        std::snprintf(text, sizeof text, "%s", n == 1 ? "Off" : "On");
+    return text;
+}
+
+// The properties offered for an application window and for a high-channel
+// button (whose states offer only the listed ones).
+const std::set<std::int32_t> kAppWindowIds = {kPropPageLeft, kPropPageTop, kPropPageWidth, kPropPageHeight,
+                                              kPropPageWindowType, kPropButtonDescription};
+const std::set<std::int32_t> kHighChannelIds = {kPropButtonName, kPropButtonDescription, kPropButtonBorderStyle,
+                                                kPropStateState};
+const std::set<std::int32_t> kHighChannelStateIds = {
+    kPropStateNumber,      kPropStateDrawOrder,         kPropStateBorderName,   kPropStateBorderColor,
+    kPropStateFillColor,   kPropStateTextColor,         kPropStateOverallOpacity, kPropStateTextJustification,
+    kPropStateTextEffect,  kPropStateWordWrap,          kPropStateMarqueeDirection, kPropStateMarqueeRepeat};
+
+}  // namespace
+
+CPainterListCtrl::CPainterListCtrl(CQ7DocManager* docManager, QWidget* parent)
+    : CPropertyListCtrl(parent), m_docManager(docManager)
+{
+    SetEmptyText(kEmptyText);
+}
+
+void CPainterListCtrl::ResetContent()
+{
+    CPropertyListCtrl::ResetContent();
+    m_tree = nullptr;
+    m_source = CTargID();
+    m_stateCount = 0;
+    m_pageGrabbed = false;
+    m_rows.clear();
+    m_items.clear();
+    m_categories.clear();
+}
+
+CPropertyCategory* CPainterListCtrl::Category(const std::string& title) const
+{
+    for (CPropertyCategory* c : m_categories)
+        if (c->GetName() == title) return c;
+    return nullptr;
+}
+
+HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source, bool checkable)
+{
+    if (!tree || source.PanelID() < 1) return E_INVALIDARG;
+    CQ7DataModelItem* shown = nullptr;
+    if (tree->PropertyId() == kPropPanelPanel)
+        shown = tree->ChildCount() > 0 ? tree->ChildAt(0) : nullptr;
+    else if (tree->PropertyId() == kPropPagePage || tree->PropertyId() == kPropButtonButton)
+        shown = tree;
+    if (!shown) return E_INVALIDARG;
+
+    SetRedraw(false);
+    // The categories keep their expanded state across fills.
+    std::map<std::string, bool> expanded;
+    for (CPropertyCategory* c : m_categories) expanded[c->GetName()] = c->IsExpanded();
+    ResetContent();
+    m_tree = tree;
+    m_source = source;
+
+    const std::int32_t holder = source.ItemID() > 0 ? source.ItemID() : source.PageID();
+    const std::int32_t button = source.ButtonID();
+    m_pageGrabbed = button <= 0;
+    const bool appWindow = m_docManager && button <= 0 && m_docManager->IsAppWindow(source.PanelID(), holder);
+    const bool highChannel = m_docManager && button >= 1 &&
+                             m_docManager->IsHighChannelGeneralButton(source.PanelID(), holder, button);
+    const auto makeCategory = [&](const std::string& title, std::int32_t kind) {
+        auto* category = new CPropertyCategory(title, static_cast<std::uint32_t>(kind));
+        category->SetCheckBox(checkable);
+        category->SetCheck(0);
+        return category;
+    };
+    CPropertyCategory* general = makeCategory("General", kGeneral);
+    InsertPropertyItem(general);
+    m_categories.push_back(general);
+    CPropertyCategory* programming = nullptr;
+    if (!appWindow && !highChannel) {
+        programming = makeCategory("Programming", kProgramming);
+        InsertPropertyItem(programming);
+        m_categories.push_back(programming);
+    }
+    CPropertyCategory* events = nullptr;
+    std::vector<CPropertyCategory*> states;
+    std::int32_t buttonType = 0;
+
+    for (std::int32_t i = 0; i < shown->ChildCount(); ++i) {
+        CQ7DataModelItem* child = shown->ChildAt(i);
+        const std::int32_t id = child->PropertyId();
+        if (appWindow && !kAppWindowIds.count(id)) continue;
+        if (highChannel && !kHighChannelIds.count(id)) continue;
+        if (id == kPropButtonType) buttonType = Number(child->Value(), 0);
+        if (id == kPropStateState) {
+            const std::int32_t n = static_cast<std::int32_t>(states.size()) + 1;
+            CPropertyCategory* state = makeCategory(StateTitle(n, buttonType), kGeneral);
+            state->SetOwnerData(reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
+            states.push_back(state);
+            m_categories.push_back(state);
+            InsertPropertyItem(state);
+            for (std::int32_t s = 0; s < child->ChildCount(); ++s) {
+                CQ7DataModelItem* entry = child->ChildAt(s);
+                if (highChannel && !kHighChannelStateIds.count(entry->PropertyId())) continue;
+                if (entry->PropertyId() == kPropStateNumber) continue;
+                CPropertyItemBase* row = CreatePropertyRow(entry, n, checkable);
+                if (!row) continue;
+                AddChildItem(state, row);
+            }
+            continue;
+        }
+        CPropertyItemBase* row = CreatePropertyRow(child, 0, checkable);
+        if (!row) continue;
+        const PROPERTYDESCRIPTOR* d = nullptr;
+        const std::int32_t pane = FindPropertyDescriptor(id, &d) == S_OK && d ? d->pane : 0;
+        CPropertyCategory* into = general;
+        if (pane == kProgramming && programming) {
+            into = programming;
+        } else if (pane == kEvents) {
+            if (!events) events = makeCategory("Events", kEvents);
+            into = events;
+        }
+        AddChildItem(into, row);
+    }
+    if (events) {
+        InsertPropertyItem(events);
+        m_categories.push_back(events);
+    }
+    m_stateCount = static_cast<std::int32_t>(states.size());
+    for (CPropertyCategory* c : m_categories) {
+        auto was = expanded.find(c->GetName());
+        if (was == expanded.end() || was->second)
+            Expand(c);
+        else
+            Collapse(c);
+    }
+    HideInapplicableRows();
+    SetRedraw(true);
+    return S_OK;
+}
+
+CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, std::int32_t state, bool checkable)
+{
+    if (!item) return nullptr;
+    const std::int32_t id = item->PropertyId();
+    const PROPERTYDESCRIPTOR* d = nullptr;
+    if (FindPropertyDescriptor(id, &d) != S_OK || !d || d->listed != 1) return nullptr;
+    if (id == kPropPageName) return nullptr;
+    if (m_pageGrabbed && (id == kPropStateBorderName || id == kPropStateBorderColor)) return nullptr;
+    // A further "Bitmaps" item of a state shares the state's row.
+    if (id == kPropStateBitmaps && m_rows.count(Key(state, id))) return nullptr;
+
+    const std::string name = d->name ? d->name : "";
+    const VARTYPE type = static_cast<VARTYPE>(d->valueType & 0xFFFF);
+    CPropertyItemBase* row = nullptr;
+    VARIANT value = item->Value();
+    if (d->enumeration) {
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
+        for (const PROPERTYENUMENTRY* e = d->enumeration; e->name; ++e) {
+            if (e->hidden) continue;
+            VARIANT entry = VARIANT::I4(e->value);
+            CoerceVariantToType(type, &entry);
+            list->AddEntry(e->name, entry, 0);
+        }
+        row = list;
+    } else if (type == VT_BOOL) {
+        row = new CListPropertyItem(name, CListPropertyItem::kYesNo, VT_BOOL, static_cast<std::uint32_t>(id));
+    } else if (id == kPropStateBitmaps) {
+        // The entries' image names, one after another.
+        std::string names;
+        for (std::int32_t i = 0; i < item->ChildCount(); ++i)
+            if (const CQ7DataModelItem* bitmap = item->ChildAt(i)->FindChild(kPropBitmapBitmap))
+                if (bitmap->Value().vt() == VT_BSTR)
+                    names += (names.empty() ? "" : ", ") + bitmap->Value().bstrVal();
+        value = VARIANT::Bstr(names);
+        row = new CTextPropertyItem(name, 0, VT_BSTR, static_cast<std::uint32_t>(id));
+    } else {
+        row = new CTextPropertyItem(name, 0, value.vt() == VT_EMPTY ? VT_BSTR : value.vt(),
+                                    static_cast<std::uint32_t>(id));
+    }
+    if (!value.IsEmpty()) {
+        VARIANT shown = value;
+        row->SetValue(shown, false, false);
+    }
+    row->SetReadOnly(true);
+    row->SetCheckBox(checkable);
+    const bool ticked = item->SecondValue().vt() == VT_BOOL && item->SecondValue().boolVal() == VARIANT_TRUE;
+    row->SetCheck(ticked ? 1 : 0);
+    m_rows[Key(state, id)] = row;
+    m_items[row] = item;
+    return row;
+}
+
+CPropertyItemBase* CPainterListCtrl::FindRow(std::int32_t propertyId, std::int32_t state) const
+{
+    auto found = m_rows.find(Key(state, propertyId));
+    if (found != m_rows.end()) return found->second;
+    if (propertyId >= kPropStateState && propertyId <= kPropStateStretchSetupImages + 1) return nullptr;
+    const PROPERTYDESCRIPTOR* d = nullptr;
+    if (FindPropertyDescriptor(propertyId, &d) != S_OK || !d || d->relatedId == 0) return nullptr;
+    found = m_rows.find(Key(state, d->relatedId));
+    return found != m_rows.end() ? found->second : nullptr;
+}
+
+void CPainterListCtrl::GetCheckedPropertyIds(std::vector<std::int32_t>* out) const
+{
+    if (!out) return;
+    std::set<std::int32_t> ids;
+    for (const auto& [key, row] : m_rows)
+        if (row->GetCheck() != 0) ids.insert(static_cast<std::int32_t>(key & 0xFFFF));
+    out->assign(ids.begin(), ids.end());
+}
+
+void CPainterListCtrl::SetItemChecked(CPropertyItemBase* item, bool checked)
+{
+    if (item) item->SetCheck(checked ? 1 : 0);
+}
+
+void CPainterListCtrl::OnCheckChanged(CPropertyItemBase* item, std::int32_t state)
+{
+    auto found = m_items.find(item);
+    if (found == m_items.end()) return;  // a category, or a row without an item
+    const bool ticked = state != 0;
+    const std::int32_t id = static_cast<std::int32_t>(item->GetItemData());
+    if (!m_propagating) {
+        if (onPropertyChecked) onPropertyChecked(id, ticked);
+        if (IsStateProperty(id)) {
+            m_propagating = true;
+            for (std::int32_t n = 1; n <= m_stateCount; ++n)
+                if (CPropertyItemBase* other = FindRow(id, n); other && other != item && (other->GetCheck() != 0) != ticked)
+                    other->SetCheck(ticked ? 1 : 0);
+            m_propagating = false;
+        }
+    }
+    found->second->SetSecondValue(VARIANT::Bool(ticked));
+}
+
+CQ7DataModelItem* CPainterListCtrl::ItemOf(std::int32_t propertyId, std::int32_t state) const
+{
+    auto row = m_rows.find(Key(state, propertyId));
+    if (row == m_rows.end()) return nullptr;
+    auto item = m_items.find(row->second);
+    return item != m_items.end() ? item->second : nullptr;
+}
+
+void CPainterListCtrl::HideRow(std::int32_t propertyId, std::int32_t state)
+{
+    auto row = m_rows.find(Key(state, propertyId));
+    if (row == m_rows.end()) return;
+    ShowPropertyItem(row->second, false);
+    // Hidden means not painted, whatever its mark shows.
+    if (CQ7DataModelItem* item = ItemOf(propertyId, state)) item->SetSecondValue(VARIANT());
+}
+
+void CPainterListCtrl::HideInapplicableRows()
+{
+    const auto value = [&](std::int32_t id, std::int32_t state) -> const VARIANT* {
+        const CQ7DataModelItem* item = ItemOf(id, state);
+        return item ? &item->Value() : nullptr;
+    };
+    if (const VARIANT* function = value(kPropButtonLevelFunction, 0)) {
+        const std::int32_t f = function->vt() == VT_I2 ? function->iVal() : -1;
+        if (f == 0) {
+            HideRow(kPropButtonRangeTimeUp, 0);
+            HideRow(kPropButtonRangeTimeDown, 0);
+        }
+        if (f != 3 && f != 4) HideRow(kPropButtonRangeDragIncrement, 0);
+    }
+    if (const VARIANT* direction = value(kPropButtonValueDirection, 0))
+        if (direction->vt() == VT_I2 && direction->iVal() != 2) HideRow(kPropButtonTouchMap, 0);
+    for (std::int32_t n = 1; n <= m_stateCount; ++n) {
+        const VARIANT* border = value(kPropStateBorderName, n);
+        if (!border || border->vt() != VT_BSTR || !border->bstrVal().empty()) HideRow(kPropStateTintmaskImage, n);
+        if (const VARIANT* video = value(kPropStateVideoFill, n)) {
+            const std::int32_t v = video->vt() == VT_I2 ? video->iVal() : 0;
+            if (video->vt() != VT_I2 || v == 0 || v == 101) {
+                HideRow(kPropStateVideoCropping, n);
+                HideRow(kPropStateVideoTouchPassThru, n);
+                HideRow(kPropStateStreamingSource, n);
+            } else if (v == 100) {
+                HideRow(kPropStateVideoCropping, n);
+                HideRow(kPropStateVideoTouchPassThru, n);
+            } else {
+                HideRow(kPropStateStreamingSource, n);
+            }
+        }
+        if (const VARIANT* justification = value(kPropStateTextJustification, n))
+            if (!(justification->vt() == VT_I2 && justification->iVal() == 0)) {
+                HideRow(kPropStateTextXOffset, n);
+                HideRow(kPropStateTextYOffset, n);
+            }
+    }
+}
