@@ -65,10 +65,16 @@ QVariant CTransferStatusModel::data(const QModelIndex& index, int role) const
     const SRow& row = m_rows[index.row()];
     if (role == kRowRole) return row.job;
     if (role == Qt::DecorationRole && index.column() == 0) {
-        // 0 send, 1 receive, 2 send in error, 3 receive in error.
-        QStyle* style = QApplication::style();
-        if (row.error) return style->standardIcon(QStyle::SP_MessageBoxCritical);
-        return style->standardIcon(row.receive ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp);
+        // 0 send, 1 receive, 2 send in error, 3 receive in error. The icons
+        // are made once: a new one would be read and decoded again for
+        // every paint of the cell.
+        if (m_icons[0].isNull()) {
+            QStyle* style = QApplication::style();
+            m_icons[0] = style->standardIcon(QStyle::SP_ArrowUp);
+            m_icons[1] = style->standardIcon(QStyle::SP_ArrowDown);
+            m_icons[2] = style->standardIcon(QStyle::SP_MessageBoxCritical);
+        }
+        return m_icons[row.error ? 2 : row.receive ? 1 : 0];
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
@@ -134,6 +140,9 @@ CTransferStatusListCtrl::CTransferStatusListCtrl(CTransferManager& manager, CSet
         if (m_settings) m_settings->GetDword(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, kWidthKeys[i], &width);
         setColumnWidth(i, static_cast<int>(width));
     }
+    m_barsTimer.setSingleShot(true);
+    m_barsTimer.setInterval(kBarsFlushMs);
+    connect(&m_barsTimer, &QTimer::timeout, this, &CTransferStatusListCtrl::FlushBars);
     m_manager.AddObserver(this);
 }
 
@@ -222,9 +231,11 @@ void CTransferStatusListCtrl::OnTransferRemoved(std::int32_t id)
 {
     const int row = m_model.RowOf(id);
     if (row < 0) return;
-    if (row == m_activeRow)
+    if (row == m_activeRow) {
+        m_barsWaiting = false;
+        m_barsTimer.stop();
         m_activeRow = -1;
-    else if (row < m_activeRow)
+    } else if (row < m_activeRow)
         --m_activeRow;
     m_model.Remove(row);
     if (m_model.rowCount() == 0) emit queueEmptied();
@@ -238,17 +249,18 @@ void CTransferStatusListCtrl::OnTransferStatusChanged(std::int32_t id, std::int3
     auto& r = m_model.Rows()[row];
     SetStatusText(row, QString::fromLatin1(StatusWord(job->status)));
     if (job->status == STransferJob::kActive) {
+        if (m_activeRow >= 0 && m_activeRow != row) EndBars(m_activeRow);
         m_activeRow = row;
+        m_barsWaiting = false;
+        m_barsTimer.stop();
         scrollTo(m_model.index(row, 0));
         r.filesDone = r.filesTotal = 0;
         r.done = r.total = 0;
         r.bars = false;
     } else if (row == m_activeRow) {
+        // The job's end shows at once; figures still waiting are dropped.
+        EndBars(row);
         m_activeRow = -1;
-        if (r.bars) {
-            r.bars = false;
-            m_model.Changed(row, 1);
-        }
     }
     if (job->status == STransferJob::kError && !r.error) {
         r.error = true;
@@ -265,21 +277,50 @@ void CTransferStatusListCtrl::OnTransferFileProgress(std::int32_t id, const std:
     if (filesTotal != 0) {
         const bool changed = !r.bars || r.filesDone != filesDone || r.filesTotal != filesTotal || r.done != done ||
                              r.total != total;
+        if (!changed) return;
+        const bool first = !r.bars;
         r.bars = true;
         r.filesDone = filesDone;
         r.filesTotal = filesTotal;
         r.done = done;
         r.total = total;
-        // The text under the bars, for readers of the cell.
-        r.status = ToQt(Format("%d of %d files", filesDone, filesTotal));
-        if (changed) m_model.Changed(m_activeRow, 1);
-    } else {
-        if (r.bars) {
-            r.bars = false;
-            m_model.Changed(m_activeRow, 1);
+        if (first) {
+            // The bars appear at once; later figures wait for the flush.
+            m_barsWaiting = true;
+            FlushBars();
+            return;
         }
+        m_barsWaiting = true;
+        if (!m_barsTimer.isActive()) m_barsTimer.start();
+    } else {
+        EndBars(m_activeRow);
         SetStatusText(m_activeRow, m_stateText);
     }
+}
+
+void CTransferStatusListCtrl::FlushBars()
+{
+    m_barsTimer.stop();
+    if (!m_barsWaiting) return;
+    m_barsWaiting = false;
+    if (m_activeRow < 0) return;
+    auto& r = m_model.Rows()[m_activeRow];
+    if (!r.bars) return;
+    // The text under the bars, for readers of the cell.
+    r.status = ToQt(Format("%d of %d files", r.filesDone, r.filesTotal));
+    m_model.Changed(m_activeRow, 1);
+}
+
+void CTransferStatusListCtrl::EndBars(int row)
+{
+    if (row == m_activeRow) {
+        m_barsWaiting = false;
+        m_barsTimer.stop();
+    }
+    auto& r = m_model.Rows()[row];
+    if (!r.bars) return;
+    r.bars = false;
+    m_model.Changed(row, 1);
 }
 
 void CTransferStatusListCtrl::OnStateEntered(std::int32_t, const std::string& state)

@@ -5,12 +5,18 @@
 // that cancel and clear jobs, answers the transfer client's questions and
 // hands errors and lost connections to the main window, each with its own
 // copy of the text.
+//
+// Progress notices come once per data block: they record the figures and
+// the row's bars are repainted at most once per flush interval; a change of
+// a job's status is shown at once.
 #pragma once
 
 #include "transfer/CTransferManagerObserver.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QTableView>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +60,7 @@ public:
 
 private:
     std::vector<SRow> m_rows;
+    mutable QIcon m_icons[3];  // send, receive, error
 };
 
 class CTransferStatusListCtrl : public QTableView, public CTransferManagerObserver {
@@ -92,6 +99,12 @@ public:
 
     // The status words, by status.
     static const char* StatusWord(std::int32_t status);
+    // How often the active row's bars are repainted at most while progress
+    // notices arrive.
+    static constexpr int kBarsFlushMs = 40;
+    // Repaints the active row's bars now if notices wait (the flush timer's
+    // work; tests call it too).
+    void FlushBars();
 
 signals:
     void queueEmptied();
@@ -99,6 +112,8 @@ signals:
 
 private:
     void SetStatusText(int row, const QString& text);
+    // Ends a row's bars, dropping notices that wait for it.
+    void EndBars(int row);
 
     CTransferManager& m_manager;
     CSettingsStore* m_settings;
@@ -107,4 +122,8 @@ private:
     CTransferStatusModel m_model;
     int m_activeRow = -1;
     QString m_stateText;
+    // Progress notices only record the active row's figures; the timer
+    // repaints its bars once for all the notices that came meanwhile.
+    QTimer m_barsTimer;
+    bool m_barsWaiting = false;
 };
