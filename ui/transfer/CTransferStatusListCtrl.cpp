@@ -99,8 +99,16 @@ int CTransferStatusModel::RowOf(std::int32_t job) const
     return -1;
 }
 
+CTransferStatusModel::CTransferStatusModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(kFlushMs);
+    QObject::connect(&m_flushTimer, &QTimer::timeout, this, [this] { FlushChanges(); });
+}
+
 void CTransferStatusModel::Append(const SRow& row)
 {
+    FlushChanges();
     const int at = static_cast<int>(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.push_back(row);
@@ -109,6 +117,7 @@ void CTransferStatusModel::Append(const SRow& row)
 
 void CTransferStatusModel::Remove(int row)
 {
+    FlushChanges();
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -116,7 +125,27 @@ void CTransferStatusModel::Remove(int row)
 
 void CTransferStatusModel::Changed(int row, int column)
 {
-    emit dataChanged(index(row, column), index(row, column));
+    if (m_dirtyFirst < 0) {
+        m_dirtyFirst = m_dirtyLast = row;
+        m_dirtyLeft = m_dirtyRight = column;
+    } else {
+        m_dirtyFirst = std::min(m_dirtyFirst, row);
+        m_dirtyLast = std::max(m_dirtyLast, row);
+        m_dirtyLeft = std::min(m_dirtyLeft, column);
+        m_dirtyRight = std::max(m_dirtyRight, column);
+    }
+    if (!m_flushTimer.isActive()) m_flushTimer.start();
+}
+
+void CTransferStatusModel::FlushChanges()
+{
+    m_flushTimer.stop();
+    if (m_dirtyFirst < 0) return;
+    const int last = std::min(m_dirtyLast, static_cast<int>(m_rows.size()) - 1);
+    const int first = m_dirtyFirst;
+    m_dirtyFirst = m_dirtyLast = -1;
+    if (first > last) return;
+    emit dataChanged(index(first, m_dirtyLeft), index(last, m_dirtyRight));
 }
 
 // ---- List ----
@@ -140,9 +169,6 @@ CTransferStatusListCtrl::CTransferStatusListCtrl(CTransferManager& manager, CSet
         if (m_settings) m_settings->GetDword(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, kWidthKeys[i], &width);
         setColumnWidth(i, static_cast<int>(width));
     }
-    m_barsTimer.setSingleShot(true);
-    m_barsTimer.setInterval(kBarsFlushMs);
-    connect(&m_barsTimer, &QTimer::timeout, this, &CTransferStatusListCtrl::FlushBars);
     m_manager.AddObserver(this);
 }
 
@@ -231,11 +257,9 @@ void CTransferStatusListCtrl::OnTransferRemoved(std::int32_t id)
 {
     const int row = m_model.RowOf(id);
     if (row < 0) return;
-    if (row == m_activeRow) {
-        m_barsWaiting = false;
-        m_barsTimer.stop();
+    if (row == m_activeRow)
         m_activeRow = -1;
-    } else if (row < m_activeRow)
+    else if (row < m_activeRow)
         --m_activeRow;
     m_model.Remove(row);
     if (m_model.rowCount() == 0) emit queueEmptied();
@@ -251,14 +275,11 @@ void CTransferStatusListCtrl::OnTransferStatusChanged(std::int32_t id, std::int3
     if (job->status == STransferJob::kActive) {
         if (m_activeRow >= 0 && m_activeRow != row) EndBars(m_activeRow);
         m_activeRow = row;
-        m_barsWaiting = false;
-        m_barsTimer.stop();
         scrollTo(m_model.index(row, 0));
         r.filesDone = r.filesTotal = 0;
         r.done = r.total = 0;
         r.bars = false;
     } else if (row == m_activeRow) {
-        // The job's end shows at once; figures still waiting are dropped.
         EndBars(row);
         m_activeRow = -1;
     }
@@ -275,48 +296,25 @@ void CTransferStatusListCtrl::OnTransferFileProgress(std::int32_t id, const std:
     if (m_activeRow < 0 || m_model.Rows()[m_activeRow].job != id) return;
     auto& r = m_model.Rows()[m_activeRow];
     if (filesTotal != 0) {
-        const bool changed = !r.bars || r.filesDone != filesDone || r.filesTotal != filesTotal || r.done != done ||
-                             r.total != total;
-        if (!changed) return;
-        const bool first = !r.bars;
+        if (r.bars && r.filesDone == filesDone && r.filesTotal == filesTotal && r.done == done && r.total == total)
+            return;
+        if (!r.bars || r.filesDone != filesDone || r.filesTotal != filesTotal)
+            // The text under the bars, for readers of the cell.
+            r.status = ToQt(Format("%d of %d files", filesDone, filesTotal));
         r.bars = true;
         r.filesDone = filesDone;
         r.filesTotal = filesTotal;
         r.done = done;
         r.total = total;
-        if (first) {
-            // The bars appear at once; later figures wait for the flush.
-            m_barsWaiting = true;
-            FlushBars();
-            return;
-        }
-        m_barsWaiting = true;
-        if (!m_barsTimer.isActive()) m_barsTimer.start();
+        m_model.Changed(m_activeRow, 1);
     } else {
         EndBars(m_activeRow);
         SetStatusText(m_activeRow, m_stateText);
     }
 }
 
-void CTransferStatusListCtrl::FlushBars()
-{
-    m_barsTimer.stop();
-    if (!m_barsWaiting) return;
-    m_barsWaiting = false;
-    if (m_activeRow < 0) return;
-    auto& r = m_model.Rows()[m_activeRow];
-    if (!r.bars) return;
-    // The text under the bars, for readers of the cell.
-    r.status = ToQt(Format("%d of %d files", r.filesDone, r.filesTotal));
-    m_model.Changed(m_activeRow, 1);
-}
-
 void CTransferStatusListCtrl::EndBars(int row)
 {
-    if (row == m_activeRow) {
-        m_barsWaiting = false;
-        m_barsTimer.stop();
-    }
     auto& r = m_model.Rows()[row];
     if (!r.bars) return;
     r.bars = false;

@@ -6,9 +6,9 @@
 // hands errors and lost connections to the main window, each with its own
 // copy of the text.
 //
-// Progress notices come once per data block: they record the figures and
-// the row's bars are repainted at most once per flush interval; a change of
-// a job's status is shown at once.
+// Progress notices come once per data block: they only record the figures,
+// and the model tells the view of changed cells at most once per flush
+// interval (rows added or removed at once).
 #pragma once
 
 #include "transfer/CTransferManagerObserver.h"
@@ -41,7 +41,9 @@ public:
         int filesDone = 0, filesTotal = 0;
         std::uint32_t done = 0, total = 0;
     };
-    using QAbstractTableModel::QAbstractTableModel;
+    // How long a changed cell waits at most before the views hear of it.
+    static constexpr int kFlushMs = 40;
+    explicit CTransferStatusModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -55,11 +57,19 @@ public:
     int RowOf(std::int32_t job) const;
     void Append(const SRow& row);
     void Remove(int row);
-    // Tells the views the row changed (only what changed is repainted).
+    // Marks a cell changed. The views hear of all cells changed meanwhile
+    // in one notice when the flush timer runs out (or at FlushChanges), so
+    // a burst of progress repaints the pane once.
     void Changed(int row, int column);
+    // Tells the views now of the cells changed since the last flush.
+    void FlushChanges();
+    bool HasWaitingChanges() const { return m_dirtyFirst >= 0; }
 
 private:
     std::vector<SRow> m_rows;
+    QTimer m_flushTimer;
+    int m_dirtyFirst = -1, m_dirtyLast = -1;
+    int m_dirtyLeft = 0, m_dirtyRight = 0;
     mutable QIcon m_icons[3];  // send, receive, error
 };
 
@@ -99,12 +109,6 @@ public:
 
     // The status words, by status.
     static const char* StatusWord(std::int32_t status);
-    // How often the active row's bars are repainted at most while progress
-    // notices arrive.
-    static constexpr int kBarsFlushMs = 40;
-    // Repaints the active row's bars now if notices wait (the flush timer's
-    // work; tests call it too).
-    void FlushBars();
 
 signals:
     void queueEmptied();
@@ -112,7 +116,7 @@ signals:
 
 private:
     void SetStatusText(int row, const QString& text);
-    // Ends a row's bars, dropping notices that wait for it.
+    // Ends a row's bars.
     void EndBars(int row);
 
     CTransferManager& m_manager;
@@ -122,8 +126,4 @@ private:
     CTransferStatusModel m_model;
     int m_activeRow = -1;
     QString m_stateText;
-    // Progress notices only record the active row's figures; the timer
-    // repaints its bars once for all the notices that came meanwhile.
-    QTimer m_barsTimer;
-    bool m_barsWaiting = false;
 };
