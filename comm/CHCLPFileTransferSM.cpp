@@ -409,6 +409,7 @@ void CHCLPFileTransferSM::CloseStream()
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_readAt = m_readEnd = 0;
+    m_writePosition = 0;
 }
 
 bool CHCLPFileTransferSM::OpenStream()
@@ -606,15 +607,17 @@ void CHCLPFileTransferSM::DataStateReceive()
     if (m_haveWritten && m_blockSequenceId == m_lastWrittenSequenceId) {
         // The block repeats the one written last: write it over its first copy.
         ::lseek(m_fd, static_cast<off_t>(m_lastWritePosition), SEEK_SET);
+        m_writePosition = m_lastWritePosition;
     } else {
         m_bytesDone += static_cast<std::uint32_t>(m_block.size());
     }
     OnFileTransferProgress("Received data, writing to file", m_bytesDone, m_fileSize);
     m_lastWrittenSequenceId = m_blockSequenceId;
     m_haveWritten = true;
-    const off_t position = ::lseek(m_fd, 0, SEEK_CUR);
-    m_lastWritePosition = position < 0 ? 0 : static_cast<std::uint32_t>(position);
+    // Where the block goes, kept here rather than asked of the file each time.
+    m_lastWritePosition = m_writePosition;
     if (m_streamGood) m_streamGood = WriteAll(m_fd, m_block.data(), m_block.size());
+    if (m_streamGood) m_writePosition += static_cast<std::uint32_t>(m_block.size());
     std::uint8_t fixed[CHCLPFileTransferMsg::kMaxFixedSize] = {};
     const int sent = SendFileTransferMsg(m_streamGood ? 2 : 1, fixed, nullptr, 0);
     if (!sent) Fail("Failed to transmit msg.\n");

@@ -174,6 +174,7 @@ private:
     std::uint16_t m_lastWrittenSequenceId = 0;
     bool m_haveWritten = false;
     std::uint32_t m_lastWritePosition = 0;
+    std::uint32_t m_writePosition = 0;  // of the received file's next byte
     bool m_active = false;
 };
 
