@@ -95,7 +95,7 @@ QVariant CTransferStatusModel::headerData(int section, Qt::Orientation orientati
 int CTransferStatusModel::RowOf(std::int32_t job) const
 {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].job == job) return static_cast<int>(i);
+        if (m_rows[i].job == job && !m_rows[i].gone) return static_cast<int>(i);
     return -1;
 }
 
@@ -113,14 +113,16 @@ void CTransferStatusModel::Append(const SRow& row)
     beginInsertRows({}, at, at);
     m_rows.push_back(row);
     endInsertRows();
+    ++m_live;
 }
 
 void CTransferStatusModel::Remove(int row)
 {
-    FlushChanges();
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
+    if (m_rows[row].gone) return;
+    m_rows[row].gone = true;
+    --m_live;
+    m_rowsGone = true;
+    if (!m_flushTimer.isActive()) m_flushTimer.start();
 }
 
 void CTransferStatusModel::Changed(int row, int column)
@@ -140,12 +142,29 @@ void CTransferStatusModel::Changed(int row, int column)
 void CTransferStatusModel::FlushChanges()
 {
     m_flushTimer.stop();
-    if (m_dirtyFirst < 0) return;
-    const int last = std::min(m_dirtyLast, static_cast<int>(m_rows.size()) - 1);
-    const int first = m_dirtyFirst;
-    m_dirtyFirst = m_dirtyLast = -1;
-    if (first > last) return;
-    emit dataChanged(index(first, m_dirtyLeft), index(last, m_dirtyRight));
+    if (m_dirtyFirst >= 0) {
+        const int last = std::min(m_dirtyLast, static_cast<int>(m_rows.size()) - 1);
+        const int first = m_dirtyFirst;
+        m_dirtyFirst = m_dirtyLast = -1;
+        if (first <= last) emit dataChanged(index(first, m_dirtyLeft), index(last, m_dirtyRight));
+    }
+    if (!m_rowsGone) return;
+    m_rowsGone = false;
+    // Runs of gone rows, from the end, one notice per run.
+    for (int end = static_cast<int>(m_rows.size()); end > 0;) {
+        if (!m_rows[end - 1].gone) {
+            --end;
+            continue;
+        }
+        int start = end - 1;
+        while (start > 0 && m_rows[start - 1].gone) --start;
+        beginRemoveRows({}, start, end - 1);
+        m_rows.erase(m_rows.begin() + start, m_rows.begin() + end);
+        endRemoveRows();
+        if (onRowTaken)
+            for (int row = end - 1; row >= start; --row) onRowTaken(row);
+        end = start;
+    }
 }
 
 // ---- List ----
@@ -169,6 +188,7 @@ CTransferStatusListCtrl::CTransferStatusListCtrl(CTransferManager& manager, CSet
         if (m_settings) m_settings->GetDword(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, kWidthKeys[i], &width);
         setColumnWidth(i, static_cast<int>(width));
     }
+    m_model.onRowTaken = [this](int row) { OnRowTaken(row); };
     m_manager.AddObserver(this);
 }
 
@@ -208,7 +228,7 @@ bool CTransferStatusListCtrl::IsCommandEnabled(std::uint32_t id) const
     case kCancelTransfer:
         return job && (job->status == STransferJob::kPending || job->status == STransferJob::kWaiting);
     case kClearTransfer: return job && job->IsFinished();
-    case kClearAllCompleted: return m_model.rowCount() > 0;
+    case kClearAllCompleted: return m_model.LiveCount() > 0;
     default: return false;
     }
 }
@@ -221,8 +241,13 @@ int CTransferStatusListCtrl::OnCommand(std::uint32_t id)
         return 1;
     case kClearTransfer:
         if (IsCommandEnabled(id)) m_manager.RemoveTransfer(SelectedJob());
+        m_model.FlushChanges();
         return 1;
-    case kClearAllCompleted: m_manager.RemoveFinishedTransfers(); return 1;
+    case kClearAllCompleted:
+        m_manager.RemoveFinishedTransfers();
+        // Asked for: the rows go now.
+        m_model.FlushChanges();
+        return 1;
     default: return 0;
     }
 }
@@ -257,12 +282,18 @@ void CTransferStatusListCtrl::OnTransferRemoved(std::int32_t id)
 {
     const int row = m_model.RowOf(id);
     if (row < 0) return;
+    if (row == m_activeRow) m_activeRow = -1;
+    // The row leaves the view at the model's next flush (OnRowTaken).
+    m_model.Remove(row);
+    if (m_model.LiveCount() == 0) emit queueEmptied();
+}
+
+void CTransferStatusListCtrl::OnRowTaken(int row)
+{
     if (row == m_activeRow)
         m_activeRow = -1;
     else if (row < m_activeRow)
         --m_activeRow;
-    m_model.Remove(row);
-    if (m_model.rowCount() == 0) emit queueEmptied();
 }
 
 void CTransferStatusListCtrl::OnTransferStatusChanged(std::int32_t id, std::int32_t)

@@ -40,6 +40,8 @@ public:
         bool bars = false;
         int filesDone = 0, filesTotal = 0;
         std::uint32_t done = 0, total = 0;
+        // Removed from the queue; the row goes at the next flush.
+        bool gone = false;
     };
     // How long a changed cell waits at most before the views hear of it.
     static constexpr int kFlushMs = 40;
@@ -56,20 +58,30 @@ public:
     const std::vector<SRow>& Rows() const { return m_rows; }
     int RowOf(std::int32_t job) const;
     void Append(const SRow& row);
+    // Marks a row gone: it leaves the views at the next flush, together
+    // with every other row gone meanwhile (a queue emptying job by job
+    // relays the list once per flush, not once per job).
     void Remove(int row);
+    // The rows not gone.
+    int LiveCount() const { return m_live; }
+    // Called for each row index taken out at a flush, highest first.
+    std::function<void(int row)> onRowTaken;
     // Marks a cell changed. The views hear of all cells changed meanwhile
     // in one notice when the flush timer runs out (or at FlushChanges), so
     // a burst of progress repaints the pane once.
     void Changed(int row, int column);
-    // Tells the views now of the cells changed since the last flush.
+    // Tells the views now of the cells changed since the last flush, then
+    // takes out the rows gone.
     void FlushChanges();
-    bool HasWaitingChanges() const { return m_dirtyFirst >= 0; }
+    bool HasWaitingChanges() const { return m_dirtyFirst >= 0 || m_rowsGone; }
 
 private:
     std::vector<SRow> m_rows;
     QTimer m_flushTimer;
     int m_dirtyFirst = -1, m_dirtyLast = -1;
     int m_dirtyLeft = 0, m_dirtyRight = 0;
+    bool m_rowsGone = false;
+    int m_live = 0;
     mutable QIcon m_icons[3];  // send, receive, error
 };
 
@@ -118,6 +130,8 @@ private:
     void SetStatusText(int row, const QString& text);
     // Ends a row's bars.
     void EndBars(int row);
+    // A gone row left the model: the active row's index follows.
+    void OnRowTaken(int row);
 
     CTransferManager& m_manager;
     CSettingsStore* m_settings;
