@@ -58,12 +58,22 @@ double Seconds(WallClock::time_point start)
     return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
+std::vector<std::string> g_folders;  // removed when the run ends
+
 std::string MakeFolder(const char* name)
 {
     char pattern[] = "/tmp/rvl-transferbench-XXXXXX";
     const std::string base = ::mkdtemp(pattern);
+    g_folders.push_back(base);
     return base + "/" + name;
 }
+
+struct SRemoveFolders {
+    ~SRemoveFolders()
+    {
+        for (const std::string& folder : g_folders) fs::remove_all(folder);
+    }
+};
 
 // A project of count files, total bytes in all, sizes spread around the mean.
 void MakeProject(const std::string& folder, int count, std::size_t total, bool binOnly = false)
@@ -448,6 +458,8 @@ int main(int argc, char** argv)
     }
     if (!runs("send") && !runs("send0") && !runs("receive")) return 0;
 
+    // Gone after the client (declared first, destroyed last).
+    SRemoveFolders removeFolders;
     SClientBench bench;
     const std::string full = MakeFolder("project");
     MakeProject(full, 1000, 50u << 20);

@@ -43,9 +43,12 @@ int CHCLPFileTransfer::SendLocalFile(const std::string& localPath, const std::st
                                      std::int32_t fileType)
 {
     if (!ValidateSourcePath(localPath)) return 0;
+    // Busy before the start: the transfer may end on the reader thread
+    // before SendFile returns here.
+    m_busy = true;
     const int started = SendFile(m_connection, localPath, remoteName, destDevice, destPort, destSystem, m_ownDevice,
                                  0, m_ownSystem, fileType, 0, 0, 0);
-    if (started) m_busy = true;
+    if (!started) m_busy = false;
     return started;
 }
 
@@ -54,9 +57,10 @@ int CHCLPFileTransfer::ReceiveRemoteFile(const std::string& remoteName, const st
                                          std::int32_t fileType)
 {
     if (!ValidateSourcePath(remoteName)) return 0;
+    m_busy = true;
     const int started = ReceiveFile(m_connection, remoteName, localPath, destDevice, destPort, destSystem,
                                     m_ownDevice, 0, m_ownSystem, fileType);
-    if (started) m_busy = true;
+    if (!started) m_busy = false;
     return started;
 }
 

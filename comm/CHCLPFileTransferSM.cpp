@@ -408,6 +408,8 @@ void CHCLPFileTransferSM::CloseStream()
 {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_readAt = m_readEnd = 0;
+    m_writePosition = 0;
 }
 
 bool CHCLPFileTransferSM::OpenStream()
@@ -560,27 +562,40 @@ void CHCLPFileTransferSM::DataStateSend()
         ChangeState(kFinishState);
         return;
     }
-    m_block.resize(blockSize);
-    ssize_t count;
-    do {
-        count = ::read(m_fd, m_block.data(), blockSize);
-    } while (count < 0 && errno == EINTR);
+    // The file is read ahead in large pieces; each block is cut from what
+    // is buffered, so the blocks are what reads of one block size give.
+    if (m_readEnd - m_readAt < blockSize) {
+        if (m_readAt > 0) {
+            std::memmove(m_readBuffer.data(), m_readBuffer.data() + m_readAt, m_readEnd - m_readAt);
+            m_readEnd -= m_readAt;
+            m_readAt = 0;
+        }
+        m_readBuffer.resize(std::max<std::size_t>(kReadAhead, blockSize));
+        while (m_readEnd < blockSize) {
+            const ssize_t got = ::read(m_fd, m_readBuffer.data() + m_readEnd, m_readBuffer.size() - m_readEnd);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                Fail("Failed to read from file.\n");
+                return;
+            }
+            if (got == 0) break;
+            m_readEnd += static_cast<std::size_t>(got);
+        }
+    }
+    const std::size_t count = std::min<std::size_t>(blockSize, m_readEnd - m_readAt);
     if (count == 0) {
         CloseStream();
         OnFileTransferProgress("Reached end of file", m_bytesDone, m_fileSize);
         ChangeState(kFinishState);
         return;
     }
-    if (count < 0) {
-        Fail("Failed to read from file.\n");
-        return;
-    }
+    const std::uint8_t* block = m_readBuffer.data() + m_readAt;
+    m_readAt += count;
     m_bytesDone += static_cast<std::uint32_t>(count);
     OnFileTransferProgress("Sending data", m_bytesDone, m_fileSize);
     std::uint8_t fixed[CHCLPFileTransferMsg::kMaxFixedSize] = {};
     WriteHost16(fixed, static_cast<std::uint16_t>(count));
-    if (!SendFileTransferMsg(3, fixed, m_block.data(), static_cast<std::uint16_t>(count)))
-        Fail("Failed to transmit msg.\n");
+    if (!SendFileTransferMsg(3, fixed, block, static_cast<std::uint16_t>(count))) Fail("Failed to transmit msg.\n");
 }
 
 void CHCLPFileTransferSM::DataStateReceive()
@@ -592,15 +607,17 @@ void CHCLPFileTransferSM::DataStateReceive()
     if (m_haveWritten && m_blockSequenceId == m_lastWrittenSequenceId) {
         // The block repeats the one written last: write it over its first copy.
         ::lseek(m_fd, static_cast<off_t>(m_lastWritePosition), SEEK_SET);
+        m_writePosition = m_lastWritePosition;
     } else {
         m_bytesDone += static_cast<std::uint32_t>(m_block.size());
     }
     OnFileTransferProgress("Received data, writing to file", m_bytesDone, m_fileSize);
     m_lastWrittenSequenceId = m_blockSequenceId;
     m_haveWritten = true;
-    const off_t position = ::lseek(m_fd, 0, SEEK_CUR);
-    m_lastWritePosition = position < 0 ? 0 : static_cast<std::uint32_t>(position);
+    // Where the block goes, kept here rather than asked of the file each time.
+    m_lastWritePosition = m_writePosition;
     if (m_streamGood) m_streamGood = WriteAll(m_fd, m_block.data(), m_block.size());
+    if (m_streamGood) m_writePosition += static_cast<std::uint32_t>(m_block.size());
     std::uint8_t fixed[CHCLPFileTransferMsg::kMaxFixedSize] = {};
     const int sent = SendFileTransferMsg(m_streamGood ? 2 : 1, fixed, nullptr, 0);
     if (!sent) Fail("Failed to transmit msg.\n");

@@ -160,6 +160,11 @@ private:
     int m_fd = -1;
     bool m_streamGood = true;
     std::vector<std::uint8_t> m_block;
+    // A send's file read ahead: bytes m_readAt..m_readEnd are still to go.
+    static constexpr std::size_t kReadAhead = 64 * 1024;
+    std::vector<std::uint8_t> m_readBuffer;
+    std::size_t m_readAt = 0;
+    std::size_t m_readEnd = 0;
     std::string m_errorText;
     bool m_sending = false;
     bool m_finished = false;
@@ -169,6 +174,7 @@ private:
     std::uint16_t m_lastWrittenSequenceId = 0;
     bool m_haveWritten = false;
     std::uint32_t m_lastWritePosition = 0;
+    std::uint32_t m_writePosition = 0;  // of the received file's next byte
     bool m_active = false;
 };
 

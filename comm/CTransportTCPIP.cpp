@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <thread>
@@ -127,6 +128,24 @@ int CTransportTCPIP::Close()
     return 1;
 }
 
+int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
+{
+    const int sent = clSocket::Send(bytes, static_cast<int>(length), 0);
+    return sent < 0 || static_cast<std::uint32_t>(sent) < (length & 0xFFFF) ? 0 : 1;
+}
+
+bool CTransportTCPIP::FlushHeld()
+{
+    if (m_held.empty()) return true;
+    bool ok = true;
+    // One write at most 64 KiB, as every send.
+    for (std::size_t at = 0; ok && at < m_held.size(); at += 0xFFFF)
+        ok = SendNow(m_held.data() + at,
+                     static_cast<std::uint32_t>(std::min<std::size_t>(0xFFFF, m_held.size() - at))) != 0;
+    m_held.clear();
+    return ok;
+}
+
 int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
 {
     if (!m_sndMade || !m_sndMutex.Wait(m_lockWait)) {
@@ -135,8 +154,13 @@ int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
         SetLastErrorCode(kErrorSend);
         return 0;
     }
-    const int sent = clSocket::Send(bytes, static_cast<int>(length), 0);
-    const bool failed = sent < 0 || static_cast<std::uint32_t>(sent) < (length & 0xFFFF);
+    bool failed = false;
+    if (m_holding && OnReaderThread() && !IsBusy()) {
+        m_held.insert(m_held.end(), bytes, bytes + (length & 0xFFFF));
+    } else {
+        failed = !FlushHeld();
+        if (!failed) failed = !SendNow(bytes, length);
+    }
     m_sndMutex.Release();
     if (failed) {
         SetLastErrorCode(kErrorSend);
@@ -182,9 +206,28 @@ void CTransportTCPIP::OnReceive(int)
     }
     if (m_buffer && m_capacity > 0) {
         const int got = Receive(m_buffer.get(), static_cast<int>(std::min(m_capacity, wanted ? wanted : m_capacity)), 0);
-        if (IsOpen() && got > 0) DeliverToProtocol(m_buffer.get(), static_cast<std::uint32_t>(got));
+        if (IsOpen() && got > 0) DeliverHolding(m_buffer.get(), static_cast<std::uint32_t>(got));
     }
     m_rcvMutex.Release();
+}
+
+void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t length)
+{
+    m_holding = m_sndMade;
+    DeliverToProtocol(bytes, length);
+    m_holding = false;
+    if (!m_sndMade) return;
+    if (!m_sndMutex.Wait(m_lockWait)) {
+        // The held bytes go with the next send from any thread.
+        clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
+        return;
+    }
+    const bool ok = FlushHeld();
+    m_sndMutex.Release();
+    if (!ok) {
+        SetLastErrorCode(kErrorSend);
+        ReportToProtocol(kErrorSend);
+    }
 }
 
 void CTransportTCPIP::OnClose(int reason)

@@ -3,15 +3,22 @@
 // run under the send mutex; both are waited for at most 12,000 ms. The
 // receive buffer grows in steps of 1024 bytes up to a cap, whatever the
 // socket says is pending (the rest is read in the next round).
+//
+// What the reader thread sends while it hands one read to the protocol (an
+// acknowledgement and the answer that follows it) is held and goes out in
+// one write when the hand-over ends: the same bytes in the same order, in
+// fewer segments. Sends from any other thread first write what is held.
 #pragma once
 
 #include "comm/CTransportBase.h"
 #include "comm/clSocket.h"
 #include "platform/threading/CMutex.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace CommLink {
 
@@ -59,6 +66,11 @@ public:
 
 private:
     bool MakeMutexes();
+    // Writes the held bytes; under the send mutex. False when that failed.
+    bool FlushHeld();
+    int SendNow(const std::uint8_t* bytes, std::uint32_t length);
+    // Hands a read to the protocol with the reader thread's sends held.
+    void DeliverHolding(const std::uint8_t* bytes, std::uint32_t length);
 
     Threading::CMutex m_rcvMutex;
     Threading::CMutex m_sndMutex;
@@ -73,6 +85,10 @@ private:
     bool m_pingBeforeConnect = true;
     Pinger m_pinger;
     unsigned long m_lockWait = kLockWait;
+    // Whether the reader thread's sends are held now, and (under the send
+    // mutex) what it holds.
+    std::atomic<bool> m_holding{false};
+    std::vector<std::uint8_t> m_held;
 };
 
 }  // namespace CommLink

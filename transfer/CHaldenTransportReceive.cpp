@@ -227,17 +227,24 @@ void CHaldenTransport::OnFileArrived(bool)
     StopResponseTimer();
     const CTransferFileEntry& entry = *m_panelFiles[m_position];
     if (entry.HasTime()) CTransferFiles::SetFileTime(m_localCopy, entry.FileTime());
-    const HRESULT added = m_archives->AddExternalFile(m_receiveArchive.get(), m_localCopy, nullptr);
-    ::unlink(m_localCopy.c_str());
+    // The next file is asked for first: it moves while this one goes into
+    // the archive (members are added one at a time, in order).
+    const std::string arrived = m_localCopy;
+    const bool more = m_position + 1 < m_panelFiles.size();
+    if (more) {
+        ++m_position;
+        ++m_filesDone;
+        TransferNextRemotePanelFile();
+        // A failed start has ended the transfer and removed its files.
+        if (m_state != kStateTransferRemotePanelFiles) return;
+    }
+    const HRESULT added = m_archives->AddExternalFile(m_receiveArchive.get(), arrived, nullptr);
+    ::unlink(arrived.c_str());
     if (FAILED(added)) {
         FailState("Error adding file to local project: " + m_receiveArchivePath);
         return;
     }
-    if (++m_position < m_panelFiles.size()) {
-        ++m_filesDone;
-        TransferNextRemotePanelFile();
-        return;
-    }
+    if (more) return;
     LeaveState(true);
     m_archives->EndUpdate(m_receiveArchive.get());
     m_archives->CloseArchive(m_receiveArchive.get());

@@ -125,15 +125,18 @@ std::string CTransferFiles::Lower(std::string text)
 
 std::string CTransferFiles::RemotePathFor(const std::string& root, const std::string& name)
 {
-    // One allocation: the smart selection asks this for every file.
     std::string path;
-    if (name.find_first_of("/\\") != std::string::npos) {
-        path = name;
-        std::replace(path.begin(), path.end(), '\\', '/');
-        return path;
-    }
+    RemotePathFor(root, name, path);
+    return path;
+}
+
+const char* CTransferFiles::RemoteFolderFor(std::string_view name)
+{
+    for (const char c : name)
+        if (c == '/' || c == '\\') return nullptr;
     const std::size_t dot = name.find_last_of('.');
-    const std::string_view ext = dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (ext.size() != 3) return "";
     const auto is = [&](const char* wanted) {
         for (std::size_t i = 0; i < 3; ++i) {
             char c = ext[i];
@@ -142,26 +145,27 @@ std::string CTransferFiles::RemotePathFor(const std::string& root, const std::st
         }
         return true;
     };
-    const char* folder = "";
-    bool lower = false;
-    if (ext.size() == 3) {
-        if (is("png") || is("jpg"))
-            folder = "images/";
-        else if (is("wav") || is("mp3"))
-            folder = "sounds/";
-        else if (is("ttf") || is("ttc")) {
-            folder = "fonts/";
-            lower = true;
-        }
+    if (is("png") || is("jpg")) return "images/";
+    if (is("wav") || is("mp3")) return "sounds/";
+    if (is("ttf") || is("ttc")) return "fonts/";
+    return "";
+}
+
+void CTransferFiles::RemotePathFor(const std::string& root, const std::string& name, std::string& path)
+{
+    // Into the caller's buffer: the smart selection asks this for every file.
+    const char* folder = RemoteFolderFor(name);
+    if (!folder) {
+        path.assign(name);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return;
     }
-    path.reserve(root.size() + 7 + name.size());
-    path.append(root).append(folder);
+    path.assign(root).append(folder);
     const std::size_t start = path.size();
     path.append(name);
-    if (lower)
+    if (folder[0] == 'f')  // font file names in lower case
         for (std::size_t i = start; i < path.size(); ++i)
             if (path[i] >= 'A' && path[i] <= 'Z') path[i] = static_cast<char>(path[i] + 32);
-    return path;
 }
 
 std::string CTransferFiles::SysGraphicsRemoteName(const std::string& folder, const std::string& path)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CArchiveTransport;
 
@@ -32,6 +33,11 @@ public:
     // "images/", wav and mp3 to "sounds/", ttf and ttc to "fonts/" in lower
     // case; everything else to the root.
     static std::string RemotePathFor(const std::string& root, const std::string& name);
+    // The same into path (its buffer reused).
+    static void RemotePathFor(const std::string& root, const std::string& name, std::string& path);
+    // The folder under the root that RemotePathFor puts a name in ("",
+    // "images/", "sounds/" or "fonts/"); null for a name holding a path.
+    static const char* RemoteFolderFor(std::string_view name);
     // "__system/graphics/" + the path relative to the system-graphics folder,
     // font file names in lower case.
     static std::string SysGraphicsRemoteName(const std::string& folder, const std::string& path);

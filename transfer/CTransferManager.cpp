@@ -325,13 +325,40 @@ void CTransferManager::OnTransferErrorText(int state, const std::string& text)
 void CTransferManager::OnTransferFileProgress(const std::string& file, const std::string& status, int done,
                                               int total, std::uint32_t progress, std::uint32_t range)
 {
-    STransferWindowMessage message(kMsgProgress);
-    message.wparam = static_cast<std::uintptr_t>(m_activeId);
-    message.text = file;
-    message.device.name = status;
-    message.device.version = std::to_string(done) + " " + std::to_string(total);
-    message.lparam = (static_cast<std::uintptr_t>(progress) << 32) | range;
-    m_window.Send(message, std::chrono::milliseconds(100));
+    // Notices come once per data block, mostly on the client's reader
+    // thread: only the latest waits, and one posted call hands it on, so the
+    // reader never waits for the main thread.
+    {
+        std::lock_guard guard(m_progressLock);
+        SProgress& p = m_progress;
+        p.job = m_activeId;
+        p.file = file;
+        p.status = status;
+        p.filesDone = done;
+        p.filesTotal = total;
+        p.done = progress;
+        p.total = range;
+        p.waiting = true;
+        if (m_progressPosted) return;
+        m_progressPosted = true;
+    }
+    m_window.Post(STransferWindowMessage(kMsgProgress));
+}
+
+void CTransferManager::DeliverProgress()
+{
+    SProgress p;
+    {
+        std::lock_guard guard(m_progressLock);
+        m_progressPosted = false;
+        if (!m_progress.waiting) return;
+        p = m_progress;
+        m_progress.waiting = false;
+    }
+    Lock lock(m_mutex);
+    Notify([&](CTransferManagerObserver& o) {
+        o.OnTransferFileProgress(p.job, p.file, p.status, p.filesDone, p.filesTotal, p.done, p.total);
+    });
 }
 
 void CTransferManager::OnTransferComplete() { m_window.Post(STransferWindowMessage(kMsgComplete)); }
@@ -343,6 +370,9 @@ void CTransferManager::OnTransferAborted() { m_window.Post(STransferWindowMessag
 void CTransferManager::OnWindowMessage(const STransferWindowMessage& message)
 {
     const auto connection = static_cast<std::int32_t>(message.wparam);
+    // A waiting progress notice goes before every later event of the client.
+    if (message.id != kMsgProgress && message.id != CTransferWindow::kTimerMessage && message.id != kMsgStartNext)
+        DeliverProgress();
     switch (message.id) {
     case CTransferWindow::kTimerMessage:
         if (static_cast<int>(message.wparam) != kWaitTimer) return;
@@ -390,18 +420,7 @@ void CTransferManager::OnWindowMessage(const STransferWindowMessage& message)
         Notify([&](CTransferManagerObserver& o) { o.OnStateLeft(connection, state, ok); });
         return;
     }
-    case kMsgProgress: {
-        Lock lock(m_mutex);
-        int done = 0, total = 0;
-        std::sscanf(message.device.version.c_str(), "%d %d", &done, &total);
-        const auto amount = static_cast<std::uint32_t>(message.lparam >> 32);
-        const auto range = static_cast<std::uint32_t>(message.lparam & 0xFFFFFFFFu);
-        const auto job = static_cast<std::int32_t>(message.wparam);
-        Notify([&](CTransferManagerObserver& o) {
-            o.OnTransferFileProgress(job, message.text, message.device.name, done, total, amount, range);
-        });
-        return;
-    }
+    case kMsgProgress: DeliverProgress(); return;
     case kMsgComplete: EndActive(true); return;
     case kMsgAborted: EndActive(false); return;
     case kMsgDeviceUpdate: {

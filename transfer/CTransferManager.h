@@ -184,6 +184,8 @@ private:
     std::int32_t CurrentConnection() const { return m_connectedId != 0 ? m_connectedId : m_pendingId; }
     std::int64_t Now() const;
     void Show(const std::string& text, unsigned style) const;
+    // Hands the waiting progress notice, if any, to the observers.
+    void DeliverProgress();
     // Every observer, in order; one that throws does not stop the others.
     void Notify(const std::function<void(CTransferManagerObserver&)>& call);
 
@@ -221,4 +223,16 @@ private:
     // The connect settings, with the password only while connecting.
     SConnectionSettings m_connectSettings;
     CTransferWindow m_window;
+    // The latest progress notice not yet handed on, and whether a call to
+    // hand it on is posted.
+    struct SProgress {
+        std::int32_t job = 0;
+        std::string file, status;
+        int filesDone = 0, filesTotal = 0;
+        std::uint32_t done = 0, total = 0;
+        bool waiting = false;
+    };
+    std::mutex m_progressLock;
+    SProgress m_progress;
+    bool m_progressPosted = false;
 };

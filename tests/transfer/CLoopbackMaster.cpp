@@ -92,6 +92,8 @@ CLoopbackMaster::~CLoopbackMaster()
     m_stop = true;
     const char byte = 1;
     (void)!::write(m_wake[1], &byte, 1);
+    // A client's socket is read blocking: shutting it ends the read.
+    Drop();
     m_thread.join();
     ::close(m_listen);
     if (m_pty >= 0) ::close(m_pty);
@@ -130,7 +132,7 @@ void CLoopbackMaster::Run()
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         ++m_connections;
         m_client = fd;
-        Serve(fd);
+        if (!m_stop) Serve(fd);
         m_client = -1;
         ::close(fd);
     }
@@ -143,11 +145,19 @@ void CLoopbackMaster::Serve(int fd)
     protocol.AddDataHandler(&collector);
     std::uint8_t buffer[65536];
     while (!m_stop) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (::poll(fds, 2, 500) <= 0) continue;
-        if (fds[1].revents) return;
-        if (fds[0].revents & (POLLHUP | POLLERR)) return;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n;
+        if (m_serial) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            if (::poll(fds, 2, 500) <= 0) continue;
+            if (fds[1].revents) return;
+            if (fds[0].revents & (POLLHUP | POLLERR)) return;
+            n = ::read(fd, buffer, sizeof buffer);
+        } else {
+            // Blocking, like a plain socket peer: Drop and the destructor
+            // shut the socket to end it.
+            n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR) continue;
+        }
         if (n <= 0) return;
         protocol.OnReceivedData(buffer, static_cast<std::uint32_t>(n));
         std::vector<Bytes> packets = std::move(collector.packets);

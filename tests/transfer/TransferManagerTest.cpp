@@ -30,7 +30,25 @@ public:
     {
         errors.push_back(std::to_string(job) + "|" + state + "|" + text);
     }
-    void OnTransferComplete(std::int32_t, std::int32_t job) override { completed.push_back(job); }
+    void OnTransferComplete(std::int32_t, std::int32_t job) override
+    {
+        completed.push_back(job);
+        progressAtEnd.push_back(progress.empty() ? SProgress{} : progress.back());
+    }
+    void OnTransferFileProgress(std::int32_t job, const std::string&, const std::string&, int filesDone,
+                                int filesTotal, std::uint32_t done, std::uint32_t total) override
+    {
+        progress.push_back({job, filesDone, filesTotal, done, total,
+                            Threading::CMainDispatcher::Main().IsDispatcherThread()});
+    }
+    struct SProgress {
+        std::int32_t job = 0;
+        int filesDone = 0, filesTotal = 0;
+        std::uint32_t done = 0, total = 0;
+        bool onMain = false;
+    };
+    std::vector<SProgress> progress;
+    std::vector<SProgress> progressAtEnd;
     std::vector<std::string> events;
     std::vector<std::pair<std::int32_t, std::int32_t>> statuses;
     std::vector<std::string> errors;
@@ -154,6 +172,33 @@ TEST_F(TransferManagerTest, SendsInOrderWithOneSharedFolderAndTheGapBetweenSends
     ASSERT_NE(m_manager.GetLastTransfer(), nullptr);
     EXPECT_EQ(m_manager.GetLastTransfer()->path, "");
     EXPECT_NE(m_manager.GetLastTransfer()->flags & STransferJob::kSmart, 0);
+}
+
+TEST_F(TransferManagerTest, ProgressReachesTheObserversOnTheMainThreadAndTheLastFiguresBeforeTheEnd)
+{
+    Connect();
+    // Several blocks per file: many notices from the reader thread.
+    MakeProject({{"page1.xml", std::string(9000, 'p')}, {"data.bin", std::string(15000, 'd')}});
+    const std::int32_t job = m_manager.AddTransfer(Job(STransferJob::kSendProject, kPanelDevice, Folder()));
+    ASSERT_TRUE(Pump([&] { return Ended(job); }));
+    ASSERT_EQ(Status(job), STransferJob::kComplete) << (m_seen.errors.empty() ? "" : m_seen.errors[0]);
+    ASSERT_FALSE(m_seen.progress.empty());
+    for (const auto& p : m_seen.progress) {
+        EXPECT_TRUE(p.onMain);
+        EXPECT_EQ(p.job, job);
+    }
+    // The figures never go back within one file, and the last ones told
+    // before the end are the last file's, complete.
+    for (std::size_t i = 1; i < m_seen.progress.size(); ++i) {
+        const auto& a = m_seen.progress[i - 1];
+        const auto& b = m_seen.progress[i];
+        EXPECT_GE(b.filesDone, a.filesDone);
+        if (b.filesDone == a.filesDone && b.total == a.total && a.total != 0) EXPECT_GE(b.done, a.done);
+    }
+    ASSERT_EQ(m_seen.progressAtEnd.size(), 1u);
+    const auto& last = m_seen.progressAtEnd[0];
+    EXPECT_EQ(last.filesDone, last.filesTotal);
+    EXPECT_EQ(last.done, last.total);
 }
 
 TEST_F(TransferManagerTest, AnOfflineTargetEndsInErrorAndTheNextJobStarts)

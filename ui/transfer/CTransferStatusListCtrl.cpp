@@ -65,10 +65,16 @@ QVariant CTransferStatusModel::data(const QModelIndex& index, int role) const
     const SRow& row = m_rows[index.row()];
     if (role == kRowRole) return row.job;
     if (role == Qt::DecorationRole && index.column() == 0) {
-        // 0 send, 1 receive, 2 send in error, 3 receive in error.
-        QStyle* style = QApplication::style();
-        if (row.error) return style->standardIcon(QStyle::SP_MessageBoxCritical);
-        return style->standardIcon(row.receive ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp);
+        // 0 send, 1 receive, 2 send in error, 3 receive in error. The icons
+        // are made once: a new one would be read and decoded again for
+        // every paint of the cell.
+        if (m_icons[0].isNull()) {
+            QStyle* style = QApplication::style();
+            m_icons[0] = style->standardIcon(QStyle::SP_ArrowUp);
+            m_icons[1] = style->standardIcon(QStyle::SP_ArrowDown);
+            m_icons[2] = style->standardIcon(QStyle::SP_MessageBoxCritical);
+        }
+        return m_icons[row.error ? 2 : row.receive ? 1 : 0];
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
@@ -89,28 +95,76 @@ QVariant CTransferStatusModel::headerData(int section, Qt::Orientation orientati
 int CTransferStatusModel::RowOf(std::int32_t job) const
 {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].job == job) return static_cast<int>(i);
+        if (m_rows[i].job == job && !m_rows[i].gone) return static_cast<int>(i);
     return -1;
+}
+
+CTransferStatusModel::CTransferStatusModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(kFlushMs);
+    QObject::connect(&m_flushTimer, &QTimer::timeout, this, [this] { FlushChanges(); });
 }
 
 void CTransferStatusModel::Append(const SRow& row)
 {
+    FlushChanges();
     const int at = static_cast<int>(m_rows.size());
     beginInsertRows({}, at, at);
     m_rows.push_back(row);
     endInsertRows();
+    ++m_live;
 }
 
 void CTransferStatusModel::Remove(int row)
 {
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
+    if (m_rows[row].gone) return;
+    m_rows[row].gone = true;
+    --m_live;
+    m_rowsGone = true;
+    if (!m_flushTimer.isActive()) m_flushTimer.start();
 }
 
 void CTransferStatusModel::Changed(int row, int column)
 {
-    emit dataChanged(index(row, column), index(row, column));
+    if (m_dirtyFirst < 0) {
+        m_dirtyFirst = m_dirtyLast = row;
+        m_dirtyLeft = m_dirtyRight = column;
+    } else {
+        m_dirtyFirst = std::min(m_dirtyFirst, row);
+        m_dirtyLast = std::max(m_dirtyLast, row);
+        m_dirtyLeft = std::min(m_dirtyLeft, column);
+        m_dirtyRight = std::max(m_dirtyRight, column);
+    }
+    if (!m_flushTimer.isActive()) m_flushTimer.start();
+}
+
+void CTransferStatusModel::FlushChanges()
+{
+    m_flushTimer.stop();
+    if (m_dirtyFirst >= 0) {
+        const int last = std::min(m_dirtyLast, static_cast<int>(m_rows.size()) - 1);
+        const int first = m_dirtyFirst;
+        m_dirtyFirst = m_dirtyLast = -1;
+        if (first <= last) emit dataChanged(index(first, m_dirtyLeft), index(last, m_dirtyRight));
+    }
+    if (!m_rowsGone) return;
+    m_rowsGone = false;
+    // Runs of gone rows, from the end, one notice per run.
+    for (int end = static_cast<int>(m_rows.size()); end > 0;) {
+        if (!m_rows[end - 1].gone) {
+            --end;
+            continue;
+        }
+        int start = end - 1;
+        while (start > 0 && m_rows[start - 1].gone) --start;
+        beginRemoveRows({}, start, end - 1);
+        m_rows.erase(m_rows.begin() + start, m_rows.begin() + end);
+        endRemoveRows();
+        if (onRowTaken)
+            for (int row = end - 1; row >= start; --row) onRowTaken(row);
+        end = start;
+    }
 }
 
 // ---- List ----
@@ -134,6 +188,7 @@ CTransferStatusListCtrl::CTransferStatusListCtrl(CTransferManager& manager, CSet
         if (m_settings) m_settings->GetDword(SettingsHive::CurrentUser, CTransferManager::kSettingsKey, kWidthKeys[i], &width);
         setColumnWidth(i, static_cast<int>(width));
     }
+    m_model.onRowTaken = [this](int row) { OnRowTaken(row); };
     m_manager.AddObserver(this);
 }
 
@@ -173,7 +228,7 @@ bool CTransferStatusListCtrl::IsCommandEnabled(std::uint32_t id) const
     case kCancelTransfer:
         return job && (job->status == STransferJob::kPending || job->status == STransferJob::kWaiting);
     case kClearTransfer: return job && job->IsFinished();
-    case kClearAllCompleted: return m_model.rowCount() > 0;
+    case kClearAllCompleted: return m_model.LiveCount() > 0;
     default: return false;
     }
 }
@@ -186,8 +241,13 @@ int CTransferStatusListCtrl::OnCommand(std::uint32_t id)
         return 1;
     case kClearTransfer:
         if (IsCommandEnabled(id)) m_manager.RemoveTransfer(SelectedJob());
+        m_model.FlushChanges();
         return 1;
-    case kClearAllCompleted: m_manager.RemoveFinishedTransfers(); return 1;
+    case kClearAllCompleted:
+        m_manager.RemoveFinishedTransfers();
+        // Asked for: the rows go now.
+        m_model.FlushChanges();
+        return 1;
     default: return 0;
     }
 }
@@ -222,12 +282,18 @@ void CTransferStatusListCtrl::OnTransferRemoved(std::int32_t id)
 {
     const int row = m_model.RowOf(id);
     if (row < 0) return;
+    if (row == m_activeRow) m_activeRow = -1;
+    // The row leaves the view at the model's next flush (OnRowTaken).
+    m_model.Remove(row);
+    if (m_model.LiveCount() == 0) emit queueEmptied();
+}
+
+void CTransferStatusListCtrl::OnRowTaken(int row)
+{
     if (row == m_activeRow)
         m_activeRow = -1;
     else if (row < m_activeRow)
         --m_activeRow;
-    m_model.Remove(row);
-    if (m_model.rowCount() == 0) emit queueEmptied();
 }
 
 void CTransferStatusListCtrl::OnTransferStatusChanged(std::int32_t id, std::int32_t)
@@ -238,17 +304,15 @@ void CTransferStatusListCtrl::OnTransferStatusChanged(std::int32_t id, std::int3
     auto& r = m_model.Rows()[row];
     SetStatusText(row, QString::fromLatin1(StatusWord(job->status)));
     if (job->status == STransferJob::kActive) {
+        if (m_activeRow >= 0 && m_activeRow != row) EndBars(m_activeRow);
         m_activeRow = row;
         scrollTo(m_model.index(row, 0));
         r.filesDone = r.filesTotal = 0;
         r.done = r.total = 0;
         r.bars = false;
     } else if (row == m_activeRow) {
+        EndBars(row);
         m_activeRow = -1;
-        if (r.bars) {
-            r.bars = false;
-            m_model.Changed(row, 1);
-        }
     }
     if (job->status == STransferJob::kError && !r.error) {
         r.error = true;
@@ -263,23 +327,29 @@ void CTransferStatusListCtrl::OnTransferFileProgress(std::int32_t id, const std:
     if (m_activeRow < 0 || m_model.Rows()[m_activeRow].job != id) return;
     auto& r = m_model.Rows()[m_activeRow];
     if (filesTotal != 0) {
-        const bool changed = !r.bars || r.filesDone != filesDone || r.filesTotal != filesTotal || r.done != done ||
-                             r.total != total;
+        if (r.bars && r.filesDone == filesDone && r.filesTotal == filesTotal && r.done == done && r.total == total)
+            return;
+        if (!r.bars || r.filesDone != filesDone || r.filesTotal != filesTotal)
+            // The text under the bars, for readers of the cell.
+            r.status = ToQt(Format("%d of %d files", filesDone, filesTotal));
         r.bars = true;
         r.filesDone = filesDone;
         r.filesTotal = filesTotal;
         r.done = done;
         r.total = total;
-        // The text under the bars, for readers of the cell.
-        r.status = ToQt(Format("%d of %d files", filesDone, filesTotal));
-        if (changed) m_model.Changed(m_activeRow, 1);
+        m_model.Changed(m_activeRow, 1);
     } else {
-        if (r.bars) {
-            r.bars = false;
-            m_model.Changed(m_activeRow, 1);
-        }
+        EndBars(m_activeRow);
         SetStatusText(m_activeRow, m_stateText);
     }
+}
+
+void CTransferStatusListCtrl::EndBars(int row)
+{
+    auto& r = m_model.Rows()[row];
+    if (!r.bars) return;
+    r.bars = false;
+    m_model.Changed(row, 1);
 }
 
 void CTransferStatusListCtrl::OnStateEntered(std::int32_t, const std::string& state)

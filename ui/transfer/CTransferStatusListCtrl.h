@@ -5,12 +5,18 @@
 // that cancel and clear jobs, answers the transfer client's questions and
 // hands errors and lost connections to the main window, each with its own
 // copy of the text.
+//
+// Progress notices come once per data block: they only record the figures,
+// and the model tells the view of changed cells at most once per flush
+// interval (rows added or removed at once).
 #pragma once
 
 #include "transfer/CTransferManagerObserver.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QTableView>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +40,12 @@ public:
         bool bars = false;
         int filesDone = 0, filesTotal = 0;
         std::uint32_t done = 0, total = 0;
+        // Removed from the queue; the row goes at the next flush.
+        bool gone = false;
     };
-    using QAbstractTableModel::QAbstractTableModel;
+    // How long a changed cell waits at most before the views hear of it.
+    static constexpr int kFlushMs = 40;
+    explicit CTransferStatusModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -48,12 +58,31 @@ public:
     const std::vector<SRow>& Rows() const { return m_rows; }
     int RowOf(std::int32_t job) const;
     void Append(const SRow& row);
+    // Marks a row gone: it leaves the views at the next flush, together
+    // with every other row gone meanwhile (a queue emptying job by job
+    // relays the list once per flush, not once per job).
     void Remove(int row);
-    // Tells the views the row changed (only what changed is repainted).
+    // The rows not gone.
+    int LiveCount() const { return m_live; }
+    // Called for each row index taken out at a flush, highest first.
+    std::function<void(int row)> onRowTaken;
+    // Marks a cell changed. The views hear of all cells changed meanwhile
+    // in one notice when the flush timer runs out (or at FlushChanges), so
+    // a burst of progress repaints the pane once.
     void Changed(int row, int column);
+    // Tells the views now of the cells changed since the last flush, then
+    // takes out the rows gone.
+    void FlushChanges();
+    bool HasWaitingChanges() const { return m_dirtyFirst >= 0 || m_rowsGone; }
 
 private:
     std::vector<SRow> m_rows;
+    QTimer m_flushTimer;
+    int m_dirtyFirst = -1, m_dirtyLast = -1;
+    int m_dirtyLeft = 0, m_dirtyRight = 0;
+    bool m_rowsGone = false;
+    int m_live = 0;
+    mutable QIcon m_icons[3];  // send, receive, error
 };
 
 class CTransferStatusListCtrl : public QTableView, public CTransferManagerObserver {
@@ -99,6 +128,10 @@ signals:
 
 private:
     void SetStatusText(int row, const QString& text);
+    // Ends a row's bars.
+    void EndBars(int row);
+    // A gone row left the model: the active row's index follows.
+    void OnRowTaken(int row);
 
     CTransferManager& m_manager;
     CSettingsStore* m_settings;
