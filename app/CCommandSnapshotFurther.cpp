@@ -40,6 +40,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.alignmentDialog = true;
     sv.powerAssign = true;
     sv.verifications = true;
+    sv.panelTypeConversion = true;
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

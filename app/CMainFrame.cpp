@@ -295,6 +295,7 @@ void CMainFrame::CreateMenuBar()
     InstallPreviewCommands();
     InstallTransferCommands();
     InstallVerificationCommands();
+    InstallPanelTypeConversion();
     InstallSearchCommands();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });

@@ -5,6 +5,7 @@
 // screen description, the save switch and the scaling options.
 #pragma once
 
+#include "model/core/CQ7DataModelItem.h"
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
@@ -33,5 +34,5 @@ struct CConversionRequest {
     // E_INVALIDARG for a misplaced item or a value of the wrong kind.
     static HRESULT Read(const CQ8Command& command, CConversionRequest* out);
     // The chain of such a request, for the command that carries it.
-    std::unique_ptr<class CQ7DataModelItem> MakeChain() const;
+    std::unique_ptr<CQ7DataModelItem> MakeChain() const;
 };
