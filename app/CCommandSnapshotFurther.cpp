@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QToolBar>
 
 void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
 {
@@ -41,6 +42,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.powerAssign = true;
     sv.verifications = true;
     sv.panelTypeConversion = true;
+    sv.drawingBar = m_drawingBar != nullptr;
+    if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();
