@@ -144,9 +144,11 @@ void CSaveAsPanelTypeDlg::BuildControls()
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("&Panel type:"), this));
+    auto* typeLabel = new QLabel(QStringLiteral("&Panel type:"), this);
+    left->addWidget(typeLabel);
     m_panelTypes = new CPanelComboBox(this);
     m_panelTypes->setObjectName(QStringLiteral("PanelType"));
+    typeLabel->setBuddy(m_panelTypes);
     left->addWidget(m_panelTypes);
     m_slider = new Ravlin5::CResolutionSlider(this);
     m_slider->setObjectName(QStringLiteral("Resolution"));
