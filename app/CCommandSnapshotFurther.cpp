@@ -43,6 +43,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.alignmentDialog = true;
     sv.powerAssign = true;
     sv.verifications = true;
+    sv.panelTypeConversion = true;
     sv.drawingBar = m_drawingBar != nullptr;
     if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();

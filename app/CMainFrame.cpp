@@ -300,6 +300,7 @@ void CMainFrame::CreateMenuBar()
     InstallPreviewCommands();
     InstallTransferCommands();
     InstallVerificationCommands();
+    InstallPanelTypeConversion();
     InstallSearchCommands();
     InstallPainterCommands();
     for (const PaneRow& p : kPanes)

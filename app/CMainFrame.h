@@ -62,6 +62,7 @@ struct CTransferDialogServices;
 
 class CStatusReportDlg;
 class CPropertyPainterDialog;
+class CSaveAsPanelTypeDlg;
 class CMainFrame : public QMainWindow,
                    public CViewControllerObserver,
                    public IContextHelpHost,
@@ -394,6 +395,11 @@ private:
     // The results window of an executed conversion (errors and warnings
     // from the command's value lists).
     void ShowConversionResults(const CQ8Command* command);
+    // File > Save As Different Panel Type (32958): the dialog, modal, for
+    // the current panel; its request runs the conversion command.
+    void InstallPanelTypeConversion();
+    void OnSaveAsDifferentPanelType();
+    void RunPanelTypeConversion(CSaveAsPanelTypeDlg* dialog);
     EventActionReportSource m_reportSource;
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame

@@ -24,6 +24,7 @@
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelTrace.h"
 #include "model/core/PropertyDictionary.h"
+#include "model/convert/CPanelTypeConverter.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/file/CAtomicFile.h"
 #include "platform/TextCodec.h"
@@ -533,6 +534,8 @@ bool CRavlin5::MakeTransportRegistry()
     m_projectStorage = std::make_unique<CProjectStorage>(*m_docManager, *m_transportController);
     SetProjectStorage(m_projectStorage.get());
     m_docManager->SetSystemFileHost(m_systemFileHost.get());
+    // The conversion to another panel type or screen size (CA_Convert).
+    CPanelTypeConverter::Register();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/imaging/CImagingLibrary.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -16,6 +18,21 @@ namespace {
 std::int32_t Scaled(std::int32_t size, float factor)
 {
     return std::max<std::int32_t>(1, RoundToInt(static_cast<float>(size) * factor));
+}
+
+// The save takes a resource file into the project only when it is newer
+// than the member it holds; a file resampled within the same second as its
+// last import must still count as newer.
+void StampNewerThan(const std::string& path, const struct stat& before)
+{
+    struct stat after {};
+    if (::stat(path.c_str(), &after) != 0 || after.st_mtime > before.st_mtime) return;
+    struct timespec times[2];
+    times[0].tv_sec = after.st_atime;
+    times[0].tv_nsec = 0;
+    times[1].tv_sec = before.st_mtime + 1;
+    times[1].tv_nsec = 0;
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 // Shrinking to more than half the size goes through twice the target first,
@@ -58,6 +75,8 @@ HRESULT CConversionImageResizer::ResizeOne(const std::string& fileName, float sc
 {
     std::string path;
     if (MakeConfinedPath(m_panel.ResourceFolder(), fileName, &path) != S_OK) return E_INVALIDARG;
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return E_FAIL;
     CImageFileInfo info;
     if (FAILED(CImagingLibrary::GetFileInfo(path, info))) return E_FAIL;
     CImageBitmap bitmap;
@@ -70,6 +89,7 @@ HRESULT CConversionImageResizer::ResizeOne(const std::string& fileName, float sc
     if (FAILED(CImagingLibrary::Resize(bitmap, width, height))) return E_FAIL;
     // Written beside the file and renamed over it only once complete.
     if (FAILED(CImagingLibrary::SaveFile(bitmap, path, info.format, 9))) return E_FAIL;
+    StampNewerThan(path, before);
     CImageFileInfo after;
     if (FAILED(CImagingLibrary::GetFileInfo(path, after))) return E_FAIL;
     return m_panel.ImageCollection()->UpdateImageInfo(fileName, after.width, after.height,

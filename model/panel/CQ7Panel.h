@@ -341,6 +341,8 @@ public:
     HRESULT GetCheckReservedAddresses(VARIANT* out) const override;
     HRESULT GetCheckReservedChannels(VARIANT* out) const override;
     HRESULT GetCheckReservedLevels(VARIANT* out) const override;
+    // Turns the three reserved-code checks off (a new panel type files its own).
+    void ClearReservedCodeChecks() { m_codeMaps.ClearReservedCodeChecks(); }
 
     // ---- IQXCodeMapNameSource ----
     // The loaded page's or popup page's name; for holders from 1002 the
@@ -489,6 +491,9 @@ public:
     // list emptied: 0 when a name was processed, else 1.
     HRESULT CleanImageReferences();
     HRESULT CleanSoundReferences();
+    // The conversion to another panel type or screen size (CA_Convert), run
+    // by the registered converter; E_NOTIMPL when none is registered.
+    HRESULT ConvertPanelType(CQ8Command* command);
     // The dynamic data sources and their ids.
     CQ7PanelDynamicData& DynamicData() { return m_dynamicData; }
     const CQ7PanelDynamicData& DynamicData() const { return m_dynamicData; }
@@ -1340,6 +1345,16 @@ public:
     HRESULT RemoveExternalButtonMap(std::int32_t mapId);
     // 1 when there is no map; else every map goes, 0.
     HRESULT RemoveAllExternalButtonMaps();
+    // The whole list of maps handed over, the panel left without any; and a
+    // list handed back in place of the present one, whose maps are deleted.
+    std::unique_ptr<CQ7PanelExternalButtons::MapList> TakeExternalButtonMaps()
+    {
+        return m_externalButtons.TakeExternalButtonMaps();
+    }
+    void RestoreExternalButtonMaps(std::unique_ptr<CQ7PanelExternalButtons::MapList> maps)
+    {
+        m_externalButtons.RestoreExternalButtonMaps(std::move(maps));
+    }
     // The frame around the screen that the external buttons sit in; the
     // setters store without undo and without range check (1 for a value of
     // another type, or an image name of 260 characters or more).

@@ -113,6 +113,12 @@ public:
     HRESULT RemoveEventCodeMaps(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                 std::int32_t eventIndex);
     HRESULT RemoveReservedCodeMaps();
+    void ClearReservedCodeChecks()
+    {
+        m_checkReservedAddresses = VARIANT_FALSE;
+        m_checkReservedChannels = VARIANT_FALSE;
+        m_checkReservedLevels = VARIANT_FALSE;
+    }
 
     // The free-code search; the set-up port is skipped when it is above 0.
     HRESULT FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode, std::int16_t wrap,

@@ -53,6 +53,11 @@ struct CQ7PanelCommandTable::Handlers {
     {
         return CommandHelpers::Finish(command, panel.CleanSoundReferences());
     }
+    // The conversion to another panel type or screen size.
+    static HRESULT ConvertPanelType(CQ7Panel& panel, CQ8Command* command)
+    {
+        return CommandHelpers::Finish(command, panel.ConvertPanelType(command));
+    }
 
     // ---- Image and sound records ----
     static bool IsImage(const CQ8Command* command) { return command->Type() == CT_Image; }
@@ -300,6 +305,7 @@ constexpr Row kRows[] = {
     {CT_Panel, CA_SetValue, &H::SetPanelProperty},
     {CT_Panel, CA_RemoveImageReferences, &H::CleanImageReferences},
     {CT_Panel, CA_RemoveSoundReferences, &H::CleanSoundReferences},
+    {CT_Panel, CA_Convert, &H::ConvertPanelType},
 
     {CT_Image, CA_SetValue, &H::RenameRecord},
     {CT_Image, CA_Create, &H::ImportRecords},

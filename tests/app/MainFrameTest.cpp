@@ -114,8 +114,8 @@ TEST_F(MainFrameTest, MenusComeFromTheCommandTableWithUnhandledCommandsDisabled)
     }
     // Shortcuts come from the text after the tab.
     EXPECT_EQ(frame->Command(57601)->shortcut().toString(), QStringLiteral("Ctrl+O"));
-    // A disabled command does nothing when run; a handled one runs.
-    EXPECT_FALSE(frame->RunCommand(32958));
+    // Save As Different Panel Type needs an open project; a handled command runs.
+    EXPECT_FALSE(frame->Command(32958)->isEnabled());
     EXPECT_TRUE(frame->RunCommand(57603));
 }
 

@@ -20,8 +20,9 @@ using Pair = std::pair<std::int32_t, std::int32_t>;
 // palette and palette-entry commands.
 std::set<Pair> AnsweredPairs()
 {
-    // The panel's property set and the clean-ups of missing image and sound references.
-    std::set<Pair> pairs{{CT_Panel, CA_SetValue}, {CT_Panel, CA_RemoveImageReferences}, {CT_Panel, CA_RemoveSoundReferences}};
+    // The panel's property set, the clean-ups of missing image and sound references and the conversion.
+    std::set<Pair> pairs{{CT_Panel, CA_SetValue}, {CT_Panel, CA_RemoveImageReferences}, {CT_Panel, CA_RemoveSoundReferences},
+                        {CT_Panel, CA_Convert}};
     for (std::int32_t type : {CT_Image, CT_Sound})
         for (std::int32_t action : {CA_SetValue, CA_Create, CA_Destroy, CA_Replace, CA_Edit, CA_Save, CA_Move,
                                     CA_Insert})
