@@ -9,6 +9,7 @@
 #include "model/resources/CQ7Resolutions.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/controls/CEmptyListCtrl.h"
 #include "ui/transfer/TransferUiText.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -36,22 +36,6 @@ const char* const kColumnKeys[] = {"SysColWidth", "DevColWidth", "DescrColWidth"
 constexpr int kDeviceRole = Qt::UserRole + 1;
 // The longest text a row shows of a device's name, version or maker.
 constexpr int kShownText = 64;
-
-// A report list that shows a text when it has no rows.
-class CEmptyTextList : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    QString emptyText;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QTreeWidget::paintEvent(event);
-        if (topLevelItemCount() != 0 || emptyText.isEmpty()) return;
-        QPainter painter(viewport());
-        painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, emptyText);
-    }
-};
 
 // A device's text as the list shows it: printable characters, bounded.
 QString Shown(const std::string& text)
@@ -130,8 +114,8 @@ CTransferDialog::CTransferDialog(const CTransferDialogServices& services, bool s
 
     auto* devices = new QGroupBox(QStringLiteral("Online &Devices"), this);
     auto* devicesLayout = new QVBoxLayout(devices);
-    auto* list = new CEmptyTextList(devices);
-    list->emptyText = QString::fromLatin1(kNoDevicesText);
+    auto* list = new CEmptyListCtrl(devices);
+    list->SetEmptyText(kNoDevicesText);
     m_list = list;
     m_list->setObjectName(QStringLiteral("1512"));
     m_list->setRootIsDecorated(false);
