@@ -257,10 +257,12 @@ HRESULT CQ7Button::GetWrittenValue(std::int32_t id, VARIANT* out) const
     if (m_type == 12 || id < kPropButtonId || id > kPropButtonDynamicDataMapping) return E_NOTIMPL;
     if (id == kPropButtonType) {
         *out = VARIANT::I4(m_type);
+        AsItemHolds(id, out);
         return S_OK;
     }
     const HRESULT hr = WrittenValue(id, IsOnPage(), 0, -1, -1, -1, 1, out);
     if (hr != S_OK) *out = VARIANT();
+    else AsItemHolds(id, out);
     return hr;
 }
 

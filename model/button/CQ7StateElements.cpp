@@ -144,6 +144,7 @@ HRESULT CQ7State::GetWrittenValue(std::int32_t id, VARIANT* out) const
     }
     // The gradient list is held even when it is empty.
     if (out->IsEmpty() && id != kPropStateFillGradientColors) return S_FALSE;
+    AsItemHolds(id, out);
     return S_OK;
 }
 
