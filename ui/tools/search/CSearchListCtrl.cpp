@@ -5,14 +5,20 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7PopupGroup.h"
+#include "model/resources/CQ7BorderFamily.h"
 #include "model/resources/CQ7CursorDef.h"
+#include "model/resources/CQ7EffectDef.h"
+#include "model/resources/CQ7EffectFamily.h"
 #include "model/resources/CQ7SliderDef.h"
 #include "model/resources/CQXFont.h"
+#include "ui/editors/actions/CActionSinglePropertyItem.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
+#include "ui/properties/rows/CTreePropertyItem.h"
 
 #include <algorithm>
 #include <new>
@@ -105,6 +111,25 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
             s.GetName(&name, 0);
             m_sliderNames.push_back(Text(name));
         }
+    std::vector<CQ7BorderFamily> borders;
+    if (m_documents->GetBorderFamilies(&borders) == S_OK)
+        for (const CQ7BorderFamily& f : borders) m_borderFamilies.emplace_back(f.FamilyName(), f.Members());
+    std::vector<CQ7EffectFamily> effects;
+    if (m_documents->GetEffectFamilies(&effects) == S_OK)
+        for (const CQ7EffectFamily& f : effects) {
+            std::vector<std::string> members;
+            f.GetMembers(&members);
+            std::vector<std::pair<std::string, VARIANT>> numbered;
+            for (const std::string& m : members) {
+                // An effect is chosen by its number.
+                const CQ7EffectDef* def = nullptr;
+                if (m_documents->FindEffectDef(m, &def) != S_OK || def == nullptr) continue;
+                VARIANT n;
+                if (def->GetNumber(&n, 0) != S_OK || VariantChangeType(&n, &n, 0, VT_I2) != S_OK) continue;
+                numbered.emplace_back(m, n);
+            }
+            m_effectFamilies.emplace_back(f.FamilyName(), std::move(numbered));
+        }
 }
 
 CSearchListCtrl::~CSearchListCtrl() = default;
@@ -181,7 +206,8 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         if (row) row->SetOpacityFlag(option);
         return row;
     }
-    if (IsActionId(id)) return new (std::nothrow) CTextPropertyItem(name, CTextPropertyItem::kText, VT_BSTR, pid);
+    // An action row holds one action of its kind, chosen in "Find Action".
+    if (IsActionId(id)) return new (std::nothrow) CActionSinglePropertyItem(name, m_panelId, id, m_documents);
     switch (id) {
     case kPropPageGroup: {
         CListPropertyItem* row = list(m_mode == kCriteria ? CListPropertyItem::kFixedList : CListPropertyItem::kEditableText,
@@ -211,6 +237,32 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
             row->AddEntry(n, VARIANT::Bstr(n), 0);
         return row;
     }
+    case kPropButtonBorderStyle: {
+        auto* row = new (std::nothrow) CTreePropertyItem(name, VT_BSTR, pid);
+        if (!row) return nullptr;
+        row->SetMaxVisibleRows(kListLength);
+        row->AddNode("none", VARIANT::Bstr(""), nullptr);
+        for (const auto& [family, members] : m_borderFamilies) {
+            CTreePropertyItem::TreeNode* node = row->AddNode(family, VARIANT(), nullptr);
+            for (const std::string& member : members) row->AddNode(member, VARIANT::Bstr(member), node);
+        }
+        return row;
+    }
+    case kPropStateTextEffect: {
+        auto* row = new (std::nothrow) CTreePropertyItem(name, VT_I2, pid);
+        if (!row) return nullptr;
+        row->SetMaxVisibleRows(kListLength);
+        row->AddNode("none", VARIANT::I2(0), nullptr);
+        for (const auto& [family, members] : m_effectFamilies) {
+            CTreePropertyItem::TreeNode* node = row->AddNode(family, VARIANT(), nullptr);
+            for (const auto& [member, number] : members)
+                if (row->FindNode(number) == nullptr) row->AddNode(member, number, node);
+        }
+        return row;
+    }
+    case kPropButtonDynamicDataSource:
+        return new (std::nothrow)
+            CDynDataSourcePropertyItem(name, VARIANT(), m_panelId, pid, kPropButtonDynamicDataMapping, m_documents);
     case kPropStateFont: {
         CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_BSTR);
         if (!row) return nullptr;
@@ -365,8 +417,7 @@ HRESULT CSearchListCtrl::SetCriteria(const CQ7DataModelItem* tree)
         const CQ7DataModelItem* child = tree->ChildAt(i);
         CPropertyItemBase* row = FindRow(child->PropertyId());
         if (!row) continue;
-        VARIANT value = child->Value();
-        if (!row->SetValue(value, true, true)) {
+        if (!TakeCriterion(row, child, true)) {
             refused = true;
             continue;
         }
@@ -400,6 +451,15 @@ HRESULT CSearchListCtrl::GetCriteria(std::unique_ptr<CQ7DataModelItem>* out) con
     if (!root) return E_OUTOFMEMORY;
     for (const auto& [id, row] : CategoryRows()) {
         if (id == 0 || row->GetCheck() != 1) continue;
+        if (auto* action = dynamic_cast<const CActionSinglePropertyItem*>(row)) {
+            // The action's text with its fields; a row without an action adds nothing.
+            std::unique_ptr<CQ7DataModelItem> item;
+            if (action->WriteCriterion(&item) != S_OK || !item) continue;
+            if (item->Value().vt() != VT_BSTR || item->Value().bstrVal().empty()) continue;
+            if (root->AddChild(item.get()) != S_OK) continue;
+            item.release();
+            continue;
+        }
         VARIANT value = row->GetValue();
         if (value.IsEmpty()) continue;
         if (IsActionId(id) && (value.vt() != VT_BSTR || value.bstrVal().empty())) continue;
@@ -438,8 +498,7 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
             result = E_FAIL;
             break;
         }
-        VARIANT value = child->Value();
-        row->SetValue(value, false, false);
+        TakeCriterion(row, child, false);
         row->SetReadOnly(true);
         ColourRow(row, CategoryOfId(child->PropertyId()));
         if (!InsertPropertyItem(row)) {
@@ -452,6 +511,13 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
     }
     SetRedraw(true);
     return result;
+}
+
+bool CSearchListCtrl::TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify)
+{
+    if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) return action->SetFromItem(item, notify) == 1;
+    VARIANT value = item->Value();
+    return row->SetValue(value, notify, notify);
 }
 
 void CSearchListCtrl::OnCheckChanged(CPropertyItemBase* item, std::int32_t state)
