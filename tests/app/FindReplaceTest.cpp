@@ -15,6 +15,8 @@
 #include "model/resources/CQ7BorderFamily.h"
 #include "model/resources/CQ7EffectDef.h"
 #include "model/resources/CQ7EffectFamily.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7PopupEffectDef.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
@@ -471,4 +473,69 @@ TEST_F(FindReplaceTest, AnActionRowHoldsTheWholeActionAndGivesItBackAsACriterion
     ASSERT_EQ(summary.GetPropertyItemCount(), 1);
     EXPECT_TRUE(summary.GetPropertyItem(0)->IsReadOnly());
     EXPECT_NE(summary.GetPropertyItem(0)->GetValueText().find("PLAY"), std::string::npos);
+}
+
+TEST_F(FindReplaceTest, ThePopupEffectRowsListTheEffectsFromOrToTheirPlace)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    std::vector<CQ7PopupEffectDef> defs;
+    ASSERT_EQ(dm->GetPopupEffectDefs(&defs), S_OK);
+    for (const auto& [id, word] : {std::pair<std::int32_t, std::string>{kPropPageShowEffect, "From"},
+                                   std::pair<std::int32_t, std::string>{kPropPageHideEffect, "To"}}) {
+        SCOPED_TRACE(word);
+        auto* row = dynamic_cast<CListPropertyItem*>(grid.FindRow(id));
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->GetEntryCount(), defs.size() + 1);
+        EXPECT_EQ(row->GetEntry(0)->text, "none");
+        EXPECT_EQ(row->GetEntry(0)->value.iVal(), 0);
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            VARIANT name, number;
+            defs[i].GetName(&name, 0);
+            defs[i].GetNumber(&number, 0);
+            ASSERT_EQ(VariantChangeType(&number, &number, 0, VT_I2), S_OK);
+            const CListPropertyItem::ListEntry* entry = row->GetEntry(i + 1);
+            EXPECT_EQ(entry->value.vt(), VT_I2);
+            EXPECT_EQ(entry->value.iVal(), number.iVal());
+            std::string expected = name.vt() == VT_BSTR ? name.bstrVal() : std::string();
+            for (std::size_t at = expected.find("%FT"); at != std::string::npos; at = expected.find("%FT", at))
+                expected.replace(at, 3, word);
+            EXPECT_EQ(entry->text, expected);
+            EXPECT_EQ(entry->text.find("%FT"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(FindReplaceTest, VideoFillOffersThePanelTypesInputs)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    VARIANT typeName;
+    ASSERT_EQ(dm->GetProperty(kPropPanelPanelType, &typeName, panelId, 0, 0, 0, -1, 0), S_OK);
+    std::string text = typeName.bstrVal();
+    CQ7PPF ppf;
+    ASSERT_EQ(dm->FindPanelType(&text, &ppf, VARIANT_FALSE), S_OK);
+    std::vector<std::string> inputs;
+    ppf.GetVideoInputNames(&inputs);
+    VARIANT wireless, streaming;
+    std::int64_t wirelessCount = 0;
+    if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
+    const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
+                        streaming.boolVal() != VARIANT_FALSE;
+    auto* row = dynamic_cast<CListPropertyItem*>(grid.FindRow(kPropStateVideoFill));
+    if (inputs.empty() && wirelessCount <= 0 && !stream) {
+        EXPECT_EQ(grid.FindRow(kPropStateVideoFill), nullptr) << "a panel type without video has no row";
+        return;
+    }
+    ASSERT_NE(row, nullptr);
+    // none, the inputs numbered from 1, the wireless inputs after them,
+    // streaming video where the type streams, and DVQ-HST.
+    const std::size_t expected = 1 + inputs.size() + static_cast<std::size_t>(wirelessCount) + (stream ? 1 : 0) + 1;
+    ASSERT_EQ(row->GetEntryCount(), expected);
+    EXPECT_EQ(row->GetEntry(0)->text, "none");
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_EQ(row->GetEntry(i + 1)->text, inputs[i]);
+        EXPECT_EQ(row->GetEntry(i + 1)->value.iVal(), static_cast<std::int16_t>(i + 1));
+    }
+    EXPECT_EQ(row->GetEntry(expected - 1)->text, "DVQ-HST");
 }

@@ -9,6 +9,8 @@
 #include "model/resources/CQ7CursorDef.h"
 #include "model/resources/CQ7EffectDef.h"
 #include "model/resources/CQ7EffectFamily.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
 #include "model/resources/CQXFont.h"
 #include "ui/editors/actions/CActionSinglePropertyItem.h"
@@ -33,6 +35,9 @@ constexpr std::int32_t kLastPageRowId = kPropPageAppParameterValue + 1;
 constexpr int kListLength = 10;
 constexpr std::int32_t kListedNotDragged = 2;
 constexpr std::int32_t kProgrammingPane = 1;
+// The video fills after the panel type's inputs and wireless inputs.
+constexpr std::int16_t kStreamingVideoFill = 100;
+constexpr std::int16_t kDvqHstFill = 101;
 
 struct CategoryColours {
     COLORREF category[2];
@@ -130,6 +135,14 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
             }
             m_effectFamilies.emplace_back(f.FamilyName(), std::move(numbered));
         }
+    std::vector<CQ7PopupEffectDef> popupEffects;
+    if (m_documents->GetPopupEffectDefs(&popupEffects) == S_OK)
+        for (const CQ7PopupEffectDef& e : popupEffects) {
+            VARIANT name, number;
+            e.GetName(&name, 0);
+            if (e.GetNumber(&number, 0) != S_OK || VariantChangeType(&number, &number, 0, VT_I2) != S_OK) continue;
+            m_popupEffects.emplace_back(Text(name), number.iVal());
+        }
 }
 
 CSearchListCtrl::~CSearchListCtrl() = default;
@@ -189,9 +202,6 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
     if (d->relatedId != 0 && m_rows.count(d->relatedId) != 0) return nullptr;
     if (id == kPropPageName || id == kPropButtonDynamicDataMapping) return nullptr;
     if (id == kPropStateBorderName && m_mode == kReplaceValues) return nullptr;
-    // Video fill offers the panel type's video inputs; without a list of
-    // them there is no row.
-    if (id == kPropStateVideoFill) return nullptr;
     const std::string name = d->name ? d->name : "";
     const VARTYPE vt = TypeOf(*d);
     const auto pid = static_cast<std::uint32_t>(id);
@@ -260,6 +270,21 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         }
         return row;
     }
+    case kPropPageShowEffect:
+    case kPropPageHideEffect: {
+        CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_I2);
+        if (!row) return nullptr;
+        row->AddEntry("none", VARIANT::I2(0), 0);
+        const std::string word = id == kPropPageShowEffect ? "From" : "To";
+        for (const auto& [effect, number] : m_popupEffects) {
+            std::string text = effect;
+            for (std::size_t at = text.find("%FT"); at != std::string::npos; at = text.find("%FT", at))
+                text.replace(at, 3, word);
+            row->AddEntry(text, VARIANT::I2(number), 0);
+        }
+        return row;
+    }
+    case kPropStateVideoFill: return VideoFillRow(name, pid);
     case kPropButtonDynamicDataSource:
         return new (std::nothrow)
             CDynDataSourcePropertyItem(name, VARIANT(), m_panelId, pid, kPropButtonDynamicDataMapping, m_documents);
@@ -290,6 +315,39 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
                                                : CTextPropertyItem::kNumber;
     auto* row = new (std::nothrow) CTextPropertyItem(name, kind, vt, pid);
     if (row && id == kPropButtonPasswordCharacter) row->SetMaxLength(1);
+    return row;
+}
+
+CPropertyItemBase* CSearchListCtrl::VideoFillRow(const std::string& name, std::uint32_t propertyId) const
+{
+    // The panel type's video inputs, its wireless inputs and streaming
+    // video; without any of them there is no row.
+    VARIANT typeName;
+    if (!m_documents ||
+        m_documents->GetProperty(kPropPanelPanelType, &typeName, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
+        typeName.vt() != VT_BSTR)
+        return nullptr;
+    std::string text = typeName.bstrVal();
+    CQ7PPF ppf;
+    if (m_documents->FindPanelType(&text, &ppf, VARIANT_FALSE) != S_OK) return nullptr;
+    std::vector<std::string> inputs;
+    ppf.GetVideoInputNames(&inputs);
+    VARIANT wireless, streaming;
+    std::int64_t wirelessCount = 0;
+    if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
+    const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
+                        streaming.boolVal() != VARIANT_FALSE;
+    if (inputs.empty() && wirelessCount <= 0 && !stream) return nullptr;
+    auto* row = new (std::nothrow) CListPropertyItem(name, CListPropertyItem::kFixedList, VT_I2, propertyId);
+    if (!row) return nullptr;
+    row->SetMaxVisibleRows(kListLength);
+    row->AddEntry("none", VARIANT::I2(0), 0);
+    std::int16_t next = 1;
+    for (const std::string& input : inputs) row->AddEntry(input, VARIANT::I2(next++), 0);
+    for (std::int64_t w = 1; w <= wirelessCount; ++w)
+        row->AddEntry("wireless input " + std::to_string(w), VARIANT::I2(next++), 0);
+    if (stream) row->AddEntry("streaming video", VARIANT::I2(kStreamingVideoFill), 0);
+    row->AddEntry("DVQ-HST", VARIANT::I2(kDvqHstFill), 0);
     return row;
 }
 

@@ -76,6 +76,8 @@ private:
     // Puts a criterion's value into its row (an action row takes the whole
     // action item); false when the row refuses it.
     static bool TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify);
+    // The Video Fill list of the panel type; null when it has no video.
+    CPropertyItemBase* VideoFillRow(const std::string& name, std::uint32_t propertyId) const;
     void ColourRow(CPropertyItemBase* row, int category);
     void ColourCategory(CPropertyItemBase* row, int category);
     int CategoryOfId(std::int32_t id) const;
@@ -102,5 +104,7 @@ private:
     // tree rows of Border Style and Text Effect.
     std::vector<std::pair<std::string, std::vector<std::string>>> m_borderFamilies;
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, VARIANT>>>> m_effectFamilies;
+    // The popup effects: name (with "%FT" for From or To) and number.
+    std::vector<std::pair<std::string, std::int16_t>> m_popupEffects;
     std::int32_t m_setupPort = 0;
 };
