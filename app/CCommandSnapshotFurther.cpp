@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QToolBar>
 
 void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
 {
@@ -40,6 +41,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.alignmentDialog = true;
     sv.powerAssign = true;
     sv.verifications = true;
+    sv.drawingBar = m_drawingBar != nullptr;
+    if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();
 
     CViewController* vc = m_application.GetViewController();

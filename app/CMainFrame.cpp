@@ -32,6 +32,7 @@
 #include "transfer/CTransferManager.h"
 #include "ui/common/controls/CMagnifier.h"
 #include "ui/common/controls/CVQDockingControlBar.h"
+#include "ui/common/controls/COutputBar.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
@@ -190,6 +191,9 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Ravlin5"));
     m_resultsSlots.changed = [this] { UpdateResultsCommands(); };
+    // The output pane exists with the frame; nothing makes its window.
+    m_outputBar = new Ravlin5::COutputBar(this);
+    m_outputBar->hide();
 }
 
 CMainFrame::~CMainFrame()
@@ -511,6 +515,7 @@ void CMainFrame::CreateToolBars()
     m_fontBox = new CVQToolbarFontCombo(ID_DRAW_FONT, CVQToolbarFontCombo::kDefaultWidth, this);
     m_fontBox->setObjectName(QStringLiteral("drawFont"));
     m_toolBars["Drawing tools"]->addAction(m_fontBox);
+    MakeDrawingBar();
     // The hidden drop-down of the draw tools: not dockable.
     auto* dropDown = new QToolBar(QStringLiteral("Draw Tools"), this);
     dropDown->setObjectName(QStringLiteral("ToolBar DrawDropDown"));
@@ -912,6 +917,8 @@ bool CMainFrame::CanClose()
 
     if (vc != nullptr && !m_closeAfterDisconnect) {
         SavePlacement();
+        // While the projects and their windows are still open.
+        SaveWorkspace();
         vc->NotifyAllPagesClosing();
         for (std::int32_t panelId : vc->GetOpenPanelIDs()) {
             if (panelId == 0) continue;

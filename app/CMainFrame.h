@@ -31,6 +31,10 @@ class CPanelCommands;
 class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
+namespace Ravlin5 {
+class CDrawingBar;
+class COutputBar;
+}
 class CStateBrowser;
 class CWorkspaceBar;
 class CPropertiesBar;
@@ -81,6 +85,9 @@ public:
     // The drawing toolbar's font box, and the catalogue it lists (refilled,
     // keeping the choice, when the installed fonts arrive).
     CVQToolbarFontCombo* FontBox() const { return m_fontBox; }
+    // The drawing-tools toolbar's controls: the defaults of new buttons.
+    Ravlin5::CDrawingBar* DrawingBar() const { return m_drawingBar; }
+    Ravlin5::COutputBar* OutputBar() const { return m_outputBar; }
     void SetFontCatalogue(const CSystemFontInfoList* catalogue);
     const std::map<std::uint32_t, QAction*>& Commands() const { return m_commands; }
 
@@ -123,6 +130,11 @@ public:
     HRESULT RequestOpenProjectFile(const std::string& path);
     // The open itself, without the check.
     HRESULT OpenProjectFile(const std::string& path);
+    // The workspace kept between runs: saved by the close procedure, put
+    // back once at start-up; with skipProjects (a project named on the
+    // command line) no saved project or window is reopened.
+    void SaveWorkspace();
+    void InitWorkspace(bool skipProjects);
     // Save and Save As of the current project.
     void OnFileSave();
     void OnFileSaveAs();
@@ -343,6 +355,9 @@ private:
     std::map<std::uint32_t, QDockWidget*> m_panes;
     std::map<std::string, QToolBar*> m_toolBars;
     CVQToolbarFontCombo* m_fontBox = nullptr;
+    Ravlin5::CDrawingBar* m_drawingBar = nullptr;
+    Ravlin5::COutputBar* m_outputBar = nullptr;
+    void MakeDrawingBar();
     std::deque<std::pair<std::string, unsigned>> m_pendingMessages;
     bool m_firstStartPlacement = false;
     bool m_closeAfterDisconnect = false;

@@ -5,6 +5,7 @@
 
 #include "app/CButtonDisplayBar.h"
 #include "app/CCommandStates.h"
+#include "app/CDrawingBar.h"
 #include "app/CRavlin5.h"
 #include "app/CUndoButton.h"
 #include "ui/viewctl/CViewController.h"
@@ -51,6 +52,13 @@ void CMainFrame::InstallButtonDisplayBar()
 
 void CMainFrame::ApplyControlStates(const std::map<std::uint32_t, CCommandState>& states)
 {
+    if (m_drawingBar != nullptr) {
+        const auto enabled = [&](std::uint32_t id) {
+            const auto found = states.find(id);
+            return found != states.end() && found->second.enabled;
+        };
+        m_drawingBar->SetControlsEnabled(enabled(ID_DRAW_BUTTON_STATE), enabled(ID_DRAW_BUTTON_STYLE));
+    }
     if (m_buttonDisplayBar == nullptr || m_buttonDisplayBar->Combo() == nullptr) return;
     if (const auto found = states.find(ID_BUTTON_DISPLAY_STATE_COMBO); found != states.end())
         m_buttonDisplayBar->Combo()->setEnabled(found->second.enabled);

@@ -155,6 +155,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::StartupSteps()
         {"AttachMainFrame", &CRavlin5::AttachMainFrame},
         {"AddInstalledFonts", &CRavlin5::AddInstalledFonts},
         {"WatchTerminationSignals", &CRavlin5::WatchTerminationSignals},
+        {"RestoreWorkspace", &CRavlin5::RestoreWorkspace},
         {"OpenCommandLineProject", &CRavlin5::OpenCommandLineProject},
         {"StartTransferManager", &CRavlin5::StartTransferManager},
         {"FinishStartup", &CRavlin5::FinishStartup},
@@ -432,6 +433,13 @@ bool CRavlin5::WatchTerminationSignals()
         m_signals->SetHandler([this](int) {
             if (m_mainFrame) m_mainFrame->ExitWithoutSaving();
         });
+    return true;
+}
+
+bool CRavlin5::RestoreWorkspace()
+{
+    // A project named on the command line replaces the saved ones.
+    m_mainFrame->InitWorkspace(!m_commandLineFile.empty());
     return true;
 }
 

@@ -211,6 +211,7 @@ private:
     bool AttachMainFrame();
     bool AddInstalledFonts();
     bool WatchTerminationSignals();
+    bool RestoreWorkspace();
     bool OpenCommandLineProject();
     bool StartTransferManager();
     bool FinishStartup();

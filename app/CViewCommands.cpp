@@ -70,6 +70,7 @@ constexpr BarToggle kBarToggles[] = {
     {ID_VIEW_TOOLBARS_ORDER_ASSIST_TOOLBAR, "Order Assist Tools"},
     {ID_VIEW_TOOLBARS_POSITION_ASSIST_TOOLBAR, "Position Assist Tools"},
     {ID_VIEW_TOOLBARS_SIZE_ASSIST_TOOLBAR, "Size Assist Tools"},
+    {ID_VIEW_TOOLBARS_DRAWING_TOOLBAR, "Drawing tools"},
 };
 // Pane toggles: the pane ids are their commands.
 constexpr std::uint32_t kPaneToggles[] = {ID_VIEW_WORKSPACE,    ID_VIEW_PROPERTIES,

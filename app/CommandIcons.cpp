@@ -61,6 +61,7 @@ const std::vector<CommandIconRow>& CommandIconRows()
         // Selection/Drawing Tools and its Draw drop-down
         {ID_EDIT_SELECTION_TOOL, "edit-select", nullptr},
         {ID_EDIT_BUTTON_DRAW_TOOL, nullptr, "draw-button"},
+        {ID_DRAW_BUTTON_STATE, nullptr, "button-state"},
         {ID_EDIT_POPUP_DRAW_TOOL, nullptr, "draw-popup"},
         {ID_EDIT_LIST_BOX_DRAW_TOOL, nullptr, "draw-listbox"},
         {ID_EDIT_GRAB_PROPERTIES_TOOL, nullptr, "grab-properties"},

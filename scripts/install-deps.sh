@@ -20,6 +20,7 @@ PACKAGES=(
   openssl
   poppler-utils
   qt6-multimedia-dev libsecret-1-dev gstreamer1.0-plugins-good
+  lrzsz socat
 )
 
 missing=()

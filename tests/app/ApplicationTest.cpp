@@ -129,7 +129,7 @@ TEST_F(ApplicationTest, StartUpAndShutdownRunTheirStepsInTheRuleOrder)
         "MakeTransportRegistry", "LoadDefinitions",   "MakeViewController",        "MakeCaches",
         "MakePageViewController", "MakeTransferManager", "StartRenderServices",    "LoadRecentFiles",
         "ReadInstallLocation", "CheckVersionUpgrade", "CreateMainFrame",           "ConsumeFirstRun",
-        "ShowMainWindow",      "AttachMainFrame",     "OpenCommandLineProject",    "StartTransferManager",
+        "ShowMainWindow",      "AttachMainFrame",     "RestoreWorkspace",          "OpenCommandLineProject",    "StartTransferManager",
         "FinishStartup"};
     const std::vector<std::string> shutdown = {"CloseMainFrame",        "DeleteManagers",      "StopCommLayer",
                                                "ReleaseRenderServices", "ReleaseWindowServices",

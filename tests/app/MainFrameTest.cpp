@@ -632,7 +632,10 @@ TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
             if (qobject_cast<QComboBox*>(widget) != nullptr) continue;  // a text control
             auto* button = qobject_cast<QToolButton*>(widget);
             ASSERT_NE(button, nullptr) << a->text().toStdString();
-            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << a->text().toStdString();
+            // The drawing toolbar's state button names the state beside its image.
+            const bool named = a->objectName() == QStringLiteral("drawButtonState");
+            EXPECT_EQ(button->toolButtonStyle(), named ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly)
+                << a->text().toStdString();
             EXPECT_TRUE(Draws(button->icon())) << a->text().toStdString();
             ++buttons;
         }

@@ -199,30 +199,16 @@ void CPropertiesBar::SetListColours(CPropertyListCtrl* list, int kind)
 
 void CPropertiesBar::CreateToolBar()
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new Ravlin5::CControlBarToolBar(this, this);
     m_toolBar->setObjectName(QStringLiteral("PropertiesToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        std::uint32_t id;
-        const char* text;
-    } buttons[] = {{kCmdApplyToAll, "Apply To All"}, {kCmdPrevious, "Prev"}, {kCmdNext, "Next"}};
-    for (const auto& b : buttons) {
-        QAction* action = m_toolBar->addAction(QString::fromLatin1(b.text));
-        action->setData(static_cast<unsigned>(b.id));
-        if (b.id == kCmdApplyToAll) {
-            action->setCheckable(true);
-            m_toolBar->addSeparator();
-        }
-        connect(action, &QAction::triggered, this, [this, id = b.id] { RunToolBarCommand(id); });
-    }
+    m_toolBar->AddCommand(kCmdApplyToAll, QStringLiteral("Apply To All"), true);
+    m_toolBar->addSeparator();
+    m_toolBar->AddCommand(kCmdPrevious, QStringLiteral("Prev"));
+    m_toolBar->AddCommand(kCmdNext, QStringLiteral("Next"));
 }
 
-QAction* CPropertiesBar::ToolBarAction(std::uint32_t command) const
-{
-    for (QAction* action : m_toolBar->actions())
-        if (action->data().toUInt() == command) return action;
-    return nullptr;
-}
+QAction* CPropertiesBar::ToolBarAction(std::uint32_t command) const { return m_toolBar->CommandAction(command); }
 
 void CPropertiesBar::resizeEvent(QResizeEvent* event)
 {
@@ -298,18 +284,23 @@ void CPropertiesBar::RunToolBarCommand(std::uint32_t command)
     UpdateToolBar();
 }
 
-void CPropertiesBar::UpdateToolBar()
+void CPropertiesBar::UpdateToolBar() { m_toolBar->UpdateCommands(); }
+
+void CPropertiesBar::QueryToolBarCommand(std::uint32_t command, bool* enabled, bool* checked)
 {
     CViewController* vc = m_services.viewController;
     const bool applyToAll = vc != nullptr && vc->GetApplyToAll();
     const bool selected = vc != nullptr && vc->GetSelectedItemCount() > 0;
-    if (QAction* a = ToolBarAction(kCmdApplyToAll)) {
-        a->setEnabled(vc != nullptr);
-        a->setChecked(applyToAll);
+    *checked = false;
+    switch (command) {
+    case kCmdApplyToAll:
+        *enabled = vc != nullptr;
+        *checked = applyToAll;
+        break;
+    case kCmdPrevious: *enabled = selected && !applyToAll && !vc->IsEditFocusOnFirstItem(); break;
+    case kCmdNext: *enabled = selected && !applyToAll && !vc->IsEditFocusOnLastItem(); break;
+    default: *enabled = false; break;
     }
-    if (QAction* a = ToolBarAction(kCmdPrevious))
-        a->setEnabled(selected && !applyToAll && !vc->IsEditFocusOnFirstItem());
-    if (QAction* a = ToolBarAction(kCmdNext)) a->setEnabled(selected && !applyToAll && !vc->IsEditFocusOnLastItem());
 }
 
 // ---- Selecting a property ----

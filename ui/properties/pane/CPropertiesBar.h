@@ -7,6 +7,7 @@
 // of requests to select or edit a property to the right tab.
 #pragma once
 
+#include "ui/common/controls/CControlBarToolBar.h"
 #include "platform/ResultCodes.h"
 #include "ui/properties/lists/CTargetTreeCache.h"
 #include "ui/viewctl/CViewControllerObserver.h"
@@ -35,7 +36,7 @@ class QComboBox;
 class QTabWidget;
 class QToolBar;
 
-class CPropertiesBar : public QWidget, public CViewControllerObserver {
+class CPropertiesBar : public QWidget, public CViewControllerObserver, public Ravlin5::CControlBarToolBar::IOwner {
     Q_OBJECT
 public:
     static constexpr int kObjectListId = 126;
@@ -82,7 +83,7 @@ public:
     CEventsPropListCtrl* EventsList() const { return m_events; }
     QTabWidget* Tabs() const { return m_tabs; }
     QComboBox* ObjectList() const { return m_objectList; }
-    QToolBar* ToolBar() const { return m_toolBar; }
+    Ravlin5::CControlBarToolBar* ToolBar() const { return m_toolBar; }
     QAction* ToolBarAction(std::uint32_t command) const;
     // The list of the tab in front.
     CPropertyListCtrl* ActiveList() const;
@@ -100,6 +101,9 @@ public:
     void RunToolBarCommand(std::uint32_t command);
     // The toolbar's enabled and checked states by the view controller.
     void UpdateToolBar();
+    // The toolbar's commands and their states.
+    void OnToolBarCommand(std::uint32_t command) override { RunToolBarCommand(command); }
+    void QueryToolBarCommand(std::uint32_t command, bool* enabled, bool* checked) override;
 
     // The object list of (panel, page) with the entry to select ({-1, -1}
     // none). Same panel and page as remembered: only the selection follows.
@@ -151,7 +155,7 @@ private:
     CGeneralPropListCtrl* m_programming = nullptr;
     CStatePropListCtrl* m_states = nullptr;
     CEventsPropListCtrl* m_events = nullptr;
-    QToolBar* m_toolBar = nullptr;
+    Ravlin5::CControlBarToolBar* m_toolBar = nullptr;
     std::int32_t m_panelId = 0;
     std::int32_t m_pageId = 0;
     std::int32_t m_entryPage = -1;

@@ -12,17 +12,12 @@ CButtonPreview::CButtonPreview(const CButtonPreviewCtrl::Services& services, QDo
 {
     setObjectName(QStringLiteral("ButtonPreview"));
     m_wnd = new CButtonPreviewWnd(services, this);
-    m_toolBar = new QToolBar(this);
+    m_toolBar = new Ravlin5::CControlBarToolBar(this, this);
     m_toolBar->setObjectName(QStringLiteral("ButtonPreviewBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_toolBar->setIconSize(QSize(16, 16));
-    m_enable = m_toolBar->addAction(QStringLiteral("Disable"), this, &CButtonPreview::ToggleEnabled);
-    m_sound = m_toolBar->addAction(QStringLiteral("Mute"), this, &CButtonPreview::ToggleSound);
-    m_push = m_toolBar->addAction(QStringLiteral("Push"), this, &CButtonPreview::TogglePush);
-    for (QAction* a : {m_enable, m_sound, m_push}) a->setCheckable(true);
-    m_enable->setData(kCmdToggleEnabled);
-    m_sound->setData(kCmdToggleSound);
-    m_push->setData(kCmdTogglePush);
+    m_enable = m_toolBar->AddCommand(kCmdToggleEnabled, QStringLiteral("Disable"), true);
+    m_sound = m_toolBar->AddCommand(kCmdToggleSound, QStringLiteral("Mute"), true);
+    m_push = m_toolBar->AddCommand(kCmdTogglePush, QStringLiteral("Push"), true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -81,13 +76,15 @@ void CButtonPreview::QueryCommand(std::uint32_t id, bool* enabled, bool* checked
     }
 }
 
-void CButtonPreview::UpdateToolBar()
+void CButtonPreview::UpdateToolBar() { m_toolBar->UpdateCommands(); }
+
+void CButtonPreview::OnToolBarCommand(std::uint32_t command)
 {
-    for (QAction* a : {m_enable, m_sound, m_push}) {
-        bool enabled = false, checked = false;
-        QueryCommand(a->data().toUInt(), &enabled, &checked);
-        a->setEnabled(enabled);
-        a->setChecked(checked);
+    switch (command) {
+    case kCmdToggleEnabled: ToggleEnabled(); break;
+    case kCmdToggleSound: ToggleSound(); break;
+    case kCmdTogglePush: TogglePush(); break;
+    default: break;
     }
 }
 

@@ -3,6 +3,7 @@
 // is switched off and silent without touching the saved settings.
 #pragma once
 
+#include "ui/common/controls/CControlBarToolBar.h"
 #include "ui/viewctl/preview/CButtonPreviewCtrl.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class QAction;
 class QDockWidget;
 class QToolBar;
 
-class CButtonPreview : public QWidget {
+class CButtonPreview : public QWidget, public Ravlin5::CControlBarToolBar::IOwner {
     Q_OBJECT
 public:
     static constexpr std::uint32_t kCmdToggleEnabled = 32962;
@@ -25,13 +26,19 @@ public:
 
     CButtonPreviewWnd* Window() const { return m_wnd; }
     CButtonPreviewCtrl& Control() const;
-    QToolBar* ToolBar() const { return m_toolBar; }
+    Ravlin5::CControlBarToolBar* ToolBar() const { return m_toolBar; }
 
     void ToggleEnabled();
     void ToggleSound();
     void TogglePush();
     // The command state of the three commands: enabled and checked.
     void QueryCommand(std::uint32_t id, bool* enabled, bool* checked) const;
+    // The toolbar's commands come here.
+    void OnToolBarCommand(std::uint32_t command) override;
+    void QueryToolBarCommand(std::uint32_t command, bool* enabled, bool* checked) override
+    {
+        QueryCommand(command, enabled, checked);
+    }
     // Refreshes the toolbar's buttons from the control.
     void UpdateToolBar();
 
@@ -42,7 +49,7 @@ protected:
 private:
     QDockWidget* m_pane;
     CButtonPreviewWnd* m_wnd;
-    QToolBar* m_toolBar;
+    Ravlin5::CControlBarToolBar* m_toolBar;
     QAction* m_enable;
     QAction* m_sound;
     QAction* m_push;
