@@ -6,7 +6,10 @@
 // project save: a copy of the archive beside it, the members written into
 // the copy, flushed and renamed over the file. The bytes-only figures copy
 // (and read) the archive file without touching a member. Growth: the
-// per-page cost of opening and saving at 200 pages against 50. All sides
+// per-page cost of opening and saving at 200 pages against 50. First, a
+// project of 500 pages of 50 buttons opened and saved against libxml2
+// reading and dumping the same members, with the archive and XML share
+// beside it (what the model adds is the rest). All sides
 // run in interleaved rounds (BenchRounds.h), on the wall clock (the disk
 // takes part).
 #include "BenchRounds.h"
@@ -423,9 +426,15 @@ void PrintLibxmlFigures(BenchEnvironment& environment)
     const std::size_t read = rounds.AddSide("libxml2 read of the members", [&] { return ms(LibxmlReadAll(texts)); });
     const std::size_t save = rounds.AddSide("save in place", [&] { return ms(large.ModelSave()); });
     const std::size_t dump = rounds.AddSide("libxml2 dump of the members", [&] { return ms(LibxmlDumpAll(documents)); });
+    // The storage's own share: the same members through the archive and the
+    // XML transport, no model objects.
+    const std::size_t open0 = rounds.AddSide("open: archive + XML alone", [&] { return ms(large.TransportOpen()); });
+    const std::size_t save0 = rounds.AddSide("save: archive + XML alone", [&] { return ms(large.TransportSave()); });
     rounds.Run(5);
-    for (std::size_t side : {open, checked, panelOnly, read, save, dump}) rounds.PrintSide(side, "ms");
+    for (std::size_t side : {open, checked, panelOnly, read, open0, save, dump, save0}) rounds.PrintSide(side, "ms");
     rounds.PrintRatioAtMost(open, read, 1.3);
+    rounds.PrintRatio(open0, read);
+    rounds.PrintRatio(save0, dump);
     // What naming every damaged member at open costs: checking each member
     // against building every page, both over the open of the panel alone.
     rounds.PrintRatio(checked, panelOnly);

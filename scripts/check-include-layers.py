@@ -17,6 +17,7 @@ its own rank and of the ranks below. Lowest first:
      9  model/docmanager
     10  storage, storage/xml          one library
         model/convert                 panel conversion (names, images, geometry)
+        reports                       the programmer's report (no Qt)
     11  comm, transfer, ir
     12  ui/viewctl                    the view controllers' core (no Qt)
         ui/viewctl/arrange            the arrange tools' commands and expansions (no Qt)
@@ -87,6 +88,7 @@ RANKS = {
     "model/convert": 10,
     "storage": 10,
     "storage/xml": 10,
+    "reports": 10,
     "comm": 11,
     "transfer": 11,
     "ir": 11,

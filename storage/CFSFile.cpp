@@ -363,7 +363,8 @@ void CFSFile::Abort()
 // ---------------------------------------------------------------------------
 // Blocks
 
-bool CFSFile::ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bool checkChain)
+bool CFSFile::ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bool checkChain,
+                        std::uint32_t readAhead)
 {
     if (m_fileLength < BlockOffset(n) + kFSBlockSize) return false;
     const bool cached = m_readCount != 0 && n >= m_readFirst && n - m_readFirst < m_readCount;
@@ -372,7 +373,8 @@ bool CFSFile::ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bo
     } else if (useReadCache) {
         // Refill the read-ahead window from the missed block on.
         const std::uint64_t available = TotalBlocks() - n;
-        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(available, kFSCacheBlocks));
+        const std::uint32_t window = std::clamp<std::uint32_t>(readAhead, 1u, kFSCacheBlocks);
+        const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(available, window));
         EnsureReadCache(count);
         m_readCount = 0;
         const std::size_t bytes = static_cast<std::size_t>(count) * kFSBlockSize;
@@ -1017,7 +1019,8 @@ std::vector<std::uint32_t> CFSFile::CollectChain(const FSFileEntry& entry)
             !seen.insert(n).second)
             CFileException::ThrowInvalidFile(m_path);
         FSFileBlock block;
-        if (!ReadBlock(n, block, true, true)) CFileException::ThrowInvalidFile(m_path);
+        const auto remaining = static_cast<std::uint32_t>(entry.blockCount - chain.size());
+        if (!ReadBlock(n, block, true, true, remaining)) CFileException::ThrowInvalidFile(m_path);
         bytes += block.length;
         chain.push_back(n);
         n = block.next;
@@ -1298,7 +1301,7 @@ void CFSFile::ExtractMember(const FSFileEntry& entry, const std::string& folder,
     for (std::uint32_t n = entry.firstBlock; n != 0; n = block.next) {
         if (++steps > entry.blockCount || IsBitmapNumber(n) || m_directoryByNumber.count(n) != 0)
             CFileException::ThrowInvalidFile(m_path);
-        if (!ReadBlock(n, block, true, true)) CFileException::ThrowInvalidFile(m_path);
+        if (!ReadBlock(n, block, true, true, entry.blockCount - steps + 1)) CFileException::ThrowInvalidFile(m_path);
         if (written + used + block.length > entry.size) CFileException::ThrowInvalidFile(m_path);
         if (used + block.length > buffer.size()) {
             file.File().Write(buffer.data(), used);

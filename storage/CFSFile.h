@@ -136,7 +136,11 @@ private:
     std::uint64_t TotalBlocks() const;
     bool IsBitmapNumber(std::uint32_t n) const;
 
-    bool ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bool checkChain);
+    // useReadCache: through the read-ahead window, which a miss refills with
+    // up to readAhead blocks from n on (a chain's remaining blocks, so that
+    // walking one member does not read megabytes past it).
+    bool ReadBlock(std::uint32_t n, FSFileBlock& out, bool useReadCache, bool checkChain,
+                   std::uint32_t readAhead = kFSCacheBlocks);
     void WriteBlock(const FSFileBlock& block);
     // Data blocks go out a run of consecutive blocks with one system call.
     void WriteDataBlocks(const std::uint32_t* numbers, std::size_t index, std::size_t count,

@@ -53,26 +53,14 @@ bool Overrides(const CQ7Button& b)
            v.boolVal() == VARIANT_TRUE;
 }
 
-// Writes the port and code of the kind without the button's own undo record.
+// Writes the port and code of the kind without the button's own undo record,
+// both at once: no half-set pair is ever filed in the code maps.
 void SetCodes(CQ7Button& b, std::int32_t kind, std::int32_t port, std::int32_t code)
 {
     if (kind == 3 && !TakesLevel(b)) return;
     CQ8Command* own = b.SetCommand(nullptr);
-    const VARIANT p = VARIANT::I4(port), c = VARIANT::I4(code);
-    switch (kind) {
-    case 1:
-        b.SetChannelPort(p);
-        b.SetChannel(c);
-        break;
-    case 2:
-        b.SetAddressPort(p);
-        b.SetAddress(c);
-        break;
-    default:
-        b.SetLevelPort(p);
-        b.SetLevel(c);
-        break;
-    }
+    const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
+    (void)b.AssignPortAndCode(map, port, code);
     b.SetCommand(own);
 }
 
@@ -135,9 +123,12 @@ HRESULT CPowerAssigner::NextCode(std::int32_t kind, Cursor* cursor, const Option
         }
     }
     // A clash is a (port, code) pair handed out before in this walk.
-    bool clash = false;
-    for (std::size_t i = 0; i < cursor->ports.size() && i < cursor->codes.size(); ++i)
-        if (cursor->ports[i] == *outPort && cursor->codes[i] == *outCode) clash = true;
+    const std::size_t handed = std::min(cursor->ports.size(), cursor->codes.size());
+    if (cursor->handed.size() != handed) {
+        cursor->handed.clear();
+        for (std::size_t i = 0; i < handed; ++i) cursor->handed.insert(Cursor::Pair(cursor->ports[i], cursor->codes[i]));
+    }
+    const bool clash = !cursor->handed.insert(Cursor::Pair(*outPort, *outCode)).second;
     if (options.contiguous) cursor->previous = *outCode;
     cursor->ports.push_back(*outPort);
     cursor->codes.push_back(*outCode);

@@ -227,6 +227,11 @@ public:
     HRESULT SetLevel(const VARIANT& value);
     HRESULT SetAddressPort(const VARIANT& value);
     HRESULT SetChannelPort(const VARIANT& value);
+    // The port and code of one code-map kind (kCodeMapChannel, ...) at
+    // once, filed in the code maps once: for power assign, which hands out
+    // free codes only and records the old values itself. Values outside the
+    // setters' ranges change nothing (S_FALSE).
+    HRESULT AssignPortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code);
     HRESULT SetLevelPort(const VARIANT& value);
     HRESULT SetLevelAux(const VARIANT& value);
     // Re-registers the button's entries of a code-map kind.

@@ -161,6 +161,19 @@ HRESULT CQ7Button::SetPort(std::int32_t kind, const VARIANT& value)
     return S_OK;
 }
 
+HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
+{
+    const CodeKind k = KindOf(kind);
+    if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return S_FALSE;
+    std::int32_t& p = kind == kCodeMapAddress ? m_addressPort : (kind == kCodeMapChannel ? m_channelPort : m_levelPort);
+    std::int32_t& c = kind == kCodeMapAddress ? m_address : (kind == kCodeMapChannel ? m_channel : m_level);
+    p = port;
+    c = code;
+    RegisterCodeMap(kind, VARIANT_FALSE);
+    if (kind == kCodeMapLevel && m_type == 4) UpdateJoystickAux();
+    return S_OK;
+}
+
 HRESULT CQ7Button::SetAddress(const VARIANT& value) { return SetCode(kCodeMapAddress, value); }
 HRESULT CQ7Button::SetChannel(const VARIANT& value) { return SetCode(kCodeMapChannel, value); }
 HRESULT CQ7Button::SetLevel(const VARIANT& value) { return SetCode(kCodeMapLevel, value); }

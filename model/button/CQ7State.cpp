@@ -37,7 +37,9 @@ std::string MakeDefaultDrawOrder()
 CQ7State::CQ7State(IQ7ButtonPanel* panel) : CQ7DMBase(Q7ObjectClass::State), m_panel(panel)
 {
     if (m_panel) SetTransport(m_panel->GetTextTransport());
-    m_defaultDrawOrder = MakeDefaultDrawOrder();
+    // Made once: states are made by the thousand while pages are read.
+    static const std::string defaultDrawOrder = MakeDefaultDrawOrder();
+    m_defaultDrawOrder = defaultDrawOrder;
     m_drawOrder = m_defaultDrawOrder;
 }
 

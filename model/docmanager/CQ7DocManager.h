@@ -29,6 +29,7 @@
 class CNotificationTarget;
 class CSettingsStore;
 class IQ7SystemFileHost;
+class IQ7ReportWriter;
 class CQ7Panel;
 class CQ7DataModelItem;
 class CDeliveryQueue;
@@ -159,6 +160,14 @@ public:
     // The service that opens and parses the system files and shows the
     // readers' warnings (the storage layer registers it at start-up). Not owned.
     void SetSystemFileHost(IQ7SystemFileHost* host) { m_systemFileHost = host; }
+
+    // ---- Programmer's report ----
+    // The report library's writer (registered at start-up). Not owned.
+    void SetReportWriter(IQ7ReportWriter* writer) { m_reportWriter = writer; }
+    // Finds the open panel by its id and has the writer write its report:
+    // the writer's result; E_INVALIDARG when no open panel has the id,
+    // E_NOTIMPL when no writer is registered.
+    HRESULT WriteProgrammersReport(std::int32_t panelId, const std::string& path, std::int32_t form);
     // Reads the system graphics definitions, then the panel-type database,
     // then the application catalogue; each step only when the one before
     // succeeded. 0 or the first failure's code.
@@ -687,6 +696,7 @@ private:
     CQ7DMPreferences m_preferences;
     CSystemFontInfoList m_systemFonts;  // the installed-font catalogue
     IQ7SystemFileHost* m_systemFileHost = nullptr;
+    IQ7ReportWriter* m_reportWriter = nullptr;
     std::unique_ptr<CQ7DrawDefinitions> m_drawDefinitions;
     std::unique_ptr<CQ7PanelTypeDatabase> m_panelTypes;
     VARIANT_BOOL m_nestedExecution = VARIANT_FALSE;

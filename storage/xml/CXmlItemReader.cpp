@@ -50,6 +50,14 @@ void AssignCp1252(const char* text, std::size_t length, std::string& out)
     out.assign(text, length);
 }
 
+bool IsAscii(const std::string& text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 std::string ToCp1252(const xmlChar* text)
 {
     std::string out;
@@ -586,11 +594,18 @@ void CXmlItemReader::CParse::ApplyValue(Frame& frame)
 {
     if (!frame.own) return;
     // White space between child elements is layout, not a value.
-    const std::string* text = frame.haveFilled ? &frame.filled
-                              : (!frame.hasElementChild && frame.haveFirst ? &frame.first : nullptr);
+    std::string* text = frame.haveFilled ? &frame.filled
+                        : (!frame.hasElementChild && frame.haveFirst ? &frame.first : nullptr);
     if (!text) return;
 
-    AssignCp1252(text->data(), text->size(), m_text);
+    // Text of plain ASCII is taken over as it stands (the frame's buffer
+    // goes with it), other text is converted.
+    if (IsAscii(*text)) {
+        m_text.clear();
+        m_text.swap(*text);
+    } else {
+        AssignCp1252(text->data(), text->size(), m_text);
+    }
     VARIANT value = VARIANT::Bstr(std::move(m_text));
     m_text = std::string();
     bool fromUtf8 = false;

@@ -311,7 +311,9 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     // The value as escaped text in the pool.
     bool hasText = false;
     const auto textBegin = static_cast<std::uint32_t>(m_texts.size());
-    std::string bytes;  // Windows-1252
+    // Windows-1252; the buffer is the writer's, used up before the children
+    // are written.
+    std::string& bytes = m_value;
     if (ValueText(item, row, bytes)) {
         hasText = true;
         if (row->isEnciphered) {

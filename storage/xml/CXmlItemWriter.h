@@ -81,4 +81,5 @@ private:
     std::vector<Attribute> m_attributes;
     std::vector<Group> m_groups;
     std::string m_texts;  // escaped UTF-8 of every text and attribute value
+    std::string m_value;  // scratch: the value of the item being written
 };

@@ -282,6 +282,15 @@ public:
     static std::int32_t GradientIndexSweep(std::int32_t dx, std::int32_t dy, std::int32_t n);
     static std::int32_t GradientIndexLinear(std::int32_t fillType, std::int32_t x, std::int32_t y,
                                             std::int32_t width, std::int32_t height, std::int32_t n);
+    // The same indices for a whole row of count pixels, as the fill computes
+    // them: pixel x of the row has the offsets (dx0 - x, dy) from the centre,
+    // or lies at (x, y) for the linear directions.
+    static void GradientRowRadial(std::int32_t dx0, std::int32_t dy, std::int32_t radius, std::int32_t n,
+                                  std::int32_t count, std::int32_t* index);
+    static void GradientRowSweep(std::int32_t dx0, std::int32_t dy, std::int32_t n, std::int32_t count,
+                                 std::int32_t* index);
+    static void GradientRowLinear(std::int32_t fillType, std::int32_t y, std::int32_t width, std::int32_t height,
+                                  std::int32_t n, std::int32_t* index);
     static GradientStop SplitColour(std::uint32_t colour);
     // How often the gradient pixels were computed (not copied from the cache).
     std::int32_t GradientComputeCount() const noexcept { return m_gradientComputes; }

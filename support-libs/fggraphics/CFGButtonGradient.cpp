@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 CFGButton::GradientStop CFGButton::SplitColour(std::uint32_t colour)
 {
     const std::uint32_t c = FillForm(colour);
@@ -200,6 +204,147 @@ std::int32_t CFGButton::GradientIndexLinear(std::int32_t fillType, std::int32_t 
     return LinearIndex(DirectionOf(fillType, width, height), x, y, n);
 }
 
+namespace {
+
+// How far the single-precision position on the ramp may lie from the
+// definition's: the arctangent polynomial (AtanUnit's) and the rounding of
+// its single-precision evaluation (below 1e-4 of an entry for ramps of at
+// most 512) and the definition's own rounding (below 3e-4).
+constexpr float kSweepRowGuard = 2e-3f;
+
+}  // namespace
+
+void CFGButton::GradientRowRadial(std::int32_t dx0, std::int32_t dy, std::int32_t radius, std::int32_t n,
+                                  std::int32_t count, std::int32_t* index)
+{
+    std::int32_t x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time with the scalar function's operations in the
+    // same order (the square root is exact in both), so every index is the
+    // scalar one.
+    if (radius > 0) {
+        const float fy = static_cast<float>(dy);
+        const __m128 fy2 = _mm_set1_ps(fy * fy);
+        const __m128 r = _mm_set1_ps(static_cast<float>(radius));
+        const __m128 scale = _mm_set1_ps(static_cast<float>(n) / static_cast<float>(radius));
+        const __m128 nf = _mm_set1_ps(static_cast<float>(n));
+        const __m128i last = _mm_set1_epi32(n - 1);
+        const __m128i step = _mm_set_epi32(3, 2, 1, 0);
+        for (; x + 4 <= count; x += 4) {
+            const __m128 fx = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(dx0 - x), step));
+            const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(fx, fx), fy2));
+            const __m128 f = _mm_mul_ps(scale, d);
+            // Beyond the radius or at n and past: the last entry; f is never
+            // negative, so the truncation is the index.
+            const __m128 beyond = _mm_or_ps(_mm_cmpgt_ps(d, r), _mm_cmpge_ps(f, nf));
+            const __m128i whole = _mm_cvttps_epi32(f);
+            const __m128i mask = _mm_castps_si128(beyond);
+            const __m128i result = _mm_or_si128(_mm_and_si128(mask, last), _mm_andnot_si128(mask, whole));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(index + x), result);
+        }
+    }
+#endif
+    for (; x < count; ++x)
+        index[x] = GradientIndexRadial(dx0 - x, dy, radius, n);
+}
+
+void CFGButton::GradientRowSweep(std::int32_t dx0, std::int32_t dy, std::int32_t n, std::int32_t count,
+                                 std::int32_t* index)
+{
+    if (count <= 0)
+        return;
+    if (n <= 1 || n > 512) {
+        for (std::int32_t x = 0; x < count; ++x)
+            index[x] = SweepIndexExact(dx0 - x, dy, n);
+        return;
+    }
+    // The positions of the row in single precision, four pixels at a time;
+    // a pixel whose position lies so close to the next entry that the
+    // definition's rounding could decide otherwise is then computed by the
+    // definition. The result is the definition's in every case.
+    std::int32_t x = 0;
+    std::int32_t unsure = 0;
+#if defined(__SSE2__)
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 ady = _mm_set1_ps(std::fabs(static_cast<float>(dy)));
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 halfPi = _mm_set1_ps(1.5707963267948966f);
+    const __m128 turn = _mm_set1_ps(0.15915494309189535f);
+    const __m128 threeQuarters = _mm_set1_ps(0.75f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 scale = _mm_set1_ps(static_cast<float>(n - 1));
+    const __m128 guardLow = _mm_set1_ps(kSweepRowGuard);
+    const __m128 guardHigh = _mm_set1_ps(1.0f - kSweepRowGuard);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i last = _mm_set1_epi32(n - 1);
+    const __m128i count32 = _mm_set1_epi32(n);
+    const __m128i step = _mm_set_epi32(3, 2, 1, 0);
+    const __m128 c[] = {_mm_set1_ps(0.0028662257f), _mm_set1_ps(-0.0161657367f), _mm_set1_ps(0.0429096138f),
+                        _mm_set1_ps(-0.0752896400f), _mm_set1_ps(0.1065626393f), _mm_set1_ps(-0.1420889944f),
+                        _mm_set1_ps(0.1999355085f), _mm_set1_ps(-0.3333314528f), one};
+    for (; x + 4 <= count; x += 4) {
+        const __m128 fx = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(dx0 - x), step));
+        const __m128 ax = _mm_andnot_ps(sign, fx);
+        // The offsets are whole numbers: a larger one is at least 1, and
+        // where both are 0 the angle is 0.
+        const __m128 a = _mm_div_ps(_mm_min_ps(ax, ady), _mm_max_ps(_mm_max_ps(ax, ady), one));
+        const __m128 a2 = _mm_mul_ps(a, a);
+        __m128 p = c[0];
+        for (int k = 1; k < 9; ++k)
+            p = _mm_add_ps(_mm_mul_ps(p, a2), c[k]);
+        p = _mm_mul_ps(p, a);
+        const __m128 steep = _mm_cmple_ps(ax, ady);
+        __m128 angle = _mm_or_ps(_mm_and_ps(steep, p), _mm_andnot_ps(steep, _mm_sub_ps(halfPi, p)));
+        angle = _mm_xor_ps(angle, _mm_and_ps(fx, sign));
+        const __m128 v = _mm_andnot_ps(sign, _mm_sub_ps(threeQuarters, _mm_mul_ps(angle, turn)));
+        const __m128 position = _mm_add_ps(_mm_mul_ps(v, scale), half);
+        const __m128i whole = _mm_cvttps_epi32(position);
+        const __m128 fraction = _mm_sub_ps(position, _mm_cvtepi32_ps(whole));
+        const __m128 close = _mm_or_ps(_mm_cmple_ps(fraction, guardLow), _mm_cmpge_ps(fraction, guardHigh));
+        __m128i i = _mm_sub_epi32(last, whole);
+        if (dy < 0)
+            i = _mm_sub_epi32(count32, i);
+        i = _mm_and_si128(i, _mm_cmpgt_epi32(i, zero));
+        const __m128i over = _mm_cmpgt_epi32(i, last);
+        i = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, i));
+        // A pixel left to the definition is marked -1.
+        i = _mm_or_si128(i, _mm_castps_si128(close));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + x), i);
+        unsure |= _mm_movemask_ps(close);
+    }
+#endif
+    for (; x < count; ++x) {
+        index[x] = -1;
+        unsure = 1;
+    }
+    if (unsure == 0)
+        return;
+    for (std::int32_t x = 0; x < count; ++x)
+        if (index[x] < 0)
+            index[x] = GradientIndexSweep(dx0 - x, dy, n);
+}
+
+void CFGButton::GradientRowLinear(std::int32_t fillType, std::int32_t y, std::int32_t width, std::int32_t height,
+                                  std::int32_t n, std::int32_t* index)
+{
+    const LinearDirection d = DirectionOf(fillType, width, height);
+    const float length = static_cast<float>(d.vx) * static_cast<float>(d.vx) + static_cast<float>(d.vy) * static_cast<float>(d.vy);
+    if (length <= 0.0f) {
+        std::fill(index, index + std::max(width, 0), 0);
+        return;
+    }
+    // LinearIndex for every pixel of the row, its operations in the same
+    // order: the row's part is the same for all of them.
+    const float py = d.vy != 0 ? static_cast<float>(y + d.oy) * static_cast<float>(d.vy) : 0.0f;
+    const float vx = static_cast<float>(d.vx);
+    const float last = static_cast<float>(n - 1);
+    for (std::int32_t x = 0; x < width; ++x) {
+        const float px = d.vx != 0 ? static_cast<float>(x + d.ox) * vx : 0.0f;
+        const std::int32_t i = static_cast<std::int32_t>((px + py) / length * last);
+        index[x] = std::clamp(i, 0, n - 1);
+    }
+}
+
 void CFGButton::DrawGradient(CFGButtonState* state, FGSize size, unsigned char* colour, unsigned char* alpha)
 {
     if (state == nullptr || state->FillType() == 0 || colour == nullptr || alpha == nullptr || size.width < 1
@@ -253,21 +398,16 @@ void CFGButton::DrawGradient(CFGButtonState* state, FGSize size, unsigned char* 
         cy = H / 2;
     }
     const std::int32_t radius = state->GradientRadius();
-    const LinearDirection direction = DirectionOf(type, W, H);
     // The ramp index of every pixel of a row, then the row's pixels.
     std::vector<std::int32_t> index(static_cast<std::size_t>(W), n - 1);
     for (std::int32_t y = 0; y < H; ++y) {
         if (n > 1) {
-            if (type == 1) {
-                for (std::int32_t x = 0; x < W; ++x)
-                    index[static_cast<std::size_t>(x)] = GradientIndexRadial(cx - x, cy - y, radius, n);
-            } else if (type == 2) {
-                for (std::int32_t x = 0; x < W; ++x)
-                    index[static_cast<std::size_t>(x)] = GradientIndexSweep(cx - x, cy - y, n);
-            } else {
-                for (std::int32_t x = 0; x < W; ++x)
-                    index[static_cast<std::size_t>(x)] = LinearIndex(direction, x, y, n);
-            }
+            if (type == 1)
+                GradientRowRadial(cx, cy - y, radius, n, W, index.data());
+            else if (type == 2)
+                GradientRowSweep(cx, cy - y, n, W, index.data());
+            else
+                GradientRowLinear(type, y, W, H, n, index.data());
         }
         unsigned char* c = colour + static_cast<std::size_t>(y) * W * 3;
         unsigned char* a = alpha + static_cast<std::size_t>(y) * W;

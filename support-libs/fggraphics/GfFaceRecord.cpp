@@ -10,7 +10,6 @@ GfFaceRecord::GfFaceRecord(std::string faceName, std::string facePath, long inde
 GfFaceRecord::~GfFaceRecord()
 {
     sizeMetrics.clear();
-    m_slots.clear();
     glyphs.clear();
     if (face) FT_Done_Face(face);
 }
@@ -24,7 +23,7 @@ std::size_t SlotOf(std::uint32_t key, std::size_t mask) noexcept
 
 }  // namespace
 
-const GfGlyph* GfFaceRecord::findIndexed(std::uint32_t key) const noexcept
+const GfGlyph* GfFaceGlyphs::find(std::uint32_t key) const noexcept
 {
     if (m_slots.empty()) return nullptr;
     const std::size_t mask = m_slots.size() - 1;
@@ -35,27 +34,35 @@ const GfGlyph* GfFaceRecord::findIndexed(std::uint32_t key) const noexcept
     }
 }
 
-void GfFaceRecord::index(std::uint32_t key, const GfGlyph* glyph)
+GfGlyph* GfFaceGlyphs::add(std::uint32_t key)
 {
-    if (!glyph) return;
-    if (2 * (m_indexed + 1) > m_slots.size()) {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
-        m_indexed = 0;
-        for (const Slot& slot : old)
-            if (slot.glyph) index(slot.key, slot.glyph);
-    }
+    if (2 * (m_store.size() + 1) > m_slots.size()) grow();
+    GfGlyph* glyph = &m_store.emplace_back();
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = SlotOf(key, mask);; at = (at + 1) & mask) {
         Slot& slot = m_slots[at];
         if (!slot.glyph) {
             slot = Slot{key, glyph};
-            ++m_indexed;
-            return;
-        }
-        if (slot.key == key) {
-            slot.glyph = glyph;
-            return;
+            return glyph;
         }
     }
+}
+
+void GfFaceGlyphs::grow()
+{
+    std::vector<Slot> slots(std::max<std::size_t>(64, 2 * m_slots.size()));
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& old : m_slots) {
+        if (!old.glyph) continue;
+        std::size_t at = SlotOf(old.key, mask);
+        while (slots[at].glyph) at = (at + 1) & mask;
+        slots[at] = old;
+    }
+    m_slots = std::move(slots);
+}
+
+void GfFaceGlyphs::clear()
+{
+    m_slots.clear();
+    m_store.clear();
 }

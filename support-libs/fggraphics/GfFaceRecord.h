@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,29 @@ struct GfSizeMetrics {
     std::int32_t ascent = 0;
     std::int32_t descent = 0;  // zero or negative
     std::int32_t lineHeight = 0;
+};
+
+// The glyphs rendered from one face, by key (effect, size and character):
+// one open-addressing table over a power-of-two number of slots, at most
+// half full, whose slots point into a store that never moves its glyphs.
+// Glyphs leave it only all at once.
+class GfFaceGlyphs {
+public:
+    const GfGlyph* find(std::uint32_t key) const noexcept;
+    // A new, empty glyph filed under the key, which holds none yet.
+    GfGlyph* add(std::uint32_t key);
+    std::size_t count(std::uint32_t key) const noexcept { return find(key) != nullptr ? 1 : 0; }
+    std::size_t size() const noexcept { return m_store.size(); }
+    void clear();
+
+private:
+    struct Slot {
+        std::uint32_t key = 0;
+        GfGlyph* glyph = nullptr;  // none: an empty slot
+    };
+    void grow();
+    std::deque<GfGlyph> m_store;
+    std::vector<Slot> m_slots;
 };
 
 class GfFaceRecord {
@@ -40,20 +64,5 @@ public:
     std::int32_t charSize = 0;
     FT_Size_Metrics charSizeMetrics{};
     std::map<std::int32_t, GfSizeMetrics> sizeMetrics;
-    std::map<std::uint32_t, std::unique_ptr<GfGlyph>> glyphs;
-    // The same glyphs by key for the lookups of drawing, which would
-    // otherwise walk the ordered map's nodes for every glyph drawn. Kept
-    // with the map (glyphs leave it only with the record).
-    const GfGlyph* findIndexed(std::uint32_t key) const noexcept;
-    void index(std::uint32_t key, const GfGlyph* glyph);
-
-private:
-    // Open addressing over a power-of-two table, at most half full; an
-    // empty slot has no glyph.
-    struct Slot {
-        std::uint32_t key = 0;
-        const GfGlyph* glyph = nullptr;
-    };
-    std::vector<Slot> m_slots;
-    std::size_t m_indexed = 0;
+    GfFaceGlyphs glyphs;
 };

@@ -204,32 +204,23 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     if (size > kMaxFaceGlyphSize) size = kMaxFaceGlyphSize;
 
     const std::uint32_t key = faceGlyphKey(effect, size, character);
-    if (const GfGlyph* held = face->findIndexed(key)) return held;
-    const auto place = face->glyphs.lower_bound(key);
-    if (place != face->glyphs.end() && place->first == key) return place->second.get();
+    if (const GfGlyph* held = face->glyphs.find(key)) return held;
 
     if (!setCharSize(face, size)) return nullptr;
     const FT_UInt index = charIndex(face, character);
     if (FT_Load_Glyph(face->face, index, FT_LOAD_NO_BITMAP) != 0) return nullptr;
     FT_GlyphSlot slot = face->face->glyph;
 
-    std::unique_ptr<GfGlyph> glyph;
-    if (OutlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
-        glyph.reset(new (std::nothrow) GfGlyph());
-        if (!glyph) return nullptr;
-        glyph->copyFromSlot(slot);
-        glyph->setEffect(effectDefinition, &m_effectScratch);
-    } else if (character == 32) {
-        glyph.reset(new (std::nothrow) GfGlyph());
-        if (!glyph) return nullptr;
-        glyph->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
-        glyph->updateSize();
+    const bool rendered = OutlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+    if (!rendered && character != 32) return nullptr;
+    GfGlyph* raw = face->glyphs.add(key);
+    if (rendered) {
+        raw->copyFromSlot(slot);
+        raw->setEffect(effectDefinition, &m_effectScratch);
     } else {
-        return nullptr;
+        raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
+        raw->updateSize();
     }
-    GfGlyph* raw = glyph.get();
-    face->glyphs.emplace_hint(place, key, std::move(glyph));
-    face->index(key, raw);
     return raw;
 }
 

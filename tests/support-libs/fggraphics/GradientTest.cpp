@@ -284,3 +284,44 @@ TEST_F(GradientTest, UsesAtMostTenColours)
     EXPECT_EQ(b.red(599, 0), 0);
     EXPECT_EQ(b.blue(599, 0), 0x80);
 }
+
+TEST_F(GradientTest, RowsGiveEveryPixelThePixelsOwnIndex)
+{
+    // The fill computes whole rows at a time; every pixel of a row must get
+    // the index of its own offsets, for every offset of a button of up to
+    // 600 x 600 pixels, every ramp size and radii from none to past the
+    // button.
+    std::vector<std::int32_t> row(601);
+    for (int n : {512, 511, 510, 504, 2, 1}) {
+        SCOPED_TRACE(n);
+        std::size_t wrongSweep = 0, wrongRadial = 0;
+        for (int dy = -300; dy <= 300; ++dy) {
+            CFGButton::GradientRowSweep(300, dy, n, 601, row.data());
+            for (int x = 0; x <= 600; ++x)
+                wrongSweep += row[static_cast<std::size_t>(x)] != CFGButton::GradientIndexSweep(300 - x, dy, n);
+            for (int radius : {0, 1, 7, 50, 299, 1000}) {
+                CFGButton::GradientRowRadial(300, dy, radius, n, 601, row.data());
+                for (int x = 0; x <= 600; ++x)
+                    wrongRadial +=
+                        row[static_cast<std::size_t>(x)] != CFGButton::GradientIndexRadial(300 - x, dy, radius, n);
+            }
+        }
+        EXPECT_EQ(wrongSweep, 0u);
+        EXPECT_EQ(wrongRadial, 0u);
+    }
+    // Every linear direction (and an unknown fill type) on wide, tall and
+    // one-pixel buttons.
+    const std::vector<std::pair<int, int>> sizes = {{600, 600}, {90, 100}, {1, 1}, {600, 3}, {2, 599}};
+    for (int type = 3; type <= 11; ++type)
+        for (const auto& [w, h] : sizes)
+            for (int n : {512, 510, 2}) {
+                SCOPED_TRACE(std::to_string(type) + " " + std::to_string(w) + "x" + std::to_string(h));
+                std::size_t wrong = 0;
+                for (int y = 0; y < h; ++y) {
+                    CFGButton::GradientRowLinear(type, y, w, h, n, row.data());
+                    for (int x = 0; x < w; ++x)
+                        wrong += row[static_cast<std::size_t>(x)] != CFGButton::GradientIndexLinear(type, x, y, w, h, n);
+                }
+                EXPECT_EQ(wrong, 0u);
+            }
+}

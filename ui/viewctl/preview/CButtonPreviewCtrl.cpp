@@ -144,6 +144,13 @@ std::string CButtonPreviewCtrl::ReadStateText(std::int32_t property, std::int32_
     return v.bstrVal();
 }
 
+bool CButtonPreviewCtrl::HasStateSound() const
+{
+    for (std::int32_t state = 1; state <= m_stateCount; ++state)
+        if (!ReadStateText(kPropStateSound, state).empty()) return true;
+    return false;
+}
+
 std::unique_ptr<CQ7DataModelItem> CButtonPreviewCtrl::ReadState(std::int32_t state) const
 {
     if (m_services.docManager == nullptr) return nullptr;
@@ -249,8 +256,6 @@ HRESULT CButtonPreviewCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId
 {
     if (panelId < 1 || pageId < 1 || buttonId < 0) return E_INVALIDARG;
     if (panelId == m_panelId && pageId == m_pageId && buttonId == m_buttonId) return S_OK;
-    // Asked here, on the window's thread, before the worker plays anything.
-    (void)IsSoundAvailable();
     CQ7DocManager* dm = m_services.docManager;
     if (dm == nullptr) return E_UNEXPECTED;
     // The worker is cancelled before the render lock is taken: it may be
@@ -674,7 +679,8 @@ void CButtonPreviewCtrl::ShowFrame(bool playSound)
     std::string path;
     {
         std::lock_guard<std::recursive_mutex> render(m_renderLock);
-        if (playSound && IsSoundAvailable() && m_soundOn && !m_sounds.empty() && m_displayed >= 1) {
+        // Sounds were opened only where the player was known to be there.
+        if (playSound && m_soundOn && !m_sounds.empty() && m_displayed >= 1 && IsSoundAvailable()) {
             const std::string name = ReadStateText(kPropStateSound, m_displayed);
             if (!name.empty()) {
                 if (!m_playing.empty() && m_services.sound != nullptr) m_services.sound->Stop();
@@ -693,9 +699,11 @@ void CButtonPreviewCtrl::ShowFrame(bool playSound)
 
 void CButtonPreviewCtrl::OpenStateSound(std::int32_t state)
 {
-    if (!IsSoundAvailable()) return;
     const std::string name = ReadStateText(kPropStateSound, state);
     if (name.empty() || m_sounds.count(name) != 0) return;
+    // The player was asked for on the window's thread before the frames were
+    // started (it is never made here, on the worker).
+    if (!m_soundAvailable.value_or(false)) return;
     // Sounds live in the project's resource folder under a plain name.
     if (!IsPlainName(name) || m_resourceLocation.empty()) return;
     std::error_code error;

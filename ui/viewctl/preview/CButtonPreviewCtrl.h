@@ -212,6 +212,8 @@ private:
     std::int32_t ReadInt(std::int32_t property, std::int32_t page, std::int32_t button, std::int32_t state,
                          std::int32_t fallback) const;
     std::string ReadStateText(std::int32_t property, std::int32_t state) const;
+    // Whether a state of the loaded button names a sound.
+    bool HasStateSound() const;
     std::unique_ptr<CQ7DataModelItem> ReadState(std::int32_t state) const;
     std::uint64_t Now() const;
     void Repaint();

@@ -105,6 +105,11 @@ void CButtonPreviewCtrl::StartRender()
 {
     std::unique_lock<std::recursive_mutex> render(m_renderLock);
     if (m_stateCount <= 0 || m_renderer == nullptr) return;
+    // The player is asked for here, on the window's thread, before the
+    // worker opens the states' sounds, and only for a button with a sound:
+    // opening it loads the media libraries, which the first page's button
+    // (focused before the window is first painted) mostly does not need.
+    if (HasStateSound()) (void)IsSoundAvailable();
     if (m_type == 2) {
         // A bar graph renders only its displayed frame, here and now.
         const CPreviewSize image = ImageSize();

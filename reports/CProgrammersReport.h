@@ -1,0 +1,42 @@
+// The programmer's report of a project: what a control-system programmer
+// has to know of it (fonts, images, dynamic images, sounds, dynamic-data
+// sources, sensors, IR ports, ...), written to one file. The text is built
+// whole, as Windows-1252 bytes with "\r\n" line ends, and written to a
+// temporary file that is renamed over the target, so that a failed report
+// leaves the previous file as it was.
+#pragma once
+
+#include "model/docmanager/IQ7ReportWriter.h"
+#include "platform/ResultCodes.h"
+#include "reports/ReportTime.h"
+
+#include <cstdint>
+#include <string>
+
+class CQ7Panel;
+
+class CProgrammersReport : public IQ7ReportWriter {
+public:
+    enum Form : std::int32_t { FormText = 0, FormCommaSeparated = 1, FormWebPage = 2 };
+
+    // The clock gives the local time of the time stamp.
+    explicit CProgrammersReport(ReportClock clock = LocalReportTime) : m_clock(std::move(clock)) {}
+    virtual ~CProgrammersReport() = default;
+
+    // 0 when the report was written; 1 when the file could not be created or
+    // not be put in place (the previous file stays); E_NOTIMPL for the
+    // comma-separated and web-page forms, which this writer does not make
+    // yet; E_INVALIDARG for another form.
+    HRESULT Write(CQ7Panel& panel, const std::string& path, std::int32_t form);
+    // The document manager's road to Write.
+    HRESULT WriteProgrammersReport(CQ7Panel& panel, const std::string& path, std::int32_t form) override
+    {
+        return Write(panel, path, form);
+    }
+
+    // The plain-text report of the panel, whose pages are all loaded.
+    std::string ComposeText(CQ7Panel& panel) const;
+
+private:
+    ReportClock m_clock;
+};
