@@ -297,6 +297,13 @@ public:
     // size and name. 1 for a null item.
     HRESULT WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, std::int32_t withStates,
                             std::int16_t complete, std::int16_t geometry, std::int16_t name) const;
+    // One property as the button's whole write (mode 0, with states, every
+    // flag -1) holds it: S_OK with its value, S_FALSE when that write
+    // leaves it out, E_NOTIMPL for an external button or an id that is no
+    // plain property of the button (0x302..0x36F).
+    HRESULT GetWrittenValue(std::int32_t id, VARIANT* out) const;
+    // Whether that write holds exactly the states 1..count, in order.
+    bool WritesStatesByNumber(std::int32_t count) const;
     // Reads a button item into this button through its setters, recording
     // no undo. The flags are -1 for yes; sourceRoot is the root item of a
     // clipboard tree (for rescaling) or null.
@@ -313,6 +320,12 @@ public:
 private:
     bool TakesProperty(std::int32_t id, std::int16_t complete, std::int16_t geometry, std::int16_t name,
                        std::int32_t withStates) const;
+    // The value the write holds for a property of 0x302..0x36F other than
+    // the type; S_FALSE when it leaves the property out.
+    HRESULT WrittenValue(std::int32_t id, bool onPage, std::int32_t mode, std::int16_t complete,
+                         std::int16_t geometry, std::int16_t name, std::int32_t withStates, VARIANT* out) const;
+    // The last state slot the write looks at.
+    std::int32_t LastWrittenState() const;
     HRESULT ReadStateElement(const CQ7DataModelItem* item, std::int16_t multiStateUndo, std::int16_t append,
                              std::int16_t paste, std::int16_t rescale, const CQ7DataModelItem* sourceRoot,
                              CQ8Command* command, std::int32_t commandAction, bool* firstAppended);

@@ -194,23 +194,8 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
     const bool onPage = !external && IsOnPage();
     for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
         if (id == kPropButtonType) continue;
-        const bool takes = !external && id != kPropButtonId && id != kPropButtonCopyId
-                               ? TypeTakes(id, m_type, onPage, m_levelPort)
-                               : TakesProperty(id, complete, geometry, name, withStates);
-        if (!takes) continue;
         VARIANT value;
-        HRESULT hr = S_OK;
-        if (id == kPropButtonDepricated31B || id == kPropButtonDepricated31C) {
-            // The retired range times carry the animation times of a
-            // multi-state general button and the level times of bargraphs.
-            const std::int32_t source =
-                m_type == 1 ? (id == kPropButtonDepricated31B ? kPropButtonAnimateTimeUp : kPropButtonAnimateTimeDown)
-                            : (id == kPropButtonDepricated31B ? kPropButtonRangeTimeUp : kPropButtonRangeTimeDown);
-            hr = GetProperty(source, &value, mode);
-        } else {
-            hr = GetProperty(id, &value, mode);
-        }
-        if (hr != S_OK || value.IsEmpty()) continue;
+        if (WrittenValue(id, onPage, mode, complete, geometry, name, withStates, &value) != S_OK) continue;
         auto child = MakeItem(id, std::move(value));
         if (!child) continue;
         if (readOnlyMarks && id != kPropButtonOverrideGlobalSettings && child->Flags() == 1) child->SetFlags(2);
@@ -220,7 +205,7 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
     }
 
     if (withStates == 1 && m_stateCount >= 1 && !external) {
-        const std::int32_t last = m_type == 4 ? 1 : std::min(m_stateCapacity, kMaxStates);
+        const std::int32_t last = LastWrittenState();
         for (std::int32_t number = 1; number <= last; ++number) {
             const CQ7State* state = m_slots[static_cast<std::size_t>(number)].get();
             if (!state) continue;
@@ -239,6 +224,61 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
 
     if (ButtonTypeHasActions(m_type) && m_actions) m_actions->WriteData(item, mode);
     return S_OK;
+}
+
+HRESULT CQ7Button::WrittenValue(std::int32_t id, bool onPage, std::int32_t mode, std::int16_t complete,
+                                std::int16_t geometry, std::int16_t name, std::int32_t withStates, VARIANT* out) const
+{
+    const bool external = m_type == 12;
+    const bool takes = !external && id != kPropButtonId && id != kPropButtonCopyId
+                           ? TypeTakes(id, m_type, onPage, m_levelPort)
+                           : TakesProperty(id, complete, geometry, name, withStates);
+    if (!takes) return S_FALSE;
+    HRESULT hr = S_OK;
+    if (id == kPropButtonDepricated31B || id == kPropButtonDepricated31C) {
+        // The retired range times carry the animation times of a
+        // multi-state general button and the level times of bargraphs.
+        const std::int32_t source =
+            m_type == 1 ? (id == kPropButtonDepricated31B ? kPropButtonAnimateTimeUp : kPropButtonAnimateTimeDown)
+                        : (id == kPropButtonDepricated31B ? kPropButtonRangeTimeUp : kPropButtonRangeTimeDown);
+        hr = GetProperty(source, out, mode);
+    } else {
+        hr = GetProperty(id, out, mode);
+    }
+    return hr == S_OK && !out->IsEmpty() ? S_OK : S_FALSE;
+}
+
+std::int32_t CQ7Button::LastWrittenState() const { return m_type == 4 ? 1 : std::min(m_stateCapacity, kMaxStates); }
+
+HRESULT CQ7Button::GetWrittenValue(std::int32_t id, VARIANT* out) const
+{
+    if (!out) return E_INVALIDARG;
+    *out = VARIANT();
+    if (m_type == 12 || id < kPropButtonId || id > kPropButtonDynamicDataMapping) return E_NOTIMPL;
+    if (id == kPropButtonType) {
+        *out = VARIANT::I4(m_type);
+        AsItemHolds(id, out);
+        return S_OK;
+    }
+    const HRESULT hr = WrittenValue(id, IsOnPage(), 0, -1, -1, -1, 1, out);
+    if (hr != S_OK) *out = VARIANT();
+    else AsItemHolds(id, out);
+    return hr;
+}
+
+bool CQ7Button::WritesStatesByNumber(std::int32_t count) const
+{
+    std::int32_t written = 0;
+    bool inOrder = true;
+    if (m_stateCount >= 1) {
+        const std::int32_t last = LastWrittenState();
+        for (std::int32_t number = 1; number <= last; ++number) {
+            if (!m_slots[static_cast<std::size_t>(number)]) continue;
+            ++written;
+            if (written != number) inOrder = false;
+        }
+    }
+    return written == count && inOrder;
 }
 
 HRESULT CQ7Button::WriteClipboardData(CQ7DataModelItem* root, std::int16_t withoutMark, std::int32_t mode)

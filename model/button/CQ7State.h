@@ -195,6 +195,11 @@ public:
     // with the number and the properties the owner's button type carries,
     // in the getter mode; 1 for a null item.
     HRESULT WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode) const;
+    // One property as WriteStateData in mode 0 holds it: S_OK with its
+    // value, S_FALSE when that write leaves it out, E_NOTIMPL for an id
+    // that is no plain value of the write (the number, the bitmap entries,
+    // ids outside 0x405..0x429).
+    HRESULT GetWrittenValue(std::int32_t id, VARIANT* out) const;
     // Appends one 0x419 item per bitmap entry (which 0) or for entry which.
     HRESULT WriteBitmapEntries(CQ7DataModelItem* stateItem, std::int32_t which, std::int32_t mode) const;
     // The state's clipboard tree under root (0x101): page > button > state,
@@ -215,6 +220,18 @@ public:
     HRESULT ReadStateProperties(const CQ7DataModelItem* stateItem, CQ7PropertyReadTagList* list) const;
 
 private:
+    // What decides the properties a write holds, fixed for one write.
+    struct WriteRules {
+        std::int32_t type = 0;
+        bool pageState = false;
+        bool pageCopy = false;
+        bool clipboardCopy = false;
+        bool textArea2 = false;
+        bool noDetail = false;
+    };
+    WriteRules MakeWriteRules() const;
+    // Whether a write holds id (0x405..0x429), given the fill type read so far.
+    bool Writes(const WriteRules& rules, std::int32_t id, std::int32_t mode, std::int32_t fillType) const;
     HRESULT ExecuteSetValue(CQ8Command* command);
     HRESULT ExecuteCopy(CQ8Command* command, VARIANT_BOOL setupPages);
     HRESULT ExecuteBitmapEntry(CQ8Command* command);

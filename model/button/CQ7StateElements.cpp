@@ -66,19 +66,96 @@ void SourceSize(const CQ7DataModelItem* root, float* width, float* height)
 
 // ---- Writing ----
 
+CQ7State::WriteRules CQ7State::MakeWriteRules() const
+{
+    WriteRules rules;
+    const bool ownState = m_pageStateFlag == VARIANT_TRUE || m_popupPageStateFlag == VARIANT_TRUE;
+    rules.type = (!ownState && m_button) ? m_button->GetTypeValue() : 0;
+    rules.pageState = m_pageStateFlag == VARIANT_TRUE;
+    rules.pageCopy = m_panel && m_panel->GetPageCopyMark() != 0;
+    rules.clipboardCopy = m_panel && m_panel->GetClipboardCopyMark() != 0;
+    rules.textArea2 = rules.type == 5 && m_number == 2;
+    rules.noDetail = rules.type == 5 || rules.type == 9 || rules.type == 10;
+    return rules;
+}
+
+bool CQ7State::Writes(const WriteRules& rules, std::int32_t id, std::int32_t mode, std::int32_t fillType) const
+{
+    const std::int32_t type = rules.type;
+    const bool pageState = rules.pageState;
+    const bool textArea2 = rules.textArea2;
+    const bool noDetail = rules.noDetail;
+    if ((type == 6 || type == 8) && id != kPropStateFillColor && id != kPropStateTextColor &&
+        id != kPropStateOverallOpacity)
+        return false;
+    const bool stateTwoRule = m_number == 2 && (type == 2 || type == 9) && !rules.pageCopy;
+    bool write = true;
+    switch (id) {
+    case kPropStateDrawOrder: write = type != 5 && type != 10; break;
+    case kPropStateBorderName: write = !stateTwoRule; break;
+    case kPropStateTintmaskImage: write = !pageState && type != 5 && type != 6 && type != 7 && !noDetail; break;
+    case kPropStateBorderColor: write = !stateTwoRule; break;
+    case kPropStateFillColor: write = mode != 2 || fillType == 0 || type == 6 || type == 8; break;
+    case kPropStateFillGradientColors: write = fillType != 0 || mode != 2; break;
+    case kPropStateGradientColor:
+    case kPropStateBitmapEntryCount: write = false; break;
+    case kPropStateTextColor:
+    case kPropStateTextEffectColor: write = type != 10; break;
+    case kPropStateSubPageLayoutColor: write = type == 11; break;
+    case kPropStateOverallOpacity: write = !pageState && !stateTwoRule; break;
+    case kPropStateVideoFill:
+    case kPropStateVideoCropping:
+    case kPropStateVideoTouchPassThru:
+    case kPropStateStreamingSource: write = !noDetail; break;
+    case kPropStateBitmaps: write = !noDetail; break;
+    case kPropStateFont:
+    case kPropStateFontSize:
+    case kPropStateTextEffect: write = type != 10 && !textArea2; break;
+    case kPropStateText: write = type != 9 && type != 10 && !textArea2; break;
+    case kPropStateTextJustification:
+    case kPropStateTextXOffset:
+    case kPropStateTextYOffset:
+    case kPropStateWordWrap: write = !noDetail; break;
+    case kPropStateSecondaryFont:
+    case kPropStateSecondaryFontSize: write = type == 9; break;
+    case kPropStateCopyId: write = rules.clipboardCopy; break;
+    case kPropStateSound:
+        write = m_button && (!m_panel || m_panel->GetNoSoundFlag() != VARIANT_TRUE) && type != 2 && type != 4 &&
+                type != 5 && type != 7 && type != 9 && type != 10 && type != 11;
+        break;
+    case kPropStateMarqueeDirection:
+    case kPropStateMarqueeRepeat: write = m_button && !noDetail; break;
+    case kPropStateScaleSetupImages:
+    case kPropStateStretchSetupImages: write = !noDetail; break;
+    default: break;
+    }
+    return write;
+}
+
+HRESULT CQ7State::GetWrittenValue(std::int32_t id, VARIANT* out) const
+{
+    if (!out) return E_INVALIDARG;
+    *out = VARIANT();
+    if (id < kPropStateDrawOrder || id > kPropStateStretchSetupImages || id == kPropStateBitmaps) return E_NOTIMPL;
+    if (!Writes(MakeWriteRules(), id, 0, m_fillType)) return S_FALSE;
+    if (GetProperty(id, out, 0) != S_OK) {
+        *out = VARIANT();
+        return S_FALSE;
+    }
+    // The gradient list is held even when it is empty.
+    if (out->IsEmpty() && id != kPropStateFillGradientColors) return S_FALSE;
+    AsItemHolds(id, out);
+    return S_OK;
+}
+
 HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode) const
 {
     if (!stateItem) {
         TraceText("ERROR: Invalid NULL parameter");
         return S_FALSE;
     }
-    const bool ownState = m_pageStateFlag == VARIANT_TRUE || m_popupPageStateFlag == VARIANT_TRUE;
-    const std::int32_t type = (!ownState && m_button) ? m_button->GetTypeValue() : 0;
-    const bool pageState = m_pageStateFlag == VARIANT_TRUE;
-    const bool pageCopy = m_panel && m_panel->GetPageCopyMark() != 0;
-    const bool clipboardCopy = m_panel && m_panel->GetClipboardCopyMark() != 0;
-    const bool textArea2 = type == 5 && m_number == 2;
-    const bool noDetail = type == 5 || type == 9 || type == 10;
+    const WriteRules rules = MakeWriteRules();
+    const std::int32_t type = rules.type;
 
     VARIANT number;
     GetNumber(&number, 0);
@@ -86,51 +163,7 @@ HRESULT CQ7State::WriteStateData(CQ7DataModelItem* stateItem, std::int32_t mode)
 
     std::int32_t fillType = m_fillType;
     for (std::int32_t id = kPropStateDrawOrder; id <= kPropStateStretchSetupImages; ++id) {
-        if ((type == 6 || type == 8) && id != kPropStateFillColor && id != kPropStateTextColor &&
-            id != kPropStateOverallOpacity)
-            continue;
-        const bool stateTwoRule = m_number == 2 && (type == 2 || type == 9) && !pageCopy;
-        bool write = true;
-        switch (id) {
-        case kPropStateDrawOrder: write = type != 5 && type != 10; break;
-        case kPropStateBorderName: write = !stateTwoRule; break;
-        case kPropStateTintmaskImage: write = !pageState && type != 5 && type != 6 && type != 7 && !noDetail; break;
-        case kPropStateBorderColor: write = !stateTwoRule; break;
-        case kPropStateFillColor: write = mode != 2 || fillType == 0 || type == 6 || type == 8; break;
-        case kPropStateFillGradientColors: write = fillType != 0 || mode != 2; break;
-        case kPropStateGradientColor:
-        case kPropStateBitmapEntryCount: write = false; break;
-        case kPropStateTextColor:
-        case kPropStateTextEffectColor: write = type != 10; break;
-        case kPropStateSubPageLayoutColor: write = type == 11; break;
-        case kPropStateOverallOpacity: write = !pageState && !stateTwoRule; break;
-        case kPropStateVideoFill:
-        case kPropStateVideoCropping:
-        case kPropStateVideoTouchPassThru:
-        case kPropStateStreamingSource: write = !noDetail; break;
-        case kPropStateBitmaps: write = !noDetail; break;
-        case kPropStateFont:
-        case kPropStateFontSize:
-        case kPropStateTextEffect: write = type != 10 && !textArea2; break;
-        case kPropStateText: write = type != 9 && type != 10 && !textArea2; break;
-        case kPropStateTextJustification:
-        case kPropStateTextXOffset:
-        case kPropStateTextYOffset:
-        case kPropStateWordWrap: write = !noDetail; break;
-        case kPropStateSecondaryFont:
-        case kPropStateSecondaryFontSize: write = type == 9; break;
-        case kPropStateCopyId: write = clipboardCopy; break;
-        case kPropStateSound:
-            write = m_button && (!m_panel || m_panel->GetNoSoundFlag() != VARIANT_TRUE) && type != 2 && type != 4 &&
-                    type != 5 && type != 7 && type != 9 && type != 10 && type != 11;
-            break;
-        case kPropStateMarqueeDirection:
-        case kPropStateMarqueeRepeat: write = m_button && !noDetail; break;
-        case kPropStateScaleSetupImages:
-        case kPropStateStretchSetupImages: write = !noDetail; break;
-        default: break;
-        }
-        if (!write) continue;
+        if (!Writes(rules, id, mode, fillType)) continue;
         if (id == kPropStateBitmaps) {
             const HRESULT hr = WriteBitmapEntries(stateItem, 0, mode);
             if (hr == E_OUTOFMEMORY) return hr;

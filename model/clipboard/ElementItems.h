@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/core/CQ7DataModelItem.h"
+#include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 
 #include <cstdint>
@@ -20,6 +21,14 @@ inline std::unique_ptr<CQ7DataModelItem> MakeItem(std::int32_t id, VARIANT value
     if (!item) return nullptr;
     item->TakeValue(std::move(value));
     return item;
+}
+
+// The value an item made by MakeItem holds: coerced to the property's type,
+// empty when it cannot be.
+inline void AsItemHolds(std::int32_t id, VARIANT* value)
+{
+    if (value->vt() == VT_EMPTY || value->vt() == VT_NULL) return;
+    if (CoercePropertyValue(id, value) < 0) *value = VARIANT();
 }
 
 // Adds a child; false (and the child freed) when it cannot be added.

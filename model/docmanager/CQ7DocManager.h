@@ -582,6 +582,17 @@ public:
     // holder or external button) into the item through its own writer.
     HRESULT WriteObjectData(CQ7DataModelItem* item, std::int32_t panelId, std::int32_t pageId,
                             std::int32_t buttonId, std::int32_t stateNumber) const;
+    // One property of a button of a page or popup page (stateNumber 0) or
+    // of one of its states as WriteObjectData's write of the whole button
+    // holds it: 0 with the value, 1 when the write leaves it out, E_NOTIMPL
+    // where only the write itself answers (external buttons, ids that are
+    // no plain value of the write).
+    HRESULT GetWrittenValue(std::int32_t propertyId, VARIANT* out, std::int32_t panelId, std::int32_t pageId,
+                            std::int32_t buttonId, std::int32_t stateNumber) const;
+    // Whether that write of a button holds exactly its states 1..count, in
+    // order.
+    HRESULT WritesStatesByNumber(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                 std::int32_t count, VARIANT_BOOL* out) const;
     // Appends an 0x226 item with the application parameters of an
     // application window (popup type 3); 0 without doing anything for page
     // ids up to 501.

@@ -649,6 +649,58 @@ HRESULT CQ7DocManager::WriteObjectData(CQ7DataModelItem* item, std::int32_t pane
     return state->WriteStateData(item, 0);
 }
 
+namespace {
+
+// The button of a page or popup page, as WriteObjectData finds it.
+HRESULT FindPageButton(const CQ7Panel& panel, std::int32_t pageId, std::int32_t buttonId, CQ7Button** out)
+{
+    if (pageId <= 0 || pageId >= kFirstHolderID || buttonId <= 0) return E_NOTIMPL;
+    CQ7Page* holder = nullptr;
+    HRESULT hr = S_OK;
+    if (pageId >= kFirstPopupPageID) {
+        CQ7PopupPage* popup = nullptr;
+        hr = panel.GetPopupPage(pageId, &popup);
+        holder = popup;
+    } else {
+        hr = panel.GetPage(pageId, &holder);
+    }
+    if (hr != S_OK) return hr;
+    return holder->GetButton(buttonId, out);
+}
+
+}  // namespace
+
+HRESULT CQ7DocManager::GetWrittenValue(std::int32_t propertyId, VARIANT* out, std::int32_t panelId,
+                                       std::int32_t pageId, std::int32_t buttonId, std::int32_t stateNumber) const
+{
+    if (!out || panelId <= 0) return E_INVALIDARG;
+    CQ7Panel* panel = nullptr;
+    HRESULT hr = LookupPanel(panelId, &panel);
+    if (hr != S_OK) return hr;
+    CQ7Button* button = nullptr;
+    hr = FindPageButton(*panel, pageId, buttonId, &button);
+    if (hr != S_OK) return hr;
+    if (stateNumber <= 0) return button->GetWrittenValue(propertyId, out);
+    CQ7State* state = nullptr;
+    hr = button->GetState(stateNumber, &state);
+    if (hr != S_OK) return hr;
+    return state->GetWrittenValue(propertyId, out);
+}
+
+HRESULT CQ7DocManager::WritesStatesByNumber(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                            std::int32_t count, VARIANT_BOOL* out) const
+{
+    if (!out || panelId <= 0) return E_INVALIDARG;
+    CQ7Panel* panel = nullptr;
+    HRESULT hr = LookupPanel(panelId, &panel);
+    if (hr != S_OK) return hr;
+    CQ7Button* button = nullptr;
+    hr = FindPageButton(*panel, pageId, buttonId, &button);
+    if (hr != S_OK) return hr;
+    *out = button->GetTypeValue() != 12 && button->WritesStatesByNumber(count) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
 HRESULT CQ7DocManager::GetAppWindowParameters(CQ7DataModelItem* item, std::int32_t panelId, std::int32_t pageId) const
 {
     if (!item || panelId <= 0) return E_INVALIDARG;

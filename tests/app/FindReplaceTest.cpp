@@ -12,16 +12,25 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7BorderFamily.h"
+#include "model/resources/CQ7EffectDef.h"
+#include "model/resources/CQ7EffectFamily.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7PopupEffectDef.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
+#include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/tools/search/CFindDialog.h"
 #include "ui/tools/search/CMiniFindDialog.h"
 #include "ui/tools/search/CMiniReplaceDialog.h"
 #include "ui/tools/search/CReplaceDialog.h"
 #include "ui/tools/search/CSearchListCtrl.h"
+#include "ui/tools/search/SearchGridRules.h"
+#include "ui/editors/actions/CActionSinglePropertyItem.h"
 #include "ui/tools/searchcore/CSearchEngine.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CViewController.h"
@@ -369,4 +378,164 @@ TEST_F(FindReplaceTest, TheFindDialogKeepsItsExpandedCategoriesAndTheLastCriteri
         EXPECT_EQ(name->GetCheck(), 1) << "the last criteria are offered again";
         EXPECT_EQ(name->GetValue().bstrVal(), "Match");
     });
+}
+
+TEST_F(FindReplaceTest, BorderStyleAndTextEffectAreTreesOfTheirFamiliesAndTheDataSourceItsOwnRow)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    std::vector<CQ7BorderFamily> borders;
+    ASSERT_EQ(dm->GetBorderFamilies(&borders), S_OK);
+    ASSERT_FALSE(borders.empty());
+    std::vector<CQ7EffectFamily> effects;
+    dm->GetEffectFamilies(&effects);
+
+    auto* style = dynamic_cast<CTreePropertyItem*>(grid.FindRow(kPropButtonBorderStyle));
+    ASSERT_NE(style, nullptr);
+    EXPECT_NE(style->FindNode(VARIANT::Bstr("")), nullptr) << "none";
+    // Every member of every family can be chosen by its name.
+    for (const CQ7BorderFamily& family : borders)
+        for (const std::string& member : family.Members())
+            EXPECT_NE(style->FindNode(VARIANT::Bstr(member)), nullptr) << member;
+
+    auto* effect = dynamic_cast<CTreePropertyItem*>(grid.FindRow(kPropStateTextEffect));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->FindNode(VARIANT::I2(0)), nullptr) << "none";
+    // An effect is chosen by its number (a 16-bit one, as the states hold
+    // it) and comes back out as a criterion.
+    VARIANT number = VARIANT::I2(0);
+    for (const CQ7EffectFamily& family : effects) {
+        std::vector<std::string> members;
+        family.GetMembers(&members);
+        for (const std::string& member : members) {
+            const CQ7EffectDef* def = nullptr;
+            if (dm->FindEffectDef(member, &def) != S_OK || def == nullptr) continue;
+            VARIANT n;
+            ASSERT_EQ(def->GetNumber(&n, 0), S_OK);
+            ASSERT_EQ(VariantChangeType(&n, &n, 0, VT_I2), S_OK);
+            EXPECT_NE(effect->FindNode(n), nullptr) << member;
+            number = n;
+        }
+    }
+    Tick(grid, kPropStateTextEffect, number);
+    const std::string borderName = borders.front().Members().empty() ? "" : borders.front().Members().front();
+    ASSERT_FALSE(borderName.empty());
+    Tick(grid, kPropButtonBorderStyle, VARIANT::Bstr(borderName));
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(grid.GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 2);
+    EXPECT_EQ(out->ChildAt(0)->PropertyId(), kPropButtonBorderStyle);
+    EXPECT_EQ(out->ChildAt(0)->Value().bstrVal(), borderName);
+    EXPECT_EQ(out->ChildAt(1)->PropertyId(), kPropStateTextEffect);
+    EXPECT_EQ(out->ChildAt(1)->Value().vt(), VT_I2);
+    EXPECT_EQ(out->ChildAt(1)->Value().iVal(), number.iVal());
+
+    EXPECT_NE(dynamic_cast<CDynDataSourcePropertyItem*>(grid.FindRow(kPropButtonDynamicDataSource)), nullptr);
+}
+
+TEST_F(FindReplaceTest, AnActionRowHoldsTheWholeActionAndGivesItBackAsACriterion)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    auto* row = dynamic_cast<CActionSinglePropertyItem*>(grid.FindRow(kPropActionCommand));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(SearchGridRules::HasCriteria(grid)) << "a ticked row without an action is no criterion";
+    grid.SetCheck(row, 1);
+    EXPECT_FALSE(SearchGridRules::HasCriteria(grid));
+
+    CQ7DataModelItem tree(kPropCollection);
+    VARIANT text = VARIANT::Bstr("PLAY");
+    auto* action = new CQ7DataModelItem(kPropActionCommand, &text);
+    VARIANT port = VARIANT::I4(3);
+    action->AddChild(new CQ7DataModelItem(kPropActionPort, &port));
+    tree.AddChild(action);
+    ASSERT_EQ(grid.SetCriteria(&tree), S_OK);
+    EXPECT_EQ(row->GetCheck(), 1);
+    EXPECT_TRUE(SearchGridRules::HasCriteria(grid));
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(grid.GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 1);
+    const CQ7DataModelItem* back = out->ChildAt(0);
+    EXPECT_EQ(back->PropertyId(), kPropActionCommand);
+    EXPECT_EQ(back->Value().bstrVal(), "PLAY");
+    bool portFound = false;
+    for (std::int32_t i = 0; i < back->ChildCount(); ++i)
+        if (back->ChildAt(i)->PropertyId() == kPropActionPort) {
+            portFound = true;
+            EXPECT_EQ(back->ChildAt(i)->Value().lVal(), 3);
+        }
+    EXPECT_TRUE(portFound);
+
+    // The summary shows the action read-only.
+    CSearchListCtrl summary(dm, CSearchListCtrl::kSummary, panelId, false);
+    summary.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    ASSERT_EQ(summary.ShowCriteria(out.get()), S_OK);
+    ASSERT_EQ(summary.GetPropertyItemCount(), 1);
+    EXPECT_TRUE(summary.GetPropertyItem(0)->IsReadOnly());
+    EXPECT_NE(summary.GetPropertyItem(0)->GetValueText().find("PLAY"), std::string::npos);
+}
+
+TEST_F(FindReplaceTest, ThePopupEffectRowsListTheEffectsFromOrToTheirPlace)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    std::vector<CQ7PopupEffectDef> defs;
+    ASSERT_EQ(dm->GetPopupEffectDefs(&defs), S_OK);
+    for (const auto& [id, word] : {std::pair<std::int32_t, std::string>{kPropPageShowEffect, "From"},
+                                   std::pair<std::int32_t, std::string>{kPropPageHideEffect, "To"}}) {
+        SCOPED_TRACE(word);
+        auto* row = dynamic_cast<CListPropertyItem*>(grid.FindRow(id));
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->GetEntryCount(), defs.size() + 1);
+        EXPECT_EQ(row->GetEntry(0)->text, "none");
+        EXPECT_EQ(row->GetEntry(0)->value.iVal(), 0);
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            VARIANT name, number;
+            defs[i].GetName(&name, 0);
+            defs[i].GetNumber(&number, 0);
+            ASSERT_EQ(VariantChangeType(&number, &number, 0, VT_I2), S_OK);
+            const CListPropertyItem::ListEntry* entry = row->GetEntry(i + 1);
+            EXPECT_EQ(entry->value.vt(), VT_I2);
+            EXPECT_EQ(entry->value.iVal(), number.iVal());
+            std::string expected = name.vt() == VT_BSTR ? name.bstrVal() : std::string();
+            for (std::size_t at = expected.find("%FT"); at != std::string::npos; at = expected.find("%FT", at))
+                expected.replace(at, 3, word);
+            EXPECT_EQ(entry->text, expected);
+            EXPECT_EQ(entry->text.find("%FT"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(FindReplaceTest, VideoFillOffersThePanelTypesInputs)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    VARIANT typeName;
+    ASSERT_EQ(dm->GetProperty(kPropPanelPanelType, &typeName, panelId, 0, 0, 0, -1, 0), S_OK);
+    std::string text = typeName.bstrVal();
+    CQ7PPF ppf;
+    ASSERT_EQ(dm->FindPanelType(&text, &ppf, VARIANT_FALSE), S_OK);
+    std::vector<std::string> inputs;
+    ppf.GetVideoInputNames(&inputs);
+    VARIANT wireless, streaming;
+    std::int64_t wirelessCount = 0;
+    if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
+    const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
+                        streaming.boolVal() != VARIANT_FALSE;
+    auto* row = dynamic_cast<CListPropertyItem*>(grid.FindRow(kPropStateVideoFill));
+    if (inputs.empty() && wirelessCount <= 0 && !stream) {
+        EXPECT_EQ(grid.FindRow(kPropStateVideoFill), nullptr) << "a panel type without video has no row";
+        return;
+    }
+    ASSERT_NE(row, nullptr);
+    // none, the inputs numbered from 1, the wireless inputs after them,
+    // streaming video where the type streams, and DVQ-HST.
+    const std::size_t expected = 1 + inputs.size() + static_cast<std::size_t>(wirelessCount) + (stream ? 1 : 0) + 1;
+    ASSERT_EQ(row->GetEntryCount(), expected);
+    EXPECT_EQ(row->GetEntry(0)->text, "none");
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_EQ(row->GetEntry(i + 1)->text, inputs[i]);
+        EXPECT_EQ(row->GetEntry(i + 1)->value.iVal(), static_cast<std::int16_t>(i + 1));
+    }
+    EXPECT_EQ(row->GetEntry(expected - 1)->text, "DVQ-HST");
 }

@@ -5,14 +5,22 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7PopupGroup.h"
+#include "model/resources/CQ7BorderFamily.h"
 #include "model/resources/CQ7CursorDef.h"
+#include "model/resources/CQ7EffectDef.h"
+#include "model/resources/CQ7EffectFamily.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
 #include "model/resources/CQXFont.h"
+#include "ui/editors/actions/CActionSinglePropertyItem.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
+#include "ui/properties/rows/CTreePropertyItem.h"
 
 #include <algorithm>
 #include <new>
@@ -27,6 +35,9 @@ constexpr std::int32_t kLastPageRowId = kPropPageAppParameterValue + 1;
 constexpr int kListLength = 10;
 constexpr std::int32_t kListedNotDragged = 2;
 constexpr std::int32_t kProgrammingPane = 1;
+// The video fills after the panel type's inputs and wireless inputs.
+constexpr std::int16_t kStreamingVideoFill = 100;
+constexpr std::int16_t kDvqHstFill = 101;
 
 struct CategoryColours {
     COLORREF category[2];
@@ -105,6 +116,33 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
             s.GetName(&name, 0);
             m_sliderNames.push_back(Text(name));
         }
+    std::vector<CQ7BorderFamily> borders;
+    if (m_documents->GetBorderFamilies(&borders) == S_OK)
+        for (const CQ7BorderFamily& f : borders) m_borderFamilies.emplace_back(f.FamilyName(), f.Members());
+    std::vector<CQ7EffectFamily> effects;
+    if (m_documents->GetEffectFamilies(&effects) == S_OK)
+        for (const CQ7EffectFamily& f : effects) {
+            std::vector<std::string> members;
+            f.GetMembers(&members);
+            std::vector<std::pair<std::string, VARIANT>> numbered;
+            for (const std::string& m : members) {
+                // An effect is chosen by its number.
+                const CQ7EffectDef* def = nullptr;
+                if (m_documents->FindEffectDef(m, &def) != S_OK || def == nullptr) continue;
+                VARIANT n;
+                if (def->GetNumber(&n, 0) != S_OK || VariantChangeType(&n, &n, 0, VT_I2) != S_OK) continue;
+                numbered.emplace_back(m, n);
+            }
+            m_effectFamilies.emplace_back(f.FamilyName(), std::move(numbered));
+        }
+    std::vector<CQ7PopupEffectDef> popupEffects;
+    if (m_documents->GetPopupEffectDefs(&popupEffects) == S_OK)
+        for (const CQ7PopupEffectDef& e : popupEffects) {
+            VARIANT name, number;
+            e.GetName(&name, 0);
+            if (e.GetNumber(&number, 0) != S_OK || VariantChangeType(&number, &number, 0, VT_I2) != S_OK) continue;
+            m_popupEffects.emplace_back(Text(name), number.iVal());
+        }
 }
 
 CSearchListCtrl::~CSearchListCtrl() = default;
@@ -164,9 +202,6 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
     if (d->relatedId != 0 && m_rows.count(d->relatedId) != 0) return nullptr;
     if (id == kPropPageName || id == kPropButtonDynamicDataMapping) return nullptr;
     if (id == kPropStateBorderName && m_mode == kReplaceValues) return nullptr;
-    // Video fill offers the panel type's video inputs; without a list of
-    // them there is no row.
-    if (id == kPropStateVideoFill) return nullptr;
     const std::string name = d->name ? d->name : "";
     const VARTYPE vt = TypeOf(*d);
     const auto pid = static_cast<std::uint32_t>(id);
@@ -181,7 +216,8 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         if (row) row->SetOpacityFlag(option);
         return row;
     }
-    if (IsActionId(id)) return new (std::nothrow) CTextPropertyItem(name, CTextPropertyItem::kText, VT_BSTR, pid);
+    // An action row holds one action of its kind, chosen in "Find Action".
+    if (IsActionId(id)) return new (std::nothrow) CActionSinglePropertyItem(name, m_panelId, id, m_documents);
     switch (id) {
     case kPropPageGroup: {
         CListPropertyItem* row = list(m_mode == kCriteria ? CListPropertyItem::kFixedList : CListPropertyItem::kEditableText,
@@ -211,6 +247,47 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
             row->AddEntry(n, VARIANT::Bstr(n), 0);
         return row;
     }
+    case kPropButtonBorderStyle: {
+        auto* row = new (std::nothrow) CTreePropertyItem(name, VT_BSTR, pid);
+        if (!row) return nullptr;
+        row->SetMaxVisibleRows(kListLength);
+        row->AddNode("none", VARIANT::Bstr(""), nullptr);
+        for (const auto& [family, members] : m_borderFamilies) {
+            CTreePropertyItem::TreeNode* node = row->AddNode(family, VARIANT(), nullptr);
+            for (const std::string& member : members) row->AddNode(member, VARIANT::Bstr(member), node);
+        }
+        return row;
+    }
+    case kPropStateTextEffect: {
+        auto* row = new (std::nothrow) CTreePropertyItem(name, VT_I2, pid);
+        if (!row) return nullptr;
+        row->SetMaxVisibleRows(kListLength);
+        row->AddNode("none", VARIANT::I2(0), nullptr);
+        for (const auto& [family, members] : m_effectFamilies) {
+            CTreePropertyItem::TreeNode* node = row->AddNode(family, VARIANT(), nullptr);
+            for (const auto& [member, number] : members)
+                if (row->FindNode(number) == nullptr) row->AddNode(member, number, node);
+        }
+        return row;
+    }
+    case kPropPageShowEffect:
+    case kPropPageHideEffect: {
+        CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_I2);
+        if (!row) return nullptr;
+        row->AddEntry("none", VARIANT::I2(0), 0);
+        const std::string word = id == kPropPageShowEffect ? "From" : "To";
+        for (const auto& [effect, number] : m_popupEffects) {
+            std::string text = effect;
+            for (std::size_t at = text.find("%FT"); at != std::string::npos; at = text.find("%FT", at))
+                text.replace(at, 3, word);
+            row->AddEntry(text, VARIANT::I2(number), 0);
+        }
+        return row;
+    }
+    case kPropStateVideoFill: return VideoFillRow(name, pid);
+    case kPropButtonDynamicDataSource:
+        return new (std::nothrow)
+            CDynDataSourcePropertyItem(name, VARIANT(), m_panelId, pid, kPropButtonDynamicDataMapping, m_documents);
     case kPropStateFont: {
         CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_BSTR);
         if (!row) return nullptr;
@@ -238,6 +315,39 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
                                                : CTextPropertyItem::kNumber;
     auto* row = new (std::nothrow) CTextPropertyItem(name, kind, vt, pid);
     if (row && id == kPropButtonPasswordCharacter) row->SetMaxLength(1);
+    return row;
+}
+
+CPropertyItemBase* CSearchListCtrl::VideoFillRow(const std::string& name, std::uint32_t propertyId) const
+{
+    // The panel type's video inputs, its wireless inputs and streaming
+    // video; without any of them there is no row.
+    VARIANT typeName;
+    if (!m_documents ||
+        m_documents->GetProperty(kPropPanelPanelType, &typeName, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
+        typeName.vt() != VT_BSTR)
+        return nullptr;
+    std::string text = typeName.bstrVal();
+    CQ7PPF ppf;
+    if (m_documents->FindPanelType(&text, &ppf, VARIANT_FALSE) != S_OK) return nullptr;
+    std::vector<std::string> inputs;
+    ppf.GetVideoInputNames(&inputs);
+    VARIANT wireless, streaming;
+    std::int64_t wirelessCount = 0;
+    if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
+    const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
+                        streaming.boolVal() != VARIANT_FALSE;
+    if (inputs.empty() && wirelessCount <= 0 && !stream) return nullptr;
+    auto* row = new (std::nothrow) CListPropertyItem(name, CListPropertyItem::kFixedList, VT_I2, propertyId);
+    if (!row) return nullptr;
+    row->SetMaxVisibleRows(kListLength);
+    row->AddEntry("none", VARIANT::I2(0), 0);
+    std::int16_t next = 1;
+    for (const std::string& input : inputs) row->AddEntry(input, VARIANT::I2(next++), 0);
+    for (std::int64_t w = 1; w <= wirelessCount; ++w)
+        row->AddEntry("wireless input " + std::to_string(w), VARIANT::I2(next++), 0);
+    if (stream) row->AddEntry("streaming video", VARIANT::I2(kStreamingVideoFill), 0);
+    row->AddEntry("DVQ-HST", VARIANT::I2(kDvqHstFill), 0);
     return row;
 }
 
@@ -365,8 +475,7 @@ HRESULT CSearchListCtrl::SetCriteria(const CQ7DataModelItem* tree)
         const CQ7DataModelItem* child = tree->ChildAt(i);
         CPropertyItemBase* row = FindRow(child->PropertyId());
         if (!row) continue;
-        VARIANT value = child->Value();
-        if (!row->SetValue(value, true, true)) {
+        if (!TakeCriterion(row, child, true)) {
             refused = true;
             continue;
         }
@@ -400,6 +509,15 @@ HRESULT CSearchListCtrl::GetCriteria(std::unique_ptr<CQ7DataModelItem>* out) con
     if (!root) return E_OUTOFMEMORY;
     for (const auto& [id, row] : CategoryRows()) {
         if (id == 0 || row->GetCheck() != 1) continue;
+        if (auto* action = dynamic_cast<const CActionSinglePropertyItem*>(row)) {
+            // The action's text with its fields; a row without an action adds nothing.
+            std::unique_ptr<CQ7DataModelItem> item;
+            if (action->WriteCriterion(&item) != S_OK || !item) continue;
+            if (item->Value().vt() != VT_BSTR || item->Value().bstrVal().empty()) continue;
+            if (root->AddChild(item.get()) != S_OK) continue;
+            item.release();
+            continue;
+        }
         VARIANT value = row->GetValue();
         if (value.IsEmpty()) continue;
         if (IsActionId(id) && (value.vt() != VT_BSTR || value.bstrVal().empty())) continue;
@@ -438,8 +556,7 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
             result = E_FAIL;
             break;
         }
-        VARIANT value = child->Value();
-        row->SetValue(value, false, false);
+        TakeCriterion(row, child, false);
         row->SetReadOnly(true);
         ColourRow(row, CategoryOfId(child->PropertyId()));
         if (!InsertPropertyItem(row)) {
@@ -452,6 +569,13 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
     }
     SetRedraw(true);
     return result;
+}
+
+bool CSearchListCtrl::TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify)
+{
+    if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) return action->SetFromItem(item, notify) == 1;
+    VARIANT value = item->Value();
+    return row->SetValue(value, notify, notify);
 }
 
 void CSearchListCtrl::OnCheckChanged(CPropertyItemBase* item, std::int32_t state)

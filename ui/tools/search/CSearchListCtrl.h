@@ -73,6 +73,11 @@ protected:
 
 private:
     bool AddCategory(int category, const std::vector<std::int32_t>& ids);
+    // Puts a criterion's value into its row (an action row takes the whole
+    // action item); false when the row refuses it.
+    static bool TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify);
+    // The Video Fill list of the panel type; null when it has no video.
+    CPropertyItemBase* VideoFillRow(const std::string& name, std::uint32_t propertyId) const;
     void ColourRow(CPropertyItemBase* row, int category);
     void ColourCategory(CPropertyItemBase* row, int category);
     int CategoryOfId(std::int32_t id) const;
@@ -95,5 +100,11 @@ private:
     std::vector<std::pair<std::string, std::string>> m_fonts;  // name, file
     std::vector<std::string> m_cursorNames;
     std::vector<std::string> m_sliderNames;
+    // Border families and effect families with their members, for the
+    // tree rows of Border Style and Text Effect.
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_borderFamilies;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, VARIANT>>>> m_effectFamilies;
+    // The popup effects: name (with "%FT" for From or To) and number.
+    std::vector<std::pair<std::string, std::int16_t>> m_popupEffects;
     std::int32_t m_setupPort = 0;
 };

@@ -17,6 +17,7 @@
 #include "ui/viewctl/CViewController.h"
 
 #include <algorithm>
+#include <deque>
 #include <new>
 #include <string>
 #include <tuple>
@@ -169,6 +170,122 @@ CTargID CSearchEngine::ButtonTarget(std::int32_t pageId, std::int32_t buttonId) 
     return CTargID(m_panelId, pageId, buttonId);
 }
 
+// ---- the values of a target ----
+
+class CSearchEngine::ITargetValues {
+public:
+    virtual ~ITargetValues() = default;
+    // The object's value of id, null when the object's write holds none.
+    virtual const VARIANT* Object(std::int32_t id) = 0;
+    // State s's value of id, null when the write holds none or the state
+    // dropped out.
+    virtual const VARIANT* State(std::int32_t state, std::int32_t id) = 0;
+    // The state can pass no later criterion and is not replaced.
+    virtual void Drop(std::int32_t state) = 0;
+};
+
+// The values of a snapshot's value map; dropping a state removes its keys.
+class CSearchEngine::CSnapshotValues final : public ITargetValues {
+public:
+    explicit CSnapshotValues(ValueMap* map) : m_map(map), m_read(map) {}
+    explicit CSnapshotValues(const ValueMap& map) : m_read(&map) {}
+    const VARIANT* Object(std::int32_t id) override { return Find(static_cast<std::uint32_t>(id)); }
+    const VARIANT* State(std::int32_t state, std::int32_t id) override { return Find(StateKey(state, id)); }
+    void Drop(std::int32_t state) override
+    {
+        if (!m_map) return;
+        for (std::int32_t k = kPropStateState; k <= kLastStateProperty; ++k) m_map->erase(StateKey(state, k));
+    }
+
+private:
+    const VARIANT* Find(std::uint32_t key) const
+    {
+        const auto found = m_read->find(key);
+        return found == m_read->end() ? nullptr : &found->second->Value();
+    }
+    ValueMap* m_map = nullptr;
+    const ValueMap* m_read;
+};
+
+// The values of a button read one by one, as the button's write would hold
+// them, each at most once.
+class CSearchEngine::CLazyValues final : public ITargetValues {
+public:
+    CLazyValues(const CQ7DocManager& documents, const CTargID& target)
+        : m_documents(documents), m_panelId(target.PanelID()), m_pageId(target.PageID()),
+          m_buttonId(ButtonIdOf(target))
+    {
+    }
+    const VARIANT* Object(std::int32_t id) override { return id == 0 ? nullptr : Read(0, id); }
+    const VARIANT* State(std::int32_t state, std::int32_t id) override
+    {
+        if (std::find(m_dropped.begin(), m_dropped.end(), state) != m_dropped.end()) return nullptr;
+        return Read(state, id);
+    }
+    void Drop(std::int32_t state) override { m_dropped.push_back(state); }
+    // The first failure of a read, 0 when none failed.
+    HRESULT Failure() const { return m_failure; }
+
+private:
+    struct Entry {
+        std::uint32_t key;
+        bool held;
+        VARIANT value;
+    };
+    const VARIANT* Read(std::int32_t state, std::int32_t id)
+    {
+        const std::uint32_t key = StateKey(state, id);
+        for (const Entry& entry : m_read)
+            if (entry.key == key) return entry.held ? &entry.value : nullptr;
+        VARIANT value;
+        const HRESULT hr = m_documents.GetWrittenValue(id, &value, m_panelId, m_pageId, m_buttonId, state);
+        if (hr != S_OK && hr != S_FALSE && m_failure == S_OK) m_failure = hr;
+        m_read.push_back({key, hr == S_OK, std::move(value)});
+        return hr == S_OK ? &m_read.back().value : nullptr;
+    }
+    const CQ7DocManager& m_documents;
+    std::int32_t m_panelId, m_pageId, m_buttonId;
+    std::deque<Entry> m_read;
+    std::vector<std::int32_t> m_dropped;
+    HRESULT m_failure = S_OK;
+};
+
+HRESULT CSearchEngine::PrepareLazy(CTargID& target, const CQ7DataModelItem* criteria,
+                                   const CQ7DataModelItem* values) const
+{
+    const std::int32_t buttonId = ButtonIdOf(target);
+    if (buttonId <= 0 || !m_documents) return S_FALSE;
+    // Only plain values of the button and its states are read one by one.
+    for (const CQ7DataModelItem* tree : {criteria, values}) {
+        for (std::int32_t i = 0; tree && i < tree->ChildCount(); ++i) {
+            const std::int32_t id = tree->ChildAt(i)->PropertyId();
+            switch (GroupOf(id)) {
+            case EGroup::Object: {
+                const std::int32_t adapted = AdaptPropertyId(id, true);
+                if (adapted != 0 && (adapted < kPropButtonId || adapted > kPropButtonDynamicDataMapping)) return S_FALSE;
+                break;
+            }
+            case EGroup::State:
+                if (id < kPropStateDrawOrder || id == kPropStateBitmaps) return S_FALSE;
+                break;
+            case EGroup::BitmapEntry:
+            case EGroup::Action: break;
+            }
+        }
+    }
+    VARIANT count;
+    HRESULT hr = m_documents->GetProperty(kPropButtonStateCount, &count, target.PanelID(), target.PageID(), buttonId,
+                                          0, -1, 0);
+    if (hr != S_OK) return S_FALSE;
+    std::int64_t n = 0;
+    const std::int32_t stateCount = count.GetInteger(n) ? static_cast<std::int32_t>(n) : 0;
+    VARIANT_BOOL byNumber = VARIANT_FALSE;
+    hr = m_documents->WritesStatesByNumber(target.PanelID(), target.PageID(), buttonId, stateCount, &byNumber);
+    if (hr != S_OK || byNumber != VARIANT_TRUE) return S_FALSE;
+    target.SetStateID(stateCount);
+    return S_OK;
+}
+
 // ---- snapshot, value map and the match rule ----
 
 HRESULT CSearchEngine::BuildTargetData(CTargID& target, std::unique_ptr<CQ7DataModelItem>* out) const
@@ -269,6 +386,12 @@ bool CSearchEngine::EntryHolds(const CTargID& target, std::int32_t state, std::i
 
 bool CSearchEngine::MatchTarget(const CTargID& target, ValueMap& map, const CQ7DataModelItem* criteria) const
 {
+    CSnapshotValues values(&map);
+    return MatchValues(target, values, criteria);
+}
+
+bool CSearchEngine::MatchValues(const CTargID& target, ITargetValues& values, const CQ7DataModelItem* criteria) const
+{
     if (!criteria || !m_documents) return false;
     const std::int32_t panelId = target.PanelID();
     const std::int32_t pageId = target.PageID();
@@ -283,16 +406,16 @@ bool CSearchEngine::MatchTarget(const CTargID& target, ValueMap& map, const CQ7D
         const VARIANT& wanted = criterion->Value();
         switch (GroupOf(id)) {
         case EGroup::Object: {
-            const auto found = map.find(static_cast<std::uint32_t>(AdaptPropertyId(id, buttonId > 0)));
-            if (found == map.end() || SearchValues::Differ(wanted, found->second->Value())) return false;
+            const VARIANT* found = values.Object(AdaptPropertyId(id, buttonId > 0));
+            if (!found || SearchValues::Differ(wanted, *found)) return false;
             break;
         }
         case EGroup::State: {
             pass = false;
             if (stateCount <= 0) return false;
             for (std::int32_t s = 1; s <= stateCount; ++s) {
-                const auto found = map.find(StateKey(s, id));
-                if (found == map.end()) continue;
+                const VARIANT* found = values.State(s, id);
+                if (!found) continue;
                 if (id == kPropStateFillGradientColors) {
                     VARIANT list;
                     if (m_documents->GetProperty(id, &list, panelId, pageId, buttonId, s, -1, 0) == S_OK) {
@@ -302,13 +425,13 @@ bool CSearchEngine::MatchTarget(const CTargID& target, ValueMap& map, const CQ7D
                     }
                     continue;
                 }
-                if (SearchValues::Equal(found->second->Value(), wanted)) {
+                if (SearchValues::Equal(*found, wanted)) {
                     pass = true;
                     continue;
                 }
                 // The state drops out: it can pass no later criterion and
                 // is not touched by a following replace.
-                for (std::int32_t k = kPropStateState; k <= kLastStateProperty; ++k) map.erase(StateKey(s, k));
+                values.Drop(s);
             }
             if (!pass) return false;
             break;
@@ -373,7 +496,7 @@ bool CSearchEngine::QuickReject(const CTargID& target, const CQ7DataModelItem* c
 
 HRESULT CSearchEngine::TestTarget(CTargID& target, const CQ7DataModelItem* criteria) const
 {
-    if (criteria && QuickReject(target, criteria)) return S_FALSE;
+    if (criteria) return TestAndReplace(target, criteria, nullptr, nullptr, nullptr);
     std::unique_ptr<CQ7DataModelItem> snapshot;
     HRESULT hr = BuildTargetData(target, &snapshot);
     if (hr != S_OK) return hr;
@@ -385,6 +508,36 @@ HRESULT CSearchEngine::TestTarget(CTargID& target, const CQ7DataModelItem* crite
     return MatchTarget(target, map, criteria) ? S_OK : S_FALSE;
 }
 
+HRESULT CSearchEngine::TestAndReplace(CTargID& target, const CQ7DataModelItem* criteria,
+                                      const CQ7DataModelItem* values, std::unique_ptr<CQ8Command>* command,
+                                      bool* added) const
+{
+    if (added) *added = false;
+    if (!criteria || QuickReject(target, criteria)) return S_FALSE;
+    const auto run = [&](ITargetValues& held) -> HRESULT {
+        if (!MatchValues(target, held, criteria)) return S_FALSE;
+        if (!values || !command) return S_OK;
+        const HRESULT hr = BuildReplaceFromValues(target, held, criteria, values, command);
+        if (hr == S_OK && added) *added = true;
+        return hr == S_FALSE ? S_OK : hr;
+    };
+    HRESULT hr = PrepareLazy(target, criteria, values);
+    if (hr == S_OK) {
+        CLazyValues held(*m_documents, target);
+        hr = run(held);
+        return held.Failure() != S_OK ? held.Failure() : hr;
+    }
+    if (hr != S_FALSE) return hr;
+    std::unique_ptr<CQ7DataModelItem> snapshot;
+    hr = BuildTargetData(target, &snapshot);
+    if (hr != S_OK) return hr;
+    ValueMap map;
+    hr = BuildValueMap(target, snapshot.get(), &map);
+    if (hr != S_OK) return hr;
+    CSnapshotValues held(&map);
+    return run(held);
+}
+
 // ---- the replace rule ----
 
 HRESULT CSearchEngine::AddSetValueCommand(std::unique_ptr<CQ8Command>* command, std::int32_t type,
@@ -393,20 +546,10 @@ HRESULT CSearchEngine::AddSetValueCommand(std::unique_ptr<CQ8Command>* command, 
                                           std::int32_t entry)
 {
     if (!command) return E_INVALIDARG;
-    std::unique_ptr<CQ8Command> made;
-    try {
-        made = CCommandBuilder(CA_SetValue, type)
-                   .Property(propertyId)
-                   .Value(value)
-                   .Panel(panelId)
-                   .Page(pageId)
-                   .Button(buttonId)
-                   .State(state)
-                   .ItemIndex(entry)
-                   .Make();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    // Made directly: a replace may make tens of thousands of them.
+    std::unique_ptr<CQ8Command> made(new (std::nothrow) CQ8Command(CA_SetValue, type, VARIANT::I4(propertyId), value,
+                                                                   panelId, pageId, buttonId, state, 0, 0, 0, 0,
+                                                                   entry, 0, 0, 0));
     if (!made) return E_OUTOFMEMORY;
     if (!*command) {
         *command = std::move(made);
@@ -469,6 +612,14 @@ HRESULT CSearchEngine::BuildReplaceCommands(const CTargID& target, const ValueMa
                                             const CQ7DataModelItem* criteria, const CQ7DataModelItem* values,
                                             std::unique_ptr<CQ8Command>* command) const
 {
+    CSnapshotValues held(map);
+    return BuildReplaceFromValues(target, held, criteria, values, command);
+}
+
+HRESULT CSearchEngine::BuildReplaceFromValues(const CTargID& target, ITargetValues& held,
+                                              const CQ7DataModelItem* criteria, const CQ7DataModelItem* values,
+                                              std::unique_ptr<CQ8Command>* command) const
+{
     if (!command || !values || !m_documents) return E_INVALIDARG;
     const std::int32_t panelId = target.PanelID();
     const std::int32_t pageId = target.PageID();
@@ -494,14 +645,14 @@ HRESULT CSearchEngine::BuildReplaceCommands(const CTargID& target, const ValueMa
         switch (GroupOf(id)) {
         case EGroup::Object: {
             const std::int32_t adapted = AdaptPropertyId(id, buttonId > 0);
-            if (adapted == 0 || map.count(static_cast<std::uint32_t>(adapted)) == 0) break;
+            if (adapted == 0 || !held.Object(adapted)) break;
             hr = AddSetValueCommand(command, objectType, adapted, value->Value(), panelId, pageId, buttonId, 0, 0);
             if (hr == S_OK) ++added;
             break;
         }
         case EGroup::State:
             for (std::int32_t s = 1; s <= stateCount && hr == S_OK; ++s) {
-                if (map.count(StateKey(s, id)) == 0) continue;
+                if (!held.State(s, id)) continue;
                 VARIANT newValue = value->Value();
                 if (id == kPropStateFillGradientColors) {
                     if (gradientCriterion) {
@@ -637,15 +788,29 @@ HRESULT CSearchEngine::LoadPage(std::int32_t pageId) const
     return result;
 }
 
+HRESULT CSearchEngine::LoadedButtonIds(std::int32_t pageId, VARIANT* ids, HRESULT* listed) const
+{
+    // A page whose buttons can be listed is in memory already; a page that
+    // lists none may not be, and is opened.
+    *listed = m_documents->GetButtonIdArray(m_panelId, pageId, ids);
+    if (*listed == S_OK) return S_OK;
+    const HRESULT hr = LoadPage(pageId);
+    if (hr != S_OK && hr != S_FALSE) return hr;
+    *listed = m_documents->GetButtonIdArray(m_panelId, pageId, ids);
+    return S_OK;
+}
+
 HRESULT CSearchEngine::PageTargetList(std::int32_t pageId, bool load, std::vector<CTargID>* out) const
 {
+    VARIANT ids;
+    HRESULT hr = S_OK;
     if (load) {
-        const HRESULT hr = LoadPage(pageId);
-        if (hr != S_OK && hr != S_FALSE) return hr;
+        const HRESULT loaded = LoadedButtonIds(pageId, &ids, &hr);
+        if (loaded != S_OK) return loaded;
+    } else {
+        hr = m_documents->GetButtonIdArray(m_panelId, pageId, &ids);
     }
     out->push_back(PageTarget(pageId));
-    VARIANT ids;
-    const HRESULT hr = m_documents->GetButtonIdArray(m_panelId, pageId, &ids);
     if (hr == S_FALSE) return S_OK;
     if (hr != S_OK) return hr;
     if (ids.vt() != (VT_ARRAY | VT_I4) || ids.parray() == nullptr) return S_OK;
@@ -691,6 +856,79 @@ HRESULT CSearchEngine::BuildScopeTargets(std::vector<CTargID>* targets) const
     }
     if (m_selectedButtons.empty()) return AppendPageTargets(m_pageId, targets);
     for (std::int32_t id : m_selectedButtons) targets->push_back(ButtonTarget(m_pageId, id));
+    return S_OK;
+}
+
+template <typename Visit>
+HRESULT CSearchEngine::WalkScopeMatches(const CQ7DataModelItem* criteria, const CQ7DataModelItem* values,
+                                        Visit&& visit) const
+{
+    if (m_panelId <= 0 || !m_documents) return S_OK;
+    const auto test = [&](CTargID target, std::vector<std::pair<CTargID, std::unique_ptr<CQ8Command>>>* into) {
+        std::unique_ptr<CQ8Command> commands;
+        bool added = false;
+        const HRESULT hr = TestAndReplace(target, criteria, values, values ? &commands : nullptr, &added);
+        if (hr == S_OK) into->emplace_back(target, added ? std::move(commands) : nullptr);
+        return hr == S_FALSE ? S_OK : hr;
+    };
+    std::vector<std::pair<CTargID, std::unique_ptr<CQ8Command>>> matches;
+    const auto hand = [&] {
+        for (auto& [target, commands] : matches) visit(target, std::move(commands));
+        matches.clear();
+    };
+    if (m_pageId > 0 && !m_selectedButtons.empty()) {
+        for (std::int32_t id : m_selectedButtons) {
+            const HRESULT hr = test(ButtonTarget(m_pageId, id), &matches);
+            if (hr != S_OK) return hr;
+        }
+        hand();
+        return S_OK;
+    }
+    std::vector<std::int32_t> pageIds;
+    if (m_pageId > 0) {
+        pageIds.push_back(m_pageId);
+    } else {
+        std::vector<CPageFileList> pages;
+        HRESULT hr = m_documents->GetPageList(m_panelId, &pages);
+        if (hr != S_OK && hr != S_FALSE) return hr;
+        std::vector<CPageFileList> popups;
+        hr = m_documents->GetPopupPageList(m_panelId, &popups, VARIANT_FALSE, VARIANT_FALSE);
+        if (hr != S_OK && hr != S_FALSE) return hr;
+        for (const CPageFileList& page : pages) pageIds.push_back(page.EntryPageID());
+        for (const CPageFileList& popup : popups) pageIds.push_back(popup.EntryPageID());
+    }
+    std::vector<std::int32_t> matchedIds;
+    for (std::int32_t pageId : pageIds) {
+        VARIANT ids;
+        HRESULT listed = S_OK;
+        HRESULT hr = LoadedButtonIds(pageId, &ids, &listed);
+        if (hr != S_OK) return hr;
+        hr = test(PageTarget(pageId), &matches);
+        if (hr != S_OK) return hr;
+        hand();
+        hr = listed;
+        if (hr == S_FALSE) continue;
+        if (hr != S_OK) return hr;
+        if (ids.vt() != (VT_ARRAY | VT_I4) || ids.parray() == nullptr) continue;
+        // Every button is tested; only the matches are put in order.
+        for (std::size_t i = 0; i < ids.parray()->ElementCount(); ++i) {
+            hr = test(ButtonTarget(pageId, ids.parray()->At(i).lVal()), &matches);
+            if (hr != S_OK) return hr;
+        }
+        if (matches.size() > 1) {
+            matchedIds.clear();
+            for (const auto& match : matches) matchedIds.push_back(match.first.ButtonID());
+            hr = SortButtonsByPosition(pageId, &matchedIds);
+            if (hr != S_OK) return hr;
+            std::map<std::int32_t, std::size_t> at;
+            for (std::size_t i = 0; i < matches.size(); ++i) at[matches[i].first.ButtonID()] = i;
+            std::vector<std::pair<CTargID, std::unique_ptr<CQ8Command>>> ordered;
+            ordered.reserve(matches.size());
+            for (std::int32_t id : matchedIds) ordered.push_back(std::move(matches[at[id]]));
+            matches = std::move(ordered);
+        }
+        hand();
+    }
     return S_OK;
 }
 
@@ -865,13 +1103,17 @@ HRESULT CSearchEngine::FindAll(std::vector<CTargID>* out)
 {
     if (!out) return E_INVALIDARG;
     out->clear();
-    std::vector<CTargID> targets;
-    const HRESULT hr = BuildScopeTargets(&targets);
-    if (hr != S_OK) return hr;
-    for (CTargID& target : targets) {
-        const HRESULT tested = TestTarget(target, m_findCriteria.get());
-        if (tested == S_OK) out->push_back(target);
-        else if (tested != S_FALSE) return tested;
+    if (!m_findCriteria) {
+        // Nothing matches without criteria; the scope still has to load.
+        std::vector<CTargID> targets;
+        const HRESULT hr = BuildScopeTargets(&targets);
+        return hr != S_OK ? hr : S_FALSE;
+    }
+    const HRESULT hr = WalkScopeMatches(m_findCriteria.get(), nullptr,
+                                        [&](const CTargID& target, std::unique_ptr<CQ8Command>) { out->push_back(target); });
+    if (hr != S_OK) {
+        out->clear();
+        return hr;
     }
     return out->empty() ? S_FALSE : S_OK;
 }
@@ -894,44 +1136,43 @@ HRESULT CSearchEngine::ReplaceCurrent()
     if (selected.size() > 1) return S_FALSE;
     CTargID target = selected.empty() ? CTargID(m_panelId, view->GetPageId(), 0) : selected.front();
     if (!SameObject(target, m_lastMatch)) return S_FALSE;
-    std::unique_ptr<CQ7DataModelItem> snapshot;
-    HRESULT hr = BuildTargetData(target, &snapshot);
-    if (hr != S_OK) return hr;
-    ValueMap map;
-    hr = BuildValueMap(target, snapshot.get(), &map);
-    if (hr != S_OK) return hr;
+    if (!m_replaceCriteria) return S_OK;
     // The match rule runs here too, so that the states that fail the
     // criteria drop out and keep their values, as in Replace All.
-    if (!m_replaceCriteria || !MatchTarget(target, map, m_replaceCriteria.get())) return S_OK;
     std::unique_ptr<CQ8Command> command;
-    hr = BuildReplaceCommands(target, map, m_replaceCriteria.get(), m_replaceValues.get(), &command);
+    bool added = false;
+    const HRESULT hr = TestAndReplace(target, m_replaceCriteria.get(), m_replaceValues.get(), &command, &added);
     if (hr == S_FALSE) return S_OK;
     if (hr != S_OK) return hr;
+    if (!m_replaceValues) return E_INVALIDARG;
+    if (!added) return S_OK;
     return RunReplaceCommand(std::move(command));
 }
 
 HRESULT CSearchEngine::ReplaceAll(std::int32_t* count)
 {
     if (count) *count = 0;
-    std::vector<CTargID> targets;
-    HRESULT hr = BuildScopeTargets(&targets);
-    if (hr != S_OK) return hr;
-    if (!m_replaceCriteria || !m_replaceValues) return S_FALSE;
+    if (!m_replaceCriteria || !m_replaceValues) {
+        std::vector<CTargID> targets;
+        const HRESULT hr = BuildScopeTargets(&targets);
+        return hr != S_OK ? hr : S_FALSE;
+    }
     std::unique_ptr<CQ8Command> command;
     std::int32_t counted = 0;
-    for (CTargID& target : targets) {
-        if (QuickReject(target, m_replaceCriteria.get())) continue;
-        std::unique_ptr<CQ7DataModelItem> snapshot;
-        hr = BuildTargetData(target, &snapshot);
-        if (hr != S_OK) return hr;
-        ValueMap map;
-        hr = BuildValueMap(target, snapshot.get(), &map);
-        if (hr != S_OK) return hr;
-        if (!MatchTarget(target, map, m_replaceCriteria.get())) continue;
-        hr = BuildReplaceCommands(target, map, m_replaceCriteria.get(), m_replaceValues.get(), &command);
-        if (hr == S_OK) ++counted;
-        else if (hr != S_FALSE) return hr;
-    }
+    HRESULT hr = WalkScopeMatches(m_replaceCriteria.get(), m_replaceValues.get(),
+                                  [&](const CTargID&, std::unique_ptr<CQ8Command> commands) {
+                                      if (!commands) return;
+                                      ++counted;
+                                      if (!command) {
+                                          command = std::move(commands);
+                                          return;
+                                      }
+                                      // One flat composite, in the order of the scope.
+                                      auto below = commands->TakeSubCommands();
+                                      command->AddSubCommand(std::move(commands));
+                                      for (auto& sub : below) command->AddSubCommand(std::move(sub));
+                                  });
+    if (hr != S_OK) return hr;
     if (counted == 0 || !command) return S_FALSE;
     hr = RunReplaceCommand(std::move(command));
     if (hr == S_OK && count) *count = counted;

@@ -100,6 +100,27 @@ public:
 private:
     enum class EGroup { Object, State, BitmapEntry, Action };
     static EGroup GroupOf(std::int32_t propertyId);
+    // What the match and replace rules read of one target: from a snapshot
+    // or, lazily, property by property.
+    class ITargetValues;
+    class CSnapshotValues;
+    class CLazyValues;
+    bool MatchValues(const CTargID& target, ITargetValues& values, const CQ7DataModelItem* criteria) const;
+    HRESULT BuildReplaceFromValues(const CTargID& target, ITargetValues& values, const CQ7DataModelItem* criteria,
+                                   const CQ7DataModelItem* values_, std::unique_ptr<CQ8Command>* command) const;
+    // Whether a button target's values can be read one by one for these
+    // criteria and replace values (0 yes, with the state count set on the
+    // target; 1 no, the snapshot serves; else a failure).
+    HRESULT PrepareLazy(CTargID& target, const CQ7DataModelItem* criteria, const CQ7DataModelItem* values) const;
+    // Tests one target and, when it matches and values are given, adds its
+    // replace commands to *command (*added tells whether any was).
+    HRESULT TestAndReplace(CTargID& target, const CQ7DataModelItem* criteria, const CQ7DataModelItem* values,
+                           std::unique_ptr<CQ8Command>* command, bool* added) const;
+    // Walks the scope for Find All and Replace All: each page loaded once,
+    // its buttons tested in any order and only the matches sorted by
+    // position; visit gets every match in scope order.
+    template <typename Visit>
+    HRESULT WalkScopeMatches(const CQ7DataModelItem* criteria, const CQ7DataModelItem* values, Visit&& visit) const;
     // True when an object criterion's value differs from the target's own,
     // read directly: the target cannot match, no snapshot is needed.
     bool QuickReject(const CTargID& target, const CQ7DataModelItem* criteria) const;
@@ -107,6 +128,9 @@ private:
     // The targets of a page in order (page, then buttons by position),
     // with or without loading the page first.
     HRESULT PageTargetList(std::int32_t pageId, bool load, std::vector<CTargID>* out) const;
+    // The button ids of a page (*listed: the listing's result), opening
+    // the page first unless it is in memory; the open's failure, else 0.
+    HRESULT LoadedButtonIds(std::int32_t pageId, VARIANT* ids, HRESULT* listed) const;
     CTargID PageTarget(std::int32_t pageId) const;
     CTargID ButtonTarget(std::int32_t pageId, std::int32_t buttonId) const;
     CFGView* ScopeView() const;

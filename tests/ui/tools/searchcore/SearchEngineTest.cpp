@@ -422,3 +422,182 @@ TEST_F(SearchEngineTest, ActionCriteriaMustAllHoldInOneEventAndReplaceGoesThroug
     EXPECT_EQ(list->Actions().front()->GetTextValue(), "STOP");
     EXPECT_EQ(list->Actions().back()->GetTextValue(), "TITLE") << "the string action is left alone";
 }
+
+namespace {
+
+// The rules read of a button through its whole write: the snapshot road.
+HRESULT TestThroughSnapshot(CSearchEngine& engine, CTargID target, const CQ7DataModelItem* criteria)
+{
+    std::unique_ptr<CQ7DataModelItem> snapshot;
+    HRESULT hr = engine.BuildTargetData(target, &snapshot);
+    if (hr != S_OK) return hr;
+    CSearchEngine::ValueMap map;
+    hr = CSearchEngine::BuildValueMap(target, snapshot.get(), &map);
+    if (hr != S_OK) return hr;
+    return engine.MatchTarget(target, map, criteria) ? S_OK : S_FALSE;
+}
+
+class SearchEngineKindsTest : public SearchEngineTest {
+protected:
+    std::int32_t Kind(std::int16_t type, std::int16_t left)
+    {
+        const std::int32_t id = Button(left, 0);
+        if (type != 0) Set(CT_Button, panelId, pageId, id, kPropButtonType, VARIANT::I2(type));
+        return id;
+    }
+    void AddState(std::int32_t button)
+    {
+        CQ8Command c(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), panelId, pageId, button, 0, 0, 0, 0,
+                     0, 0, 0, 0, 0);
+        c.SetUndoable(VARIANT_FALSE);
+        ASSERT_EQ(manager.Execute(&c), S_OK);
+    }
+};
+
+}  // namespace
+
+// A criterion equal to what the model answers for a property still fails
+// where the button's kind holds no such property, and every property of the
+// button and of its states is judged alike whether the search reads the
+// one value or the button's whole write.
+TEST_F(SearchEngineKindsTest, PropertiesAKindLacksNeverMatchWhicheverWayTheyAreRead)
+{
+    const std::int32_t general = Kind(0, 0);
+    const std::int32_t multi = Kind(1, 30);
+    const std::int32_t bargraph = Kind(2, 60);
+    const std::int32_t input = Kind(5, 90);
+    const std::int32_t list = Kind(9, 120);
+    const std::int32_t subPages = Kind(11, 150);
+    AddState(multi);
+    AddState(multi);
+    // The first state's text differs, so that only the second could match.
+    SetState(input, 1, kPropStateText, "One");
+    struct Case {
+        const char* what;
+        std::int32_t button;
+        std::int32_t id;
+        std::int32_t state;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"a general button holds no state count", general, kPropButtonStateCount, 0, S_FALSE},
+        {"a multi-state button holds its state count", multi, kPropButtonStateCount, 0, S_OK},
+        {"only multi-state buttons animate", general, kPropButtonAnimateTimeUp, 0, S_FALSE},
+        {"a multi-state button animates", multi, kPropButtonAnimateTimeUp, 0, S_OK},
+        {"a bargraph has no touch style", bargraph, kPropButtonTouchStyle, 0, S_FALSE},
+        {"a general button has a touch style", general, kPropButtonTouchStyle, 0, S_OK},
+        {"a text input's second state holds no text", input, kPropStateText, 2, S_FALSE},
+        {"a list view's states hold no text", list, kPropStateText, 1, S_FALSE},
+        {"only sub-page views colour their layout", general, kPropStateSubPageLayoutColor, 1, S_FALSE},
+        {"a sub-page view colours its layout", subPages, kPropStateSubPageLayoutColor, 1, S_OK},
+        {"the third state of a multi-state button", multi, kPropStateFillColor, 3, S_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VARIANT answer = Read(c.id, c.button, c.state);
+        ASSERT_FALSE(answer.IsEmpty()) << "the model answers for the property";
+        auto criteria = Tree({{c.id, answer}});
+        const CTargID target(panelId, pageId, c.button);
+        EXPECT_EQ(Test(target, criteria.get()), c.expected);
+        EXPECT_EQ(TestThroughSnapshot(engine, target, criteria.get()), c.expected);
+    }
+    // Every property of every kind, with the value of each state in turn.
+    for (std::int32_t button : {general, multi, bargraph, input, list, subPages}) {
+        const std::int32_t states = Read(kPropButtonStateCount, button).iVal();
+        for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
+            const VARIANT answer = Read(id, button);
+            if (answer.IsEmpty()) continue;
+            SCOPED_TRACE("button " + std::to_string(button) + " property " + std::to_string(id));
+            auto criteria = Tree({{id, answer}});
+            const CTargID target(panelId, pageId, button);
+            EXPECT_EQ(Test(target, criteria.get()), TestThroughSnapshot(engine, target, criteria.get()));
+        }
+        for (std::int32_t state = 1; state <= states; ++state) {
+            for (std::int32_t id = kPropStateDrawOrder; id <= kPropStateStretchSetupImages; ++id) {
+                const VARIANT answer = Read(id, button, state);
+                SCOPED_TRACE("button " + std::to_string(button) + " state " + std::to_string(state) + " property " +
+                             std::to_string(id));
+                auto criteria = Tree({{id, answer}});
+                const CTargID target(panelId, pageId, button);
+                EXPECT_EQ(Test(target, criteria.get()), TestThroughSnapshot(engine, target, criteria.get()));
+            }
+        }
+    }
+}
+
+TEST_F(SearchEngineKindsTest, MultiStateReplaceAllReachesOnlyStatesThatPassEveryCriterion)
+{
+    const std::int32_t multi = Kind(1, 0);
+    AddState(multi);
+    AddState(multi);
+    ASSERT_EQ(Read(kPropButtonStateCount, multi).iVal(), 4);
+    const char* fills[] = {"Red", "Red", "Blue", "Red"};
+    const char* texts[] = {"T", "X", "T", "T"};
+    for (std::int32_t s = 1; s <= 4; ++s) {
+        SetState(multi, s, kPropStateFillColor, fills[s - 1]);
+        SetState(multi, s, kPropStateTextColor, texts[s - 1]);
+    }
+    // A second button whose only state with fill Red lacks text colour T.
+    const std::int32_t other = Kind(0, 40);
+    SetState(other, 1, kPropStateFillColor, "Red");
+    SetState(other, 1, kPropStateTextColor, "X");
+    SetState(other, 2, kPropStateFillColor, "Blue");
+    SetState(other, 2, kPropStateTextColor, "T");
+
+    auto criteria = [] {
+        return Tree({{kPropStateFillColor, VARIANT::Bstr("Red")}, {kPropStateTextColor, VARIANT::Bstr("T")}});
+    };
+    engine.SetScope(panelId, pageId, nullptr);
+    engine.SetFindCriteria(criteria());
+    std::vector<CTargID> found;
+    ASSERT_EQ(engine.FindAll(&found), S_OK);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().ButtonID(), multi);
+
+    engine.ResetSearch();
+    engine.SetReplaceCriteria(criteria(), Tree({{kPropStateFillColor, VARIANT::Bstr("Green")},
+                                                {kPropButtonName, VARIANT::Bstr("Replaced")}}));
+    std::int32_t count = 0;
+    ASSERT_EQ(engine.ReplaceAll(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    const char* after[] = {"Green", "Red", "Blue", "Green"};
+    for (std::int32_t s = 1; s <= 4; ++s) EXPECT_EQ(Text(kPropStateFillColor, multi, s), after[s - 1]) << s;
+    EXPECT_EQ(Text(kPropButtonName, multi, 0), "Replaced");
+    EXPECT_EQ(Text(kPropStateFillColor, other, 1), "Red");
+    EXPECT_NE(Text(kPropButtonName, other, 0), "Replaced");
+    ASSERT_EQ(Undo(), S_OK);
+    for (std::int32_t s = 1; s <= 4; ++s) EXPECT_EQ(Text(kPropStateFillColor, multi, s), fills[s - 1]) << s;
+}
+
+TEST_F(SearchEngineKindsTest, FindAllPutsTheMatchesOfEachPageInPlaceOrder)
+{
+    // Created out of place order; two share a place and go by Z-Order.
+    const std::int32_t low = Button(0, 50);
+    const std::int32_t miss = Button(0, 0);
+    const std::int32_t right = Button(40, 10);
+    const std::int32_t under = Button(5, 10);
+    const std::int32_t over = Button(5, 10);
+    const std::int32_t second = CreatePage(panelId, "Second");
+    const std::int32_t there = Button(0, 0, second);
+    for (std::int32_t id : {low, right, under, over})
+        Set(CT_Button, panelId, pageId, id, kPropButtonName, VARIANT::Bstr("M"));
+    Set(CT_Button, panelId, second, there, kPropButtonName, VARIANT::Bstr("M"));
+    ASSERT_LT(Read(kPropButtonZOrder, under).lVal(), Read(kPropButtonZOrder, over).lVal());
+    auto ids = [](const std::vector<CTargID>& targets) {
+        std::vector<std::int32_t> out;
+        for (const CTargID& t : targets) out.push_back(t.ButtonID());
+        return out;
+    };
+    engine.SetFindCriteria(Tree({{kPropButtonName, VARIANT::Bstr("M")}}));
+    std::vector<CTargID> found;
+    engine.SetScope(panelId, 0, nullptr);
+    ASSERT_EQ(engine.FindAll(&found), S_OK);
+    EXPECT_EQ(ids(found), (std::vector<std::int32_t>{under, over, right, low, there}));
+    engine.SetScope(panelId, pageId, nullptr);
+    ASSERT_EQ(engine.FindAll(&found), S_OK);
+    EXPECT_EQ(ids(found), (std::vector<std::int32_t>{under, over, right, low}));
+    const std::vector<std::int32_t> selected = {low, miss, over};
+    engine.SetScope(panelId, pageId, &selected);
+    ASSERT_EQ(engine.FindAll(&found), S_OK);
+    EXPECT_EQ(ids(found), (std::vector<std::int32_t>{over, low}));
+}
