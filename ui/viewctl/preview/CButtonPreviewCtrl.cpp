@@ -144,11 +144,22 @@ std::string CButtonPreviewCtrl::ReadStateText(std::int32_t property, std::int32_
     return v.bstrVal();
 }
 
-bool CButtonPreviewCtrl::HasStateSound() const
+bool CButtonPreviewCtrl::ReadStateSounds()
 {
-    for (std::int32_t state = 1; state <= m_stateCount; ++state)
-        if (!ReadStateText(kPropStateSound, state).empty()) return true;
-    return false;
+    m_stateSounds.clear();
+    bool any = false;
+    for (std::int32_t state = 1; state <= m_stateCount; ++state) {
+        m_stateSounds.push_back(ReadStateText(kPropStateSound, state));
+        any = any || !m_stateSounds.back().empty();
+    }
+    return any;
+}
+
+std::string CButtonPreviewCtrl::StateSound(std::int32_t state) const
+{
+    return state >= 1 && static_cast<std::size_t>(state) <= m_stateSounds.size()
+               ? m_stateSounds[static_cast<std::size_t>(state) - 1]
+               : std::string();
 }
 
 std::unique_ptr<CQ7DataModelItem> CButtonPreviewCtrl::ReadState(std::int32_t state) const
@@ -681,7 +692,7 @@ void CButtonPreviewCtrl::ShowFrame(bool playSound)
         std::lock_guard<std::recursive_mutex> render(m_renderLock);
         // Sounds were opened only where the player was known to be there.
         if (playSound && m_soundOn && !m_sounds.empty() && m_displayed >= 1 && IsSoundAvailable()) {
-            const std::string name = ReadStateText(kPropStateSound, m_displayed);
+            const std::string name = StateSound(m_displayed);
             if (!name.empty()) {
                 if (!m_playing.empty() && m_services.sound != nullptr) m_services.sound->Stop();
                 m_playing.clear();
@@ -699,7 +710,8 @@ void CButtonPreviewCtrl::ShowFrame(bool playSound)
 
 void CButtonPreviewCtrl::OpenStateSound(std::int32_t state)
 {
-    const std::string name = ReadStateText(kPropStateSound, state);
+    // On the worker: the name read when the frames were started.
+    const std::string name = StateSound(state);
     if (name.empty() || m_sounds.count(name) != 0) return;
     // The player was asked for on the window's thread before the frames were
     // started (it is never made here, on the worker).

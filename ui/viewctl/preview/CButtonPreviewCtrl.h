@@ -212,8 +212,10 @@ private:
     std::int32_t ReadInt(std::int32_t property, std::int32_t page, std::int32_t button, std::int32_t state,
                          std::int32_t fallback) const;
     std::string ReadStateText(std::int32_t property, std::int32_t state) const;
-    // Whether a state of the loaded button names a sound.
-    bool HasStateSound() const;
+    // Reads the sound each state of the loaded button names; true when one does.
+    bool ReadStateSounds();
+    // The sound the state names, as read when the frames were started.
+    std::string StateSound(std::int32_t state) const;
     std::unique_ptr<CQ7DataModelItem> ReadState(std::int32_t state) const;
     std::uint64_t Now() const;
     void Repaint();
@@ -304,6 +306,9 @@ private:
 
     // Sounds: name -> file path, and the one playing.
     std::map<std::string, std::string> m_sounds;
+    // The sound each state names (state n at n - 1), read on the window's
+    // thread when the frames are started: the worker never reads the model.
+    std::vector<std::string> m_stateSounds;
     std::string m_playing;
 
     // The worker's events.

@@ -109,7 +109,7 @@ void CButtonPreviewCtrl::StartRender()
     // worker opens the states' sounds, and only for a button with a sound:
     // opening it loads the media libraries, which the first page's button
     // (focused before the window is first painted) mostly does not need.
-    if (HasStateSound()) (void)IsSoundAvailable();
+    if (ReadStateSounds()) (void)IsSoundAvailable();
     if (m_type == 2) {
         // A bar graph renders only its displayed frame, here and now.
         const CPreviewSize image = ImageSize();
