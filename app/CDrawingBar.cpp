@@ -102,10 +102,10 @@ CDrawingBar::CDrawingBar(QToolBar& bar, CVQToolbarFontCombo& fontBox, Services s
     });
     for (QComboBox* list : {m_borders, m_types})
         connect(list, &QComboBox::activated, this, [this] { StorePreferences(); });
-    connect(m_sizes, &QComboBox::activated, this, [this] { OnSizeChosen(); });
-    connect(m_sizes->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnSizeChosen(); });
+    connect(m_sizes, &QComboBox::activated, this, [this] { OnFontOrSizeChosen(); });
+    connect(m_sizes->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnFontOrSizeChosen(); });
     if (CVQFontComboBox* combo = m_fontBox.Combo())
-        connect(combo, &QComboBox::activated, this, [this] { OnFontChosen(); });
+        connect(combo, &QComboBox::activated, this, [this] { OnFontOrSizeChosen(); });
     for (CQ8ColorMenuButton* button : {m_text, m_fill, m_border})
         connect(button, &CQ8ColorMenuButton::ColorChosen, this, [this] { StorePreferences(); });
 
@@ -145,14 +145,9 @@ void CDrawingBar::ShowPreferences()
         if (CVQFontComboBox* combo = m_fontBox.Combo(); combo != nullptr && combo->count() > 0)
             combo->setCurrentIndex(0);
     const int points = on ? p->GetDefaultButtonFontSizeOn() : p->GetDefaultButtonFontSizeOff();
-    m_sizes->setEditText(QString::number(points));
+    // The size list for the font, with the state's size selected or typed.
+    m_sizes->setEditText(QString::asprintf("%d", points));
     (void)RefreshFontSizes();
-    const QString size = QString::asprintf("%d", points);
-    const int listed = m_sizes->findText(size);
-    if (listed >= 0)
-        m_sizes->setCurrentIndex(listed);
-    else
-        m_sizes->setEditText(size);
     m_border->SetColorText(on ? p->GetDefaultButtonBorderColorOn() : p->GetDefaultButtonBorderColor());
     m_fill->SetColorText(on ? p->GetDefaultButtonFillColorOn() : p->GetDefaultButtonFillColor());
     m_text->SetColorText(on ? p->GetDefaultButtonTextColorOn() : p->GetDefaultButtonTextColor());
@@ -232,14 +227,7 @@ bool CDrawingBar::RefreshFontSizes()
 
 void CDrawingBar::RefreshFonts() { m_fontBox.RefillKeepingSelection(); }
 
-void CDrawingBar::OnFontChosen()
-{
-    if (m_showing) return;
-    (void)RefreshFontSizes();
-    StorePreferences();
-}
-
-void CDrawingBar::OnSizeChosen()
+void CDrawingBar::OnFontOrSizeChosen()
 {
     if (m_showing) return;
     // A refused size is not stored: the last valid one is back in the box.

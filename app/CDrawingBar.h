@@ -71,8 +71,8 @@ public:
 private:
     // The size box's size in twips: -2 for a text that is no number, -1 for none.
     int SizeTwips() const;
-    void OnFontChosen();
-    void OnSizeChosen();
+    // A new font or size: the size list again, then the preferences.
+    void OnFontOrSizeChosen();
 
     QToolBar& m_bar;
     CVQToolbarFontCombo& m_fontBox;

@@ -13,6 +13,7 @@ constexpr int kTextFlags = Qt::AlignHCenter | Qt::TextWordWrap;
 void CEmptyListCtrl::SetEmptyText(const std::string& text)
 {
     m_emptyText = text;
+    m_shownText = QString::fromStdString(TextCodec::Cp1252ToUtf8(text));
     viewport()->update();
 }
 
@@ -20,8 +21,7 @@ QRect CEmptyListCtrl::EmptyTextRect(const QRect& area) const
 {
     if (topLevelItemCount() != 0 || m_emptyText.empty()) return {};
     const QRect inset = area.adjusted(kInset, kInset, -kInset, -kInset);
-    const QString text = QString::fromStdString(TextCodec::Cp1252ToUtf8(m_emptyText));
-    const QRect measured = QFontMetrics(font()).boundingRect(inset, kTextFlags, text);
+    const QRect measured = QFontMetrics(font()).boundingRect(inset, kTextFlags, m_shownText);
     QRect placed = inset;
     placed.setTop(area.top() + (area.height() - measured.height()) / 2);
     placed.setHeight(measured.height());
@@ -37,5 +37,5 @@ void CEmptyListCtrl::paintEvent(QPaintEvent* event)
     painter.setFont(font());
     painter.setBackground(palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(placed, kTextFlags, QString::fromStdString(TextCodec::Cp1252ToUtf8(m_emptyText)));
+    painter.drawText(placed, kTextFlags, m_shownText);
 }

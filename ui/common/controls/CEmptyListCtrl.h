@@ -26,4 +26,5 @@ protected:
 
 private:
     std::string m_emptyText;
+    QString m_shownText;  // the same text as the painter takes it
 };
