@@ -49,6 +49,9 @@ CommLink::COmbusConnection* COmbusIR::ClearConnection()
 {
     CommLink::COmbusConnection* former = m_connection;
     if (!former) return nullptr;
+    // A send under way would keep using the connection after its owner let
+    // it go: it is cancelled first.
+    if (!m_sender.IsIdle()) m_sender.Cancel();
     m_sender.ClearConnection();
     m_receiver.ClearConnection();
     former->RemoveDataHandler(this);

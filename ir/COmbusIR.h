@@ -44,7 +44,8 @@ public:
     COmbusIR& operator=(const COmbusIR&) = delete;
 
     void SetConnection(CommLink::COmbusConnection* connection);
-    // The former connection or null; ends a receive under way ("Disconnected").
+    // The former connection or null; cancels a send under way and ends a
+    // receive under way ("Disconnected").
     CommLink::COmbusConnection* ClearConnection();
     void SetEvents(COmbusIREvents* events) { m_events = events; }
     bool HasConnection() const { return m_connection != nullptr; }

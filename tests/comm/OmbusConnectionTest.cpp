@@ -5,6 +5,8 @@
 #include "PanelSimProcess.h"
 #include "comm/CFileTransferCommon.h"
 #include "comm/CHCLPConnection.h"
+#include "comm/CHCLPDeviceDataHandler.h"
+#include "comm/CHCLPPassThruMsg.h"
 #include "comm/CHaldenPassThruConnection.h"
 #include "comm/COmbusConnection.h"
 #include "comm/COmbusDataHandler.h"
@@ -359,6 +361,93 @@ TEST(FileTransferCommon, VersionAnswerEndsTheWaitAndStrayBytesAreNotConsumed)
     EXPECT_EQ(silent.sent, std::vector<std::string>(4, "VER\r"));
     EXPECT_FALSE(silent.IsVersionResponsePending());
     EXPECT_TRUE(trace.Holds("Sending Version Cmd..."));
+}
+
+}  // namespace
+
+namespace {
+
+// The front end's part as the file-transfer front end plays it: the two
+// texts go as strings to the device through the master, and the strings
+// the device sends back are offered to ProcessIncoming.
+class PassThruCommon : public CFileTransferCommon, public CHCLPDeviceDataHandler {
+public:
+    explicit PassThruCommon(CHaldenPassThruConnection& passThru) : m_passThru(passThru) {}
+    bool CommonSend(const char* text, std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override
+    {
+        return CommonSend(text, 0, 0);
+    }
+    bool CommonSend(const char* text, std::uint16_t, std::uint16_t) override
+    {
+        return m_passThru.Send(reinterpret_cast<const std::uint8_t*>(text), static_cast<std::uint32_t>(std::strlen(text)));
+    }
+    void ReportError(const char* text) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        errors.push_back(text);
+    }
+    void OnStringToDevice(CHCLPStringMsgToDevice* message) override
+    {
+        const Bytes bytes = message->GetBytes();
+        bool consumed = false;
+        ProcessIncoming(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &consumed);
+    }
+    std::vector<std::string> errors;
+
+private:
+    CHaldenPassThruConnection& m_passThru;
+    std::mutex m_lock;
+};
+
+TEST(FileTransferCommon, VersionAndMemoryOfTheEmulatedDeviceThroughTheMaster)
+{
+    struct Row {
+        std::vector<std::string> faults;
+        bool memory;
+        int memoryAnswers;
+    };
+    const std::vector<Row> rows = {{{}, true, 1},
+                                   {{"--legacy-split", "--legacy-badsum", "1"}, true, 2},
+                                   {{"--legacy-busy"}, false, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.faults.empty() ? "plain" : row.faults[0]);
+        CommTest::ScopedTraceFile trace;
+        // The retries wait a tenth of their time, so that the answers can come.
+        ScopedPauses pauses(10);
+        std::vector<std::string> options = {"--ping-ms", "0", "--blink-ms", "0", "--legacy-device", "70",
+                                            "--legacy-free", "40000"};
+        options.insert(options.end(), row.faults.begin(), row.faults.end());
+        PanelSimProcess sim(options);
+        ASSERT_TRUE(sim.Started());
+        CHCLPConnection controller("127.0.0.1", sim.Port(), Description());
+        controller.SetPingBeforeConnect(false);
+        ASSERT_TRUE(controller.Open());
+        std::uint16_t own = 0, system = 0;
+        controller.GetDeviceAddress(&own, &system);
+        CHCLPPassThruMsg open(70, own, 1, system, true, 0, 1, system);
+        ASSERT_TRUE(controller.SendMsg(&open));
+        ASSERT_TRUE(sim.WaitFor("master-pass 70 on"));
+        CHaldenPassThruConnection passThru(&controller, 70, 1, system, own, 1, system);
+        PassThruCommon common(passThru);
+        controller.AddDataHandler(&common);
+
+        EXPECT_TRUE(common.SendVersionCommand(own, system));
+        const Bytes version = common.GetVersionText();
+        EXPECT_EQ(std::string(version.begin(), version.end()), "IRD 2.10");
+        EXPECT_EQ(sim.Count("legacy-version"), 1);
+
+        common.SetRequiredSize(30000);
+        EXPECT_EQ(common.SendMemoryCommand(own, system), row.memory);
+        EXPECT_EQ(sim.Count("legacy-memory"), row.memoryAnswers);
+        if (row.memory) {
+            EXPECT_EQ(common.GetMemorySize(), 40000u);
+            EXPECT_TRUE(common.errors.empty());
+        } else {
+            EXPECT_EQ(common.errors, std::vector<std::string>{"The device does not have enough memory!"});
+        }
+        controller.RemoveDataHandler(&common);
+        controller.Close();
+    }
 }
 
 }  // namespace
