@@ -1,6 +1,8 @@
 #include "LegacyBus.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 
 namespace PanelSim {
@@ -10,6 +12,7 @@ const char kLegacyUsage[] =
     "  --legacy-device N       the legacy IR device's number (default 70)\n"
     "  --legacy-free N         its free bytes (default 32768)\n"
     "  --legacy-functions N    generated functions it holds for learning (numbers 1 to N)\n"
+    "  --legacy-rate N         the legacy line takes N bits per second both ways (default: no limit)\n"
     "  legacy faults: --legacy-split  --legacy-badsum N  --legacy-nak-block N  --legacy-silent-after N\n"
     "          --legacy-busy  --legacy-no-compression  --legacy-learn-stop-after N  --legacy-bad-checksum-answer\n";
 
@@ -25,6 +28,7 @@ bool ParseLegacyOption(int argc, char** argv, int& i, SLegacyOptions& options)
     else if (arg == "--legacy-device") options.device = static_cast<std::uint16_t>(number());
     else if (arg == "--legacy-free") options.freeBytes = static_cast<std::uint32_t>(number());
     else if (arg == "--legacy-functions") options.functions = static_cast<int>(number());
+    else if (arg == "--legacy-rate") options.lineRate = static_cast<unsigned>(number());
     else if (arg == "--legacy-split") f.split = true;
     else if (arg == "--legacy-badsum") f.badSums = static_cast<int>(number());
     else if (arg == "--legacy-nak-block") f.nakBlock = static_cast<int>(number());
@@ -45,10 +49,25 @@ CLegacyBus::CLegacyBus(const SLegacyOptions& options)
 
 void CLegacyBus::RouteDevice(std::function<void(const Bytes&)> output) { m_device->SetOutput(std::move(output)); }
 
+void CLegacyBus::Pace(std::size_t bytes) const
+{
+    if (m_options.lineRate == 0) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10 * 1000000 / m_options.lineRate));
+}
+
 void CLegacyBus::FeedLine(const std::uint8_t* bytes, std::size_t length)
 {
+    Pace(length);
+    TakeLine(bytes, length);
+}
+
+void CLegacyBus::TakeLine(const std::uint8_t* bytes, std::size_t length)
+{
     if (m_linePassThru) {
-        RouteDevice(m_lineOutput);
+        RouteDevice([this](const Bytes& answer) {
+            Pace(answer.size());
+            if (m_lineOutput) m_lineOutput(answer);
+        });
         m_device->Feed(bytes, length);
         m_tail.insert(m_tail.end(), bytes, bytes + length);
         if (m_tail.size() > 4) m_tail.erase(m_tail.begin(), m_tail.end() - 4);
@@ -79,7 +98,7 @@ void CLegacyBus::FeedLine(const std::uint8_t* bytes, std::size_t length)
             OnLineText(line);
             if (m_linePassThru) {
                 // The rest of the chunk already belongs to the device.
-                if (i + 1 < length) FeedLine(bytes + i + 1, length - i - 1);
+                if (i + 1 < length) TakeLine(bytes + i + 1, length - i - 1);
                 return;
             }
             continue;

@@ -26,6 +26,7 @@ struct SLegacyOptions {
     std::uint16_t device = 70;
     std::uint32_t freeBytes = 32768;
     int functions = 0;  // generated functions the device holds at the start
+    unsigned lineRate = 0;  // bits per second the legacy line takes (0: as fast as it goes)
     SLegacyFaults faults;
 };
 
@@ -52,8 +53,11 @@ public:
     bool OnMasterString(const SPacket& packet, std::function<void(const Bytes& answer)> reply);
 
 private:
+    void TakeLine(const std::uint8_t* bytes, std::size_t length);
     void OnLineText(const std::string& line);
     void RouteDevice(std::function<void(const Bytes&)> output);
+    // Waits the time the bytes take at the line rate (ten bits a byte).
+    void Pace(std::size_t bytes) const;
 
     SLegacyOptions m_options;
     std::unique_ptr<CLegacyIRDevice> m_device;
