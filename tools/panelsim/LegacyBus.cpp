@@ -45,9 +45,14 @@ CLegacyBus::CLegacyBus(const SLegacyOptions& options)
     : m_options(options), m_device(std::make_unique<CLegacyIRDevice>(options.device, options.faults, options.freeBytes))
 {
     for (int n = 1; n <= options.functions && n < 256; ++n) m_device->AddGeneratedFunction(static_cast<std::uint8_t>(n));
+    m_peers[m_device->Number()] = m_device.get();
 }
 
-void CLegacyBus::RouteDevice(std::function<void(const Bytes&)> output) { m_device->SetOutput(std::move(output)); }
+CLegacyBusPeer* CLegacyBus::Peer(std::uint16_t number) const
+{
+    const auto found = m_peers.find(number);
+    return found == m_peers.end() ? nullptr : found->second;
+}
 
 void CLegacyBus::Pace(std::size_t bytes) const
 {
@@ -63,16 +68,16 @@ void CLegacyBus::FeedLine(const std::uint8_t* bytes, std::size_t length)
 
 void CLegacyBus::TakeLine(const std::uint8_t* bytes, std::size_t length)
 {
-    if (m_linePassThru) {
-        RouteDevice([this](const Bytes& answer) {
+    if (m_linePassThru && m_linePeer) {
+        m_linePeer->SetOutput([this](const Bytes& answer) {
             Pace(answer.size());
             if (m_lineOutput) m_lineOutput(answer);
         });
-        m_device->Feed(bytes, length);
+        m_linePeer->Feed(bytes, length);
         m_tail.insert(m_tail.end(), bytes, bytes + length);
         if (m_tail.size() > 4) m_tail.erase(m_tail.begin(), m_tail.end() - 4);
         static const std::uint8_t kLeave[] = {0x2B, 0x2B, 0x1B, 0x1B};
-        if (m_tail.size() == 4 && std::memcmp(m_tail.data(), kLeave, 4) == 0 && m_device->AtCommandBoundary()) {
+        if (m_tail.size() == 4 && std::memcmp(m_tail.data(), kLeave, 4) == 0 && m_linePeer->AtCommandBoundary()) {
             m_linePassThru = false;
             m_tail.clear();
             LogLegacy("legacy-pass-leave");
@@ -112,7 +117,8 @@ void CLegacyBus::OnLineText(const std::string& line)
     unsigned a = 0, b = 0;
     if (line.rfind("PASS ", 0) == 0) {
         const unsigned device = static_cast<unsigned>(std::strtoul(line.c_str() + 5, nullptr, 10));
-        if (device == m_device->Number()) {
+        if (CLegacyBusPeer* peer = Peer(static_cast<std::uint16_t>(device))) {
+            m_linePeer = peer;
             m_linePassThru = true;
             m_tail.clear();
             LogLegacy("legacy-pass %u", device);
@@ -133,11 +139,14 @@ void CLegacyBus::OnMasterPassThru(const SPacket& packet)
     if (packet.data.size() < 9) return;
     const std::uint16_t target = Get16(packet.data.data());
     const bool on = packet.data[8] != 0;
-    if (target != m_device->Number()) {
+    if (!Peer(target)) {
         LogLegacy("master-pass-unknown %u", target);
         return;
     }
-    m_masterPassThru = on;
+    if (on)
+        m_masterPassThru.insert(target);
+    else
+        m_masterPassThru.erase(target);
     LogLegacy("master-pass %u %s", target, on ? "on" : "off");
 }
 
@@ -145,11 +154,12 @@ bool CLegacyBus::OnMasterString(const SPacket& packet, std::function<void(const 
 {
     if (packet.data.size() < 9) return false;
     const std::uint16_t target = Get16(packet.data.data());
-    if (target != m_device->Number() || !m_masterPassThru) return false;
+    CLegacyBusPeer* peer = Peer(target);
+    if (!peer || !m_masterPassThru.count(target)) return false;
     const std::size_t count = std::min<std::size_t>(Get16(packet.data.data() + 7), packet.data.size() - 9);
     LogLegacy("master-string %u bytes=%zu", target, count);
-    RouteDevice(std::move(reply));
-    m_device->Feed(packet.data.data() + 9, count);
+    peer->SetOutput(std::move(reply));
+    peer->Feed(packet.data.data() + 9, count);
     return true;
 }
 

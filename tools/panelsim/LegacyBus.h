@@ -14,6 +14,8 @@
 #include "SimPacket.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -40,6 +42,9 @@ public:
     explicit CLegacyBus(const SLegacyOptions& options);
 
     CLegacyIRDevice& Device() { return *m_device; }
+    // Another device of the bus (not owned), reached under its number both
+    // through the legacy controller and through the master's pass-through.
+    void AddPeer(std::uint16_t number, CLegacyBusPeer* peer) { m_peers[number] = peer; }
 
     // The legacy controller's line: bytes from the pseudo-terminal, and where its answers go.
     void SetLineOutput(std::function<void(const Bytes&)> output) { m_lineOutput = std::move(output); }
@@ -49,24 +54,26 @@ public:
     // protocol; answers go to reply (a packet without addresses filled in
     // beyond its message and data, addressed by the caller).
     void OnMasterPassThru(const SPacket& packet);
-    // True when the string was for the legacy device with pass-through open.
+    // True when the string was for a device of the bus with pass-through open.
     bool OnMasterString(const SPacket& packet, std::function<void(const Bytes& answer)> reply);
 
 private:
     void TakeLine(const std::uint8_t* bytes, std::size_t length);
     void OnLineText(const std::string& line);
-    void RouteDevice(std::function<void(const Bytes&)> output);
+    CLegacyBusPeer* Peer(std::uint16_t number) const;
     // Waits the time the bytes take at the line rate (ten bits a byte).
     void Pace(std::size_t bytes) const;
 
     SLegacyOptions m_options;
     std::unique_ptr<CLegacyIRDevice> m_device;
+    std::map<std::uint16_t, CLegacyBusPeer*> m_peers;
+    CLegacyBusPeer* m_linePeer = nullptr;  // the device the line passes to
     std::function<void(const Bytes&)> m_lineOutput;
     bool m_linePassThru = false;
     std::string m_lineText;
     int m_escapes = 0;
     Bytes m_tail;  // the last bytes passed through, for the leave sequence
-    bool m_masterPassThru = false;
+    std::set<std::uint16_t> m_masterPassThru;  // devices the master passes strings to
 };
 
 }  // namespace PanelSim

@@ -385,7 +385,7 @@ void Handle(SLink& link, const SPacket& packet)
     switch (packet.message) {
     case 0x0584: g_legacyBus->OnMasterPassThru(packet); break;
     case 0x000B: {
-        const SAddress device = {g_options.system, g_legacyOptions.device, 1};
+        const SAddress device = {g_options.system, packet.data.size() >= 2 ? Get16(packet.data.data()) : std::uint16_t(0), 1};
         const SAddress sender = packet.from;
         g_legacyBus->OnMasterString(packet, [fd, device, sender](const Bytes& answer) {
             if (!Alive(fd)) return;
