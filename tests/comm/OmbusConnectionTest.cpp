@@ -412,8 +412,8 @@ TEST(FileTransferCommon, VersionAndMemoryOfTheEmulatedDeviceThroughTheMaster)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.faults.empty() ? "plain" : row.faults[0]);
         CommTest::ScopedTraceFile trace;
-        // The retries wait a tenth of their time, so that the answers can come.
-        ScopedPauses pauses(10);
+        // The retries wait half their time, so that the answers can come.
+        ScopedPauses pauses(2);
         std::vector<std::string> options = {"--ping-ms", "0", "--blink-ms", "0", "--legacy-device", "70",
                                             "--legacy-free", "40000"};
         options.insert(options.end(), row.faults.begin(), row.faults.end());

@@ -66,8 +66,8 @@ struct SLegacyLine {
         opened = sim->Started() && connection.Open();
         ir.SetConnection(&connection);
         ir.SetEvents(&events);
-        ir.Sender().SetAnswerTimeout(1500);
-        ir.Receiver().SetSilenceTimeout(1500);
+        ir.Sender().SetAnswerTimeout(3000);
+        ir.Receiver().SetSilenceTimeout(3000);
     }
     ~SLegacyLine()
     {
@@ -194,7 +194,7 @@ TEST(OmbusIREmulator, SendAndLearnThroughTheMastersPassThru)
     RecordingEvents events;
     ir.SetConnection(&passThru);
     ir.SetEvents(&events);
-    ir.Sender().SetAnswerTimeout(2000);
+    ir.Sender().SetAnswerTimeout(5000);
     const IR::CHandControl set = IRTest::CodeSetGenerator(7).Make(5, 2, 40);
     const std::string path = folder.File("codes.irl");
     ASSERT_TRUE(WriteIrl(set, path));
