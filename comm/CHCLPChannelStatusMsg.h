@@ -27,25 +27,34 @@ private:
     bool m_on;
 };
 
-#define RVL_CHANNEL_MSG(Name, OnId, OffId)                                                                          \
-    class Name : public CHCLPChannelStatusMsg {                                                                     \
-    public:                                                                                                         \
-        static constexpr std::uint16_t kOnId = OnId;                                                                \
-        static constexpr std::uint16_t kOffId = OffId;                                                              \
-        Name(std::uint16_t toDevice, std::uint16_t toPort, std::uint16_t toSystem, std::uint16_t fromDevice,        \
-             std::uint16_t fromPort, std::uint16_t fromSystem, std::uint16_t channel, bool on)                      \
-            : CHCLPChannelStatusMsg(kOnId, kOffId, toDevice, toPort, toSystem, fromDevice, fromPort, fromSystem,    \
-                                    channel, on)                                                                    \
-        {                                                                                                           \
-        }                                                                                                           \
-        Name(const std::uint8_t* packet, std::uint32_t size) : CHCLPChannelStatusMsg(kOnId, packet, size, #Name) {} \
-    };
+// A channel message class of an id pair.
+template <std::uint16_t OnId, std::uint16_t OffId>
+class CHCLPChannelStatusMsgOf : public CHCLPChannelStatusMsg {
+public:
+    static constexpr std::uint16_t kOnId = OnId;
+    static constexpr std::uint16_t kOffId = OffId;
+    CHCLPChannelStatusMsgOf(std::uint16_t toDevice, std::uint16_t toPort, std::uint16_t toSystem,
+                            std::uint16_t fromDevice, std::uint16_t fromPort, std::uint16_t fromSystem,
+                            std::uint16_t channel, bool on)
+        : CHCLPChannelStatusMsg(kOnId, kOffId, toDevice, toPort, toSystem, fromDevice, fromPort, fromSystem, channel,
+                                on)
+    {
+    }
+    CHCLPChannelStatusMsgOf(const std::uint8_t* packet, std::uint32_t size)
+        : CHCLPChannelStatusMsg(kOnId, packet, size, "CHCLPChannelStatusMsg")
+    {
+    }
+};
 
-RVL_CHANNEL_MSG(CHCLPOutputChannelStatusMsgToDevice, 0x0006, 0x0007)
-RVL_CHANNEL_MSG(CHCLPOutputChannelStatusMsgToMaster, 0x0086, 0x0087)
-RVL_CHANNEL_MSG(CHCLPInputChannelStatusMsg, 0x0084, 0x0085)
-
-#undef RVL_CHANNEL_MSG
+class CHCLPOutputChannelStatusMsgToDevice : public CHCLPChannelStatusMsgOf<0x0006, 0x0007> {
+    using CHCLPChannelStatusMsgOf::CHCLPChannelStatusMsgOf;
+};
+class CHCLPOutputChannelStatusMsgToMaster : public CHCLPChannelStatusMsgOf<0x0086, 0x0087> {
+    using CHCLPChannelStatusMsgOf::CHCLPChannelStatusMsgOf;
+};
+class CHCLPInputChannelStatusMsg : public CHCLPChannelStatusMsgOf<0x0084, 0x0085> {
+    using CHCLPChannelStatusMsgOf::CHCLPChannelStatusMsgOf;
+};
 
 // Received only.
 class CHCLPFeedbackChannelMsg : public CHCLPChannelStatusMsg {

@@ -77,6 +77,11 @@ void COmbusIR::CancelReceive() { m_receiver.Cancel(); }
 
 bool COmbusIR::ReceiveIR(std::uint16_t device, const std::string& path)
 {
+    if (!m_sender.IsIdle() || !m_receiver.IsIdle()) {
+        // One exchange with the device at a time: the one under way goes on.
+        clTrace("Cannot receive IR! Something is still sending or receiving?\n");
+        return false;
+    }
     if (!m_connection || !m_connection->AutoBaud()) {
         if (m_events) m_events->OnIRError("Failed on AutoBaud!\n");
         return false;

@@ -54,7 +54,8 @@ public:
     bool SendIR(const std::string& path, std::uint16_t device, bool usePassThru);
     void CancelSend();
     // Learns the device's functions into the IRL file (written when the
-    // receive ends); true when the receive was started.
+    // receive ends); true when the receive was started, false while a send
+    // or a receive is under way.
     bool ReceiveIR(std::uint16_t device, const std::string& path);
     void CancelReceive();
     // "ON[device,channel]" or "OFF[...]" and CR to the legacy controller itself.

@@ -281,6 +281,8 @@ TEST(OmbusIRFrontEnd, ABusySenderTakesEveryDelivery)
     ASSERT_TRUE(WriteIrl(set, path));
     ASSERT_TRUE(f.ir.RequestAvailableMemory(70));
     ASSERT_TRUE(f.ir.SendIR(path, 70, false));
+    // One exchange at a time: a learn is refused while the send runs.
+    EXPECT_FALSE(f.ir.ReceiveIR(70, f.folder.File("learned.irl")));
     // 0xB8 here is no memory answer: the sender sees its compression answer missing.
     f.Deliver({0xB8, 0x10, 0x00});
     EXPECT_TRUE(f.ir.IsMemoryRequestPending());
