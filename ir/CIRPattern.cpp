@@ -88,21 +88,32 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
         return false;
     }
     const std::size_t entries = uniqueTimes.size();
-    std::vector<std::uint16_t> times;
-    times.reserve(indexBytes.size() * 2);
-    for (std::size_t i = 0; i < indexBytes.size(); ++i) {
-        const unsigned high = indexBytes[i] >> 4;
-        const unsigned low = indexBytes[i] & 0x0F;
-        const bool lastOfOdd = i + 1 == indexBytes.size() && flags == (kCompressedFlag | kOddCountFlag);
-        // An index past the table names no time: the stream is damaged.
-        if (high >= entries || (!lastOfOdd && low >= entries)) {
-            clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
-            return false;
+    const std::size_t n = indexBytes.size();
+    const bool odd = flags == (kCompressedFlag | kOddCountFlag);
+    // An index past the table names no time: the stream is damaged. The
+    // bytes are checked before the times are touched.
+    if (entries < kMaxUniqueTimes) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned high = indexBytes[i] >> 4;
+            const unsigned low = indexBytes[i] & 0x0F;
+            const bool lastOfOdd = odd && i + 1 == n;
+            if (high >= entries || (!lastOfOdd && low >= entries)) {
+                clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
+                return false;
+            }
         }
-        times.push_back(uniqueTimes[high]);
-        if (!lastOfOdd) times.push_back(uniqueTimes[low]);
     }
-    m_times = std::move(times);
+    // Two times per byte; the low nibble of an odd stream's last byte names none.
+    m_times.resize(2 * n - (odd ? 1 : 0));
+    std::uint16_t* out = m_times.data();
+    const std::uint16_t* table = uniqueTimes.data();
+    const std::uint8_t* in = indexBytes.data();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        *out++ = table[in[i] >> 4];
+        *out++ = table[in[i] & 0x0F];
+    }
+    *out++ = table[in[n - 1] >> 4];
+    if (!odd) *out = table[in[n - 1] & 0x0F];
     return true;
 }
 
