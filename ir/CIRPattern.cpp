@@ -93,13 +93,21 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
     // An index past the table names no time: the stream is damaged. The
     // bytes are checked before the times are touched.
     if (entries < kMaxUniqueTimes) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned high = indexBytes[i] >> 4;
-            const unsigned low = indexBytes[i] & 0x0F;
-            const bool lastOfOdd = odd && i + 1 == n;
-            if (high >= entries || (!lastOfOdd && low >= entries)) {
-                clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
-                return false;
+        // The nibbles in use as bits; only when one lies past the table is
+        // the first byte naming it looked for.
+        const std::uint8_t* in = indexBytes.data();
+        std::uint32_t used = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i) used |= (1u << (in[i] >> 4)) | (1u << (in[i] & 0x0F));
+        used |= (1u << (in[n - 1] >> 4)) | (odd ? 0u : 1u << (in[n - 1] & 0x0F));
+        if (used >> entries) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const unsigned high = in[i] >> 4;
+                const unsigned low = in[i] & 0x0F;
+                const bool lastOfOdd = odd && i + 1 == n;
+                if (high >= entries || (!lastOfOdd && low >= entries)) {
+                    clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
+                    return false;
+                }
             }
         }
     }

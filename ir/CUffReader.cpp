@@ -260,6 +260,19 @@ bool CUffReader::ParseAppSection(std::uint16_t applicationId, std::uint16_t sect
             }
             return m_handler ? m_handler->OnAppSectionEnd(applicationId, sectionId) : true;
         }
+        // The 16-bit values and the bytes, most of a code set's sections,
+        // go to the handler straight from here.
+        if (header.type == UffUInt16 && m_size - m_position >= 2) {
+            std::uint16_t value = 0;
+            ReadUInt16(value);
+            if (m_handler && !m_handler->OnUInt16(header.id, value)) return false;
+            continue;
+        }
+        if ((header.type == UffByte || header.type == UffByte2) && m_position < m_size) {
+            const std::uint8_t value = m_data[m_position++];
+            if (m_handler && !m_handler->OnByte(header.id, value)) return false;
+            continue;
+        }
         if (header.type >= UffByte && header.type <= UffByte2) {
             if (!ParseData(header)) return false;
             continue;
