@@ -6,6 +6,10 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CQ8FontPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CStateTextPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 
 #include <algorithm>
@@ -188,7 +192,35 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
     const VARTYPE type = static_cast<VARTYPE>(d->valueType & 0xFFFF);
     CPropertyItemBase* row = nullptr;
     VARIANT value = item->Value();
-    if (d->enumeration) {
+    const std::int32_t panelId = m_source.PanelID();
+    const auto noneList = [&](const VARIANT& noneValue) {
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
+        list->AddEntry("none", noneValue, 0);
+        return list;
+    };
+    if (id == kPropButtonBorderStyle || id == kPropButtonCursorName || id == kPropButtonSliderName ||
+        id == kPropStateBorderName) {
+        row = noneList(VARIANT::Bstr(""));
+    } else if (id == kPropPageAddressCode || id == kPropButtonAddressCode || id == kPropPageChannelCode ||
+               id == kPropButtonChannelCode || id == kPropButtonLevelCode) {
+        row = noneList(VARIANT::I4(0));
+    } else if (id == kPropButtonTouchMap || id == kPropStateTintmaskImage || id == kPropStateSound) {
+        row = new CResourcePropertyItem(name, panelId, id == kPropStateSound, static_cast<std::uint32_t>(id),
+                                        m_docManager);
+    } else if (id == kPropButtonCursorColor || id == kPropButtonSliderColor || id == kPropStateBorderColor ||
+               id == kPropStateFillColor || id == kPropStateTextColor || id == kPropStateTextEffectColor ||
+               id == kPropStateSubPageLayoutColor) {
+        auto* colour = new CQ8ColorPropertyItem(name, panelId, static_cast<std::uint32_t>(id), m_docManager);
+        colour->SetOpacityFlag(id != kPropButtonCursorColor && id != kPropButtonSliderColor &&
+                               id != kPropStateBorderColor);
+        row = colour;
+    } else if (id == kPropStateFont) {
+        row = new CQ8FontPropertyItem(name, panelId, static_cast<std::uint32_t>(id), m_docManager);
+    } else if (id == kPropStateText) {
+        row = new CStateTextPropertyItem(panelId, name, static_cast<std::uint32_t>(id), m_docManager);
+    } else if (id == kPropButtonPassword) {
+        row = new CTextPropertyItem(name, CTextPropertyItem::kPassword, VT_BSTR, static_cast<std::uint32_t>(id));
+    } else if (d->enumeration) {
         auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
         for (const PROPERTYENUMENTRY* e = d->enumeration; e->name; ++e) {
             if (e->hidden) continue;
