@@ -14,6 +14,8 @@
 #include "ui/properties/rows/CQ8FontPropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CStateTextPropertyItem.h"
+#include "ui/properties/states/CBitmapEntriesPropertyItem.h"
+#include "support/ImageFileFixtures.h"
 #include "ui/tools/paintcore/CPropertyClipboard.h"
 
 #include <QAction>
@@ -235,6 +237,14 @@ TEST_F(PropertyPainterWindowTest, GrabbedRowsAreOfTheirKindAndShowTheGrabbedValu
                    pageId, source, 1, 0, 0, 0, 0, 0, 0, 0, 0));
     Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("Hello"), panelId, pageId, source,
                    1, 0, 0, 0, 0, 0, 0, 0, 0));
+    const std::string logo = folder.File("logo.png");
+    ASSERT_TRUE(ImageFileFixtures::WritePng(logo, 4, 4, 3, std::vector<std::uint8_t>(4 * 4 * 3, 0x80)));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({logo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    Run(std::move(*import));
+    for (int i = 0; i < 2; ++i)
+        Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("logo.png"), panelId,
+                       pageId, source, 1, 0, 0, 0, 0, 0, 0, 0, 0));
     ASSERT_TRUE(frame->RunCommand(ID_VIEW_PROPERTY_PAINTER));
     SelectButtons({source});
     Painter()->UpdateButtons();
@@ -277,6 +287,11 @@ TEST_F(PropertyPainterWindowTest, GrabbedRowsAreOfTheirKindAndShowTheGrabbedValu
     }
     EXPECT_EQ(dynamic_cast<CQ8ColorPropertyItem*>(list->FindRow(kPropStateFillColor, 1))->GetColor(), 0x40102030u);  // "#RRGGBBAA" as ARGB
     EXPECT_EQ(list->FindRow(kPropStateText, 1)->GetValue().bstrVal(), "Hello");
+    // Both entries of state 1 in its one bitmap-entries row.
+    auto* bitmaps = dynamic_cast<CBitmapEntriesPropertyItem*>(list->FindRow(kPropStateBitmaps, 1));
+    ASSERT_NE(bitmaps, nullptr);
+    ASSERT_EQ(bitmaps->GetEntries().size(), 2u);
+    EXPECT_EQ(bitmaps->GetEntries()[1].fileName, "logo.png");
 }
 
 // User sets: reserved names refused, names with separators stored safely,
