@@ -86,8 +86,8 @@ bool CStateWizardSequencePage::ReadSize(const std::string& name, std::int32_t* w
 {
     std::string path;
     CImageFileInfo info;
-    // Only a plain name inside the image folder is read.
-    if (!ResourcePathIn(m_folder, name, &path) || CImagingLibrary::GetFileInfo(path, info) != S_OK) return false;
+    // Only a plain name of a file in the image folder itself is read.
+    if (!m_files.PathOf(name, &path) || CImagingLibrary::GetFileInfo(path, info) != S_OK) return false;
     *width = info.width;
     *height = info.height;
     return true;
@@ -99,6 +99,7 @@ void CStateWizardSequencePage::Initialise()
     m_initialised = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_folder = m_wizard.Services().PanelText(m_wizard.Data().panelId, kPropMapResourceLocation);
+    m_files.Build(m_folder);
     BuildPredefined();
     if (!m_custom) {
         m_custom = std::make_unique<CSequenceInfo>();
@@ -227,6 +228,7 @@ void CStateWizardSequencePage::AddFrames()
     dialog.SetMultiSelect(true);
     dialog.SetAllowNone(false);
     const int result = dialog.exec();
+    if (dialog.Imported()) m_files.Build(m_folder);
     if (dialog.Imported()) {
         // New images may form new sequences: offer them, keeping the choice.
         CSequenceInfo before;

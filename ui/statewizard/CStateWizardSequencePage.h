@@ -4,6 +4,7 @@
 // edit acts on the custom sequence: editing a predefined one first copies it.
 #pragma once
 
+#include "ui/statewizard/CImageFolderIndex.h"
 #include "ui/statewizard/CSequenceInfo.h"
 #include "ui/statewizard/CStateWizardPage.h"
 
@@ -62,6 +63,7 @@ private:
     bool m_initialised = false;
     bool m_shown = false;
     std::string m_folder;
+    CImageFolderIndex m_files;
     std::vector<std::unique_ptr<CSequenceInfo>> m_predefined;
     std::unique_ptr<CSequenceInfo> m_custom;
     std::vector<CSequenceInfo*> m_entries;
