@@ -262,7 +262,8 @@ TEST_F(PropertyPainterWindowTest, GrabbedRowsAreOfTheirKindAndShowTheGrabbedValu
         {kPropStateTextColor, 2, "colour, alpha"},  {kPropStateFont, 1, "font"},
         {kPropStateText, 1, "state text"},          {kPropStateTintmaskImage, 1, "resource"},
         {kPropStateSound, 1, "resource"},           {kPropButtonBorderStyle, 0, "none list"},
-        {kPropButtonChannelCode, 0, "none list"},
+        {kPropButtonChannelCode, 0, "none list"},   {kPropButtonChannelPort, 0, "setup port list"},
+        {kPropStateTextEffect, 1, "none list"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind + std::string(" ") + std::to_string(r.id));
@@ -280,6 +281,16 @@ TEST_F(PropertyPainterWindowTest, GrabbedRowsAreOfTheirKindAndShowTheGrabbedValu
             EXPECT_NE(dynamic_cast<CStateTextPropertyItem*>(row), nullptr);
         } else if (kind == "resource") {
             EXPECT_NE(dynamic_cast<CResourcePropertyItem*>(row), nullptr);
+        } else if (kind == "setup port list") {
+            // The setup port reads as such, any other port as its number.
+            ASSERT_NE(dynamic_cast<CListPropertyItem*>(row), nullptr);
+            VARIANT setup, port;
+            dm->GetProperty(kPropPanelSetupPort, &setup, panelId, 0, 0, 0, -1, 0);
+            dm->GetProperty(kPropButtonChannelPort, &port, panelId, pageId, source, 0, -1, 0);
+            std::int64_t s = -1, p = -2;
+            setup.GetInteger(s);
+            port.GetInteger(p);
+            EXPECT_EQ(row->GetValueText(), s == p ? std::to_string(s) + " - setup port" : std::to_string(p));
         } else {
             ASSERT_NE(dynamic_cast<CListPropertyItem*>(row), nullptr);
             EXPECT_EQ(row->GetValueText(), "none");
@@ -287,6 +298,10 @@ TEST_F(PropertyPainterWindowTest, GrabbedRowsAreOfTheirKindAndShowTheGrabbedValu
     }
     EXPECT_EQ(dynamic_cast<CQ8ColorPropertyItem*>(list->FindRow(kPropStateFillColor, 1))->GetColor(), 0x40102030u);  // "#RRGGBBAA" as ARGB
     EXPECT_EQ(list->FindRow(kPropStateText, 1)->GetValue().bstrVal(), "Hello");
+    // A grabbed value outside the entries still shows.
+    VARIANT code = VARIANT::I4(17);
+    ASSERT_TRUE(list->FindRow(kPropButtonChannelCode, 0)->SetValue(code, false, false));
+    EXPECT_EQ(list->FindRow(kPropButtonChannelCode, 0)->GetValueText(), "17");
     // Both entries of state 1 in its one bitmap-entries row.
     auto* bitmaps = dynamic_cast<CBitmapEntriesPropertyItem*>(list->FindRow(kPropStateBitmaps, 1));
     ASSERT_NE(bitmaps, nullptr);

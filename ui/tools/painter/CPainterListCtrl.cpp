@@ -13,6 +13,7 @@
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/states/CBitmapEntriesPropertyItem.h"
 #include "ui/properties/states/CGradientColorsPropertyItem.h"
+#include "model/resources/CQ7EffectDef.h"
 #include "model/resources/CQ7PopupEffectDef.h"
 
 #include <algorithm>
@@ -199,8 +200,10 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
     CPropertyItemBase* row = nullptr;
     VARIANT value = item->Value();
     const std::int32_t panelId = m_source.PanelID();
+    // Names, codes and ports: any grabbed value shows, the named ones by their entry.
     const auto noneList = [&](const VARIANT& noneValue) {
-        auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
+        const int style = noneValue.vt() == VT_BSTR ? CListPropertyItem::kEditableText : CListPropertyItem::kEditableNumber;
+        auto* list = new CListPropertyItem(name, style, type, static_cast<std::uint32_t>(id));
         list->AddEntry("none", noneValue, 0);
         return list;
     };
@@ -216,6 +219,30 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
                     text.replace(at, 3, word);
                 list->AddEntry(text, VARIANT::I2(static_cast<std::int16_t>(effect.Number())), 0);
             }
+        row = list;
+    } else if (id == kPropStateTextEffect) {
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
+        list->AddEntry("none", VARIANT::I2(0), 0);
+        std::vector<CQ7EffectDef> effects;
+        if (m_docManager != nullptr && m_docManager->GetEffectDefs(&effects) == S_OK)
+            for (const CQ7EffectDef& effect : effects)
+                list->AddEntry(effect.DefinitionName(), VARIANT::I2(static_cast<std::int16_t>(effect.Number())), 0);
+        row = list;
+    } else if (id == kPropPageAddressPort || id == kPropPageChannelPort || id == kPropButtonAddressPort ||
+               id == kPropButtonChannelPort || id == kPropButtonLevelPort) {
+        // The one entry is the panel's setup port, so that a grabbed setup port reads as such.
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kEditableNumber, type, static_cast<std::uint32_t>(id));
+        VARIANT port;
+        std::int64_t number = 0;
+        if (m_docManager != nullptr &&
+            m_docManager->GetProperty(kPropPanelSetupPort, &port, panelId, 0, 0, 0, -1, 0) == S_OK &&
+            port.GetInteger(number)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%d - setup port", static_cast<int>(number));
+            VARIANT entry = VARIANT::I2(static_cast<std::int16_t>(number));
+            CoerceVariantToType(type, &entry);
+            list->AddEntry(text, entry, 0);
+        }
         row = list;
     } else if (id == kPropStateBitmaps) {
         auto* entries = new CBitmapEntriesPropertyItem(name, panelId, static_cast<std::uint32_t>(id));
