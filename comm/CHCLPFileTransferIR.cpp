@@ -233,7 +233,9 @@ int CHCLPFileTransfer::SendIRFileToDevice()
         return 0;
     }
     m_busy = true;
-    const int started = SendFile(m_connection, uffPath, std::string(), m_irDevice, m_irPort, m_irSystem, m_ownDevice,
+    // A target system of 0 is the own system: the device answers from it.
+    const std::uint16_t system = m_irSystem != 0 ? m_irSystem : m_ownSystem;
+    const int started = SendFile(m_connection, uffPath, std::string(), m_irDevice, m_irPort, system, m_ownDevice,
                                  m_port, m_ownSystem, 1, 0, 0, dataSize);
     if (!started) m_busy = false;
     return started;
@@ -247,7 +249,8 @@ int CHCLPFileTransfer::ReceiveIRFileFromDevice()
         return 0;
     }
     m_busy = true;
-    const int started = ReceiveFile(m_connection, "DeveDivevir.irl", m_irPath, m_irDevice, m_irPort, m_irSystem,
+    const std::uint16_t system = m_irSystem != 0 ? m_irSystem : m_ownSystem;
+    const int started = ReceiveFile(m_connection, "DeveDivevir.irl", m_irPath, m_irDevice, m_irPort, system,
                                     m_ownDevice, 0, m_ownSystem, 1);
     if (!started) m_busy = false;
     return started;
