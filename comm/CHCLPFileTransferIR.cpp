@@ -321,7 +321,10 @@ int CHCLPFileTransfer::SendIRToLegacyDevice()
 
 void CHCLPFileTransfer::OnStringToDevice(CHCLPDeviceTextMsg* message)
 {
-    if (!message || !m_busy) return;
+    // After its EOTs the XModem sender still answers a receiver that took
+    // them for noise (its NAK gets one more EOT).
+    const bool ending = m_legacyMode && m_xmodem.GetState() == CXModemStateMachine::kEnding;
+    if (!message || !(m_busy || ending)) return;
     const std::vector<std::uint8_t> bytes = message->GetBytes();
     if (bytes.empty()) return;
     if (m_legacyCommands &&
