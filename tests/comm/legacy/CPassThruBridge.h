@@ -75,6 +75,17 @@ public:
         m_protocol.OnReceivedData(message.GetPacket(), message.GetPacketLength());
     }
 
+    // A packet as if the controller had sent it.
+    void Inject(const CommLink::CHCLPMsgBase& message)
+    {
+        m_protocol.OnReceivedData(message.GetPacket(), message.GetPacketLength());
+    }
+    void ClearSent()
+    {
+        std::lock_guard guard(m_lock);
+        m_sent.clear();
+    }
+
     std::vector<SSentMsg> Sent() const
     {
         std::lock_guard guard(m_lock);
