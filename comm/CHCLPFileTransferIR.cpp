@@ -207,6 +207,10 @@ int CHCLPFileTransfer::ReceiveIR(const std::string& localIrlPath, std::uint16_t 
 int CHCLPFileTransfer::SendIRFileToDevice()
 {
     if (!ValidateSourcePath(m_irPath)) return 0;
+    if (!IsPlainName(NamePart(m_irPath))) {
+        ReportError("Invalid local file name!");
+        return 0;
+    }
     if (!m_irConverter) {
         clTraceWrite("Could not convert irl to uff for sending!");
         return 0;

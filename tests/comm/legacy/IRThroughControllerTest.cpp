@@ -164,6 +164,15 @@ TEST(IRThroughController, SendIRConvertsToUffAndReceiveIRStoresIrl)
     ASSERT_TRUE(status.errors.empty()) << status.errors.front();
     // The file received is kept as the IRL conversion of the device's UFF.
     EXPECT_EQ(ReadFile(received), fromStored);
+
+    // Without an extension the received file cannot be converted: an error.
+    ASSERT_EQ(transfer.ReceiveIR(local.File("noextension"), kIRDevice, 1, 0), 1);
+    ASSERT_TRUE(RavlinTestSupport::PollUntil([&] {
+        std::lock_guard guard(status.lock);
+        return !status.errors.empty();
+    }));
+    EXPECT_EQ(status.errors.front(), "Transfer Aborted - Failed to convert UFF file to IRL.\n");
+    EXPECT_EQ(status.completed.load(), 2);
     controller.link->Close();
 }
 
@@ -177,7 +186,8 @@ TEST(IRThroughController, AnIRTransferToADeviceThatNeverAnswersSendsNothingElse)
     transfer.SetIRConverter(&conversion);
     // Device 301 is not there: the device-info wait runs out.
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(transfer.ReceiveIR("/tmp/never.irl", kIRDevice + 1, 1, 0), 0);
+    RavlinTestSupport::ScopedTempFolder local;
+    EXPECT_EQ(transfer.ReceiveIR(local.File("never.irl"), kIRDevice + 1, 1, 0), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CHCLPFileTransfer::kDeviceInfoWaitMs));
     for (const std::string& line : controller.sim.Log()) EXPECT_EQ(line.find("id=0x0204"), std::string::npos) << line;
     controller.link->Close();
