@@ -159,6 +159,8 @@ private:
     int SendIRToLegacyDevice();
     void SetLegacyTarget(std::uint16_t device, std::uint16_t port, std::uint16_t system);
     int StartLegacyTransfer(int kind);
+    // Undoes a legacy start that failed; 0.
+    int EndFailedStart(bool passThruOpen, bool masterMode = false);
     int InitializeXModemTransfer();
     int DoPanelWakeup();
     int InitVARROTransfer(bool on);

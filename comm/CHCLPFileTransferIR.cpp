@@ -302,10 +302,15 @@ int CHCLPFileTransfer::SendIRToLegacyDevice()
     m_port = m_irPort;
     m_busy = true;
     m_connection->SetAckTracking(false);
-    if (!EnablePassThru(m_irDevice, true)) return 0;
+    if (!EnablePassThru(m_irDevice, true)) {
+        m_busy = false;
+        return 0;
+    }
     m_legacyIR.reset();
     if (!m_legacyIRFactory) {
         clTraceWrite("No legacy IR sender!\n");
+        EnablePassThru(m_irDevice, false);
+        m_busy = false;
         return 0;
     }
     std::uint16_t ownDevice = 0, ownSystem = 0;
@@ -318,9 +323,13 @@ int CHCLPFileTransfer::SendIRToLegacyDevice()
     address.sourcePort = 1;
     address.sourceSystem = ownSystem;
     m_legacyIR = m_legacyIRFactory(*m_connection, address);
-    if (!m_legacyIR) return 0;
-    m_legacyIR->SetEvents(this);
-    return m_legacyIR->SendIR(m_irPath, m_irDevice);
+    if (m_legacyIR) {
+        m_legacyIR->SetEvents(this);
+        if (m_legacyIR->SendIR(m_irPath, m_irDevice)) return 1;
+    }
+    EnablePassThru(m_irDevice, false);
+    m_busy = false;
+    return 0;
 }
 
 void CHCLPFileTransfer::OnStringToDevice(CHCLPDeviceTextMsg* message)

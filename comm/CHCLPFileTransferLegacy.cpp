@@ -161,16 +161,31 @@ int CHCLPFileTransfer::SendLegacyLoadFile(const std::string& localPath, std::uin
         m_busy = false;
         return 0;
     }
-    if (!EnablePassThru(device, true)) return 0;
-    return InitializeXModemTransfer();
+    if (!EnablePassThru(device, true)) return EndFailedStart(false);
+    return InitializeXModemTransfer() ? 1 : EndFailedStart(true);
 }
 
 int CHCLPFileTransfer::StartLegacyTransfer(int kind)
 {
-    if (kind == kSourceKind && !InitVARROTransfer(true)) return 0;
-    if (!EnablePassThru(m_legacyDevice, true)) return 0;
-    if (kind == kProgramKind && !DoPanelWakeup()) return 0;
-    return InitializeXModemTransfer();
+    const bool masterMode = kind == kSourceKind;
+    if (masterMode && !InitVARROTransfer(true)) return EndFailedStart(false);
+    if (!EnablePassThru(m_legacyDevice, true)) return EndFailedStart(false, masterMode);
+    if (kind == kProgramKind && !DoPanelWakeup()) return EndFailedStart(true);
+    return InitializeXModemTransfer() ? 1 : EndFailedStart(true, masterMode);
+}
+
+int CHCLPFileTransfer::EndFailedStart(bool passThruOpen, bool masterMode)
+{
+    // A start that did not get through leaves nothing running: the files
+    // are closed, the channel it opened is closed again, and the front end
+    // is free for the next transfer.
+    m_fileReader.Close();
+    m_fileWriter.Close();
+    if (passThruOpen) EnablePassThru(m_legacyDevice, false);
+    if (masterMode) InitVARROTransfer(false);
+    m_legacyMode = false;
+    m_busy = false;
+    return 0;
 }
 
 int CHCLPFileTransfer::InitializeXModemTransfer()

@@ -51,6 +51,7 @@ public:
             std::lock_guard guard(m_lock);
             m_sent.push_back(sent);
         }
+        if (sent.id == failId) return false;
         if (sent.id == 0x000B && sent.destDevice == m_legacyDevice && m_pty && sent.data.size() >= 9) {
             const std::uint16_t count = CommLink::ReadBE16(sent.data.data() + 7);
             m_pty->Write(sent.data.data() + 9, count);
@@ -92,6 +93,8 @@ public:
         return m_sent;
     }
     std::atomic<bool> ackTracking{true};
+    // Sends of this message id fail (0: none).
+    std::atomic<std::uint16_t> failId{0};
 
 private:
     void Run()

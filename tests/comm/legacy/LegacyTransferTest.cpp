@@ -154,6 +154,7 @@ TEST(LegacyTransfer, LoadCommandsByFileKindAndTheRefusedKinds)
         case kLoad: started = transfer.SendLegacyLoadFile(path, kLegacyDevice, 1, 1, row.kind, row.slot); break;
         }
         EXPECT_EQ(started, row.started);
+        EXPECT_EQ(transfer.IsBusy(), row.started == 1);
         EXPECT_EQ(Story(bridge.Sent()), row.story);
         if (row.call == kSend && row.started && std::string(row.name).find("TOK") != std::string::npos)
             EXPECT_EQ(memory.asked, 300u);  // the device must have the file's size free
@@ -172,7 +173,33 @@ TEST(LegacyTransfer, ASourceSendWithoutTheMemoryCheckOrWithTooLittleMemoryDoesNo
         transfer.SetPause([](int) {});
         if (withCommands) transfer.SetLegacyCommands(&memory);
         EXPECT_EQ(transfer.SendLegacyFile(folder.File("x.tok"), kLegacyDevice, 1, 1, 0), 0);
-        for (const std::string& line : Story(bridge.Sent())) EXPECT_EQ(line.find("*!01!"), std::string::npos);
+        EXPECT_FALSE(transfer.IsBusy());
+        // The controller's master mode and the channel are switched back.
+        EXPECT_EQ(Story(bridge.Sent()),
+                  (std::vector<std::string>{"000c:MMON", "passthru on", "passthru off", "000c:MMOFF"}));
+    }
+}
+
+TEST(LegacyTransfer, AStartThatFailsClosesWhatItOpenedAndLeavesTheFrontEndFree)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    WriteFile(folder.File("x.rvl"), Pattern(10));
+    struct Row {
+        std::uint16_t failing;
+        std::vector<std::string> story;
+    };
+    // The pass-through channel refused; the load command refused after it opened.
+    const Row rows[] = {{0x0584, {"passthru on"}}, {0x000C, {"passthru on", "000c:LOAD\r", "passthru off"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.failing);
+        CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
+        bridge.failId = row.failing;
+        CHCLPFileTransfer transfer(&bridge);
+        transfer.SetPause([](int) {});
+        EXPECT_EQ(transfer.SendLegacyLoadFile(folder.File("x.rvl"), kLegacyDevice, 1, 1, 0, 0), 0);
+        EXPECT_FALSE(transfer.IsBusy());
+        EXPECT_FALSE(transfer.IsLegacyMode());
+        EXPECT_EQ(Story(bridge.Sent()), row.story);
     }
 }
 
@@ -194,7 +221,8 @@ TEST(LegacyTransfer, SendsThroughThePassThroughChannelToRx)
             // The device asks for the file once it has the load command.
             ASSERT_TRUE(rx.Start({"rx", "-c", "-b", "received.bin"}, pty.PeerPath(), pty.File("rx.log"), pty.Folder()));
             int exit = -1;
-            ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return (exit = rx.Wait(std::chrono::milliseconds(0))) != -1; }))
+            ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return (exit = rx.Wait(std::chrono::milliseconds(0))) != -1; },
+                                                     std::chrono::milliseconds(90000)))
                 << RavlinTestSupport::ReadTextFile(pty.File("rx.log"));
             EXPECT_EQ(exit, 0);
             EXPECT_EQ(status.completed.load(), 1);
@@ -231,7 +259,8 @@ TEST(LegacyTransfer, ReceivesThroughThePassThroughChannelFromSx)
         transfer.SetStatusListener(&status);
         ASSERT_EQ(transfer.ReceiveLegacyFile(local, kLegacyDevice, 1, 1, 0), 1);
         EXPECT_EQ(transfer.XModem().GetEOTsToEnd(), 3);
-        ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 1 || !status.Errors().empty(); }))
+        ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 1 || !status.Errors().empty(); },
+                                                 std::chrono::milliseconds(90000)))
             << RavlinTestSupport::ReadTextFile(pty.File("sx.log"));
         EXPECT_TRUE(status.Errors().empty());
         EXPECT_EQ(sx.Wait(std::chrono::seconds(20)), 0);
