@@ -10,8 +10,8 @@
 // (see Usage); every event goes to standard output and to --log.
 
 #include "DeviceRole.h"
-#include "IRDevice.h"
 #include "SimPacket.h"
+#include "IRDevice.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
