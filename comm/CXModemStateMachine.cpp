@@ -45,6 +45,7 @@ int CXModemStateMachine::Send()
     Reset();
     m_currentBlock = 1;
     m_state = kWaitStart;
+    m_gotAck = false;
     return 1;
 }
 
@@ -123,8 +124,9 @@ int CXModemStateMachine::ReceiveByte(std::uint8_t byte)
     case kWaitStart:
         clTraceWrite("CXModemStateMachine - Got C...\n");
         SendBlock();
-        // The same byte is looked at again while waiting for the answer.
-        if (m_state == kWaitAck) OnWaitAck(byte);
+        // The same byte is looked at again while waiting for the answer
+        // (a 'C' there asks for block 1 once more: not this one).
+        if (m_state == kWaitAck && byte != kCRCRequest) OnWaitAck(byte);
         return 1;
     case kEnding:
         if (byte == kNAK && m_endingEOTs < kMaxEndingEOTs) {
@@ -262,6 +264,7 @@ void CXModemStateMachine::OnWaitAck(std::uint8_t byte)
     switch (byte) {
     case kACK:
         clTraceWrite("CXModemStateMachine - Got Ack...\n");
+        m_gotAck = true;
         if (m_lastFrame) {
             SendEnd();
             return;
@@ -276,6 +279,17 @@ void CXModemStateMachine::OnWaitAck(std::uint8_t byte)
     case kCAN:
         clTraceWrite("CXModemStateMachine - Got Cancel...\n");
         Reset();
+        return;
+    case kCRCRequest:
+        // The receiver asks again for the first block: it never got it (a
+        // receiver that empties its input after asking loses a block sent
+        // at once).
+        if (!m_gotAck && m_currentBlock == 1) {
+            clTraceWrite("CXModemStateMachine - Got C again, resending block #1...\n");
+            if (m_events) m_events->OnXModemSendBlock(m_frame, kFrameSize);
+            return;
+        }
+        clTrace("CXModemStateMachine - ignoring byte %d\n", byte);
         return;
     default: clTrace("CXModemStateMachine - ignoring byte %d\n", byte); return;
     }

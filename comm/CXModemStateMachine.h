@@ -13,7 +13,7 @@
 //
 // Sending (states 6 and 7): Send waits for the receiver's first byte, then
 // sends block 1; each ACK sends the next block and each NAK the same frame
-// again. A short last block is sent and its ACK awaited; then, and when a
+// again, as does another 'C' before block 1 is acknowledged. A short last block is sent and its ACK awaited; then, and when a
 // block's read gives no byte at all (a file of a multiple of 128 bytes),
 // three EOT bytes 250 ms apart end the transfer; a NAK after them is
 // answered with one more EOT.
@@ -108,6 +108,8 @@ private:
     // Sending: the block in the frame was the file's last (a short read).
     bool m_lastFrame = false;
     std::uint16_t m_endingEOTs = 0;
+    // Sending: an ACK came since Send (a 'C' before it asks for block 1 again).
+    bool m_gotAck = false;
     std::function<void(int)> m_pause;
 };
 

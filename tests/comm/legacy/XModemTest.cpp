@@ -64,6 +64,7 @@ class Recorder : public CommLink::CXModemEventsHandler {
 public:
     void OnXModemResponse(std::uint8_t byte) override
     {
+        Note('>', byte);
         responses.push_back(byte);
         if (pty) pty->Write(&byte, 1);
     }
@@ -86,6 +87,16 @@ public:
         if (pty) pty->Write(bytes, length);
     }
 
+    // Control bytes both ways with their times, for a failure's message.
+    void Note(char way, std::uint8_t byte)
+    {
+        char line[48];
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::snprintf(line, sizeof line, "%lld %c%02x\n", static_cast<long long>(ms.count()), way, byte);
+        story += line;
+    }
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::string story;
     CommTest::PtyPair* pty = nullptr;
     Bytes responses, data, file;
     std::size_t readAt = 0;
@@ -245,6 +256,21 @@ TEST(XModemSend, LastBlockIsAcknowledgedBeforeTheEotsAndNoZeroBlockFollowsAFullO
     }
 }
 
+TEST(XModemSend, AnotherCBeforeTheFirstAckGetsBlockOneAgainAndOnlyThen)
+{
+    Machine m;
+    m.events.file = Pattern(300);
+    m.xm.Send();
+    m.Feed({0x43});
+    ASSERT_EQ(m.events.frames.size(), 1u);  // the first 'C' sends block 1 once
+    m.Feed({0x43});
+    ASSERT_EQ(m.events.frames.size(), 2u);
+    EXPECT_EQ(m.events.frames[1], m.events.frames[0]);
+    m.Feed({0x06, 0x43});
+    ASSERT_EQ(m.events.frames.size(), 3u);  // block 2; the late 'C' is ignored
+    EXPECT_EQ(m.events.frames[2][1], 2);
+}
+
 TEST(XModemSend, CancelFromTheReceiverStopsTheSend)
 {
     Machine m;
@@ -274,13 +300,16 @@ void WriteFile(const std::string& path, const Bytes& bytes)
 
 // Pumps the pseudo-terminal into the machine until done or the limit.
 template <class Done>
-bool Pump(CommTest::PtyPair& pty, CXModemStateMachine& xm, Done done, int limitMs = 90000)
+bool Pump(CommTest::PtyPair& pty, CXModemStateMachine& xm, Done done, Recorder* note = nullptr, int limitMs = 90000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) return false;
         const Bytes bytes = pty.Read(20);
-        if (!bytes.empty()) xm.Receive(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        if (bytes.empty()) continue;
+        if (note && bytes.size() < 8)
+            for (std::uint8_t b : bytes) note->Note('<', b);
+        xm.Receive(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     }
     return true;
 }
@@ -304,8 +333,9 @@ TEST(XModemPeer, SendsToRx)
         m.xm.Send();
         int status = -1;
         // The machine goes on answering rx after its end, until rx is done.
-        EXPECT_TRUE(Pump(pty, m.xm, [&] { return (status = rx.Wait(std::chrono::milliseconds(0))) != -1; }));
-        ASSERT_EQ(status, 0) << RavlinTestSupport::ReadTextFile(pty.File("rx.log"));
+        EXPECT_TRUE(Pump(pty, m.xm, [&] { return (status = rx.Wait(std::chrono::milliseconds(0))) != -1; }, &m.events));
+        ASSERT_EQ(status, 0) << RavlinTestSupport::ReadTextFile(pty.File("rx.log")) << "frames " << m.events.frames.size()
+                             << " state " << m.xm.GetState() << "\n" << m.events.story;
         EXPECT_EQ(m.events.completes, 1);
         // The data, zero-padded to whole blocks; a file of whole blocks gets no more.
         Bytes expected = m.events.file;
