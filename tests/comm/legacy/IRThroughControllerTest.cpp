@@ -8,7 +8,9 @@
 #include "comm/CHCLPConnection.h"
 #include "comm/CHCLPFileTransfer.h"
 #include "comm/CMemReader.h"
+#include "comm/LegacyPause.h"
 #include "ir/CHaldenIR.h"
+#include "ir/COmbusIRSender.h"
 #include "ir/CIRFileConversion.h"
 #include "ir/CUffToIrlConverter.h"
 #include "support/PollUntil.h"
@@ -191,4 +193,39 @@ TEST(IRThroughController, AnIRTransferToADeviceThatNeverAnswersSendsNothingElse)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CHCLPFileTransfer::kDeviceInfoWaitMs));
     for (const std::string& line : controller.sim.Log()) EXPECT_EQ(line.find("id=0x0204"), std::string::npos) << line;
     controller.link->Close();
+}
+
+TEST(IRThroughController, SendIRToALegacyIRDeviceGoesThroughThePassThroughChannel)
+{
+    // The device reports a device id below 256: a legacy IR device behind
+    // the master, sent the code set by the legacy-bus IR front end.
+    CommLink::SetLegacyPause([](unsigned) {});
+    RavlinTestSupport::ScopedTempFolder folder;
+    CommTest::PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--legacy-device", "70", "--device", "70:IR"});
+    ASSERT_TRUE(sim.Started());
+    auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
+    connection->SetPingBeforeConnect(false);
+    CHCLPConnectionLink link(std::move(connection));
+    ASSERT_TRUE(link.Open());
+    const IR::CHandControl set = IRTest::CodeSetGenerator(7).Make(5, 2, 40);
+    const std::string irl = folder.File("codes.irl");
+    {
+        CFileWriter writer;
+        ASSERT_TRUE(writer.Open(irl, CFileWriter::GenericWrite, CFileWriter::CreateAlways));
+        ASSERT_TRUE(set.Write(writer));
+    }
+    Status status;
+    {
+        CHCLPFileTransfer transfer(&link);
+        transfer.SetStatusListener(&status);
+        transfer.SetLegacyIRSenderFactory(IR::COmbusIRSender::FactoryFor(&link.Connection()));
+        ASSERT_EQ(transfer.SendIR(irl, 70, 1, 0), 1);
+        ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 1 || !status.errors.empty(); }));
+        ASSERT_TRUE(status.errors.empty()) << status.errors.front();
+        EXPECT_EQ(sim.Count("legacy-function ", {"stored"}), 5);
+        EXPECT_TRUE(sim.WaitFor("master-pass 70 off"));
+        EXPECT_FALSE(transfer.IsBusy());
+    }
+    link.Close();
+    CommLink::SetLegacyPause({});
 }
