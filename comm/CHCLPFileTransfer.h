@@ -26,6 +26,7 @@
 #include "comm/CHCLPFileTransferSM.h"
 #include "comm/CHCLPFileTransferStatus.h"
 #include "comm/CFileReader.h"
+#include "comm/CFileTransferCommon.h"
 #include "comm/CFileWriter.h"
 #include "comm/CLegacyIRSender.h"
 #include "comm/CVarroSourceCodeInfo.h"
@@ -44,14 +45,14 @@ namespace CommLink {
 
 class CFileTransferLink;
 class CIRFileConverter;
-class CLegacyDeviceCommands;
 
 class CHCLPFileTransfer : public CHCLPFileTransferSM,
                           public CHCLPConnectionEvents,
                           public CHCLPConfigDataHandler,
                           public CHCLPDeviceTextHandler,
                           public CXModemEventsHandler,
-                          public CLegacyIREvents {
+                          public CLegacyIREvents,
+                          public CFileTransferCommon {
 public:
     // Legacy file kinds and load commands.
     enum LegacyKind : int { kNoKind = 0, kSourceKind = 1, kProgramKind = 2, kTaskKind = 3, kFmsKind = 4, kAbfKind = 5 };
@@ -104,7 +105,6 @@ public:
 
     // What the IR and legacy operations use; not owned.
     void SetIRConverter(CIRFileConverter* converter) { m_irConverter = converter; }
-    void SetLegacyCommands(CLegacyDeviceCommands* commands) { m_legacyCommands = commands; }
     void SetLegacyIRSenderFactory(LegacyIRSenderFactory factory) { m_legacyIRFactory = std::move(factory); }
     // How the operations pause (default: sleeps); tests make it quick.
     void SetPause(std::function<void(int milliseconds)> pause);
@@ -148,10 +148,15 @@ private:
     int ValidateSourcePath(const std::string& path);
     // Sends bytes to a device as one string-to-device message, from the own
     // device, port 1 and own system; the connection's result.
-    int CommonSend(const std::uint8_t* bytes, std::uint16_t count, std::uint16_t destDevice,
-                   std::uint16_t destPort, std::uint16_t destSystem);
+    int SendBytes(const std::uint8_t* bytes, std::uint16_t count, std::uint16_t destDevice, std::uint16_t destPort,
+                  std::uint16_t destSystem, std::uint16_t sourceDevice, std::uint16_t sourceSystem);
     int SendToTarget(const std::uint8_t* bytes, std::uint16_t count);
-    void ReportError(const std::string& text);
+    // The legacy device's text commands: strings to a device, port 1 on
+    // both sides; errors go to the status listener.
+    bool CommonSend(const char* text, std::uint16_t toDevice, std::uint16_t toSystem, std::uint16_t fromDevice,
+                    std::uint16_t fromSystem) override;
+    bool CommonSend(const char* text, std::uint16_t fromDevice, std::uint16_t fromSystem) override;
+    void ReportError(const char* text) override;
     int WaitForDeviceInfo(std::uint16_t device, std::uint16_t port, std::uint16_t system, const std::string& path,
                           const char* name);
     int SendIRFileToDevice();
@@ -192,12 +197,10 @@ private:
     std::unique_ptr<CLegacyIRSender> m_legacyIR;
 
     // Legacy transfers.
-    CLegacyDeviceCommands* m_legacyCommands = nullptr;
     std::atomic<bool> m_legacyMode{false};
     std::uint16_t m_legacyDevice = 0, m_legacyPort = 0, m_legacySystem = 0;
     int m_loadCommand = kNoCommand;
     int m_flashSlot = 0;
-    std::uint32_t m_dwRequiredSize = 0;
     std::uint32_t m_xmodemBytesDone = 0;
     CXModemStateMachine m_xmodem;
     CFileReader m_fileReader;

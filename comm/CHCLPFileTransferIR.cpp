@@ -7,7 +7,6 @@
 #include "comm/CHCLPRequestDeviceInfoMsg.h"
 #include "comm/CHCLPRestartMasterMsg.h"
 #include "comm/CIRFileConverter.h"
-#include "comm/CLegacyDeviceCommands.h"
 #include "comm/CommStrings.h"
 #include "comm/clTrace.h"
 #include "platform/file/CAtomicFile.h"
@@ -18,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -43,13 +43,14 @@ bool FileExists(const std::string& path, std::uint32_t* size)
 
 }  // namespace
 
-int CHCLPFileTransfer::CommonSend(const std::uint8_t* bytes, std::uint16_t count, std::uint16_t destDevice,
-                                  std::uint16_t destPort, std::uint16_t destSystem)
+int CHCLPFileTransfer::SendBytes(const std::uint8_t* bytes, std::uint16_t count, std::uint16_t destDevice,
+                                 std::uint16_t destPort, std::uint16_t destSystem, std::uint16_t sourceDevice,
+                                 std::uint16_t sourceSystem)
 {
     if (!m_connection) return 0;
     try {
-        CHCLPDeviceTextMsg message(CHCLPDeviceTextMsg::kStringToDevice, destDevice, destPort, destSystem, m_ownDevice,
-                                   1, m_ownSystem, bytes, count);
+        CHCLPDeviceTextMsg message(CHCLPDeviceTextMsg::kStringToDevice, destDevice, destPort, destSystem, sourceDevice,
+                                   1, sourceSystem, bytes, count);
         return m_connection->SendMsg(message) ? 1 : 0;
     } catch (const CommLinkException& e) {
         clTrace("CommonSend caught a CommLinkException %s\n", e.what());
@@ -59,12 +60,31 @@ int CHCLPFileTransfer::CommonSend(const std::uint8_t* bytes, std::uint16_t count
 
 int CHCLPFileTransfer::SendToTarget(const std::uint8_t* bytes, std::uint16_t count)
 {
-    return CommonSend(bytes, count, m_legacyDevice, m_legacyPort, m_legacySystem);
+    // From the program's own address on the connection (the front end's
+    // address fields hold 0 during a legacy transfer).
+    std::uint16_t ownDevice = 0, ownSystem = 0;
+    if (m_connection) m_connection->GetDeviceAddress(ownDevice, ownSystem);
+    return SendBytes(bytes, count, m_legacyDevice, m_legacyPort, m_legacySystem, ownDevice, ownSystem);
 }
 
-void CHCLPFileTransfer::ReportError(const std::string& text)
+bool CHCLPFileTransfer::CommonSend(const char* text, std::uint16_t toDevice, std::uint16_t toSystem,
+                                   std::uint16_t fromDevice, std::uint16_t fromSystem)
 {
-    if (m_listener) m_listener->OnTransferError(text);
+    const auto count = static_cast<std::uint16_t>(text ? std::strlen(text) : 0);
+    return SendBytes(reinterpret_cast<const std::uint8_t*>(text), count, toDevice, 1, toSystem, fromDevice,
+                     fromSystem) == 1;
+}
+
+bool CHCLPFileTransfer::CommonSend(const char* text, std::uint16_t fromDevice, std::uint16_t fromSystem)
+{
+    const auto count = static_cast<std::uint16_t>(text ? std::strlen(text) : 0);
+    return SendBytes(reinterpret_cast<const std::uint8_t*>(text), count, m_legacyDevice, m_legacyPort,
+                     m_legacySystem, fromDevice, fromSystem) == 1;
+}
+
+void CHCLPFileTransfer::ReportError(const char* text)
+{
+    if (m_listener) m_listener->OnTransferError(text ? text : "");
 }
 
 int CHCLPFileTransfer::EnablePassThru(std::uint16_t device, bool on)
@@ -293,7 +313,9 @@ bool CHCLPFileTransfer::ConvertReceivedIRFile(const std::string& localPath)
 int CHCLPFileTransfer::SendIRToLegacyDevice()
 {
     if (!ValidateSourcePath(m_irPath)) return 0;
-    if (!FileExists(m_irPath, &m_dwRequiredSize)) return 0;
+    std::uint32_t size = 0;
+    if (!FileExists(m_irPath, &size)) return 0;
+    m_dwRequiredSize = size;
     m_legacyMode = false;
     m_legacyDevice = m_irDevice;
     m_legacyPort = m_irPort;
@@ -337,12 +359,12 @@ void CHCLPFileTransfer::OnStringToDevice(CHCLPDeviceTextMsg* message)
     // After its EOTs the XModem sender still answers a receiver that took
     // them for noise (its NAK gets one more EOT).
     const bool ending = m_legacyMode && m_xmodem.GetState() == CXModemStateMachine::kEnding;
-    if (!message || !(m_busy || ending)) return;
+    if (!message || !(m_busy || ending || IsVersionResponsePending())) return;
     const std::vector<std::uint8_t> bytes = message->GetBytes();
     if (bytes.empty()) return;
-    if (m_legacyCommands &&
-        m_legacyCommands->ProcessIncoming(bytes.data(), static_cast<std::uint32_t>(bytes.size())))
-        return;
+    bool consumed = false;
+    ProcessIncoming(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &consumed);
+    if (consumed) return;
     if (m_legacyMode)
         m_xmodem.Receive(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     else if (m_legacyIR)

@@ -5,7 +5,6 @@
 
 #include "comm/CFileTransferLink.h"
 #include "comm/CHCLPDeviceTextMsg.h"
-#include "comm/CLegacyDeviceCommands.h"
 #include "comm/CLzwExpander.h"
 #include "comm/CommStrings.h"
 #include "comm/clTrace.h"
@@ -103,7 +102,9 @@ int CHCLPFileTransfer::SendLegacyFile(const std::string& localPath, std::uint16_
                                       std::uint16_t system, int kindArgument)
 {
     if (!ValidateSourcePath(localPath)) return 0;
-    if (!FileSize(localPath, m_dwRequiredSize)) return 0;
+    std::uint32_t size = 0;
+    if (!FileSize(localPath, size)) return 0;
+    m_dwRequiredSize = size;
     const int kind = LegacyKindOf(localPath, kindArgument);
     switch (kind) {
     case kSourceKind: m_loadCommand = kSourceSendCmd; break;
@@ -150,7 +151,9 @@ int CHCLPFileTransfer::SendLegacyLoadFile(const std::string& localPath, std::uin
                                           std::uint16_t system, int flags, int flashSlot)
 {
     if (!ValidateSourcePath(localPath)) return 0;
-    if (!FileSize(localPath, m_dwRequiredSize)) return 0;
+    std::uint32_t size = 0;
+    if (!FileSize(localPath, size)) return 0;
+    m_dwRequiredSize = size;
     SetLegacyTarget(device, port, system);
     m_flashSlot = flashSlot;
     if (flags & 1)
@@ -195,11 +198,7 @@ int CHCLPFileTransfer::InitializeXModemTransfer()
         std::uint16_t ownDevice = 0, ownSystem = 0;
         m_connection->GetDeviceAddress(ownDevice, ownSystem);
         if (m_loadCommand == kSourceSendCmd) {
-            if (!m_legacyCommands) {
-                clTraceWrite("InitializeXModemTransfer: no memory check for a source send\n");
-                return 0;
-            }
-            result = m_legacyCommands->SendMemoryCommand(ownDevice, ownSystem, m_dwRequiredSize);
+                    result = SendMemoryCommand(ownDevice, ownSystem) ? 1 : 0;
         }
         if (m_loadCommand == kSourceReceiveCmd) m_sourceInfo.Reset();
         if (result == 1) {
@@ -311,16 +310,17 @@ void CHCLPFileTransfer::OnXModemData(const std::uint8_t* bytes, std::uint32_t le
 
 void CHCLPFileTransfer::ReportXModemProgress(std::uint32_t count)
 {
+    const std::uint32_t required = m_dwRequiredSize;
     m_xmodemBytesDone += count;
-    if (m_dwRequiredSize != 0) m_xmodemBytesDone = std::min(m_xmodemBytesDone, m_dwRequiredSize);
+    if (required != 0) m_xmodemBytesDone = std::min(m_xmodemBytesDone, required);
     if (!m_listener) return;
     char text[128];
-    if (m_dwRequiredSize != 0)
+    if (required != 0)
         std::snprintf(text, sizeof text, "Transferred %ld Bytes of %ld", static_cast<long>(m_xmodemBytesDone),
-                      static_cast<long>(m_dwRequiredSize));
+                      static_cast<long>(required));
     else
         std::snprintf(text, sizeof text, "Transferred %ld Bytes", static_cast<long>(m_xmodemBytesDone));
-    m_listener->OnTransferProgress(text, m_xmodemBytesDone, m_dwRequiredSize);
+    m_listener->OnTransferProgress(text, m_xmodemBytesDone, required);
 }
 
 void CHCLPFileTransfer::OnXModemComplete()
@@ -350,14 +350,15 @@ void CHCLPFileTransfer::OnXModemComplete()
         }
         ::unlink(temp.c_str());
     }
+    const std::uint32_t required = m_dwRequiredSize;
     char text[128];
-    if (m_dwRequiredSize != 0)
+    if (required != 0)
         std::snprintf(text, sizeof text, "Transfer Complete - %ld of %ld Bytes Transferred",
-                      static_cast<long>(m_xmodemBytesDone), static_cast<long>(m_dwRequiredSize));
+                      static_cast<long>(m_xmodemBytesDone), static_cast<long>(required));
     else
         std::snprintf(text, sizeof text, "Transfer Complete - %ld Bytes Transferred",
                       static_cast<long>(m_xmodemBytesDone));
-    m_listener->OnTransferProgress(text, m_xmodemBytesDone, m_dwRequiredSize);
+    m_listener->OnTransferProgress(text, m_xmodemBytesDone, required);
     m_listener->OnTransferComplete();
 }
 

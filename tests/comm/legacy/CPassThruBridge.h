@@ -52,6 +52,16 @@ public:
             m_sent.push_back(sent);
         }
         if (sent.id == failId) return false;
+        // The legacy device's answer to the memory command: F0, the free
+        // size (big-endian), the sum of its bytes, a CR.
+        if (sent.id == 0x000B && sent.destDevice == m_legacyDevice && memoryAnswer >= 0 &&
+            sent.Text().rfind("*!09!\r\n", 0) == 0) {
+            const auto free = static_cast<std::uint32_t>(memoryAnswer);
+            std::uint8_t answer[7] = {0xF0, static_cast<std::uint8_t>(free >> 24), static_cast<std::uint8_t>(free >> 16),
+                                      static_cast<std::uint8_t>(free >> 8), static_cast<std::uint8_t>(free), 0, 0x0D};
+            answer[5] = static_cast<std::uint8_t>(answer[1] + answer[2] + answer[3] + answer[4]);
+            FromDevice(answer, sizeof answer);
+        }
         if (sent.id == 0x000B && sent.destDevice == m_legacyDevice && m_pty && sent.data.size() >= 9) {
             const std::uint16_t count = CommLink::ReadBE16(sent.data.data() + 7);
             m_pty->Write(sent.data.data() + 9, count);
@@ -93,6 +103,8 @@ public:
         return m_sent;
     }
     std::atomic<bool> ackTracking{true};
+    // The free size the device reports to the memory command (-1: silent).
+    std::atomic<long> memoryAnswer{-1};
     // Sends of this message id fail (0: none).
     std::atomic<std::uint16_t> failId{0};
 

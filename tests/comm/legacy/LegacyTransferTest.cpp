@@ -5,7 +5,7 @@
 #include "CPassThruBridge.h"
 
 #include "comm/CHCLPFileTransfer.h"
-#include "comm/CLegacyDeviceCommands.h"
+#include "comm/LegacyPause.h"
 #include "comm/CLzwCompressor.h"
 #include "comm/CXModemStateMachine.h"
 #include "support/PollUntil.h"
@@ -50,15 +50,10 @@ struct Status : CHCLPFileTransferStatus {
     std::atomic<int> completed{0};
 };
 
-struct MemoryCommands : CLegacyDeviceCommands {
-    int SendMemoryCommand(std::uint16_t, std::uint16_t, std::uint32_t size) override
-    {
-        asked = size;
-        return answer;
-    }
-    bool ProcessIncoming(const std::uint8_t*, std::uint32_t) override { return false; }
-    int answer = 1;
-    std::uint32_t asked = 0;
+// The legacy pauses take no time while a test runs.
+struct QuickPauses {
+    QuickPauses() { SetLegacyPause([](unsigned) {}); }
+    ~QuickPauses() { SetLegacyPause({}); }
 };
 
 Bytes ReadFile(const std::string& path)
@@ -118,8 +113,8 @@ TEST(LegacyTransfer, LoadCommandsByFileKindAndTheRefusedKinds)
     const std::string wake[] = {"000b:1b", "000b:0d"};
     const std::vector<Row> rows = {
         {kSend, "x.rvl", 0, 0, 1, {"passthru on", wake[0], wake[1], wake[0], wake[1], wake[0], wake[1], "000c:LOAD\r"}},
-        {kSend, "X.TOK", 0, 0, 1, {"000c:MMON", "passthru on", "000b:*!01!\r"}},
-        {kSend, "x.abc", 2, 0, 1, {"000c:MMON", "passthru on", "000b:*!01!\r"}},
+        {kSend, "X.TOK", 0, 0, 1, {"000c:MMON", "passthru on", "000b:*!09!\r\n", "000b:*!01!\r"}},
+        {kSend, "x.abc", 2, 0, 1, {"000c:MMON", "passthru on", "000b:*!09!\r\n", "000b:*!01!\r"}},
         {kSend, "x.fms", 0, 0, 1, {"passthru on", "000c:#(13)\r"}},
         {kSend, "x.abf", 0, 0, 1, {"passthru on", "000c:#(15)\r"}},
         {kSend, "X.TSK", 0, 0, 0, {}},
@@ -143,10 +138,10 @@ TEST(LegacyTransfer, LoadCommandsByFileKindAndTheRefusedKinds)
         const std::string path = folder.File(row.name);
         WriteFile(path, Pattern(300));
         CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
-        MemoryCommands memory;
+        bridge.memoryAnswer = 300;  // just the file's size free
+        QuickPauses pauses;
         CHCLPFileTransfer transfer(&bridge);
         transfer.SetPause([](int) {});
-        transfer.SetLegacyCommands(&memory);
         int started = 0;
         switch (row.call) {
         case kSend: started = transfer.SendLegacyFile(path, kLegacyDevice, 1, 1, row.kind); break;
@@ -156,27 +151,36 @@ TEST(LegacyTransfer, LoadCommandsByFileKindAndTheRefusedKinds)
         EXPECT_EQ(started, row.started);
         EXPECT_EQ(transfer.IsBusy(), row.started == 1);
         EXPECT_EQ(Story(bridge.Sent()), row.story);
-        if (row.call == kSend && row.started && std::string(row.name).find("TOK") != std::string::npos)
-            EXPECT_EQ(memory.asked, 300u);  // the device must have the file's size free
     }
 }
 
-TEST(LegacyTransfer, ASourceSendWithoutTheMemoryCheckOrWithTooLittleMemoryDoesNotStart)
+TEST(LegacyTransfer, ASourceSendWithoutAMemoryAnswerOrWithTooLittleMemoryDoesNotStart)
 {
     RavlinTestSupport::ScopedTempFolder folder;
     WriteFile(folder.File("x.tok"), Pattern(100));
-    for (bool withCommands : {false, true}) {
+    struct Row {
+        long free;
+        std::string error;
+        int asks;
+    };
+    const Row rows[] = {{-1, "Failed to receive memory response!", 5}, {99, "The device does not have enough memory!", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.error);
         CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
-        MemoryCommands memory;
-        memory.answer = 0;
+        bridge.memoryAnswer = row.free;
+        QuickPauses pauses;
+        Status status;
         CHCLPFileTransfer transfer(&bridge);
         transfer.SetPause([](int) {});
-        if (withCommands) transfer.SetLegacyCommands(&memory);
+        transfer.SetStatusListener(&status);
         EXPECT_EQ(transfer.SendLegacyFile(folder.File("x.tok"), kLegacyDevice, 1, 1, 0), 0);
         EXPECT_FALSE(transfer.IsBusy());
+        EXPECT_EQ(status.Errors(), std::vector<std::string>{row.error});
         // The controller's master mode and the channel are switched back.
-        EXPECT_EQ(Story(bridge.Sent()),
-                  (std::vector<std::string>{"000c:MMON", "passthru on", "passthru off", "000c:MMOFF"}));
+        std::vector<std::string> expected = {"000c:MMON", "passthru on"};
+        expected.insert(expected.end(), static_cast<std::size_t>(row.asks), "000b:*!09!\r\n");
+        expected.insert(expected.end(), {"passthru off", "000c:MMOFF"});
+        EXPECT_EQ(Story(bridge.Sent()), expected);
     }
 }
 
