@@ -16,14 +16,14 @@ CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection)
     if (m_connection) {
         m_connection->AddDataHandler(AsDataHandler());
         m_connection->AddDataHandler(static_cast<CHCLPConfigDataHandler*>(this));
-        m_connection->AddDataHandler(static_cast<CHCLPDeviceTextHandler*>(this));
+        m_connection->AddDataHandler(static_cast<CHCLPDeviceDataHandler*>(this));
     }
 }
 
 CHCLPFileTransfer::~CHCLPFileTransfer()
 {
     if (m_connection) {
-        m_connection->RemoveDataHandler(static_cast<CHCLPDeviceTextHandler*>(this));
+        m_connection->RemoveDataHandler(static_cast<CHCLPDeviceDataHandler*>(this));
         m_connection->RemoveDataHandler(static_cast<CHCLPConfigDataHandler*>(this));
         m_connection->RemoveDataHandler(AsDataHandler());
     }

@@ -22,7 +22,7 @@
 
 #include "comm/CHCLPConfigDataHandler.h"
 #include "comm/CHCLPConnectionEvents.h"
-#include "comm/CHCLPDeviceTextHandler.h"
+#include "comm/CHCLPDeviceDataHandler.h"
 #include "comm/CHCLPFileTransferSM.h"
 #include "comm/CHCLPFileTransferStatus.h"
 #include "comm/CFileReader.h"
@@ -49,7 +49,7 @@ class CIRFileConverter;
 class CHCLPFileTransfer : public CHCLPFileTransferSM,
                           public CHCLPConnectionEvents,
                           public CHCLPConfigDataHandler,
-                          public CHCLPDeviceTextHandler,
+                          public CHCLPDeviceDataHandler,
                           public CXModemEventsHandler,
                           public CLegacyIREvents,
                           public CFileTransferCommon {
@@ -116,7 +116,7 @@ public:
 
     // Handlers of the connection.
     void OnDeviceInfo(CHCLPDeviceInfoResponseMsg* message) override;
-    void OnStringToDevice(CHCLPDeviceTextMsg* message) override;
+    void OnStringToDevice(CHCLPStringMsgToDevice* message) override;
 
     // The XModem machine's events.
     void OnXModemResponse(std::uint8_t byte) override;

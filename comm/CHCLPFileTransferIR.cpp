@@ -2,7 +2,7 @@
 #include "comm/CHCLPFileTransfer.h"
 
 #include "comm/CFileTransferLink.h"
-#include "comm/CHCLPDeviceTextMsg.h"
+#include "comm/CHCLPStringMsg.h"
 #include "comm/CHCLPPassThruMsg.h"
 #include "comm/CHCLPRequestDeviceInfoMsg.h"
 #include "comm/CHCLPRestartMasterMsg.h"
@@ -49,8 +49,7 @@ int CHCLPFileTransfer::SendBytes(const std::uint8_t* bytes, std::uint16_t count,
 {
     if (!m_connection) return 0;
     try {
-        CHCLPDeviceTextMsg message(CHCLPDeviceTextMsg::kStringToDevice, destDevice, destPort, destSystem, sourceDevice,
-                                   1, sourceSystem, bytes, count);
+        CHCLPStringMsgToDevice message(destDevice, destPort, destSystem, sourceDevice, 1, sourceSystem, bytes, count);
         return m_connection->SendMsg(message) ? 1 : 0;
     } catch (const CommLinkException& e) {
         clTrace("CommonSend caught a CommLinkException %s\n", e.what());
@@ -354,7 +353,7 @@ int CHCLPFileTransfer::SendIRToLegacyDevice()
     return 0;
 }
 
-void CHCLPFileTransfer::OnStringToDevice(CHCLPDeviceTextMsg* message)
+void CHCLPFileTransfer::OnStringToDevice(CHCLPStringMsgToDevice* message)
 {
     // After its EOTs the XModem sender still answers a receiver that took
     // them for noise (its NAK gets one more EOT).

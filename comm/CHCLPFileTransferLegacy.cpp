@@ -4,7 +4,7 @@
 #include "comm/CHCLPFileTransfer.h"
 
 #include "comm/CFileTransferLink.h"
-#include "comm/CHCLPDeviceTextMsg.h"
+#include "comm/CHCLPStringMsg.h"
 #include "comm/CLzwExpander.h"
 #include "comm/CommStrings.h"
 #include "comm/clTrace.h"
@@ -205,10 +205,15 @@ int CHCLPFileTransfer::InitializeXModemTransfer()
             const std::string text = LoadCommandText(m_loadCommand, m_flashSlot) + "\r";
             const bool asString = m_loadCommand == kSendCmd || m_loadCommand == kSourceSendCmd ||
                                   m_loadCommand == kSourceReceiveCmd;
-            CHCLPDeviceTextMsg message(asString ? CHCLPDeviceTextMsg::kStringToDevice
-                                                : CHCLPDeviceTextMsg::kCommandToDevice,
-                                       m_legacyDevice, m_legacyPort, m_legacySystem, ownDevice, 1, ownSystem, text);
-            result = m_connection->SendMsg(message) ? 1 : 0;
+            if (asString) {
+                CHCLPStringMsgToDevice message(m_legacyDevice, m_legacyPort, m_legacySystem, ownDevice, 1, ownSystem,
+                                               text.c_str());
+                result = m_connection->SendMsg(message) ? 1 : 0;
+            } else {
+                CHCLPCommandMsgToDevice message(m_legacyDevice, m_legacyPort, m_legacySystem, ownDevice, 1, ownSystem,
+                                                text.c_str());
+                result = m_connection->SendMsg(message) ? 1 : 0;
+            }
         }
         Pause(500);
         if (result == 1) {
@@ -251,8 +256,8 @@ int CHCLPFileTransfer::InitVARROTransfer(bool on)
         clTrace("Master Mode %s:  System %d, Device %d \n", on ? "ON" : "OFF", m_legacySystem, m_legacyDevice);
         std::uint16_t ownDevice = 0, ownSystem = 0;
         m_connection->GetDeviceAddress(ownDevice, ownSystem);
-        CHCLPDeviceTextMsg message(CHCLPDeviceTextMsg::kCommandToDevice, m_legacyDevice, m_legacyPort,
-                                   m_legacySystem, ownDevice, 1, ownSystem, std::string(on ? "MMON" : "MMOFF"));
+        CHCLPCommandMsgToDevice message(m_legacyDevice, m_legacyPort, m_legacySystem, ownDevice, 1, ownSystem,
+                                        on ? "MMON" : "MMOFF");
         return m_connection->SendMsg(message) ? 1 : 0;
     } catch (const CommLinkException& e) {
         clTrace("InitVARROTransfer caught a CommLinkException %s\n", e.what());

@@ -1,7 +1,8 @@
 #include "ir/CHaldenIR.h"
 
 #include "comm/CFileTransferLink.h"
-#include "comm/CHCLPDeviceChannelMsg.h"
+#include "comm/CHCLPChannelStatusMsg.h"
+#include "comm/CHCLPStringMsg.h"
 #include "comm/CHCLPFileTransferMsg.h"
 #include "comm/CHCLPPassThruMsg.h"
 #include "comm/CHCLPRequestDeviceInfoMsg.h"
@@ -42,7 +43,7 @@ void CHaldenIR::OnHandleData(const std::uint8_t* packet, std::uint32_t length, v
     if (!packet || length < SHCLPMessage::kMinimumSize) return;
     m_packetDevice = ReadBE16(packet + SHCLPMessage::kSourceDevice);
     m_packetSystem = ReadBE16(packet + SHCLPMessage::kSourceSystem);
-    CHCLPDeviceTextHandler::OnHandleData(packet, length, context);
+    CHCLPDeviceDataHandler::OnHandleData(packet, length, context);
     CHCLPConfigDataHandler::OnHandleData(packet, length, context);
     CHCLPFileTransferDataHandler::OnHandleData(packet, length, context);
 }
@@ -62,7 +63,7 @@ bool CHaldenIR::ActuateIRChannel(std::uint16_t device, std::uint16_t port, std::
     try {
         std::uint16_t ownDevice = 0, ownSystem = 0;
         m_connection->GetDeviceAddress(ownDevice, ownSystem);
-        CHCLPDeviceChannelMsg message(device, port, system, ownDevice, 1, ownSystem, channel, on);
+        CHCLPOutputChannelStatusMsgToDevice message(device, port, system, ownDevice, 1, ownSystem, channel, on);
         return m_connection->SendMsg(message);
     } catch (const CommLinkException& e) {
         clTrace("CHaldenIR::ActuateIRChannel - Caught CommLinkException %s\n", e.what());
@@ -138,8 +139,8 @@ bool CHaldenIR::QueryLegacyMemory()
         m_connection->SendMsg(notify);
         // The six query bytes as one string to the device, through the
         // pass-through channel.
-        CHCLPDeviceTextMsg query(CHCLPDeviceTextMsg::kStringToDevice, m_targetDevice, m_targetPort, m_targetSystem,
-                                 ownDevice, 1, ownSystem, kLegacyMemoryQuery, sizeof kLegacyMemoryQuery);
+        CHCLPStringMsgToDevice query(m_targetDevice, m_targetPort, m_targetSystem, ownDevice, 1, ownSystem,
+                                     kLegacyMemoryQuery, sizeof kLegacyMemoryQuery);
         sent = m_connection->SendMsg(query);
     } catch (const CommLinkException& e) {
         clTrace("CHaldenIR::QueryLegacyMemory - caught CommLinkException %s\n", e.what());
@@ -149,7 +150,7 @@ bool CHaldenIR::QueryLegacyMemory()
     return sent;
 }
 
-void CHaldenIR::OnStringToMaster(CHCLPDeviceTextMsg* message)
+void CHaldenIR::OnStringToMaster(CHCLPStringMsgToMaster* message)
 {
     if (!message || !m_memoryQueryActive || !m_connection) return;
     if (message->GetDevice() != m_targetDevice || message->GetSystem() != EffectiveSystem()) return;

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "comm/CHCLPConfigDataHandler.h"
-#include "comm/CHCLPDeviceTextHandler.h"
+#include "comm/CHCLPDeviceDataHandler.h"
 #include "comm/CHCLPFileTransferDataHandler.h"
 #include "ir/CHaldenIREvents.h"
 
@@ -28,7 +28,7 @@ class CFileTransferLink;
 
 namespace IR {
 
-class CHaldenIR : public CommLink::CHCLPDeviceTextHandler,
+class CHaldenIR : public CommLink::CHCLPDeviceDataHandler,
                   public CommLink::CHCLPConfigDataHandler,
                   public CommLink::CHCLPFileTransferDataHandler {
 public:
@@ -53,7 +53,7 @@ public:
     bool EnablePassThru(std::uint16_t device, bool on);
     bool IsMemoryQueryActive() const { return m_memoryQueryActive; }
 
-    void OnStringToMaster(CommLink::CHCLPDeviceTextMsg* message) override;
+    void OnStringToMaster(CommLink::CHCLPStringMsgToMaster* message) override;
     void OnDeviceInfo(CommLink::CHCLPDeviceInfoResponseMsg* message) override;
     void OnFunction257Type1(const std::uint8_t* data) override;
     void OnHandleData(const std::uint8_t* packet, std::uint32_t length, void* context) override;

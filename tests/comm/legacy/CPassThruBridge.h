@@ -10,7 +10,7 @@
 #include "XModemPeer.h"
 
 #include "comm/CFileTransferLink.h"
-#include "comm/CHCLPDeviceTextMsg.h"
+#include "comm/CHCLPStringMsg.h"
 #include "comm/CHCLProtocol.h"
 #include "comm/SHCLPMessage.h"
 
@@ -81,8 +81,7 @@ public:
     // Bytes as if the legacy device had sent them.
     void FromDevice(const std::uint8_t* bytes, std::uint16_t count)
     {
-        CommLink::CHCLPDeviceTextMsg message(CommLink::CHCLPDeviceTextMsg::kStringToDevice, 10001, 1, 1,
-                                             m_legacyDevice, 1, 1, bytes, count);
+        CommLink::CHCLPStringMsgToDevice message(10001, 1, 1, m_legacyDevice, 1, 1, bytes, count);
         m_protocol.OnReceivedData(message.GetPacket(), message.GetPacketLength());
     }
 

@@ -40,10 +40,10 @@ CHCLPFileTransferMsg MemoryReport(std::uint16_t device, std::uint16_t system, st
     return CHCLPFileTransferMsg(10001, 1, kOwnSystem, device, 1, system, 1, 257, fixed, nullptr, 0);
 }
 
-CHCLPDeviceTextMsg StringToMaster(std::uint16_t device, std::uint16_t system, const std::vector<std::uint8_t>& bytes)
+CHCLPStringMsgToMaster StringToMaster(std::uint16_t device, std::uint16_t system, const std::vector<std::uint8_t>& bytes)
 {
-    return CHCLPDeviceTextMsg(CHCLPDeviceTextMsg::kStringToMaster, device, 1, system, device, 1, system, bytes.data(),
-                              static_cast<std::uint16_t>(bytes.size()));
+    return CHCLPStringMsgToMaster(device, 1, system, device, 1, system, bytes.data(),
+                                  static_cast<std::uint32_t>(bytes.size()));
 }
 
 std::vector<std::uint16_t> Ids(const std::vector<SSentMsg>& sent)
