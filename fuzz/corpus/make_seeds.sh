@@ -140,6 +140,9 @@ PY
 # Transfer manifests, version files and device listings, laid out from their formats.
 "$build/fuzz/transfer_seed_writer" "$out"
 
+# XModem transfers: good, resent, damaged and out-of-order frames, sends with their answers.
+"$build/fuzz/xmodem_seed_writer" "$out"
+
 for target in "$out"/*/; do
   printf '%-20s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
 done

@@ -12,6 +12,7 @@
 #include "DeviceRole.h"
 #include "LegacyBus.h"
 #include "SimPacket.h"
+#include "IRDevice.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -36,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace PanelSim;
@@ -53,6 +55,9 @@ const char kUsage[] =
     "  --ping-ms N             ping every device this often (default 5000, 0 off)\n"
     "  --blink-ms N            blink this often (default 5000, 0 off)\n"
     "  --device N:NAME         a device reported online (repeatable)\n"
+    "  --ir-device N           an IR device of the controller protocol (repeatable)\n"
+    "  --ir-memory TOTAL:USED  its memory report (default 65536:0)\n"
+    "  --ir-folder DIR         where it keeps the IR file sent to it\n"
     "  --auth md5|sha256       challenge every device for an account\n"
     "  --credentials FILE      the account: user on the first line, password on the second\n"
     "  --encrypt               demand that the device encipher everything after authentication\n"
@@ -452,8 +457,18 @@ void Handle(SLink& link, const SPacket& packet)
         SendPacket(link, FromController(0x0109));
         break;
     }
+    case 0x0204:
+        for (SPacket& answer : HandleIRDevicePacket(packet, g_options.system))
+            if (!SendPacket(link, answer)) return;
+        break;
     case 0x0017: {
         const std::uint16_t wanted = packet.data.size() >= 2 ? Get16(packet.data.data()) : 0;
+        if (IsIRDevice(wanted)) {
+            SPacket info = FromController(0x0097, kFlagBuilt | 0x0002);
+            info.from = {g_options.system, wanted, 1};
+            info.data = IRDeviceInfoData(wanted, g_options.system);
+            if (!SendPacket(link, info)) return;
+        }
         for (const auto& [device, name] : g_options.devices)
             if (device == wanted) {
                 SPacket info = FromController(0x0097, kFlagBuilt | 0x0002);
@@ -596,6 +611,7 @@ bool ParseOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::tuple<int*, int, char**> irArgs{&i, argc, argv};
         auto value = [&](const char* name) -> const char* {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "panelsim: %s needs a value\n", name);
@@ -612,7 +628,15 @@ bool ParseOptions(int argc, char** argv)
             g_options.firstDevice = static_cast<std::uint16_t>(std::atoi(value("--first-device")));
         else if (arg == "--ping-ms") g_options.pingMs = std::atoi(value("--ping-ms"));
         else if (arg == "--blink-ms") g_options.blinkMs = std::atoi(value("--blink-ms"));
-        else if (arg == "--device") {
+        else if (ParseIRDeviceOption(arg, [](void* at) -> const char* {
+                     auto& [index, count, args] = *static_cast<std::tuple<int*, int, char**>*>(at);
+                     if (*index + 1 >= count) {
+                         std::fprintf(stderr, "panelsim: an IR option needs a value\n");
+                         std::exit(2);
+                     }
+                     return args[++*index];
+                 }, &irArgs)) {
+        } else if (arg == "--device") {
             const std::string entry = value("--device");
             const std::size_t colon = entry.find(':');
             g_options.devices.emplace_back(static_cast<std::uint16_t>(std::atoi(entry.c_str())),
