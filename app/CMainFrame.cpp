@@ -300,6 +300,7 @@ void CMainFrame::CreateMenuBar()
     InstallPreviewCommands();
     InstallTransferCommands();
     InstallVerificationCommands();
+    InstallReportCommands();
     InstallPanelTypeConversion();
     InstallSearchCommands();
     InstallPainterCommands();
