@@ -301,6 +301,7 @@ void CMainFrame::CreateMenuBar()
     InstallTransferCommands();
     InstallVerificationCommands();
     InstallReportCommands();
+    InstallPageImageCommands();
     InstallPanelTypeConversion();
     InstallSearchCommands();
     InstallPainterCommands();

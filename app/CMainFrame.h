@@ -233,6 +233,16 @@ public:
     void SetReportOpener(ReportOpener opener) { m_reportOpener = std::move(opener); }
     void WriteProgrammersReport(std::int32_t kind);
     static constexpr int kReportOpenDelayMs = 2000;
+    // Page > Copy Image to Clipboard (33046) and Panel > Export Page Images
+    // (33047); the export's overwrite question is the Yes / Yes All / No /
+    // No All / Cancel dialog unless one is set (its answer a
+    // CPageExportJob::EAnswer).
+    void OnCopyImageToClipboard();
+    void OnExportPageImages();
+    void SetPageExportOverwriteQuestion(std::function<int(const std::string&)> ask)
+    {
+        m_pageExportOverwrite = std::move(ask);
+    }
 
     // The results windows (slots emptied by their close messages).
     // The source of a panel's report: 0 with the error and warning lines
@@ -412,6 +422,8 @@ private:
     void RunPanelTypeConversion(CSaveAsPanelTypeDlg* dialog);
     EventActionReportSource m_reportSource;
     void InstallReportCommands();
+    void InstallPageImageCommands();
+    std::function<int(const std::string&)> m_pageExportOverwrite;
     ReportOpener m_reportOpener;
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame

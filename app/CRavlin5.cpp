@@ -932,6 +932,11 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
     }
 }
 
+bool CRavlin5::ShowFunctionCodes() const
+{
+    return m_viewPreferences != nullptr && m_viewPreferences->IsShowFunctionCodesOn();
+}
+
 bool CRavlin5::PromptForSaveFile(std::string* path, const std::string& title, const std::string& filter,
                                  const std::string& suffix)
 {

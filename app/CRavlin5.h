@@ -131,6 +131,8 @@ public:
     // chooser when one is set, else the save dialog on the proposed path with
     // the filter ("Text Only (*.TXT)") and the suffix added to a bare name,
     // which asks before overwriting; false when cancelled.
+    // The "Show function codes" preference of the design views.
+    bool ShowFunctionCodes() const;
     bool PromptForSaveFile(std::string* path, const std::string& title, const std::string& filter,
                            const std::string& suffix);
     // The prompt for messages, questions and the new-project wizard; the Qt
