@@ -102,33 +102,42 @@ void CReportCodeLines::AddTitleOnce(SList* list, int columns)
     list->shade = 0;
 }
 
-void CReportCodeLines::AddOutputLines(SList* list, const std::string& buttonName, std::int32_t actionType,
+void CReportCodeLines::AddOutputLine(SList* list, const std::string& buttonName, const std::string& eventName,
+                                     const Q8DataModel::CQ8Action& action)
+{
+    AddTitleOnce(list, kOutputColumns);
+    const std::string port = std::to_string(action.GetPortValue());
+    const std::string& text = action.GetTextValue();
+    if (m_form.IsHtml()) {
+        list->lines.push_back(CReportForm::Row(&list->shade, {std::string(), CReportForm::Html(buttonName),
+                                                              CReportForm::Html(eventName), "Port " + port,
+                                                              CReportForm::Html(text)}));
+    } else if (m_form.IsCsv()) {
+        list->lines.push_back("," + CReportForm::Quoted(buttonName) + "," + CReportForm::Quoted(eventName) + "," +
+                              CReportForm::Quoted("Port " + port) + "," + CReportForm::Quoted(text) + kLine);
+    } else {
+        list->lines.push_back("\t" + buttonName + "\t" + eventName + "\tPort " + port + "\tCommand:" + text + kLine);
+    }
+}
+
+void CReportCodeLines::AddOutputLines(const std::string& buttonName,
                                       const Q8DataModel::CQ8ActionContainer* actions)
 {
     if (!actions) return;
+    // One walk over the owner's events fills both lists: the command lines
+    // and the string lines go to lists of their own, each in event order.
     for (std::int32_t event = 0; event < kEventCount; ++event) {
-        Q8DataModel::CQ8ActionSequence copies;
-        const HRESULT hr = actions->CopyActionsOfType(event, actionType, &copies);
+        Q8DataModel::CQ8ActionList* list = nullptr;
+        const HRESULT hr = actions->GetActionList(event, &list);
         if (hr < 0) break;
-        if (copies.empty()) continue;
-        const std::string eventName = EventName(event);
-        for (const auto& action : copies) {
+        if (hr != S_OK || !list || list->GetCount() == 0) continue;
+        std::string eventName;
+        for (const auto& action : list->Actions()) {
             if (!action) continue;
-            AddTitleOnce(list, kOutputColumns);
-            const std::string port = std::to_string(action->GetPortValue());
-            const std::string& text = action->GetTextValue();
-            if (m_form.IsHtml()) {
-                list->lines.push_back(CReportForm::Row(
-                    &list->shade, {std::string(), CReportForm::Html(buttonName), CReportForm::Html(eventName),
-                                   "Port " + port, CReportForm::Html(text)}));
-            } else if (m_form.IsCsv()) {
-                list->lines.push_back("," + CReportForm::Quoted(buttonName) + "," + CReportForm::Quoted(eventName) +
-                                      "," + CReportForm::Quoted("Port " + port) + "," + CReportForm::Quoted(text) +
-                                      kLine);
-            } else {
-                list->lines.push_back("\t" + buttonName + "\t" + eventName + "\tPort " + port + "\tCommand:" + text +
-                                      kLine);
-            }
+            const std::int32_t type = action->GetActionType();
+            if (type != kCommandAction && type != kStringAction) continue;
+            if (eventName.empty()) eventName = EventName(event);
+            AddOutputLine(type == kCommandAction ? &m_commands : &m_strings, buttonName, eventName, *action);
         }
     }
 }
@@ -177,8 +186,7 @@ void CReportCodeLines::AddCodeLine(CQ7Button& button)
         m_codes.lines.push_back(std::move(line));
     }
     // Each button's own actions, external controls' included.
-    AddOutputLines(&m_commands, name, kCommandAction, button.GetActionContainer());
-    AddOutputLines(&m_strings, name, kStringAction, button.GetActionContainer());
+    AddOutputLines(name, button.GetActionContainer());
 }
 
 namespace {
@@ -196,9 +204,8 @@ std::list<CQ7ExternalButtonObj> ExternalButtons(const CQ7Panel& panel, std::int3
 std::vector<CQ7Button*> ListedButtons(const CQ7Page& page)
 {
     std::vector<CQ7Button*> buttons;
-    for (std::int32_t i = 1; i <= page.ButtonCount(); ++i) {
-        CQ7Button* button = nullptr;
-        if (page.GetButtonByIndex(i, &button) != S_OK || !button) continue;
+    for (CQ7Button* button : page.Buttons()) {
+        if (!button) continue;
         if (FlagSet(&CQ7Button::GetHidden, *button)) continue;
         if (button->GetChannelPortNumber() > kHighestListedChannelPort) continue;
         buttons.push_back(button);
@@ -225,8 +232,7 @@ void CReportCodeLines::Collect(CQ7Panel& panel)
         CQ7Page* page = nullptr;
         if (panel.GetPage(pageId, &page) != S_OK || !page) continue;
         StartGroup(page->Name());
-        AddOutputLines(&m_commands, "n/a", kCommandAction, page->ExistingActionContainer());
-        AddOutputLines(&m_strings, "n/a", kStringAction, page->ExistingActionContainer());
+        AddOutputLines("n/a", page->ExistingActionContainer());
         for (CQ7Button* button : ListedButtons(*page)) AddCodeLine(*button);
         if (!externals) continue;
         StartGroup(page->Name() + " External Controls");

@@ -15,6 +15,7 @@
 class CQ7Button;
 class CQ7Panel;
 namespace Q8DataModel {
+class CQ8Action;
 class CQ8ActionContainer;
 }
 
@@ -44,10 +45,11 @@ private:
     void AddTitleOnce(SList* list, int columns);
     // The code line of one button, then its command and string lines.
     void AddCodeLine(CQ7Button& button);
-    // The command (type 1) or string (type 2) lines of the actions an owner
-    // sends: a page's own (button name "n/a") or a button's.
-    void AddOutputLines(SList* list, const std::string& buttonName, std::int32_t actionType,
-                        const Q8DataModel::CQ8ActionContainer* actions);
+    // The command (type 1) and string (type 2) lines of the actions an
+    // owner sends: a page's own (button name "n/a") or a button's.
+    void AddOutputLines(const std::string& buttonName, const Q8DataModel::CQ8ActionContainer* actions);
+    void AddOutputLine(SList* list, const std::string& buttonName, const std::string& eventName,
+                       const Q8DataModel::CQ8Action& action);
 
     CReportForm m_form;
     std::string m_title;

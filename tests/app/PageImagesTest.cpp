@@ -235,6 +235,45 @@ TEST_F(PageImagesTest, RenderScalesSavesTheFormatsAndRefusesBadCodes)
     EXPECT_EQ(exporter.SaveImage(folder.File("plain/a.png"), 75, 0), E_FAIL);
 }
 
+TEST_F(PageImagesTest, PopupPagesShownInTheDesignViewAreDrawnOnlyByTheSwitch)
+{
+    Run(CQ8Command(CA_Create, CT_PopupPage, VARIANT::I4(kPropPagePopupName), VARIANT::Bstr("Volume"), panelId, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0));
+    std::vector<CPageFileList> popups;
+    ASSERT_EQ(dm->GetPopupPageList(panelId, &popups, VARIANT_FALSE, VARIANT_FALSE), S_OK);
+    ASSERT_EQ(popups.size(), 1u);
+    const std::int32_t popupId = popups.front().EntryPageID();
+    CQ8Command make(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, popupId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&make, CViewController::kModeNormal), S_OK);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#FFFF00FF"), panelId,
+                   popupId, make.ButtonID(), 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    CFGView* design = app->GetPageViewController()->GetView(panelId, pageId);
+    ASSERT_NE(design, nullptr);
+    const RECT at{300, 200, 420, 300};
+    ASSERT_EQ(CPageViewLoader::ShowPopupPage(*dm, *design, CTargID(panelId, popupId, 0), at), S_OK);
+
+    const QImage alone = DirectRender();
+    CPageExport exporter(dm, app->GetPageViewController(), app->GetBorderCache());
+    ASSERT_EQ(exporter.Render(panelId, pageId, true, false, false, 100), S_OK);
+    EXPECT_EQ(Differences(FromBitmap(exporter.Image()), alone), 0);
+    ASSERT_EQ(exporter.Render(panelId, pageId, true, true, false, 100), S_OK);
+    const QImage withPopup = FromBitmap(exporter.Image());
+    ASSERT_EQ(withPopup.size(), alone.size());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            if (withPopup.pixel(x, y) == alone.pixel(x, y)) continue;
+            (x >= at.left && x < at.right && y >= at.top && y < at.bottom ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    // A popup page row is drawn alone.
+    ASSERT_EQ(exporter.Render(panelId, popupId, true, true, false, 100), S_OK);
+    VARIANT width;
+    ASSERT_EQ(dm->GetProperty(kPropPageWidth, &width, panelId, popupId, 0, 0, -1, 0), S_OK);
+    EXPECT_EQ(exporter.Image().Width(), width.vt() == VT_I2 ? width.iVal() : width.lVal());
+}
+
 TEST(PageExportJob, TemplateChecksAndPlainNames)
 {
     CPageExportJob::SSettings s;
