@@ -46,6 +46,9 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.powerAssign = true;
     sv.verifications = true;
     sv.panelTypeConversion = true;
+    sv.copyImage = true;
+    sv.pageExport = true;
+    sv.report = m_application.GetDocManager() != nullptr && m_application.GetDocManager()->ReportWriter() != nullptr;
     sv.drawingBar = m_drawingBar != nullptr;
     if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();

@@ -300,6 +300,8 @@ void CMainFrame::CreateMenuBar()
     InstallPreviewCommands();
     InstallTransferCommands();
     InstallVerificationCommands();
+    InstallReportCommands();
+    InstallPageImageCommands();
     InstallPanelTypeConversion();
     InstallSearchCommands();
     InstallPainterCommands();

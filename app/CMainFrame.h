@@ -225,6 +225,26 @@ public:
     // once its first paint has ended (start-up timing).
     static constexpr const char* kFirstPaintMarkerVariable = "RAVLIN5_FIRST_PAINT_MARKER";
 
+    // The programmer's report (33001 comma-separated, 33002 plain text,
+    // 33003 web page; any other kind counts as plain text): asks for the
+    // file, writes the report of the current panel with the status window
+    // up and, once written, opens the file with the desktop's viewer after
+    // kReportOpenDelayMs. The opener is the desktop's unless one is set.
+    using ReportOpener = std::function<void(const std::string& path)>;
+    void SetReportOpener(ReportOpener opener) { m_reportOpener = std::move(opener); }
+    void WriteProgrammersReport(std::int32_t kind);
+    static constexpr int kReportOpenDelayMs = 2000;
+    // Page > Copy Image to Clipboard (33046) and Panel > Export Page Images
+    // (33047); the export's overwrite question is the Yes / Yes All / No /
+    // No All / Cancel dialog unless one is set (its answer a
+    // CPageExportJob::EAnswer).
+    void OnCopyImageToClipboard();
+    void OnExportPageImages();
+    void SetPageExportOverwriteQuestion(std::function<int(const std::string&)> ask)
+    {
+        m_pageExportOverwrite = std::move(ask);
+    }
+
     // The results windows (slots emptied by their close messages).
     // The source of a panel's report: 0 with the error and warning lines
     // (arrays of texts; a variant stays empty when its list is empty),
@@ -408,6 +428,10 @@ private:
     void OnSaveAsDifferentPanelType();
     void RunPanelTypeConversion(CSaveAsPanelTypeDlg* dialog);
     EventActionReportSource m_reportSource;
+    void InstallReportCommands();
+    void InstallPageImageCommands();
+    std::function<int(const std::string&)> m_pageExportOverwrite;
+    ReportOpener m_reportOpener;
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
     std::unique_ptr<CPanelCommands> m_panelCommands;

@@ -1,4 +1,5 @@
 #include "app/CRavlin5.h"
+#include "reports/CProgrammersReport.h"
 
 #include "app/CPrinting.h"
 #include "app/CStatusController.h"
@@ -504,6 +505,9 @@ bool CRavlin5::MakeDocManager()
     Record("DocManager", true);
     // The fetches of dynamic resources deliver through the event loop.
     if (m_docManager != nullptr) m_fetchDelivery = std::make_unique<CFetchDeliveryLink>(*m_docManager);
+    // The report library writes the programmer's reports the document manager is asked for.
+    m_reportWriter = std::make_unique<CProgrammersReport>();
+    if (m_docManager != nullptr) m_docManager->SetReportWriter(m_reportWriter.get());
     return true;
 }
 
@@ -722,6 +726,7 @@ void CRavlin5::DeleteManagers()
         }
         if (m_docManager != nullptr) {
             if (m_prompt) m_prompt->SetDocManager(nullptr);
+            m_docManager->SetReportWriter(nullptr);
             CQ7DocManager::DeleteInstance();
             m_docManager = nullptr;
             Record("DocManager", false);
@@ -925,6 +930,32 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
         if ((m_openChooser && openDialog) || (m_saveChooser && !openDialog))
             return false;  // a scripted chooser does not answer twice
     }
+}
+
+bool CRavlin5::ShowFunctionCodes() const
+{
+    return m_viewPreferences != nullptr && m_viewPreferences->IsShowFunctionCodesOn();
+}
+
+bool CRavlin5::PromptForSaveFile(std::string* path, const std::string& title, const std::string& filter,
+                                 const std::string& suffix)
+{
+    if (path == nullptr) return false;
+    std::string chosen;
+    if (m_saveChooser) {
+        chosen = m_saveChooser(*path);
+    } else {
+        QFileDialog dialog(m_mainFrame.get(), QString::fromStdString(TextCodec::Cp1252ToUtf8(title)),
+                           QString::fromStdString(*path), QString::fromStdString(filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QString::fromStdString(suffix));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().front().toStdString();
+    }
+    if (chosen.empty()) return false;
+    *path = chosen;
+    return true;
 }
 
 bool CRavlin5::OnFileOpen()

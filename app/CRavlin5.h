@@ -54,6 +54,7 @@ class CStatusController;
 class CPrinting;
 class CSearchEngine;
 class CPropertyClipboard;
+class CProgrammersReport;
 
 class CRavlin5 {
 public:
@@ -126,6 +127,14 @@ public:
     // Picks the file of a save from the proposed name: the path, or empty when cancelled.
     using SaveFileChooser = std::function<std::string(const std::string& proposal)>;
     void SetSaveFileChooser(SaveFileChooser chooser) { m_saveChooser = std::move(chooser); }
+    // Asks for a file to write other than a project (a report): the save
+    // chooser when one is set, else the save dialog on the proposed path with
+    // the filter ("Text Only (*.TXT)") and the suffix added to a bare name,
+    // which asks before overwriting; false when cancelled.
+    // The "Show function codes" preference of the design views.
+    bool ShowFunctionCodes() const;
+    bool PromptForSaveFile(std::string* path, const std::string& title, const std::string& filter,
+                           const std::string& suffix);
     // The prompt for messages, questions and the new-project wizard; the Qt
     // dialogs unless another is set (before InitInstance).
     void SetUiPrompt(IUiPrompt* prompt) { m_uiPrompt = prompt; }
@@ -282,6 +291,8 @@ private:
     std::unique_ptr<CTransferManager> m_transferManager;
     std::unique_ptr<CSearchEngine> m_searchEngine;
     std::unique_ptr<CPropertyClipboard> m_propertyClipboard;
+    // The programmer's report writer, registered with the document manager.
+    std::unique_ptr<CProgrammersReport> m_reportWriter;
     std::unique_ptr<CVersionInformation> m_version;
     std::unique_ptr<CQtUserPrompt> m_prompt;
     std::unique_ptr<CUserPrompt> m_promptRelay;

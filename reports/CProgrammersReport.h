@@ -1,6 +1,7 @@
 // The programmer's report of a project: what a control-system programmer
 // has to know of it (fonts, images, dynamic images, sounds, dynamic-data
-// sources, sensors, IR ports, ...), written to one file. The text is built
+// sources, sensors, IR ports, codes, outputs and maps), written to one file
+// as plain text, comma-separated text or a web page. The text is built
 // whole, as Windows-1252 bytes with "\r\n" line ends, and written to a
 // temporary file that is renamed over the target, so that a failed report
 // leaves the previous file as it was.
@@ -24,9 +25,8 @@ public:
     virtual ~CProgrammersReport() = default;
 
     // 0 when the report was written; 1 when the file could not be created or
-    // not be put in place (the previous file stays); E_NOTIMPL for the
-    // comma-separated and web-page forms, which this writer does not make
-    // yet; E_INVALIDARG for another form.
+    // not be put in place (the previous file stays); E_INVALIDARG for a form
+    // other than the three.
     HRESULT Write(CQ7Panel& panel, const std::string& path, std::int32_t form);
     // The document manager's road to Write.
     HRESULT WriteProgrammersReport(CQ7Panel& panel, const std::string& path, std::int32_t form) override
@@ -34,8 +34,9 @@ public:
         return Write(panel, path, form);
     }
 
-    // The plain-text report of the panel, whose pages are all loaded.
-    std::string ComposeText(CQ7Panel& panel) const;
+    // The report of the panel in the form, whose pages are all loaded.
+    std::string Compose(CQ7Panel& panel, std::int32_t form) const;
+    std::string ComposeText(CQ7Panel& panel) const { return Compose(panel, FormText); }
 
 private:
     ReportClock m_clock;

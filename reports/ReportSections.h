@@ -1,13 +1,16 @@
-// The sections of the programmer's report in its plain-text form, each
-// appended to the report's text: the resource sections (fonts, images,
-// dynamic images, sounds, dynamic-data sources), the sensor and IR sections,
-// and the frames of the code and map sections around lines collected
-// beforehand.
+// The sections of the programmer's report, each appended to the report's
+// text in the form given (plain text unless another is given): the resource
+// sections (fonts, images, dynamic images, sounds, dynamic-data sources),
+// the sensor and IR sections, the frames of the code sections around lines
+// collected beforehand, and the map sections. In the web page every
+// section starts with its anchor line.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "reports/CReportForm.h"
 
 class CQ7Panel;
 class CQ7PPF;
@@ -17,16 +20,17 @@ namespace ReportSections {
 // A byte size as "%.1f" in KB, or in MB above 1,048,576 bytes, unit included.
 std::string SizeText(double bytes);
 
-void AppendFonts(CQ7Panel& panel, std::string* out);
-void AppendImages(CQ7Panel& panel, std::string* out);
-void AppendDynamicImages(CQ7Panel& panel, std::string* out);
-void AppendSounds(CQ7Panel& panel, std::string* out);
-void AppendDynamicData(CQ7Panel& panel, std::string* out);
+void AppendFonts(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendImages(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendDynamicImages(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendSounds(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendDynamicData(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
 
 // The sensor and IR sections against the capabilities of the panel type;
 // null for a project whose panel type is not known: no sensor section, and
 // the IR section against no capabilities.
-void AppendSensorsAndIR(CQ7Panel& panel, const CQ7PPF* panelType, std::string* out);
+void AppendSensorsAndIR(CQ7Panel& panel, const CQ7PPF* panelType, std::string* out,
+                        const CReportForm& form = CReportForm(CReportForm::Text));
 // The record of the project's own panel type, looked up by its name; false
 // when the panel-type database has none of that name.
 bool FindOwnPanelType(CQ7Panel& panel, CQ7PPF* out);
@@ -36,19 +40,26 @@ bool FindOwnPanelType(CQ7Panel& panel, CQ7PPF* out);
 // line and the lines, or the empty text; then the close, in both cases.
 void AppendLineSection(const char* title, const char* emptyText, const std::vector<std::string>& lines,
                        std::string* out);
+// The three code sections in the form: function codes, command strings and
+// string outputs, from the lines the code collector made in that form.
+void AppendCodeSections(const std::vector<std::string>& functionCodes, const std::vector<std::string>& commands,
+                        const std::vector<std::string>& strings, std::string* out, const CReportForm& form);
+
+// The topic list of the web page's head: one link per section.
+std::string TopicList();
 
 // The sub-page sets in ascending id order, each under its name, with the
 // index and page name of every item.
-void AppendSubPageSets(CQ7Panel& panel, std::string* out);
+void AppendSubPageSets(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
 
 // The map sections grouped under the names of their pages and popup pages:
 // sub-page view buttons, list-view buttons, drop-target groups (under their
 // own names), draggable buttons and drop-target buttons.
-void AppendSubPageViewButtons(CQ7Panel& panel, std::string* out);
-void AppendListViewButtons(CQ7Panel& panel, std::string* out);
-void AppendDropGroups(CQ7Panel& panel, std::string* out);
-void AppendDraggableButtons(CQ7Panel& panel, std::string* out);
-void AppendDropTargetButtons(CQ7Panel& panel, std::string* out);
+void AppendSubPageViewButtons(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendListViewButtons(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendDropGroups(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendDraggableButtons(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
+void AppendDropTargetButtons(CQ7Panel& panel, std::string* out, const CReportForm& form = CReportForm(CReportForm::Text));
 
 // The name of the page (ids up to 501) or popup page (ids above 501),
 // loaded on demand; false when there is none.

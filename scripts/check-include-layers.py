@@ -25,6 +25,7 @@ its own rank and of the ranks below. Lowest first:
         ui/render                     the renderer's services over the model (no Qt)
     13  ui/tools/searchcore           the find-and-replace engine (no Qt)
         ui/tools/paintcore            the property clipboard (no Qt)
+        ui/pageexport                 pictures of pages for export and the clipboard (no Qt)
     13  ui/common, ui/pageview         shared widgets and the page widget
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
@@ -102,6 +103,7 @@ RANKS = {
     "ui/viewctl/positioning": 12,
     "ui/viewctl/arrange": 12,
     "ui/render": 12,
+    "ui/pageexport": 13,
     "ui/tools/searchcore": 13,
     "ui/tools/paintcore": 13,
     "ui/common": 13,

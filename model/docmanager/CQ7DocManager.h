@@ -164,6 +164,7 @@ public:
     // ---- Programmer's report ----
     // The report library's writer (registered at start-up). Not owned.
     void SetReportWriter(IQ7ReportWriter* writer) { m_reportWriter = writer; }
+    IQ7ReportWriter* ReportWriter() const { return m_reportWriter; }
     // Finds the open panel by its id and has the writer write its report:
     // the writer's result; E_INVALIDARG when no open panel has the id,
     // E_NOTIMPL when no writer is registered.

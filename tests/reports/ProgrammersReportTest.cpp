@@ -5,6 +5,7 @@
 #include "reports/CProgrammersReport.h"
 #include "reports/ReportSections.h"
 #include "reports/ReportTime.h"
+#include "ReportProject.h"
 
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
@@ -32,65 +33,9 @@ using namespace RavlinTestSupport;
 
 namespace {
 
-// Monday 28 December 2026, 06:05:09 in the afternoon's mirror: 18:05:09.
-std::tm FixedTime()
-{
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 28;
-    t.tm_wday = 1;
-    t.tm_hour = 18;
-    t.tm_min = 5;
-    t.tm_sec = 9;
-    return t;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A new project made through the document manager's commands.
-class ReportProject {
-public:
-    ReportProject() : m_store(m_folder.File("settings"))
-    {
-        InitializePropertyDictionary();
-        m_manager = std::make_unique<CQ7DocManager>(m_store);
-        CQ8Command create(CA_Create, CT_Panel, VARIANT(), VARIANT(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        EXPECT_EQ(m_manager->Execute(&create), S_OK);
-        panelId = create.PanelID();
-        IDocumentPanel* document = nullptr;
-        EXPECT_EQ(m_manager->FindPanel(panelId, &document), S_OK);
-        panel = dynamic_cast<CQ7Panel*>(document);
-    }
-    ~ReportProject()
-    {
-        m_manager.reset();
-        TerminatePropertyDictionary();
-    }
-    std::int32_t SetPanelText(std::int32_t property, const std::string& text)
-    {
-        CQ8Command c(CA_SetValue, CT_Panel, VARIANT::I4(property), VARIANT::Bstr(text), panelId, 0, 0, 0, 0, 0, 0, 0,
-                     0, 0, 0, 0);
-        if (m_manager->Execute(&c) != S_OK) return -1;
-        std::int32_t result = -1;
-        c.GetResult(&result);
-        return result;
-    }
-    std::string File(const char* name) const { return m_folder.File(name); }
-    CQ7DocManager& Manager() { return *m_manager; }
-
-    std::int32_t panelId = 0;
-    CQ7Panel* panel = nullptr;
-
-private:
-    ScopedTempFolder m_folder;
-    CSettingsStore m_store;
-    std::unique_ptr<CQ7DocManager> m_manager;
-};
+using ReportTest::FixedTime;
+using ReportTest::ReadAll;
+using ReportTest::ReportProject;
 
 const char* const kEmptyBody =
     "No fonts were utilized.\r\n\r\n"
@@ -99,6 +44,9 @@ const char* const kEmptyBody =
     "No sounds were utilized.\r\n\r\n"
     "No dynamic data sources were utilized.\r\n\r\n"
     "No IR Ports were utilized.\r\n\r\n"
+    "No Function Codes were utilized\r\n\r\n\r\n\r\n"
+    "No command output strings were utilized\r\n\r\n\r\n\r\n"
+    "No string outputs were utilized\r\n\r\n\r\n\r\n"
     "No Sub-Page Sets were utilized.\r\n\r\n"
     "No Sub-Page View buttons were utilized.\r\n\r\n"
     "No Listview buttons were utilized.\r\n\r\n"
@@ -271,7 +219,6 @@ TEST(ProgrammersReport, ReplacesThePreviousFileAndKeepsItWhenTheFolderIsGone)
     EXPECT_EQ(text.find('x'), std::string::npos);
 
     EXPECT_EQ(report.Write(*project.panel, project.File("missing/report.txt"), CProgrammersReport::FormText), 1);
-    EXPECT_EQ(report.Write(*project.panel, path, CProgrammersReport::FormWebPage), E_NOTIMPL);
     EXPECT_EQ(report.Write(*project.panel, path, 7), E_INVALIDARG);
     EXPECT_EQ(ReadAll(path), text);
 }

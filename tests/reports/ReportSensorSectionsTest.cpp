@@ -140,6 +140,6 @@ TEST_F(ReportSensorTest, PortOnlySensorRowAndTheWholeReport)
                         "IR Ports Assigned:\r\n\r\n"
                         "\tORV 455KHz IR Emit\r\n"
                         "\r\n\r\n"
-                        "No Sub-Page Sets were utilized.\r\n\r\n"),
+                        "No Function Codes were utilized\r\n\r\n\r\n\r\n"),
               std::string::npos);
 }

@@ -2,10 +2,13 @@
 
 #include "model/clipboard/Clipboard.h"
 #include "platform/TextCodec.h"
+#include "platform/imaging/CImageBitmap.h"
+#include "platform/imaging/ClipboardPicture.h"
 
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 std::string CQtClipboard::MimeTypeOf(std::uint32_t format)
@@ -90,6 +93,21 @@ void CQtClipboard::Publish()
         if (format == CF_TEXT) {
             std::string text;
             if (ParseClipboardTextBlock(block, &text) == S_OK) data->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
+        }
+        // A picture also goes as an image, which other programs here paste.
+        CImageBitmap bitmap;
+        if (format == CF_DIB && ClipboardPicture::ReadBlock(block, &bitmap) == S_OK && bitmap.BitsPerPixel() == 24) {
+            QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB888);
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                const std::uint8_t* bgr = bitmap.Row(y);
+                std::uint8_t* rgb = image.scanLine(y);
+                for (int x = 0; x < bitmap.Width(); ++x) {
+                    rgb[3 * x] = bgr[3 * x + 2];
+                    rgb[3 * x + 1] = bgr[3 * x + 1];
+                    rgb[3 * x + 2] = bgr[3 * x];
+                }
+            }
+            data->setImageData(image);
         }
     }
     QGuiApplication::clipboard()->setMimeData(data);
