@@ -1,5 +1,7 @@
 #include "ui/common/dialogs/CSaveAsPanelTypeDlg.h"
 
+#include "ui/common/CContextHelp.h"
+
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelNotification.h"
@@ -83,6 +85,7 @@ CSaveAsPanelTypeDlg::CSaveAsPanelTypeDlg(std::int32_t panelId, const CPickerCont
 {
     setObjectName(QStringLiteral("SaveAsPanelTypeDlg"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    new CContextHelp(this, kHelpId);
     BuildControls();
 
     // Opening: follow the view controller and the document manager's progress.

@@ -39,6 +39,8 @@ class CSaveAsPanelTypeDlg : public QDialog, public CViewControllerObserver, publ
 public:
     static constexpr const char* kCaption = "Save as Different Panel Type";
     static constexpr const char* kExtension = ".ZU5";
+    // The dialog's context help number (F1).
+    static constexpr std::uint32_t kHelpId = 83;
     // The largest picture decoded, in pixels.
     static constexpr qint64 kMaxPicturePixels = 16 * 1024 * 1024;
 
