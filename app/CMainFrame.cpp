@@ -47,7 +47,7 @@
 #include "ui/navigator/tree/CWorkspaceBar.h"
 #include "ui/statebrowser/CStateBrowser.h"
 #include "ui/viewctl/preview/pane/CButtonPreview.h"
-#include "ui/viewctl/preview/CButtonPreviewCtrl.h"
+#include "ui/viewctl/preview/pane/CButtonPreviewWnd.h"
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/viewctl/preview/pane/CPreviewSoundPlayer.h"
@@ -712,7 +712,7 @@ void CMainFrame::GoToPane(std::uint32_t id)
     else if (id == ID_VIEW_STATE_MANAGER && m_stateBrowser != nullptr)
         target = m_stateBrowser->List();
     else if (id == ID_VIEW_BUTTON_PREVIEW && m_buttonPreview != nullptr)
-        target = &m_buttonPreview->Control();
+        target = m_buttonPreview->Window();
     else if (id == ID_VIEW_MAGNIFIER && m_magnifier != nullptr)
         target = m_magnifier->Control();
     if (target == nullptr) target = pane->widget();

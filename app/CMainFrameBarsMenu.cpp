@@ -5,6 +5,7 @@
 // their check marks and states are those of the View menu.
 #include "app/CMainFrame.h"
 
+#include "app/CViewCommands.h"
 #include "app/MenuCommandIds.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ QMenu* CMainFrame::createPopupMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("Menu 329"));
     UpdateCommandStates();
+    if (m_viewCommands != nullptr) m_viewCommands->UpdateStates();
     if (QAction* status = Command(ID_VIEW_STATUS_BAR)) status->setChecked(statusBar()->isVisible());
     for (std::uint32_t id : kBarsMenu) {
         if (id == 0) {

@@ -15,7 +15,7 @@
 #include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/statebrowser/CStateBrowser.h"
-#include "ui/viewctl/preview/CButtonPreviewCtrl.h"
+#include "ui/viewctl/preview/pane/CButtonPreviewWnd.h"
 #include "ui/viewctl/preview/pane/CButtonPreview.h"
 
 #include <QAction>
@@ -26,6 +26,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -63,7 +64,7 @@ TEST_F(FrameCommandsTest, GoToShowsEachPaneAndFocusesItsControl)
          1},
         {ID_VIEW_GOTO_STATE_PROPERTIES, ID_VIEW_PROPERTIES, [&] { return frame->PropertiesBar()->ActiveList(); }, 2},
         {ID_VIEW_GOTO_STATE_MANAGER, ID_VIEW_STATE_MANAGER, [&] { return frame->StateBrowser()->List(); }, -1},
-        {ID_VIEW_GOTO_BUTTON_PREVIEW, ID_VIEW_BUTTON_PREVIEW, [&] { return &frame->ButtonPreview()->Control(); }, -1},
+        {ID_VIEW_GOTO_BUTTON_PREVIEW, ID_VIEW_BUTTON_PREVIEW, [&] { return frame->ButtonPreview()->Window(); }, -1},
         {ID_VIEW_GOTO_MAGNIFIER, ID_VIEW_MAGNIFIER, [&] { return frame->Magnifier()->Control(); }, -1},
     };
     for (const Row& r : rows) {
@@ -128,6 +129,8 @@ TEST_F(FrameCommandsTest, TheToolbarMenuTogglesBarsPanesAndTheStatusBarAndComesO
     QWidget* area = frame->MdiArea()->viewport();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), area->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(area, &click);
+    const qsizetype entries = menu->actions().size();
+    menu.reset();
     QMenu* shown = nullptr;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -135,6 +138,7 @@ TEST_F(FrameCommandsTest, TheToolbarMenuTogglesBarsPanesAndTheStatusBarAndComesO
             return shown != nullptr && shown->isVisible();
         },
         2000));
+    if (shown != nullptr) EXPECT_EQ(shown->actions().size(), entries);
     if (shown != nullptr) shown->close();
 }
 
@@ -174,16 +178,10 @@ TEST_F(FrameCommandsTest, TheFontsReplacedNoticeShowsItsText)
     EXPECT_EQ(prompt.messages[0].style, MB_ICONINFORMATION);
 }
 
-// Moves a folder's modification time a few seconds on, so that the font
-// configuration sees it changed without the test waiting for the clock.
-void TouchLater(const std::string& folder, int seconds)
-{
-    struct timespec times[2];
-    clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec += seconds;
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
-}
+// The font configuration compares modification times in whole seconds with
+// its last look, and takes times in the future for a clock fault: a change
+// is seen only once a second has passed.
+void WaitForTheNextSecond() { QTest::qWait(1100); }
 
 TEST_F(FrameCommandsTest, AFontInstalledWhileTheProgramRunsIsListedOnceTheWindowIsActiveAgain)
 {
@@ -202,14 +200,17 @@ TEST_F(FrameCommandsTest, AFontInstalledWhileTheProgramRunsIsListedOnceTheWindow
             if (record.path == path) return true;
         return false;
     };
-    ASSERT_FALSE(frame->CheckInstalledFonts()) << "nothing changed yet";
+    // The folder may be newer than a configuration another test of this
+    // process loaded: taken in once, then nothing has changed.
+    (void)frame->CheckInstalledFonts();
+    ASSERT_FALSE(frame->CheckInstalledFonts()) << "nothing changed since";
     const std::size_t before = dm->SystemFonts().size();
     ASSERT_GT(before, 0u);
     const int boxBefore = frame->FontBox()->Combo()->count();
 
     const std::string added = fonts + "/AddedWhileRunning.ttf";
+    WaitForTheNextSecond();
     std::filesystem::copy_file(source, added);
-    TouchLater(fonts, 5);
     // Another window is active, then the frame again: the fonts are taken in.
     QWidget other;
     other.show();
@@ -223,8 +224,8 @@ TEST_F(FrameCommandsTest, AFontInstalledWhileTheProgramRunsIsListedOnceTheWindow
     EXPECT_FALSE(frame->CheckInstalledFonts()) << "taken in once";
 
     // Removed again: gone from the catalogue and the box.
+    WaitForTheNextSecond();
     std::filesystem::remove(added);
-    TouchLater(fonts, 10);
     EXPECT_TRUE(frame->CheckInstalledFonts());
     EXPECT_FALSE(listed(added));
     EXPECT_EQ(dm->SystemFonts().size(), before);
