@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -56,6 +57,14 @@ HRESULT Convert(CBenchConversionProject& env, std::int32_t panelId, const CSaveA
     CQ8Command c(CA_Convert, CT_Panel, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     c.SetDataItem(chain.MakeChain());
     return env.Run(c);
+}
+
+// Both sides let the work that opening left running (on the program's
+// threads) end before the conversion is timed.
+void Settle()
+{
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 template <class Work>
@@ -106,6 +115,7 @@ void BM_ConvertWithTheDialogAgainstWithout(benchmark::State& state)
                 dialog.FileEdit()->setText(QString::fromStdString(out));
                 QObject::connect(&dialog, &CSaveAsPanelTypeDlg::SaveRequested, &dialog, [&](CSaveAsPanelTypeDlg* d) {
                     asked = d->GetRequest();
+                    Settle();
                     took = Measure([&] {
                         if (Convert(env, panel->GetPanelID(), asked) != S_OK) ++failures;
                     });
@@ -125,6 +135,7 @@ void BM_ConvertWithTheDialogAgainstWithout(benchmark::State& state)
             CSaveAsPanelTypeDlg::Request request = asked;
             request.panelId = panel->GetPanelID();
             request.path = out;
+            Settle();
             const Times took = Measure([&] {
                 if (Convert(env, panel->GetPanelID(), request) != S_OK) ++failures;
             });
@@ -133,7 +144,7 @@ void BM_ConvertWithTheDialogAgainstWithout(benchmark::State& state)
             std::filesystem::remove(out);
             return took.cpu;
         });
-        for (auto _ : state) rounds.Run(5);
+        for (auto _ : state) rounds.Run(7);
         if (failures != 0) std::fprintf(stderr, "%d conversions failed\n", failures);
         std::printf("request: %s %dx%d options %d\n", asked.panelType.c_str(), asked.width, asked.height, asked.options);
         rounds.PrintSide(withDialog, "s");
