@@ -498,6 +498,7 @@ void CSaveAsPanelTypeDlg::OnOK()
 
 void CSaveAsPanelTypeDlg::OnConversionFailed(HRESULT result)
 {
+    m_hasPending = false;
     m_message->setText(ToQt(GetErrorMessageText(result)));
     m_message->setHidden(false);
     m_save->setEnabled(true);
@@ -518,6 +519,9 @@ void CSaveAsPanelTypeDlg::ShowProgressArea(bool shown)
 void CSaveAsPanelTypeDlg::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command*, std::int32_t,
                                        std::int32_t)
 {
+    // The conversion has ended: its last notice is shown before the dialog ends.
+    if ((hint == VC_HINT_PANEL_CODES_PROCESSED || hint == VC_HINT_PANEL_CODES_FAILED) && m_hasPending)
+        ShowPendingProgress();
     if (hint == VC_HINT_PANEL_CODES_PROCESSED)
         accept();
     else if (hint == VC_HINT_PANEL_CODES_FAILED)
