@@ -49,6 +49,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.copyImage = true;
     sv.pageExport = true;
     sv.report = m_application.GetDocManager() != nullptr && m_application.GetDocManager()->ReportWriter() != nullptr;
+    sv.help = true;
     sv.drawingBar = m_drawingBar != nullptr;
     if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();

@@ -47,6 +47,9 @@
 #include "ui/navigator/tree/CWorkspaceBar.h"
 #include "ui/statebrowser/CStateBrowser.h"
 #include "ui/viewctl/preview/pane/CButtonPreview.h"
+#include "ui/viewctl/preview/pane/CButtonPreviewWnd.h"
+#include "ui/properties/pane/CPropertiesBar.h"
+#include "ui/properties/grid/CPropertyListCtrl.h"
 #include "ui/viewctl/preview/pane/CPreviewSoundPlayer.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CViewController.h"
@@ -65,6 +68,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -205,6 +209,7 @@ CMainFrame::~CMainFrame()
     SavePreferencesAtShutdown();
     UninstallTransferCommands();
     UninstallPainterCommands();
+    UninstallSystemChangeWatch();
     if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.
@@ -235,6 +240,10 @@ bool CMainFrame::LoadFrame()
     m_mdiArea->setTabsClosable(true);
     m_mdiArea->setTabsMovable(true);
     setCentralWidget(m_mdiArea);
+    // A right click on the empty page-window area: the toolbar context menu.
+    m_mdiArea->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_mdiArea, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowBarsMenu(m_mdiArea->mapToGlobal(at)); });
     CreateMenuBar();
     CreateToolBars();
     CreatePanes();
@@ -294,6 +303,9 @@ void CMainFrame::CreateMenuBar()
     InstallCloseCommand();
     InstallPageChoiceCommands();
     InstallExtraCommands();
+    InstallHelpCommands();
+    InstallBarsMenu();
+    InstallSystemChangeWatch();
     InstallDialogCommands();
     InstallArrangeCommands();
     InstallResourceManagerCommands();
@@ -698,10 +710,23 @@ void CMainFrame::GoToPane(std::uint32_t id)
     if (pane == nullptr) return;
     if (!pane->isVisible()) pane->show();
     pane->raise();
-    if (QWidget* content = pane->widget()) {
-        content->setFocusPolicy(Qt::StrongFocus);
-        content->setFocus(Qt::ShortcutFocusReason);
-    }
+    // The control of the pane that takes the keyboard focus.
+    QWidget* target = nullptr;
+    if (id == ID_VIEW_WORKSPACE && m_workspaceBar != nullptr)
+        target = m_workspaceBar->Tabs()->currentWidget();
+    else if (id == ID_VIEW_PROPERTIES && m_propertiesBar != nullptr)
+        target = m_propertiesBar->ActiveList();
+    else if (id == ID_VIEW_STATE_MANAGER && m_stateBrowser != nullptr)
+        target = m_stateBrowser->List();
+    else if (id == ID_VIEW_BUTTON_PREVIEW && m_buttonPreview != nullptr)
+        target = m_buttonPreview->Window();
+    else if (id == ID_VIEW_MAGNIFIER && m_magnifier != nullptr)
+        target = m_magnifier->Control();
+    if (target == nullptr) target = pane->widget();
+    if (target == nullptr) return;
+    if (target->focusPolicy() == Qt::NoFocus) target->setFocusPolicy(Qt::StrongFocus);
+    pane->activateWindow();
+    target->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CMainFrame::ShowCommandIcons()
@@ -1031,9 +1056,10 @@ void CMainFrame::ShowNextPendingMessage()
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized() &&
-        !m_pendingMessages.empty())
-        QTimer::singleShot(0, this, [this] { OnActivate(); });
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || isMinimized()) return;
+    // Fonts installed or removed while another program was active.
+    QTimer::singleShot(0, this, [this] { (void)CheckInstalledFonts(); });
+    if (!m_pendingMessages.empty()) QTimer::singleShot(0, this, [this] { OnActivate(); });
 }
 
 void CMainFrame::OnActivate()

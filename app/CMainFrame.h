@@ -52,6 +52,7 @@ class CButtonPreview;
 class CPreviewSoundPlayer;
 class QMdiArea;
 class QMenu;
+class QKeyEvent;
 class QPoint;
 class QToolBar;
 class CVQToolbarFontCombo;
@@ -273,6 +274,24 @@ public:
     void OnTransferReceive();
     void OnTransferSendFile();
     void OnTransferDisconnect();
+    // A new screen mode: the panes follow it; 8 bits per pixel or fewer
+    // are warned about.
+    void OnDisplayChange(int bitsPerPixel);
+    // The installed fonts changed: the catalogue and the font box are rebuilt.
+    void OnFontChange();
+    // On activation: true when the installed fonts had changed (and were
+    // taken in).
+    bool CheckInstalledFonts();
+    // A project's retired fonts were replaced: the user is told; answers 1.
+    long OnFontsReplacedMessage();
+    // The Help command (57670): the help topic of the context help id (the
+    // frame's own, or 129 without one); Help Contents: the help's contents.
+    void ShowHelpTopic(std::uint32_t helpId);
+    void ShowHelpContents();
+    // The help window while it exists.
+    QWidget* HelpWindow() const;
+    // The topic number of a help id.
+    static std::uint32_t HelpTopicOf(std::uint32_t helpId);
     // The Transfer Status pane's content.
     CTransferStatus* TransferStatus() const { return m_transferStatus; }
     // A message shown later (3027): kept until the window is restored when
@@ -282,8 +301,14 @@ public:
     // (the OpenStatus slot); null between.
     QWidget* StatusWindow() const { return m_resultsSlots.Get(EResultsSlot::OpenStatus); }
 
+    // The toolbar context menu: the pane, bar and status-bar toggles, the
+    // docking commands and Customize (also on the empty page-window area).
+    QMenu* createPopupMenu() override;
+    void ShowBarsMenu(const QPoint& at);
+
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -352,6 +377,14 @@ private:
     // the snapshot part of their rules (their own file).
     void InstallPageChoiceCommands();
     void InstallExtraCommands();
+    // Screen and font changes (their own file).
+    void InstallSystemChangeWatch();
+    void UninstallSystemChangeWatch();
+    // The help commands, F1 and the keyboard map (their own file).
+    void InstallHelpCommands();
+    void ShowKeyboardMap();
+    // The status-bar toggle and the toolbar context menu (their own file).
+    void InstallBarsMenu();
     // The tool buttons of the Selection/Drawing Tools toolbar, and the Draw
     // drop-down's menu on the button that shows the draw tool (its own file).
     static constexpr const char* kDrawToolsMenu = "Draw Tools Menu";
@@ -453,4 +486,5 @@ private:
     std::unique_ptr<CResourceServices> m_resourceServices;
     CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
     std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete
+    QWidget* m_helpWindow = nullptr;  // the help window, a child of the frame, made when first shown
 };

@@ -134,6 +134,10 @@ public:
     const CSystemFontInfo* FindSystemFontByName(const std::string& fullName) const override;
     const CSystemFontInfo* FindSystemFontByFileName(const std::string& fileName) const override;
     void AddSystemFonts(const CSystemFontInfoList& records) override;
+    // Rescans the installed fonts: the catalogue becomes the fonts the
+    // system lists now, followed by the fonts loaded for this program alone
+    // (a project's fonts in its working folder) whose files are still there.
+    void BuildSystemFontCatalogue();
     std::size_t SystemFontCount() const { return m_systemFonts.size(); }
     const CSystemFontInfoList& SystemFonts() const { return m_systemFonts; }
 

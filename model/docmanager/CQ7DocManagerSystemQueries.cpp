@@ -5,6 +5,7 @@
 #include "model/core/VersionFile.h"
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
+#include "model/resources/SystemFontCatalogue.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -239,4 +240,22 @@ void CQ7DocManager::AddSystemFonts(const CSystemFontInfoList& records)
     for (const CSystemFontInfo& record : m_systemFonts) held.insert(key(record));
     for (const CSystemFontInfo& record : records)
         if (held.insert(key(record)).second) m_systemFonts.push_back(record);
+}
+
+void CQ7DocManager::BuildSystemFontCatalogue()
+{
+    CSystemFontInfoList previous;
+    previous.swap(m_systemFonts);
+    CSystemFontInfoList scanned;
+    ScanSystemFonts(&scanned, std::string());
+    AddSystemFonts(scanned);
+    // A record the scan no longer lists stays only while its file exists: a
+    // font removed from the system goes, a project's own font stays.
+    CSystemFontInfoList kept;
+    for (const CSystemFontInfo& record : previous) {
+        struct stat info {};
+        if (!record.path.empty() && ::stat(record.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            kept.push_back(record);
+    }
+    AddSystemFonts(kept);
 }

@@ -12,6 +12,12 @@
 // FcConfigDestroy; null when it cannot be loaded.
 FcConfig* AcquireProgramFontConfiguration();
 
+// When the installed fonts or the configuration files changed since the
+// configuration was loaded, the listings from now on use a freshly loaded
+// one; true when it was replaced, false when nothing changed (or it could
+// not be reloaded, the old one stays).
+bool RefreshProgramFontConfiguration();
+
 // Makes the listings share the process's current configuration. Call once,
 // before the first listing, only where the window system owns and releases
 // the current configuration.

@@ -25,6 +25,7 @@
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
+#include "ui/statebrowser/CStateBrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,7 +193,7 @@ TEST_F(MainFrameTest, EachMenuLevelListsACommandOnceAndTheSubmenusHoldTheirComma
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     EXPECT_TRUE(frame->RunCommand(33016));
     EXPECT_TRUE(manager->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->widget()->hasFocus(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->StateBrowser()->List()->hasFocus(); }, 5000)) << "its state list";
     EXPECT_TRUE(frame->RunCommand(33016));
     EXPECT_TRUE(manager->isVisible()) << "GoTo never hides";
 }

@@ -11,6 +11,7 @@
 #include "model/core/PropertyIds.h"
 #include "ui/common/controls/CPanelComboBox.h"
 #include "ui/common/controls/CResolutionSlider.h"
+#include "ui/common/dialogs/CHelpWindow.h"
 #include "ui/common/dialogs/CSaveAsPanelTypeDlg.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -194,4 +196,21 @@ TEST_F(SaveAsPanelTypeAppTest, RefusedPathsSayWhyAndWriteNothing)
     }));
     EXPECT_EQ(files, listing());
     EXPECT_EQ(800, PanelNumber(kPropPanelScreenWidth));
+}
+
+TEST_F(SaveAsPanelTypeAppTest, F1InTheDialogShowsItsHelpTopicThroughTheMainWindow)
+{
+    Start();
+    frame->SetContextHelpId(0);
+    const auto help = [&] { return qobject_cast<CHelpWindow*>(frame->HelpWindow()); };
+    ASSERT_TRUE(WithDialog([&](CSaveAsPanelTypeDlg& dialog) {
+        // With a modifier held the request is not answered.
+        QTest::keyClick(dialog.FileEdit(), Qt::Key_F1, Qt::ControlModifier);
+        EXPECT_EQ(help(), nullptr);
+        QTest::keyClick(dialog.FileEdit(), Qt::Key_F1);
+        ASSERT_NE(help(), nullptr);
+        EXPECT_TRUE(help()->isVisible());
+        EXPECT_EQ(help()->ShownTopic(), 83u);
+        EXPECT_EQ(frame->GetContextHelpId(), 0u) << "the main window's own id is back";
+    }));
 }

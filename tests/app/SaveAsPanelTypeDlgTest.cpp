@@ -14,6 +14,7 @@
 #include "ui/common/dialogs/CSaveAsPanelTypeDlg.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/UserMessages.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -147,4 +148,48 @@ TEST_F(SaveAsPanelTypeDlgTest, KeysProgressAndFailureLeaveTheDialogUsable)
     EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("Close"))->isEnabled());
     EXPECT_TRUE(dialog.PanelBar()->isHidden());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(SaveAsPanelTypeDlgTest, NoticesInQuickSuccessionShowTheLatestOnceTheWindowsEventsRun)
+{
+    Start();
+    CSaveAsPanelTypeDlg dialog(panelId, context, vc, nullptr);
+    dialog.show();
+    const auto notice = [](std::int32_t page, std::int32_t pages) {
+        ModelNotification n;
+        n.secondRange = pages;
+        n.secondPosition = page;
+        n.firstRange = 100;
+        n.firstPosition = 50;
+        n.text = "Page " + std::to_string(page);
+        return n;
+    };
+    // The first notice is shown at once; those within the interval wait.
+    ModelNotification first = notice(1, 400);
+    ASSERT_EQ(0, dialog.Notify(&first));
+    EXPECT_EQ("Page 1", dialog.MessageText()->text().toStdString());
+    for (std::int32_t page = 2; page <= 200; ++page) {
+        ModelNotification n = notice(page, 400);
+        ASSERT_EQ(0, dialog.Notify(&n));
+    }
+    EXPECT_EQ("Page 1", dialog.MessageText()->text().toStdString()) << "within the interval";
+    QCoreApplication::processEvents();
+    EXPECT_EQ("Page 200", dialog.MessageText()->text().toStdString());
+    EXPECT_EQ(200, dialog.PanelBar()->value());
+    EXPECT_EQ("50 percent complete", dialog.PanelText()->text().toStdString());
+
+    // Once the interval has passed the next notice is shown at once.
+    QTest::qWait(CSaveAsPanelTypeDlg::kProgressPaintMs + 50);
+    ModelNotification later = notice(300, 400);
+    ASSERT_EQ(0, dialog.Notify(&later));
+    EXPECT_EQ("Page 300", dialog.MessageText()->text().toStdString());
+
+    // The end of the conversion shows its last notice before the dialog ends.
+    ModelNotification last = notice(400, 400);
+    last.text = "Data level panel transformation complete";
+    ASSERT_EQ(0, dialog.Notify(&last));
+    std::string shownAtEnd;
+    QObject::connect(&dialog, &QDialog::accepted, [&] { shownAtEnd = dialog.MessageText()->text().toStdString(); });
+    dialog.OnHintObject(nullptr, VC_HINT_PANEL_CODES_PROCESSED, nullptr, 0, 0);
+    EXPECT_EQ("Data level panel transformation complete", shownAtEnd);
 }

@@ -1,5 +1,7 @@
 #include "ui/common/dialogs/CSaveAsPanelTypeDlg.h"
 
+#include "ui/common/CContextHelp.h"
+
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
 #include "model/core/ModelNotification.h"
@@ -29,7 +31,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -83,6 +87,7 @@ CSaveAsPanelTypeDlg::CSaveAsPanelTypeDlg(std::int32_t panelId, const CPickerCont
 {
     setObjectName(QStringLiteral("SaveAsPanelTypeDlg"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    new CContextHelp(this, kHelpId);
     BuildControls();
 
     // Opening: follow the view controller and the document manager's progress.
@@ -493,6 +498,7 @@ void CSaveAsPanelTypeDlg::OnOK()
 
 void CSaveAsPanelTypeDlg::OnConversionFailed(HRESULT result)
 {
+    m_hasPending = false;
     m_message->setText(ToQt(GetErrorMessageText(result)));
     m_message->setHidden(false);
     m_save->setEnabled(true);
@@ -513,6 +519,9 @@ void CSaveAsPanelTypeDlg::ShowProgressArea(bool shown)
 void CSaveAsPanelTypeDlg::OnHintObject(CViewControllerObservable*, std::int32_t hint, const CQ8Command*, std::int32_t,
                                        std::int32_t)
 {
+    // The conversion has ended: its last notice is shown before the dialog ends.
+    if ((hint == VC_HINT_PANEL_CODES_PROCESSED || hint == VC_HINT_PANEL_CODES_FAILED) && m_hasPending)
+        ShowPendingProgress();
     if (hint == VC_HINT_PANEL_CODES_PROCESSED)
         accept();
     else if (hint == VC_HINT_PANEL_CODES_FAILED)
@@ -522,6 +531,31 @@ void CSaveAsPanelTypeDlg::OnHintObject(CViewControllerObservable*, std::int32_t 
 std::int32_t CSaveAsPanelTypeDlg::Notify(ModelNotification* n)
 {
     if (!n) return 1;
+    // The conversion runs on the window's thread and sends a notice for
+    // every button: only paints made here show its progress, and painting
+    // (a progress bar paints itself at once on every visible step) or even
+    // relaying out the texts on every notice would cost the conversion many
+    // times its own work. The latest notice is kept; it is shown at once
+    // when the last showing is an interval old, else when the window's
+    // events run again.
+    m_pending = *n;
+    m_hasPending = true;
+    if (!m_progressShown.isValid() || m_progressShown.elapsed() >= kProgressPaintMs) {
+        ShowPendingProgress();
+    } else if (!m_progressQueued) {
+        m_progressQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_progressQueued = false;
+            if (m_hasPending) ShowPendingProgress();
+        });
+    }
+    return 0;
+}
+
+void CSaveAsPanelTypeDlg::ShowPendingProgress()
+{
+    m_hasPending = false;
+    const ModelNotification& n = m_pending;
     // No counts (-1): the bar shows half way.
     const auto bar = [](QProgressBar* b, std::int32_t* last, std::int32_t total, std::int32_t position) {
         if (total < 0) {
@@ -537,12 +571,17 @@ std::int32_t CSaveAsPanelTypeDlg::Notify(ModelNotification* n)
     const auto percent = [](std::int64_t position, std::int64_t total) {
         return QStringLiteral("%1 percent complete").arg(position * 100 / total);
     };
-    if (n->secondRange > 0) m_majorText->setText(percent(n->secondPosition, n->secondRange));
-    if (n->firstRange > 0) m_minorText->setText(percent(n->firstPosition, n->firstRange));
-    m_message->setText(ToQt(n->text));
-    bar(m_major, &m_lastMajorTotal, n->secondRange, n->secondPosition);
-    bar(m_minor, &m_lastMinorTotal, n->firstRange, n->firstPosition);
-    return 0;
+    // One paint of the texts and bars together.
+    const std::initializer_list<QWidget*> shown{m_message, m_progressGroup};
+    for (QWidget* w : shown) w->setUpdatesEnabled(false);
+    if (n.secondRange > 0) m_majorText->setText(percent(n.secondPosition, n.secondRange));
+    if (n.firstRange > 0) m_minorText->setText(percent(n.firstPosition, n.firstRange));
+    m_message->setText(ToQt(n.text));
+    bar(m_major, &m_lastMajorTotal, n.secondRange, n.secondPosition);
+    bar(m_minor, &m_lastMinorTotal, n.firstRange, n.firstPosition);
+    for (QWidget* w : shown) w->setUpdatesEnabled(true);
+    if (isVisible()) repaint(m_message->geometry().united(m_progressGroup->geometry()));
+    m_progressShown.start();
 }
 
 void CSaveAsPanelTypeDlg::keyPressEvent(QKeyEvent* event)

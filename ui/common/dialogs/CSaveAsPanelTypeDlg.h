@@ -11,11 +11,13 @@
 #pragma once
 
 #include "model/core/CNotificationTarget.h"
+#include "model/core/ModelNotification.h"
 #include "platform/ResultCodes.h"
 #include "ui/common/controls/CPickerContext.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,11 @@ class CSaveAsPanelTypeDlg : public QDialog, public CViewControllerObserver, publ
 public:
     static constexpr const char* kCaption = "Save as Different Panel Type";
     static constexpr const char* kExtension = ".ZU5";
+    // The dialog's context help number (F1).
+    static constexpr std::uint32_t kHelpId = 83;
+    // The shortest time between two paints of the progress area while the
+    // conversion runs.
+    static constexpr int kProgressPaintMs = 200;
     // The largest picture decoded, in pixels.
     static constexpr qint64 kMaxPicturePixels = 16 * 1024 * 1024;
 
@@ -106,6 +113,7 @@ private:
     void LoadPicture();
     bool CheckPath(std::string* path);
     void ShowProgressArea(bool shown);
+    void ShowPendingProgress();
     void Warn(const std::string& text) const;
     std::pair<std::int32_t, std::int32_t> SizeAtSlider() const;
     std::int32_t SelectedTypeId() const;
@@ -126,6 +134,11 @@ private:
 
     Request m_request;
     std::int32_t m_lastMajorTotal = 0, m_lastMinorTotal = 0;
+    // The latest progress notice, shown at most once per interval.
+    ModelNotification m_pending;
+    bool m_hasPending = false;
+    bool m_progressQueued = false;  // a showing waits for the window's events
+    QElapsedTimer m_progressShown;  // since the last showing
 
     CPanelComboBox* m_panelTypes = nullptr;
     Ravlin5::CResolutionSlider* m_slider = nullptr;
