@@ -44,6 +44,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.powerAssign = true;
     sv.verifications = true;
     sv.panelTypeConversion = true;
+    sv.subPageSetEditor = true;
     sv.drawingBar = m_drawingBar != nullptr;
     if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();

@@ -41,6 +41,7 @@ its own rank and of the ranks below. Lowest first:
         ui/tools/search               the find and replace dialogs and their grid
         ui/tools/painter              the Property Painter window and its list
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
+        ui/editors/subpagesets        the sub-page set editor
     16  app
     17  app/main
 
@@ -134,6 +135,7 @@ RANKS = {
     "ui/tools/search": 15,
     "ui/tools/painter": 15,
     "ui/editors/dynamicdata": 14,
+    "ui/editors/subpagesets": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -159,6 +161,7 @@ QT_ALLOWED += ("ui/editors/actions",)
 QT_ALLOWED += ("ui/tools/search",)
 QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)
+QT_ALLOWED += ("ui/editors/subpagesets",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

@@ -21,6 +21,7 @@
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -317,6 +318,13 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
                                         std::int32_t, std::int32_t)
 {
     if (command == nullptr) return;
+    // A changed sub-page set: the "Sub-Page Set" row lists the sets anew.
+    if (command->Type() == CT_SubPageSet && command->PanelID() == m_panelId) {
+        if (auto* sets = dynamic_cast<Ravlin5::CSubPageSetPropertyItem*>(FindRow(kPropButtonSubPageSet))) {
+            VARIANT value = sets->GetValue();
+            if (SUCCEEDED(sets->Rebuild(true))) sets->SetValue(value, false, true);
+        }
+    }
     // Arrange requests (also those an undo or redo replays inside its
     // command) say their new values through their expansion.
     std::vector<std::unique_ptr<CQ8Command>> expanded;

@@ -17,6 +17,7 @@
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/properties/rows/CWeightingPropertyItem.h"
@@ -345,6 +346,12 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             return row;
         }
         case kPropButtonListviewItemLayout: return enumList(6, noSkip);
+        case kPropButtonSubPageSet: {
+            auto row = std::make_unique<Ravlin5::CSubPageSetPropertyItem>(name, CListPropertyItem::kFixedList, vt, id);
+            row->SetDocManager(dm);
+            if (FAILED(row->SetPanel(&m_panelId))) return nullptr;
+            return finishList(row.release(), 10);
+        }
         case kPropPageDescription:
         case kPropButtonDescription:
             return new CTextPropertyItem(name, value, CTextPropertyItem::kMultiLine, vt, static_cast<std::uint32_t>(id));
