@@ -12,6 +12,9 @@
 #include "ui/editors/subpagesets/CSubPageSetEdit.h"
 #include "ui/editors/subpagesets/CSubPageSetEditDlg.h"
 #include "ui/editors/subpagesets/CSubPageSetItemList.h"
+#include "ui/properties/lists/CGeneralPropListCtrl.h"
+#include "ui/properties/pane/CPropertiesBar.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/viewctl/UserMessages.h"
 
 #include <QApplication>
@@ -305,4 +308,44 @@ TEST_F(SubPageSetEditorTest, ClosingTheProjectClosesTheEditorAndReopeningReplace
     QApplication::processEvents();
     EXPECT_EQ(frame->SubPageSetEditor(), nullptr);
     EXPECT_TRUE(frame->findChildren<CSubPageSetEditDlg*>().isEmpty());
+}
+
+TEST_F(SubPageSetEditorTest, TheSubPageSetRowListsNoneAndTheSetsAndFollowsTheEditor)
+{
+    frame->show();
+    const std::int32_t button = CreateButton();
+    SetButton(button, kPropButtonType, VARIANT::I2(11));
+    CSubPageSetEditDlg* e = Open();
+    ASSERT_NE(e, nullptr);
+    for (const char* name : {"Wide", "Narrow"}) {
+        Press(e, "New");
+        ASSERT_EQ(Create(e, name), "");
+    }
+    SelectButtons({button});
+    QApplication::processEvents();
+    CGeneralPropListCtrl* general = frame->PropertiesBar()->GeneralList();
+    auto* row = dynamic_cast<Ravlin5::CSubPageSetPropertyItem*>(general->FindRow(kPropButtonSubPageSet));
+    ASSERT_NE(row, nullptr);
+    const auto entries = [&] {
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < row->GetEntryCount(); ++i) texts.push_back(row->GetEntry(i)->text);
+        return texts;
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{"none", "Wide", "Narrow"})) << "in the order of their ids";
+    EXPECT_EQ(row->GetValueText(), "none");
+
+    // Choosing a set runs the pane's command: the button shows its id.
+    ASSERT_TRUE(row->SelectEntry(row->GetEntry(2), true, true));
+    QApplication::processEvents();
+    VARIANT shown;
+    dm->GetProperty(kPropButtonSubPageSet, &shown, panelId, pageId, button, 0, -1, 0);
+    EXPECT_EQ(shown.lVal(), 2);
+
+    // A set made in the editor joins the row while the button stays selected.
+    Press(e, "New");
+    ASSERT_EQ(Create(e, "Third"), "");
+    row = dynamic_cast<Ravlin5::CSubPageSetPropertyItem*>(general->FindRow(kPropButtonSubPageSet));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"none", "Wide", "Narrow", "Third"}));
+    EXPECT_EQ(row->GetValueText(), "Narrow");
 }
