@@ -17,6 +17,7 @@
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CListViewComponentsPropertyItem.h"
 #include "ui/properties/rows/CQ7FnCodePropertyItem.h"
 #include "ui/properties/rows/CQ7SysCodePropertyItem.h"
 #include "ui/properties/rows/CQ8FnPortPropertyItem.h"
@@ -404,6 +405,13 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             row->Rebuild(m_panelId, port != nullptr ? port->GetValue() : VARIANT());
             return row.release();
         }
+        case kPropButtonListviewComponents: {
+            auto* row = new Ravlin5::CListViewComponentsPropertyItem(name, vt, static_cast<std::uint32_t>(id), dm);
+            row->SetPanelId(m_panelId);
+            VARIANT v = value;
+            row->SetValue(v, false, false);
+            return row;
+        }
         case kPropButtonSubPageSet: {
             auto row = std::make_unique<Ravlin5::CSubPageSetPropertyItem>(name, CListPropertyItem::kFixedList, vt, id);
             row->SetDocManager(dm);
@@ -430,8 +438,7 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             row->SetValue(v, true, true);
             return row;
         }
-        // Drop groups and list-view components: text or number rows until
-        // their own row kinds are there.
+        // Drop groups: a text row until its own row kind is there.
         const int mode = vt == VT_BSTR ? CTextPropertyItem::kText : CTextPropertyItem::kNumber;
         return new CTextPropertyItem(name, value, mode, vt, static_cast<std::uint32_t>(id));
     } catch (const std::bad_alloc&) {
