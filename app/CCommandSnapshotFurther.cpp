@@ -45,6 +45,7 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.verifications = true;
     sv.panelTypeConversion = true;
     sv.subPageSetEditor = true;
+    sv.dropGroupEditor = true;
     sv.drawingBar = m_drawingBar != nullptr;
     if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();

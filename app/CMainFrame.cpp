@@ -206,6 +206,7 @@ CMainFrame::~CMainFrame()
     UninstallTransferCommands();
     UninstallPainterCommands();
     CloseSubPageSetEditor();
+    CloseDropGroupEditor();
     if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.

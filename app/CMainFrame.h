@@ -57,6 +57,7 @@ class CVQToolbarFontCombo;
 namespace Ravlin5 {
 class CMagnifier;
 class CSubPageSetEditDlg;
+class CDropGroupsDlg;
 }  // namespace Ravlin5
 class CTransferStatus;
 struct CTransferDialogServices;
@@ -210,6 +211,8 @@ public:
     CPropertyPainterDialog* PropertyPainter() const { return m_painter; }
     // The open "Edit Sub-Page Sets" editor; null when none.
     Ravlin5::CSubPageSetEditDlg* SubPageSetEditor() const { return m_subPageSetEditor; }
+    // The open "Drop-Target Groups" editor; null when none.
+    Ravlin5::CDropGroupsDlg* DropGroupEditor() const { return m_dropGroupEditor; }
     // What the resource windows use of the program (made when first needed).
     CResourceServices* ResourceServices() const { return m_resourceServices.get(); }
 
@@ -406,6 +409,9 @@ private:
     void InstallSetEditorCommands();
     void OpenSubPageSetEditor();
     void CloseSubPageSetEditor();
+    // Panel > Edit Drop-Target Groups (33054), alike.
+    void OpenDropGroupEditor();
+    void CloseDropGroupEditor();
     void CloseSetEditorsOnHint(std::int32_t hint, std::int32_t panelId);
     void OnSaveAsDifferentPanelType();
     void RunPanelTypeConversion(CSaveAsPanelTypeDlg* dialog);
@@ -429,6 +435,7 @@ private:
     CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
     CPropertyPainterDialog* m_painter = nullptr;  // the Property Painter window, made with the frame
     Ravlin5::CSubPageSetEditDlg* m_subPageSetEditor = nullptr;  // a child window of the frame
+    Ravlin5::CDropGroupsDlg* m_dropGroupEditor = nullptr;  // a child window of the frame
     std::unique_ptr<CResourceServices> m_resourceServices;
     CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
     std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete

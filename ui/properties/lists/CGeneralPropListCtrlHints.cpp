@@ -21,6 +21,7 @@
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
 #include "ui/properties/rows/CSubPageSetPropertyItem.h"
 
 #include <QApplication>
@@ -323,6 +324,16 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
         if (auto* sets = dynamic_cast<Ravlin5::CSubPageSetPropertyItem*>(FindRow(kPropButtonSubPageSet))) {
             VARIANT value = sets->GetValue();
             if (SUCCEEDED(sets->Rebuild(true))) sets->SetValue(value, false, true);
+        }
+    }
+    // A changed drop-target group: the "Drop Group" row lists the groups anew.
+    if (command->Type() == CT_DropGroup && command->PanelID() == m_panelId) {
+        if (auto* groups = dynamic_cast<Ravlin5::CDropGroupPropertyItem*>(FindRow(kPropButtonDropGroup))) {
+            VARIANT value = groups->GetValue();
+            if (SUCCEEDED(groups->Rebuild(true)) && !groups->SetValue(value, false, true)) {
+                VARIANT none = VARIANT::Bstr("");
+                groups->SetValue(none, false, true);
+            }
         }
     }
     // Arrange requests (also those an undo or redo replays inside its

@@ -17,6 +17,7 @@
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
 #include "ui/properties/rows/CListViewComponentsPropertyItem.h"
 #include "ui/properties/rows/CQ7FnCodePropertyItem.h"
 #include "ui/properties/rows/CQ7SysCodePropertyItem.h"
@@ -405,6 +406,11 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             row->Rebuild(m_panelId, port != nullptr ? port->GetValue() : VARIANT());
             return row.release();
         }
+        case kPropButtonDropGroup: {
+            auto row = std::make_unique<Ravlin5::CDropGroupPropertyItem>(m_panelId, name, CListPropertyItem::kFixedList,
+                                                                         vt, static_cast<std::uint32_t>(id), dm);
+            return finishList(row.release(), 10);
+        }
         case kPropButtonListviewComponents: {
             auto* row = new Ravlin5::CListViewComponentsPropertyItem(name, vt, static_cast<std::uint32_t>(id), dm);
             row->SetPanelId(m_panelId);
@@ -438,7 +444,6 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             row->SetValue(v, true, true);
             return row;
         }
-        // Drop groups: a text row until its own row kind is there.
         const int mode = vt == VT_BSTR ? CTextPropertyItem::kText : CTextPropertyItem::kNumber;
         return new CTextPropertyItem(name, value, mode, vt, static_cast<std::uint32_t>(id));
     } catch (const std::bad_alloc&) {

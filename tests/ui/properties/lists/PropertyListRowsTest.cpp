@@ -113,7 +113,7 @@ TEST_F(PropertyListRowsTest, EachTargetShowsItsPropertiesOnTheirTabWithTheirRowK
         {"button left", p, project.generalButton, kPropButtonLeft, 0, Kind::Number, false, false},
         {"z-order is read-only", p, project.generalButton, kPropButtonZOrder, 0, Kind::Number, true, false},
         {"drag type", p, project.generalButton, kPropButtonDragDropType, 0, Kind::FixedList, false, false},
-        {"drop group hidden without dragging", p, project.generalButton, kPropButtonDropGroup, 0, Kind::Text, false,
+        {"drop group hidden without dragging", p, project.generalButton, kPropButtonDropGroup, 0, Kind::FixedList, false,
          true},
         {"border style", p, project.generalButton, kPropButtonBorderStyle, 0, Kind::Tree, false, false},
         {"feedback", p, project.generalButton, kPropButtonFeedback, 1, Kind::FixedList, false, false},
