@@ -3,12 +3,14 @@
 // code maps, then Auto-Assign's pick of the free code, against building a
 // std::set of the same codes and walking it for the first free one
 // (interleaved rounds; goal: at most 3 times the peer).
+// The panel header comes before any Qt header (its "slots" member).
+#include "model/panel/CQ7Panel.h"
+
 #include "app/CRavlin5.h"
 #include "bench/BenchProgram.h"
 #include "bench/BenchRounds.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
-#include "model/panel/CQ7Panel.h"
 #include "model/resources/CQXCodeMap.h"
 #include "ui/properties/rows/CQ7FnCodePropertyItem.h"
 #include "ui/viewctl/CViewController.h"
@@ -69,6 +71,18 @@ double Peer()
     return Milliseconds(start) / kRepeats;
 }
 
+// What the row's list starts from: the copy of the panel's channel code maps.
+double ReadMaps()
+{
+    const auto start = CBenchThreadClock::now();
+    for (int i = 0; i < kRepeats; ++i) {
+        std::vector<CQXCodeMap> maps;
+        g_dm->GetChannelCodeMaps(g_panel, &maps);
+        benchmark::DoNotOptimize(maps.data());
+    }
+    return Milliseconds(start) / kRepeats;
+}
+
 void BM_CodeRowAndAutoAssign(benchmark::State& state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(Row());
@@ -110,11 +124,14 @@ int main(int argc, char** argv)
     CBenchRounds rounds;
     const std::size_t row = rounds.AddSide("code row and Auto-Assign (ms)", Row);
     const std::size_t peer = rounds.AddSide("std::set and its walk (ms)", Peer);
+    const std::size_t copy = rounds.AddSide("the code maps' copy alone (ms)", ReadMaps);
     rounds.Run(kRounds);
     std::printf("Medians of %d rounds:\n", kRounds);
     rounds.PrintSide(row, "ms");
     rounds.PrintSide(peer, "ms");
+    rounds.PrintSide(copy, "ms");
     rounds.PrintRatioAtMost(row, peer, 3.0);
+    rounds.PrintRatio(copy, peer);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -69,6 +70,7 @@ void CDropGroupsDlg::BuildLayout()
     m_groups->setSelectionMode(QAbstractItemView::SingleSelection);
     m_groups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_groups->setHeaderLabels({QStringLiteral("Drop-Target Groups")});
+    m_groups->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     groupsLayout->addWidget(m_groups, 1);
     auto* groupButtons = new QHBoxLayout;
     m_new = MakeButton("&New Group", "NewGroup", groupsBox);

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ CSubPageSetEditDlg::CSubPageSetEditDlg(CQ7DocManager* documents, CViewController
     m_subPages->SetDocManager(documents);
 
     m_available->InitColumns();
+    m_available->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FillAvailableList();
     m_subPages->InitColumn();
     FillSetList();

@@ -8,6 +8,7 @@
 #include "model/resources/CQXCodeMap.h"
 #include "ui/properties/rows/CodeKinds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -88,7 +89,7 @@ HRESULT CQ7FnCodePropertyItem::Rebuild(std::int32_t panelId, const VARIANT& port
     } else {
         SetListStyle(kEditableNumber);
         m_systemMode = false;
-        AddEntry("none", VARIANT::I4(0), 0);
+        std::vector<std::int32_t> codes;
         if (m_port.vt() == VT_I4) {
             SetListButtonText(kAutoAssignText);
             std::vector<CQXCodeMap> maps;
@@ -96,11 +97,23 @@ HRESULT CQ7FnCodePropertyItem::Rebuild(std::int32_t panelId, const VARIANT& port
                 CodeKinds::ReadCodeMaps(*m_documents, panelId, CodeKinds::KindOf(static_cast<std::int32_t>(GetItemData())),
                                         &maps);
             if (FAILED(hr)) return hr;
+            codes.reserve(maps.size());
             for (const CQXCodeMap& map : maps) {
                 if (map.Port() != m_port.lVal() || IsReserved(map.Code())) continue;
-                AddValue(VARIANT::I4(map.Code()), 0);
-                if (map.SecondFlag() != 0) AddValue(VARIANT::I4(map.Code() + 1), 0);
+                codes.push_back(map.Code());
+                if (map.SecondFlag() != 0) codes.push_back(map.Code() + 1);
             }
+            std::sort(codes.begin(), codes.end());
+            codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        }
+        // The codes come in ascending order: appended as they are, without
+        // a search for each one's place.
+        SetSortMode(kInsertionOrder);
+        AddEntry("none", VARIANT::I4(0), 0);
+        for (const std::int32_t code : codes)
+            if (code != 0) AddValue(VARIANT::I4(code), 0);
+        SetSortMode(kByValue);
+        if (m_port.vt() == VT_I4) {
         } else {
             SetListButtonText("");
         }
