@@ -39,17 +39,22 @@ double Milliseconds(CBenchThreadClock::time_point since)
 
 void Run(CQ8Command&& c)
 {
-    if (g_app->GetViewController()->ProcessCommand(&c, CViewController::kModeNormal) != S_OK) std::abort();
+    const HRESULT hr = g_app->GetViewController()->ProcessCommand(&c, CViewController::kModeNormal);
+    if (hr != S_OK) {
+        std::fprintf(stderr, "command %d of type %d failed: %x\n", c.Action(), c.Type(), static_cast<unsigned>(hr));
+        std::abort();
+    }
 }
 
-void Button(std::int16_t dragDrop, int n)
+// A page holds at most 500 buttons: the draggable ones go on a second page.
+void Button(std::int32_t page, std::int16_t dragDrop, int n)
 {
-    CQ8Command create(CA_Create, CT_Button, VARIANT(), VARIANT(), g_panel, g_page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    CQ8Command create(CA_Create, CT_Button, VARIANT(), VARIANT(), g_panel, page, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Run(std::move(create));
     const std::int32_t b = create.ButtonID();
     const auto set = [&](std::int32_t property, const VARIANT& value) {
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, g_panel, g_page, b, 0, 0, 0, 0, 0, 0, 0,
-                       0, 0));
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), value, g_panel, page, b, 0, 0, 0, 0, 0, 0, 0, 0,
+                       0));
     };
     set(kPropButtonName, VARIANT::Bstr("Button " + std::to_string(n)));
     set(kPropButtonDragDropType, VARIANT::I2(dragDrop));
@@ -66,8 +71,11 @@ double Editor()
         auto* available = editor.findChild<Ravlin5::CDropTargetListCtrl*>(QStringLiteral("AvailableList"));
         auto* draggable = editor.findChild<Ravlin5::CDropTargetListCtrl*>(QStringLiteral("DraggableList"));
         if (!available || !draggable || available->topLevelItemCount() != kButtons ||
-            draggable->topLevelItemCount() != kButtons)
+            draggable->topLevelItemCount() != kButtons) {
+            std::fprintf(stderr, "the editor lists %d and %d buttons\n", available ? available->topLevelItemCount() : -1,
+                         draggable ? draggable->topLevelItemCount() : -1);
             std::abort();
+        }
     }
     return Milliseconds(start);
 }
@@ -115,8 +123,11 @@ int main(int argc, char** argv)
     g_page = g_app->GetViewController()->GetIndicated(0).PageID();
     Run(CQ8Command(CA_Create, CT_DropGroup, VARIANT::I4(kPropDropGroupName), VARIANT::Bstr("Pads"), g_panel, 0, 0, 0,
                    0, 0, 0, 0, 0, 0, 0, 0));
-    for (int i = 0; i < kButtons; ++i) Button(2, i);
-    for (int i = 0; i < kButtons; ++i) Button(1, kButtons + i);
+    CQ8Command second(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Second"), g_panel, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0);
+    Run(std::move(second));
+    for (int i = 0; i < kButtons; ++i) Button(g_page, 2, i);
+    for (int i = 0; i < kButtons; ++i) Button(second.PageID(), 1, kButtons + i);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -175,12 +175,25 @@ void CDropGroupsDlg::FillGroupList()
     if (m_groups->topLevelItemCount() > 0) {
         m_manager->SetEnabled(Flag::kFlagRename, !Locked());
         m_manager->SetEnabled(Flag::kFlagDelete, !Locked());
-        m_groups->setCurrentItem(m_groups->topLevelItem(0));
-        m_groups->topLevelItem(0)->setSelected(true);
-        OnGroupSelectionChanged();
+        SelectGroupRow(0);
     } else {
         SelectGroup(0);
     }
+}
+
+void CDropGroupsDlg::SelectGroupRow(int row)
+{
+    // One fill of the lists for the new selection, not one per signal.
+    m_filling = true;
+    m_groups->clearSelection();
+    QTreeWidgetItem* item = m_groups->topLevelItem(row);
+    if (item != nullptr) {
+        m_groups->setCurrentItem(item);
+        item->setSelected(true);
+        m_groups->scrollToItem(item);
+    }
+    m_filling = false;
+    OnGroupSelectionChanged();
 }
 
 void CDropGroupsDlg::OnGroupSelectionChanged()
@@ -342,10 +355,7 @@ void CDropGroupsDlg::OnUpdateGroupList(std::int32_t idAndFlags)
         if (m_groups->topLevelItemCount() == 0) {
             SelectGroup(0);
         } else {
-            m_groups->clearSelection();
-            m_groups->setCurrentItem(m_groups->topLevelItem(0));
-            m_groups->topLevelItem(0)->setSelected(true);
-            OnGroupSelectionChanged();
+            SelectGroupRow(0);
         }
     } else {
         auto* row = new QTreeWidgetItem(QStringList{NameField::ToQt(m_manager->GroupName(groupId))});
@@ -353,13 +363,7 @@ void CDropGroupsDlg::OnUpdateGroupList(std::int32_t idAndFlags)
         m_filling = true;
         m_groups->addTopLevelItem(row);
         m_filling = false;
-        if ((idAndFlags & CDropGroupsMgr::kGroupSelect) != 0) {
-            m_groups->clearSelection();
-            m_groups->setCurrentItem(row);
-            row->setSelected(true);
-            m_groups->scrollToItem(row);
-            OnGroupSelectionChanged();
-        }
+        if ((idAndFlags & CDropGroupsMgr::kGroupSelect) != 0) SelectGroupRow(m_groups->indexOfTopLevelItem(row));
     }
     RefreshButtons();
 }

@@ -72,6 +72,7 @@ private:
     void BuildLayout();
     void FillGroupList();
     void SelectGroup(std::int32_t groupId);
+    void SelectGroupRow(int row);
     void OnGroupSelectionChanged();
     void StartNameDialog(bool rename);
     void EndNameDialog();

@@ -64,29 +64,32 @@ HRESULT CDropTargetListCtrl::Fill(std::int32_t groupId)
                                                     QString::fromStdString(TextCodec::Cp1252ToUtf8(e.buttonName)),
                                                     QString::number(e.port), QString::number(e.code)});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
+        // Coloured before the rows join the list: no change signals per cell.
+        PaintRow(row, static_cast<int>(i), e);
         rows.push_back(row);
     }
     addTopLevelItems(rows);
-    Paint();
     if (!rows.isEmpty()) scrollToItem(rows.back());
     return m_entries.empty() ? 1 : S_OK;
 }
 
-void CDropTargetListCtrl::Paint()
+void CDropTargetListCtrl::PaintRow(QTreeWidgetItem* item, int row, const CDropTargetEntry& e) const
 {
     const Scheme& s = kSchemes[m_scheme];
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = topLevelItem(row);
-        for (int c = 0; c < 4; ++c) {
-            item->setForeground(c, s.text);
-            item->setBackground(c, row % 2 == 0 ? s.even : s.odd);
-        }
-        const CDropTargetEntry* e = EntryOf(row);
-        if (e != nullptr && e->code <= 0) {
-            item->setForeground(kAddressColumn, s.missingText);
-            item->setBackground(kAddressColumn, s.missing);
-        }
+    for (int c = 0; c < 4; ++c) {
+        item->setForeground(c, s.text);
+        item->setBackground(c, row % 2 == 0 ? s.even : s.odd);
     }
+    if (e.code <= 0) {
+        item->setForeground(kAddressColumn, s.missingText);
+        item->setBackground(kAddressColumn, s.missing);
+    }
+}
+
+void CDropTargetListCtrl::Paint()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        if (const CDropTargetEntry* e = EntryOf(row)) PaintRow(topLevelItem(row), row, *e);
 }
 
 void CDropTargetListCtrl::ToggleScheme()

@@ -36,6 +36,7 @@ protected:
 
 private:
     void Paint();
+    void PaintRow(QTreeWidgetItem* item, int row, const CDropTargetEntry& entry) const;
 
     bool m_initialised = false;
     CDropGroupsMgr* m_manager = nullptr;
