@@ -3,20 +3,41 @@
 #include "comm/CFileTransferLink.h"
 #include "comm/clTrace.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace CommLink {
 
-CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection) : m_connection(connection)
+CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection)
+    : m_connection(connection),
+      m_pause([](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); })
 {
-    if (m_connection) m_connection->AddDataHandler(AsDataHandler());
+    if (m_connection) {
+        m_connection->AddDataHandler(AsDataHandler());
+        m_connection->AddDataHandler(static_cast<CHCLPConfigDataHandler*>(this));
+        m_connection->AddDataHandler(static_cast<CHCLPDeviceDataHandler*>(this));
+    }
 }
 
 CHCLPFileTransfer::~CHCLPFileTransfer()
 {
-    if (m_connection) m_connection->RemoveDataHandler(AsDataHandler());
+    if (m_connection) {
+        m_connection->RemoveDataHandler(static_cast<CHCLPDeviceDataHandler*>(this));
+        m_connection->RemoveDataHandler(static_cast<CHCLPConfigDataHandler*>(this));
+        m_connection->RemoveDataHandler(AsDataHandler());
+    }
+    m_legacyIR.reset();
+    m_fileReader.Close();
+    m_fileWriter.Close();
     m_connection = nullptr;
     m_listener = nullptr;
+}
+
+void CHCLPFileTransfer::SetPause(std::function<void(int)> pause)
+{
+    m_pause = pause;
+    m_xmodem.SetPause(std::move(pause));
 }
 
 int CHCLPFileTransfer::ValidateSourcePath(const std::string& path)
@@ -35,6 +56,8 @@ int CHCLPFileTransfer::ValidateSourcePath(const std::string& path)
     // acknowledgement.
     if (transport == CFileTransferLink::kSerialTransport) m_connection->SetAckTracking(true);
     m_connection->GetDeviceAddress(m_ownDevice, m_ownSystem);
+    m_xmodem.Reset();
+    m_xmodem.SetEvents(this);
     return 1;
 }
 

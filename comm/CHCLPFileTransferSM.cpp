@@ -653,8 +653,22 @@ void CHCLPFileTransferSM::OnFinishState()
         const std::uint8_t zeros[3] = {};
         m_streamGood = WriteAll(m_fd, zeros, sizeof zeros) && m_streamGood;
     }
-    m_finished = true;
     CloseStream();
+    // A received IR file arrives as UFF and is kept as IRL.
+    if (m_fileType == 1) {
+        bool converted = false;
+        try {
+            converted = m_streamGood && ConvertReceivedIRFile(m_secondPath);
+        } catch (...) {
+            clTraceWrite("Encountered unexpected exception converting UFF file to IRL!\n");
+        }
+        if (!converted) {
+            m_errorText = "Failed to convert UFF file to IRL.\n";
+            ChangeState(kErrorState);
+            return;
+        }
+    }
+    m_finished = true;
     OnFileTransferProgress("File transfer complete.", m_bytesDone, m_fileSize);
 }
 

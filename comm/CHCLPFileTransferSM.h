@@ -118,6 +118,9 @@ protected:
     virtual void OnErrorState();
     virtual void OnFileTransferProgress(const std::string& /*text*/, std::uint32_t /*done*/, std::uint32_t /*total*/) {}
     virtual void OnFileTransferError(const std::string& /*text*/) {}
+    // The end of an IR file's reception: the received UFF file at the local
+    // path becomes an IRL file there. False: the reception fails.
+    virtual bool ConvertReceivedIRFile(const std::string& /*localPath*/) { return false; }
 
     // The last device event's function code (1 to 5, 257, 259 or 261).
     std::uint32_t LastEvent() const { return m_lastEvent; }

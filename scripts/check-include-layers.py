@@ -40,6 +40,7 @@ its own rank and of the ranks below. Lowest first:
         ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
         ui/tools/search               the find and replace dialogs and their grid
         ui/tools/painter              the Property Painter window and its list
+        ui/statewizard                the animation wizard and its frame sequences
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
         ui/editors/subpagesets        the sub-page set editor
         ui/editors/dropgroups         the drop-target group editor
@@ -135,6 +136,7 @@ RANKS = {
     "ui/tools/arrange": 15,
     "ui/tools/search": 15,
     "ui/tools/painter": 15,
+    "ui/statewizard": 15,
     "ui/editors/dynamicdata": 14,
     "ui/editors/subpagesets": 15,
     "ui/editors/dropgroups": 15,
@@ -159,6 +161,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
 QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
+QT_ALLOWED += ("ui/statewizard",)
 QT_ALLOWED += ("ui/editors/actions",)
 QT_ALLOWED += ("ui/tools/search",)
 QT_ALLOWED += ("ui/tools/painter",)

@@ -131,8 +131,17 @@ PY
 # IR code sets of the IR tests' generator as IRL and UFF images, and compressed patterns.
 "$build/fuzz/ir_seed_writer" "$out"
 
+# The legacy IR device's learn streams for generated code sets.
+"$build/fuzz/ombus_seed_writer" "$out"
+
+# Channel, level, string and command messages and a device's reports.
+"$build/fuzz/device_message_seed_writer" "$out"
+
 # Transfer manifests, version files and device listings, laid out from their formats.
 "$build/fuzz/transfer_seed_writer" "$out"
+
+# XModem transfers: good, resent, damaged and out-of-order frames, sends with their answers.
+"$build/fuzz/xmodem_seed_writer" "$out"
 
 for target in "$out"/*/; do
   printf '%-20s %3d seeds\n' "$(basename "$target")" "$(find "$target" -type f | wc -l)"
