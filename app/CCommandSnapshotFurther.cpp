@@ -50,6 +50,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.pageExport = true;
     sv.report = m_application.GetDocManager() != nullptr && m_application.GetDocManager()->ReportWriter() != nullptr;
     sv.help = true;
+    sv.subPageSetEditor = true;
+    sv.dropGroupEditor = true;
     sv.drawingBar = m_drawingBar != nullptr;
     if (const QToolBar* bar = ToolBar("Drawing tools")) s->showDrawingToolbar = bar->isVisible();
     s->minimised = isMinimized();

@@ -210,6 +210,8 @@ CMainFrame::~CMainFrame()
     UninstallTransferCommands();
     UninstallPainterCommands();
     UninstallSystemChangeWatch();
+    CloseSubPageSetEditor();
+    CloseDropGroupEditor();
     if (CContextHelp::Host() == this) CContextHelp::SetHost(nullptr);
     if (CDialogHost::MainWindow() == this) CDialogHost::SetMainWindow(nullptr);
     // The command groups go first: their connections end with them.
@@ -317,6 +319,7 @@ void CMainFrame::CreateMenuBar()
     InstallPanelTypeConversion();
     InstallSearchCommands();
     InstallPainterCommands();
+    InstallSetEditorCommands();
     InstallAnimationWizardCommand();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
@@ -864,6 +867,7 @@ void CMainFrame::OnHintTargets(CViewControllerObservable*, std::int32_t hint, co
 {
     if (targets != nullptr && !targets->empty())
         CloseSearchWindowsOnHint(hint, targets->front().PanelID(), targets->front().PageID());
+    if (targets != nullptr && !targets->empty()) CloseSetEditorsOnHint(hint, targets->front().PanelID());
     // Whatever the view controller tells may change the selection's summary.
     if (m_summaryCache) m_summaryCache->Invalidate();
     // Selection and indication hints that leave the caption as it is.
@@ -886,6 +890,7 @@ void CMainFrame::OnHintObject(CViewControllerObservable*, std::int32_t hint, con
         command->GetPageID(&pageId);
         if (pageId <= 0) command->GetPopupPageID(&pageId);
         CloseSearchWindowsOnHint(hint, panelId, pageId);
+        CloseSetEditorsOnHint(hint, panelId);
     }
     if (m_summaryCache) m_summaryCache->Invalidate();
     OnUpdateFrameTitle();

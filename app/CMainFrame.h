@@ -58,6 +58,8 @@ class QToolBar;
 class CVQToolbarFontCombo;
 namespace Ravlin5 {
 class CMagnifier;
+class CSubPageSetEditDlg;
+class CDropGroupsDlg;
 }  // namespace Ravlin5
 class CTransferStatus;
 struct CTransferDialogServices;
@@ -209,6 +211,10 @@ public:
     CResManagerDlg* ResourceManager() const { return m_resourceManager; }
     // The Property Painter tool window (hidden until shown).
     CPropertyPainterDialog* PropertyPainter() const { return m_painter; }
+    // The open "Edit Sub-Page Sets" editor; null when none.
+    Ravlin5::CSubPageSetEditDlg* SubPageSetEditor() const { return m_subPageSetEditor; }
+    // The open "Drop-Target Groups" editor; null when none.
+    Ravlin5::CDropGroupsDlg* DropGroupEditor() const { return m_dropGroupEditor; }
     // What the resource windows use of the program (made when first needed).
     CResourceServices* ResourceServices() const { return m_resourceServices.get(); }
 
@@ -458,6 +464,15 @@ private:
     // File > Save As Different Panel Type (32958): the dialog, modal, for
     // the current panel; its request runs the conversion command.
     void InstallPanelTypeConversion();
+    // Panel > Edit Sub-Page Sets (33005): the modeless editor for the panel
+    // of the first selected target; it closes with its panel.
+    void InstallSetEditorCommands();
+    void OpenSubPageSetEditor();
+    void CloseSubPageSetEditor();
+    // Panel > Edit Drop-Target Groups (33054), alike.
+    void OpenDropGroupEditor();
+    void CloseDropGroupEditor();
+    void CloseSetEditorsOnHint(std::int32_t hint, std::int32_t panelId);
     void OnSaveAsDifferentPanelType();
     void RunPanelTypeConversion(CSaveAsPanelTypeDlg* dialog);
     EventActionReportSource m_reportSource;
@@ -483,6 +498,8 @@ private:
     std::uint32_t m_contextHelpId = 0;
     CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
     CPropertyPainterDialog* m_painter = nullptr;  // the Property Painter window, made with the frame
+    Ravlin5::CSubPageSetEditDlg* m_subPageSetEditor = nullptr;  // a child window of the frame
+    Ravlin5::CDropGroupsDlg* m_dropGroupEditor = nullptr;  // a child window of the frame
     std::unique_ptr<CResourceServices> m_resourceServices;
     CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
     std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete

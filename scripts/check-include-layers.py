@@ -43,6 +43,8 @@ its own rank and of the ranks below. Lowest first:
         ui/tools/painter              the Property Painter window and its list
         ui/statewizard                the animation wizard and its frame sequences
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
+        ui/editors/subpagesets        the sub-page set editor
+        ui/editors/dropgroups         the drop-target group editor
     16  app
     17  app/main
 
@@ -138,6 +140,8 @@ RANKS = {
     "ui/tools/painter": 15,
     "ui/statewizard": 15,
     "ui/editors/dynamicdata": 14,
+    "ui/editors/subpagesets": 15,
+    "ui/editors/dropgroups": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -164,6 +168,8 @@ QT_ALLOWED += ("ui/editors/actions",)
 QT_ALLOWED += ("ui/tools/search",)
 QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)
+QT_ALLOWED += ("ui/editors/subpagesets",)
+QT_ALLOWED += ("ui/editors/dropgroups",)
 
 # Includes that go up on purpose or until a move lands:
 # (including file, included header) -> reason.

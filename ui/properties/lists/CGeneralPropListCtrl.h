@@ -35,6 +35,8 @@ struct PROPERTYDESCRIPTOR;
 class CGeneralPropListCtrl : public CPropListCtrlBase {
     Q_OBJECT
 public:
+    // The system-code row filed beside a code row; null when none.
+    CPropertyItemBase* FindTwin(std::int32_t codeId) const;
     static constexpr std::int32_t kGeneral = 0;
     static constexpr std::int32_t kProgramming = 1;
 
@@ -172,6 +174,8 @@ private:
     bool CheckAppWindowSize(std::int32_t propertyId, const VARIANT& value);
     bool IsShownTarget(const CQ8Command& command) const;
     void ReplayPortsAndCodes();
+    // Shows the code row or, on the setup port, its system-code row.
+    void ShowCodeRows(std::int32_t codeId, bool show);
     bool IsPasswordRow(const CPropertyItemBase* row) const;
 
     Services m_services;

@@ -21,6 +21,8 @@
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/ViewHints.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -317,6 +319,23 @@ void CGeneralPropListCtrl::OnHintObject(CViewControllerObservable*, std::int32_t
                                         std::int32_t, std::int32_t)
 {
     if (command == nullptr) return;
+    // A changed sub-page set: the "Sub-Page Set" row lists the sets anew.
+    if (command->Type() == CT_SubPageSet && command->PanelID() == m_panelId) {
+        if (auto* sets = dynamic_cast<Ravlin5::CSubPageSetPropertyItem*>(FindRow(kPropButtonSubPageSet))) {
+            VARIANT value = sets->GetValue();
+            if (SUCCEEDED(sets->Rebuild(true))) sets->SetValue(value, false, true);
+        }
+    }
+    // A changed drop-target group: the "Drop Group" row lists the groups anew.
+    if (command->Type() == CT_DropGroup && command->PanelID() == m_panelId) {
+        if (auto* groups = dynamic_cast<Ravlin5::CDropGroupPropertyItem*>(FindRow(kPropButtonDropGroup))) {
+            VARIANT value = groups->GetValue();
+            if (SUCCEEDED(groups->Rebuild(true)) && !groups->SetValue(value, false, true)) {
+                VARIANT none = VARIANT::Bstr("");
+                groups->SetValue(none, false, true);
+            }
+        }
+    }
     // Arrange requests (also those an undo or redo replays inside its
     // command) say their new values through their expansion.
     std::vector<std::unique_ptr<CQ8Command>> expanded;

@@ -17,6 +17,13 @@
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
+#include "ui/properties/rows/CListViewComponentsPropertyItem.h"
+#include "ui/properties/rows/CQ7FnCodePropertyItem.h"
+#include "ui/properties/rows/CQ7SysCodePropertyItem.h"
+#include "ui/properties/rows/CQ8FnPortPropertyItem.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
+#include "ui/properties/rows/CodeKinds.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/properties/rows/CWeightingPropertyItem.h"
@@ -46,6 +53,17 @@ bool AsInt(const VARIANT& v, std::int32_t* out)
 }
 
 bool IsTrue(const VARIANT& v) { return v.vt() == VT_BOOL && v.boolVal() != VARIANT_FALSE; }
+
+bool IsPortProperty(std::int32_t id)
+{
+    return id == kPropPageAddressPort || id == kPropPageChannelPort || id == kPropButtonAddressPort ||
+           id == kPropButtonChannelPort || id == kPropButtonLevelPort;
+}
+
+bool IsCodeProperty(std::int32_t id) { return CodeKinds::KindOf(id) != CodeKinds::kNone && !IsPortProperty(id); }
+
+// The code property that goes with a port property (the next id).
+std::int32_t CodeOfPort(std::int32_t portId) { return portId + 1; }
 
 // The dependent-row rules run in this order when rows are built.
 constexpr std::int32_t kDependentOrder[] = {
@@ -159,6 +177,16 @@ HRESULT CGeneralPropListCtrl::AddPropertyRow(const CQ7DataModelItem* item)
     if (row == nullptr) return FAILED(failure) ? failure : S_FALSE;
     if (flags == 2 || m_allReadOnly) row->SetReadOnly(true);
     if (!InsertRow(row, id)) return E_FAIL;
+    if (IsCodeProperty(id)) {
+        // The system-code tree stands in for the code row on the setup port.
+        auto* twin = new CQ7SysCodePropertyItem(m_services.docManager, m_panelId, row->GetName(),
+                                                 static_cast<std::uint32_t>(id));
+        VARIANT v = item->Value();
+        twin->SetValue(v, false, false);
+        if (flags == 2 || m_allReadOnly) twin->SetReadOnly(true);
+        if (!InsertRow(twin, static_cast<std::int32_t>(static_cast<std::uint32_t>(id) | kTwinKeyBit), true))
+            return E_FAIL;
+    }
     return S_OK;
 }
 
@@ -345,6 +373,57 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             return row;
         }
         case kPropButtonListviewItemLayout: return enumList(6, noSkip);
+        case kPropPageAddressPort:
+        case kPropPageChannelPort:
+        case kPropButtonAddressPort:
+        case kPropButtonChannelPort:
+        case kPropButtonLevelPort: {
+            auto row = std::make_unique<CQ8FnPortPropertyItem>(name, CListPropertyItem::kEditableNumber,
+                                                               static_cast<std::uint32_t>(id));
+            row->SetDocManager(dm);
+            VARIANT v = value;
+            row->SetValue(v, false, false);
+            const HRESULT hr = row->Rebuild(m_panelId, m_pageId);
+            if (FAILED(hr)) {
+                *failure = hr;
+                return nullptr;
+            }
+            row->SetMaxVisibleRows(10);
+            return row.release();
+        }
+        case kPropPageAddressCode:
+        case kPropPageChannelCode:
+        case kPropButtonAddressCode:
+        case kPropButtonChannelCode:
+        case kPropButtonLevelCode: {
+            auto row = std::make_unique<CQ7FnCodePropertyItem>(name, CListPropertyItem::kEditableNumber,
+                                                               static_cast<std::uint32_t>(id));
+            row->SetDocManager(dm);
+            row->SetMaxVisibleRows(10);
+            VARIANT v = value;
+            row->SetValue(v, false, false);
+            CPropertyItemBase* port = FindRow(id - 1);
+            row->Rebuild(m_panelId, port != nullptr ? port->GetValue() : VARIANT());
+            return row.release();
+        }
+        case kPropButtonDropGroup: {
+            auto row = std::make_unique<Ravlin5::CDropGroupPropertyItem>(m_panelId, name, CListPropertyItem::kFixedList,
+                                                                         vt, static_cast<std::uint32_t>(id), dm);
+            return finishList(row.release(), 10);
+        }
+        case kPropButtonListviewComponents: {
+            auto* row = new Ravlin5::CListViewComponentsPropertyItem(name, vt, static_cast<std::uint32_t>(id), dm);
+            row->SetPanelId(m_panelId);
+            VARIANT v = value;
+            row->SetValue(v, false, false);
+            return row;
+        }
+        case kPropButtonSubPageSet: {
+            auto row = std::make_unique<Ravlin5::CSubPageSetPropertyItem>(name, CListPropertyItem::kFixedList, vt, id);
+            row->SetDocManager(dm);
+            if (FAILED(row->SetPanel(&m_panelId))) return nullptr;
+            return finishList(row.release(), 10);
+        }
         case kPropPageDescription:
         case kPropButtonDescription:
             return new CTextPropertyItem(name, value, CTextPropertyItem::kMultiLine, vt, static_cast<std::uint32_t>(id));
@@ -365,9 +444,6 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
             row->SetValue(v, true, true);
             return row;
         }
-        // Ports, codes, drop groups, sub-page sets, list-view components
-        // and data sources: text or number rows until their own row kinds
-        // are there.
         const int mode = vt == VT_BSTR ? CTextPropertyItem::kText : CTextPropertyItem::kNumber;
         return new CTextPropertyItem(name, value, mode, vt, static_cast<std::uint32_t>(id));
     } catch (const std::bad_alloc&) {
@@ -381,6 +457,23 @@ CPropertyItemBase* CGeneralPropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, co
 void CGeneralPropListCtrl::Show(std::int32_t propertyId, bool show)
 {
     if (CPropertyItemBase* row = FindRow(propertyId)) ShowPropertyItem(row, show);
+}
+
+CPropertyItemBase* CGeneralPropListCtrl::FindTwin(std::int32_t codeId) const
+{
+    const auto twin = m_rows.find(static_cast<std::int64_t>(static_cast<std::uint32_t>(codeId) | kTwinKeyBit));
+    return twin != m_rows.end() ? twin->second : nullptr;
+}
+
+void CGeneralPropListCtrl::ShowCodeRows(std::int32_t codeId, bool show)
+{
+    CPropertyItemBase* code = FindRow(codeId);
+    CPropertyItemBase* twin = FindTwin(codeId);
+    const auto* codeRow = dynamic_cast<const CQ7FnCodePropertyItem*>(code);
+    // On the setup port the system-code tree stands in for the code row.
+    const bool system = twin != nullptr && codeRow != nullptr && codeRow->IsSystemCodeMode();
+    if (code != nullptr) ShowPropertyItem(code, show && !system);
+    if (twin != nullptr) ShowPropertyItem(twin, show && system);
 }
 
 void CGeneralPropListCtrl::ApplyEffectRule(std::int32_t effectId, const VARIANT& value)
@@ -423,6 +516,21 @@ void CGeneralPropListCtrl::UpdateDependentRows(CPropertyItemBase* row, const VAR
     default: break;
     }
     if (m_changesDeferred) return;
+    if (IsPortProperty(id)) {
+        if (auto* code = dynamic_cast<CQ7FnCodePropertyItem*>(FindRow(CodeOfPort(id)))) {
+            VARIANT current = code->GetValue();
+            code->Rebuild(m_panelId, value);
+            code->SetValue(current, false, true);
+        }
+        ShowCodeRows(CodeOfPort(id), !row->IsHidden());
+        if (id != kPropButtonLevelPort) return;
+    } else if (IsCodeProperty(id)) {
+        if (CPropertyItemBase* twin = FindTwin(id); twin != nullptr && twin != row) {
+            VARIANT v = value;
+            twin->SetValue(v, false, true);
+        }
+        if (id != kPropButtonLevelCode) return;
+    }
     switch (id) {
     case kPropPageShowEffect:
     case kPropPageHideEffect: {
@@ -461,7 +569,7 @@ void CGeneralPropListCtrl::UpdateDependentRows(CPropertyItemBase* row, const VAR
                                          kPropButtonRangeHigh, kPropButtonRangeTimeUp, kPropButtonRangeTimeDown})
             Show(shown, on);
         Show(kPropButtonLevelControlRepeatTime, relative);
-        Show(kPropButtonLevelCode, on);
+        ShowCodeRows(kPropButtonLevelCode, on);
         return;
     }
     case kPropButtonLevelFunction: {

@@ -1,0 +1,144 @@
+#include "ui/editors/dropgroups/CDropTargetListCtrl.h"
+
+#include "platform/TextCodec.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace Ravlin5 {
+
+namespace {
+
+struct Scheme {
+    QColor text, even, odd, missingText, missing;
+};
+const Scheme kSchemes[2] = {
+    {QColor(224, 255, 255), QColor(24, 116, 205), QColor(122, 139, 139), Qt::white, QColor(205, 38, 38)},
+    {QColor(24, 116, 205), QColor(202, 225, 255), QColor(224, 255, 255), Qt::black, QColor(255, 106, 106)},
+};
+constexpr int kAddressColumn = 3;
+
+}  // namespace
+
+CDropTargetListCtrl::CDropTargetListCtrl(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+HRESULT CDropTargetListCtrl::Initialise(CDropGroupsMgr* manager, std::int32_t kind, int scheme)
+{
+    if (m_initialised) return 1;
+    if (manager == nullptr) return E_INVALIDARG;
+    m_manager = manager;
+    m_kind = kind;
+    m_scheme = scheme == 1 ? 1 : 0;
+    setColumnCount(4);
+    setHeaderLabels({QStringLiteral("Page"), QStringLiteral("Button"), QStringLiteral("Port"),
+                     QStringLiteral("Address")});
+    const int width = std::max(viewport()->width() - 2, 200);
+    for (int c = 0; c < 4; ++c) {
+        setColumnWidth(c, width * (c < 2 ? 35 : 15) / 100);
+        headerItem()->setTextAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_initialised = true;
+    return S_OK;
+}
+
+HRESULT CDropTargetListCtrl::Fill(std::int32_t groupId)
+{
+    if (!m_initialised) return E_FAIL;
+    clear();
+    m_entries.clear();
+    if (groupId <= 0) return 1;
+    const HRESULT hr = m_manager->GetEntries(m_kind, groupId, &m_entries);
+    if (FAILED(hr)) return hr;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<int>(m_entries.size()));
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const CDropTargetEntry& e = m_entries[i];
+        auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(TextCodec::Cp1252ToUtf8(e.pageName)),
+                                                    QString::fromStdString(TextCodec::Cp1252ToUtf8(e.buttonName)),
+                                                    QString::number(e.port), QString::number(e.code)});
+        row->setData(0, Qt::UserRole, static_cast<int>(i));
+        // Coloured before the rows join the list: no change signals per cell.
+        PaintRow(row, static_cast<int>(i), e);
+        rows.push_back(row);
+    }
+    addTopLevelItems(rows);
+    if (!rows.isEmpty()) scrollToItem(rows.back());
+    return m_entries.empty() ? 1 : S_OK;
+}
+
+void CDropTargetListCtrl::PaintRow(QTreeWidgetItem* item, int row, const CDropTargetEntry& e) const
+{
+    const Scheme& s = kSchemes[m_scheme];
+    for (int c = 0; c < 4; ++c) {
+        item->setForeground(c, s.text);
+        item->setBackground(c, row % 2 == 0 ? s.even : s.odd);
+    }
+    if (e.code <= 0) {
+        item->setForeground(kAddressColumn, s.missingText);
+        item->setBackground(kAddressColumn, s.missing);
+    }
+}
+
+void CDropTargetListCtrl::Paint()
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        if (const CDropTargetEntry* e = EntryOf(row)) PaintRow(topLevelItem(row), row, *e);
+}
+
+void CDropTargetListCtrl::ToggleScheme()
+{
+    m_scheme = 1 - m_scheme;
+    Paint();
+}
+
+void CDropTargetListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+K or Ctrl with the keypad plus key: the other colour scheme.
+    if ((event->modifiers() & Qt::ControlModifier) != 0 &&
+        (event->key() == Qt::Key_K || (event->key() == Qt::Key_Plus && (event->modifiers() & Qt::KeypadModifier)))) {
+        ToggleScheme();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+const CDropTargetEntry* CDropTargetListCtrl::EntryOf(int row) const
+{
+    const QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
+    if (item == nullptr) return nullptr;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    return index >= 0 && index < static_cast<int>(m_entries.size()) ? &m_entries[static_cast<std::size_t>(index)]
+                                                                     : nullptr;
+}
+
+int CDropTargetListCtrl::SelectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
+}
+
+int CDropTargetListCtrl::RowOf(std::int32_t pageId, std::int32_t buttonId) const
+{
+    for (int row = 0; row < topLevelItemCount(); ++row)
+        if (const CDropTargetEntry* e = EntryOf(row); e && e->pageId == pageId && e->buttonId == buttonId) return row;
+    return -1;
+}
+
+void CDropTargetListCtrl::SelectRow(int row)
+{
+    clearSelection();
+    if (QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr) {
+        setCurrentItem(item);
+        item->setSelected(true);
+        scrollToItem(item);
+    }
+}
+
+}  // namespace Ravlin5
