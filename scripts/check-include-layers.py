@@ -9,6 +9,7 @@ its own rank and of the ranks below. Lowest first:
      2  platform/imaging, settings, workdir, filewatch, fetch
      3  model/core, model/command, model/clipboard, model/hosts
      4  model/resources
+     3  support-libs/q8apps           the application catalogue, its provider and update (no Qt)
      5  support-libs/fggraphics       the renderer: sees the model's lower layers only
      6  model/actions
      7  model/button
@@ -82,6 +83,7 @@ RANKS = {
     "model/clipboard": 3,
     "model/hosts": 3,
     "model/resources": 4,
+    "support-libs/q8apps": 3,
     "support-libs/fggraphics": 5,
     "model/actions": 6,
     "model/button": 7,
