@@ -54,6 +54,18 @@ public:
     bool IsParameterOfType(const std::string& appID, const std::string& name, int dataType) const;
     const Q8Apps::WindowFrame* GetWindowFrame(const Q8Apps::eType& type) const;
 
+    // The version file: at most its first kVersionFileLimit bytes are read;
+    // "version" and "schema" are taken from the text after the first
+    // occurrence of each tag name, between the next ">" and the following
+    // "<", as their leading decimal integer (0 without digits). 0 when the
+    // file was read (a missing element leaves its out unchanged), else 1.
+    static constexpr std::size_t kVersionFileLimit = 260;
+    static HRESULT ReadVersionFile(const VARIANT& path, int* version, int* schema);
+    static void ReadVersionText(const std::string& text, int* version, int* schema);
+    // 0 with the value, 1 when the tag, the ">" or the "<" is missing,
+    // E_INVALIDARG for an empty text or tag.
+    static HRESULT ExtractTagValue(const std::string& text, const std::string& tag, std::string* value);
+
     // A file name from the catalogue joined to the catalogue folder, when it
     // stays inside it (relative, no empty, "." or ".." step, either separator);
     // "" otherwise.
