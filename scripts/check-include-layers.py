@@ -42,6 +42,7 @@ its own rank and of the ranks below. Lowest first:
         ui/tools/search               the find and replace dialogs and their grid
         ui/tools/painter              the Property Painter window and its list
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
+        ui/editors/appwindows         the image-file list and Add Application Window
     16  app
     17  app/main
 
@@ -136,6 +137,7 @@ RANKS = {
     "ui/tools/search": 15,
     "ui/tools/painter": 15,
     "ui/editors/dynamicdata": 14,
+    "ui/editors/appwindows": 15,
     "app": 16,
     "app/main": 17,
 }
@@ -158,6 +160,7 @@ QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
 QT_ALLOWED += ("ui/editors/actions",)
+QT_ALLOWED += ("ui/editors/appwindows",)
 QT_ALLOWED += ("ui/tools/search",)
 QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)

@@ -1,0 +1,201 @@
+// Panel > Add Application Window... through the real main window: the
+// catalogue's applications as thumbnails rendered by the list's workers,
+// the proposed name, presets and window types of the chosen application,
+// the size checks, one undoable create of the window with its parameters,
+// the design view it opens in, and the duplicate-name message.
+#include "ModalScript.h"
+#include "ProjectDialogsTestSupport.h"
+#include "model/core/PropertyIds.h"
+#include "support/ImageFileFixtures.h"
+#include "support-libs/q8apps/Q8Apps.h"
+#include "ui/editors/appwindows/CAddApplicationDlg.h"
+#include "ui/editors/appwindows/CImageFileListCtrl.h"
+#include "ui/shell/CChildFrame.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using AppTest::Child;
+using AppTest::ScriptedPrompt;
+using RavlinTestSupport::ScopedTempFolder;
+
+constexpr std::uint32_t kAddApplicationWindow = 33192;
+constexpr std::uint32_t kUndo = 57643;
+
+const char* kCatalogue =
+    "<StockRoom xmlns=\"urn:orvcorp:ravlin5:Q8Apps\" version=\"20\"><Apps xmlns=\"\">"
+    "<App name=\"Camera\" appID=\"cam\"><Info>Shows a camera</Info><Window aspectFixed=\"true\">"
+    "<AspectRatioLimits minWidth=\"100\" minHeight=\"60\"/><AspectRatios><AspectRatio percent=\"0.5\" "
+    "ratioWidth=\"16\" ratioHeight=\"9\"/></AspectRatios></Window><Images><ThumbImage>cam.png</ThumbImage>"
+    "</Images></App>"
+    "<App name=\"Weather\" appID=\"wx\"><Info>Forecast</Info><Window aspectFixed=\"false\">"
+    "<AspectRatioLimits minWidth=\"200\" minHeight=\"120\"/></Window><Images><ThumbImage>missing.png</ThumbImage>"
+    "</Images><Parameters><Parameter name=\"City\" eDataType=\"String\" value=\"Oslo\"/>"
+    "<Parameter name=\"Days\" eDataType=\"Integer\" value=\"3\"/></Parameters></App>"
+    "</Apps><WindowFrames xmlns=\"\"/></StockRoom>";
+
+class AddApplicationWindowTest : public ::testing::Test {
+protected:
+    AddApplicationWindowTest() : store(folder.File("settings")), support(folder.File("support")) {}
+    ~AddApplicationWindowTest() override
+    {
+        if (app) app->ExitInstance();
+    }
+    void SetUp() override
+    {
+        const std::string catalogue = folder.File("support/Q8Apps/");
+        std::ofstream(catalogue + "Q8Apps.xma", std::ios::trunc) << kCatalogue;
+        std::vector<std::uint8_t> pixels(32 * 20 * 3, 0x80);
+        ASSERT_TRUE(ImageFileFixtures::WritePng(catalogue + "cam.png", 32, 20, 3, pixels));
+        app = std::make_unique<CRavlin5>(store, nullptr);
+        app->SetUiPrompt(&prompt);
+        ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+        frame = app->GetMainFrame();
+        dm = app->GetDocManager();
+        vc = app->GetViewController();
+        ASSERT_EQ(dm->ReloadAppCatalogue(), S_OK);  // the catalogue of this fixture
+        prompt.newProjectJob = "Lobby";
+        ASSERT_TRUE(app->OnFileNew());
+        panel = vc->GetOpenPanelIDs().front();
+        screenWidth = Number(kPropPanelScreenWidth, 0);
+        screenHeight = Number(kPropPanelScreenHeight, 0);
+        ASSERT_GT(screenWidth, 0);
+    }
+    std::int32_t Number(std::int32_t id, std::int32_t page)
+    {
+        VARIANT v;
+        dm->GetProperty(id, &v, panel, page, 0, 0, -1, 0);
+        return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : v.vt() == VT_UI4 ? static_cast<std::int32_t>(v.ulVal()) : -1;
+    }
+    std::string Text(std::int32_t id, std::int32_t page)
+    {
+        VARIANT v;
+        dm->GetProperty(id, &v, panel, page, 0, 0, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    std::int32_t PopupNamed(const std::string& name)
+    {
+        std::int32_t id = 0;
+        dm->FindPageIdByName(panel, VARIANT::Bstr(name), &id);
+        return id;
+    }
+    void Add(const std::function<void(CAddApplicationDlg&)>& script)
+    {
+        ASSERT_TRUE(AppTest::WithModal<CAddApplicationDlg>([&] { frame->RunCommand(kAddApplicationWindow); }, script));
+    }
+
+    ScopedTempFolder folder;
+    CSettingsStore store;
+    AppTest::FixtureSupportFiles support;
+    ScriptedPrompt prompt;
+    std::unique_ptr<CRavlin5> app;
+    CMainFrame* frame = nullptr;
+    CQ7DocManager* dm = nullptr;
+    CViewController* vc = nullptr;
+    std::int32_t panel = 0;
+    std::int32_t screenWidth = 0, screenHeight = 0;
+};
+
+}  // namespace
+
+TEST_F(AddApplicationWindowTest, ChoosingAnApplicationFillsTheFormAndOkMakesOneUndoableWindow)
+{
+    const bool landscape = !(screenWidth < screenHeight);
+    std::string madeName;
+    Add([&](CAddApplicationDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), " Add Application Window");
+        CImageFileListCtrl* list = dialog.List();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        // Painting asks the priority worker; the image arrives as a queued repaint.
+        for (int i = 0; i < 200 && list->GetRedrawCount() < 1; ++i) QTest::qWait(10);
+        EXPECT_EQ(list->GetRedrawCount(), 1) << "the camera's thumbnail; the missing image stays blank";
+        // The first application is chosen: fixed aspect, so no floating type and the preset's size.
+        ASSERT_NE(dialog.ChosenApp(), nullptr);
+        EXPECT_EQ(dialog.ChosenApp()->appID, "cam");
+        auto* type = Child<QComboBox>(dialog, "windowType");
+        EXPECT_EQ(type->count(), 6);
+        EXPECT_EQ(type->itemData(0).toInt(), 1);
+        auto* aspect = Child<QComboBox>(dialog, "aspectRatios");
+        ASSERT_EQ(aspect->count(), 1);
+        const int presetH = landscape ? static_cast<int>(screenHeight * 0.5f) : static_cast<int>(screenWidth * 0.5f * 16 / 9);
+        const int presetW = landscape ? static_cast<int>(static_cast<float>(presetH) / 9.0f * 16.0f)
+                                      : static_cast<int>(screenWidth * 0.5f);
+        if (landscape) EXPECT_EQ(aspect->itemText(0), QStringLiteral("%1 x %2").arg(presetW).arg(presetH));
+        EXPECT_FALSE(Child<QLineEdit>(dialog, "width")->isEnabled());
+        EXPECT_TRUE(Child<QPlainTextEdit>(dialog, "description")->toPlainText().contains("Shows a camera"));
+        EXPECT_FALSE(Child<QPushButton>(dialog, "checkForUpdates")->isVisible());
+
+        // The second: custom size from its minimum, editable.
+        list->SelectOnlyAt(1, true, true);
+        ASSERT_EQ(dialog.ChosenApp()->appID, "wx");
+        EXPECT_EQ(Child<QLineEdit>(dialog, "name")->text(), "Weather");
+        EXPECT_EQ(Child<QComboBox>(dialog, "aspectRatios")->currentText(), "Custom");
+        EXPECT_FALSE(Child<QComboBox>(dialog, "aspectRatios")->isEnabled());
+        EXPECT_EQ(type->count(), 7);
+        auto* width = Child<QLineEdit>(dialog, "width");
+        auto* left = Child<QLineEdit>(dialog, "left");
+        EXPECT_EQ(width->text().toInt(), landscape ? 200 : 120);
+        EXPECT_TRUE(width->isEnabled());
+
+        // Too small, then too wide for the panel: the dialog stays.
+        width->setText("10");
+        Child<QPushButton>(dialog, "ok")->click();
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text,
+                  "Application window must be at least " + std::to_string(dialog.MinWidth()) + " pixels in width.");
+        width->setText("300");
+        left->setText(QString::number(screenWidth - 100));
+        Child<QPushButton>(dialog, "ok")->click();
+        ASSERT_EQ(prompt.messages.size(), 2u);
+        EXPECT_EQ(prompt.messages[1].text, "Application window's width and left values total " +
+                                               std::to_string(screenWidth + 200) +
+                                               " pixels.\nThis does not fit on the given panel, max " +
+                                               std::to_string(screenWidth) + " pixels.");
+        EXPECT_TRUE(dialog.isVisible());
+        left->setText("10");
+        Child<QLineEdit>(dialog, "top")->setText("20");
+        madeName = Child<QLineEdit>(dialog, "name")->text().toStdString();
+        Child<QPushButton>(dialog, "ok")->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(prompt.messages.size(), 2u) << prompt.messages.back().text;
+    const std::int32_t window = PopupNamed(madeName);
+    ASSERT_GT(window, 0);
+    EXPECT_EQ(Number(kPropPagePopupType, window), 3);
+    EXPECT_EQ(Text(kPropPageAppWindowId, window), "wx");
+    EXPECT_EQ(Number(kPropPageLeft, window), 10);
+    EXPECT_EQ(Number(kPropPageWidth, window), 300);
+    auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->activeSubWindow());
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(child->GetTitle().find(madeName), std::string::npos) << child->GetTitle();
+
+    // One step undoes the whole window.
+    ASSERT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(PopupNamed(madeName), 0);
+}
+
+TEST_F(AddApplicationWindowTest, ADuplicateNameKeepsTheDialogOpen)
+{
+    Add([&](CAddApplicationDlg& dialog) { Child<QPushButton>(dialog, "ok")->click(); });
+    ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    Add([&](CAddApplicationDlg& dialog) {
+        // The proposal is unique; the name of the first window is not.
+        EXPECT_NE(Child<QLineEdit>(dialog, "name")->text(), "Camera");
+        Child<QLineEdit>(dialog, "name")->setText("Camera");
+        Child<QPushButton>(dialog, "ok")->click();
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text.rfind("The application window name is a duplicate of an existing name.", 0), 0u)
+        << prompt.messages[0].text;
+}
