@@ -43,6 +43,7 @@ its own rank and of the ranks below. Lowest first:
         ui/tools/painter              the Property Painter window and its list
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
         ui/editors/appwindows         the image-file list and Add Application Window
+        ui/editors/appparams (14)     Edit Parameter List
     16  app
     17  app/main
 
@@ -138,6 +139,7 @@ RANKS = {
     "ui/tools/painter": 15,
     "ui/editors/dynamicdata": 14,
     "ui/editors/appwindows": 15,
+    "ui/editors/appparams": 14,
     "app": 16,
     "app/main": 17,
 }
@@ -160,7 +162,7 @@ QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
 QT_ALLOWED += ("ui/editors/actions",)
-QT_ALLOWED += ("ui/editors/appwindows",)
+QT_ALLOWED += ("ui/editors/appwindows", "ui/editors/appparams")
 QT_ALLOWED += ("ui/tools/search",)
 QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)

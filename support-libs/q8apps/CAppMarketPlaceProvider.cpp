@@ -39,8 +39,14 @@ bool ReadWholeFile(const std::string& path, std::string* bytes)
 
 }  // namespace
 
+CAppMarketPlaceProvider::~CAppMarketPlaceProvider()
+{
+    if (GetAppCatalogueLimits() == this) SetAppCatalogueLimits(nullptr);
+}
+
 HRESULT CAppMarketPlaceProvider::LoadCatalogue(const VARIANT& folder)
 {
+    if (GetAppCatalogueLimits() == this) SetAppCatalogueLimits(nullptr);
     if (folder.vt() != VT_BSTR) return E_INVALIDARG;
     std::string base = folder.bstrVal();
     if (!base.empty() && base.back() != '/') base += '/';
@@ -56,6 +62,7 @@ HRESULT CAppMarketPlaceProvider::LoadCatalogue(const VARIANT& folder)
         m_catalogue.reset();
         return kCatalogueLoadFailed;
     }
+    SetAppCatalogueLimits(this);
     return S_OK;
 }
 
@@ -129,16 +136,16 @@ std::string CAppMarketPlaceProvider::GetImagePath(Q8Apps::App app, int kind) con
     return ContainedPath(m_folder, (*image)->Text());
 }
 
-std::int64_t CAppMarketPlaceProvider::GetAppMinWidth(const std::string& appID) const
+std::int32_t CAppMarketPlaceProvider::GetAppMinWidth(const std::string& appID) const
 {
     const Q8Apps::App* app = FindLastApp(appID);
-    return app ? app->Window_.AspectRatioLimits_.minWidth : kDefaultMinWidth;
+    return app ? static_cast<std::int32_t>(app->Window_.AspectRatioLimits_.minWidth) : kDefaultMinWidth;
 }
 
-std::int64_t CAppMarketPlaceProvider::GetAppMinHeight(const std::string& appID) const
+std::int32_t CAppMarketPlaceProvider::GetAppMinHeight(const std::string& appID) const
 {
     const Q8Apps::App* app = FindLastApp(appID);
-    return app ? app->Window_.AspectRatioLimits_.minHeight : kDefaultMinHeight;
+    return app ? static_cast<std::int32_t>(app->Window_.AspectRatioLimits_.minHeight) : kDefaultMinHeight;
 }
 
 HRESULT CAppMarketPlaceProvider::GetParameterCount(const std::string& appID, int* count) const

@@ -6,6 +6,7 @@
 // application-update server is a class of its own (CAppCatalogueUpdate).
 #pragma once
 
+#include "model/hosts/IAppCatalogueLimits.h"
 #include "model/hosts/IAppCatalogueProvider.h"
 #include "support-libs/q8apps/Q8Apps.h"
 
@@ -14,16 +15,22 @@
 #include <memory>
 #include <string>
 
-class CAppMarketPlaceProvider : public IAppCatalogueProvider {
+class CAppMarketPlaceProvider : public IAppCatalogueProvider, public IAppCatalogueLimits {
 public:
+    CAppMarketPlaceProvider() = default;
+    // Removes its registration as the model's catalogue limits.
+    ~CAppMarketPlaceProvider() override;
+    CAppMarketPlaceProvider(const CAppMarketPlaceProvider&) = delete;
+    CAppMarketPlaceProvider& operator=(const CAppMarketPlaceProvider&) = delete;
+
     // A catalogue that could not be loaded (missing, unreadable or damaged).
     static constexpr HRESULT kCatalogueLoadFailed = MakeHResult(0xF0001000u);
     static constexpr const char* kCatalogueFolderName = "Q8Apps/";
     static constexpr const char* kCatalogueFileName = "Q8Apps.xma";
     static constexpr const char* kVersionFileName = "version.xma";
     static constexpr const char* kCustomParameterInfo = "Custom parameter";
-    static constexpr std::int64_t kDefaultMinWidth = 512;
-    static constexpr std::int64_t kDefaultMinHeight = 300;
+    static constexpr std::int32_t kDefaultMinWidth = 512;
+    static constexpr std::int32_t kDefaultMinHeight = 300;
 
     // Fields of GetParameterFields.
     enum ParameterField : int { kFieldName = 1, kFieldType = 2, kFieldValue = 4, kFieldInfo = 8,
@@ -32,7 +39,8 @@ public:
 
     // The folder (a BSTR, ending in a separator) holds "Q8Apps/"; E_INVALIDARG
     // for another value, kCatalogueLoadFailed when the catalogue cannot be read
-    // (the provider then holds none), 0 on success.
+    // (the provider then holds none), 0 on success. A loaded provider
+    // registers itself as the model's catalogue limits.
     HRESULT LoadCatalogue(const VARIANT& folder) override;
 
     const Q8Apps::StockRoom* GetCatalogue() const { return m_catalogue.get(); }
@@ -41,8 +49,12 @@ public:
     std::string GetAppIDFromPackage(const std::string& packageName) const;
     std::string GetAppImagePath(int kind, const std::string& appID) const;
     std::string GetImagePath(Q8Apps::App app, int kind) const;
-    std::int64_t GetAppMinWidth(const std::string& appID) const;
-    std::int64_t GetAppMinHeight(const std::string& appID) const;
+    std::int32_t GetAppMinWidth(const std::string& appID) const override;
+    std::int32_t GetAppMinHeight(const std::string& appID) const override;
+    bool DeclaresAppParameter(const std::string& appID, const std::string& name, std::int16_t type) const override
+    {
+        return IsParameterOfType(appID, name, type);
+    }
     HRESULT GetParameterCount(const std::string& appID, int* count) const;
     HRESULT GetParameterFields(const std::string& appID, int index, int mask, std::map<int, VARIANT>* fields) const;
     HRESULT GetParameterIndex(const std::string& appID, const std::string& name, int* index) const;

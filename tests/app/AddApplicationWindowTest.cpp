@@ -11,6 +11,14 @@
 #include "ui/editors/appwindows/CAddApplicationDlg.h"
 #include "ui/editors/appwindows/CImageFileListCtrl.h"
 #include "ui/shell/CChildFrame.h"
+#include "model/core/CQ7DataModelItem.h"
+#include "ui/editors/appparams/CAppParametersDlgEx.h"
+#include "ui/editors/appparams/CParameterListCtrl.h"
+#include "ui/properties/lists/CAppParametersPropertyItem.h"
+#include "ui/properties/lists/CGeneralPropListCtrl.h"
+#include "ui/properties/pane/CPropertiesBar.h"
+
+#include <QListWidget>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -198,4 +206,95 @@ TEST_F(AddApplicationWindowTest, ADuplicateNameKeepsTheDialogOpen)
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text.rfind("The application window name is a duplicate of an existing name.", 0), 0u)
         << prompt.messages[0].text;
+}
+
+namespace {
+
+// name -> value text of a window's parameters in the model.
+std::map<std::string, std::string> Parameters(CQ7DocManager* dm, std::int32_t panel, std::int32_t window)
+{
+    CQ7DataModelItem item(kPropPageAppParameters);
+    std::map<std::string, std::string> out;
+    if (dm->GetAppWindowParameters(&item, panel, window) != S_OK) return out;
+    const CQ7DataModelItem* list = item.PropertyId() == kPropPageAppParameters && item.ChildCount() > 0 &&
+                                           item.ChildAt(0)->PropertyId() == kPropPageAppParameters
+                                       ? item.ChildAt(0)
+                                       : &item;
+    for (std::int32_t i = 0; i < list->ChildCount(); ++i) {
+        const CQ7DataModelItem* p = list->ChildAt(i);
+        if (p->PropertyId() != kPropPageAppParameter) continue;
+        std::string value;
+        for (std::int32_t c = 0; c < p->ChildCount(); ++c)
+            if (p->ChildAt(c)->PropertyId() == kPropPageAppParameterValue) value = p->ChildAt(c)->Value().bstrVal();
+        out[p->Value().bstrVal()] = value;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(AddApplicationWindowTest, TheParametersRowEditsTheListAsOneUndoableCommand)
+{
+    std::string madeName;
+    Add([&](CAddApplicationDlg& dialog) {
+        dialog.List()->SelectOnlyAt(1, true, true);
+        madeName = Child<QLineEdit>(dialog, "name")->text().toStdString();
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    const std::int32_t window = PopupNamed(madeName);
+    ASSERT_GT(window, 0);
+    const std::map<std::string, std::string> made = {{"City", "Oslo"}, {"Days", "3"}};
+    ASSERT_EQ(Parameters(dm, panel, window), made);
+
+    frame->show();
+    QCoreApplication::processEvents();
+    CGeneralPropListCtrl* general = frame->PropertiesBar()->GeneralList();
+    general->RunPostedRebuild();
+    ASSERT_EQ(general->PageID(), window);
+    auto* row = dynamic_cast<CAppParametersPropertyItem*>(general->FindRow(kPropPageAppParameters));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetValueText(), "City - Oslo+");
+
+    ASSERT_TRUE(AppTest::WithModal<Ravlin5::CAppParametersDlgEx>([&] { row->EditParameters(); },
+                                                                  [&](Ravlin5::CAppParametersDlgEx& dialog) {
+        Ravlin5::CParameterListCtrl* list = dialog.List();
+        ASSERT_EQ(list->Count(), 2);
+        EXPECT_EQ(list->Entry(0)->userDefined, 0) << "declared by the application: stock";
+        EXPECT_EQ(dialog.StockList()->count(), 0) << "every stock parameter is in the list";
+        auto* addUser = Child<QPushButton>(dialog, "addUserDefined");
+        addUser->click();
+        addUser->click();
+        ASSERT_EQ(list->Count(), 4);
+        EXPECT_EQ(list->Entry(2)->name, "Parameter Name");
+        EXPECT_EQ(list->Entry(3)->name, "Parameter Name (2)");
+        // Deleting a stock parameter offers it again.
+        list->selectRow(1);
+        ASSERT_EQ(dialog.EditedRow(), 1);
+        Child<QPushButton>(dialog, "deleteParameter")->click();
+        ASSERT_EQ(list->Count(), 3);
+        ASSERT_EQ(dialog.StockList()->count(), 1);
+        EXPECT_EQ(dialog.StockList()->item(0)->text(), "Days");
+        // A new value for City; then an integer that is no integer is refused.
+        list->selectRow(0);
+        dialog.CommitValue("Bergen");
+        EXPECT_EQ(list->Entry(0)->ValueText(), "Bergen");
+        list->selectRow(1);  // "Parameter Name", an integer 0
+        for (const char* refused : {"007", "12a", ""}) {
+            dialog.CommitValue(refused);
+            EXPECT_EQ(list->Entry(1)->ValueText(), "0") << refused;
+        }
+        dialog.CommitValue("-5");
+        EXPECT_EQ(list->Entry(1)->ValueText(), "-5");
+        // A rename onto another row's name puts the old name back.
+        dialog.CommitName("Parameter Name (2)");
+        EXPECT_EQ(list->Entry(1)->name, "Parameter Name");
+        Child<QPushButton>(dialog, "ok")->click();
+    }));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    const std::map<std::string, std::string> edited = {
+        {"City", "Bergen"}, {"Parameter Name", "-5"}, {"Parameter Name (2)", "0"}};
+    EXPECT_EQ(Parameters(dm, panel, window), edited);
+    ASSERT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(Parameters(dm, panel, window), made) << "one step undoes the whole list";
 }
