@@ -78,6 +78,10 @@ public:
     // E_INVALIDARG for an empty text or tag.
     static HRESULT ExtractTagValue(const std::string& text, const std::string& tag, std::string* value);
 
+    // Fetches and installs a newer catalogue (CAppCatalogueUpdate): 0 when
+    // one was installed, 512 when there is none, else a failure code.
+    static HRESULT UpdateCatalogue(const std::string& server, const std::string& supportFolder);
+
     // A file name from the catalogue joined to the catalogue folder, when it
     // stays inside it (relative, no empty, "." or ".." step, either separator);
     // "" otherwise.

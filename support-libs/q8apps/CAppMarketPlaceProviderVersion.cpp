@@ -2,6 +2,8 @@
 // elements "version" and "schema", read without an XML parser.
 #include "support-libs/q8apps/CAppMarketPlaceProvider.h"
 
+#include "support-libs/q8apps/CAppCatalogueUpdate.h"
+
 #include <cctype>
 #include <climits>
 #include <fstream>
@@ -61,4 +63,12 @@ HRESULT CAppMarketPlaceProvider::ReadVersionFile(const VARIANT& path, int* versi
     text.resize(static_cast<std::size_t>(in.gcount()));
     ReadVersionText(text, version, schema);
     return S_OK;
+}
+
+HRESULT CAppMarketPlaceProvider::UpdateCatalogue(const std::string& server, const std::string& supportFolder)
+{
+    CAppCatalogueUpdate::Settings settings;
+    settings.server = server;
+    settings.supportFolder = supportFolder;
+    return CAppCatalogueUpdate(settings).Run();
 }
