@@ -6,8 +6,13 @@
 #include "ModalScript.h"
 #include "ProjectDialogsTestSupport.h"
 #include "model/core/PropertyIds.h"
+#include "support/AppUpdateServer.h"
 #include "support/ImageFileFixtures.h"
+#include "support/PythonTestServer.h"
 #include "support-libs/q8apps/Q8Apps.h"
+#include "support-libs/q8apps/CAppMarketPlaceProvider.h"
+#include "model/docmanager/CQ7DocManager.h"
+#include "model/core/CQ7DMPreferences.h"
 #include "ui/editors/appwindows/CAddApplicationDlg.h"
 #include "ui/editors/appwindows/CImageFileListCtrl.h"
 #include "ui/shell/CChildFrame.h"
@@ -27,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -141,7 +147,7 @@ TEST_F(AddApplicationWindowTest, ChoosingAnApplicationFillsTheFormAndOkMakesOneU
         if (landscape) EXPECT_EQ(aspect->itemText(0), QStringLiteral("%1 x %2").arg(presetW).arg(presetH));
         EXPECT_FALSE(Child<QLineEdit>(dialog, "width")->isEnabled());
         EXPECT_TRUE(Child<QPlainTextEdit>(dialog, "description")->toPlainText().contains("Shows a camera"));
-        EXPECT_FALSE(Child<QPushButton>(dialog, "checkForUpdates")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>(dialog, "checkForUpdates")->isVisible());
 
         // The second: custom size from its minimum, editable.
         list->SelectOnlyAt(1, true, true);
@@ -297,4 +303,101 @@ TEST_F(AddApplicationWindowTest, TheParametersRowEditsTheListAsOneUndoableComman
     EXPECT_EQ(Parameters(dm, panel, window), edited);
     ASSERT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(Parameters(dm, panel, window), made) << "one step undoes the whole list";
+}
+
+namespace {
+
+constexpr std::uint32_t kApplicationWindowsUpdate = 33202;
+
+// The same window with a plain-HTTP update server named in "AppsServer".
+class AppWindowsUpdateTest : public AddApplicationWindowTest {
+protected:
+    void SetUp() override
+    {
+        bool anyPython = false;
+        const std::string python = RavlinTestSupport::PythonTestServer::FindPython({"http.server"}, &anyPython);
+        if (python.empty()) GTEST_SKIP() << "no Python 3 to run the update server";
+        root = folder.File("server");
+        std::filesystem::create_directories(root + "/files/ZezarIzuvoVoru");
+        std::ofstream(folder.File("server.py")) << RavlinTestSupport::kAppUpdateServerScript;
+        server = std::make_unique<RavlinTestSupport::PythonTestServer>(python, folder.File("server.py"),
+                                                                      std::vector<std::string>{root, "plain", "-"});
+        ASSERT_NE(server->Port(), 0) << server->Log();
+        CSettingsStore::Instance().SetText(SettingsHive::LocalMachine, CQ7DMPreferences::kSupportFilesKey,
+                                           "AppsServer", "http://127.0.0.1:" + std::to_string(server->Port()));
+        std::ofstream(folder.File("support/Q8Apps/version.xma"), std::ios::trunc) << "<version>16</version><schema>2</schema>";
+        AddApplicationWindowTest::SetUp();
+    }
+    void Offer(const std::string& version, const std::string& catalogue)
+    {
+        std::ofstream(root + "/files/ZezarIzuvoVoru/version.xma", std::ios::trunc) << version;
+        std::ofstream(root + "/files/ZezarIzuvoVoru/Q8Apps.xma", std::ios::trunc) << catalogue;
+    }
+    int AppCount()
+    {
+        auto* provider = CAppMarketPlaceProvider::From(GetAppCatalogueProvider());
+        return provider && provider->GetCatalogue() ? static_cast<int>(provider->GetCatalogue()->Apps_.App_.size()) : -1;
+    }
+    std::string root;
+    std::unique_ptr<RavlinTestSupport::PythonTestServer> server;
+};
+
+const char* kNewCatalogue =
+    "<StockRoom xmlns=\"urn:orvcorp:ravlin5:Q8Apps\" version=\"30\"><Apps xmlns=\"\">"
+    "<App name=\"Only\" appID=\"only\"><Info/><Window aspectFixed=\"0\"><AspectRatioLimits minWidth=\"10\" "
+    "minHeight=\"10\"/></Window><Images/></App></Apps><WindowFrames xmlns=\"\"/></StockRoom>";
+
+}  // namespace
+
+TEST_F(AppWindowsUpdateTest, TheHelpCommandUpdatesAndReloadsTheCatalogue)
+{
+    ASSERT_EQ(AppCount(), 2);
+    Offer("<version>16</version><schema>2</schema>", kNewCatalogue);
+    ASSERT_TRUE(frame->RunCommand(kApplicationWindowsUpdate));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "There are no updates available at this time.");
+    EXPECT_EQ(AppCount(), 2);
+
+    Offer("<version>30</version><schema>2</schema>", kNewCatalogue);
+    ASSERT_TRUE(frame->RunCommand(kApplicationWindowsUpdate));
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[1].text, "The Application Windows feature has been updated.");
+    EXPECT_EQ(AppCount(), 1) << "reloaded";
+    std::ifstream installed(folder.File("support/Q8Apps/version.xma"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), "<version>30</version><schema>2</schema>");
+
+    Offer("<version>31</version><schema>2</schema>", "<StockRoom/>");
+    ASSERT_TRUE(frame->RunCommand(kApplicationWindowsUpdate));
+    ASSERT_EQ(prompt.messages.size(), 3u);
+    EXPECT_EQ(prompt.messages[2].text.rfind("The update for Application Windows appears to be corrupt", 0), 0u);
+    EXPECT_EQ(AppCount(), 1);
+}
+
+TEST_F(AppWindowsUpdateTest, CheckForUpdatesUpdatesAndReopensTheDialog)
+{
+    Offer("<version>30</version><schema>2</schema>", kNewCatalogue);
+    int opened = 0;
+    std::vector<int> counts;
+    // Each time the dialog shows: the first asks for updates, the second is cancelled.
+    std::function<void()> watch = [&] {
+        auto* dialog = qobject_cast<CAddApplicationDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (opened < 2) QTimer::singleShot(10, watch);
+            return;
+        }
+        ++opened;
+        counts.push_back(dialog->List()->GetItemCount());
+        if (opened == 1) {
+            Child<QPushButton>(*dialog, "checkForUpdates")->click();
+            QTimer::singleShot(10, watch);
+        } else {
+            dialog->reject();
+        }
+    };
+    QTimer::singleShot(0, watch);
+    ASSERT_TRUE(frame->RunCommand(kAddApplicationWindow));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(counts, (std::vector<int>{2, 1})) << "the dialog opens again with the reloaded catalogue";
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "The Application Windows feature has been updated.");
 }

@@ -8,6 +8,7 @@
 #include "support-libs/q8apps/CMultipartBody.h"
 
 #include "support/ImageFileFixtures.h"
+#include "support/AppUpdateServer.h"
 #include "support/PythonTestServer.h"
 #include "support/ScopedTempFolder.h"
 
@@ -27,48 +28,7 @@ using RavlinTestSupport::WriteTextFile;
 
 namespace {
 
-// Serves the files under its root; root/rules.txt holds lines
-// "path status type redirect stall close" ("-" for none) that change the answer.
-const char* kServer = R"PY(
-import http.server, ssl, sys, os, time, threading
-root, cert, key = sys.argv[1], sys.argv[2], sys.argv[3]
-lock = threading.Lock()
-def rules():
-    out = {}
-    try:
-        for line in open(os.path.join(root, "rules.txt")):
-            f = line.split()
-            if len(f) == 6: out[f[0]] = f[1:]
-    except OSError:
-        pass
-    return out
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-    def log_message(self, *a): pass
-    def do_GET(self):
-        with lock:
-            with open(os.path.join(root, "requests.log"), "a") as log:
-                log.write("%s %s\n" % (self.path, self.headers.get("User-Agent", "-")))
-        status, ctype, redirect, stall, close = rules().get(self.path, ["200", "-", "-", "0", "-"])
-        if float(stall) > 0: time.sleep(float(stall))
-        path = os.path.join(root, "files", self.path.lstrip("/"))
-        body = open(path, "rb").read() if os.path.isfile(path) else b"missing"
-        self.send_response(int(status))
-        if redirect != "-": self.send_header("Location", redirect)
-        self.send_header("Content-Type", "application/octet-stream" if ctype == "-" else ctype.replace("+", " "))
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        if close != "-":
-            self.wfile.write(body[: len(body) // 2]); self.wfile.flush()
-            self.connection.shutdown(2); return
-        self.wfile.write(body)
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(cert, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print("PORT %d" % server.server_address[1], flush=True)
-server.serve_forever()
-)PY";
+
 
 const char* kNs = "urn:orvcorp:ravlin5:Q8Apps";
 
@@ -99,7 +59,7 @@ protected:
         ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make the certificate";
         m_root = m_tmp.File("server");
         std::filesystem::create_directories(m_root + "/files/ZezarIzuvoVoru/thumbs");
-        ASSERT_TRUE(WriteTextFile(m_tmp.File("server.py"), kServer));
+        ASSERT_TRUE(WriteTextFile(m_tmp.File("server.py"), RavlinTestSupport::kAppUpdateServerScript));
         m_server = std::make_unique<PythonTestServer>(python, m_tmp.File("server.py"),
                                                       std::vector<std::string>{m_root, m_cert, key});
         ASSERT_NE(m_server->Port(), 0) << m_server->Log();
