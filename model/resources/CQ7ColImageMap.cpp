@@ -238,11 +238,16 @@ HRESULT CQ7ColImageMap::SaveBitmap(const CImageBitmap& bitmap, const std::string
     return S_OK;
 }
 
-HRESULT CQ7ColImageMap::FitFileInPlace(const std::string& path, bool guard)
+// With info naming the file's header already read, the file is not read again
+// for it; after a resize info tells the new file.
+HRESULT CQ7ColImageMap::FitFileInPlace(const std::string& path, bool guard, CImageFileInfo* known)
 {
-    CImageFileInfo info;
-    if (FAILED(CImagingLibrary::GetFileInfo(path, info)))
+    CImageFileInfo read;
+    CImageFileInfo& info = known && known->width > 0 ? *known : read;
+    if (&info == &read && FAILED(CImagingLibrary::GetFileInfo(path, info)))
         return E_FAIL;
+    if (known && &info == &read)
+        *known = read;
     if (info.width <= kMaxImageSide && info.height <= kMaxImageSide)
         return S_OK;
     CImageBitmap bitmap;
@@ -255,13 +260,19 @@ HRESULT CQ7ColImageMap::FitFileInPlace(const std::string& path, bool guard)
     // PNG and JPEG are stored as they are; anything else becomes PNG data.
     const EImageFileFormat format = info.format == EImageFileFormat::Jpeg ? EImageFileFormat::Jpeg
                                                                           : EImageFileFormat::Png;
-    return SaveBitmap(bitmap, path, format);
+    const HRESULT saved = SaveBitmap(bitmap, path, format);
+    if (known)
+        known->Clear();
+    return saved;
 }
 
-HRESULT CQ7ColImageMap::RecordStoredImage(const std::string& name, const std::string& path)
+HRESULT CQ7ColImageMap::RecordStoredImage(const std::string& name, const std::string& path, const CImageFileInfo* known)
 {
     CImageFileInfo info;
-    CImagingLibrary::GetFileInfo(path, info);
+    if (known && known->width > 0)
+        info = *known;
+    else
+        CImagingLibrary::GetFileInfo(path, info);
     const auto it = m_records.find(LowerResourceKey(name));
     if (it != m_records.end()) {
         ReviveImage(name);
@@ -278,7 +289,7 @@ HRESULT CQ7ColImageMap::RecordStoredImage(const std::string& name, const std::st
     return S_OK;
 }
 
-HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source, const VARIANT* secondList,
+HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source, const std::vector<std::string>& targets,
                                   std::int32_t index, bool convertToPng, std::string* finalName)
 {
     std::string folder;
@@ -293,8 +304,7 @@ HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source
 
     if (storeAsIs) {
         std::string targetName = ResourceFileNameOf(source);
-        std::vector<std::string> targets;
-        if (secondList && GetBstrArray(secondList, &targets) && static_cast<std::size_t>(index) < targets.size())
+        if (static_cast<std::size_t>(index) < targets.size())
             targetName = targets[static_cast<std::size_t>(index)];
         std::string targetBase, targetExtension;
         SplitResourceFileName(targetName, &targetBase, &targetExtension);
@@ -310,21 +320,22 @@ HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source
             return RC_ImageCopyFailed;
         targetName = ResourceFileNameOf(targetPath);
         *finalName = targetName;
+        // The copy has the source's bytes, so its header is read once.
+        CImageFileInfo info;
         if (!undoable) {
             const HRESULT moved = m_panel->MoveFileORV(source, targetPath);
             if (moved != S_OK)
                 return moved;
         } else {
-            CImageFileInfo info;
             if (FAILED(CImagingLibrary::GetFileInfo(source, info)))
                 return E_FAIL;
-            if (CopyResourceFile(source, targetPath, true) != S_OK)
+            if (CopyResourceFileToFreeName(source, targetPath) != S_OK)
                 return RC_ImageCopyFailed;
         }
         MakeNormalFile(targetPath);
-        const HRESULT fitted = FitFileInPlace(targetPath, false);
+        const HRESULT fitted = FitFileInPlace(targetPath, false, &info);
         m_panel->RemoveRemovedResource(targetName);
-        RecordStoredImage(targetName, targetPath);
+        RecordStoredImage(targetName, targetPath, fitted == S_OK ? &info : nullptr);
         return fitted;
     }
 
@@ -384,26 +395,28 @@ HRESULT CQ7ColImageMap::ImportImages(CQ8Command* command)
     }
     CQ8Command* undo = TemporaryPathReceiver(command);
 
+    const std::vector<std::string> targets = TargetNamesOf(*command);
+    std::vector<std::pair<std::int32_t, std::string>> stored;
     std::vector<HRESULT> results;
     HRESULT last = S_OK;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         std::string finalName;
         HRESULT hr = E_FAIL;
         try {
-            hr = ImportOne(command, sources[i], command->SecondValueList(), static_cast<std::int32_t>(i), convertToPng,
-                           &finalName);
+            hr = ImportOne(command, sources[i], targets, static_cast<std::int32_t>(i), convertToPng, &finalName);
         } catch (const std::exception&) {
             hr = E_UNEXPECTED;
         }
         // A stored file is named in the lists even when fitting it failed, so
         // that its undo finds it.
-        if (!finalName.empty() && FindImage(finalName) && IsImageInProject(finalName)) {
-            PutValueListElement(command, false, static_cast<std::int32_t>(i), finalName);
-            PutValueListElement(undo, false, static_cast<std::int32_t>(i), finalName);
-        }
+        if (!finalName.empty() && FindImage(finalName) && IsImageInProject(finalName))
+            stored.emplace_back(static_cast<std::int32_t>(i), finalName);
         results.push_back(hr);
         last = hr;
     }
+    PutValueListElements(command, false, stored);
+    if (undo != command)
+        PutValueListElements(undo, false, stored);
     command->SetResultValue(MakeI4Array(results));
     return last;
 }

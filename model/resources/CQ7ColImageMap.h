@@ -15,6 +15,7 @@
 
 #include "model/resources/CQ7ColResourceMap.h"
 #include "model/resources/CQ7Image.h"
+#include "platform/imaging/CImageFileInfo.h"
 #include "platform/imaging/CImageFormatCode.h"
 #include "platform/Variant.h"
 
@@ -104,11 +105,11 @@ public:
     static EImageFileFormat FormatFromExtension(const std::string& extension);
 
 private:
-    HRESULT ImportOne(CQ8Command* command, const std::string& source, const VARIANT* secondList, std::int32_t index,
+    HRESULT ImportOne(CQ8Command* command, const std::string& source, const std::vector<std::string>& targets, std::int32_t index,
                       bool convertToPng, std::string* finalName);
-    HRESULT FitFileInPlace(const std::string& path, bool guard);
+    HRESULT FitFileInPlace(const std::string& path, bool guard, CImageFileInfo* info = nullptr);
     HRESULT SaveBitmap(const CImageBitmap& bitmap, const std::string& path, EImageFileFormat format);
-    HRESULT RecordStoredImage(const std::string& name, const std::string& path);
+    HRESULT RecordStoredImage(const std::string& name, const std::string& path, const CImageFileInfo* known = nullptr);
     void DeleteThumbnail(const std::string& name);
 
     IQ7ResourceHost* m_panel;  // not owned

@@ -205,7 +205,7 @@ std::int32_t CQ7ColSoundMap::ReadPlayingTime(const std::string& path, std::int64
     return DecodedPlayingTime(path);
 }
 
-HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source, const VARIANT* secondList,
+HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source, const std::vector<std::string>& targets,
                                   std::int32_t index, std::string* finalName)
 {
     std::string folder;
@@ -219,8 +219,7 @@ HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source
         return RC_NotASoundFile;
 
     std::string targetName = ResourceFileNameOf(source);
-    std::vector<std::string> targets;
-    if (secondList && GetBstrArray(secondList, &targets) && static_cast<std::size_t>(index) < targets.size())
+    if (static_cast<std::size_t>(index) < targets.size())
         targetName = targets[static_cast<std::size_t>(index)];
     std::string targetPath;
     if (MakeConfinedPath(folder, targetName, &targetPath) != S_OK)
@@ -284,23 +283,26 @@ HRESULT CQ7ColSoundMap::ImportSounds(CQ8Command* command)
         AttachImportUndoRecord(command, m_panel, "Import Sound(s)", names);
     }
     CQ8Command* undo = TemporaryPathReceiver(command);
+    const std::vector<std::string> targets = TargetNamesOf(*command);
+    std::vector<std::pair<std::int32_t, std::string>> stored;
     std::vector<HRESULT> results;
     HRESULT last = S_OK;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         std::string finalName;
         HRESULT hr = E_FAIL;
         try {
-            hr = ImportOne(command, sources[i], command->SecondValueList(), static_cast<std::int32_t>(i), &finalName);
+            hr = ImportOne(command, sources[i], targets, static_cast<std::int32_t>(i), &finalName);
         } catch (const std::exception&) {
             hr = E_UNEXPECTED;
         }
-        if (hr == S_OK) {
-            PutValueListElement(command, false, static_cast<std::int32_t>(i), finalName);
-            PutValueListElement(undo, false, static_cast<std::int32_t>(i), finalName);
-        }
+        if (hr == S_OK)
+            stored.emplace_back(static_cast<std::int32_t>(i), finalName);
         results.push_back(hr);
         last = hr;
     }
+    PutValueListElements(command, false, stored);
+    if (undo != command)
+        PutValueListElements(undo, false, stored);
     command->SetResultValue(MakeI4Array(results));
     return last;
 }

@@ -63,7 +63,7 @@ public:
     static std::int32_t ReadPlayingTime(const std::string& path, std::int64_t* fileSize);
 
 private:
-    HRESULT ImportOne(CQ8Command* command, const std::string& source, const VARIANT* secondList, std::int32_t index,
+    HRESULT ImportOne(CQ8Command* command, const std::string& source, const std::vector<std::string>& targets, std::int32_t index,
                       std::string* finalName);
 
     IQ7ResourceHost* m_panel;  // not owned

@@ -77,6 +77,46 @@ void PutValueListElement(CQ8Command* command, bool second, std::int32_t index, c
         command->SetValueList(MakeBstrArray(texts));
 }
 
+std::vector<std::string> TargetNamesOf(const CQ8Command& command)
+{
+    std::vector<std::string> names;
+    const VARIANT* list = command.SecondValueList();
+    if (!list || !GetBstrArray(list, &names))
+        names.clear();
+    return names;
+}
+
+void PutValueListElements(CQ8Command* command, bool second,
+                          const std::vector<std::pair<std::int32_t, std::string>>& elements)
+{
+    if (!command || elements.empty())
+        return;
+    const VARIANT* list = second ? command->SecondValueList() : command->ValueList();
+    if (!list)
+        return;
+    if (list->vt() == VT_BSTR) {
+        for (const auto& [index, text] : elements)
+            PutValueListElement(command, second, index, text);
+        return;
+    }
+    std::vector<std::string> texts;
+    if (!GetBstrArray(list, &texts))
+        return;
+    bool changed = false;
+    for (const auto& [index, text] : elements) {
+        if (index < 0 || static_cast<std::size_t>(index) >= texts.size())
+            continue;
+        texts[static_cast<std::size_t>(index)] = text;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    if (second)
+        command->SetSecondValueList(MakeBstrArray(texts));
+    else
+        command->SetValueList(MakeBstrArray(texts));
+}
+
 std::unique_ptr<CQ8Command> CopyCommandForUndo(const CQ8Command& command, const std::string& name)
 {
     auto copy = std::make_unique<CQ8Command>();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQ8Command;
@@ -32,7 +33,13 @@ VARIANT MakeI4Array(const std::vector<HRESULT>& codes);
 // Sets one element of the command's value list (second: its second value
 // list) when that list is a BSTR array long enough; a BSTR list is replaced
 // whole.
+// The names an import stores its files under, when its second list gives
+// them (empty otherwise).
+std::vector<std::string> TargetNamesOf(const CQ8Command& command);
 void PutValueListElement(CQ8Command* command, bool second, std::int32_t index, const std::string& text);
+// Several elements at once: the list is read and rebuilt once.
+void PutValueListElements(CQ8Command* command, bool second,
+                          const std::vector<std::pair<std::int32_t, std::string>>& elements);
 
 // A copy of the command for an undo record: named when it has no name,
 // without object pointers.

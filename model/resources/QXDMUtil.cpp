@@ -370,10 +370,33 @@ HRESULT CreateResourceTempFile(const std::string& folder, std::string* out)
     return S_OK;
 }
 
-HRESULT CopyResourceFile(const std::string& source, const std::string& target, bool failIfExists)
+namespace {
+
+bool CopyBytes(int in, int out)
 {
-    if (failIfExists && ResourcePathExists(target))
-        return E_FAIL;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(out, block + written, static_cast<std::size_t>(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            written += w;
+        }
+    }
+}
+
+HRESULT CopyResource(const std::string& source, const std::string& target, bool exclusive)
+{
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return E_FAIL;
@@ -382,6 +405,25 @@ HRESULT CopyResourceFile(const std::string& source, const std::string& target, b
         ::close(in);
         return E_FAIL;
     }
+    if (exclusive) {
+        // A new name is created exclusively where it stands (a file or link
+        // that appeared meanwhile makes the copy fail) and taken away again
+        // when the copy fails, so no part-written file stays under it.
+        const int outFd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (outFd < 0) {
+            ::close(in);
+            return E_FAIL;
+        }
+        bool ok = CopyBytes(in, outFd);
+        if (::close(outFd) != 0)
+            ok = false;
+        ::close(in);
+        if (!ok)
+            ::unlink(target.c_str());
+        return ok ? S_OK : E_FAIL;
+    }
+    // An existing target is replaced whole: the copy is written beside it and
+    // renamed over it.
     std::string folder;
     SplitResourcePath(target, &folder, nullptr, nullptr);
     std::string temporary;
@@ -390,39 +432,31 @@ HRESULT CopyResourceFile(const std::string& source, const std::string& target, b
         return E_FAIL;
     }
     const int outFd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    bool ok = outFd >= 0;
-    char block[65536];
-    while (ok) {
-        const ssize_t n = ::read(in, block, sizeof block);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        ssize_t written = 0;
-        while (ok && written < n) {
-            const ssize_t w = ::write(outFd, block + written, static_cast<std::size_t>(n - written));
-            if (w <= 0)
-                ok = false;
-            else
-                written += w;
-        }
-    }
-    if (outFd >= 0 && ::fsync(outFd) != 0)
-        ok = false;
+    bool ok = outFd >= 0 && CopyBytes(in, outFd);
     if (outFd >= 0 && ::close(outFd) != 0)
         ok = false;
     ::close(in);
-    if (ok && failIfExists) {
-        // Exclusive at the last moment too: link fails when the target appeared.
-        ok = ::link(temporary.c_str(), target.c_str()) == 0;
-        ::unlink(temporary.c_str());
-        return ok ? S_OK : E_FAIL;
-    }
     if (ok)
         ok = ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)
         ::unlink(temporary.c_str());
     return ok ? S_OK : E_FAIL;
 }
+
+}  // namespace
+
+// Resource copies go into the program's own working and private folders; the
+// saved project archive is what must survive a crash, and its save syncs it.
+// A copy here is therefore not synced (that was most of an import's time).
+HRESULT CopyResourceFile(const std::string& source, const std::string& target, bool failIfExists)
+{
+    if (failIfExists && ResourcePathExists(target))
+        return E_FAIL;
+    return CopyResource(source, target, failIfExists);
+}
+
+HRESULT CopyResourceFileToFreeName(const std::string& source, const std::string& target)
+{
+    return CopyResource(source, target, true);
+}
+

@@ -84,8 +84,12 @@ HRESULT CreateResourceTempFile(const std::string& folder, std::string* out);
 // differs from the path's only in letter case (resource names ignore case).
 bool ResourcePathExists(const std::string& path);
 // Copies a file; with failIfExists an existing target is kept and the copy
-// fails. The target is written beside itself and renamed over. 0 or E_FAIL.
+// fails. A new name is created exclusively; an existing target is replaced
+// by a copy written beside it and renamed over. 0 or E_FAIL.
 HRESULT CopyResourceFile(const std::string& source, const std::string& target, bool failIfExists);
+// Copies a file to a name just found free by MakeUniqueFileName: the name is
+// created exclusively (no second look for names differing in case). 0 or E_FAIL.
+HRESULT CopyResourceFileToFreeName(const std::string& source, const std::string& target);
 // Lower-cases ASCII letters (the key of the resource maps).
 std::string LowerResourceKey(std::string text);
 // Compares ignoring the case of ASCII letters.

@@ -11,6 +11,8 @@
 #include <vector>
 
 using RavlinTestSupport::ScopedTempFolder;
+using RavlinTestSupport::FileExists;
+using RavlinTestSupport::ReadTextFile;
 using RavlinTestSupport::WriteTextFile;
 
 TEST(ResourceUtilities, MakeUniqueFileNamePrefixesCopyOf)
@@ -187,4 +189,39 @@ TEST(ResourceUtilities, NamesStayInsideTheirFolder)
     ASSERT_EQ(CreateResourceTempFile(folder.Path(), &temporary), S_OK);
     EXPECT_EQ(temporary.substr(folder.Path().size(), 4), "/xma");
     EXPECT_EQ(temporary.substr(temporary.size() - 4), ".tmp");
+}
+
+TEST(ResourceUtilities, CopiesToNewNamesAndOverExistingOnes)
+{
+    ScopedTempFolder folder;
+    ASSERT_TRUE(WriteTextFile(folder.File("source.png"), "picture"));
+    ASSERT_TRUE(WriteTextFile(folder.File("Taken.png"), "old"));
+
+    // A new name gets the bytes; an existing one, also in another letter case,
+    // is kept and the copy fails.
+    EXPECT_EQ(CopyResourceFile(folder.File("source.png"), folder.File("new.png"), true), S_OK);
+    EXPECT_EQ(ReadTextFile(folder.File("new.png")), "picture");
+    EXPECT_EQ(CopyResourceFile(folder.File("source.png"), folder.File("taken.PNG"), true), E_FAIL);
+    EXPECT_FALSE(FileExists(folder.File("taken.PNG")));
+    EXPECT_EQ(ReadTextFile(folder.File("Taken.png")), "old");
+
+    // A free name given by the unique-name search is created exclusively: a
+    // file or a link standing under it makes the copy fail and is untouched.
+    EXPECT_EQ(CopyResourceFileToFreeName(folder.File("source.png"), folder.File("free.png")), S_OK);
+    EXPECT_EQ(ReadTextFile(folder.File("free.png")), "picture");
+    EXPECT_EQ(CopyResourceFileToFreeName(folder.File("source.png"), folder.File("Taken.png")), E_FAIL);
+    EXPECT_EQ(ReadTextFile(folder.File("Taken.png")), "old");
+    ASSERT_EQ(::symlink(folder.File("outside.png").c_str(), folder.File("link.png").c_str()), 0);
+    EXPECT_EQ(CopyResourceFileToFreeName(folder.File("source.png"), folder.File("link.png")), E_FAIL);
+    EXPECT_FALSE(FileExists(folder.File("outside.png")));
+
+    // Replacing: the target takes the new bytes whole.
+    EXPECT_EQ(CopyResourceFile(folder.File("source.png"), folder.File("Taken.png"), false), S_OK);
+    EXPECT_EQ(ReadTextFile(folder.File("Taken.png")), "picture");
+
+    // A source that is no plain file copies nothing and leaves no file behind.
+    EXPECT_EQ(CopyResourceFile(folder.Path(), folder.File("dir.png"), true), E_FAIL);
+    EXPECT_EQ(CopyResourceFile(folder.Path(), folder.File("Taken.png"), false), E_FAIL);
+    EXPECT_FALSE(FileExists(folder.File("dir.png")));
+    EXPECT_EQ(ReadTextFile(folder.File("Taken.png")), "picture");
 }
