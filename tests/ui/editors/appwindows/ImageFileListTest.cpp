@@ -139,3 +139,16 @@ TEST(ImageFileListTest, ImageAndOverlayPlacement)
     EXPECT_EQ(CImageFileThumbnail::PlaceOverlay(8, 60, 40, 10, 6), QPoint(50, 34));
     EXPECT_EQ(CImageFileThumbnail::PlaceOverlay(9, 60, 40, 10, 6), QPoint(0, -5));  // bottom-left at the top-left
 }
+
+#include "support/RecordingPrompt.h"
+#include "ui/editors/appwindows/CAddApplicationDlg.h"
+
+TEST(AddApplicationDlgTest, WithoutAProviderTheListIsEmptyAndTheMessageShowsOnce)
+{
+    RavlinTestSupport::RecordingPrompt prompt;
+    CProjectDialogServices services;
+    CAddApplicationDlg dialog(services, nullptr, nullptr);
+    EXPECT_EQ(dialog.List()->GetItemCount(), 0);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "An invalid argument was passed to a function\n\nPlease contact Technical Support.");
+}
