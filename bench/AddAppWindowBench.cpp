@@ -57,11 +57,16 @@ double OpenDialog()
     const auto start = std::chrono::steady_clock::now();
     CProjectDialogServices services;
     CAddApplicationDlg dialog(services, g_provider.get(), nullptr);
-    dialog.resize(2200, 1500);
-    dialog.show();
     CImageFileListCtrl* list = dialog.List();
+    list->setMinimumSize(2000, 1400);  // every cell in view
+    dialog.show();
+    const auto giveUp = start + std::chrono::seconds(60);
     while (list->GetRedrawCount() < kApps) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (std::chrono::steady_clock::now() > giveUp) {
+            std::fprintf(stderr, "only %d of %d thumbnails were painted\n", list->GetRedrawCount(), kApps);
+            std::exit(1);
+        }
     }
     QApplication::processEvents();  // the last repaints
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -139,6 +139,12 @@ void CImageFileThumbnail::Draw(QPainter& painter, const QRect& image)
         if (IsImageLoadingEnabled()) RequestRender();
         return;  // the frame colour shows
     }
+    const QRect place = PlaceImage(image.width(), image.height(), pixels.width(), pixels.height());
+    if (overlay.isNull() && !pixels.hasAlphaChannel()) {
+        // Opaque and alone: it covers its place, no frame-coloured buffer is needed.
+        painter.drawImage(place.translated(image.topLeft()), pixels);
+        return;
+    }
     QImage cell(pixels.size(), QImage::Format_RGB32);
     cell.fill(painter.background().color());
     {
@@ -148,7 +154,6 @@ void CImageFileThumbnail::Draw(QPainter& painter, const QRect& image)
             into.drawImage(PlaceOverlay(anchor, pixels.width(), pixels.height(), overlay.width(), overlay.height()),
                            overlay);
     }
-    const QRect place = PlaceImage(image.width(), image.height(), cell.width(), cell.height());
     painter.drawImage(place.translated(image.topLeft()), cell);
 }
 
