@@ -32,6 +32,8 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.projectProperties = true;
     sv.palettes = true;
     sv.buttonPreview = m_buttonPreview != nullptr;
+    // The state commands without a handler of the frame stay disabled.
+    sv.stateList = m_stateBrowser != nullptr;
     sv.positioning = true;
     sv.resourceManager = true;
     sv.import = true;

@@ -369,6 +369,7 @@ void CMainFrame::UpdateCommandStates()
                 if (m_buttonPreview->Control().QueryCommand(id, &enabled, &checked)) action->setEnabled(enabled);
             }
     }
+    UpdateAnimationWizardCommand();
     // The state list answers its own commands while it has the command focus.
     const CStateListCtrl* stateList =
         m_stateBrowser != nullptr && vc != nullptr && vc->GetCommandObserver() == m_stateBrowser->List()

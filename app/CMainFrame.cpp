@@ -304,6 +304,7 @@ void CMainFrame::CreateMenuBar()
     InstallPanelTypeConversion();
     InstallSearchCommands();
     InstallPainterCommands();
+    InstallAnimationWizardCommand();
     for (const PaneRow& p : kPanes)
         if (p.goToCommand != 0) Handle(p.goToCommand, [this, id = p.id] { GoToPane(id); });
     InstallPropertiesCommands();
@@ -568,6 +569,10 @@ void CMainFrame::CreatePanes()
             services.expandArrange = [docManager = services.docManager](std::int32_t hint, const CQ8Command& request,
                                                                         ArrangeCommands* commands) {
                 ExpandArrangeCommand(docManager, hint, request, commands);
+            };
+            services.animationWizard = [this](std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                              QWidget* parent) {
+                return RunAnimationWizard(panelId, pageId, buttonId, parent);
             };
             services.quickInputMode = [this] {
                 const CPreferences* preferences = m_application.GetPreferences();

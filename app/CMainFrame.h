@@ -38,6 +38,7 @@ class CDrawingBar;
 class COutputBar;
 }
 class CStateBrowser;
+class CQ8Command;
 class CWorkspaceBar;
 class CPropertiesBar;
 class CResManagerDlg;
@@ -312,6 +313,12 @@ private:
     void InstallSearchCommands();
     // The property painter: the clipboard's observer and its window (33070).
     void InstallPainterCommands();
+    // States > Animation Wizard... (handed to the state list) and the wizard
+    // the list runs: the command its Finish built, none after Cancel.
+    void InstallAnimationWizardCommand();
+    void UpdateAnimationWizardCommand();
+    std::unique_ptr<CQ8Command> RunAnimationWizard(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                                   QWidget* parent);
     void UninstallPainterCommands();
     void RunFindCommand();
     void RunReplaceCommand();

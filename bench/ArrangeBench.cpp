@@ -9,7 +9,10 @@
 //   code, against 500 free-code searches on the same maps: goal at most 2
 //   times; and the 1,000-button assign (two pages of 500, one command each
 //   in one composite) at most 2.5 times the 500-button one.
-// The ratios are taken from interleaved rounds.
+// The ratios are taken from interleaved rounds. The power assigns and the
+// searches run on a panel of their own: a command filed after an undo drops
+// the records that could have been redone, and on a shared panel the power
+// assign would pay for dropping the arrange composites of another side.
 #include "BenchDocManager.h"
 #include "BenchRounds.h"
 #include "model/arrange/CArrangeItems.h"
@@ -273,8 +276,9 @@ int Run()
     benchmark::Shutdown();
 
     Fixture f500(500);
+    Fixture p500(500);
     Fixture f1000(1000);
-    if (!f500.page || !f1000.page) {
+    if (!f500.page || !p500.page || !f1000.page) {
         std::fprintf(stderr, "the page could not be made\n");
         return 1;
     }
@@ -303,7 +307,7 @@ int Run()
                     f500.Geometries() == original ? "restores" : "DOES NOT RESTORE");
     }
     std::int32_t first500 = 0, first1000 = 0;
-    AssignRound(f500, &first500);
+    AssignRound(p500, &first500);
     AssignRound(f1000, &first1000);
     std::printf("power assign: first code %d (500 buttons), %d (1,000 buttons); expected %d\n", first500, first1000,
                 kUsedUpTo + 1);
@@ -312,9 +316,9 @@ int Run()
     const std::size_t arrange = rounds.AddSide("align, space, size + undo", [&] { return ArrangeRound(f500); });
     const std::size_t composite =
         rounds.AddSide("composites of property sets + undo", [&] { return CompositeRound(f500, targets); });
-    const std::size_t assign500 = rounds.AddSide("power assign of 500", [&] { return AssignRound(f500); });
+    const std::size_t assign500 = rounds.AddSide("power assign of 500", [&] { return AssignRound(p500); });
     const std::size_t assign1000 = rounds.AddSide("power assign of 1,000", [&] { return AssignRound(f1000); });
-    const std::size_t search = rounds.AddSide("500 free-code searches", [&] { return FreeCodeRound(f500); });
+    const std::size_t search = rounds.AddSide("500 free-code searches", [&] { return FreeCodeRound(p500); });
     rounds.Run(9);
     std::printf("\nus per button (per search), median of %zu interleaved rounds:\n", rounds.Rounds());
     for (std::size_t side : {arrange, composite, assign500, assign1000, search}) rounds.PrintSide(side, "us");

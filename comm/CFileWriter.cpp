@@ -74,6 +74,13 @@ bool CFileWriter::Write(const void* data, std::uint32_t size, std::uint32_t* byt
 
 bool CFileWriter::SeekToEnd() { return m_fd >= 0 && ::lseek(m_fd, 0, SEEK_END) >= 0; }
 
+bool CFileWriter::SetEndOfFile()
+{
+    if (m_fd < 0) return false;
+    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    return at >= 0 && ::ftruncate(m_fd, at) == 0;
+}
+
 bool CFileWriter::Flush() { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
 
 }  // namespace CommLink

@@ -43,6 +43,8 @@ public:
     virtual bool SeekToEnd();
     // Puts what was written on the disk; fails when closed.
     virtual bool Flush();
+    // Cuts the file at the current position; fails when closed.
+    virtual bool SetEndOfFile();
     virtual bool IsOpen() const { return m_fd >= 0; }
 
 private:

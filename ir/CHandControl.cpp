@@ -16,19 +16,20 @@ void CHandControl::Clear()
     m_functions.clear();
 }
 
-void CHandControl::AddFunction(std::uint16_t channel, const CIRFunction& function)
+CIRFunction* CHandControl::AddFunction(std::uint16_t channel, const CIRFunction& function)
 {
-    AddFunction(channel, CIRFunction(function));
+    return AddFunction(channel, CIRFunction(function));
 }
 
-void CHandControl::AddFunction(std::uint16_t channel, CIRFunction&& function)
+CIRFunction* CHandControl::AddFunction(std::uint16_t channel, CIRFunction&& function)
 {
     function.SetNumber(channel);
-    auto found = m_functions.find(channel);
-    if (found != m_functions.end())
-        found->second = function;  // an empty function keeps the patterns already there
-    else
-        m_functions.emplace(channel, std::move(function));
+    auto at = m_functions.lower_bound(channel);
+    if (at != m_functions.end() && at->first == channel) {
+        at->second = function;  // an empty function keeps the patterns already there
+        return &at->second;
+    }
+    return &m_functions.emplace_hint(at, channel, std::move(function))->second;
 }
 
 CIRFunction* CHandControl::FindFunction(std::uint16_t channel)

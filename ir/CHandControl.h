@@ -45,9 +45,10 @@ public:
     void SetDescription(const std::string& text) { m_description = text; }
 
     // Stores a copy of the function under the channel, its number set to
-    // the channel; a function stored there already is assigned to.
-    void AddFunction(std::uint16_t channel, const CIRFunction& function);
-    void AddFunction(std::uint16_t channel, CIRFunction&& function);
+    // the channel; a function stored there already is assigned to. The
+    // function stored under the channel is returned.
+    CIRFunction* AddFunction(std::uint16_t channel, const CIRFunction& function);
+    CIRFunction* AddFunction(std::uint16_t channel, CIRFunction&& function);
     // The function under the channel, or null.
     CIRFunction* FindFunction(std::uint16_t channel);
     const CIRFunction* FindFunction(std::uint16_t channel) const;

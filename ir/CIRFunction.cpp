@@ -3,6 +3,8 @@
 #include "comm/clTrace.h"
 #include "ir/IRStreamIO.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace IR {
@@ -92,7 +94,9 @@ std::uint32_t CIRFunction::GetRecordSize() const
 bool CIRFunction::AppendRecords(SImage& image, int channel) const
 {
     if (m_patterns.empty()) return false;
-    const std::string name = FixedField(m_name.substr(0, kNameFieldSize - 1), kNameFieldSize);
+    // The name cut to 20 bytes and padded with zero bytes to its field.
+    char name[kNameFieldSize] = {};
+    std::memcpy(name, m_name.data(), std::min<std::size_t>(m_name.size(), kNameFieldSize - 1));
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
     // Every record straight into room made once; with marks, each field's
     // start is noted so that a short write names its field.
@@ -108,7 +112,7 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
     };
     for (const CIRPattern& pattern : m_patterns) {
         mark("Failed to write function name!\n");
-        std::memcpy(out + at, name.data(), kNameFieldSize);
+        std::memcpy(out + at, name, kNameFieldSize);
         at += kNameFieldSize;
         struct SField {
             std::uint16_t value;
@@ -129,7 +133,13 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
         }
         if (pattern.GetTimeCount() == 0) continue;
         mark("Failed to write pattern!\n");
-        for (const std::uint16_t time : pattern.Times()) put(time);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The times are little-endian in memory as in the record.
+            std::memcpy(out + at, pattern.GetTimes(), pattern.GetByteSize());
+            at += pattern.GetByteSize();
+        } else {
+            for (const std::uint16_t time : pattern.Times()) put(time);
+        }
     }
     return true;
 }

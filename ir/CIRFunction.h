@@ -27,6 +27,7 @@ public:
 
     CIRFunction() = default;
     CIRFunction(const CIRFunction&) = default;
+    CIRFunction(CIRFunction&&) noexcept = default;
     // Copies the name and the number; the patterns only when the source has
     // any (a source without patterns leaves the target's as they are).
     CIRFunction& operator=(const CIRFunction& other);
@@ -36,6 +37,7 @@ public:
     void SetNumber(std::uint16_t number) { m_number = number; }
     std::string GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
+    void SetName(std::string&& name) { m_name = std::move(name); }
 
     void AddPattern(const CIRPattern& pattern) { m_patterns.push_back(pattern); }
     void AddPattern(CIRPattern&& pattern)

@@ -36,33 +36,38 @@ bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags
     std::uint16_t table[kMaxUniqueTimes];
     std::uint32_t kept = 0;
     const std::size_t count = m_times.size();
-    output.reserve(kTableRoom + (count + 1) / 2);
-    output.resize(kTableRoom);
-    std::uint8_t outFlags = kCompressedFlag;
-    constexpr std::uint16_t kNonePending = 0xF0F0;
-    std::uint16_t pending = kNonePending;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint16_t time = m_times[i];
-        std::uint32_t index = 0;
+    output.resize(kTableRoom + (count + 1) / 2);
+    std::uint8_t* nibbles = output.data() + kTableRoom;
+    const std::uint16_t* times = m_times.data();
+    // The table index of a time, the time filed as a new one when it is not
+    // there; false for a seventeenth unique time.
+    const auto indexOf = [&](std::uint16_t time, std::uint32_t& index) {
+        index = 0;
         while (index < kept && table[index] != time) ++index;
-        if (index == kept) {
-            if (kept == kMaxUniqueTimes) {
-                output.clear();
-                return false;
-            }
-            table[kept++] = time;
+        if (index < kept) return true;
+        if (kept == kMaxUniqueTimes) return false;
+        table[kept++] = time;
+        return true;
+    };
+    std::uint8_t outFlags = kCompressedFlag;
+    std::size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        std::uint32_t high = 0, low = 0;
+        if (!indexOf(times[i], high) || !indexOf(times[i + 1], low)) {
+            output.clear();
+            return false;
         }
-        if (pending == kNonePending) {
-            if (i + 1 == count) {
-                output.push_back(static_cast<std::uint8_t>(index << 4));
-                outFlags |= kOddCountFlag;
-            } else {
-                pending = static_cast<std::uint16_t>(index);
-            }
-        } else {
-            output.push_back(static_cast<std::uint8_t>((pending << 4) + (index & 0x0F)));
-            pending = kNonePending;
+        *nibbles++ = static_cast<std::uint8_t>((high << 4) | low);
+    }
+    if (i < count) {
+        // The odd last time has a byte of its own, its low nibble unused.
+        std::uint32_t high = 0;
+        if (!indexOf(times[i], high)) {
+            output.clear();
+            return false;
         }
+        *nibbles = static_cast<std::uint8_t>(high << 4);
+        outFlags |= kOddCountFlag;
     }
     output[0] = static_cast<std::uint8_t>(kept);
     for (std::uint32_t i = 0; i < kept; ++i) {
@@ -88,21 +93,40 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
         return false;
     }
     const std::size_t entries = uniqueTimes.size();
-    std::vector<std::uint16_t> times;
-    times.reserve(indexBytes.size() * 2);
-    for (std::size_t i = 0; i < indexBytes.size(); ++i) {
-        const unsigned high = indexBytes[i] >> 4;
-        const unsigned low = indexBytes[i] & 0x0F;
-        const bool lastOfOdd = i + 1 == indexBytes.size() && flags == (kCompressedFlag | kOddCountFlag);
-        // An index past the table names no time: the stream is damaged.
-        if (high >= entries || (!lastOfOdd && low >= entries)) {
-            clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
-            return false;
+    const std::size_t n = indexBytes.size();
+    const bool odd = flags == (kCompressedFlag | kOddCountFlag);
+    // An index past the table names no time: the stream is damaged. The
+    // bytes are checked before the times are touched.
+    if (entries < kMaxUniqueTimes) {
+        // The nibbles in use as bits; only when one lies past the table is
+        // the first byte naming it looked for.
+        const std::uint8_t* in = indexBytes.data();
+        std::uint32_t used = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i) used |= (1u << (in[i] >> 4)) | (1u << (in[i] & 0x0F));
+        used |= (1u << (in[n - 1] >> 4)) | (odd ? 0u : 1u << (in[n - 1] & 0x0F));
+        if (used >> entries) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const unsigned high = in[i] >> 4;
+                const unsigned low = in[i] & 0x0F;
+                const bool lastOfOdd = odd && i + 1 == n;
+                if (high >= entries || (!lastOfOdd && low >= entries)) {
+                    clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
+                    return false;
+                }
+            }
         }
-        times.push_back(uniqueTimes[high]);
-        if (!lastOfOdd) times.push_back(uniqueTimes[low]);
     }
-    m_times = std::move(times);
+    // Two times per byte; the low nibble of an odd stream's last byte names none.
+    m_times.resize(2 * n - (odd ? 1 : 0));
+    std::uint16_t* out = m_times.data();
+    const std::uint16_t* table = uniqueTimes.data();
+    const std::uint8_t* in = indexBytes.data();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        *out++ = table[in[i] >> 4];
+        *out++ = table[in[i] & 0x0F];
+    }
+    *out++ = table[in[n - 1] >> 4];
+    if (!odd) *out = table[in[n - 1] & 0x0F];
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
     CIRPattern() = default;
     CIRPattern(const CIRPattern&) = default;
     CIRPattern& operator=(const CIRPattern&) = default;
+    CIRPattern(CIRPattern&&) noexcept = default;
+    CIRPattern& operator=(CIRPattern&&) noexcept = default;
     virtual ~CIRPattern() = default;
 
     std::uint16_t GetRepeatStart() const { return m_repeatStart; }

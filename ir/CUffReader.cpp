@@ -52,19 +52,16 @@ bool CUffReader::Open(const std::string& path)
     CommLink::CFileReader file;
     std::uint32_t size = 0;
     if (!file.Open(path) || !file.GetSize(&size)) return false;
-    m_owned.resize(size);
+    std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size > 0 ? size : 1);
     std::uint32_t done = 0;
     while (done < size) {
         std::uint32_t got = 0;
-        if (!file.Read(m_owned.data() + done, size - done, &got)) {
-            m_owned.clear();
-            return false;
-        }
+        if (!file.Read(bytes.get() + done, size - done, &got)) return false;
         if (got == 0) break;  // shorter than its size said: parse what is there
         done += got;
     }
-    m_owned.resize(done);
-    m_data = m_owned.data();
+    m_owned = std::move(bytes);
+    m_data = m_owned.get();
     m_size = done;
     m_position = 0;
     m_endFails = false;
@@ -86,27 +83,16 @@ bool CUffReader::OpenMemory(const void* buffer, std::uint32_t size)
 
 void CUffReader::Close()
 {
-    m_owned.clear();
-    m_owned.shrink_to_fit();
+    m_owned.reset();
     m_data = nullptr;
     m_size = 0;
     m_position = 0;
     m_open = false;
 }
 
-bool CUffReader::ReadSectionHeader(SHeader& header)
+bool CUffReader::ReadShortSectionHeader(SHeader& header)
 {
     header = SHeader{};
-    if (m_position <= m_size && m_size - m_position >= 3) {
-        // Whole headers are read in place.
-        const std::uint8_t* at = m_data + m_position;
-        m_position += 3;
-        header.got = 3;
-        header.type = at[0];
-        header.id = static_cast<std::uint16_t>(at[1] | (at[2] << 8));
-        if (Swapping()) header.id = Swap16(header.id);
-        return true;
-    }
     std::uint8_t bytes[3] = {0, 0, 0};
     std::uint32_t got = 0;
     if (!Take(bytes, 3, got)) {
@@ -124,58 +110,38 @@ bool CUffReader::ReadSectionHeader(SHeader& header)
         return true;  // the end of the file reads as an end mark
     }
     header.type = bytes[0];
-    header.id = static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8));
-    if (Swapping()) header.id = Swap16(header.id);
+    header.id = Order16(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
     return true;
 }
 
-bool CUffReader::ReadUInt16(std::uint16_t& value)
+bool CUffReader::ReadShortUInt16(std::uint16_t& value)
 {
-    std::uint8_t b[2];
-    const std::uint8_t* in = b;
-    if (m_position <= m_size && m_size - m_position >= 2) {
-        in = m_data + m_position;
-        m_position += 2;
-    } else {
-        std::uint32_t got = 0;
-        if (!Take(b, 2, got) || got != 2) return false;
-    }
-    value = static_cast<std::uint16_t>(in[0] | (in[1] << 8));
-    if (Swapping()) value = Swap16(value);
+    std::uint8_t in[2];
+    std::uint32_t got = 0;
+    if (!Take(in, 2, got) || got != 2) return false;
+    value = Order16(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
     return true;
 }
 
-bool CUffReader::ReadUInt32(std::uint32_t& value)
+bool CUffReader::ReadShortUInt32(std::uint32_t& value)
 {
-    std::uint8_t b[4];
-    const std::uint8_t* in = b;
-    if (m_position <= m_size && m_size - m_position >= 4) {
-        in = m_data + m_position;
-        m_position += 4;
-    } else {
-        std::uint32_t got = 0;
-        if (!Take(b, 4, got) || got != 4) return false;
-    }
-    value = static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
-            (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
-    if (Swapping()) value = Swap32(value);
+    std::uint8_t in[4];
+    std::uint32_t got = 0;
+    if (!Take(in, 4, got) || got != 4) return false;
+    value = Order32(static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
+                    (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24));
     return true;
 }
 
-bool CUffReader::ReadLength(const SHeader& header, std::uint32_t elementSize, std::uint32_t& length)
+bool CUffReader::RefuseLength(const SHeader& header, std::uint32_t elementSize, std::uint32_t length)
 {
-    if (!ReadUInt32(length)) return false;
-    if (length % elementSize != 0) {
+    if (length % elementSize != 0)
         clTrace("Section %x - identifier %x: length %u is no multiple of %u!\n", header.type, header.id, length,
                 elementSize);
-        return false;
-    }
-    if (m_position > m_size || length > m_size - m_position) {
+    else
         clTrace("Section %x - identifier %x: length %u is more than the file holds!\n", header.type, header.id,
                 length);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 template <typename T>
@@ -183,10 +149,13 @@ bool CUffReader::ReadArray(const SHeader& header, std::vector<T>& values)
 {
     std::uint32_t length = 0;
     if (!ReadLength(header, sizeof(T), length)) return false;
+    // The length fits the bytes left, so the whole array is there.
     values.resize(length / sizeof(T));
-    std::uint32_t got = 0;
-    if (length > 0 && (!Take(values.data(), length, got) || got != length)) return false;
-    ApplyByteOrder(values, Swapping());
+    if (length > 0) {
+        std::memcpy(values.data(), m_data + m_position, length);
+        m_position += length;
+    }
+    ApplyByteOrder(values, m_swap);
     return true;
 }
 
@@ -249,25 +218,31 @@ bool CUffReader::ParseData(const SHeader& header)
         return h ? h->OnDoubleArray(id, values) : true;
     }
     case UffString:
-    case UffCharArray: {
-        if (!h) {
-            clTrace("Invalid data pointer\n");
-            return false;
-        }
-        if (h->WantsWideStrings()) {
-            std::vector<std::uint16_t> values;
-            if (!ReadArray(header, values)) return false;
-            if (header.type == UffCharArray) return h->OnUInt16Array(id, values);
-            return h->OnWideString(id, std::u16string(values.begin(), values.end()));
-        }
-        std::vector<std::uint8_t> values;
-        if (!ReadArray(header, values)) return false;
-        if (header.type == UffCharArray) return h->OnByteArray(id, values);
-        return h->OnString(id, std::string(values.begin(), values.end()));
-    }
+    case UffCharArray:
+        return ParseText(header);
     default:
         return false;
     }
+}
+
+bool CUffReader::ParseText(const SHeader& header)
+{
+    const std::uint16_t id = header.id;
+    CUffDataHandler* h = m_handler;
+    if (!h) {
+        clTrace("Invalid data pointer\n");
+        return false;
+    }
+    if (h->WantsWideStrings()) {
+        if (!ReadArray(header, m_wordScratch)) return false;
+        if (header.type == UffCharArray) return h->OnUInt16Array(id, m_wordScratch);
+        m_wideScratch.assign(m_wordScratch.begin(), m_wordScratch.end());
+        return h->OnWideString(id, m_wideScratch);
+    }
+    if (!ReadArray(header, m_byteScratch)) return false;
+    if (header.type == UffCharArray) return h->OnByteArray(id, m_byteScratch);
+    m_textScratch.assign(m_byteScratch.begin(), m_byteScratch.end());
+    return h->OnString(id, m_textScratch);
 }
 
 bool CUffReader::ParseAppSection(std::uint16_t applicationId, std::uint16_t sectionId)
@@ -284,6 +259,19 @@ bool CUffReader::ParseAppSection(std::uint16_t applicationId, std::uint16_t sect
                 return false;
             }
             return m_handler ? m_handler->OnAppSectionEnd(applicationId, sectionId) : true;
+        }
+        // The 16-bit values and the bytes, most of a code set's sections,
+        // go to the handler straight from here.
+        if (header.type == UffUInt16 && m_size - m_position >= 2) {
+            std::uint16_t value = 0;
+            ReadUInt16(value);
+            if (m_handler && !m_handler->OnUInt16(header.id, value)) return false;
+            continue;
+        }
+        if ((header.type == UffByte || header.type == UffByte2) && m_position < m_size) {
+            const std::uint8_t value = m_data[m_position++];
+            if (m_handler && !m_handler->OnByte(header.id, value)) return false;
+            continue;
         }
         if (header.type >= UffByte && header.type <= UffByte2) {
             if (!ParseData(header)) return false;

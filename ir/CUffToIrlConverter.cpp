@@ -52,10 +52,14 @@ bool CUffToIrlConverter::Convert(const std::string& uffPath, const std::string& 
     std::vector<std::uint8_t> irl;
     if (!ParseToImage(byteOrder, irl)) return false;
 
+    // The file made anew: an existing one is written over from its start and
+    // cut behind the image. Emptying it first would cost the file system a
+    // release and a new allocation of every block, many times the write.
     CommLink::CFileWriter file;
-    if (!file.Open(irlPath, CommLink::CFileWriter::GenericWrite, CommLink::CFileWriter::CreateAlways)) return false;
+    if (!file.Open(irlPath, CommLink::CFileWriter::GenericWrite, CommLink::CFileWriter::OpenAlways)) return false;
     std::uint32_t written = 0;
-    const bool ok = file.Write(irl.data(), static_cast<std::uint32_t>(irl.size()), &written) && written == irl.size();
+    const bool ok = file.Write(irl.data(), static_cast<std::uint32_t>(irl.size()), &written) &&
+                    written == irl.size() && file.SetEndOfFile();
     file.Close();
     if (!ok) ::unlink(irlPath.c_str());  // no half an IRL file
     return ok;
@@ -96,8 +100,7 @@ bool CUffToIrlConverter::OnAppSectionEnd(std::uint16_t applicationId, std::uint1
     if (applicationId != kIRApplicationId) return false;
     if (sectionId == kFunctionSection) {
         const std::uint16_t number = m_function.GetNumber();
-        m_handControl.AddFunction(number, std::move(m_function));
-        m_added = m_handControl.FindFunction(number);
+        m_added = m_handControl.AddFunction(number, std::move(m_function));
         m_function.Clear();
         m_function.SetNumber(number);  // the patterns that follow belong to it
         m_inFunction = false;
@@ -122,13 +125,32 @@ bool CUffToIrlConverter::OnString(std::uint16_t, const std::string&)
     return false;
 }
 
+namespace {
+
+// The wide text as 8-bit text up to its first zero character. Plain ASCII,
+// which the names in code sets nearly always are, maps to itself; any other
+// text takes the full conversion.
+std::string Narrow(const std::u16string& value)
+{
+    std::string text;
+    text.reserve(value.size());
+    for (const char16_t c : value) {
+        if (c == u'\0') return text;
+        if (c >= 0x80) return CommLink::WideToString(value);
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+}  // namespace
+
 bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& value)
 {
-    const std::string text = CommLink::WideToString(value);
+    std::string text = Narrow(value);
     switch (id) {
     case kManufacturerId:  // also kFunctionNameId
         if (m_inFunction)
-            m_function.SetName(text);
+            m_function.SetName(std::move(text));
         else
             m_handControl.SetManufacturer(text);
         return true;
@@ -201,10 +223,10 @@ bool CUffToIrlConverter::OnByteArray(std::uint16_t id, const std::vector<std::ui
     }
     if (id != kIndexBytesId || m_uniqueTimes.empty()) return false;
     // The unique times were stored high byte first.
-    std::vector<std::uint16_t> table;
-    table.reserve(m_uniqueTimes.size());
-    for (const std::uint16_t t : m_uniqueTimes) table.push_back(static_cast<std::uint16_t>((t >> 8) | (t << 8)));
-    const bool ok = m_pattern.Decompress(table, m_flags, value);
+    m_table.resize(m_uniqueTimes.size());
+    for (std::size_t i = 0; i < m_uniqueTimes.size(); ++i)
+        m_table[i] = static_cast<std::uint16_t>((m_uniqueTimes[i] >> 8) | (m_uniqueTimes[i] << 8));
+    const bool ok = m_pattern.Decompress(m_table, m_flags, value);
     if (!ok) clTrace("Failed to decompress IR!\n");
     m_uniqueTimes.clear();
     return ok;

@@ -47,6 +47,7 @@ private:
     CIRFunction* m_added = nullptr;  // the function last added, which its patterns follow
     CIRPattern m_pattern;
     std::vector<std::uint16_t> m_uniqueTimes;
+    std::vector<std::uint16_t> m_table;  // the unique times in machine order, reused
     std::uint8_t m_flags = 0;
     bool m_inFunction = false;
     bool m_inPattern = false;

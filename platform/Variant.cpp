@@ -274,14 +274,17 @@ SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds)
 {
     std::size_t count = m_bounds.empty() ? 0 : 1;
     for (const auto& b : m_bounds) count *= b.cElements;
-    m_elements.resize(count);
     if (m_vt != VT_VARIANT && m_vt != VT_EMPTY) {
-        // Every element starts as the zero value of the element type.
+        // Every element starts as the zero value of the element type, made
+        // as a copy of it in place.
         VARIANT zero;
         VARIANT typed;
-        if (VariantChangeType(&typed, &zero, 0, m_vt) == S_OK)
-            for (auto& e : m_elements) e = typed;
+        if (VariantChangeType(&typed, &zero, 0, m_vt) == S_OK) {
+            m_elements.assign(count, typed);
+            return;
+        }
     }
+    m_elements.resize(count);
 }
 
 HRESULT SAFEARRAY::GetLBound(std::uint32_t dim, std::int32_t* out) const

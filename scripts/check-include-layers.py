@@ -41,6 +41,7 @@ its own rank and of the ranks below. Lowest first:
         ui/tools/arrange              the Alignment & Sizing and Power Assign dialogs
         ui/tools/search               the find and replace dialogs and their grid
         ui/tools/painter              the Property Painter window and its list
+        ui/statewizard                the animation wizard and its frame sequences
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
         ui/editors/appwindows         the image-file list and Add Application Window
         ui/editors/appparams (14)     Edit Parameter List
@@ -137,6 +138,7 @@ RANKS = {
     "ui/tools/arrange": 15,
     "ui/tools/search": 15,
     "ui/tools/painter": 15,
+    "ui/statewizard": 15,
     "ui/editors/dynamicdata": 14,
     "ui/editors/appwindows": 15,
     "ui/editors/appparams": 14,
@@ -161,6 +163,7 @@ QT_ALLOWED = ("ui/common", "ui/common/dialogs", "ui/common/controls", "ui/common
 QT_ALLOWED += ("ui/resources",)
 QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
+QT_ALLOWED += ("ui/statewizard",)
 QT_ALLOWED += ("ui/editors/actions",)
 QT_ALLOWED += ("ui/editors/appwindows", "ui/editors/appparams")
 QT_ALLOWED += ("ui/tools/search",)

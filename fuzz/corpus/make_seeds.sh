@@ -131,6 +131,12 @@ PY
 # IR code sets of the IR tests' generator as IRL and UFF images, and compressed patterns.
 "$build/fuzz/ir_seed_writer" "$out"
 
+# The legacy IR device's learn streams for generated code sets.
+"$build/fuzz/ombus_seed_writer" "$out"
+
+# Channel, level, string and command messages and a device's reports.
+"$build/fuzz/device_message_seed_writer" "$out"
+
 # Transfer manifests, version files and device listings, laid out from their formats.
 "$build/fuzz/transfer_seed_writer" "$out"
 

@@ -23,15 +23,6 @@ namespace {
 constexpr std::int32_t kAssign = kPropToolAssistButtonToolAssist1705;
 constexpr std::int32_t kClear = kPropToolAssistButtonToolAssist1704;
 
-struct KindProperties {
-    std::int32_t port, code;
-};
-constexpr KindProperties kKinds[] = {
-    {kPropButtonChannelPort, kPropButtonChannelCode},
-    {kPropButtonAddressPort, kPropButtonAddressCode},
-    {kPropButtonLevelPort, kPropButtonLevelCode},
-};
-
 // The button types that take level codes.
 bool TakesLevel(const CQ7Button& b)
 {
@@ -39,11 +30,15 @@ bool TakesLevel(const CQ7Button& b)
     return (t >= 0 && t <= 4) || t == 11 || t == 12;
 }
 
-std::int32_t ReadInt(const CQ7Button& b, std::int32_t propertyId)
+// The button's port and code of the kind (1 channel, 2 address, 3 level).
+std::int32_t PortOf(const CQ7Button& b, std::int32_t kind)
 {
-    VARIANT v;
-    std::int64_t n = 0;
-    return b.GetProperty(propertyId, &v, 0) == S_OK && v.GetInteger(n) ? static_cast<std::int32_t>(n) : 0;
+    return kind == 1 ? b.GetChannelPortNumber() : kind == 2 ? b.GetAddressPortNumber() : b.GetLevelPortNumber();
+}
+
+std::int32_t CodeOf(const CQ7Button& b, std::int32_t kind)
+{
+    return kind == 1 ? b.GetChannelCode() : kind == 2 ? b.GetAddressCode() : b.GetLevelCode();
 }
 
 bool Overrides(const CQ7Button& b)
@@ -123,12 +118,22 @@ HRESULT CPowerAssigner::NextCode(std::int32_t kind, Cursor* cursor, const Option
         }
     }
     // A clash is a (port, code) pair handed out before in this walk.
+    std::vector<std::uint64_t>& pairs = cursor->handed;
     const std::size_t handed = std::min(cursor->ports.size(), cursor->codes.size());
-    if (cursor->handed.size() != handed) {
-        cursor->handed.clear();
-        for (std::size_t i = 0; i < handed; ++i) cursor->handed.insert(Cursor::Pair(cursor->ports[i], cursor->codes[i]));
+    if (pairs.size() != handed) {
+        pairs.clear();
+        for (std::size_t i = 0; i < handed; ++i) pairs.push_back(Cursor::Pair(cursor->ports[i], cursor->codes[i]));
+        std::sort(pairs.begin(), pairs.end());
     }
-    const bool clash = !cursor->handed.insert(Cursor::Pair(*outPort, *outCode)).second;
+    const std::uint64_t pair = Cursor::Pair(*outPort, *outCode);
+    bool clash = false;
+    if (pairs.empty() || pairs.back() < pair) {
+        pairs.push_back(pair);
+    } else {
+        const auto at = std::lower_bound(pairs.begin(), pairs.end(), pair);
+        clash = *at == pair;
+        pairs.insert(at, pair);  // kept even when it clashes: one pair per list entry
+    }
     if (options.contiguous) cursor->previous = *outCode;
     cursor->ports.push_back(*outPort);
     cursor->codes.push_back(*outCode);
@@ -194,6 +199,11 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (!beginAt) options.startPort = 1;
 
     std::vector<std::int32_t> processed, oldPorts, oldCodes;
+    std::vector<CQ7Button*> processedButtons;  // beside processed while allocating
+    processed.reserve(ids.size());
+    oldPorts.reserve(ids.size());
+    oldCodes.reserve(ids.size());
+    processedButtons.reserve(ids.size());
     if (allocate && kind != 0) {
         IQ7PanelDocHost* host = m_panel.DocManager();
         VARIANT typeName;
@@ -201,8 +211,10 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
         CQ7PPF record;
         if (!host || host->FindPanelType(&name, &record, VARIANT_FALSE) != S_OK) return S_FALSE;
-        const KindProperties& props = kKinds[kind - 1];
         Cursor cursor;
+        cursor.ports.reserve(ids.size());
+        cursor.codes.reserve(ids.size());
+        cursor.handed.reserve(ids.size());
         if (beginAt) {
             cursor.port = options.startPort;
             cursor.code = startCode - 1;
@@ -215,19 +227,25 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             if (!b || (kind == 3 && !TakesLevel(*b))) continue;
             if (action == kClear) {
                 processed.push_back(ids[i]);
-                oldPorts.push_back(ReadInt(*b, props.port));
-                oldCodes.push_back(ReadInt(*b, props.code));
+                processedButtons.push_back(b);
+                oldPorts.push_back(PortOf(*b, kind));
+                oldCodes.push_back(CodeOf(*b, kind));
                 continue;
             }
             std::int32_t port = 0, code = 0;
             const HRESULT hr = NextCode(kind - 1, &cursor, options, &port, &code);
             if (hr == S_FALSE && options.contiguous) {
                 // The run starts again from the pair that broke it.
-                cursor = Cursor();
+                // A fresh cursor, its lists keeping their room.
+                cursor.ports.clear();
+                cursor.codes.clear();
+                cursor.handed.clear();
+                cursor.previous = -1;
                 cursor.port = port;
                 cursor.code = code - 1;
                 if (!starts.insert({cursor.port, cursor.code}).second) return E_FAIL;
                 processed.clear();
+                processedButtons.clear();
                 oldPorts.clear();
                 oldCodes.clear();
                 i = static_cast<std::size_t>(-1);
@@ -235,48 +253,50 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             }
             if (hr != S_OK) return E_FAIL;
             processed.push_back(ids[i]);
-            oldPorts.push_back(ReadInt(*b, props.port));
-            oldCodes.push_back(ReadInt(*b, props.code));
+            processedButtons.push_back(b);
+            oldPorts.push_back(PortOf(*b, kind));
+            oldCodes.push_back(CodeOf(*b, kind));
             if (kind == 3 && b->GetTypeValue() == 4) {
                 // A joystick holds two level codes.
                 ++cursor.code;
                 if (cursor.previous >= 0) ++cursor.previous;
             }
         }
-        newPorts = cursor.ports;
-        newCodes = cursor.codes;
+        newPorts = std::move(cursor.ports);
+        newCodes = std::move(cursor.codes);
         if (action == kClear) {
             newPorts.assign(processed.size(), 1);
             newCodes.assign(processed.size(), 0);
         }
     } else if (!allocate) {
         // Replay: the listed buttons get the given values.
-        const KindProperties& props = kKinds[kind - 1];
         for (std::int32_t id : ids) {
             CQ7Button* b = lookUp(id);
             if (!b) continue;
             processed.push_back(id);
-            oldPorts.push_back(ReadInt(*b, props.port));
-            oldCodes.push_back(ReadInt(*b, props.code));
+            oldPorts.push_back(PortOf(*b, kind));
+            oldCodes.push_back(CodeOf(*b, kind));
         }
     }
     if (kind == 0) return S_OK;
 
     // Apply.
     const std::vector<std::int32_t>& applied = allocate ? processed : ids;
+    // The buttons found while allocating are set without a second look-up.
+    const bool found = allocate && processedButtons.size() == applied.size();
     for (std::size_t i = 0; i < applied.size(); ++i) {
         const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
         const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;
-        std::vector<CQ7Button*> targets;
-        if (CQ7Button* b = lookUp(applied[i])) targets.push_back(b);
+        if (CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i])) SetCodes(*b, kind, port, code);
         if (!holder && holderId == kExternalHolder)
-            for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) targets.push_back(copy);
-        for (CQ7Button* b : targets) SetCodes(*b, kind, port, code);
+            for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) SetCodes(*copy, kind, port, code);
     }
     if (!command->IsUndoable()) return S_OK;
     command->SetValueList(ArrangeLists::Make(VT_I4, applied));
-    if (!ArrangeLists::Second(*command)) command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
-    // The memento: both copies replay, the undo copy with the old values.
+    // The undo copy is taken while a request that allocated holds no rows
+    // yet: it gets the old values instead, and the new rows are not copied
+    // only to be replaced.
+    const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
     (void)command->TakeMemento();
     const auto copy = [&](const std::vector<std::int32_t>* ports, const std::vector<std::int32_t>* codes) {
         auto c = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command());
@@ -288,6 +308,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         return c;
     };
     command->SetNameIfEmpty("Power Assign");
-    ArrangeUndo::Record(command, copy(nullptr, nullptr), copy(&oldPorts, &oldCodes));
+    std::unique_ptr<CQ8Command> undo = copy(&oldPorts, &oldCodes);
+    if (!rowsGiven) command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
+    std::unique_ptr<CQ8Command> redo = copy(nullptr, nullptr);
+    ArrangeUndo::Record(command, std::move(redo), std::move(undo));
     return S_OK;
 }

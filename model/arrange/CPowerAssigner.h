@@ -8,7 +8,6 @@
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class CQ7Page;
@@ -34,8 +33,9 @@ public:
     struct Cursor {
         std::int32_t port = 1, code = 0, previous = -1;
         std::vector<std::int32_t> ports, codes;  // handed out so far
-        // The pairs of the two lists, for the clash test.
-        std::unordered_set<std::uint64_t> handed;
+        // The pairs of the two lists in ascending order, for the clash test;
+        // a walk hands them out mostly ascending, so each one files at the end.
+        std::vector<std::uint64_t> handed;
         static std::uint64_t Pair(std::int32_t port, std::int32_t code)
         {
             return static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 32 | static_cast<std::uint32_t>(code);

@@ -596,6 +596,12 @@ HRESULT CQ8Command::SetValueList(const VARIANT& list)
     return S_OK;
 }
 
+HRESULT CQ8Command::SetValueList(VARIANT&& list)
+{
+    Extras().valueList = std::make_unique<VARIANT>(std::move(list));
+    return S_OK;
+}
+
 HRESULT CQ8Command::GetSecondValueList(VARIANT* out) const
 {
     if (!out) return E_INVALIDARG;
@@ -609,6 +615,12 @@ HRESULT CQ8Command::GetSecondValueList(VARIANT* out) const
 HRESULT CQ8Command::SetSecondValueList(const VARIANT& list)
 {
     Extras().secondValueList = std::make_unique<VARIANT>(list);
+    return S_OK;
+}
+
+HRESULT CQ8Command::SetSecondValueList(VARIANT&& list)
+{
+    Extras().secondValueList = std::make_unique<VARIANT>(std::move(list));
     return S_OK;
 }
 

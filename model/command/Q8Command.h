@@ -215,8 +215,10 @@ public:
     HRESULT SetPartnerCommand(CQ8Command* partner);
     HRESULT GetValueList(VARIANT* out) const;
     HRESULT SetValueList(const VARIANT& list);
+    HRESULT SetValueList(VARIANT&& list);
     HRESULT GetSecondValueList(VARIANT* out) const;
     HRESULT SetSecondValueList(const VARIANT& list);
+    HRESULT SetSecondValueList(VARIANT&& list);
     const VARIANT* ValueList() const { return m_extras ? m_extras->valueList.get() : nullptr; }
     const VARIANT* SecondValueList() const { return m_extras ? m_extras->secondValueList.get() : nullptr; }
 

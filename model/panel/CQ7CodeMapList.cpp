@@ -51,7 +51,8 @@ void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
             break;
         }
     }
-    if (list.empty()) m_index.erase(found);
+    // An emptied list stays for the button's next entry: a button whose
+    // code is set again is filed without a new index node.
 }
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)

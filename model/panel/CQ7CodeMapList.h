@@ -74,7 +74,8 @@ private:
         // Runs of consecutive codes in use: first code -> last code.
         std::map<std::int32_t, std::int32_t> runs;
     };
-    // The entries of one holder's button in map order, by holder and button.
+    // The entries of one holder's button in map order, by holder and button
+    // (a button whose entries were all removed keeps an empty list).
     using ButtonEntries = std::vector<Entries::iterator>;
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {

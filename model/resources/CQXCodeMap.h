@@ -36,6 +36,8 @@ public:
                VARIANT_BOOL auxiliary, std::int16_t secondFlag, std::int32_t eventIndex, std::int32_t actionIndex);
     CQXCodeMap(const CQXCodeMap&) = default;
     CQXCodeMap& operator=(const CQXCodeMap&) = default;
+    CQXCodeMap(CQXCodeMap&&) noexcept = default;
+    CQXCodeMap& operator=(CQXCodeMap&&) noexcept = default;
     virtual ~CQXCodeMap() = default;
 
     // 1 when the index was appended; 0 when already listed or the entry has

@@ -9,6 +9,13 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
+#include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CQ8FontPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CStateTextPropertyItem.h"
+#include "ui/properties/states/CBitmapEntriesPropertyItem.h"
+#include "support/ImageFileFixtures.h"
 #include "ui/tools/paintcore/CPropertyClipboard.h"
 
 #include <QAction>
@@ -217,6 +224,89 @@ TEST_F(PropertyPainterWindowTest, GrabChooseASetAndPaintTheSelection)
     Painter()->findChild<QPushButton*>(QStringLiteral("Close"))->click();
     EXPECT_TRUE(Painter()->isHidden());
     EXPECT_NE(Painter(), nullptr);
+}
+
+// The grabbed rows are the grid's rows of their kinds, read-only, showing the
+// grabbed values: colours with and without alpha, fonts, state texts, resource
+// rows, and the names and codes whose empty value reads "none".
+TEST_F(PropertyPainterWindowTest, GrabbedRowsAreOfTheirKindAndShowTheGrabbedValues)
+{
+    Start();
+    const std::int32_t source = ButtonOn(panelId, pageId, 20);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#10203040"), panelId,
+                   pageId, source, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("Hello"), panelId, pageId, source,
+                   1, 0, 0, 0, 0, 0, 0, 0, 0));
+    const std::string logo = folder.File("logo.png");
+    ASSERT_TRUE(ImageFileFixtures::WritePng(logo, 4, 4, 3, std::vector<std::uint8_t>(4 * 4 * 3, 0x80)));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({logo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    Run(std::move(*import));
+    for (int i = 0; i < 2; ++i)
+        Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("logo.png"), panelId,
+                       pageId, source, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_PROPERTY_PAINTER));
+    SelectButtons({source});
+    Painter()->UpdateButtons();
+    Painter()->GrabButton()->click();
+    CPainterListCtrl* list = Painter()->List();
+    ASSERT_EQ(list->StateCount(), 2);
+
+    struct Row {
+        std::int32_t id;
+        std::int32_t state;
+        const char* kind;
+    };
+    const Row rows[] = {
+        {kPropStateFillColor, 1, "colour, alpha"},  {kPropStateBorderColor, 1, "colour"},
+        {kPropStateTextColor, 2, "colour, alpha"},  {kPropStateFont, 1, "font"},
+        {kPropStateText, 1, "state text"},          {kPropStateTintmaskImage, 1, "resource"},
+        {kPropStateSound, 1, "resource"},           {kPropButtonBorderStyle, 0, "none list"},
+        {kPropButtonChannelCode, 0, "none list"},   {kPropButtonChannelPort, 0, "setup port list"},
+        {kPropStateTextEffect, 1, "none list"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind + std::string(" ") + std::to_string(r.id));
+        CPropertyItemBase* row = list->FindRow(r.id, r.state);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->IsReadOnly());
+        const std::string kind = r.kind;
+        if (kind.rfind("colour", 0) == 0) {
+            auto* colour = dynamic_cast<CQ8ColorPropertyItem*>(row);
+            ASSERT_NE(colour, nullptr);
+            EXPECT_EQ(colour->GetOpacityFlag(), kind == "colour, alpha");
+        } else if (kind == "font") {
+            EXPECT_NE(dynamic_cast<CQ8FontPropertyItem*>(row), nullptr);
+        } else if (kind == "state text") {
+            EXPECT_NE(dynamic_cast<CStateTextPropertyItem*>(row), nullptr);
+        } else if (kind == "resource") {
+            EXPECT_NE(dynamic_cast<CResourcePropertyItem*>(row), nullptr);
+        } else if (kind == "setup port list") {
+            // The setup port reads as such, any other port as its number.
+            ASSERT_NE(dynamic_cast<CListPropertyItem*>(row), nullptr);
+            VARIANT setup, port;
+            dm->GetProperty(kPropPanelSetupPort, &setup, panelId, 0, 0, 0, -1, 0);
+            dm->GetProperty(kPropButtonChannelPort, &port, panelId, pageId, source, 0, -1, 0);
+            std::int64_t s = -1, p = -2;
+            setup.GetInteger(s);
+            port.GetInteger(p);
+            EXPECT_EQ(row->GetValueText(), s == p ? std::to_string(s) + " - setup port" : std::to_string(p));
+        } else {
+            ASSERT_NE(dynamic_cast<CListPropertyItem*>(row), nullptr);
+            EXPECT_EQ(row->GetValueText(), "none");
+        }
+    }
+    EXPECT_EQ(dynamic_cast<CQ8ColorPropertyItem*>(list->FindRow(kPropStateFillColor, 1))->GetColor(), 0x40102030u);  // "#RRGGBBAA" as ARGB
+    EXPECT_EQ(list->FindRow(kPropStateText, 1)->GetValue().bstrVal(), "Hello");
+    // A grabbed value outside the entries still shows.
+    VARIANT code = VARIANT::I4(17);
+    ASSERT_TRUE(list->FindRow(kPropButtonChannelCode, 0)->SetValue(code, false, false));
+    EXPECT_EQ(list->FindRow(kPropButtonChannelCode, 0)->GetValueText(), "17");
+    // Both entries of state 1 in its one bitmap-entries row.
+    auto* bitmaps = dynamic_cast<CBitmapEntriesPropertyItem*>(list->FindRow(kPropStateBitmaps, 1));
+    ASSERT_NE(bitmaps, nullptr);
+    ASSERT_EQ(bitmaps->GetEntries().size(), 2u);
+    EXPECT_EQ(bitmaps->GetEntries()[1].fileName, "logo.png");
 }
 
 // User sets: reserved names refused, names with separators stored safely,

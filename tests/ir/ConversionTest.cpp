@@ -252,6 +252,62 @@ TEST(UffToIrl, TwoFunctionSectionsWithOneNumberMerge)
     EXPECT_EQ(f.Patterns()[1].Times(), std::vector<std::uint16_t>{2});
 }
 
+TEST(UffToIrl, NamesNarrowToTheirEightBitText)
+{
+    // Windows-1252 holds e acute at 0xE9 and the euro sign at 0x80; a
+    // character it lacks gives an empty name and the conversion's trace.
+    struct Row {
+        std::u16string wide;
+        std::string narrow;
+        bool traced;
+    };
+    const std::vector<Row> rows = {
+        {u"Power\0"s, "Power", false},
+        {u"On\0Off\0"s, "On", false},
+        {u"Caf\u00E9 \u20AC\0"s, "Caf\xE9 \x80", false},
+        {u"A\u0101\0"s, "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.narrow);
+        IRTest::ScopedTrace trace;
+        const Bytes uff = Uff([&](UFFTools::CUffWriter& w) {
+            CodeSetSection(w);
+            FunctionSection(w, 2, row.wide);
+            RawPatternSection(w, {1, 0});
+        });
+        IR::CHandControl set;
+        Bytes irl;
+        ASSERT_TRUE(ToIrl(uff, irl, &set));
+        EXPECT_EQ(set.FindFunction(2)->GetName(), row.narrow);
+        EXPECT_EQ(trace.Holds("Could not convert wide string to string!\n"), row.traced);
+    }
+}
+
+TEST(UffToIrl, ConvertingOntoALongerFileLeavesOnlyTheNewImage)
+{
+    IRTest::CodeSetGenerator generator(5);
+    const IR::CHandControl big = generator.Make(40, 3, 40);
+    const IR::CHandControl small = generator.Make(2, 1, 4);
+    RavlinTestSupport::ScopedTempFolder folder;
+    IRTest::WriteFile(folder.File("big.uff"), ToUff(big));
+    IRTest::WriteFile(folder.File("small.uff"), ToUff(small));
+    ASSERT_TRUE(IR::CUffToIrlConverter().Convert(folder.File("big.uff"), folder.File("out.irl"), 0));
+    const std::size_t bigSize = IRTest::ReadFile(folder.File("out.irl")).size();
+    ASSERT_TRUE(IR::CUffToIrlConverter().Convert(folder.File("small.uff"), folder.File("out.irl"), 0));
+    // The small set's IRL image as the code set writes it (the description
+    // is not carried), nothing of the longer file behind it.
+    IR::CHandControl carried = small;
+    carried.SetDescription("");
+    Bytes expected(1 << 16);
+    CommLink::CMemWriter w;
+    ASSERT_TRUE(w.Attach(expected.data(), static_cast<std::uint32_t>(expected.size())));
+    ASSERT_TRUE(carried.Write(w));
+    expected.resize(w.GetPosition());
+    const Bytes got = IRTest::ReadFile(folder.File("out.irl"));
+    EXPECT_LT(got.size(), bigSize);
+    EXPECT_EQ(got, expected);
+}
+
 TEST(UffToIrl, ByteSwappedFileConvertsInItsMode)
 {
     // The code set as a big-endian writer would have laid it out: only the

@@ -10,6 +10,7 @@
 // (see Usage); every event goes to standard output and to --log.
 
 #include "DeviceRole.h"
+#include "LegacyBus.h"
 #include "SimPacket.h"
 
 #include <fcntl.h>
@@ -106,6 +107,8 @@ struct SLink {
 };
 
 SOptions g_options;
+SLegacyOptions g_legacyOptions;
+std::unique_ptr<CLegacyBus> g_legacyBus;
 std::string g_user, g_password;
 std::FILE* g_log = nullptr;
 std::map<int, std::unique_ptr<SLink>> g_links;  // by descriptor
@@ -380,6 +383,25 @@ void Handle(SLink& link, const SPacket& packet)
     if (packet.flags & kFlagAckRequired) Ack(link, packet);
     if (!Alive(fd)) return;
     switch (packet.message) {
+    case 0x0584: g_legacyBus->OnMasterPassThru(packet); break;
+    case 0x000B: {
+        const SAddress device = {g_options.system, packet.data.size() >= 2 ? Get16(packet.data.data()) : std::uint16_t(0), 1};
+        const SAddress sender = packet.from;
+        g_legacyBus->OnMasterString(packet, [fd, device, sender](const Bytes& answer) {
+            if (!Alive(fd)) return;
+            SPacket reply = FromController(0x000B, kFlagBuilt | 0x0001);
+            reply.from = device;
+            reply.to = sender;
+            Put16(reply.data, sender.device);
+            Put16(reply.data, sender.port);
+            Put16(reply.data, sender.system);
+            reply.data.push_back(1);
+            Put16(reply.data, static_cast<std::uint16_t>(answer.size()));
+            reply.data.insert(reply.data.end(), answer.begin(), answer.end());
+            SendPacket(*g_links[fd], reply);
+        });
+        break;
+    }
     case 0x0001: Log("ack-recv %d seq=%u", link.id, packet.sequence); break;
     case 0x0583: {
         SendInitialFaults(link);
@@ -465,6 +487,10 @@ void ReadLink(SLink& link)
         const ssize_t got = read(link.fd, buffer, sizeof buffer);
         if (got > 0) {
             if (link.stalled) continue;
+            if (link.serial && g_legacyOptions.legacyLine) {
+                g_legacyBus->FeedLine(buffer, static_cast<std::size_t>(got));
+                continue;
+            }
             link.framer.Feed(buffer, static_cast<std::size_t>(got));
             SPacket packet;
             const int fd = link.fd;
@@ -608,8 +634,10 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--connect") g_options.connect = value("--connect");
         else if (arg == "--panels") g_options.panels = std::atoi(value("--panels"));
         else if (arg == "--script") g_options.scriptFile = value("--script");
+        else if (ParseLegacyOption(argc, argv, i, g_legacyOptions)) continue;
         else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kLegacyUsage, stdout);
             std::exit(0);
         } else {
             std::fprintf(stderr, "panelsim: unknown option %s\n%s", arg.c_str(), kUsage);
@@ -701,12 +729,23 @@ std::int64_t NowMs()
 
 }  // namespace
 
+void PanelSim::LogLegacy(const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    Log("%s", line);
+}
+
 int main(int argc, char** argv)
 {
     signal(SIGPIPE, SIG_IGN);
     if (!ParseOptions(argc, argv)) return 2;
     if (!g_options.connect.empty()) return PanelSim::RunDeviceRole(g_options.connect, std::max(1, g_options.panels));
     g_nextDevice = g_options.firstDevice;
+    g_legacyBus = std::make_unique<CLegacyBus>(g_legacyOptions);
     if (!g_options.logFile.empty()) g_log = std::fopen(g_options.logFile.c_str(), "a");
     g_epoll = epoll_create1(EPOLL_CLOEXEC);
     const int listener = OpenListener();
@@ -728,6 +767,10 @@ int main(int argc, char** argv)
             return 1;
         }
         AddLink(master, true);
+        if (g_legacyOptions.legacyLine)
+            g_legacyBus->SetLineOutput([master](const Bytes& bytes) {
+                if (g_links.count(master)) WriteRaw(*g_links[master], bytes);
+            });
     }
     // The script's commands by their time after the start.
     std::vector<std::pair<std::int64_t, std::string>> script;

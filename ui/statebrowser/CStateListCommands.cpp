@@ -9,7 +9,9 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/core/CUserPrompt.h"
 #include "platform/TextCodec.h"
+#include "ui/viewctl/UserMessages.h"
 #include "ui/statebrowser/CStateAddInsertDialog.h"
 #include "ui/statebrowser/CStateSizeDialog.h"
 #include "ui/statebrowser/StateCommandValues.h"
@@ -165,6 +167,10 @@ bool CStateListCtrl::QueryEditCommand(std::uint32_t id, bool* enabled) const
     case kCmdInsertStates:
         *enabled = loaded && m_buttonId >= 1 && multi && states <= kMaxStates - 1 && writable && selected == 1;
         return true;
+    case kCmdAnimationWizard:
+        if (!m_services.animationWizard) return false;
+        *enabled = loaded && writable && m_buttonId >= 1 && (m_buttonType == 0 || multi);
+        return true;
     default: break;
     }
     if (IsColorTween(id) || IsNumberTween(id) || IsPositionTween(id)) {
@@ -204,6 +210,7 @@ void CStateListCtrl::RunEditCommand(std::uint32_t id)
     case kCmdReplace: ReplaceSelectedStates(); return;
     case kCmdAddStates:
     case kCmdInsertStates: OpenAddInsertStates(id); return;
+    case kCmdAnimationWizard: OpenAnimationWizard(); return;
     default: break;
     }
     if (IsColorTween(id) || IsNumberTween(id) || IsPositionTween(id)) Tween(id);
@@ -226,6 +233,17 @@ void CStateListCtrl::OpenAddInsertStates(std::uint32_t command)
     const std::int32_t position =
         command == kCmdInsertStates && !selected.empty() ? selected.front() : 0;
     AddStates(dialog.GetCount(), position, dialog.GetDuplicate());
+}
+
+void CStateListCtrl::OpenAnimationWizard()
+{
+    std::unique_ptr<CQ8Command> command = m_services.animationWizard(m_panelId, m_pageId, m_buttonId, window());
+    setFocus();
+    if (!command) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const HRESULT hr = RunCommand(std::move(command));
+    QApplication::restoreOverrideCursor();
+    if (hr != S_OK) ShowUserMessage(GetErrorMessageText(hr), MB_ICONERROR);
 }
 
 HRESULT CStateListCtrl::AddStates(std::int32_t count, std::int32_t position, std::int32_t duplicate)
@@ -407,6 +425,7 @@ QMenu* CStateListCtrl::BuildContextMenu(QWidget* parent)
         {0, nullptr},
         {kCmdAddStates, "&Add States..."},
         {kCmdInsertStates, "&Insert States..."},
+        {kCmdAnimationWizard, "Animation Wi&zard..."},
         {0, nullptr},
         {kCmdSetMaxActiveState, "Set as &Max Active State"},
         {kCmdSetDisplayState, "Set as Displa&y State"},

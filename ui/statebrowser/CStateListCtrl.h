@@ -59,6 +59,11 @@ public:
         std::function<void(std::int32_t hint, const CQ8Command& request,
                            std::vector<std::unique_ptr<CQ8Command>>* commands)>
             expandArrange;
+        // Runs the animation wizard modally for the button: the command its
+        // Finish built, none after Cancel; none: the wizard is not offered.
+        std::function<std::unique_ptr<CQ8Command>(std::int32_t panelId, std::int32_t pageId, std::int32_t buttonId,
+                                                  QWidget* parent)>
+            animationWizard;
     };
     // The thumbnail size modes: Auto, 25 %, 50 %, 75 %, 100 %, Custom.
     static constexpr std::uint32_t kCmdSizeFirst = 32883;
@@ -84,6 +89,7 @@ public:
     static constexpr std::uint32_t kCmdReplace = 57641;
     static constexpr std::uint32_t kCmdAddStates = 32856;
     static constexpr std::uint32_t kCmdInsertStates = 32858;
+    static constexpr std::uint32_t kCmdAnimationWizard = 32860;
     // The tweens: colours, numbers and positions between two states.
     static constexpr std::uint32_t kCmdTweenBorderColor = 32965;
     static constexpr std::uint32_t kCmdTweenFillColor = 32966;
@@ -237,6 +243,7 @@ private:
     bool QueryEditCommand(std::uint32_t id, bool* enabled) const;
     void RunEditCommand(std::uint32_t id);
     void OpenAddInsertStates(std::uint32_t command);
+    void OpenAnimationWizard();
     void OpenCustomSize();
     bool ReadStateValue(std::int32_t property, std::int32_t state, std::int32_t bitmapIndex, VARIANT* out) const;
     bool ReadStateNumber(std::int32_t property, std::int32_t state, std::int32_t bitmapIndex,

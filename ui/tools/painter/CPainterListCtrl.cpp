@@ -6,7 +6,15 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CQ8FontPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CStateTextPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
+#include "ui/properties/states/CBitmapEntriesPropertyItem.h"
+#include "ui/properties/states/CGradientColorsPropertyItem.h"
+#include "model/resources/CQ7EffectDef.h"
+#include "model/resources/CQ7PopupEffectDef.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -181,14 +189,96 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
     if (FindPropertyDescriptor(id, &d) != S_OK || !d || d->listed != 1) return nullptr;
     if (id == kPropPageName) return nullptr;
     if (m_pageGrabbed && (id == kPropStateBorderName || id == kPropStateBorderColor)) return nullptr;
-    // A further "Bitmaps" item of a state shares the state's row.
-    if (id == kPropStateBitmaps && m_rows.count(Key(state, id))) return nullptr;
+    // A further "Bitmaps" item of a state adds its entry to the state's row.
+    if (id == kPropStateBitmaps && m_rows.count(Key(state, id))) {
+        if (auto* entries = dynamic_cast<CBitmapEntriesPropertyItem*>(m_rows[Key(state, id)])) entries->AddEntryFromModel(item);
+        return nullptr;
+    }
 
     const std::string name = d->name ? d->name : "";
     const VARTYPE type = static_cast<VARTYPE>(d->valueType & 0xFFFF);
     CPropertyItemBase* row = nullptr;
     VARIANT value = item->Value();
-    if (d->enumeration) {
+    const std::int32_t panelId = m_source.PanelID();
+    // Names, codes and ports: any grabbed value shows, the named ones by their entry.
+    const auto noneList = [&](const VARIANT& noneValue) {
+        const int style = noneValue.vt() == VT_BSTR ? CListPropertyItem::kEditableText : CListPropertyItem::kEditableNumber;
+        auto* list = new CListPropertyItem(name, style, type, static_cast<std::uint32_t>(id));
+        list->AddEntry("none", noneValue, 0);
+        return list;
+    };
+    if (id == kPropPageShowEffect || id == kPropPageHideEffect) {
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
+        list->AddEntry("none", VARIANT::I2(0), 0);
+        std::vector<CQ7PopupEffectDef> effects;
+        if (m_docManager != nullptr && m_docManager->GetPopupEffectDefs(&effects) == S_OK)
+            for (const CQ7PopupEffectDef& effect : effects) {
+                std::string text = effect.DefinitionName();
+                const std::string word = id == kPropPageShowEffect ? "From" : "To";
+                for (std::size_t at = text.find("%FT"); at != std::string::npos; at = text.find("%FT", at + word.size()))
+                    text.replace(at, 3, word);
+                list->AddEntry(text, VARIANT::I2(static_cast<std::int16_t>(effect.Number())), 0);
+            }
+        row = list;
+    } else if (id == kPropStateTextEffect) {
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
+        list->AddEntry("none", VARIANT::I2(0), 0);
+        std::vector<CQ7EffectDef> effects;
+        if (m_docManager != nullptr && m_docManager->GetEffectDefs(&effects) == S_OK)
+            for (const CQ7EffectDef& effect : effects)
+                list->AddEntry(effect.DefinitionName(), VARIANT::I2(static_cast<std::int16_t>(effect.Number())), 0);
+        row = list;
+    } else if (id == kPropPageAddressPort || id == kPropPageChannelPort || id == kPropButtonAddressPort ||
+               id == kPropButtonChannelPort || id == kPropButtonLevelPort) {
+        // The one entry is the panel's setup port, so that a grabbed setup port reads as such.
+        auto* list = new CListPropertyItem(name, CListPropertyItem::kEditableNumber, type, static_cast<std::uint32_t>(id));
+        VARIANT port;
+        std::int64_t number = 0;
+        if (m_docManager != nullptr &&
+            m_docManager->GetProperty(kPropPanelSetupPort, &port, panelId, 0, 0, 0, -1, 0) == S_OK &&
+            port.GetInteger(number)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%d - setup port", static_cast<int>(number));
+            VARIANT entry = VARIANT::I2(static_cast<std::int16_t>(number));
+            CoerceVariantToType(type, &entry);
+            list->AddEntry(text, entry, 0);
+        }
+        row = list;
+    } else if (id == kPropStateBitmaps) {
+        auto* entries = new CBitmapEntriesPropertyItem(name, panelId, static_cast<std::uint32_t>(id));
+        entries->AddEntryFromModel(item);
+        value = VARIANT();
+        row = entries;
+    } else if (id == kPropStateFillGradientColors) {
+        auto* gradient = new CGradientColorsPropertyItem(name, panelId, static_cast<std::uint32_t>(id), m_docManager);
+        gradient->SetOpacityFlag(true);
+        for (std::int32_t i = 0; i < item->ChildCount(); ++i)
+            if (item->ChildAt(i)->PropertyId() == kPropStateGradientColor) gradient->AddColor(item->ChildAt(i)->Value());
+        value = VARIANT();
+        row = gradient;
+    } else if (id == kPropButtonBorderStyle || id == kPropButtonCursorName || id == kPropButtonSliderName ||
+        id == kPropStateBorderName) {
+        row = noneList(VARIANT::Bstr(""));
+    } else if (id == kPropPageAddressCode || id == kPropButtonAddressCode || id == kPropPageChannelCode ||
+               id == kPropButtonChannelCode || id == kPropButtonLevelCode) {
+        row = noneList(VARIANT::I4(0));
+    } else if (id == kPropButtonTouchMap || id == kPropStateTintmaskImage || id == kPropStateSound) {
+        row = new CResourcePropertyItem(name, panelId, id == kPropStateSound, static_cast<std::uint32_t>(id),
+                                        m_docManager);
+    } else if (id == kPropButtonCursorColor || id == kPropButtonSliderColor || id == kPropStateBorderColor ||
+               id == kPropStateFillColor || id == kPropStateTextColor || id == kPropStateTextEffectColor ||
+               id == kPropStateSubPageLayoutColor) {
+        auto* colour = new CQ8ColorPropertyItem(name, panelId, static_cast<std::uint32_t>(id), m_docManager);
+        colour->SetOpacityFlag(id != kPropButtonCursorColor && id != kPropButtonSliderColor &&
+                               id != kPropStateBorderColor);
+        row = colour;
+    } else if (id == kPropStateFont) {
+        row = new CQ8FontPropertyItem(name, panelId, static_cast<std::uint32_t>(id), m_docManager);
+    } else if (id == kPropStateText) {
+        row = new CStateTextPropertyItem(panelId, name, static_cast<std::uint32_t>(id), m_docManager);
+    } else if (id == kPropButtonPassword) {
+        row = new CTextPropertyItem(name, CTextPropertyItem::kPassword, VT_BSTR, static_cast<std::uint32_t>(id));
+    } else if (d->enumeration) {
         auto* list = new CListPropertyItem(name, CListPropertyItem::kFixedList, type, static_cast<std::uint32_t>(id));
         for (const PROPERTYENUMENTRY* e = d->enumeration; e->name; ++e) {
             if (e->hidden) continue;
@@ -199,15 +289,6 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
         row = list;
     } else if (type == VT_BOOL) {
         row = new CListPropertyItem(name, CListPropertyItem::kYesNo, VT_BOOL, static_cast<std::uint32_t>(id));
-    } else if (id == kPropStateBitmaps) {
-        // The entries' image names, one after another.
-        std::string names;
-        for (std::int32_t i = 0; i < item->ChildCount(); ++i)
-            if (const CQ7DataModelItem* bitmap = item->ChildAt(i)->FindChild(kPropBitmapBitmap))
-                if (bitmap->Value().vt() == VT_BSTR)
-                    names += (names.empty() ? "" : ", ") + bitmap->Value().bstrVal();
-        value = VARIANT::Bstr(names);
-        row = new CTextPropertyItem(name, 0, VT_BSTR, static_cast<std::uint32_t>(id));
     } else {
         row = new CTextPropertyItem(name, 0, value.vt() == VT_EMPTY ? VT_BSTR : value.vt(),
                                     static_cast<std::uint32_t>(id));
