@@ -11,6 +11,7 @@
 #include "app/OpenFailureText.h"
 #include "app/ProjectFileNames.h"
 #include "app/CPanelCommands.h"
+#include "app/CAppWindowCommands.h"
 #include "app/CButtonDisplayBar.h"
 #include "app/CResourceEditLink.h"
 #include "ui/properties/rows/IResourceSelection.h"
@@ -328,6 +329,8 @@ void CMainFrame::CreateMenuBar()
     m_viewCommands->RegisterHandlers();
     m_panelCommands = std::make_unique<CPanelCommands>(*this, m_application);
     m_panelCommands->RegisterHandlers();
+    m_appWindowCommands = std::make_unique<CAppWindowCommands>(*this, m_application);
+    m_appWindowCommands->RegisterHandlers();
 
     // One action per command, then the menus with their submenus.
     for (const MenuRow& row : kMenuRows) {

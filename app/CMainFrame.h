@@ -29,6 +29,7 @@
 class CRavlin5;
 class CViewCommands;
 class CPanelCommands;
+class CAppWindowCommands;
 class CResourceEditLink;
 class CUndoButton;
 class CButtonDisplayBar;
@@ -323,6 +324,7 @@ protected:
 private:
     friend class CViewCommands;
     friend class CPanelCommands;
+    friend class CAppWindowCommands;
     void CreateMenuBar();
     void CreateToolBars();
     void CreatePanes();
@@ -483,6 +485,7 @@ private:
     CResultsSlots m_resultsSlots;
     CViewCommands* m_viewCommands = nullptr;  // a child object of the frame
     std::unique_ptr<CPanelCommands> m_panelCommands;
+    std::unique_ptr<CAppWindowCommands> m_appWindowCommands;
     std::unique_ptr<CResourceEditLink> m_resourceEdits;
     CUndoButton* m_undoButton = nullptr;  // children of the Main toolbar
     CUndoButton* m_redoButton = nullptr;

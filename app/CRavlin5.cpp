@@ -39,6 +39,7 @@
 #include "storage/CSystemFileHost.h"
 #include "storage/CTransportController.h"
 #include "support-libs/fggraphics/CBorderCache.h"
+#include "support-libs/q8apps/CAppMarketPlaceProvider.h"
 #include "support-libs/fggraphics/CFGCursorCache.h"
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CImageCache.h"
@@ -546,6 +547,9 @@ bool CRavlin5::MakeTransportRegistry()
 bool CRavlin5::LoadDefinitions()
 {
     if (m_docManager == nullptr) return true;
+    // The application catalogue's provider: the document manager makes it on
+    // the first load of the catalogue.
+    SetAppCatalogueProviderFactory([] { return std::make_unique<CAppMarketPlaceProvider>(); });
     m_docManager->LoadSystemFiles();  // its readers report their own failures
     std::uint16_t major = 0, minor = 0, revision = 0, build = 0;
     if (m_version) m_version->GetProductVersion(&major, &minor, &revision, &build);

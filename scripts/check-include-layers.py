@@ -9,6 +9,7 @@ its own rank and of the ranks below. Lowest first:
      2  platform/imaging, settings, workdir, filewatch, fetch
      3  model/core, model/command, model/clipboard, model/hosts
      4  model/resources
+     3  support-libs/q8apps           the application catalogue, its provider and update (no Qt)
      5  support-libs/fggraphics       the renderer: sees the model's lower layers only
      6  model/actions
      7  model/button
@@ -45,6 +46,8 @@ its own rank and of the ranks below. Lowest first:
         ui/editors/dynamicdata (14)   the dynamic-data mapping editors
         ui/editors/subpagesets        the sub-page set editor
         ui/editors/dropgroups         the drop-target group editor
+        ui/editors/appwindows         the image-file list and Add Application Window
+        ui/editors/appparams (14)     Edit Parameter List
     16  app
     17  app/main
 
@@ -86,6 +89,7 @@ RANKS = {
     "model/clipboard": 3,
     "model/hosts": 3,
     "model/resources": 4,
+    "support-libs/q8apps": 3,
     "support-libs/fggraphics": 5,
     "model/actions": 6,
     "model/button": 7,
@@ -142,6 +146,8 @@ RANKS = {
     "ui/editors/dynamicdata": 14,
     "ui/editors/subpagesets": 15,
     "ui/editors/dropgroups": 15,
+    "ui/editors/appwindows": 15,
+    "ui/editors/appparams": 14,
     "app": 16,
     "app/main": 17,
 }
@@ -165,6 +171,7 @@ QT_ALLOWED += ("ui/viewctl/preview/pane", "ui/viewctl/positioning/dialog")
 QT_ALLOWED += ("ui/tools/arrange",)
 QT_ALLOWED += ("ui/statewizard",)
 QT_ALLOWED += ("ui/editors/actions",)
+QT_ALLOWED += ("ui/editors/appwindows", "ui/editors/appparams")
 QT_ALLOWED += ("ui/tools/search",)
 QT_ALLOWED += ("ui/tools/painter",)
 QT_ALLOWED += ("ui/editors/dynamicdata",)

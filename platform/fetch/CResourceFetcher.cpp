@@ -184,7 +184,8 @@ void CResourceFetcher::Run()
             curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
+            if (!r.userAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, r.userAgent.c_str());
             curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
             curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -223,6 +224,10 @@ void CResourceFetcher::Run()
             char* type = nullptr;
             if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
                 transfer->result.contentType = type;
+            char* location = nullptr;
+            if (!transfer->request.followRedirects &&
+                curl_easy_getinfo(transfer->easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+                transfer->result.redirectUrl = location;
             if (done == CURLE_OK || (done == CURLE_WRITE_ERROR && transfer->result.truncated))
                 transfer->result.code = S_OK;
             else if (transfer->overflow || done == CURLE_FILESIZE_EXCEEDED)

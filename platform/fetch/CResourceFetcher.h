@@ -42,6 +42,10 @@ struct SFetchRequest {
     // An FTP folder listing command sent instead of LIST (the address then
     // names the folder and ends in "/"), such as "MLSD".
     std::string ftpListCommand;
+    // The User-Agent header; empty: libcurl sends none.
+    std::string userAgent;
+    // False: a redirect is not followed; its target is in the result.
+    bool followRedirects = true;
 };
 
 struct SFetchResult {
@@ -51,6 +55,7 @@ struct SFetchResult {
     std::string body;
     bool truncated = false;       // a multipart body cut at its limit
     bool remoteNotFound = false;  // the server refused the folder or file
+    std::string redirectUrl;      // where an unfollowed redirect points
 };
 
 class CResourceFetcher {

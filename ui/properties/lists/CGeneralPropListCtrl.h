@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+class CAppParameterEntry;
 class CQ7DataModelItem;
 class CQ7DocManager;
 class CQ8Command;
@@ -91,6 +92,10 @@ public:
     // The edited value of the row as one command for all targets; true lets
     // the row take it (possibly emptied: mixed).
     bool CommitValue(CPropertyItemBase* row, VARIANT& value, const VARIANT& secondValue);
+    // The application-parameters row's new list as one command for the
+    // pages of the targets (each page's parameters replaced); true when it
+    // was applied to at least one of them.
+    bool ApplyAppParameters(CPropertyItemBase* row, const std::vector<const CAppParameterEntry*>& list);
     // Updates rows after one executed (sub-)command: 0 after a row update,
     // 1 when nothing in the list was concerned.
     HRESULT RefreshFromCommand(const CQ8Command& command, const CQ8Command* parent);
@@ -158,6 +163,8 @@ private:
     std::int32_t TargetPage(const Target& t) const { return t.pageId > 0 ? t.pageId : m_pageId; }
     int ShowMessage(const std::string& text, unsigned style) const;
     HRESULT WriteTargetTree(const Target& t, std::unique_ptr<CQ7DataModelItem>* out) const;
+    // The "App Parameters" row of an application window (none without an App Window ID).
+    CPropertyItemBase* MakeAppParametersRow(const PROPERTYDESCRIPTOR& d, const CQ7DataModelItem* item);
     CPropertyItemBase* MakeRow(const PROPERTYDESCRIPTOR& d, const VARIANT& value,
                                HRESULT* failure);
     void LoadDefinitions();

@@ -16,6 +16,7 @@
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
+#include "ui/properties/lists/CAppParametersPropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CDropGroupPropertyItem.h"
 #include "ui/properties/rows/CListViewComponentsPropertyItem.h"
@@ -173,7 +174,7 @@ HRESULT CGeneralPropListCtrl::AddPropertyRow(const CQ7DataModelItem* item)
     if (found != S_OK || d == nullptr) return S_FALSE;
     if (d->pane != m_kind || (flags != 1 && flags != 2)) return S_FALSE;
     HRESULT failure = S_OK;
-    CPropertyItemBase* row = MakeRow(*d, item->Value(), &failure);
+    CPropertyItemBase* row = id == kPropPageAppParameters ? MakeAppParametersRow(*d, item) : MakeRow(*d, item->Value(), &failure);
     if (row == nullptr) return FAILED(failure) ? failure : S_FALSE;
     if (flags == 2 || m_allReadOnly) row->SetReadOnly(true);
     if (!InsertRow(row, id)) return E_FAIL;
