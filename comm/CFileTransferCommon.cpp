@@ -1,6 +1,7 @@
 #include "comm/CFileTransferCommon.h"
 
 #include "comm/LegacyPause.h"
+#include "comm/SHCLPMessage.h"
 #include "comm/clTrace.h"
 
 #include <algorithm>
@@ -79,9 +80,7 @@ void CFileTransferCommon::ProcessIncoming(const std::uint8_t* bytes, std::uint32
         static_cast<std::size_t>(m_ReceiveBuffer.end() - marker) < kMemoryAnswerSize)
         return;
     const std::uint8_t* answer = &*marker;
-    const std::uint32_t size = (static_cast<std::uint32_t>(answer[1]) << 24) |
-                               (static_cast<std::uint32_t>(answer[2]) << 16) |
-                               (static_cast<std::uint32_t>(answer[3]) << 8) | answer[4];
+    const std::uint32_t size = ReadBE32(answer + 1);
     const std::uint8_t check = static_cast<std::uint8_t>(answer[1] + answer[2] + answer[3] + answer[4]);
     m_dwMemorySize = size;
     clTrace("ProcessIncoming()-m_dwMemorySize=%5d\n", static_cast<int>(size));

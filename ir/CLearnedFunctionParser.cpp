@@ -1,5 +1,6 @@
 #include "ir/CLearnedFunctionParser.h"
 
+#include "comm/SHCLPMessage.h"
 #include "comm/clTrace.h"
 #include "ir/CIRFunctionData.h"
 
@@ -7,12 +8,6 @@
 #include <string>
 
 namespace IR {
-
-namespace {
-
-std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-
-}  // namespace
 
 bool CLearnedFunctionParser::ParseBody(const std::uint8_t* body, std::uint32_t length, CIRFunction& function)
 {
@@ -22,12 +17,12 @@ bool CLearnedFunctionParser::ParseBody(const std::uint8_t* body, std::uint32_t l
     for (std::uint32_t n = 0; n < patterns; ++n) {
         if (length - at < 10) return false;
         const std::uint8_t* header = body + at;
-        const std::uint16_t blockLength = Word(header);
+        const std::uint16_t blockLength = CommLink::ReadBE16(header);
         if (blockLength < 10 || blockLength > length - at) return false;
         CIRPattern pattern;
-        pattern.SetCarrierFrequency(Word(header + 2));
-        pattern.SetRepeatStart(Word(header + 4));
-        pattern.SetRepeatEnd(Word(header + 6));
+        pattern.SetCarrierFrequency(CommLink::ReadBE16(header + 2));
+        pattern.SetRepeatStart(CommLink::ReadBE16(header + 4));
+        pattern.SetRepeatEnd(CommLink::ReadBE16(header + 6));
         const std::uint8_t flags = header[8];
         pattern.SetRepeatCount(header[9]);
         const std::uint8_t* data = header + 10;
@@ -40,14 +35,14 @@ bool CLearnedFunctionParser::ParseBody(const std::uint8_t* body, std::uint32_t l
                 clTrace("Failed to allocate swap bytes! \n");
                 return false;
             }
-            for (std::uint32_t i = 0; i + 1 < dataLength; i += 2) times.push_back(Word(data + i));
+            for (std::uint32_t i = 0; i + 1 < dataLength; i += 2) times.push_back(CommLink::ReadBE16(data + i));
             pattern.SetTimeValues(std::move(times));
         } else {
             if (dataLength < 1 || data[0] == 0) return false;
             const std::uint32_t unique = data[0];
             if (1 + 2 * unique > dataLength) return false;
             std::vector<std::uint16_t> table;
-            for (std::uint32_t i = 0; i < unique; ++i) table.push_back(Word(data + 1 + 2 * i));
+            for (std::uint32_t i = 0; i < unique; ++i) table.push_back(CommLink::ReadBE16(data + 1 + 2 * i));
             const std::vector<std::uint8_t> indexes(data + 1 + 2 * unique, data + dataLength);
             if (!pattern.Decompress(table, flags, indexes)) return false;
         }

@@ -31,7 +31,6 @@ public:
     // 0 takes numbers as stored; 1 and 2 reverse every 16- and 32-bit one.
     void SetByteOrder(int mode)
     {
-        m_byteOrder = mode;
         m_swap = mode == 1 || mode == 2;
     }
 
@@ -131,7 +130,6 @@ private:
     std::vector<std::uint16_t> m_wordScratch;
     std::u16string m_wideScratch;
     std::string m_textScratch;
-    int m_byteOrder = 0;
     bool m_swap = false;
 };
 

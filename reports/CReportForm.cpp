@@ -9,24 +9,27 @@ bool LooksLikeFormula(const std::string& text)
 }
 
 std::string Guarded(const std::string& text) { return LooksLikeFormula(text) ? "'" + text : text; }
-}  // namespace
 
-std::string CReportForm::Quoted(const std::string& text)
+// The text between double quotes, its own quotes doubled.
+std::string QuoteRaw(const std::string& text)
 {
     std::string out = "\"";
-    for (char c : Guarded(text)) {
+    for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
     out += '"';
     return out;
 }
+}  // namespace
+
+std::string CReportForm::Quoted(const std::string& text) { return QuoteRaw(Guarded(text)); }
 
 std::string CReportForm::CsvField(const std::string& text)
 {
     const std::string guarded = Guarded(text);
     if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
-    return Quoted(guarded);
+    return QuoteRaw(guarded);
 }
 
 std::string CReportForm::Html(const std::string& text)

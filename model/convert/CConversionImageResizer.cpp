@@ -23,14 +23,14 @@ std::int32_t Scaled(std::int32_t size, float factor)
 // The save takes a resource file into the project only when it is newer
 // than the member it holds; a file resampled within the same second as its
 // last import must still count as newer.
-void StampNewerThan(const std::string& path, const struct stat& before)
+void StampNewerThan(const std::string& path, std::int64_t beforeSeconds)
 {
     struct stat after {};
-    if (::stat(path.c_str(), &after) != 0 || after.st_mtime > before.st_mtime) return;
+    if (::stat(path.c_str(), &after) != 0 || after.st_mtime > beforeSeconds) return;
     struct timespec times[2];
     times[0].tv_sec = after.st_atime;
     times[0].tv_nsec = 0;
-    times[1].tv_sec = before.st_mtime + 1;
+    times[1].tv_sec = static_cast<time_t>(beforeSeconds + 1);
     times[1].tv_nsec = 0;
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
@@ -75,8 +75,6 @@ HRESULT CConversionImageResizer::ResizeOne(const std::string& fileName, float sc
 {
     std::string path;
     if (MakeConfinedPath(m_panel.ResourceFolder(), fileName, &path) != S_OK) return E_INVALIDARG;
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) return E_FAIL;
     CImageFileInfo info;
     if (FAILED(CImagingLibrary::GetFileInfo(path, info))) return E_FAIL;
     CImageBitmap bitmap;
@@ -89,7 +87,7 @@ HRESULT CConversionImageResizer::ResizeOne(const std::string& fileName, float sc
     if (FAILED(CImagingLibrary::Resize(bitmap, width, height))) return E_FAIL;
     // Written beside the file and renamed over it only once complete.
     if (FAILED(CImagingLibrary::SaveFile(bitmap, path, info.format, 9))) return E_FAIL;
-    StampNewerThan(path, before);
+    StampNewerThan(path, info.modifiedTime);
     CImageFileInfo after;
     if (FAILED(CImagingLibrary::GetFileInfo(path, after))) return E_FAIL;
     return m_panel.ImageCollection()->UpdateImageInfo(fileName, after.width, after.height,

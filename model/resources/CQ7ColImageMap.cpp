@@ -239,15 +239,17 @@ HRESULT CQ7ColImageMap::SaveBitmap(const CImageBitmap& bitmap, const std::string
 }
 
 // With info naming the file's header already read, the file is not read again
-// for it; after a resize info tells the new file.
+// for it; after a resize info is cleared, so that the new file is read.
 HRESULT CQ7ColImageMap::FitFileInPlace(const std::string& path, bool guard, CImageFileInfo* known)
 {
     CImageFileInfo read;
-    CImageFileInfo& info = known && known->width > 0 ? *known : read;
-    if (&info == &read && FAILED(CImagingLibrary::GetFileInfo(path, info)))
-        return E_FAIL;
-    if (known && &info == &read)
-        *known = read;
+    if (!known || known->width <= 0) {
+        if (FAILED(CImagingLibrary::GetFileInfo(path, read)))
+            return E_FAIL;
+        if (known)
+            *known = read;
+    }
+    const CImageFileInfo& info = known ? *known : read;
     if (info.width <= kMaxImageSide && info.height <= kMaxImageSide)
         return S_OK;
     CImageBitmap bitmap;

@@ -604,7 +604,7 @@ void CXmlItemReader::CParse::ApplyValue(Frame& frame)
         m_text.clear();
         m_text.swap(*text);
     } else {
-        AssignCp1252(text->data(), text->size(), m_text);
+        m_text = TextCodec::Utf8ToCp1252(*text);
     }
     VARIANT value = VARIANT::Bstr(std::move(m_text));
     m_text = std::string();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
-#include "support-libs/fggraphics/CFGDefinitionPiece.h"
+#include "support-libs/fggraphics/CFGDefinitionPart.h"
 #include "support-libs/fggraphics/CFGModelDefinition.h"
 
 #include <array>
@@ -53,5 +53,5 @@ private:
     std::int32_t m_loaded = 0;
     Insets m_insets;
     std::array<std::string, 2 * PieceCount> m_files;
-    std::array<CFGDefinitionPiece, PieceCount> m_pieces;
+    std::array<CFGDefinitionPart, PieceCount> m_pieces;
 };

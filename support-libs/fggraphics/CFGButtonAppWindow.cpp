@@ -2,7 +2,7 @@
 #include "model/core/PropertyIds.h"
 #include "support-libs/fggraphics/CFGButton.h"
 
-#include "support-libs/fggraphics/CFGButtonPieces.h"
+#include "support-libs/fggraphics/CFGButtonParts.h"
 #include "support-libs/fggraphics/CFGDocManager.h"
 #include "support-libs/fggraphics/CImageDef.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
@@ -109,7 +109,7 @@ void CFGButton::DrawAppWindowFrame(FGSize size, unsigned char* colour, unsigned 
         {W - right, 0, right, H}, {0, 0, leftWidth, H}, {0, H - topHeight, W, topHeight}, {0, 0, W, bottomHeight}};
     for (const Strip& s : strips) {
         const std::int64_t w = std::min(s.w, W), h = std::min(s.h, H);
-        FGButtonPieces::Picture strip;
+        FGButtonParts::Picture strip;
         if (w < 1 || h < 1 || !strip.Allocate(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), 0x101010, 254))
             continue;
         Put(strip.colour, strip.alpha, strip.width, strip.height, colour, alpha, size, std::max<std::int64_t>(s.x, 0),

@@ -6,7 +6,7 @@
 #include "model/core/PropertyDictionary.h"
 #include "platform/Trace.h"
 #include "support-libs/fggraphics/CBorderCache.h"
-#include "support-libs/fggraphics/CFGButtonPieces.h"
+#include "support-libs/fggraphics/CFGButtonParts.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "support-libs/fggraphics/FGUtility.h"
@@ -24,7 +24,7 @@ constexpr const char* kTraceFile = "FGButton";
 
 }  // namespace
 
-namespace FGButtonPieces {
+namespace FGButtonParts {
 
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height, int line)
 {
@@ -85,9 +85,9 @@ bool Picture::Resample(const unsigned char* sourceColour, const unsigned char* s
     return true;
 }
 
-}  // namespace FGButtonPieces
+}  // namespace FGButtonParts
 
-using FGButtonPieces::Picture;
+using FGButtonParts::Picture;
 
 std::uint32_t CFGButton::FillForm(std::uint32_t colour) noexcept
 {
@@ -486,9 +486,9 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     if (border == nullptr)
         return;
     m_minWidth = m_minHeight = GetDefaultBorderSize();
-    FGButtonPieces::BorderPieces pieces;
-    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
-    FGButtonPieces::TileBorder(pieces, size.width, size.height,
+    FGButtonParts::BorderPieces pieces;
+    FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
+    FGButtonParts::TileBorder(pieces, size.width, size.height,
                                [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
                                    std::int32_t x, std::int32_t y) {
                                    const auto& p = pieces[static_cast<std::size_t>(i)];
@@ -508,11 +508,11 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     border->GetTextInsets(&insets);
     m_borderInsets = CFGRect(insets.left, insets.top, insets.right, insets.bottom);
     const unsigned int tint = TintForm(state->BorderColor());
-    FGButtonPieces::BorderPieces pieces, transparency, masks;
-    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
-    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
-    FGButtonPieces::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
-    FGButtonPieces::TileBorder(pieces, size.width, size.height,
+    FGButtonParts::BorderPieces pieces, transparency, masks;
+    FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
+    FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
+    FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
+    FGButtonParts::TileBorder(pieces, size.width, size.height,
                                [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
                                    std::int32_t x, std::int32_t y) {
                                    const auto k = static_cast<std::size_t>(i);

@@ -5,7 +5,7 @@
 #include "model/resources/CSystemFontInfo.h"
 #include "platform/TextCodec.h"
 #include "platform/Trace.h"
-#include "support-libs/fggraphics/CFGButtonPieces.h"
+#include "support-libs/fggraphics/CFGButtonParts.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "support-libs/fggraphics/CQ7TextRenderer.h"
@@ -361,7 +361,7 @@ void CFGButton::DrawInfoOverlay(unsigned char* colour, unsigned char* alpha, FGS
         CFGRect extent;
         drawer.measure(CFGRect(0, 0, size.width - 1, size.height - 1), text, false, true, &extent);
         const std::int32_t w = extent.Width() + 2, h = extent.Height() + 2;
-        FGButtonPieces::Picture box;
+        FGButtonParts::Picture box;
         if (w < 1 || h < 1 || !box.Allocate(w, h, 0x010101, 255))
             continue;
         drawer.target = GfTextTarget{box.colour, box.alpha, w, h};

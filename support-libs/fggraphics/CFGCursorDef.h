@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
-#include "support-libs/fggraphics/CFGDefinitionPiece.h"
+#include "support-libs/fggraphics/CFGDefinitionPart.h"
 #include "support-libs/fggraphics/CFGModelDefinition.h"
 
 #include <cstdint>
@@ -33,5 +33,5 @@ private:
     std::int32_t m_loaded = 0;
     std::string m_imageFile;
     std::string m_alphaFile;
-    CFGDefinitionPiece m_piece;
+    CFGDefinitionPart m_piece;
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/ResultCodes.h"
-#include "support-libs/fggraphics/CFGDefinitionPiece.h"
+#include "support-libs/fggraphics/CFGDefinitionPart.h"
 #include "support-libs/fggraphics/CFGModelDefinition.h"
 
 #include <array>
@@ -43,5 +43,5 @@ private:
     std::string m_name;
     std::int32_t m_loaded = 0;
     std::array<std::string, 2 * PieceCount> m_files;  // indexed by 2 × piece (+1 alpha)
-    std::array<CFGDefinitionPiece, PieceCount> m_pieces;
+    std::array<CFGDefinitionPart, PieceCount> m_pieces;
 };

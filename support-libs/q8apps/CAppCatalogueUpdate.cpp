@@ -69,7 +69,7 @@ std::string CAppCatalogueUpdate::RemoteUrl(const std::string& name) const
 {
     std::string base = m_settings.server;
     if (base.rfind("https://", 0) != 0 && base.rfind("http://", 0) != 0) base = "https://" + base;
-    if (base.empty() || base.back() != '/') base += '/';
+    if (base.back() != '/') base += '/';
     return base + kRemoteFolder + EncodePath(name);
 }
 

@@ -84,7 +84,6 @@ bool CPageExportJob::Validate(const SSettings& settings, const std::vector<std::
         return false;
     }
     for (const std::string& name : names) {
-        std::string path;
         const std::string expanded = ExpandedName(settings, name);
         if (folder.size() + 1 + expanded.size() >= PATH_MAX || expanded.size() > NAME_MAX) {
             char text[256];

@@ -228,8 +228,8 @@ void CStateWizardSequencePage::AddFrames()
     dialog.SetMultiSelect(true);
     dialog.SetAllowNone(false);
     const int result = dialog.exec();
-    if (dialog.Imported()) m_files.Build(m_folder);
     if (dialog.Imported()) {
+        m_files.Build(m_folder);
         // New images may form new sequences: offer them, keeping the choice.
         CSequenceInfo before;
         const bool wasCustom = m_current == nullptr || m_current == m_custom.get();

@@ -79,7 +79,6 @@ private:
     std::vector<std::unique_ptr<CAppParameterEntry>> m_result;
     std::vector<std::unique_ptr<CAppParameterEntry>> m_stock;
     std::vector<std::unique_ptr<CAppParameterEntry>> m_stockRows;
-    bool m_started = false;
     int m_editRow = -1;
     bool m_busy = false;
 

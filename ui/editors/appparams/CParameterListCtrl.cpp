@@ -77,7 +77,6 @@ bool CParameterListCtrl::AddEntry(std::unique_ptr<CAppParameterEntry> entry, int
     insertRow(index);
     m_entries.insert(m_entries.begin() + index, std::move(entry));
     ShowEntry(index);
-    Recolour();
     if (select) {
         setCurrentCell(index, 0);
         selectRow(index);

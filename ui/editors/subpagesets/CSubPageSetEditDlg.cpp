@@ -277,7 +277,6 @@ void CSubPageSetEditDlg::OnSetSelectionChanged()
 
 void CSubPageSetEditDlg::FillSubPageList(std::int32_t setId, std::int32_t selectPage)
 {
-    const bool locked = Locked();
     m_filling = true;
     m_subPages->clear();
     std::vector<std::int32_t> pages;
@@ -304,7 +303,6 @@ void CSubPageSetEditDlg::FillSubPageList(std::int32_t setId, std::int32_t select
     m_subPages->SelectRow(chosen);
     m_subPages->RememberRow(-1);
     FollowSubPageRow(chosen);
-    (void)locked;
 }
 
 void CSubPageSetEditDlg::FollowSubPageRow(int row)

@@ -60,7 +60,6 @@ int CAppParametersPropertyItem::ReadValue(const CQ7DataModelItem* item, bool com
 int CAppParametersPropertyItem::SetEntries(const std::vector<const CAppParameterEntry*>& list, bool commit,
                                            bool redraw)
 {
-    int result = 1;
     if (commit) {
         auto* pane = dynamic_cast<CGeneralPropListCtrl*>(GetOwner());
         if (!pane || !pane->ApplyAppParameters(this, list)) return 0;
@@ -70,7 +69,7 @@ int CAppParametersPropertyItem::SetEntries(const std::vector<const CAppParameter
         if (e) copies.push_back(std::make_unique<CAppParameterEntry>(*e));
     m_entries = std::move(copies);
     if (redraw) Redraw();
-    return result;
+    return 1;
 }
 
 void CAppParametersPropertyItem::EditParameters()

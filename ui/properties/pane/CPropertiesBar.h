@@ -34,7 +34,6 @@ class IUiPrompt;
 class QAction;
 class QComboBox;
 class QTabWidget;
-class QToolBar;
 
 class CPropertiesBar : public QWidget, public CViewControllerObserver, public Ravlin5::CControlBarToolBar::IOwner {
     Q_OBJECT

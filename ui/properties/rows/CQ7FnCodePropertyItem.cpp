@@ -113,10 +113,7 @@ HRESULT CQ7FnCodePropertyItem::Rebuild(std::int32_t panelId, const VARIANT& port
         for (const std::int32_t code : codes)
             if (code != 0) AddValue(VARIANT::I4(code), 0);
         SetSortMode(kByValue);
-        if (m_port.vt() == VT_I4) {
-        } else {
-            SetListButtonText("");
-        }
+        if (m_port.vt() != VT_I4) SetListButtonText("");
     }
     VARIANT current = GetValue();
     SetValue(current, false, true);
@@ -172,12 +169,10 @@ void CQ7FnCodePropertyItem::AutoAssign()
 
 void CQ7FnCodePropertyItem::SwitchCodes()
 {
-    const std::string shown = GetValueText();
     m_advancedShown = !m_advancedShown;
     ListSystemCodes();
     VARIANT current = GetValue();
     SetValue(current, false, true);
-    (void)shown;
 }
 
 void CQ7FnCodePropertyItem::OnListButton()

@@ -504,8 +504,7 @@ HRESULT CSearchEngine::TestTarget(CTargID& target, const CQ7DataModelItem* crite
     hr = BuildValueMap(target, snapshot.get(), &map);
     if (hr != S_OK) return hr;
     // Without criteria nothing matches (the dialogs could not collect any).
-    if (!criteria) return S_FALSE;
-    return MatchTarget(target, map, criteria) ? S_OK : S_FALSE;
+    return S_FALSE;
 }
 
 HRESULT CSearchEngine::TestAndReplace(CTargID& target, const CQ7DataModelItem* criteria,

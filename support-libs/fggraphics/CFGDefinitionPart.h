@@ -16,12 +16,12 @@ enum class EFGPieceBuffer : std::int32_t {
     Transparency = 3,
 };
 
-class CFGDefinitionPiece {
+class CFGDefinitionPart {
 public:
-    CFGDefinitionPiece() = default;
-    ~CFGDefinitionPiece();
-    CFGDefinitionPiece(const CFGDefinitionPiece&) = delete;
-    CFGDefinitionPiece& operator=(const CFGDefinitionPiece&) = delete;
+    CFGDefinitionPart() = default;
+    ~CFGDefinitionPart();
+    CFGDefinitionPart(const CFGDefinitionPart&) = delete;
+    CFGDefinitionPart& operator=(const CFGDefinitionPart&) = delete;
 
     // Loads the image file: colour buffer and tint mask, size = the image's,
     // or 0 × 0 when it cannot be loaded.

@@ -1,15 +1,15 @@
-#include "support-libs/fggraphics/CFGDefinitionPiece.h"
+#include "support-libs/fggraphics/CFGDefinitionPart.h"
 
 #include "support-libs/fggraphics/FGUtility.h"
 
 #include <algorithm>
 
-CFGDefinitionPiece::~CFGDefinitionPiece()
+CFGDefinitionPart::~CFGDefinitionPart()
 {
     Free();
 }
 
-void CFGDefinitionPiece::Free() noexcept
+void CFGDefinitionPart::Free() noexcept
 {
     FreeImageBuffer(&m_colour);
     FreeImageBuffer(&m_tintMask);
@@ -18,7 +18,7 @@ void CFGDefinitionPiece::Free() noexcept
     m_width = m_height = 0;
 }
 
-void CFGDefinitionPiece::LoadImage(const std::string& imageFile)
+void CFGDefinitionPart::LoadImage(const std::string& imageFile)
 {
     Free();
     int width = 0;
@@ -48,7 +48,7 @@ void CropBuffer(unsigned char** buffer, int bufferWidth, int bufferHeight, int w
 
 }  // namespace
 
-void CFGDefinitionPiece::LoadAlpha(const std::string& alphaFile)
+void CFGDefinitionPart::LoadAlpha(const std::string& alphaFile)
 {
     FreeImageBuffer(&m_cutOutMask);
     FreeImageBuffer(&m_transparency);
@@ -91,7 +91,7 @@ void CFGDefinitionPiece::LoadAlpha(const std::string& alphaFile)
         Free();
 }
 
-HRESULT CFGDefinitionPiece::GetBuffer(EFGPieceBuffer kind, unsigned char** buffer, std::int32_t* width,
+HRESULT CFGDefinitionPart::GetBuffer(EFGPieceBuffer kind, unsigned char** buffer, std::int32_t* width,
                                       std::int32_t* height) const
 {
     if (buffer) {

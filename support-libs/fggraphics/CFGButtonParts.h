@@ -4,12 +4,12 @@
 #pragma once
 
 #include "support-libs/fggraphics/CBorderDef.h"
-#include "support-libs/fggraphics/CFGDefinitionPiece.h"
+#include "support-libs/fggraphics/CFGDefinitionPart.h"
 
 #include <array>
 #include <cstdint>
 
-namespace FGButtonPieces {
+namespace FGButtonParts {
 
 // False (with a trace for a positive size) when a picture of that size may
 // not be made: sizes are multiplied in 64 bits and capped.
@@ -111,4 +111,4 @@ void TileBorder(const BorderPieces& p, std::int32_t W, std::int32_t H, F&& put)
     vertical(B::Left, H - h(B::TopLeft), h(B::BottomLeft), 0);
 }
 
-}  // namespace FGButtonPieces
+}  // namespace FGButtonParts

@@ -7,7 +7,7 @@
 // the program's own pictures ("dynResource.png", "file_broken.png",
 // "virtualPC.png") in that folder.
 //
-//   rvl_make_piece_images <graphics folder> border:single cursor:arrow slider:ball list:view ...
+//   rvl_make_graphics_images <graphics folder> border:single cursor:arrow slider:ball list:view ...
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImagingLibrary.h"
 
