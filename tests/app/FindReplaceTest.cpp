@@ -21,7 +21,11 @@
 #include "support/ScopedTempFolder.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
+#include "ui/properties/rows/CListViewComponentsDlg.h"
+#include "ui/properties/rows/CListViewComponentsPropertyItem.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/tools/search/CFindDialog.h"
@@ -32,6 +36,7 @@
 #include "ui/tools/search/SearchGridRules.h"
 #include "ui/editors/actions/CActionSinglePropertyItem.h"
 #include "ui/tools/searchcore/CSearchEngine.h"
+#include "ui/tools/searchcore/SearchValueCompare.h"
 #include "ui/viewctl/CVCPageInfo.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -538,4 +543,157 @@ TEST_F(FindReplaceTest, VideoFillOffersThePanelTypesInputs)
         EXPECT_EQ(row->GetEntry(i + 1)->value.iVal(), static_cast<std::int16_t>(i + 1));
     }
     EXPECT_EQ(row->GetEntry(expected - 1)->text, "DVQ-HST");
+}
+
+TEST_F(FindReplaceTest, DropGroupSubPageSetAndComponentsRowsFindAndReplaceByTheirValues)
+{
+    Run(CQ8Command(CA_Create, CT_DropGroup, VARIANT::I4(kPropDropGroupName), VARIANT::Bstr("Pads"), panelId, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_Create, CT_DropGroup, VARIANT::I4(kPropDropGroupName), VARIANT::Bstr("Keys"), panelId, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0));
+    std::int32_t sets[2] = {};
+    const char* setNames[2] = {"Tiles", "Strips"};
+    for (int i = 0; i < 2; ++i) {
+        CQ8Command make(CA_Create, CT_SubPageSet, VARIANT::I4(kPropSubPageSetName), VARIANT::Bstr(setNames[i]),
+                        panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&make, CViewController::kModeNormal), S_OK);
+        make.GetSubPageSetID(&sets[i]);
+        ASSERT_GT(sets[i], 0);
+    }
+    using Dlg = Ravlin5::CListViewComponentsDlg;
+    const std::int32_t imageAndText = Dlg::kImage | Dlg::kPrimaryText;
+    const std::int32_t twoLines = Dlg::kPrimaryText | Dlg::kSecondaryText;
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        std::int16_t type, dragDrop;
+        VARIANT criterion, other, replacement;
+        std::string criterionText, replacementText;
+    };
+    const Case cases[] = {
+        {"drop group", kPropButtonDropGroup, 0, 1, VARIANT::Bstr("Pads"), VARIANT::Bstr("Keys"), VARIANT::Bstr(""),
+         "Pads", "none"},
+        {"sub-page set", kPropButtonSubPageSet, 11, 0, VARIANT::I4(sets[0]), VARIANT::I4(sets[1]), VARIANT::I4(sets[1]),
+         "Tiles", "Strips"},
+        {"listview components", kPropButtonListviewComponents, 9, 0, VARIANT::I4(imageAndText), VARIANT::I4(twoLines),
+         VARIANT::I4(Dlg::kImage), "single-line text w/ image", "image only"},
+    };
+    std::int16_t left = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.messages.clear();
+        std::int32_t buttons[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            buttons[i] = CreateButton(left, "B");
+            left += 80;
+            SetButton(buttons[i], kPropButtonType, VARIANT::I2(c.type));
+            if (c.dragDrop != 0) SetButton(buttons[i], kPropButtonDragDropType, VARIANT::I2(c.dragDrop));
+            SetButton(buttons[i], c.id, i == 0 ? c.criterion : c.other);
+        }
+        AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+            for (CSearchListCtrl* grid : {dialog.CriteriaGrid(), dialog.ValuesGrid()}) {
+                CPropertyItemBase* row = grid->FindRow(c.id);
+                const bool kind = c.id == kPropButtonDropGroup ? dynamic_cast<Ravlin5::CDropGroupPropertyItem*>(row) != nullptr
+                                  : c.id == kPropButtonSubPageSet
+                                      ? dynamic_cast<Ravlin5::CSubPageSetPropertyItem*>(row) != nullptr
+                                      : dynamic_cast<Ravlin5::CListViewComponentsPropertyItem*>(row) != nullptr;
+                EXPECT_TRUE(kind) << "the Properties pane's row";
+                // The last case's criteria are offered again: start afresh.
+                for (const auto& [id, other] : grid->CategoryRows()) grid->SetCheck(other, 0);
+            }
+            Tick(*dialog.CriteriaGrid(), c.id, c.criterion);
+            EXPECT_EQ(dialog.CriteriaGrid()->FindRow(c.id)->GetValueText(), c.criterionText);
+            // The same value on both sides is refused.
+            Tick(*dialog.ValuesGrid(), c.id, c.criterion);
+            auto* all = dialog.findChild<QPushButton*>(QStringLiteral("ReplaceAll"));
+            all->click();
+            EXPECT_TRUE(Has(CReplaceDialog::kAllEqual));
+            EXPECT_TRUE(dialog.isVisible());
+            Tick(*dialog.ValuesGrid(), c.id, c.replacement);
+            dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+        });
+        auto* mini = qobject_cast<CMiniReplaceDialog*>(frame->ResultsSlots().Get(EResultsSlot::FindReplace));
+        ASSERT_NE(mini, nullptr);
+        EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{buttons[0]});
+        // Both summaries show the values in the rows' own words.
+        const QList<CSearchListCtrl*> summaries = mini->findChildren<CSearchListCtrl*>();
+        ASSERT_EQ(summaries.size(), 2);
+        std::vector<std::string> shown;
+        for (CSearchListCtrl* summary : summaries) {
+            ASSERT_EQ(summary->GetPropertyItemCount(), 1);
+            shown.push_back(summary->GetPropertyItem(0)->GetValueText());
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected = {c.criterionText, c.replacementText};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        mini->findChild<QPushButton*>(QStringLiteral("ReplaceAll"))->click();
+        Settle();
+        EXPECT_TRUE(Has("Replaced properties for 1 items."));
+        for (int i = 0; i < 2; ++i) {
+            VARIANT v;
+            dm->GetProperty(c.id, &v, panelId, pageId, buttons[i], 0, -1, 0);
+            const VARIANT& want = i == 0 ? c.replacement : c.other;
+            EXPECT_TRUE(SearchValues::Equal(v, want)) << "button " << i;
+        }
+    }
+}
+
+TEST_F(FindReplaceTest, ThePortAndCodeListsOfferWhatTheCodeMapsUse)
+{
+    const std::int32_t channel = CreateButton(20, "Channel");
+    SetButton(channel, kPropButtonChannelPort, VARIANT::I4(5));
+    SetButton(channel, kPropButtonChannelCode, VARIANT::I4(12));
+    const std::int32_t address = CreateButton(120, "Address");
+    SetButton(address, kPropButtonAddressPort, VARIANT::I4(7));
+    SetButton(address, kPropButtonAddressCode, VARIANT::I4(3));
+    const std::int32_t level = CreateButton(220, "Level");
+    SetButton(level, kPropButtonLevelPort, VARIANT::I4(9));
+    SetButton(level, kPropButtonLevelCode, VARIANT::I4(44));
+    VARIANT setup;
+    dm->GetProperty(kPropPanelSetupPort, &setup, panelId, 0, 0, 0, -1, 0);
+    std::int64_t setupPort = 0;
+    setup.GetInteger(setupPort);
+    const std::string setupText = std::to_string(setupPort) + " - setup port";
+    auto texts = [](CPropertyItemBase* row) {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<CListPropertyItem*>(row);
+        if (list == nullptr) return out;
+        for (std::size_t i = 0; i < list->GetEntryCount(); ++i) out.push_back(list->GetEntry(i)->text);
+        return out;
+    };
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        CSearchListCtrl& grid = *dialog.Grid();
+        struct Row {
+            const char* what;
+            std::int32_t id;
+            std::vector<std::string> entries;
+        };
+        const Row rows[] = {
+            {"channel port", kPropPageChannelPort, {setupText, "5"}},
+            {"channel code", kPropPageChannelCode, {"none", "12"}},
+            {"address port", kPropPageAddressPort, {setupText, "7"}},
+            {"address code", kPropPageAddressCode, {"none", "3"}},
+            {"level port", kPropButtonLevelPort, {setupText, "9"}},
+            {"level code", kPropButtonLevelCode, {"none", "44"}},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            std::vector<std::string> entries = texts(grid.FindRow(r.id));
+            // The panel's own system codes may sit on the setup port too.
+            std::vector<std::string> wanted = r.entries;
+            for (const std::string& w : wanted)
+                EXPECT_NE(std::find(entries.begin(), entries.end(), w), entries.end()) << w;
+            ASSERT_FALSE(entries.empty());
+            EXPECT_EQ(entries.front(), r.entries.front());
+        }
+        // A code picked from its list finds the button that uses it.
+        Tick(grid, kPropPageChannelCode, VARIANT::I4(12));
+        dialog.findChild<QPushButton*>(QStringLiteral("FindNext"))->click();
+    });
+    auto* mini = qobject_cast<CMiniFindDialog*>(frame->ResultsSlots().Get(EResultsSlot::Find));
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{channel});
+    ASSERT_EQ(mini->Summary()->GetPropertyItemCount(), 1);
+    EXPECT_EQ(mini->Summary()->GetPropertyItem(0)->GetValueText(), "12");
 }

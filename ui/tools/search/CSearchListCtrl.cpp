@@ -12,13 +12,17 @@
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
+#include "model/resources/CQXCodeMap.h"
 #include "model/resources/CQXFont.h"
 #include "ui/editors/actions/CActionSinglePropertyItem.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
+#include "ui/properties/rows/CListViewComponentsPropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 
@@ -33,6 +37,7 @@ namespace {
 constexpr std::int32_t kLastButtonRowId = kPropButtonDynamicDataMapping;
 constexpr std::int32_t kLastPageRowId = kPropPageAppParameterValue + 1;
 constexpr int kListLength = 10;
+constexpr int kItemLayoutListLength = 6;
 constexpr std::int32_t kListedNotDragged = 2;
 constexpr std::int32_t kProgrammingPane = 1;
 // The video fills after the panel type's inputs and wireless inputs.
@@ -88,6 +93,23 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
     if (m_documents->GetProperty(kPropPanelSetupPort, &port, m_panelId, 0, 0, 0, -1, 0) == S_OK) {
         std::int64_t n = 0;
         if (port.GetInteger(n)) m_setupPort = static_cast<std::int32_t>(n);
+    }
+    // The ports and codes the panel uses, for the address, channel and
+    // level lists.
+    using CodeMapReader = HRESULT (CQ7DocManager::*)(std::int32_t, std::vector<CQXCodeMap>*) const;
+    const CodeMapReader readers[kCodeKindCount] = {&CQ7DocManager::GetAddressCodeMaps,
+                                                   &CQ7DocManager::GetChannelCodeMaps,
+                                                   &CQ7DocManager::GetLevelCodeMaps};
+    for (int kind = 0; kind < kCodeKindCount; ++kind) {
+        std::vector<CQXCodeMap> maps;
+        if ((m_documents->*readers[kind])(m_panelId, &maps) != S_OK) continue;
+        CodeList& list = m_codeLists[kind];
+        list.ports.reserve(maps.size());
+        list.codes.reserve(maps.size());
+        for (const CQXCodeMap& entry : maps) {
+            list.ports.push_back(entry.Port());
+            list.codes.push_back(entry.Code());
+        }
     }
     std::vector<CQ7PopupGroup> groups;
     if (m_documents->GetPopupGroupList(m_panelId, &groups) == S_OK)
@@ -231,11 +253,31 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
     case kPropButtonChannelPort:
     case kPropButtonLevelPort:
     case kPropPageAddressPort:
-    case kPropPageChannelPort: {
-        CListPropertyItem* row = list(CListPropertyItem::kEditableNumber, vt);
+    case kPropPageChannelPort: return PortRow(name, vt, id);
+    case kPropButtonAddressCode:
+    case kPropButtonChannelCode:
+    case kPropButtonLevelCode:
+    case kPropPageAddressCode:
+    case kPropPageChannelCode: return CodeRow(name, vt, id);
+    case kPropButtonDropGroup: {
+        // The drop-target groups of the panel by name, as in the Properties pane.
+        auto* row = new (std::nothrow)
+            Ravlin5::CDropGroupPropertyItem(m_panelId, name, CListPropertyItem::kFixedList, vt, pid, m_documents);
+        if (row) row->SetMaxVisibleRows(kListLength);
+        return row;
+    }
+    case kPropButtonSubPageSet: {
+        auto* row = new (std::nothrow) Ravlin5::CSubPageSetPropertyItem(name, CListPropertyItem::kFixedList, vt, pid);
         if (!row) return nullptr;
-        VARIANT setup = VARIANT::I2(static_cast<std::int16_t>(m_setupPort));
-        row->AddEntry(std::to_string(m_setupPort) + " - setup port", setup, 0);
+        row->SetDocManager(m_documents);
+        row->SetPanel(&m_panelId);
+        row->SetMaxVisibleRows(kListLength);
+        return row;
+    }
+    case kPropButtonListviewComponents: {
+        // The components chosen in "Edit Listview Components".
+        auto* row = new (std::nothrow) Ravlin5::CListViewComponentsPropertyItem(name, vt, pid, m_documents);
+        if (row) row->SetPanelId(m_panelId);
         return row;
     }
     case kPropButtonCursorName:
@@ -300,6 +342,7 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         CListPropertyItem* row =
             list(id == kPropStateVideoCropping ? CListPropertyItem::kEditableNumber : CListPropertyItem::kFixedList, vt);
         if (!row) return nullptr;
+        if (id == kPropButtonListviewItemLayout) row->SetMaxVisibleRows(kItemLayoutListLength);
         for (const PROPERTYENUMENTRY* e = d->enumeration; e->name != nullptr; ++e) {
             if (e->hidden != 0) continue;
             VARIANT value = VARIANT::I4(e->value);
@@ -315,6 +358,36 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
                                                : CTextPropertyItem::kNumber;
     auto* row = new (std::nothrow) CTextPropertyItem(name, kind, vt, pid);
     if (row && id == kPropButtonPasswordCharacter) row->SetMaxLength(1);
+    return row;
+}
+
+CPropertyItemBase* CSearchListCtrl::PortRow(const std::string& name, VARTYPE type, std::int32_t id) const
+{
+    const CodeList& list = m_codeLists[id == kPropButtonLevelPort                                ? kLevelCodes
+                                       : id == kPropButtonAddressPort || id == kPropPageAddressPort ? kAddressCodes
+                                                                                                    : kChannelCodes];
+    auto* row = new (std::nothrow)
+        CListPropertyItem(name, CListPropertyItem::kEditableNumber, type, static_cast<std::uint32_t>(id));
+    if (!row) return nullptr;
+    row->SetMaxVisibleRows(kListLength);
+    // The setup port first, then each port in use (the list keeps one
+    // entry per port).
+    row->AddEntry(std::to_string(m_setupPort) + " - setup port", VARIANT::I2(static_cast<std::int16_t>(m_setupPort)), 0);
+    for (std::int32_t port : list.ports) row->AddEntry(std::string(), VARIANT::I4(port), 0);
+    return row;
+}
+
+CPropertyItemBase* CSearchListCtrl::CodeRow(const std::string& name, VARTYPE type, std::int32_t id) const
+{
+    const CodeList& list = m_codeLists[id == kPropButtonLevelCode                                ? kLevelCodes
+                                       : id == kPropButtonAddressCode || id == kPropPageAddressCode ? kAddressCodes
+                                                                                                    : kChannelCodes];
+    auto* row = new (std::nothrow)
+        CListPropertyItem(name, CListPropertyItem::kEditableNumber, type, static_cast<std::uint32_t>(id));
+    if (!row) return nullptr;
+    row->SetMaxVisibleRows(kListLength);
+    row->AddEntry("none", VARIANT::I4(0), 0);
+    for (std::int32_t code : list.codes) row->AddEntry(std::string(), VARIANT::I4(code), 0);
     return row;
 }
 
