@@ -12,6 +12,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7BorderFamily.h"
 #include "model/resources/CQ7EffectDef.h"
 #include "model/resources/CQ7EffectFamily.h"
@@ -25,6 +26,9 @@
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
 #include "ui/properties/rows/CListViewComponentsDlg.h"
 #include "ui/properties/rows/CListViewComponentsPropertyItem.h"
+#include "ui/properties/rows/CQ8FontPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CStateTextPropertyItem.h"
 #include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
@@ -696,4 +700,85 @@ TEST_F(FindReplaceTest, ThePortAndCodeListsOfferWhatTheCodeMapsUse)
     EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{channel});
     ASSERT_EQ(mini->Summary()->GetPropertyItemCount(), 1);
     EXPECT_EQ(mini->Summary()->GetPropertyItem(0)->GetValueText(), "12");
+}
+
+TEST_F(FindReplaceTest, ResourceTextFontAndBorderNameRowsAreTheirOwnKinds)
+{
+    CSearchListCtrl criteria(dm, CSearchListCtrl::kCriteria, panelId, false);
+    criteria.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    CSearchListCtrl values(dm, CSearchListCtrl::kReplaceValues, panelId, false);
+    values.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1443);
+    auto resource = [](CPropertyItemBase* row) { return dynamic_cast<CResourcePropertyItem*>(row); };
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        bool sound;
+    };
+    const Case resources[] = {{"touch map", kPropButtonTouchMap, false},
+                              {"tintmask image", kPropStateTintmaskImage, false},
+                              {"sound", kPropStateSound, true},
+                              {"bitmap entry", kPropBitmapBitmap, false}};
+    for (const Case& c : resources) {
+        SCOPED_TRACE(c.what);
+        for (CSearchListCtrl* grid : {&criteria, &values}) {
+            CResourcePropertyItem* row = resource(grid->FindRow(c.id));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->IsSound(), c.sound);
+            EXPECT_EQ(row->GetPanelId(), panelId);
+        }
+    }
+    for (CSearchListCtrl* grid : {&criteria, &values})
+        EXPECT_NE(dynamic_cast<CStateTextPropertyItem*>(grid->FindRow(kPropStateText)), nullptr);
+    // A font searched for is one of the panel's; a new font any font.
+    EXPECT_EQ(dynamic_cast<CQ8FontPropertyItem*>(criteria.FindRow(kPropStateFont)), nullptr);
+    EXPECT_NE(dynamic_cast<CListPropertyItem*>(criteria.FindRow(kPropStateFont)), nullptr);
+    EXPECT_NE(dynamic_cast<CQ8FontPropertyItem*>(values.FindRow(kPropStateFont)), nullptr);
+    CSearchListCtrl valuesSummary(dm, CSearchListCtrl::kSummary, panelId, true);
+    const std::unique_ptr<CPropertyItemBase> newFont(valuesSummary.CreatePropertyRow(kPropStateFont));
+    EXPECT_NE(dynamic_cast<CQ8FontPropertyItem*>(newFont.get()), nullptr);
+
+    // Border Name: "none", then the border definitions by name.
+    std::vector<CQ7BorderDef> defs;
+    ASSERT_EQ(dm->GetBorderDefs(&defs), S_OK);
+    auto* borders = dynamic_cast<CListPropertyItem*>(criteria.FindRow(kPropStateBorderName));
+    ASSERT_NE(borders, nullptr);
+    ASSERT_GE(borders->GetEntryCount(), 1u);
+    EXPECT_EQ(borders->GetEntry(0)->text, "none");
+    EXPECT_EQ(borders->GetEntry(0)->value.bstrVal(), "");
+    for (const CQ7BorderDef& def : defs) {
+        VARIANT name = VARIANT::Bstr(def.DefinitionName());
+        EXPECT_TRUE(borders->SetValue(name, false, false)) << def.DefinitionName();
+    }
+    auto* layout = dynamic_cast<CListPropertyItem*>(criteria.FindRow(kPropButtonListviewItemLayout));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetMaxVisibleRows(), 6);
+
+    // A resource and a text criterion go out and come back into a summary.
+    Tick(criteria, kPropStateText, VARIANT::Bstr("Hello"));
+    Tick(criteria, kPropStateSound, VARIANT::Bstr("chime.wav"));
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(criteria.GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 2);
+    CSearchListCtrl summary(dm, CSearchListCtrl::kSummary, panelId, false);
+    summary.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    ASSERT_EQ(summary.ShowCriteria(out.get()), S_OK);
+    ASSERT_EQ(summary.GetPropertyItemCount(), 2);
+    EXPECT_EQ(summary.GetPropertyItem(0)->GetValueText(), "Hello");
+    EXPECT_NE(dynamic_cast<CStateTextPropertyItem*>(summary.GetPropertyItem(0)), nullptr);
+    EXPECT_EQ(summary.GetPropertyItem(1)->GetValueText(), "chime.wav");
+    EXPECT_NE(resource(summary.GetPropertyItem(1)), nullptr);
+}
+
+TEST_F(FindReplaceTest, AStateTextCriterionFindsTheButtonThroughTheFindDialog)
+{
+    const std::int32_t a = CreateButton(20, "A");
+    const std::int32_t b = CreateButton(120, "B");
+    SetState(a, 1, kPropStateText, VARIANT::Bstr("Hello"));
+    SetState(b, 1, kPropStateText, VARIANT::Bstr("hello"));
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        Tick(*dialog.Grid(), kPropStateText, VARIANT::Bstr("Hello"));
+        dialog.findChild<QPushButton*>(QStringLiteral("SelectAll"))->click();
+    });
+    Settle();
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{a}) << "text compares case-sensitively";
 }

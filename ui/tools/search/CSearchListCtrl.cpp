@@ -5,6 +5,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7PopupGroup.h"
+#include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7BorderFamily.h"
 #include "model/resources/CQ7CursorDef.h"
 #include "model/resources/CQ7EffectDef.h"
@@ -22,6 +23,9 @@
 #include "ui/properties/rows/CListViewComponentsPropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CQ8FontPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CStateTextPropertyItem.h"
 #include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
@@ -138,6 +142,9 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
             s.GetName(&name, 0);
             m_sliderNames.push_back(Text(name));
         }
+    std::vector<CQ7BorderDef> borderDefs;
+    if (m_documents->GetBorderDefs(&borderDefs) == S_OK)
+        for (const CQ7BorderDef& b : borderDefs) m_borderNames.push_back(b.DefinitionName());
     std::vector<CQ7BorderFamily> borders;
     if (m_documents->GetBorderFamilies(&borders) == S_OK)
         for (const CQ7BorderFamily& f : borders) m_borderFamilies.emplace_back(f.FamilyName(), f.Members());
@@ -289,6 +296,19 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
             row->AddEntry(n, VARIANT::Bstr(n), 0);
         return row;
     }
+    case kPropStateBorderName: {
+        CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_BSTR);
+        if (!row) return nullptr;
+        row->AddEntry("none", VARIANT::Bstr(""), 0);
+        for (const std::string& n : m_borderNames) row->AddEntry(n, VARIANT::Bstr(n), 0);
+        return row;
+    }
+    case kPropButtonTouchMap:
+    case kPropStateTintmaskImage:
+    case kPropStateSound:
+    case kPropBitmapBitmap:
+        return new (std::nothrow) CResourcePropertyItem(name, m_panelId, id == kPropStateSound, pid, m_documents);
+    case kPropStateText: return new (std::nothrow) CStateTextPropertyItem(m_panelId, name, pid, m_documents);
     case kPropButtonBorderStyle: {
         auto* row = new (std::nothrow) CTreePropertyItem(name, VT_BSTR, pid);
         if (!row) return nullptr;
@@ -327,10 +347,16 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         return row;
     }
     case kPropStateVideoFill: return VideoFillRow(name, pid);
-    case kPropButtonDynamicDataSource:
-        return new (std::nothrow)
+    case kPropButtonDynamicDataSource: {
+        auto* row = new (std::nothrow)
             CDynDataSourcePropertyItem(name, VARIANT(), m_panelId, pid, kPropButtonDynamicDataMapping, m_documents);
+        if (row) row->SetInSearchList(true);
+        return row;
+    }
     case kPropStateFont: {
+        // A new font may be any font; a font searched for is one the panel uses.
+        if (m_mode == kReplaceValues || m_replaceValues)
+            return new (std::nothrow) CQ8FontPropertyItem(name, m_panelId, pid, m_documents);
         CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_BSTR);
         if (!row) return nullptr;
         for (const auto& [fontName, file] : m_fonts) row->AddEntry(fontName, VARIANT::Bstr(file), 0);
@@ -647,6 +673,9 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
 bool CSearchListCtrl::TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify)
 {
     if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) return action->SetFromItem(item, notify) == 1;
+    // A summary's data source shows the source alone.
+    if (auto* source = dynamic_cast<CDynDataSourcePropertyItem*>(row); source && !notify)
+        return source->SetSourceValue(item->Value(), VARIANT::Bstr(""), false, false);
     VARIANT value = item->Value();
     return row->SetValue(value, notify, notify);
 }

@@ -103,6 +103,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_fonts;  // name, file
     std::vector<std::string> m_cursorNames;
     std::vector<std::string> m_sliderNames;
+    std::vector<std::string> m_borderNames;
     // Border families and effect families with their members, for the
     // tree rows of Border Style and Text Effect.
     std::vector<std::pair<std::string, std::vector<std::string>>> m_borderFamilies;
