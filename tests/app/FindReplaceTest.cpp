@@ -20,6 +20,7 @@
 #include "model/resources/CQ7PopupEffectDef.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/dialogs/CHelpWindow.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/properties/rows/CDropGroupPropertyItem.h"
@@ -48,6 +49,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -781,4 +783,25 @@ TEST_F(FindReplaceTest, AStateTextCriterionFindsTheButtonThroughTheFindDialog)
     });
     Settle();
     EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{a}) << "text compares case-sensitively";
+}
+
+TEST_F(FindReplaceTest, F1InEitherDialogShowsItsOwnHelpTopic)
+{
+    const std::uint32_t before = frame->GetContextHelpId();
+    auto shown = [&] {
+        auto* help = qobject_cast<CHelpWindow*>(frame->HelpWindow());
+        return help != nullptr && help->isVisible() ? help->ShownTopic() : 0u;
+    };
+    auto press = [&](QDialog& dialog, std::uint32_t topic) {
+        QTest::keyClick(&dialog, Qt::Key_F1, Qt::ShiftModifier);
+        EXPECT_EQ(shown(), 0u) << "not with a modifier";
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        EXPECT_EQ(shown(), topic);
+        EXPECT_EQ(frame->GetContextHelpId(), before) << "the main window's own id comes back";
+        if (QWidget* help = frame->HelpWindow()) help->hide();
+    };
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); },
+                                    [&](CFindDialog& dialog) { press(dialog, CFindDialog::kHelpContext); });
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); },
+                                       [&](CReplaceDialog& dialog) { press(dialog, CReplaceDialog::kHelpContext); });
 }
