@@ -805,3 +805,36 @@ TEST_F(FindReplaceTest, F1InEitherDialogShowsItsOwnHelpTopic)
     AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); },
                                        [&](CReplaceDialog& dialog) { press(dialog, CReplaceDialog::kHelpContext); });
 }
+
+TEST_F(FindReplaceTest, SummaryRowsTakeTheColoursOfStatesProgrammingOrGeneral)
+{
+    constexpr COLORREF general = 0xDFEAE4, programming = 0xEAEAE4, states = 0xF2E9E8;
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        VARIANT value;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {"button name", kPropButtonName, VARIANT::Bstr("A"), general},
+        {"level code", kPropButtonLevelCode, VARIANT::I4(0), programming},
+        {"fill colour", kPropStateFillColor, VARIANT::Bstr("Red"), states},
+        {"bitmap entry", kPropBitmapXOffset, VARIANT::I2(3), general},
+        {"action", kPropActionCommand, VARIANT::Bstr("PLAY"), general},
+    };
+    CQ7DataModelItem tree(kPropCollection);
+    for (const Case& c : cases) {
+        VARIANT v = c.value;
+        tree.AddChild(new CQ7DataModelItem(c.id, &v));
+    }
+    CSearchListCtrl summary(dm, CSearchListCtrl::kSummary, panelId, false);
+    summary.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    ASSERT_EQ(summary.ShowCriteria(&tree), S_OK);
+    ASSERT_EQ(summary.GetPropertyItemCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < summary.GetPropertyItemCount(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        CPropertyItemBase* row = summary.GetPropertyItem(i);
+        EXPECT_EQ(row->GetColourOverride(CPropertyItemBase::NameNormal, false), cases[i].colour);
+        EXPECT_EQ(row->GetColourOverride(CPropertyItemBase::ValueNormal, false), cases[i].colour);
+    }
+}

@@ -633,9 +633,10 @@ HRESULT CSearchListCtrl::GetCriteria(std::unique_ptr<CQ7DataModelItem>* out) con
 
 int CSearchListCtrl::CategoryOfId(std::int32_t id) const
 {
-    if (id >= kPropStateState && id <= kPropStateStretchSetupImages) return kStates;
-    if (id >= kPropBitmapBitmap && id <= kPropBitmapYOffset + 1) return kStates;
-    if (IsActionId(id)) return kActions;
+    // A summary row takes the colours of the states for a state's own
+    // properties, of Programming for the programming properties and of
+    // General for every other one (bitmap entries and actions included).
+    if (id > kPropStateState && id <= kPropStateStretchSetupImages) return kStates;
     const PROPERTYDESCRIPTOR* d = Descriptor(id);
     return d && d->pane == kProgrammingPane ? kProgramming : kGeneral;
 }
