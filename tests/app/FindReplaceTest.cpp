@@ -838,3 +838,26 @@ TEST_F(FindReplaceTest, SummaryRowsTakeTheColoursOfStatesProgrammingOrGeneral)
         EXPECT_EQ(row->GetColourOverride(CPropertyItemBase::ValueNormal, false), cases[i].colour);
     }
 }
+
+TEST_F(FindReplaceTest, TickingACriterionShowsTheSameReplaceRowAtTheSameHeight)
+{
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+        CSearchListCtrl& criteria = *dialog.CriteriaGrid();
+        CSearchListCtrl& values = *dialog.ValuesGrid();
+        for (CSearchListCtrl* grid : {&criteria, &values}) grid->Expand(grid->Category(CSearchListCtrl::kStates));
+        // Border Name has no replace row, so the fill colour sits one row
+        // higher there.
+        CPropertyItemBase* mine = criteria.FindRow(kPropStateFillColor);
+        CPropertyItemBase* other = values.FindRow(kPropStateFillColor);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(other, nullptr);
+        ASSERT_LT(other->GetRow(), mine->GetRow());
+        criteria.SelectRow(criteria.GetRowCount() - 1, true);
+        criteria.SelectPropertyItem(mine, true);
+        const int top = criteria.GetTopRow();
+        ASSERT_GT(top, 0) << "the grid is scrolled";
+        Tick(criteria, kPropStateFillColor, VARIANT::Bstr("Red"));
+        EXPECT_EQ(values.GetCurrentItem(), other);
+        EXPECT_EQ(other->GetRow() - values.GetTopRow(), mine->GetRow() - top);
+    });
+}

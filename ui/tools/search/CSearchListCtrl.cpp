@@ -694,7 +694,8 @@ void CSearchListCtrl::OnRowCheckChanged(CPropertyItemBase* item, std::int32_t)
     if (!other || other->GetRow() < 0 || item->GetRow() < 0) return;
     const int top = GetTopRow();
     const int target = std::max(0, top + other->GetRow() - item->GetRow());
-    const int perPage = std::max(1, GetRowsBottom() / std::max(1, GetRowHeight()));
+    // The partner's rows per page, from its window (not from its last paint).
+    const int perPage = std::max(1, m_partner->viewport()->height() / std::max(1, m_partner->GetRowHeight()));
     m_partner->SetRedraw(false);
     m_partner->SelectPropertyItem(other, false);
     m_partner->SelectRow(target, true);
