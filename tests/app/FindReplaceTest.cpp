@@ -861,3 +861,42 @@ TEST_F(FindReplaceTest, TickingACriterionShowsTheSameReplaceRowAtTheSameHeight)
         EXPECT_EQ(other->GetRow() - values.GetTopRow(), mine->GetRow() - top);
     });
 }
+
+TEST_F(FindReplaceTest, APanelTypeWithoutVideoHidesTheVideoRowsAndSkipsAVideoFillCriterion)
+{
+    // The installed panel type has no video inputs and no streaming.
+    VARIANT typeName;
+    ASSERT_EQ(dm->GetProperty(kPropPanelPanelType, &typeName, panelId, 0, 0, 0, -1, 0), S_OK);
+    std::string text = typeName.bstrVal();
+    CQ7PPF ppf;
+    ASSERT_EQ(dm->FindPanelType(&text, &ppf, VARIANT_FALSE), S_OK);
+    std::vector<std::string> inputs;
+    ppf.GetVideoInputNames(&inputs);
+    VARIANT streaming;
+    ASSERT_TRUE(inputs.empty());
+    ASSERT_FALSE(ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
+                 streaming.boolVal() != VARIANT_FALSE);
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    for (std::int32_t id : {kPropStateVideoCropping, kPropStateVideoTouchPassThru, kPropStateStreamingSource}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(grid.FindRow(id), nullptr);
+        EXPECT_TRUE(grid.FindRow(id)->IsHidden());
+    }
+    ASSERT_NE(grid.FindRow(kPropStateSound), nullptr);
+    EXPECT_FALSE(grid.FindRow(kPropStateSound)->IsHidden()) << "the panel type plays sounds";
+    EXPECT_EQ(grid.FindRow(kPropStateVideoFill), nullptr);
+
+    CQ7DataModelItem tree(kPropCollection);
+    const std::pair<std::int32_t, VARIANT> entries[] = {{kPropStateVideoFill, VARIANT::I2(1)},
+                                                       {kPropButtonName, VARIANT::Bstr("Camera")}};
+    for (const auto& [id, value] : entries) {
+        VARIANT v = value;
+        tree.AddChild(new CQ7DataModelItem(id, &v));
+    }
+    grid.SetCriteria(&tree);
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(grid.GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 1);
+    EXPECT_EQ(out->ChildAt(0)->PropertyId(), kPropButtonName);
+}
