@@ -900,3 +900,22 @@ TEST_F(FindReplaceTest, APanelTypeWithoutVideoHidesTheVideoRowsAndSkipsAVideoFil
     ASSERT_EQ(out->ChildCount(), 1);
     EXPECT_EQ(out->ChildAt(0)->PropertyId(), kPropButtonName);
 }
+
+TEST_F(FindReplaceTest, SummariesMaskAPasswordAndShowLongOrOddTextAsItIs)
+{
+    const std::string odd = std::string(10000, 'x') + "\x01\x7f\xe9\xff";
+    CQ7DataModelItem tree(kPropCollection);
+    const std::pair<std::int32_t, VARIANT> entries[] = {{kPropButtonPassword, VARIANT::Bstr("s3cret")},
+                                                       {kPropButtonName, VARIANT::Bstr(odd)}};
+    for (const auto& [id, value] : entries) {
+        VARIANT v = value;
+        tree.AddChild(new CQ7DataModelItem(id, &v));
+    }
+    CSearchListCtrl summary(dm, CSearchListCtrl::kSummary, panelId, false);
+    summary.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    ASSERT_EQ(summary.ShowCriteria(&tree), S_OK);
+    ASSERT_EQ(summary.GetPropertyItemCount(), 2);
+    summary.repaint();
+    EXPECT_EQ(summary.GetPropertyItem(0)->GetValueText().find("s3cret"), std::string::npos);
+    EXPECT_EQ(summary.GetPropertyItem(1)->GetValueText(), odd);
+}
