@@ -919,3 +919,35 @@ TEST_F(FindReplaceTest, SummariesMaskAPasswordAndShowLongOrOddTextAsItIs)
     EXPECT_EQ(summary.GetPropertyItem(0)->GetValueText().find("s3cret"), std::string::npos);
     EXPECT_EQ(summary.GetPropertyItem(1)->GetValueText(), odd);
 }
+
+TEST_F(FindReplaceTest, ASelectionOfButtonsIsTheReplaceScopeAndOnlyReplaceAllLeads)
+{
+    const std::int32_t a = CreateButton(20, "A");
+    const std::int32_t b = CreateButton(120, "B");
+    const std::int32_t c = CreateButton(220, "C");
+    for (std::int32_t id : {a, b, c}) SetFill(id, 1, "Red");
+    vc->SetSelectionSource(0);
+    vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {CTargID(panelId, pageId, a), CTargID(panelId, pageId, c)}, 0, 0);
+    ASSERT_EQ(vc->GetSelection().size(), 2u);
+    AppTest::WithModal<CReplaceDialog>([&] { frame->RunCommand(kFindReplace); }, [&](CReplaceDialog& dialog) {
+        auto* selected = dialog.findChild<QRadioButton*>(QStringLiteral("SelectedButtons"));
+        auto* findNext = dialog.findChild<QPushButton*>(QStringLiteral("FindNext"));
+        auto* all = dialog.findChild<QPushButton*>(QStringLiteral("ReplaceAll"));
+        EXPECT_TRUE(selected->isEnabled());
+        EXPECT_TRUE(selected->isChecked()) << "the selection is offered first";
+        EXPECT_FALSE(findNext->isEnabled());
+        EXPECT_TRUE(all->isDefault());
+        dialog.findChild<QRadioButton*>(QStringLiteral("CurrentPage"))->click();
+        EXPECT_TRUE(findNext->isEnabled());
+        EXPECT_TRUE(findNext->isDefault());
+        selected->click();
+        Tick(*dialog.CriteriaGrid(), kPropStateFillColor, VARIANT::Bstr("Red"));
+        Tick(*dialog.ValuesGrid(), kPropStateFillColor, VARIANT::Bstr("Green"));
+        all->click();
+    });
+    Settle();
+    EXPECT_TRUE(Has("Replaced properties for 2 items."));
+    EXPECT_EQ(Fill(a, 1), "Green");
+    EXPECT_EQ(Fill(b, 1), "Red") << "outside the selection";
+    EXPECT_EQ(Fill(c, 1), "Green");
+}
