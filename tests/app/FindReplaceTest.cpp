@@ -32,6 +32,7 @@
 #include "ui/properties/rows/CStateTextPropertyItem.h"
 #include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
+#include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/tools/search/CFindDialog.h"
 #include "ui/tools/search/CMiniFindDialog.h"
@@ -950,4 +951,45 @@ TEST_F(FindReplaceTest, ASelectionOfButtonsIsTheReplaceScopeAndOnlyReplaceAllLea
     EXPECT_EQ(Fill(a, 1), "Green");
     EXPECT_EQ(Fill(b, 1), "Red") << "outside the selection";
     EXPECT_EQ(Fill(c, 1), "Green");
+}
+
+TEST_F(FindReplaceTest, DamagedCriteriaAreSkippedOrRefusedRowByRow)
+{
+    CSearchListCtrl grid(dm, CSearchListCtrl::kCriteria, panelId, false);
+    grid.Create(0x0A | WS_VISIBLE, QRect(0, 0, 300, 300), nullptr, 1439);
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        VARIANT value;
+        bool checked;
+    };
+    // A value the item cannot hold as its property's type leaves it empty:
+    // its row is ticked but adds nothing.
+    const Case cases[] = {
+        {"an id no property has", 0x7FFF, VARIANT::I4(1), false},
+        {"a drop group the panel lacks", kPropButtonDropGroup, VARIANT::Bstr("Nowhere"), false},
+        {"a sub-page set the panel lacks", kPropButtonSubPageSet, VARIANT::I4(99), false},
+        {"text where a number belongs", kPropButtonLeft, VARIANT::Bstr("left"), true},
+        {"an action without its text", kPropActionCommand, VARIANT::Bstr(""), false},
+        {"a name", kPropButtonName, VARIANT::Bstr("Kept"), true},
+    };
+    CQ7DataModelItem tree(kPropCollection);
+    for (const Case& c : cases) {
+        VARIANT v = c.value;
+        auto* item = new CQ7DataModelItem(c.id, &v);
+        // A stray child under a plain criterion.
+        VARIANT stray = VARIANT::I4(3);
+        item->AddChild(new CQ7DataModelItem(kPropActionPort, &stray));
+        tree.AddChild(item);
+    }
+    EXPECT_EQ(grid.SetCriteria(&tree), 1) << "some values were refused";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (CPropertyItemBase* row = grid.FindRow(c.id)) EXPECT_EQ(row->GetCheck() == 1, c.checked);
+        else EXPECT_FALSE(c.checked);
+    }
+    std::unique_ptr<CQ7DataModelItem> out;
+    ASSERT_EQ(grid.GetCriteria(&out), S_OK);
+    ASSERT_EQ(out->ChildCount(), 1);
+    EXPECT_EQ(out->ChildAt(0)->Value().bstrVal(), "Kept");
 }

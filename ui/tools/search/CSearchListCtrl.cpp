@@ -673,7 +673,12 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
 
 bool CSearchListCtrl::TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify)
 {
-    if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) return action->SetFromItem(item, notify) == 1;
+    if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) {
+        // An action is known by its text; an item without one is no action.
+        const VARIANT& text = item->Value();
+        if (text.vt() != VT_BSTR || text.bstrVal().empty()) return false;
+        return action->SetFromItem(item, notify) == 1;
+    }
     // A summary's data source shows the source alone.
     if (auto* source = dynamic_cast<CDynDataSourcePropertyItem*>(row); source && !notify)
         return source->SetSourceValue(item->Value(), VARIANT::Bstr(""), false, false);
