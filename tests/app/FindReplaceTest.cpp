@@ -993,3 +993,29 @@ TEST_F(FindReplaceTest, DamagedCriteriaAreSkippedOrRefusedRowByRow)
     ASSERT_EQ(out->ChildCount(), 1);
     EXPECT_EQ(out->ChildAt(0)->Value().bstrVal(), "Kept");
 }
+
+TEST_F(FindReplaceTest, TheComponentsChosenInTheirOwnDialogFindTheListviewButton)
+{
+    using Dlg = Ravlin5::CListViewComponentsDlg;
+    const std::int32_t a = CreateButton(20, "A");
+    const std::int32_t b = CreateButton(120, "B");
+    SetButton(a, kPropButtonType, VARIANT::I2(9));
+    SetButton(b, kPropButtonType, VARIANT::I2(9));
+    SetButton(a, kPropButtonListviewComponents, VARIANT::I4(Dlg::kPrimaryText | Dlg::kSecondaryText));
+    SetButton(b, kPropButtonListviewComponents, VARIANT::I4(Dlg::kPrimaryText | Dlg::kImage));
+    AppTest::WithModal<CFindDialog>([&] { frame->RunCommand(kFind); }, [&](CFindDialog& dialog) {
+        auto* row = dynamic_cast<Ravlin5::CListViewComponentsPropertyItem*>(
+            dialog.Grid()->FindRow(kPropButtonListviewComponents));
+        ASSERT_NE(row, nullptr);
+        dialog.Grid()->SetCheck(row, 1);
+        const bool edited = AppTest::WithModal<Dlg>([&] { row->Edit(); }, [&](Dlg& components) {
+            components.SetMask(Dlg::kPrimaryText | Dlg::kImage);
+            components.accept();
+        });
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(row->GetValueText(), "single-line text w/ image");
+        dialog.findChild<QPushButton*>(QStringLiteral("SelectAll"))->click();
+    });
+    Settle();
+    EXPECT_EQ(SelectedButtons(), std::vector<std::int32_t>{b});
+}
