@@ -8,6 +8,8 @@
 #include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7PopupEffectDef.h"
+#include "ui/common/CContextHelp.h"
+#include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignView.h"
@@ -224,6 +226,30 @@ TEST_F(PropertyPainterWindowTest, GrabChooseASetAndPaintTheSelection)
     EXPECT_EQ(description.vt() == VT_BSTR ? description.bstrVal() : "", "");
     ASSERT_EQ(vc->ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(den, 0, 0)}, 1, 0), S_OK);
     EXPECT_EQ(StateText(den, denPage, target, kPropStateFillColor), before);
+
+    // The headings and rows take their groups' colours.
+    CPainterListCtrl* rows = Painter()->List();
+    EXPECT_EQ(rows->Category("General")->GetColourOverride(CPropertyItemBase::NameNormal, false), 0xCFD7D6u);
+    EXPECT_EQ(rows->Category("Programming")->GetColourOverride(CPropertyItemBase::NameNormal, false), 0xD4DCD6u);
+    EXPECT_EQ(rows->Category("On")->GetColourOverride(CPropertyItemBase::NameSelected, false), 0xC2B6BAu);
+    EXPECT_EQ(rows->FindRow(kPropStateFillColor, 2)->GetColourOverride(CPropertyItemBase::ValueNormal, false),
+              0xF2E9E8u);
+    EXPECT_EQ(rows->FindRow(kPropButtonDescription, 0)->GetColourOverride(CPropertyItemBase::NameSelected, false),
+              0xBFCAC4u);
+    // F1 in the window asks the main window for the painter's help.
+    struct RecordingHost : IContextHelpHost {
+        std::uint32_t GetContextHelpId() const override { return id; }
+        void SetContextHelpId(std::uint32_t value) override { id = value; }
+        void SendCommand(std::uint32_t c) override { sent.emplace_back(c, id); }
+        std::uint32_t id = 1;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+    } host;
+    IContextHelpHost* frameHost = CContextHelp::Host();
+    CContextHelp::SetHost(&host);
+    QTest::keyClick(Painter()->SetList(), Qt::Key_F1);
+    CContextHelp::SetHost(frameHost);
+    EXPECT_EQ(host.sent, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{57670u, 74u}}));
+    EXPECT_EQ(host.id, 1u);
 
     // Close only hides the window.
     Painter()->findChild<QPushButton*>(QStringLiteral("Close"))->click();
@@ -463,9 +489,8 @@ protected:
 }  // namespace
 
 // "Video Fill" lists the panel type's video sources, and a type without
-// video has no row; the setup-image rows exist only on a setup-pages project
-// while the user designs setup pages.
-TEST_F(PainterRowRulesTest, VideoFillAndSetupImageRowsFollowThePanelType)
+// video has no row; an ordinary project has no setup-image rows.
+TEST_F(PainterRowRulesTest, VideoFillFollowsThePanelType)
 {
     Start(false);
     const auto hasVideo = [this](const CQ7PPF& ppf) { return !VideoSources(ppf).empty(); };
@@ -499,6 +524,13 @@ TEST_F(PainterRowRulesTest, VideoFillAndSetupImageRowsFollowThePanelType)
     ASSERT_TRUE(Regrab());
     EXPECT_EQ(Painter()->List()->FindRow(kPropStateScaleSetupImages, 1), nullptr);
     EXPECT_EQ(Painter()->List()->FindRow(kPropStateStretchSetupImages, 1), nullptr);
+}
+
+// The setup-image rows exist only on a setup-pages project while the user
+// designs setup pages.
+TEST_F(PainterRowRulesTest, SetupImageRowsOnlyOnSetupPagesProjects)
+{
+    Start(false);
     const auto setupPages = [](const CQ7PPF& ppf) { return ppf.HasDynamicSetupPages() != VARIANT_FALSE; };
     if (!GrabButtonOfType(setupPages, "Setup")) GTEST_SKIP() << "no panel type with dynamic setup pages";
     app->GetPreferences()->Store(CPreferences::Id::SetupPageDesigner, 1);

@@ -41,6 +41,38 @@ std::int32_t Number(const VARIANT& v, std::int32_t fallback = -1)
     return fallback;
 }
 
+// The colour pairs (first, second) of the headings and rows of General,
+// of Programming and Events, and of the states.
+constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+enum ColourGroup { kGeneralColours = 0, kProgrammingColours, kStateColours };
+struct GroupColours {
+    COLORREF heading[2];
+    COLORREF row[2];
+};
+constexpr GroupColours kGroupColours[] = {
+    {{Rgb(214, 215, 207), Rgb(182, 183, 175)}, {Rgb(228, 234, 223), Rgb(196, 202, 191)}},
+    {{Rgb(214, 220, 212), Rgb(182, 188, 180)}, {Rgb(228, 234, 234), Rgb(196, 202, 202)}},
+    {{Rgb(218, 214, 226), Rgb(186, 182, 194)}, {Rgb(232, 233, 242), Rgb(200, 201, 210)}},
+};
+
+void ColourHeading(CPropertyItemBase* heading, ColourGroup group)
+{
+    const GroupColours& c = kGroupColours[group];
+    heading->SetColourOverride(CPropertyItemBase::NameNormal, c.heading[0], 0);
+    heading->SetColourOverride(CPropertyItemBase::NameSelected, c.heading[1], 0);
+    heading->SetColourOverride(CPropertyItemBase::NameSelectedNoFocus, c.heading[1], 0);
+}
+
+void ColourRow(CPropertyItemBase* row, ColourGroup group)
+{
+    const GroupColours& c = kGroupColours[group];
+    row->SetColourOverride(CPropertyItemBase::NameNormal, c.row[0], 0);
+    row->SetColourOverride(CPropertyItemBase::ValueNormal, c.row[0], 0);
+    for (int slot : {CPropertyItemBase::NameSelected, CPropertyItemBase::NameSelectedNoFocus,
+                     CPropertyItemBase::ValueSelected, CPropertyItemBase::ValueSelectedNoFocus})
+        row->SetColourOverride(slot, c.row[1], 0);
+}
+
 // "Is Multi Color" of a cursor, slider or border definition.
 template <typename Def>
 bool IsMultiColor(const Def& def)
@@ -124,18 +156,19 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
     const bool appWindow = m_docManager && button <= 0 && m_docManager->IsAppWindow(source.PanelID(), holder);
     const bool highChannel = m_docManager && button >= 1 &&
                              m_docManager->IsHighChannelGeneralButton(source.PanelID(), holder, button);
-    const auto makeCategory = [&](const std::string& title, std::int32_t kind) {
+    const auto makeCategory = [&](const std::string& title, std::int32_t kind, ColourGroup colours) {
         auto* category = new CPropertyCategory(title, static_cast<std::uint32_t>(kind));
         category->SetCheckBox(checkable);
         category->SetCheck(0);
+        ColourHeading(category, colours);
         return category;
     };
-    CPropertyCategory* general = makeCategory("General", kGeneral);
+    CPropertyCategory* general = makeCategory("General", kGeneral, kGeneralColours);
     InsertPropertyItem(general);
     m_categories.push_back(general);
     CPropertyCategory* programming = nullptr;
     if (!appWindow && !highChannel) {
-        programming = makeCategory("Programming", kProgramming);
+        programming = makeCategory("Programming", kProgramming, kProgrammingColours);
         InsertPropertyItem(programming);
         m_categories.push_back(programming);
     }
@@ -151,7 +184,7 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
         if (id == kPropButtonType) buttonType = Number(child->Value(), 0);
         if (id == kPropStateState) {
             const std::int32_t n = static_cast<std::int32_t>(states.size()) + 1;
-            CPropertyCategory* state = makeCategory(StateTitle(n, buttonType), kGeneral);
+            CPropertyCategory* state = makeCategory(StateTitle(n, buttonType), kGeneral, kStateColours);
             state->SetOwnerData(reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
             states.push_back(state);
             m_categories.push_back(state);
@@ -162,6 +195,7 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
                 if (entry->PropertyId() == kPropStateNumber) continue;
                 CPropertyItemBase* row = CreatePropertyRow(entry, n, checkable);
                 if (!row) continue;
+                ColourRow(row, kStateColours);
                 AddChildItem(state, row);
             }
             continue;
@@ -174,9 +208,10 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
         if (pane == kProgramming && programming) {
             into = programming;
         } else if (pane == kEvents) {
-            if (!events) events = makeCategory("Events", kEvents);
+            if (!events) events = makeCategory("Events", kEvents, kProgrammingColours);
             into = events;
         }
+        ColourRow(row, into == general ? kGeneralColours : kProgrammingColours);
         AddChildItem(into, row);
     }
     if (events) {
@@ -312,7 +347,7 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
     } else if (type == VT_BOOL) {
         row = new CListPropertyItem(name, CListPropertyItem::kYesNo, VT_BOOL, static_cast<std::uint32_t>(id));
     } else {
-        row = new CTextPropertyItem(name, 0, value.vt() == VT_EMPTY ? VT_BSTR : value.vt(),
+        row = new CTextPropertyItem(name, 0, value.vt() == VT_EMPTY ? static_cast<VARTYPE>(VT_BSTR) : value.vt(),
                                     static_cast<std::uint32_t>(id));
     }
     if (!value.IsEmpty()) {
