@@ -232,8 +232,13 @@ TEST_F(PropertyPainterWindowTest, GrabChooseASetAndPaintTheSelection)
     EXPECT_EQ(rows->Category("General")->GetColourOverride(CPropertyItemBase::NameNormal, false), 0xCFD7D6u);
     EXPECT_EQ(rows->Category("Programming")->GetColourOverride(CPropertyItemBase::NameNormal, false), 0xD4DCD6u);
     EXPECT_EQ(rows->Category("On")->GetColourOverride(CPropertyItemBase::NameSelected, false), 0xC2B6BAu);
-    EXPECT_EQ(rows->FindRow(kPropStateFillColor, 2)->GetColourOverride(CPropertyItemBase::ValueNormal, false),
+    // Unticked and read-only rows too; the texts keep the grid's colours.
+    EXPECT_EQ(rows->FindRow(kPropStateFillColor, 2)->GetColourOverride(CPropertyItemBase::ValueReadOnly, false),
               0xF2E9E8u);
+    EXPECT_EQ(rows->FindRow(kPropStateTextColor, 1)->GetColourOverride(CPropertyItemBase::NameDisabled, false),
+              0xF2E9E8u);
+    EXPECT_EQ(rows->FindRow(kPropStateTextColor, 1)->GetColourOverride(CPropertyItemBase::NameDisabled, true),
+              kNoColour);
     EXPECT_EQ(rows->FindRow(kPropButtonDescription, 0)->GetColourOverride(CPropertyItemBase::NameSelected, false),
               0xBFCAC4u);
     // F1 in the window asks the main window for the painter's help.

@@ -10,6 +10,7 @@
 #include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
 #include "ui/properties/grid/CPropertyCategory.h"
+#include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CQ8FontPropertyItem.h"
@@ -55,22 +56,27 @@ constexpr GroupColours kGroupColours[] = {
     {{Rgb(218, 214, 226), Rgb(186, 182, 194)}, {Rgb(232, 233, 242), Rgb(200, 201, 210)}},
 };
 
+// The first colour is the background of a row as it stands, ticked or not,
+// the second that of a selected row; the texts keep the grid's colours.
 void ColourHeading(CPropertyItemBase* heading, ColourGroup group)
 {
     const GroupColours& c = kGroupColours[group];
-    heading->SetColourOverride(CPropertyItemBase::NameNormal, c.heading[0], 0);
-    heading->SetColourOverride(CPropertyItemBase::NameSelected, c.heading[1], 0);
-    heading->SetColourOverride(CPropertyItemBase::NameSelectedNoFocus, c.heading[1], 0);
+    heading->SetColourOverride(CPropertyItemBase::NameNormal, c.heading[0], kNoColour);
+    heading->SetColourOverride(CPropertyItemBase::NameSelected, c.heading[1], kNoColour);
+    heading->SetColourOverride(CPropertyItemBase::NameSelectedNoFocus, c.heading[1], kNoColour);
 }
 
 void ColourRow(CPropertyItemBase* row, ColourGroup group)
 {
     const GroupColours& c = kGroupColours[group];
-    row->SetColourOverride(CPropertyItemBase::NameNormal, c.row[0], 0);
-    row->SetColourOverride(CPropertyItemBase::ValueNormal, c.row[0], 0);
-    for (int slot : {CPropertyItemBase::NameSelected, CPropertyItemBase::NameSelectedNoFocus,
-                     CPropertyItemBase::ValueSelected, CPropertyItemBase::ValueSelectedNoFocus})
-        row->SetColourOverride(slot, c.row[1], 0);
+    // Each state of a cell comes as normal, selected, selected without focus.
+    for (int first : {CPropertyItemBase::NameNormal, CPropertyItemBase::NameDisabled, CPropertyItemBase::NameRequired,
+                      CPropertyItemBase::ValueNormal, CPropertyItemBase::ValueDisabled,
+                      CPropertyItemBase::ValueReadOnly}) {
+        row->SetColourOverride(first, c.row[0], kNoColour);
+        row->SetColourOverride(first + 1, c.row[1], kNoColour);
+        row->SetColourOverride(first + 2, c.row[1], kNoColour);
+    }
 }
 
 // "Is Multi Color" of a cursor, slider or border definition.
