@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -437,6 +438,42 @@ public:
 
 class PainterRowRulesTest : public AppTest::ProgramFixture<TypePickingPrompt> {
 protected:
+    // Reads a panel-type database of three types: one without video, one
+    // with two video inputs, two wireless inputs and streaming, and one
+    // with dynamic setup pages.
+    void LoadPanelTypes()
+    {
+        const std::string entry = R"(<panelEntry><type>%s</type><product>%s</product><deviceID>%d</deviceID>
+  <deviceClass>panel</deviceClass>%s
+  <resolution><resolutionEntry><width>800</width><height>480</height><refreshRate><rate>60</rate></refreshRate>
+  </resolutionEntry></resolution>
+  <systemCodeGroup>Standard System Codes</systemCodeGroup><reservedCodeGroup>Standard Reserved Codes</reservedCodeGroup>
+  <deviceIDs><deviceID>%d</deviceID></deviceIDs></panelEntry>)";
+        const auto make = [&](const char* type, int device, const char* extra) {
+            char text[2048];
+            std::snprintf(text, sizeof text, entry.c_str(), type, type, device, extra, device);
+            return std::string(text);
+        };
+        const std::string xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ppfRoot><includes>"
+            "<systemCodeGroup><name>Standard System Codes</name><file>system.xml</file></systemCodeGroup>"
+            "<reservedCodeGroup><name>Standard Reserved Codes</name><file>reserved.xml</file></reservedCodeGroup>"
+            "</includes>" +
+            make("Plain Panel", 301, "") +
+            make("Video Panel", 302,
+                 "<videoInputs><input>HDMI</input><input>Composite</input></videoInputs>"
+                 "<numWirelessVideo>2</numWirelessVideo><streamingVideo>true</streamingVideo>") +
+            make("Setup Panel", 303, "<dynamicSetupPages>true</dynamicSetupPages>") + "</ppfRoot>\n";
+        const std::string path = folder.File("PPF.xml");
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(xml.data(), 1, xml.size(), out);
+        std::fclose(out);
+        ASSERT_EQ(dm->ReadPanelProductFiles(VARIANT::Bstr(path)), S_OK);
+        std::int32_t count = 0;
+        dm->GetPanelTypeCount(&count);
+        ASSERT_EQ(count, 3);
+    }
     CQ7PPF Type(const std::string& name)
     {
         std::string text = name;
@@ -498,13 +535,11 @@ protected:
 TEST_F(PainterRowRulesTest, VideoFillFollowsThePanelType)
 {
     Start(false);
+    LoadPanelTypes();
     const auto hasVideo = [this](const CQ7PPF& ppf) { return !VideoSources(ppf).empty(); };
-    bool anyType = false;
     for (bool video : {true, false}) {
         SCOPED_TRACE(video ? "a type with video" : "a type without video");
-        if (!GrabButtonOfType([&](const CQ7PPF& ppf) { return hasVideo(ppf) == video; }, video ? "Video" : "Plain"))
-            continue;
-        anyType = true;
+        ASSERT_TRUE(GrabButtonOfType([&](const CQ7PPF& ppf) { return hasVideo(ppf) == video; }, video ? "Video" : "Plain"));
         VARIANT typeName;
         dm->GetProperty(kPropPanelPanelType, &typeName, panelId, 0, 0, 0, -1, 0);
         const auto expected = VideoSources(Type(typeName.bstrVal()));
@@ -521,8 +556,9 @@ TEST_F(PainterRowRulesTest, VideoFillFollowsThePanelType)
             EXPECT_EQ(row->GetEntry(i)->value.iVal(), expected[i].second);
         }
         EXPECT_TRUE(row->IsReadOnly());
+        // none, HDMI, Composite, two wireless inputs, streaming, DVQ-HST.
+        EXPECT_EQ(expected.size(), 7u);
     }
-    EXPECT_TRUE(anyType);
 
     // An ordinary project has no setup-image rows, designer or not.
     app->GetPreferences()->Store(CPreferences::Id::SetupPageDesigner, 1);
@@ -536,8 +572,9 @@ TEST_F(PainterRowRulesTest, VideoFillFollowsThePanelType)
 TEST_F(PainterRowRulesTest, SetupImageRowsOnlyOnSetupPagesProjects)
 {
     Start(false);
+    LoadPanelTypes();
     const auto setupPages = [](const CQ7PPF& ppf) { return ppf.HasDynamicSetupPages() != VARIANT_FALSE; };
-    if (!GrabButtonOfType(setupPages, "Setup")) GTEST_SKIP() << "no panel type with dynamic setup pages";
+    ASSERT_TRUE(GrabButtonOfType(setupPages, "Setup"));
     app->GetPreferences()->Store(CPreferences::Id::SetupPageDesigner, 1);
     ASSERT_TRUE(Regrab());
     EXPECT_EQ(Painter()->List()->FindRow(kPropStateScaleSetupImages, 1), nullptr) << "not a setup-pages project";
