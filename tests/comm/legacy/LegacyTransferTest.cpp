@@ -229,7 +229,8 @@ TEST(LegacyTransfer, SendsThroughThePassThroughChannelToRx)
                                                      std::chrono::milliseconds(90000)))
                 << RavlinTestSupport::ReadTextFile(pty.File("rx.log"));
             EXPECT_EQ(exit, 0);
-            EXPECT_EQ(status.completed.load(), 1);
+            // The end is reported once rx has acknowledged it.
+            EXPECT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 1; }));
             EXPECT_TRUE(status.Errors().empty());
             EXPECT_FALSE(transfer.IsBusy());
             // The channel is closed at the end; only rx's extra EOT may follow.
