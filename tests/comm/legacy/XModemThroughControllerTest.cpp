@@ -136,10 +136,14 @@ TEST(XModemThroughController, SendsThroughTheMastersPassThroughToRx)
             CHCLPFileTransfer transfer(road.link.get());
             // The real pauses: rx takes an EOT only when it stands alone on the line.
             transfer.SetStatusListener(&status);
+            const auto start = std::chrono::steady_clock::now();
             ASSERT_EQ(transfer.SendLegacyLoadFile(local, kLegacyDevice, 1, 1, row.flags, 0), 1);
             ASSERT_TRUE(RavlinTestSupport::PollUntil(
                 [&] { return status.completed.load() == 1 || !status.Errors().empty(); }, std::chrono::milliseconds(60000)))
                 << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log"));
+            // rx asks at once and is taken at its word: asking again
+            // would cost it thirteen seconds.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
             EXPECT_TRUE(status.Errors().empty());
             EXPECT_FALSE(transfer.IsBusy());
         }
