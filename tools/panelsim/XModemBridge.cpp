@@ -229,7 +229,12 @@ void CXModemBridge::Pace(std::chrono::steady_clock::time_point& free, std::size_
     if (m_lineRate == 0 || count == 0) return;
     const auto now = std::chrono::steady_clock::now();
     free = std::max(free, now) + std::chrono::nanoseconds(static_cast<long long>(count) * 10'000'000'000LL / m_lineRate);
-    std::this_thread::sleep_until(free);
+    // A sleep wakes late by up to a scheduling delay: the last stretch is
+    // waited out awake, so that a byte leaves when the line has carried it.
+    constexpr auto kAwake = std::chrono::microseconds(500);
+    if (free - now > kAwake) std::this_thread::sleep_until(free - kAwake);
+    while (std::chrono::steady_clock::now() < free) {
+    }
 }
 
 }  // namespace PanelSim
