@@ -343,8 +343,9 @@ void CHCLPFileTransfer::OnXModemComplete()
     // channel stays open until it has, or stays quiet.
     m_fileReader.Close();
     if (!m_endWatchdog)
-        m_endWatchdog = std::make_unique<CAnswerWatchdog>([this](std::uint64_t generation) {
-            if (generation == m_endWatchdog->Generation() && m_endPending.exchange(false)) FinishXModem();
+        m_endWatchdog = std::make_unique<CAnswerWatchdog>([this](std::uint64_t) {
+            // Whoever takes the pending end (this wait or the answer) finishes it.
+            if (m_endPending.exchange(false)) FinishXModem();
         });
     m_endPending = true;
     m_endWatchdog->Arm(kEndAnswerWaitMs);

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
@@ -86,10 +87,11 @@ CXModemBridge::~CXModemBridge()
         m_watch.remove(m_pidFd);
         close(m_pidFd);
     }
-    if (m_master >= 0) {
-        m_watch.remove(m_master);
-        close(m_master);
+    if (m_answers >= 0) {
+        m_watch.remove(m_answers);
+        close(m_answers);
     }
+    if (m_master >= 0) close(m_master);
     if (m_slaveKeep >= 0) close(m_slaveKeep);
 }
 
@@ -109,7 +111,6 @@ bool CXModemBridge::Open()
         cfmakeraw(&settings);
         tcsetattr(m_slaveKeep, TCSANOW, &settings);
     }
-    m_watch.add(m_master, [this] { OnTerminalReady(); });
     LogLegacy("xmodem-device %u %s %s", m_option.number, m_option.receives ? "rx" : "sx", m_slavePath.c_str());
     return true;
 }
@@ -127,21 +128,33 @@ bool CXModemBridge::Start()
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The program's answers go through a pipe, not back through the
+    // terminal: lrzsz flushes its terminal both ways as it ends, which would
+    // drop a last answer (the ACK of the end) not yet read from the master.
+    int answers[2];
+    if (pipe2(answers, O_CLOEXEC) != 0) return false;
+    // Bytes an earlier program left unread are not this one's.
+    tcflush(m_slaveKeep, TCIFLUSH);
     const std::string log = m_option.folder + "/" + m_option.name + (m_option.receives ? ".rx.log" : ".sx.log");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // lrzsz takes plain names only: it runs in the file's folder.
     posix_spawn_file_actions_addchdir_np(&actions, m_option.folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, m_slavePath.c_str(), O_RDWR | O_NOCTTY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, answers[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int rc = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(answers[1]);
     if (rc != 0) {
+        close(answers[0]);
         m_pid = -1;
         LogLegacy("xmodem-start-failed %u %s", m_option.number, args[0].c_str());
         return false;
     }
+    m_answers = answers[0];
+    fcntl(m_answers, F_SETFL, fcntl(m_answers, F_GETFL) | O_NONBLOCK);
+    m_watch.add(m_answers, [this] { OnAnswers(); });
     // The end of the program is an event of the loop like any other.
     m_pidFd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
     if (m_pidFd >= 0) m_watch.add(m_pidFd, [this] { OnProgramEnded(); });
@@ -198,12 +211,19 @@ void CXModemBridge::WriteTerminal(const std::uint8_t* bytes, std::size_t length)
     }
 }
 
-void CXModemBridge::OnTerminalReady()
+void CXModemBridge::OnAnswers()
 {
     std::uint8_t buffer[4096];
-    for (;;) {
-        const ssize_t got = read(m_master, buffer, sizeof buffer);
-        if (got <= 0) return;
+    while (m_answers >= 0) {
+        const ssize_t got = read(m_answers, buffer, sizeof buffer);
+        if (got == 0) {
+            // The program closed its output: it ended, or is ending.
+            m_watch.remove(m_answers);
+            close(m_answers);
+            m_answers = -1;
+            return;
+        }
+        if (got < 0) return;
         Pace(m_fromDeviceFree, static_cast<std::size_t>(got));
         Emit(Bytes(buffer, buffer + got));
         if (got < static_cast<ssize_t>(sizeof buffer)) return;
@@ -213,7 +233,7 @@ void CXModemBridge::OnTerminalReady()
 void CXModemBridge::OnProgramEnded()
 {
     // What the program wrote before it ended still goes out.
-    OnTerminalReady();
+    OnAnswers();
     int status = 0;
     if (waitpid(m_pid, &status, WNOHANG) != m_pid) return;
     m_watch.remove(m_pidFd);

@@ -1,6 +1,7 @@
 // A legacy device of panelsim's bus that is lrzsz: the bytes that reach it
-// (through the master's pass-through) go to a pseudo-terminal, and what the
-// program on the other end writes comes back as the device's answer.
+// (through the master's pass-through) go to a pseudo-terminal, the
+// program's standard input, and what it writes comes back as the device's
+// answer.
 //
 // The device takes files ("rx") or gives one ("sx"). It starts its program
 // when it is told to: a receiving device on a load command (LOAD, BLOAD,
@@ -54,7 +55,7 @@ public:
 
 private:
     bool Start();
-    void OnTerminalReady();
+    void OnAnswers();
     void OnProgramEnded();
     void WriteTerminal(const std::uint8_t* bytes, std::size_t length);
     // Waits until the line has carried count more bytes in one direction.
@@ -66,6 +67,7 @@ private:
     SDescriptorWatch m_watch;
     int m_master = -1;
     int m_slaveKeep = -1;  // held open so that the line outlives each program
+    int m_answers = -1;    // the program's output
     std::string m_slavePath;
     pid_t m_pid = -1;
     int m_pidFd = -1;
