@@ -100,9 +100,12 @@ std::string Joined(const std::vector<std::string>& lines)
 // panelsim with one legacy device behind its master, and the controller
 // connection to it, open.
 struct Road {
+    // The device's line runs at 38,400 baud: rx empties its input just
+    // after it asks for a block, and a block may not arrive before a real
+    // line could have carried it.
     explicit Road(const std::string& role)
         : sim({"--xmodem-device", std::to_string(kLegacyDevice) + ":" + role + ":" + folder.File("device.bin"),
-               "--ping-ms", "0", "--blink-ms", "0", "--quiet"})
+               "--legacy-rate", "38400", "--ping-ms", "0", "--blink-ms", "0", "--quiet"})
     {
         auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
         connection->SetPingBeforeConnect(false);
@@ -143,7 +146,8 @@ TEST(XModemThroughController, SendsThroughTheMastersPassThroughToRx)
                 << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log"));
             // rx asks at once and is taken at its word: asking again
             // would cost it thirteen seconds.
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12))
+                << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log")) << Joined(road.sim.Log());
             EXPECT_TRUE(status.Errors().empty());
             EXPECT_FALSE(transfer.IsBusy());
         }
