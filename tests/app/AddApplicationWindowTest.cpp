@@ -51,6 +51,7 @@ using RavlinTestSupport::ScopedTempFolder;
 
 constexpr std::uint32_t kAddApplicationWindow = 33192;
 constexpr std::uint32_t kUndo = 57643;
+constexpr std::uint32_t kRedo = 57644;
 
 const char* kCatalogue =
     "<StockRoom xmlns=\"urn:orvcorp:ravlin5:Q8Apps\" version=\"20\"><Apps xmlns=\"\">"
@@ -257,6 +258,10 @@ TEST_F(AddApplicationWindowTest, TheApplicationsImagesComeInWithTheWindowInOneSt
     ASSERT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(PopupNamed(camera), 0);
     EXPECT_EQ(Images(), before);
+    // Redo brings both back.
+    ASSERT_TRUE(frame->RunCommand(kRedo));
+    EXPECT_GT(PopupNamed(camera), 0);
+    EXPECT_EQ(Images(), want);
 }
 
 TEST_F(AddApplicationWindowTest, TheRendererDrawsWindowFramesFromTheLoadedCatalogue)

@@ -43,14 +43,12 @@ QImage LoadScaled(const std::string& path, int maxWidth, int maxHeight)
     if (wrapped.isNull()) return {};
     std::int32_t width = 0, height = 0;
     FitPictureInBox(bitmap.Width(), bitmap.Height(), maxWidth, maxHeight, &width, &height);
+    // Converted first (a copy of its own: the wrapped rows go with the
+    // bitmap), in the format the smooth scaling works in, then scaled.
     const QImage::Format target = HasTransparency(bitmap) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage out = width == bitmap.Width() && height == bitmap.Height()
-                     ? wrapped.convertToFormat(target)
-                     : wrapped.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (out.format() != target) out = out.convertToFormat(target);
-    // The wrapped rows belong to the bitmap that goes now.
-    if (out.constBits() == wrapped.constBits()) out = out.copy();
-    return out;
+    const QImage own = wrapped.convertToFormat(target);
+    if (own.isNull() || (width == own.width() && height == own.height())) return own;
+    return own.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
