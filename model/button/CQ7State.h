@@ -121,6 +121,7 @@ public:
     HRESULT GetVideoPassthru(VARIANT* out, std::int32_t mode) const;
     HRESULT GetStreamingSource(VARIANT* out, std::int32_t mode) const;
     HRESULT GetFontFile(VARIANT* out, std::int32_t mode) const;
+    const std::string& FontFileName() const { return m_fontFile; }
     HRESULT GetFontSize(VARIANT* out, std::int32_t mode) const;
     HRESULT GetText(VARIANT* out, std::int32_t mode) const;
     HRESULT GetJustifyText(VARIANT* out, std::int32_t mode) const;

@@ -171,6 +171,12 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
     // The entries of pages, popup pages and buttons go; the panel's own
     // (holder 0: reserved codes, sensors) are not derived from objects and stay.
     m_codeMaps.RemoveObjectCodeMaps();
+    // Every button's codes are filed anew: placed in one pass at the end.
+    struct BatchFiling {
+        CQ7PanelCodeMaps& maps;
+        explicit BatchFiling(CQ7PanelCodeMaps& m) : maps(m) { maps.BeginBatchFiling(); }
+        ~BatchFiling() { maps.EndBatchFiling(); }
+    } batch(m_codeMaps);
     if (m_images) m_images->ClearAllMapEntries();
     if (m_sounds) m_sounds->ClearAllMapEntries();
     if (CQ7PanelButtonServices* services = ButtonServiceObject()) services->ButtonMaps().Clear();
@@ -257,8 +263,7 @@ HRESULT CQ7Panel::RebuildFontReferences()
     for (const auto& [key, font] : m_fonts.ByFullName())
         if (font) font->RemoveUsage(font->UsageCount());
     auto countFont = [this](const CQ7State& state) {
-        VARIANT font;
-        if (state.GetFontFile(&font, 0) == S_OK && !TextOf(font).empty()) AddFontReference(TextOf(font), 1);
+        if (!state.FontFileName().empty()) AddFontReference(state.FontFileName(), 1);
     };
     auto countHolder = [&](const CQ7Page& page) {
         countFont(*page.GetOwnState());
