@@ -70,6 +70,7 @@ public:
     std::int32_t GetNumber() const { return m_number; }
     void SetNumber(std::int32_t number) { m_number = number; }
     void SetCopyIDValue(std::int32_t id) { m_copyId = id; }
+    std::int32_t GetCopyIDValue() const { return m_copyId; }
     std::int32_t GetMaxStateMark() const { return m_maxStateMark; }
     void SetMaxStateMark(std::int32_t mark) { m_maxStateMark = mark; }
     HRESULT GetBitmapEntryName(std::int32_t index, std::string* out) const;

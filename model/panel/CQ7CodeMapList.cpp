@@ -20,9 +20,18 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return nullptr;
     const Key key{entry->Port(), entry->Code(), entry->PageId(), entry->ButtonId(), ++m_sequence};
-    // The node is made in a map of its own and moved over: its address stays.
-    Entries made;
-    Entries::node_type node = made.extract(made.emplace(key, std::move(*entry)).first);
+    // The node is made in a map of its own (or a batch's spare one is taken)
+    // and moved over: its address stays.
+    Entries::node_type node;
+    if (!m_spare.empty()) {
+        node = std::move(m_spare.back());
+        m_spare.pop_back();
+        node.key() = key;
+        node.mapped() = std::move(*entry);
+    } else {
+        Entries made;
+        node = made.extract(made.emplace(key, std::move(*entry)).first);
+    }
     if (m_batching) {
         CQXCodeMap* held = &node.mapped();
         m_pending.emplace_back(key, std::move(node));
@@ -122,7 +131,13 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
     std::size_t removed = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (picks(it->second)) {
-            it = m_entries.erase(it);
+            if (m_batching) {
+                const auto next = std::next(it);
+                m_spare.push_back(m_entries.extract(it));
+                it = next;
+            } else {
+                it = m_entries.erase(it);
+            }
             ++removed;
         } else {
             ++it;

@@ -53,6 +53,7 @@ public:
     {
         Settle();
         m_batching = false;
+        m_spare.clear();
     }
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
@@ -156,4 +157,6 @@ private:
     // Held-back entries (their nodes already made, so their addresses stay);
     // the index counts them per button.
     std::vector<std::pair<Key, Entries::node_type>> m_pending;
+    // Within a batch, the nodes of deleted entries wait to hold new ones.
+    std::vector<Entries::node_type> m_spare;
 };

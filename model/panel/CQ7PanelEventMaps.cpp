@@ -72,8 +72,14 @@ HRESULT CQ7PanelEventMaps::AddEventMapEntry(std::int32_t kind, std::unique_ptr<C
     const HRESULT hr = GetEventMap(kind, &map, true);
     if (hr != S_OK) return hr;
     try {
-        // An entry of an equal key makes way for the new one.
-        (*map)[entry->Key()] = std::move(entry);
+        // An entry of an equal key makes way for the new one. Walks file
+        // their entries in key order, so a key above all goes to the end
+        // without a search.
+        const CQ8EventMapKey key = entry->Key();
+        if (map->empty() || map->rbegin()->first < key)
+            map->emplace_hint(map->end(), key, std::move(entry));
+        else
+            (*map)[key] = std::move(entry);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

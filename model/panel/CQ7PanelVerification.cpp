@@ -170,13 +170,14 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
 
     // The entries of pages, popup pages and buttons go; the panel's own
     // (holder 0: reserved codes, sensors) are not derived from objects and stay.
-    m_codeMaps.RemoveObjectCodeMaps();
-    // Every button's codes are filed anew: placed in one pass at the end.
+    // Every button's codes are filed anew: placed in one pass at the end,
+    // in the nodes the removed entries leave.
     struct BatchFiling {
         CQ7PanelCodeMaps& maps;
         explicit BatchFiling(CQ7PanelCodeMaps& m) : maps(m) { maps.BeginBatchFiling(); }
         ~BatchFiling() { maps.EndBatchFiling(); }
     } batch(m_codeMaps);
+    m_codeMaps.RemoveObjectCodeMaps();
     if (m_images) m_images->ClearAllMapEntries();
     if (m_sounds) m_sounds->ClearAllMapEntries();
     if (CQ7PanelButtonServices* services = ButtonServiceObject()) services->ButtonMaps().Clear();
