@@ -181,8 +181,17 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
     if (m_images) m_images->ClearAllMapEntries();
     if (m_sounds) m_sounds->ClearAllMapEntries();
     if (CQ7PanelButtonServices* services = ButtonServiceObject()) services->ButtonMaps().Clear();
-    m_eventMaps.DestroyEventMap(3);
-    m_eventMaps.DestroyEventMap(5);
+    // The target maps are filed anew in the nodes the old entries leave.
+    m_eventMaps.BeginRefill(3);
+    m_eventMaps.BeginRefill(5);
+    struct Refill {
+        CQ7PanelEventMaps& maps;
+        ~Refill()
+        {
+            maps.FinishRefill(3);
+            maps.FinishRefill(5);
+        }
+    } refill {m_eventMaps};
 
     for (CQ7ExternalButtonMap* map : m_externalButtons.MapsInOrder()) {
         std::list<CQ7ExternalButtonObj> entries;
@@ -211,14 +220,16 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
             CQ7Button* button = nullptr;
             if (page.GetButtonByIndex(n, &button) != S_OK || !button) continue;
             const std::int32_t type = button->GetTypeValue();
-            const std::string buttonName = ButtonNameOf(*button);
             FileButtonCodes(*button);
             button->MoveTouchMapReference(std::string());
-            if (services) {
+            // Only the types that carry them are asked for their set and source.
+            if (services && type == 11) {
                 const std::int32_t setId = IntegerProperty(*button, kPropButtonSubPageSet);
-                if (type == 11 && setId > 0) services->ButtonMaps().AddSubPageViewButtonMap(setId, pageId, button->ID());
+                if (setId > 0) services->ButtonMaps().AddSubPageViewButtonMap(setId, pageId, button->ID());
+            }
+            if (services && type == 9) {
                 const std::string source = TextProperty(*button, kPropButtonDynamicDataSource);
-                if (type == 9 && !source.empty())
+                if (!source.empty())
                     services->ButtonMaps().AddDynDataButtonMap(1, source,
                                                                TextProperty(*button, kPropButtonDynamicDataMapping),
                                                                pageId, button->ID());
@@ -227,13 +238,14 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
             if ((type == 0 || type == 1) && services) {
                 const std::int32_t dragType = IntegerProperty(*button, kPropButtonDragDropType);
                 if (dragType == 2) {
-                    services->ButtonMaps().AddButtonDropTargetMap(pageId, button->ID(), pageName, buttonName);
+                    services->ButtonMaps().AddButtonDropTargetMap(pageId, button->ID(), pageName,
+                                                                  ButtonNameOf(*button));
                 } else if (dragType == 1 && !popup) {
                     const std::string group = TextProperty(*button, kPropButtonDropGroup);
                     std::int32_t groupId = 0;
                     if (!group.empty() && GetDropGroupIDByName(group, &groupId) == S_OK && groupId > 0)
                         services->ButtonMaps().AddButtonDropGroupMap(groupId, group, pageId, pageName, button->ID(),
-                                                                     buttonName);
+                                                                     ButtonNameOf(*button));
                 }
             }
             for (std::int32_t s = 1; s <= button->StateCount(); ++s) {
