@@ -255,6 +255,7 @@ bool CMainFrame::LoadFrame()
     InstallDrawToolButtons();
     InstallButtonDisplayBar();
     InstallResourceEdits();
+    InstallCustomizeButtons();
     ShowCommandIcons();
     if (CStatusController* status = m_application.GetStatusController()) status->CreateWindow(this);
     statusBar()->showMessage(QStringLiteral("Ready"));
@@ -308,6 +309,7 @@ void CMainFrame::CreateMenuBar()
     InstallExtraCommands();
     InstallHelpCommands();
     InstallBarsMenu();
+    InstallDockingCommands();
     InstallSystemChangeWatch();
     InstallDialogCommands();
     InstallArrangeCommands();
