@@ -797,6 +797,7 @@ bool CMainFrame::RunCommand(std::uint32_t id)
 void CMainFrame::RestorePlacement()
 {
     CSettingsStore& store = m_application.Settings();
+    RestoreToolBarCustomisation();
     m_firstStartPlacement = !store.KeyExists(SettingsHive::CurrentUser, kPlacementKey);
     if (m_firstStartPlacement) return;
     CSettingValue geometry, state;
@@ -816,6 +817,7 @@ void CMainFrame::SavePlacement()
     };
     store.SetValue(SettingsHive::CurrentUser, kPlacementKey, "Geometry", bytes(saveGeometry()));
     store.SetValue(SettingsHive::CurrentUser, kPlacementKey, "State", bytes(saveState()));
+    SaveToolBarCustomisation();
 }
 
 void CMainFrame::ShowFrame()

@@ -438,6 +438,9 @@ private:
     std::map<QWidget*, QAction*> m_customizeActions;
     std::function<bool(const QString&, QString*)> m_toolBarNameEntry;
     bool m_layoutSuspended = false;
+    // The toolbars' buttons and the user toolbars, kept between runs.
+    void SaveToolBarCustomisation();
+    void RestoreToolBarCustomisation();
     // The tool buttons of the Selection/Drawing Tools toolbar, and the Draw
     // drop-down's menu on the button that shows the draw tool (its own file).
     static constexpr const char* kDrawToolsMenu = "Draw Tools Menu";

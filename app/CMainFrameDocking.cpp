@@ -6,8 +6,10 @@
 // and deletes the user toolbars (32793..32802 show and hide them).
 #include "app/CMainFrame.h"
 
+#include "app/CRavlin5.h"
 #include "app/CToolbarCustomizeDlg.h"
 #include "app/MenuCommandIds.h"
+#include "platform/settings/CSettingsStore.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -342,4 +344,104 @@ void CMainFrame::InstallDockingCommands()
         m_commands[id] = action;
         Handle(id, [this, id] { ToggleUserToolBar(static_cast<int>(id - ID_USER_TOOLBAR_FIRST)); });
     }
+}
+
+// ---- the customisation kept between runs ----
+
+namespace {
+
+// The toolbars' window ids, which name their keys.
+struct ToolBarKey {
+    const char* title;
+    std::uint32_t windowId;
+};
+constexpr ToolBarKey kToolBarKeys[] = {
+    {"Main", 59392},           {"Selection/Drawing Tools", 155}, {"Drawing tools", 231},
+    {"Button Display", 353},   {"Order Assist Tools", 406},      {"Position Assist Tools", 408},
+    {"Size Assist Tools", 410}, {"Zoom", 338},                   {"Transfer", 370},
+    {"View", 341},
+};
+constexpr std::uint32_t kFirstUserToolBarId = 59432;
+constexpr std::uint32_t kSeparatorEntry = 0;
+
+std::string ToolBarKeyOf(std::uint32_t windowId)
+{
+    return std::string(CRavlin5::kUserKey) + "\\Settings\\BCGToolBar-" + std::to_string(windowId);
+}
+
+}  // namespace
+
+void CMainFrame::SaveToolBarCustomisation()
+{
+    CSettingsStore& store = m_application.Settings();
+    const auto save = [&](QToolBar* bar, std::uint32_t windowId) {
+        std::vector<std::uint8_t> bytes;
+        const auto customize = m_customizeActions.find(bar);
+        for (QAction* a : bar->actions()) {
+            if (customize != m_customizeActions.end() && a == customize->second) continue;
+            const std::uint32_t id = a->isSeparator() ? kSeparatorEntry : a->data().toUInt();
+            // A control without a command cannot be named: the bar keeps its own buttons.
+            if (!a->isSeparator() && id == 0) return;
+            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(id >> shift));
+        }
+        store.SetValue(SettingsHive::CurrentUser, ToolBarKeyOf(windowId), "Buttons", CSettingValue::Binary(bytes));
+    };
+    for (const ToolBarKey& key : kToolBarKeys)
+        if (QToolBar* bar = ToolBar(key.title)) save(bar, key.windowId);
+    for (int i = 0; i < kUserToolBarCount; ++i) {
+        const std::uint32_t windowId = kFirstUserToolBarId + static_cast<std::uint32_t>(i);
+        QToolBar* bar = m_userToolBars[static_cast<std::size_t>(i)];
+        if (bar == nullptr) {
+            store.DeleteKey(SettingsHive::CurrentUser, ToolBarKeyOf(windowId));
+            continue;
+        }
+        store.SetValue(SettingsHive::CurrentUser, ToolBarKeyOf(windowId), "Name",
+                       CSettingValue::Text(bar->windowTitle().toStdString()));
+        save(bar, windowId);
+    }
+}
+
+void CMainFrame::RestoreToolBarCustomisation()
+{
+    CSettingsStore& store = m_application.Settings();
+    const auto restore = [&](QToolBar* bar, std::uint32_t windowId) {
+        CSettingValue value;
+        if (store.QueryValue(SettingsHive::CurrentUser, ToolBarKeyOf(windowId), "Buttons", &value) != S_OK ||
+            value.type != REG_BINARY || value.data.size() % 4 != 0)
+            return;
+        const auto customize = m_customizeActions.find(bar);
+        const QList<QAction*> defaults = m_defaultButtons.count(bar) != 0 ? m_defaultButtons[bar] : QList<QAction*>{};
+        for (QAction* a : bar->actions())
+            if (customize == m_customizeActions.end() || a != customize->second) bar->removeAction(a);
+        for (std::size_t at = 0; at < value.data.size(); at += 4) {
+            std::uint32_t id = 0;
+            for (int k = 0; k < 4; ++k) id |= static_cast<std::uint32_t>(value.data[at + static_cast<std::size_t>(k)]) << (8 * k);
+            if (id == kSeparatorEntry) {
+                auto* separator = new QAction(bar);
+                separator->setSeparator(true);
+                AddToolBarButton(bar, separator);
+                continue;
+            }
+            // The bar's own control of that command first, else the command.
+            QAction* action = nullptr;
+            for (QAction* d : defaults)
+                if (!d->isSeparator() && d->data().toUInt() == id) action = d;
+            if (action == nullptr) action = Command(id);
+            if (action != nullptr && !bar->actions().contains(action)) AddToolBarButton(bar, action);
+        }
+    };
+    for (int i = 0; i < kUserToolBarCount; ++i) {
+        const std::uint32_t windowId = kFirstUserToolBarId + static_cast<std::uint32_t>(i);
+        std::string name;
+        if (store.GetText(SettingsHive::CurrentUser, ToolBarKeyOf(windowId), "Name", &name) != S_OK) continue;
+        auto* bar = new QToolBar(QString::fromStdString(name), this);
+        bar->setObjectName(QStringLiteral("UserToolbar%1").arg(i));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_userToolBars[static_cast<std::size_t>(i)] = bar;
+        restore(bar, windowId);
+    }
+    for (const ToolBarKey& key : kToolBarKeys)
+        if (QToolBar* bar = ToolBar(key.title)) restore(bar, key.windowId);
 }

@@ -298,4 +298,43 @@ TEST_F(ToolbarCustomizeTest, EachToolbarsCustomiseButtonHidesAndShowsItsButtonsI
     EXPECT_TRUE(WithModal<CToolbarCustomizeDlg>([&] { customize->trigger(); }, [](CToolbarCustomizeDlg&) {}));
 }
 
+TEST_F(ToolbarCustomizeTest, TheCustomisationComesBackInTheNextRun)
+{
+    Start(false);
+    QToolBar* transfer = Bar("Transfer");
+    QAction* connect = frame->Command(ID_TRANSFER_CONNECT);
+    QAction* save = frame->Command(ID_FILE_SAVE);
+    transfer->removeAction(connect);
+    QToolBar* mine = frame->NewUserToolBar(QStringLiteral("Mine"));
+    ASSERT_NE(mine, nullptr);
+    frame->AddToolBarButton(mine, save);
+    const QList<QAction*> transferButtons = frame->ToolBarButtons(transfer);
+    EXPECT_TRUE(frame->close());
+    Stop();
+
+    Start(false);
+    const auto ids = [](const QList<QAction*>& actions) {
+        std::vector<std::uint32_t> out;
+        for (QAction* a : actions) out.push_back(a->data().toUInt());
+        return out;
+    };
+    EXPECT_EQ(ids(frame->ToolBarButtons(Bar("Transfer"))), ids(transferButtons));
+    EXPECT_FALSE(frame->ToolBarButtons(Bar("Transfer")).contains(frame->Command(ID_TRANSFER_CONNECT)));
+    ASSERT_NE(frame->UserToolBar(0), nullptr);
+    EXPECT_EQ(frame->UserToolBar(0)->windowTitle(), QStringLiteral("Mine"));
+    EXPECT_EQ(frame->ToolBarButtons(frame->UserToolBar(0)), QList<QAction*>{frame->Command(ID_FILE_SAVE)});
+    // The customise button stays last, and a reset brings the buttons back.
+    EXPECT_EQ(Bar("Transfer")->widgetForAction(Bar("Transfer")->actions().back()),
+              frame->CustomizeButton(Bar("Transfer")));
+    frame->ResetToolBar(Bar("Transfer"));
+    EXPECT_TRUE(frame->ToolBarButtons(Bar("Transfer")).contains(frame->Command(ID_TRANSFER_CONNECT)));
+
+    // Deleted, it stays away in the run after.
+    frame->DeleteUserToolBar(frame->UserToolBar(0));
+    EXPECT_TRUE(frame->close());
+    Stop();
+    Start(false);
+    EXPECT_EQ(frame->UserToolBar(0), nullptr);
+}
+
 }  // namespace
