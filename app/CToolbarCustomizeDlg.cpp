@@ -53,15 +53,21 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(CToolbarCustomizeServices services, Q
     // Commands.
     auto* commands = new QWidget(tabs);
     auto* grid = new QGridLayout(commands);
-    grid->addWidget(new QLabel(QStringLiteral("Cate&gories:"), commands), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Comman&ds:"), commands), 0, 1);
+    auto* categoriesLabel = new QLabel(QStringLiteral("Cate&gories:"), commands);
+    auto* commandsLabel = new QLabel(QStringLiteral("Comman&ds:"), commands);
+    grid->addWidget(categoriesLabel, 0, 0);
+    grid->addWidget(commandsLabel, 0, 1);
     m_categories = new QListWidget(commands);
     m_commands = new QListWidget(commands);
+    categoriesLabel->setBuddy(m_categories);
+    commandsLabel->setBuddy(m_commands);
     grid->addWidget(m_categories, 1, 0);
     grid->addWidget(m_commands, 1, 1);
     auto* targetRow = new QHBoxLayout;
-    targetRow->addWidget(new QLabel(QStringLiteral("&Toolbar:"), commands));
+    auto* targetLabel = new QLabel(QStringLiteral("&Toolbar:"), commands);
+    targetRow->addWidget(targetLabel);
     m_target = new QComboBox(commands);
+    targetLabel->setBuddy(m_target);
     targetRow->addWidget(m_target, 1);
     grid->addLayout(targetRow, 2, 0, 1, 2);
     m_buttons = new QListWidget(commands);
