@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -240,7 +241,8 @@ void CMainFrame::InstallCustomizeButtons()
     const auto makeButton = [this](QWidget* holder, QWidget* parent) {
         auto* button = new QToolButton(parent);
         button->setObjectName(QString::fromLatin1(kCustomizeButton));
-        button->setArrowType(Qt::DownArrow);
+        button->setIcon(button->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         button->setPopupMode(QToolButton::InstantPopup);
         button->setToolTip(QStringLiteral("Toolbar Options"));
