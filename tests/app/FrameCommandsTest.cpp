@@ -303,7 +303,7 @@ TEST_F(FrameCommandsTest, EachHelpIdShowsThePageOfItsTopic)
     for (std::uint32_t id : {0u,   1u,   2u,   3u,   6u,   7u,   8u,   9u,   10u,  11u,  16u,  17u,  18u,  19u,
                              24u,  27u,  38u,  52u,  54u,  57u,  59u,  60u,  61u,  62u,  63u,  65u,  68u,  73u,
                              78u,  79u,  80u,  82u,  83u,  85u,  93u,  105u, 106u, 110u, 141u, 144u, 149u, 161u,
-                             162u, 163u, 164u, 167u, 181u, 236u})
+                             162u, 163u, 164u, 167u, 181u, 236u, 37u,  46u,  47u,  166u})
         EXPECT_TRUE(QFileInfo(CHelpWindow::TopicFile(helpFile, CMainFrame::HelpTopicOf(id))).isFile()) << id;
 
     // The contents link every page, and each page links back.
