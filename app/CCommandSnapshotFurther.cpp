@@ -50,6 +50,14 @@ void CMainFrame::TakeFurtherSnapshot(CCommandSnapshot* s) const
     sv.pageExport = true;
     sv.report = m_application.GetDocManager() != nullptr && m_application.GetDocManager()->ReportWriter() != nullptr;
     sv.help = true;
+    sv.customisation = true;
+    sv.userToolbars = true;
+    for (int i = 0; i < kUserToolBarCount; ++i)
+        if (const QToolBar* bar = UserToolBar(i)) {
+            s->userToolbarsPresent |= static_cast<std::uint16_t>(1u << i);
+            if (!bar->isHidden()) s->userToolbarsVisible |= static_cast<std::uint16_t>(1u << i);
+        }
+    s->layoutSuspended = m_layoutSuspended;
     sv.subPageSetEditor = true;
     sv.dropGroupEditor = true;
     sv.drawingBar = m_drawingBar != nullptr;

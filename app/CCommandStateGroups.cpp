@@ -184,8 +184,11 @@ void TransferRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandSt
 void ViewRules(const CCommandSnapshot& s, std::map<std::uint32_t, CCommandState>& out)
 {
     const auto& sv = s.services;
-    for (std::uint32_t id = ID_USER_TOOLBAR_FIRST; id <= ID_USER_TOOLBAR_LAST; ++id)
-        Check(out, id, sv.userToolbars, false);
+    for (std::uint32_t id = ID_USER_TOOLBAR_FIRST; id <= ID_USER_TOOLBAR_LAST; ++id) {
+        const unsigned bit = 1u << (id - ID_USER_TOOLBAR_FIRST);
+        Check(out, id, sv.userToolbars && (s.userToolbarsPresent & bit) != 0, (s.userToolbarsVisible & bit) != 0);
+    }
+    Enable(out, ID_VIEW_TOOLBARS_DOCK_ALL_FLOATING_WINDOWS, !s.layoutSuspended);
     for (std::uint32_t id = ID_MAGNIFIER_2X; id <= ID_MAGNIFIER_8X; ++id)
         Check(out, id, sv.magnifier, sv.magnifier && static_cast<int>(id - ID_MAGNIFIER_FACTOR_BASE) == s.magnifierFactor);
     Enable(out, ID_VIEW_TOOLBARS_CUSTOMIZE, sv.customisation);

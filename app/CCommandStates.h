@@ -131,6 +131,11 @@ struct CCommandSnapshot {
     bool transferClearAllEnabled = false;
     std::string redoTransferText;
     bool closeTransferStatusWhenEmpty = false;
+    // The user toolbars that exist and those shown (bit i: index i), and
+    // the frame's layout suspension (no Dock All while set).
+    std::uint16_t userToolbarsPresent = 0;
+    std::uint16_t userToolbarsVisible = 0;
+    bool layoutSuspended = false;
     bool showDrawingToolbar = true;
     // Show Popup Page(s): the first indicated target lies on a page (kind 3,
     // a page id) that has an open view; the panel's popup-page list reads.

@@ -255,6 +255,7 @@ bool CMainFrame::LoadFrame()
     InstallDrawToolButtons();
     InstallButtonDisplayBar();
     InstallResourceEdits();
+    InstallCustomizeButtons();
     ShowCommandIcons();
     if (CStatusController* status = m_application.GetStatusController()) status->CreateWindow(this);
     statusBar()->showMessage(QStringLiteral("Ready"));
@@ -308,6 +309,7 @@ void CMainFrame::CreateMenuBar()
     InstallExtraCommands();
     InstallHelpCommands();
     InstallBarsMenu();
+    InstallDockingCommands();
     InstallSystemChangeWatch();
     InstallDialogCommands();
     InstallArrangeCommands();
@@ -795,6 +797,7 @@ bool CMainFrame::RunCommand(std::uint32_t id)
 void CMainFrame::RestorePlacement()
 {
     CSettingsStore& store = m_application.Settings();
+    RestoreToolBarCustomisation();
     m_firstStartPlacement = !store.KeyExists(SettingsHive::CurrentUser, kPlacementKey);
     if (m_firstStartPlacement) return;
     CSettingValue geometry, state;
@@ -814,6 +817,7 @@ void CMainFrame::SavePlacement()
     };
     store.SetValue(SettingsHive::CurrentUser, kPlacementKey, "Geometry", bytes(saveGeometry()));
     store.SetValue(SettingsHive::CurrentUser, kPlacementKey, "State", bytes(saveState()));
+    SaveToolBarCustomisation();
 }
 
 void CMainFrame::ShowFrame()

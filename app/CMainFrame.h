@@ -15,8 +15,10 @@
 #include "ui/viewctl/CViewControllerObserver.h"
 #include "ui/tools/paintcore/CPropertyClipboardObserver.h"
 
+#include <QList>
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -56,6 +58,7 @@ class QMenu;
 class QKeyEvent;
 class QPoint;
 class QToolBar;
+class QToolButton;
 class CVQToolbarFontCombo;
 namespace Ravlin5 {
 class CMagnifier;
@@ -313,6 +316,35 @@ public:
     QMenu* createPopupMenu() override;
     void ShowBarsMenu(const QPoint& at);
 
+    // View > Toolbars > Dock All Floating Windows: every floating toolbar
+    // and pane is docked where the start-up layout has it.
+    void DockAllFloatingWindows();
+    // View > Toolbars > Customize...: the customisation dialog, modal.
+    void ShowCustomizeDialog();
+    // The Help button of the customisation dialog: nothing; 0.
+    long OnHelpCustomizeToolbars();
+    // While set, Dock All Floating Windows is disabled (the customisation
+    // dialog is open).
+    bool IsLayoutSuspended() const { return m_layoutSuspended; }
+    // The user toolbars (index 0..9; null where there is none).
+    static constexpr int kUserToolBarCount = 10;
+    QToolBar* UserToolBar(int index) const;
+    QToolBar* NewUserToolBar(const QString& name);
+    void DeleteUserToolBar(QToolBar* bar);
+    // A toolbar's buttons (no separators, no customise button), a command
+    // added at its end, and the reset to the buttons it was made with.
+    QList<QAction*> ToolBarButtons(QToolBar* bar) const;
+    void AddToolBarButton(QToolBar* bar, QAction* action);
+    void ResetToolBar(QToolBar* bar);
+    // The customise button of a toolbar or of the menu bar; null when none.
+    QToolButton* CustomizeButton(QWidget* holder) const;
+    // The entry of a toolbar name in the customisation dialog (an input box
+    // unless set).
+    void SetToolBarNameEntry(std::function<bool(const QString&, QString*)> entry)
+    {
+        m_toolBarNameEntry = std::move(entry);
+    }
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -393,6 +425,22 @@ private:
     void ShowKeyboardMap();
     // The status-bar toggle and the toolbar context menu (their own file).
     void InstallBarsMenu();
+    // Dock All, Customize, the user toolbars and the customise buttons
+    // (their own file).
+    void InstallDockingCommands();
+    void InstallCustomizeButtons();
+    void DockToolBar(QToolBar* bar, QToolBar* leftOf, QToolBar* lineBefore);
+    void ToggleUserToolBar(int index);
+    void ShowDefaultButton(QWidget* holder, QAction* action, bool shown);
+    void FillCustomizeMenu(QWidget* holder, QMenu* menu);
+    std::array<QToolBar*, kUserToolBarCount> m_userToolBars{};
+    std::map<QWidget*, QList<QAction*>> m_defaultButtons;
+    std::map<QWidget*, QAction*> m_customizeActions;
+    std::function<bool(const QString&, QString*)> m_toolBarNameEntry;
+    bool m_layoutSuspended = false;
+    // The toolbars' buttons and the user toolbars, kept between runs.
+    void SaveToolBarCustomisation();
+    void RestoreToolBarCustomisation();
     // The tool buttons of the Selection/Drawing Tools toolbar, and the Draw
     // drop-down's menu on the button that shows the draw tool (its own file).
     static constexpr const char* kDrawToolsMenu = "Draw Tools Menu";

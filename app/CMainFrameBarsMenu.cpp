@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 
 namespace {
 
@@ -72,6 +73,14 @@ QMenu* CMainFrame::createPopupMenu()
         } else if (QAction* command = Command(id)) {
             menu->addAction(command);
         }
+        // The user toolbars that exist, after the frame's own.
+        if (id == ID_VIEW_TOOLBARS_SIZE_ASSIST_TOOLBAR)
+            for (int i = 0; i < kUserToolBarCount; ++i)
+                if (QToolBar* bar = UserToolBar(i))
+                    if (QAction* toggle = Command(ID_USER_TOOLBAR_FIRST + static_cast<std::uint32_t>(i))) {
+                        toggle->setText(bar->windowTitle());
+                        menu->addAction(toggle);
+                    }
     }
     return menu;
 }

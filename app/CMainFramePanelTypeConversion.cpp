@@ -38,7 +38,8 @@ void CMainFrame::OnSaveAsDifferentPanelType()
     CViewController* vc = m_application.GetViewController();
     const std::int32_t panelId = vc != nullptr ? vc->GetIndicated(0).PanelID() : 0;
     if (panelId <= 0) {
-        TraceMessage("%%%%%%% Save As Panel Type: Invalid panelid: %d %%%%%%%\n", panelId);
+        // Seven percent signs on each side, each one doubled for the format.
+        TraceMessage("%%%%%%%%%%%%%% Save As Panel Type: Invalid panelid: %d %%%%%%%%%%%%%%\n", panelId);
         return;
     }
     const CProjectDialogServices services = m_application.ProjectDialogServices();

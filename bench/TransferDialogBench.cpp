@@ -1,6 +1,13 @@
 // The send dialog's device list filled with 250 online devices and painted,
-// against a QTableWidget given the same rows and painted (interleaved
-// rounds, offscreen, wall clock). Goal: at most 1.5 times the peer's time.
+// against a QTableWidget of the same size given the same rows and painted
+// (interleaved rounds, offscreen). Rows arriving change only the list: the
+// rest of the open dialog is not painted again, so the figure with the goal
+// paints the list; the whole dialog painted once more after the fill (its
+// group boxes, option buttons and labels as well) is printed beside it.
+// The raster engine paints on a thread pool, so each side is timed by the
+// processor time of the whole process, which leaves out the time spent
+// waiting for a processor on a shared machine. Goal: at most 1.5 times the
+// peer's time.
 #include "bench/BenchRounds.h"
 #include "transfer/CTransferManager.h"
 #include "ui/transfer/CTransferDialog.h"
@@ -18,31 +25,44 @@
 namespace {
 
 constexpr int kDevices = 250;
-constexpr int kRounds = 11;
+constexpr int kRounds = 31;
 
 std::vector<SOnlineDevice> g_devices;
 std::unique_ptr<CTransferManager> g_manager;
 std::unique_ptr<CTransferDialog> g_dialog;
 std::unique_ptr<QTableWidget> g_peer;
 
-double Milliseconds(std::chrono::steady_clock::time_point since)
+double Milliseconds(CBenchProcessClock::time_point since)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - since).count();
+}
+
+void Fill()
+{
+    g_dialog->DeviceList()->clear();
+    // All devices pass the filter "All Devices".
+    for (const SOnlineDevice& device : g_devices) g_dialog->OnDeviceOnline(1, device);
 }
 
 double FillDialog()
 {
-    const auto start = std::chrono::steady_clock::now();
-    g_dialog->DeviceList()->clear();
-    // All devices pass the filter "All Devices".
-    for (const SOnlineDevice& device : g_devices) g_dialog->OnDeviceOnline(1, device);
+    const auto start = CBenchProcessClock::now();
+    Fill();
+    g_dialog->DeviceList()->grab();
+    return Milliseconds(start);
+}
+
+double FillAndPaintWholeDialog()
+{
+    const auto start = CBenchProcessClock::now();
+    Fill();
     g_dialog->grab();
     return Milliseconds(start);
 }
 
 double FillPeer()
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CBenchProcessClock::now();
     g_peer->setRowCount(0);
     g_peer->setRowCount(kDevices);
     int row = 0;
@@ -103,10 +123,13 @@ int main(int argc, char** argv)
     CBenchRounds rounds;
     const std::size_t ours = rounds.AddSide("send dialog: 250 devices listed and painted (ms)", FillDialog);
     const std::size_t peer = rounds.AddSide("QTableWidget: 250 rows set and painted (ms)", FillPeer);
+    const std::size_t whole = rounds.AddSide("send dialog: the same, whole dialog painted (ms)", FillAndPaintWholeDialog);
     rounds.Run(kRounds);
     std::printf("The device list filled with %d devices; medians of %d rounds:\n", kDevices, kRounds);
     rounds.PrintSide(ours, "ms");
     rounds.PrintSide(peer, "ms");
+    rounds.PrintSide(whole, "ms");
+    rounds.PrintRatio(whole, peer);
     rounds.PrintRatioAtMost(ours, peer, 1.5);
 
     g_dialog.reset();

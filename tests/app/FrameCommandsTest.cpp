@@ -23,6 +23,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -261,6 +265,62 @@ TEST_F(FrameCommandsTest, HelpContentsAndF1OpenTheShippedHelpAndF1WithAModifierD
     emit Help()->Browser()->anchorClicked(QUrl(QStringLiteral("https://example.invalid/")));
     emit Help()->Browser()->anchorClicked(QUrl::fromLocalFile(QStringLiteral("/etc/passwd")));
     EXPECT_EQ(Help()->Browser()->source(), shown);
+}
+
+TEST_F(FrameCommandsTest, EachHelpIdShowsThePageOfItsTopic)
+{
+    Start(false);
+    struct Row {
+        std::uint32_t helpId, topic;
+        const char* title;
+    };
+    const std::vector<Row> rows = {
+        {0, 129, "The main window"},
+        {107, 61, "Application"},
+        {181, 55, "New Project Wizard - Step 1"},
+        {236, 56, "New Project Wizard - Step 2"},
+        {0x20000 + 375, 60, "Appearance"},
+        {301, 7, "Animation Wizard - Assign Frames (Step 4 of 6)"},
+        {83, 83, "Save as Different Panel Type"},
+        {144, 144, "Edit Event Actions"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.helpId);
+        frame->ShowHelpTopic(r.helpId);
+        ASSERT_NE(Help(), nullptr);
+        EXPECT_EQ(Help()->ShownTopic(), r.topic);
+        EXPECT_TRUE(Help()->ErrorText().isEmpty());
+        EXPECT_TRUE(Help()->Browser()->source().toLocalFile().endsWith(QStringLiteral("/Help/topic%1.html").arg(r.topic)));
+        EXPECT_EQ(Help()->Browser()->documentTitle(), QString::fromLatin1(r.title));
+    }
+    // A topic without a page: the contents.
+    frame->ShowHelpTopic(4242);
+    EXPECT_EQ(Help()->ShownTopic(), 4242u);
+    EXPECT_TRUE(Help()->Browser()->source().toLocalFile().endsWith(QStringLiteral("/Help/Ravlin5_Help.html")));
+
+    // The help ids the program's windows and dialogs carry: each has its page.
+    const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Ravlin5_Help.html");
+    for (std::uint32_t id : {0u,   1u,   2u,   3u,   6u,   7u,   8u,   9u,   10u,  11u,  16u,  17u,  18u,  19u,
+                             24u,  27u,  38u,  52u,  54u,  57u,  59u,  60u,  61u,  62u,  63u,  65u,  68u,  73u,
+                             78u,  79u,  80u,  82u,  83u,  85u,  93u,  105u, 106u, 110u, 141u, 144u, 149u, 161u,
+                             162u, 163u, 164u, 167u, 181u, 236u, 37u,  46u,  47u,  166u})
+        EXPECT_TRUE(QFileInfo(CHelpWindow::TopicFile(helpFile, CMainFrame::HelpTopicOf(id))).isFile()) << id;
+
+    // The contents link every page, and each page links back.
+    QFile contents(helpFile);
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(contents.readAll());
+    const QStringList pages = QDir(QFileInfo(helpFile).absolutePath()).entryList({QStringLiteral("topic*.html")});
+    EXPECT_GE(pages.size(), 40);
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_TRUE(text.contains(QStringLiteral("href=\"%1\"").arg(page)));
+    }
+    frame->ShowHelpContents();
+    emit Help()->Browser()->anchorClicked(QUrl(QStringLiteral("topic93.html")));
+    EXPECT_EQ(Help()->Browser()->documentTitle(), QStringLiteral("Workspace"));
+    emit Help()->Browser()->anchorClicked(QUrl(QStringLiteral("Ravlin5_Help.html")));
+    EXPECT_EQ(Help()->Browser()->documentTitle(), QStringLiteral("Ravlin5 Help"));
 }
 
 TEST(HelpTopics, DialogsWithPagesOfTheirOwnMapToThemAndTheRestKeepTheirNumber)

@@ -449,6 +449,42 @@ TEST_F(TransferMenuTest, TheSendDialogReadsFirmwareVersionsAndShowsEmptyListsAnd
     manager->Disconnect();
 }
 
+TEST(TransferDialogRows, DeviceTextsShowPrintableCharactersBoundedAndWindows1252AsItReads)
+{
+    CTransferManager manager(nullptr, nullptr, nullptr);
+    CTransferDialogServices services;
+    services.manager = &manager;
+    CTransferDialog dialog(services, false);
+    dialog.PrepareReceive();
+    dialog.SetFilter(0);
+    struct Row {
+        std::string name;
+        QString shown;
+    };
+    const std::vector<Row> rows = {
+        {"Lobby Panel", QStringLiteral("Lobby Panel")},
+        {"Lobby\x01Pa\x7Fnel\t", QStringLiteral("Lobby Pa nel ")},
+        {std::string(70, 'x'), QString(64, QLatin1Char('x'))},
+        {"Caf\xE9 \x80 5", QStringLiteral("Caf\u00E9 \u20AC 5")},
+        {std::string(63, 'y') + "\xE9\xE9", QString(63, QLatin1Char('y')) + QStringLiteral("\u00E9")},
+        {"", QString()},
+    };
+    std::uint16_t device = 10002;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SOnlineDevice online;
+        online.system = 1;
+        online.device = device++;
+        online.name = r.name;
+        online.version = r.name;
+        dialog.OnDeviceOnline(1, online);
+        QTreeWidgetItem* item = dialog.DeviceList()->topLevelItem(dialog.DeviceList()->topLevelItemCount() - 1);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(2), r.shown);
+        EXPECT_EQ(item->text(3), r.shown);
+    }
+}
+
 TEST_F(TransferMenuTest, ClosingWithAnOpenConnectionDisconnectsFirstAndThenCloses)
 {
     Start();

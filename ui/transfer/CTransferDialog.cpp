@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,14 +39,26 @@ constexpr int kDeviceRole = Qt::UserRole + 1;
 constexpr int kShownText = 64;
 
 // A device's text as the list shows it: printable characters, bounded.
+// Plain ASCII (names, versions and makers mostly are) is taken over as it
+// stands; other Windows-1252 text goes through the codec.
 QString Shown(const std::string& text)
 {
-    std::string clean;
-    for (char c : text) {
-        if (clean.size() >= kShownText) break;
-        clean += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(kShownText));
+    QString shown(static_cast<qsizetype>(length), Qt::Uninitialized);
+    QChar* out = shown.data();
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            std::string clean;
+            for (std::size_t k = 0; k < length; ++k) {
+                const auto d = static_cast<unsigned char>(text[k]);
+                clean += d < 0x20 || d == 0x7F ? ' ' : text[k];
+            }
+            return ToQt(clean);
+        }
+        out[i] = QLatin1Char(c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c));
     }
-    return ToQt(clean);
+    return shown;
 }
 
 std::uint32_t Key(const SOnlineDevice& d) { return (static_cast<std::uint32_t>(d.system) << 16) | d.device; }

@@ -1,5 +1,6 @@
 #include "ui/common/dialogs/CHelpWindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTextBrowser>
@@ -58,12 +59,22 @@ bool CHelpWindow::ShowContents(const QString& helpFile)
     return loaded;
 }
 
+QString CHelpWindow::TopicFile(const QString& helpFile, unsigned topic)
+{
+    return QFileInfo(helpFile).absoluteDir().filePath(QStringLiteral("topic%1.html").arg(topic));
+}
+
 bool CHelpWindow::ShowTopic(const QString& helpFile, unsigned topic)
 {
     m_topic = topic;
-    const bool loaded = Load(helpFile);
-    if (loaded) m_browser->scrollToAnchor(QStringLiteral("topic%1").arg(topic));
-    return loaded;
+    // A topic without a page of its own: the contents.
+    const QString page = TopicFile(helpFile, topic);
+    if (!QFileInfo(page).isFile()) {
+        const bool shown = ShowContents(helpFile);
+        m_topic = topic;
+        return shown;
+    }
+    return Load(page);
 }
 
 QString CHelpWindow::ErrorText() const { return m_error->text(); }
