@@ -1,7 +1,9 @@
 // A button list of the drop-target group editor (members, available drop
 // targets or the draggable buttons naming the group): page, button, address
-// port and address code, in stripes; the address cell of a button without
-// an address code is red.
+// port and address code, in stripes of one of two colour schemes; the
+// address cell of a button without an address code is red, and the selected
+// row of the list without the focus keeps a highlight of the scheme. The
+// colours are worked out when a row is drawn, not stored in the rows.
 #pragma once
 
 #include "platform/ResultCodes.h"
@@ -25,6 +27,10 @@ public:
     HRESULT Fill(std::int32_t groupId);
     int GetScheme() const { return m_scheme; }
     void ToggleScheme();
+    // The colours a cell is drawn in outside the unfocused selection.
+    void CellColours(int row, int column, QColor* text, QColor* back) const;
+    // The fill of the selected row while the list has not the focus.
+    QColor UnfocusedSelection() const;
     std::int32_t Kind() const { return m_kind; }
     const CDropTargetEntry* EntryOf(int row) const;
     int SelectedRow() const;
@@ -33,10 +39,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The selected row is drawn otherwise with and without the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void Paint();
-    void PaintRow(QTreeWidgetItem* item, int row, const CDropTargetEntry& entry) const;
 
     bool m_initialised = false;
     CDropGroupsMgr* m_manager = nullptr;
