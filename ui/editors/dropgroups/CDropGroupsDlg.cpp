@@ -1,6 +1,7 @@
 #include "ui/editors/dropgroups/CDropGroupsDlg.h"
 
 #include "ui/common/CContextHelp.h"
+#include "ui/common/CStandardIcons.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/common/dialogs/CVQListCtrl.h"
 #include "ui/common/dialogs/names/NameField.h"
@@ -34,7 +35,7 @@ QPushButton* MakeButton(const char* text, const char* name, QWidget* parent,
                         QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    if (icon != QStyle::SP_CustomBase) button->setIcon(parent->style()->standardIcon(icon));
+    if (icon != QStyle::SP_CustomBase) button->setIcon(CStandardIcons::Get(icon));
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;

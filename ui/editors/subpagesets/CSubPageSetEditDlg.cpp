@@ -4,6 +4,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/Variant.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/CStandardIcons.h"
 #include "ui/common/controls/CPopupPageListCtrl.h"
 #include "ui/common/dialogs/CVQListCtrlEx.h"
 #include "ui/common/dialogs/names/NameField.h"
@@ -46,7 +47,7 @@ QPushButton* MakeButton(const char* text, const char* name, QWidget* parent,
                         QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    if (icon != QStyle::SP_CustomBase) button->setIcon(parent->style()->standardIcon(icon));
+    if (icon != QStyle::SP_CustomBase) button->setIcon(CStandardIcons::Get(icon));
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
