@@ -21,6 +21,15 @@ const Scheme kSchemes[2] = {
      QColor(72, 118, 255)},
 };
 constexpr int kAddressColumn = 3;
+
+// A name for the list: plain ASCII as it stands, other text through the
+// Windows-1252 conversion.
+QString ToQt(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromStdString(TextCodec::Cp1252ToUtf8(text));
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 constexpr int kSelectionIndent = 4;
 constexpr int kCellInset = 6;
 
@@ -109,14 +118,13 @@ HRESULT CDropTargetListCtrl::Fill(std::int32_t groupId)
     rows.reserve(static_cast<int>(m_entries.size()));
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CDropTargetEntry& e = m_entries[i];
-        auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(TextCodec::Cp1252ToUtf8(e.pageName)),
-                                                    QString::fromStdString(TextCodec::Cp1252ToUtf8(e.buttonName)),
+        auto* row = new QTreeWidgetItem(QStringList{ToQt(e.pageName), ToQt(e.buttonName),
                                                     QString::number(e.port), QString::number(e.code)});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
         rows.push_back(row);
     }
     addTopLevelItems(rows);
-    if (!rows.isEmpty()) scrollToItem(rows.back());
+    if (!rows.isEmpty()) MakeVisible(rows.back());
     return m_entries.empty() ? 1 : S_OK;
 }
 
@@ -150,6 +158,23 @@ void CDropTargetListCtrl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CDropTargetListCtrl::MakeVisible(QTreeWidgetItem* item)
+{
+    if (isVisible()) {
+        m_pendingScroll = QPersistentModelIndex();
+        scrollToItem(item);
+        return;
+    }
+    m_pendingScroll = QPersistentModelIndex(indexFromItem(item));
+}
+
+void CDropTargetListCtrl::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_pendingScroll.isValid()) scrollTo(m_pendingScroll);
+    m_pendingScroll = QPersistentModelIndex();
 }
 
 void CDropTargetListCtrl::focusInEvent(QFocusEvent* event)
@@ -192,7 +217,7 @@ void CDropTargetListCtrl::SelectRow(int row)
     if (QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr) {
         setCurrentItem(item);
         item->setSelected(true);
-        scrollToItem(item);
+        MakeVisible(item);
     }
 }
 

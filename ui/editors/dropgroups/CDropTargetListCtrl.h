@@ -9,6 +9,7 @@
 #include "platform/ResultCodes.h"
 #include "ui/editors/dropgroups/CDropGroupsMgr.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -42,14 +43,20 @@ protected:
     // The selected row is drawn otherwise with and without the focus.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Brings the row into view; a hidden list does it when it is shown,
+    // without laying out its rows for every fill before that.
+    void MakeVisible(QTreeWidgetItem* item);
+
 
     bool m_initialised = false;
     CDropGroupsMgr* m_manager = nullptr;
     std::int32_t m_kind = 0;
     int m_scheme = 0;
     std::vector<CDropTargetEntry> m_entries;
+    QPersistentModelIndex m_pendingScroll;
 };
 
 }  // namespace Ravlin5
