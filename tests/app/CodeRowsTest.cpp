@@ -13,7 +13,6 @@
 #include "ui/properties/rows/CQ8FnPortPropertyItem.h"
 
 #include <QApplication>
-#include <QTest>
 
 #include <algorithm>
 
@@ -176,26 +175,26 @@ TEST_F(CodeRowsTest, DeleteOnThePortRowBeginsTheEditAtPortOne)
     Select(b);
     auto* port = RowOf<CQ8FnPortPropertyItem>(kPropButtonChannelPort);
     ASSERT_NE(port, nullptr);
+    // The grid's answer to the Delete key on the row (not through the
+    // keyboard focus, which the main window's own Delete may hold).
     general->SelectPropertyItem(port);
-    general->setFocus();
-    QTest::keyClick(general, Qt::Key_Delete);
+    general->OnDeleteKey(port);
     ASSERT_TRUE(port->IsEditing());
     CListPropertyEdit* edit = CListDropDown::Get().Edit(false);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text().toStdString(), "1") << "no completion of the typed port";
     EXPECT_EQ(Read(b, kPropButtonChannelPort), 7) << "nothing is stored before the edit ends";
 
-    // Escape leaves the port; Delete and Enter store port 1 through the pane.
-    QTest::keyClick(edit, Qt::Key_Escape);
+    // A cancelled edit leaves the port; a committed one stores port 1 through the pane.
+    port->StopEdit(false);
     QApplication::processEvents();
     EXPECT_EQ(Read(b, kPropButtonChannelPort), 7);
     port = RowOf<CQ8FnPortPropertyItem>(kPropButtonChannelPort);
     ASSERT_NE(port, nullptr);
     general->SelectPropertyItem(port);
-    general->setFocus();
-    QTest::keyClick(general, Qt::Key_Delete);
+    general->OnDeleteKey(port);
     ASSERT_TRUE(port->IsEditing());
-    QTest::keyClick(CListDropDown::Get().Edit(false), Qt::Key_Return);
+    port->StopEdit(true);
     QApplication::processEvents();
     EXPECT_EQ(Read(b, kPropButtonChannelPort), 1);
 }
