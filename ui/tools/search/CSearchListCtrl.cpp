@@ -10,7 +10,6 @@
 #include "model/resources/CQ7CursorDef.h"
 #include "model/resources/CQ7EffectDef.h"
 #include "model/resources/CQ7EffectFamily.h"
-#include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
 #include "model/resources/CQXCodeMap.h"
@@ -29,6 +28,7 @@
 #include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
+#include "ui/properties/rows/PanelTypeRows.h"
 
 #include <algorithm>
 #include <new>
@@ -44,9 +44,6 @@ constexpr int kListLength = 10;
 constexpr int kItemLayoutListLength = 6;
 constexpr std::int32_t kListedNotDragged = 2;
 constexpr std::int32_t kProgrammingPane = 1;
-// The video fills after the panel type's inputs and wireless inputs.
-constexpr std::int16_t kStreamingVideoFill = 100;
-constexpr std::int16_t kDvqHstFill = 101;
 
 struct CategoryColours {
     COLORREF category[2];
@@ -419,34 +416,8 @@ CPropertyItemBase* CSearchListCtrl::CodeRow(const std::string& name, VARTYPE typ
 
 CPropertyItemBase* CSearchListCtrl::VideoFillRow(const std::string& name, std::uint32_t propertyId) const
 {
-    // The panel type's video inputs, its wireless inputs and streaming
-    // video; without any of them there is no row.
-    VARIANT typeName;
-    if (!m_documents ||
-        m_documents->GetProperty(kPropPanelPanelType, &typeName, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
-        typeName.vt() != VT_BSTR)
-        return nullptr;
-    std::string text = typeName.bstrVal();
-    CQ7PPF ppf;
-    if (m_documents->FindPanelType(&text, &ppf, VARIANT_FALSE) != S_OK) return nullptr;
-    std::vector<std::string> inputs;
-    ppf.GetVideoInputNames(&inputs);
-    VARIANT wireless, streaming;
-    std::int64_t wirelessCount = 0;
-    if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
-    const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
-                        streaming.boolVal() != VARIANT_FALSE;
-    if (inputs.empty() && wirelessCount <= 0 && !stream) return nullptr;
-    auto* row = new (std::nothrow) CListPropertyItem(name, CListPropertyItem::kFixedList, VT_I2, propertyId);
-    if (!row) return nullptr;
-    row->SetMaxVisibleRows(kListLength);
-    row->AddEntry("none", VARIANT::I2(0), 0);
-    std::int16_t next = 1;
-    for (const std::string& input : inputs) row->AddEntry(input, VARIANT::I2(next++), 0);
-    for (std::int64_t w = 1; w <= wirelessCount; ++w)
-        row->AddEntry("wireless input " + std::to_string(w), VARIANT::I2(next++), 0);
-    if (stream) row->AddEntry("streaming video", VARIANT::I2(kStreamingVideoFill), 0);
-    row->AddEntry("DVQ-HST", VARIANT::I2(kDvqHstFill), 0);
+    CListPropertyItem* row = CreateVideoFillRow(m_documents, m_panelId, name, VT_I2, propertyId);
+    if (row) row->SetMaxVisibleRows(kListLength);
     return row;
 }
 
