@@ -23,7 +23,8 @@ void CMainFrame::OpenDropGroupEditor()
     if (vc == nullptr || vc->GetSelection().empty()) return;
     const std::int32_t panelId = vc->GetSelection().front().PanelID();
     if (panelId == 0) return;
-    auto* editor = new Ravlin5::CDropGroupsDlg(m_application.GetDocManager(), vc, panelId, this);
+    auto* editor =
+        new Ravlin5::CDropGroupsDlg(m_application.GetDocManager(), vc, panelId, this, m_application.GetPreferences());
     m_dropGroupEditor = editor;
     connect(editor, &Ravlin5::CDropGroupsDlg::CloseRequested, this,
             [this, editor] {

@@ -63,8 +63,13 @@ void Button(std::int32_t page, std::int16_t dragDrop, int n)
     set(kPropButtonAddressCode, VARIANT::I4(n + 1));
 }
 
+// What the program's event loop does between two openings: the events
+// posted meanwhile are delivered (both sides start from an empty queue).
+void Settle() { QCoreApplication::sendPostedEvents(); }
+
 double Editor()
 {
+    Settle();
     const auto start = CBenchThreadClock::now();
     {
         Ravlin5::CDropGroupsDlg editor(g_app->GetDocManager(), g_app->GetViewController(), g_panel);
@@ -82,6 +87,7 @@ double Editor()
 
 double Peer()
 {
+    Settle();
     const auto start = CBenchThreadClock::now();
     {
         QTableWidget table;

@@ -1,12 +1,13 @@
 // The port and code rows of the Properties pane in the running program: the
 // ports offered, the codes used on the row's port, Auto-Assign running the
 // pane's command with the next free code, the system-code tree on the setup
-// port, and refused typed values.
+// port, refused typed values, and the port row's Delete.
 #include "ProgramFixture.h"
 #include "model/core/PropertyIds.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/properties/pane/CPropertiesBar.h"
+#include "ui/properties/rows/CListDropDown.h"
 #include "ui/properties/rows/CQ7FnCodePropertyItem.h"
 #include "ui/properties/rows/CQ7SysCodePropertyItem.h"
 #include "ui/properties/rows/CQ8FnPortPropertyItem.h"
@@ -165,4 +166,35 @@ TEST_F(CodeRowsTest, OnTheSetupPortTheSystemCodeTreeStandsInForTheCodeRow)
     EXPECT_FALSE(code->IsSystemCodeMode());
     EXPECT_FALSE(code->IsHidden());
     EXPECT_TRUE(general->FindTwin(kPropButtonChannelCode)->IsHidden());
+}
+
+TEST_F(CodeRowsTest, DeleteOnThePortRowBeginsTheEditAtPortOne)
+{
+    ASSERT_NE(general, nullptr);
+    const std::int32_t b = ChannelButton(7, 4);
+    Select(b);
+    auto* port = RowOf<CQ8FnPortPropertyItem>(kPropButtonChannelPort);
+    ASSERT_NE(port, nullptr);
+    // The grid's answer to the Delete key on the row (not through the
+    // keyboard focus, which the main window's own Delete may hold).
+    general->SelectPropertyItem(port);
+    general->OnDeleteKey(port);
+    ASSERT_TRUE(port->IsEditing());
+    CListPropertyEdit* edit = CListDropDown::Get().Edit(false);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "1") << "no completion of the typed port";
+    EXPECT_EQ(Read(b, kPropButtonChannelPort), 7) << "nothing is stored before the edit ends";
+
+    // A cancelled edit leaves the port; a committed one stores port 1 through the pane.
+    port->StopEdit(false);
+    QApplication::processEvents();
+    EXPECT_EQ(Read(b, kPropButtonChannelPort), 7);
+    port = RowOf<CQ8FnPortPropertyItem>(kPropButtonChannelPort);
+    ASSERT_NE(port, nullptr);
+    general->SelectPropertyItem(port);
+    general->OnDeleteKey(port);
+    ASSERT_TRUE(port->IsEditing());
+    port->StopEdit(true);
+    QApplication::processEvents();
+    EXPECT_EQ(Read(b, kPropButtonChannelPort), 1);
 }

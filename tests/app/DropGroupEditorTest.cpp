@@ -2,10 +2,13 @@
 // for the selected panel, the name dialog's refusals, adding and removing
 // members (the lists change through the hints), the address cells, the
 // draggable buttons naming the group, rename, delete, the editor's own undo,
-// Lock Edits and the "Drop Group" row.
+// Lock Edits, the colour schemes kept in the preferences, the help and the
+// "Drop Group" row.
 #include "ProgramFixture.h"
 #include "app/MenuCommandIds.h"
 #include "model/core/PropertyIds.h"
+#include "ui/common/dialogs/CHelpWindow.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/common/dialogs/CVQListCtrl.h"
 #include "ui/editors/dropgroups/CDropGroupAddDlg.h"
 #include "ui/editors/dropgroups/CDropGroupsDlg.h"
@@ -17,6 +20,9 @@
 #include "ui/viewctl/UserMessages.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -79,6 +85,19 @@ protected:
         if (e->NameDialog() != dialog) return "";
         return dialog->GetMessage();
     }
+    // A pixel near the right end of a cell, as drawn.
+    static QColor Pixel(CDropTargetListCtrl* list, int row, int column)
+    {
+        QApplication::processEvents();
+        const QRect rowRect = list->visualItemRect(list->topLevelItem(row));
+        const int x = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column) - 3;
+        return list->viewport()->grab().toImage().pixelColor(x, rowRect.center().y());
+    }
+    void CtrlK(QWidget* list)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+        QApplication::sendEvent(list, &press);
+    }
     std::int32_t UndoType()
     {
         std::int32_t type = -1;
@@ -128,8 +147,8 @@ TEST_F(DropGroupEditorTest, GroupsMembersAndUndoThroughTheEditor)
     EXPECT_EQ(available->topLevelItem(0)->text(2).toStdString(), "1");
     EXPECT_EQ(available->topLevelItem(0)->text(3).toStdString(), "12");
     EXPECT_EQ(available->topLevelItem(1)->text(3).toStdString(), "0");
-    EXPECT_EQ(available->topLevelItem(1)->background(3).color(), QColor(205, 38, 38)) << "red without a code";
-    EXPECT_NE(available->topLevelItem(0)->background(3).color(), QColor(205, 38, 38));
+    EXPECT_EQ(Pixel(available, 1, 3), QColor(205, 38, 38)) << "red without a code";
+    EXPECT_EQ(Pixel(available, 1, 2), QColor(122, 139, 139)) << "an odd stripe";
 
     available->SelectRow(1);
     Press(e, "AddToGroup");
@@ -216,4 +235,76 @@ TEST_F(DropGroupEditorTest, TheDropGroupRowListsNoneAndTheGroups)
     VARIANT v;
     dm->GetProperty(kPropButtonDropGroup, &v, panelId, pageId, token, 0, -1, 0);
     EXPECT_EQ(v.bstrVal(), "Bins");
+}
+
+TEST_F(DropGroupEditorTest, ColourSchemesComeFromThePreferencesAndCtrlKTogglesThemForTheNextOpening)
+{
+    CPreferences* preferences = app->GetPreferences();
+    ASSERT_NE(preferences, nullptr);
+    preferences->SetDialogOption(CDropGroupsDlg::kMemberSchemeOption, false);
+    preferences->SetDialogOption(CDropGroupsDlg::kDraggableSchemeOption, false);
+    const std::int32_t pad = Button("Pad", 2);
+    Button("Bin", 2);
+    SetButton(pad, kPropButtonAddressCode, VARIANT::I4(12));
+    CDropGroupsDlg* e = Open();
+    ASSERT_NE(e, nullptr);
+    Press(e, "NewGroup");
+    ASSERT_EQ(Name(e, "Pads"), "");
+    auto* members = Child<CDropTargetListCtrl>(e, "MemberList");
+    auto* available = Child<CDropTargetListCtrl>(e, "AvailableList");
+    auto* draggable = Child<CDropTargetListCtrl>(e, "DraggableList");
+    ASSERT_EQ(available->topLevelItemCount(), 2);
+
+    // Scheme 0: stripes, the red address cell, and the selected row of the
+    // list without the focus in the scheme's highlight.
+    available->SelectRow(0);
+    ASSERT_FALSE(available->hasFocus());
+    EXPECT_EQ(Pixel(available, 0, 1), QColor(92, 172, 238)) << "unfocused selection";
+    EXPECT_EQ(Pixel(available, 1, 1), QColor(122, 139, 139));
+    EXPECT_EQ(Pixel(available, 1, 3), QColor(205, 38, 38));
+
+    // Ctrl+K toggles one list; closing keeps the members' and the draggable
+    // buttons' schemes as the list-colour switches 2 and 3.
+    CtrlK(available);
+    EXPECT_EQ(available->GetScheme(), 1);
+    EXPECT_EQ(Pixel(available, 0, 1), QColor(72, 118, 255)) << "unfocused selection";
+    EXPECT_EQ(Pixel(available, 1, 1), QColor(224, 255, 255));
+    EXPECT_EQ(Pixel(available, 1, 3), QColor(255, 106, 106));
+    CtrlK(members);
+    EXPECT_EQ(members->GetScheme(), 1);
+    EXPECT_EQ(draggable->GetScheme(), 0);
+    Press(e, "Close");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->DropGroupEditor(), nullptr);
+    EXPECT_EQ(preferences->GetDialogOption(CDropGroupsDlg::kMemberSchemeOption), 1);
+    EXPECT_EQ(preferences->GetDialogOption(CDropGroupsDlg::kDraggableSchemeOption), 0);
+
+    e = Open();
+    ASSERT_NE(e, nullptr);
+    members = Child<CDropTargetListCtrl>(e, "MemberList");
+    available = Child<CDropTargetListCtrl>(e, "AvailableList");
+    draggable = Child<CDropTargetListCtrl>(e, "DraggableList");
+    EXPECT_EQ(members->GetScheme(), 1);
+    EXPECT_EQ(available->GetScheme(), 1) << "the available list follows switch 2";
+    EXPECT_EQ(draggable->GetScheme(), 0);
+    CtrlK(draggable);
+    CtrlK(members);
+    e->reject();  // Escape and the window's close button close it the same way
+    QApplication::processEvents();
+    EXPECT_EQ(preferences->GetDialogOption(CDropGroupsDlg::kMemberSchemeOption), 0);
+    EXPECT_EQ(preferences->GetDialogOption(CDropGroupsDlg::kDraggableSchemeOption), 1);
+}
+
+TEST_F(DropGroupEditorTest, F1ShowsTheEditorsHelpThroughTheMainWindow)
+{
+    frame->show();
+    CDropGroupsDlg* e = Open();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(frame->HelpWindow(), nullptr) << "not with Ctrl";
+    QTest::keyClick(Child<QTreeWidget>(e, "GroupList"), Qt::Key_F1);
+    auto* help = qobject_cast<CHelpWindow*>(frame->HelpWindow());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->ShownTopic(), 166u);
 }

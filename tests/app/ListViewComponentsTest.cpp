@@ -1,11 +1,12 @@
 // The "Listview Components" row of a listview button in the running
 // program: the mask in words, "Edit Listview Components" behind the row
-// (secondary text only with a primary one, nothing ticked refused) and the
-// pane's command for the chosen mask.
+// (secondary text only with a primary one, nothing ticked refused, its help)
+// and the pane's command for the chosen mask.
 #include "ProgramFixture.h"
 // after the panel header (its "slots" member)
 #include "ModalScript.h"
 #include "model/core/PropertyIds.h"
+#include "ui/common/dialogs/CHelpWindow.h"
 #include "ui/properties/lists/CGeneralPropListCtrl.h"
 #include "ui/properties/pane/CPropertiesBar.h"
 #include "ui/properties/rows/CListViewComponentsDlg.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 
 namespace {
 
@@ -64,6 +66,11 @@ TEST_F(ListViewComponentsTest, TheDialogEditsTheMaskAndThePaneRunsItsCommand)
         auto* secondary = AppTest::Child<QCheckBox>(d, "SecondaryText");
         auto* image = AppTest::Child<QCheckBox>(d, "Image");
         ASSERT_TRUE(primary && secondary && image);
+        // F1: the dialog's own help through the main window.
+        QTest::keyClick(&d, Qt::Key_F1);
+        auto* help = qobject_cast<CHelpWindow*>(frame->HelpWindow());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->ShownTopic(), 160u);
         EXPECT_TRUE(primary->isChecked());
         EXPECT_TRUE(secondary->isChecked());
         EXPECT_FALSE(image->isChecked());

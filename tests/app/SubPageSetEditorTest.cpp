@@ -1,11 +1,12 @@
 // "Edit Sub-Page Sets" in the running program: opened by its menu command
 // for the selected panel, the name dialog's refusals, the set's slot size
 // following its first sub-page, moves, removes, the editor's own undo and
-// redo, the rename on leaving the name edit, and the editor closing with its
-// project.
+// redo, the rename and the slot size on leaving their edits, the editor's
+// help, and the editor closing with its project.
 #include "ProgramFixture.h"
 #include "app/MenuCommandIds.h"
 #include "model/core/PropertyIds.h"
+#include "ui/common/dialogs/CHelpWindow.h"
 #include "ui/common/controls/CPopupPageListCtrl.h"
 #include "ui/common/dialogs/CVQListCtrlEx.h"
 #include "ui/editors/subpagesets/CSubPageSetAddDlg.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <string>
@@ -348,4 +350,70 @@ TEST_F(SubPageSetEditorTest, TheSubPageSetRowListsNoneAndTheSetsAndFollowsTheEdi
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(entries(), (std::vector<std::string>{"none", "Wide", "Narrow", "Third"}));
     EXPECT_EQ(row->GetValueText(), "Narrow");
+}
+
+TEST_F(SubPageSetEditorTest, SlotSizeBoxesCommitAChangedSizeAsOneUndoStepAndRefuseNoNumbers)
+{
+    CSubPageSetEditDlg* e = Open();
+    ASSERT_NE(e, nullptr);
+    Press(e, "New");
+    ASSERT_EQ(Create(e, "Strip"), "");
+    const std::int32_t strip = e->SelectedSet();
+    ASSERT_GT(strip, 0);
+    auto* width = Child<Ravlin5::CSubPageSetEdit>(e, "SlotWidth");
+    auto* height = Child<Ravlin5::CSubPageSetEdit>(e, "SlotHeight");
+    ASSERT_TRUE(width->isEnabled() && !width->isReadOnly());
+    const auto type = [](Ravlin5::CSubPageSetEdit* edit, const char* text) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(edit, &in);
+        edit->setText(QString::fromLatin1(text));
+        QFocusEvent out(QEvent::FocusOut);  // leaving the box commits
+        QApplication::sendEvent(edit, &out);
+    };
+    type(width, "320");
+    EXPECT_EQ(SetValue(strip, kPropSubPageSetWidth), 320);
+    EXPECT_EQ(UndoType(), CT_SubPageSet);
+    EXPECT_TRUE(Enabled(e, "Undo"));
+    type(height, " 48 ");
+    EXPECT_EQ(SetValue(strip, kPropSubPageSetHeight), 48);
+    EXPECT_EQ(Size(e), "320x48");
+
+    // Not a size: nothing runs and the stored size comes back.
+    std::vector<std::string> undo;
+    dm->GetUndoNames(panelId, &undo, 100);
+    const std::size_t steps = undo.size();
+    for (const char* refused : {"", "abc", "-5", "99999", "48"}) {
+        SCOPED_TRACE(refused);
+        type(height, refused);
+        EXPECT_EQ(SetValue(strip, kPropSubPageSetHeight), 48);
+        EXPECT_EQ(height->text().toStdString(), "48");
+    }
+    undo.clear();
+    dm->GetUndoNames(panelId, &undo, 100);
+    EXPECT_EQ(undo.size(), steps) << "an unchanged size is no command";
+
+    // Each change is one step of the editor's undo; the boxes follow the hints.
+    Press(e, "Undo");
+    EXPECT_EQ(SetValue(strip, kPropSubPageSetHeight), 0);
+    EXPECT_EQ(Size(e), "320x0");
+    Press(e, "Undo");
+    EXPECT_EQ(Size(e), "0x0");
+    EXPECT_EQ(SetValue(strip, kPropSubPageSetWidth), 0);
+    Press(e, "Redo");
+    EXPECT_EQ(Size(e), "320x0");
+}
+
+TEST_F(SubPageSetEditorTest, F1ShowsTheEditorsHelpThroughTheMainWindow)
+{
+    frame->show();
+    CSubPageSetEditDlg* e = Open();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(frame->HelpWindow(), nullptr) << "not with Shift";
+    QTest::keyClick(Child<QTreeWidget>(e, "SetList"), Qt::Key_F1);
+    auto* help = qobject_cast<CHelpWindow*>(frame->HelpWindow());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->ShownTopic(), 37u);
+    EXPECT_EQ(frame->GetContextHelpId(), 0u) << "the main window's own id is back";
 }

@@ -1,5 +1,8 @@
 #include "ui/editors/dropgroups/CDropGroupsDlg.h"
 
+#include "ui/common/CContextHelp.h"
+#include "ui/common/CStandardIcons.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "ui/common/dialogs/CVQListCtrl.h"
 #include "ui/common/dialogs/names/NameField.h"
 #include "ui/editors/dropgroups/CDropGroupAddDlg.h"
@@ -17,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -26,9 +30,12 @@ namespace {
 
 using Flag = CDropGroupsMgr::Flag;
 
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
+// A command button, with the style's picture of its command when it has one.
+QPushButton* MakeButton(const char* text, const char* name, QWidget* parent,
+                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    if (icon != QStyle::SP_CustomBase) button->setIcon(CStandardIcons::Get(icon));
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
@@ -37,17 +44,20 @@ QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
 }  // namespace
 
 CDropGroupsDlg::CDropGroupsDlg(CQ7DocManager* documents, CViewController* views, std::int32_t panelId,
-                               QWidget* parent)
-    : QDialog(parent), m_documents(documents), m_views(views), m_panelId(panelId)
+                               QWidget* parent, CPreferences* preferences)
+    : QDialog(parent), m_documents(documents), m_views(views), m_preferences(preferences), m_panelId(panelId)
 {
     setObjectName(QStringLiteral("DropGroupsDlg"));
     setWindowTitle(QStringLiteral("Drop-Target Groups"));
     setModal(false);
+    new CContextHelp(this, kHelpContext);
     m_manager = std::make_unique<CDropGroupsMgr>(this, documents, views, panelId);
     BuildLayout();
-    m_members->Initialise(m_manager.get(), CDropGroupsMgr::kMembers, 0);
-    m_available->Initialise(m_manager.get(), CDropGroupsMgr::kAvailable, 0);
-    m_draggable->Initialise(m_manager.get(), CDropGroupsMgr::kDraggable, 0);
+    const int memberScheme = m_preferences != nullptr ? m_preferences->GetDialogOption(kMemberSchemeOption) : 0;
+    const int draggableScheme = m_preferences != nullptr ? m_preferences->GetDialogOption(kDraggableSchemeOption) : 0;
+    m_members->Initialise(m_manager.get(), CDropGroupsMgr::kMembers, memberScheme);
+    m_available->Initialise(m_manager.get(), CDropGroupsMgr::kAvailable, memberScheme);
+    m_draggable->Initialise(m_manager.get(), CDropGroupsMgr::kDraggable, draggableScheme);
     FillGroupList();
     m_manager->SetEnabled(Flag::kFlagNew, !Locked());
     RefreshButtons();
@@ -73,9 +83,9 @@ void CDropGroupsDlg::BuildLayout()
     m_groups->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     groupsLayout->addWidget(m_groups, 1);
     auto* groupButtons = new QHBoxLayout;
-    m_new = MakeButton("&New Group", "NewGroup", groupsBox);
-    m_delete = MakeButton("&Delete Group", "DeleteGroup", groupsBox);
-    m_rename = MakeButton("Rename &Group", "RenameGroup", groupsBox);
+    m_new = MakeButton("&New Group", "NewGroup", groupsBox, QStyle::SP_FileDialogNewFolder);
+    m_delete = MakeButton("&Delete Group", "DeleteGroup", groupsBox, QStyle::SP_TrashIcon);
+    m_rename = MakeButton("Rename &Group", "RenameGroup", groupsBox, QStyle::SP_FileDialogDetailedView);
     for (QPushButton* b : {m_new, m_delete, m_rename}) groupButtons->addWidget(b);
     groupsLayout->addLayout(groupButtons);
     layout->addWidget(groupsBox, 0, 0);
@@ -88,8 +98,8 @@ void CDropGroupsDlg::BuildLayout()
     layout->addWidget(membersBox, 0, 1);
 
     auto* middle = new QHBoxLayout;
-    m_add = MakeButton("&Add to Group", "AddToGroup", this);
-    m_remove = MakeButton("Remo&ve from Group", "RemoveFromGroup", this);
+    m_add = MakeButton("&Add to Group", "AddToGroup", this, QStyle::SP_ArrowUp);
+    m_remove = MakeButton("Remo&ve from Group", "RemoveFromGroup", this, QStyle::SP_ArrowDown);
     middle->addWidget(m_add);
     middle->addWidget(m_remove);
     layout->addLayout(middle, 1, 1);
@@ -110,8 +120,8 @@ void CDropGroupsDlg::BuildLayout()
     layout->addWidget(draggableBox, 1, 0, 2, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_undo = MakeButton("&Undo", "Undo", this);
-    m_redo = MakeButton("&Redo", "Redo", this);
+    m_undo = MakeButton("&Undo", "Undo", this, QStyle::SP_ArrowBack);
+    m_redo = MakeButton("&Redo", "Redo", this, QStyle::SP_ArrowForward);
     m_close = MakeButton("Cl&ose", "Close", this);
     bottom->addWidget(m_undo);
     bottom->addWidget(m_redo);
@@ -324,7 +334,18 @@ void CDropGroupsDlg::OnRedo()
     RefreshButtons();
 }
 
-void CDropGroupsDlg::OnClose() { emit CloseRequested(); }
+void CDropGroupsDlg::SaveSchemes()
+{
+    if (m_preferences == nullptr) return;
+    m_preferences->SetDialogOption(kMemberSchemeOption, m_members->GetScheme() == 1);
+    m_preferences->SetDialogOption(kDraggableSchemeOption, m_draggable->GetScheme() == 1);
+}
+
+void CDropGroupsDlg::OnClose()
+{
+    SaveSchemes();
+    emit CloseRequested();
+}
 
 void CDropGroupsDlg::reject() { OnClose(); }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CPreferences;
 class CQ7DocManager;
 class CViewController;
 class QPushButton;
@@ -29,7 +30,14 @@ class CDropGroupsDlg : public QDialog {
 public:
     static constexpr std::int32_t kHelpContext = 166;
 
-    CDropGroupsDlg(CQ7DocManager* documents, CViewController* views, std::int32_t panelId, QWidget* parent = nullptr);
+    // The list-colour switches 2 (members and available buttons) and 3
+    // (draggable buttons) of the preferences give the lists' colour schemes;
+    // closing the editor stores the schemes back there.
+    static constexpr std::int32_t kMemberSchemeOption = 2;
+    static constexpr std::int32_t kDraggableSchemeOption = 3;
+
+    CDropGroupsDlg(CQ7DocManager* documents, CViewController* views, std::int32_t panelId, QWidget* parent = nullptr,
+                   CPreferences* preferences = nullptr);
     ~CDropGroupsDlg() override;
 
     std::int32_t PanelId() const { return m_panelId; }
@@ -79,9 +87,11 @@ private:
     void ShowMember(CDropTargetListCtrl* list, std::int32_t groupId, std::int32_t pageId, std::int32_t buttonId);
     int RowOfGroup(std::int32_t groupId) const;
     bool Locked() const;
+    void SaveSchemes();
 
     CQ7DocManager* m_documents;
     CViewController* m_views;
+    CPreferences* m_preferences;
     std::int32_t m_panelId;
     std::unique_ptr<CDropGroupsMgr> m_manager;
     CDropGroupAddDlg* m_nameDialog = nullptr;

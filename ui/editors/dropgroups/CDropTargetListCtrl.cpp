@@ -4,19 +4,76 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace Ravlin5 {
 
 namespace {
 
 struct Scheme {
-    QColor text, even, odd, missingText, missing;
+    QColor text, even, odd, missingText, missing, unfocusedSelection;
 };
 const Scheme kSchemes[2] = {
-    {QColor(224, 255, 255), QColor(24, 116, 205), QColor(122, 139, 139), Qt::white, QColor(205, 38, 38)},
-    {QColor(24, 116, 205), QColor(202, 225, 255), QColor(224, 255, 255), Qt::black, QColor(255, 106, 106)},
+    {QColor(224, 255, 255), QColor(24, 116, 205), QColor(122, 139, 139), Qt::white, QColor(205, 38, 38),
+     QColor(92, 172, 238)},
+    {QColor(24, 116, 205), QColor(202, 225, 255), QColor(224, 255, 255), Qt::black, QColor(255, 106, 106),
+     QColor(72, 118, 255)},
 };
 constexpr int kAddressColumn = 3;
+
+// A name for the list: plain ASCII as it stands, other text through the
+// Windows-1252 conversion.
+QString ToQt(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromStdString(TextCodec::Cp1252ToUtf8(text));
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+constexpr int kSelectionIndent = 4;
+constexpr int kCellInset = 6;
+
+// Draws the cells in the list's scheme: stripes, the red address cell, and
+// the selected row of the unfocused list in the scheme's highlight with
+// white text, aligned like its column's header.
+class CDropTargetRowDelegate : public QStyledItemDelegate {
+public:
+    explicit CDropTargetRowDelegate(CDropTargetListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if ((option.state & QStyle::State_Selected) == 0 || m_list->hasFocus()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QRect fill = option.rect;
+        if (index.column() == 0) fill.setLeft(fill.left() + kSelectionIndent);
+        painter->save();
+        painter->fillRect(fill, m_list->UnfocusedSelection());
+        painter->setPen(Qt::white);
+        painter->setFont(m_list->font());
+        const QRect textRect = option.rect.adjusted(kCellInset, 0, -kCellInset, 0);
+        const Qt::Alignment header =
+            Qt::Alignment(m_list->headerItem()->textAlignment(index.column())) & Qt::AlignHorizontal_Mask;
+        const QString text = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                               textRect.width());
+        painter->drawText(textRect, header | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        QColor text, back;
+        m_list->CellColours(index.row(), index.column(), &text, &back);
+        option->backgroundBrush = back;
+        option->palette.setColor(QPalette::Text, text);
+    }
+
+private:
+    CDropTargetListCtrl* m_list;
+};
 
 }  // namespace
 
@@ -27,6 +84,7 @@ CDropTargetListCtrl::CDropTargetListCtrl(QWidget* parent) : QTreeWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new CDropTargetRowDelegate(this));
 }
 
 HRESULT CDropTargetListCtrl::Initialise(CDropGroupsMgr* manager, std::int32_t kind, int scheme)
@@ -60,42 +118,35 @@ HRESULT CDropTargetListCtrl::Fill(std::int32_t groupId)
     rows.reserve(static_cast<int>(m_entries.size()));
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CDropTargetEntry& e = m_entries[i];
-        auto* row = new QTreeWidgetItem(QStringList{QString::fromStdString(TextCodec::Cp1252ToUtf8(e.pageName)),
-                                                    QString::fromStdString(TextCodec::Cp1252ToUtf8(e.buttonName)),
+        auto* row = new QTreeWidgetItem(QStringList{ToQt(e.pageName), ToQt(e.buttonName),
                                                     QString::number(e.port), QString::number(e.code)});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
-        // Coloured before the rows join the list: no change signals per cell.
-        PaintRow(row, static_cast<int>(i), e);
         rows.push_back(row);
     }
     addTopLevelItems(rows);
-    if (!rows.isEmpty()) scrollToItem(rows.back());
+    if (!rows.isEmpty()) MakeVisible(rows.back());
     return m_entries.empty() ? 1 : S_OK;
 }
 
-void CDropTargetListCtrl::PaintRow(QTreeWidgetItem* item, int row, const CDropTargetEntry& e) const
+void CDropTargetListCtrl::CellColours(int row, int column, QColor* text, QColor* back) const
 {
     const Scheme& s = kSchemes[m_scheme];
-    for (int c = 0; c < 4; ++c) {
-        item->setForeground(c, s.text);
-        item->setBackground(c, row % 2 == 0 ? s.even : s.odd);
+    const CDropTargetEntry* e = column == kAddressColumn ? EntryOf(row) : nullptr;
+    if (e != nullptr && e->code <= 0) {
+        *text = s.missingText;
+        *back = s.missing;
+        return;
     }
-    if (e.code <= 0) {
-        item->setForeground(kAddressColumn, s.missingText);
-        item->setBackground(kAddressColumn, s.missing);
-    }
+    *text = s.text;
+    *back = row % 2 == 0 ? s.even : s.odd;
 }
 
-void CDropTargetListCtrl::Paint()
-{
-    for (int row = 0; row < topLevelItemCount(); ++row)
-        if (const CDropTargetEntry* e = EntryOf(row)) PaintRow(topLevelItem(row), row, *e);
-}
+QColor CDropTargetListCtrl::UnfocusedSelection() const { return kSchemes[m_scheme].unfocusedSelection; }
 
 void CDropTargetListCtrl::ToggleScheme()
 {
     m_scheme = 1 - m_scheme;
-    Paint();
+    viewport()->update();
 }
 
 void CDropTargetListCtrl::keyPressEvent(QKeyEvent* event)
@@ -107,6 +158,35 @@ void CDropTargetListCtrl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CDropTargetListCtrl::MakeVisible(QTreeWidgetItem* item)
+{
+    if (isVisible()) {
+        m_pendingScroll = QPersistentModelIndex();
+        scrollToItem(item);
+        return;
+    }
+    m_pendingScroll = QPersistentModelIndex(indexFromItem(item));
+}
+
+void CDropTargetListCtrl::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    if (m_pendingScroll.isValid()) scrollTo(m_pendingScroll);
+    m_pendingScroll = QPersistentModelIndex();
+}
+
+void CDropTargetListCtrl::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void CDropTargetListCtrl::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 const CDropTargetEntry* CDropTargetListCtrl::EntryOf(int row) const
@@ -137,7 +217,7 @@ void CDropTargetListCtrl::SelectRow(int row)
     if (QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr) {
         setCurrentItem(item);
         item->setSelected(true);
-        scrollToItem(item);
+        MakeVisible(item);
     }
 }
 

@@ -1,12 +1,15 @@
 // A button list of the drop-target group editor (members, available drop
 // targets or the draggable buttons naming the group): page, button, address
-// port and address code, in stripes; the address cell of a button without
-// an address code is red.
+// port and address code, in stripes of one of two colour schemes; the
+// address cell of a button without an address code is red, and the selected
+// row of the list without the focus keeps a highlight of the scheme. The
+// colours are worked out when a row is drawn, not stored in the rows.
 #pragma once
 
 #include "platform/ResultCodes.h"
 #include "ui/editors/dropgroups/CDropGroupsMgr.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -25,6 +28,10 @@ public:
     HRESULT Fill(std::int32_t groupId);
     int GetScheme() const { return m_scheme; }
     void ToggleScheme();
+    // The colours a cell is drawn in outside the unfocused selection.
+    void CellColours(int row, int column, QColor* text, QColor* back) const;
+    // The fill of the selected row while the list has not the focus.
+    QColor UnfocusedSelection() const;
     std::int32_t Kind() const { return m_kind; }
     const CDropTargetEntry* EntryOf(int row) const;
     int SelectedRow() const;
@@ -33,16 +40,23 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The selected row is drawn otherwise with and without the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void Paint();
-    void PaintRow(QTreeWidgetItem* item, int row, const CDropTargetEntry& entry) const;
+    // Brings the row into view; a hidden list does it when it is shown,
+    // without laying out its rows for every fill before that.
+    void MakeVisible(QTreeWidgetItem* item);
+
 
     bool m_initialised = false;
     CDropGroupsMgr* m_manager = nullptr;
     std::int32_t m_kind = 0;
     int m_scheme = 0;
     std::vector<CDropTargetEntry> m_entries;
+    QPersistentModelIndex m_pendingScroll;
 };
 
 }  // namespace Ravlin5

@@ -8,6 +8,7 @@
 #include "ui/viewctl/UserMessages.h"
 
 #include <QApplication>
+#include <QIntValidator>
 
 #include <cstdlib>
 
@@ -44,6 +45,11 @@ void CSubPageSetEdit::Setup(CSubPageSetEditDlg* editor, CSubPageSetMgr* manager,
     m_manager = manager;
     m_propertyId = propertyId;
     m_kind = kind;
+    // A slot size is a small number of pixels, never negative.
+    if (kind == kNumberKind) {
+        setMaxLength(5);
+        setValidator(new QIntValidator(0, 32767, this));
+    }
 }
 
 std::string CSubPageSetEdit::Trimmed() const { return Trim(NameField::FromQt(text())); }
@@ -85,6 +91,14 @@ HRESULT CSubPageSetEdit::Commit()
         }
         value = VARIANT::Bstr(now);
     } else {
+        // A box emptied or holding no size changes nothing: the stored size
+        // comes back.
+        QString typed = NameField::ToQt(now);
+        int at = 0;
+        if (validator() == nullptr || validator()->validate(typed, at) != QValidator::Acceptable) {
+            SetTextQuietly(std::to_string(m_rememberedNumber));
+            return S_FALSE;
+        }
         const std::int16_t number = SmallNumber(now);
         if (number == m_rememberedNumber) return S_FALSE;
         value = VARIANT::I2(number);

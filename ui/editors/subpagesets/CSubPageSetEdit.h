@@ -1,7 +1,8 @@
-// The "Set Name:" edit of the sub-page set editor: it remembers its text
-// when it gets the focus and commits a changed text to the selected set when
-// it loses it (a used name is refused with a message and put back). The
-// editor suppresses it while it writes the text itself.
+// An edit of the sub-page set editor, the "Set Name:" box or one of the two
+// "Slot Size:" boxes: it remembers its text (or number) when it gets the
+// focus and commits a changed one to the selected set when it loses it, as
+// one undoable command (a used name is refused with a message and put back).
+// The editor suppresses it while it writes the text itself.
 #pragma once
 
 #include "platform/ResultCodes.h"

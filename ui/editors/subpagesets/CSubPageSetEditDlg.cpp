@@ -3,6 +3,8 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/Variant.h"
+#include "ui/common/CContextHelp.h"
+#include "ui/common/CStandardIcons.h"
 #include "ui/common/controls/CPopupPageListCtrl.h"
 #include "ui/common/dialogs/CVQListCtrlEx.h"
 #include "ui/common/dialogs/names/NameField.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -39,9 +42,12 @@ std::int32_t Number(const VARIANT& v)
     return static_cast<std::int32_t>(n);
 }
 
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
+// A command button, with the style's picture of its command when it has one.
+QPushButton* MakeButton(const char* text, const char* name, QWidget* parent,
+                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    if (icon != QStyle::SP_CustomBase) button->setIcon(CStandardIcons::Get(icon));
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
@@ -56,11 +62,14 @@ CSubPageSetEditDlg::CSubPageSetEditDlg(CQ7DocManager* documents, CViewController
     setObjectName(QStringLiteral("SubPageSetEditDlg"));
     setWindowTitle(QStringLiteral("Edit Sub-Page Sets"));
     setModal(false);
+    new CContextHelp(this, kHelpContext);
     m_flags.set(kFlagNew);
     m_manager = std::make_unique<CSubPageSetMgr>(this, documents, views, panelId);
     BuildLayout();
     m_available->SetManager(m_manager.get(), 1);
     m_nameEdit->Setup(this, m_manager.get(), kPropSubPageSetName, CSubPageSetEdit::kTextKind);
+    m_width->Setup(this, m_manager.get(), kPropSubPageSetWidth, CSubPageSetEdit::kNumberKind);
+    m_height->Setup(this, m_manager.get(), kPropSubPageSetHeight, CSubPageSetEdit::kNumberKind);
     m_subPages->SetDocManager(documents);
 
     m_available->InitColumns();
@@ -75,7 +84,7 @@ CSubPageSetEditDlg::CSubPageSetEditDlg(CQ7DocManager* documents, CViewController
 CSubPageSetEditDlg::~CSubPageSetEditDlg()
 {
     EndNameDialog();
-    m_nameEdit->SetSuppress(true);
+    for (CSubPageSetEdit* edit : {m_nameEdit, m_width, m_height}) edit->SetSuppress(true);
     // The manager detaches from the view controller before the lists go.
     m_manager.reset();
 }
@@ -86,10 +95,10 @@ void CSubPageSetEditDlg::BuildLayout()
     auto* setsBox = new QGroupBox(QStringLiteral("Sub-Page Sets"), this);
     auto* setsLayout = new QVBoxLayout(setsBox);
     auto* setButtons = new QHBoxLayout;
-    m_new = MakeButton("&New", "New", setsBox);
-    m_delete = MakeButton("De&lete", "Delete", setsBox);
-    m_undo = MakeButton("Undo", "Undo", setsBox);
-    m_redo = MakeButton("Redo", "Redo", setsBox);
+    m_new = MakeButton("&New", "New", setsBox, QStyle::SP_FileDialogNewFolder);
+    m_delete = MakeButton("De&lete", "Delete", setsBox, QStyle::SP_TrashIcon);
+    m_undo = MakeButton("Undo", "Undo", setsBox, QStyle::SP_ArrowBack);
+    m_redo = MakeButton("Redo", "Redo", setsBox, QStyle::SP_ArrowForward);
     for (QPushButton* b : {m_new, m_delete, m_undo, m_redo}) setButtons->addWidget(b);
     setsLayout->addLayout(setButtons);
     m_setList = new CVQListCtrlEx(setsBox);
@@ -107,11 +116,10 @@ void CSubPageSetEditDlg::BuildLayout()
     pagesLayout->addWidget(nameLabel, 0, 0);
     pagesLayout->addWidget(m_nameEdit, 0, 1, 1, 2);
     auto* sizeRow = new QHBoxLayout;
-    m_width = new QLineEdit(pagesBox);
+    m_width = new CSubPageSetEdit(pagesBox);
     m_width->setObjectName(QStringLiteral("SlotWidth"));
-    m_height = new QLineEdit(pagesBox);
+    m_height = new CSubPageSetEdit(pagesBox);
     m_height->setObjectName(QStringLiteral("SlotHeight"));
-    for (QLineEdit* e : {m_width, m_height}) e->setReadOnly(true);
     sizeRow->addWidget(new QLabel(QStringLiteral("Width"), pagesBox));
     sizeRow->addWidget(m_width);
     sizeRow->addWidget(new QLabel(QStringLiteral("x"), pagesBox));
@@ -122,10 +130,10 @@ void CSubPageSetEditDlg::BuildLayout()
     m_subPages = new CSubPageSetItemList(pagesBox);
     pagesLayout->addWidget(m_subPages, 2, 0, 1, 1);
     auto* itemButtons = new QVBoxLayout;
-    m_add = MakeButton("&Add", "Add", pagesBox);
-    m_remove = MakeButton("&Remove", "Remove", pagesBox);
-    m_moveUp = MakeButton("Move &Up", "MoveUp", pagesBox);
-    m_moveDown = MakeButton("Move &Down", "MoveDown", pagesBox);
+    m_add = MakeButton("&Add", "Add", pagesBox, QStyle::SP_ArrowLeft);
+    m_remove = MakeButton("&Remove", "Remove", pagesBox, QStyle::SP_ArrowRight);
+    m_moveUp = MakeButton("Move &Up", "MoveUp", pagesBox, QStyle::SP_ArrowUp);
+    m_moveDown = MakeButton("Move &Down", "MoveDown", pagesBox, QStyle::SP_ArrowDown);
     for (QPushButton* b : {m_add, m_remove, m_moveUp, m_moveDown}) itemButtons->addWidget(b);
     itemButtons->addStretch(1);
     pagesLayout->addLayout(itemButtons, 2, 1);
@@ -197,7 +205,8 @@ void CSubPageSetEditDlg::RefreshButtons()
     m_delete->setEnabled(m_flags.test(kFlagDelete));
     m_undo->setEnabled(m_flags.test(kFlagUndo));
     m_redo->setEnabled(m_flags.test(kFlagRedo));
-    m_nameEdit->setEnabled(m_flags.test(kFlagName));
+    // The slot size is edited with the name.
+    for (CSubPageSetEdit* edit : {m_nameEdit, m_width, m_height}) edit->setEnabled(m_flags.test(kFlagName));
     m_add->setEnabled(m_flags.test(kFlagAdd));
     m_remove->setEnabled(m_flags.test(kFlagRemove));
     m_moveUp->setEnabled(m_flags.test(kFlagMoveUp));
@@ -234,13 +243,13 @@ void CSubPageSetEditDlg::FillSetList()
 
 void CSubPageSetEditDlg::ClearSetSelection(bool noRow)
 {
-    m_nameEdit->SetTextQuietly("");
-    m_nameEdit->SetSetId(0);
+    for (CSubPageSetEdit* edit : {m_nameEdit, m_width, m_height}) {
+        edit->SetTextQuietly("");
+        edit->SetSetId(0);
+    }
     SetFlag(kFlagName, false);
     SetFlag(kFlagDelete, false);
     if (noRow) SetFlag(kFlagAdd, false);
-    m_width->clear();
-    m_height->clear();
     m_subPages->clear();
     for (std::size_t f : {kFlagRemove, kFlagMoveUp, kFlagMoveDown}) SetFlag(f, false);
     m_available->ShowAll(true, true);
@@ -263,11 +272,8 @@ void CSubPageSetEditDlg::OnSetSelectionChanged()
     m_nameEdit->SetSetId(setId);
     SetFlag(kFlagName, !locked);
     if (m_manager->NeedsVerification(setId) == S_OK && !locked) m_manager->VerifySlotSize(setId);
-    VARIANT width, height;
-    m_manager->GetSetProperty(setId, kPropSubPageSetWidth, &width);
-    m_manager->GetSetProperty(setId, kPropSubPageSetHeight, &height);
-    m_width->setText(QString::number(Number(width)));
-    m_height->setText(QString::number(Number(height)));
+    ShowSize(setId, kPropSubPageSetWidth);
+    ShowSize(setId, kPropSubPageSetHeight);
     m_available->ShowAll(true, true);
     FillSubPageList(setId, 0);
     SetFlag(kFlagDelete, !locked);
@@ -468,7 +474,7 @@ void CSubPageSetEditDlg::Move(bool up)
 
 void CSubPageSetEditDlg::OnClose()
 {
-    m_nameEdit->SetSuppress(true);
+    for (CSubPageSetEdit* edit : {m_nameEdit, m_width, m_height}) edit->SetSuppress(true);
     emit CloseRequested();
 }
 
@@ -566,17 +572,28 @@ void CSubPageSetEditDlg::OnSubPageMoved(std::int32_t, std::int32_t pageAndSet)
     RefreshButtons();
 }
 
+void CSubPageSetEditDlg::ShowSize(std::int32_t setId, std::int32_t propertyId)
+{
+    CSubPageSetEdit* edit = propertyId == kPropSubPageSetWidth ? m_width : m_height;
+    VARIANT value;
+    m_manager->GetSetProperty(setId, propertyId, &value);
+    edit->SetTextQuietly(std::to_string(Number(value)));
+    edit->SetSetId(setId);
+}
+
 void CSubPageSetEditDlg::OnSetSizeChanged(std::int32_t setId, std::int32_t propertyId)
 {
     if (setId != SelectedSet()) return;
-    VARIANT value;
-    m_manager->GetSetProperty(setId, propertyId, &value);
-    (propertyId == kPropSubPageSetWidth ? m_width : m_height)->setText(QString::number(Number(value)));
+    ShowSize(setId, propertyId);
 }
 
 void CSubPageSetEditDlg::OnPropertyChangeFailed(HRESULT result, std::int32_t propertyId)
 {
     ShowMessage(GetErrorMessageText(result));
+    if (propertyId == kPropSubPageSetWidth || propertyId == kPropSubPageSetHeight) {
+        ShowSize(m_nameEdit->SetId(), propertyId);
+        return;
+    }
     if (propertyId != kPropSubPageSetName) return;
     VARIANT name;
     m_manager->GetSetProperty(m_nameEdit->SetId(), kPropSubPageSetName, &name);

@@ -69,7 +69,7 @@ public:
     void OnSubPageRemoved(std::int32_t pageAndSet);
     void OnSubPageMoved(std::int32_t flags, std::int32_t pageAndSet);
     void OnSetSizeChanged(std::int32_t setId, std::int32_t propertyId);
-    // A failed change of the name edit: the message, and the stored name back.
+    // A failed change of an edit: the message, and the stored value back.
     void OnPropertyChangeFailed(HRESULT result, std::int32_t propertyId);
     // The name dialog was cancelled.
     void OnNameDialogCancelled();
@@ -116,6 +116,7 @@ private:
     void SelectSetRow(std::int32_t setId);
     int RowOfSet(std::int32_t setId) const;
     bool Locked() const;
+    void ShowSize(std::int32_t setId, std::int32_t propertyId);
 
     CQ7DocManager* m_documents;
     CViewController* m_views;
@@ -136,8 +137,8 @@ private:
     QPushButton* m_close = nullptr;
     CVQListCtrlEx* m_setList = nullptr;
     CSubPageSetEdit* m_nameEdit = nullptr;
-    QLineEdit* m_width = nullptr;
-    QLineEdit* m_height = nullptr;
+    CSubPageSetEdit* m_width = nullptr;
+    CSubPageSetEdit* m_height = nullptr;
     CSubPageSetItemList* m_subPages = nullptr;
     CPopupPageListCtrl* m_available = nullptr;
     QLabel* m_message = nullptr;

@@ -29,7 +29,10 @@ int TextOrder(const std::string& a, const std::string& b)
 bool SameValue(const VARIANT& a, const VARIANT& b)
 {
     if (a.vt() == VT_NULL && b.vt() == VT_NULL) return true;
-    return a.vt() == b.vt() && VarCmp(a, b, 0) == VARCMP_EQ;
+    if (a.vt() != b.vt()) return false;
+    // The common case of long lists (codes, ports, ids) without the general comparison.
+    if (a.vt() == VT_I4) return a.lVal() == b.lVal();
+    return VarCmp(a, b, 0) == VARCMP_EQ;
 }
 
 std::string KeyOf(const VARIANT& value)
@@ -161,6 +164,37 @@ void CListPropertyItem::Sort()
     }
 }
 
+namespace {
+constexpr int kMaxStaleWalks = 16;
+}  // namespace
+
+void CListPropertyItem::EnsureIndex() const
+{
+    if (!m_indexStale) return;
+    const_cast<CListPropertyItem*>(this)->Reindex();
+}
+
+bool CListPropertyItem::WalkWhileStale() const
+{
+    if (!m_indexStale) return false;
+    if (m_staleWalks < kMaxStaleWalks) {
+        ++m_staleWalks;
+        return true;
+    }
+    EnsureIndex();
+    return false;
+}
+
+bool CListPropertyItem::HasValueOrText(const VARIANT& value, const std::string& text) const
+{
+    if (WalkWhileStale()) {
+        for (const auto& entry : m_entries)
+            if (entry->text == text || SameValue(entry->value, value)) return true;
+        return false;
+    }
+    return FindEntryByValue(value) != nullptr || m_texts.count(text) != 0;
+}
+
 void CListPropertyItem::Index(const ListEntry& entry)
 {
     m_texts.insert(entry.text);
@@ -169,6 +203,7 @@ void CListPropertyItem::Index(const ListEntry& entry)
 
 void CListPropertyItem::Unindex(const ListEntry& entry)
 {
+    EnsureIndex();
     if (auto it = m_texts.find(entry.text); it != m_texts.end()) m_texts.erase(it);
     auto [first, last] = m_values.equal_range(KeyOf(entry.value));
     for (auto it = first; it != last; ++it)
@@ -180,6 +215,8 @@ void CListPropertyItem::Unindex(const ListEntry& entry)
 
 void CListPropertyItem::Reindex()
 {
+    m_indexStale = false;
+    m_staleWalks = 0;
     m_texts.clear();
     m_values.clear();
     for (const auto& entry : m_entries) Index(*entry);
@@ -187,6 +224,12 @@ void CListPropertyItem::Reindex()
 
 const CListPropertyItem::ListEntry* CListPropertyItem::FindEntryByValue(const VARIANT& value) const
 {
+    if (WalkWhileStale()) {
+        // A walk in entry order: the first equal one.
+        for (const auto& entry : m_entries)
+            if (SameValue(entry->value, value)) return entry.get();
+        return nullptr;
+    }
     // The first in entry order among those of an equal key.
     const ListEntry* found = nullptr;
     int foundAt = -1;
@@ -214,7 +257,7 @@ bool CListPropertyItem::AddEntry(const std::string& text, const VARIANT& value, 
         VARIANT asText;
         if (VariantChangeType(&asText, &typed, 0, VT_BSTR) == S_OK) shown = asText.bstrVal();
     }
-    if (FindEntryByValue(typed) || m_texts.count(shown) != 0) return false;
+    if (HasValueOrText(typed, shown)) return false;
     auto entry = std::make_unique<ListEntry>();
     entry->text = std::move(shown);
     entry->value = std::move(typed);
@@ -230,8 +273,18 @@ bool CListPropertyItem::AddEntry(const std::string& text, const VARIANT& value, 
                           [this, raw](const auto& existing) { return Compare(*raw, *existing) < 0; });
     }
     m_entries.insert(at, std::move(entry));
-    Index(*raw);
+    // Stale tables take it in when they are made again.
+    if (!m_indexStale) Index(*raw);
     return true;
+}
+
+void CListPropertyItem::AppendNewEntry(std::string text, VARIANT value)
+{
+    auto entry = std::make_unique<ListEntry>();
+    entry->text = std::move(text);
+    entry->value = std::move(value);
+    m_entries.push_back(std::move(entry));
+    m_indexStale = true;
 }
 
 bool CListPropertyItem::AddValue(const VARIANT& value, char mnemonic) { return AddEntry(std::string(), value, mnemonic); }
@@ -254,6 +307,8 @@ void CListPropertyItem::RemoveAllEntries()
     m_entries.clear();
     m_texts.clear();
     m_values.clear();
+    m_indexStale = false;
+    m_staleWalks = 0;
 }
 
 bool CListPropertyItem::GetTextForValue(const VARIANT& value, std::string* text) const

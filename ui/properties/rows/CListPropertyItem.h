@@ -114,8 +114,23 @@ public:
     // The entry whose value, as text, begins with the text (ignoring case).
     const ListEntry* FindCompletion(const std::string& text, std::string* valueText) const;
 
+protected:
+    // Appends an entry the caller knows to be new: its value already of the
+    // row's type, and neither its value nor its text among the entries. It
+    // goes at the end, whatever the sort mode, without a look-up; the
+    // look-up tables are made again when a change next needs them. For
+    // long lists built in their order (codes, ports).
+    void AppendNewEntry(std::string text, VARIANT value);
+    void ReserveEntries(std::size_t count) { m_entries.reserve(count); }
+
 private:
     void Initialise(int style, VARTYPE type);
+    // Makes the look-up tables again after entries were appended unchecked.
+    void EnsureIndex() const;
+    // While the tables are stale, the first few look-ups walk the entries
+    // (a list built once is mostly asked once or twice); then they are made.
+    bool WalkWhileStale() const;
+    bool HasValueOrText(const VARIANT& value, const std::string& text) const;
     // The entry with an equal value (both VT_NULL, or the same type and
     // equal by the value layer's comparison), or none.
     const ListEntry* FindEntryByValue(const VARIANT& value) const;
@@ -142,6 +157,10 @@ private:
     std::vector<std::unique_ptr<ListEntry>> m_entries;
     // Quick look-ups of the duplicates rule: the texts, and the values by
     // their comparison key.
-    std::unordered_multiset<std::string> m_texts;
-    std::unordered_multimap<std::string, const ListEntry*> m_values;
+    // Stale after unchecked appends: a value is then found by a walk over
+    // the entries, and a change that needs the tables makes them again.
+    mutable std::unordered_multiset<std::string> m_texts;
+    mutable std::unordered_multimap<std::string, const ListEntry*> m_values;
+    mutable bool m_indexStale = false;
+    mutable int m_staleWalks = 0;
 };

@@ -1,5 +1,7 @@
 #include "ui/properties/rows/CListViewComponentsDlg.h"
 
+#include "ui/common/CContextHelp.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@ CListViewComponentsDlg::CListViewComponentsDlg(QWidget* parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("ListViewComponentsDlg"));
     setWindowTitle(QStringLiteral("Edit Listview Components"));
+    new CContextHelp(this, kHelpContext);
     auto* layout = new QVBoxLayout(this);
     m_primary = new QCheckBox(QStringLiteral("&Primary Text"), this);
     m_primary->setObjectName(QStringLiteral("PrimaryText"));

@@ -17,6 +17,7 @@ public:
     static constexpr std::int32_t kImage = 1;
     static constexpr std::int32_t kPrimaryText = 2;
     static constexpr std::int32_t kSecondaryText = 4;
+    static constexpr std::int32_t kHelpContext = 160;
 
     explicit CListViewComponentsDlg(QWidget* parent = nullptr);
 

@@ -98,21 +98,36 @@ HRESULT CQ7FnCodePropertyItem::Rebuild(std::int32_t panelId, const VARIANT& port
                                         &maps);
             if (FAILED(hr)) return hr;
             codes.reserve(maps.size());
+            // The port's reserved codes, gathered once rather than looked up
+            // by port for every code.
+            std::vector<std::int32_t> reserved;
+            if (m_reserved != nullptr) {
+                std::vector<CQ7CodeEntryEx> entries;
+                m_reserved->GetEntries(&entries);
+                for (const CQ7CodeEntryEx& e : entries)
+                    if (e.Port() == m_port.lVal()) reserved.push_back(e.Code());
+                std::sort(reserved.begin(), reserved.end());
+            }
+            const auto isReserved = [&reserved](std::int32_t code) {
+                return !reserved.empty() && std::binary_search(reserved.begin(), reserved.end(), code);
+            };
             for (const CQXCodeMap& map : maps) {
-                if (map.Port() != m_port.lVal() || IsReserved(map.Code())) continue;
+                if (map.Port() != m_port.lVal() || isReserved(map.Code())) continue;
                 codes.push_back(map.Code());
                 if (map.SecondFlag() != 0) codes.push_back(map.Code() + 1);
             }
-            std::sort(codes.begin(), codes.end());
+            if (!std::is_sorted(codes.begin(), codes.end())) std::sort(codes.begin(), codes.end());
             codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         }
-        // The codes come in ascending order: appended as they are, without
-        // a search for each one's place.
-        SetSortMode(kInsertionOrder);
+        // The codes come in ascending order and each once, none of them 0
+        // ("none"): appended after "none" as they are, already in the row's
+        // order, without a search for each one's place or twin.
+        ReserveEntries(codes.size() + 1);
         AddEntry("none", VARIANT::I4(0), 0);
-        for (const std::int32_t code : codes)
-            if (code != 0) AddValue(VARIANT::I4(code), 0);
-        SetSortMode(kByValue);
+        for (const std::int32_t code : codes) {
+            if (code < 0) AddValue(VARIANT::I4(code), 0);  // in its place, before "none"
+            else if (code > 0) AppendNewEntry(std::to_string(code), VARIANT::I4(code));
+        }
         if (m_port.vt() != VT_I4) SetListButtonText("");
     }
     VARIANT current = GetValue();

@@ -4,6 +4,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQXCodeMap.h"
+#include "ui/properties/rows/CListDropDown.h"
 #include "ui/properties/rows/CodeKinds.h"
 
 #include <cstdio>
@@ -86,4 +87,15 @@ bool CQ8FnPortPropertyItem::SetValue(VARIANT& value, bool notify, bool redraw)
             return false;
     }
     return CListPropertyItem::SetValue(value, notify, redraw);
+}
+
+void CQ8FnPortPropertyItem::OnDelete(const QRect& valueCell)
+{
+    const CWatch watch = Watch();
+    BeginEdit(valueCell);
+    if (!watch.Alive() || !IsEditing()) return;
+    CListPropertyEdit* edit = CListDropDown::Get().Edit(false);
+    if (edit == nullptr) return;
+    edit->setText(QStringLiteral("1"));
+    AutoCompleteEditText(8);
 }

@@ -25,6 +25,8 @@ public:
 
     // A negative port is refused, and the setup port while it is not offered.
     bool SetValue(VARIANT& value, bool notify = true, bool redraw = true) override;
+    // The Delete key: the edit begins at port 1, matched against the entries.
+    void OnDelete(const QRect& valueCell) override;
 
 private:
     CQ7DocManager* m_documents = nullptr;

@@ -36,6 +36,16 @@ public:
     int listButtons = 0;
 };
 
+// A row that appends entries it knows to be new, as long lists do.
+class CAppendingRow : public CListPropertyItem {
+public:
+    using CListPropertyItem::CListPropertyItem;
+    void Append(std::int32_t from, std::int32_t to)
+    {
+        for (std::int32_t v = from; v <= to; ++v) AppendNewEntry(std::to_string(v), VARIANT::I4(v));
+    }
+};
+
 class ListRowEntriesTest : public ::testing::Test {
 protected:
     template <typename Row = CListPropertyItem>
@@ -223,4 +233,42 @@ TEST_F(ListRowEntriesTest, TenThousandEntriesAndAMegabyteTextAreTakenQuickly)
     EXPECT_EQ(row->GetValueText(), "entry 9999");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(row->GetEntryCount(), 10001u);
+}
+
+TEST_F(ListRowEntriesTest, EntriesAppendedUncheckedAreFoundAndGuardedLikeAddedOnes)
+{
+    auto* row = Add<CAppendingRow>(CListPropertyItem::kEditableNumber, VT_I4);
+    row->SetSortMode(CListPropertyItem::kByValue);
+    row->SetAddNewValues(false);
+    ASSERT_TRUE(row->AddEntry("none", VARIANT::I4(0), 0));
+    row->Append(1, 50);
+    ASSERT_EQ(row->GetEntryCount(), 51u);
+    // Far more look-ups than the first few walks over the entries: the
+    // tables are made on the way and the answers stay the same.
+    for (int round = 0; round < 3; ++round) {
+        for (std::int32_t v : {1, 25, 50}) {
+            SCOPED_TRACE(v);
+            VARIANT value = VARIANT::I4(v);
+            ASSERT_TRUE(row->SetValue(value, false, false));
+            ASSERT_NE(row->GetCurrentEntry(), nullptr);
+            EXPECT_EQ(row->GetCurrentEntry()->text, std::to_string(v));
+            EXPECT_FALSE(row->AddEntry("again", VARIANT::I4(v), 0)) << "a used value";
+            EXPECT_FALSE(row->AddEntry(std::to_string(v), VARIANT::I4(1000 + v), 0)) << "a used text";
+        }
+        VARIANT missing = VARIANT::I4(77);
+        row->SetValue(missing, false, false);
+        EXPECT_EQ(row->GetCurrentEntry(), nullptr) << "no entry of that value";
+    }
+    EXPECT_EQ(row->GetEntryCount(), 51u);
+    // Added, removed and appended again: the order and the look-ups hold.
+    EXPECT_TRUE(row->AddEntry("", VARIANT::I4(-3), 0));
+    EXPECT_EQ(row->GetEntry(0)->text, "-3") << "sorted in before \"none\"";
+    EXPECT_TRUE(row->RemoveEntry(VARIANT::I4(25)));
+    row->Append(60, 61);
+    EXPECT_TRUE(row->AddEntry("twenty-five", VARIANT::I4(25), 0)) << "its value is free again";
+    EXPECT_FALSE(row->AddEntry("x", VARIANT::I4(61), 0));
+    VARIANT last = VARIANT::I4(61);
+    ASSERT_TRUE(row->SetValue(last, false, false));
+    EXPECT_EQ(row->GetCurrentEntry()->text, "61");
+    EXPECT_EQ(row->GetEntryCount(), 54u);
 }
