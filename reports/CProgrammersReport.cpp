@@ -121,7 +121,8 @@ std::string CProgrammersReport::Compose(CQ7Panel& panel, std::int32_t formKind) 
     ReportSections::AppendSensorsAndIR(panel, known ? &panelType : nullptr, &out, form);
     CReportCodeLines codes(form);
     codes.Collect(panel);
-    ReportSections::AppendCodeSections(codes.FunctionCodes(), codes.Commands(), codes.Strings(), &out, form);
+    ReportSections::AppendCodeSectionTexts(codes.FunctionCodesText(), codes.CommandsText(), codes.StringsText(),
+                                           &out, form);
     ReportSections::AppendSubPageSets(panel, &out, form);
     ReportSections::AppendSubPageViewButtons(panel, &out, form);
     ReportSections::AppendListViewButtons(panel, &out, form);

@@ -490,8 +490,8 @@ const SCodeFrame kCodeFrames[] = {
      "No string outputs were utilized", "No string outputs were utilized."},
 };
 
-void AppendCodeSection(const SCodeFrame& frame, const std::vector<std::string>& lines, std::string* out,
-                       const CReportForm& form)
+// The section around its lines, written one after the other in one text.
+void AppendCodeSection(const SCodeFrame& frame, std::string_view lines, std::string* out, const CReportForm& form)
 {
     AppendAnchor(frame.section, out, form);
     if (lines.empty()) {
@@ -507,7 +507,7 @@ void AppendCodeSection(const SCodeFrame& frame, const std::vector<std::string>& 
             *out += kParagraph;
         }
         if (form.IsCsv()) *out += std::string(frame.csvHeader) + kLine;
-        for (const std::string& line : lines) *out += line;
+        out->append(lines);
     }
     if (form.IsHtml()) {
         *out += "\t\t</TABLE>\r\n\t</DIV>\r\n\r\n";
@@ -520,6 +520,17 @@ void AppendCodeSection(const SCodeFrame& frame, const std::vector<std::string>& 
 
 void AppendCodeSections(const std::vector<std::string>& functionCodes, const std::vector<std::string>& commands,
                         const std::vector<std::string>& strings, std::string* out, const CReportForm& form)
+{
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line;
+        return text;
+    };
+    AppendCodeSectionTexts(joined(functionCodes), joined(commands), joined(strings), out, form);
+}
+
+void AppendCodeSectionTexts(std::string_view functionCodes, std::string_view commands, std::string_view strings,
+                        std::string* out, const CReportForm& form)
 {
     AppendCodeSection(kCodeFrames[0], functionCodes, out, form);
     AppendCodeSection(kCodeFrames[1], commands, out, form);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/CReportForm.h"
@@ -44,6 +45,9 @@ void AppendLineSection(const char* title, const char* emptyText, const std::vect
 // string outputs, from the lines the code collector made in that form.
 void AppendCodeSections(const std::vector<std::string>& functionCodes, const std::vector<std::string>& commands,
                         const std::vector<std::string>& strings, std::string* out, const CReportForm& form);
+// The same from each list's lines written one after the other (empty: no lines).
+void AppendCodeSectionTexts(std::string_view functionCodes, std::string_view commands, std::string_view strings,
+                        std::string* out, const CReportForm& form);
 
 // The topic list of the web page's head: one link per section.
 std::string TopicList();
