@@ -29,6 +29,9 @@ HRESULT CProgrammersReport::Write(CQ7Panel& panel, const std::string& path, std:
 }
 
 namespace {
+// Room kept for the sections after the code sections.
+constexpr std::size_t kRoomForMaps = 64 * 1024;
+
 // The web page's style sheet: each rule's selector and declarations.
 struct SStyleRule {
     const char* selector;
@@ -121,6 +124,10 @@ std::string CProgrammersReport::Compose(CQ7Panel& panel, std::int32_t formKind) 
     ReportSections::AppendSensorsAndIR(panel, known ? &panelType : nullptr, &out, form);
     CReportCodeLines codes(form);
     codes.Collect(panel);
+    // The code lines are most of a large report: room for them and the map
+    // sections at once, rather than growing the text step by step.
+    out.reserve(out.size() + codes.FunctionCodesText().size() + codes.CommandsText().size() +
+                codes.StringsText().size() + kRoomForMaps);
     ReportSections::AppendCodeSectionTexts(codes.FunctionCodesText(), codes.CommandsText(), codes.StringsText(),
                                            &out, form);
     ReportSections::AppendSubPageSets(panel, &out, form);
