@@ -198,7 +198,10 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
     bool named = false;
     // One walk over the owner's events fills both lists: the command lines
     // and the string lines go to lists of their own, each in event order.
+    // Events whose list never held an action are passed by unread.
+    const std::uint32_t events = actions->EventsWithActions();
     for (std::int32_t event = 0; event < kEventCount; ++event) {
+        if ((events & (1u << event)) == 0) continue;
         Q8DataModel::CQ8ActionList* list = nullptr;
         const HRESULT hr = actions->GetActionList(event, &list);
         if (hr < 0) break;
