@@ -24,6 +24,9 @@ constexpr std::int32_t kHighestListedChannelPort = 100;
 constexpr std::int32_t kEventCount = 22;
 constexpr std::int32_t kCommandAction = 1;
 constexpr std::int32_t kStringAction = 2;
+// The room kept for a line of a list, per button.
+constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kHtmlLineBytes = 320;
 
 std::int32_t IntOf(const VARIANT& v)
 {
@@ -330,8 +333,38 @@ std::vector<CQ7Button*> ListedButtons(const CQ7Page& page)
 }
 }  // namespace
 
+void CReportCodeLines::Reserve(CQ7Panel& panel)
+{
+    // A line of each list per button, about: the lists are made that large
+    // at once rather than grown step by step, which would touch the memory
+    // of each larger copy anew.
+    std::size_t buttons = 0;
+    const auto count = [&](const auto& list, auto get) {
+        for (std::size_t slot = 1; slot < list.slots.size(); ++slot) {
+            const CPageFileList* entry = list.slots[slot].get();
+            std::int32_t id = 0;
+            if (!entry || entry->GetPageID(&id) != S_OK) continue;
+            if (const CQ7Page* page = get(id)) buttons += page->Buttons().size();
+        }
+    };
+    count(panel.IdLists().PageList(), [&](std::int32_t id) -> const CQ7Page* {
+        CQ7Page* page = nullptr;
+        return panel.GetPage(id, &page) == S_OK ? page : nullptr;
+    });
+    count(panel.IdLists().PopupList(), [&](std::int32_t id) -> const CQ7Page* {
+        CQ7PopupPage* popup = nullptr;
+        return panel.GetPopupPage(id, &popup) == S_OK ? popup : nullptr;
+    });
+    const std::size_t line = m_form.IsHtml() ? kHtmlLineBytes : kLineBytes;
+    m_codes.text.reserve(buttons * line);
+    m_commands.text.reserve(buttons * line);
+    m_codes.starts.reserve(buttons);
+    m_commands.starts.reserve(buttons);
+}
+
 void CReportCodeLines::Collect(CQ7Panel& panel)
 {
+    Reserve(panel);
     const bool externals = panel.HasExternalButtons();
     if (externals) {
         StartGroup("Global External Controls");

@@ -65,6 +65,8 @@ private:
         std::string shown;
     };
 
+    // Room in the code and command lists for the panel's buttons.
+    void Reserve(CQ7Panel& panel);
     void StartGroup(const std::string& title);
     void AddTitleOnce(SList* list, int columns);
     // The code line of one button, then its command and string lines.
