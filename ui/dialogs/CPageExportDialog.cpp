@@ -50,6 +50,14 @@ std::string PanelText(CQ7DocManager* dm, std::int32_t property, std::int32_t pan
     return v.bstrVal();
 }
 
+// A label whose mnemonic moves the focus to its control.
+QLabel* Labelled(const char* text, QWidget* control, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setBuddy(control);
+    return label;
+}
+
 // The small pictures of the rows: a sheet for a page; for a popup page the
 // sheet with a smaller framed window over its lower right.
 QIcon RowIcon(bool popup)
@@ -138,12 +146,12 @@ void CPageExportDialog::Build()
         if (m_services.prompt && m_services.prompt->AskFolder("Export Directory:", S(m_folder->text()), &chosen))
             m_folder->setText(Q(chosen));
     });
-    grid->addWidget(new QLabel(QStringLiteral("Export &Directory:"), this), 0, 0);
+    grid->addWidget(Labelled("Export &Directory:", m_folder, this), 0, 0);
     grid->addWidget(m_folder, 0, 1);
     grid->addWidget(browse, 0, 2);
     m_template = new QLineEdit(this);
     m_template->setObjectName(QStringLiteral("template"));
-    grid->addWidget(new QLabel(QStringLiteral("Filename &Template:"), this), 1, 0);
+    grid->addWidget(Labelled("Filename &Template:", m_template, this), 1, 0);
     grid->addWidget(m_template, 1, 1, 1, 2);
     auto* hint = new QLabel(QStringLiteral("Use $P to insert the Panel name and $p to insert the page name into the "
                                            "export filename.  The file extension will be added automatically."),
@@ -153,19 +161,20 @@ void CPageExportDialog::Build()
     m_scale = new QSpinBox(this);
     m_scale->setObjectName(QStringLiteral("scale"));
     m_scale->setRange(1, 100);
-    grid->addWidget(new QLabel(QStringLiteral("&Scale %:"), this), 3, 0);
+    grid->addWidget(Labelled("&Scale %:", m_scale, this), 3, 0);
     grid->addWidget(m_scale, 3, 1);
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("format"));
     for (const SFormat& format : kFormats) m_format->addItem(QString::fromLatin1(format.text), format.code);
     connect(m_format, &QComboBox::currentIndexChanged, this, [this] { OnFormatChanged(); });
-    grid->addWidget(new QLabel(QStringLiteral("File &Format:"), this), 4, 0);
+    grid->addWidget(Labelled("File &Format:", m_format, this), 4, 0);
     grid->addWidget(m_format, 4, 1);
     auto* compressionLabel = new QLabel(QStringLiteral("&Compression:"), this);
     m_compression = new QSlider(Qt::Horizontal, this);
     m_compression->setObjectName(QStringLiteral("compression"));
     m_compression->setRange(0, 10);
     m_compression->setTickPosition(QSlider::TicksBelow);
+    compressionLabel->setBuddy(m_compression);
     auto* ends = new QWidget(this);
     auto* endsLayout = new QHBoxLayout(ends);
     endsLayout->setContentsMargins(0, 0, 0, 0);
