@@ -231,16 +231,13 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
 void CReportCodeLines::AddCodeLine(CQ7Button& button)
 {
     button.GetNameText(&m_name);
-    m_description.clear();
-    VARIANT v;
-    if (button.GetDescription(&v, 0) == S_OK && v.vt() == VT_BSTR) m_description = v.bstrVal();
     const bool channel = button.GetChannelCode() > 0;
     const bool address = button.GetAddressCode() > 0;
     const bool level = LevelCounts(button);
     if (channel || address || level) {
         AddTitleOnce(&m_codes, kCodeColumns);
         m_shownDescription.clear();
-        AppendDescriptionText(&m_shownDescription, m_description, m_form);
+        AppendDescriptionText(&m_shownDescription, button.GetDescriptionText(), m_form);
         const std::string& shown = m_shownDescription;
         std::string& line = m_codes.NewLine();
         if (m_form.IsHtml()) {

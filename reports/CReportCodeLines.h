@@ -84,5 +84,5 @@ private:
     // The names of the events, made when first needed.
     std::array<SEventName, 22> m_events;
     // Texts of the button in hand, kept to reuse their storage.
-    std::string m_name, m_shownName, m_description, m_shownDescription;
+    std::string m_name, m_shownName, m_shownDescription;
 };
