@@ -7,6 +7,7 @@
 #include "app/MenuCommandIds.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/tools/paintcore/CPropertyClipboard.h"
+#include "ui/tools/painter/CPainterListCtrl.h"
 #include "ui/tools/painter/CPropertyPainterDialog.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -24,6 +25,10 @@ void CMainFrame::InstallPainterCommands()
     clipboard->Attach(this);
     m_painter = new CPropertyPainterDialog(clipboard, m_application.GetViewController(), m_application.GetDocManager(),
                                            m_application.Settings(), this);
+    m_painter->List()->setupPagesEnabled = [this] {
+        const CPreferences* preferences = m_application.GetPreferences();
+        return preferences != nullptr && preferences->GetSetupPageDesigner();
+    };
     m_painter->hide();
     Handle(ID_VIEW_PROPERTY_PAINTER, [this] {
         if (m_painter == nullptr) return;

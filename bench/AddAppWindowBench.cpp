@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -61,8 +62,12 @@ double OpenDialog()
     list->setMinimumSize(2000, 1400);  // every cell in view
     dialog.show();
     const auto giveUp = start + std::chrono::seconds(60);
+    // As the dialog's own event loop does: sleep until the workers' repaints
+    // (or the give-up tick) arrive, rather than spinning beside the worker.
+    QTimer tick;
+    tick.start(100);
     while (list->GetRedrawCount() < kApps) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (std::chrono::steady_clock::now() > giveUp) {
             std::fprintf(stderr, "only %d of %d thumbnails were painted\n", list->GetRedrawCount(), kApps);
             std::exit(1);

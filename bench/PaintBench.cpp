@@ -4,21 +4,30 @@
 // against the same values set by one hand-built composite of CA_SetValue
 // commands, also undone. Goal: at most 1.5 times the composite, per button.
 // The ratio is taken from interleaved rounds.
+//
+// Second figure: a paint from another project bringing in 50 images (the
+// Tintmask images of 50 states, from the paint folder) onto a button of a
+// fresh project, against CreateImportCommand of the same 50 files into a
+// fresh project. Goal: at most 1.5 times the import.
 #include "BenchDocManager.h"
 #include "BenchRounds.h"
 #include "model/button/CQ7Button.h"
 #include "model/command/Q8Command.h"
+#include "model/core/CQ7DMPreferences.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7Panel.h"
+#include "platform/imaging/CImageBitmap.h"
+#include "platform/imaging/CImagingLibrary.h"
 #include "tests/model/panel/TestCommands.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -237,6 +246,153 @@ void BM_CompositeWithUndo(benchmark::State& state)
 }
 BENCHMARK(BM_CompositeWithUndo)->Unit(benchmark::kMillisecond);
 
+constexpr std::int32_t kImages = 50;
+constexpr int kImageSide = 96;
+
+// Two projects' worth of a document manager: the paint folder holds the 50
+// grabbed images; each round paints or imports into a project of its own.
+struct CrossFixture : CBenchDocManager {
+    CrossFixture()
+    {
+        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+        paintFolder = settingsFolder + "/Paint";
+        std::filesystem::create_directories(paintFolder);
+        manager->GetPreferences().SetPaintFolder(VARIANT::Bstr(paintFolder));
+        CImageBitmap bitmap;
+        bitmap.Create(kImageSide, kImageSide, 24);
+        for (std::int32_t i = 0; i < kImages; ++i) {
+            for (int y = 0; y < kImageSide; ++y)
+                for (int x = 0; x < kImageSide * 3; ++x)
+                    bitmap.Row(y)[x] = static_cast<std::uint8_t>((x * 7 + y * 13 + i * 29) & 0xFF);
+            files.push_back(paintFolder + "/" + Name(i));
+            if (CImagingLibrary::SaveFile(bitmap, files.back(), EImageFileFormat::Png, 0) != S_OK) files.clear();
+        }
+        source = CreatePanel(&sourceId) != nullptr;
+    }
+    static std::string Name(std::int32_t i) { return "frame" + std::to_string(i + 1) + ".png"; }
+
+    // A fresh project with one page and a button of 50 states.
+    std::int32_t Target(std::int32_t* button)
+    {
+        std::int32_t panelId = 0;
+        CQ7Panel* panel = CreatePanel(&panelId);
+        if (!panel) return 0;
+        auto entry = std::make_unique<CPageFileList>();
+        entry->SetName(VARIANT::Bstr("Main"));
+        panel->AddPageFileEntry(&entry, kPageId);
+        auto added = std::make_unique<CQ7Page>(panel);
+        added->SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+        panel->AddPage(&added, kPageId);
+        auto create = MakeCommand(CT_Button, CA_Create, panelId, kPageId, 0);
+        create->SetUndoable(VARIANT_FALSE);
+        manager->Execute(create.get());
+        *button = create->ButtonID();
+        for (const auto& [id, value] : {std::pair{kPropButtonType, 1}, {kPropButtonStateCount, kImages}}) {
+            auto set = MakeCommand(CT_Button, CA_SetValue, panelId, kPageId, *button, 0, id,
+                                   VARIANT::I2(static_cast<std::int16_t>(value)));
+            set->SetUndoable(VARIANT_FALSE);
+            manager->Execute(set.get());
+        }
+        return panelId;
+    }
+
+    // The paint command of a grab in the source project: each state's
+    // Tintmask image ticked.
+    std::unique_ptr<CQ8Command> Paint(std::int32_t panelId, std::int32_t button) const
+    {
+        auto command = std::make_unique<CQ8Command>(CA_PaintProperties, CT_Page, VARIANT::I4(kPropPagePage), VARIANT(),
+                                                    panelId, kPageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        command->SetName("Paint Properties");
+        command->SetValueList(VARIANT::I4(sourceId));
+        auto array = SafeArrayCreateVector(VT_I4, 0, 1);
+        array->At(0) = VARIANT::I4(button);
+        command->SetSecondValueList(VARIANT::Array(std::move(*array)));
+        auto* item = new CQ7DataModelItem(kPropButtonButton);
+        command->DataItem()->AddChild(item);
+        for (std::int32_t n = 1; n <= kImages; ++n) {
+            auto* state = new CQ7DataModelItem(kPropStateState);
+            VARIANT number = VARIANT::I4(n), image = VARIANT::Bstr(Name(n - 1));
+            state->AddChild(new CQ7DataModelItem(kPropStateNumber, &number));
+            state->AddChild(new CQ7DataModelItem(kPropStateTintmaskImage, &image));
+            item->AddChild(state);
+        }
+        return command;
+    }
+
+    std::string Tintmask(std::int32_t panelId, std::int32_t button, std::int32_t state) const
+    {
+        VARIANT v;
+        manager->GetProperty(kPropStateTintmaskImage, &v, panelId, kPageId, button, state, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    std::size_t ImagesIn(std::int32_t panelId) const
+    {
+        VARIANT folder;
+        manager->GetProperty(kPropMapResourceLocation, &folder, panelId, 0, 0, 0, -1, 0);
+        if (folder.vt() != VT_BSTR) return 0;
+        std::size_t count = 0;
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(folder.bstrVal(), ignored))
+            if (e.path().extension() == ".png") ++count;
+        return count;
+    }
+
+    std::string paintFolder;
+    std::vector<std::string> files;
+    std::int32_t sourceId = 0;
+    bool source = false;
+};
+
+// Milliseconds of the paint into a fresh project (made outside the timing).
+double CrossPaintRound(CrossFixture& f)
+{
+    std::int32_t button = 0;
+    const std::int32_t panelId = f.Target(&button);
+    auto c = f.Paint(panelId, button);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(f.manager->Execute(c.get()));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ImportRound(CrossFixture& f)
+{
+    std::int32_t button = 0;
+    const std::int32_t panelId = f.Target(&button);
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<CQ8Command> import;
+    if (f.manager->CreateImportCommand(f.files, CT_Image, VARIANT_FALSE, &import, panelId) == S_OK)
+        benchmark::DoNotOptimize(f.manager->Execute(import.get()));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int RunCrossProject()
+{
+    CrossFixture f;
+    if (!f.source || f.files.size() != static_cast<std::size_t>(kImages)) {
+        std::fprintf(stderr, "the images could not be made\n");
+        return 1;
+    }
+    // The paint brings every image in and paints the names it came by.
+    std::int32_t button = 0;
+    const std::int32_t panelId = f.Target(&button);
+    auto paint = f.Paint(panelId, button);
+    f.manager->Execute(paint.get());
+    std::size_t named = 0;
+    for (std::int32_t n = 1; n <= kImages; ++n) named += f.Tintmask(panelId, button, n) == CrossFixture::Name(n - 1);
+    std::printf("\ncross-project paint: %zu of %d images brought in, %zu of %d states painted\n", f.ImagesIn(panelId),
+                kImages, named, kImages);
+
+    CBenchRounds rounds;
+    const std::size_t paintSide = rounds.AddSide("paint bringing in 50 images", [&] { return CrossPaintRound(f); });
+    const std::size_t importSide = rounds.AddSide("CreateImportCommand of the 50 files", [&] { return ImportRound(f); });
+    rounds.Run(9);
+    std::printf("ms per project, median of %zu interleaved rounds:\n", rounds.Rounds());
+    rounds.PrintSide(paintSide, "ms");
+    rounds.PrintSide(importSide, "ms");
+    rounds.PrintRatioAtMost(paintSide, importSide, 1.5);
+    return 0;
+}
+
 int Run()
 {
     benchmark::RunSpecifiedBenchmarks();
@@ -270,7 +426,7 @@ int Run()
     rounds.PrintSide(paintSide, "us");
     rounds.PrintSide(compositeSide, "us");
     rounds.PrintRatioAtMost(paintSide, compositeSide, 1.5);
-    return 0;
+    return RunCrossProject();
 }
 
 }  // namespace

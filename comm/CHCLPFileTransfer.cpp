@@ -22,6 +22,9 @@ CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection)
 
 CHCLPFileTransfer::~CHCLPFileTransfer()
 {
+    // No end of a send runs on the watchdog's thread from here on.
+    m_endPending = false;
+    m_endWatchdog.reset();
     if (m_connection) {
         m_connection->RemoveDataHandler(static_cast<CHCLPDeviceDataHandler*>(this));
         m_connection->RemoveDataHandler(static_cast<CHCLPConfigDataHandler*>(this));

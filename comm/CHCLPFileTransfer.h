@@ -25,6 +25,7 @@
 #include "comm/CHCLPDeviceDataHandler.h"
 #include "comm/CHCLPFileTransferSM.h"
 #include "comm/CHCLPFileTransferStatus.h"
+#include "comm/CAnswerWatchdog.h"
 #include "comm/CFileReader.h"
 #include "comm/CFileTransferCommon.h"
 #include "comm/CFileWriter.h"
@@ -125,6 +126,7 @@ public:
     bool OnXModemReadBlock(std::uint8_t block, std::uint8_t* buffer, std::uint32_t length,
                            std::uint32_t& bytesRead) override;
     void OnXModemSendBlock(const std::uint8_t* bytes, std::uint32_t length) override;
+    void OnXModemEndAcknowledged() override;
 
     // The legacy IR sender's events.
     void OnIRError(const std::string& text) override;
@@ -207,6 +209,14 @@ private:
     CFileWriter m_fileWriter;
     CVarroSourceCodeInfo m_sourceInfo;
     std::function<void(int)> m_pause;
+    // A send's end: the channel stays open after the EOTs until the
+    // receiver acknowledges one of them (a NAK is answered with another
+    // EOT) or stays quiet for kEndAnswerWaitMs; only then is the channel
+    // closed and the transfer reported.
+    static constexpr unsigned kEndAnswerWaitMs = 3000;
+    void FinishXModem();
+    std::atomic<bool> m_endPending{false};
+    std::unique_ptr<CAnswerWatchdog> m_endWatchdog;
 };
 
 }  // namespace CommLink

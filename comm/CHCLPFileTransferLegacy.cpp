@@ -201,6 +201,12 @@ int CHCLPFileTransfer::InitializeXModemTransfer()
                     result = SendMemoryCommand(ownDevice, ownSystem) ? 1 : 0;
         }
         if (m_loadCommand == kSourceReceiveCmd) m_sourceInfo.Reset();
+        const bool receiving = m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd ||
+                               m_loadCommand == kFmsReceiveCmd;
+        // A sender waits for the device's 'C' before the device has its
+        // command: a device that asks at once is not ignored (an XModem
+        // receiver asks again only after ten seconds or more).
+        if (result == 1 && !receiving) m_xmodem.Send();
         if (result == 1) {
             const std::string text = LoadCommandText(m_loadCommand, m_flashSlot) + "\r";
             const bool asString = m_loadCommand == kSendCmd || m_loadCommand == kSourceSendCmd ||
@@ -215,16 +221,11 @@ int CHCLPFileTransfer::InitializeXModemTransfer()
                 result = m_connection->SendMsg(message) ? 1 : 0;
             }
         }
+        if (result != 1 && !receiving) m_xmodem.Reset();
         Pause(500);
-        if (result == 1) {
-            const bool receiving = m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd ||
-                                   m_loadCommand == kFmsReceiveCmd;
-            if (receiving) {
-                const std::uint8_t start = CXModemStateMachine::kCRCRequest;
-                result = SendToTarget(&start, 1);
-            } else {
-                m_xmodem.Send();
-            }
+        if (result == 1 && receiving) {
+            const std::uint8_t start = CXModemStateMachine::kCRCRequest;
+            result = SendToTarget(&start, 1);
         }
     } catch (const CommLinkException& e) {
         clTrace("InitializeXModemTransfer caught a CommLinkException %s\n", e.what());
@@ -267,6 +268,8 @@ int CHCLPFileTransfer::InitVARROTransfer(bool on)
 
 void CHCLPFileTransfer::OnXModemResponse(std::uint8_t byte)
 {
+    // An EOT sent again for a NAK gets its own wait for the answer.
+    if (byte == CXModemStateMachine::kEOT && m_endPending && m_endWatchdog) m_endWatchdog->Arm(kEndAnswerWaitMs);
     try {
         SendToTarget(&byte, 1);
     } catch (const CommLinkException& e) {
@@ -329,6 +332,33 @@ void CHCLPFileTransfer::ReportXModemProgress(std::uint32_t count)
 }
 
 void CHCLPFileTransfer::OnXModemComplete()
+{
+    const bool receiving = m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd ||
+                           m_loadCommand == kFmsReceiveCmd;
+    if (receiving) {
+        FinishXModem();
+        return;
+    }
+    // The receiver may still answer the EOTs (a NAK asks for another): the
+    // channel stays open until it has, or stays quiet.
+    m_fileReader.Close();
+    if (!m_endWatchdog)
+        m_endWatchdog = std::make_unique<CAnswerWatchdog>([this](std::uint64_t) {
+            // Whoever takes the pending end (this wait or the answer) finishes it.
+            if (m_endPending.exchange(false)) FinishXModem();
+        });
+    m_endPending = true;
+    m_endWatchdog->Arm(kEndAnswerWaitMs);
+}
+
+void CHCLPFileTransfer::OnXModemEndAcknowledged()
+{
+    if (!m_endPending.exchange(false)) return;
+    m_endWatchdog->Disarm();
+    FinishXModem();
+}
+
+void CHCLPFileTransfer::FinishXModem()
 {
     m_fileReader.Close();
     m_fileWriter.Close();

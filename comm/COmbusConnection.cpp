@@ -18,6 +18,11 @@ COmbusConnection::COmbusConnection(int port, int handshake, int baudRate, int pa
 {
 }
 
+COmbusConnection::COmbusConnection(const std::string& host, int hostNumber)
+    : CConnectionBase(kHostTransportType), m_host(host), m_hostNumber(hostNumber)
+{
+}
+
 std::unique_ptr<CProtocolBase> COmbusConnection::AllocProtocol()
 {
     try {

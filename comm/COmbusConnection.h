@@ -7,6 +7,8 @@
 #include "comm/CConnectionBase.h"
 #include "comm/clSerial.h"
 
+#include <string>
+
 namespace CommLink {
 
 class COmbusConnection : public CConnectionBase {
@@ -15,6 +17,13 @@ public:
     COmbusConnection();
     // Serial with the six settings in the order the serial transport takes them.
     COmbusConnection(int port, int handshake, int baudRate, int parity, int dataBits, int stopBits);
+    // A host and a number on transport type 4. No transport of that type
+    // exists, so such a connection never opens; it keeps what it was given.
+    static constexpr int kHostTransportType = 4;
+    COmbusConnection(const std::string& host, int hostNumber);
+
+    const std::string& GetHost() const { return m_host; }
+    int GetHostNumber() const { return m_hostNumber; }
 
     std::unique_ptr<CProtocolBase> AllocProtocol() override;
     // Hands the settings (and a port resolver, when set) to the serial
@@ -37,6 +46,8 @@ protected:
 
 private:
     int m_serial[6] = {0, 0, 0, 0, 0, 0};
+    std::string m_host;
+    int m_hostNumber = 0;
     clSerial::PortResolver m_resolver;
 };
 

@@ -28,6 +28,8 @@ public:
     }
     // Sends one frame.
     virtual void OnXModemSendBlock(const std::uint8_t* /*bytes*/, std::uint32_t /*length*/) {}
+    // After a send's EOTs: the receiver acknowledged the end.
+    virtual void OnXModemEndAcknowledged() {}
 };
 
 }  // namespace CommLink

@@ -136,6 +136,7 @@ int CXModemStateMachine::ReceiveByte(std::uint8_t byte)
             return 1;
         }
         m_state = kWaitHeader;
+        if (byte == kACK && m_events) m_events->OnXModemEndAcknowledged();
         if (byte != kACK && byte != kNAK) OnWaitHeader(byte);
         return 1;
     default:

@@ -378,9 +378,10 @@ HRESULT CQ8ActionContainer::ResolveActionTargets()
         CQ8ActionList* list = nullptr;
         if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
         // The item ids present: a deletion leaves a gap, and files may too.
-        for (const std::int32_t itemId : list->ItemIds()) {
-            CQ8Action* action = nullptr;
-            if (list->GetAction(itemId, &action) != S_OK || !action) return Q7_E_INVALID_ACTION_LIST;
+        // Filing a target or a code leaves the list as it is, so it is
+        // walked in place.
+        for (const auto& [itemId, action] : list->ActionsByItemId()) {
+            if (!action) return Q7_E_INVALID_ACTION_LIST;
             const std::int32_t type = action->GetActionType();
             if (type == kActionTypeCommand || type == kActionTypeString) {
                 hr = RegisterCodeMapEntry(pageId, buttonId, type, action->GetPortValue(), index, itemId);

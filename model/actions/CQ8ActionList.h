@@ -54,6 +54,8 @@ public:
 
     // The item ids present, ascending (deletions leave gaps).
     std::vector<std::int32_t> ItemIds() const;
+    // The actions by item id, ascending.
+    const std::map<std::int32_t, CQ8Action*>& ActionsByItemId() const { return m_byItemId; }
 
     std::int32_t GetEventIndex() const { return m_eventIndex; }
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_actions.size()); }

@@ -301,8 +301,8 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
     const bool scaling = scale == VARIANT_TRUE;
     // The images and sounds a clipboard copy carries come into the project
     // first, so that the pasted states find them.
-    std::map<std::string, std::string> images;
-    std::map<std::string, std::string> sounds;
+    CPastedResources images;
+    CPastedResources sounds;
     const bool fromCopy = fromClipboard == VARIANT_TRUE;
     if (fromCopy) m_panel->PasteStateResources(scale, &images, &sounds);
     std::unique_ptr<CQ7DataModelItem> description;
@@ -357,13 +357,13 @@ HRESULT CQ7Button::PasteStatesFromText(const std::string& text, VARIANT_BOOL sca
         }
     }
     if (source.m_stateCount < 1) return S_FALSE;
-    if (fromCopy && (!images.empty() || !sounds.empty())) {
+    if (fromCopy && (!images.Empty() || !sounds.Empty())) {
         std::list<CQ7State*> copied;
         for (std::int32_t n = 1; n <= source.m_stateCount; ++n) {
             CQ7State* s = nullptr;
             if (source.GetState(n, &s) == S_OK && s) copied.push_back(s);
         }
-        m_panel->RemapPastedStates(copied, images, sounds);
+        m_panel->RelinkPastedStates(copied, images, sounds);
     }
 
     const bool multi = sourceType == 1 || sourceType == 3;

@@ -311,6 +311,8 @@ HRESULT CQ7State::AddAllBitmapReferences()
 HRESULT CQ7State::UpdateMaskImageReference(const std::string& oldName)
 {
     if (!m_panel) return S_FALSE;
+    // Nothing to move: the holder's names are not looked up.
+    if (oldName.empty() && m_maskImage.empty()) return S_OK;
     std::int32_t holderId = 0, buttonId = 0;
     std::string holderName, buttonName;
     GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
@@ -324,6 +326,7 @@ HRESULT CQ7State::UpdateMaskImageReference(const std::string& oldName)
 HRESULT CQ7State::UpdateSoundReference(const std::string& oldName)
 {
     if (!m_panel) return S_FALSE;
+    if (oldName.empty() && m_sound.empty()) return S_OK;
     std::int32_t holderId = 0, buttonId = 0;
     std::string holderName, buttonName;
     GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);

@@ -70,6 +70,7 @@ public:
     std::int32_t GetNumber() const { return m_number; }
     void SetNumber(std::int32_t number) { m_number = number; }
     void SetCopyIDValue(std::int32_t id) { m_copyId = id; }
+    std::int32_t GetCopyIDValue() const { return m_copyId; }
     std::int32_t GetMaxStateMark() const { return m_maxStateMark; }
     void SetMaxStateMark(std::int32_t mark) { m_maxStateMark = mark; }
     HRESULT GetBitmapEntryName(std::int32_t index, std::string* out) const;
@@ -121,6 +122,7 @@ public:
     HRESULT GetVideoPassthru(VARIANT* out, std::int32_t mode) const;
     HRESULT GetStreamingSource(VARIANT* out, std::int32_t mode) const;
     HRESULT GetFontFile(VARIANT* out, std::int32_t mode) const;
+    const std::string& FontFileName() const { return m_fontFile; }
     HRESULT GetFontSize(VARIANT* out, std::int32_t mode) const;
     HRESULT GetText(VARIANT* out, std::int32_t mode) const;
     HRESULT GetJustifyText(VARIANT* out, std::int32_t mode) const;

@@ -7,6 +7,7 @@
 // The panel implements it; the operations carry the panel's own names.
 #pragma once
 
+#include "model/clipboard/PastedResources.h"
 #include "model/hosts/PasteControl.h"
 #include "platform/Variant.h"
 
@@ -110,14 +111,12 @@ public:
                                            std::int32_t propertyId, std::string* out) = 0;
     // ---- Images and sounds that come with pasted states ----
     // Brings the images and sounds a copy put on the clipboard into the
-    // project before pasted states are read; each map gets lower-cased old
-    // name -> new name for those that arrived under another name.
-    virtual HRESULT PasteStateResources(VARIANT_BOOL scale, std::map<std::string, std::string>* images,
-                                        std::map<std::string, std::string>* sounds) = 0;
+    // project before pasted states are read; each list gets one row per
+    // clipboard entry (copy id, kind, name, name in the project).
+    virtual HRESULT PasteStateResources(VARIANT_BOOL scale, CPastedResources* images, CPastedResources* sounds) = 0;
     // Points the pasted states at the names their resources arrived under.
-    virtual HRESULT RemapPastedStates(const std::list<CQ7State*>& states,
-                                      const std::map<std::string, std::string>& images,
-                                      const std::map<std::string, std::string>& sounds) = 0;
+    virtual HRESULT RelinkPastedStates(const std::list<CQ7State*>& states, const CPastedResources& images,
+                                       const CPastedResources& sounds) = 0;
 
     // ---- Feature counts ----
     virtual HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) = 0;

@@ -540,6 +540,15 @@ public:
     HRESULT CreateImportFilesCommand(const std::vector<std::string>& files, std::int32_t kind,
                                      VARIANT_BOOL overwrite, std::vector<std::unique_ptr<CQ8Command>>* out,
                                      std::int32_t panelId) const;
+    // The image-import commands for files from outside the project (an
+    // application's images): every path must be absolute, end in a plain
+    // file name and name a regular file (after links are resolved), else
+    // E_ACCESSDENIED and nothing is built; then as CreateImportFilesCommand
+    // with kind and the overwrite flag (-1 replaces by name). On failure the
+    // caller deletes whatever the vector holds.
+    HRESULT CreateImageImportCommands(const std::vector<std::string>& files, std::int32_t kind,
+                                      std::int32_t overwrite, std::vector<std::unique_ptr<CQ8Command>>* out,
+                                      std::int32_t panelId) const;
     // Writes the definition of the dynamic image (its name after the mark
     // character) as "<name>.xmi" into the folder; E_INVALIDARG for a panel
     // that is not open.

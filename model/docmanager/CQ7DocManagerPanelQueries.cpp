@@ -14,6 +14,9 @@
 #include "model/panel/CQ8DropTargetGroup.h"
 #include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/Q7ResourceCommands.h"
+#include "platform/file/FilePaths.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -512,6 +515,24 @@ HRESULT CQ7DocManager::IsPageInSubPageSet(std::int32_t panelId, std::int32_t pag
         if (hr == S_OK && !sets.empty()) *out = -1;
         return hr;
     });
+}
+
+HRESULT CQ7DocManager::CreateImageImportCommands(const std::vector<std::string>& files, std::int32_t kind,
+                                                 std::int32_t overwrite, std::vector<std::unique_ptr<CQ8Command>>* out,
+                                                 std::int32_t panelId) const
+{
+    if (!out) return E_INVALIDARG;
+    CQ7Panel* panel = nullptr;
+    const HRESULT found = FindPanelObject(panelId, &panel);
+    if (found != S_OK) return found;
+    for (const std::string& file : files) {
+        const std::size_t slash = file.find_last_of('/');
+        struct stat info {};
+        if (file.empty() || file.front() != '/' || slash == std::string::npos ||
+            !IsPlainName(file.substr(slash + 1)) || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return E_ACCESSDENIED;
+    }
+    return CreateImportFilesCommand(files, kind, overwrite == -1 ? VARIANT_TRUE : VARIANT_FALSE, out, panelId);
 }
 
 // ---- Dynamic image files ----

@@ -1,6 +1,8 @@
 #include "model/panel/CQ7CodeMapList.h"
 
+#include <algorithm>
 #include <iterator>
+#include <new>
 #include <limits>
 
 namespace {
@@ -18,23 +20,83 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return nullptr;
     const Key key{entry->Port(), entry->Code(), entry->PageId(), entry->ButtonId(), ++m_sequence};
-    const auto placed = m_entries.emplace(key, std::move(*entry)).first;
+    // The node is made in a map of its own (or a batch's spare one is taken)
+    // and moved over: its address stays.
+    Entries::node_type node;
+    if (!m_spare.empty()) {
+        node = std::move(m_spare.back());
+        m_spare.pop_back();
+        node.key() = key;
+        node.mapped() = std::move(*entry);
+    } else {
+        Entries made;
+        node = made.extract(made.emplace(key, std::move(*entry)).first);
+    }
+    if (m_batching) {
+        CQXCodeMap* held = &node.mapped();
+        m_pending.emplace_back(key, std::move(node));
+        ++IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        return held;
+    }
+    Settle();
+    return &Place(m_entries.end(), std::move(node))->second;
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node)
+{
+    const auto placed = m_entries.insert(hint, std::move(node));
     try {
         AddToIndex(placed);
-        if (!CodeSharedWith(placed)) AddUse(key.port, key.code);
+        if (!CodeSharedWith(placed)) AddUse(placed->first.port, placed->first.code);
     } catch (...) {
         // Out of memory half-way: the entry does not stay half filed.
         RemoveFromIndex(placed);
         m_entries.erase(placed);
         throw;
     }
-    return &placed->second;
+    return placed;
+}
+
+void CQ7CodeMapList::PlacePending()
+{
+    std::vector<std::pair<Key, Entries::node_type>>& pending = m_pending;
+    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In map order each entry goes just before the one after the last placed.
+    Entries::const_iterator hint = m_entries.end();
+    for (auto& [key, node] : pending) {
+        --IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        try {
+            hint = std::next(Place(hint, std::move(node)));
+        } catch (const std::bad_alloc&) {
+            // The entry is dropped, as a failed filing would be.
+            hint = m_entries.end();
+        }
+    }
+    pending.clear();
+}
+
+CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) const
+{
+    if (m_lastIndex && m_lastIndexKey == key) return m_lastIndex;
+    const auto found = m_index.find(key);
+    if (found == m_index.end()) return nullptr;
+    m_lastIndexKey = key;
+    m_lastIndex = const_cast<ButtonEntries*>(&found->second);
+    return m_lastIndex;
+}
+
+CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
+{
+    if (m_lastIndex && m_lastIndexKey == key) return *m_lastIndex;
+    m_lastIndexKey = key;
+    m_lastIndex = &m_index[key];
+    return *m_lastIndex;
 }
 
 void CQ7CodeMapList::AddToIndex(Entries::iterator it)
 {
     // Within a button the entries stand in map order.
-    ButtonEntries& list = m_index[IndexKeyOf(it->first.holderId, it->first.buttonId)];
+    std::vector<Entries::iterator>& list = IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId)).placed;
     auto at = list.end();
     while (at != list.begin() && it->first < (*std::prev(at))->first) --at;
     list.insert(at, it);
@@ -42,9 +104,9 @@ void CQ7CodeMapList::AddToIndex(Entries::iterator it)
 
 void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
 {
-    const auto found = m_index.find(IndexKeyOf(it->first.holderId, it->first.buttonId));
-    if (found == m_index.end()) return;
-    ButtonEntries& list = found->second;
+    ButtonEntries* found = FindIndex(IndexKeyOf(it->first.holderId, it->first.buttonId));
+    if (!found) return;
+    std::vector<Entries::iterator>& list = found->placed;
     for (auto at = list.begin(); at != list.end(); ++at) {
         if (*at == it) {
             list.erase(at);
@@ -57,17 +119,53 @@ void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
 {
+    Settle();
     RemoveFromIndex(it);
     if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
     return m_entries.erase(it);
 }
 
+std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>& picks)
+{
+    Settle();
+    std::size_t removed = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (picks(it->second)) {
+            if (m_batching) {
+                const auto next = std::next(it);
+                m_spare.push_back(m_entries.extract(it));
+                it = next;
+            } else {
+                it = m_entries.erase(it);
+            }
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    if (removed == 0) return 0;
+    // The index keeps its buttons (and their lists' room) for the filing
+    // that usually follows.
+    for (auto& [button, list] : m_index) list.placed.clear();
+    m_ports.clear();
+    const Key* previous = nullptr;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        // Map order: each button's list comes out in map order too.
+        IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId)).placed.push_back(it);
+        if (!previous || previous->port != it->first.port || previous->code != it->first.code)
+            AddUse(it->first.port, it->first.code);
+        previous = &it->first;
+    }
+    return removed;
+}
+
 bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 {
     if (!entry) return false;
-    const auto found = m_index.find(IndexKeyOf(entry->PageId(), entry->ButtonId()));
-    if (found == m_index.end()) return false;
-    for (const Entries::iterator it : found->second) {
+    ButtonEntries* found = FindIndex(IndexKeyOf(entry->PageId(), entry->ButtonId()));
+    if (!found) return false;
+    if (found->pending > 0) Settle();
+    for (const Entries::iterator it : found->placed) {
         if (&it->second == entry) {
             Erase(it);
             return true;
@@ -79,15 +177,18 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
 {
     std::vector<CQXCodeMap*> found;
-    const auto list = m_index.find(IndexKeyOf(holderId, buttonId));
-    if (list == m_index.end()) return found;
-    found.reserve(list->second.size());
-    for (const Entries::iterator it : list->second) found.push_back(&it->second);
+    const ButtonEntries* list = FindIndex(IndexKeyOf(holderId, buttonId));
+    if (!list) return found;
+    // Only a button with held-back entries needs them placed first.
+    if (list->pending > 0) Settle();
+    found.reserve(list->placed.size());
+    for (const Entries::iterator it : list->placed) found.push_back(&it->second);
     return found;
 }
 
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOfHolder(std::int32_t holderId) const
 {
+    Settle();
     std::vector<CQXCodeMap*> found;
     for (const auto& [key, entry] : m_entries)
         if (key.holderId == holderId) found.push_back(const_cast<CQXCodeMap*>(&entry));
@@ -96,6 +197,7 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOfHolder(std::int32_t holderId) 
 
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesAt(std::int32_t port, std::int32_t code) const
 {
+    Settle();
     std::vector<CQXCodeMap*> found;
     for (auto it = m_entries.lower_bound(LowestKey(port, code));
          it != m_entries.end() && it->first.port == port && it->first.code == code; ++it)
@@ -105,6 +207,7 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesAt(std::int32_t port, std::int32
 
 std::int32_t CQ7CodeMapList::FirstUnusedFrom(std::int32_t port, std::int32_t candidate) const
 {
+    Settle();
     const auto portIt = m_ports.find(port);
     if (portIt == m_ports.end()) return candidate;
     const auto& runs = portIt->second.runs;
@@ -117,6 +220,7 @@ std::int32_t CQ7CodeMapList::FirstUnusedFrom(std::int32_t port, std::int32_t can
 
 std::int32_t CQ7CodeMapList::HighestPortBelow(std::int32_t limit) const
 {
+    Settle();
     auto it = m_ports.lower_bound(limit);
     if (it == m_ports.begin()) return 0;
     --it;
@@ -125,6 +229,7 @@ std::int32_t CQ7CodeMapList::HighestPortBelow(std::int32_t limit) const
 
 std::int32_t CQ7CodeMapList::HighestCodeBelowPort(std::int32_t limit, bool nextCode) const
 {
+    Settle();
     std::int32_t highest = 0;
     for (auto it = m_ports.begin(); it != m_ports.end() && it->first < limit; ++it) {
         const auto& runs = it->second.runs;
@@ -145,8 +250,10 @@ std::int32_t CQ7CodeMapList::HighestCodeBelowPort(std::int32_t limit, bool nextC
 
 void CQ7CodeMapList::Clear()
 {
+    m_pending.clear();
     m_entries.clear();
     m_index.clear();
+    m_lastIndex = nullptr;
     m_ports.clear();
 }
 

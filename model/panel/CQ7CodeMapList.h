@@ -9,6 +9,7 @@
 #include "model/resources/CQXCodeMap.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -26,8 +27,11 @@ public:
         std::uint64_t sequence = 0;
         bool operator<(const Key& other) const
         {
-            return std::tie(port, code, holderId, buttonId, sequence) <
-                   std::tie(other.port, other.code, other.holderId, other.buttonId, other.sequence);
+            if (port != other.port) return port < other.port;
+            if (code != other.code) return code < other.code;
+            if (holderId != other.holderId) return holderId < other.holderId;
+            if (buttonId != other.buttonId) return buttonId < other.buttonId;
+            return sequence < other.sequence;
         }
     };
     // The entries live in the map's nodes: their addresses stay while filed.
@@ -40,14 +44,44 @@ public:
     // Files the entry in map order and returns it; std::bad_alloc leaves the
     // map as it was.
     CQXCodeMap* Insert(std::unique_ptr<CQXCodeMap> entry);
+    // Between these, the entries filed are held back and placed in map order
+    // in one pass when anything reads the map (or at the end): a rebuild
+    // that files every button's codes anew walks the map once instead of
+    // once per entry. What every reader sees is the same as without.
+    void BeginBatch() { m_batching = true; }
+    void EndBatch()
+    {
+        Settle();
+        m_batching = false;
+        m_spare.clear();
+    }
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);
+    // Deletes every entry the test picks in one walk and files the index and
+    // the codes in use again from what stays; the number deleted.
+    std::size_t EraseIf(const std::function<bool(const CQXCodeMap&)>& picks);
 
-    bool Empty() const { return m_entries.empty(); }
-    std::size_t Size() const { return m_entries.size(); }
-    const Entries& All() const { return m_entries; }
-    Entries& All() { return m_entries; }
+    bool Empty() const
+    {
+        Settle();
+        return m_entries.empty();
+    }
+    std::size_t Size() const
+    {
+        Settle();
+        return m_entries.size();
+    }
+    const Entries& All() const
+    {
+        Settle();
+        return m_entries;
+    }
+    Entries& All()
+    {
+        Settle();
+        return m_entries;
+    }
 
     // The entries of a holder and button in map order.
     std::vector<CQXCodeMap*> EntriesOf(std::int32_t holderId, std::int32_t buttonId) const;
@@ -57,7 +91,11 @@ public:
     std::vector<CQXCodeMap*> EntriesAt(std::int32_t port, std::int32_t code) const;
 
     // True when an entry stands on the port.
-    bool HasPort(std::int32_t port) const { return m_ports.count(port) != 0; }
+    bool HasPort(std::int32_t port) const
+    {
+        Settle();
+        return m_ports.count(port) != 0;
+    }
     // The first code from the candidate on that is not in use on the port.
     std::int32_t FirstUnusedFrom(std::int32_t port, std::int32_t candidate) const;
     // The highest port of an entry below the limit, 0 when none.
@@ -76,7 +114,11 @@ private:
     };
     // The entries of one holder's button in map order, by holder and button
     // (a button whose entries were all removed keeps an empty list).
-    using ButtonEntries = std::vector<Entries::iterator>;
+    struct ButtonEntries {
+        std::vector<Entries::iterator> placed;
+        // Entries of the button held back by a batch.
+        std::size_t pending = 0;
+    };
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(holderId)) << 32) |
@@ -85,14 +127,36 @@ private:
 
     // Whether another entry than it stands on its port and code (its
     // neighbours in map order tell).
+    // A button's index list (made when absent): the last one asked for is
+    // kept at hand, since filing asks for one button several times in a
+    // row. The index never drops a button's node, but Clear, so the pointer
+    // stays good until then.
+    ButtonEntries* FindIndex(std::uint64_t key) const;
+    ButtonEntries& IndexOf(std::uint64_t key);
     bool CodeSharedWith(Entries::iterator it) const;
     void AddUse(std::int32_t port, std::int32_t code);
     void RemoveUse(std::int32_t port, std::int32_t code);
     void AddToIndex(Entries::iterator it);
+    // Places the held-back entries (see BeginBatch).
+    void Settle() const
+    {
+        if (!m_pending.empty()) const_cast<CQ7CodeMapList*>(this)->PlacePending();
+    }
+    void PlacePending();
+    // Files a made entry: the map, the index, the codes in use.
+    Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node);
     void RemoveFromIndex(Entries::iterator it);
 
     Entries m_entries;
     std::unordered_map<std::uint64_t, ButtonEntries> m_index;
+    mutable std::uint64_t m_lastIndexKey = 0;
+    mutable ButtonEntries* m_lastIndex = nullptr;
     std::map<std::int32_t, PortCodes> m_ports;
     std::uint64_t m_sequence = 0;
+    bool m_batching = false;
+    // Held-back entries (their nodes already made, so their addresses stay);
+    // the index counts them per button.
+    std::vector<std::pair<Key, Entries::node_type>> m_pending;
+    // Within a batch, the nodes of deleted entries wait to hold new ones.
+    std::vector<Entries::node_type> m_spare;
 };

@@ -102,8 +102,8 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
 
     // The images and sounds of the copy come into the project first; a
     // single button that does not get onto the page takes them away again.
-    std::map<std::string, std::string> images;
-    std::map<std::string, std::string> sounds;
+    CPastedResources images;
+    CPastedResources sounds;
     std::map<std::string, std::string> sources;
     PastedFilesTakeBack takeBack(fromClipboard == VARIANT_TRUE && !multi ? m_panel : nullptr);
     if (fromClipboard == VARIANT_TRUE && m_panel) {
@@ -139,7 +139,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
         if (fromClipboard == VARIANT_TRUE && m_panel) {
             const std::list<CQ7Button*> buttons {button.get()};
             const std::list<CQ7State*> states(button->SelectedStates().begin(), button->SelectedStates().end());
-            m_panel->RemapPastedReferences(buttons, states, images, sounds);
+            m_panel->RelinkPastedResources(buttons, states, images, sounds);
             m_panel->RemapPastedDataSources(buttons, sources);
         }
         const std::int32_t readId = button->ID();
@@ -195,7 +195,7 @@ HRESULT CQ7Page::PasteButtons(const std::string& text, VARIANT_BOOL scaleFlag, V
     std::list<CQ7State*> pastedStates;
     PanelClipboardItems::NewButtons(*this, before, &pastedButtons, &pastedStates);
     if (fromClipboard == VARIANT_TRUE && m_panel)
-        m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
+        m_panel->RelinkPastedResources(pastedButtons, pastedStates, images, sounds);
     if (fromClipboard == VARIANT_TRUE && m_panel) m_panel->RemapPastedDataSources(pastedButtons, sources);
     if (!first) return readResult;
     if (scale == VARIANT_TRUE && m_panel) m_panel->DiscardUnusedOriginalImages(command, pastedStates);
@@ -284,8 +284,8 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
         hr = OwnStateText(m_state, GetTransport(), &undoText);
         if (hr != S_OK) return hr;
     }
-    std::map<std::string, std::string> images;
-    std::map<std::string, std::string> sounds;
+    CPastedResources images;
+    CPastedResources sounds;
     if (fromClipboard == VARIANT_TRUE && m_panel) {
         m_panel->PasteImages(VARIANT_FALSE, &images);
         m_panel->PasteSounds(&sounds);
@@ -308,7 +308,7 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
             source->SelectStates(nullptr, nullptr);
             if (fromClipboard == VARIANT_TRUE && m_panel) {
                 const std::list<CQ7State*> states(source->SelectedStates().begin(), source->SelectedStates().end());
-                m_panel->RemapPastedReferences({}, states, images, sounds);
+                m_panel->RelinkPastedResources({}, states, images, sounds);
             }
             CQ7State* state1 = nullptr;
             if (command && NamesStates(*command) && source->GetState(1, &state1) == S_OK && state1) {
@@ -333,7 +333,7 @@ HRESULT CQ7Page::PasteStates(const std::string& text, VARIANT_BOOL fromClipboard
         hr = state->ReadStateData(stateItem, -1, 0, tree.get());
         if (hr == S_OK) {
             if (fromClipboard == VARIANT_TRUE && m_panel)
-                m_panel->RemapPastedReferences({}, {state.get()}, images, sounds);
+                m_panel->RelinkPastedResources({}, {state.get()}, images, sounds);
             if (command && (command->Action() == CA_Replace || command->Action() == CA_Edit)) {
                 const std::int32_t number = m_state.GetNumber();
                 m_state = *state;

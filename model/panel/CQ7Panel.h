@@ -50,6 +50,7 @@
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ7PopupGroup.h"
 #include "model/panel/IQ7PagePanel.h"
+#include "model/clipboard/PastedResources.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQXCodeMap.h"
@@ -628,7 +629,7 @@ public:
     // entries) brought into the project; renamed maps each lower-cased marked
     // name that arrived under another name to its new marked name. Added
     // images get one undo record on the current command.
-    HRESULT PasteReferencedDynamicImages(std::map<std::string, std::string>* renamed);
+    HRESULT PasteReferencedDynamicImages(CPastedResources* pasted);
     // Imports the definition files that the current command's value list
     // names (VT_ARRAY | VT_BSTR; 1 otherwise); each element becomes the mark
     // and the name the image goes by in the project. An image equal to one
@@ -712,11 +713,16 @@ public:
     // sounds and dynamic-data sources they use on the open clipboard in the
     // internal formats, with their files in the clipboard folder.
     HRESULT CollectClipboardResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states);
+    // Puts the files the keys name (image keys: kind 0 bitmap entry, 1 mask
+    // image, 2 touch map; sound keys) into the clipboard folder and the keys
+    // on the clipboard under the internal formats. E_FAIL when none got there.
+    HRESULT CopyImagesToClipboard(const std::vector<std::string>& keys);
+    HRESULT CopySoundsToClipboard(const std::vector<std::string>& keys);
     // Adds the images (sounds) that a copy put on the clipboard to the
-    // project; renamed holds "old name" -> "new name" for each that came in
-    // under another name.
-    HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed) override;
-    HRESULT PasteSounds(std::map<std::string, std::string>* renamed) override;
+    // project; pasted gets one row per clipboard entry: the copy id and kind
+    // of its key, its name and the name it has in the project.
+    HRESULT PasteImages(VARIANT_BOOL scale, CPastedResources* pasted) override;
+    HRESULT PasteSounds(CPastedResources* pasted) override;
     // ---- Rescaling a paste from a panel of another size ----
     // They work on the current command and its fix-ups; a command that is
     // not undoable (a replay from the undo history, which holds the scaled
@@ -757,10 +763,15 @@ public:
     HRESULT CopySounds(const VARIANT* names);
     HRESULT CutSounds();
     HRESULT PasteSounds();
-    // Puts the renamed resource names into the buttons and states pasted.
-    HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
-                                  const std::map<std::string, std::string>& images,
-                                  const std::map<std::string, std::string>& sounds) override;
+    // Points the pasted buttons and states at the names their resources got
+    // in the paste: a keyed row at the object of its copy id (a touch map, a
+    // mask image, the bitmap entries of its name, a sound), a row without a
+    // key at every pasted state using its name; then the states' copy ids go
+    // back to 0. Nothing happens while both Retain paste settings are off.
+    HRESULT RelinkPastedResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
+                                  const CPastedResources& images, const CPastedResources& sounds) override;
+    void RelinkStateImage(CQ7State& state, std::int32_t kind, const std::string& name, const std::string& finalName);
+    void RelinkStateSound(CQ7State& state, const std::string& finalName);
     // The writing flags a copy sets (the state-copy flag alone for a state),
     // and the clipboard-paste flag the code setters relax their checks for.
     // The flags are held by CQ7PanelClipboardState; these forward to it.

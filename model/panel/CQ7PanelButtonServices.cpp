@@ -109,19 +109,18 @@ HRESULT CQ7PanelButtonServices::ScaleMaskImageForPaste(const std::string& name, 
     return m_panel.ScaleStateImage(&name, state, stretchImage, propertyId, out);
 }
 
-HRESULT CQ7PanelButtonServices::PasteStateResources(VARIANT_BOOL scale, std::map<std::string, std::string>* images,
-                                                    std::map<std::string, std::string>* sounds)
+HRESULT CQ7PanelButtonServices::PasteStateResources(VARIANT_BOOL scale, CPastedResources* images,
+                                                    CPastedResources* sounds)
 {
     m_panel.PasteImages(scale, images);
     m_panel.PasteSounds(sounds);
     return S_OK;
 }
 
-HRESULT CQ7PanelButtonServices::RemapPastedStates(const std::list<CQ7State*>& states,
-                                                  const std::map<std::string, std::string>& images,
-                                                  const std::map<std::string, std::string>& sounds)
+HRESULT CQ7PanelButtonServices::RelinkPastedStates(const std::list<CQ7State*>& states, const CPastedResources& images,
+                                                   const CPastedResources& sounds)
 {
-    return m_panel.RemapPastedReferences({}, states, images, sounds);
+    return m_panel.RelinkPastedResources({}, states, images, sounds);
 }
 
 // ---- Feature counts ----

@@ -84,11 +84,10 @@ public:
     virtual HRESULT ExecuteExternalButtonCommand(CQ8Command* command) = 0;
     virtual HRESULT CopyState(CQ7State* state, VARIANT_BOOL toClipboard, CQ8Command* command,
                               VARIANT_BOOL setupPages) = 0;
-    virtual HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed) = 0;
-    virtual HRESULT PasteSounds(std::map<std::string, std::string>* renamed) = 0;
-    virtual HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
-                                          const std::map<std::string, std::string>& images,
-                                          const std::map<std::string, std::string>& sounds) = 0;
+    virtual HRESULT PasteImages(VARIANT_BOOL scale, CPastedResources* pasted) = 0;
+    virtual HRESULT PasteSounds(CPastedResources* pasted) = 0;
+    virtual HRESULT RelinkPastedResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
+                                          const CPastedResources& images, const CPastedResources& sounds) = 0;
     virtual HRESULT ScaleBorderStyleName(const std::string& name, CQ7DMBase* object, std::string* out) = 0;
     virtual HRESULT ScaleCoordinate(std::int32_t value, CQ7DMBase* object, std::int32_t propertyId,
                                     std::int32_t* out) = 0;
@@ -141,10 +140,9 @@ public:
                             std::int32_t* out) override;
     HRESULT ScaleMaskImageForPaste(const std::string& name, CQ7State* state, std::int32_t stretchImage,
                                    std::int32_t propertyId, std::string* out) override;
-    HRESULT PasteStateResources(VARIANT_BOOL scale, std::map<std::string, std::string>* images,
-                                std::map<std::string, std::string>* sounds) override;
-    HRESULT RemapPastedStates(const std::list<CQ7State*>& states, const std::map<std::string, std::string>& images,
-                              const std::map<std::string, std::string>& sounds) override;
+    HRESULT PasteStateResources(VARIANT_BOOL scale, CPastedResources* images, CPastedResources* sounds) override;
+    HRESULT RelinkPastedStates(const std::list<CQ7State*>& states, const CPastedResources& images,
+                               const CPastedResources& sounds) override;
 
     HRESULT AddFeatureCount(std::int32_t kind, std::int32_t n) override;
     HRESULT RemoveFeatureCount(std::int32_t kind, std::int32_t n) override;

@@ -18,6 +18,8 @@
 #include "model/clipboard/ClipboardTrees.h"
 #include "model/hosts/ITextTransport.h"
 #include "model/clipboard/ModelClipboardFormats.h"
+#include "model/clipboard/PastedResources.h"
+#include "model/clipboard/ReferencedEntries.h"
 #include "model/command/Q8Command.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7Button.h"
@@ -174,21 +176,22 @@ void GatherPage(CQ7Page& page, std::list<CQ7Button*>* buttons, std::list<CQ7Stat
     }
 }
 
-// The resource names a state uses: its bitmap entries and mask image, and
-// its sound.
-void ResourcesOf(const CQ7State& state, std::vector<std::string>* images, std::vector<std::string>* sounds)
+// The keys of the resources a state uses, in the order a copy lists them:
+// its mask image, its bitmap entries first to last, its sound.
+void KeysOf(const CQ7State& state, std::int32_t copyId, std::vector<std::string>* images,
+            std::vector<std::string>* sounds)
 {
+    std::string mask;
+    state.GetMaskImageName(&mask);
+    if (!mask.empty()) images->push_back(MakeImageKey(copyId, CQXImageMapEntry::kMaskImage, mask));
     for (std::int32_t i = 1; i <= state.BitmapEntryCount(); ++i) {
         std::string name;
         state.GetBitmapEntryName(i, &name);
-        if (!name.empty()) images->push_back(name);
+        if (!name.empty()) images->push_back(MakeImageKey(copyId, CQXImageMapEntry::kBitmapEntry, name));
     }
-    std::string mask;
-    state.GetMaskImageName(&mask);
-    if (!mask.empty()) images->push_back(mask);
     std::string sound;
     state.GetSoundName(&sound);
-    if (!sound.empty()) sounds->push_back(sound);
+    if (!sound.empty()) sounds->push_back(MakeSoundKey(copyId, sound));
 }
 
 bool IsRegularFile(const std::string& path)
@@ -304,106 +307,233 @@ HRESULT CQ7Panel::CopyPopupPage(CQ7PopupPage* popupPage, VARIANT_BOOL toClipboar
 
 HRESULT CQ7Panel::CollectClipboardResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states)
 {
+    std::vector<std::string> imageKeys;
+    std::vector<std::string> soundKeys;
     std::int32_t nextButton = 0;
-    for (CQ7Button* button : buttons)
-        if (button) button->SetCopyIDValue(CClipboardCopyIds::ButtonCopyID(nextButton++));
+    for (CQ7Button* button : buttons) {
+        if (!button) continue;
+        const std::int32_t id = CClipboardCopyIds::ButtonCopyID(nextButton++);
+        button->SetCopyIDValue(id);
+        if (!button->GetTouchMapText().empty())
+            imageKeys.push_back(MakeImageKey(id, CQXImageMapEntry::kTouchMap, button->GetTouchMapText()));
+    }
     std::int32_t nextState = 0;
-    std::vector<std::string> images;
-    std::vector<std::string> sounds;
     for (CQ7State* state : states) {
         if (!state) continue;
-        state->SetCopyIDValue(CClipboardCopyIds::StateCopyID(nextState++));
-        ResourcesOf(*state, &images, &sounds);
+        const std::int32_t id = CClipboardCopyIds::StateCopyID(nextState++);
+        state->SetCopyIDValue(id);
+        KeysOf(*state, id, &imageKeys, &soundKeys);
     }
     if (!m_docManager) return S_OK;
-
-    // Each file once (names ignore case), copied into the internal
-    // clipboard folder, where a paste in this program finds it.
-    auto place = [this](const std::vector<std::string>& names, std::int32_t kind, std::int32_t fileKind) {
-        std::set<std::string> seen;
-        std::vector<std::string> entries;
-        const bool image = kind == MCF_ImageInternal;
-        m_docManager->ClearClipboardFiles(fileKind, VARIANT_TRUE);
-        // Dynamic images travel as definition files.
-        if (image) {
-            std::vector<std::string> marked;
-            for (const std::string& name : names)
-                if (!name.empty() && name[0] == CQ7ColImageMap::kDynamicImageMark &&
-                    seen.insert(LowerResourceKey(name)).second)
-                    marked.push_back(name);
-            CopyReferencedDynamicImages(marked, &entries);
-        }
-        for (const std::string& name : names) {
-            if (!IsPlainName(name) || !seen.insert(LowerResourceKey(name)).second) continue;
-            if ((image ? IsImageInProject(name) : IsSoundInProject(name)) != VARIANT_TRUE) continue;
-            std::string source;
-            std::string target;
-            if (MakeConfinedPath(m_folders.ResourceFolder(), name, &source) != S_OK || !IsRegularFile(source)) continue;
-            if (m_docManager->MakeClipboardFilePath(name, VARIANT_TRUE, &target) != S_OK) continue;
-            if (CopyResourceFile(source, target, false) != S_OK) continue;
-            entries.push_back(name);
-        }
-        if (!entries.empty()) SetClipboardStringList(FormatOf(kind), m_settings.UniqueID(), entries);
-    };
-    place(images, MCF_ImageInternal, 8);
-    place(sounds, MCF_SoundInternal, 9);
+    CopyImagesToClipboard(imageKeys);
+    CopySoundsToClipboard(soundKeys);
     CollectReferencedDynamicData(buttons);
     return S_OK;
 }
 
-HRESULT CQ7Panel::RemapPastedReferences(const std::list<CQ7Button*>&, const std::list<CQ7State*>& states,
-                                        const std::map<std::string, std::string>& images,
-                                        const std::map<std::string, std::string>& sounds)
+namespace {
+
+// Puts the files the keys name (a prefix of that many fields, then the file
+// name) into the internal clipboard folder, each file once (names ignore
+// case), and the keys of those that got there on the clipboard after the
+// panel's id, each as the folder, a backslash and the key. Dynamic images
+// (0x04 and the name) travel as definition files and keep the bare key.
+HRESULT CopyKeyedResources(CQ7Panel& panel, const std::vector<std::string>& keys, bool image)
 {
-    if (images.empty() && sounds.empty()) return S_OK;
-    // Whether the state already holds a reference of the old name (states
-    // that joined the panel do; those read for a paste may not yet): only
-    // such a reference moves to the new name.
-    auto referenced = [](const auto* record, const CQ7State& state, std::int32_t kind) {
-        if (!record) return false;
-        std::int32_t holderId = 0, buttonId = 0;
-        std::string holderName, buttonName;
-        state.GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
-        for (const auto& entry : record->MapEntries()) {
-            if (!entry || entry->PageID() != holderId || entry->ButtonID() != buttonId
-                || entry->StateNumber() != state.GetNumber())
-                continue;
-            if constexpr (std::is_same_v<std::decay_t<decltype(*record)>, CQ7Image>) {
-                if (entry->Kind() != kind) continue;
-            }
-            return true;
-        }
-        return false;
-    };
-    for (CQ7State* state : states) {
-        if (!state) continue;
-        for (std::int32_t i = 1; i <= state->BitmapEntryCount(); ++i) {
+    IQ7PanelDocHost* host = panel.DocManager();
+    if (!host) return E_FAIL;
+    host->ClearClipboardFiles(image ? 8 : 9, VARIANT_TRUE);
+    const std::size_t fields = image ? 3 : 2;
+    std::map<std::string, bool> copied;  // lower-case name -> whether its file got there
+    if (image) {
+        std::vector<std::string> marked;
+        for (const std::string& key : keys) {
             std::string name;
-            state->GetBitmapEntryName(i, &name);
-            const auto it = images.find(LowerResourceKey(name));
-            if (name.empty() || it == images.end()) continue;
-            const bool moves = m_images && referenced(m_images->FindImage(name), *state, CQXImageMapEntry::kBitmapEntry);
-            if (state->SetBitmapEntryFileName(i, VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) != S_OK) continue;
-            if (moves) {
-                state->RemoveBitmapReference(name);
-                state->AddBitmapReference(it->second);
-            }
+            if (ParseResourceKey(key, fields, nullptr, nullptr, &name) && name[0] == CQ7ColImageMap::kDynamicImageMark
+                && copied.emplace(LowerResourceKey(name), false).second)
+                marked.push_back(name);
         }
+        std::vector<std::string> written;
+        panel.CopyReferencedDynamicImages(marked, &written);
+        for (const std::string& name : written) copied[LowerResourceKey(name)] = true;
+    }
+    std::vector<std::string> entries;
+    for (const std::string& key : keys) {
+        std::string name;
+        if (!ParseResourceKey(key, fields, nullptr, nullptr, &name)) continue;
+        const std::string lower = LowerResourceKey(name);
+        auto known = copied.find(lower);
+        if (known == copied.end()) {
+            bool done = false;
+            std::string source;
+            std::string target;
+            if (IsPlainName(name) && (image ? panel.IsImageInProject(name) : panel.IsSoundInProject(name)) == VARIANT_TRUE
+                && MakeConfinedPath(panel.ResourceFolder(), name, &source) == S_OK && IsRegularFile(source)
+                && host->MakeClipboardFilePath(name, VARIANT_TRUE, &target) == S_OK)
+                done = CopyResourceFile(source, target, false) == S_OK;
+            known = copied.emplace(lower, done).first;
+        }
+        if (!known->second) continue;
+        if (name[0] == CQ7ColImageMap::kDynamicImageMark) {
+            entries.push_back(key);
+            continue;
+        }
+        std::string path;
+        if (host->MakeClipboardFilePath(name, VARIANT_TRUE, &path) != S_OK) continue;
+        entries.push_back(path.substr(0, path.rfind('/')) + "\\" + key);
+    }
+    if (entries.empty()) return E_FAIL;
+    return SetClipboardStringList(FormatOf(image ? MCF_ImageInternal : MCF_SoundInternal), panel.UniqueIDText(),
+                                  entries) == S_OK
+               ? S_OK
+               : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT CQ7Panel::CopyImagesToClipboard(const std::vector<std::string>& keys)
+{
+    return CopyKeyedResources(*this, keys, true);
+}
+
+HRESULT CQ7Panel::CopySoundsToClipboard(const std::vector<std::string>& keys)
+{
+    return CopyKeyedResources(*this, keys, false);
+}
+
+namespace {
+
+// Whether the image (sound) record already lists this use by the object
+// (objects that joined the panel do; those read for a paste may not yet):
+// only such a reference moves to the new name.
+template <typename Record>
+bool Referenced(const Record* record, std::int32_t holderId, std::int32_t buttonId, std::int32_t stateNumber,
+                std::int32_t kind)
+{
+    if (!record) return false;
+    for (const auto& entry : record->MapEntries()) {
+        if (!entry || entry->PageID() != holderId || entry->ButtonID() != buttonId || entry->StateNumber() != stateNumber)
+            continue;
+        if constexpr (std::is_same_v<Record, CQ7Image>) {
+            if (entry->Kind() != kind) continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CQ7Panel::RelinkStateImage(CQ7State& state, std::int32_t kind, const std::string& name,
+                                const std::string& finalName)
+{
+    std::int32_t holderId = 0, buttonId = 0;
+    std::string holderName, buttonName;
+    state.GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
+    if (kind == CQXImageMapEntry::kMaskImage) {
         std::string mask;
-        state->GetMaskImageName(&mask);
-        if (const auto it = images.find(LowerResourceKey(mask)); !mask.empty() && it != images.end()) {
-            const bool moves = m_images && referenced(m_images->FindImage(mask), *state, CQXImageMapEntry::kMaskImage);
-            if (state->SetMaskImage(VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
-                state->UpdateMaskImageReference(mask);
-        }
-        std::string sound;
-        state->GetSoundName(&sound);
-        if (const auto it = sounds.find(LowerResourceKey(sound)); !sound.empty() && it != sounds.end()) {
-            const bool moves = m_sounds && referenced(m_sounds->FindSound(sound), *state, 0);
-            if (state->SetSound(VARIANT::Bstr(it->second), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
-                state->UpdateSoundReference(sound);
+        state.GetMaskImageName(&mask);
+        if (ResourceNamesEqual(mask, finalName)) return;
+        const bool moves = m_images && !mask.empty()
+                           && Referenced(m_images->FindImage(mask), holderId, buttonId, state.GetNumber(), kind);
+        if (state.SetMaskImage(VARIANT::Bstr(finalName), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+            state.UpdateMaskImageReference(mask);
+        return;
+    }
+    // Bitmap entries: those of the name on the clipboard take the final one.
+    for (std::int32_t i = 1; i <= state.BitmapEntryCount(); ++i) {
+        std::string entry;
+        state.GetBitmapEntryName(i, &entry);
+        if (entry.empty() || !ResourceNamesEqual(entry, name) || ResourceNamesEqual(entry, finalName)) continue;
+        const bool moves =
+            m_images && Referenced(m_images->FindImage(entry), holderId, buttonId, state.GetNumber(), kind);
+        if (state.SetBitmapEntryFileName(i, VARIANT::Bstr(finalName), VARIANT_TRUE, VARIANT_TRUE) != S_OK) continue;
+        if (moves) {
+            state.RemoveBitmapReference(entry);
+            state.AddBitmapReference(finalName);
         }
     }
+}
+
+void CQ7Panel::RelinkStateSound(CQ7State& state, const std::string& finalName)
+{
+    std::string sound;
+    state.GetSoundName(&sound);
+    if (ResourceNamesEqual(sound, finalName)) return;
+    std::int32_t holderId = 0, buttonId = 0;
+    std::string holderName, buttonName;
+    state.GetHolderIdentity(&holderId, &holderName, &buttonId, &buttonName);
+    const bool moves =
+        m_sounds && !sound.empty() && Referenced(m_sounds->FindSound(sound), holderId, buttonId, state.GetNumber(), 0);
+    if (state.SetSound(VARIANT::Bstr(finalName), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+        state.UpdateSoundReference(sound);
+}
+
+HRESULT CQ7Panel::RelinkPastedResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
+                                        const CPastedResources& images, const CPastedResources& sounds)
+{
+    IQ7PanelDocHost* host = m_docManager;
+    const bool retainImages = host && host->GetPasteControl(RetainImageReferences) == VARIANT_TRUE;
+    const bool retainSounds = host && host->GetPasteControl(RetainSoundReferences) == VARIANT_TRUE;
+    if (!retainImages && !retainSounds) return S_OK;
+
+    // Keyed rows point the object of their copy id at the final name.
+    for (const CPastedResource& row : images.Rows()) {
+        if (row.copyId <= 0) continue;
+        if (CClipboardCopyIds::IsButtonCopyID(row.copyId)) {
+            if (row.kind != CQXImageMapEntry::kTouchMap) continue;
+            for (CQ7Button* button : buttons) {
+                if (!button || button->GetCopyIDValue() != row.copyId) continue;
+                const std::string old = button->GetTouchMapText();
+                if (ResourceNamesEqual(old, row.finalName)) continue;
+                const bool moves = m_images && !old.empty()
+                                   && Referenced(m_images->FindImage(old), button->HolderID(), button->ID(), 0,
+                                                 CQXImageMapEntry::kTouchMap);
+                if (button->SetTouchMap(VARIANT::Bstr(row.finalName), VARIANT_TRUE, VARIANT_TRUE) == S_OK && moves)
+                    button->MoveTouchMapReference(old);
+            }
+        } else if (CClipboardCopyIds::IsStateCopyID(row.copyId)) {
+            if (row.kind != CQXImageMapEntry::kBitmapEntry && row.kind != CQXImageMapEntry::kMaskImage) continue;
+            for (CQ7State* state : states)
+                if (state && state->GetCopyIDValue() == row.copyId)
+                    RelinkStateImage(*state, row.kind, row.name, row.finalName);
+        }
+    }
+    for (const CPastedResource& row : sounds.Rows()) {
+        if (!CClipboardCopyIds::IsStateCopyID(row.copyId)) continue;
+        for (CQ7State* state : states)
+            if (state && state->GetCopyIDValue() == row.copyId) RelinkStateSound(*state, row.finalName);
+    }
+
+    // Rows without a key (clipboard contents written before keys) go by
+    // name: every pasted state that uses a renamed resource takes its new
+    // name.
+    const std::map<std::string, std::string> byNameImages = images.Renamed(true);
+    const std::map<std::string, std::string> byNameSounds = sounds.Renamed(true);
+    if (!byNameImages.empty() || !byNameSounds.empty()) {
+        for (CQ7State* state : states) {
+            if (!state) continue;
+            std::vector<std::string> entries;
+            for (std::int32_t i = 1; i <= state->BitmapEntryCount(); ++i) {
+                std::string name;
+                state->GetBitmapEntryName(i, &name);
+                entries.push_back(name);
+            }
+            for (const std::string& name : entries)
+                if (const auto it = byNameImages.find(LowerResourceKey(name)); !name.empty() && it != byNameImages.end())
+                    RelinkStateImage(*state, CQXImageMapEntry::kBitmapEntry, name, it->second);
+            std::string mask;
+            state->GetMaskImageName(&mask);
+            if (const auto it = byNameImages.find(LowerResourceKey(mask)); !mask.empty() && it != byNameImages.end())
+                RelinkStateImage(*state, CQXImageMapEntry::kMaskImage, mask, it->second);
+            std::string sound;
+            state->GetSoundName(&sound);
+            if (const auto it = byNameSounds.find(LowerResourceKey(sound)); !sound.empty() && it != byNameSounds.end())
+                RelinkStateSound(*state, it->second);
+        }
+    }
+    for (CQ7State* state : states)
+        if (state) state->SetCopyIDValue(0);
     return S_OK;
 }
 
@@ -662,8 +792,8 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
 
     // The resources of a clipboard paste come in first; a redo finds them
     // in the project already.
-    std::map<std::string, std::string> images;
-    std::map<std::string, std::string> sounds;
+    CPastedResources images;
+    CPastedResources sounds;
     std::map<std::string, std::string> sources;
     if (newId == VARIANT_TRUE) {
         panel.PasteImages(scale, &images);
@@ -712,7 +842,7 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     std::list<CQ7Button*> buttons;
     std::list<CQ7State*> states;
     GatherPage(*added, &buttons, &states);
-    panel.RemapPastedReferences(buttons, states, images, sounds);
+    panel.RelinkPastedResources(buttons, states, images, sounds);
     panel.RemapPastedDataSources(buttons, sources);
     panel.UpdateCodeMapHolderNames(id);
     // The page's external buttons are named after it.

@@ -135,7 +135,10 @@ HRESULT CQ7PanelCodeMaps::InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCo
     if (!IsAnyKind(kind)) return S_FALSE;
     std::unique_ptr<CQ7CodeMapList>& map = m_codeMaps[kind];
     try {
-        if (!map) map = std::make_unique<CQ7CodeMapList>();
+        if (!map) {
+            map = std::make_unique<CQ7CodeMapList>();
+            if (m_batchFiling) map->BeginBatch();
+        }
         const bool reserved = entry->SecondFlag() == kFlagOn;
         map->Insert(std::move(entry));
         if (reserved) {
@@ -471,19 +474,24 @@ HRESULT CQ7PanelCodeMaps::RemoveHolderCodeMaps(std::int32_t holderId)
 std::int32_t CQ7PanelCodeMaps::RemoveObjectCodeMaps()
 {
     std::int32_t removed = 0;
-    for (auto& map : m_codeMaps) {
-        if (!map) continue;
-        auto& entries = map->All();
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it->second.PageId() > 0) {
-                it = map->Erase(it);
-                ++removed;
-            } else {
-                ++it;
-            }
-        }
-    }
+    for (auto& map : m_codeMaps)
+        if (map)
+            removed += static_cast<std::int32_t>(map->EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; }));
     return removed;
+}
+
+void CQ7PanelCodeMaps::BeginBatchFiling()
+{
+    m_batchFiling = true;
+    for (auto& map : m_codeMaps)
+        if (map) map->BeginBatch();
+}
+
+void CQ7PanelCodeMaps::EndBatchFiling()
+{
+    m_batchFiling = false;
+    for (auto& map : m_codeMaps)
+        if (map) map->EndBatch();
 }
 
 HRESULT CQ7PanelCodeMaps::RemoveHolderCodeMapsByName(const std::string& holderName)

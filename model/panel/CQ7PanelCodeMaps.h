@@ -106,6 +106,10 @@ public:
     // Every entry of a page, popup page or button (holder id above 0) goes,
     // one pass over each map; the panel's own entries stay. The number gone.
     std::int32_t RemoveObjectCodeMaps();
+    // A rebuild's filing: the maps place what is filed in one pass when
+    // read or at the end (CQ7CodeMapList::BeginBatch).
+    void BeginBatchFiling();
+    void EndBatchFiling();
     HRESULT RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind);
     HRESULT RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                     std::int32_t eventIndex, const Q8DataModel::CQ8Action* action);
@@ -143,6 +147,7 @@ private:
 
     const IQXCodeMapNameSource& m_names;
     std::unique_ptr<CQ7CodeMapList> m_codeMaps[kCodeMapKindCount];
+    bool m_batchFiling = false;
     VARIANT_BOOL m_checkReservedAddresses = VARIANT_FALSE;
     VARIANT_BOOL m_checkReservedChannels = VARIANT_FALSE;
     VARIANT_BOOL m_checkReservedLevels = VARIANT_FALSE;

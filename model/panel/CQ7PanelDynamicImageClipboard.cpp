@@ -5,6 +5,8 @@
 // equal to the project's image of its name is not added twice.
 #include "model/panel/CQ7Panel.h"
 
+#include "model/clipboard/ReferencedEntries.h"
+
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ClipboardTrees.h"
 #include "model/clipboard/ModelClipboardFormats.h"
@@ -172,27 +174,19 @@ HRESULT ReadImageFile(const CQ7Panel& panel, const std::string& path, std::uniqu
     return S_OK;
 }
 
-constexpr std::size_t kEntryTagLength = 18;  // "<nnnn><nnnn><nnnn>"
 
 // The marked name (0x04 and the name) of a dynamic-image entry of an
 // internal block: the entry itself, or what follows a whole tag of three
 // four-digit fields in angle brackets (the layout other writers use). False
 // for file entries and for tags that are cut short or not made of digits.
-bool MarkedEntryName(const std::string& entry, std::string* marked)
+bool MarkedEntryName(const std::string& entry, std::string* marked, std::int32_t* copyId, std::int32_t* kind)
 {
-    std::size_t from = 0;
-    if (!entry.empty() && entry[0] == '<') {
-        if (entry.size() <= kEntryTagLength) return false;
-        for (std::size_t field = 0; field < 3; ++field) {
-            const std::size_t at = field * 6;
-            if (entry[at] != '<' || entry[at + 5] != '>') return false;
-            for (std::size_t k = at + 1; k < at + 5; ++k)
-                if (entry[k] < '0' || entry[k] > '9') return false;
-        }
-        from = kEntryTagLength;
-    }
-    if (entry.size() < from + 2 || entry[from] != CQ7ColImageMap::kDynamicImageMark) return false;
-    *marked = entry.substr(from);
+    *copyId = 0;
+    *kind = 0;
+    std::string rest = entry;
+    if (!entry.empty() && entry[0] == '<' && !ParseResourceKey(entry, 3, copyId, kind, &rest)) return false;
+    if (rest.size() < 2 || rest[0] != CQ7ColImageMap::kDynamicImageMark) return false;
+    *marked = rest;
     return true;
 }
 
@@ -250,7 +244,7 @@ HRESULT CQ7Panel::CopyReferencedDynamicImages(const std::vector<std::string>& ma
     return S_OK;
 }
 
-HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string>* renamed)
+HRESULT CQ7Panel::PasteReferencedDynamicImages(CPastedResources* pasted)
 {
     if (!m_docManager) return S_FALSE;
     const bool opened = OpenClipboard() == S_OK;
@@ -265,9 +259,14 @@ HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string
     HRESULT result = S_FALSE;
     for (const std::string& listed : entries) {
         std::string entry;
-        if (!MarkedEntryName(listed, &entry)) continue;
+        std::int32_t copyId = 0;
+        std::int32_t kind = 0;
+        if (!MarkedEntryName(listed, &entry, &copyId, &kind)) continue;
         const std::string key = LowerResourceKey(entry);
-        if (handled.count(key)) continue;
+        if (const auto met = handled.find(key); met != handled.end()) {
+            if (pasted) pasted->Add(copyId, kind, entry, met->second);
+            continue;
+        }
         std::string finalName;
         const HRESULT hr = PasteReferencedDynamicImage(entry.substr(1), &finalName, &ids, &texts);
         if (hr != S_OK) {
@@ -276,7 +275,7 @@ HRESULT CQ7Panel::PasteReferencedDynamicImages(std::map<std::string, std::string
         }
         if (result == S_FALSE) result = S_OK;
         handled[key] = CQ7ColImageMap::kDynamicImageMark + finalName;
-        if (renamed && !ResourceNamesEqual(finalName, entry.substr(1))) (*renamed)[key] = handled[key];
+        if (pasted) pasted->Add(copyId, kind, entry, handled[key]);
     }
     CQ8Command* command = GetCommand();
     if (!ids.empty() && command && command->IsUndoable()) {

@@ -72,8 +72,23 @@ HRESULT CQ7PanelEventMaps::AddEventMapEntry(std::int32_t kind, std::unique_ptr<C
     const HRESULT hr = GetEventMap(kind, &map, true);
     if (hr != S_OK) return hr;
     try {
-        // An entry of an equal key makes way for the new one.
-        (*map)[entry->Key()] = std::move(entry);
+        // An entry of an equal key makes way for the new one. Walks file
+        // their entries in key order, so a key above all goes to the end
+        // without a search.
+        const CQ8EventMapKey key = entry->Key();
+        if (map->empty() || map->rbegin()->first < key) {
+            if (!m_spare.empty()) {
+                Map::node_type node = std::move(m_spare.back());
+                m_spare.pop_back();
+                node.key() = key;
+                node.mapped() = std::move(entry);
+                map->insert(map->end(), std::move(node));
+            } else {
+                map->emplace_hint(map->end(), key, std::move(entry));
+            }
+        } else {
+            (*map)[key] = std::move(entry);
+        }
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -161,6 +176,25 @@ HRESULT CQ7PanelEventMaps::DestroyEventMap(std::unique_ptr<Map>* map)
     if (!map || !*map) return S_FALSE;
     map->reset();
     return S_OK;
+}
+
+void CQ7PanelEventMaps::BeginRefill(std::int32_t kind)
+{
+    std::unique_ptr<Map>* slot = Slot(kind);
+    if (!slot || !*slot) return;
+    Map& map = **slot;
+    while (!map.empty()) {
+        Map::node_type node = map.extract(map.begin());
+        node.mapped().reset();
+        m_spare.push_back(std::move(node));
+    }
+}
+
+void CQ7PanelEventMaps::FinishRefill(std::int32_t kind)
+{
+    m_spare.clear();
+    std::unique_ptr<Map>* slot = Slot(kind);
+    if (slot && *slot && (*slot)->empty()) slot->reset();
 }
 
 HRESULT CQ7PanelEventMaps::DestroyEventMap(std::int32_t kind)

@@ -50,6 +50,12 @@ public:
     // 1 when the pointer is null, else the entries and the map go: 0.
     static HRESULT DestroyEventMap(std::unique_ptr<Map>* map);
     HRESULT DestroyEventMap(std::int32_t kind);
+    // A rebuild's emptying of a map: its entries go, but the map keeps their
+    // nodes for the entries filed next (see AddEventMapEntry) until
+    // FinishRefill, which also drops a map that stayed empty, as
+    // DestroyEventMap leaves none.
+    void BeginRefill(std::int32_t kind);
+    void FinishRefill(std::int32_t kind);
 
     CQ8EventMap* Find(std::int32_t kind, const CQ8EventMapKey& key) const;
     // The keys of the entries the test accepts, in map order; a copy, so
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<Map>* Slot(std::int32_t kind);
     const std::unique_ptr<Map>* Slot(std::int32_t kind) const;
 
+    std::vector<Map::node_type> m_spare;
     std::unique_ptr<Map> m_launches;
     std::unique_ptr<Map> m_pageFlips;
 };

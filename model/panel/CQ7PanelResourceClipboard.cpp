@@ -17,6 +17,8 @@
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/IClipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
+#include "model/clipboard/PastedResources.h"
+#include "model/clipboard/ReferencedEntries.h"
 #include "model/command/CQ7CmdFixup.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/QXMemento.h"
@@ -128,8 +130,7 @@ bool ClipboardListSource(const CQ7Panel& panel, const std::string& entry, std::s
     return true;
 }
 
-constexpr std::size_t kImageTagLength = 18;  // "<nnnn><nnnn><nnnn>"
-constexpr std::size_t kSoundTagLength = 12;  // its characters 2 to 5 a number
+constexpr std::size_t kSoundTagLength = 12;
 
 bool IsDigits(const std::string& text, std::size_t from, std::size_t count)
 {
@@ -139,28 +140,30 @@ bool IsDigits(const std::string& text, std::size_t from, std::size_t count)
     return true;
 }
 
-// The file name of an entry of an internal block: a plain file name, or the
-// tagged form (a folder, a backslash, the tag and the file name; images may
-// also carry the tag alone). The folder is never used: the file is looked
-// for in our own clipboard folder. A tag must be whole, with its digits,
-// and be followed by a name; anything else, and the 0x04 entries of
-// dynamic images, is skipped.
-bool InternalEntryName(const std::string& entry, bool image, std::string* name)
+// The file name of an entry of an internal block, with the copy id and the
+// kind of its key: a plain file name (copy id 0: written before keys), or
+// the keyed form (a folder, a backslash, the key; images may also carry the
+// key alone). The folder is never used: the file is looked for in our own
+// clipboard folder. A key must be whole and be followed by a name; anything
+// else, and the 0x04 entries of dynamic images, is skipped.
+bool InternalEntryName(const std::string& entry, bool image, std::string* name, std::int32_t* copyId,
+                       std::int32_t* kind)
 {
+    *copyId = 0;
+    *kind = 0;
     std::string rest = entry;
     const std::size_t cut = rest.find_last_of("/\\");
     const bool foldered = cut != std::string::npos;
     if (foldered) rest.erase(0, cut + 1);
-    if (image && !rest.empty() && rest[0] == '<') {
-        if (rest.size() <= kImageTagLength) return false;
-        for (std::size_t field = 0; field < 3; ++field)
-            if (rest[field * 6] != '<' || rest[field * 6 + 5] != '>' || !IsDigits(rest, field * 6 + 1, 4))
-                return false;
-        rest.erase(0, kImageTagLength);
-    } else if (foldered && !image) {
-        if (rest.size() <= kSoundTagLength || !IsDigits(rest, 1, 4)) return false;
+    std::string named;
+    if (!rest.empty() && rest[0] == '<' && (image || foldered)
+        && ParseResourceKey(rest, image ? 3 : 2, copyId, image ? kind : nullptr, &named)) {
+        rest = named;
+    } else if (foldered && !image && rest.size() > kSoundTagLength && IsDigits(rest, 1, 4)) {
+        // The older sound form: 12 characters, the 2nd to 5th the number.
+        *copyId = std::atoi(rest.substr(1, 4).c_str());
         rest.erase(0, kSoundTagLength);
-    } else if (foldered) {
+    } else if (foldered || (!rest.empty() && rest[0] == '<' && image)) {
         return false;
     }
     if (!IsPlainName(rest)) return false;
@@ -244,7 +247,7 @@ void RunAfterCurrent(CQ7Panel& panel, std::unique_ptr<CQ8Command> command)
 
 // The internal paste of one kind: see CQ7Panel::PasteImages.
 HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_BOOL scale,
-                             std::map<std::string, std::string>* renamed)
+                             CPastedResources* pasted)
 {
     IQ7PanelDocHost* host = panel.DocManager();
     const bool haveCollection = kind.image ? panel.ImageCollection() != nullptr : panel.SoundCollection() != nullptr;
@@ -266,9 +269,15 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
     std::map<std::string, std::string> done;  // lower-case entry -> final name
     for (const std::string& listed : entries) {
         std::string entry;
-        if (!InternalEntryName(listed, kind.image, &entry)) continue;
+        std::int32_t copyId = 0;
+        std::int32_t useKind = 0;
+        if (!InternalEntryName(listed, kind.image, &entry, &copyId, &useKind)) continue;
         const std::string key = LowerResourceKey(entry);
-        if (done.count(key)) continue;
+        // A name met before in this paste has its final name already.
+        if (const auto met = done.find(key); met != done.end()) {
+            if (pasted) pasted->Add(copyId, useKind, entry, met->second);
+            continue;
+        }
         std::string source;
         std::string target;
         if (host->MakeClipboardFilePath(entry, VARIANT_TRUE, &source) != S_OK || !IsRegularFile(source)) continue;
@@ -321,7 +330,7 @@ HRESULT PasteReferencedFiles(CQ7Panel& panel, const ResourceKind& kind, VARIANT_
             if (fixup) current->Fixups().Add(std::move(fixup));
         }
         done[key] = finalName;
-        if (renamed && !ResourceNamesEqual(finalName, entry)) (*renamed)[key] = finalName;
+        if (pasted) pasted->Add(copyId, useKind, entry, finalName);
     }
     return S_OK;
 }
@@ -491,18 +500,18 @@ HRESULT PasteFiles(CQ7Panel& panel, const ResourceKind& kind)
 
 }  // namespace
 
-HRESULT CQ7Panel::PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed)
+HRESULT CQ7Panel::PasteImages(VARIANT_BOOL scale, CPastedResources* pasted)
 {
-    if (renamed) renamed->clear();
+    if (pasted) pasted->Clear();
     // Dynamic images come first, as definition files beside the copy.
-    PasteReferencedDynamicImages(renamed);
-    return PasteReferencedFiles(*this, kImages, scale, renamed);
+    PasteReferencedDynamicImages(pasted);
+    return PasteReferencedFiles(*this, kImages, scale, pasted);
 }
 
-HRESULT CQ7Panel::PasteSounds(std::map<std::string, std::string>* renamed)
+HRESULT CQ7Panel::PasteSounds(CPastedResources* pasted)
 {
-    if (renamed) renamed->clear();
-    return PasteReferencedFiles(*this, kSounds, VARIANT_FALSE, renamed);
+    if (pasted) pasted->Clear();
+    return PasteReferencedFiles(*this, kSounds, VARIANT_FALSE, pasted);
 }
 
 HRESULT CQ7Panel::CopyImages(const VARIANT* names) { return CopyFiles(*this, kImages, names); }

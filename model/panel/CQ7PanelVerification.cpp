@@ -170,12 +170,28 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
 
     // The entries of pages, popup pages and buttons go; the panel's own
     // (holder 0: reserved codes, sensors) are not derived from objects and stay.
+    // Every button's codes are filed anew: placed in one pass at the end,
+    // in the nodes the removed entries leave.
+    struct BatchFiling {
+        CQ7PanelCodeMaps& maps;
+        explicit BatchFiling(CQ7PanelCodeMaps& m) : maps(m) { maps.BeginBatchFiling(); }
+        ~BatchFiling() { maps.EndBatchFiling(); }
+    } batch(m_codeMaps);
     m_codeMaps.RemoveObjectCodeMaps();
     if (m_images) m_images->ClearAllMapEntries();
     if (m_sounds) m_sounds->ClearAllMapEntries();
     if (CQ7PanelButtonServices* services = ButtonServiceObject()) services->ButtonMaps().Clear();
-    m_eventMaps.DestroyEventMap(3);
-    m_eventMaps.DestroyEventMap(5);
+    // The target maps are filed anew in the nodes the old entries leave.
+    m_eventMaps.BeginRefill(3);
+    m_eventMaps.BeginRefill(5);
+    struct Refill {
+        CQ7PanelEventMaps& maps;
+        ~Refill()
+        {
+            maps.FinishRefill(3);
+            maps.FinishRefill(5);
+        }
+    } refill {m_eventMaps};
 
     for (CQ7ExternalButtonMap* map : m_externalButtons.MapsInOrder()) {
         std::list<CQ7ExternalButtonObj> entries;
@@ -204,14 +220,16 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
             CQ7Button* button = nullptr;
             if (page.GetButtonByIndex(n, &button) != S_OK || !button) continue;
             const std::int32_t type = button->GetTypeValue();
-            const std::string buttonName = ButtonNameOf(*button);
             FileButtonCodes(*button);
             button->MoveTouchMapReference(std::string());
-            if (services) {
+            // Only the types that carry them are asked for their set and source.
+            if (services && type == 11) {
                 const std::int32_t setId = IntegerProperty(*button, kPropButtonSubPageSet);
-                if (type == 11 && setId > 0) services->ButtonMaps().AddSubPageViewButtonMap(setId, pageId, button->ID());
+                if (setId > 0) services->ButtonMaps().AddSubPageViewButtonMap(setId, pageId, button->ID());
+            }
+            if (services && type == 9) {
                 const std::string source = TextProperty(*button, kPropButtonDynamicDataSource);
-                if (type == 9 && !source.empty())
+                if (!source.empty())
                     services->ButtonMaps().AddDynDataButtonMap(1, source,
                                                                TextProperty(*button, kPropButtonDynamicDataMapping),
                                                                pageId, button->ID());
@@ -220,13 +238,14 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
             if ((type == 0 || type == 1) && services) {
                 const std::int32_t dragType = IntegerProperty(*button, kPropButtonDragDropType);
                 if (dragType == 2) {
-                    services->ButtonMaps().AddButtonDropTargetMap(pageId, button->ID(), pageName, buttonName);
+                    services->ButtonMaps().AddButtonDropTargetMap(pageId, button->ID(), pageName,
+                                                                  ButtonNameOf(*button));
                 } else if (dragType == 1 && !popup) {
                     const std::string group = TextProperty(*button, kPropButtonDropGroup);
                     std::int32_t groupId = 0;
                     if (!group.empty() && GetDropGroupIDByName(group, &groupId) == S_OK && groupId > 0)
                         services->ButtonMaps().AddButtonDropGroupMap(groupId, group, pageId, pageName, button->ID(),
-                                                                     buttonName);
+                                                                     ButtonNameOf(*button));
                 }
             }
             for (std::int32_t s = 1; s <= button->StateCount(); ++s) {
@@ -257,8 +276,7 @@ HRESULT CQ7Panel::RebuildFontReferences()
     for (const auto& [key, font] : m_fonts.ByFullName())
         if (font) font->RemoveUsage(font->UsageCount());
     auto countFont = [this](const CQ7State& state) {
-        VARIANT font;
-        if (state.GetFontFile(&font, 0) == S_OK && !TextOf(font).empty()) AddFontReference(TextOf(font), 1);
+        if (!state.FontFileName().empty()) AddFontReference(state.FontFileName(), 1);
     };
     auto countHolder = [&](const CQ7Page& page) {
         countFont(*page.GetOwnState());

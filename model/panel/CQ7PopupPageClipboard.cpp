@@ -68,8 +68,8 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
 
     CQ8Command* command = GetCommand();
     const bool first = command && command->IsUndoable();
-    std::map<std::string, std::string> images;
-    std::map<std::string, std::string> sounds;
+    CPastedResources images;
+    CPastedResources sounds;
     std::map<std::string, std::string> sources;
     if (fromClipboard == VARIANT_TRUE && m_panel) {
         m_panel->PasteImages(scaleFlag == VARIANT_TRUE ? VARIANT_TRUE : VARIANT_FALSE, &images);
@@ -91,7 +91,7 @@ HRESULT CQ7PopupPage::PasteButtons(const std::string& text, VARIANT_BOOL scaleFl
     std::list<CQ7State*> pastedStates;
     PanelClipboardItems::NewButtons(*this, before, &pastedButtons, &pastedStates);
     if (fromClipboard == VARIANT_TRUE && m_panel)
-        m_panel->RemapPastedReferences(pastedButtons, pastedStates, images, sounds);
+        m_panel->RelinkPastedResources(pastedButtons, pastedStates, images, sounds);
     if (fromClipboard == VARIANT_TRUE && m_panel) m_panel->RemapPastedDataSources(pastedButtons, sources);
     if (hr != S_OK && hr != kPageFull) {
         fold();

@@ -6,6 +6,8 @@
 // implements it; pages never see the panel's own header.
 #pragma once
 
+#include "model/clipboard/PastedResources.h"
+
 #include "platform/Variant.h"
 
 #include <cstdint>
@@ -85,12 +87,11 @@ public:
     // The pasted images, sounds and button data sources, each renamed where
     // its name was taken; the references of the pasted buttons and states
     // then follow the new names.
-    virtual HRESULT PasteImages(VARIANT_BOOL scale, std::map<std::string, std::string>* renamed) = 0;
-    virtual HRESULT PasteSounds(std::map<std::string, std::string>* renamed) = 0;
+    virtual HRESULT PasteImages(VARIANT_BOOL scale, CPastedResources* pasted) = 0;
+    virtual HRESULT PasteSounds(CPastedResources* pasted) = 0;
     virtual HRESULT PasteButtonDataSources(std::map<std::string, std::string>* renamed) = 0;
-    virtual HRESULT RemapPastedReferences(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
-                                          const std::map<std::string, std::string>& images,
-                                          const std::map<std::string, std::string>& sounds) = 0;
+    virtual HRESULT RelinkPastedResources(const std::list<CQ7Button*>& buttons, const std::list<CQ7State*>& states,
+                                          const CPastedResources& images, const CPastedResources& sounds) = 0;
     virtual HRESULT RemapPastedDataSources(const std::list<CQ7Button*>& buttons,
                                            const std::map<std::string, std::string>& sources) = 0;
     virtual HRESULT DiscardUnusedOriginalImages(CQ8Command* command, const std::list<CQ7State*>& pastedStates) = 0;

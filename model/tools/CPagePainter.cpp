@@ -224,55 +224,77 @@ HRESULT CPagePainter::BringInResources(CQ7PropertyReadTagList& tags)
 {
     const VARIANT* source = m_command->ValueList();
     if (!source || source->vt() != VT_I4 || source->lVal() == m_panel->GetPanelID()) return S_OK;
-    // Each name is brought in once per paint command; the name it goes by in
-    // this project is what is painted.
+    // Each name is brought in once per paint command, the images and the
+    // sounds each in one import; the name it goes by in this project is
+    // what is painted. A name that cannot be brought in is painted as
+    // grabbed.
     std::map<std::string, std::string> brought;
+    std::set<std::string> seen;
+    PaintImports images, sounds;
+    for (const CQ7PropertyReadTag& tag : tags) {
+        if (!NamesResource(tag.m_propertyId) || tag.m_value.vt() != VT_BSTR || tag.m_value.bstrVal().empty()) continue;
+        std::string name = tag.m_value.bstrVal();
+        const std::string key = LowerResourceKey(name);
+        if (!seen.insert(key).second) continue;
+        if (name[0] == CQ7ColImageMap::kDynamicImageMark) {
+            if (SUCCEEDED(ImportPaintDynamicImage(&name))) brought.emplace(key, name);
+            continue;
+        }
+        const bool sound = tag.m_propertyId == kPropStateSound;
+        const HRESULT hr = ChoosePaintResource(sound ? CT_Sound : CT_Image, name, sound ? &sounds : &images);
+        if (hr == S_FALSE) brought.emplace(key, name);  // the same file is there under that name
+    }
+    ImportPaintResources(CT_Image, images, &brought);
+    ImportPaintResources(CT_Sound, sounds, &brought);
     for (CQ7PropertyReadTag& tag : tags) {
         if (!NamesResource(tag.m_propertyId) || tag.m_value.vt() != VT_BSTR || tag.m_value.bstrVal().empty()) continue;
-        const std::string key = LowerResourceKey(tag.m_value.bstrVal());
-        auto known = brought.find(key);
-        if (known == brought.end()) {
-            std::string name = tag.m_value.bstrVal();
-            HRESULT hr = S_OK;
-            if (name[0] == CQ7ColImageMap::kDynamicImageMark)
-                hr = ImportPaintDynamicImage(&name);
-            else
-                hr = ImportPaintResource(tag.m_propertyId == kPropStateSound ? CT_Sound : CT_Image, &name);
-            if (FAILED(hr)) continue;  // painted as grabbed
-            known = brought.emplace(key, name).first;
-        }
+        const auto known = brought.find(LowerResourceKey(tag.m_value.bstrVal()));
+        if (known == brought.end()) continue;
         tag.m_secondValue = VARIANT::Bstr(known->second);
         tag.m_value = VARIANT::Bstr(known->second);
     }
     return S_OK;
 }
 
-HRESULT CPagePainter::ImportPaintResource(std::int32_t kind, std::string* name)
+HRESULT CPagePainter::ChoosePaintResource(std::int32_t kind, const std::string& name, PaintImports* imports) const
 {
-    if (!name || !m_panel) return E_INVALIDARG;
+    if (!imports || !m_panel) return E_INVALIDARG;
     std::string folder;
     if (m_panel->GetImageFolder(&folder) != S_OK) return E_FAIL;
-    const bool inProject = (kind == CT_Sound ? m_panel->IsSoundInProject(*name) : m_panel->IsImageInProject(*name)) ==
+    const bool inProject = (kind == CT_Sound ? m_panel->IsSoundInProject(name) : m_panel->IsImageInProject(name)) ==
                            VARIANT_TRUE;
-    const PaintResourceChoice choice = ChoosePaintResourceImport(PaintFolder(), folder, *name, inProject);
+    const PaintResourceChoice choice = ChoosePaintResourceImport(PaintFolder(), folder, name, inProject);
     if (choice.action == PaintResourceChoice::kRefused) return E_ACCESSDENIED;
-    // The same file is already there under that name: it is used as it is.
     if (choice.action == PaintResourceChoice::kUseExisting) return S_FALSE;
+    imports->keys.push_back(LowerResourceKey(name));
+    imports->paths.push_back(choice.sourcePath);
+    return S_OK;
+}
 
+HRESULT CPagePainter::ImportPaintResources(std::int32_t kind, const PaintImports& imports,
+                                           std::map<std::string, std::string>* brought)
+{
+    if (imports.paths.empty()) return S_OK;
+    if (!brought || !m_panel) return E_INVALIDARG;
     auto command = std::make_unique<CQ8Command>(CA_Create, kind, VARIANT::I4(0), VARIANT(), m_panel->GetPanelID(), 0,
                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     command->SetName(m_name);
     command->SetUndoable(m_command->IsUndoable() ? VARIANT_TRUE : VARIANT_FALSE);
-    command->SetValueList(MakeBstrArray({choice.sourcePath}));
+    command->SetValueList(MakeBstrArray(imports.paths));
     const HRESULT hr = m_panel->ExecuteCommand(command.get());
-    if (hr != S_OK) return hr;
+    // Each file stored is named in the list in its source's place; the
+    // others keep their source paths.
     std::vector<std::string> names;
-    if (GetBstrArray(command->ValueList(), &names) && names.size() == 1 && names[0] != choice.sourcePath)
-        *name = names[0];
-    else
-        return E_FAIL;
-    m_collector.Take(std::move(command), *m_host);
-    return S_OK;
+    bool stored = false;
+    if (GetBstrArray(command->ValueList(), &names) && names.size() == imports.paths.size())
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!names[i].empty() && names[i] != imports.paths[i]) {
+                (*brought)[imports.keys[i]] = names[i];
+                stored = true;
+            }
+    // The undo removes what the import stored.
+    if (stored || SUCCEEDED(hr)) m_collector.Take(std::move(command), *m_host);
+    return hr;
 }
 
 HRESULT CPagePainter::ImportPaintDynamicImage(std::string* name)

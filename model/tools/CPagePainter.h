@@ -12,6 +12,7 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,9 +77,20 @@ public:
     HRESULT ReadPaintProperties(const CQ7DataModelItem* item, CQ7PropertyReadTagList* tags) const;
     // 1 when no property was painted, else the last one's result.
     HRESULT ApplyPaintTags(const std::vector<std::int32_t>& buttonIds, CQ7PropertyReadTagList& tags);
-    // Brings the file of the paint folder into the project (kind 8 images,
-    // 9 sounds); 0 with the name it goes by there.
-    HRESULT ImportPaintResource(std::int32_t kind, std::string* name);
+    // The files of the paint folder one import brings in: the lower-cased
+    // names and their paths.
+    struct PaintImports {
+        std::vector<std::string> keys;
+        std::vector<std::string> paths;
+    };
+    // Whether the named file of the paint folder comes into the project
+    // (kind 8 images, 9 sounds): 0 when it is added to the imports, 1 when
+    // the same file is there under that name, an error when refused.
+    HRESULT ChoosePaintResource(std::int32_t kind, const std::string& name, PaintImports* imports) const;
+    // Imports the files in one command; each one stored enters the map
+    // under its key with the name it goes by in the project.
+    HRESULT ImportPaintResources(std::int32_t kind, const PaintImports& imports,
+                                 std::map<std::string, std::string>* brought);
     // Brings the dynamic image of the marked name in; 0 with its marked name
     // in the project, 1 when an equal image is there already.
     HRESULT ImportPaintDynamicImage(std::string* name);

@@ -171,8 +171,18 @@ std::string CPanelAccess::GetPPFPath(const std::string& fileName)
 
 std::string CPanelAccess::GetAppImagePath(const std::string& fileName)
 {
-    if (m_docManager == nullptr || !IsPlainName(fileName))
+    // A name of the catalogue: plain names joined by "/" (a sub-folder of
+    // the catalogue folder), each step checked.
+    if (m_docManager == nullptr || fileName.empty())
         return std::string();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = fileName.find('/', start);
+        if (!IsPlainName(fileName.substr(start, end == std::string::npos ? std::string::npos : end - start)))
+            return std::string();
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
     VARIANT support;
     if (FAILED(m_docManager->GetSupportFilesPath(&support)) || support.vt() != VT_BSTR)
         return std::string();

@@ -56,8 +56,9 @@ public:
     // a plain file name.
     virtual std::string GetPPFPath(const std::string& fileName);
     // The image of the support files' application folder ("Q8Apps/") of a
-    // file name: empty for a name that is not a plain file name and for a
-    // file that does not lie inside that folder once links are resolved.
+    // file name (plain names, "/" between the steps of a sub-folder): empty
+    // for any other name and for a file that does not lie inside that folder
+    // once links are resolved.
     virtual std::string GetAppImagePath(const std::string& fileName);
     // The panel type's "Text Rendering Type" (0 standard, 1 advType1).
     virtual HRESULT GetTextRenderingType(std::int32_t* out);

@@ -3,7 +3,12 @@
 #include "platform/Trace.h"
 #include "platform/file/FilePaths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -47,6 +52,8 @@ CAppMarketPlaceProvider::~CAppMarketPlaceProvider()
 HRESULT CAppMarketPlaceProvider::LoadCatalogue(const VARIANT& folder)
 {
     if (GetAppCatalogueLimits() == this) SetAppCatalogueLimits(nullptr);
+    static std::atomic<std::uint64_t> loads{0};
+    m_generation = ++loads;
     if (folder.vt() != VT_BSTR) return E_INVALIDARG;
     std::string base = folder.bstrVal();
     if (!base.empty() && base.back() != '/') base += '/';
@@ -134,6 +141,21 @@ std::string CAppMarketPlaceProvider::GetImagePath(Q8Apps::App app, int kind) con
                                                                        : nullptr;
     if (!image || !*image || (*image)->Text().empty()) return {};
     return ContainedPath(m_folder, (*image)->Text());
+}
+
+std::string CAppMarketPlaceProvider::GetExistingImagePath(const Q8Apps::App& app, int kind) const
+{
+    const std::string path = GetImagePath(app, kind);
+    if (path.empty()) return {};
+    char resolved[PATH_MAX];
+    if (::realpath(m_folder.c_str(), resolved) == nullptr) return {};
+    const std::string folder = std::string(resolved) + "/";
+    if (::realpath(path.c_str(), resolved) == nullptr) return {};
+    const std::string real = resolved;
+    struct stat info {};
+    if (real.compare(0, folder.size(), folder) != 0 || ::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return real;
 }
 
 std::int32_t CAppMarketPlaceProvider::GetAppMinWidth(const std::string& appID) const

@@ -10,6 +10,7 @@
 #include "model/hosts/IAppCatalogueProvider.h"
 #include "support-libs/q8apps/Q8Apps.h"
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -44,11 +45,19 @@ public:
     HRESULT LoadCatalogue(const VARIANT& folder) override;
 
     const Q8Apps::StockRoom* GetCatalogue() const { return m_catalogue.get(); }
+    // A number of its own for every load in the process (0 before the
+    // first): what was derived from an earlier catalogue is stale when it
+    // differs.
+    std::uint64_t Generation() const { return m_generation; }
     std::string GetCatalogueFolder() const { return m_folder; }
 
     std::string GetAppIDFromPackage(const std::string& packageName) const;
     std::string GetAppImagePath(int kind, const std::string& appID) const;
     std::string GetImagePath(Q8Apps::App app, int kind) const;
+    // The image of GetImagePath when it is a regular file that, with every
+    // link resolved, still lies inside the catalogue folder's real path: the
+    // form an image is imported into a project from. "" otherwise.
+    std::string GetExistingImagePath(const Q8Apps::App& app, int kind) const;
     std::int32_t GetAppMinWidth(const std::string& appID) const override;
     std::int32_t GetAppMinHeight(const std::string& appID) const override;
     bool DeclaresAppParameter(const std::string& appID, const std::string& name, std::int16_t type) const override
@@ -100,4 +109,5 @@ private:
     std::unique_ptr<Q8Apps::StockRoom> m_catalogue;
     std::string m_folder;
     std::string m_file;
+    std::uint64_t m_generation = 0;
 };

@@ -10,13 +10,18 @@
 #include "support/ImageFileFixtures.h"
 #include "support/PythonTestServer.h"
 #include "support-libs/q8apps/Q8Apps.h"
+#include "support-libs/fggraphics/IFGAppCatalogue.h"
 #include "support-libs/q8apps/CAppMarketPlaceProvider.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/core/CQ7DMPreferences.h"
 #include "ui/editors/appwindows/CAddApplicationDlg.h"
 #include "ui/editors/appwindows/CImageFileListCtrl.h"
 #include "ui/shell/CChildFrame.h"
+#include "ui/common/CContextHelp.h"
+#include "ui/common/preferences/CPreferences.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/command/Q8Command.h"
+#include "model/resources/CQ7Image.h"
 #include "ui/editors/appparams/CAppParametersDlgEx.h"
 #include "ui/editors/appparams/CParameterListCtrl.h"
 #include "ui/properties/lists/CAppParametersPropertyItem.h"
@@ -36,6 +41,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -45,18 +51,24 @@ using RavlinTestSupport::ScopedTempFolder;
 
 constexpr std::uint32_t kAddApplicationWindow = 33192;
 constexpr std::uint32_t kUndo = 57643;
+constexpr std::uint32_t kRedo = 57644;
 
 const char* kCatalogue =
     "<StockRoom xmlns=\"urn:orvcorp:ravlin5:Q8Apps\" version=\"20\"><Apps xmlns=\"\">"
     "<App name=\"Camera\" appID=\"cam\"><Info>Shows a camera</Info><Window aspectFixed=\"true\">"
     "<AspectRatioLimits minWidth=\"100\" minHeight=\"60\"/><AspectRatios><AspectRatio percent=\"0.5\" "
     "ratioWidth=\"16\" ratioHeight=\"9\"/></AspectRatios></Window><Images><ThumbImage>cam.png</ThumbImage>"
-    "</Images></App>"
+    "<WindowImage>frames\\camwin.png</WindowImage></Images></App>"
     "<App name=\"Weather\" appID=\"wx\"><Info>Forecast</Info><Window aspectFixed=\"false\">"
     "<AspectRatioLimits minWidth=\"200\" minHeight=\"120\"/></Window><Images><ThumbImage>missing.png</ThumbImage>"
-    "</Images><Parameters><Parameter name=\"City\" eDataType=\"String\" value=\"Oslo\"/>"
+    "<WindowImage>escape.png</WindowImage></Images><Parameters><Parameter name=\"City\" eDataType=\"String\" value=\"Oslo\"/>"
     "<Parameter name=\"Days\" eDataType=\"Integer\" value=\"3\"/></Parameters></App>"
-    "</Apps><WindowFrames xmlns=\"\"/></StockRoom>";
+    "</Apps><WindowFrames xmlns=\"\">"
+    "<WindowFrame eType=\"DockLeftFixedNonmove\" edgeSize=\"4\" barSize=\"12\"><Buttons>"
+    "<Button eLocation=\"Center\" spacing=\"3\" order=\"2\"><ButtonImage>frames\\close.png</ButtonImage></Button>"
+    "<Button eLocation=\"Top\" spacing=\"1\"><ButtonImage>menu.png</ButtonImage></Button></Buttons></WindowFrame>"
+    "<WindowFrame eType=\"DockLeftFixedNonmove\" edgeSize=\"9\" barSize=\"9\"><Buttons/></WindowFrame>"
+    "</WindowFrames></StockRoom>";
 
 class AddApplicationWindowTest : public ::testing::Test {
 protected:
@@ -71,6 +83,13 @@ protected:
         std::ofstream(catalogue + "Q8Apps.xma", std::ios::trunc) << kCatalogue;
         std::vector<std::uint8_t> pixels(32 * 20 * 3, 0x80);
         ASSERT_TRUE(ImageFileFixtures::WritePng(catalogue + "cam.png", 32, 20, 3, pixels));
+        std::filesystem::create_directories(catalogue + "frames");
+        ASSERT_TRUE(ImageFileFixtures::WritePng(catalogue + "frames/camwin.png", 40, 30, 3,
+                                                std::vector<std::uint8_t>(40 * 30 * 3, 0x40)));
+        // A link inside the catalogue folder to an image outside it.
+        ASSERT_TRUE(ImageFileFixtures::WritePng(folder.File("outside.png"), 8, 8, 3,
+                                                std::vector<std::uint8_t>(8 * 8 * 3, 0x20)));
+        std::filesystem::create_symlink(folder.File("outside.png"), catalogue + "escape.png");
         app = std::make_unique<CRavlin5>(store, nullptr);
         app->SetUiPrompt(&prompt);
         ASSERT_TRUE(app->InitInstance({"ravlin5"}));
@@ -96,6 +115,16 @@ protected:
         VARIANT v;
         dm->GetProperty(id, &v, panel, page, 0, 0, -1, 0);
         return v.vt() == VT_BSTR ? v.bstrVal() : std::string();
+    }
+    // The names of the panel's images that are part of it (not excluded).
+    std::set<std::string> Images()
+    {
+        std::vector<CQ7Image> list;
+        std::set<std::string> names;
+        if (dm->GetImageList(panel, &list, VARIANT_FALSE) != S_OK) return names;
+        for (const CQ7Image& image : list)
+            if (image.IsExcluded() != VARIANT_TRUE) names.insert(image.FileName());
+        return names;
     }
     std::int32_t PopupNamed(const std::string& name)
     {
@@ -196,6 +225,104 @@ TEST_F(AddApplicationWindowTest, ChoosingAnApplicationFillsTheFormAndOkMakesOneU
     // One step undoes the whole window.
     ASSERT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(PopupNamed(madeName), 0);
+}
+
+TEST_F(AddApplicationWindowTest, TheApplicationsImagesComeInWithTheWindowInOneStep)
+{
+    const std::set<std::string> before = Images();
+    std::string camera, weather;
+    Add([&](CAddApplicationDlg& dialog) {
+        camera = Child<QLineEdit>(dialog, "name")->text().toStdString();
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    std::set<std::string> want = before;
+    want.insert({"cam.png", "camwin.png"});
+    EXPECT_EQ(Images(), want) << "the thumbnail and the window image (a sub-folder, either separator)";
+
+    // Weather's thumbnail is missing and its window image leads outside the
+    // catalogue folder: the window comes without images.
+    Add([&](CAddApplicationDlg& dialog) {
+        dialog.List()->SelectOnlyAt(1, true, true);
+        weather = Child<QLineEdit>(dialog, "name")->text().toStdString();
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    EXPECT_GT(PopupNamed(weather), 0);
+    EXPECT_EQ(Images(), want);
+
+    // Undo takes the Weather window; the next undo the camera window and its images together.
+    ASSERT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(PopupNamed(weather), 0);
+    ASSERT_GT(PopupNamed(camera), 0);
+    ASSERT_TRUE(frame->RunCommand(kUndo));
+    EXPECT_EQ(PopupNamed(camera), 0);
+    EXPECT_EQ(Images(), before);
+    // Redo brings both back.
+    ASSERT_TRUE(frame->RunCommand(kRedo));
+    EXPECT_GT(PopupNamed(camera), 0);
+    EXPECT_EQ(Images(), want);
+}
+
+TEST_F(AddApplicationWindowTest, TheRendererDrawsWindowFramesFromTheLoadedCatalogue)
+{
+    IFGAppCatalogue* catalogue = GetRenderAppCatalogue();
+    ASSERT_NE(catalogue, nullptr) << "registered at start-up";
+    const FGAppWindowFrame* frame = catalogue->GetWindowFrame(3);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->name, "DockLeftFixedNonmove");
+    EXPECT_EQ(frame->type, 3);
+    EXPECT_EQ(frame->edgeWidth, 4) << "the first frame of the type";
+    EXPECT_EQ(frame->freeEdgeWidth, 12);
+    ASSERT_EQ(frame->decorations.size(), 2u);
+    EXPECT_EQ(frame->decorations[0].imageFile, "frames/close.png");
+    EXPECT_EQ(frame->decorations[0].offset, 3);
+    EXPECT_EQ(frame->decorations[0].repeatIndex, 2);
+    EXPECT_EQ(frame->decorations[0].placement, 4);
+    EXPECT_EQ(frame->decorations[1].repeatIndex, 0) << "no order";
+    EXPECT_EQ(frame->decorations[1].placement, 2);
+    EXPECT_EQ(catalogue->GetWindowFrame(0), nullptr);
+    std::string icon;
+    EXPECT_TRUE(catalogue->GetIconImage("cam", &icon));
+    EXPECT_EQ(icon, "frames/camwin.png");
+    EXPECT_FALSE(catalogue->GetIconImage("nobody", &icon));
+
+    // A reloaded catalogue replaces the frames; a damaged one leaves none.
+    const std::string file = folder.File("support/Q8Apps/Q8Apps.xma");
+    std::string text = kCatalogue;
+    text.replace(text.find("edgeSize=\"4\""), 12, "edgeSize=\"7\"");
+    std::ofstream(file, std::ios::trunc) << text;
+    ASSERT_EQ(dm->ReloadAppCatalogue(), S_OK);
+    ASSERT_NE(catalogue->GetWindowFrame(3), nullptr);
+    EXPECT_EQ(catalogue->GetWindowFrame(3)->edgeWidth, 7);
+    std::ofstream(file, std::ios::trunc) << "<StockRoom";
+    EXPECT_NE(dm->ReloadAppCatalogue(), S_OK);
+    EXPECT_EQ(catalogue->GetWindowFrame(3), nullptr);
+    EXPECT_FALSE(catalogue->GetIconImage("cam", &icon));
+}
+
+TEST_F(AddApplicationWindowTest, TheImageImportRefusesUnsafeOrMissingFiles)
+{
+    const std::string catalogue = folder.File("support/Q8Apps/");
+    std::filesystem::create_directories(catalogue + "sub");
+    const struct {
+        std::vector<std::string> files;
+        HRESULT result;
+    } rows[] = {
+        {{catalogue + "cam.png"}, S_OK},
+        {{"cam.png"}, E_ACCESSDENIED},                       // not absolute
+        {{catalogue + "gone.png"}, E_ACCESSDENIED},          // missing
+        {{catalogue + "sub"}, E_ACCESSDENIED},               // a folder
+        {{catalogue + "cam.png", catalogue + "a\\b.png"}, E_ACCESSDENIED},  // no plain name
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.files.back());
+        std::vector<std::unique_ptr<CQ8Command>> commands;
+        EXPECT_EQ(dm->CreateImageImportCommands(row.files, 8, -1, &commands, panel), row.result);
+        EXPECT_EQ(commands.empty(), row.result != S_OK);
+    }
+    std::vector<std::unique_ptr<CQ8Command>> commands;
+    EXPECT_NE(dm->CreateImageImportCommands({catalogue + "cam.png"}, 8, -1, &commands, panel + 1000), S_OK);
 }
 
 TEST_F(AddApplicationWindowTest, ADuplicateNameKeepsTheDialogOpen)
@@ -303,6 +430,74 @@ TEST_F(AddApplicationWindowTest, TheParametersRowEditsTheListAsOneUndoableComman
     EXPECT_EQ(Parameters(dm, panel, window), edited);
     ASSERT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(Parameters(dm, panel, window), made) << "one step undoes the whole list";
+}
+
+namespace {
+
+// Records the main window's help command and the help id it carried.
+class RecordingHelpHost : public IContextHelpHost {
+public:
+    std::uint32_t GetContextHelpId() const override { return id; }
+    void SetContextHelpId(std::uint32_t value) override { id = value; }
+    void SendCommand(std::uint32_t command) override { sent.emplace_back(command, id); }
+    std::uint32_t id = 7;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+};
+
+}  // namespace
+
+TEST_F(AddApplicationWindowTest, F1GivesEachDialogsHelpAndTheParameterColoursAreKept)
+{
+    RecordingHelpHost host;
+    IContextHelpHost* before = CContextHelp::Host();
+    CContextHelp::SetHost(&host);
+    std::string madeName;
+    Add([&](CAddApplicationDlg& dialog) {
+        dialog.List()->SelectOnlyAt(1, true, true);
+        QTest::keyClick(Child<QLineEdit>(dialog, "name"), Qt::Key_F1);
+        madeName = Child<QLineEdit>(dialog, "name")->text().toStdString();
+        Child<QPushButton>(dialog, "ok")->click();
+    });
+    ASSERT_TRUE(prompt.messages.empty()) << prompt.messages.front().text;
+    frame->show();
+    QCoreApplication::processEvents();
+    CGeneralPropListCtrl* general = frame->PropertiesBar()->GeneralList();
+    general->RunPostedRebuild();
+    auto* row = dynamic_cast<CAppParametersPropertyItem*>(general->FindRow(kPropPageAppParameters));
+    ASSERT_NE(row, nullptr);
+
+    // A store without the value holds the default mask 0.
+    const auto stored = [&] {
+        std::uint32_t mask = 0;
+        store.GetDword(SettingsHive::CurrentUser, CPreferences::kKey, "ListCtrl Colors", &mask);
+        return mask;
+    };
+    const std::uint32_t initial = stored();
+    int scheme = -1;
+    ASSERT_TRUE(AppTest::WithModal<Ravlin5::CAppParametersDlgEx>([&] { row->EditParameters(); },
+                                                                  [&](Ravlin5::CAppParametersDlgEx& dialog) {
+        QTest::keyClick(dialog.List(), Qt::Key_F1);
+        scheme = dialog.List()->ColourScheme();
+        QTest::keyClick(dialog.List(), Qt::Key_K, Qt::ControlModifier);
+        EXPECT_NE(dialog.List()->ColourScheme(), scheme) << "Ctrl+K flips the row colours";
+        Child<QPushButton>(dialog, "cancel")->click();
+    }));
+    CContextHelp::SetHost(before);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> want = {{57670, 142}, {57670, 143}};
+    EXPECT_EQ(host.sent, want);
+    EXPECT_EQ(host.id, 7u);
+    // The switch is the fourth bit of "ListCtrl Colors" in the settings store, the others as they were.
+    const std::uint32_t flipped = scheme != 0 ? (initial & ~0x08u) : (initial | 0x08u);
+    EXPECT_EQ(stored(), flipped);
+
+    // The next run reads it from the store.
+    app->ExitInstance();
+    app = std::make_unique<CRavlin5>(store, nullptr);
+    app->SetUiPrompt(&prompt);
+    ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+    CPreferences* preferences = app->GetPreferences();
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->GetDialogOption(4), scheme != 0 ? 0 : 1);
 }
 
 namespace {

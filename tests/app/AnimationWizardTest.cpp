@@ -9,6 +9,7 @@
 #include "app/MenuCommandIds.h"
 #include "model/core/PropertyIds.h"
 #include "support/ImageFileFixtures.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
@@ -357,6 +358,61 @@ TEST_F(AnimationWizardTest, OnlyGeneralAndMultiStateButtonsGetTheWizard)
     prompt.messages.clear();
     EXPECT_EQ(missing.exec(), QDialog::Rejected);
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+// F1 asks the main window for the current page's help, from the page's
+// controls and from the wizard's own buttons alike; the wizard's pictures
+// are its own.
+TEST_F(AnimationWizardTest, HelpFollowsThePageAndEveryPageShowsThePicture)
+{
+    Import({{"run1.png", 20, 20}, {"run2.png", 20, 20}});
+    const std::int32_t button = CreateButton();
+    SelectButtons({button});
+    frame->UpdateCommandStates();
+    QAction* command = frame->Command(ID_STATES_ANIMATION_WIZARD);
+    ASSERT_TRUE(command != nullptr && command->isEnabled());
+
+    struct RecordingHost : IContextHelpHost {
+        std::uint32_t GetContextHelpId() const override { return id; }
+        void SetContextHelpId(std::uint32_t value) override { id = value; }
+        void SendCommand(std::uint32_t c) override { sent.emplace_back(c, id); }
+        std::uint32_t id = 1;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+    } host;
+    IContextHelpHost* before = CContextHelp::Host();
+    CContextHelp::SetHost(&host);
+    const bool ran = WithModal<CStateWizard>([&] { command->trigger(); }, [&](CStateWizard& w) {
+        EXPECT_EQ(w.HelpIdOf(-1), CStateWizard::kOtherHelpId);
+        EXPECT_EQ(w.HelpIdOf(CStateWizard::kFinish + 1), CStateWizard::kOtherHelpId);
+        // Type, sequence, position, frames, appearance, finish.
+        const std::uint32_t pageHelp[] = {10, 8, 11, 7, 6, 9};
+        for (int index = CStateWizard::kType; index <= CStateWizard::kFinish; ++index) {
+            SCOPED_TRACE(index);
+            ASSERT_EQ(w.currentId(), index);
+            EXPECT_EQ(w.HelpIdOf(index), pageHelp[index]);
+            EXPECT_FALSE(w.currentPage()->pixmap(QWizard::WatermarkPixmap).isNull());
+            host.sent.clear();
+            QTest::keyClick(w.button(QWizard::CancelButton), Qt::Key_F1);
+            QTest::keyClick(w.currentPage(), Qt::Key_F1);
+            QTest::keyClick(w.button(QWizard::CancelButton), Qt::Key_F1, Qt::ShiftModifier);
+            const std::vector<std::pair<std::uint32_t, std::uint32_t>> twice{{57670u, pageHelp[index]},
+                                                                             {57670u, pageHelp[index]}};
+            EXPECT_EQ(host.sent, twice);
+            EXPECT_EQ(host.id, 1u) << "the old help number is back";
+            if (index == CStateWizard::kSequence) {
+                auto* box = Child<QComboBox>(*w.currentPage(), "Combo1163");
+                box->setCurrentIndex(1);
+                emit box->activated(1);
+                for (const char* name : {"Button1277", "Button1278", "Button1279", "Button1280"})
+                    EXPECT_FALSE(Child<QAbstractButton>(*w.currentPage(), name)->icon().isNull()) << name;
+                EXPECT_FALSE(Child<QLabel>(*w.currentPage(), "Icon1314")->pixmap().isNull());
+            }
+            if (index < CStateWizard::kFinish) w.next();
+        }
+        w.reject();
+    });
+    CContextHelp::SetHost(before);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include "app/MenuCommandIds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/CQ7BorderDef.h"
+#include "model/resources/CQ7PPF.h"
+#include "model/resources/CQ7PopupEffectDef.h"
+#include "ui/common/CContextHelp.h"
+#include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignView.h"
@@ -22,6 +27,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -220,6 +228,35 @@ TEST_F(PropertyPainterWindowTest, GrabChooseASetAndPaintTheSelection)
     ASSERT_EQ(vc->ProcessRequest(VC_HINT_UNDO_LAST_COMMAND, {CTargID(den, 0, 0)}, 1, 0), S_OK);
     EXPECT_EQ(StateText(den, denPage, target, kPropStateFillColor), before);
 
+    // The headings and rows take their groups' colours.
+    CPainterListCtrl* rows = Painter()->List();
+    EXPECT_EQ(rows->Category("General")->GetColourOverride(CPropertyItemBase::NameNormal, false), 0xCFD7D6u);
+    EXPECT_EQ(rows->Category("Programming")->GetColourOverride(CPropertyItemBase::NameNormal, false), 0xD4DCD6u);
+    EXPECT_EQ(rows->Category("On")->GetColourOverride(CPropertyItemBase::NameSelected, false), 0xC2B6BAu);
+    // Unticked and read-only rows too; the texts keep the grid's colours.
+    EXPECT_EQ(rows->FindRow(kPropStateFillColor, 2)->GetColourOverride(CPropertyItemBase::ValueReadOnly, false),
+              0xF2E9E8u);
+    EXPECT_EQ(rows->FindRow(kPropStateTextColor, 1)->GetColourOverride(CPropertyItemBase::NameDisabled, false),
+              0xF2E9E8u);
+    EXPECT_EQ(rows->FindRow(kPropStateTextColor, 1)->GetColourOverride(CPropertyItemBase::NameDisabled, true),
+              kNoColour);
+    EXPECT_EQ(rows->FindRow(kPropButtonDescription, 0)->GetColourOverride(CPropertyItemBase::NameSelected, false),
+              0xBFCAC4u);
+    // F1 in the window asks the main window for the painter's help.
+    struct RecordingHost : IContextHelpHost {
+        std::uint32_t GetContextHelpId() const override { return id; }
+        void SetContextHelpId(std::uint32_t value) override { id = value; }
+        void SendCommand(std::uint32_t c) override { sent.emplace_back(c, id); }
+        std::uint32_t id = 1;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+    } host;
+    IContextHelpHost* frameHost = CContextHelp::Host();
+    CContextHelp::SetHost(&host);
+    QTest::keyClick(Painter()->SetList(), Qt::Key_F1);
+    CContextHelp::SetHost(frameHost);
+    EXPECT_EQ(host.sent, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{57670u, 74u}}));
+    EXPECT_EQ(host.id, 1u);
+
     // Close only hides the window.
     Painter()->findChild<QPushButton*>(QStringLiteral("Close"))->click();
     EXPECT_TRUE(Painter()->isHidden());
@@ -376,4 +413,277 @@ TEST(PropertySetNamesTest, EncodedNamesRoundTripAndNeverHoldSeparators)
     EXPECT_FALSE(PropertySetNames::Unpack({1, 2, 3}, &ids));
     ASSERT_TRUE(PropertySetNames::Unpack(PropertySetNames::Pack({kPropStateFillColor, -1}), &ids));
     EXPECT_EQ(ids, (std::vector<std::int32_t>{kPropStateFillColor, -1}));
+}
+
+namespace {
+
+// Makes new projects of the first offered panel type the test's pick takes.
+class TypePickingPrompt : public AppTest::ScriptedPrompt {
+public:
+    bool AskNewProject(const std::vector<CNewProjectChoice>& choices, CNewProjectAnswer* answer) override
+    {
+        if (!pick) return ScriptedPrompt::AskNewProject(choices, answer);
+        for (const CNewProjectChoice& choice : choices)
+            if (pick(choice.panelTypeName)) {
+                answer->jobName = newProjectJob;
+                answer->panelTypeName = choice.panelTypeName;
+                answer->screenWidth = choice.resolutions.front().first;
+                answer->screenHeight = choice.resolutions.front().second;
+                return true;
+            }
+        return false;
+    }
+    std::function<bool(const std::string&)> pick;
+};
+
+class PainterRowRulesTest : public AppTest::ProgramFixture<TypePickingPrompt> {
+protected:
+    // Reads a panel-type database of three types: one without video, one
+    // with two video inputs, two wireless inputs and streaming, and one
+    // with dynamic setup pages.
+    void LoadPanelTypes()
+    {
+        const std::string entry = R"(<panelEntry><type>%s</type><product>%s</product><deviceID>%d</deviceID>
+  <deviceClass>panel</deviceClass>%s
+  <resolution><resolutionEntry><width>800</width><height>480</height><refreshRate><rate>60</rate></refreshRate>
+  </resolutionEntry></resolution>
+  <systemCodeGroup>Standard System Codes</systemCodeGroup><reservedCodeGroup>Standard Reserved Codes</reservedCodeGroup>
+  <deviceIDs><deviceID>%d</deviceID></deviceIDs></panelEntry>)";
+        const auto make = [&](const char* type, int device, const char* extra) {
+            char text[2048];
+            std::snprintf(text, sizeof text, entry.c_str(), type, type, device, extra, device);
+            return std::string(text);
+        };
+        const std::string xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ppfRoot><includes>"
+            "<systemCodeGroup><name>Standard System Codes</name><file>system.xml</file></systemCodeGroup>"
+            "<reservedCodeGroup><name>Standard Reserved Codes</name><file>reserved.xml</file></reservedCodeGroup>"
+            "</includes>" +
+            make("Plain Panel", 301, "") +
+            make("Video Panel", 302,
+                 "<videoInputs><input>HDMI</input><input>Composite</input></videoInputs>"
+                 "<numWirelessVideo>2</numWirelessVideo><streamingVideo>true</streamingVideo>") +
+            make("Setup Panel", 303, "<dynamicSetupPages>true</dynamicSetupPages>") + "</ppfRoot>\n";
+        const std::string path = folder.File("PPF.xml");
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(xml.data(), 1, xml.size(), out);
+        std::fclose(out);
+        ASSERT_EQ(dm->ReadPanelProductFiles(VARIANT::Bstr(path)), S_OK);
+        std::int32_t count = 0;
+        dm->GetPanelTypeCount(&count);
+        ASSERT_EQ(count, 3);
+    }
+    CQ7PPF Type(const std::string& name)
+    {
+        std::string text = name;
+        CQ7PPF ppf;
+        EXPECT_EQ(dm->FindPanelType(&text, &ppf, VARIANT_FALSE), S_OK) << name;
+        return ppf;
+    }
+    // The video sources of a type: "none", its inputs, its wireless inputs,
+    // streaming video when it streams, "DVQ-HST".
+    std::vector<std::pair<std::string, std::int16_t>> VideoSources(const CQ7PPF& ppf)
+    {
+        std::vector<std::string> inputs;
+        ppf.GetVideoInputNames(&inputs);
+        VARIANT wireless, streaming;
+        std::int64_t count = 0;
+        if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(count);
+        const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
+                            streaming.boolVal() != VARIANT_FALSE;
+        if (inputs.empty() && count == 0 && !stream) return {};
+        std::vector<std::pair<std::string, std::int16_t>> out{{"none", 0}};
+        for (const std::string& input : inputs) out.emplace_back(input, static_cast<std::int16_t>(out.size()));
+        for (std::int64_t w = 1; w <= count; ++w)
+            out.emplace_back("wireless input " + std::to_string(w), static_cast<std::int16_t>(out.size()));
+        if (stream) out.emplace_back("streaming video", 100);
+        out.emplace_back("DVQ-HST", 101);
+        return out;
+    }
+    // A new project of a type the pick takes, with one button grabbed into
+    // the painter; false when no type fits.
+    bool GrabButtonOfType(const std::function<bool(const CQ7PPF&)>& fits, const char* job)
+    {
+        prompt.pick = [this, fits](const std::string& name) { return fits(Type(name)); };
+        prompt.newProjectJob = job;
+        if (!app->OnFileNew()) return false;
+        panelId = vc->GetIndicated(0).PanelID();
+        pageId = vc->GetIndicated(0).PageID();
+        button = CreateButton();
+        return Regrab();
+    }
+    bool Regrab()
+    {
+        return app->GetPropertyClipboard()->Grab(CTargID(panelId, pageId, button)) == S_OK &&
+               Painter()->List()->StateCount() >= 1;
+    }
+    CPropertyPainterDialog* Painter() { return frame->PropertyPainter(); }
+    bool Shown(std::int32_t id, std::int32_t state)
+    {
+        CPropertyItemBase* row = Painter()->List()->FindRow(id, state);
+        return row != nullptr && !row->IsHidden();
+    }
+
+    std::int32_t button = 0;
+};
+
+}  // namespace
+
+// "Video Fill" lists the panel type's video sources, and a type without
+// video has no row; an ordinary project has no setup-image rows.
+TEST_F(PainterRowRulesTest, VideoFillFollowsThePanelType)
+{
+    Start(false);
+    LoadPanelTypes();
+    const auto hasVideo = [this](const CQ7PPF& ppf) { return !VideoSources(ppf).empty(); };
+    for (bool video : {true, false}) {
+        SCOPED_TRACE(video ? "a type with video" : "a type without video");
+        ASSERT_TRUE(GrabButtonOfType([&](const CQ7PPF& ppf) { return hasVideo(ppf) == video; }, video ? "Video" : "Plain"));
+        VARIANT typeName;
+        dm->GetProperty(kPropPanelPanelType, &typeName, panelId, 0, 0, 0, -1, 0);
+        const auto expected = VideoSources(Type(typeName.bstrVal()));
+        auto* row = dynamic_cast<CListPropertyItem*>(Painter()->List()->FindRow(kPropStateVideoFill, 1));
+        if (!video) {
+            EXPECT_EQ(Painter()->List()->FindRow(kPropStateVideoFill, 1), nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->GetEntryCount(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(row->GetEntry(i)->text, expected[i].first);
+            EXPECT_EQ(row->GetEntry(i)->value.vt(), VT_I2);
+            EXPECT_EQ(row->GetEntry(i)->value.iVal(), expected[i].second);
+        }
+        EXPECT_TRUE(row->IsReadOnly());
+        // none, HDMI, Composite, two wireless inputs, streaming, DVQ-HST.
+        EXPECT_EQ(expected.size(), 7u);
+    }
+
+    // An ordinary project has no setup-image rows, designer or not.
+    app->GetPreferences()->Store(CPreferences::Id::SetupPageDesigner, 1);
+    ASSERT_TRUE(Regrab());
+    EXPECT_EQ(Painter()->List()->FindRow(kPropStateScaleSetupImages, 1), nullptr);
+    EXPECT_EQ(Painter()->List()->FindRow(kPropStateStretchSetupImages, 1), nullptr);
+}
+
+// The setup-image rows exist only on a setup-pages project while the user
+// designs setup pages.
+TEST_F(PainterRowRulesTest, SetupImageRowsOnlyOnSetupPagesProjects)
+{
+    Start(false);
+    LoadPanelTypes();
+    const auto setupPages = [](const CQ7PPF& ppf) { return ppf.HasDynamicSetupPages() != VARIANT_FALSE; };
+    ASSERT_TRUE(GrabButtonOfType(setupPages, "Setup"));
+    app->GetPreferences()->Store(CPreferences::Id::SetupPageDesigner, 1);
+    ASSERT_TRUE(Regrab());
+    EXPECT_EQ(Painter()->List()->FindRow(kPropStateScaleSetupImages, 1), nullptr) << "not a setup-pages project";
+    Run(CQ8Command(CA_SetValue, CT_Panel, VARIANT::I4(kPropPanelIsSetupPagesProject), VARIANT::Bool(true), panelId, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    for (bool designer : {false, true}) {
+        SCOPED_TRACE(designer ? "designing setup pages" : "not designing setup pages");
+        app->GetPreferences()->Store(CPreferences::Id::SetupPageDesigner, designer ? 1 : 0);
+        ASSERT_TRUE(Regrab());
+        CPainterListCtrl* list = Painter()->List();
+        EXPECT_EQ(list->FindRow(kPropStateScaleSetupImages, 1) != nullptr, designer);
+        auto* stretch = dynamic_cast<CListPropertyItem*>(list->FindRow(kPropStateStretchSetupImages, 1));
+        EXPECT_EQ(stretch != nullptr, designer);
+        if (stretch) {
+            EXPECT_GT(stretch->GetEntryCount(), 0u);
+        }
+    }
+}
+
+// Rows that cannot matter given the other grabbed values are hidden and not
+// painted, though every item was ticked: a single-colour border's colour,
+// an effect's unused positions; the text shows in the state's font.
+TEST_F(PainterRowRulesTest, RowsThatCannotMatterAreHiddenAndLeftUnpainted)
+{
+    Start();
+    button = CreateButton();
+    // Grabs the target, ticks every item of the tree and fills the list.
+    const auto grabAllTicked = [this](const CTargID& target) {
+        ASSERT_EQ(app->GetPropertyClipboard()->Grab(target), S_OK);
+        CQ7DataModelItem* tree = nullptr;
+        CTargID source;
+        ASSERT_EQ(app->GetPropertyClipboard()->GetGrabbed(&tree, &source), S_OK);
+        std::function<void(CQ7DataModelItem*)> tick = [&](CQ7DataModelItem* item) {
+            item->SetSecondValue(VARIANT::Bool(true));
+            for (std::int32_t i = 0; i < item->ChildCount(); ++i) tick(item->ChildAt(i));
+        };
+        tick(tree);
+        ASSERT_EQ(Painter()->List()->Populate(tree, source, true), S_OK);
+    };
+    // Shown exactly when painted.
+    const auto shownAndPainted = [this](std::int32_t id, std::int32_t state, bool expected) {
+        SCOPED_TRACE(id);
+        CQ7DataModelItem* tree = nullptr;
+        CTargID source;
+        app->GetPropertyClipboard()->GetGrabbed(&tree, &source);
+        // A popup page comes within its panel.
+        if (tree && tree->PropertyId() == kPropPanelPanel && tree->ChildCount() > 0) tree = tree->ChildAt(0);
+        CQ7DataModelItem* item = nullptr;
+        for (std::int32_t i = 0, n = 0; tree && i < tree->ChildCount() && !item; ++i) {
+            CQ7DataModelItem* child = tree->ChildAt(i);
+            if (child->PropertyId() == kPropStateState && ++n == state) item = child->FindChild(id);
+            else if (state == 0 && child->PropertyId() == id) item = child;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Shown(id, state), expected);
+        EXPECT_EQ(item->SecondValue().vt() == VT_BOOL && item->SecondValue().boolVal() != VARIANT_FALSE, expected);
+    };
+
+    // Borders: a single-colour border hides the border colour; a border
+    // hides the tintmask.
+    std::vector<CQ7BorderDef> borders;
+    dm->GetBorderDefs(&borders);
+    int tried = 0;
+    for (const CQ7BorderDef& border : borders) {
+        VARIANT name, multi;
+        if (border.GetName(&name, 0) != S_OK || name.vt() != VT_BSTR || name.bstrVal().empty()) continue;
+        if (border.GetIsMultiColor(&multi, 0) != S_OK || multi.vt() != VT_BOOL) continue;
+        const bool isMulti = multi.boolVal() != VARIANT_FALSE;
+        if (tried & (isMulti ? 1 : 2)) continue;
+        tried |= isMulti ? 1 : 2;
+        SCOPED_TRACE(name.bstrVal());
+        SetState(button, 1, kPropStateBorderName, name);
+        grabAllTicked(CTargID(panelId, pageId, button));
+        shownAndPainted(kPropStateBorderColor, 1, isMulti);
+        shownAndPainted(kPropStateTintmaskImage, 1, false);
+    }
+    EXPECT_NE(tried, 0) << "no border definitions";
+    SetState(button, 1, kPropStateBorderName, VARIANT::Bstr(""));
+    grabAllTicked(CTargID(panelId, pageId, button));
+    shownAndPainted(kPropStateTintmaskImage, 1, true);
+    // The text row draws in the state's font.
+    SetState(button, 1, kPropStateText, VARIANT::Bstr("Hello"));
+    grabAllTicked(CTargID(panelId, pageId, button));
+    auto* text = dynamic_cast<CStateTextPropertyItem*>(Painter()->List()->FindRow(kPropStateText, 1));
+    ASSERT_NE(text, nullptr);
+    VARIANT font;
+    dm->GetProperty(kPropStateFont, &font, panelId, pageId, button, 1, -1, 0);
+    if (font.vt() == VT_BSTR && !font.bstrVal().empty() && dm->FindSystemFontByFileName(font.bstrVal())) {
+        EXPECT_TRUE(text->HasStateFont());
+    }
+
+    // A popup page's show effect keeps the positions it uses; no effect
+    // keeps neither them nor the time.
+    CQ8Command makePopup(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&makePopup, CViewController::kModeNormal), S_OK);
+    const std::int32_t popup = makePopup.PopupPageID();
+    std::vector<CQ7PopupEffectDef> effects;
+    dm->GetPopupEffectDefs(&effects);
+    std::vector<std::pair<std::int16_t, std::int32_t>> cases{{0, -1}};  // effect number, positions used (-1 none)
+    for (const CQ7PopupEffectDef& e : effects)
+        if (e.Number() >= 1 && e.Number() <= 16) cases.emplace_back(static_cast<std::int16_t>(e.Number()), e.ValuesUsed());
+    EXPECT_GT(cases.size(), 1u) << "no popup effects";
+    for (const auto& [number, used] : cases) {
+        SCOPED_TRACE(number);
+        Run(CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(kPropPageShowEffect), VARIANT::I2(number), panelId, popup,
+                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        grabAllTicked(CTargID(panelId, popup, 0));
+        shownAndPainted(kPropPageShowEffectTime, 0, used >= 0);
+        shownAndPainted(kPropPageShowEffectXPos, 0, used == 1 || used == 3);
+        shownAndPainted(kPropPageShowEffectYPos, 0, used == 2 || used == 3);
+    }
 }

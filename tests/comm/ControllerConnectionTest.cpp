@@ -124,6 +124,21 @@ TEST(ControllerConnection, AcknowledgesEveryFlaggedPacketOnceAndAnswersPings)
     EXPECT_EQ(sim.Count("recv", {"id=0x0581", "from=" + std::to_string(device)}), 1);
 }
 
+TEST(ControllerConnection, TheTypeFourVariantNeverOpensAndKeepsItsStartAddress)
+{
+    CHCLPConnection connection("extra", 0, 0, 15, 0, 3, 0, Description(), 99);
+    EXPECT_EQ(connection.GetTransportTypeCode(), 4);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(connection.Open());
+    // No transport of the type: it fails before any wait for the master.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(connection.IsConnected());
+    std::uint16_t device = 0, system = 7;
+    connection.GetDeviceAddress(&device, &system);
+    EXPECT_EQ(device, 32001);
+    EXPECT_EQ(system, 0);
+}
+
 TEST(ControllerConnection, OpensOverAPseudoTerminal)
 {
     PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0"}, true);

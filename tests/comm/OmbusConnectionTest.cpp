@@ -168,6 +168,23 @@ TEST(OmbusConnection, OnlyTheSerialTransportOpens)
     EXPECT_NE(connection.AllocProtocol(), nullptr);
 }
 
+TEST(OmbusConnection, TheHostVariantKeepsItsValuesAndNeverOpens)
+{
+    CommTest::ScopedTraceFile trace;
+    COmbusConnection connection("legacy-host", 4711);
+    EXPECT_EQ(connection.GetTransportTypeCode(), 4);
+    EXPECT_EQ(connection.GetHost(), "legacy-host");
+    EXPECT_EQ(connection.GetHostNumber(), 4711);
+    EXPECT_FALSE(connection.Open());
+    EXPECT_FALSE(connection.IsConnected());
+    // With no transport nothing goes anywhere.
+    EXPECT_FALSE(connection.AutoBaud());
+    EXPECT_FALSE(connection.EnablePassThru(70, true));
+    const std::uint8_t byte = 0x0D;
+    EXPECT_FALSE(connection.Send(&byte, 1));
+    EXPECT_FALSE(trace.Holds("Initiating AutoBaud"));
+}
+
 TEST(OmbusConnection, AutoBaudPassThruAndRawBytesOnADirectLine)
 {
     CommTest::ScopedTraceFile trace;

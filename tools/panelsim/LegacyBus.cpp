@@ -163,4 +163,18 @@ bool CLegacyBus::OnMasterString(const SPacket& packet, std::function<void(const 
     return true;
 }
 
+bool CLegacyBus::OnMasterCommand(const SPacket& packet, std::function<void(const Bytes& answer)> reply)
+{
+    if (packet.data.size() < 9) return false;
+    const std::uint16_t target = Get16(packet.data.data());
+    CLegacyBusPeer* peer = Peer(target);
+    if (!peer || !m_masterPassThru.count(target)) return false;
+    const std::size_t count = std::min<std::size_t>(Get16(packet.data.data() + 7), packet.data.size() - 9);
+    const std::string text(packet.data.begin() + 9, packet.data.begin() + 9 + static_cast<std::ptrdiff_t>(count));
+    LogLegacy("master-command %u bytes=%zu", target, count);
+    peer->SetOutput(std::move(reply));
+    peer->OnCommand(text);
+    return true;
+}
+
 }  // namespace PanelSim

@@ -56,6 +56,8 @@ public:
     void OnMasterPassThru(const SPacket& packet);
     // True when the string was for a device of the bus with pass-through open.
     bool OnMasterString(const SPacket& packet, std::function<void(const Bytes& answer)> reply);
+    // A command to device (0x000C) for a device of the bus with pass-through open.
+    bool OnMasterCommand(const SPacket& packet, std::function<void(const Bytes& answer)> reply);
 
 private:
     void TakeLine(const std::uint8_t* bytes, std::size_t length);

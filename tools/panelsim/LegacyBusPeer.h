@@ -6,6 +6,7 @@
 #include "SimPacket.h"
 
 #include <functional>
+#include <string>
 
 namespace PanelSim {
 
@@ -19,6 +20,8 @@ public:
     // Whether the peer stands between two commands, so that the
     // pass-through leave sequence may be taken as such.
     virtual bool AtCommandBoundary() const { return true; }
+    // A command message (not a string) the master passed to the device.
+    virtual void OnCommand(const std::string& /*text*/) {}
 
 protected:
     void Emit(const Bytes& bytes)

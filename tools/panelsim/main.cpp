@@ -13,6 +13,7 @@
 #include "LegacyBus.h"
 #include "SimPacket.h"
 #include "IRDevice.h"
+#include "XModemBridge.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -67,6 +69,8 @@ const char kUsage[] =
     "  --script FILE           run commands at set times: lines \"<ms after start> <command>\"\n"
     "  --log FILE              append every event to FILE\n"
     "  --quiet                 no line per packet sent or received\n"
+    "  --xmodem-device N:rx:PATH  a legacy device N that takes files with lrzsz's rx into PATH (repeatable)\n"
+    "  --xmodem-device N:sx:PATH  a legacy device N that gives PATH with lrzsz's sx\n"
     "  --connect HOST:PORT     device role: connect panels to a controller there\n"
     "  --panels N              how many panels connect, each on its own link (default 1)\n"
     "commands on standard input: ping [N], blink, challenge, flagged N, garbage N, oversize, badsum,\n"
@@ -114,6 +118,9 @@ struct SLink {
 SOptions g_options;
 SLegacyOptions g_legacyOptions;
 std::unique_ptr<CLegacyBus> g_legacyBus;
+std::vector<SXModemDeviceOption> g_xmodemDevices;
+std::vector<std::unique_ptr<CXModemBridge>> g_xmodemBridges;
+std::map<int, std::function<void()>> g_watched;  // other descriptors of the loop, by descriptor
 std::string g_user, g_password;
 std::FILE* g_log = nullptr;
 std::map<int, std::unique_ptr<SLink>> g_links;  // by descriptor
@@ -372,6 +379,27 @@ void Ping(SLink& link)
 // descriptor whether the link is still there after each one.
 bool Alive(int fd) { return g_links.count(fd) > 0; }
 
+// How a legacy device behind the master answers the sender of a string
+// or command to it: strings to device from the device, on the sender's link.
+std::function<void(const Bytes&)> DeviceReply(int fd, const SPacket& packet)
+{
+    const SAddress device = {g_options.system, packet.data.size() >= 2 ? Get16(packet.data.data()) : std::uint16_t(0), 1};
+    const SAddress sender = packet.from;
+    return [fd, device, sender](const Bytes& answer) {
+        if (!Alive(fd)) return;
+        SPacket reply = FromController(0x000B, kFlagBuilt | 0x0001);
+        reply.from = device;
+        reply.to = sender;
+        Put16(reply.data, sender.device);
+        Put16(reply.data, sender.port);
+        Put16(reply.data, sender.system);
+        reply.data.push_back(1);
+        Put16(reply.data, static_cast<std::uint16_t>(answer.size()));
+        reply.data.insert(reply.data.end(), answer.begin(), answer.end());
+        SendPacket(*g_links[fd], reply);
+    };
+}
+
 void Handle(SLink& link, const SPacket& packet)
 {
     const int fd = link.fd;
@@ -389,24 +417,8 @@ void Handle(SLink& link, const SPacket& packet)
     if (!Alive(fd)) return;
     switch (packet.message) {
     case 0x0584: g_legacyBus->OnMasterPassThru(packet); break;
-    case 0x000B: {
-        const SAddress device = {g_options.system, packet.data.size() >= 2 ? Get16(packet.data.data()) : std::uint16_t(0), 1};
-        const SAddress sender = packet.from;
-        g_legacyBus->OnMasterString(packet, [fd, device, sender](const Bytes& answer) {
-            if (!Alive(fd)) return;
-            SPacket reply = FromController(0x000B, kFlagBuilt | 0x0001);
-            reply.from = device;
-            reply.to = sender;
-            Put16(reply.data, sender.device);
-            Put16(reply.data, sender.port);
-            Put16(reply.data, sender.system);
-            reply.data.push_back(1);
-            Put16(reply.data, static_cast<std::uint16_t>(answer.size()));
-            reply.data.insert(reply.data.end(), answer.begin(), answer.end());
-            SendPacket(*g_links[fd], reply);
-        });
-        break;
-    }
+    case 0x000B: g_legacyBus->OnMasterString(packet, DeviceReply(fd, packet)); break;
+    case 0x000C: g_legacyBus->OnMasterCommand(packet, DeviceReply(fd, packet)); break;
     case 0x0001: Log("ack-recv %d seq=%u", link.id, packet.sequence); break;
     case 0x0583: {
         SendInitialFaults(link);
@@ -658,6 +670,15 @@ bool ParseOptions(int argc, char** argv)
         else if (arg == "--connect") g_options.connect = value("--connect");
         else if (arg == "--panels") g_options.panels = std::atoi(value("--panels"));
         else if (arg == "--script") g_options.scriptFile = value("--script");
+        else if (arg == "--xmodem-device") {
+            SXModemDeviceOption device;
+            std::string error;
+            if (!ParseXModemDevice(value("--xmodem-device"), &device, &error)) {
+                std::fprintf(stderr, "panelsim: %s\n", error.c_str());
+                return false;
+            }
+            g_xmodemDevices.push_back(device);
+        }
         else if (ParseLegacyOption(argc, argv, i, g_legacyOptions)) continue;
         else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
@@ -783,6 +804,27 @@ int main(int argc, char** argv)
     epoll_ctl(g_epoll, EPOLL_CTL_ADD, listener, &event);
     event.data.fd = STDIN_FILENO;
     const bool commands = epoll_ctl(g_epoll, EPOLL_CTL_ADD, STDIN_FILENO, &event) == 0;
+    const SDescriptorWatch watch{
+        [](int fd, std::function<void()> onReady) {
+            g_watched[fd] = std::move(onReady);
+            epoll_event watched{};
+            watched.events = EPOLLIN;
+            watched.data.fd = fd;
+            epoll_ctl(g_epoll, EPOLL_CTL_ADD, fd, &watched);
+        },
+        [](int fd) {
+            epoll_ctl(g_epoll, EPOLL_CTL_DEL, fd, nullptr);
+            g_watched.erase(fd);
+        }};
+    for (const SXModemDeviceOption& device : g_xmodemDevices) {
+        auto bridge = std::make_unique<CXModemBridge>(device, g_legacyOptions.lineRate, watch);
+        if (!bridge->Open()) {
+            std::fprintf(stderr, "panelsim: no pseudo-terminal for device %u: %s\n", device.number, std::strerror(errno));
+            return 1;
+        }
+        g_legacyBus->AddPeer(device.number, bridge.get());
+        g_xmodemBridges.push_back(std::move(bridge));
+    }
     int slaveKeep = -1;
     if (g_options.serial) {
         const int master = OpenPseudoTerminal(&slaveKeep);
@@ -851,6 +893,9 @@ int main(int argc, char** argv)
                 }
             } else if (g_links.count(fd)) {
                 ReadLink(*g_links[fd]);
+            } else if (g_watched.count(fd)) {
+                const std::function<void()> onReady = g_watched[fd];  // it may take itself off the list
+                onReady();
             }
         }
         const std::int64_t after = NowMs();
@@ -865,6 +910,7 @@ int main(int argc, char** argv)
         }
     }
     Log("quit");
+    g_xmodemBridges.clear();  // their programs are stopped
     if (slaveKeep >= 0) close(slaveKeep);
     return 0;
 }

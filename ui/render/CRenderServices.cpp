@@ -10,6 +10,8 @@
 #include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CGfFontCache.h"
 #include "support-libs/fggraphics/GfFontEngine.h"
+#include "support-libs/fggraphics/IFGAppCatalogue.h"
+#include "ui/render/CFGModelAppCatalogue.h"
 #include "ui/render/CFGModelDefinitionSource.h"
 #include "ui/render/CFGModelDocManager.h"
 #include "ui/render/CFGModelFontCatalogue.h"
@@ -52,6 +54,10 @@ CRenderServices::CRenderServices(CQ7DocManager* docManager, const Caches& caches
     // Palette-index colours of states and palettes.
     m_palette = &docManager->GetPaletteColors();
     SetPaletteColorSource(m_palette);
+
+    // Application windows: their frames and icons.
+    m_apps = std::make_unique<CFGModelAppCatalogue>();
+    SetRenderAppCatalogue(m_apps.get());
 }
 
 CRenderServices::~CRenderServices() { Release(); }
@@ -63,6 +69,9 @@ void CRenderServices::Release()
         return;
     // The document manager may be gone already (the application deletes
     // its managers first); nothing of it is read here.
+    if (GetRenderAppCatalogue() == m_apps.get())
+        SetRenderAppCatalogue(nullptr);
+    m_apps.reset();
     if (GetPaletteColorSource() == m_palette)
         SetPaletteColorSource(nullptr);
     CQ7PanelFonts::SetPrivateFontLoader(nullptr);

@@ -12,7 +12,9 @@
 // - the installed-font catalogue (the document manager's, with each panel's
 //   font list) becomes the engine's font catalogue, and the font engine's
 //   loader of project fonts is registered with the model;
-// - the document manager answers palette-index colour texts.
+// - the document manager answers palette-index colour texts;
+// - the application catalogue answers the window frames and icons of
+//   application windows.
 // Released in the reverse order; then the font engine's font cache and its
 // process-wide instance are deleted. While one set-up holds the services a
 // second one only fills its caches.
@@ -25,6 +27,7 @@
 class CBorderCache;
 class CFGCursorCache;
 class CFGDocManager;
+class CFGModelAppCatalogue;
 class CFGModelDefinitionSource;
 class CFGModelDocManager;
 class CFGModelFontCatalogue;
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<CFGModelDefinitionSource> m_definitions;
     std::unique_ptr<CFGModelDocManager> m_documents;
     std::unique_ptr<CFGModelFontCatalogue> m_fonts;
+    std::unique_ptr<CFGModelAppCatalogue> m_apps;
     CGfPrivateFontLoader m_projectFonts;
     IPaletteColorSource* m_palette = nullptr;
 };

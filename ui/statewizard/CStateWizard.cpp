@@ -2,6 +2,7 @@
 
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/statewizard/CStateWizardAppearancePage.h"
 #include "ui/statewizard/CStateWizardFinishPage.h"
 #include "ui/statewizard/CStateWizardFramesPage.h"
@@ -11,6 +12,7 @@
 #include "ui/viewctl/UserMessages.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 
 #include <cstdio>
 
@@ -68,6 +70,21 @@ void CStateWizard::Activated(int id)
     if (page == nullptr) return;
     setWindowTitle(QString::fromLatin1(page->Caption()));
     page->Activate();
+}
+
+std::uint32_t CStateWizard::HelpIdOf(int pageIndex) const
+{
+    const auto* shown = qobject_cast<const CStateWizardPage*>(page(pageIndex));
+    return shown != nullptr ? shown->HelpId() : kOtherHelpId;
+}
+
+void CStateWizard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && CContextHelp::AnswerHelpRequest(HelpIdOf(currentId()), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QWizard::keyPressEvent(event);
 }
 
 void CStateWizard::cleanupPage(int id)

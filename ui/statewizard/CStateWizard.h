@@ -27,6 +27,9 @@ class CStateWizard : public QWizard {
 public:
     enum PageId { kType = 0, kSequence, kPosition, kFrames, kAppearance, kFinish };
     static constexpr const char* kCommandErrorText = "Error creating animation command.\n%s";
+    // The help number of the page of an index; 103 for any other index.
+    static constexpr std::uint32_t kOtherHelpId = 103;
+    std::uint32_t HelpIdOf(int pageIndex) const;
 
     CStateWizard(const CResourceServices& services, std::int32_t panelId, std::int32_t holderId,
                  std::int32_t buttonId, QWidget* parent = nullptr);
@@ -58,6 +61,8 @@ public slots:
 
 protected:
     void cleanupPage(int id) override;
+    // F1 on the wizard's own buttons asks for the current page's help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Activated(int id);

@@ -2,15 +2,17 @@
 
 #include "ui/common/CContextHelp.h"
 #include "ui/statewizard/CStateWizard.h"
+#include "ui/statewizard/CStateWizardPictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 
 CStateWizardPage::CStateWizardPage(CStateWizard& wizard, const char* caption, std::uint32_t helpId)
     : QWizardPage(nullptr), m_wizard(wizard), m_caption(caption), m_helpId(helpId)
 {
     new CContextHelp(this, helpId);
+    // The wizard's picture on the left of every page.
+    setPixmap(QWizard::WatermarkPixmap, CStateWizardPictures::PagePicture());
 }
 
 bool CStateWizardPage::validatePage()
@@ -28,7 +30,7 @@ QWidget* CStateWizardPage::WarningRow(QLabel** text, QLabel** icon, const char* 
     layout->setContentsMargins(0, 0, 0, 0);
     *icon = new QLabel(row);
     (*icon)->setObjectName(QString::fromLatin1(iconName));
-    (*icon)->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    (*icon)->setPixmap(CStateWizardPictures::WarningMark());
     *text = new QLabel(QString::fromLatin1(caption), row);
     (*text)->setObjectName(QString::fromLatin1(textName));
     (*text)->setWordWrap(true);

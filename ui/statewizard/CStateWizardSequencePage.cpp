@@ -11,22 +11,23 @@
 #include "ui/statewizard/CSequenceListCtrl.h"
 #include "ui/statewizard/CSequenceThumbnail.h"
 #include "ui/statewizard/CStateWizard.h"
+#include "ui/statewizard/CStateWizardPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-QPushButton* ToolButton(QWidget* parent, const char* text, const char* tip, const char* name, QStyle::StandardPixmap icon)
+QPushButton* ToolButton(QWidget* parent, const char* text, const char* tip, const char* name,
+                        CStateWizardPictures::ButtonIcon icon)
 {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), QString::fromLatin1(text), parent);
+    auto* button = new QPushButton(CStateWizardPictures::ButtonIconOf(icon), QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(QString::fromLatin1(tip));
     button->setAutoDefault(false);
@@ -60,10 +61,10 @@ CStateWizardSequencePage::CStateWizardSequencePage(CStateWizard& wizard)
     m_list->setMinimumHeight(150);
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
-    m_add = ToolButton(this, "&Add...", "Add Frames", "Button1277", QStyle::SP_FileDialogNewFolder);
-    m_remove = ToolButton(this, "&Remove", "Remove Frames", "Button1278", QStyle::SP_TrashIcon);
-    m_left = ToolButton(this, "Move &Left", "Move Frames Left", "Button1279", QStyle::SP_ArrowLeft);
-    m_right = ToolButton(this, "Move Righ&t", "Move Frames Right", "Button1280", QStyle::SP_ArrowRight);
+    m_add = ToolButton(this, "&Add...", "Add Frames", "Button1277", CStateWizardPictures::kAdd);
+    m_remove = ToolButton(this, "&Remove", "Remove Frames", "Button1278", CStateWizardPictures::kRemove);
+    m_left = ToolButton(this, "Move &Left", "Move Frames Left", "Button1279", CStateWizardPictures::kMoveLeft);
+    m_right = ToolButton(this, "Move Righ&t", "Move Frames Right", "Button1280", CStateWizardPictures::kMoveRight);
     for (QPushButton* b : {m_add, m_remove, m_left, m_right}) buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons);

@@ -229,7 +229,8 @@ TEST(LegacyTransfer, SendsThroughThePassThroughChannelToRx)
                                                      std::chrono::milliseconds(90000)))
                 << RavlinTestSupport::ReadTextFile(pty.File("rx.log"));
             EXPECT_EQ(exit, 0);
-            EXPECT_EQ(status.completed.load(), 1);
+            // The end is reported once rx has acknowledged it.
+            EXPECT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 1; }));
             EXPECT_TRUE(status.Errors().empty());
             EXPECT_FALSE(transfer.IsBusy());
             // The channel is closed at the end; only rx's extra EOT may follow.
@@ -348,5 +349,55 @@ TEST(LegacyTransfer, SourceUploadIsExpandedInPlaceOrRefusedWithItsReason)
             EXPECT_EQ(status.Errors().front(), row.error);
             EXPECT_EQ(status.completed.load(), 0);
         }
+    }
+}
+
+TEST(LegacyTransfer, TheChannelStaysOpenAfterTheEotsUntilTheReceiverAcknowledgesOrStaysQuiet)
+{
+    struct Row {
+        const char* name;
+        Bytes answers;  // the device's bytes after the three EOTs
+        int eots;       // EOTs sent in all
+    };
+    const std::vector<Row> rows = {
+        {"acknowledged", {0x06}, 3},
+        {"a NAK first", {0x15, 0x06}, 4},
+        {"quiet", {}, 3},
+    };
+    RavlinTestSupport::ScopedTempFolder folder;
+    WriteFile(folder.File("x.bin"), Pattern(100));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
+        QuickPauses pauses;
+        Status status;
+        CHCLPFileTransfer transfer(&bridge);
+        transfer.SetPause([](int) {});
+        transfer.SetStatusListener(&status);
+        ASSERT_EQ(transfer.SendLegacyLoadFile(folder.File("x.bin"), kLegacyDevice, 1, 1, 0, 0), 1);
+        const std::uint8_t ask = 0x43, ack = 0x06;
+        bridge.FromDevice(&ask, 1);
+        bridge.FromDevice(&ack, 1);  // the one block is taken: the EOTs follow
+        auto eots = [&] {
+            int count = 0;
+            for (const std::string& line : Story(bridge.Sent())) count += line == "000b:04" ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(eots(), 3);
+        EXPECT_EQ(status.completed.load(), 0);
+        EXPECT_NE(Story(bridge.Sent()).back(), "passthru off");
+        const auto start = std::chrono::steady_clock::now();
+        for (std::uint8_t byte : row.answers) bridge.FromDevice(&byte, 1);
+        ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 1; }));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        // Only a quiet receiver costs the wait for its answer.
+        if (row.answers.empty())
+            EXPECT_GE(waited, std::chrono::milliseconds(2500));
+        else
+            EXPECT_LT(waited, std::chrono::milliseconds(2500));
+        EXPECT_EQ(eots(), row.eots);
+        EXPECT_EQ(Story(bridge.Sent()).back(), "passthru off");
+        EXPECT_FALSE(transfer.IsBusy());
+        EXPECT_EQ(status.LastProgress(), "Transfer Complete - 100 of 100 Bytes Transferred");
     }
 }

@@ -151,16 +151,14 @@ public:
         return S_FALSE;
     }
     // Pasted states bring no resources here.
-    HRESULT PasteStateResources(VARIANT_BOOL, std::map<std::string, std::string>* images,
-                                std::map<std::string, std::string>* sounds) override
+    HRESULT PasteStateResources(VARIANT_BOOL, CPastedResources* images, CPastedResources* sounds) override
     {
-        images->clear();
-        sounds->clear();
+        images->Clear();
+        sounds->Clear();
         ++resourcePastes;
         return S_FALSE;
     }
-    HRESULT RemapPastedStates(const std::list<CQ7State*>&, const std::map<std::string, std::string>&,
-                              const std::map<std::string, std::string>&) override
+    HRESULT RelinkPastedStates(const std::list<CQ7State*>&, const CPastedResources&, const CPastedResources&) override
     {
         return S_OK;
     }

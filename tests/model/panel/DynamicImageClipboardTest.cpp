@@ -3,6 +3,7 @@
 // files beside copied buttons; and damaged or hostile clipboard data and
 // files, which must add nothing and never leave their folder.
 #include "PanelExecuteFixture.h"
+#include "model/clipboard/PastedResources.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
 #include "model/command/TestUndoModel.h"
@@ -359,21 +360,22 @@ TEST_F(DynamicImageClipboardTest, DefinitionFilesTravelWithCopiedButtons)
     std::string head;
     std::vector<std::string> entries;
     ASSERT_EQ(S_OK, ParseClipboardStringList(clipboard.blocks[Format(MCF_ImageInternal)], &head, &entries));
-    EXPECT_EQ((std::vector<std::string> {kMark + "Cam"}), entries);
+    // The first copied state's mask image: copy id 257, kind 1.
+    EXPECT_EQ((std::vector<std::string> {"<0257><0001><0000>" + kMark + "Cam"}), entries);
     EXPECT_TRUE(std::filesystem::is_regular_file(manager.GetInternalClipboardFolder() + "/Cam.xmi"));
 
     // The same image: nothing is added and the name stays.
-    std::map<std::string, std::string> renamed;
-    EXPECT_EQ(S_OK, panel->PasteImages(VARIANT_FALSE, &renamed));
+    CPastedResources pasted;
+    EXPECT_EQ(S_OK, panel->PasteImages(VARIANT_FALSE, &pasted));
     EXPECT_EQ(1, panel->DynamicImages().Count());
-    EXPECT_TRUE(renamed.empty());
+    EXPECT_TRUE(pasted.Renamed().empty());
     // Another image of the name: the pasted one comes in as Copy of Cam and
     // the paste's references are pointed at it.
     Image("Cam")->SetHost(VARIANT::Bstr("elsewhere"));
-    EXPECT_EQ(S_OK, panel->PasteImages(VARIANT_FALSE, &renamed));
+    EXPECT_EQ(S_OK, panel->PasteImages(VARIANT_FALSE, &pasted));
     ASSERT_NE(nullptr, Image("Copy of Cam"));
     EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
-    EXPECT_EQ(kMark + "Copy of Cam", renamed[LowerResourceKey(kMark + "Cam")]);
+    EXPECT_EQ(kMark + "Copy of Cam", pasted.Renamed()[LowerResourceKey(kMark + "Cam")]);
 }
 
 TEST_F(DynamicImageClipboardTest, TaggedEntriesOfOtherWritersBringTheirDynamicImages)
@@ -406,17 +408,17 @@ TEST_F(DynamicImageClipboardTest, TaggedEntriesOfOtherWritersBringTheirDynamicIm
         std::string block;
         ASSERT_EQ(S_OK, MakeClipboardStringList("other", {row.entry}, &block));
         clipboard.Plant(Format(MCF_ImageInternal), block);
-        std::map<std::string, std::string> renamed;
-        panel->PasteImages(VARIANT_FALSE, &renamed);
+        CPastedResources pasted;
+        panel->PasteImages(VARIANT_FALSE, &pasted);
         if (!row.brings) {
             EXPECT_EQ(1, panel->DynamicImages().Count());
-            EXPECT_TRUE(renamed.empty());
+            EXPECT_TRUE(pasted.Renamed().empty());
             continue;
         }
         ASSERT_NE(nullptr, Image("Copy of Cam"));
         EXPECT_EQ("cam.local", Image("Copy of Cam")->Host());
         EXPECT_EQ((std::map<std::string, std::string> {{LowerResourceKey(kMark + "Cam"), kMark + "Copy of Cam"}}),
-                  renamed);
+                  pasted.Renamed());
     }
 }
 
@@ -438,10 +440,10 @@ TEST_F(DynamicImageClipboardTest, HostileNamesFilesAndTextsAddNothing)
                                                       kMark + "Big", kMark + "Missing", kMark},
                                             &block));
     clipboard.Plant(Format(MCF_ImageInternal), block);
-    std::map<std::string, std::string> renamed;
-    panel->PasteImages(VARIANT_FALSE, &renamed);
+    CPastedResources pasted;
+    panel->PasteImages(VARIANT_FALSE, &pasted);
     EXPECT_EQ(1, panel->DynamicImages().Count());
-    EXPECT_TRUE(renamed.empty());
+    EXPECT_TRUE(pasted.Renamed().empty());
     EXPECT_FALSE(clipboard.IsOpen());
 
     // An image whose name is not a plain file name gets no file anywhere.

@@ -9,6 +9,7 @@
 #include "PanelExecuteFixture.h"
 #include "model/core/CQ7DMPreferences.h"
 #include "model/core/CQ7DataModelItem.h"
+#include "model/clipboard/PastedResources.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/command/CommandTypes.h"
 #include "model/clipboard/ModelClipboardFormats.h"
@@ -681,9 +682,9 @@ TEST_F(PanelClipboardTest, ResourceListEntriesStayInsideTheClipboardFolder)
     clipboard.Plant(Format(MCF_SoundInternal), block);
     // An unterminated list entry is skipped as well.
     clipboard.Plant(Format(MCF_ImageInternal), block + "tail.png");
-    std::map<std::string, std::string> renamed;
-    panel->PasteImages(VARIANT_FALSE, &renamed);
-    panel->PasteSounds(&renamed);
+    CPastedResources pasted;
+    panel->PasteImages(VARIANT_FALSE, &pasted);
+    panel->PasteSounds(&pasted);
     for (const char* name : {"../evil.png", "evil.png", "passwd", "x.png", "tail.png"})
         EXPECT_NE(VARIANT_TRUE, panel->IsImageInProject(name)) << name;
     EXPECT_NE(VARIANT_TRUE, panel->IsSoundInProject("evil.png"));
@@ -711,7 +712,9 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
     std::vector<std::string> entries;
     ASSERT_EQ(S_OK, ParseClipboardStringList(clipboard.blocks[Format(MCF_ImageInternal)], &head, &entries));
     EXPECT_EQ(panel->UniqueIDText(), head);
-    EXPECT_EQ((std::vector<std::string>{"logo.png"}), entries);
+    // The internal folder, a backslash and the key of the first copied
+    // state's mask image (copy id 257, kind 1).
+    EXPECT_EQ((std::vector<std::string>{manager.GetInternalClipboardFolder() + "\\<0257><0001><0000>logo.png"}), entries);
     EXPECT_EQ(0, Button(a)->GetCopyIDValue());
 
     auto create = Command(CT_Panel, CA_Create);
@@ -721,11 +724,11 @@ TEST_F(PanelClipboardTest, ImagesTravelWithACopyIntoAnotherPanel)
     auto* other = dynamic_cast<CQ7Panel*>(found);
     ASSERT_NE(nullptr, other);
     EXPECT_NE(VARIANT_TRUE, other->IsImageInProject("logo.png"));
-    std::map<std::string, std::string> renamed;
-    EXPECT_EQ(S_OK, other->PasteImages(VARIANT_FALSE, &renamed));
+    CPastedResources pasted;
+    EXPECT_EQ(S_OK, other->PasteImages(VARIANT_FALSE, &pasted));
     EXPECT_EQ(VARIANT_TRUE, other->IsImageInProject("logo.png"));
-    std::ifstream pasted(other->ResourceFolder() + "/logo.png", std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(pasted)), std::istreambuf_iterator<char>());
+    std::ifstream file(other->ResourceFolder() + "/logo.png", std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(picture, content);
 }
 

@@ -5,6 +5,7 @@
 // another program could have left.
 #include "PanelExecuteFixture.h"
 
+#include "model/clipboard/PastedResources.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
 #include "model/command/CommandTypes.h"
@@ -231,9 +232,9 @@ TEST_F(ResourceClipboardTest, APasteNeverOverwritesAFileOutsideTheRecords)
         if (row.internal) {
             ASSERT_EQ(S_OK, CopyResourceFile(panel->ResourceFolder() + "/" + row.name, InternalFile(row.name), false));
             PlantInternal(image ? MCF_ImageInternal : MCF_SoundInternal, "elsewhere", {row.name});
-            std::map<std::string, std::string> renamed;
-            EXPECT_EQ(S_OK, image ? other->PasteImages(VARIANT_FALSE, &renamed) : other->PasteSounds(&renamed));
-            EXPECT_EQ((std::map<std::string, std::string> {{row.name, "Copy of " + row.name}}), renamed);
+            CPastedResources pasted;
+            EXPECT_EQ(S_OK, image ? other->PasteImages(VARIANT_FALSE, &pasted) : other->PasteSounds(&pasted));
+            EXPECT_EQ((std::map<std::string, std::string> {{row.name, "Copy of " + row.name}}), pasted.Renamed());
         } else {
             Run(panel, row.type, CA_Copy, {row.name});
             auto paste = Run(other, row.type, CA_Paste);
@@ -344,9 +345,9 @@ TEST_F(ResourceClipboardTest, ReferencedImagesFollowThePasteControls)
         ASSERT_EQ(S_OK, CopyResourceFile(panel->ResourceFolder() + "/same.png", InternalFile("same.png"), false));
         PlantInternal(MCF_ImageInternal, row.sameProject ? other->UniqueIDText() : "elsewhere",
                       {"logo.png", "same.png", "LOGO.png"});
-        std::map<std::string, std::string> renamed;
-        other->PasteImages(VARIANT_FALSE, &renamed);
-        EXPECT_EQ(row.renamed, renamed);
+        CPastedResources pasted;
+        other->PasteImages(VARIANT_FALSE, &pasted);
+        EXPECT_EQ(row.renamed, pasted.Renamed());
         EXPECT_EQ(row.replaced, Content(other->ResourceFolder() + "/logo.png") == copied);
         EXPECT_EQ(row.copyOfAdded, other->IsImageInProject("Copy of logo.png") == VARIANT_TRUE);
         EXPECT_NE(VARIANT_TRUE, other->IsImageInProject("Copy of same.png"));
@@ -362,9 +363,9 @@ TEST_F(ResourceClipboardTest, ReferencedSoundWithATakenNameArrivesAsACopy)
     std::ofstream(InternalFile("beep.wav"), std::ios::binary) << "RIFF-ours, longer";
     std::ofstream(InternalFile("new.wav"), std::ios::binary) << "RIFF-new";
     PlantInternal(MCF_SoundInternal, "elsewhere", {"beep.wav", "new.wav", "beep.wav"});
-    std::map<std::string, std::string> renamed;
-    EXPECT_EQ(S_OK, other->PasteSounds(&renamed));
-    EXPECT_EQ((std::map<std::string, std::string> {{"beep.wav", "Copy of beep.wav"}}), renamed);
+    CPastedResources pasted;
+    EXPECT_EQ(S_OK, other->PasteSounds(&pasted));
+    EXPECT_EQ((std::map<std::string, std::string> {{"beep.wav", "Copy of beep.wav"}}), pasted.Renamed());
     EXPECT_EQ("RIFF-theirs", Content(other->ResourceFolder() + "/beep.wav"));
     EXPECT_EQ("RIFF-ours, longer", Content(other->ResourceFolder() + "/Copy of beep.wav"));
     EXPECT_EQ(VARIANT_TRUE, other->IsSoundInProject("new.wav"));
@@ -373,12 +374,12 @@ TEST_F(ResourceClipboardTest, ReferencedSoundWithATakenNameArrivesAsACopy)
     manager.SetRetainSoundReferences(VARIANT_FALSE);
     std::ofstream(InternalFile("later.wav"), std::ios::binary) << "RIFF-later";
     PlantInternal(MCF_SoundInternal, "elsewhere", {"later.wav"});
-    EXPECT_EQ(S_FALSE, other->PasteSounds(&renamed));
+    EXPECT_EQ(S_FALSE, other->PasteSounds(&pasted));
     EXPECT_NE(VARIANT_TRUE, other->IsSoundInProject("later.wav"));
     manager.SetRetainSoundReferences(VARIANT_TRUE);
     // A panel type without sounds takes none either.
     ASSERT_EQ(S_OK, other->SetNoSoundFlag(VARIANT::Bool(true)));
-    EXPECT_EQ(S_FALSE, other->PasteSounds(&renamed));
+    EXPECT_EQ(S_FALSE, other->PasteSounds(&pasted));
     EXPECT_NE(VARIANT_TRUE, other->IsSoundInProject("later.wav"));
 }
 
@@ -386,9 +387,9 @@ TEST_F(ResourceClipboardTest, ReferencedImagesThatDoNotDecodeAreSkipped)
 {
     std::ofstream(InternalFile("broken.png"), std::ios::binary) << "\x89PNG but not really";
     PlantInternal(MCF_ImageInternal, "elsewhere", {"broken.png", "../broken.png", "missing.png"});
-    std::map<std::string, std::string> renamed;
-    other->PasteImages(VARIANT_FALSE, &renamed);
-    EXPECT_TRUE(renamed.empty());
+    CPastedResources pasted;
+    other->PasteImages(VARIANT_FALSE, &pasted);
+    EXPECT_TRUE(pasted.Renamed().empty());
     EXPECT_TRUE(other->ImageCollection()->GetImageList().empty());
 }
 
@@ -487,8 +488,8 @@ TEST_F(ResourceClipboardTest, TaggedInternalEntriesAreReadWithinTheirBounds)
                    "X:\\Internal\\plain.png",                   // a folder without a tag
                    "<02a7><0001><0000>alpha.png",               // letters in the number
                    "<0257><0001>"});
-    std::map<std::string, std::string> renamed;
-    other->PasteImages(VARIANT_FALSE, &renamed);
+    CPastedResources pasted;
+    other->PasteImages(VARIANT_FALSE, &pasted);
     std::vector<std::string> names;
     for (const CQ7Image& image : other->ImageCollection()->GetImageList()) names.push_back(image.FileName());
     std::sort(names.begin(), names.end());
@@ -499,7 +500,7 @@ TEST_F(ResourceClipboardTest, TaggedInternalEntriesAreReadWithinTheirBounds)
     PlantInternal(MCF_SoundInternal, "elsewhere",
                   {"X:\\Internal\\S0001xxxxxxxbeep.wav", "X:\\Internal\\Sab01xxxxxxxbad.wav", "X:\\Internal\\S0001xx",
                    "ding.wav"});
-    other->PasteSounds(&renamed);
+    other->PasteSounds(&pasted);
     EXPECT_EQ(VARIANT_TRUE, other->IsSoundInProject("beep.wav"));
     EXPECT_EQ(VARIANT_TRUE, other->IsSoundInProject("ding.wav"));
     EXPECT_NE(VARIANT_TRUE, other->IsSoundInProject("bad.wav"));

@@ -62,6 +62,8 @@ protected:
         std::filesystem::create_directory(m_support.File("Q8Apps"));
         SolidPng(m_support, "Q8Apps/icon.png", 4, 4, 255, 0, 0);
         SolidPng(m_support, "Q8Apps/deco.png", 3, 2, 0, 255, 0);
+        std::filesystem::create_directory(m_support.File("Q8Apps/frames"));
+        SolidPng(m_support, "Q8Apps/frames/deco.png", 3, 2, 0, 255, 0);
         SolidPng(m_outside, "evil.png", 3, 2, 0, 0, 255);
         ASSERT_EQ(::symlink(m_outside.File("evil.png").c_str(), m_support.File("Q8Apps/link.png").c_str()), 0);
         m_docs = std::make_unique<SupportDocManager>(m_support.Path());
@@ -190,6 +192,9 @@ TEST_F(AppWindowFrameTest, DecorationsByPlacementAndConfinedNames)
         {"centred along", 3, "DockLeftFixedNonmove", {"deco.png", 3, 0, 4}, 60 + 3 - 6, 40 / 2 - 1},
         {"outside link", 0, "", {"link.png", 1, 2, 0}, -1, 0},
         {"parent path", 0, "", {"../deco.png", 1, 2, 0}, -1, 0},
+        {"sub-folder", 0, "", {"frames/deco.png", 1, 2, 0}, 1 + 1 * (1 + 3), 1},
+        {"out and back in", 0, "", {"frames/../deco.png", 1, 2, 0}, -1, 0},
+        {"absolute", 0, "", {"/deco.png", 1, 2, 0}, -1, 0},
         {"missing", 0, "", {"none.png", 1, 2, 0}, -1, 0},
     };
     for (const Row& row : rows) {

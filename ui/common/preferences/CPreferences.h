@@ -164,6 +164,9 @@ public:
     HRESULT PersistPopupPageDefaults();
     // The four user-selected folders and both editor lists.
     HRESULT PersistDirectories();
+    // The editor dialogs' list colours alone ("ListCtrl Colors"), written
+    // when a dialog stores its switch.
+    HRESULT PersistDialogOptions();
 
     // Groups back to their defaults, in memory only.
     void ResetApplicationDefaults();

@@ -215,6 +215,11 @@ HRESULT CPreferences::PersistButtonDefaults() { return WriteValues(ButtonWrites(
 HRESULT CPreferences::PersistDesignView() { return WriteValues(DesignViewWrites(), false); }
 HRESULT CPreferences::PersistPageDefaults() { return WriteValues(PageWrites(), false); }
 HRESULT CPreferences::PersistPopupPageDefaults() { return WriteValues(PopupWrites(), false); }
+HRESULT CPreferences::PersistDialogOptions()
+{
+    return WriteValues({{Id::DialogOptions, "ERROR: CPreferences::Persist could not write List colors preference\n"}},
+                       false);
+}
 
 bool CPreferences::WriteEditors(CSettingsKey& editors, const CEditorCol& collection, std::int32_t* counter,
                                 std::vector<std::string>* written)

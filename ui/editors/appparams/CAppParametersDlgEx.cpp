@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "support-libs/q8apps/CAppMarketPlaceProvider.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/editors/appparams/CParameterListCtrl.h"
 
@@ -38,6 +39,7 @@ CAppParametersDlgEx::CAppParametersDlgEx(std::string appId, std::int32_t panelId
     : QDialog(parent), m_appId(std::move(appId)), m_panelId(panelId), m_provider(provider), m_preferences(preferences)
 {
     setObjectName(QStringLiteral("AppParametersDlg"));
+    new CContextHelp(this, kHelpId);
     setWindowTitle(tr("Edit Parameter List"));
     m_list = new CParameterListCtrl(this);
     m_addUser = new QPushButton(tr("Add &User-Defined Parameter"));
@@ -368,7 +370,10 @@ void CAppParametersDlgEx::DeleteParameter()
 
 void CAppParametersDlgEx::StoreColourOption()
 {
-    if (m_preferences) m_preferences->SetDialogOption(kColourOption, m_list->ColourScheme() != 0);
+    if (!m_preferences) return;
+    // Kept for the next run too.
+    m_preferences->SetDialogOption(kColourOption, m_list->ColourScheme() != 0);
+    m_preferences->PersistDialogOptions();
 }
 
 void CAppParametersDlgEx::accept()

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class CAppParametersDlgEx : public QDialog {
 public:
     static constexpr const char* kBaseName = "Parameter Name";
     static constexpr int kColourOption = 4;
+    static constexpr std::uint32_t kHelpId = 143;
 
     CAppParametersDlgEx(std::string appId, std::int32_t panelId, CAppMarketPlaceProvider* provider,
                         CPreferences* preferences, QWidget* parent);

@@ -11,6 +11,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Trace.h"
 #include "support-libs/q8apps/CAppMarketPlaceProvider.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/editors/appwindows/CImageFileListCtrl.h"
 #include "ui/editors/appwindows/CImageFileThumbnail.h"
 #include "ui/viewctl/CViewController.h"
@@ -28,7 +29,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -79,6 +83,7 @@ CAddApplicationDlg::CAddApplicationDlg(const CProjectDialogServices& services, C
 {
     setObjectName(QStringLiteral("AddApplicationDlg"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    new CContextHelp(this, kHelpId);
     m_panelId = services.CurrentPanelId();
     if (m_panelId > 0) {
         const std::int32_t w = VariantNumber(services.PanelProperty(kPropPanelScreenWidth, m_panelId), -1);
@@ -344,6 +349,35 @@ void CAddApplicationDlg::accept()
     if (CreateAppWindow(S(m_name->text()), left, top, width, height)) QDialog::accept();
 }
 
+void CAddApplicationDlg::AddImageImports(CQ8Command* create)
+{
+    // The application's thumbnail and window image, imported into the panel
+    // by the same undo step; an image the catalogue names but does not hold
+    // (or one outside its folder) is left out.
+    std::vector<std::string> files;
+    if (m_provider != nullptr) {
+        for (const int kind : {CAppMarketPlaceProvider::kThumbImage, CAppMarketPlaceProvider::kWindowImage}) {
+            const std::optional<Q8Apps::Value>& named =
+                kind == CAppMarketPlaceProvider::kThumbImage ? m_app->Images_.ThumbImage : m_app->Images_.WindowImage;
+            if (!named) continue;
+            const std::string path = m_provider->GetExistingImagePath(*m_app, kind);
+            if (path.empty()) {
+                TraceMessage("The application image %s is missing or outside the catalogue folder\n",
+                             named->Text().c_str());
+                continue;
+            }
+            if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+        }
+    }
+    if (files.empty()) return;
+    if (m_services.docManager == nullptr) throw std::runtime_error("no document manager");
+    std::vector<std::unique_ptr<CQ8Command>> imports;
+    if (m_services.docManager->CreateImageImportCommands(files, CT_Image, -1, &imports, m_panelId) != S_OK)
+        throw std::runtime_error("image import");
+    for (auto& import : imports)
+        if (create->AddSubCommand(std::move(import)) != S_OK) throw std::runtime_error("sub-command");
+}
+
 bool CAddApplicationDlg::CreateAppWindow(const std::string& name, int left, int top, int width, int height)
 {
     CViewController* vc = m_services.viewController;
@@ -383,11 +417,12 @@ bool CAddApplicationDlg::CreateAppWindow(const std::string& name, int left, int 
                 add(CT_AppWindow, CA_SetValue, kPropPageAppParameterValue, VARIANT::Bstr(p.value), &p.name);
             }
         }
+        AddImageImports(create.get());
     } catch (const std::bad_alloc&) {
         m_services.Message(GetUserMessageText(create ? 400 : 401), MB_OK | MB_ICONWARNING);
         return false;
     } catch (...) {
-        m_services.Message(GetErrorMessageText(E_UNEXPECTED), MB_OK | MB_ICONWARNING);
+        m_services.Message(GetUserMessageText(400), MB_OK | MB_ICONWARNING);
         return false;
     }
     const HRESULT hr = vc->ProcessCommand(create.get(), CViewController::kModeNormal);

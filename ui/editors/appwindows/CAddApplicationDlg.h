@@ -17,6 +17,7 @@
 
 class CAppMarketPlaceProvider;
 class CImageFileListCtrl;
+class CQ8Command;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +31,7 @@ class CAddApplicationDlg : public QDialog {
 public:
     static constexpr int kUpdateRequested = 4;
     static constexpr const char* kCaption = " Add Application Window";
+    static constexpr std::uint32_t kHelpId = 142;
 
     CAddApplicationDlg(const CProjectDialogServices& services, CAppMarketPlaceProvider* provider, QWidget* parent,
                        bool offerUpdate = false);
@@ -50,6 +52,9 @@ private:
     void FillSizes();
     bool CheckValue(QLineEdit* edit, int* out);
     void Refuse(const std::string& text, QLineEdit* edit);
+    // Adds the import of the application's images to the window's command;
+    // throws when they cannot be built.
+    void AddImageImports(CQ8Command* create);
     bool CreateAppWindow(const std::string& name, int left, int top, int width, int height);
 
     CProjectDialogServices m_services;

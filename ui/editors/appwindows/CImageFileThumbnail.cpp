@@ -1,5 +1,7 @@
 #include "ui/editors/appwindows/CImageFileThumbnail.h"
 
+#include "platform/imaging/CImageBitmap.h"
+#include "platform/imaging/CImagingLibrary.h"
 #include "ui/common/controls/ImagePixelLoader.h"
 #include "ui/editors/appwindows/CImageFileListCtrl.h"
 
@@ -7,12 +9,46 @@
 
 namespace {
 
+// The decoded bitmap's rows as a QImage over the same memory (no copy): the
+// bitmap's 32-bit layout is Qt's ARGB32 and its 24-bit layout Qt's BGR888
+// byte for byte; other depths are widened to 24 bits first.
+QImage WrapBitmap(CImageBitmap& bitmap)
+{
+    if (bitmap.BitsPerPixel() != 32 && bitmap.BitsPerPixel() != 24 && FAILED(CImagingLibrary::ConvertTo24(bitmap)))
+        return {};
+    const QImage::Format format = bitmap.BitsPerPixel() == 32 ? QImage::Format_ARGB32 : QImage::Format_BGR888;
+    return QImage(bitmap.Row(0), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(), format);
+}
+
+// A 32-bit bitmap with at least one pixel that is not fully opaque.
+bool HasTransparency(const CImageBitmap& bitmap)
+{
+    if (bitmap.BitsPerPixel() != 32) return false;
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+        const std::uint8_t* row = bitmap.Row(y);
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
+            if (row[4 * x + 3] != 255) return true;
+    }
+    return false;
+}
+
+// Decodes the file with the imaging library and scales it, keeping its
+// aspect, to fit the box (a non-positive side: full size). The result owns
+// its pixels: RGB32, or ARGB32 premultiplied when the file has alpha.
 QImage LoadScaled(const std::string& path, int maxWidth, int maxHeight)
 {
-    PixelBuffer colour, alpha;
+    CImageBitmap bitmap;
+    if (path.empty() || FAILED(CImagingLibrary::LoadFile(path, bitmap)) || bitmap.IsEmpty()) return {};
+    const QImage wrapped = WrapBitmap(bitmap);
+    if (wrapped.isNull()) return {};
     std::int32_t width = 0, height = 0;
-    if (!LoadImagePixels(path, maxWidth, maxHeight, &colour, &alpha, &width, &height)) return {};
-    return PixelsToImage(colour.get(), alpha.get(), width, height);
+    FitPictureInBox(bitmap.Width(), bitmap.Height(), maxWidth, maxHeight, &width, &height);
+    // Converted first (a copy of its own: the wrapped rows go with the
+    // bitmap), in the format the smooth scaling works in, then scaled.
+    const QImage::Format target = HasTransparency(bitmap) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage own = wrapped.convertToFormat(target);
+    if (own.isNull() || (width == own.width() && height == own.height())) return own;
+    return own.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -38,22 +74,35 @@ void CImageFileThumbnail::SetOverlay(std::string file, int anchor)
 
 bool CImageFileThumbnail::RenderThumbnail(int cellWidth, int cellHeight)
 {
+    // What is missing is read under the mutex; the files are decoded outside
+    // it, so that a paint of this cell never waits for a decode.
+    bool wantImage = false, wantOverlay = false;
+    std::string imageFile, overlayFile;
+    {
+        std::lock_guard guard(m_mutex);
+        wantImage = m_imageLoading && m_image.isNull();
+        imageFile = m_imageFile;
+        wantOverlay = m_overlayLoading && !m_overlayFile.empty() && m_overlay.isNull();
+        overlayFile = m_overlayFile;
+    }
+    QImage image = wantImage ? LoadScaled(imageFile, cellWidth, cellHeight) : QImage();
+    QImage overlay = wantOverlay ? LoadScaled(overlayFile, -1, -1) : QImage();
     bool repaint = false;
     {
         std::lock_guard guard(m_mutex);
-        if (m_imageLoading && m_image.isNull()) {
-            m_image = m_imageFile.empty() ? QImage() : LoadScaled(m_imageFile, cellWidth, cellHeight);
-            if (m_image.isNull()) {
+        if (wantImage && m_imageLoading && m_image.isNull()) {
+            if (image.isNull()) {
                 m_imageLoading = false;
                 return false;
             }
+            m_image = std::move(image);
             if (m_requested) {
                 m_requested = false;
                 repaint = true;
             }
         }
-        if (m_overlayLoading && !m_overlayFile.empty() && m_overlay.isNull()) {
-            m_overlay = LoadScaled(m_overlayFile, -1, -1);
+        if (wantOverlay && m_overlayLoading && m_overlay.isNull()) {
+            m_overlay = std::move(overlay);
             if (m_overlay.isNull()) m_overlayLoading = false;
         }
     }

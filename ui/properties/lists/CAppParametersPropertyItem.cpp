@@ -76,8 +76,10 @@ void CAppParametersPropertyItem::EditParameters()
 {
     const CWatch watch = Watch();
     CPropertyListCtrl* owner = GetOwner();
+    // The list colours are kept in the program's preferences.
+    const auto* general = dynamic_cast<const CGeneralPropListCtrl*>(owner);
     Ravlin5::CAppParametersDlgEx dialog(m_appId, m_panelId, CAppMarketPlaceProvider::From(GetAppCatalogueProvider()),
-                                        nullptr, owner);
+                                        general != nullptr ? general->Preferences() : nullptr, owner);
     dialog.SetParameters(Entries());
     if (dialog.exec() == QDialog::Accepted && watch.Alive()) {
         std::vector<const CAppParameterEntry*> result;

@@ -24,6 +24,7 @@
 #include <vector>
 
 class CAppParameterEntry;
+class CPreferences;
 class CQ7DataModelItem;
 class CQ7DocManager;
 class CQ8Command;
@@ -60,6 +61,8 @@ public:
         std::function<void(std::int32_t hint, const CQ8Command& request,
                            std::vector<std::unique_ptr<CQ8Command>>* commands)>
             expandArrange;
+        // The program's preferences (the editors' list colours); null: none kept.
+        CPreferences* preferences = nullptr;
     };
 
     CGeneralPropListCtrl(std::int32_t kind, const Services& services, QWidget* parent = nullptr);
@@ -68,6 +71,7 @@ public:
     std::int32_t Kind() const { return m_kind; }
     std::int32_t PanelID() const { return m_panelId; }
     std::int32_t PageID() const { return m_pageId; }
+    CPreferences* Preferences() const { return m_services.preferences; }
     std::vector<Target> Targets() const;
     bool IsAllReadOnly() const { return m_allReadOnly; }
     bool IsRebuildPending() const { return m_rebuildPending; }

@@ -136,6 +136,7 @@ void CPropertiesBar::CreateLists()
     listServices.prompt = m_services.prompt;
     listServices.treeCache = &m_treeCache;
     listServices.expandArrange = m_services.expandArrange;
+    listServices.preferences = m_services.preferences;
     m_general = new CGeneralPropListCtrl(CGeneralPropListCtrl::kGeneral, listServices);
     m_programming = new CGeneralPropListCtrl(CGeneralPropListCtrl::kProgramming, listServices);
     CStatePropListCtrl::Services stateServices;

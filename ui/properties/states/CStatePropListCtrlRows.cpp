@@ -10,7 +10,6 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7EffectDef.h"
-#include "model/resources/CQ7PPF.h"
 #include "ui/properties/lists/PropertyListIds.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CPositioningPropertyItem.h"
@@ -21,6 +20,7 @@
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
 #include "ui/properties/rows/CValidatingTextPropertyItem.h"
+#include "ui/properties/rows/PanelTypeRows.h"
 #include "ui/properties/states/CBitmapEntriesPropertyItem.h"
 #include "ui/properties/states/CGradientColorsPropertyItem.h"
 
@@ -29,9 +29,6 @@
 #include <new>
 
 namespace {
-
-constexpr std::int32_t kStreamingVideo = 100;
-constexpr std::int32_t kDvqHst = 101;
 
 bool IsI2(const VARIANT& v) { return v.vt() == VT_I2; }
 
@@ -328,35 +325,8 @@ CPropertyItemBase* CStatePropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, cons
         case kPropStateGradientCenterY:
         case kPropStateOverallOpacity: return number();
         case kPropStateVideoFill: {
-            if (dm == nullptr) return nullptr;
-            VARIANT typeName;
-            if (dm->GetProperty(kPropPanelPanelType, &typeName, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
-                typeName.vt() != VT_BSTR)
-                return nullptr;
-            std::string text = typeName.bstrVal();
-            CQ7PPF ppf;
-            if (dm->FindPanelType(&text, &ppf, VARIANT_FALSE) != S_OK) return nullptr;
-            std::vector<std::string> inputs;
-            ppf.GetVideoInputNames(&inputs);
-            VARIANT wireless, streaming;
-            std::int64_t wirelessCount = 0;
-            if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
-            const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
-                                streaming.boolVal() != VARIANT_FALSE;
-            if (inputs.empty() && wirelessCount <= 0 && !stream) return nullptr;
-            auto row = std::make_unique<CListPropertyItem>(name, CListPropertyItem::kFixedList, vt, itemData);
-            row->AddEntry("none", VARIANT::I2(0), 0);
-            std::int16_t next = 1;
-            for (const std::string& input : inputs) row->AddEntry(input, VARIANT::I2(next++), 0);
-            for (std::int64_t w = 1; w <= wirelessCount; ++w) {
-                char text2[48];
-                std::snprintf(text2, sizeof text2, "wireless input %d", static_cast<int>(w));
-                row->AddEntry(text2, VARIANT::I2(next++), 0);
-            }
-            if (stream) row->AddEntry("streaming video", VARIANT::I2(kStreamingVideo), 0);
-            row->AddEntry("DVQ-HST", VARIANT::I2(kDvqHst), 0);
-            CPropertyItemBase* made = finishList(row.release(), 8);
-            return made;
+            CListPropertyItem* row = CreateVideoFillRow(dm, m_panelId, name, vt, itemData);
+            return row != nullptr ? finishList(row, 8) : nullptr;
         }
         case kPropStateVideoCropping: {
             auto row = std::make_unique<CListPropertyItem>(name, CListPropertyItem::kEditableNumber, vt, itemData);
@@ -416,18 +386,7 @@ CPropertyItemBase* CStatePropListCtrl::MakeRow(const PROPERTYDESCRIPTOR& d, cons
         }
         case kPropStateScaleSetupImages:
         case kPropStateStretchSetupImages: {
-            if (dm == nullptr) return nullptr;
-            VARIANT typeName, setup;
-            if (dm->GetProperty(kPropPanelPanelType, &typeName, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
-                typeName.vt() != VT_BSTR)
-                return nullptr;
-            std::string text = typeName.bstrVal();
-            CQ7PPF ppf;
-            if (dm->FindPanelType(&text, &ppf, VARIANT_FALSE) != S_OK || ppf.HasDynamicSetupPages() == VARIANT_FALSE)
-                return nullptr;
-            if (dm->GetProperty(kPropPanelIsSetupPagesProject, &setup, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
-                setup.vt() != VT_BOOL || setup.boolVal() == VARIANT_FALSE)
-                return nullptr;
+            if (!IsSetupPagesPanel(dm, m_panelId)) return nullptr;
             CPropertyItemBase* row = id == kPropStateScaleSetupImages ? number() : enumList(CListPropertyItem::kFixedList);
             if (row != nullptr && !(m_services.setupPageDesigner && m_services.setupPageDesigner()))
                 row->SetReadOnly(true);
@@ -534,10 +493,10 @@ void CStatePropListCtrl::ApplyDependencyRule(CPropertyItemBase* row, const VARIA
         return;
     }
     case kPropStateVideoFill: {
-        if (IsI2(value) && value.iVal() == kStreamingVideo) {
+        if (IsI2(value) && value.iVal() == kVideoFillStreaming) {
             ShowRows(state, kPropStateStreamingSource, 0, true);
             ShowRows(state, kPropStateVideoCropping, kPropStateVideoTouchPassThru, false);
-        } else if (!IsI2(value) || value.iVal() == 0 || value.iVal() == kDvqHst) {
+        } else if (!IsI2(value) || value.iVal() == 0 || value.iVal() == kVideoFillDvqHst) {
             ShowRows(state, kPropStateStreamingSource, 0, false);
             ShowRows(state, kPropStateVideoCropping, kPropStateVideoTouchPassThru, false);
         } else {

@@ -4,17 +4,22 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "model/resources/CQ7BorderDef.h"
+#include "model/resources/CQ7CursorDef.h"
+#include "model/resources/CQ7EffectDef.h"
+#include "model/resources/CQ7PopupEffectDef.h"
+#include "model/resources/CQ7SliderDef.h"
 #include "ui/properties/grid/CPropertyCategory.h"
+#include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
 #include "ui/properties/rows/CQ8FontPropertyItem.h"
 #include "ui/properties/rows/CResourcePropertyItem.h"
 #include "ui/properties/rows/CStateTextPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
+#include "ui/properties/rows/PanelTypeRows.h"
 #include "ui/properties/states/CBitmapEntriesPropertyItem.h"
 #include "ui/properties/states/CGradientColorsPropertyItem.h"
-#include "model/resources/CQ7EffectDef.h"
-#include "model/resources/CQ7PopupEffectDef.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +40,51 @@ std::int32_t Number(const VARIANT& v, std::int32_t fallback = -1)
     if (v.vt() == VT_I2) return v.iVal();
     if (v.vt() == VT_I4) return v.lVal();
     return fallback;
+}
+
+// The colour pairs (first, second) of the headings and rows of General,
+// of Programming and Events, and of the states.
+constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+enum ColourGroup { kGeneralColours = 0, kProgrammingColours, kStateColours };
+struct GroupColours {
+    COLORREF heading[2];
+    COLORREF row[2];
+};
+constexpr GroupColours kGroupColours[] = {
+    {{Rgb(214, 215, 207), Rgb(182, 183, 175)}, {Rgb(228, 234, 223), Rgb(196, 202, 191)}},
+    {{Rgb(214, 220, 212), Rgb(182, 188, 180)}, {Rgb(228, 234, 234), Rgb(196, 202, 202)}},
+    {{Rgb(218, 214, 226), Rgb(186, 182, 194)}, {Rgb(232, 233, 242), Rgb(200, 201, 210)}},
+};
+
+// The first colour is the background of a row as it stands, ticked or not,
+// the second that of a selected row; the texts keep the grid's colours.
+void ColourHeading(CPropertyItemBase* heading, ColourGroup group)
+{
+    const GroupColours& c = kGroupColours[group];
+    heading->SetColourOverride(CPropertyItemBase::NameNormal, c.heading[0], kNoColour);
+    heading->SetColourOverride(CPropertyItemBase::NameSelected, c.heading[1], kNoColour);
+    heading->SetColourOverride(CPropertyItemBase::NameSelectedNoFocus, c.heading[1], kNoColour);
+}
+
+void ColourRow(CPropertyItemBase* row, ColourGroup group)
+{
+    const GroupColours& c = kGroupColours[group];
+    // Each state of a cell comes as normal, selected, selected without focus.
+    for (int first : {CPropertyItemBase::NameNormal, CPropertyItemBase::NameDisabled, CPropertyItemBase::NameRequired,
+                      CPropertyItemBase::ValueNormal, CPropertyItemBase::ValueDisabled,
+                      CPropertyItemBase::ValueReadOnly}) {
+        row->SetColourOverride(first, c.row[0], kNoColour);
+        row->SetColourOverride(first + 1, c.row[1], kNoColour);
+        row->SetColourOverride(first + 2, c.row[1], kNoColour);
+    }
+}
+
+// "Is Multi Color" of a cursor, slider or border definition.
+template <typename Def>
+bool IsMultiColor(const Def& def)
+{
+    VARIANT multi;
+    return def.GetIsMultiColor(&multi, 0) == S_OK && multi.vt() == VT_BOOL && multi.boolVal() != VARIANT_FALSE;
 }
 
 std::string StateTitle(std::int32_t n, std::int32_t buttonType)
@@ -73,6 +123,7 @@ void CPainterListCtrl::ResetContent()
     m_source = CTargID();
     m_stateCount = 0;
     m_pageGrabbed = false;
+    m_setupPagesPanel = false;
     m_rows.clear();
     m_items.clear();
     m_categories.clear();
@@ -102,6 +153,8 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
     ResetContent();
     m_tree = tree;
     m_source = source;
+    // The setup-image rows exist only where setup pages are designed.
+    m_setupPagesPanel = IsSetupPagesPanel(m_docManager, source.PanelID()) && setupPagesEnabled && setupPagesEnabled();
 
     const std::int32_t holder = source.ItemID() > 0 ? source.ItemID() : source.PageID();
     const std::int32_t button = source.ButtonID();
@@ -109,18 +162,19 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
     const bool appWindow = m_docManager && button <= 0 && m_docManager->IsAppWindow(source.PanelID(), holder);
     const bool highChannel = m_docManager && button >= 1 &&
                              m_docManager->IsHighChannelGeneralButton(source.PanelID(), holder, button);
-    const auto makeCategory = [&](const std::string& title, std::int32_t kind) {
+    const auto makeCategory = [&](const std::string& title, std::int32_t kind, ColourGroup colours) {
         auto* category = new CPropertyCategory(title, static_cast<std::uint32_t>(kind));
         category->SetCheckBox(checkable);
         category->SetCheck(0);
+        ColourHeading(category, colours);
         return category;
     };
-    CPropertyCategory* general = makeCategory("General", kGeneral);
+    CPropertyCategory* general = makeCategory("General", kGeneral, kGeneralColours);
     InsertPropertyItem(general);
     m_categories.push_back(general);
     CPropertyCategory* programming = nullptr;
     if (!appWindow && !highChannel) {
-        programming = makeCategory("Programming", kProgramming);
+        programming = makeCategory("Programming", kProgramming, kProgrammingColours);
         InsertPropertyItem(programming);
         m_categories.push_back(programming);
     }
@@ -136,7 +190,7 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
         if (id == kPropButtonType) buttonType = Number(child->Value(), 0);
         if (id == kPropStateState) {
             const std::int32_t n = static_cast<std::int32_t>(states.size()) + 1;
-            CPropertyCategory* state = makeCategory(StateTitle(n, buttonType), kGeneral);
+            CPropertyCategory* state = makeCategory(StateTitle(n, buttonType), kGeneral, kStateColours);
             state->SetOwnerData(reinterpret_cast<void*>(static_cast<std::intptr_t>(n)));
             states.push_back(state);
             m_categories.push_back(state);
@@ -147,6 +201,7 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
                 if (entry->PropertyId() == kPropStateNumber) continue;
                 CPropertyItemBase* row = CreatePropertyRow(entry, n, checkable);
                 if (!row) continue;
+                ColourRow(row, kStateColours);
                 AddChildItem(state, row);
             }
             continue;
@@ -159,9 +214,10 @@ HRESULT CPainterListCtrl::Populate(CQ7DataModelItem* tree, const CTargID& source
         if (pane == kProgramming && programming) {
             into = programming;
         } else if (pane == kEvents) {
-            if (!events) events = makeCategory("Events", kEvents);
+            if (!events) events = makeCategory("Events", kEvents, kProgrammingColours);
             into = events;
         }
+        ColourRow(row, into == general ? kGeneralColours : kProgrammingColours);
         AddChildItem(into, row);
     }
     if (events) {
@@ -188,6 +244,7 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
     const PROPERTYDESCRIPTOR* d = nullptr;
     if (FindPropertyDescriptor(id, &d) != S_OK || !d || d->listed != 1) return nullptr;
     if (id == kPropPageName) return nullptr;
+    if ((id == kPropStateScaleSetupImages || id == kPropStateStretchSetupImages) && !m_setupPagesPanel) return nullptr;
     if (m_pageGrabbed && (id == kPropStateBorderName || id == kPropStateBorderColor)) return nullptr;
     // A further "Bitmaps" item of a state adds its entry to the state's row.
     if (id == kPropStateBitmaps && m_rows.count(Key(state, id))) {
@@ -244,6 +301,12 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
             list->AddEntry(text, entry, 0);
         }
         row = list;
+    } else if (id == kPropStateVideoFill) {
+        // The panel type's video sources; a type without video has no row.
+        row = CreateVideoFillRow(m_docManager, panelId, name, VT_I2, static_cast<std::uint32_t>(id));
+        if (!row) return nullptr;
+    } else if (id == kPropStateScaleSetupImages) {
+        row = new CTextPropertyItem(name, CTextPropertyItem::kNumber, type, static_cast<std::uint32_t>(id));
     } else if (id == kPropStateBitmaps) {
         auto* entries = new CBitmapEntriesPropertyItem(name, panelId, static_cast<std::uint32_t>(id));
         entries->AddEntryFromModel(item);
@@ -290,7 +353,7 @@ CPropertyItemBase* CPainterListCtrl::CreatePropertyRow(CQ7DataModelItem* item, s
     } else if (type == VT_BOOL) {
         row = new CListPropertyItem(name, CListPropertyItem::kYesNo, VT_BOOL, static_cast<std::uint32_t>(id));
     } else {
-        row = new CTextPropertyItem(name, 0, value.vt() == VT_EMPTY ? VT_BSTR : value.vt(),
+        row = new CTextPropertyItem(name, 0, value.vt() == VT_EMPTY ? static_cast<VARTYPE>(VT_BSTR) : value.vt(),
                                     static_cast<std::uint32_t>(id));
     }
     if (!value.IsEmpty()) {
@@ -381,10 +444,47 @@ void CPainterListCtrl::HideInapplicableRows()
         }
         if (f != 3 && f != 4) HideRow(kPropButtonRangeDragIncrement, 0);
     }
+    // A single-colour cursor, slider or border takes no colour.
+    if (const VARIANT* cursor = value(kPropButtonCursorName, 0); cursor && cursor->vt() == VT_BSTR && m_docManager) {
+        const CQ7CursorDef* def = nullptr;
+        if (m_docManager->FindCursorDef(cursor->bstrVal(), &def) == S_OK && def && !IsMultiColor(*def))
+            HideRow(kPropButtonCursorColor, 0);
+    }
+    if (const VARIANT* slider = value(kPropButtonSliderName, 0); slider && slider->vt() == VT_BSTR && m_docManager) {
+        const CQ7SliderDef* def = nullptr;
+        if (m_docManager->FindSliderDef(slider->bstrVal(), &def) == S_OK && def && !IsMultiColor(*def))
+            HideRow(kPropButtonSliderColor, 0);
+    }
     if (const VARIANT* direction = value(kPropButtonValueDirection, 0))
         if (direction->vt() == VT_I2 && direction->iVal() != 2) HideRow(kPropButtonTouchMap, 0);
+    // A popup effect keeps the positions it uses; no effect keeps none.
+    const auto effectRows = [&](std::int32_t effectId, std::int32_t timeId, std::int32_t xId, std::int32_t yId) {
+        const VARIANT* effect = value(effectId, 0);
+        if (!effect || effect->vt() != VT_I2) return;
+        std::vector<CQ7PopupEffectDef> effects;
+        if (m_docManager) m_docManager->GetPopupEffectDefs(&effects);
+        const auto def = std::find_if(effects.begin(), effects.end(), [&](const CQ7PopupEffectDef& e) {
+            return e.Number() >= 1 && e.Number() <= 16 && e.Number() == effect->iVal();
+        });
+        if (def == effects.end()) {
+            HideRow(timeId, 0);
+            HideRow(xId, 0);
+            HideRow(yId, 0);
+            return;
+        }
+        const std::int32_t used = def->ValuesUsed();
+        if (used != 1 && used != 3) HideRow(xId, 0);
+        if (used != 2 && used != 3) HideRow(yId, 0);
+    };
+    effectRows(kPropPageShowEffect, kPropPageShowEffectTime, kPropPageShowEffectXPos, kPropPageShowEffectYPos);
+    effectRows(kPropPageHideEffect, kPropPageHideEffectTime, kPropPageHideEffectXPos, kPropPageHideEffectYPos);
     for (std::int32_t n = 1; n <= m_stateCount; ++n) {
         const VARIANT* border = value(kPropStateBorderName, n);
+        if (border && border->vt() == VT_BSTR && m_docManager) {
+            const CQ7BorderDef* def = nullptr;
+            if (m_docManager->FindBorderDef(border->bstrVal(), &def) == S_OK && def && !IsMultiColor(*def))
+                HideRow(kPropStateBorderColor, n);
+        }
         if (!border || border->vt() != VT_BSTR || !border->bstrVal().empty()) HideRow(kPropStateTintmaskImage, n);
         if (const VARIANT* video = value(kPropStateVideoFill, n)) {
             const std::int32_t v = video->vt() == VT_I2 ? video->iVal() : 0;
@@ -404,5 +504,9 @@ void CPainterListCtrl::HideInapplicableRows()
                 HideRow(kPropStateTextXOffset, n);
                 HideRow(kPropStateTextYOffset, n);
             }
+        // The state's text shows in the state's font.
+        if (const VARIANT* font = value(kPropStateFont, n); font && font->vt() == VT_BSTR)
+            if (auto found = m_rows.find(Key(n, kPropStateText)); found != m_rows.end())
+                if (auto* text = dynamic_cast<CStateTextPropertyItem*>(found->second)) text->SetStateFont(font->bstrVal(), 12);
     }
 }

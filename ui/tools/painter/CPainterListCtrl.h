@@ -44,6 +44,9 @@ public:
     // Told after a mark changed by the user or a set (not while a state
     // mark is passed on to the other states): the id and the new mark.
     std::function<void(std::int32_t propertyId, bool ticked)> onPropertyChecked;
+    // Whether the user designs setup pages (the preference); without it a
+    // setup-pages panel shows no setup-image rows.
+    std::function<bool()> setupPagesEnabled;
 
 protected:
     void OnCheckChanged(CPropertyItemBase* item, std::int32_t state) override;
@@ -63,6 +66,7 @@ private:
     CTargID m_source;
     std::int32_t m_stateCount = 0;
     bool m_pageGrabbed = false;
+    bool m_setupPagesPanel = false;
     std::map<std::uint32_t, CPropertyItemBase*> m_rows;
     std::map<CPropertyItemBase*, CQ7DataModelItem*> m_items;
     std::vector<CPropertyCategory*> m_categories;

@@ -5,6 +5,7 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 #include "platform/TextCodec.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/tools/paintcore/CPropertyClipboard.h"
 #include "ui/tools/painter/CPainterListCtrl.h"
 #include "ui/viewctl/CViewController.h"
@@ -158,6 +159,7 @@ CPropertyPainterDialog::CPropertyPainterDialog(CPropertyClipboard* clipboard, CV
     setObjectName(QStringLiteral("PropertyPainterDialog"));
     setWindowTitle(QStringLiteral("Property Painter"));
     setModal(false);
+    new CContextHelp(this, kHelpId);
 
     // The built-in sets.
     CPropertySet appearance{"Appearance",

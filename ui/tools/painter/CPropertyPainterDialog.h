@@ -51,6 +51,7 @@ public:
     static constexpr const char* kSettingsKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\Property Painter";
     static constexpr const char* kSetsKey = "Software\\ORV Corp.\\Ravlin5\\Settings\\Property Painter\\Property Sets";
     static constexpr std::size_t kMaxSetName = 259;
+    static constexpr std::uint32_t kHelpId = 74;
     static constexpr const char* kStateNote =
         "Please note: enabling or disabling a state property will cause that property\nto be enabled or disabled "
         "across all states.  This also includes enabling or\ndisabling all state properties at once using the state "

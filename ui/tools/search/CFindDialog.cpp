@@ -2,6 +2,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/tools/search/CSearchListCtrl.h"
@@ -29,6 +30,8 @@ CFindDialog::CFindDialog(CQ7DocManager* documents, IUiPrompt* prompt, std::int32
     : QDialog(parent), m_prompt(prompt), m_currentPageAllowed(currentPageAllowed)
 {
     setObjectName(QStringLiteral("FindDialog"));
+    // F1 shows the dialog's own help topic.
+    new CContextHelp(this, kHelpContext);
     setWindowTitle(QStringLiteral("Find"));
     QGroupBox* criteriaBox = SearchDialogParts::GridBox(this, documents, QStringLiteral("&Search Criteria"),
                                                         "SearchCriteria", CSearchListCtrl::kCriteria, panelId,

@@ -2,6 +2,7 @@
 
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/CUserPrompt.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/tools/search/CSearchListCtrl.h"
@@ -31,6 +32,8 @@ CReplaceDialog::CReplaceDialog(CQ7DocManager* documents, IUiPrompt* prompt, std:
       m_selectedButtonsAllowed(selectedButtonsAllowed)
 {
     setObjectName(QStringLiteral("ReplaceDialog"));
+    // F1 shows the dialog's own help topic.
+    new CContextHelp(this, kHelpContext);
     setWindowTitle(QStringLiteral("Find & Replace"));
     QGroupBox* criteriaBox =
         SearchDialogParts::GridBox(this, documents, QStringLiteral("&Search Criteria"), "SearchCriteria",

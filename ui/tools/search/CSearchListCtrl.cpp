@@ -5,22 +5,30 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CQ7PopupGroup.h"
+#include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7BorderFamily.h"
 #include "model/resources/CQ7CursorDef.h"
 #include "model/resources/CQ7EffectDef.h"
 #include "model/resources/CQ7EffectFamily.h"
-#include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7PopupEffectDef.h"
 #include "model/resources/CQ7SliderDef.h"
+#include "model/resources/CQXCodeMap.h"
 #include "model/resources/CQXFont.h"
 #include "ui/editors/actions/CActionSinglePropertyItem.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/properties/grid/CPropertyItemBase.h"
+#include "ui/properties/rows/CDropGroupPropertyItem.h"
 #include "ui/properties/rows/CDynDataSourcePropertyItem.h"
+#include "ui/properties/rows/CListViewComponentsPropertyItem.h"
 #include "ui/properties/rows/CListPropertyItem.h"
 #include "ui/properties/rows/CQ8ColorPropertyItem.h"
+#include "ui/properties/rows/CQ8FontPropertyItem.h"
+#include "ui/properties/rows/CResourcePropertyItem.h"
+#include "ui/properties/rows/CStateTextPropertyItem.h"
+#include "ui/properties/rows/CSubPageSetPropertyItem.h"
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/properties/rows/CTreePropertyItem.h"
+#include "ui/properties/rows/PanelTypeRows.h"
 
 #include <algorithm>
 #include <new>
@@ -33,11 +41,9 @@ namespace {
 constexpr std::int32_t kLastButtonRowId = kPropButtonDynamicDataMapping;
 constexpr std::int32_t kLastPageRowId = kPropPageAppParameterValue + 1;
 constexpr int kListLength = 10;
+constexpr int kItemLayoutListLength = 6;
 constexpr std::int32_t kListedNotDragged = 2;
 constexpr std::int32_t kProgrammingPane = 1;
-// The video fills after the panel type's inputs and wireless inputs.
-constexpr std::int16_t kStreamingVideoFill = 100;
-constexpr std::int16_t kDvqHstFill = 101;
 
 struct CategoryColours {
     COLORREF category[2];
@@ -89,6 +95,23 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
         std::int64_t n = 0;
         if (port.GetInteger(n)) m_setupPort = static_cast<std::int32_t>(n);
     }
+    // The ports and codes the panel uses, for the address, channel and
+    // level lists.
+    using CodeMapReader = HRESULT (CQ7DocManager::*)(std::int32_t, std::vector<CQXCodeMap>*) const;
+    const CodeMapReader readers[kCodeKindCount] = {&CQ7DocManager::GetAddressCodeMaps,
+                                                   &CQ7DocManager::GetChannelCodeMaps,
+                                                   &CQ7DocManager::GetLevelCodeMaps};
+    for (int kind = 0; kind < kCodeKindCount; ++kind) {
+        std::vector<CQXCodeMap> maps;
+        if ((m_documents->*readers[kind])(m_panelId, &maps) != S_OK) continue;
+        CodeList& list = m_codeLists[kind];
+        list.ports.reserve(maps.size());
+        list.codes.reserve(maps.size());
+        for (const CQXCodeMap& entry : maps) {
+            list.ports.push_back(entry.Port());
+            list.codes.push_back(entry.Code());
+        }
+    }
     std::vector<CQ7PopupGroup> groups;
     if (m_documents->GetPopupGroupList(m_panelId, &groups) == S_OK)
         for (const CQ7PopupGroup& g : groups) {
@@ -116,6 +139,9 @@ CSearchListCtrl::CSearchListCtrl(CQ7DocManager* documents, int mode, std::int32_
             s.GetName(&name, 0);
             m_sliderNames.push_back(Text(name));
         }
+    std::vector<CQ7BorderDef> borderDefs;
+    if (m_documents->GetBorderDefs(&borderDefs) == S_OK)
+        for (const CQ7BorderDef& b : borderDefs) m_borderNames.push_back(b.DefinitionName());
     std::vector<CQ7BorderFamily> borders;
     if (m_documents->GetBorderFamilies(&borders) == S_OK)
         for (const CQ7BorderFamily& f : borders) m_borderFamilies.emplace_back(f.FamilyName(), f.Members());
@@ -231,11 +257,31 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
     case kPropButtonChannelPort:
     case kPropButtonLevelPort:
     case kPropPageAddressPort:
-    case kPropPageChannelPort: {
-        CListPropertyItem* row = list(CListPropertyItem::kEditableNumber, vt);
+    case kPropPageChannelPort: return PortRow(name, vt, id);
+    case kPropButtonAddressCode:
+    case kPropButtonChannelCode:
+    case kPropButtonLevelCode:
+    case kPropPageAddressCode:
+    case kPropPageChannelCode: return CodeRow(name, vt, id);
+    case kPropButtonDropGroup: {
+        // The drop-target groups of the panel by name, as in the Properties pane.
+        auto* row = new (std::nothrow)
+            Ravlin5::CDropGroupPropertyItem(m_panelId, name, CListPropertyItem::kFixedList, vt, pid, m_documents);
+        if (row) row->SetMaxVisibleRows(kListLength);
+        return row;
+    }
+    case kPropButtonSubPageSet: {
+        auto* row = new (std::nothrow) Ravlin5::CSubPageSetPropertyItem(name, CListPropertyItem::kFixedList, vt, pid);
         if (!row) return nullptr;
-        VARIANT setup = VARIANT::I2(static_cast<std::int16_t>(m_setupPort));
-        row->AddEntry(std::to_string(m_setupPort) + " - setup port", setup, 0);
+        row->SetDocManager(m_documents);
+        row->SetPanel(&m_panelId);
+        row->SetMaxVisibleRows(kListLength);
+        return row;
+    }
+    case kPropButtonListviewComponents: {
+        // The components chosen in "Edit Listview Components".
+        auto* row = new (std::nothrow) Ravlin5::CListViewComponentsPropertyItem(name, vt, pid, m_documents);
+        if (row) row->SetPanelId(m_panelId);
         return row;
     }
     case kPropButtonCursorName:
@@ -247,6 +293,19 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
             row->AddEntry(n, VARIANT::Bstr(n), 0);
         return row;
     }
+    case kPropStateBorderName: {
+        CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_BSTR);
+        if (!row) return nullptr;
+        row->AddEntry("none", VARIANT::Bstr(""), 0);
+        for (const std::string& n : m_borderNames) row->AddEntry(n, VARIANT::Bstr(n), 0);
+        return row;
+    }
+    case kPropButtonTouchMap:
+    case kPropStateTintmaskImage:
+    case kPropStateSound:
+    case kPropBitmapBitmap:
+        return new (std::nothrow) CResourcePropertyItem(name, m_panelId, id == kPropStateSound, pid, m_documents);
+    case kPropStateText: return new (std::nothrow) CStateTextPropertyItem(m_panelId, name, pid, m_documents);
     case kPropButtonBorderStyle: {
         auto* row = new (std::nothrow) CTreePropertyItem(name, VT_BSTR, pid);
         if (!row) return nullptr;
@@ -285,10 +344,16 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         return row;
     }
     case kPropStateVideoFill: return VideoFillRow(name, pid);
-    case kPropButtonDynamicDataSource:
-        return new (std::nothrow)
+    case kPropButtonDynamicDataSource: {
+        auto* row = new (std::nothrow)
             CDynDataSourcePropertyItem(name, VARIANT(), m_panelId, pid, kPropButtonDynamicDataMapping, m_documents);
+        if (row) row->SetInSearchList(true);
+        return row;
+    }
     case kPropStateFont: {
+        // A new font may be any font; a font searched for is one the panel uses.
+        if (m_mode == kReplaceValues || m_replaceValues)
+            return new (std::nothrow) CQ8FontPropertyItem(name, m_panelId, pid, m_documents);
         CListPropertyItem* row = list(CListPropertyItem::kFixedList, VT_BSTR);
         if (!row) return nullptr;
         for (const auto& [fontName, file] : m_fonts) row->AddEntry(fontName, VARIANT::Bstr(file), 0);
@@ -300,6 +365,7 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
         CListPropertyItem* row =
             list(id == kPropStateVideoCropping ? CListPropertyItem::kEditableNumber : CListPropertyItem::kFixedList, vt);
         if (!row) return nullptr;
+        if (id == kPropButtonListviewItemLayout) row->SetMaxVisibleRows(kItemLayoutListLength);
         for (const PROPERTYENUMENTRY* e = d->enumeration; e->name != nullptr; ++e) {
             if (e->hidden != 0) continue;
             VARIANT value = VARIANT::I4(e->value);
@@ -318,36 +384,40 @@ CPropertyItemBase* CSearchListCtrl::CreatePropertyRow(std::int32_t id)
     return row;
 }
 
-CPropertyItemBase* CSearchListCtrl::VideoFillRow(const std::string& name, std::uint32_t propertyId) const
+CPropertyItemBase* CSearchListCtrl::PortRow(const std::string& name, VARTYPE type, std::int32_t id) const
 {
-    // The panel type's video inputs, its wireless inputs and streaming
-    // video; without any of them there is no row.
-    VARIANT typeName;
-    if (!m_documents ||
-        m_documents->GetProperty(kPropPanelPanelType, &typeName, m_panelId, 0, 0, 0, -1, 0) != S_OK ||
-        typeName.vt() != VT_BSTR)
-        return nullptr;
-    std::string text = typeName.bstrVal();
-    CQ7PPF ppf;
-    if (m_documents->FindPanelType(&text, &ppf, VARIANT_FALSE) != S_OK) return nullptr;
-    std::vector<std::string> inputs;
-    ppf.GetVideoInputNames(&inputs);
-    VARIANT wireless, streaming;
-    std::int64_t wirelessCount = 0;
-    if (ppf.GetWirelessVideoInputCount(&wireless, 0) == S_OK) wireless.GetInteger(wirelessCount);
-    const bool stream = ppf.GetStreamingVideoCapable(&streaming, 0) == S_OK && streaming.vt() == VT_BOOL &&
-                        streaming.boolVal() != VARIANT_FALSE;
-    if (inputs.empty() && wirelessCount <= 0 && !stream) return nullptr;
-    auto* row = new (std::nothrow) CListPropertyItem(name, CListPropertyItem::kFixedList, VT_I2, propertyId);
+    const CodeList& list = m_codeLists[id == kPropButtonLevelPort                                ? kLevelCodes
+                                       : id == kPropButtonAddressPort || id == kPropPageAddressPort ? kAddressCodes
+                                                                                                    : kChannelCodes];
+    auto* row = new (std::nothrow)
+        CListPropertyItem(name, CListPropertyItem::kEditableNumber, type, static_cast<std::uint32_t>(id));
     if (!row) return nullptr;
     row->SetMaxVisibleRows(kListLength);
-    row->AddEntry("none", VARIANT::I2(0), 0);
-    std::int16_t next = 1;
-    for (const std::string& input : inputs) row->AddEntry(input, VARIANT::I2(next++), 0);
-    for (std::int64_t w = 1; w <= wirelessCount; ++w)
-        row->AddEntry("wireless input " + std::to_string(w), VARIANT::I2(next++), 0);
-    if (stream) row->AddEntry("streaming video", VARIANT::I2(kStreamingVideoFill), 0);
-    row->AddEntry("DVQ-HST", VARIANT::I2(kDvqHstFill), 0);
+    // The setup port first, then each port in use (the list keeps one
+    // entry per port).
+    row->AddEntry(std::to_string(m_setupPort) + " - setup port", VARIANT::I2(static_cast<std::int16_t>(m_setupPort)), 0);
+    for (std::int32_t port : list.ports) row->AddEntry(std::string(), VARIANT::I4(port), 0);
+    return row;
+}
+
+CPropertyItemBase* CSearchListCtrl::CodeRow(const std::string& name, VARTYPE type, std::int32_t id) const
+{
+    const CodeList& list = m_codeLists[id == kPropButtonLevelCode                                ? kLevelCodes
+                                       : id == kPropButtonAddressCode || id == kPropPageAddressCode ? kAddressCodes
+                                                                                                    : kChannelCodes];
+    auto* row = new (std::nothrow)
+        CListPropertyItem(name, CListPropertyItem::kEditableNumber, type, static_cast<std::uint32_t>(id));
+    if (!row) return nullptr;
+    row->SetMaxVisibleRows(kListLength);
+    row->AddEntry("none", VARIANT::I4(0), 0);
+    for (std::int32_t code : list.codes) row->AddEntry(std::string(), VARIANT::I4(code), 0);
+    return row;
+}
+
+CPropertyItemBase* CSearchListCtrl::VideoFillRow(const std::string& name, std::uint32_t propertyId) const
+{
+    CListPropertyItem* row = CreateVideoFillRow(m_documents, m_panelId, name, VT_I2, propertyId);
+    if (row) row->SetMaxVisibleRows(kListLength);
     return row;
 }
 
@@ -534,9 +604,10 @@ HRESULT CSearchListCtrl::GetCriteria(std::unique_ptr<CQ7DataModelItem>* out) con
 
 int CSearchListCtrl::CategoryOfId(std::int32_t id) const
 {
-    if (id >= kPropStateState && id <= kPropStateStretchSetupImages) return kStates;
-    if (id >= kPropBitmapBitmap && id <= kPropBitmapYOffset + 1) return kStates;
-    if (IsActionId(id)) return kActions;
+    // A summary row takes the colours of the states for a state's own
+    // properties, of Programming for the programming properties and of
+    // General for every other one (bitmap entries and actions included).
+    if (id > kPropStateState && id <= kPropStateStretchSetupImages) return kStates;
     const PROPERTYDESCRIPTOR* d = Descriptor(id);
     return d && d->pane == kProgrammingPane ? kProgramming : kGeneral;
 }
@@ -573,7 +644,15 @@ HRESULT CSearchListCtrl::ShowCriteria(const CQ7DataModelItem* tree)
 
 bool CSearchListCtrl::TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify)
 {
-    if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) return action->SetFromItem(item, notify) == 1;
+    if (auto* action = dynamic_cast<CActionSinglePropertyItem*>(row)) {
+        // An action is known by its text; an item without one is no action.
+        const VARIANT& text = item->Value();
+        if (text.vt() != VT_BSTR || text.bstrVal().empty()) return false;
+        return action->SetFromItem(item, notify) == 1;
+    }
+    // A summary's data source shows the source alone.
+    if (auto* source = dynamic_cast<CDynDataSourcePropertyItem*>(row); source && !notify)
+        return source->SetSourceValue(item->Value(), VARIANT::Bstr(""), false, false);
     VARIANT value = item->Value();
     return row->SetValue(value, notify, notify);
 }
@@ -591,7 +670,8 @@ void CSearchListCtrl::OnRowCheckChanged(CPropertyItemBase* item, std::int32_t)
     if (!other || other->GetRow() < 0 || item->GetRow() < 0) return;
     const int top = GetTopRow();
     const int target = std::max(0, top + other->GetRow() - item->GetRow());
-    const int perPage = std::max(1, GetRowsBottom() / std::max(1, GetRowHeight()));
+    // The partner's rows per page, from its window (not from its last paint).
+    const int perPage = std::max(1, m_partner->viewport()->height() / std::max(1, m_partner->GetRowHeight()));
     m_partner->SetRedraw(false);
     m_partner->SelectPropertyItem(other, false);
     m_partner->SelectRow(target, true);

@@ -78,6 +78,9 @@ private:
     static bool TakeCriterion(CPropertyItemBase* row, const CQ7DataModelItem* item, bool notify);
     // The Video Fill list of the panel type; null when it has no video.
     CPropertyItemBase* VideoFillRow(const std::string& name, std::uint32_t propertyId) const;
+    // The port or code list of an address, channel or level row.
+    CPropertyItemBase* PortRow(const std::string& name, VARTYPE type, std::int32_t propertyId) const;
+    CPropertyItemBase* CodeRow(const std::string& name, VARTYPE type, std::int32_t propertyId) const;
     void ColourRow(CPropertyItemBase* row, int category);
     void ColourCategory(CPropertyItemBase* row, int category);
     int CategoryOfId(std::int32_t id) const;
@@ -100,6 +103,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_fonts;  // name, file
     std::vector<std::string> m_cursorNames;
     std::vector<std::string> m_sliderNames;
+    std::vector<std::string> m_borderNames;
     // Border families and effect families with their members, for the
     // tree rows of Border Style and Text Effect.
     std::vector<std::pair<std::string, std::vector<std::string>>> m_borderFamilies;
@@ -107,4 +111,12 @@ private:
     // The popup effects: name (with "%FT" for From or To) and number.
     std::vector<std::pair<std::string, std::int16_t>> m_popupEffects;
     std::int32_t m_setupPort = 0;
+    // The ports and codes of the panel's address, channel and level code
+    // maps, in the maps' order.
+    enum ECodeKind { kAddressCodes = 0, kChannelCodes = 1, kLevelCodes = 2, kCodeKindCount = 3 };
+    struct CodeList {
+        std::vector<std::int32_t> ports;
+        std::vector<std::int32_t> codes;
+    };
+    CodeList m_codeLists[kCodeKindCount];
 };

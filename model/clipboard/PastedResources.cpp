@@ -1,0 +1,22 @@
+#include "model/clipboard/PastedResources.h"
+
+#include "model/core/TextCompare.h"
+
+std::vector<const CPastedResource*> CPastedResources::RowsOf(std::int32_t copyId, std::int32_t kind) const
+{
+    std::vector<const CPastedResource*> rows;
+    for (const CPastedResource& row : m_rows)
+        if (row.copyId == copyId && (kind < 0 || row.kind == kind)) rows.push_back(&row);
+    return rows;
+}
+
+std::map<std::string, std::string> CPastedResources::Renamed(bool keyless) const
+{
+    std::map<std::string, std::string> renamed;
+    for (const CPastedResource& row : m_rows) {
+        if (keyless && row.copyId != 0) continue;
+        if (!row.name.empty() && !TextCompare::EqualsNoCase(row.name, row.finalName))
+            renamed[TextCompare::ToLower(row.name)] = row.finalName;
+    }
+    return renamed;
+}

@@ -1,0 +1,192 @@
+// XModem over the real road: the front end on a controller connection to
+// panelsim, whose master passes the strings to a legacy device that is
+// lrzsz on a pseudo-terminal (rx taking the file, sx giving one). The
+// file's bytes are checked at the far end of each direction.
+#include "../PanelSimProcess.h"
+
+#include "comm/CHCLPConnection.h"
+#include "comm/CHCLPFileTransfer.h"
+#include "comm/LegacyPause.h"
+#include "support/PollUntil.h"
+#include "transfer/CHCLPConnectionLink.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+using namespace CommLink;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr std::uint16_t kLegacyDevice = 85;
+
+SHCLPDeviceDescription Description()
+{
+    SHCLPDeviceDescription description;
+    std::strcpy(description.version, "5.0.0");
+    std::strcpy(description.deviceName, "Ravlin5");
+    std::strcpy(description.manufacturer, "ORV Corp.");
+    description.MfgID = 1;
+    description.DeviceID = 0x0123;
+    description.FirmwareID = 0x0456;
+    return description;
+}
+
+struct Status : CHCLPFileTransferStatus {
+    void OnTransferProgress(const std::string& text, std::uint32_t, std::uint32_t) override
+    {
+        std::lock_guard guard(lock);
+        last = text;
+    }
+    void OnTransferError(const std::string& text) override
+    {
+        std::lock_guard guard(lock);
+        errors.push_back(text);
+    }
+    void OnTransferComplete() override { ++completed; }
+    std::vector<std::string> Errors()
+    {
+        std::lock_guard guard(lock);
+        return errors;
+    }
+    std::string Last()
+    {
+        std::lock_guard guard(lock);
+        return last;
+    }
+    std::mutex lock;
+    std::string last;
+    std::vector<std::string> errors;
+    std::atomic<int> completed{0};
+};
+
+// The legacy pauses take no time while a test runs.
+struct QuickPauses {
+    QuickPauses() { SetLegacyPause([](unsigned) {}); }
+    ~QuickPauses() { SetLegacyPause({}); }
+};
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Pattern(std::size_t size)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 13 + 5) ^ (i >> 4));
+    return bytes;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// panelsim with one legacy device behind its master, and the controller
+// connection to it, open.
+struct Road {
+    // The device's line runs at 38,400 baud: rx empties its input just
+    // after it asks for a block, and a block may not arrive before a real
+    // line could have carried it.
+    explicit Road(const std::string& role)
+        : sim({"--xmodem-device", std::to_string(kLegacyDevice) + ":" + role + ":" + folder.File("device.bin"),
+               "--legacy-rate", "38400", "--ping-ms", "0", "--blink-ms", "0", "--quiet"})
+    {
+        auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
+        connection->SetPingBeforeConnect(false);
+        link = std::make_unique<CHCLPConnectionLink>(std::move(connection));
+    }
+    ~Road() { link->Close(); }
+    RavlinTestSupport::ScopedTempFolder folder;
+    CommTest::PanelSimProcess sim;
+    std::unique_ptr<CHCLPConnectionLink> link;
+};
+
+}  // namespace
+
+TEST(XModemThroughController, SendsThroughTheMastersPassThroughToRx)
+{
+    struct Row {
+        std::size_t size;
+        int flags;  // load flags: 0 LOAD, 1 DFLASH
+    };
+    // 256 bytes are two whole blocks: no block of zeros follows them.
+    for (const Row row : {Row{300, 0}, Row{256, 1}}) {
+        SCOPED_TRACE(row.size);
+        Road road("rx");
+        ASSERT_TRUE(road.sim.Started());
+        ASSERT_TRUE(road.link->Open());
+        const Bytes file = Pattern(row.size);
+        const std::string local = road.folder.File("program.bin");
+        WriteFile(local, file);
+        Status status;
+        {
+            CHCLPFileTransfer transfer(road.link.get());
+            // The real pauses: rx takes an EOT only when it stands alone on the line.
+            transfer.SetStatusListener(&status);
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_EQ(transfer.SendLegacyLoadFile(local, kLegacyDevice, 1, 1, row.flags, 0), 1);
+            ASSERT_TRUE(RavlinTestSupport::PollUntil(
+                [&] { return status.completed.load() == 1 || !status.Errors().empty(); }, std::chrono::milliseconds(60000)))
+                << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log"));
+            // rx asks at once and is taken at its word: asking again
+            // would cost it thirteen seconds.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12))
+                << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log")) << Joined(road.sim.Log());
+            EXPECT_TRUE(status.Errors().empty());
+            EXPECT_FALSE(transfer.IsBusy());
+        }
+        // rx ends well once it has the EOT, and the master closed the channel.
+        ASSERT_TRUE(road.sim.WaitFor("xmodem-exit", {std::to_string(kLegacyDevice) + " 0"}, 1, 20000))
+            << Joined(road.sim.Log()) << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log"));
+        EXPECT_TRUE(road.sim.WaitFor("master-pass", {std::to_string(kLegacyDevice) + " off"}));
+        EXPECT_EQ(status.Last(), "Transfer Complete - " + std::to_string(row.size) + " of " +
+                                     std::to_string(row.size) + " Bytes Transferred");
+        Bytes expected = file;
+        expected.resize((row.size + 127) / 128 * 128, 0);
+        EXPECT_EQ(ReadFile(road.folder.File("device.bin")), expected);
+    }
+}
+
+TEST(XModemThroughController, ReceivesThroughTheMastersPassThroughFromSx)
+{
+    Road road("sx");
+    ASSERT_TRUE(road.sim.Started());
+    const Bytes file = Pattern(1000);
+    WriteFile(road.folder.File("device.bin"), file);
+    ASSERT_TRUE(road.link->Open());
+    QuickPauses pauses;
+    Status status;
+    const std::string local = road.folder.File("program.rvl");
+    {
+        CHCLPFileTransfer transfer(road.link.get());
+        transfer.SetPause([](int) {});
+        transfer.SetStatusListener(&status);
+        ASSERT_EQ(transfer.ReceiveLegacyFile(local, kLegacyDevice, 1, 1, 0), 1);
+        ASSERT_TRUE(RavlinTestSupport::PollUntil(
+            [&] { return status.completed.load() == 1 || !status.Errors().empty(); }, std::chrono::milliseconds(60000)))
+            << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.sx.log"));
+        EXPECT_TRUE(status.Errors().empty());
+    }
+    ASSERT_TRUE(road.sim.WaitFor("xmodem-exit", {std::to_string(kLegacyDevice) + " 0"}, 1, 20000))
+            << Joined(road.sim.Log());
+    // Eight blocks: the file, then sx's padding to the block.
+    const Bytes got = ReadFile(local);
+    ASSERT_EQ(got.size(), 1024u);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), got.begin()));
+}
