@@ -3,6 +3,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7PPF.h"
 #include "platform/file/CAtomicFile.h"
+#include "platform/file/CFile.h"
 #include "platform/file/CFileException.h"
 #include "reports/CReportCodeLines.h"
 #include "reports/CReportForm.h"
@@ -17,8 +18,11 @@ HRESULT CProgrammersReport::Write(CQ7Panel& panel, const std::string& path, std:
     CAtomicFile file;
     if (!file.Open(path)) return 1;
     panel.DemandLoadPages();
-    const std::string text = Compose(panel, form);
     try {
+        // The code lines go from their lists to the file as they are, without
+        // a copy of the whole report in memory.
+        std::string text;
+        Build(panel, form, &text, &file.File());
         file.File().Write(text.data(), text.size());
         file.Commit();
     } catch (const CFileException&) {
@@ -29,6 +33,9 @@ HRESULT CProgrammersReport::Write(CQ7Panel& panel, const std::string& path, std:
 }
 
 namespace {
+// Room kept for the sections after the code sections.
+constexpr std::size_t kRoomForMaps = 64 * 1024;
+
 // The web page's style sheet: each rule's selector and declarations.
 struct SStyleRule {
     const char* selector;
@@ -82,8 +89,15 @@ std::string StyleSheet()
 
 std::string CProgrammersReport::Compose(CQ7Panel& panel, std::int32_t formKind) const
 {
-    const CReportForm form(formKind);
     std::string out;
+    Build(panel, formKind, &out, nullptr);
+    return out;
+}
+
+void CProgrammersReport::Build(CQ7Panel& panel, std::int32_t formKind, std::string* text, CFile* file) const
+{
+    const CReportForm form(formKind);
+    std::string& out = *text;
     VARIANT job;
     const std::string jobName = panel.GetJobName(&job) == S_OK && job.vt() == VT_BSTR ? job.bstrVal() : std::string();
     const std::string& revision = panel.FileRevisionText();
@@ -121,7 +135,26 @@ std::string CProgrammersReport::Compose(CQ7Panel& panel, std::int32_t formKind) 
     ReportSections::AppendSensorsAndIR(panel, known ? &panelType : nullptr, &out, form);
     CReportCodeLines codes(form);
     codes.Collect(panel);
-    ReportSections::AppendCodeSections(codes.FunctionCodes(), codes.Commands(), codes.Strings(), &out, form);
+    const std::string* lists[] = {&codes.FunctionCodesText(), &codes.CommandsText(), &codes.StringsText()};
+    if (!file) {
+        // The code lines are most of a large report: room for them and the
+        // map sections at once, rather than growing the text step by step.
+        std::size_t size = out.size() + kRoomForMaps;
+        for (const std::string* lines : lists) size += lines->size();
+        out.reserve(size);
+    }
+    for (std::int32_t section = 0; section < 3; ++section) {
+        const std::string& lines = *lists[section];
+        ReportSections::AppendCodeSectionHead(section, !lines.empty(), &out, form);
+        if (file) {
+            file->Write(out.data(), out.size());
+            out.clear();
+            file->Write(lines.data(), lines.size());
+        } else {
+            out += lines;
+        }
+        ReportSections::AppendCodeSectionTail(&out, form);
+    }
     ReportSections::AppendSubPageSets(panel, &out, form);
     ReportSections::AppendSubPageViewButtons(panel, &out, form);
     ReportSections::AppendListViewButtons(panel, &out, form);
@@ -133,5 +166,4 @@ std::string CProgrammersReport::Compose(CQ7Panel& panel, std::int32_t formKind) 
         out += "\t<B>End of report</B>\r\n\r\n\t<!-- Report ends here -->\r\n\r\n</BODY>\r\n\r\n</HTML>\r\n\r\n";
     else
         out += "End of report";
-    return out;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+class CFile;
 class CQ7Panel;
 
 class CProgrammersReport : public IQ7ReportWriter {
@@ -39,5 +40,10 @@ public:
     std::string ComposeText(CQ7Panel& panel) const { return Compose(panel, FormText); }
 
 private:
+    // The report into the text; with a file, the text so far and each code
+    // section's lines are written to it on the way, and the text holds what
+    // is left to write.
+    void Build(CQ7Panel& panel, std::int32_t form, std::string* text, CFile* file) const;
+
     ReportClock m_clock;
 };

@@ -24,6 +24,9 @@ constexpr std::int32_t kHighestListedChannelPort = 100;
 constexpr std::int32_t kEventCount = 22;
 constexpr std::int32_t kCommandAction = 1;
 constexpr std::int32_t kStringAction = 2;
+// The room kept for a line of a list, per button.
+constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kHtmlLineBytes = 320;
 
 std::int32_t IntOf(const VARIANT& v)
 {
@@ -69,23 +72,55 @@ std::string EventName(std::int32_t index)
     return descriptor->name;
 }
 
-std::string PortCode(std::int32_t port, std::int32_t code) { return std::to_string(port) + ":" + std::to_string(code); }
-
-void ReplaceAll(std::string* text, const std::string& from, const std::string& to)
+// "port:code" appended.
+void AppendPortCode(std::string* out, std::int32_t port, std::int32_t code)
 {
-    for (std::size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
-        text->replace(at, from.size(), to);
+    *out += std::to_string(port);
+    *out += ':';
+    *out += std::to_string(code);
 }
+
+void AppendNumber(std::string* out, std::int32_t value) { *out += std::to_string(value); }
 }  // namespace
+
+void CReportCodeLines::AppendDescriptionText(std::string* out, std::string_view description, const CReportForm& form)
+{
+    // Every line break ("\r\n", a lone "\r" or "\n") becomes the mark; the
+    // web page's text is escaped around it.
+    const bool html = form.IsHtml();
+    const std::string_view mark = html ? std::string_view("<br>") : std::string_view("|");
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < description.size(); ++at) {
+        const char c = description[at];
+        if (c != '\r' && c != '\n') continue;
+        const std::string_view piece = description.substr(from, at - from);
+        if (html) CReportForm::AppendHtml(out, piece);
+        else out->append(piece);
+        out->append(mark);
+        if (c == '\r' && at + 1 < description.size() && description[at + 1] == '\n') ++at;
+        from = at + 1;
+    }
+    const std::string_view rest = description.substr(from);
+    if (html) CReportForm::AppendHtml(out, rest);
+    else out->append(rest);
+}
 
 std::string CReportCodeLines::DescriptionText(const std::string& description, const CReportForm& form)
 {
-    std::string text = form.IsHtml() ? CReportForm::Html(description) : description;
-    const std::string mark = form.IsHtml() ? "<br>" : "|";
-    ReplaceAll(&text, "\r\n", mark);
-    ReplaceAll(&text, "\r", mark);
-    ReplaceAll(&text, "\n", mark);
+    std::string text;
+    AppendDescriptionText(&text, description, form);
     return text;
+}
+
+std::vector<std::string> CReportCodeLines::SList::Lines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(starts.size());
+    for (std::size_t n = 0; n < starts.size(); ++n) {
+        const std::size_t end = n + 1 < starts.size() ? starts[n + 1] : text.size();
+        lines.emplace_back(text, starts[n], end - starts[n]);
+    }
+    return lines;
 }
 
 void CReportCodeLines::StartGroup(const std::string& title)
@@ -97,26 +132,65 @@ void CReportCodeLines::StartGroup(const std::string& title)
 void CReportCodeLines::AddTitleOnce(SList* list, int columns)
 {
     if (list->titled) return;
-    list->lines.push_back(m_form.GroupTitle(m_title, columns));
+    list->NewLine() += m_form.GroupTitle(m_title, columns);
     list->titled = true;
     list->shade = 0;
 }
 
-void CReportCodeLines::AddOutputLine(SList* list, const std::string& buttonName, const std::string& eventName,
+const std::string& CReportCodeLines::EventText(std::int32_t event)
+{
+    SEventName& entry = m_events[static_cast<std::size_t>(event)];
+    if (!entry.known) {
+        entry.name = EventName(event);
+        entry.shown.clear();
+        if (m_form.IsHtml()) CReportForm::AppendHtml(&entry.shown, entry.name);
+        else if (m_form.IsCsv()) CReportForm::AppendQuoted(&entry.shown, entry.name);
+        else entry.shown = entry.name;
+        // An event without a name is asked again, as each of its lines asks.
+        entry.known = !entry.name.empty();
+    }
+    return entry.shown;
+}
+
+void CReportCodeLines::AddOutputLine(SList* list, std::string_view buttonName, std::string_view eventName,
                                      const Q8DataModel::CQ8Action& action)
 {
+    // The names come in the form already: escaped in the web page, quoted
+    // in the comma-separated form.
     AddTitleOnce(list, kOutputColumns);
-    const std::string port = std::to_string(action.GetPortValue());
+    const std::int32_t port = action.GetPortValue();
     const std::string& text = action.GetTextValue();
+    std::string& out = list->NewLine();
     if (m_form.IsHtml()) {
-        list->lines.push_back(CReportForm::Row(&list->shade, {std::string(), CReportForm::Html(buttonName),
-                                                              CReportForm::Html(eventName), "Port " + port,
-                                                              CReportForm::Html(text)}));
+        CReportForm::AppendRowStart(&list->shade, &out);
+        CReportForm::AppendCell(&out, {});
+        CReportForm::AppendCell(&out, buttonName);
+        CReportForm::AppendCell(&out, eventName);
+        out += "\t\t\t\t<TD>&nbsp;Port ";
+        AppendNumber(&out, port);
+        out += "</TD>\r\n";
+        CReportForm::AppendHtmlCell(&out, text);
+        CReportForm::AppendRowEnd(&out);
     } else if (m_form.IsCsv()) {
-        list->lines.push_back("," + CReportForm::Quoted(buttonName) + "," + CReportForm::Quoted(eventName) + "," +
-                              CReportForm::Quoted("Port " + port) + "," + CReportForm::Quoted(text) + kLine);
+        out += ',';
+        out.append(buttonName);
+        out += ',';
+        out.append(eventName);
+        out += ",\"Port ";
+        AppendNumber(&out, port);
+        out += "\",";
+        CReportForm::AppendQuoted(&out, text);
+        out += kLine;
     } else {
-        list->lines.push_back("\t" + buttonName + "\t" + eventName + "\tPort " + port + "\tCommand:" + text + kLine);
+        out += '\t';
+        out.append(buttonName);
+        out += '\t';
+        out.append(eventName);
+        out += "\tPort ";
+        AppendNumber(&out, port);
+        out += "\tCommand:";
+        out += text;
+        out += kLine;
     }
 }
 
@@ -124,69 +198,111 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
                                       const Q8DataModel::CQ8ActionContainer* actions)
 {
     if (!actions) return;
+    bool named = false;
     // One walk over the owner's events fills both lists: the command lines
     // and the string lines go to lists of their own, each in event order.
+    // Events whose list never held an action are passed by unread.
+    const std::uint32_t events = actions->EventsWithActions();
     for (std::int32_t event = 0; event < kEventCount; ++event) {
+        if ((events & (1u << event)) == 0) continue;
         Q8DataModel::CQ8ActionList* list = nullptr;
         const HRESULT hr = actions->GetActionList(event, &list);
         if (hr < 0) break;
         if (hr != S_OK || !list || list->GetCount() == 0) continue;
-        std::string eventName;
+        const std::string* eventName = nullptr;
         for (const auto& action : list->Actions()) {
             if (!action) continue;
             const std::int32_t type = action->GetActionType();
             if (type != kCommandAction && type != kStringAction) continue;
-            if (eventName.empty()) eventName = EventName(event);
-            AddOutputLine(type == kCommandAction ? &m_commands : &m_strings, buttonName, eventName, *action);
+            if (!named) {
+                // The owner's name in the form, once for all its lines.
+                m_shownName.clear();
+                if (m_form.IsHtml()) CReportForm::AppendHtml(&m_shownName, buttonName);
+                else if (m_form.IsCsv()) CReportForm::AppendQuoted(&m_shownName, buttonName);
+                else m_shownName = buttonName;
+                named = true;
+            }
+            if (!eventName || eventName->empty()) eventName = &EventText(event);
+            AddOutputLine(type == kCommandAction ? &m_commands : &m_strings, m_shownName, *eventName, *action);
         }
     }
 }
 
 void CReportCodeLines::AddCodeLine(CQ7Button& button)
 {
-    std::string name, description;
-    button.GetNameText(&name);
-    VARIANT v;
-    if (button.GetDescription(&v, 0) == S_OK && v.vt() == VT_BSTR) description = v.bstrVal();
+    button.GetNameText(&m_name);
     const bool channel = button.GetChannelCode() > 0;
     const bool address = button.GetAddressCode() > 0;
     const bool level = LevelCounts(button);
     if (channel || address || level) {
         AddTitleOnce(&m_codes, kCodeColumns);
-        const std::string channelText =
-            channel ? PortCode(button.GetChannelPortNumber(), button.GetChannelCode()) : std::string();
-        const std::string addressText =
-            address ? PortCode(button.GetAddressPortNumber(), button.GetAddressCode()) : std::string();
-        const std::string levelText = level ? PortCode(button.GetLevelPortNumber(), button.GetLevelCode()) : std::string();
-        const std::string shown = DescriptionText(description, m_form);
-        std::string line;
+        m_shownDescription.clear();
+        AppendDescriptionText(&m_shownDescription, button.GetDescriptionText(), m_form);
+        const std::string& shown = m_shownDescription;
+        std::string& line = m_codes.NewLine();
         if (m_form.IsHtml()) {
-            line = CReportForm::Row(&m_codes.shade,
-                                    {std::string(), CReportForm::Html(name), channelText, addressText, levelText, shown});
+            CReportForm::AppendRowStart(&m_codes.shade, &line);
+            CReportForm::AppendCell(&line, {});
+            CReportForm::AppendHtmlCell(&line, m_name);
+            const auto codeCell = [&](bool present, std::int32_t port, std::int32_t code) {
+                line += "\t\t\t\t<TD>&nbsp;";
+                if (present) AppendPortCode(&line, port, code);
+                line += "</TD>\r\n";
+            };
+            codeCell(channel, button.GetChannelPortNumber(), button.GetChannelCode());
+            codeCell(address, button.GetAddressPortNumber(), button.GetAddressCode());
+            codeCell(level, button.GetLevelPortNumber(), button.GetLevelCode());
+            CReportForm::AppendCell(&line, shown);
+            CReportForm::AppendRowEnd(&line);
         } else if (m_form.IsCsv()) {
-            line = "," + CReportForm::Quoted(name);
-            for (const std::string* part : {&channelText, &addressText, &levelText})
-                line += part->empty() ? std::string(",") : ", " + *part;
-            if (!shown.empty()) line += ", " + CReportForm::Quoted(shown);
+            line += ',';
+            CReportForm::AppendQuoted(&line, m_name);
+            const auto codeField = [&](bool present, std::int32_t port, std::int32_t code) {
+                if (!present) {
+                    line += ',';
+                    return;
+                }
+                line += ", ";
+                AppendPortCode(&line, port, code);
+            };
+            codeField(channel, button.GetChannelPortNumber(), button.GetChannelCode());
+            codeField(address, button.GetAddressPortNumber(), button.GetAddressCode());
+            codeField(level, button.GetLevelPortNumber(), button.GetLevelCode());
+            if (!shown.empty()) {
+                line += ", ";
+                CReportForm::AppendQuoted(&line, shown);
+            }
             line += kLine;
         } else {
-            line = "\t" + name;
-            if (channel)
-                line += "\tCH Port: " + std::to_string(button.GetChannelPortNumber()) +
-                        ", CH Code: " + std::to_string(button.GetChannelCode());
-            if (address)
-                line += "\tAD Port: " + std::to_string(button.GetAddressPortNumber()) +
-                        ", AD Code: " + std::to_string(button.GetAddressCode());
-            if (level)
-                line += "\tLV Port: " + std::to_string(button.GetLevelPortNumber()) +
-                        ", LV Code: " + std::to_string(button.GetLevelCode());
-            if (!shown.empty()) line += "\tDescr: " + shown;
+            line += '\t';
+            line += m_name;
+            if (channel) {
+                line += "\tCH Port: ";
+                AppendNumber(&line, button.GetChannelPortNumber());
+                line += ", CH Code: ";
+                AppendNumber(&line, button.GetChannelCode());
+            }
+            if (address) {
+                line += "\tAD Port: ";
+                AppendNumber(&line, button.GetAddressPortNumber());
+                line += ", AD Code: ";
+                AppendNumber(&line, button.GetAddressCode());
+            }
+            if (level) {
+                line += "\tLV Port: ";
+                AppendNumber(&line, button.GetLevelPortNumber());
+                line += ", LV Code: ";
+                AppendNumber(&line, button.GetLevelCode());
+            }
+            if (!shown.empty()) {
+                line += "\tDescr: ";
+                line += shown;
+            }
             line += kLine;
         }
-        m_codes.lines.push_back(std::move(line));
     }
     // Each button's own actions, external controls' included.
-    AddOutputLines(name, button.GetActionContainer());
+    AddOutputLines(m_name, button.GetActionContainer());
 }
 
 namespace {
@@ -214,8 +330,38 @@ std::vector<CQ7Button*> ListedButtons(const CQ7Page& page)
 }
 }  // namespace
 
+void CReportCodeLines::Reserve(CQ7Panel& panel)
+{
+    // A line of each list per button, about: the lists are made that large
+    // at once rather than grown step by step, which would touch the memory
+    // of each larger copy anew.
+    std::size_t buttons = 0;
+    const auto count = [&](const auto& list, auto get) {
+        for (std::size_t slot = 1; slot < list.slots.size(); ++slot) {
+            const CPageFileList* entry = list.slots[slot].get();
+            std::int32_t id = 0;
+            if (!entry || entry->GetPageID(&id) != S_OK) continue;
+            if (const CQ7Page* page = get(id)) buttons += page->Buttons().size();
+        }
+    };
+    count(panel.IdLists().PageList(), [&](std::int32_t id) -> const CQ7Page* {
+        CQ7Page* page = nullptr;
+        return panel.GetPage(id, &page) == S_OK ? page : nullptr;
+    });
+    count(panel.IdLists().PopupList(), [&](std::int32_t id) -> const CQ7Page* {
+        CQ7PopupPage* popup = nullptr;
+        return panel.GetPopupPage(id, &popup) == S_OK ? popup : nullptr;
+    });
+    const std::size_t line = m_form.IsHtml() ? kHtmlLineBytes : kLineBytes;
+    m_codes.text.reserve(buttons * line);
+    m_commands.text.reserve(buttons * line);
+    m_codes.starts.reserve(buttons);
+    m_commands.starts.reserve(buttons);
+}
+
 void CReportCodeLines::Collect(CQ7Panel& panel)
 {
+    Reserve(panel);
     const bool externals = panel.HasExternalButtons();
     if (externals) {
         StartGroup("Global External Controls");

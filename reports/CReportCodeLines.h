@@ -8,8 +8,10 @@
 
 #include "reports/CReportForm.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CQ7Button;
@@ -26,21 +28,45 @@ public:
     // Walks the panel's pages (ids 1 to 501) and popup pages in slot order.
     void Collect(CQ7Panel& panel);
 
-    const std::vector<std::string>& FunctionCodes() const { return m_codes.lines; }
-    const std::vector<std::string>& Commands() const { return m_commands.lines; }
-    const std::vector<std::string>& Strings() const { return m_strings.lines; }
+    // The lines of each list, one string per line.
+    std::vector<std::string> FunctionCodes() const { return m_codes.Lines(); }
+    std::vector<std::string> Commands() const { return m_commands.Lines(); }
+    std::vector<std::string> Strings() const { return m_strings.Lines(); }
+    // The lines of each list one after the other, as the report writes them.
+    const std::string& FunctionCodesText() const { return m_codes.text; }
+    const std::string& CommandsText() const { return m_commands.text; }
+    const std::string& StringsText() const { return m_strings.text; }
 
     // The description of a button as its line shows it: line breaks as "|",
     // in the web page as "<br>".
     static std::string DescriptionText(const std::string& description, const CReportForm& form);
+    static void AppendDescriptionText(std::string* out, std::string_view description, const CReportForm& form);
 
 private:
+    // A list's lines are written one after the other into one text; the
+    // offset where each line starts is kept beside it.
     struct SList {
-        std::vector<std::string> lines;
+        std::string text;
+        std::vector<std::size_t> starts;
         bool titled = false;
         int shade = 0;
+        std::vector<std::string> Lines() const;
+        // Starts a line at the end of the text.
+        std::string& NewLine()
+        {
+            starts.push_back(text.size());
+            return text;
+        }
+    };
+    // An event's name as the lines write it, in the form.
+    struct SEventName {
+        bool known = false;
+        std::string name;
+        std::string shown;
     };
 
+    // Room in the code and command lists for the panel's buttons.
+    void Reserve(CQ7Panel& panel);
     void StartGroup(const std::string& title);
     void AddTitleOnce(SList* list, int columns);
     // The code line of one button, then its command and string lines.
@@ -48,10 +74,15 @@ private:
     // The command (type 1) and string (type 2) lines of the actions an
     // owner sends: a page's own (button name "n/a") or a button's.
     void AddOutputLines(const std::string& buttonName, const Q8DataModel::CQ8ActionContainer* actions);
-    void AddOutputLine(SList* list, const std::string& buttonName, const std::string& eventName,
+    void AddOutputLine(SList* list, std::string_view buttonName, std::string_view eventName,
                        const Q8DataModel::CQ8Action& action);
+    const std::string& EventText(std::int32_t event);
 
     CReportForm m_form;
     std::string m_title;
     SList m_codes, m_commands, m_strings;
+    // The names of the events, made when first needed.
+    std::array<SEventName, 22> m_events;
+    // Texts of the button in hand, kept to reuse their storage.
+    std::string m_name, m_shownName, m_shownDescription;
 };

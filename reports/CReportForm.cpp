@@ -3,57 +3,104 @@
 const char* CReportForm::kTopTrailer = "\t<BR>\r\n\t<A HREF=\"#top\">Top</A>\r\n\t<HR>\r\n\r\n";
 
 namespace {
-bool LooksLikeFormula(const std::string& text)
+bool LooksLikeFormula(std::string_view text)
 {
     return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
 }
 
-std::string Guarded(const std::string& text) { return LooksLikeFormula(text) ? "'" + text : text; }
-
-// The text between double quotes, its own quotes doubled.
-std::string QuoteRaw(const std::string& text)
+// The text (after the guard's apostrophe, when it has one) between double
+// quotes, its own quotes doubled.
+void AppendQuoteRaw(std::string* out, std::string_view text, bool guard)
 {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    *out += '"';
+    if (guard) *out += '\'';
+    for (std::size_t from = 0;;) {
+        const std::size_t quote = text.find('"', from);
+        if (quote == std::string_view::npos) {
+            out->append(text.substr(from));
+            break;
+        }
+        out->append(text.substr(from, quote + 1 - from));
+        *out += '"';
+        from = quote + 1;
     }
-    out += '"';
-    return out;
+    *out += '"';
+}
+
+// The entity of a character the web page escapes; null for the others.
+const char* Entity(char c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return nullptr;
+    }
 }
 }  // namespace
 
-std::string CReportForm::Quoted(const std::string& text) { return QuoteRaw(Guarded(text)); }
+void CReportForm::AppendQuoted(std::string* out, std::string_view text)
+{
+    AppendQuoteRaw(out, text, LooksLikeFormula(text));
+}
+
+void CReportForm::AppendCsvField(std::string* out, std::string_view text)
+{
+    const bool guard = LooksLikeFormula(text);
+    if (text.find_first_of(",\"\r\n") != std::string_view::npos) return AppendQuoteRaw(out, text, guard);
+    if (guard) *out += '\'';
+    out->append(text);
+}
+
+void CReportForm::AppendHtml(std::string* out, std::string_view text)
+{
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char* entity = Entity(text[at]);
+        if (!entity) continue;
+        out->append(text.substr(from, at - from));
+        *out += entity;
+        from = at + 1;
+    }
+    out->append(text.substr(from));
+}
+
+void CReportForm::AppendValue(std::string* out, std::string_view text) const
+{
+    if (IsHtml()) return AppendHtml(out, text);
+    if (IsCsv()) return AppendCsvField(out, text);
+    out->append(text);
+}
+
+std::string CReportForm::Quoted(const std::string& text)
+{
+    std::string out;
+    AppendQuoted(&out, text);
+    return out;
+}
 
 std::string CReportForm::CsvField(const std::string& text)
 {
-    const std::string guarded = Guarded(text);
-    if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
-    return QuoteRaw(guarded);
+    std::string out;
+    AppendCsvField(&out, text);
+    return out;
 }
 
 std::string CReportForm::Html(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
-        }
-    }
+    AppendHtml(&out, text);
     return out;
 }
 
 std::string CReportForm::Value(const std::string& text) const
 {
-    if (IsHtml()) return Html(text);
-    if (IsCsv()) return CsvField(text);
-    return text;
+    std::string out;
+    AppendValue(&out, text);
+    return out;
 }
 
 std::string CReportForm::TableOpen(const char* width, std::initializer_list<const char*> columnWidths,
@@ -78,14 +125,41 @@ std::string CReportForm::TableOpen(const char* width, std::initializer_list<cons
     return out;
 }
 
-std::string CReportForm::Cell(const std::string& value) { return "\t\t\t\t<TD>&nbsp;" + value + "</TD>\r\n"; }
+std::string CReportForm::Cell(const std::string& value)
+{
+    std::string out;
+    AppendCell(&out, value);
+    return out;
+}
+
+void CReportForm::AppendRowStart(int* counter, std::string* out)
+{
+    ++*counter;
+    *out += (*counter % 2 == 1) ? "\t\t\t<TR CLASS=TR_Highlight>\r\n" : "\t\t\t<TR>\r\n";
+}
+
+void CReportForm::AppendCell(std::string* out, std::string_view value)
+{
+    *out += "\t\t\t\t<TD>&nbsp;";
+    out->append(value);
+    *out += "</TD>\r\n";
+}
+
+void CReportForm::AppendHtmlCell(std::string* out, std::string_view text)
+{
+    *out += "\t\t\t\t<TD>&nbsp;";
+    AppendHtml(out, text);
+    *out += "</TD>\r\n";
+}
+
+void CReportForm::AppendRowEnd(std::string* out) { *out += "\t\t\t</TR>\r\n"; }
 
 std::string CReportForm::Row(int* counter, const std::vector<std::string>& cells)
 {
-    ++*counter;
-    std::string out = (*counter % 2 == 1) ? "\t\t\t<TR CLASS=TR_Highlight>\r\n" : "\t\t\t<TR>\r\n";
-    for (const std::string& cell : cells) out += Cell(cell);
-    out += "\t\t\t</TR>\r\n";
+    std::string out;
+    AppendRowStart(counter, &out);
+    for (const std::string& cell : cells) AppendCell(&out, cell);
+    AppendRowEnd(&out);
     return out;
 }
 

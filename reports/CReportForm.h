@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CReportForm {
@@ -36,6 +37,13 @@ public:
     // The web page's text with & < > " ' as entities.
     static std::string Html(const std::string& text);
 
+    // The same pieces appended to a text, without a string of their own:
+    // Quoted, CsvField, Html and Value.
+    static void AppendQuoted(std::string* out, std::string_view text);
+    static void AppendCsvField(std::string* out, std::string_view text);
+    static void AppendHtml(std::string* out, std::string_view text);
+    void AppendValue(std::string* out, std::string_view text) const;
+
     // ---- web-page table pieces ----
     // The section's table frame up to its column-title row: the table's
     // width ("500" or "100%"), its column widths ("15%", "*") and titles.
@@ -46,6 +54,13 @@ public:
     // the form), then the row's end.
     static std::string Row(int* counter, const std::vector<std::string>& cells);
     static std::string Cell(const std::string& value);
+    // A data row piece by piece: the row tag shaded by the counter
+    // (incremented first), one cell (the value already in the form, or a
+    // project text escaped on the way), the row's end.
+    static void AppendRowStart(int* counter, std::string* out);
+    static void AppendCell(std::string* out, std::string_view value);
+    static void AppendHtmlCell(std::string* out, std::string_view text);
+    static void AppendRowEnd(std::string* out);
     // The line after a section: back to the top, a rule.
     static const char* kTopTrailer;
     // "\t<SPAN CLASS=\"NoData\">" + text + "</SPAN><BR><BR>" + paragraph end.

@@ -490,25 +490,31 @@ const SCodeFrame kCodeFrames[] = {
      "No string outputs were utilized", "No string outputs were utilized."},
 };
 
-void AppendCodeSection(const SCodeFrame& frame, const std::vector<std::string>& lines, std::string* out,
-                       const CReportForm& form)
+}  // namespace
+
+void AppendCodeSectionHead(std::int32_t section, bool hasLines, std::string* out, const CReportForm& form)
 {
+    if (section < 0 || section > 2) return;
+    const SCodeFrame& frame = kCodeFrames[section];
     AppendAnchor(frame.section, out, form);
-    if (lines.empty()) {
+    if (!hasLines) {
         if (form.IsHtml())
             *out += CReportForm::NoData(frame.htmlEmptyText);
         else
             AppendEmpty(frame.emptyText, out);
-    } else {
-        if (form.IsHtml()) {
-            *out += CReportForm::TableOpen("100%", frame.widths, frame.titles);
-        } else {
-            *out += frame.title;
-            *out += kParagraph;
-        }
-        if (form.IsCsv()) *out += std::string(frame.csvHeader) + kLine;
-        for (const std::string& line : lines) *out += line;
+        return;
     }
+    if (form.IsHtml()) {
+        *out += CReportForm::TableOpen("100%", frame.widths, frame.titles);
+    } else {
+        *out += frame.title;
+        *out += kParagraph;
+    }
+    if (form.IsCsv()) *out += std::string(frame.csvHeader) + kLine;
+}
+
+void AppendCodeSectionTail(std::string* out, const CReportForm& form)
+{
     if (form.IsHtml()) {
         *out += "\t\t</TABLE>\r\n\t</DIV>\r\n\r\n";
         *out += CReportForm::kTopTrailer;
@@ -516,14 +522,34 @@ void AppendCodeSection(const SCodeFrame& frame, const std::vector<std::string>& 
         *out += kParagraph;
     }
 }
+
+namespace {
+// The section around its lines, written one after the other in one text.
+void AppendCodeSection(std::int32_t section, std::string_view lines, std::string* out, const CReportForm& form)
+{
+    AppendCodeSectionHead(section, !lines.empty(), out, form);
+    out->append(lines);
+    AppendCodeSectionTail(out, form);
+}
 }  // namespace
 
 void AppendCodeSections(const std::vector<std::string>& functionCodes, const std::vector<std::string>& commands,
                         const std::vector<std::string>& strings, std::string* out, const CReportForm& form)
 {
-    AppendCodeSection(kCodeFrames[0], functionCodes, out, form);
-    AppendCodeSection(kCodeFrames[1], commands, out, form);
-    AppendCodeSection(kCodeFrames[2], strings, out, form);
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line;
+        return text;
+    };
+    AppendCodeSectionTexts(joined(functionCodes), joined(commands), joined(strings), out, form);
+}
+
+void AppendCodeSectionTexts(std::string_view functionCodes, std::string_view commands, std::string_view strings,
+                        std::string* out, const CReportForm& form)
+{
+    AppendCodeSection(0, functionCodes, out, form);
+    AppendCodeSection(1, commands, out, form);
+    AppendCodeSection(2, strings, out, form);
 }
 
 void AppendLineSection(const char* title, const char* emptyText, const std::vector<std::string>& lines,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/CReportForm.h"
@@ -44,6 +45,14 @@ void AppendLineSection(const char* title, const char* emptyText, const std::vect
 // string outputs, from the lines the code collector made in that form.
 void AppendCodeSections(const std::vector<std::string>& functionCodes, const std::vector<std::string>& commands,
                         const std::vector<std::string>& strings, std::string* out, const CReportForm& form);
+// One code section (0 function codes, 1 command strings, 2 string outputs)
+// around lines written elsewhere: its anchor and title (or its empty text
+// when it has no lines) before them, its close after them.
+void AppendCodeSectionHead(std::int32_t section, bool hasLines, std::string* out, const CReportForm& form);
+void AppendCodeSectionTail(std::string* out, const CReportForm& form);
+// The same from each list's lines written one after the other (empty: no lines).
+void AppendCodeSectionTexts(std::string_view functionCodes, std::string_view commands, std::string_view strings,
+                        std::string* out, const CReportForm& form);
 
 // The topic list of the web page's head: one link per section.
 std::string TopicList();

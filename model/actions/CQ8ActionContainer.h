@@ -85,8 +85,19 @@ public:
 
     IQ8ActionOwner* GetOwner() const { return m_owner; }
     std::uint32_t GetEventMask() const { return m_eventMask; }
+    // Bit n set once the list of event n has held an action: the lists of
+    // the other events are empty, and a walk over the actions can pass them
+    // by without reading them.
+    std::uint32_t EventsWithActions() const { return m_eventsWithActions; }
 
 private:
+    friend class CQ8ActionList;
+    // A list notes each action it takes.
+    void NoteActionAdded(std::int32_t eventIndex)
+    {
+        if (eventIndex >= 0 && eventIndex < kEventCount) m_eventsWithActions |= 1u << eventIndex;
+    }
+
     HRESULT ExecuteSetValue(CQ8Command* command);
     HRESULT ExecuteCreate(CQ8Command* command);
     HRESULT ExecuteDestroy(CQ8Command* command);
@@ -112,6 +123,7 @@ private:
     // allocation, and the walks over them go by index.
     std::array<std::optional<CQ8ActionList>, kEventCount> m_lists;
     std::int32_t m_listCount = 0;
+    std::uint32_t m_eventsWithActions = 0;
 };
 
 }  // namespace Q8DataModel

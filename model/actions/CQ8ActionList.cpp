@@ -51,6 +51,7 @@ HRESULT CQ8ActionList::AddAction(std::unique_ptr<CQ8Action> action, std::int32_t
     m_actions.reserve(m_actions.size() + 1);
     m_byItemId.emplace(id, action.get());
     m_actions.push_back(std::move(action));
+    if (m_container) m_container->NoteActionAdded(m_eventIndex);
     *itemId = id;
     return S_OK;
 }

@@ -184,6 +184,7 @@ public:
     std::int32_t GetDragTypeValue() const { return m_dragType; }
     const std::string& GetBorderStyleText() const { return m_borderStyle; }
     const std::string& GetTouchMapText() const { return m_touchMap; }
+    const std::string& GetDescriptionText() const { return m_description; }
     HRESULT GetNameText(std::string* out) const;
 
     // ---- Setters ----

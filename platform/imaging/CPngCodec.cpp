@@ -177,12 +177,9 @@ HRESULT CPngCodec::Encode(const CImageBitmap& bitmap, std::vector<std::uint8_t>&
     case 24: image.format = PNG_FORMAT_BGR; break;
     default: image.format = PNG_FORMAT_GRAY; break;
     }
-    png_alloc_size_t needed = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &needed, 0, source->Row(0),
-                                   source->BytesPerLine(), nullptr)) {
-        png_image_free(&image);
-        return E_IMG_WRITE_FAILED;
-    }
+    // One pass into room for the largest stream the picture can give: asking
+    // for the size first would compress the picture twice.
+    png_alloc_size_t needed = PNG_IMAGE_PNG_SIZE_MAX(image);
     try {
         out.resize(needed);
     } catch (const std::bad_alloc&) {

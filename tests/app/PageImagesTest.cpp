@@ -13,13 +13,17 @@
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/imaging/ClipboardPicture.h"
 #include "support-libs/fggraphics/CFGButton.h"
+#include "support-libs/fggraphics/CFGButtonState.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/dialogs/CPageExportDialog.h"
 #include "ui/pageexport/CPageExport.h"
 #include "ui/pageexport/CPageExportJob.h"
+#include "ui/common/dialogs/CHelpWindow.h"
 #include "ui/pageview/CQImageDevice.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
+#include "ui/viewctl/CTargID.h"
+#include "ui/viewctl/ViewHints.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -31,6 +35,9 @@
 #include <QMimeData>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -49,6 +56,7 @@ protected:
         Start();
         // Two buttons with their own fill, so that the picture is not plain.
         const std::int32_t a = CreateButton();
+        power = a;
         SetButton(a, kPropButtonName, VARIANT::Bstr("Power"));
         SetState(a, 1, kPropStateFillColor, VARIANT::Bstr("#FF0000FF"));
         const std::int32_t b = CreateButton();
@@ -56,14 +64,17 @@ protected:
         SetButton(b, kPropButtonTop, VARIANT::I2(120));
         SetState(b, 1, kPropStateFillColor, VARIANT::Bstr("#00FF00FF"));
     }
+    std::int32_t power = 0;
+
     std::int32_t Number(std::int32_t property)
     {
         VARIANT v;
         dm->GetProperty(property, &v, panelId, pageId, 0, 0, -1, 0);
         return v.vt() == VT_I2 ? v.iVal() : v.vt() == VT_I4 ? v.lVal() : -1;
     }
-    // The page drawn by a page window of its own: page state 1, every button in state 1.
-    QImage DirectRender()
+    // The page drawn by a page window of its own: page state 1, every button
+    // in state 1 unless the map names another state for it.
+    QImage DirectRender(const std::map<std::int32_t, std::int32_t>& shown = {})
     {
         const std::int32_t width = Number(kPropPageWidth), height = Number(kPropPageHeight);
         CFGView view(panelId, pageId);
@@ -85,6 +96,8 @@ protected:
             ids.parray()->At(i).GetInteger(id);
             auto button = CPageViewLoader::WriteButton(*dm, panelId, pageId, static_cast<std::int32_t>(id));
             view.AddButton(button.get(), static_cast<std::int32_t>(id), CFGButton::NotSelected);
+            if (const auto state = shown.find(static_cast<std::int32_t>(id)); state != shown.end())
+                EXPECT_EQ(view.FindButton(state->first)->SetDisplayState(state->second), S_OK);
         }
         view.RedrawAll();
         QImage image(width, height, QImage::Format_RGB888);
@@ -201,6 +214,71 @@ TEST_F(PageImagesTest, ExportWritesOneFilePerTickedRowAndStoresSettingsOnClose)
     std::string stored;
     EXPECT_EQ(store.GetText(SettingsHive::CurrentUser, key, "ExportDirectory", &stored), S_OK);
     EXPECT_EQ(stored, out);
+}
+
+TEST_F(PageImagesTest, TheDisplayStateSwitchTakesTheStateTheDesignWindowShows)
+{
+    // "Power" becomes a two-state button, blue in state 2, and its design
+    // window shows state 2.
+    SetButton(power, kPropButtonType, VARIANT::I2(1));
+    SetState(power, 2, kPropStateFillColor, VARIANT::Bstr("#0000FFFF"));
+    CPageViewController* views = app->GetPageViewController();
+    ASSERT_EQ(views->SetDisplayState({CTargID(panelId, pageId, power)}, VC_HINT_SET_DISPLAY_STATE, 2), S_OK);
+    CFGView* design = views->GetView(panelId, pageId);
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(design->FindButton(power)->GetCurrentState(), nullptr);
+    ASSERT_EQ(design->FindButton(power)->GetCurrentState()->GetNumber(), 2);
+    const QImage stateOne = DirectRender(), stateTwo = DirectRender({{power, 2}});
+    ASSERT_GT(Differences(stateOne, stateTwo), 0);
+
+    // Both positions of the switch through the dialog of the menu entry.
+    const std::string out = folder.File("states");
+    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+    ASSERT_TRUE(AppTest::WithModal<CPageExportDialog>([&] { ASSERT_TRUE(frame->RunCommand(ID_PANEL_EXPORT_PAGE_IMAGES)); },
+                                                      [&](CPageExportDialog& dialog) {
+        dialog.Folder()->setText(QString::fromStdString(out));
+        for (bool on : {true, false}) {
+            dialog.SelectAll(true);
+            dialog.DisplayStates()->setChecked(on);
+            dialog.Template()->setText(on ? QStringLiteral("shown $p") : QStringLiteral("first $p"));
+            dialog.OnExport();
+        }
+        dialog.reject();
+    }));
+    EXPECT_TRUE(prompt.messages.empty());
+    VARIANT name;
+    ASSERT_EQ(dm->GetProperty(kPropPageName, &name, panelId, pageId, 0, 0, -1, 0), S_OK);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        CImageBitmap written;
+        ASSERT_EQ(CImagingLibrary::LoadFile(out + (on ? "/shown " : "/first ") + name.bstrVal() + ".png", written), S_OK);
+        CImagingLibrary::ConvertTo24(written);
+        EXPECT_EQ(Differences(FromBitmap(written), on ? stateTwo : stateOne), 0);
+    }
+    // The design window still shows state 2: the export only read it.
+    EXPECT_EQ(design->FindButton(power)->GetCurrentState()->GetNumber(), 2);
+}
+
+TEST_F(PageImagesTest, TheDialogsRowsHavePicturesAndF1ShowsItsHelp)
+{
+    Run(CQ8Command(CA_Create, CT_PopupPage, VARIANT::I4(kPropPagePopupName), VARIANT::Bstr("Volume"), panelId, 0, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(AppTest::WithModal<CPageExportDialog>([&] { ASSERT_TRUE(frame->RunCommand(ID_PANEL_EXPORT_PAGE_IMAGES)); },
+                                                      [&](CPageExportDialog& dialog) {
+        ASSERT_GE(dialog.Pages()->count(), 1);
+        ASSERT_EQ(dialog.PopupPages()->count(), 1);
+        const QImage page = dialog.Pages()->item(0)->icon().pixmap(16, 16).toImage();
+        const QImage popup = dialog.PopupPages()->item(0)->icon().pixmap(16, 16).toImage();
+        EXPECT_FALSE(page.isNull());
+        EXPECT_FALSE(popup.isNull());
+        EXPECT_NE(page, popup);
+        QTest::keyClick(dialog.Template(), Qt::Key_F1);
+        dialog.reject();
+    }));
+    auto* help = qobject_cast<CHelpWindow*>(frame->HelpWindow());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->ShownTopic(), CMainFrame::HelpTopicOf(CPageExportDialog::kHelpId));
+    EXPECT_EQ(help->ShownTopic(), 44u);
 }
 
 TEST_F(PageImagesTest, RenderScalesSavesTheFormatsAndRefusesBadCodes)

@@ -179,6 +179,20 @@ TEST_F(ReportCodeSectionsTest, WebPageRowsAreShadedFromEachGroupTitle)
     EXPECT_EQ(html.find("HIDDEN"), std::string::npos);
 }
 
+TEST_F(ReportCodeSectionsTest, TheWrittenFileHoldsTheComposedReportInEveryForm)
+{
+    // The file is written section by section; its bytes are the report's text.
+    for (std::int32_t form : {CReportForm::Text, CReportForm::CommaSeparated, CReportForm::WebPage}) {
+        SCOPED_TRACE(form);
+        CProgrammersReport report([] { return ReportTest::FixedTime(); });
+        const std::string path = project.File("report");
+        ASSERT_EQ(report.Write(*project.panel, path, form), S_OK);
+        const std::string text = report.Compose(*project.panel, form);
+        EXPECT_NE(text.find(Sections(form)), std::string::npos);
+        EXPECT_EQ(ReportTest::ReadAll(path), text);
+    }
+}
+
 TEST(ReportCodeSections, ExternalControlsListTheirOwnActions)
 {
     ReportProject project;

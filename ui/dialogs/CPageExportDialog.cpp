@@ -6,6 +6,7 @@
 #include "model/panel/CPageFileList.h"
 #include "platform/settings/CSettingsStore.h"
 #include "platform/TextCodec.h"
+#include "ui/common/CContextHelp.h"
 #include "ui/common/dialogs/CYesNoAllCancelDialog.h"
 #include "ui/pageexport/CPageExport.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -47,13 +50,43 @@ std::string PanelText(CQ7DocManager* dm, std::int32_t property, std::int32_t pan
     return v.bstrVal();
 }
 
-void AddRows(QListWidget* list, const std::vector<CPageFileList>& entries)
+// A label whose mnemonic moves the focus to its control.
+QLabel* Labelled(const char* text, QWidget* control, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setBuddy(control);
+    return label;
+}
+
+// The small pictures of the rows: a sheet for a page; for a popup page the
+// sheet with a smaller framed window over its lower right.
+QIcon RowIcon(bool popup)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(Qt::white);
+    painter.drawRect(2, 1, 11, 13);
+    painter.fillRect(3, 2, 10, 3, QColor(70, 110, 190));
+    if (popup) {
+        painter.setBrush(QColor(255, 236, 150));
+        painter.drawRect(7, 7, 8, 8);
+        painter.fillRect(8, 8, 7, 2, QColor(190, 120, 40));
+    } else {
+        painter.setPen(QColor(150, 150, 150));
+        for (int y = 7; y <= 11; y += 2) painter.drawLine(4, y, 11, y);
+    }
+    return QIcon(picture);
+}
+
+void AddRows(QListWidget* list, const std::vector<CPageFileList>& entries, const QIcon& icon)
 {
     for (const CPageFileList& entry : entries) {
         std::string name;
         std::int32_t id = 0;
         if (entry.GetName(&name) != S_OK || entry.GetPageID(&id) != S_OK) continue;
-        auto* item = new QListWidgetItem(Q(name), list);
+        auto* item = new QListWidgetItem(icon, Q(name), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
         item->setData(Qt::UserRole, id);
@@ -68,6 +101,7 @@ CPageExportDialog::CPageExportDialog(std::int32_t panelId, Services services, QW
 {
     setObjectName(QStringLiteral("PageExportDialog"));
     setWindowTitle(QStringLiteral("Export Page Images"));
+    new CContextHelp(this, kHelpId);
     m_jobName = PanelText(m_services.docManager, kPropPanelJobName, panelId);
     Build();
     FillLists();
@@ -112,12 +146,12 @@ void CPageExportDialog::Build()
         if (m_services.prompt && m_services.prompt->AskFolder("Export Directory:", S(m_folder->text()), &chosen))
             m_folder->setText(Q(chosen));
     });
-    grid->addWidget(new QLabel(QStringLiteral("Export &Directory:"), this), 0, 0);
+    grid->addWidget(Labelled("Export &Directory:", m_folder, this), 0, 0);
     grid->addWidget(m_folder, 0, 1);
     grid->addWidget(browse, 0, 2);
     m_template = new QLineEdit(this);
     m_template->setObjectName(QStringLiteral("template"));
-    grid->addWidget(new QLabel(QStringLiteral("Filename &Template:"), this), 1, 0);
+    grid->addWidget(Labelled("Filename &Template:", m_template, this), 1, 0);
     grid->addWidget(m_template, 1, 1, 1, 2);
     auto* hint = new QLabel(QStringLiteral("Use $P to insert the Panel name and $p to insert the page name into the "
                                            "export filename.  The file extension will be added automatically."),
@@ -127,19 +161,20 @@ void CPageExportDialog::Build()
     m_scale = new QSpinBox(this);
     m_scale->setObjectName(QStringLiteral("scale"));
     m_scale->setRange(1, 100);
-    grid->addWidget(new QLabel(QStringLiteral("&Scale %:"), this), 3, 0);
+    grid->addWidget(Labelled("&Scale %:", m_scale, this), 3, 0);
     grid->addWidget(m_scale, 3, 1);
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("format"));
     for (const SFormat& format : kFormats) m_format->addItem(QString::fromLatin1(format.text), format.code);
     connect(m_format, &QComboBox::currentIndexChanged, this, [this] { OnFormatChanged(); });
-    grid->addWidget(new QLabel(QStringLiteral("File &Format:"), this), 4, 0);
+    grid->addWidget(Labelled("File &Format:", m_format, this), 4, 0);
     grid->addWidget(m_format, 4, 1);
     auto* compressionLabel = new QLabel(QStringLiteral("&Compression:"), this);
     m_compression = new QSlider(Qt::Horizontal, this);
     m_compression->setObjectName(QStringLiteral("compression"));
     m_compression->setRange(0, 10);
     m_compression->setTickPosition(QSlider::TicksBelow);
+    compressionLabel->setBuddy(m_compression);
     auto* ends = new QWidget(this);
     auto* endsLayout = new QHBoxLayout(ends);
     endsLayout->setContentsMargins(0, 0, 0, 0);
@@ -184,9 +219,9 @@ void CPageExportDialog::FillLists()
     CQ7DocManager* dm = m_services.docManager;
     if (!dm) return;
     std::vector<CPageFileList> pages, popups;
-    if (dm->GetPageList(m_panelId, &pages) == S_OK) AddRows(m_pages, pages);
+    if (dm->GetPageList(m_panelId, &pages) == S_OK) AddRows(m_pages, pages, RowIcon(false));
     // Sub-pages stay, application windows are left out.
-    if (dm->GetPopupPageList(m_panelId, &popups, VARIANT_FALSE, VARIANT_TRUE) == S_OK) AddRows(m_popups, popups);
+    if (dm->GetPopupPageList(m_panelId, &popups, VARIANT_FALSE, VARIANT_TRUE) == S_OK) AddRows(m_popups, popups, RowIcon(true));
 }
 
 void CPageExportDialog::LoadSettings()

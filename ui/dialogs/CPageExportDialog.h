@@ -41,6 +41,9 @@ public:
         std::function<CPageExportJob::EAnswer(const std::string& file)> askOverwrite;
     };
 
+    // The help number F1 shows.
+    static constexpr std::uint32_t kHelpId = 44;
+
     CPageExportDialog(std::int32_t panelId, Services services, QWidget* parent = nullptr);
 
     QListWidget* Pages() const { return m_pages; }

@@ -240,6 +240,27 @@ TEST_F(ActionContainerTest, EventsWrittenByOwnerAndButtonType)
     EXPECT_EQ(List(c, 17)->GetCount(), 1);
 }
 
+TEST_F(ActionContainerTest, EventsWithActionsNamesEveryListThatHeldOne)
+{
+    CQ8ActionContainer c(&button, ButtonEventMask());
+    EXPECT_EQ(c.EventsWithActions(), 0u);
+    AddTo(List(c, 2), Make(1, "press"));
+    AddTo(List(c, 17), Make(2, "drag"));
+    EXPECT_EQ(c.EventsWithActions(), (1u << 2) | (1u << 17));
+    // A copy notes the lists it fills; the mask is never short of a list
+    // with actions, even after an action is taken out again.
+    CQ8ActionContainer copy(&button, ButtonEventMask());
+    copy = c;
+    EXPECT_EQ(copy.EventsWithActions(), c.EventsWithActions());
+    EXPECT_EQ(List(c, 2)->Clear(), S_OK);
+    EXPECT_NE(c.EventsWithActions() & (1u << 2), 0u);
+    for (std::int32_t event = 0; event < kEventCount; ++event) {
+        CQ8ActionList* list = nullptr;
+        if (copy.GetActionList(event, &list) == S_OK && list->GetCount() > 0)
+            EXPECT_NE(copy.EventsWithActions() & (1u << event), 0u) << event;
+    }
+}
+
 TEST_F(ActionContainerTest, ContainerQueries)
 {
     CQ8ActionContainer c(&page, PageEventMask());
