@@ -215,6 +215,11 @@ private:
     // closed and the transfer reported.
     static constexpr unsigned kEndAnswerWaitMs = 3000;
     void FinishXModem();
+    // Whether the load command has the device send the file.
+    bool ReceivesFromDevice() const
+    {
+        return m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd || m_loadCommand == kFmsReceiveCmd;
+    }
     std::atomic<bool> m_endPending{false};
     std::unique_ptr<CAnswerWatchdog> m_endWatchdog;
 };

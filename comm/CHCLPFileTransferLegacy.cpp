@@ -201,8 +201,7 @@ int CHCLPFileTransfer::InitializeXModemTransfer()
                     result = SendMemoryCommand(ownDevice, ownSystem) ? 1 : 0;
         }
         if (m_loadCommand == kSourceReceiveCmd) m_sourceInfo.Reset();
-        const bool receiving = m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd ||
-                               m_loadCommand == kFmsReceiveCmd;
+        const bool receiving = ReceivesFromDevice();
         // A sender waits for the device's 'C' before the device has its
         // command: a device that asks at once is not ignored (an XModem
         // receiver asks again only after ten seconds or more).
@@ -333,9 +332,7 @@ void CHCLPFileTransfer::ReportXModemProgress(std::uint32_t count)
 
 void CHCLPFileTransfer::OnXModemComplete()
 {
-    const bool receiving = m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd ||
-                           m_loadCommand == kFmsReceiveCmd;
-    if (receiving) {
+    if (ReceivesFromDevice()) {
         FinishXModem();
         return;
     }

@@ -105,13 +105,6 @@ void CReportCodeLines::AppendDescriptionText(std::string* out, std::string_view 
     else out->append(rest);
 }
 
-std::string CReportCodeLines::DescriptionText(const std::string& description, const CReportForm& form)
-{
-    std::string text;
-    AppendDescriptionText(&text, description, form);
-    return text;
-}
-
 std::vector<std::string> CReportCodeLines::SList::Lines() const
 {
     std::vector<std::string> lines;

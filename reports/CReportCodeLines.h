@@ -39,7 +39,6 @@ public:
 
     // The description of a button as its line shows it: line breaks as "|",
     // in the web page as "<br>".
-    static std::string DescriptionText(const std::string& description, const CReportForm& form);
     static void AppendDescriptionText(std::string* out, std::string_view description, const CReportForm& form);
 
 private:

@@ -2,14 +2,6 @@
 
 #include "model/core/TextCompare.h"
 
-std::vector<const CPastedResource*> CPastedResources::RowsOf(std::int32_t copyId, std::int32_t kind) const
-{
-    std::vector<const CPastedResource*> rows;
-    for (const CPastedResource& row : m_rows)
-        if (row.copyId == copyId && (kind < 0 || row.kind == kind)) rows.push_back(&row);
-    return rows;
-}
-
 std::map<std::string, std::string> CPastedResources::Renamed(bool keyless) const
 {
     std::map<std::string, std::string> renamed;

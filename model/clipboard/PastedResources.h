@@ -27,8 +27,6 @@ public:
     }
     bool Empty() const { return m_rows.empty(); }
     const std::vector<CPastedResource>& Rows() const { return m_rows; }
-    // The rows of one copy id (kind -1: any kind), in clipboard order.
-    std::vector<const CPastedResource*> RowsOf(std::int32_t copyId, std::int32_t kind = -1) const;
     // The renamed resources: lower-case clipboard name -> final name, for
     // each row whose final name differs from its name (ignoring case).
     // keyless: only the rows of copy id 0.

@@ -125,14 +125,14 @@ private:
                static_cast<std::uint32_t>(buttonId);
     }
 
-    // Whether another entry than it stands on its port and code (its
-    // neighbours in map order tell).
     // A button's index list (made when absent): the last one asked for is
     // kept at hand, since filing asks for one button several times in a
     // row. The index never drops a button's node, but Clear, so the pointer
     // stays good until then.
     ButtonEntries* FindIndex(std::uint64_t key) const;
     ButtonEntries& IndexOf(std::uint64_t key);
+    // Whether another entry than it stands on its port and code (its
+    // neighbours in map order tell).
     bool CodeSharedWith(Entries::iterator it) const;
     void AddUse(std::int32_t port, std::int32_t code);
     void RemoveUse(std::int32_t port, std::int32_t code);

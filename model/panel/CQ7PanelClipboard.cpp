@@ -358,6 +358,7 @@ HRESULT CopyKeyedResources(CQ7Panel& panel, const std::vector<std::string>& keys
         for (const std::string& name : written) copied[LowerResourceKey(name)] = true;
     }
     std::vector<std::string> entries;
+    std::map<std::string, std::string> folders;  // lower-case name -> the clipboard folder it went to
     for (const std::string& key : keys) {
         std::string name;
         if (!ParseResourceKey(key, fields, nullptr, nullptr, &name)) continue;
@@ -371,6 +372,7 @@ HRESULT CopyKeyedResources(CQ7Panel& panel, const std::vector<std::string>& keys
                 && MakeConfinedPath(panel.ResourceFolder(), name, &source) == S_OK && IsRegularFile(source)
                 && host->MakeClipboardFilePath(name, VARIANT_TRUE, &target) == S_OK)
                 done = CopyResourceFile(source, target, false) == S_OK;
+            if (done) folders.emplace(lower, target.substr(0, target.rfind('/')));
             known = copied.emplace(lower, done).first;
         }
         if (!known->second) continue;
@@ -378,9 +380,9 @@ HRESULT CopyKeyedResources(CQ7Panel& panel, const std::vector<std::string>& keys
             entries.push_back(key);
             continue;
         }
-        std::string path;
-        if (host->MakeClipboardFilePath(name, VARIANT_TRUE, &path) != S_OK) continue;
-        entries.push_back(path.substr(0, path.rfind('/')) + "\\" + key);
+        const auto folder = folders.find(lower);
+        if (folder == folders.end()) continue;
+        entries.push_back(folder->second + "\\" + key);
     }
     if (entries.empty()) return E_FAIL;
     return SetClipboardStringList(FormatOf(image ? MCF_ImageInternal : MCF_SoundInternal), panel.UniqueIDText(),

@@ -174,11 +174,11 @@ HRESULT ReadImageFile(const CQ7Panel& panel, const std::string& path, std::uniqu
     return S_OK;
 }
 
-
 // The marked name (0x04 and the name) of a dynamic-image entry of an
-// internal block: the entry itself, or what follows a whole tag of three
-// four-digit fields in angle brackets (the layout other writers use). False
-// for file entries and for tags that are cut short or not made of digits.
+// internal block: the entry itself, or what follows a whole three-field key
+// (see ParseResourceKey), with its copy id and kind (0 and 0 without a key).
+// False for file entries and for keys that are cut short or not made of
+// digits.
 bool MarkedEntryName(const std::string& entry, std::string* marked, std::int32_t* copyId, std::int32_t* kind)
 {
     *copyId = 0;

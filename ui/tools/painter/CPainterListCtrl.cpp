@@ -458,11 +458,12 @@ void CPainterListCtrl::HideInapplicableRows()
     if (const VARIANT* direction = value(kPropButtonValueDirection, 0))
         if (direction->vt() == VT_I2 && direction->iVal() != 2) HideRow(kPropButtonTouchMap, 0);
     // A popup effect keeps the positions it uses; no effect keeps none.
+    std::vector<CQ7PopupEffectDef> effects;
+    if (m_docManager && (value(kPropPageShowEffect, 0) || value(kPropPageHideEffect, 0)))
+        m_docManager->GetPopupEffectDefs(&effects);
     const auto effectRows = [&](std::int32_t effectId, std::int32_t timeId, std::int32_t xId, std::int32_t yId) {
         const VARIANT* effect = value(effectId, 0);
         if (!effect || effect->vt() != VT_I2) return;
-        std::vector<CQ7PopupEffectDef> effects;
-        if (m_docManager) m_docManager->GetPopupEffectDefs(&effects);
         const auto def = std::find_if(effects.begin(), effects.end(), [&](const CQ7PopupEffectDef& e) {
             return e.Number() >= 1 && e.Number() <= 16 && e.Number() == effect->iVal();
         });
