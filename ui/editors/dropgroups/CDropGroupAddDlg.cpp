@@ -16,14 +16,6 @@ namespace {
 constexpr std::uint32_t kEmptyNameMessage = 61384;
 constexpr std::uint32_t kNotUniqueMessage = 735;
 
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 CDropGroupAddDlg::CDropGroupAddDlg(CDropGroupsDlg* editor, bool rename)
@@ -42,7 +34,7 @@ void CDropGroupAddDlg::ResetEntry()
 int CDropGroupAddDlg::ValidateEntry()
 {
     if (m_editor == nullptr || m_editor->Manager() == nullptr) return -1;
-    const std::string name = Trim(GetEntry());
+    const std::string name = NameField::Trimmed(GetEntry());
     if (name.empty()) {
         SetMessage(GetUserMessageText(kEmptyNameMessage));
         QApplication::beep();
@@ -58,7 +50,7 @@ int CDropGroupAddDlg::ValidateEntry()
 HRESULT CDropGroupAddDlg::CommitEntry()
 {
     if (m_editor == nullptr || m_editor->Manager() == nullptr) return E_UNEXPECTED;
-    const std::string name = Trim(GetEntry());
+    const std::string name = NameField::Trimmed(GetEntry());
     if (m_rename) {
         m_editor->OnRenameRequested(name);
         return S_OK;

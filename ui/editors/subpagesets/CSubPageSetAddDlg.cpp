@@ -1,5 +1,6 @@
 #include "ui/editors/subpagesets/CSubPageSetAddDlg.h"
 
+#include "ui/common/dialogs/names/NameField.h"
 #include "ui/editors/subpagesets/CSubPageSetEditDlg.h"
 #include "ui/editors/subpagesets/CSubPageSetMgr.h"
 #include "ui/viewctl/UserMessages.h"
@@ -14,14 +15,6 @@ namespace {
 constexpr std::uint32_t kEmptyNameMessage = 61384;
 constexpr std::uint32_t kNotUniqueMessage = 61214;
 
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 CSubPageSetAddDlg::CSubPageSetAddDlg(CSubPageSetEditDlg* editor)
@@ -33,7 +26,7 @@ CSubPageSetAddDlg::CSubPageSetAddDlg(CSubPageSetEditDlg* editor)
 int CSubPageSetAddDlg::ValidateEntry()
 {
     if (m_editor == nullptr || m_editor->Manager() == nullptr) return -1;
-    const std::string name = Trim(GetEntry());
+    const std::string name = NameField::Trimmed(GetEntry());
     if (name.empty()) {
         SetMessage(GetUserMessageText(kEmptyNameMessage));
         QApplication::beep();
@@ -49,7 +42,7 @@ int CSubPageSetAddDlg::ValidateEntry()
 HRESULT CSubPageSetAddDlg::CommitEntry()
 {
     if (m_editor == nullptr || m_editor->Manager() == nullptr) return E_UNEXPECTED;
-    return m_editor->Manager()->CreateSet(Trim(GetEntry()), 0, 0);
+    return m_editor->Manager()->CreateSet(NameField::Trimmed(GetEntry()), 0, 0);
 }
 
 void CSubPageSetAddDlg::CloseEntry()

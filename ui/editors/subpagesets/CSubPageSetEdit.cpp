@@ -18,14 +18,6 @@ namespace {
 
 constexpr std::uint32_t kNotUniqueMessage = 61214;
 
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 std::int16_t SmallNumber(const std::string& text)
 {
     return static_cast<std::int16_t>(std::strtol(text.c_str(), nullptr, 10));
@@ -52,14 +44,14 @@ void CSubPageSetEdit::Setup(CSubPageSetEditDlg* editor, CSubPageSetMgr* manager,
     }
 }
 
-std::string CSubPageSetEdit::Trimmed() const { return Trim(NameField::FromQt(text())); }
+std::string CSubPageSetEdit::Trimmed() const { return NameField::Trimmed(NameField::FromQt(text())); }
 
 void CSubPageSetEdit::SetTextQuietly(const std::string& value)
 {
     const bool was = m_suppress;
     m_suppress = true;
     setText(NameField::ToQt(value));
-    m_remembered = Trim(value);
+    m_remembered = NameField::Trimmed(value);
     m_rememberedNumber = SmallNumber(m_remembered);
     m_suppress = was;
 }

@@ -11,6 +11,14 @@ QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec:
 
 std::string FromQt(const QString& text) { return TextCodec::Utf8ToCp1252(text.toStdString()); }
 
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 void Open(QLineEdit* edit, QPushButton* ok)
 {
     edit->setMaxLength(kMaxNameLength);

@@ -17,6 +17,8 @@ constexpr int kMaxNameLength = 128;
 // The text as Qt shows it and as the program keeps it (Windows-1252).
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
+// The name as typed, without the spaces, tabs and line ends around it.
+std::string Trimmed(const std::string& text);
 
 // Opening: limit, focus, select, and OK only for a name.
 void Open(QLineEdit* edit, QPushButton* ok);
