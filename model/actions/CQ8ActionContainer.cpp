@@ -79,8 +79,10 @@ HRESULT CQ8ActionContainer::VerifyActionTargets() const
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
         if (!(supported & (1u << index))) continue;
-        CQ8ActionList* list = nullptr;
-        if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
+        if (!(m_listMask & (1u << index))) return Q7_E_INVALID_ACTION_LIST;
+        // A list never made holds no actions.
+        CQ8ActionList* list = m_lists[static_cast<std::size_t>(index)].get();
+        if (!list) continue;
         // The item ids present: a deletion leaves a gap, and files may too.
         for (const std::int32_t itemId : list->ItemIds()) {
             CQ8Action* action = nullptr;
@@ -104,21 +106,32 @@ CQ8ActionContainer::~CQ8ActionContainer() = default;
 HRESULT CQ8ActionContainer::CreateActionList(std::int32_t eventIndex)
 {
     if (!ValidIndex(eventIndex)) return E_INVALIDARG;
-    auto& slot = m_lists[static_cast<std::size_t>(eventIndex)];
-    if (slot) return S_FALSE;
-    slot.emplace(eventIndex, this);
+    const std::uint32_t bit = 1u << eventIndex;
+    if (m_listMask & bit) return S_FALSE;
+    m_listMask |= bit;
     ++m_listCount;
     return S_OK;
+}
+
+CQ8ActionList* CQ8ActionContainer::ListAt(std::int32_t eventIndex) const
+{
+    if (!ValidIndex(eventIndex) || !(m_listMask & (1u << eventIndex))) return nullptr;
+    auto& slot = m_lists[static_cast<std::size_t>(eventIndex)];
+    if (!slot) slot = std::make_unique<CQ8ActionList>(eventIndex, const_cast<CQ8ActionContainer*>(this));
+    return slot.get();
 }
 
 CQ8ActionContainer& CQ8ActionContainer::operator=(const CQ8ActionContainer& source)
 {
     if (&source == this) return *this;
     m_eventMask = source.m_eventMask;
-    for (std::size_t index = 0; index < m_lists.size(); ++index) {
-        if (!source.m_lists[index]) continue;
-        if (!m_lists[index]) break;
-        *m_lists[index] = *source.m_lists[index];
+    for (std::int32_t index = 0; index < kEventCount; ++index) {
+        const std::uint32_t bit = 1u << index;
+        if (!(source.m_listMask & bit)) continue;
+        if (!(m_listMask & bit)) break;
+        // A source list never made is empty: copying it adds nothing.
+        const auto& from = source.m_lists[static_cast<std::size_t>(index)];
+        if (from) *ListAt(index) = *from;
     }
     return *this;
 }
@@ -147,11 +160,8 @@ std::uint32_t CQ8ActionContainer::SupportedEvents() const
 HRESULT CQ8ActionContainer::GetActionList(std::int32_t eventIndex, CQ8ActionList** out) const
 {
     if (!out || !ValidIndex(eventIndex)) return E_INVALIDARG;
-    *out = nullptr;
-    auto& slot = m_lists[static_cast<std::size_t>(eventIndex)];
-    if (!slot) return S_FALSE;
-    *out = const_cast<CQ8ActionList*>(&*slot);
-    return S_OK;
+    *out = ListAt(eventIndex);
+    return *out ? S_OK : S_FALSE;
 }
 
 HRESULT CQ8ActionContainer::FindAction(CQ8Action** out, std::int32_t eventIndex, std::int32_t itemId) const
@@ -202,12 +212,14 @@ HRESULT CQ8ActionContainer::WriteData(CQ7DataModelItem* parent, std::int32_t mod
     if (!parent) return S_OK;
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
-        const auto& list = m_lists[static_cast<std::size_t>(index)];
-        if (!list || !(supported & (1u << index))) continue;
+        if (!(m_listMask & (1u << index)) || !(supported & (1u << index))) continue;
         std::unique_ptr<CQ7DataModelItem> event(new (std::nothrow) CQ7DataModelItem(EventIndexToPropertyId(index)));
         if (!event) return E_OUTOFMEMORY;
-        const HRESULT hr = list->WriteActions(event.get(), mode);
-        if (hr < 0) return hr;
+        // A list never made holds no actions: its event is written empty.
+        if (const auto& list = m_lists[static_cast<std::size_t>(index)]) {
+            const HRESULT hr = list->WriteActions(event.get(), mode);
+            if (hr < 0) return hr;
+        }
         if (parent->AddChild(event.get()) != S_OK) return E_OUTOFMEMORY;
         event.release();
     }
@@ -218,8 +230,9 @@ HRESULT CQ8ActionContainer::ReadEventData(const CQ7DataModelItem* eventItem, boo
 {
     if (!eventItem || !IsEventPropertyId(eventItem->PropertyId())) return E_INVALIDARG;
     const std::int32_t index = EventPropertyIdToIndex(eventItem->PropertyId());
-    if (!ValidIndex(index) || !m_lists[static_cast<std::size_t>(index)]) return E_FAIL;
-    return m_lists[static_cast<std::size_t>(index)]->ReadData(eventItem, paste);
+    CQ8ActionList* list = ListAt(index);
+    if (!list) return E_FAIL;
+    return list->ReadData(eventItem, paste);
 }
 
 IQ8ActionPanel* CQ8ActionContainer::GetPanel() const

@@ -119,9 +119,15 @@ private:
 
     IQ8ActionOwner* m_owner = nullptr;  // not owned
     std::uint32_t m_eventMask = 0;
-    // One slot per event, held in place: a button makes its lists with one
-    // allocation, and the walks over them go by index.
-    std::array<std::optional<CQ8ActionList>, kEventCount> m_lists;
+    // The list of an event that has one, made when it is first asked for:
+    // most buttons read or made never touch most of their events, and an
+    // event's list that was never made is an empty one.
+    CQ8ActionList* ListAt(std::int32_t eventIndex) const;
+
+    // Bit n set when event n has a list; one slot per event, filled when
+    // the list is first asked for.
+    std::uint32_t m_listMask = 0;
+    mutable std::array<std::unique_ptr<CQ8ActionList>, kEventCount> m_lists;
     std::int32_t m_listCount = 0;
     std::uint32_t m_eventsWithActions = 0;
 };

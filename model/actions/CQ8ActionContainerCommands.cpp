@@ -375,8 +375,10 @@ HRESULT CQ8ActionContainer::ResolveActionTargets()
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
         if (!(supported & (1u << index))) continue;
-        CQ8ActionList* list = nullptr;
-        if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
+        if (!(m_listMask & (1u << index))) return Q7_E_INVALID_ACTION_LIST;
+        // A list never made holds no actions.
+        CQ8ActionList* list = m_lists[static_cast<std::size_t>(index)].get();
+        if (!list) continue;
         // The item ids present: a deletion leaves a gap, and files may too.
         // Filing a target or a code leaves the list as it is, so it is
         // walked in place.

@@ -34,8 +34,10 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     }
     if (m_batching) {
         CQXCodeMap* held = &node.mapped();
+        std::vector<std::size_t>& list = IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        list.reserve(list.size() + 1);
         m_pending.emplace_back(key, std::move(node));
-        ++IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        list.push_back(m_pending.size() - 1);
         return held;
     }
     Settle();
@@ -60,11 +62,14 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator 
 void CQ7CodeMapList::PlacePending()
 {
     std::vector<std::pair<Key, Entries::node_type>>& pending = m_pending;
+    // The buttons' lists of held-back entries go before the order changes.
+    for (const auto& [key, node] : pending)
+        if (!node.empty()) IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending.clear();
     std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // In map order each entry goes just before the one after the last placed.
     Entries::const_iterator hint = m_entries.end();
     for (auto& [key, node] : pending) {
-        --IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        if (node.empty()) continue;
         try {
             hint = std::next(Place(hint, std::move(node)));
         } catch (const std::bad_alloc&) {
@@ -119,7 +124,9 @@ void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
 {
-    Settle();
+    // A placed entry goes without placing the held-back ones first: a code
+    // it shared with one of them only is counted in use again when that one
+    // is placed, before anything reads the codes in use.
     RemoveFromIndex(it);
     if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
     return m_entries.erase(it);
@@ -164,7 +171,14 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
     if (!entry) return false;
     ButtonEntries* found = FindIndex(IndexKeyOf(entry->PageId(), entry->ButtonId()));
     if (!found) return false;
-    if (found->pending > 0) Settle();
+    // A held-back entry leaves the batch without the others being placed.
+    for (auto at = found->pending.begin(); at != found->pending.end(); ++at) {
+        Entries::node_type& node = m_pending[*at].second;
+        if (node.empty() || &node.mapped() != entry) continue;
+        m_spare.push_back(std::move(node));
+        found->pending.erase(at);
+        return true;
+    }
     for (const Entries::iterator it : found->placed) {
         if (&it->second == entry) {
             Erase(it);
@@ -179,10 +193,22 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::i
     std::vector<CQXCodeMap*> found;
     const ButtonEntries* list = FindIndex(IndexKeyOf(holderId, buttonId));
     if (!list) return found;
-    // Only a button with held-back entries needs them placed first.
-    if (list->pending > 0) Settle();
-    found.reserve(list->placed.size());
+    found.reserve(list->placed.size() + list->pending.size());
     for (const Entries::iterator it : list->placed) found.push_back(&it->second);
+    if (list->pending.empty()) return found;
+    // Held-back entries of the button join the placed ones in map order,
+    // without the batch being placed (a rebuild asks for each button's
+    // entries while it files them).
+    std::vector<std::pair<const Key*, CQXCodeMap*>> all;
+    all.reserve(found.size() + list->pending.size());
+    for (const Entries::iterator it : list->placed) all.emplace_back(&it->first, &it->second);
+    for (const std::size_t at : list->pending) {
+        const auto& [key, node] = m_pending[at];
+        all.emplace_back(&key, &node.mapped());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    found.clear();
+    for (const auto& [key, entry] : all) found.push_back(entry);
     return found;
 }
 

@@ -116,8 +116,9 @@ private:
     // (a button whose entries were all removed keeps an empty list).
     struct ButtonEntries {
         std::vector<Entries::iterator> placed;
-        // Entries of the button held back by a batch.
-        std::size_t pending = 0;
+        // Entries of the button held back by a batch: where they stand
+        // among the held-back ones.
+        std::vector<std::size_t> pending;
     };
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {
@@ -154,8 +155,9 @@ private:
     std::map<std::int32_t, PortCodes> m_ports;
     std::uint64_t m_sequence = 0;
     bool m_batching = false;
-    // Held-back entries (their nodes already made, so their addresses stay);
-    // the index counts them per button.
+    // Held-back entries (their nodes already made, so their addresses stay;
+    // an empty node is one deleted before it was placed); the index lists
+    // them per button.
     std::vector<std::pair<Key, Entries::node_type>> m_pending;
     // Within a batch, the nodes of deleted entries wait to hold new ones.
     std::vector<Entries::node_type> m_spare;

@@ -110,6 +110,7 @@ public:
     // read or at the end (CQ7CodeMapList::BeginBatch).
     void BeginBatchFiling();
     void EndBatchFiling();
+    bool IsBatchFiling() const { return m_batchFiling; }
     HRESULT RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind);
     HRESULT RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                     std::int32_t eventIndex, const Q8DataModel::CQ8Action* action);

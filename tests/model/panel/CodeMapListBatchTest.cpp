@@ -1,0 +1,121 @@
+// A code map filed in a batch shows every reader what the same filing shows
+// without one: the entries asked for per button while the batch holds them
+// back, entries deleted before they were placed, and codes in use that a
+// deleted placed entry shared with a held-back one.
+#include "model/panel/CQ7CodeMapList.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Entry = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string>;
+
+std::unique_ptr<CQXCodeMap> Made(std::int32_t port, std::int32_t code, std::int32_t holder, std::int32_t button,
+                                 const std::string& name)
+{
+    return std::make_unique<CQXCodeMap>(port, code, nullptr, holder, button, "page", name, VARIANT_FALSE, 0, 22, 0);
+}
+
+Entry Of(const CQXCodeMap& e) { return {e.Port(), e.Code(), e.PageId(), e.ButtonId(), e.ButtonName()}; }
+
+std::vector<Entry> Listed(const std::vector<CQXCodeMap*>& entries)
+{
+    std::vector<Entry> out;
+    for (const CQXCodeMap* e : entries) out.push_back(Of(*e));
+    return out;
+}
+
+std::vector<Entry> All(const CQ7CodeMapList& map)
+{
+    std::vector<Entry> out;
+    for (const auto& [key, e] : map.All()) out.push_back(Of(e));
+    return out;
+}
+
+// What a reader sees of the map after a page read: each button filed with
+// its code, then filed again under its name (the read renames the button
+// last), a button whose code goes, and one moved to another code.
+struct Seen {
+    std::vector<std::vector<Entry>> perButton;  // asked for while filing
+    std::vector<Entry> all;
+    std::vector<std::int32_t> firstUnused;
+    bool hasPort3 = false;
+};
+
+Seen FileAPage(CQ7CodeMapList& map, bool batch)
+{
+    Seen seen;
+    // Entries already there, as an opened project's map holds them.
+    map.Insert(Made(1, 5, 2, 1, "old"));
+    map.Insert(Made(1, 7, 2, 2, "old"));
+    map.Insert(Made(3, 1, 2, 3, "old"));
+    if (batch) map.BeginBatch();
+    const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> buttons = {
+        {1, 5, 1}, {1, 2, 2}, {3, 1, 3}, {1, 5, 4}, {2, 9, 5}};
+    for (const auto& [port, code, button] : buttons) {
+        // The button's code: what it had goes first.
+        for (CQXCodeMap* old : map.EntriesOf(2, button)) map.Erase(old);
+        map.Insert(Made(port, code, 2, button, ""));
+        // Its name: the entry is filed again with it.
+        const std::vector<CQXCodeMap*> filed = map.EntriesOf(2, button);
+        seen.perButton.push_back(Listed(filed));
+        for (CQXCodeMap* old : filed) map.Erase(old);
+        map.Insert(Made(port, code, 2, button, "Button " + std::to_string(button)));
+        seen.perButton.push_back(Listed(map.EntriesOf(2, button)));
+    }
+    // Button 3's code goes (port 3 is then unused), button 4 moves.
+    for (CQXCodeMap* old : map.EntriesOf(2, 3)) map.Erase(old);
+    for (CQXCodeMap* old : map.EntriesOf(2, 4)) map.Erase(old);
+    map.Insert(Made(1, 6, 2, 4, "Button 4"));
+    seen.perButton.push_back(Listed(map.EntriesOf(2, 4)));
+    if (batch) map.EndBatch();
+    seen.all = All(map);
+    for (const std::int32_t from : {1, 2, 5, 6, 7}) seen.firstUnused.push_back(map.FirstUnusedFrom(1, from));
+    seen.hasPort3 = map.HasPort(3);
+    return seen;
+}
+
+TEST(CodeMapListBatch, ReadersSeeWhatTheSameFilingShowsWithoutABatch)
+{
+    CQ7CodeMapList plain;
+    CQ7CodeMapList batched;
+    const Seen expected = FileAPage(plain, false);
+    const Seen got = FileAPage(batched, true);
+    EXPECT_EQ(got.perButton, expected.perButton);
+    EXPECT_EQ(got.all, expected.all);
+    EXPECT_EQ(got.firstUnused, expected.firstUnused);
+    EXPECT_EQ(got.hasPort3, expected.hasPort3);
+    // The rules themselves: map order by port, code, holder, button; each
+    // button once, under its name; port 3 emptied; codes 2, 5, 6 in use on
+    // port 1.
+    const std::vector<Entry> order = {{1, 2, 2, 2, "Button 2"}, {1, 5, 2, 1, "Button 1"}, {1, 6, 2, 4, "Button 4"},
+                                      {2, 9, 2, 5, "Button 5"}};
+    EXPECT_EQ(got.all, order);
+    EXPECT_EQ(got.firstUnused, (std::vector<std::int32_t>{1, 3, 7, 7, 7}));
+    EXPECT_FALSE(got.hasPort3);
+}
+
+TEST(CodeMapListBatch, AHeldBackEntryDeletedBeforeTheBatchEndsIsNeverPlaced)
+{
+    CQ7CodeMapList map;
+    map.BeginBatch();
+    CQXCodeMap* held = map.Insert(Made(4, 10, 1, 1, "a"));
+    map.Insert(Made(4, 11, 1, 2, "b"));
+    ASSERT_EQ(map.EntriesOf(1, 1).size(), 1u);
+    EXPECT_TRUE(map.Erase(held));
+    EXPECT_FALSE(map.Erase(held));
+    EXPECT_TRUE(map.EntriesOf(1, 1).empty());
+    // Its node takes the next entry filed.
+    map.Insert(Made(4, 12, 1, 3, "c"));
+    map.EndBatch();
+    EXPECT_EQ(All(map), (std::vector<Entry>{{4, 11, 1, 2, "b"}, {4, 12, 1, 3, "c"}}));
+    EXPECT_EQ(map.FirstUnusedFrom(4, 10), 10);
+    EXPECT_EQ(map.FirstUnusedFrom(4, 11), 13);
+}
+
+}  // namespace
