@@ -230,9 +230,10 @@ HRESULT CQ8ActionContainer::ReadEventData(const CQ7DataModelItem* eventItem, boo
 {
     if (!eventItem || !IsEventPropertyId(eventItem->PropertyId())) return E_INVALIDARG;
     const std::int32_t index = EventPropertyIdToIndex(eventItem->PropertyId());
-    CQ8ActionList* list = ListAt(index);
-    if (!list) return E_FAIL;
-    return list->ReadData(eventItem, paste);
+    if (!ValidIndex(index) || !(m_listMask & (1u << index))) return E_FAIL;
+    // An event without actions leaves a list never made as it is: empty.
+    if (eventItem->ChildCount() == 0 && !m_lists[static_cast<std::size_t>(index)]) return S_OK;
+    return ListAt(index)->ReadData(eventItem, paste);
 }
 
 IQ8ActionPanel* CQ8ActionContainer::GetPanel() const

@@ -25,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,31 @@ bool TypeTakes(std::int32_t id, std::int32_t t, bool onPage, std::int32_t levelP
     if (id >= kPropButtonSubPageSet && id <= kPropButtonEnableAnchoring) return t == 11;
     if (id >= kPropButtonListviewComponents && id <= kPropButtonDynamicDataMapping) return t == 9;
     return false;
+}
+
+// The property ids a button of a type other than external may write, in
+// id order: those its type takes and the two that depend on the write.
+// Asked once per (type, on a page, level port set) instead of per id.
+const std::vector<std::int32_t>& WritableIds(std::int32_t t, bool onPage, std::int32_t levelPort)
+{
+    using Lists = std::vector<std::vector<std::int32_t>>;
+    static const Lists lists = [] {
+        Lists made(static_cast<std::size_t>(kMaxButtonType) * 4);
+        for (std::int32_t type = 0; type < kMaxButtonType; ++type) {
+            for (int variant = 0; variant < 4; ++variant) {
+                std::vector<std::int32_t>& ids = made[static_cast<std::size_t>(type * 4 + variant)];
+                for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
+                    if (id == kPropButtonType) continue;
+                    if (id == kPropButtonId || id == kPropButtonCopyId ||
+                        TypeTakes(id, type, (variant & 1) != 0, (variant & 2) != 0 ? 1 : 0))
+                        ids.push_back(id);
+                }
+            }
+        }
+        return made;
+    }();
+    const int variant = (onPage ? 1 : 0) | (levelPort != 0 ? 2 : 0);
+    return lists[static_cast<std::size_t>(t * 4 + variant)];
 }
 
 // Rescale factors from a clipboard root's source size to this panel's.
@@ -192,8 +218,16 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
     // What decides the properties of a button that is not external is fixed
     // for the whole write: asked once, not per property.
     const bool onPage = !external && IsOnPage();
-    for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
-        if (id == kPropButtonType) continue;
+    // The ids a type cannot take are passed over without being asked for.
+    static const std::vector<std::int32_t> allIds = [] {
+        std::vector<std::int32_t> ids;
+        for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id)
+            if (id != kPropButtonType) ids.push_back(id);
+        return ids;
+    }();
+    const std::vector<std::int32_t>& ids =
+        !external && m_type >= 0 && m_type < kMaxButtonType ? WritableIds(m_type, onPage, m_levelPort) : allIds;
+    for (const std::int32_t id : ids) {
         VARIANT value;
         if (WrittenValue(id, onPage, mode, complete, geometry, name, withStates, &value) != S_OK) continue;
         auto child = MakeItem(id, std::move(value));

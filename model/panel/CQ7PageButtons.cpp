@@ -47,12 +47,15 @@ std::int32_t CQ7Page::LowestFreeSlot() const
 HRESULT CQ7Page::CheckButtonType(const CQ7Button& button) const
 {
     if (!m_buttonPanel) return S_OK;
+    // Only three types depend on the panel: the others are not looked up.
+    const std::int32_t type = button.GetTypeValue();
+    if (type != kTypeVirtualPC && type != kTypeAnnotation && type != kTypeTextArea) return S_OK;
     VARIANT typeName;
     m_buttonPanel->GetPanelType(&typeName);
     CQ7PPF record;
     if (m_buttonPanel->FindPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string(), &record) != S_OK)
         return S_OK;  // an unknown panel type checks nothing
-    switch (button.GetTypeValue()) {
+    switch (type) {
     case kTypeVirtualPC: return record.HasComputerControl() == VARIANT_TRUE ? S_OK : kNoComputerControl;
     case kTypeAnnotation: return record.HasScriblet() == VARIANT_TRUE ? S_OK : kNoScriblet;
     case kTypeTextArea: return record.HasTextEntryButtons() == VARIANT_TRUE ? S_OK : kNoTextEntry;
