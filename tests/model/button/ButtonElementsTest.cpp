@@ -886,3 +886,37 @@ TEST_F(ButtonElementsTest, ReadingRecordsNoUndoAndKeepsFeatureCountsInStep)
 }
 
 }  // namespace
+
+TEST_F(ButtonElementsTest, EveryTypeWritesEachPropertyThatHasAWrittenValueInIdOrder)
+{
+    // Types 0..11, each rich; the bargraph without and with a level port
+    // (its auxiliary level is only written with one).
+    std::vector<std::pair<std::int32_t, bool>> cases;
+    for (std::int32_t type = 0; type <= 11; ++type) cases.emplace_back(type, false);
+    cases.emplace_back(4, true);
+    std::int32_t id = 20;
+    for (const auto& [type, levelPort] : cases) {
+        SCOPED_TRACE("type " + std::to_string(type) + (levelPort ? " with a level port" : ""));
+        CQ7Button* b = MakeRich(++id, type, 3);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetTypeValue(), type);
+        if (type == 4) {
+            b->SetProperty(kPropButtonLevelPort, VARIANT::I4(levelPort ? 2 : 0));
+            b->SetProperty(kPropButtonLevelAux, VARIANT::I4(7));
+        }
+        std::vector<std::int32_t> expected;
+        for (std::int32_t p = kPropButtonId; p <= kPropButtonDynamicDataMapping; ++p) {
+            if (p == kPropButtonType) continue;
+            VARIANT value;
+            if (b->GetWrittenValue(p, &value) == S_OK) expected.push_back(p);
+        }
+        CQ7DataModelItem item(0x301);
+        ASSERT_EQ(b->WriteButtonData(&item, 0, 1, -1, -1, -1), S_OK);
+        std::vector<std::int32_t> written;
+        for (const std::int32_t child : ChildIds(item))
+            if (child != kPropButtonType && child >= kPropButtonId && child <= kPropButtonDynamicDataMapping)
+                written.push_back(child);
+        EXPECT_EQ(written, expected);
+        if (type == 4) EXPECT_EQ(Has(written, kPropButtonLevelAux), levelPort);
+    }
+}
