@@ -65,6 +65,8 @@ void CQ7CodeMapList::PlacePending()
     // The buttons' lists of held-back entries go before the order changes.
     for (const auto& [key, node] : pending)
         if (!node.empty()) IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending.clear();
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const auto& p) { return p.second.empty(); }),
+                  pending.end());
     std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // In map order each entry goes just before the one after the last placed.
     Entries::const_iterator hint = m_entries.end();
@@ -176,6 +178,8 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
         Entries::node_type& node = m_pending[*at].second;
         if (node.empty() || &node.mapped() != entry) continue;
         m_spare.push_back(std::move(node));
+        // The entry filed last (a button filed again at once) leaves no gap.
+        if (*at + 1 == m_pending.size()) m_pending.pop_back();
         found->pending.erase(at);
         return true;
     }
