@@ -149,10 +149,15 @@ std::uint32_t CQ8ActionContainer::SupportedEvents() const
         if (m_owner->GetType(&type, 0) != S_OK) return 0;
         std::int64_t t = 0;
         if (!type.GetInteger(t) || t < 0 || t > 31) return 0;
-        std::uint32_t mask = 0;
-        for (std::int32_t index = 0; index < kEventCount; ++index)
-            if (EventInfo(index).buttonTypeMask & (1u << t)) mask |= 1u << index;
-        return mask;
+        // The events of each type, gathered from the event table once.
+        static const std::array<std::uint32_t, 32> masks = [] {
+            std::array<std::uint32_t, 32> made{};
+            for (std::int32_t index = 0; index < kEventCount; ++index)
+                for (std::int32_t bit = 0; bit < 32; ++bit)
+                    if (EventInfo(index).buttonTypeMask & (1u << bit)) made[static_cast<std::size_t>(bit)] |= 1u << index;
+            return made;
+        }();
+        return masks[static_cast<std::size_t>(t)];
     }
     return m_eventMask & ((1u << kEventCount) - 1);
 }

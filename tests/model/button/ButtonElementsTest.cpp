@@ -920,3 +920,36 @@ TEST_F(ButtonElementsTest, EveryTypeWritesEachPropertyThatHasAWrittenValueInIdOr
         if (type == 4) EXPECT_EQ(Has(written, kPropButtonLevelAux), levelPort);
     }
 }
+
+TEST_F(ButtonElementsTest, EventsWithoutActionsAreWrittenEmptyForEveryEventTheTypeTakes)
+{
+    // A button never asked for its action lists writes the same events as
+    // one whose lists were all looked at: each event its type takes, in
+    // event order, empty unless it holds actions.
+    std::int32_t id = 40;
+    for (std::int32_t type = 0; type <= 11; ++type) {
+        if (!ButtonTypeHasActions(type)) continue;
+        SCOPED_TRACE("type " + std::to_string(type));
+        CQ7Button* fresh = MakeButton(++id, "F" + std::to_string(id), 1);
+        if (fresh->GetTypeValue() != type) ASSERT_EQ(fresh->ChangeType(VARIANT::I2(static_cast<std::int16_t>(type))), S_OK);
+        CQ7DataModelItem item(0x301);
+        ASSERT_EQ(fresh->WriteButtonData(&item, 2, 1, -1, -1, -1), S_OK);
+        std::vector<std::int32_t> events;
+        for (const std::int32_t child : ChildIds(item))
+            if (IsEventPropertyId(child)) events.push_back(child);
+        std::vector<std::int32_t> expected;
+        for (std::int32_t index = 0; index < 22; ++index) {
+            if (!(EventInfo(index).buttonTypeMask & (1u << type))) continue;
+            CQ8ActionList* list = nullptr;
+            if (fresh->GetActionContainer()->GetActionList(index, &list) == S_OK) expected.push_back(EventIndexToPropertyId(index));
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(events, expected);
+        for (std::int32_t i = 0; i < item.ChildCount(); ++i)
+            if (IsEventPropertyId(item.ChildAt(i)->PropertyId())) EXPECT_EQ(item.ChildAt(i)->ChildCount(), 0);
+        // Once every list has been looked at, the same is written.
+        CQ7DataModelItem again(0x301);
+        ASSERT_EQ(fresh->WriteButtonData(&again, 2, 1, -1, -1, -1), S_OK);
+        EXPECT_EQ(Dump(again), Dump(item));
+    }
+}
