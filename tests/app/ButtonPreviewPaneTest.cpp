@@ -353,10 +353,23 @@ TEST_F(ButtonPreviewPaneTest, ExecutedCommandsUpdateOnlyWhatChanged)
     ShowPane();
     const std::int32_t button = CreateButton();
     MakeMultiState(button, 4);
+    ctrl->RunCommand(CButtonPreviewCtrl::kCmdBackgroundNone);
+    ctrl->RunCommand(CButtonPreviewCtrl::kCmdZoomAuto + 4);  // 100 %
     Select({});
     Select({button});
     ASSERT_TRUE(WaitReady());
     const auto counts = [&] { return ctrl->RenderCounts(); };
+    // The frames kept through a change are still their states' drawings.
+    const auto framesAreTheDrawings = [&] {
+        for (std::int32_t state = 1; state <= ctrl->StateCount(); ++state) {
+            SCOPED_TRACE(state);
+            const auto f = ctrl->FrameOf(state);
+            ASSERT_TRUE(f.has_value());
+            EXPECT_EQ(QImage(f->bgr.data(), f->width, f->height, f->width * 3, QImage::Format_BGR888)
+                          .convertToFormat(QImage::Format_RGB32),
+                      DrawnDirectly(button, state));
+        }
+    };
 
     // A state's fill colour: that frame only.
     Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#FF00FF00"), panelId,
@@ -371,11 +384,13 @@ TEST_F(ButtonPreviewPaneTest, ExecutedCommandsUpdateOnlyWhatChanged)
     EXPECT_EQ(ctrl->StateCount(), 5);
     EXPECT_EQ(counts()[5], 1);
     EXPECT_EQ(counts()[1], 1);
+    framesAreTheDrawings();
     // Undo removes it again; the displayed state stays in range.
     ASSERT_TRUE(frame->RunCommand(57643));
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(ctrl->StateCount(), 4);
     EXPECT_LE(ctrl->DisplayedState(), 4);
+    framesAreTheDrawings();
 
     // The width: every frame again at the new size, without a reload.
     const CPreviewSize before = ctrl->ImageSize();
@@ -384,6 +399,7 @@ TEST_F(ButtonPreviewPaneTest, ExecutedCommandsUpdateOnlyWhatChanged)
     EXPECT_EQ(ctrl->ButtonId(), button);
     EXPECT_EQ(counts()[1], 2);
     EXPECT_EQ(ctrl->FrameOf(1)->width, ctrl->ImageSize().width);
+    framesAreTheDrawings();
 
     // Another panel's or a failed command: nothing.
     CButtonPreviewCtrl::Changes changes;
