@@ -95,38 +95,45 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
     const std::size_t entries = uniqueTimes.size();
     const std::size_t n = indexBytes.size();
     const bool odd = flags == (kCompressedFlag | kOddCountFlag);
-    // An index past the table names no time: the stream is damaged. The
-    // bytes are checked before the times are touched.
-    if (entries < kMaxUniqueTimes) {
-        // The nibbles in use as bits; only when one lies past the table is
-        // the first byte naming it looked for.
-        const std::uint8_t* in = indexBytes.data();
-        std::uint32_t used = 0;
-        for (std::size_t i = 0; i + 1 < n; ++i) used |= (1u << (in[i] >> 4)) | (1u << (in[i] & 0x0F));
-        used |= (1u << (in[n - 1] >> 4)) | (odd ? 0u : 1u << (in[n - 1] & 0x0F));
-        if (used >> entries) {
-            for (std::size_t i = 0; i < n; ++i) {
-                const unsigned high = in[i] >> 4;
-                const unsigned low = in[i] & 0x0F;
-                const bool lastOfOdd = odd && i + 1 == n;
-                if (high >= entries || (!lastOfOdd && low >= entries)) {
-                    clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
-                    return false;
-                }
+    // The table widened to 32 bits, a nibble past its end naming a value no
+    // 16-bit time has: one pass both looks the times up and finds such a
+    // nibble, which means a damaged stream. The times are decoded into room
+    // of their own and replace the old ones only when all are there.
+    constexpr std::uint32_t kNoTime = 0x10000;
+    std::uint32_t table[kMaxUniqueTimes];
+    for (std::uint32_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = i < entries ? uniqueTimes[i] : kNoTime;
+    // Two times per byte; the low nibble of an odd stream's last byte names none.
+    std::vector<std::uint16_t> times(2 * n - (odd ? 1 : 0));
+    std::uint16_t* out = times.data();
+    const std::uint8_t* in = indexBytes.data();
+    std::uint32_t seen = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::uint32_t high = table[in[i] >> 4];
+        const std::uint32_t low = table[in[i] & 0x0F];
+        seen |= high | low;
+        out[0] = static_cast<std::uint16_t>(high);
+        out[1] = static_cast<std::uint16_t>(low);
+        out += 2;
+    }
+    const std::uint32_t last = table[in[n - 1] >> 4];
+    seen |= last;
+    *out++ = static_cast<std::uint16_t>(last);
+    if (!odd) {
+        const std::uint32_t low = table[in[n - 1] & 0x0F];
+        seen |= low;
+        *out = static_cast<std::uint16_t>(low);
+    }
+    if (seen & kNoTime) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool lastOfOdd = odd && i + 1 == n;
+            if ((in[i] >> 4) >= entries || (!lastOfOdd && (in[i] & 0x0F) >= entries)) {
+                clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
+                break;
             }
         }
+        return false;
     }
-    // Two times per byte; the low nibble of an odd stream's last byte names none.
-    m_times.resize(2 * n - (odd ? 1 : 0));
-    std::uint16_t* out = m_times.data();
-    const std::uint16_t* table = uniqueTimes.data();
-    const std::uint8_t* in = indexBytes.data();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        *out++ = table[in[i] >> 4];
-        *out++ = table[in[i] & 0x0F];
-    }
-    *out++ = table[in[n - 1] >> 4];
-    if (!odd) *out = table[in[n - 1] & 0x0F];
+    m_times = std::move(times);
     return true;
 }
 

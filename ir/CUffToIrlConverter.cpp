@@ -37,7 +37,8 @@ bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& 
     m_added = nullptr;
     m_reader.SetByteOrder(byteOrder);
     m_reader.SetDataHandler(this);
-    const bool parsed = m_reader.Parse();
+    // The sections go to this converter's own operations directly.
+    const bool parsed = m_reader.ParseWith(this);
     m_reader.SetDataHandler(nullptr);
     m_reader.Close();
     if (!parsed) return false;
@@ -165,7 +166,7 @@ bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& va
     }
 }
 
-bool CUffToIrlConverter::OnUInt16(std::uint16_t id, std::uint16_t value)
+inline bool CUffToIrlConverter::OnUInt16(std::uint16_t id, std::uint16_t value)
 {
     switch (id) {
     case kCarrierFrequencyId:  // also kFunctionNumberId
@@ -190,7 +191,7 @@ bool CUffToIrlConverter::OnUInt16(std::uint16_t id, std::uint16_t value)
     }
 }
 
-bool CUffToIrlConverter::OnByte(std::uint16_t id, std::uint8_t value)
+inline bool CUffToIrlConverter::OnByte(std::uint16_t id, std::uint8_t value)
 {
     switch (id) {
     case kCompressionFlagsId:

@@ -15,7 +15,7 @@
 
 namespace IR {
 
-class CUffToIrlConverter : public UFFTools::CUffDataHandler {
+class CUffToIrlConverter final : public UFFTools::CUffDataHandler {
 public:
     CUffToIrlConverter() : UFFTools::CUffDataHandler(true) {}
 
