@@ -160,6 +160,21 @@ bool CHandControl::Write(CommLink::CWriter& writer) const
     return true;
 }
 
+bool CHandControl::GetImage(std::vector<std::uint8_t>& bytes) const
+{
+    SImage image;
+    image.bytes.swap(bytes);
+    image.bytes.clear();
+    int unwritable = -1;
+    LayOut(m_manufacturer, m_name, m_model, m_description, m_functions, image, &unwritable);
+    image.bytes.swap(bytes);
+    if (unwritable >= 0) {
+        clTrace("Failed to write function at channel %d\n", unwritable);
+        return false;
+    }
+    return true;
+}
+
 bool CHandControl::GetFunctionsDataSize(bool compressed, std::uint32_t& size) const
 {
     std::uint32_t total = 0;

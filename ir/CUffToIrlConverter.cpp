@@ -9,28 +9,6 @@
 
 namespace IR {
 
-namespace {
-
-// Collects what is written, growing as needed.
-class CGrowingWriter : public CommLink::CWriter {
-public:
-    explicit CGrowingWriter(std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
-    bool Write(const void* data, std::uint32_t size, std::uint32_t* bytesWritten) override
-    {
-        if (bytesWritten) *bytesWritten = 0;
-        if (!data && size > 0) return false;
-        const auto* in = static_cast<const std::uint8_t*>(data);
-        m_bytes.insert(m_bytes.end(), in, in + size);
-        if (bytesWritten) *bytesWritten = size;
-        return true;
-    }
-
-private:
-    std::vector<std::uint8_t>& m_bytes;
-};
-
-}  // namespace
-
 bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& irl)
 {
     irl.clear();
@@ -42,8 +20,7 @@ bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& 
     m_reader.SetDataHandler(nullptr);
     m_reader.Close();
     if (!parsed) return false;
-    CGrowingWriter writer(irl);
-    return m_handControl.Write(writer);
+    return m_handControl.GetImage(irl);
 }
 
 bool CUffToIrlConverter::Convert(const std::string& uffPath, const std::string& irlPath, int byteOrder)
@@ -160,48 +137,6 @@ bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& va
         return true;
     case kModelId:
         m_handControl.SetModel(text);
-        return true;
-    default:
-        return false;
-    }
-}
-
-inline bool CUffToIrlConverter::OnUInt16(std::uint16_t id, std::uint16_t value)
-{
-    switch (id) {
-    case kCarrierFrequencyId:  // also kFunctionNumberId
-        if (m_inPattern)
-            m_pattern.SetCarrierFrequency(value);
-        else
-            m_function.SetNumber(value);
-        return true;
-    case kRepeatStartId:  // kFunctionSizeId outside a pattern, not needed
-        if (m_inPattern) m_pattern.SetRepeatStart(value);
-        return true;
-    case kRepeatEndId:
-        m_pattern.SetRepeatEnd(value);
-        return true;
-    case kPreviousSerialId:
-    case kSerialId:
-    case kPatternSizeId:
-    case kFunctionOneId:
-        return true;
-    default:
-        return false;
-    }
-}
-
-inline bool CUffToIrlConverter::OnByte(std::uint16_t id, std::uint8_t value)
-{
-    switch (id) {
-    case kCompressionFlagsId:
-        m_flags = value;
-        return true;
-    case kRepeatCountId:
-        m_pattern.SetRepeatCount(value);
-        return true;
-    case kLastPatternIndexId:
-    case kUniqueCountId:
         return true;
     default:
         return false;

@@ -8,6 +8,7 @@
 #include "ir/CIRPattern.h"
 #include "ir/CUffDataHandler.h"
 #include "ir/CUffReader.h"
+#include "ir/IRUffLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -33,8 +34,48 @@ public:
     bool OnWideString(std::uint16_t id, const std::u16string& value) override;
     bool OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value) override;
     bool OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value) override;
-    bool OnUInt16(std::uint16_t id, std::uint16_t value) override;
-    bool OnByte(std::uint16_t id, std::uint8_t value) override;
+    // The two kinds of section that make up most of a code set, defined here
+    // so that the parse takes them in line.
+    bool OnUInt16(std::uint16_t id, std::uint16_t value) override
+    {
+        switch (id) {
+        case kCarrierFrequencyId:  // also kFunctionNumberId
+            if (m_inPattern)
+                m_pattern.SetCarrierFrequency(value);
+            else
+                m_function.SetNumber(value);
+            return true;
+        case kRepeatStartId:  // kFunctionSizeId outside a pattern, not needed
+            if (m_inPattern) m_pattern.SetRepeatStart(value);
+            return true;
+        case kRepeatEndId:
+            m_pattern.SetRepeatEnd(value);
+            return true;
+        case kPreviousSerialId:
+        case kSerialId:
+        case kPatternSizeId:
+        case kFunctionOneId:
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool OnByte(std::uint16_t id, std::uint8_t value) override
+    {
+        switch (id) {
+        case kCompressionFlagsId:
+            m_flags = value;
+            return true;
+        case kRepeatCountId:
+            m_pattern.SetRepeatCount(value);
+            return true;
+        case kLastPatternIndexId:
+        case kUniqueCountId:
+            return true;
+        default:
+            return false;
+        }
+    }
     void OnEndOfFile() override {}
 
 private:
