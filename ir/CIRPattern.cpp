@@ -82,18 +82,18 @@ bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags
 }
 
 bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
-                            const std::vector<std::uint8_t>& indexBytes)
+                            const std::uint8_t* indexBytes, std::size_t count)
 {
     if (uniqueTimes.empty()) {
         clTrace("No unique times specified. Cannot decompress!\n");
         return false;
     }
-    if (indexBytes.empty()) {
+    if (!indexBytes || count == 0) {
         clTrace("No compressed bytes specified. Cannot decompress!\n");
         return false;
     }
     const std::size_t entries = uniqueTimes.size();
-    const std::size_t n = indexBytes.size();
+    const std::size_t n = count;
     const bool odd = flags == (kCompressedFlag | kOddCountFlag);
     // The table widened to 32 bits, a nibble past its end naming a value no
     // 16-bit time has: one pass both looks the times up and finds such a
@@ -105,7 +105,7 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
     // Two times per byte; the low nibble of an odd stream's last byte names none.
     std::vector<std::uint16_t> times(2 * n - (odd ? 1 : 0));
     std::uint16_t* out = times.data();
-    const std::uint8_t* in = indexBytes.data();
+    const std::uint8_t* in = indexBytes;
     std::uint32_t seen = 0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const std::uint32_t high = table[in[i] >> 4];

@@ -56,7 +56,13 @@ public:
     // times unchanged, without a table, without index bytes, or when an
     // index has no table entry.
     bool Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
-                    const std::vector<std::uint8_t>& indexBytes);
+                    const std::vector<std::uint8_t>& indexBytes)
+    {
+        return Decompress(uniqueTimes, flags, indexBytes.data(), indexBytes.size());
+    }
+    // The same over count index bytes in place.
+    bool Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
+                    const std::uint8_t* indexBytes, std::size_t count);
 
     // The position of the value among the first n table entries, or 0xFFFF.
     static std::uint16_t FindTimeIndex(std::uint16_t value, const std::uint16_t* table, std::uint32_t n)

@@ -42,7 +42,9 @@ public:
     // handler class that is final, with its operations defined where this is
     // called, has them called directly (and inlined) instead of through its
     // virtual table: the many small sections of a code set then cost a few
-    // instructions each.
+    // instructions each. A handler with an OnByteArrayInPlace (id, bytes,
+    // size) gets byte arrays through it, where they stand in the stream's
+    // bytes, instead of as a copy through OnByteArray.
     template <typename THandler>
     bool ParseWith(THandler* handler);
 
@@ -233,8 +235,18 @@ bool CUffReader::ParseData(THandler* h, const SHeader& header)
         return h ? h->OnDouble(id, value) : true;
     }
     case UffByteArray: {
-        if (!ReadArray(header, m_byteScratch)) return false;
-        return h ? h->OnByteArray(id, m_byteScratch) : true;
+        if constexpr (requires(const std::uint8_t* bytes) { h->OnByteArrayInPlace(id, bytes, 0u); }) {
+            // Single bytes need no byte order: the handler reads them where
+            // they stand.
+            std::uint32_t length = 0;
+            if (!ReadLength(header, 1, length)) return false;
+            const std::uint8_t* bytes = m_data + m_position;
+            m_position += length;
+            return h ? h->OnByteArrayInPlace(id, bytes, length) : true;
+        } else {
+            if (!ReadArray(header, m_byteScratch)) return false;
+            return h ? h->OnByteArray(id, m_byteScratch) : true;
+        }
     }
     case UffUInt16Array: {
         if (!ReadArray(header, m_wordScratch)) return false;

@@ -110,13 +110,12 @@ namespace {
 // text takes the full conversion.
 std::string Narrow(const std::u16string& value)
 {
-    std::string text;
-    text.reserve(value.size());
-    for (const char16_t c : value) {
-        if (c == u'\0') return text;
-        if (c >= 0x80) return CommLink::WideToString(value);
-        text.push_back(static_cast<char>(c));
-    }
+    std::size_t length = 0;
+    for (; length < value.size() && value[length] != u'\0'; ++length)
+        if (value[length] >= 0x80) return CommLink::WideToString(value);
+    // Made at its length, a short name stays inside the string itself.
+    std::string text(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(value[i]);
     return text;
 }
 
@@ -146,23 +145,28 @@ bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& va
 bool CUffToIrlConverter::OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value)
 {
     if (id != kTimesId) return false;
-    m_uniqueTimes = value;
+    // The unique times were stored high byte first: they are kept in
+    // machine order for the index bytes that follow.
+    m_uniqueTimes.resize(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        m_uniqueTimes[i] = static_cast<std::uint16_t>((value[i] >> 8) | (value[i] << 8));
     return true;
 }
 
 bool CUffToIrlConverter::OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value)
 {
+    return OnByteArrayInPlace(id, value.data(), static_cast<std::uint32_t>(value.size()));
+}
+
+bool CUffToIrlConverter::OnByteArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size)
+{
     if (id == kTimesId) {
-        if (value.empty()) return false;
-        m_pattern.SetTimes(value.data(), static_cast<std::uint32_t>(value.size()));
+        if (size == 0) return false;
+        m_pattern.SetTimes(bytes, size);
         return true;
     }
     if (id != kIndexBytesId || m_uniqueTimes.empty()) return false;
-    // The unique times were stored high byte first.
-    m_table.resize(m_uniqueTimes.size());
-    for (std::size_t i = 0; i < m_uniqueTimes.size(); ++i)
-        m_table[i] = static_cast<std::uint16_t>((m_uniqueTimes[i] >> 8) | (m_uniqueTimes[i] << 8));
-    const bool ok = m_pattern.Decompress(m_table, m_flags, value);
+    const bool ok = m_pattern.Decompress(m_uniqueTimes, m_flags, bytes, size);
     if (!ok) clTrace("Failed to decompress IR!\n");
     m_uniqueTimes.clear();
     return ok;

@@ -34,6 +34,9 @@ public:
     bool OnWideString(std::uint16_t id, const std::u16string& value) override;
     bool OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value) override;
     bool OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value) override;
+    // A byte array where it stands in the file's bytes: the reader's parse
+    // hands byte arrays over so, without a copy.
+    bool OnByteArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size);
     // The two kinds of section that make up most of a code set, defined here
     // so that the parse takes them in line.
     bool OnUInt16(std::uint16_t id, std::uint16_t value) override
@@ -87,8 +90,7 @@ private:
     CIRFunction m_function;
     CIRFunction* m_added = nullptr;  // the function last added, which its patterns follow
     CIRPattern m_pattern;
-    std::vector<std::uint16_t> m_uniqueTimes;
-    std::vector<std::uint16_t> m_table;  // the unique times in machine order, reused
+    std::vector<std::uint16_t> m_uniqueTimes;  // in machine order
     std::uint8_t m_flags = 0;
     bool m_inFunction = false;
     bool m_inPattern = false;
