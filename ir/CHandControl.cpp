@@ -24,6 +24,10 @@ CIRFunction* CHandControl::AddFunction(std::uint16_t channel, const CIRFunction&
 CIRFunction* CHandControl::AddFunction(std::uint16_t channel, CIRFunction&& function)
 {
     function.SetNumber(channel);
+    // Functions mostly come in ascending order (as files hold them): a new
+    // highest channel goes at the end without a search.
+    if (m_functions.empty() || m_functions.rbegin()->first < channel)
+        return &m_functions.emplace_hint(m_functions.end(), channel, std::move(function))->second;
     auto at = m_functions.lower_bound(channel);
     if (at != m_functions.end() && at->first == channel) {
         at->second = function;  // an empty function keeps the patterns already there
