@@ -302,20 +302,35 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
 {
     for (;;) {
         // The 16-bit values and the bytes, most of a code set's sections,
-        // are read in place and go to the handler straight from here.
-        if (m_position <= m_size && m_size - m_position >= 5) {
-            const std::uint8_t* at = m_data + m_position;
-            const std::uint8_t type = at[0];
-            if (type == UffUInt16) {
-                m_position += 5;
-                if (h && !h->OnUInt16(Load16<Swap>(at + 1), Load16<Swap>(at + 3))) return false;
-                continue;
+        // are read in place and go to the handler straight from here. The
+        // position is kept in a local while they run: the handler cannot
+        // touch it, so it need not go through memory between sections.
+        {
+            const std::uint8_t* const data = m_data;
+            const std::uint32_t size = m_size;
+            std::uint32_t position = m_position;
+            bool going = true;
+            while (position <= size && size - position >= 5) {
+                const std::uint8_t* at = data + position;
+                const std::uint8_t type = at[0];
+                if (type == UffUInt16) {
+                    position += 5;
+                    if (h && !h->OnUInt16(Load16<Swap>(at + 1), Load16<Swap>(at + 3))) {
+                        going = false;
+                        break;
+                    }
+                } else if (type == UffByte || type == UffByte2) {
+                    position += 4;
+                    if (h && !h->OnByte(Load16<Swap>(at + 1), at[3])) {
+                        going = false;
+                        break;
+                    }
+                } else {
+                    break;
+                }
             }
-            if (type == UffByte || type == UffByte2) {
-                m_position += 4;
-                if (h && !h->OnByte(Load16<Swap>(at + 1), at[3])) return false;
-                continue;
-            }
+            m_position = position;
+            if (!going) return false;
         }
         SHeader header;
         if (!ReadSectionHeader(header)) return false;

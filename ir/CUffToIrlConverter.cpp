@@ -147,9 +147,9 @@ bool CUffToIrlConverter::OnUInt16Array(std::uint16_t id, const std::vector<std::
     if (id != kTimesId) return false;
     // The unique times were stored high byte first: they are kept in
     // machine order for the index bytes that follow.
-    m_uniqueTimes.resize(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i)
-        m_uniqueTimes[i] = static_cast<std::uint16_t>((value[i] >> 8) | (value[i] << 8));
+    m_uniqueTimes.clear();
+    for (const std::uint16_t time : value)
+        m_uniqueTimes.push_back(static_cast<std::uint16_t>((time >> 8) | (time << 8)));
     return true;
 }
 
