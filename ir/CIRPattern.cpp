@@ -2,6 +2,10 @@
 
 #include "comm/clTrace.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace IR {
 
 void CIRPattern::SetTimes(const void* bytes, std::uint32_t byteCount)
@@ -10,18 +14,15 @@ void CIRPattern::SetTimes(const void* bytes, std::uint32_t byteCount)
     const std::uint32_t count = (byteCount % 65536u) / 2u;
     if (!bytes) return;
     const auto* in = static_cast<const std::uint8_t*>(bytes);
-    m_times.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        m_times.push_back(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
-}
-
-void CIRPattern::Clear()
-{
-    m_repeatStart = 0;
-    m_repeatEnd = 0;
-    m_carrierFrequency = 0;
-    m_repeatCount = 0;
-    m_times.clear();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Little-endian in memory as in the buffer.
+        m_times.resize(count);
+        if (count > 0) std::memcpy(m_times.data(), in, 2u * count);
+    } else {
+        m_times.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_times.push_back(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
+    }
 }
 
 bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags) const
@@ -101,7 +102,9 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
     // of their own and replace the old ones only when all are there.
     constexpr std::uint32_t kNoTime = 0x10000;
     std::uint32_t table[kMaxUniqueTimes];
-    for (std::uint32_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = i < entries ? uniqueTimes[i] : kNoTime;
+    const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
+    std::copy_n(uniqueTimes.data(), known, table);
+    std::fill(table + known, table + kMaxUniqueTimes, kNoTime);
     // Two times per byte; the low nibble of an odd stream's last byte names none.
     std::vector<std::uint16_t> times(2 * n - (odd ? 1 : 0));
     std::uint16_t* out = times.data();

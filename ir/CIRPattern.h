@@ -45,7 +45,14 @@ public:
     void SetTimeValues(std::vector<std::uint16_t> times) { m_times = std::move(times); }
 
     // All four fields 0, no times.
-    void Clear();
+    void Clear()
+    {
+        m_repeatStart = 0;
+        m_repeatEnd = 0;
+        m_carrierFrequency = 0;
+        m_repeatCount = 0;
+        m_times.clear();
+    }
 
     // The compressed stream: K, the K unique times high byte first, then the
     // index nibbles two per byte. False (output empty, flags 0) when the
