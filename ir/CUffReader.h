@@ -79,6 +79,16 @@ private:
     // The section loop with the byte order fixed for the whole section.
     template <bool Swap, typename THandler>
     bool ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std::uint16_t sectionId);
+    template <typename THandler>
+    static constexpr bool kInPlaceBytes =
+        requires(THandler* h, const std::uint8_t* bytes) { h->OnByteArrayInPlace(std::uint16_t{}, bytes, 0u); };
+    template <bool Swap>
+    static std::uint32_t Load32(const std::uint8_t* at)
+    {
+        const std::uint32_t v = static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+                                (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+        return Swap ? (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24) : v;
+    }
     template <bool Swap>
     static std::uint16_t Load16(const std::uint8_t* at)
     {
@@ -235,7 +245,7 @@ bool CUffReader::ParseData(THandler* h, const SHeader& header)
         return h ? h->OnDouble(id, value) : true;
     }
     case UffByteArray: {
-        if constexpr (requires(const std::uint8_t* bytes) { h->OnByteArrayInPlace(id, bytes, 0u); }) {
+        if constexpr (kInPlaceBytes<THandler>) {
             // Single bytes need no byte order: the handler reads them where
             // they stand.
             std::uint32_t length = 0;
@@ -325,7 +335,28 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                         going = false;
                         break;
                     }
+                } else if (type == UffAppSectionEnd) {
+                    const std::uint16_t id = Load16<Swap>(at + 3);
+                    m_position = position + 5;
+                    if (id != sectionId) return TraceEndMismatch(id);
+                    return h ? h->OnAppSectionEnd(applicationId, sectionId) : true;
                 } else {
+                    if constexpr (kInPlaceBytes<THandler>) {
+                        // A whole byte array goes to the handler where it
+                        // stands; a length past the end takes the road below,
+                        // which refuses it.
+                        if (type == UffByteArray && size - position >= 7) {
+                            const std::uint32_t length = Load32<Swap>(at + 3);
+                            if (length <= size - position - 7) {
+                                position += 7 + length;
+                                if (h && !h->OnByteArrayInPlace(Load16<Swap>(at + 1), at + 7, length)) {
+                                    going = false;
+                                    break;
+                                }
+                                continue;
+                            }
+                        }
+                    }
                     break;
                 }
             }
