@@ -98,52 +98,48 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
     char name[kNameFieldSize] = {};
     std::memcpy(name, m_name.data(), std::min<std::size_t>(m_name.size(), kNameFieldSize - 1));
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
-    // Each record is appended as its fixed part and its times, every byte
-    // written once. With marks, each field's start is noted so that a short
-    // write names its field: the fields lie at fixed offsets in the record.
+    // Every record straight into room made once. With marks, each field's
+    // start is noted so that a short write names its field: the fields of a
+    // record lie at fixed offsets from its start.
+    std::size_t at = image.bytes.size();
+    image.bytes.resize(at + GetRecordSize());
+    std::uint8_t* out = image.bytes.data();
     static const char* const kFieldFailures[] = {
         "Failed to write function name!\n",   "Failed to write function number!\n",
         "Failed to write function length!\n", "Failed to write repeat start!\n",
         "Failed to write repeat end!\n",      "Not enough bytes for carrier freq!\n",
         "Not enough bytes for repeat count!\n", "Failed to write pattern count!\n",
     };
-    std::vector<std::uint8_t>& bytes = image.bytes;
-    std::uint8_t head[kRecordHeaderSize];
-    std::memcpy(head, name, kNameFieldSize);
+    const auto put = [&](std::uint16_t value) {
+        out[at] = static_cast<std::uint8_t>(value & 0xFF);
+        out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+        at += 2;
+    };
     for (const CIRPattern& pattern : m_patterns) {
-        const std::size_t start = bytes.size();
+        const std::size_t start = at;
         if (image.marking) {
             image.marks.push_back({static_cast<std::uint32_t>(start), kFieldFailures[0], channel});
             for (std::uint32_t field = 0; field < 7; ++field)
                 image.marks.push_back(
                     {static_cast<std::uint32_t>(start + kNameFieldSize + 2 * field), kFieldFailures[1 + field], channel});
         }
-        const std::uint16_t fields[7] = {
-            m_number,
-            static_cast<std::uint16_t>(pattern.GetTimeCount()),
-            pattern.GetRepeatStart(),
-            static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1),
-            pattern.GetCarrierFrequency(),
-            pattern.GetRepeatCount(),
-            patternCount,
-        };
-        for (std::uint32_t field = 0; field < 7; ++field) {
-            head[kNameFieldSize + 2 * field] = static_cast<std::uint8_t>(fields[field] & 0xFF);
-            head[kNameFieldSize + 2 * field + 1] = static_cast<std::uint8_t>(fields[field] >> 8);
-        }
-        bytes.insert(bytes.end(), head, head + kRecordHeaderSize);
+        std::memcpy(out + at, name, kNameFieldSize);
+        at += kNameFieldSize;
+        put(m_number);
+        put(static_cast<std::uint16_t>(pattern.GetTimeCount()));
+        put(pattern.GetRepeatStart());
+        put(static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1));
+        put(pattern.GetCarrierFrequency());
+        put(pattern.GetRepeatCount());
+        put(patternCount);
         if (pattern.GetTimeCount() == 0) continue;
-        if (image.marking)
-            image.marks.push_back({static_cast<std::uint32_t>(bytes.size()), "Failed to write pattern!\n", channel});
+        if (image.marking) image.marks.push_back({static_cast<std::uint32_t>(at), "Failed to write pattern!\n", channel});
         if constexpr (std::endian::native == std::endian::little) {
             // The times are little-endian in memory as in the record.
-            const auto* times = reinterpret_cast<const std::uint8_t*>(pattern.GetTimes());
-            bytes.insert(bytes.end(), times, times + pattern.GetByteSize());
+            std::memcpy(out + at, pattern.GetTimes(), pattern.GetByteSize());
+            at += pattern.GetByteSize();
         } else {
-            for (const std::uint16_t time : pattern.Times()) {
-                bytes.push_back(static_cast<std::uint8_t>(time & 0xFF));
-                bytes.push_back(static_cast<std::uint8_t>(time >> 8));
-            }
+            for (const std::uint16_t time : pattern.Times()) put(time);
         }
     }
     return true;
