@@ -341,6 +341,22 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                     if (id != sectionId) return TraceEndMismatch(id);
                     return h ? h->OnAppSectionEnd(applicationId, sectionId) : true;
                 } else {
+                    if (type == UffUInt16Array && size - position >= 7) {
+                        // A whole 16-bit array, as the road below reads it.
+                        const std::uint32_t length = Load32<Swap>(at + 3);
+                        if (length % 2 == 0 && length <= size - position - 7) {
+                            position += 7 + length;
+                            m_wordScratch.resize(length / 2);
+                            if (length > 0) std::memcpy(m_wordScratch.data(), at + 7, length);
+                            if constexpr (Swap)
+                                for (std::uint16_t& value : m_wordScratch) SwapElement(value);
+                            if (h && !h->OnUInt16Array(Load16<Swap>(at + 1), m_wordScratch)) {
+                                going = false;
+                                break;
+                            }
+                            continue;
+                        }
+                    }
                     if constexpr (kInPlaceBytes<THandler>) {
                         // A whole byte array goes to the handler where it
                         // stands; a length past the end takes the road below,
