@@ -311,10 +311,12 @@ template <bool Swap, typename THandler>
 bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std::uint16_t sectionId)
 {
     for (;;) {
-        // The 16-bit values and the bytes, most of a code set's sections,
-        // are read in place and go to the handler straight from here. The
-        // position is kept in a local while they run: the handler cannot
-        // touch it, so it need not go through memory between sections.
+        // The sections a code set is made of (16-bit values, bytes, whole
+        // 16-bit and byte arrays, the section's end) are read in place and go
+        // to the handler straight from here. The position is kept in a local
+        // while they run: the handler cannot touch it, so it need not go
+        // through memory between sections. Anything else, and any section
+        // the bytes left do not hold whole, takes the road below.
         {
             const std::uint8_t* const data = m_data;
             const std::uint32_t size = m_size;
