@@ -123,6 +123,8 @@ private:
     // allocation, and the walks over them go by index.
     std::array<std::optional<CQ8ActionList>, kEventCount> m_lists;
     std::int32_t m_listCount = 0;
+    // Bit n set when the list of event n is made (lists are never dropped).
+    std::uint32_t m_listsMade = 0;
     std::uint32_t m_eventsWithActions = 0;
 };
 

@@ -35,7 +35,8 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     if (m_batching) {
         CQXCodeMap* held = &node.mapped();
         m_pending.emplace_back(key, std::move(node));
-        ++IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        const std::size_t bit = FiledBitOf(IndexKeyOf(key.holderId, key.buttonId));
+        m_filedInBatch[bit / 64] |= std::uint64_t{1} << (bit % 64);
         return held;
     }
     Settle();
@@ -64,7 +65,6 @@ void CQ7CodeMapList::PlacePending()
     // In map order each entry goes just before the one after the last placed.
     Entries::const_iterator hint = m_entries.end();
     for (auto& [key, node] : pending) {
-        --IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
         try {
             hint = std::next(Place(hint, std::move(node)));
         } catch (const std::bad_alloc&) {
@@ -73,6 +73,33 @@ void CQ7CodeMapList::PlacePending()
         }
     }
     pending.clear();
+}
+
+void CQ7CodeMapList::BeginBatch()
+{
+    m_batching = true;
+    m_filedInBatch.assign(std::size_t{1} << (kFiledBitsLog2 - 6), 0);
+    m_objectsGone = m_entries.empty() && m_pending.empty();
+}
+
+void CQ7CodeMapList::EndBatch()
+{
+    Settle();
+    m_batching = false;
+    m_objectsGone = false;
+    m_spare.clear();
+    m_filedInBatch = {};
+}
+
+std::size_t CQ7CodeMapList::EraseObjectEntries()
+{
+    const std::size_t removed = EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; });
+    if (m_batching) {
+        // What was filed in the batch so far went with the rest.
+        std::fill(m_filedInBatch.begin(), m_filedInBatch.end(), 0);
+        m_objectsGone = true;
+    }
+    return removed;
 }
 
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) const
@@ -162,9 +189,11 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
 bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 {
     if (!entry) return false;
-    ButtonEntries* found = FindIndex(IndexKeyOf(entry->PageId(), entry->ButtonId()));
+    const std::uint64_t key = IndexKeyOf(entry->PageId(), entry->ButtonId());
+    // Held-back entries are placed (and indexed) first.
+    if (MayHavePending(key)) Settle();
+    ButtonEntries* found = FindIndex(key);
     if (!found) return false;
-    if (found->pending > 0) Settle();
     for (const Entries::iterator it : found->placed) {
         if (&it->second == entry) {
             Erase(it);
@@ -177,10 +206,14 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
 {
     std::vector<CQXCodeMap*> found;
-    const ButtonEntries* list = FindIndex(IndexKeyOf(holderId, buttonId));
+    const std::uint64_t key = IndexKeyOf(holderId, buttonId);
+    // A rebuild asks for every button's entries before filing it anew.
+    if (m_batching && m_objectsGone && holderId > 0 && !MayBeFiledInBatch(key)) return found;
+    // Only a button with held-back entries needs them placed (and indexed)
+    // first.
+    if (MayHavePending(key)) Settle();
+    const ButtonEntries* list = FindIndex(key);
     if (!list) return found;
-    // Only a button with held-back entries needs them placed first.
-    if (list->pending > 0) Settle();
     found.reserve(list->placed.size());
     for (const Entries::iterator it : list->placed) found.push_back(&it->second);
     return found;
