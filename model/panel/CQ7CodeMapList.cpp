@@ -28,6 +28,9 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
         m_spare.pop_back();
         node.key() = key;
         node.mapped() = std::move(*entry);
+        // The spare nodes lie all over the heap: the next one is fetched
+        // while the caller works on its next button.
+        if (!m_spare.empty()) PrefetchNode(m_spare.back());
     } else {
         Entries made;
         node = made.extract(made.emplace(key, std::move(*entry)).first);
@@ -95,6 +98,9 @@ std::size_t CQ7CodeMapList::EraseObjectEntries()
 {
     const std::size_t removed = EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; });
     if (m_batching) {
+        // The entries filed next take the nodes these leave.
+        m_pending.reserve(m_pending.size() + removed);
+        if (!m_spare.empty()) PrefetchNode(m_spare.back());
         // What was filed in the batch so far went with the rest.
         std::fill(m_filedInBatch.begin(), m_filedInBatch.end(), 0);
         m_objectsGone = true;
@@ -156,6 +162,7 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
 {
     Settle();
     std::size_t removed = 0;
+    if (m_batching) m_spare.reserve(m_spare.size() + m_entries.size());
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (picks(it->second)) {
             if (m_batching) {

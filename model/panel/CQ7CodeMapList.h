@@ -149,6 +149,14 @@ private:
     // Whether the button may have held-back entries, which a reader of its
     // entries needs placed first.
     bool MayHavePending(std::uint64_t key) const { return !m_pending.empty() && MayBeFiledInBatch(key); }
+    // Asks for a node's memory ahead of its use.
+    static void PrefetchNode(Entries::node_type& node)
+    {
+        const char* at = reinterpret_cast<const char*>(&node.key());
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + 64, 1);
+        __builtin_prefetch(at + 128, 1);
+    }
     // Places the held-back entries (see BeginBatch).
     void Settle() const
     {
