@@ -89,6 +89,13 @@ public:
     // the other events are empty, and a walk over the actions can pass them
     // by without reading them.
     std::uint32_t EventsWithActions() const { return m_eventsWithActions; }
+    // Asks for the memory of the owner link and the list marks ahead of a
+    // walk over many containers.
+    void PrefetchForWalk() const
+    {
+        __builtin_prefetch(&m_owner);
+        __builtin_prefetch(&m_listCount);
+    }
 
 private:
     friend class CQ8ActionList;

@@ -62,6 +62,13 @@ public:
     HRESULT GetPopupPage(CQ7PopupPage** out) const;
     HRESULT GetButton(CQ7Button** out) const;
     IQ7ButtonPanel* Panel() const { return m_panel; }
+    // Asks for the memory of the panel link and the image, sound and font
+    // names ahead of a walk that reads them.
+    void PrefetchReferences() const
+    {
+        __builtin_prefetch(&m_panel);
+        __builtin_prefetch(&m_fontFile);
+    }
     CQ7Button* Button() const { return m_button; }
     bool IsPageState() const { return m_pageStateFlag == VARIANT_TRUE; }
     bool IsPopupPageState() const { return m_popupPageStateFlag == VARIANT_TRUE; }

@@ -37,7 +37,7 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     }
     if (m_batching) {
         CQXCodeMap* held = &node.mapped();
-        m_pending.emplace_back(key, std::move(node));
+        m_pending.push_back({key, std::move(node), nullptr});
         const std::size_t bit = FiledBitOf(IndexKeyOf(key.holderId, key.buttonId));
         m_filedInBatch[bit / 64] |= std::uint64_t{1} << (bit % 64);
         return held;
@@ -46,11 +46,12 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     return &Place(m_entries.end(), std::move(node))->second;
 }
 
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node)
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node,
+                                                         ButtonEntries* list)
 {
     const auto placed = m_entries.insert(hint, std::move(node));
     try {
-        AddToIndex(placed);
+        AddToIndex(placed, list);
         if (!CodeSharedWith(placed)) AddUse(placed->first.port, placed->first.code);
     } catch (...) {
         // Out of memory half-way: the entry does not stay half filed.
@@ -63,13 +64,30 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator 
 
 void CQ7CodeMapList::PlacePending()
 {
-    std::vector<std::pair<Key, Entries::node_type>>& pending = m_pending;
-    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Pending>& pending = m_pending;
+    // The buttons' index lists are looked up in filing order, in which they
+    // were made and lie near each other; map order jumps between them.
+    try {
+        for (Pending& p : pending) p.list = &IndexOf(IndexKeyOf(p.key.holderId, p.key.buttonId));
+    } catch (const std::bad_alloc&) {
+        // Those not found are looked up as they are placed.
+    }
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
     // In map order each entry goes just before the one after the last placed.
+    // The nodes and lists a few entries ahead are fetched meanwhile.
+    constexpr std::size_t kAhead = 8;
     Entries::const_iterator hint = m_entries.end();
-    for (auto& [key, node] : pending) {
+    for (std::size_t n = 0; n < pending.size(); ++n) {
+        if (n + kAhead < pending.size()) {
+            Pending& ahead = pending[n + kAhead];
+            __builtin_prefetch(&ahead.node.key(), 1);
+            __builtin_prefetch(ahead.list, 1);
+        }
+        if (n + kAhead / 2 < pending.size() && pending[n + kAhead / 2].list)
+            __builtin_prefetch(pending[n + kAhead / 2].list->placed.data(), 1);
+        Pending& p = pending[n];
         try {
-            hint = std::next(Place(hint, std::move(node)));
+            hint = std::next(Place(hint, std::move(p.node), p.list));
         } catch (const std::bad_alloc&) {
             // The entry is dropped, as a failed filing would be.
             hint = m_entries.end();
@@ -121,15 +139,18 @@ CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) cons
 CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 {
     if (m_lastIndex && m_lastIndexKey == key) return *m_lastIndex;
+    // Looked up (or made) first: a failed allocation leaves the cache as it was.
+    ButtonEntries& entries = m_index[key];
     m_lastIndexKey = key;
-    m_lastIndex = &m_index[key];
-    return *m_lastIndex;
+    m_lastIndex = &entries;
+    return entries;
 }
 
-void CQ7CodeMapList::AddToIndex(Entries::iterator it)
+void CQ7CodeMapList::AddToIndex(Entries::iterator it, ButtonEntries* entries)
 {
     // Within a button the entries stand in map order.
-    std::vector<Entries::iterator>& list = IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId)).placed;
+    std::vector<Entries::iterator>& list =
+        (entries ? *entries : IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId))).placed;
     auto at = list.end();
     while (at != list.begin() && it->first < (*std::prev(at))->first) --at;
     list.insert(at, it);

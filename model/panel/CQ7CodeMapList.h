@@ -133,7 +133,8 @@ private:
     bool CodeSharedWith(Entries::iterator it) const;
     void AddUse(std::int32_t port, std::int32_t code);
     void RemoveUse(std::int32_t port, std::int32_t code);
-    void AddToIndex(Entries::iterator it);
+    // Files the entry in its button's list (looked up when not given).
+    void AddToIndex(Entries::iterator it, ButtonEntries* list = nullptr);
     // Within a batch, one bit per hash of holder and button for every entry
     // filed: a clear bit says the button has no held-back entry (and, once
     // the object entries are gone, no entry at all).
@@ -164,7 +165,7 @@ private:
     }
     void PlacePending();
     // Files a made entry: the map, the index, the codes in use.
-    Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node);
+    Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node, ButtonEntries* list = nullptr);
     void RemoveFromIndex(Entries::iterator it);
 
     Entries m_entries;
@@ -181,7 +182,13 @@ private:
     bool m_objectsGone = false;
     // Held-back entries (their nodes already made, so their addresses stay);
     // the index counts them per button.
-    std::vector<std::pair<Key, Entries::node_type>> m_pending;
+    struct Pending {
+        Key key;
+        Entries::node_type node;
+        // The button's index list, looked up when the batch is placed.
+        ButtonEntries* list = nullptr;
+    };
+    std::vector<Pending> m_pending;
     // Within a batch, the nodes of deleted entries wait to hold new ones.
     std::vector<Entries::node_type> m_spare;
 };
