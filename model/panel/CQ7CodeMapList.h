@@ -181,7 +181,7 @@ private:
     // but those filed in the batch.
     bool m_objectsGone = false;
     // Held-back entries (their nodes already made, so their addresses stay);
-    // the index counts them per button.
+    // the filed marks above note their buttons.
     struct Pending {
         Key key;
         Entries::node_type node;
