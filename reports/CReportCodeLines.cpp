@@ -313,13 +313,23 @@ std::list<CQ7ExternalButtonObj> ExternalButtons(const CQ7Panel& panel, std::int3
 std::vector<CQ7Button*> ListedButtons(const CQ7Page& page)
 {
     std::vector<CQ7Button*> buttons;
+    buttons.reserve(page.Buttons().size());
     for (CQ7Button* button : page.Buttons()) {
         if (!button) continue;
-        if (FlagSet(&CQ7Button::GetHidden, *button)) continue;
+        if (button->TestFlagBit(CQ7Button::kHidden)) continue;
         if (button->GetChannelPortNumber() > kHighestListedChannelPort) continue;
         buttons.push_back(button);
     }
     return buttons;
+}
+
+void Prefetch(const void* address) { __builtin_prefetch(address); }
+// A text object may straddle two cache lines: both are asked for, which
+// also brings a short text held inside the object.
+void PrefetchText(const std::string& text)
+{
+    Prefetch(&text);
+    Prefetch(reinterpret_cast<const char*>(&text) + sizeof text - 1);
 }
 }  // namespace
 
@@ -352,6 +362,52 @@ void CReportCodeLines::Reserve(CQ7Panel& panel)
     m_commands.starts.reserve(buttons);
 }
 
+void CReportCodeLines::Warm(const std::vector<CQ7Button*>& buttons)
+{
+    // A large project does not fit the processor's caches, and a button's
+    // lines read a chain of objects: the button, its description, its action
+    // container, the event's list, its actions. Read one button after the
+    // other, each link of each chain waits for memory in turn. These passes
+    // go over the holder's buttons one link at a time, each asking for the
+    // next link of every button, so that the waits overlap; the lines are
+    // then written from the caches.
+    for (const CQ7Button* button : buttons) {
+        PrefetchText(button->Name());
+        PrefetchText(button->GetDescriptionText());
+        Prefetch(button->GetActionContainer());
+    }
+    m_eventMasks.clear();
+    for (const CQ7Button* button : buttons) {
+        Prefetch(button->GetDescriptionText().data());
+        const Q8DataModel::CQ8ActionContainer* actions = button->GetActionContainer();
+        m_eventMasks.push_back(actions ? actions->EventsWithActions() : 0u);
+    }
+    m_warmLists.clear();
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+        const std::uint32_t events = m_eventMasks[n];
+        if (events == 0) continue;
+        const Q8DataModel::CQ8ActionContainer* actions = buttons[n]->GetActionContainer();
+        for (std::int32_t event = 0; event < kEventCount; ++event) {
+            if ((events & (1u << event)) == 0) continue;
+            Q8DataModel::CQ8ActionList* list = nullptr;
+            if (actions->GetActionList(event, &list) != S_OK || !list) continue;
+            Prefetch(list->Actions().data());
+            m_warmLists.push_back(list);
+        }
+    }
+    for (const Q8DataModel::CQ8ActionList* list : m_warmLists)
+        for (const auto& action : list->Actions()) {
+            Prefetch(action.get());
+            PrefetchText(action->GetTextValue());
+        }
+}
+
+void CReportCodeLines::AddButtons(const std::vector<CQ7Button*>& buttons)
+{
+    Warm(buttons);
+    for (CQ7Button* button : buttons) AddCodeLine(*button);
+}
+
 void CReportCodeLines::Collect(CQ7Panel& panel)
 {
     Reserve(panel);
@@ -372,7 +428,7 @@ void CReportCodeLines::Collect(CQ7Panel& panel)
         if (panel.GetPage(pageId, &page) != S_OK || !page) continue;
         StartGroup(page->Name());
         AddOutputLines("n/a", page->ExistingActionContainer());
-        for (CQ7Button* button : ListedButtons(*page)) AddCodeLine(*button);
+        AddButtons(ListedButtons(*page));
         if (!externals) continue;
         StartGroup(page->Name() + " External Controls");
         for (const CQ7ExternalButtonObj& external : ExternalButtons(panel, pageId))
@@ -389,6 +445,6 @@ void CReportCodeLines::Collect(CQ7Panel& panel)
         CQ7PopupPage* popup = nullptr;
         if (panel.GetPopupPage(popupId, &popup) != S_OK || !popup) continue;
         StartGroup(popup->Name());
-        for (CQ7Button* button : ListedButtons(*popup)) AddCodeLine(*button);
+        AddButtons(ListedButtons(*popup));
     }
 }
