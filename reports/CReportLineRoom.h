@@ -48,15 +48,14 @@ public:
         PutDoubledQuotes(text);
         Put('"');
     }
-    // The text with each double quote doubled.
+    // The text with each double quote doubled. A plain loop: the texts are
+    // short, and a vector search would read past them into lines of memory
+    // that are not in the cache.
     void PutDoubledQuotes(std::string_view text)
     {
-        for (std::size_t from = 0;;) {
-            const std::size_t quote = text.find('"', from);
-            if (quote == std::string_view::npos) return Put(text.substr(from));
-            Put(text.substr(from, quote + 1 - from));
-            Put('"');
-            from = quote + 1;
+        for (const char c : text) {
+            *m_at++ = c;
+            if (c == '"') *m_at++ = '"';
         }
     }
 
