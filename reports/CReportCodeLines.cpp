@@ -14,6 +14,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <list>
@@ -356,14 +357,11 @@ std::list<CQ7ExternalButtonObj> ExternalButtons(const CQ7Panel& panel, std::int3
 // not on a channel port above 100.
 std::vector<CQ7Button*> ListedButtons(const CQ7Page& page)
 {
-    std::vector<CQ7Button*> buttons;
-    buttons.reserve(page.Buttons().size());
-    for (CQ7Button* button : page.Buttons()) {
-        if (!button) continue;
-        if (button->TestFlagBit(CQ7Button::kHidden)) continue;
-        if (button->GetChannelPortNumber() > kHighestListedChannelPort) continue;
-        buttons.push_back(button);
-    }
+    std::vector<CQ7Button*> buttons = page.Buttons();
+    std::erase_if(buttons, [](const CQ7Button* button) {
+        return !button || button->TestFlagBit(CQ7Button::kHidden) ||
+               button->GetChannelPortNumber() > kHighestListedChannelPort;
+    });
     return buttons;
 }
 
@@ -388,7 +386,7 @@ void CReportCodeLines::Reserve(CQ7Panel& panel)
             const CPageFileList* entry = list.slots[slot].get();
             std::int32_t id = 0;
             if (!entry || entry->GetPageID(&id) != S_OK) continue;
-            if (const CQ7Page* page = get(id)) buttons += page->Buttons().size();
+            if (const CQ7Page* page = get(id)) buttons += static_cast<std::size_t>(std::max(page->ButtonCount(), 0));
         }
     };
     count(panel.IdLists().PageList(), [&](std::int32_t id) -> const CQ7Page* {
