@@ -226,9 +226,14 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
             if (!named) {
                 // The owner's name in the form, once for all its lines.
                 m_shownName.clear();
-                if (m_form.IsHtml()) CReportForm::AppendHtml(&m_shownName, buttonName);
-                else if (m_form.IsCsv()) CReportForm::AppendQuoted(&m_shownName, buttonName);
-                else m_shownName = buttonName;
+                if (m_form.IsHtml()) {
+                    CReportForm::AppendHtml(&m_shownName, buttonName);
+                } else if (m_form.IsCsv()) {
+                    CReportLineRoom room(&m_shownName, CReportLineRoom::QuotedRoom(buttonName.size()));
+                    room.PutQuoted(buttonName);
+                } else {
+                    m_shownName = buttonName;
+                }
                 named = true;
             }
             if (!eventName || eventName->empty()) eventName = &EventText(event);
