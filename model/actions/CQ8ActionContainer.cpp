@@ -79,7 +79,7 @@ HRESULT CQ8ActionContainer::VerifyActionTargets() const
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
         if (!(supported & (1u << index))) continue;
-        if (!(m_listMask & (1u << index))) return Q7_E_INVALID_ACTION_LIST;
+        if (!(m_listsMade & (1u << index))) return Q7_E_INVALID_ACTION_LIST;
         // A list never made holds no actions.
         CQ8ActionList* list = m_lists[static_cast<std::size_t>(index)].get();
         if (!list) continue;
@@ -107,15 +107,15 @@ HRESULT CQ8ActionContainer::CreateActionList(std::int32_t eventIndex)
 {
     if (!ValidIndex(eventIndex)) return E_INVALIDARG;
     const std::uint32_t bit = 1u << eventIndex;
-    if (m_listMask & bit) return S_FALSE;
-    m_listMask |= bit;
+    if (m_listsMade & bit) return S_FALSE;
+    m_listsMade |= bit;
     ++m_listCount;
     return S_OK;
 }
 
 CQ8ActionList* CQ8ActionContainer::ListAt(std::int32_t eventIndex) const
 {
-    if (!ValidIndex(eventIndex) || !(m_listMask & (1u << eventIndex))) return nullptr;
+    if (!ValidIndex(eventIndex) || !(m_listsMade & (1u << eventIndex))) return nullptr;
     auto& slot = m_lists[static_cast<std::size_t>(eventIndex)];
     if (!slot) slot = std::make_unique<CQ8ActionList>(eventIndex, const_cast<CQ8ActionContainer*>(this));
     return slot.get();
@@ -127,8 +127,8 @@ CQ8ActionContainer& CQ8ActionContainer::operator=(const CQ8ActionContainer& sour
     m_eventMask = source.m_eventMask;
     for (std::int32_t index = 0; index < kEventCount; ++index) {
         const std::uint32_t bit = 1u << index;
-        if (!(source.m_listMask & bit)) continue;
-        if (!(m_listMask & bit)) break;
+        if (!(source.m_listsMade & bit)) continue;
+        if (!(m_listsMade & bit)) break;
         // A source list never made is empty: copying it adds nothing.
         const auto& from = source.m_lists[static_cast<std::size_t>(index)];
         if (from) *ListAt(index) = *from;
@@ -217,7 +217,7 @@ HRESULT CQ8ActionContainer::WriteData(CQ7DataModelItem* parent, std::int32_t mod
     if (!parent) return S_OK;
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
-        if (!(m_listMask & (1u << index)) || !(supported & (1u << index))) continue;
+        if (!(m_listsMade & (1u << index)) || !(supported & (1u << index))) continue;
         std::unique_ptr<CQ7DataModelItem> event(new (std::nothrow) CQ7DataModelItem(EventIndexToPropertyId(index)));
         if (!event) return E_OUTOFMEMORY;
         // A list never made holds no actions: its event is written empty.
@@ -235,7 +235,7 @@ HRESULT CQ8ActionContainer::ReadEventData(const CQ7DataModelItem* eventItem, boo
 {
     if (!eventItem || !IsEventPropertyId(eventItem->PropertyId())) return E_INVALIDARG;
     const std::int32_t index = EventPropertyIdToIndex(eventItem->PropertyId());
-    if (!ValidIndex(index) || !(m_listMask & (1u << index))) return E_FAIL;
+    if (!ValidIndex(index) || !(m_listsMade & (1u << index))) return E_FAIL;
     // An event without actions leaves a list never made as it is: empty.
     if (eventItem->ChildCount() == 0 && !m_lists[static_cast<std::size_t>(index)]) return S_OK;
     return ListAt(index)->ReadData(eventItem, paste);

@@ -89,6 +89,13 @@ public:
     // the other events are empty, and a walk over the actions can pass them
     // by without reading them.
     std::uint32_t EventsWithActions() const { return m_eventsWithActions; }
+    // Asks for the memory of the owner link and the list marks ahead of a
+    // walk over many containers.
+    void PrefetchForWalk() const
+    {
+        __builtin_prefetch(&m_owner);
+        __builtin_prefetch(&m_listCount);
+    }
 
 private:
     friend class CQ8ActionList;
@@ -124,11 +131,12 @@ private:
     // event's list that was never made is an empty one.
     CQ8ActionList* ListAt(std::int32_t eventIndex) const;
 
-    // Bit n set when event n has a list; one slot per event, filled when
-    // the list is first asked for.
-    std::uint32_t m_listMask = 0;
+    // One slot per event, filled when the list is first asked for.
     mutable std::array<std::unique_ptr<CQ8ActionList>, kEventCount> m_lists;
     std::int32_t m_listCount = 0;
+    // Bit n set when event n has a list (lists are never dropped), whether
+    // or not its slot is filled yet.
+    std::uint32_t m_listsMade = 0;
     std::uint32_t m_eventsWithActions = 0;
 };
 

@@ -374,10 +374,13 @@ HRESULT CQ8ActionContainer::ResolveActionTargets()
     if (hr < 0) return hr;
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
-        if (!(supported & (1u << index))) continue;
-        if (!(m_listMask & (1u << index))) return Q7_E_INVALID_ACTION_LIST;
-        // A list never made holds no actions.
-        CQ8ActionList* list = m_lists[static_cast<std::size_t>(index)].get();
+        const std::uint32_t bit = 1u << index;
+        if (!(supported & bit)) continue;
+        if (!(m_listsMade & bit)) return Q7_E_INVALID_ACTION_LIST;
+        // A list that never held an action is empty (or never made): its
+        // slot is not read.
+        if (!(m_eventsWithActions & bit)) continue;
+        const CQ8ActionList* list = m_lists[static_cast<std::size_t>(index)].get();
         if (!list) continue;
         // The item ids present: a deletion leaves a gap, and files may too.
         // Filing a target or a code leaves the list as it is, so it is
