@@ -37,8 +37,14 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     }
     if (m_batching) {
         CQXCodeMap* held = &node.mapped();
+        const std::uint64_t indexKey = IndexKeyOf(key.holderId, key.buttonId);
+        if (!(m_runClean && m_runKey == indexKey)) {
+            m_runKey = indexKey;
+            m_runStart = m_pending.size();
+            m_runClean = !MayBeFiledInBatch(indexKey);
+        }
         m_pending.push_back({key, std::move(node), nullptr});
-        const std::size_t bit = FiledBitOf(IndexKeyOf(key.holderId, key.buttonId));
+        const std::size_t bit = FiledBitOf(indexKey);
         m_filedInBatch[bit / 64] |= std::uint64_t{1} << (bit % 64);
         return held;
     }
@@ -65,6 +71,10 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator 
 void CQ7CodeMapList::PlacePending()
 {
     std::vector<Pending>& pending = m_pending;
+    m_runClean = false;
+    // Entries deleted before they were placed leave nothing to place.
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Pending& p) { return p.node.empty(); }),
+                  pending.end());
     // The buttons' index lists are looked up in filing order, in which they
     // were made and lie near each other; map order jumps between them.
     try {
@@ -99,6 +109,7 @@ void CQ7CodeMapList::PlacePending()
 void CQ7CodeMapList::BeginBatch()
 {
     m_batching = true;
+    m_runClean = false;
     m_filedInBatch.assign(std::size_t{1} << (kFiledBitsLog2 - 6), 0);
     m_objectsGone = m_entries.empty() && m_pending.empty();
 }
@@ -173,7 +184,9 @@ void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
 {
-    Settle();
+    // A placed entry goes without placing the held-back ones first: a code
+    // it shared with one of them only is counted in use again when that one
+    // is placed, before anything reads the codes in use.
     RemoveFromIndex(it);
     if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
     return m_entries.erase(it);
@@ -218,8 +231,19 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 {
     if (!entry) return false;
     const std::uint64_t key = IndexKeyOf(entry->PageId(), entry->ButtonId());
-    // Held-back entries are placed (and indexed) first.
-    if (MayHavePending(key)) Settle();
+    if (InCleanRun(key)) {
+        // A held-back entry of the run leaves the batch where it stands.
+        for (std::size_t at = m_runStart; at < m_pending.size(); ++at) {
+            Entries::node_type& node = m_pending[at].node;
+            if (node.empty() || &node.mapped() != entry) continue;
+            m_spare.push_back(std::move(node));
+            if (at + 1 == m_pending.size()) m_pending.pop_back();
+            return true;
+        }
+    } else if (MayHavePending(key)) {
+        // Held-back entries are placed (and indexed) first.
+        Settle();
+    }
     ButtonEntries* found = FindIndex(key);
     if (!found) return false;
     for (const Entries::iterator it : found->placed) {
@@ -237,6 +261,18 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::i
     const std::uint64_t key = IndexKeyOf(holderId, buttonId);
     // A rebuild asks for every button's entries before filing it anew.
     if (m_batching && m_objectsGone && holderId > 0 && !MayBeFiledInBatch(key)) return found;
+    if (InCleanRun(key)) {
+        // The button's held-back entries join its placed ones in map order.
+        std::vector<std::pair<const Key*, CQXCodeMap*>> all;
+        if (const ButtonEntries* list = FindIndex(key))
+            for (const Entries::iterator it : list->placed) all.emplace_back(&it->first, &it->second);
+        for (std::size_t at = m_runStart; at < m_pending.size(); ++at)
+            if (!m_pending[at].node.empty()) all.emplace_back(&m_pending[at].key, &m_pending[at].node.mapped());
+        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+        found.reserve(all.size());
+        for (const auto& [at, entry] : all) found.push_back(entry);
+        return found;
+    }
     // Only a button with held-back entries needs them placed (and indexed)
     // first.
     if (MayHavePending(key)) Settle();
@@ -312,6 +348,7 @@ std::int32_t CQ7CodeMapList::HighestCodeBelowPort(std::int32_t limit, bool nextC
 void CQ7CodeMapList::Clear()
 {
     m_pending.clear();
+    m_runClean = false;
     m_entries.clear();
     m_index.clear();
     m_lastIndex = nullptr;

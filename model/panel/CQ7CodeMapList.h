@@ -150,6 +150,11 @@ private:
     // Whether the button may have held-back entries, which a reader of its
     // entries needs placed first.
     bool MayHavePending(std::uint64_t key) const { return !m_pending.empty() && MayBeFiledInBatch(key); }
+    // Whether all held-back entries of the button stand at the end of the
+    // held-back ones, filed one after the other (a page read files each
+    // button and at once files it again under its name): they are then
+    // read and deleted there, without the batch being placed.
+    bool InCleanRun(std::uint64_t key) const { return m_runClean && m_runKey == key && !m_pending.empty(); }
     // Asks for a node's memory ahead of its use.
     static void PrefetchNode(Entries::node_type& node)
     {
@@ -180,8 +185,9 @@ private:
     // Within a batch: no entry with a holder id above 0 stands in the map
     // but those filed in the batch.
     bool m_objectsGone = false;
-    // Held-back entries (their nodes already made, so their addresses stay);
-    // the filed marks above note their buttons.
+    // Held-back entries (their nodes already made, so their addresses stay;
+    // an empty node is one deleted before it was placed); the filed marks
+    // above note their buttons.
     struct Pending {
         Key key;
         Entries::node_type node;
@@ -189,6 +195,11 @@ private:
         ButtonEntries* list = nullptr;
     };
     std::vector<Pending> m_pending;
+    // The button filed last in the batch and where its run of held-back
+    // entries begins; clean when it had none held back before the run.
+    std::uint64_t m_runKey = 0;
+    std::size_t m_runStart = 0;
+    bool m_runClean = false;
     // Within a batch, the nodes of deleted entries wait to hold new ones.
     std::vector<Entries::node_type> m_spare;
 };

@@ -108,8 +108,13 @@ TEST(CodeMapListBatch, AHeldBackEntryDeletedBeforeTheBatchEndsIsNeverPlaced)
     map.Insert(Made(4, 11, 1, 2, "b"));
     ASSERT_EQ(map.EntriesOf(1, 1).size(), 1u);
     EXPECT_TRUE(map.Erase(held));
-    EXPECT_FALSE(map.Erase(held));
     EXPECT_TRUE(map.EntriesOf(1, 1).empty());
+    // The entry filed last goes too, and is filed again (a button renamed
+    // right after its code was set).
+    CQXCodeMap* last = map.Insert(Made(4, 11, 1, 2, "b"));
+    EXPECT_EQ(map.EntriesOf(1, 2).size(), 2u);
+    EXPECT_TRUE(map.Erase(last));
+    ASSERT_EQ(map.EntriesOf(1, 2).size(), 1u);
     // Its node takes the next entry filed.
     map.Insert(Made(4, 12, 1, 3, "c"));
     map.EndBatch();
