@@ -91,13 +91,13 @@ int CHCLPFileTransfer::ReceiveRemoteFile(const std::string& remoteName, const st
     return started;
 }
 
-void CHCLPFileTransfer::QueueReceive(SQueuedReceive next)
+void CHCLPFileTransfer::QueueTransfer(SQueuedTransfer next)
 {
     std::lock_guard guard(m_queueLock);
-    m_queued = std::make_unique<SQueuedReceive>(std::move(next));
+    m_queued = std::make_unique<SQueuedTransfer>(std::move(next));
 }
 
-void CHCLPFileTransfer::DropQueuedReceive()
+void CHCLPFileTransfer::DropQueuedTransfer()
 {
     std::lock_guard guard(m_queueLock);
     m_queued.reset();
@@ -111,17 +111,20 @@ std::string CHCLPFileTransfer::TakeQueuedStart()
     return std::exchange(m_queuedStarted, std::string());
 }
 
-void CHCLPFileTransfer::OnReceiveCompleted()
+void CHCLPFileTransfer::OnTransferCompleted()
 {
     // Held while the next file starts: a caller that takes the queue sees
     // either the file waiting or the file started, never neither.
     std::lock_guard guard(m_queueLock);
     if (!m_queued) return;
-    const std::unique_ptr<SQueuedReceive> next = std::move(m_queued);
-    if (!m_listener || !m_listener->OnQueuedReceiveStarting(next->remoteName)) return;
-    if (ReceiveRemoteFile(next->remoteName, next->localPath, next->destDevice, next->destPort, next->destSystem,
-                          next->fileType))
-        m_queuedStarted = next->localPath;
+    const std::unique_ptr<SQueuedTransfer> next = std::move(m_queued);
+    if (!m_listener || !m_listener->OnQueuedTransferStarting(next->shownName)) return;
+    const int started =
+        next->send ? SendLocalFile(next->localPath, next->remoteName, next->destDevice, next->destPort,
+                                   next->destSystem, next->fileType)
+                   : ReceiveRemoteFile(next->remoteName, next->localPath, next->destDevice, next->destPort,
+                                       next->destSystem, next->fileType);
+    if (started) m_queuedStarted = next->localPath;
 }
 
 void CHCLPFileTransfer::OnFileTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total)

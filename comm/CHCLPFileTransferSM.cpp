@@ -250,7 +250,7 @@ void CHCLPFileTransferSM::OnHandleData(const std::uint8_t* packet, std::uint32_t
     }
     if (m_completionPending) {
         m_completionPending = false;
-        OnReceiveCompleted();
+        OnTransferCompleted();
     }
 }
 
@@ -450,6 +450,7 @@ void CHCLPFileTransferSM::OnIdleState()
 {
     if (m_sending && m_lastEvent == 5) {
         m_finished = true;
+        m_completionPending = true;
         OnFileTransferProgress("File transfer complete.", m_bytesDone, m_fileSize);
     }
 }

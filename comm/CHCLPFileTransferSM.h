@@ -124,10 +124,10 @@ protected:
     // The end of an IR file's reception: the received UFF file at the local
     // path becomes an IRL file there. False: the reception fails.
     virtual bool ConvertReceivedIRFile(const std::string& /*localPath*/) { return false; }
-    // A receive has just completed, its file closed; called once per receive
-    // on the thread that handled the device's message, when the message's
-    // handling is over (the state machine may start another transfer here).
-    virtual void OnReceiveCompleted() {}
+    // A file has just gone or come completely (a received file closed);
+    // called once per file on the thread that handled the device's message,
+    // when the message's handling is over (another transfer may start here).
+    virtual void OnTransferCompleted() {}
 
     // The last device event's function code (1 to 5, 257, 259 or 261).
     std::uint32_t LastEvent() const { return m_lastEvent; }

@@ -710,7 +710,7 @@ void CHaldenTransport::LeaveState(bool ok)
         m_window.KillTimer(kStandByTimer);
         // The file in flight, the one waiting and the listing go no further.
         if (m_fileTransfer) {
-            m_fileTransfer->DropQueuedReceive();
+            m_fileTransfer->DropQueuedTransfer();
             m_fileTransfer->Reset();
         }
         m_listing.Finish();

@@ -197,7 +197,7 @@ public:
     // --- File-transfer status (any thread) ---
     void OnTransferError(const std::string& text) override;
     void OnTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total) override;
-    bool OnQueuedReceiveStarting(const std::string& remoteName) override;
+    bool OnQueuedTransferStarting(const std::string& shownName) override;
 
     // --- Data handlers (reader thread) ---
     void OnDeviceInfo(CommLink::CHCLPDeviceInfoResponseMsg* message) override;
@@ -285,6 +285,7 @@ private:
     // for the moment the one in flight completes.
     void QueueNextRemotePanelFile();
     std::string LocalCopyFor(std::size_t position) const;
+    void QueueNextLocalPanelFile();
     void OnFileReceived();
     void CloseReceiveArchive(bool keep);
     void OnFileArrived(bool missing);

@@ -184,22 +184,25 @@ void CHaldenTransport::QueueNextRemotePanelFile()
 {
     const std::size_t next = m_position + 1;
     if (next >= m_panelFiles.size() || !m_fileTransfer) return;
-    CommLink::CHCLPFileTransfer::SQueuedReceive queued;
+    CommLink::CHCLPFileTransfer::SQueuedTransfer queued;
     queued.remoteName = m_panelFiles[next]->m_name;
     queued.localPath = LocalCopyFor(next);
+    queued.shownName = queued.remoteName;
     queued.destDevice = m_target.device;
     queued.destSystem = m_target.system;
     queued.fileType = 4;
     ::unlink(queued.localPath.c_str());
-    m_fileTransfer->QueueReceive(std::move(queued));
+    m_fileTransfer->QueueTransfer(std::move(queued));
 }
 
-bool CHaldenTransport::OnQueuedReceiveStarting(const std::string& remoteName)
+bool CHaldenTransport::OnQueuedTransferStarting(const std::string& shownName)
 {
     // Reader thread: a target gone to standby, or a transfer that has
     // ended, leaves the next step to the main thread.
-    if (m_state != kStateTransferRemotePanelFiles || m_targetInStandBy) return false;
-    SetCurrentFile(remoteName);
+    const int state = m_state;
+    if ((state != kStateTransferRemotePanelFiles && state != kStateTransferLocalPanelFiles) || m_targetInStandBy)
+        return false;
+    SetCurrentFile(shownName);
     ++m_filesDone;
     return true;
 }
