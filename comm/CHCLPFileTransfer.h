@@ -92,8 +92,8 @@ public:
     void QueueTransfer(SQueuedTransfer next);
     // Forgets a waiting file that has not been started.
     void DropQueuedTransfer();
-    // The local path of the receive last started from the queue, and
-    // forgets it; empty: none started. A file still waiting is forgotten
+    // The local path of the file last started from the queue, and forgets
+    // it; empty: none started. A file still waiting is forgotten
     // too, so that the caller may start the next file itself.
     std::string TakeQueuedStart();
 
@@ -207,7 +207,7 @@ private:
     std::uint16_t m_port = 0;
     std::uint16_t m_ownSystem = 0;
     std::string m_path;
-    // The receive queue: one waiting file, and what was started from it.
+    // The queue: one waiting file, and the file last started from it.
     std::mutex m_queueLock;
     std::unique_ptr<SQueuedTransfer> m_queued;
     std::string m_queuedStarted;
