@@ -1,5 +1,7 @@
 #include "reports/CReportCodeLines.h"
 
+#include "reports/CReportLineRoom.h"
+
 #include "model/actions/CQ8Action.h"
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/actions/CQ8ActionList.h"
@@ -12,16 +14,21 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <list>
 
 namespace {
-constexpr const char* kLine = "\r\n";
+constexpr std::string_view kLine = "\r\n";
 // The group title spans the function codes' six columns and the outputs' five.
 constexpr int kCodeColumns = 6;
 constexpr int kOutputColumns = 5;
 // Buttons on a channel port above this are not listed on their pages.
 constexpr std::int32_t kHighestListedChannelPort = 100;
 constexpr std::int32_t kEventCount = 22;
+// The bits of the events, in event order from the lowest.
+constexpr std::uint32_t kEventBits = (1u << kEventCount) - 1;
 constexpr std::int32_t kCommandAction = 1;
 constexpr std::int32_t kStringAction = 2;
 // The room kept for a line of a list, per button.
@@ -72,15 +79,21 @@ std::string EventName(std::int32_t index)
     return descriptor->name;
 }
 
+// The decimal digits of the number appended.
+void AppendNumber(std::string* out, std::int32_t value)
+{
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out->append(digits, end.ptr);
+}
+
 // "port:code" appended.
 void AppendPortCode(std::string* out, std::int32_t port, std::int32_t code)
 {
-    *out += std::to_string(port);
+    AppendNumber(out, port);
     *out += ':';
-    *out += std::to_string(code);
+    AppendNumber(out, code);
 }
-
-void AppendNumber(std::string* out, std::int32_t value) { *out += std::to_string(value); }
 }  // namespace
 
 void CReportCodeLines::AppendDescriptionText(std::string* out, std::string_view description, const CReportForm& form)
@@ -165,15 +178,18 @@ void CReportCodeLines::AddOutputLine(SList* list, std::string_view buttonName, s
         CReportForm::AppendHtmlCell(&out, text);
         CReportForm::AppendRowEnd(&out);
     } else if (m_form.IsCsv()) {
-        out += ',';
-        out.append(buttonName);
-        out += ',';
-        out.append(eventName);
-        out += ",\"Port ";
-        AppendNumber(&out, port);
-        out += "\",";
-        CReportForm::AppendQuoted(&out, text);
-        out += kLine;
+        constexpr std::string_view portField = ",\"Port ";
+        CReportLineRoom room(&out, buttonName.size() + eventName.size() + portField.size() +
+                                       CReportLineRoom::kNumberRoom + CReportLineRoom::QuotedRoom(text.size()) + 8);
+        room.Put(',');
+        room.Put(buttonName);
+        room.Put(',');
+        room.Put(eventName);
+        room.Put(portField);
+        room.PutNumber(port);
+        room.Put("\",");
+        room.PutQuoted(text);
+        room.Put(kLine);
     } else {
         out += '\t';
         out.append(buttonName);
@@ -196,8 +212,8 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
     // and the string lines go to lists of their own, each in event order.
     // Events whose list never held an action are passed by unread.
     const std::uint32_t events = actions->EventsWithActions();
-    for (std::int32_t event = 0; event < kEventCount; ++event) {
-        if ((events & (1u << event)) == 0) continue;
+    for (std::uint32_t rest = events & kEventBits; rest != 0; rest &= rest - 1) {
+        const std::int32_t event = std::countr_zero(rest);
         Q8DataModel::CQ8ActionList* list = nullptr;
         const HRESULT hr = actions->GetActionList(event, &list);
         if (hr < 0) break;
@@ -210,9 +226,14 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
             if (!named) {
                 // The owner's name in the form, once for all its lines.
                 m_shownName.clear();
-                if (m_form.IsHtml()) CReportForm::AppendHtml(&m_shownName, buttonName);
-                else if (m_form.IsCsv()) CReportForm::AppendQuoted(&m_shownName, buttonName);
-                else m_shownName = buttonName;
+                if (m_form.IsHtml()) {
+                    CReportForm::AppendHtml(&m_shownName, buttonName);
+                } else if (m_form.IsCsv()) {
+                    CReportLineRoom room(&m_shownName, CReportLineRoom::QuotedRoom(buttonName.size()));
+                    room.PutQuoted(buttonName);
+                } else {
+                    m_shownName = buttonName;
+                }
                 named = true;
             }
             if (!eventName || eventName->empty()) eventName = &EventText(event);
@@ -221,22 +242,70 @@ void CReportCodeLines::AddOutputLines(const std::string& buttonName,
     }
 }
 
+void CReportCodeLines::AddCsvCodeLine(std::string* line, std::string_view name, const CQ7Button& button,
+                                      bool channel, bool address, bool level)
+{
+    // ,"name", port:code for each code present (the field empty without),
+    // then the description quoted, its line breaks as "|".
+    const std::string_view description = button.GetDescriptionText();
+    constexpr std::size_t codeRoom = 3 + 2 * CReportLineRoom::kNumberRoom;
+    CReportLineRoom room(line, 1 + CReportLineRoom::QuotedRoom(name.size()) + 3 * codeRoom + 2 +
+                                   CReportLineRoom::QuotedRoom(description.size()) + 2);
+    room.Put(',');
+    room.PutQuoted(name);
+    const auto codeField = [&](bool present, std::int32_t port, std::int32_t code) {
+        room.Put(',');
+        if (!present) return;
+        room.Put(' ');
+        room.PutNumber(port);
+        room.Put(':');
+        room.PutNumber(code);
+    };
+    codeField(channel, button.GetChannelPortNumber(), button.GetChannelCode());
+    codeField(address, button.GetAddressPortNumber(), button.GetAddressCode());
+    codeField(level, button.GetLevelPortNumber(), button.GetLevelCode());
+    if (!description.empty()) {
+        // A line break is never a formula's first character, so the guard
+        // reads the description as stored.
+        room.Put(", \"");
+        if (CReportForm::LooksLikeFormula(description)) room.Put('\'');
+        for (std::size_t at = 0; at < description.size(); ++at) {
+            const char c = description[at];
+            if (c == '"') {
+                room.Put("\"\"");
+            } else if (c == '\r' || c == '\n') {
+                room.Put('|');
+                if (c == '\r' && at + 1 < description.size() && description[at + 1] == '\n') ++at;
+            } else {
+                room.Put(c);
+            }
+        }
+        room.Put('"');
+    }
+    room.Put(kLine);
+}
+
 void CReportCodeLines::AddCodeLine(CQ7Button& button)
 {
-    button.GetNameText(&m_name);
+    const std::string& name = button.Name();
     const bool channel = button.GetChannelCode() > 0;
     const bool address = button.GetAddressCode() > 0;
     const bool level = LevelCounts(button);
     if (channel || address || level) {
         AddTitleOnce(&m_codes, kCodeColumns);
+        std::string& line = m_codes.NewLine();
+        if (m_form.IsCsv()) {
+            AddCsvCodeLine(&line, name, button, channel, address, level);
+            AddOutputLines(name, button.GetActionContainer());
+            return;
+        }
         m_shownDescription.clear();
         AppendDescriptionText(&m_shownDescription, button.GetDescriptionText(), m_form);
         const std::string& shown = m_shownDescription;
-        std::string& line = m_codes.NewLine();
         if (m_form.IsHtml()) {
             CReportForm::AppendRowStart(&m_codes.shade, &line);
             CReportForm::AppendCell(&line, {});
-            CReportForm::AppendHtmlCell(&line, m_name);
+            CReportForm::AppendHtmlCell(&line, name);
             const auto codeCell = [&](bool present, std::int32_t port, std::int32_t code) {
                 line += "\t\t\t\t<TD>&nbsp;";
                 if (present) AppendPortCode(&line, port, code);
@@ -247,28 +316,9 @@ void CReportCodeLines::AddCodeLine(CQ7Button& button)
             codeCell(level, button.GetLevelPortNumber(), button.GetLevelCode());
             CReportForm::AppendCell(&line, shown);
             CReportForm::AppendRowEnd(&line);
-        } else if (m_form.IsCsv()) {
-            line += ',';
-            CReportForm::AppendQuoted(&line, m_name);
-            const auto codeField = [&](bool present, std::int32_t port, std::int32_t code) {
-                if (!present) {
-                    line += ',';
-                    return;
-                }
-                line += ", ";
-                AppendPortCode(&line, port, code);
-            };
-            codeField(channel, button.GetChannelPortNumber(), button.GetChannelCode());
-            codeField(address, button.GetAddressPortNumber(), button.GetAddressCode());
-            codeField(level, button.GetLevelPortNumber(), button.GetLevelCode());
-            if (!shown.empty()) {
-                line += ", ";
-                CReportForm::AppendQuoted(&line, shown);
-            }
-            line += kLine;
         } else {
             line += '\t';
-            line += m_name;
+            line += name;
             if (channel) {
                 line += "\tCH Port: ";
                 AppendNumber(&line, button.GetChannelPortNumber());
@@ -295,7 +345,7 @@ void CReportCodeLines::AddCodeLine(CQ7Button& button)
         }
     }
     // Each button's own actions, external controls' included.
-    AddOutputLines(m_name, button.GetActionContainer());
+    AddOutputLines(name, button.GetActionContainer());
 }
 
 namespace {
@@ -312,14 +362,21 @@ std::list<CQ7ExternalButtonObj> ExternalButtons(const CQ7Panel& panel, std::int3
 // not on a channel port above 100.
 std::vector<CQ7Button*> ListedButtons(const CQ7Page& page)
 {
-    std::vector<CQ7Button*> buttons;
-    for (CQ7Button* button : page.Buttons()) {
-        if (!button) continue;
-        if (FlagSet(&CQ7Button::GetHidden, *button)) continue;
-        if (button->GetChannelPortNumber() > kHighestListedChannelPort) continue;
-        buttons.push_back(button);
-    }
+    std::vector<CQ7Button*> buttons = page.Buttons();
+    std::erase_if(buttons, [](const CQ7Button* button) {
+        return !button || button->TestFlagBit(CQ7Button::kHidden) ||
+               button->GetChannelPortNumber() > kHighestListedChannelPort;
+    });
     return buttons;
+}
+
+void Prefetch(const void* address) { __builtin_prefetch(address); }
+// A text object may straddle two cache lines: both are asked for, which
+// also brings a short text held inside the object.
+void PrefetchText(const std::string& text)
+{
+    Prefetch(&text);
+    Prefetch(reinterpret_cast<const char*>(&text) + sizeof text - 1);
 }
 }  // namespace
 
@@ -334,7 +391,7 @@ void CReportCodeLines::Reserve(CQ7Panel& panel)
             const CPageFileList* entry = list.slots[slot].get();
             std::int32_t id = 0;
             if (!entry || entry->GetPageID(&id) != S_OK) continue;
-            if (const CQ7Page* page = get(id)) buttons += page->Buttons().size();
+            if (const CQ7Page* page = get(id)) buttons += static_cast<std::size_t>(std::max(page->ButtonCount(), 0));
         }
     };
     count(panel.IdLists().PageList(), [&](std::int32_t id) -> const CQ7Page* {
@@ -350,6 +407,52 @@ void CReportCodeLines::Reserve(CQ7Panel& panel)
     m_commands.text.reserve(buttons * line);
     m_codes.starts.reserve(buttons);
     m_commands.starts.reserve(buttons);
+}
+
+void CReportCodeLines::Warm(const std::vector<CQ7Button*>& buttons)
+{
+    // A large project does not fit the processor's caches, and a button's
+    // lines read a chain of objects: the button, its description, its action
+    // container, the event's list, its actions. Read one button after the
+    // other, each link of each chain waits for memory in turn. These passes
+    // go over the holder's buttons one link at a time, each asking for the
+    // next link of every button, so that the waits overlap; the lines are
+    // then written from the caches.
+    for (const CQ7Button* button : buttons) {
+        PrefetchText(button->Name());
+        PrefetchText(button->GetDescriptionText());
+        Prefetch(button->GetActionContainer());
+    }
+    m_eventMasks.clear();
+    for (const CQ7Button* button : buttons) {
+        Prefetch(button->GetDescriptionText().data());
+        const Q8DataModel::CQ8ActionContainer* actions = button->GetActionContainer();
+        m_eventMasks.push_back(actions ? actions->EventsWithActions() : 0u);
+    }
+    m_warmLists.clear();
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+        const std::uint32_t events = m_eventMasks[n];
+        if (events == 0) continue;
+        const Q8DataModel::CQ8ActionContainer* actions = buttons[n]->GetActionContainer();
+        for (std::uint32_t rest = events & kEventBits; rest != 0; rest &= rest - 1) {
+            const std::int32_t event = std::countr_zero(rest);
+            Q8DataModel::CQ8ActionList* list = nullptr;
+            if (actions->GetActionList(event, &list) != S_OK || !list) continue;
+            Prefetch(list->Actions().data());
+            m_warmLists.push_back(list);
+        }
+    }
+    for (const Q8DataModel::CQ8ActionList* list : m_warmLists)
+        for (const auto& action : list->Actions()) {
+            Prefetch(action.get());
+            PrefetchText(action->GetTextValue());
+        }
+}
+
+void CReportCodeLines::AddButtons(const std::vector<CQ7Button*>& buttons)
+{
+    Warm(buttons);
+    for (CQ7Button* button : buttons) AddCodeLine(*button);
 }
 
 void CReportCodeLines::Collect(CQ7Panel& panel)
@@ -372,7 +475,7 @@ void CReportCodeLines::Collect(CQ7Panel& panel)
         if (panel.GetPage(pageId, &page) != S_OK || !page) continue;
         StartGroup(page->Name());
         AddOutputLines("n/a", page->ExistingActionContainer());
-        for (CQ7Button* button : ListedButtons(*page)) AddCodeLine(*button);
+        AddButtons(ListedButtons(*page));
         if (!externals) continue;
         StartGroup(page->Name() + " External Controls");
         for (const CQ7ExternalButtonObj& external : ExternalButtons(panel, pageId))
@@ -389,6 +492,6 @@ void CReportCodeLines::Collect(CQ7Panel& panel)
         CQ7PopupPage* popup = nullptr;
         if (panel.GetPopupPage(popupId, &popup) != S_OK || !popup) continue;
         StartGroup(popup->Name());
-        for (CQ7Button* button : ListedButtons(*popup)) AddCodeLine(*button);
+        AddButtons(ListedButtons(*popup));
     }
 }

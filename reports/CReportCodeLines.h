@@ -19,6 +19,7 @@ class CQ7Panel;
 namespace Q8DataModel {
 class CQ8Action;
 class CQ8ActionContainer;
+class CQ8ActionList;
 }
 
 class CReportCodeLines {
@@ -68,8 +69,15 @@ private:
     void Reserve(CQ7Panel& panel);
     void StartGroup(const std::string& title);
     void AddTitleOnce(SList* list, int columns);
+    // The code lines of a holder's buttons, then each one's command and
+    // string lines; Warm first asks memory for what the lines will read.
+    void AddButtons(const std::vector<CQ7Button*>& buttons);
+    void Warm(const std::vector<CQ7Button*>& buttons);
     // The code line of one button, then its command and string lines.
     void AddCodeLine(CQ7Button& button);
+    // The comma-separated code line of a button with the codes present.
+    static void AddCsvCodeLine(std::string* line, std::string_view name, const CQ7Button& button, bool channel,
+                               bool address, bool level);
     // The command (type 1) and string (type 2) lines of the actions an
     // owner sends: a page's own (button name "n/a") or a button's.
     void AddOutputLines(const std::string& buttonName, const Q8DataModel::CQ8ActionContainer* actions);
@@ -83,5 +91,8 @@ private:
     // The names of the events, made when first needed.
     std::array<SEventName, 22> m_events;
     // Texts of the button in hand, kept to reuse their storage.
-    std::string m_name, m_shownName, m_shownDescription;
+    std::string m_shownName, m_shownDescription;
+    // Storage of Warm's passes, kept from holder to holder.
+    std::vector<std::uint32_t> m_eventMasks;
+    std::vector<const Q8DataModel::CQ8ActionList*> m_warmLists;
 };

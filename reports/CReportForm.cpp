@@ -3,11 +3,6 @@
 const char* CReportForm::kTopTrailer = "\t<BR>\r\n\t<A HREF=\"#top\">Top</A>\r\n\t<HR>\r\n\r\n";
 
 namespace {
-bool LooksLikeFormula(std::string_view text)
-{
-    return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
-}
-
 // The text (after the guard's apostrophe, when it has one) between double
 // quotes, its own quotes doubled.
 void AppendQuoteRaw(std::string* out, std::string_view text, bool guard)

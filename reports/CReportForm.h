@@ -28,6 +28,12 @@ public:
     // comma-separated form.
     std::string Value(const std::string& text) const;
 
+    // Whether a spreadsheet would take the text for a formula: = + - or @
+    // first.
+    static bool LooksLikeFormula(std::string_view text)
+    {
+        return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+    }
     // A comma-separated field between double quotes: the formula guard,
     // then every double quote doubled.
     static std::string Quoted(const std::string& text);

@@ -235,6 +235,52 @@ TEST(ReportCodeSections, ExternalControlsListTheirOwnActions)
     EXPECT_TRUE(lines.Strings().empty());
 }
 
+TEST(ReportCodeSections, CommaSeparatedLinesQuoteAndGuardEveryProjectText)
+{
+    // Names, descriptions and command texts are quoted with inner quotes
+    // doubled; a text starting with = + - or @ gets an apostrophe first; a
+    // description's line breaks ("\r\n", "\r", "\n") become "|", and one
+    // that starts with a line break needs no apostrophe.
+    struct Row {
+        std::string name, description, command, codeLine, commandLine;
+    };
+    const std::string quotes(3000, '"');
+    const std::string doubled(6000, '"');
+    const std::vector<Row> rows = {
+        {"say \"hi\"", "a \"b\"\rc\nd\r\ne", "X \"Y\"", ",\"say \"\"hi\"\"\", 1:1,,, \"a \"\"b\"\"|c|d|e\"\r\n",
+         ",\"say \"\"hi\"\"\",\"Button Press\",\"Port 1\",\"X \"\"Y\"\"\"\r\n"},
+        {"=SUM(A1)", "-neg", "@go", ",\"'=SUM(A1)\", 1:2,,, \"'-neg\"\r\n",
+         ",\"'=SUM(A1)\",\"Button Press\",\"Port 1\",\"'@go\"\r\n"},
+        {"a,b", "\r\n+1", "+x", ",\"a,b\", 1:3,,, \"|+1\"\r\n", ",\"a,b\",\"Button Press\",\"Port 1\",\"'+x\"\r\n"},
+        {"caf\xe9", "", "", ",\"caf\xe9\", 1:4,,\r\n", ",\"caf\xe9\",\"Button Press\",\"Port 1\",\"\"\r\n"},
+        {quotes, quotes, quotes, ",\"" + doubled + "\", 1:5,,, \"" + doubled + "\"\r\n",
+         ",\"" + doubled + "\",\"Button Press\",\"Port 1\",\"" + doubled + "\"\r\n"},
+    };
+    ReportProject project;
+    ASSERT_NE(project.panel, nullptr);
+    const std::int32_t main = project.MakeHolder(CT_Page, "Main");
+    CQ7Page* page = nullptr;
+    ASSERT_EQ(project.panel->GetPage(main, &page), S_OK);
+    std::vector<std::string> codes = {"\"Main\"\r\n"}, commands = {"\"Main\"\r\n"};
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const Row& row = rows[n];
+        const std::int32_t id = project.MakeButton(
+            main, {{kPropButtonName, VARIANT::Bstr(row.name)},
+                   {kPropButtonChannelCode, VARIANT::I4(static_cast<std::int32_t>(n + 1))},
+                   {kPropButtonDescription, VARIANT::Bstr(row.description)}});
+        CQ7Button* button = nullptr;
+        ASSERT_EQ(page->GetButton(id, &button), S_OK);
+        AddAction(button->GetActionContainer(), kButtonPress, kActionTypeCommand, row.command, 1);
+        codes.push_back(row.codeLine);
+        commands.push_back(row.commandLine);
+    }
+    const CReportForm csv(CReportForm::CommaSeparated);
+    CReportCodeLines lines(csv);
+    lines.Collect(*project.panel);
+    EXPECT_EQ(lines.FunctionCodes(), codes);
+    EXPECT_EQ(lines.Commands(), commands);
+}
+
 TEST(ReportCodeSections, EmptyListsGiveTheirEmptyTextsAndStillClose)
 {
     std::string out;
