@@ -3,10 +3,15 @@
 //    worker has every frame in the cache, against loading the same button
 //    into a CFGButton and drawing each state into a surface and copying its
 //    pixels out in a loop (interleaved rounds; goal: at most 1.2 times);
-//  - the positioning view of the page at the panel's full resolution (its
-//    view three times that): one redraw after a drag, against QPainter
-//    filling a QImage of the view's size and drawing the page's picture into
-//    it (goal: at most 1.5 times), with the peak memory of the view's content.
+//  - the positioning view of a button that fills a 1920 x 1080 page (its
+//    view three times that, 5760 x 3240): one redraw after a drag, against
+//    QPainter filling a QImage of the view's size and drawing a picture of
+//    the button's size into it (goal: at most 1.5 times); and the peak
+//    memory of each, every side measured in a process of its own.
+// Before Qt: the panel's id tables have a member Qt's keywords would take.
+#include "model/panel/CPageFileList.h"
+#include "model/panel/CQ7Page.h"
+#include "model/panel/CQ7Panel.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "bench/BenchProgram.h"
@@ -38,10 +43,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kStates = 256, kWidth = 400, kHeight = 300, kRounds = 7;
+constexpr std::int16_t kPageWidth = 1920, kPageHeight = 1080;
 
 CBenchProgram* g_program = nullptr;
 std::int32_t g_panel = 0, g_page = 0, g_button = 0;
@@ -206,14 +214,28 @@ double QPainterFillAndBlit(const PositioningCase& c)
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 
+// The same with a surface kept from one redraw to the next, as the view
+// keeps its pixels (shown beside the goal's figure).
+double QPainterFillAndBlitKept(const PositioningCase& c)
+{
+    static QImage surface;
+    if (surface.width() != c.view->ViewWidth() || surface.height() != c.view->ViewHeight())
+        surface = QImage(c.view->ViewWidth(), c.view->ViewHeight(), QImage::Format_RGB888);
+    const auto start = CBenchProcessClock::now();
+    QPainter p(&surface);
+    p.fillRect(surface.rect(), QColor(0xDD, 0xDD, 0xDD));
+    p.drawImage(c.view->OriginX(), c.view->OriginY(), c.buttonPicture);
+    p.end();
+    benchmark::DoNotOptimize(surface.constBits());
+    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
+
 long PeakKilobytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-long PeakKilobytes();
 
 // Opens the positioning view on the selected target's first state.
 bool OpenPositioning(const CTargID& target, PositioningCase* c)
@@ -222,7 +244,6 @@ bool OpenPositioning(const CTargID& target, PositioningCase* c)
     Views()->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {target}, 0, 0);
     CRavlin5& app = g_program->App();
     CPositioningMgr::Services services{Views(), app.GetDocManager(), app.GetPageViewController(), nullptr};
-    const long before = PeakKilobytes();
     c->manager = std::make_unique<CPositioningMgr>(services, 1);
     if (c->manager->GetStateCount() < 1) return false;
     CPositioningView::Services view{app.GetDocManager(), c->manager->PanelAccess(), app.GetBorderCache(),
@@ -231,24 +252,99 @@ bool OpenPositioning(const CTargID& target, PositioningCase* c)
     if (c->view->LoadContent(c->manager->GetState(0)) != S_OK ||
         c->view->FindFrame(CPositioningView::kText) == nullptr)
         return false;
-    const std::vector<std::uint8_t>& first = c->view->Render();
-    std::printf("positioning view %d x %d: content %.1f MB, peak memory grew by %.1f MB\n", c->view->ViewWidth(),
-                c->view->ViewHeight(), first.size() / 1048576.0, (PeakKilobytes() - before) / 1024.0);
+    c->view->Render();
     c->buttonPicture = QImage(c->view->ViewWidth() / 3, c->view->ViewHeight() / 3, QImage::Format_RGB888);
     c->buttonPicture.fill(QColor(0x20, 0x40, 0x60));
     return true;
 }
 
+// The panel type the bench opens has no 1920 x 1080 entry: the page's own
+// size (and its file entry's) is set in the model.
+bool MakeFullPage()
+{
+    IDocumentPanel* document = nullptr;
+    g_program->App().GetDocManager()->FindPanel(g_panel, &document);
+    auto* panel = dynamic_cast<CQ7Panel*>(document);
+    CQ7Page* page = nullptr;
+    CPageFileList* entry = nullptr;
+    if (panel == nullptr || panel->GetPage(g_page, &page) != S_OK || page == nullptr ||
+        panel->GetPageFileEntry(g_page, &entry) != S_OK || entry == nullptr)
+        return false;
+    for (CQ7DMBase* sized : {static_cast<CQ7DMBase*>(page), static_cast<CQ7DMBase*>(entry)}) {
+        sized->SetBoundWidth(kPageWidth);
+        sized->SetBoundHeight(kPageHeight);
+        sized->SetWidth(VARIANT::I2(kPageWidth));
+        sized->SetHeight(VARIANT::I2(kPageHeight));
+    }
+    return true;
+}
+
+std::int32_t g_fullButton = 0;
+
 bool Prepare()
 {
     g_panel = Views()->GetOpenPanelIDs().front();
     g_page = Views()->GetIndicated(0).PageID();
+    if (!MakeFullPage()) return false;
     g_button = MakeButton(1, kWidth, kHeight, kStates);
     if (g_button == 0) return false;
-    // The page itself, at the panel's full resolution, with a text to drag.
-    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("Lobby"), g_panel, g_page, 0, 1, 0,
-                   0, 0, 0, 0, 0, 0, 0));
-    return OpenPositioning(CTargID(g_panel, g_page, 0), &g_pageView);
+    // A button over the whole page, with a text to drag.
+    g_fullButton = MakeButton(1, kPageWidth, kPageHeight, 1);
+    if (g_fullButton == 0) return false;
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("Lobby"), g_panel, g_page,
+                   g_fullButton, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    return true;
+}
+
+bool OpenFullPageButton() { return OpenPositioning(CTargID(g_panel, g_page, g_fullButton), &g_pageView); }
+
+long ResidentKilobytes()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+    std::fclose(status);
+    return kb;
+}
+
+// Peak memory, each side alone in a process of its own: the program's
+// start, the scene, then the side (its peak in kilobytes above what the
+// process holds before it).
+int MeasureMemory(const std::string& side)
+{
+    const long before = ResidentKilobytes();
+    if (side == "view") {
+        const bool opened = OpenFullPageButton();
+        if (opened) RedrawAfterDrag(g_pageView);
+        g_pageView = PositioningCase();
+        if (!opened) return 1;
+    } else {
+        // The peer's picture of the button and its surface.
+        QImage picture(kPageWidth, kPageHeight, QImage::Format_RGB888);
+        picture.fill(QColor(0x20, 0x40, 0x60));
+        QImage surface(3 * kPageWidth, 3 * kPageHeight, QImage::Format_RGB888);
+        QPainter p(&surface);
+        p.fillRect(surface.rect(), QColor(0xDD, 0xDD, 0xDD));
+        p.drawImage(kPageWidth, kPageHeight, picture);
+        p.end();
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    std::printf("%ld\n", PeakKilobytes() - before);
+    return 0;
+}
+
+long MemoryOf(const char* self, const char* side)
+{
+    const std::string command = std::string("'") + self + "' --positioning-memory=" + side + " 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr) return -1;
+    long kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, child) != nullptr) std::sscanf(line, "%ld", &kb);
+    return ::pclose(child) == 0 ? kb : -1;
 }
 
 void BM_PreviewAllFrames(benchmark::State& state)
@@ -268,6 +364,12 @@ int main(int argc, char** argv)
     g_program = &program;
     if (!Prepare()) {
         std::fprintf(stderr, "the buttons could not be made\n");
+        return 1;
+    }
+    for (int a = 1; a < argc; ++a)
+        if (std::strncmp(argv[a], "--positioning-memory=", 21) == 0) return MeasureMemory(argv[a] + 21);
+    if (!OpenFullPageButton()) {
+        std::fprintf(stderr, "the positioning view could not be opened\n");
         return 1;
     }
     g_host = std::make_unique<BenchHost>();
@@ -292,10 +394,24 @@ int main(int argc, char** argv)
         positioning.AddSide("positioning redraw after a drag", [] { return RedrawAfterDrag(g_pageView); });
     const std::size_t painter =
         positioning.AddSide("QPainter fill and blit", [] { return QPainterFillAndBlit(g_pageView); });
+    const std::size_t kept = positioning.AddSide("QPainter fill and blit, surface kept",
+                                                 [] { return QPainterFillAndBlitKept(g_pageView); });
     positioning.Run(kRounds);
     positioning.PrintSide(redraw, "ms");
     positioning.PrintSide(painter, "ms");
+    positioning.PrintSide(kept, "ms");
+    std::printf("positioning view %d x %d of a %d x %d button\n", g_pageView.view->ViewWidth(),
+                g_pageView.view->ViewHeight(), kPageWidth, kPageHeight);
     positioning.PrintRatioAtMost(redraw, painter, 1.5);
+    std::printf("(against QPainter with its surface kept: ratio %.2f)\n", positioning.Ratio(redraw, kept).median);
+    std::fflush(stdout);
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) > 0) {
+        const long viewKb = MemoryOf(self, "view"), painterKb = MemoryOf(self, "painter");
+        std::printf("peak memory: positioning view %.1f MB, QPainter fill and blit %.1f MB: ratio %.2f (goal <= 1.5): %s\n",
+                    viewKb / 1024.0, painterKb / 1024.0, painterKb > 0 ? double(viewKb) / painterKb : 0.0,
+                    viewKb > 0 && painterKb > 0 && viewKb <= 1.5 * painterKb ? "met" : "missed");
+    }
     g_pageView = PositioningCase();
     g_preview.reset();
     g_host.reset();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace CommLink {
 
@@ -88,6 +89,42 @@ int CHCLPFileTransfer::ReceiveRemoteFile(const std::string& remoteName, const st
                                     m_ownDevice, 0, m_ownSystem, fileType);
     if (!started) m_busy = false;
     return started;
+}
+
+void CHCLPFileTransfer::QueueTransfer(SQueuedTransfer next)
+{
+    std::lock_guard guard(m_queueLock);
+    m_queued = std::make_unique<SQueuedTransfer>(std::move(next));
+}
+
+void CHCLPFileTransfer::DropQueuedTransfer()
+{
+    std::lock_guard guard(m_queueLock);
+    m_queued.reset();
+    m_queuedStarted.clear();
+}
+
+std::string CHCLPFileTransfer::TakeQueuedStart()
+{
+    std::lock_guard guard(m_queueLock);
+    m_queued.reset();
+    return std::exchange(m_queuedStarted, std::string());
+}
+
+void CHCLPFileTransfer::OnTransferCompleted()
+{
+    // Held while the next file starts: a caller that takes the queue sees
+    // either the file waiting or the file started, never neither.
+    std::lock_guard guard(m_queueLock);
+    if (!m_queued) return;
+    const std::unique_ptr<SQueuedTransfer> next = std::move(m_queued);
+    if (!m_listener || !m_listener->OnQueuedTransferStarting(next->shownName)) return;
+    const int started =
+        next->send ? SendLocalFile(next->localPath, next->remoteName, next->destDevice, next->destPort,
+                                   next->destSystem, next->fileType)
+                   : ReceiveRemoteFile(next->remoteName, next->localPath, next->destDevice, next->destPort,
+                                       next->destSystem, next->fileType);
+    if (started) m_queuedStarted = next->localPath;
 }
 
 void CHCLPFileTransfer::OnFileTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total)

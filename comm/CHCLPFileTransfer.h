@@ -75,6 +75,28 @@ public:
     int ReceiveRemoteFile(const std::string& remoteName, const std::string& localPath, std::uint16_t destDevice,
                           std::uint16_t destPort, std::uint16_t destSystem, std::int32_t fileType);
 
+    // The file to send or receive after the present one. It starts on the
+    // reader thread as soon as the present file completes, its first message
+    // in the same write as the answer to the device's last one, when the
+    // status listener agrees; one file at most waits, a later call replaces it.
+    struct SQueuedTransfer {
+        bool send = false;
+        std::string remoteName;
+        std::string localPath;
+        std::string shownName;  // what the listener is told
+        std::uint16_t destDevice = 0;
+        std::uint16_t destPort = 0;
+        std::uint16_t destSystem = 0;
+        std::int32_t fileType = 0;
+    };
+    void QueueTransfer(SQueuedTransfer next);
+    // Forgets a waiting file that has not been started.
+    void DropQueuedTransfer();
+    // The local path of the file last started from the queue, and forgets
+    // it; empty: none started. A file still waiting is forgotten
+    // too, so that the caller may start the next file itself.
+    std::string TakeQueuedStart();
+
     // Not owned; null: no reports.
     void SetStatusListener(CHCLPFileTransferStatus* listener) { m_listener = listener; }
     CHCLPFileTransferStatus* GetStatusListener() const { return m_listener; }
@@ -142,6 +164,7 @@ public:
 
 protected:
     void OnFileTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total) override;
+    void OnTransferCompleted() override;
     void OnFileTransferError(const std::string& text) override;
     bool ConvertReceivedIRFile(const std::string& localPath) override;
 
@@ -184,6 +207,10 @@ private:
     std::uint16_t m_port = 0;
     std::uint16_t m_ownSystem = 0;
     std::string m_path;
+    // The queue: one waiting file, and the file last started from it.
+    std::mutex m_queueLock;
+    std::unique_ptr<SQueuedTransfer> m_queued;
+    std::string m_queuedStarted;
 
     // IR transfers.
     CIRFileConverter* m_irConverter = nullptr;

@@ -109,6 +109,7 @@ void CHCLPFileTransferSM::Reset()
     m_haveWritten = false;
     m_lastWritePosition = 0;
     m_active = false;
+    m_completionPending = false;
     m_errorText.clear();
 }
 
@@ -246,6 +247,10 @@ void CHCLPFileTransferSM::OnHandleData(const std::uint8_t* packet, std::uint32_t
         CHCLPFileTransferDataHandler::OnHandleData(packet, length, context);
     } else {
         CHCLPConnectDataHandler::OnHandleData(packet, length, context);
+    }
+    if (m_completionPending) {
+        m_completionPending = false;
+        OnTransferCompleted();
     }
 }
 
@@ -445,6 +450,7 @@ void CHCLPFileTransferSM::OnIdleState()
 {
     if (m_sending && m_lastEvent == 5) {
         m_finished = true;
+        m_completionPending = true;
         OnFileTransferProgress("File transfer complete.", m_bytesDone, m_fileSize);
     }
 }
@@ -669,6 +675,8 @@ void CHCLPFileTransferSM::OnFinishState()
         }
     }
     m_finished = true;
+    ++m_receivesCompleted;
+    m_completionPending = true;
     OnFileTransferProgress("File transfer complete.", m_bytesDone, m_fileSize);
 }
 

@@ -24,6 +24,7 @@
 #include "comm/CHCLPFileTransferMsg.h"
 #include "comm/CStateMachine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,8 @@ public:
     bool IsSending() const { std::lock_guard guard(m_lock); return m_sending; }
     bool HasCachedMsg() const { std::lock_guard guard(m_lock); return m_cached != nullptr; }
     std::uint32_t GetBytesDone() const { std::lock_guard guard(m_lock); return m_bytesDone; }
+    // Receives completed with their file closed, counted over the object's life.
+    std::uint32_t ReceivesCompleted() const { return m_receivesCompleted; }
     std::uint32_t GetFileSize() const { return m_fileSize; }
     const std::string& GetErrorText() const { return m_errorText; }
     std::int32_t GetFileType() const { return m_fileType; }
@@ -121,6 +124,10 @@ protected:
     // The end of an IR file's reception: the received UFF file at the local
     // path becomes an IRL file there. False: the reception fails.
     virtual bool ConvertReceivedIRFile(const std::string& /*localPath*/) { return false; }
+    // A file has just gone or come completely (a received file closed);
+    // called once per file on the thread that handled the device's message,
+    // when the message's handling is over (another transfer may start here).
+    virtual void OnTransferCompleted() {}
 
     // The last device event's function code (1 to 5, 257, 259 or 261).
     std::uint32_t LastEvent() const { return m_lastEvent; }
@@ -179,6 +186,8 @@ private:
     std::uint32_t m_lastWritePosition = 0;
     std::uint32_t m_writePosition = 0;  // of the received file's next byte
     bool m_active = false;
+    bool m_completionPending = false;
+    std::atomic<std::uint32_t> m_receivesCompleted{0};
 };
 
 }  // namespace CommLink

@@ -708,8 +708,11 @@ void CHaldenTransport::LeaveState(bool ok)
         StopResponseTimer();
         m_deferredStep = nullptr;
         m_window.KillTimer(kStandByTimer);
-        // The file in flight and the listing go no further.
-        if (m_fileTransfer) m_fileTransfer->Reset();
+        // The file in flight, the one waiting and the listing go no further.
+        if (m_fileTransfer) {
+            m_fileTransfer->DropQueuedTransfer();
+            m_fileTransfer->Reset();
+        }
         m_listing.Finish();
         if (m_batchOpen) SendBatchEnd();
         if (state == kStateTransferRemotePanelFiles || state == kStateCreateLocalProjectFiles) CloseReceiveArchive(false);

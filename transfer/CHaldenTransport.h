@@ -197,6 +197,7 @@ public:
     // --- File-transfer status (any thread) ---
     void OnTransferError(const std::string& text) override;
     void OnTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total) override;
+    bool OnQueuedTransferStarting(const std::string& shownName) override;
 
     // --- Data handlers (reader thread) ---
     void OnDeviceInfo(CommLink::CHCLPDeviceInfoResponseMsg* message) override;
@@ -280,6 +281,11 @@ private:
     void SelectRemoteFiles();
     void StartFetching();
     void TransferNextRemotePanelFile();
+    // The file after the one in flight waits in the front end, to be asked
+    // for the moment the one in flight completes.
+    void QueueNextRemotePanelFile();
+    std::string LocalCopyFor(std::size_t position) const;
+    void QueueNextLocalPanelFile();
     void OnFileReceived();
     void CloseReceiveArchive(bool keep);
     void OnFileArrived(bool missing);
@@ -352,6 +358,9 @@ private:
     std::atomic<std::uint32_t> m_targetKey{0};
     std::string m_tempCopy;
     std::string m_localCopy;
+    // The front end's count of completed receives when the first panel file
+    // was asked for: file n has arrived when the count passes base + n.
+    std::uint32_t m_receiveBase = 0;
     bool m_manifestReceived = false;
     std::uint16_t m_localSysVersion = 0;
     std::uint16_t m_remoteSysVersion = 0;

@@ -171,7 +171,40 @@ void CHaldenTransport::StartFetching()
         return;
     }
     m_position = 0;
+    m_receiveBase = m_fileTransfer ? m_fileTransfer->ReceivesCompleted() : 0;
     TransferNextRemotePanelFile();
+}
+
+std::string CHaldenTransport::LocalCopyFor(std::size_t position) const
+{
+    return m_workFolder + FilePart(m_panelFiles[position]->m_name);
+}
+
+void CHaldenTransport::QueueNextRemotePanelFile()
+{
+    const std::size_t next = m_position + 1;
+    if (next >= m_panelFiles.size() || !m_fileTransfer) return;
+    CommLink::CHCLPFileTransfer::SQueuedTransfer queued;
+    queued.remoteName = m_panelFiles[next]->m_name;
+    queued.localPath = LocalCopyFor(next);
+    queued.shownName = queued.remoteName;
+    queued.destDevice = m_target.device;
+    queued.destSystem = m_target.system;
+    queued.fileType = 4;
+    ::unlink(queued.localPath.c_str());
+    m_fileTransfer->QueueTransfer(std::move(queued));
+}
+
+bool CHaldenTransport::OnQueuedTransferStarting(const std::string& shownName)
+{
+    // Reader thread: a target gone to standby, or a transfer that has
+    // ended, leaves the next step to the main thread.
+    const int state = m_state;
+    if ((state != kStateTransferRemotePanelFiles && state != kStateTransferLocalPanelFiles) || m_targetInStandBy)
+        return false;
+    SetCurrentFile(shownName);
+    ++m_filesDone;
+    return true;
 }
 
 void CHaldenTransport::TransferNextRemotePanelFile()
@@ -180,7 +213,7 @@ void CHaldenTransport::TransferNextRemotePanelFile()
     if (m_targetInStandBy) return RunWhenAwake(&CHaldenTransport::TransferNextRemotePanelFile);
     const CTransferFileEntry& entry = *m_panelFiles[m_position];
     SetCurrentFile(entry.m_name);
-    m_localCopy = m_workFolder + FilePart(entry.m_name);
+    m_localCopy = LocalCopyFor(m_position);
     ::unlink(m_localCopy.c_str());
     clTrace("*** TransferNextRemotePanelFile: %s -> %s\n", entry.m_name.c_str(), m_localCopy.c_str());
     RestartResponseTimer();
@@ -188,7 +221,11 @@ void CHaldenTransport::TransferNextRemotePanelFile()
     const int started =
         m_fileTransfer->ReceiveRemoteFile(entry.m_name, m_localCopy, m_target.device, 0, m_target.system, 4);
     m_transferMutex.UnLock();
-    if (!started) FailState("Error initiating file receive");
+    if (!started) {
+        FailState("Error initiating file receive");
+        return;
+    }
+    QueueNextRemotePanelFile();
 }
 
 void CHaldenTransport::OnFileReceived()
@@ -198,8 +235,12 @@ void CHaldenTransport::OnFileReceived()
         state != kStateTransferRemotePanelFiles)
         return;
     // The device's end of file can be handled here before the front end has
-    // closed the file (its answer still waits for an acknowledgement).
-    if (m_fileTransfer && m_fileTransfer->IsActive() && !m_fileTransfer->IsFinished() &&
+    // closed the file (its answer still waits for an acknowledgement). A
+    // panel file the front end has counted as complete is closed, even when
+    // the front end has gone on to the next one.
+    const bool counted = state == kStateTransferRemotePanelFiles && m_fileTransfer &&
+                         m_fileTransfer->ReceivesCompleted() - m_receiveBase > m_position;
+    if (!counted && m_fileTransfer && m_fileTransfer->IsActive() && !m_fileTransfer->IsFinished() &&
         m_fileTransfer->HasCachedMsg()) {
         m_window.Post(Answer(kMsgFileReceived));
         return;
@@ -228,15 +269,23 @@ void CHaldenTransport::OnFileArrived(bool)
     const CTransferFileEntry& entry = *m_panelFiles[m_position];
     if (entry.HasTime()) CTransferFiles::SetFileTime(m_localCopy, entry.FileTime());
     // The next file is asked for first: it moves while this one goes into
-    // the archive (members are added one at a time, in order).
+    // the archive (members are added one at a time, in order). Mostly the
+    // front end has asked for it already, with this file's closing message.
     const std::string arrived = m_localCopy;
     const bool more = m_position + 1 < m_panelFiles.size();
+    const std::string started = m_fileTransfer ? m_fileTransfer->TakeQueuedStart() : std::string();
     if (more) {
         ++m_position;
-        ++m_filesDone;
-        TransferNextRemotePanelFile();
-        // A failed start has ended the transfer and removed its files.
-        if (m_state != kStateTransferRemotePanelFiles) return;
+        if (!started.empty() && started == LocalCopyFor(m_position)) {
+            m_localCopy = started;
+            RestartResponseTimer();
+            QueueNextRemotePanelFile();
+        } else {
+            ++m_filesDone;
+            TransferNextRemotePanelFile();
+            // A failed start has ended the transfer and removed its files.
+            if (m_state != kStateTransferRemotePanelFiles) return;
+        }
     }
     const HRESULT added = m_archives->AddExternalFile(m_receiveArchive.get(), arrived, nullptr);
     ::unlink(arrived.c_str());

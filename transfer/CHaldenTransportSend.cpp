@@ -740,7 +740,27 @@ void CHaldenTransport::TransferNextLocalPanelFile()
     m_transferMutex.Lock();
     const int started = m_fileTransfer->SendLocalFile(local, remote, m_target.device, 0, m_target.system, 4);
     m_transferMutex.UnLock();
-    if (!started) FailState("Error initiating file send");
+    if (!started) {
+        FailState("Error initiating file send");
+        return;
+    }
+    QueueNextLocalPanelFile();
+}
+
+void CHaldenTransport::QueueNextLocalPanelFile()
+{
+    const std::size_t next = m_position + 1;
+    if (next >= m_panelFiles.size() || !m_fileTransfer) return;
+    const CTransferFileEntry& entry = *m_panelFiles[next];
+    CommLink::CHCLPFileTransfer::SQueuedTransfer queued;
+    queued.send = true;
+    queued.localPath = m_localFolder + entry.m_name;
+    queued.remoteName = RemotePathFor(entry.m_name);
+    queued.shownName = entry.m_name;
+    queued.destDevice = m_target.device;
+    queued.destSystem = m_target.system;
+    queued.fileType = 4;
+    m_fileTransfer->QueueTransfer(std::move(queued));
 }
 
 void CHaldenTransport::OnFileSent()
@@ -765,7 +785,16 @@ void CHaldenTransport::OnFileSent()
         ::unlink(m_tempCopy.c_str());
         m_tempCopy.clear();
     }
+    // A panel file has mostly been started already by the front end, with
+    // the answer to the device's last message about the file before.
+    const std::string started = m_fileTransfer ? m_fileTransfer->TakeQueuedStart() : std::string();
     if (++m_position < count) {
+        if (state == kStateTransferLocalPanelFiles && !started.empty() &&
+            started == m_localFolder + m_panelFiles[m_position]->m_name) {
+            RestartResponseTimer();
+            QueueNextLocalPanelFile();
+            return;
+        }
         ++m_filesDone;
         (this->*next)();
         return;

@@ -127,7 +127,8 @@ void CMainDispatcher::ArmTimerDescriptor()
 {
     if (m_timerFd < 0) return;
     itimerspec setting{};
-    if (!CClock::IsVirtual()) {
+    m_armedVirtual = CClock::IsVirtual();
+    if (!m_armedVirtual) {
         std::lock_guard<std::mutex> lock(m_timersLock);
         if (!m_timers.empty()) {
             std::int64_t due = m_timers.begin()->second.due;
@@ -142,10 +143,10 @@ void CMainDispatcher::ArmTimerDescriptor()
 
 std::size_t CMainDispatcher::RunDueTimers()
 {
+    bool expired = false;
     if (m_timerFd >= 0) {
         std::uint64_t expirations;
-        while (read(m_timerFd, &expirations, sizeof expirations) > 0) {
-        }
+        while (read(m_timerFd, &expirations, sizeof expirations) > 0) expired = true;
     }
     const std::int64_t now = CClock::MonotonicMilliseconds();
     std::vector<unsigned> due;
@@ -168,7 +169,9 @@ std::size_t CMainDispatcher::RunDueTimers()
         call(id);
         ++run;
     }
-    ArmTimerDescriptor();
+    // Setting and killing a timer arm the descriptor themselves: while it has
+    // not expired and no tick ran, its deadline still holds.
+    if (expired || run > 0 || m_armedVirtual != CClock::IsVirtual()) ArmTimerDescriptor();
     return run;
 }
 

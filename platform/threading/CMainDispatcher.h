@@ -77,6 +77,7 @@ private:
     std::map<unsigned, STimer> m_timers;
     int m_epoll = -1;
     int m_timerFd = -1;
+    std::atomic<bool> m_armedVirtual{false};  // the clock was virtual when the descriptor was armed
     std::atomic<bool> m_quit{false};
     std::atomic<unsigned long> m_thread{0};
 };

@@ -162,15 +162,17 @@ void CLoopbackMaster::Serve(int fd)
         protocol.OnReceivedData(buffer, static_cast<std::uint32_t>(n));
         std::vector<Bytes> packets = std::move(collector.packets);
         collector.packets.clear();
+        // The answers to the packets of one read go out in one write, like a
+        // controller that answers what it has read before it reads again.
+        Bytes batch;
         for (const Bytes& packet : packets) {
             const std::vector<Bytes> answers = Answer(packet.data(), static_cast<std::uint32_t>(packet.size()));
             // The delay is added once per packet answered.
             const long long delay = m_delayUs;
             if (delay > 0 && !answers.empty()) std::this_thread::sleep_for(std::chrono::microseconds(delay));
-            Bytes batch;
             for (const Bytes& answer : answers) batch.insert(batch.end(), answer.begin(), answer.end());
-            if (!batch.empty() && !WriteAll(fd, batch)) return;
         }
+        if (!batch.empty() && !WriteAll(fd, batch)) return;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <sys/stat.h>
 
 using namespace TransferTest;
@@ -308,4 +309,48 @@ TEST_F(LoopbackTransfer, ListsAndReplacesAFolderOfManyFiles)
     }
     EXPECT_EQ(PanelFiles(), ExpectedPanel());
     EXPECT_EQ(m_panel.Removals(), 701);
+}
+
+// The next file starts as soon as the one before completes: each file's
+// messages still come in their order, and one file ends before the next starts.
+TEST_F(LoopbackTransfer, EveryFileMovesInOrderAndEndsBeforeTheNextStarts)
+{
+    ConnectAndList();
+    MakeProject(kProject);
+    ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    ScopedTempFolder target;
+    m_client.SetSmartTransfer(false);
+    ASSERT_EQ(Receive(target.File("back.ZU5")), S_OK);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+
+    // Per file, the program's messages: a send asks for memory (256), asks
+    // to send (258), sends blocks (3) and the end of file (4); a receive
+    // asks for the file (260), starts it (262), answers each block (2) and
+    // closes (5). The step each message may follow:
+    const std::map<std::string, std::set<std::string>> follows = {
+        {"4/258", {"4/256"}}, {"4/3", {"4/258", "4/3"}}, {"4/4", {"4/3"}},
+        {"4/262", {"4/260"}}, {"4/2", {"4/262", "4/2"}}, {"4/5", {"4/2"}},
+    };
+    const std::set<std::string> starts = {"4/256", "4/260"};
+    const std::set<std::string> ends = {"4/4", "4/5"};
+    std::string last = "4/5";
+    int sent = 0, received = 0;
+    for (const std::string& message : m_panel.Log()) {
+        if (message.rfind("4/", 0) != 0 || message == "4/6" || message == "4/7") continue;
+        SCOPED_TRACE(message + " after " + last);
+        if (starts.count(message)) {
+            EXPECT_TRUE(ends.count(last)) << "a file started before the one before it ended";
+            (message == "4/256" ? sent : received) += 1;
+        } else {
+            ASSERT_TRUE(follows.count(message));
+            EXPECT_TRUE(follows.at(message).count(last));
+        }
+        last = message;
+    }
+    EXPECT_EQ(last, "4/5");
+    EXPECT_EQ(sent, static_cast<int>(kProject.size()) + 1);  // and the manifest
+    EXPECT_EQ(received, static_cast<int>(kProject.size()) + 1);  // the manifest first
 }

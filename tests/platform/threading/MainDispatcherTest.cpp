@@ -38,6 +38,16 @@ TEST(MainDispatcher, PostedCallsTimersAndBlockingCallsRunOnItsThread)
     EXPECT_EQ(epoll_wait(epoll, &event, 1, 1000), 1);
     dispatcher.RunPending();
     EXPECT_EQ(ticks, std::vector<unsigned>{7});
+    // Passes of the loop before a tick is due leave the timer waiting: the
+    // next ticks still wake the descriptor.
+    for (int tick = 2; tick <= 3; ++tick) {
+        for (int pass = 0; pass < 5; ++pass) dispatcher.RunPending();
+        for (int wait = 0; wait < 5 && ticks.size() < static_cast<std::size_t>(tick); ++wait) {
+            ASSERT_EQ(epoll_wait(epoll, &event, 1, 1000), 1);
+            dispatcher.RunPending();
+        }
+        EXPECT_EQ(ticks.size(), static_cast<std::size_t>(tick));
+    }
     EXPECT_TRUE(dispatcher.KillTimer(7));
     EXPECT_FALSE(dispatcher.KillTimer(7));
     EXPECT_EQ(epoll_wait(epoll, &event, 1, 60), 0);
