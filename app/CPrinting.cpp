@@ -6,9 +6,9 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CPageFileList.h"
+#include "support-libs/fggraphics/CFGDevice.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/common/printing/CPrintText.h"
-#include "ui/pageview/CQImageDevice.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CTargID.h"
@@ -50,6 +50,30 @@ bool DefaultPrintDialog(QPrinter& printer, int sheets, QWidget* parent)
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     return dialog.exec() == QDialog::Accepted;
 }
+
+// Receives the finished page straight into a 32-bit picture, the form the
+// PDF and printer engines embed as it stands (any other form they convert
+// first, pixel by pixel, and scan for transparency).
+class CSheetImageDevice : public CFGDevice {
+public:
+    explicit CSheetImageDevice(QImage& image) : m_image(image) {}
+    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const std::uint8_t* pixels,
+                   std::size_t stride) override
+    {
+        const std::int32_t first = std::max(0, -x), last = std::min(width, m_image.width() - x);
+        if (first >= last) return;
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::int32_t dy = y + row;
+            if (dy < 0 || dy >= m_image.height()) continue;
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(dy)) + (x + first);
+            const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(first) * 3;
+            for (std::int32_t col = first; col < last; ++col, src += 3) *line++ = qRgb(src[2], src[1], src[0]);
+        }
+    }
+
+private:
+    QImage& m_image;
+};
 
 }  // namespace
 
@@ -167,9 +191,9 @@ HRESULT CPrinting::RenderPage(std::int32_t panelId, std::int32_t pageId)
 QImage CPrinting::PageImage() const
 {
     if (!m_view || m_view->MainSurface() < 0) return {};
-    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB888);
-    image.fill(Qt::white);
-    CQImageDevice device(image);
+    // The surface covers the whole picture: no white ground needed first.
+    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB32);
+    CSheetImageDevice device(image);
     m_view->OnPaint(&device);
     return image;
 }
