@@ -6,9 +6,9 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CPageFileList.h"
-#include "support-libs/fggraphics/CFGDevice.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/common/printing/CPrintText.h"
+#include "ui/pageview/CQImageDevice.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
 #include "ui/viewctl/CTargID.h"
@@ -50,30 +50,6 @@ bool DefaultPrintDialog(QPrinter& printer, int sheets, QWidget* parent)
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     return dialog.exec() == QDialog::Accepted;
 }
-
-// Receives the finished page straight into a 32-bit picture, the form the
-// PDF and printer engines embed as it stands (any other form they convert
-// first, pixel by pixel, and scan for transparency).
-class CSheetImageDevice : public CFGDevice {
-public:
-    explicit CSheetImageDevice(QImage& image) : m_image(image) {}
-    void PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const std::uint8_t* pixels,
-                   std::size_t stride) override
-    {
-        const std::int32_t first = std::max(0, -x), last = std::min(width, m_image.width() - x);
-        if (first >= last) return;
-        for (std::int32_t row = 0; row < height; ++row) {
-            const std::int32_t dy = y + row;
-            if (dy < 0 || dy >= m_image.height()) continue;
-            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(dy)) + (x + first);
-            const std::uint8_t* src = pixels + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(first) * 3;
-            for (std::int32_t col = first; col < last; ++col, src += 3) *line++ = qRgb(src[2], src[1], src[0]);
-        }
-    }
-
-private:
-    QImage& m_image;
-};
 
 }  // namespace
 
@@ -188,14 +164,21 @@ HRESULT CPrinting::RenderPage(std::int32_t panelId, std::int32_t pageId)
     return hr;
 }
 
-QImage CPrinting::PageImage() const
+void CPrinting::PaintPageImage()
 {
-    if (!m_view || m_view->MainSurface() < 0) return {};
-    // The surface covers the whole picture: no white ground needed first.
-    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB32);
-    CSheetImageDevice device(image);
+    if (!m_view || m_view->MainSurface() < 0) {
+        m_pageImage = QImage();
+        return;
+    }
+    // A 32-bit picture, the form the PDF and printer engines embed as it
+    // stands (any other they convert pixel by pixel and scan for
+    // transparency first); the surface covers all of it, so no white ground.
+    // The last sheet's picture is painted over when the size allows: drawn
+    // pictures the engines keep are their own copies.
+    const QSize size(m_view->SurfaceWidth(), m_view->SurfaceHeight());
+    if (m_pageImage.size() != size) m_pageImage = QImage(size, QImage::Format_RGB32);
+    CQImageDevice device(m_pageImage);
     m_view->OnPaint(&device);
-    return image;
 }
 
 QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
@@ -218,10 +201,14 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
         m_lastPage = pageId;
         (void)RenderPage(m_panelId, pageId);
         m_infoResult = ReadPageInfo(pageId, &m_pageName, &m_pageWidth, &m_pageHeight);
+        PaintPageImage();
     }
     const int W = size.width(), H = size.height();
-    // The header and footer of sheet n: an empty text long enough to reach it.
-    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(sheet + 1), '\n');
+    // The header and footer of sheet n: an empty text long enough to reach
+    // the job's last sheet, one text for all, so that where each sheet
+    // starts is laid out once for the job, not again for every sheet.
+    const int reach = std::max(sheet, SheetCount()) + 1;
+    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(reach), '\n');
     CPrintText text(&painter, body, nullptr, 1 | CPrintText::kNoFontDialog);
     text.SetHeader(true);
     text.SetFooter(true);
@@ -238,8 +225,7 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
     const QRect bodyRect = text.GetLastPageRect();
     if (m_infoResult != S_OK || !m_view) return;
     const QRect picture = PictureRect(bodyRect, QSize(m_screenWidth, m_screenHeight), QSize(m_pageWidth, m_pageHeight));
-    const QImage image = PageImage();
-    if (!picture.isEmpty() && !image.isNull()) painter.drawImage(picture, image);
+    if (!picture.isEmpty() && !m_pageImage.isNull()) painter.drawImage(picture, m_pageImage);
 }
 
 void CPrinting::EndPrinting()
@@ -248,6 +234,7 @@ void CPrinting::EndPrinting()
     m_popupPages.clear();
     m_preview = false;
     m_view.reset();
+    m_pageImage = QImage();
     m_panelId = 0;
     m_lastPage = 0;
 }
