@@ -4,9 +4,9 @@
 //    into a CFGButton and drawing each state into a surface and copying its
 //    pixels out in a loop (interleaved rounds; goal: at most 1.2 times);
 //  - the positioning view of the page at the panel's full resolution (its
-//    view three times that): one redraw after a drag, against QPainter filling a QImage of
-//    the view's size and drawing the button's picture into it (goal: at most
-//    1.5 times), with the peak memory of the view's content.
+//    view three times that): one redraw after a drag, against QPainter
+//    filling a QImage of the view's size and drawing the page's picture into
+//    it (goal: at most 1.5 times), with the peak memory of the view's content.
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "bench/BenchProgram.h"
@@ -97,17 +97,29 @@ public:
     bool startWanted = false;
 };
 
-double ThroughThePreview()
+// The pane's control lives as long as its window and previews one button
+// after another; between two rounds it shows the page, as when the designer
+// clicks beside the button and back on it.
+std::unique_ptr<BenchHost> g_host;
+std::unique_ptr<CButtonPreviewCtrl> g_preview;
+
+std::unique_ptr<CButtonPreviewCtrl> MakePreview(BenchHost* host)
 {
     CRavlin5& app = g_program->App();
-    BenchHost host;
     CButtonPreviewCtrl::Services services;
     services.docManager = app.GetDocManager();
     services.pageViews = app.GetPageViewController();
     services.borderCache = app.GetBorderCache();
     services.runTimers = false;
-    CButtonPreviewCtrl preview(services, &host);
-    preview.SetZoom(4, 100);
+    auto preview = std::make_unique<CButtonPreviewCtrl>(services, host);
+    preview->SetZoom(4, 100);
+    return preview;
+}
+
+double LoadAllFrames(CButtonPreviewCtrl& preview, BenchHost& host)
+{
+    if (preview.LoadButton(g_panel, g_page, 0) != S_FALSE) std::abort();
+    host.startWanted = false;
     // Processor time of the whole process: the worker's rendering, the
     // cache and the hand-over, not the time the low-priority worker waits
     // for a processor on a shared machine.
@@ -116,6 +128,16 @@ double ThroughThePreview()
     if (host.startWanted) preview.OnStartTimer();
     while (preview.FramesRendered() < kStates) QThread::usleep(500);
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
+}
+
+double ThroughThePreview() { return LoadAllFrames(*g_preview, *g_host); }
+
+// The first button a new pane shows: its frame memory is fresh.
+double ThroughANewPreview()
+{
+    BenchHost host;
+    std::unique_ptr<CButtonPreviewCtrl> preview = MakePreview(&host);
+    return LoadAllFrames(*preview, host);
 }
 
 double DrawnDirectly()
@@ -152,29 +174,33 @@ double DrawnDirectly()
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 
-std::unique_ptr<CPositioningMgr> g_manager;
-std::unique_ptr<CPositioningView> g_view;
-QImage g_buttonPicture;
-int g_dx = 1;
+// The positioning view with its drag and its peer's picture.
+struct PositioningCase {
+    std::unique_ptr<CPositioningMgr> manager;
+    std::unique_ptr<CPositioningView> view;
+    QImage buttonPicture;
+    int dx = 1;
+};
+PositioningCase g_pageView;
 
-double RedrawAfterDrag()
+double RedrawAfterDrag(PositioningCase& c)
 {
     const auto start = CBenchProcessClock::now();
-    const CPositioningView::Frame* text = g_view->FindFrame(CPositioningView::kText);
-    g_view->MoveByUser(CPositioningView::kText, text->left + g_dx, text->top);
-    g_dx = -g_dx;
-    const std::vector<std::uint8_t> pixels = g_view->Render();
+    const CPositioningView::Frame* text = c.view->FindFrame(CPositioningView::kText);
+    c.view->MoveByUser(CPositioningView::kText, text->left + c.dx, text->top);
+    c.dx = -c.dx;
+    const std::vector<std::uint8_t>& pixels = c.view->Render();
     benchmark::DoNotOptimize(pixels.data());
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 
-double QPainterFillAndBlit()
+double QPainterFillAndBlit(const PositioningCase& c)
 {
     const auto start = CBenchProcessClock::now();
-    QImage surface(g_view->ViewWidth(), g_view->ViewHeight(), QImage::Format_RGB888);
+    QImage surface(c.view->ViewWidth(), c.view->ViewHeight(), QImage::Format_RGB888);
     QPainter p(&surface);
     p.fillRect(surface.rect(), QColor(0xDD, 0xDD, 0xDD));
-    p.drawImage(g_view->OriginX(), g_view->OriginY(), g_buttonPicture);
+    p.drawImage(c.view->OriginX(), c.view->OriginY(), c.buttonPicture);
     p.end();
     benchmark::DoNotOptimize(surface.constBits());
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
@@ -187,6 +213,32 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
+long PeakKilobytes();
+
+// Opens the positioning view on the selected target's first state.
+bool OpenPositioning(const CTargID& target, PositioningCase* c)
+{
+    Views()->SetSelectionSource(0);
+    Views()->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {target}, 0, 0);
+    CRavlin5& app = g_program->App();
+    CPositioningMgr::Services services{Views(), app.GetDocManager(), app.GetPageViewController(), nullptr};
+    const long before = PeakKilobytes();
+    c->manager = std::make_unique<CPositioningMgr>(services, 1);
+    if (c->manager->GetStateCount() < 1) return false;
+    CPositioningView::Services view{app.GetDocManager(), c->manager->PanelAccess(), app.GetBorderCache(),
+                                    c->manager->ProjectFolder()};
+    c->view = std::make_unique<CPositioningView>(view, nullptr);
+    if (c->view->LoadContent(c->manager->GetState(0)) != S_OK ||
+        c->view->FindFrame(CPositioningView::kText) == nullptr)
+        return false;
+    const std::vector<std::uint8_t>& first = c->view->Render();
+    std::printf("positioning view %d x %d: content %.1f MB, peak memory grew by %.1f MB\n", c->view->ViewWidth(),
+                c->view->ViewHeight(), first.size() / 1048576.0, (PeakKilobytes() - before) / 1024.0);
+    c->buttonPicture = QImage(c->view->ViewWidth() / 3, c->view->ViewHeight() / 3, QImage::Format_RGB888);
+    c->buttonPicture.fill(QColor(0x20, 0x40, 0x60));
+    return true;
+}
+
 bool Prepare()
 {
     g_panel = Views()->GetOpenPanelIDs().front();
@@ -196,24 +248,7 @@ bool Prepare()
     // The page itself, at the panel's full resolution, with a text to drag.
     Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateText), VARIANT::Bstr("Lobby"), g_panel, g_page, 0, 1, 0,
                    0, 0, 0, 0, 0, 0, 0));
-    Views()->SetSelectionSource(0);
-    Views()->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, {CTargID(g_panel, g_page, 0)}, 0, 0);
-    CRavlin5& app = g_program->App();
-    CPositioningMgr::Services services{Views(), app.GetDocManager(), app.GetPageViewController(), nullptr};
-    const long before = PeakKilobytes();
-    g_manager = std::make_unique<CPositioningMgr>(services, 1);
-    if (g_manager->GetStateCount() != 1) return false;
-    CPositioningView::Services view{app.GetDocManager(), g_manager->PanelAccess(), app.GetBorderCache(),
-                                    g_manager->ProjectFolder()};
-    g_view = std::make_unique<CPositioningView>(view, nullptr);
-    if (g_view->LoadContent(g_manager->GetState(0)) != S_OK || g_view->FindFrame(CPositioningView::kText) == nullptr)
-        return false;
-    const std::vector<std::uint8_t> first = g_view->Render();
-    std::printf("positioning view %d x %d: content %.1f MB, peak memory grew by %.1f MB\n", g_view->ViewWidth(),
-                g_view->ViewHeight(), first.size() / 1048576.0, (PeakKilobytes() - before) / 1024.0);
-    g_buttonPicture = QImage(g_view->ViewWidth() / 3, g_view->ViewHeight() / 3, QImage::Format_RGB888);
-    g_buttonPicture.fill(QColor(0x20, 0x40, 0x60));
-    return true;
+    return OpenPositioning(CTargID(g_panel, g_page, 0), &g_pageView);
 }
 
 void BM_PreviewAllFrames(benchmark::State& state)
@@ -235,25 +270,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the buttons could not be made\n");
         return 1;
     }
+    g_host = std::make_unique<BenchHost>();
+    g_preview = MakePreview(g_host.get());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
     CBenchRounds preview;
     const std::size_t worker = preview.AddSide("preview, all 256 frames", ThroughThePreview);
     const std::size_t direct = preview.AddSide("CFGButton loop, 256 states", DrawnDirectly);
+    const std::size_t fresh = preview.AddSide("new preview's first button, all 256 frames", ThroughANewPreview);
     preview.Run(kRounds);
     preview.PrintSide(worker, "ms");
     preview.PrintSide(direct, "ms");
+    preview.PrintSide(fresh, "ms");
     preview.PrintRatioAtMost(worker, direct, 1.2);
+    std::printf("(a new preview's first button, fresh frame memory: ratio %.2f)\n",
+                preview.Ratio(fresh, direct).median);
 
     CBenchRounds positioning;
-    const std::size_t redraw = positioning.AddSide("positioning redraw after a drag", RedrawAfterDrag);
-    const std::size_t painter = positioning.AddSide("QPainter fill and blit", QPainterFillAndBlit);
+    const std::size_t redraw =
+        positioning.AddSide("positioning redraw after a drag", [] { return RedrawAfterDrag(g_pageView); });
+    const std::size_t painter =
+        positioning.AddSide("QPainter fill and blit", [] { return QPainterFillAndBlit(g_pageView); });
     positioning.Run(kRounds);
     positioning.PrintSide(redraw, "ms");
     positioning.PrintSide(painter, "ms");
     positioning.PrintRatioAtMost(redraw, painter, 1.5);
-    g_view.reset();
-    g_manager.reset();
+    g_pageView = PositioningCase();
+    g_preview.reset();
+    g_host.reset();
     return 0;
 }

@@ -24,6 +24,10 @@ CIRFunction* CHandControl::AddFunction(std::uint16_t channel, const CIRFunction&
 CIRFunction* CHandControl::AddFunction(std::uint16_t channel, CIRFunction&& function)
 {
     function.SetNumber(channel);
+    // Functions mostly come in ascending order (as files hold them): a new
+    // highest channel goes at the end without a search.
+    if (m_functions.empty() || m_functions.rbegin()->first < channel)
+        return &m_functions.emplace_hint(m_functions.end(), channel, std::move(function))->second;
     auto at = m_functions.lower_bound(channel);
     if (at != m_functions.end() && at->first == channel) {
         at->second = function;  // an empty function keeps the patterns already there
@@ -153,6 +157,21 @@ bool CHandControl::Write(CommLink::CWriter& writer) const
         }
         return false;
     }
+    if (unwritable >= 0) {
+        clTrace("Failed to write function at channel %d\n", unwritable);
+        return false;
+    }
+    return true;
+}
+
+bool CHandControl::GetImage(std::vector<std::uint8_t>& bytes) const
+{
+    SImage image;
+    image.bytes.swap(bytes);
+    image.bytes.clear();
+    int unwritable = -1;
+    LayOut(m_manufacturer, m_name, m_model, m_description, m_functions, image, &unwritable);
+    image.bytes.swap(bytes);
     if (unwritable >= 0) {
         clTrace("Failed to write function at channel %d\n", unwritable);
         return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace CommLink {
 class CReader;
@@ -62,6 +63,10 @@ public:
     bool Read(CommLink::CReader& reader, bool headerOnly = false);
     // Writes the IRL image, the functions in ascending channel order.
     bool Write(CommLink::CWriter& writer) const;
+    // The same image laid out in memory (the buffer's room is reused): false,
+    // with the bytes up to it and the trace of Write, when a function has no
+    // patterns.
+    bool GetImage(std::vector<std::uint8_t>& bytes) const;
 
     // The bytes the functions occupy in an IR device.
     bool GetFunctionsDataSize(bool compressed, std::uint32_t& size) const;

@@ -98,41 +98,42 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
     char name[kNameFieldSize] = {};
     std::memcpy(name, m_name.data(), std::min<std::size_t>(m_name.size(), kNameFieldSize - 1));
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
-    // Every record straight into room made once; with marks, each field's
-    // start is noted so that a short write names its field.
+    // Every record straight into room made once. With marks, each field's
+    // start is noted so that a short write names its field: the fields of a
+    // record lie at fixed offsets from its start.
     std::size_t at = image.bytes.size();
     image.bytes.resize(at + GetRecordSize());
     std::uint8_t* out = image.bytes.data();
-    const auto mark = [&](const char* failure) {
-        if (image.marking) image.marks.push_back({static_cast<std::uint32_t>(at), failure, channel});
+    static const char* const kFieldFailures[] = {
+        "Failed to write function name!\n",   "Failed to write function number!\n",
+        "Failed to write function length!\n", "Failed to write repeat start!\n",
+        "Failed to write repeat end!\n",      "Not enough bytes for carrier freq!\n",
+        "Not enough bytes for repeat count!\n", "Failed to write pattern count!\n",
     };
     const auto put = [&](std::uint16_t value) {
-        out[at++] = static_cast<std::uint8_t>(value & 0xFF);
-        out[at++] = static_cast<std::uint8_t>(value >> 8);
+        out[at] = static_cast<std::uint8_t>(value & 0xFF);
+        out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+        at += 2;
     };
     for (const CIRPattern& pattern : m_patterns) {
-        mark("Failed to write function name!\n");
+        const std::size_t start = at;
+        if (image.marking) {
+            image.marks.push_back({static_cast<std::uint32_t>(start), kFieldFailures[0], channel});
+            for (std::uint32_t field = 0; field < 7; ++field)
+                image.marks.push_back(
+                    {static_cast<std::uint32_t>(start + kNameFieldSize + 2 * field), kFieldFailures[1 + field], channel});
+        }
         std::memcpy(out + at, name, kNameFieldSize);
         at += kNameFieldSize;
-        struct SField {
-            std::uint16_t value;
-            const char* failure;
-        };
-        const SField fields[] = {
-            {m_number, "Failed to write function number!\n"},
-            {static_cast<std::uint16_t>(pattern.GetTimeCount()), "Failed to write function length!\n"},
-            {pattern.GetRepeatStart(), "Failed to write repeat start!\n"},
-            {static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1), "Failed to write repeat end!\n"},
-            {pattern.GetCarrierFrequency(), "Not enough bytes for carrier freq!\n"},
-            {pattern.GetRepeatCount(), "Not enough bytes for repeat count!\n"},
-            {patternCount, "Failed to write pattern count!\n"},
-        };
-        for (const SField& field : fields) {
-            mark(field.failure);
-            put(field.value);
-        }
+        put(m_number);
+        put(static_cast<std::uint16_t>(pattern.GetTimeCount()));
+        put(pattern.GetRepeatStart());
+        put(static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1));
+        put(pattern.GetCarrierFrequency());
+        put(pattern.GetRepeatCount());
+        put(patternCount);
         if (pattern.GetTimeCount() == 0) continue;
-        mark("Failed to write pattern!\n");
+        if (image.marking) image.marks.push_back({static_cast<std::uint32_t>(at), "Failed to write pattern!\n", channel});
         if constexpr (std::endian::native == std::endian::little) {
             // The times are little-endian in memory as in the record.
             std::memcpy(out + at, pattern.GetTimes(), pattern.GetByteSize());

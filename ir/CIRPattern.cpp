@@ -2,6 +2,10 @@
 
 #include "comm/clTrace.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace IR {
 
 void CIRPattern::SetTimes(const void* bytes, std::uint32_t byteCount)
@@ -10,18 +14,15 @@ void CIRPattern::SetTimes(const void* bytes, std::uint32_t byteCount)
     const std::uint32_t count = (byteCount % 65536u) / 2u;
     if (!bytes) return;
     const auto* in = static_cast<const std::uint8_t*>(bytes);
-    m_times.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        m_times.push_back(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
-}
-
-void CIRPattern::Clear()
-{
-    m_repeatStart = 0;
-    m_repeatEnd = 0;
-    m_carrierFrequency = 0;
-    m_repeatCount = 0;
-    m_times.clear();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Little-endian in memory as in the buffer.
+        m_times.resize(count);
+        if (count > 0) std::memcpy(m_times.data(), in, 2u * count);
+    } else {
+        m_times.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            m_times.push_back(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8)));
+    }
 }
 
 bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags) const
@@ -82,51 +83,60 @@ bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags
 }
 
 bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
-                            const std::vector<std::uint8_t>& indexBytes)
+                            const std::uint8_t* indexBytes, std::size_t count)
 {
     if (uniqueTimes.empty()) {
         clTrace("No unique times specified. Cannot decompress!\n");
         return false;
     }
-    if (indexBytes.empty()) {
+    if (!indexBytes || count == 0) {
         clTrace("No compressed bytes specified. Cannot decompress!\n");
         return false;
     }
     const std::size_t entries = uniqueTimes.size();
-    const std::size_t n = indexBytes.size();
+    const std::size_t n = count;
     const bool odd = flags == (kCompressedFlag | kOddCountFlag);
-    // An index past the table names no time: the stream is damaged. The
-    // bytes are checked before the times are touched.
-    if (entries < kMaxUniqueTimes) {
-        // The nibbles in use as bits; only when one lies past the table is
-        // the first byte naming it looked for.
-        const std::uint8_t* in = indexBytes.data();
-        std::uint32_t used = 0;
-        for (std::size_t i = 0; i + 1 < n; ++i) used |= (1u << (in[i] >> 4)) | (1u << (in[i] & 0x0F));
-        used |= (1u << (in[n - 1] >> 4)) | (odd ? 0u : 1u << (in[n - 1] & 0x0F));
-        if (used >> entries) {
-            for (std::size_t i = 0; i < n; ++i) {
-                const unsigned high = in[i] >> 4;
-                const unsigned low = in[i] & 0x0F;
-                const bool lastOfOdd = odd && i + 1 == n;
-                if (high >= entries || (!lastOfOdd && low >= entries)) {
-                    clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
-                    return false;
-                }
+    // The table widened to 32 bits, a nibble past its end naming a value no
+    // 16-bit time has: one pass both looks the times up and finds such a
+    // nibble, which means a damaged stream. The times are decoded into room
+    // of their own and replace the old ones only when all are there.
+    constexpr std::uint32_t kNoTime = 0x10000;
+    std::uint32_t table[kMaxUniqueTimes];
+    const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
+    std::copy_n(uniqueTimes.data(), known, table);
+    std::fill(table + known, table + kMaxUniqueTimes, kNoTime);
+    // Two times per byte; the low nibble of an odd stream's last byte names none.
+    std::vector<std::uint16_t> times(2 * n - (odd ? 1 : 0));
+    std::uint16_t* out = times.data();
+    const std::uint8_t* in = indexBytes;
+    std::uint32_t seen = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::uint32_t high = table[in[i] >> 4];
+        const std::uint32_t low = table[in[i] & 0x0F];
+        seen |= high | low;
+        out[0] = static_cast<std::uint16_t>(high);
+        out[1] = static_cast<std::uint16_t>(low);
+        out += 2;
+    }
+    const std::uint32_t last = table[in[n - 1] >> 4];
+    seen |= last;
+    *out++ = static_cast<std::uint16_t>(last);
+    if (!odd) {
+        const std::uint32_t low = table[in[n - 1] & 0x0F];
+        seen |= low;
+        *out = static_cast<std::uint16_t>(low);
+    }
+    if (seen & kNoTime) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool lastOfOdd = odd && i + 1 == n;
+            if ((in[i] >> 4) >= entries || (!lastOfOdd && (in[i] & 0x0F) >= entries)) {
+                clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
+                break;
             }
         }
+        return false;
     }
-    // Two times per byte; the low nibble of an odd stream's last byte names none.
-    m_times.resize(2 * n - (odd ? 1 : 0));
-    std::uint16_t* out = m_times.data();
-    const std::uint16_t* table = uniqueTimes.data();
-    const std::uint8_t* in = indexBytes.data();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        *out++ = table[in[i] >> 4];
-        *out++ = table[in[i] & 0x0F];
-    }
-    *out++ = table[in[n - 1] >> 4];
-    if (!odd) *out = table[in[n - 1] & 0x0F];
+    m_times = std::move(times);
     return true;
 }
 

@@ -45,7 +45,14 @@ public:
     void SetTimeValues(std::vector<std::uint16_t> times) { m_times = std::move(times); }
 
     // All four fields 0, no times.
-    void Clear();
+    void Clear()
+    {
+        m_repeatStart = 0;
+        m_repeatEnd = 0;
+        m_carrierFrequency = 0;
+        m_repeatCount = 0;
+        m_times.clear();
+    }
 
     // The compressed stream: K, the K unique times high byte first, then the
     // index nibbles two per byte. False (output empty, flags 0) when the
@@ -56,7 +63,13 @@ public:
     // times unchanged, without a table, without index bytes, or when an
     // index has no table entry.
     bool Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
-                    const std::vector<std::uint8_t>& indexBytes);
+                    const std::vector<std::uint8_t>& indexBytes)
+    {
+        return Decompress(uniqueTimes, flags, indexBytes.data(), indexBytes.size());
+    }
+    // The same over count index bytes in place.
+    bool Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
+                    const std::uint8_t* indexBytes, std::size_t count);
 
     // The position of the value among the first n table entries, or 0xFFFF.
     static std::uint16_t FindTimeIndex(std::uint16_t value, const std::uint16_t* table, std::uint32_t n)

@@ -3,43 +3,10 @@
 #include "comm/CFileReader.h"
 #include "comm/clTrace.h"
 #include "ir/CUffDataHandler.h"
-#include "ir/UffFormat.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace UFFTools {
-
-namespace {
-
-std::uint16_t Swap16(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
-std::uint32_t Swap32(std::uint32_t v)
-{
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
-
-// The elements of an array section as read, with the byte order applied.
-template <typename T>
-void ApplyByteOrder(std::vector<T>& values, bool swap)
-{
-    if (!swap) return;
-    for (T& value : values) {
-        if constexpr (sizeof(T) == 2) {
-            std::uint16_t raw;
-            std::memcpy(&raw, &value, 2);
-            raw = Swap16(raw);
-            std::memcpy(&value, &raw, 2);
-        } else if constexpr (sizeof(T) == 4) {
-            std::uint32_t raw;
-            std::memcpy(&raw, &value, 4);
-            raw = Swap32(raw);
-            std::memcpy(&value, &raw, 4);
-        }
-        // Single bytes and 64-bit floats stay as stored.
-    }
-}
-
-}  // namespace
 
 CUffReader::~CUffReader() { Close(); }
 
@@ -144,192 +111,32 @@ bool CUffReader::RefuseLength(const SHeader& header, std::uint32_t elementSize, 
     return false;
 }
 
-template <typename T>
-bool CUffReader::ReadArray(const SHeader& header, std::vector<T>& values)
+bool CUffReader::TraceNoHandler()
 {
-    std::uint32_t length = 0;
-    if (!ReadLength(header, sizeof(T), length)) return false;
-    // The length fits the bytes left, so the whole array is there.
-    values.resize(length / sizeof(T));
-    if (length > 0) {
-        std::memcpy(values.data(), m_data + m_position, length);
-        m_position += length;
-    }
-    ApplyByteOrder(values, m_swap);
-    return true;
+    clTrace("Invalid data pointer\n");
+    return false;
 }
 
-bool CUffReader::ParseData(const SHeader& header)
+void CUffReader::TraceSkipped(const SHeader& header)
 {
-    const std::uint16_t id = header.id;
-    CUffDataHandler* h = m_handler;
-    switch (header.type) {
-    case UffByte:
-    case UffByte2: {
-        std::uint8_t value = 0;
-        std::uint32_t got = 0;
-        if (!Take(&value, 1, got) || got != 1) return false;
-        return h ? h->OnByte(id, value) : true;
-    }
-    case UffUInt16: {
-        std::uint16_t value = 0;
-        if (!ReadUInt16(value)) return false;
-        return h ? h->OnUInt16(id, value) : true;
-    }
-    case UffUInt32: {
-        std::uint32_t value = 0;
-        if (!ReadUInt32(value)) return false;
-        return h ? h->OnUInt32(id, value) : true;
-    }
-    case UffFloat: {
-        std::uint32_t raw = 0;
-        if (!ReadUInt32(raw)) return false;
-        float value;
-        std::memcpy(&value, &raw, 4);
-        return h ? h->OnFloat(id, value) : true;
-    }
-    case UffDouble: {
-        double value = 0;
-        std::uint32_t got = 0;
-        if (!Take(&value, 8, got) || got != 8) return false;
-        return h ? h->OnDouble(id, value) : true;
-    }
-    case UffByteArray: {
-        if (!ReadArray(header, m_byteScratch)) return false;
-        return h ? h->OnByteArray(id, m_byteScratch) : true;
-    }
-    case UffUInt16Array: {
-        if (!ReadArray(header, m_wordScratch)) return false;
-        return h ? h->OnUInt16Array(id, m_wordScratch) : true;
-    }
-    case UffUInt32Array: {
-        std::vector<std::uint32_t> values;
-        if (!ReadArray(header, values)) return false;
-        return h ? h->OnUInt32Array(id, values) : true;
-    }
-    case UffFloatArray: {
-        std::vector<float> values;
-        if (!ReadArray(header, values)) return false;
-        return h ? h->OnFloatArray(id, values) : true;
-    }
-    case UffDoubleArray: {
-        std::vector<double> values;
-        if (!ReadArray(header, values)) return false;
-        return h ? h->OnDoubleArray(id, values) : true;
-    }
-    case UffString:
-    case UffCharArray:
-        return ParseText(header);
-    default:
-        return false;
-    }
+    clTrace("\nSkipping section %x - identifier %x - Unknown section or data type!\n", header.type, header.id);
 }
 
-bool CUffReader::ParseText(const SHeader& header)
+bool CUffReader::TraceEndMismatch(std::uint16_t id)
 {
-    const std::uint16_t id = header.id;
-    CUffDataHandler* h = m_handler;
-    if (!h) {
-        clTrace("Invalid data pointer\n");
-        return false;
-    }
-    if (h->WantsWideStrings()) {
-        if (!ReadArray(header, m_wordScratch)) return false;
-        if (header.type == UffCharArray) return h->OnUInt16Array(id, m_wordScratch);
-        m_wideScratch.assign(m_wordScratch.begin(), m_wordScratch.end());
-        return h->OnWideString(id, m_wideScratch);
-    }
-    if (!ReadArray(header, m_byteScratch)) return false;
-    if (header.type == UffCharArray) return h->OnByteArray(id, m_byteScratch);
-    m_textScratch.assign(m_byteScratch.begin(), m_byteScratch.end());
-    return h->OnString(id, m_textScratch);
+    clTrace("App Section End - ID %x Mismatch!", id);
+    return false;
 }
 
-bool CUffReader::ParseAppSection(std::uint16_t applicationId, std::uint16_t sectionId)
+void CUffReader::TraceUnknown(const SHeader& header)
 {
-    for (;;) {
-        SHeader header;
-        if (!ReadSectionHeader(header)) return false;
-        if (header.got < 3) return false;  // the file ended inside the section
-        if (header.type == UffAppSectionEnd) {
-            std::uint16_t id = 0;
-            if (!ReadUInt16(id)) return false;
-            if (id != sectionId) {
-                clTrace("App Section End - ID %x Mismatch!", id);
-                return false;
-            }
-            return m_handler ? m_handler->OnAppSectionEnd(applicationId, sectionId) : true;
-        }
-        // The 16-bit values and the bytes, most of a code set's sections,
-        // go to the handler straight from here.
-        if (header.type == UffUInt16 && m_size - m_position >= 2) {
-            std::uint16_t value = 0;
-            ReadUInt16(value);
-            if (m_handler && !m_handler->OnUInt16(header.id, value)) return false;
-            continue;
-        }
-        if ((header.type == UffByte || header.type == UffByte2) && m_position < m_size) {
-            const std::uint8_t value = m_data[m_position++];
-            if (m_handler && !m_handler->OnByte(header.id, value)) return false;
-            continue;
-        }
-        if (header.type >= UffByte && header.type <= UffByte2) {
-            if (!ParseData(header)) return false;
-            continue;
-        }
-        clTrace("\nSkipping section %x - identifier %x - Unknown section or data type!\n", header.type, header.id);
-    }
+    clTrace("\nUnknown section type: %x data: %x!\n", header.type, header.id);
 }
 
-bool CUffReader::Parse()
-{
-    if (!m_open) return false;
-    bool result = false;
-    for (bool going = true; going;) {
-        SHeader header;
-        if (!ReadSectionHeader(header)) break;
-        switch (header.type) {
-        case UffEnd:
-            if (m_handler) m_handler->OnEndOfFile();
-            result = true;
-            going = false;
-            break;
-        case UffAppSectionStart: {
-            std::uint16_t sectionId = 0;
-            if (!ReadUInt16(sectionId)) {
-                going = false;
-                break;
-            }
-            if (m_handler && !m_handler->OnAppSectionStart(header.id, sectionId)) {
-                going = false;
-                break;
-            }
-            if (!ParseAppSection(header.id, sectionId)) going = false;
-            break;
-        }
-        case UffAppSectionEnd:
-            clTrace("\nGot Bad Section End!!!\n");
-            going = false;
-            break;
-        case UffSignature: {
-            std::uint8_t signature[sizeof kUffSignature] = {};
-            std::uint32_t got = 0;
-            Take(signature, sizeof signature, got);  // bytes not delivered stay zero
-            if (std::memcmp(signature, kUffSignature, sizeof signature) != 0) going = false;
-            break;
-        }
-        case UffVersion: {
-            std::uint16_t version = 0;
-            if (!ReadUInt16(version)) going = false;
-            break;
-        }
-        default:
-            clTrace("\nUnknown section type: %x data: %x!\n", header.type, header.id);
-            break;
-        }
-    }
-    clTrace("Done Parsing!\n");
-    return result;
-}
+void CUffReader::TraceBadEnd() { clTrace("\nGot Bad Section End!!!\n"); }
+
+void CUffReader::TraceDone() { clTrace("Done Parsing!\n"); }
+
+bool CUffReader::Parse() { return ParseWith(m_handler); }
 
 }  // namespace UFFTools

@@ -9,40 +9,18 @@
 
 namespace IR {
 
-namespace {
-
-// Collects what is written, growing as needed.
-class CGrowingWriter : public CommLink::CWriter {
-public:
-    explicit CGrowingWriter(std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
-    bool Write(const void* data, std::uint32_t size, std::uint32_t* bytesWritten) override
-    {
-        if (bytesWritten) *bytesWritten = 0;
-        if (!data && size > 0) return false;
-        const auto* in = static_cast<const std::uint8_t*>(data);
-        m_bytes.insert(m_bytes.end(), in, in + size);
-        if (bytesWritten) *bytesWritten = size;
-        return true;
-    }
-
-private:
-    std::vector<std::uint8_t>& m_bytes;
-};
-
-}  // namespace
-
 bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& irl)
 {
     irl.clear();
     m_added = nullptr;
     m_reader.SetByteOrder(byteOrder);
     m_reader.SetDataHandler(this);
-    const bool parsed = m_reader.Parse();
+    // The sections go to this converter's own operations directly.
+    const bool parsed = m_reader.ParseWith(this);
     m_reader.SetDataHandler(nullptr);
     m_reader.Close();
     if (!parsed) return false;
-    CGrowingWriter writer(irl);
-    return m_handControl.Write(writer);
+    return m_handControl.GetImage(irl);
 }
 
 bool CUffToIrlConverter::Convert(const std::string& uffPath, const std::string& irlPath, int byteOrder)
@@ -132,13 +110,12 @@ namespace {
 // text takes the full conversion.
 std::string Narrow(const std::u16string& value)
 {
-    std::string text;
-    text.reserve(value.size());
-    for (const char16_t c : value) {
-        if (c == u'\0') return text;
-        if (c >= 0x80) return CommLink::WideToString(value);
-        text.push_back(static_cast<char>(c));
-    }
+    std::size_t length = 0;
+    for (; length < value.size() && value[length] != u'\0'; ++length)
+        if (value[length] >= 0x80) return CommLink::WideToString(value);
+    // Made at its length, a short name stays inside the string itself.
+    std::string text(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(value[i]);
     return text;
 }
 
@@ -165,68 +142,31 @@ bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& va
     }
 }
 
-bool CUffToIrlConverter::OnUInt16(std::uint16_t id, std::uint16_t value)
-{
-    switch (id) {
-    case kCarrierFrequencyId:  // also kFunctionNumberId
-        if (m_inPattern)
-            m_pattern.SetCarrierFrequency(value);
-        else
-            m_function.SetNumber(value);
-        return true;
-    case kRepeatStartId:  // kFunctionSizeId outside a pattern, not needed
-        if (m_inPattern) m_pattern.SetRepeatStart(value);
-        return true;
-    case kRepeatEndId:
-        m_pattern.SetRepeatEnd(value);
-        return true;
-    case kPreviousSerialId:
-    case kSerialId:
-    case kPatternSizeId:
-    case kFunctionOneId:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CUffToIrlConverter::OnByte(std::uint16_t id, std::uint8_t value)
-{
-    switch (id) {
-    case kCompressionFlagsId:
-        m_flags = value;
-        return true;
-    case kRepeatCountId:
-        m_pattern.SetRepeatCount(value);
-        return true;
-    case kLastPatternIndexId:
-    case kUniqueCountId:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CUffToIrlConverter::OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value)
 {
     if (id != kTimesId) return false;
-    m_uniqueTimes = value;
+    // The unique times were stored high byte first: they are kept in
+    // machine order for the index bytes that follow.
+    m_uniqueTimes.clear();
+    for (const std::uint16_t time : value)
+        m_uniqueTimes.push_back(static_cast<std::uint16_t>((time >> 8) | (time << 8)));
     return true;
 }
 
 bool CUffToIrlConverter::OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value)
 {
+    return OnByteArrayInPlace(id, value.data(), static_cast<std::uint32_t>(value.size()));
+}
+
+bool CUffToIrlConverter::OnByteArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size)
+{
     if (id == kTimesId) {
-        if (value.empty()) return false;
-        m_pattern.SetTimes(value.data(), static_cast<std::uint32_t>(value.size()));
+        if (size == 0) return false;
+        m_pattern.SetTimes(bytes, size);
         return true;
     }
     if (id != kIndexBytesId || m_uniqueTimes.empty()) return false;
-    // The unique times were stored high byte first.
-    m_table.resize(m_uniqueTimes.size());
-    for (std::size_t i = 0; i < m_uniqueTimes.size(); ++i)
-        m_table[i] = static_cast<std::uint16_t>((m_uniqueTimes[i] >> 8) | (m_uniqueTimes[i] << 8));
-    const bool ok = m_pattern.Decompress(m_table, m_flags, value);
+    const bool ok = m_pattern.Decompress(m_uniqueTimes, m_flags, bytes, size);
     if (!ok) clTrace("Failed to decompress IR!\n");
     m_uniqueTimes.clear();
     return ok;

@@ -8,6 +8,7 @@
 #include "ir/CIRPattern.h"
 #include "ir/CUffDataHandler.h"
 #include "ir/CUffReader.h"
+#include "ir/IRUffLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace IR {
 
-class CUffToIrlConverter : public UFFTools::CUffDataHandler {
+class CUffToIrlConverter final : public UFFTools::CUffDataHandler {
 public:
     CUffToIrlConverter() : UFFTools::CUffDataHandler(true) {}
 
@@ -33,8 +34,51 @@ public:
     bool OnWideString(std::uint16_t id, const std::u16string& value) override;
     bool OnUInt16Array(std::uint16_t id, const std::vector<std::uint16_t>& value) override;
     bool OnByteArray(std::uint16_t id, const std::vector<std::uint8_t>& value) override;
-    bool OnUInt16(std::uint16_t id, std::uint16_t value) override;
-    bool OnByte(std::uint16_t id, std::uint8_t value) override;
+    // A byte array where it stands in the file's bytes: the reader's parse
+    // hands byte arrays over so, without a copy.
+    bool OnByteArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size);
+    // The two kinds of section that make up most of a code set, defined here
+    // so that the parse takes them in line.
+    bool OnUInt16(std::uint16_t id, std::uint16_t value) override
+    {
+        switch (id) {
+        case kCarrierFrequencyId:  // also kFunctionNumberId
+            if (m_inPattern)
+                m_pattern.SetCarrierFrequency(value);
+            else
+                m_function.SetNumber(value);
+            return true;
+        case kRepeatStartId:  // kFunctionSizeId outside a pattern, not needed
+            if (m_inPattern) m_pattern.SetRepeatStart(value);
+            return true;
+        case kRepeatEndId:
+            m_pattern.SetRepeatEnd(value);
+            return true;
+        case kPreviousSerialId:
+        case kSerialId:
+        case kPatternSizeId:
+        case kFunctionOneId:
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool OnByte(std::uint16_t id, std::uint8_t value) override
+    {
+        switch (id) {
+        case kCompressionFlagsId:
+            m_flags = value;
+            return true;
+        case kRepeatCountId:
+            m_pattern.SetRepeatCount(value);
+            return true;
+        case kLastPatternIndexId:
+        case kUniqueCountId:
+            return true;
+        default:
+            return false;
+        }
+    }
     void OnEndOfFile() override {}
 
 private:
@@ -46,8 +90,7 @@ private:
     CIRFunction m_function;
     CIRFunction* m_added = nullptr;  // the function last added, which its patterns follow
     CIRPattern m_pattern;
-    std::vector<std::uint16_t> m_uniqueTimes;
-    std::vector<std::uint16_t> m_table;  // the unique times in machine order, reused
+    std::vector<std::uint16_t> m_uniqueTimes;  // in machine order
     std::uint8_t m_flags = 0;
     bool m_inFunction = false;
     bool m_inPattern = false;

@@ -1,6 +1,7 @@
 #include "transfer/CSecretServiceStore.h"
 
 #include "platform/TextCodec.h"
+#include "platform/dynload/CLazyLibrary.h"
 #include "transfer/CMemorySecretStore.h"
 
 #include <libsecret/secret.h>
@@ -10,6 +11,35 @@
 #include <cstdlib>
 
 namespace {
+
+// libsecret, with GIO and GObject under it, is opened when the store is
+// first opened rather than loaded with the program: most starts never ask
+// the secret service (no session bus) and should not pay for loading and
+// relocating those libraries.
+enum SecretFunction : std::size_t {
+    kServiceGetSync,
+    kPasswordLookupSync,
+    kPasswordStoreSync,
+    kPasswordClearSync,
+    kPasswordFree,
+    kObjectUnref,
+    kErrorFree,
+};
+
+CLazyLibrary& SecretLibrary()
+{
+    static CLazyLibrary library("libsecret-1.so.0",
+                                {"secret_service_get_sync", "secret_password_lookup_sync", "secret_password_store_sync",
+                                 "secret_password_clear_sync", "secret_password_free", "g_object_unref", "g_error_free"});
+    return library;
+}
+
+// The function of the loaded library with the declaration of the real one.
+template <class Function>
+Function* Secret(SecretFunction which)
+{
+    return reinterpret_cast<Function*>(SecretLibrary().Symbol(which));
+}
 
 // Names are kept as the user typed them (Windows-1252 inside), as UTF-8 on
 // the bus.
@@ -37,7 +67,7 @@ bool HasSessionBus()
 
 void Drop(GError* error)
 {
-    if (error) g_error_free(error);
+    if (error) Secret<decltype(::g_error_free)>(kErrorFree)(error);
 }
 
 }  // namespace
@@ -48,12 +78,15 @@ const char* const CSecretServiceStore::kNoServiceNotice =
 std::unique_ptr<CSecretServiceStore> CSecretServiceStore::Open()
 {
     if (!HasSessionBus()) return nullptr;
+    // Without the library there is no service to ask.
+    if (!SecretLibrary().Load()) return nullptr;
     GError* error = nullptr;
     // Opening a session asks the service itself, not only the bus.
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    SecretService* service =
+        Secret<decltype(::secret_service_get_sync)>(kServiceGetSync)(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     const bool answers = service && !error;
     Drop(error);
-    if (service) g_object_unref(service);
+    if (service) Secret<decltype(::g_object_unref)>(kObjectUnref)(service);
     if (!answers) return nullptr;
     return std::unique_ptr<CSecretServiceStore>(new CSecretServiceStore());
 }
@@ -69,12 +102,12 @@ std::unique_ptr<ISecretStore> CSecretServiceStore::OpenOrMemory(const std::funct
 bool CSecretServiceStore::Lookup(const std::string& name, std::string* secret) const
 {
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "connection",
-                                               TextCodec::Cp1252ToUtf8(name).c_str(), nullptr);
+    gchar* found = Secret<decltype(::secret_password_lookup_sync)>(kPasswordLookupSync)(
+        Schema(), nullptr, &error, "connection", TextCodec::Cp1252ToUtf8(name).c_str(), nullptr);
     Drop(error);
     if (!found) return false;
     if (secret) *secret = TextCodec::Utf8ToCp1252(found);
-    secret_password_free(found);  // wipes the bytes
+    Secret<decltype(::secret_password_free)>(kPasswordFree)(found);  // wipes the bytes
     return true;
 }
 
@@ -83,8 +116,9 @@ void CSecretServiceStore::Store(const std::string& name, const std::string& secr
     const std::string key = TextCodec::Cp1252ToUtf8(name);
     std::string text = TextCodec::Cp1252ToUtf8(secret);
     GError* error = nullptr;
-    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("Ravlin5 connection " + key).c_str(),
-                               text.c_str(), nullptr, &error, "connection", key.c_str(), nullptr);
+    Secret<decltype(::secret_password_store_sync)>(kPasswordStoreSync)(
+        Schema(), SECRET_COLLECTION_DEFAULT, ("Ravlin5 connection " + key).c_str(), text.c_str(), nullptr, &error,
+        "connection", key.c_str(), nullptr);
     Drop(error);
     CMemorySecretStore::Wipe(text);
 }
@@ -92,6 +126,7 @@ void CSecretServiceStore::Store(const std::string& name, const std::string& secr
 void CSecretServiceStore::Clear(const std::string& name)
 {
     GError* error = nullptr;
-    secret_password_clear_sync(Schema(), nullptr, &error, "connection", TextCodec::Cp1252ToUtf8(name).c_str(), nullptr);
+    Secret<decltype(::secret_password_clear_sync)>(kPasswordClearSync)(
+        Schema(), nullptr, &error, "connection", TextCodec::Cp1252ToUtf8(name).c_str(), nullptr);
     Drop(error);
 }

@@ -108,6 +108,7 @@ HRESULT CQ8ActionContainer::CreateActionList(std::int32_t eventIndex)
     if (slot) return S_FALSE;
     slot.emplace(eventIndex, this);
     ++m_listCount;
+    m_listsMade |= 1u << eventIndex;
     return S_OK;
 }
 

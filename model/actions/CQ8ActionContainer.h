@@ -89,6 +89,13 @@ public:
     // the other events are empty, and a walk over the actions can pass them
     // by without reading them.
     std::uint32_t EventsWithActions() const { return m_eventsWithActions; }
+    // Asks for the memory of the owner link and the list marks ahead of a
+    // walk over many containers.
+    void PrefetchForWalk() const
+    {
+        __builtin_prefetch(&m_owner);
+        __builtin_prefetch(&m_listCount);
+    }
 
 private:
     friend class CQ8ActionList;
@@ -123,6 +130,8 @@ private:
     // allocation, and the walks over them go by index.
     std::array<std::optional<CQ8ActionList>, kEventCount> m_lists;
     std::int32_t m_listCount = 0;
+    // Bit n set when the list of event n is made (lists are never dropped).
+    std::uint32_t m_listsMade = 0;
     std::uint32_t m_eventsWithActions = 0;
 };
 

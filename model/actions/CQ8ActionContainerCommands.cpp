@@ -374,9 +374,12 @@ HRESULT CQ8ActionContainer::ResolveActionTargets()
     if (hr < 0) return hr;
     const std::uint32_t supported = SupportedEvents();
     for (std::int32_t index = 0; index < kEventCount; ++index) {
-        if (!(supported & (1u << index))) continue;
-        CQ8ActionList* list = nullptr;
-        if (GetActionList(index, &list) != S_OK) return Q7_E_INVALID_ACTION_LIST;
+        const std::uint32_t bit = 1u << index;
+        if (!(supported & bit)) continue;
+        if (!(m_listsMade & bit)) return Q7_E_INVALID_ACTION_LIST;
+        // A list that never held an action is empty: its slot is not read.
+        if (!(m_eventsWithActions & bit)) continue;
+        const CQ8ActionList* list = &*m_lists[static_cast<std::size_t>(index)];
         // The item ids present: a deletion leaves a gap, and files may too.
         // Filing a target or a code leaves the list as it is, so it is
         // walked in place.

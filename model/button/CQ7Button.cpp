@@ -303,6 +303,25 @@ void CQ7Button::ClearFlagBit(std::int32_t bit)
 
 // ---- States ----
 
+void CQ7Button::PrefetchFields() const
+{
+    __builtin_prefetch(this);
+    __builtin_prefetch(&m_panel);
+    __builtin_prefetch(&m_stateCount);
+    __builtin_prefetch(&m_channel);
+    __builtin_prefetch(&m_touchMap);
+    __builtin_prefetch(&m_slots);
+    __builtin_prefetch(&m_actions);
+}
+
+void CQ7Button::PrefetchStatesAndActions() const
+{
+    const std::size_t last = std::min(static_cast<std::size_t>(std::max(m_stateCount, 0)) + 1, m_slots.size());
+    for (std::size_t n = 1; n < last; ++n)
+        if (const CQ7State* state = m_slots[n].get()) state->PrefetchReferences();
+    if (m_actions) m_actions->PrefetchForWalk();
+}
+
 HRESULT CQ7Button::GetState(std::int32_t number, CQ7State** out) const
 {
     if (!out || number < 1 || number > m_stateCapacity) return E_INVALIDARG;

@@ -137,6 +137,11 @@ public:
     HRESULT RemoveState(CQ7State* state, std::int32_t* out);
     HRESULT GetStateCountValue(std::int32_t* out) const;
     std::int32_t StateCount() const { return m_stateCount; }
+    // A walk over many buttons asks for the memory it reads of a button
+    // ahead of use: first the button's own fields, then (once those are at
+    // hand) its states and action container.
+    void PrefetchFields() const;
+    void PrefetchStatesAndActions() const;
     std::int32_t StateCapacity() const { return m_stateCapacity; }
     HRESULT SelectStates(CQ7State* state, std::list<CQ7State*>* target);
     HRESULT ClearCopyIDs(const std::list<CQ7State*>* states);

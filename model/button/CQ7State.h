@@ -62,6 +62,13 @@ public:
     HRESULT GetPopupPage(CQ7PopupPage** out) const;
     HRESULT GetButton(CQ7Button** out) const;
     IQ7ButtonPanel* Panel() const { return m_panel; }
+    // Asks for the memory of the panel link and the image, sound and font
+    // names ahead of a walk that reads them.
+    void PrefetchReferences() const
+    {
+        __builtin_prefetch(&m_panel);
+        __builtin_prefetch(&m_fontFile);
+    }
     CQ7Button* Button() const { return m_button; }
     bool IsPageState() const { return m_pageStateFlag == VARIANT_TRUE; }
     bool IsPopupPageState() const { return m_popupPageStateFlag == VARIANT_TRUE; }
@@ -254,6 +261,13 @@ private:
     void RemoveFontRef(const std::string& name);
     HRESULT GenerateStateCommand(std::int32_t propertyId, const VARIANT& value);
 
+    // The owner's panel and the names a rebuild of the panel's maps and
+    // font registry reads of every state, side by side in memory.
+    IQ7ButtonPanel* m_panel = nullptr;  // not owned
+    std::vector<std::unique_ptr<CQ7BitmapEntry>> m_bitmaps;
+    std::string m_sound;
+    std::string m_maskImage;
+    std::string m_fontFile;
     // Links and marks
     VARIANT_BOOL m_popupPageStateFlag = VARIANT_FALSE;
     VARIANT_BOOL m_pageStateFlag = VARIANT_FALSE;
@@ -274,9 +288,6 @@ private:
     VARIANT_BOOL m_suppressFontRefs = VARIANT_FALSE;
     VARIANT_BOOL m_videoPassthru = VARIANT_FALSE;
     std::string m_streamingSource;
-    std::string m_sound;
-    std::string m_maskImage;
-    std::string m_fontFile;
     std::int32_t m_fontSize = 12;
     std::string m_text;
     std::string m_altFontFile;
@@ -296,12 +307,10 @@ private:
     std::int32_t m_effectText = 0;
     std::int32_t m_scaleSetupImages = 0;
     std::int32_t m_stretchImage = 0;
-    std::vector<std::unique_ptr<CQ7BitmapEntry>> m_bitmaps;
     HRESULT AttachToPage(CQ7Page* page, IQ7StateOwner* owner);
     HRESULT AttachToPopupPage(CQ7PopupPage* popupPage, IQ7StateOwner* owner);
 
-    // Owners (not owned)
-    IQ7ButtonPanel* m_panel = nullptr;
+    // Owners (not owned; the panel is above)
     CQ7Page* m_page = nullptr;
     CQ7PopupPage* m_popupPage = nullptr;
     IQ7StateOwner* m_owner = nullptr;  // the page or popup page above, as its interface

@@ -28,25 +28,30 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
         m_spare.pop_back();
         node.key() = key;
         node.mapped() = std::move(*entry);
+        // The spare nodes lie all over the heap: the next one is fetched
+        // while the caller works on its next button.
+        if (!m_spare.empty()) PrefetchNode(m_spare.back());
     } else {
         Entries made;
         node = made.extract(made.emplace(key, std::move(*entry)).first);
     }
     if (m_batching) {
         CQXCodeMap* held = &node.mapped();
-        m_pending.emplace_back(key, std::move(node));
-        ++IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+        m_pending.push_back({key, std::move(node), nullptr});
+        const std::size_t bit = FiledBitOf(IndexKeyOf(key.holderId, key.buttonId));
+        m_filedInBatch[bit / 64] |= std::uint64_t{1} << (bit % 64);
         return held;
     }
     Settle();
     return &Place(m_entries.end(), std::move(node))->second;
 }
 
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node)
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node,
+                                                         ButtonEntries* list)
 {
     const auto placed = m_entries.insert(hint, std::move(node));
     try {
-        AddToIndex(placed);
+        AddToIndex(placed, list);
         if (!CodeSharedWith(placed)) AddUse(placed->first.port, placed->first.code);
     } catch (...) {
         // Out of memory half-way: the entry does not stay half filed.
@@ -59,20 +64,66 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator 
 
 void CQ7CodeMapList::PlacePending()
 {
-    std::vector<std::pair<Key, Entries::node_type>>& pending = m_pending;
-    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Pending>& pending = m_pending;
+    // The buttons' index lists are looked up in filing order, in which they
+    // were made and lie near each other; map order jumps between them.
+    try {
+        for (Pending& p : pending) p.list = &IndexOf(IndexKeyOf(p.key.holderId, p.key.buttonId));
+    } catch (const std::bad_alloc&) {
+        // Those not found are looked up as they are placed.
+    }
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
     // In map order each entry goes just before the one after the last placed.
+    // The nodes and lists a few entries ahead are fetched meanwhile.
+    constexpr std::size_t kAhead = 8;
     Entries::const_iterator hint = m_entries.end();
-    for (auto& [key, node] : pending) {
-        --IndexOf(IndexKeyOf(key.holderId, key.buttonId)).pending;
+    for (std::size_t n = 0; n < pending.size(); ++n) {
+        if (n + kAhead < pending.size()) {
+            Pending& ahead = pending[n + kAhead];
+            __builtin_prefetch(&ahead.node.key(), 1);
+            __builtin_prefetch(ahead.list, 1);
+        }
+        if (n + kAhead / 2 < pending.size() && pending[n + kAhead / 2].list)
+            __builtin_prefetch(pending[n + kAhead / 2].list->placed.data(), 1);
+        Pending& p = pending[n];
         try {
-            hint = std::next(Place(hint, std::move(node)));
+            hint = std::next(Place(hint, std::move(p.node), p.list));
         } catch (const std::bad_alloc&) {
             // The entry is dropped, as a failed filing would be.
             hint = m_entries.end();
         }
     }
     pending.clear();
+}
+
+void CQ7CodeMapList::BeginBatch()
+{
+    m_batching = true;
+    m_filedInBatch.assign(std::size_t{1} << (kFiledBitsLog2 - 6), 0);
+    m_objectsGone = m_entries.empty() && m_pending.empty();
+}
+
+void CQ7CodeMapList::EndBatch()
+{
+    Settle();
+    m_batching = false;
+    m_objectsGone = false;
+    m_spare.clear();
+    m_filedInBatch = {};
+}
+
+std::size_t CQ7CodeMapList::EraseObjectEntries()
+{
+    const std::size_t removed = EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; });
+    if (m_batching) {
+        // The entries filed next take the nodes these leave.
+        m_pending.reserve(m_pending.size() + removed);
+        if (!m_spare.empty()) PrefetchNode(m_spare.back());
+        // What was filed in the batch so far went with the rest.
+        std::fill(m_filedInBatch.begin(), m_filedInBatch.end(), 0);
+        m_objectsGone = true;
+    }
+    return removed;
 }
 
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) const
@@ -88,15 +139,18 @@ CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) cons
 CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 {
     if (m_lastIndex && m_lastIndexKey == key) return *m_lastIndex;
+    // Looked up (or made) first: a failed allocation leaves the cache as it was.
+    ButtonEntries& entries = m_index[key];
     m_lastIndexKey = key;
-    m_lastIndex = &m_index[key];
-    return *m_lastIndex;
+    m_lastIndex = &entries;
+    return entries;
 }
 
-void CQ7CodeMapList::AddToIndex(Entries::iterator it)
+void CQ7CodeMapList::AddToIndex(Entries::iterator it, ButtonEntries* entries)
 {
     // Within a button the entries stand in map order.
-    std::vector<Entries::iterator>& list = IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId)).placed;
+    std::vector<Entries::iterator>& list =
+        (entries ? *entries : IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId))).placed;
     auto at = list.end();
     while (at != list.begin() && it->first < (*std::prev(at))->first) --at;
     list.insert(at, it);
@@ -129,6 +183,7 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
 {
     Settle();
     std::size_t removed = 0;
+    if (m_batching) m_spare.reserve(m_spare.size() + m_entries.size());
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (picks(it->second)) {
             if (m_batching) {
@@ -162,9 +217,11 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
 bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 {
     if (!entry) return false;
-    ButtonEntries* found = FindIndex(IndexKeyOf(entry->PageId(), entry->ButtonId()));
+    const std::uint64_t key = IndexKeyOf(entry->PageId(), entry->ButtonId());
+    // Held-back entries are placed (and indexed) first.
+    if (MayHavePending(key)) Settle();
+    ButtonEntries* found = FindIndex(key);
     if (!found) return false;
-    if (found->pending > 0) Settle();
     for (const Entries::iterator it : found->placed) {
         if (&it->second == entry) {
             Erase(it);
@@ -177,10 +234,14 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
 {
     std::vector<CQXCodeMap*> found;
-    const ButtonEntries* list = FindIndex(IndexKeyOf(holderId, buttonId));
+    const std::uint64_t key = IndexKeyOf(holderId, buttonId);
+    // A rebuild asks for every button's entries before filing it anew.
+    if (m_batching && m_objectsGone && holderId > 0 && !MayBeFiledInBatch(key)) return found;
+    // Only a button with held-back entries needs them placed (and indexed)
+    // first.
+    if (MayHavePending(key)) Settle();
+    const ButtonEntries* list = FindIndex(key);
     if (!list) return found;
-    // Only a button with held-back entries needs them placed first.
-    if (list->pending > 0) Settle();
     found.reserve(list->placed.size());
     for (const Entries::iterator it : list->placed) found.push_back(&it->second);
     return found;

@@ -48,19 +48,18 @@ public:
     // in one pass when anything reads the map (or at the end): a rebuild
     // that files every button's codes anew walks the map once instead of
     // once per entry. What every reader sees is the same as without.
-    void BeginBatch() { m_batching = true; }
-    void EndBatch()
-    {
-        Settle();
-        m_batching = false;
-        m_spare.clear();
-    }
+    void BeginBatch();
+    void EndBatch();
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);
     // Deletes every entry the test picks in one walk and files the index and
     // the codes in use again from what stays; the number deleted.
     std::size_t EraseIf(const std::function<bool(const CQXCodeMap&)>& picks);
+    // Deletes every entry of a page, popup page or button (holder id above
+    // 0). Within a batch the map then knows that such a button has entries
+    // only when filed since, and answers the others without a look-up.
+    std::size_t EraseObjectEntries();
 
     bool Empty() const
     {
@@ -116,8 +115,6 @@ private:
     // (a button whose entries were all removed keeps an empty list).
     struct ButtonEntries {
         std::vector<Entries::iterator> placed;
-        // Entries of the button held back by a batch.
-        std::size_t pending = 0;
     };
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {
@@ -136,7 +133,31 @@ private:
     bool CodeSharedWith(Entries::iterator it) const;
     void AddUse(std::int32_t port, std::int32_t code);
     void RemoveUse(std::int32_t port, std::int32_t code);
-    void AddToIndex(Entries::iterator it);
+    // Files the entry in its button's list (looked up when not given).
+    void AddToIndex(Entries::iterator it, ButtonEntries* list = nullptr);
+    // Within a batch, one bit per hash of holder and button for every entry
+    // filed: a clear bit says the button has no held-back entry (and, once
+    // the object entries are gone, no entry at all).
+    static std::size_t FiledBitOf(std::uint64_t key)
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kFiledBitsLog2));
+    }
+    bool MayBeFiledInBatch(std::uint64_t key) const
+    {
+        const std::size_t bit = FiledBitOf(key);
+        return (m_filedInBatch[bit / 64] >> (bit % 64)) & 1u;
+    }
+    // Whether the button may have held-back entries, which a reader of its
+    // entries needs placed first.
+    bool MayHavePending(std::uint64_t key) const { return !m_pending.empty() && MayBeFiledInBatch(key); }
+    // Asks for a node's memory ahead of its use.
+    static void PrefetchNode(Entries::node_type& node)
+    {
+        const char* at = reinterpret_cast<const char*>(&node.key());
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + 64, 1);
+        __builtin_prefetch(at + 128, 1);
+    }
     // Places the held-back entries (see BeginBatch).
     void Settle() const
     {
@@ -144,7 +165,7 @@ private:
     }
     void PlacePending();
     // Files a made entry: the map, the index, the codes in use.
-    Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node);
+    Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node, ButtonEntries* list = nullptr);
     void RemoveFromIndex(Entries::iterator it);
 
     Entries m_entries;
@@ -154,9 +175,20 @@ private:
     std::map<std::int32_t, PortCodes> m_ports;
     std::uint64_t m_sequence = 0;
     bool m_batching = false;
+    static constexpr unsigned kFiledBitsLog2 = 18;
+    std::vector<std::uint64_t> m_filedInBatch;
+    // Within a batch: no entry with a holder id above 0 stands in the map
+    // but those filed in the batch.
+    bool m_objectsGone = false;
     // Held-back entries (their nodes already made, so their addresses stay);
-    // the index counts them per button.
-    std::vector<std::pair<Key, Entries::node_type>> m_pending;
+    // the filed marks above note their buttons.
+    struct Pending {
+        Key key;
+        Entries::node_type node;
+        // The button's index list, looked up when the batch is placed.
+        ButtonEntries* list = nullptr;
+    };
+    std::vector<Pending> m_pending;
     // Within a batch, the nodes of deleted entries wait to hold new ones.
     std::vector<Entries::node_type> m_spare;
 };

@@ -476,7 +476,7 @@ std::int32_t CQ7PanelCodeMaps::RemoveObjectCodeMaps()
     std::int32_t removed = 0;
     for (auto& map : m_codeMaps)
         if (map)
-            removed += static_cast<std::int32_t>(map->EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; }));
+            removed += static_cast<std::int32_t>(map->EraseObjectEntries());
     return removed;
 }
 

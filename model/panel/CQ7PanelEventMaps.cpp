@@ -83,6 +83,8 @@ HRESULT CQ7PanelEventMaps::AddEventMapEntry(std::int32_t kind, std::unique_ptr<C
                 node.key() = key;
                 node.mapped() = std::move(entry);
                 map->insert(map->end(), std::move(node));
+                // The next spare node is fetched while the caller walks on.
+                if (!m_spare.empty()) __builtin_prefetch(&m_spare.back().key(), 1);
             } else {
                 map->emplace_hint(map->end(), key, std::move(entry));
             }
@@ -183,6 +185,7 @@ void CQ7PanelEventMaps::BeginRefill(std::int32_t kind)
     std::unique_ptr<Map>* slot = Slot(kind);
     if (!slot || !*slot) return;
     Map& map = **slot;
+    m_spare.reserve(m_spare.size() + map.size());
     while (!map.empty()) {
         Map::node_type node = map.extract(map.begin());
         node.mapped().reset();

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <list>
+#include <vector>
 
 namespace {
 
@@ -216,9 +217,13 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
         if (!popup && page.TakesEvents())
             if (Q8DataModel::CQ8ActionContainer* own = page.GetActionContainer()) own->ResolveActionTargets();
         CQ7PanelButtonServices* services = ButtonServiceObject();
-        for (std::int32_t n = 1; n <= page.ButtonCount(); ++n) {
-            CQ7Button* button = nullptr;
-            if (page.GetButtonByIndex(n, &button) != S_OK || !button) continue;
+        const std::vector<CQ7Button*> buttons = page.Buttons();
+        for (std::size_t n = 0; n < buttons.size(); ++n) {
+            // The walk is bound by memory: the buttons ahead are fetched
+            // while this one is filed.
+            if (n + 2 < buttons.size()) buttons[n + 2]->PrefetchFields();
+            if (n + 1 < buttons.size()) buttons[n + 1]->PrefetchStatesAndActions();
+            CQ7Button* button = buttons[n];
             const std::int32_t type = button->GetTypeValue();
             FileButtonCodes(*button);
             button->MoveTouchMapReference(std::string());
@@ -280,9 +285,11 @@ HRESULT CQ7Panel::RebuildFontReferences()
     };
     auto countHolder = [&](const CQ7Page& page) {
         countFont(*page.GetOwnState());
-        for (std::int32_t n = 1; n <= page.ButtonCount(); ++n) {
-            CQ7Button* button = nullptr;
-            if (page.GetButtonByIndex(n, &button) != S_OK || !button) continue;
+        const std::vector<CQ7Button*> buttons = page.Buttons();
+        for (std::size_t n = 0; n < buttons.size(); ++n) {
+            if (n + 2 < buttons.size()) buttons[n + 2]->PrefetchFields();
+            if (n + 1 < buttons.size()) buttons[n + 1]->PrefetchStatesAndActions();
+            const CQ7Button* button = buttons[n];
             for (std::int32_t s = 1; s <= button->StateCount(); ++s) {
                 CQ7State* state = nullptr;
                 if (button->GetState(s, &state) == S_OK && state) countFont(*state);

@@ -214,8 +214,8 @@ TEST_F(ButtonPreviewPaneTest, EveryStateIsRenderedOnceAndTheFrameIsTheRenderersD
         ASSERT_TRUE(frame.has_value());
         const QImage expected = DrawnDirectly(button, state);
         ASSERT_EQ(QSize(frame->width, frame->height), expected.size());
-        const QImage got = QImage(frame->rgb.data(), frame->width, frame->height, frame->width * 3,
-                                  QImage::Format_RGB888)
+        const QImage got = QImage(frame->bgr.data(), frame->width, frame->height, frame->width * 3,
+                                  QImage::Format_BGR888)
                                .convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(got, expected);
     }
@@ -224,6 +224,31 @@ TEST_F(ButtonPreviewPaneTest, EveryStateIsRenderedOnceAndTheFrameIsTheRenderersD
     const CPreviewRect r = ctrl->ButtonRect();
     EXPECT_EQ(grab.copy(r.left, r.top, r.Width(), r.Height()).convertToFormat(QImage::Format_RGB32),
               DrawnDirectly(button, 1));
+
+    // The frames of the next buttons reuse the memory of the last ones, of
+    // another size too: each is still the renderer's drawing.
+    const std::int32_t smaller = CreateButton();
+    SetButton(smaller, kPropButtonWidth, VARIANT::I2(37));
+    SetButton(smaller, kPropButtonHeight, VARIANT::I2(23));
+    MakeMultiState(smaller, 3);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#00FF00FF"), panelId,
+                   pageId, smaller, 2, 0, 0, 0, 0, 0, 0, 0, 0));
+    for (const auto& [shown, states] : {std::pair{smaller, 3}, std::pair{button, 4}}) {
+        SCOPED_TRACE(shown);
+        Select({});
+        Select({shown});
+        ASSERT_TRUE(WaitReady());
+        for (std::int32_t state = 1; state <= states; ++state) {
+            SCOPED_TRACE(state);
+            const auto frame = ctrl->FrameOf(state);
+            ASSERT_TRUE(frame.has_value());
+            const QImage expected = DrawnDirectly(shown, state);
+            ASSERT_EQ(QSize(frame->width, frame->height), expected.size());
+            EXPECT_EQ(QImage(frame->bgr.data(), frame->width, frame->height, frame->width * 3, QImage::Format_BGR888)
+                          .convertToFormat(QImage::Format_RGB32),
+                      expected);
+        }
+    }
 }
 
 TEST_F(ButtonPreviewPaneTest, MoreThanFiftyStatesStartAfterTheDelay)
@@ -328,10 +353,23 @@ TEST_F(ButtonPreviewPaneTest, ExecutedCommandsUpdateOnlyWhatChanged)
     ShowPane();
     const std::int32_t button = CreateButton();
     MakeMultiState(button, 4);
+    ctrl->RunCommand(CButtonPreviewCtrl::kCmdBackgroundNone);
+    ctrl->RunCommand(CButtonPreviewCtrl::kCmdZoomAuto + 4);  // 100 %
     Select({});
     Select({button});
     ASSERT_TRUE(WaitReady());
     const auto counts = [&] { return ctrl->RenderCounts(); };
+    // The frames kept through a change are still their states' drawings.
+    const auto framesAreTheDrawings = [&] {
+        for (std::int32_t state = 1; state <= ctrl->StateCount(); ++state) {
+            SCOPED_TRACE(state);
+            const auto f = ctrl->FrameOf(state);
+            ASSERT_TRUE(f.has_value());
+            EXPECT_EQ(QImage(f->bgr.data(), f->width, f->height, f->width * 3, QImage::Format_BGR888)
+                          .convertToFormat(QImage::Format_RGB32),
+                      DrawnDirectly(button, state));
+        }
+    };
 
     // A state's fill colour: that frame only.
     Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateFillColor), VARIANT::Bstr("#FF00FF00"), panelId,
@@ -346,11 +384,13 @@ TEST_F(ButtonPreviewPaneTest, ExecutedCommandsUpdateOnlyWhatChanged)
     EXPECT_EQ(ctrl->StateCount(), 5);
     EXPECT_EQ(counts()[5], 1);
     EXPECT_EQ(counts()[1], 1);
+    framesAreTheDrawings();
     // Undo removes it again; the displayed state stays in range.
     ASSERT_TRUE(frame->RunCommand(57643));
     ASSERT_TRUE(WaitReady());
     EXPECT_EQ(ctrl->StateCount(), 4);
     EXPECT_LE(ctrl->DisplayedState(), 4);
+    framesAreTheDrawings();
 
     // The width: every frame again at the new size, without a reload.
     const CPreviewSize before = ctrl->ImageSize();
@@ -359,6 +399,7 @@ TEST_F(ButtonPreviewPaneTest, ExecutedCommandsUpdateOnlyWhatChanged)
     EXPECT_EQ(ctrl->ButtonId(), button);
     EXPECT_EQ(counts()[1], 2);
     EXPECT_EQ(ctrl->FrameOf(1)->width, ctrl->ImageSize().width);
+    framesAreTheDrawings();
 
     // Another panel's or a failed command: nothing.
     CButtonPreviewCtrl::Changes changes;

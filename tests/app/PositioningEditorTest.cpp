@@ -160,6 +160,69 @@ TEST_F(PositioningEditorTest, TwoStatesMoveTheirTextTogetherInOneUndoableCommand
     EXPECT_EQ(ReadState(button, 2, kPropStateTextJustification), 5);
 }
 
+TEST_F(PositioningEditorTest, ARedrawAfterADragDrawsWhatAFreshViewOfTheMovedStateDraws)
+{
+    const std::string logo = folder.File("logo.png");
+    ASSERT_TRUE(ImageFileFixtures::WritePng(logo, 20, 10, 3, std::vector<std::uint8_t>(20 * 10 * 3, 0x80)));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({logo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    const std::int32_t button = CreateButton();
+    SetState(button, 1, kPropStateFillColor, VARIANT::Bstr("#204060FF"));
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("logo.png"), panelId,
+                   pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    Select({button});
+    CPositioningMgr manager(Services(), 1);
+    ASSERT_EQ(manager.GetStateCount(), 1);
+    CPositioningDlg dialog(&manager, DialogServices(), nullptr);
+    ASSERT_NE(dialog.Ctrl(), nullptr);
+    CPositioningView& view = dialog.Ctrl()->View();
+    const std::size_t rowBytes = static_cast<std::size_t>(view.ViewWidth()) * 3;
+    const auto colourAt = [&](const std::vector<std::uint8_t>& pixels, std::int32_t x, std::int32_t y) {
+        const std::uint8_t* p = pixels.data() + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * 3;
+        return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+    };
+    const std::int32_t id = CPositioningView::BitmapId(1);
+    const CPositioningView::Frame* bitmap = view.FindFrame(id);
+    ASSERT_NE(bitmap, nullptr);
+    std::vector<std::uint8_t> before = view.Render();
+    ASSERT_EQ(before.size(), rowBytes * static_cast<std::size_t>(view.ViewHeight()));
+    EXPECT_EQ(colourAt(before, bitmap->left + 1, bitmap->top + 1), 0x808080u);
+
+    // Dragged about inside the button and once partly beyond its edge.
+    for (const auto& [x, y] : {std::pair{7, 9}, std::pair{61, 33}, std::pair{90, -4}}) {
+        SCOPED_TRACE(x);
+        view.MoveByUser(id, view.OriginX() + x, view.OriginY() + y);
+        const std::vector<std::uint8_t> after = view.Render();
+        CPositioningView::Services services{dm, manager.PanelAccess(), app->GetBorderCache(), manager.ProjectFolder()};
+        CPositioningView fresh(services, nullptr);
+        ASSERT_EQ(fresh.LoadContent(manager.GetState(0)), S_OK);
+        EXPECT_TRUE(after == fresh.Render());
+        EXPECT_FALSE(after == before);
+        before = after;
+    }
+    // Around the button the page colour, blue, green, red; the window shows
+    // the view's pixels.
+    const std::uint32_t page = manager.GetState(0)->PageColour() & 0xFFFFFFu;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{view.ViewWidth() - 1, view.ViewHeight() - 1},
+                               std::pair{view.OriginX() - 1, view.OriginY()}})
+        EXPECT_EQ(colourAt(before, x, y), page);
+    dialog.Ctrl()->SelectItem(CPositioningView::kBitmap, 1);
+    dialog.Ctrl()->Nudge(3, 1);
+    const std::vector<std::uint8_t>& pixels = view.Render();
+    const QImage shown = dialog.Ctrl()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The button's corner, the page beside it and the bitmap's inside (away
+    // from the frames' outlines and handles).
+    bitmap = view.FindFrame(id);
+    for (const auto& [x, y] : {std::pair{view.OriginX() + 1, view.OriginY() + 1}, std::pair{5, 5},
+                               std::pair{bitmap->left + 5, bitmap->top + 4}}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFFu, colourAt(pixels, x, y));
+    }
+    EXPECT_EQ(colourAt(pixels, view.OriginX() + 1, view.OriginY() + 1), 0x204060u);
+    EXPECT_EQ(colourAt(pixels, bitmap->left + 5, bitmap->top + 4), 0x808080u);
+}
+
 TEST_F(PositioningEditorTest, ButtonsOfDifferentSizesCannotShareAnEdit)
 {
     const std::int32_t a = CreateButton(100, 60);

@@ -203,6 +203,12 @@ TEST_F(StateManagerPaneTest, OnlyPaintedThumbnailsRenderEachOnceAndAStateChangeR
     ASSERT_TRUE(RenderUntilIdle());
     EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{1, 1}}));
     EXPECT_NE(list->StateThumbnail(0)->Picture(), before);
+    // The picture shows the new fill in its own colour order.
+    const QImage after = list->StateThumbnail(0)->Picture();
+    const QColor centre = after.pixelColor(after.width() / 2, after.height() / 2);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+    EXPECT_LT(centre.blue(), 60);
 
     // A new state through the model appears as a thumbnail; undo takes it away.
     Run(CQ8Command(CA_Create, CT_State, VARIANT::I4(kPropStateState), VARIANT(), panelId, pageId, button, 0, 0, 0, 0,

@@ -344,9 +344,20 @@ TEST(Conversion, GeneratedCodeSetsGoRound)
         IRTest::WriteFile(folder.File("in.irl"), irl);
         ASSERT_TRUE(IR::CIrlToUffConverter().Convert(folder.File("in.irl"), folder.File("mid.uff")));
         ASSERT_TRUE(IR::CUffToIrlConverter().Convert(folder.File("mid.uff"), folder.File("out.irl"), 0));
+        const Bytes out = IRTest::ReadFile(folder.File("out.irl"));
+        {
+            // The same bytes as the code set's own IRL image, which differs
+            // only by the description that UFF does not carry.
+            IR::CHandControl withoutDescription = set;
+            withoutDescription.SetDescription("");
+            Bytes buffer(1 << 20);
+            CommLink::CMemWriter w;
+            ASSERT_TRUE(w.Attach(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
+            ASSERT_TRUE(withoutDescription.Write(w));
+            EXPECT_EQ(out, Bytes(buffer.begin(), buffer.begin() + w.GetPosition()));
+        }
         IR::CHandControl back;
         CommLink::CMemReader r;
-        const Bytes out = IRTest::ReadFile(folder.File("out.irl"));
         ASSERT_TRUE(r.Attach(out.data(), static_cast<std::uint32_t>(out.size())));
         ASSERT_TRUE(back.Read(r));
         EXPECT_EQ(Visible(back.GetManufacturer()), Visible(set.GetManufacturer()));

@@ -185,6 +185,11 @@ TEST(HandControl, WriteFailuresTraceTheirField)
         {10, "Failed to write manufacturer!\n"},      {40, "Failed to write handcontrol name\n"},
         {60, "Failed to write model name\n"},         {74, "Failed to write description length\n"},
         {77, "Failed to write description\n"},        {90, "Failed to write function name!\n"},
+        // The record's fields follow its 21-byte name from offset 79 + 21.
+        {101, "Failed to write function number!\n"},  {103, "Failed to write function length!\n"},
+        {105, "Failed to write repeat start!\n"},     {107, "Failed to write repeat end!\n"},
+        {109, "Not enough bytes for carrier freq!\n"}, {111, "Not enough bytes for repeat count!\n"},
+        {113, "Failed to write pattern count!\n"},    {115, "Failed to write pattern!\n"},
     };
     for (const auto& [capacity, text] : rows) {
         SCOPED_TRACE(text);

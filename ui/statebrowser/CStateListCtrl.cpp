@@ -21,7 +21,6 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +35,71 @@ constexpr std::int32_t kMinThumbnailSide = 40;
 constexpr std::int32_t kCheckerSquare = 8;
 constexpr std::uint32_t kCheckerFirst = 0xFFFFFF;
 constexpr std::uint32_t kCheckerSecond = 0xC0C0C0;
+
+// Copies the w x h pixels at the surface's origin (blue, green, red) into
+// the target rectangle of an RGB picture: row by row when the sizes agree,
+// else filtered between the four nearest surface pixels.
+void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, QImage& picture, QRect target)
+{
+    target = target.intersected(picture.rect());
+    if (target.isEmpty() || w <= 0 || h <= 0) return;
+    const int dw = target.width(), dh = target.height();
+    if (dw == w && dh == h) {
+        for (int y = 0; y < dh; ++y) {
+            const std::uint8_t* from = surface.PixelAt(0, y);
+            std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
+            for (int x = 0; x < dw; ++x, from += 3, to += 3) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+            }
+        }
+        return;
+    }
+    // Source position and weight (0..256 towards the next pixel) of each
+    // target column and row, pixel centres mapped onto pixel centres.
+    struct Tap {
+        std::int32_t first, second, weight;
+    };
+    const auto taps = [](int targetSize, std::int32_t sourceSize) {
+        std::vector<Tap> out(static_cast<std::size_t>(targetSize));
+        const double step = static_cast<double>(sourceSize) / targetSize;
+        for (int i = 0; i < targetSize; ++i) {
+            const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(sourceSize - 1));
+            const auto first = static_cast<std::int32_t>(at);
+            out[static_cast<std::size_t>(i)] = {first, std::min(first + 1, sourceSize - 1),
+                                                static_cast<std::int32_t>((at - first) * 256 + 0.5)};
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(dw, w), rows = taps(dh, h);
+    // Each target row: the two surface rows filtered across (red, green,
+    // blue order, 16 bits of fraction), then mixed down.
+    const std::size_t values = static_cast<std::size_t>(dw) * 3;
+    std::vector<std::uint32_t> upper(values), lower(values);
+    const auto across = [&](const std::uint8_t* from, std::uint32_t* to) {
+        for (const Tap& column : columns) {
+            const std::uint8_t* a = from + static_cast<std::size_t>(column.first) * 3;
+            const std::uint8_t* b = from + static_cast<std::size_t>(column.second) * 3;
+            const auto keep = static_cast<std::uint32_t>(256 - column.weight);
+            const auto take = static_cast<std::uint32_t>(column.weight);
+            to[0] = a[2] * keep + b[2] * take;
+            to[1] = a[1] * keep + b[1] * take;
+            to[2] = a[0] * keep + b[0] * take;
+            to += 3;
+        }
+    };
+    for (int y = 0; y < dh; ++y) {
+        const Tap& row = rows[static_cast<std::size_t>(y)];
+        across(surface.PixelAt(0, row.first), upper.data());
+        across(surface.PixelAt(0, row.second), lower.data());
+        const auto keep = static_cast<std::uint32_t>(256 - row.weight);
+        const auto take = static_cast<std::uint32_t>(row.weight);
+        std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
+        for (std::size_t i = 0; i < values; ++i)
+            to[i] = static_cast<std::uint8_t>((upper[i] * keep + lower[i] * take + 32768) >> 16);
+    }
+}
 
 bool ReadInteger(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::int32_t page,
                  std::int32_t button, std::int32_t* out)
@@ -321,49 +385,42 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
 
     QImage picture(box, QImage::Format_RGB888);
     picture.fill(QColor(QRgb(kCheckerFirst)));
-    // The surface holds blue, green, red per pixel: its rows copy as they are.
-    QImage drawn(w, h, QImage::Format_BGR888);
-    {
-        std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
-        CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
-        const std::int32_t previous = kit.CurrentSurface();
-        if (kit.SelectSurface(m_surface) != S_OK) return QImage();
-        CFGSurface* surface = kit.GetSurface(m_surface);
-        if (surface != nullptr && surface->Width() >= w && surface->Height() >= h) {
-            // The transparency checkerboard, one row pattern per parity of
-            // the square row.
-            const auto rowOf = [&](bool oddSquareRow) {
-                std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
-                for (std::int32_t x = 0; x < w; ++x) {
-                    const bool second = ((x / square) + (oddSquareRow ? 1 : 0)) % 2 == 0;
-                    const std::uint32_t c = second ? kCheckerSecond : kCheckerFirst;
-                    row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(c & 0xFF);
-                    row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-                    row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
-                }
-                return row;
-            };
-            const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
-            for (std::int32_t y = 0; y < h; ++y)
-                std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
-            m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
-            for (std::int32_t y = 0; y < h; ++y)
-                std::memcpy(drawn.scanLine(y), surface->PixelAt(0, y), static_cast<std::size_t>(w) * 3);
+    std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    const std::int32_t previous = kit.CurrentSurface();
+    if (kit.SelectSurface(m_surface) != S_OK) return QImage();
+    CFGSurface* surface = kit.GetSurface(m_surface);
+    if (surface != nullptr && surface->Width() >= w && surface->Height() >= h) {
+        // The transparency checkerboard, one row pattern per parity of the
+        // square row.
+        const auto rowOf = [&](bool oddSquareRow) {
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
+            for (std::int32_t x = 0; x < w; ++x) {
+                const bool second = ((x / square) + (oddSquareRow ? 1 : 0)) % 2 == 0;
+                const std::uint32_t c = second ? kCheckerSecond : kCheckerFirst;
+                row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(c & 0xFF);
+                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+            }
+            return row;
+        };
+        const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
+        for (std::int32_t y = 0; y < h; ++y)
+            std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
+        m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
+        if (fits) {
+            CopySurfaceInto(*surface, w, h, picture, QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h));
         } else {
-            surface = nullptr;
+            const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
+            CopySurfaceInto(*surface, w, h, picture,
+                            QRect(left, top, box.width() - 2 * left, box.height() - 2 * top));
         }
-        if (previous >= 0) kit.SelectSurface(previous);
-        else kit.ReleaseSelection();
-        if (surface == nullptr) return QImage();
-    }
-    QPainter painter(&picture);
-    if (fits) {
-        painter.drawImage(QPointF(offsetX, offsetY), drawn);
     } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(offsetX, offsetY, box.width() - 2 * offsetX, box.height() - 2 * offsetY), drawn);
+        surface = nullptr;
     }
-    painter.end();
+    if (previous >= 0) kit.SelectSurface(previous);
+    else kit.ReleaseSelection();
+    if (surface == nullptr) return QImage();
     return picture;
 }
 

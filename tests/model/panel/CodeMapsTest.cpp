@@ -1,5 +1,6 @@
 #include "model/actions/CQ8Action.h"
 #include "model/button/CQ7Button.h"
+#include "model/panel/CQ7CodeMapList.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7ReservedCodeSet.h"
 
@@ -573,3 +574,62 @@ TEST(CodeMapsTest, CloseReleasesEachPresentMapWithItsStageText)
 }
 
 }  // namespace
+
+namespace {
+
+std::unique_ptr<CQXCodeMap> Entry(std::int32_t port, std::int32_t code, std::int32_t holder, std::int32_t button)
+{
+    return std::make_unique<CQXCodeMap>(port, code, nullptr, holder, button, "Page", "Button", VARIANT_FALSE, 0,
+                                        CQXCodeMap::kNoEvent, 0);
+}
+
+std::vector<std::int32_t> CodesOf(const CQ7CodeMapList& list, std::int32_t holder, std::int32_t button)
+{
+    std::vector<std::int32_t> codes;
+    for (const CQXCodeMap* e : list.EntriesOf(holder, button)) codes.push_back(e->Code());
+    return codes;
+}
+
+}  // namespace
+
+// A rebuild empties the object entries within a batch and files every button
+// again: what it filed since (also a button filed twice) is found, removed and
+// placed as without the batch, and the panel's own entries stay.
+TEST(CodeMapsTest, ABatchAfterTheObjectEntriesWentFindsWhatItFiledSince)
+{
+    CQ7CodeMapList list;
+    list.Insert(Entry(9, 99, 0, 0));
+    list.Insert(Entry(1, 11, 1, 1));
+    list.Insert(Entry(1, 12, 1, 2));
+    list.BeginBatch();
+    EXPECT_EQ(list.EraseObjectEntries(), 2u);
+    EXPECT_TRUE(CodesOf(list, 1, 1).empty());
+    CQXCodeMap* first = list.Insert(Entry(1, 15, 1, 1));
+    EXPECT_EQ(CodesOf(list, 1, 1), std::vector<std::int32_t>{15});
+    list.Insert(Entry(1, 16, 1, 1));
+    EXPECT_EQ(CodesOf(list, 1, 1), (std::vector<std::int32_t>{15, 16}));
+    EXPECT_TRUE(list.Erase(first));
+    EXPECT_EQ(CodesOf(list, 1, 1), std::vector<std::int32_t>{16});
+    EXPECT_TRUE(CodesOf(list, 1, 2).empty());
+    EXPECT_EQ(CodesOf(list, 0, 0), std::vector<std::int32_t>{99});
+    // Enough buttons that their marks share bits: each finds only its own.
+    constexpr std::int32_t kButtons = 40000;
+    for (std::int32_t b = 1; b <= kButtons; ++b) list.Insert(Entry(2, b, 2, b));
+    for (std::int32_t b = 1; b <= 2 * kButtons; b += 7) {
+        SCOPED_TRACE(b);
+        const std::vector<std::int32_t> codes = CodesOf(list, 2, b);
+        if (b <= kButtons) EXPECT_EQ(codes, std::vector<std::int32_t>{b});
+        else EXPECT_TRUE(codes.empty());
+    }
+    list.Insert(Entry(1, 17, 3, 1));
+    list.EndBatch();
+    ASSERT_EQ(list.Size(), static_cast<std::size_t>(kButtons) + 3);
+    std::vector<Triple> order;
+    for (const auto& [key, entry] : list.All()) order.emplace_back(entry.Port(), entry.Code(), entry.PageId());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.front(), Triple(1, 16, 1));
+    EXPECT_EQ(order[1], Triple(1, 17, 3));
+    EXPECT_EQ(order.back(), Triple(9, 99, 0));
+    EXPECT_EQ(list.FirstUnusedFrom(2, 1), kButtons + 1);
+    EXPECT_EQ(CodesOf(list, 2, 5), std::vector<std::int32_t>{5});
+}

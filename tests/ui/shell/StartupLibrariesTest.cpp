@@ -1,7 +1,7 @@
 // What the dynamic loader maps when the program starts: not the network
 // stack (libcurl, Qt Network), not the XML parser's shared build (which
-// pulls libcurl in), not the sound codecs and not libcrypto; those load on
-// first use.
+// pulls libcurl in), not the sound codecs, not libcrypto and not libsecret
+// with GIO and GObject under it; those load on first use.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ TEST(StartupLibraries, TheProgramStartsWithoutNetworkXmlOrSoundLibraries)
     const std::string listed = program.readAllStandardOutput().toStdString();
     ASSERT_NE(listed.find("libQt6Widgets"), std::string::npos) << listed;
     for (const char* library :
-         {"libcurl", "libxerces-c", "libsndfile", "libQt6Network", "libproxy", "libgnutls", "libcrypto"}) {
+         {"libcurl", "libxerces-c", "libsndfile", "libQt6Network", "libproxy", "libgnutls", "libcrypto", "libsecret",
+          "libgio-2.0", "libgobject-2.0"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(listed.find(library), std::string::npos) << listed;
     }

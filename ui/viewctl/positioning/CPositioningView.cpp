@@ -23,7 +23,7 @@ CPositioningView::CPositioningView(const Services& services, ReportSink sink)
 {
 }
 
-CPositioningView::~CPositioningView() = default;
+CPositioningView::~CPositioningView() { FreeSurface(); }
 
 void CPositioningView::Emit(Report report, const EditRecord& record, const std::vector<std::int32_t>& ids) const
 {
@@ -61,6 +61,7 @@ HRESULT CPositioningView::LoadContent(CPositioningState* state)
     m_state = state;
     m_frames.clear();
     m_button.reset();
+    m_pixels.clear();  // painted afresh around the (new) button
     if (state == nullptr || m_services.docManager == nullptr) return E_INVALIDARG;
     if (FAILED(state->GetButtonSize(&m_bw, &m_bh)) || FAILED(state->GetViewSize(&m_viewW, &m_viewH))) return E_FAIL;
     m_ox = m_viewW / 2 - m_bw / 2;
@@ -492,55 +493,73 @@ void CPositioningView::PointerAt(std::int32_t x, std::int32_t y)
 
 // ---- Drawing ----
 
-std::vector<std::uint8_t> CPositioningView::Render()
+const std::vector<std::uint8_t>& CPositioningView::Render()
 {
-    std::vector<std::uint8_t> out;
-    if (m_viewW <= 0 || m_viewH <= 0 || m_state == nullptr) return out;
-    // One row of the page colour, copied down the view.
-    const std::uint32_t page = m_state->PageColour();
-    const std::size_t rowBytes = static_cast<std::size_t>(m_viewW) * 3;
-    out.resize(rowBytes * m_viewH);
-    for (std::size_t i = 0; i < rowBytes; i += 3) {
-        out[i] = static_cast<std::uint8_t>(page >> 16);
-        out[i + 1] = static_cast<std::uint8_t>(page >> 8);
-        out[i + 2] = static_cast<std::uint8_t>(page);
+    if (m_viewW <= 0 || m_viewH <= 0 || m_state == nullptr) {
+        m_pixels.clear();
+        return m_pixels;
     }
-    for (std::int32_t y = 1; y < m_viewH; ++y) std::memcpy(out.data() + y * rowBytes, out.data(), rowBytes);
-    if (m_button == nullptr || m_bw <= 0 || m_bh <= 0) return out;
+    // Blue, green, red as the surface holds them: the button's rows are
+    // copied, not converted.
+    const std::uint32_t page = m_state->PageColour() & 0xFFFFFFu;
+    const auto triple = [page](std::uint8_t* to) {
+        to[0] = static_cast<std::uint8_t>(page);
+        to[1] = static_cast<std::uint8_t>(page >> 8);
+        to[2] = static_cast<std::uint8_t>(page >> 16);
+    };
+    const std::size_t rowBytes = static_cast<std::size_t>(m_viewW) * 3;
+    // Around the button the view only ever shows the page colour: it is
+    // painted when the view is made (or its size or colour changes), and a
+    // redraw after an edit replaces the button's own pixels only.
+    if (m_pixels.size() != rowBytes * static_cast<std::size_t>(m_viewH) || page != m_pixelsPage) {
+        m_pixels.assign(rowBytes * static_cast<std::size_t>(m_viewH), 0);
+        for (std::size_t i = 0; i < rowBytes; i += 3) triple(m_pixels.data() + i);
+        for (std::int32_t y = 1; y < m_viewH; ++y)
+            std::memcpy(m_pixels.data() + static_cast<std::size_t>(y) * rowBytes, m_pixels.data(), rowBytes);
+        m_pixelsPage = page;
+    }
+    if (m_button == nullptr || m_bw <= 0 || m_bh <= 0) return m_pixels;
     std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
     kit.SetDepth(24);
-    const std::int32_t handle = kit.AllocSurface(m_bw, m_bh);
-    if (handle < 0) return out;
+    // One surface of the button's size for the view's life.
+    CFGSurface* surface = m_surface >= 0 ? kit.GetSurface(m_surface) : nullptr;
+    if (surface == nullptr || surface->Width() != m_bw || surface->Height() != m_bh) {
+        FreeSurface();
+        m_surface = kit.AllocSurface(m_bw, m_bh);
+        if (m_surface < 0) {
+            m_surface = -1;
+            return m_pixels;
+        }
+        surface = kit.GetSurface(m_surface);
+    }
     const std::int32_t previous = kit.CurrentSurface();
-    if (kit.SelectSurface(handle) == S_OK) {
-        if (CFGSurface* surface = kit.GetSurface(handle)) {
-            std::vector<std::uint8_t> fill(static_cast<std::size_t>(m_bw) * 3);
-            for (std::size_t i = 0; i < fill.size(); i += 3) {
-                fill[i] = static_cast<std::uint8_t>(page);
-                fill[i + 1] = static_cast<std::uint8_t>(page >> 8);
-                fill[i + 2] = static_cast<std::uint8_t>(page >> 16);
-            }
-            for (std::int32_t y = 0; y < m_bh; ++y) std::memcpy(surface->PixelAt(0, y), fill.data(), fill.size());
-            m_button->DrawAt(CFGRect::FromSize(0, 0, m_bw, m_bh), 0);
-            // The visible part of each row, blue-green-red turned round.
-            const std::int32_t x0 = std::max(0, -m_ox), x1 = std::min(m_bw, m_viewW - m_ox);
-            for (std::int32_t y = 0; y < m_bh && x1 > x0; ++y) {
-                const std::int32_t vy = m_oy + y;
-                if (vy < 0 || vy >= m_viewH) continue;
-                const std::uint8_t* src = surface->PixelAt(x0, y);
-                std::uint8_t* dst = out.data() + static_cast<std::size_t>(vy) * rowBytes +
-                                    static_cast<std::size_t>(m_ox + x0) * 3;
-                for (std::int32_t x = x0; x < x1; ++x, src += 3, dst += 3) {
-                    dst[0] = src[2];
-                    dst[1] = src[1];
-                    dst[2] = src[0];
-                }
-            }
+    if (surface != nullptr && kit.SelectSurface(m_surface) == S_OK) {
+        std::vector<std::uint8_t> fill(static_cast<std::size_t>(m_bw) * 3);
+        for (std::size_t i = 0; i < fill.size(); i += 3) triple(fill.data() + i);
+        for (std::int32_t y = 0; y < m_bh; ++y) std::memcpy(surface->PixelAt(0, y), fill.data(), fill.size());
+        m_button->DrawAt(CFGRect::FromSize(0, 0, m_bw, m_bh), 0);
+        // The visible part of each row.
+        const std::int32_t x0 = std::max(0, -m_ox), x1 = std::min(m_bw, m_viewW - m_ox);
+        for (std::int32_t y = 0; y < m_bh && x1 > x0; ++y) {
+            const std::int32_t vy = m_oy + y;
+            if (vy < 0 || vy >= m_viewH) continue;
+            std::memcpy(m_pixels.data() + static_cast<std::size_t>(vy) * rowBytes +
+                            static_cast<std::size_t>(m_ox + x0) * 3,
+                        surface->PixelAt(x0, y), static_cast<std::size_t>(x1 - x0) * 3);
         }
     }
-    if (previous >= 0 && previous != handle) kit.SelectSurface(previous);
+    if (previous >= 0 && previous != m_surface) kit.SelectSurface(previous);
     else kit.ReleaseSelection();
-    kit.FreeSurface(handle);
-    return out;
+    return m_pixels;
+}
+
+void CPositioningView::FreeSurface()
+{
+    if (m_surface < 0) return;
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
+    if (kit.CurrentSurface() == m_surface) kit.ReleaseSelection();
+    kit.FreeSurface(m_surface);
+    m_surface = -1;
 }

@@ -72,8 +72,10 @@ public:
     std::vector<std::int32_t> DrawingOrder() const;
     std::int32_t ZOrderOf(std::int32_t id) const;  // item 1 is 1
     // The button at the origin drawn with the state's edited positions
-    // (rows of red, green, blue bytes, the view's size); page colour around.
-    std::vector<std::uint8_t> Render();
+    // (rows of blue, green, red bytes, the view's size); page colour around.
+    // The view keeps the pixels: they stay valid until the next Render or
+    // LoadContent.
+    const std::vector<std::uint8_t>& Render();
 
     // Anchors 1..9 inside the button less its border; 10 counts as 1.
     HRESULT ComputeAnchor(std::int32_t anchor, std::int32_t left, std::int32_t top, std::int32_t right,
@@ -100,6 +102,7 @@ private:
     void Moved(Frame& frame, std::int32_t left, std::int32_t top, bool byUser);
     void ApplyToButton();
     void Emit(Report report, const EditRecord& record, const std::vector<std::int32_t>& ids = {}) const;
+    void FreeSurface();
 
     Services m_services;
     ReportSink m_sink;
@@ -108,5 +111,7 @@ private:
     std::int32_t m_viewW = 0, m_viewH = 0, m_ox = 0, m_oy = 0, m_bw = 0, m_bh = 0;
     std::int32_t m_il = 0, m_it = 0, m_ir = 0, m_ib = 0;
     std::vector<Frame> m_frames;
-    std::int32_t m_surface = -1;
+    std::int32_t m_surface = -1;  // the button's surface, kept between redraws
+    std::vector<std::uint8_t> m_pixels;
+    std::uint32_t m_pixelsPage = 0;
 };

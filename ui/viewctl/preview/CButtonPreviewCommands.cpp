@@ -402,13 +402,19 @@ HRESULT CButtonPreviewCtrl::ApplyStateChange(const CQ8Command& command, Changes*
     std::lock_guard<std::recursive_mutex> render(m_renderLock);
     const std::int32_t count =
         std::clamp(ReadInt(kPropButtonStateCount, m_pageId, m_buttonId, 0, m_stateCount), 0, kMaxStates);
-    std::vector<std::optional<CPreviewFrame>> frames = m_frames;
+    // The frames move with their states; those of removed states give their
+    // memory back for the next frames.
+    std::vector<std::optional<CPreviewFrame>> frames = std::move(m_frames);
+    m_frames.clear();
     if (action == CA_Create || action == CA_Insert) {
         // The new state goes at its number (after the last when beyond).
         const std::int32_t at = std::clamp(state > 0 ? state : count, 1, static_cast<std::int32_t>(frames.size()) + 1);
         frames.insert(frames.begin() + (at - 1), std::nullopt);
     } else if (action == CA_Destroy || action == CA_Cut) {
-        if (state >= 1 && state <= static_cast<std::int32_t>(frames.size())) frames.erase(frames.begin() + (state - 1));
+        if (state >= 1 && state <= static_cast<std::int32_t>(frames.size())) {
+            RecycleFrame(frames[state - 1]);
+            frames.erase(frames.begin() + (state - 1));
+        }
     } else {
         // The listed states go to their destinations; the others fill the
         // remaining places in their old order.
@@ -418,7 +424,7 @@ HRESULT CButtonPreviewCtrl::ApplyStateChange(const CQ8Command& command, Changes*
         for (std::size_t i = 0; i < sources.size(); ++i) {
             const std::int32_t s = sources[i], d = destinations[i];
             if (s < 1 || s > total || d < 1 || d > total || placed[d - 1] || taken[s - 1]) continue;
-            moved[d - 1] = frames[s - 1];
+            moved[d - 1] = std::move(frames[s - 1]);
             taken[s - 1] = placed[d - 1] = true;
         }
         std::size_t next = 0;
@@ -426,18 +432,19 @@ HRESULT CButtonPreviewCtrl::ApplyStateChange(const CQ8Command& command, Changes*
             if (taken[s]) continue;
             while (next < placed.size() && placed[next]) ++next;
             if (next >= placed.size()) break;
-            moved[next] = frames[s];
+            moved[next] = std::move(frames[s]);
             placed[next] = true;
         }
         frames = std::move(moved);
     }
+    for (std::size_t i = static_cast<std::size_t>(count); i < frames.size(); ++i) RecycleFrame(frames[i]);
     frames.resize(static_cast<std::size_t>(count));
     m_stateCount = count;
+    m_frames = std::move(frames);
     if (FAILED(RebuildStates())) {
         changes->reload = true;
         return S_OK;
     }
-    m_frames = std::move(frames);
     m_maxActive = std::clamp(ReadInt(kPropButtonMaxActiveState, m_pageId, m_buttonId, 0, m_maxActive), 0, kMaxStates);
     if (m_displayed > m_stateCount) m_displayed = m_stateCount;
     changes->frames = true;

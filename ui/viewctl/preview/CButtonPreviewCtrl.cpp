@@ -26,6 +26,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -41,6 +44,36 @@ bool ToInt(const VARIANT& v, std::int32_t* out)
     }
     *out = static_cast<std::int32_t>(n);
     return true;
+}
+
+// Copies a finished frame into the cache. The cache of a large button is far
+// bigger than the processor's caches and a frame is read again only when it
+// is shown: streaming stores write it to memory without first reading the
+// lines they replace and without driving the surface out of the cache.
+void CopyToCache(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) noexcept
+{
+#if defined(__SSE2__)
+    const std::size_t head = std::min(bytes, (16 - reinterpret_cast<std::uintptr_t>(to) % 16) % 16);
+    std::memcpy(to, from, head);
+    to += head;
+    from += head;
+    bytes -= head;
+    for (; bytes >= 64; bytes -= 64, to += 64, from += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 48), d);
+    }
+    std::memcpy(to, from, bytes);
+    // The stores are made visible before the frame is handed over.
+    _mm_sfence();
+#else
+    std::memcpy(to, from, bytes);
+#endif
 }
 
 // The previewed types: general, multi-state general, both bar graphs, text
@@ -230,6 +263,7 @@ void CButtonPreviewCtrl::Clear()
     if (m_host != nullptr) m_host->KillStartTimer();
     {
         std::lock_guard<std::recursive_mutex> render(m_renderLock);
+        RecycleAllFrames();
         m_frames.clear();
         m_renderer.reset();
         FreeSurface();
@@ -319,6 +353,7 @@ HRESULT CButtonPreviewCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId
     m_message.clear();
     hr = LoadAttributes(*dm);
     if (FAILED(hr)) {
+        RecycleAllFrames();
         m_frames.clear();
         m_renderer.reset();
         FreeSurface();
@@ -472,13 +507,43 @@ void CButtonPreviewCtrl::FreeSurface()
 void CButtonPreviewCtrl::FreeFrames()
 {
     std::lock_guard<std::recursive_mutex> render(m_renderLock);
-    for (auto& f : m_frames) f.reset();
+    RecycleAllFrames();
 }
 
 void CButtonPreviewCtrl::FreeFrame(std::int32_t state)
 {
     std::lock_guard<std::recursive_mutex> render(m_renderLock);
-    if (state >= 1 && state <= static_cast<std::int32_t>(m_frames.size())) m_frames[state - 1].reset();
+    if (state >= 1 && state <= static_cast<std::int32_t>(m_frames.size())) RecycleFrame(m_frames[state - 1]);
+}
+
+void CButtonPreviewCtrl::RecycleFrame(std::optional<CPreviewFrame>& frame)
+{
+    if (frame && frame->bgr.capacity() > 0 && m_spareFrames.size() < static_cast<std::size_t>(kMaxStates))
+        m_spareFrames.push_back(std::move(frame->bgr));
+    frame.reset();
+}
+
+void CButtonPreviewCtrl::RecycleAllFrames()
+{
+    for (auto& f : m_frames) RecycleFrame(f);
+}
+
+std::vector<std::uint8_t> CButtonPreviewCtrl::TakeFrameMemory(std::size_t bytes)
+{
+    // A spare of the same size is taken as it is: resizing it writes nothing.
+    std::vector<std::uint8_t> memory;
+    for (auto it = m_spareFrames.rbegin(); it != m_spareFrames.rend(); ++it)
+        if (it->size() == bytes) {
+            memory = std::move(*it);
+            m_spareFrames.erase(std::next(it).base());
+            return memory;
+        }
+    if (!m_spareFrames.empty()) {
+        memory = std::move(m_spareFrames.back());
+        m_spareFrames.pop_back();
+    }
+    memory.resize(bytes);
+    return memory;
 }
 
 std::int32_t CButtonPreviewCtrl::RestingState() const
@@ -582,25 +647,26 @@ void CButtonPreviewCtrl::RenderFrame(std::int32_t targetWidth, std::int32_t targ
     if (bars.scaled) square = bars.squareSize;
 
     CPreviewFrame frame;
+    const std::size_t rowBytes = static_cast<std::size_t>(targetWidth) * 3;
     try {
         frame.width = targetWidth;
         frame.height = targetHeight;
-        frame.rgb.resize(static_cast<std::size_t>(targetWidth) * targetHeight * 3);
+        frame.bgr = TakeFrameMemory(rowBytes * static_cast<std::size_t>(targetHeight));
     } catch (const std::bad_alloc&) {
         return;
     }
-    const auto triple = [](std::uint32_t c, bool rgb, std::uint8_t* to) {
-        to[0] = static_cast<std::uint8_t>(rgb ? c >> 16 : c);
+    // Blue, green, red: the surface's order and the frame's.
+    const auto triple = [](std::uint32_t c, std::uint8_t* to) {
+        to[0] = static_cast<std::uint8_t>(c);
         to[1] = static_cast<std::uint8_t>(c >> 8);
-        to[2] = static_cast<std::uint8_t>(rgb ? c : c >> 16);
+        to[2] = static_cast<std::uint8_t>(c >> 16);
     };
     // Bars (a scaled frame) show the background; an unscaled frame is
     // covered by the surface wherever the button lies.
     if (bars.scaled || targetWidth > w || targetHeight > h) {
-        const std::size_t rowBytes = static_cast<std::size_t>(targetWidth) * 3;
-        for (std::size_t i = 0; i < rowBytes; i += 3) triple(background, true, frame.rgb.data() + i);
+        for (std::size_t i = 0; i < rowBytes; i += 3) triple(background, frame.bgr.data() + i);
         for (std::int32_t y = 1; y < targetHeight; ++y)
-            std::memcpy(frame.rgb.data() + y * rowBytes, frame.rgb.data(), rowBytes);
+            std::memcpy(frame.bgr.data() + y * rowBytes, frame.bgr.data(), rowBytes);
     }
     {
         std::lock_guard<std::recursive_mutex> kitLock(CFGSurfaceKit::RenderMutex());
@@ -618,8 +684,8 @@ void CButtonPreviewCtrl::RenderFrame(std::int32_t targetWidth, std::int32_t targ
         std::vector<std::uint8_t> even(static_cast<std::size_t>(w) * 3), odd(even.size());
         for (std::int32_t x = 0; x < w; ++x) {
             const bool first = (x / square) % 2 == 0;
-            triple(m_background == 1 && first ? c2 : background, false, even.data() + x * 3);
-            triple(m_background == 1 && !first ? c2 : background, false, odd.data() + x * 3);
+            triple(m_background == 1 && first ? c2 : background, even.data() + x * 3);
+            triple(m_background == 1 && !first ? c2 : background, odd.data() + x * 3);
         }
         for (std::int32_t y = 0; y < h; ++y)
             std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
@@ -634,22 +700,18 @@ void CButtonPreviewCtrl::RenderFrame(std::int32_t targetWidth, std::int32_t targ
         // Paste: unscaled at the top-left, or stretched colour on colour into
         // the area inside the bars.
         const auto put = [&](std::int32_t tx, std::int32_t ty, std::int32_t sx, std::int32_t sy) {
-            const std::uint8_t* src = surface->PixelAt(sx, sy);
-            std::uint8_t* dst = frame.rgb.data() + (static_cast<std::size_t>(ty) * targetWidth + tx) * 3;
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
+            std::memcpy(frame.bgr.data() + (static_cast<std::size_t>(ty) * targetWidth + tx) * 3,
+                        surface->PixelAt(sx, sy), 3);
         };
         if (!bars.scaled) {
-            const std::int32_t cw = std::min(w, targetWidth);
-            for (std::int32_t y = 0; y < std::min(h, targetHeight); ++y) {
-                const std::uint8_t* src = surface->PixelAt(0, y);
-                std::uint8_t* dst = frame.rgb.data() + static_cast<std::size_t>(y) * targetWidth * 3;
-                for (std::int32_t x = 0; x < cw; ++x, src += 3, dst += 3) {
-                    dst[0] = src[2];
-                    dst[1] = src[1];
-                    dst[2] = src[0];
-                }
+            const std::size_t copied = static_cast<std::size_t>(std::min(w, targetWidth)) * 3;
+            const std::int32_t rows = std::min(h, targetHeight);
+            if (copied == rowBytes && surface->Stride() == rowBytes) {
+                CopyToCache(frame.bgr.data(), surface->PixelAt(0, 0), rowBytes * static_cast<std::size_t>(rows));
+            } else {
+                for (std::int32_t y = 0; y < rows; ++y)
+                    CopyToCache(frame.bgr.data() + static_cast<std::size_t>(y) * rowBytes, surface->PixelAt(0, y),
+                                copied);
             }
         } else {
             const std::int32_t x0 = static_cast<std::int32_t>(bars.barX), y0 = static_cast<std::int32_t>(bars.barY);

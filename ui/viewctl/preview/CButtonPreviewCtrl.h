@@ -40,10 +40,12 @@ class IClock;
 class ISoundPlayer;
 class VARIANT;
 
-// One rendered state: rows of red, green, blue bytes.
+// One rendered state: rows of blue, green, red bytes without padding, the
+// order the renderer's surfaces hold, so that a frame is copied, never
+// converted, on its way from the surface to the window.
 struct CPreviewFrame {
     std::int32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> bgr;
 };
 
 class CButtonPreviewCtrl : public CViewControllerObserver {
@@ -207,6 +209,11 @@ private:
     void FreeSurface();
     void FreeFrames();
     void FreeFrame(std::int32_t state);
+    // Freed frames keep their pixel memory for the next frames (of this or
+    // the next button), so that rendering does not touch fresh pages again.
+    void RecycleFrame(std::optional<CPreviewFrame>& frame);
+    void RecycleAllFrames();
+    std::vector<std::uint8_t> TakeFrameMemory(std::size_t bytes);
     CPreviewTrack Track() const;
     std::int32_t RestingState() const;
     std::int32_t ReadInt(std::int32_t property, std::int32_t page, std::int32_t button, std::int32_t state,
@@ -280,6 +287,7 @@ private:
     mutable std::recursive_mutex m_renderLock;
     std::unique_ptr<CFGButton> m_renderer;
     std::vector<std::optional<CPreviewFrame>> m_frames;
+    std::vector<std::vector<std::uint8_t>> m_spareFrames;
     std::int32_t m_surface = -1;
     std::int32_t m_surfaceWidth = 0, m_surfaceHeight = 0;
     std::atomic<std::int32_t> m_renderState{kIdle};

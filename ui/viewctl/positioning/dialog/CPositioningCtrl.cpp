@@ -32,13 +32,15 @@ QSize CPositioningCtrl::sizeHint() const { return QSize(std::max(m_view.ViewWidt
 
 void CPositioningCtrl::Refresh()
 {
-    const std::vector<std::uint8_t> pixels = m_view.Render();
+    // The picture reads the view's own pixels (kept by the view until its
+    // next redraw), in the surface's byte order: nothing is copied or
+    // converted on the way to the window.
+    const std::vector<std::uint8_t>& pixels = m_view.Render();
     if (pixels.empty()) {
         m_picture = QImage();
     } else {
         m_picture = QImage(pixels.data(), m_view.ViewWidth(), m_view.ViewHeight(), m_view.ViewWidth() * 3,
-                           QImage::Format_RGB888)
-                        .copy();
+                           QImage::Format_BGR888);
     }
     update();
 }

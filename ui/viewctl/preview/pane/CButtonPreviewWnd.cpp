@@ -54,11 +54,17 @@ void CButtonPreviewWnd::PostPreviewMessage(std::uint32_t message, std::int32_t w
 
 void CButtonPreviewWnd::RequestRepaint()
 {
+    // The worker asks after every frame: one request waits in the queue at a
+    // time, the later ones are answered by it.
+    if (m_repaintPosted.exchange(true)) return;
     std::weak_ptr<bool> alive = m_alive;
     QMetaObject::invokeMethod(
         this,
         [this, alive] {
-            if (auto a = alive.lock(); a && *a) viewport()->update();
+            if (auto a = alive.lock(); a && *a) {
+                m_repaintPosted = false;
+                viewport()->update();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -129,8 +135,8 @@ void CButtonPreviewWnd::PaintTo(QPainter& painter, const QRect& area)
                 }
         }
         if (p.frame && p.frame->width > 0 && p.frame->height > 0) {
-            const QImage image(p.frame->rgb.data(), p.frame->width, p.frame->height, p.frame->width * 3,
-                               QImage::Format_RGB888);
+            const QImage image(p.frame->bgr.data(), p.frame->width, p.frame->height, p.frame->width * 3,
+                               QImage::Format_BGR888);
             painter.drawImage(button.topLeft(), image);
         }
         return;

@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <atomic>
 #include <memory>
 
 class QMenu;
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<CButtonPreviewCtrl> m_control;
     QTimer* m_startTimer;
     std::shared_ptr<bool> m_alive;  // cleared at destruction: posted messages are dropped
+    std::atomic<bool> m_repaintPosted{false};
 };
