@@ -173,12 +173,14 @@ void CPrinting::PaintPageImage()
     // A 32-bit picture, the form the PDF and printer engines embed as it
     // stands (any other they convert pixel by pixel and scan for
     // transparency first); the surface covers all of it, so no white ground.
-    // The last sheet's picture is painted over when the size allows: drawn
-    // pictures the engines keep are their own copies.
-    const QSize size(m_view->SurfaceWidth(), m_view->SurfaceHeight());
-    if (m_pageImage.size() != size) m_pageImage = QImage(size, QImage::Format_RGB32);
-    CQImageDevice device(m_pageImage);
+    // A new picture for every page, the last one let go before the page is
+    // rendered (a picture kept and painted over left the renderer's memory
+    // at the heap's top, handed back to the system after every sheet and
+    // faulted in afresh for the next).
+    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB32);
+    CQImageDevice device(image);
     m_view->OnPaint(&device);
+    m_pageImage = image;
 }
 
 QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
@@ -199,6 +201,7 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
     const std::int32_t pageId = GetPageIdAt(sheet);
     if (pageId != m_lastPage) {
         m_lastPage = pageId;
+        m_pageImage = QImage();  // see PaintPageImage
         (void)RenderPage(m_panelId, pageId);
         m_infoResult = ReadPageInfo(pageId, &m_pageName, &m_pageWidth, &m_pageHeight);
         PaintPageImage();
