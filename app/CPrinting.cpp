@@ -164,14 +164,23 @@ HRESULT CPrinting::RenderPage(std::int32_t panelId, std::int32_t pageId)
     return hr;
 }
 
-QImage CPrinting::PageImage() const
+void CPrinting::PaintPageImage()
 {
-    if (!m_view || m_view->MainSurface() < 0) return {};
-    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB888);
-    image.fill(Qt::white);
+    if (!m_view || m_view->MainSurface() < 0) {
+        m_pageImage = QImage();
+        return;
+    }
+    // A 32-bit picture, the form the PDF and printer engines embed as it
+    // stands (any other they convert pixel by pixel and scan for
+    // transparency first); the surface covers all of it, so no white ground.
+    // A new picture for every page, the last one let go before the page is
+    // rendered (a picture kept and painted over left the renderer's memory
+    // at the heap's top, handed back to the system after every sheet and
+    // faulted in afresh for the next).
+    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB32);
     CQImageDevice device(image);
     m_view->OnPaint(&device);
-    return image;
+    m_pageImage = image;
 }
 
 QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
@@ -192,12 +201,17 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
     const std::int32_t pageId = GetPageIdAt(sheet);
     if (pageId != m_lastPage) {
         m_lastPage = pageId;
+        m_pageImage = QImage();  // see PaintPageImage
         (void)RenderPage(m_panelId, pageId);
         m_infoResult = ReadPageInfo(pageId, &m_pageName, &m_pageWidth, &m_pageHeight);
+        PaintPageImage();
     }
     const int W = size.width(), H = size.height();
-    // The header and footer of sheet n: an empty text long enough to reach it.
-    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(sheet + 1), '\n');
+    // The header and footer of sheet n: an empty text long enough to reach
+    // the job's last sheet, one text for all, so that where each sheet
+    // starts is laid out once for the job, not again for every sheet.
+    const int reach = std::max(sheet, SheetCount()) + 1;
+    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(reach), '\n');
     CPrintText text(&painter, body, nullptr, 1 | CPrintText::kNoFontDialog);
     text.SetHeader(true);
     text.SetFooter(true);
@@ -214,8 +228,7 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
     const QRect bodyRect = text.GetLastPageRect();
     if (m_infoResult != S_OK || !m_view) return;
     const QRect picture = PictureRect(bodyRect, QSize(m_screenWidth, m_screenHeight), QSize(m_pageWidth, m_pageHeight));
-    const QImage image = PageImage();
-    if (!picture.isEmpty() && !image.isNull()) painter.drawImage(picture, image);
+    if (!picture.isEmpty() && !m_pageImage.isNull()) painter.drawImage(picture, m_pageImage);
 }
 
 void CPrinting::EndPrinting()
@@ -224,6 +237,7 @@ void CPrinting::EndPrinting()
     m_popupPages.clear();
     m_preview = false;
     m_view.reset();
+    m_pageImage = QImage();
     m_panelId = 0;
     m_lastPage = 0;
 }

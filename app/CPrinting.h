@@ -73,7 +73,7 @@ public:
 
 private:
     bool PrintTo(QPrinter& printer, std::string* error);
-    QImage PageImage() const;
+    void PaintPageImage();
 
     QPrinter& Printer();
 
@@ -84,6 +84,7 @@ private:
     std::int32_t m_screenWidth = 0, m_screenHeight = 0;
     std::int32_t m_pageWidth = 0, m_pageHeight = 0;
     std::unique_ptr<CFGView> m_view;
+    QImage m_pageImage;  // the rendered page's picture
     std::int32_t m_panelId = 0;
     std::int32_t m_lastPage = 0;
     HRESULT m_infoResult = E_FAIL;

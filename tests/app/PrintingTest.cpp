@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -181,6 +182,47 @@ TEST_F(PrintingTest, ASheetRenderedOnceIsDrawnAgainWithoutRenderingAndThePreview
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(previewFlag);
     EXPECT_FALSE(printing->IsPreviewActive());
+}
+
+// pdfimages -list: one row per picture drawn, its object number in the sixth column.
+std::vector<std::string> ImageObjects(const std::string& pdf)
+{
+    std::istringstream rows(Run("pdfimages -list '" + pdf + "' 2>/dev/null"));
+    std::vector<std::string> objects;
+    std::string line;
+    for (int n = 0; std::getline(rows, line); ++n) {
+        if (n < 2) continue;  // the heading and its rule
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;) f.push_back(w);
+        if (f.size() > 10) objects.push_back(f[10]);
+    }
+    return objects;
+}
+
+TEST_F(PrintingTest, ASheetDrawnTwiceIntoOneDocumentEmbedsItsPictureOnce)
+{
+    MakeProject();
+    CPrinting* printing = app->GetPrinting();
+    ASSERT_TRUE(printing->Prepare());
+    const std::string pdf = folder.File("twice.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setResolution(150);
+        QPainter painter(&writer);
+        const QSize size(writer.width(), writer.height());
+        bool first = true;
+        for (const int sheet : {2, 2, 3}) {
+            if (!first) writer.newPage();
+            first = false;
+            printing->PrintSheet(painter, sheet, size);
+        }
+    }
+    printing->EndPrinting();
+    const std::vector<std::string> objects = ImageObjects(pdf);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0], objects[1]) << "sheet 2 twice: one picture";
+    EXPECT_NE(objects[1], objects[2]) << "sheet 3: its own picture";
 }
 
 TEST(PrintingLayout, EveryPageIsDrawnAtTheScaleOfTheWholeScreenCentredInTheBody)

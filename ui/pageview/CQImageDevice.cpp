@@ -9,6 +9,17 @@ void CQImageDevice::PutPixels(std::int32_t x, std::int32_t y, std::int32_t width
     // The columns that fall on the picture, worked out once for all rows.
     const std::int32_t first = std::max(0, -x), last = std::min(width, imageWidth - x);
     if (first >= last) return;
+    if (m_image.format() == QImage::Format_RGB32) {
+        for (std::int32_t row = 0; row < height; ++row) {
+            const std::int32_t dy = y + row;
+            if (dy < 0 || dy >= imageHeight) continue;
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(dy)) + (x + first);
+            const std::uint8_t* src =
+                pixels + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(first) * 3;
+            for (std::int32_t col = first; col < last; ++col, src += 3) *line++ = qRgb(src[2], src[1], src[0]);
+        }
+        return;
+    }
     for (std::int32_t row = 0; row < height; ++row) {
         const std::int32_t dy = y + row;
         if (dy < 0 || dy >= imageHeight) continue;

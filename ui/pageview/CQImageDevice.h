@@ -1,5 +1,5 @@
 // A device of the rendering engine that writes its blue-green-red rows into
-// a 24-bit QImage (RGB888), clipped to the picture.
+// a 24-bit QImage (RGB888) or a 32-bit one (RGB32), clipped to the picture.
 #pragma once
 
 #include "support-libs/fggraphics/CFGDevice.h"

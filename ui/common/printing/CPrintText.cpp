@@ -17,7 +17,14 @@
 
 namespace {
 
-QString FromText(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
+QString FromText(const std::string& text)
+{
+    // Plain ASCII reads the same in Windows-1252 and Latin-1: no conversion.
+    unsigned char high = 0;
+    for (const char c : text) high |= static_cast<unsigned char>(c);
+    if (high < 0x80) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromStdString(TextCodec::Cp1252ToUtf8(text));
+}
 
 // Where the paragraph that starts at a character ends (at its line break or
 // the end of the text), and where the next one starts.
