@@ -14,6 +14,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "bench/BenchMemory.h"
 #include "bench/BenchProgram.h"
 #include "bench/BenchRounds.h"
 #include "model/command/CommandTypes.h"
@@ -38,7 +39,6 @@
 #include <QPainter>
 #include <QThread>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -230,13 +230,6 @@ double QPainterFillAndBlitKept(const PositioningCase& c)
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Opens the positioning view on the selected target's first state.
 bool OpenPositioning(const CTargID& target, PositioningCase* c)
 {
@@ -298,24 +291,13 @@ bool Prepare()
 
 bool OpenFullPageButton() { return OpenPositioning(CTargID(g_panel, g_page, g_fullButton), &g_pageView); }
 
-long ResidentKilobytes()
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    long kb = 0;
-    char line[256];
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
-    std::fclose(status);
-    return kb;
-}
-
 // Peak memory, each side alone in a process of its own: the program's
 // start, the scene, then the side (its peak in kilobytes above what the
 // process holds before it).
 int MeasureMemory(const std::string& side)
 {
-    const long before = ResidentKilobytes();
+    ResetPeak();
+    const long before = StatusKilobytes("VmRSS");
     if (side == "view") {
         const bool opened = OpenFullPageButton();
         if (opened) RedrawAfterDrag(g_pageView);
@@ -332,7 +314,7 @@ int MeasureMemory(const std::string& side)
         p.end();
         benchmark::DoNotOptimize(surface.constBits());
     }
-    std::printf("%ld\n", PeakKilobytes() - before);
+    std::printf("%ld\n", StatusKilobytes("VmHWM") - before);
     return 0;
 }
 

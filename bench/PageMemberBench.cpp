@@ -7,6 +7,7 @@
 // and at 100, from interleaved rounds. It then prints the time and the peak
 // resident memory of reading a 500-button page, and of reading 200 pages of
 // 50 buttons each (a project's pages in memory) from their members.
+#include "BenchMemory.h"
 #include "BenchRounds.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
@@ -123,29 +124,6 @@ double PerButtonMicroseconds(std::int32_t count, F&& once)
     for (int i = 0; i < calls; ++i) once();
     const std::chrono::duration<double, std::micro> spent = CBenchThreadClock::now() - start;
     return spent.count() / (static_cast<double>(calls) * count);
-}
-
-// Resident memory of the process in kB ("VmRSS" or "VmHWM").
-long StatusKilobytes(const char* key)
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long value = -1;
-    const std::size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0 && line[n] == ':') value = std::strtol(line + n + 1, nullptr, 10);
-    std::fclose(f);
-    return value;
-}
-
-// Sets the peak resident figure back to the present one.
-void ResetPeak()
-{
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
 }
 
 // Time and peak resident memory of one load: the peak is counted from the

@@ -14,10 +14,8 @@ bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& 
     irl.clear();
     m_added = nullptr;
     m_reader.SetByteOrder(byteOrder);
-    m_reader.SetDataHandler(this);
     // The sections go to this converter's own operations directly.
     const bool parsed = m_reader.ParseWith(this);
-    m_reader.SetDataHandler(nullptr);
     m_reader.Close();
     if (!parsed) return false;
     return m_handControl.GetImage(irl);

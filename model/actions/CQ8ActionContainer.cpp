@@ -109,7 +109,6 @@ HRESULT CQ8ActionContainer::CreateActionList(std::int32_t eventIndex)
     const std::uint32_t bit = 1u << eventIndex;
     if (m_listsMade & bit) return S_FALSE;
     m_listsMade |= bit;
-    ++m_listCount;
     return S_OK;
 }
 

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class CQ7DataModelItem;
 class CQ8Command;
@@ -94,7 +93,7 @@ public:
     void PrefetchForWalk() const
     {
         __builtin_prefetch(&m_owner);
-        __builtin_prefetch(&m_listCount);
+        __builtin_prefetch(&m_listsMade);
     }
 
 private:
@@ -133,7 +132,6 @@ private:
 
     // One slot per event, filled when the list is first asked for.
     mutable std::array<std::unique_ptr<CQ8ActionList>, kEventCount> m_lists;
-    std::int32_t m_listCount = 0;
     // Bit n set when event n has a list (lists are never dropped), whether
     // or not its slot is filled yet.
     std::uint32_t m_listsMade = 0;

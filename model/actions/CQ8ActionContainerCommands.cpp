@@ -365,7 +365,7 @@ HRESULT CQ8ActionContainer::ClearEventActions(std::int32_t eventId, CQ8Command* 
 
 HRESULT CQ8ActionContainer::ResolveActionTargets()
 {
-    if (m_listCount == 0) return S_FALSE;
+    if (m_listsMade == 0) return S_FALSE;
     IQ8ActionPanel* panel = GetPanel();
     if (!panel) return E_FAIL;
     std::int32_t pageId = 0;

@@ -107,6 +107,19 @@ bool TypeTakes(std::int32_t id, std::int32_t t, bool onPage, std::int32_t levelP
     return false;
 }
 
+// Every property id a button may write, in id order (the type is written
+// first, on its own).
+const std::vector<std::int32_t>& AllIds()
+{
+    static const std::vector<std::int32_t> ids = [] {
+        std::vector<std::int32_t> made;
+        for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id)
+            if (id != kPropButtonType) made.push_back(id);
+        return made;
+    }();
+    return ids;
+}
+
 // The property ids a button of a type other than external may write, in
 // id order: those its type takes and the two that depend on the write.
 // Asked once per (type, on a page, level port set) instead of per id.
@@ -118,12 +131,10 @@ const std::vector<std::int32_t>& WritableIds(std::int32_t t, bool onPage, std::i
         for (std::int32_t type = 0; type < kMaxButtonType; ++type) {
             for (int variant = 0; variant < 4; ++variant) {
                 std::vector<std::int32_t>& ids = made[static_cast<std::size_t>(type * 4 + variant)];
-                for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id) {
-                    if (id == kPropButtonType) continue;
+                for (const std::int32_t id : AllIds())
                     if (id == kPropButtonId || id == kPropButtonCopyId ||
                         TypeTakes(id, type, (variant & 1) != 0, (variant & 2) != 0 ? 1 : 0))
                         ids.push_back(id);
-                }
             }
         }
         return made;
@@ -219,14 +230,8 @@ HRESULT CQ7Button::WriteButtonData(CQ7DataModelItem* item, std::int32_t mode, st
     // for the whole write: asked once, not per property.
     const bool onPage = !external && IsOnPage();
     // The ids a type cannot take are passed over without being asked for.
-    static const std::vector<std::int32_t> allIds = [] {
-        std::vector<std::int32_t> ids;
-        for (std::int32_t id = kPropButtonId; id <= kPropButtonDynamicDataMapping; ++id)
-            if (id != kPropButtonType) ids.push_back(id);
-        return ids;
-    }();
     const std::vector<std::int32_t>& ids =
-        !external && m_type >= 0 && m_type < kMaxButtonType ? WritableIds(m_type, onPage, m_levelPort) : allIds;
+        !external && m_type >= 0 && m_type < kMaxButtonType ? WritableIds(m_type, onPage, m_levelPort) : AllIds();
     for (const std::int32_t id : ids) {
         VARIANT value;
         if (WrittenValue(id, onPage, mode, complete, geometry, name, withStates, &value) != S_OK) continue;

@@ -260,20 +260,7 @@ HRESULT CQ7Panel::DemandLoadPages()
     // The codes of every button read are filed in one pass at the end (or
     // when something reads a map in between): the pages come in holder
     // order, so their entries land all over each map one by one.
-    struct BatchFiling {
-        CQ7PanelCodeMaps& maps;
-        const bool own;
-        explicit BatchFiling(CQ7PanelCodeMaps& m) : maps(m), own(!m.IsBatchFiling())
-        {
-            if (own) maps.BeginBatchFiling();
-        }
-        ~BatchFiling()
-        {
-            if (own) maps.EndBatchFiling();
-        }
-        BatchFiling(const BatchFiling&) = delete;
-        BatchFiling& operator=(const BatchFiling&) = delete;
-    } batch(m_codeMaps);
+    CQ7PanelCodeMaps::BatchScope batch(m_codeMaps);
     const char* text = "Demand Loading Pages...";
     for (std::int32_t slot = 1; slot <= m_idLists.PageList().capacity; ++slot) {
         const CPageFileList* entry = m_idLists.PageList().slots[slot].get();

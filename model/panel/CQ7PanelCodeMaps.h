@@ -111,6 +111,25 @@ public:
     void BeginBatchFiling();
     void EndBatchFiling();
     bool IsBatchFiling() const { return m_batchFiling; }
+    // Files in one batch for its lifetime unless a batch is already running
+    // (then the outer one places everything at its end).
+    class BatchScope {
+    public:
+        explicit BatchScope(CQ7PanelCodeMaps& maps) : m_maps(maps), m_own(!maps.IsBatchFiling())
+        {
+            if (m_own) m_maps.BeginBatchFiling();
+        }
+        ~BatchScope()
+        {
+            if (m_own) m_maps.EndBatchFiling();
+        }
+        BatchScope(const BatchScope&) = delete;
+        BatchScope& operator=(const BatchScope&) = delete;
+
+    private:
+        CQ7PanelCodeMaps& m_maps;
+        const bool m_own;
+    };
     HRESULT RemoveCodeMapsAt(std::int32_t port, std::int32_t code, std::int32_t kind);
     HRESULT RemoveActionFromCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind,
                                     std::int32_t eventIndex, const Q8DataModel::CQ8Action* action);

@@ -163,6 +163,14 @@ void FileButtonCodes(CQ7Button& button)
     button.RegisterCodeMap(CQ7Panel::CodeMapLevel, button.GetTypeValue() == 4 ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+// The walks over a page's buttons are bound by memory: the buttons ahead
+// are fetched while button n is worked on.
+void PrefetchAhead(const std::vector<CQ7Button*>& buttons, std::size_t n)
+{
+    if (n + 2 < buttons.size()) buttons[n + 2]->PrefetchFields();
+    if (n + 1 < buttons.size()) buttons[n + 1]->PrefetchStatesAndActions();
+}
+
 }  // namespace
 
 HRESULT CQ7Panel::RebuildFunctionMaps()
@@ -173,11 +181,7 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
     // (holder 0: reserved codes, sensors) are not derived from objects and stay.
     // Every button's codes are filed anew: placed in one pass at the end,
     // in the nodes the removed entries leave.
-    struct BatchFiling {
-        CQ7PanelCodeMaps& maps;
-        explicit BatchFiling(CQ7PanelCodeMaps& m) : maps(m) { maps.BeginBatchFiling(); }
-        ~BatchFiling() { maps.EndBatchFiling(); }
-    } batch(m_codeMaps);
+    CQ7PanelCodeMaps::BatchScope batch(m_codeMaps);
     m_codeMaps.RemoveObjectCodeMaps();
     if (m_images) m_images->ClearAllMapEntries();
     if (m_sounds) m_sounds->ClearAllMapEntries();
@@ -219,10 +223,7 @@ HRESULT CQ7Panel::RebuildFunctionMaps()
         CQ7PanelButtonServices* services = ButtonServiceObject();
         const std::vector<CQ7Button*> buttons = page.Buttons();
         for (std::size_t n = 0; n < buttons.size(); ++n) {
-            // The walk is bound by memory: the buttons ahead are fetched
-            // while this one is filed.
-            if (n + 2 < buttons.size()) buttons[n + 2]->PrefetchFields();
-            if (n + 1 < buttons.size()) buttons[n + 1]->PrefetchStatesAndActions();
+            PrefetchAhead(buttons, n);
             CQ7Button* button = buttons[n];
             const std::int32_t type = button->GetTypeValue();
             FileButtonCodes(*button);
@@ -287,8 +288,7 @@ HRESULT CQ7Panel::RebuildFontReferences()
         countFont(*page.GetOwnState());
         const std::vector<CQ7Button*> buttons = page.Buttons();
         for (std::size_t n = 0; n < buttons.size(); ++n) {
-            if (n + 2 < buttons.size()) buttons[n + 2]->PrefetchFields();
-            if (n + 1 < buttons.size()) buttons[n + 1]->PrefetchStatesAndActions();
+            PrefetchAhead(buttons, n);
             const CQ7Button* button = buttons[n];
             for (std::int32_t s = 1; s <= button->StateCount(); ++s) {
                 CQ7State* state = nullptr;

@@ -885,8 +885,6 @@ TEST_F(ButtonElementsTest, ReadingRecordsNoUndoAndKeepsFeatureCountsInStep)
     copy->SetCommand(nullptr);
 }
 
-}  // namespace
-
 TEST_F(ButtonElementsTest, EveryTypeWritesEachPropertyThatHasAWrittenValueInIdOrder)
 {
     // Types 0..11, each rich; the bargraph without and with a level port
@@ -953,3 +951,5 @@ TEST_F(ButtonElementsTest, EventsWithoutActionsAreWrittenEmptyForEveryEventTheTy
         EXPECT_EQ(Dump(again), Dump(item));
     }
 }
+
+}  // namespace

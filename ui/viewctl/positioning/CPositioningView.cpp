@@ -527,17 +527,15 @@ const std::vector<std::uint8_t>& CPositioningView::Render()
     if (surface == nullptr || surface->Width() != m_bw || surface->Height() != m_bh) {
         FreeSurface();
         m_surface = kit.AllocSurface(m_bw, m_bh);
-        if (m_surface < 0) {
-            m_surface = -1;
-            return m_pixels;
-        }
+        if (m_surface < 0) return m_pixels;
         surface = kit.GetSurface(m_surface);
     }
     const std::int32_t previous = kit.CurrentSurface();
     if (surface != nullptr && kit.SelectSurface(m_surface) == S_OK) {
-        std::vector<std::uint8_t> fill(static_cast<std::size_t>(m_bw) * 3);
-        for (std::size_t i = 0; i < fill.size(); i += 3) triple(fill.data() + i);
-        for (std::int32_t y = 0; y < m_bh; ++y) std::memcpy(surface->PixelAt(0, y), fill.data(), fill.size());
+        const std::uint32_t colour = kit.GetColor();
+        kit.SetColor(page);
+        kit.FillSurface();
+        kit.SetColor(colour);
         m_button->DrawAt(CFGRect::FromSize(0, 0, m_bw, m_bh), 0);
         // The visible part of each row.
         const std::int32_t x0 = std::max(0, -m_ox), x1 = std::min(m_bw, m_viewW - m_ox);

@@ -404,8 +404,7 @@ HRESULT CButtonPreviewCtrl::ApplyStateChange(const CQ8Command& command, Changes*
         std::clamp(ReadInt(kPropButtonStateCount, m_pageId, m_buttonId, 0, m_stateCount), 0, kMaxStates);
     // The frames move with their states; those of removed states give their
     // memory back for the next frames.
-    std::vector<std::optional<CPreviewFrame>> frames = std::move(m_frames);
-    m_frames.clear();
+    std::vector<std::optional<CPreviewFrame>>& frames = m_frames;
     if (action == CA_Create || action == CA_Insert) {
         // The new state goes at its number (after the last when beyond).
         const std::int32_t at = std::clamp(state > 0 ? state : count, 1, static_cast<std::int32_t>(frames.size()) + 1);
@@ -440,7 +439,6 @@ HRESULT CButtonPreviewCtrl::ApplyStateChange(const CQ8Command& command, Changes*
     for (std::size_t i = static_cast<std::size_t>(count); i < frames.size(); ++i) RecycleFrame(frames[i]);
     frames.resize(static_cast<std::size_t>(count));
     m_stateCount = count;
-    m_frames = std::move(frames);
     if (FAILED(RebuildStates())) {
         changes->reload = true;
         return S_OK;
