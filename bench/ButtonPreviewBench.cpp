@@ -202,15 +202,21 @@ double RedrawAfterDrag(PositioningCase& c)
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 
-double QPainterFillAndBlit(const PositioningCase& c)
+// The page colour over the whole surface, then the button's picture.
+void FillAndBlit(QImage& surface, const PositioningCase& c)
 {
-    const auto start = CBenchProcessClock::now();
-    QImage surface(c.view->ViewWidth(), c.view->ViewHeight(), QImage::Format_RGB888);
     QPainter p(&surface);
     p.fillRect(surface.rect(), QColor(0xDD, 0xDD, 0xDD));
     p.drawImage(c.view->OriginX(), c.view->OriginY(), c.buttonPicture);
     p.end();
     benchmark::DoNotOptimize(surface.constBits());
+}
+
+double QPainterFillAndBlit(const PositioningCase& c)
+{
+    const auto start = CBenchProcessClock::now();
+    QImage surface(c.view->ViewWidth(), c.view->ViewHeight(), QImage::Format_RGB888);
+    FillAndBlit(surface, c);
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 
@@ -222,11 +228,7 @@ double QPainterFillAndBlitKept(const PositioningCase& c)
     if (surface.width() != c.view->ViewWidth() || surface.height() != c.view->ViewHeight())
         surface = QImage(c.view->ViewWidth(), c.view->ViewHeight(), QImage::Format_RGB888);
     const auto start = CBenchProcessClock::now();
-    QPainter p(&surface);
-    p.fillRect(surface.rect(), QColor(0xDD, 0xDD, 0xDD));
-    p.drawImage(c.view->OriginX(), c.view->OriginY(), c.buttonPicture);
-    p.end();
-    benchmark::DoNotOptimize(surface.constBits());
+    FillAndBlit(surface, c);
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }
 

@@ -72,6 +72,20 @@ Bytes ToUff(const IR::CHandControl& set)
     return buffer;
 }
 
+// A code set's own IRL image without its description, which UFF does not
+// carry.
+Bytes IrlWithoutDescription(const IR::CHandControl& set)
+{
+    IR::CHandControl carried = set;
+    carried.SetDescription("");
+    Bytes buffer(1 << 20);
+    CommLink::CMemWriter w;
+    EXPECT_TRUE(w.Attach(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
+    EXPECT_TRUE(carried.Write(w));
+    buffer.resize(w.GetPosition());
+    return buffer;
+}
+
 std::size_t Find(const Bytes& haystack, const Bytes& needle)
 {
     auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
@@ -294,18 +308,11 @@ TEST(UffToIrl, ConvertingOntoALongerFileLeavesOnlyTheNewImage)
     ASSERT_TRUE(IR::CUffToIrlConverter().Convert(folder.File("big.uff"), folder.File("out.irl"), 0));
     const std::size_t bigSize = IRTest::ReadFile(folder.File("out.irl")).size();
     ASSERT_TRUE(IR::CUffToIrlConverter().Convert(folder.File("small.uff"), folder.File("out.irl"), 0));
-    // The small set's IRL image as the code set writes it (the description
-    // is not carried), nothing of the longer file behind it.
-    IR::CHandControl carried = small;
-    carried.SetDescription("");
-    Bytes expected(1 << 16);
-    CommLink::CMemWriter w;
-    ASSERT_TRUE(w.Attach(expected.data(), static_cast<std::uint32_t>(expected.size())));
-    ASSERT_TRUE(carried.Write(w));
-    expected.resize(w.GetPosition());
+    // The small set's IRL image as the code set writes it, nothing of the
+    // longer file behind it.
     const Bytes got = IRTest::ReadFile(folder.File("out.irl"));
     EXPECT_LT(got.size(), bigSize);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got, IrlWithoutDescription(small));
 }
 
 TEST(UffToIrl, ByteSwappedFileConvertsInItsMode)
@@ -345,17 +352,8 @@ TEST(Conversion, GeneratedCodeSetsGoRound)
         ASSERT_TRUE(IR::CIrlToUffConverter().Convert(folder.File("in.irl"), folder.File("mid.uff")));
         ASSERT_TRUE(IR::CUffToIrlConverter().Convert(folder.File("mid.uff"), folder.File("out.irl"), 0));
         const Bytes out = IRTest::ReadFile(folder.File("out.irl"));
-        {
-            // The same bytes as the code set's own IRL image, which differs
-            // only by the description that UFF does not carry.
-            IR::CHandControl withoutDescription = set;
-            withoutDescription.SetDescription("");
-            Bytes buffer(1 << 20);
-            CommLink::CMemWriter w;
-            ASSERT_TRUE(w.Attach(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
-            ASSERT_TRUE(withoutDescription.Write(w));
-            EXPECT_EQ(out, Bytes(buffer.begin(), buffer.begin() + w.GetPosition()));
-        }
+        // The same bytes as the code set's own IRL image.
+        EXPECT_EQ(out, IrlWithoutDescription(set));
         IR::CHandControl back;
         CommLink::CMemReader r;
         ASSERT_TRUE(r.Attach(out.data(), static_cast<std::uint32_t>(out.size())));
