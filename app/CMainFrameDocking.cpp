@@ -5,6 +5,7 @@
 // the customisation dialog adds and removes commands and makes, renames
 // and deletes the user toolbars (32793..32802 show and hide them).
 #include "app/CMainFrame.h"
+#include "app/CommandText.h"
 
 #include "app/CRavlin5.h"
 #include "app/CToolbarCustomizeDlg.h"
@@ -32,16 +33,6 @@ const std::vector<std::vector<const char*>> kToolBarRows = {
     {"Drawing tools"},
     {"Order Assist Tools", "Position Assist Tools", "Size Assist Tools"},
 };
-
-QString ButtonText(const QAction* action)
-{
-    QString text = action->text().section(QLatin1Char('\t'), 0, 0);
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    if (text.isEmpty()) text = action->toolTip();
-    return text;
-}
 
 }  // namespace
 

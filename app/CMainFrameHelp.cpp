@@ -3,6 +3,7 @@
 // through it), and Keyboard Map. The help is a set of HTML pages in the
 // "Help" folder beside the program, shown in the program's help window.
 #include "app/CMainFrame.h"
+#include "app/CommandText.h"
 
 #include "app/MenuCommandIds.h"
 #include "ui/common/dialogs/CHelpWindow.h"
@@ -25,14 +26,6 @@ constexpr const char* kHelpFile = "Help/Ravlin5_Help.html";
 constexpr std::uint32_t kDefaultTopic = 129;
 
 QString HelpFilePath() { return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelpFile); }
-
-QString WithoutMnemonics(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
 
 }  // namespace
 

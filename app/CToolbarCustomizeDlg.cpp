@@ -1,5 +1,7 @@
 #include "app/CToolbarCustomizeDlg.h"
 
+#include "app/CommandText.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,20 +20,9 @@ namespace {
 
 constexpr int kActionRole = Qt::UserRole + 1;
 
-QString Plain(QString text)
-{
-    text = text.section(QLatin1Char('\t'), 0, 0);
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
-
 QListWidgetItem* ActionItem(QAction* action)
 {
-    QString text = Plain(action->text());
-    if (text.isEmpty()) text = action->toolTip();
-    auto* item = new QListWidgetItem(action->icon(), text);
+    auto* item = new QListWidgetItem(action->icon(), ButtonText(action));
     item->setData(kActionRole, QVariant::fromValue(static_cast<QObject*>(action)));
     return item;
 }
@@ -144,7 +135,7 @@ void CToolbarCustomizeDlg::FillCommands()
             for (QAction* a : c.commands)
                 if (!all.contains(a)) all.push_back(a);
         std::sort(all.begin(), all.end(),
-                  [](QAction* l, QAction* r) { return Plain(l->text()).compare(Plain(r->text()), Qt::CaseInsensitive) < 0; });
+                  [](QAction* l, QAction* r) { return CommandName(l->text()).compare(CommandName(r->text()), Qt::CaseInsensitive) < 0; });
         for (QAction* a : all) m_commands->addItem(ActionItem(a));
     }
     if (m_commands->count() > 0) m_commands->setCurrentRow(0);

@@ -4,7 +4,7 @@
 // against the same rendered pixels saved by QImage::save (goal <= 1.5). The
 // sides run in interleaved rounds (BenchRounds.h); the files go to a private
 // temporary folder, one file per side overwritten page after page.
-#include "BenchDocManager.h"
+#include "BenchRenderServices.h"
 #include "BenchRounds.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -15,14 +15,10 @@
 #include "platform/imaging/CImageBitmap.h"
 #include "platform/imaging/CImageFormatCode.h"
 #include "platform/imaging/CImagingLibrary.h"
-#include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButton.h"
-#include "support-libs/fggraphics/CFGCursorCache.h"
 #include "support-libs/fggraphics/CFGDevice.h"
-#include "support-libs/fggraphics/CFGSliderCache.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/pageexport/CPageExport.h"
-#include "ui/render/CRenderServices.h"
 #include "ui/viewctl/CPageViewLoader.h"
 
 #include <QImage>
@@ -154,7 +150,7 @@ public:
         const std::int32_t pageId = pages[index];
         CFGView view(panel, pageId);
         if (view.Create(RECT{0, 0, width, height}, 1.0) == 0) return false;
-        view.SetBorderCache(&borders);
+        view.SetBorderCache(&render.borders);
         view.SetReadOnly(1);
         auto tree = CPageViewLoader::WritePage(m, panel, pageId);
         if (!tree || FAILED(view.LoadPage(tree.get()))) return false;
@@ -167,13 +163,8 @@ public:
         return true;
     }
 
-    CBenchDocManager bench;
-    CQ7DocManager& m = *bench.manager;
-    CBorderCache borders;
-    CFGCursorCache cursors;
-    CFGSliderCache sliders;
-    CRenderServices::Caches caches{&borders, &cursors, &sliders};
-    CRenderServices render{&m, caches};
+    CBenchRenderServices render;
+    CQ7DocManager& m = *render.bench.manager;
     std::int32_t panel = 0;
     std::int32_t width = 0, height = 0;
     std::vector<std::int32_t> pages;
@@ -201,7 +192,7 @@ int main(int argc, char** argv)
         const auto exportAll = [&] {
             const auto t0 = Clock::now();
             for (std::int32_t pageId : scene.pages) {
-                CPageExport exporter(&scene.m, nullptr, &scene.borders);
+                CPageExport exporter(&scene.m, nullptr, &scene.render.borders);
                 failed = exporter.Render(scene.panel, pageId, true, true, false, 100) != S_OK ||
                          exporter.SaveImage(scene.out + "/export.png", kPng, 2) != S_OK || failed;
             }
@@ -233,7 +224,7 @@ int main(int argc, char** argv)
         };
         // The three pictures of a page are the same.
         {
-            CPageExport exporter(&scene.m, nullptr, &scene.borders);
+            CPageExport exporter(&scene.m, nullptr, &scene.render.borders);
             exporter.Render(scene.panel, scene.pages.front(), true, true, false, 100);
             CImageBitmap bitmap;
             bitmap.Create(scene.width, scene.height, 24);

@@ -7,7 +7,7 @@
 // The panel implements it; the operations carry the panel's own names.
 #pragma once
 
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/hosts/PasteControl.h"
 #include "platform/Variant.h"
 

@@ -50,7 +50,7 @@
 #include "model/panel/CQ7PopupPage.h"
 #include "model/panel/CQ7PopupGroup.h"
 #include "model/panel/IQ7PagePanel.h"
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/resources/CQ7ColImageMap.h"
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQXCodeMap.h"

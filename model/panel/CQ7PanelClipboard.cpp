@@ -18,7 +18,7 @@
 #include "model/clipboard/ClipboardTrees.h"
 #include "model/hosts/ITextTransport.h"
 #include "model/clipboard/ModelClipboardFormats.h"
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/clipboard/ReferencedEntries.h"
 #include "model/command/Q8Command.h"
 #include "model/actions/CQ8ActionContainer.h"

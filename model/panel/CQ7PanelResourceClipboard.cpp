@@ -17,7 +17,7 @@
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/IClipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/clipboard/ReferencedEntries.h"
 #include "model/command/CQ7CmdFixup.h"
 #include "model/command/CommandTypes.h"

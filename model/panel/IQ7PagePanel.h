@@ -6,7 +6,7 @@
 // implements it; pages never see the panel's own header.
 #pragma once
 
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 
 #include "platform/Variant.h"
 

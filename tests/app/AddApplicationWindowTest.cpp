@@ -17,7 +17,7 @@
 #include "ui/editors/appwindows/CAddApplicationDlg.h"
 #include "ui/editors/appwindows/CImageFileListCtrl.h"
 #include "ui/shell/CChildFrame.h"
-#include "ui/common/CContextHelp.h"
+#include "RecordingHelpHost.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/command/Q8Command.h"
@@ -40,6 +40,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 
@@ -432,25 +433,11 @@ TEST_F(AddApplicationWindowTest, TheParametersRowEditsTheListAsOneUndoableComman
     EXPECT_EQ(Parameters(dm, panel, window), made) << "one step undoes the whole list";
 }
 
-namespace {
-
-// Records the main window's help command and the help id it carried.
-class RecordingHelpHost : public IContextHelpHost {
-public:
-    std::uint32_t GetContextHelpId() const override { return id; }
-    void SetContextHelpId(std::uint32_t value) override { id = value; }
-    void SendCommand(std::uint32_t command) override { sent.emplace_back(command, id); }
-    std::uint32_t id = 7;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
-};
-
-}  // namespace
-
 TEST_F(AddApplicationWindowTest, F1GivesEachDialogsHelpAndTheParameterColoursAreKept)
 {
-    RecordingHelpHost host;
-    IContextHelpHost* before = CContextHelp::Host();
-    CContextHelp::SetHost(&host);
+    // Help goes to the recorder until the program restarts below.
+    std::optional<AppTest::RecordingHelpHost> host;
+    host.emplace(7);
     std::string madeName;
     Add([&](CAddApplicationDlg& dialog) {
         dialog.List()->SelectOnlyAt(1, true, true);
@@ -482,10 +469,10 @@ TEST_F(AddApplicationWindowTest, F1GivesEachDialogsHelpAndTheParameterColoursAre
         EXPECT_NE(dialog.List()->ColourScheme(), scheme) << "Ctrl+K flips the row colours";
         Child<QPushButton>(dialog, "cancel")->click();
     }));
-    CContextHelp::SetHost(before);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> want = {{57670, 142}, {57670, 143}};
-    EXPECT_EQ(host.sent, want);
-    EXPECT_EQ(host.id, 7u);
+    EXPECT_EQ(host->sent, want);
+    EXPECT_EQ(host->id, 7u);
+    host.reset();
     // The switch is the fourth bit of "ListCtrl Colors" in the settings store, the others as they were.
     const std::uint32_t flipped = scheme != 0 ? (initial & ~0x08u) : (initial | 0x08u);
     EXPECT_EQ(stored(), flipped);

@@ -6,10 +6,10 @@
 #include "ProgramFixture.h"
 
 #include "ModalScript.h"
+#include "RecordingHelpHost.h"
 #include "app/MenuCommandIds.h"
 #include "model/core/PropertyIds.h"
 #include "support/ImageFileFixtures.h"
-#include "ui/common/CContextHelp.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResourceSelectionDlg.h"
 #include "ui/resources/CResourceServices.h"
@@ -372,15 +372,7 @@ TEST_F(AnimationWizardTest, HelpFollowsThePageAndEveryPageShowsThePicture)
     QAction* command = frame->Command(ID_STATES_ANIMATION_WIZARD);
     ASSERT_TRUE(command != nullptr && command->isEnabled());
 
-    struct RecordingHost : IContextHelpHost {
-        std::uint32_t GetContextHelpId() const override { return id; }
-        void SetContextHelpId(std::uint32_t value) override { id = value; }
-        void SendCommand(std::uint32_t c) override { sent.emplace_back(c, id); }
-        std::uint32_t id = 1;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
-    } host;
-    IContextHelpHost* before = CContextHelp::Host();
-    CContextHelp::SetHost(&host);
+    AppTest::RecordingHelpHost host(1);
     const bool ran = WithModal<CStateWizard>([&] { command->trigger(); }, [&](CStateWizard& w) {
         EXPECT_EQ(w.HelpIdOf(-1), CStateWizard::kOtherHelpId);
         EXPECT_EQ(w.HelpIdOf(CStateWizard::kFinish + 1), CStateWizard::kOtherHelpId);
@@ -411,7 +403,6 @@ TEST_F(AnimationWizardTest, HelpFollowsThePageAndEveryPageShowsThePicture)
         }
         w.reject();
     });
-    CContextHelp::SetHost(before);
     EXPECT_TRUE(ran);
 }
 

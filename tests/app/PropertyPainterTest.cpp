@@ -8,7 +8,7 @@
 #include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7PopupEffectDef.h"
-#include "ui/common/CContextHelp.h"
+#include "RecordingHelpHost.h"
 #include "ui/properties/grid/CPropertyCategory.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CChildFrame.h"
@@ -243,19 +243,12 @@ TEST_F(PropertyPainterWindowTest, GrabChooseASetAndPaintTheSelection)
     EXPECT_EQ(rows->FindRow(kPropButtonDescription, 0)->GetColourOverride(CPropertyItemBase::NameSelected, false),
               0xBFCAC4u);
     // F1 in the window asks the main window for the painter's help.
-    struct RecordingHost : IContextHelpHost {
-        std::uint32_t GetContextHelpId() const override { return id; }
-        void SetContextHelpId(std::uint32_t value) override { id = value; }
-        void SendCommand(std::uint32_t c) override { sent.emplace_back(c, id); }
-        std::uint32_t id = 1;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
-    } host;
-    IContextHelpHost* frameHost = CContextHelp::Host();
-    CContextHelp::SetHost(&host);
-    QTest::keyClick(Painter()->SetList(), Qt::Key_F1);
-    CContextHelp::SetHost(frameHost);
-    EXPECT_EQ(host.sent, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{57670u, 74u}}));
-    EXPECT_EQ(host.id, 1u);
+    {
+        AppTest::RecordingHelpHost host(1);
+        QTest::keyClick(Painter()->SetList(), Qt::Key_F1);
+        EXPECT_EQ(host.sent, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{57670u, 74u}}));
+        EXPECT_EQ(host.id, 1u);
+    }
 
     // Close only hides the window.
     Painter()->findChild<QPushButton*>(QStringLiteral("Close"))->click();

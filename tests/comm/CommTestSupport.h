@@ -8,10 +8,15 @@
 #include "comm/CHCLPMsgBase.h"
 #include "comm/CErrorHandlerBase.h"
 #include "comm/CTraceLog.h"
+#include "comm/LegacyPause.h"
+#include "comm/SHCLPDeviceDescription.h"
 #include "comm/clTrace.h"
 #include "support/ScopedTempFolder.h"
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,6 +142,39 @@ inline Bytes PacketOf(const CommLink::CHCLPMsgBase& m)
 inline std::uint16_t WireSequence(const CommLink::CHCLPMsgBase& m)
 {
     return CommLink::ReadBE16(m.GetPacket() + CommLink::SHCLPMessage::kSequenceId);
+}
+
+// The description the program's tests announce themselves with.
+inline CommLink::SHCLPDeviceDescription TestDeviceDescription()
+{
+    CommLink::SHCLPDeviceDescription description;
+    std::strcpy(description.version, "5.0.0");
+    std::strcpy(description.deviceName, "Ravlin5");
+    std::strcpy(description.manufacturer, "ORV Corp.");
+    description.MfgID = 1;
+    description.DeviceID = 0x0123;
+    description.FirmwareID = 0x0456;
+    return description;
+}
+
+// The legacy pauses take no time while the object lives.
+struct QuickLegacyPauses {
+    QuickLegacyPauses() { CommLink::SetLegacyPause([](unsigned) {}); }
+    ~QuickLegacyPauses() { CommLink::SetLegacyPause({}); }
+    QuickLegacyPauses(const QuickLegacyPauses&) = delete;
+    QuickLegacyPauses& operator=(const QuickLegacyPauses&) = delete;
+};
+
+inline Bytes ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace CommTest

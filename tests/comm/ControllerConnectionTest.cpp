@@ -24,21 +24,9 @@ using CommTest::PanelSimProcess;
 
 namespace {
 
-SHCLPDeviceDescription Description()
-{
-    SHCLPDeviceDescription description;
-    std::strcpy(description.version, "5.0.0");
-    std::strcpy(description.deviceName, "Ravlin5");
-    std::strcpy(description.manufacturer, "ORV Corp.");
-    description.MfgID = 1;
-    description.DeviceID = 0x0123;
-    description.FirmwareID = 0x0456;
-    return description;
-}
-
 std::unique_ptr<CHCLPConnection> TcpConnection(const PanelSimProcess& sim)
 {
-    auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
+    auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), CommTest::TestDeviceDescription());
     connection->SetPingBeforeConnect(false);
     return connection;
 }
@@ -126,7 +114,7 @@ TEST(ControllerConnection, AcknowledgesEveryFlaggedPacketOnceAndAnswersPings)
 
 TEST(ControllerConnection, TheTypeFourVariantNeverOpensAndKeepsItsStartAddress)
 {
-    CHCLPConnection connection("extra", 0, 0, 15, 0, 3, 0, Description(), 99);
+    CHCLPConnection connection("extra", 0, 0, 15, 0, 3, 0, CommTest::TestDeviceDescription(), 99);
     EXPECT_EQ(connection.GetTransportTypeCode(), 4);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(connection.Open());
@@ -148,7 +136,7 @@ TEST(ControllerConnection, OpensOverAPseudoTerminal)
     ASSERT_EQ(CSettingsStore::Instance().SetText(SettingsHive::CurrentUser, SerialPortMap::kKey, "COM5",
                                                  sim.SerialPath()),
               S_OK);
-    CHCLPConnection connection(4, 0, 17, 0, 3, 0, Description());
+    CHCLPConnection connection(4, 0, 17, 0, 3, 0, CommTest::TestDeviceDescription());
     ASSERT_TRUE(connection.Open());
     std::uint16_t device = 0, system = 0;
     connection.GetDeviceAddress(&device, &system);

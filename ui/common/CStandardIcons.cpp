@@ -1,6 +1,7 @@
 #include "ui/common/CStandardIcons.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <map>
 #include <memory>
@@ -31,4 +32,14 @@ QIcon CStandardIcons::Get(QStyle::StandardPixmap picture)
     QIcon icon = QApplication::style()->standardIcon(picture);
     cache->emplace(static_cast<int>(picture), icon);
     return icon;
+}
+
+QPushButton* CStandardIcons::CommandButton(const char* text, const char* name, QWidget* parent,
+                                           QStyle::StandardPixmap icon)
+{
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    if (icon != QStyle::SP_CustomBase) button->setIcon(Get(icon));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
 }

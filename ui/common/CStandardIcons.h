@@ -7,7 +7,14 @@
 #include <QIcon>
 #include <QStyle>
 
+class QPushButton;
+class QWidget;
+
 class CStandardIcons {
 public:
     static QIcon Get(QStyle::StandardPixmap picture);
+    // A dialog's command button (not a default button), with the style's
+    // picture of its command when it has one.
+    static QPushButton* CommandButton(const char* text, const char* name, QWidget* parent,
+                                      QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
 };

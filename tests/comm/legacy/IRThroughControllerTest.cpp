@@ -1,6 +1,7 @@
 // IR through the controller against panelsim's IR device of the controller
 // protocol: the memory query and its report, an IRL file sent as a type-1
 // UFF file and an IR file received back and kept as IRL.
+#include "../CommTestSupport.h"
 #include "../PanelSimProcess.h"
 
 #include "../../ir/IRCodeSetGenerator.h"
@@ -31,24 +32,12 @@ namespace {
 
 constexpr std::uint16_t kIRDevice = 300;
 
-SHCLPDeviceDescription Description()
-{
-    SHCLPDeviceDescription description;
-    std::strcpy(description.version, "5.0.0");
-    std::strcpy(description.deviceName, "Ravlin5");
-    std::strcpy(description.manufacturer, "ORV Corp.");
-    description.MfgID = 1;
-    description.DeviceID = 0x0123;
-    description.FirmwareID = 0x0456;
-    return description;
-}
-
 struct Controller {
     explicit Controller(const std::string& memory)
         : sim({"--ir-device", std::to_string(kIRDevice), "--ir-memory", memory, "--ir-folder", folder.Path(),
                "--ping-ms", "0", "--blink-ms", "0"})
     {
-        auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
+        auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), CommTest::TestDeviceDescription());
         connection->SetPingBeforeConnect(false);
         link = std::make_unique<CHCLPConnectionLink>(std::move(connection));
     }
@@ -79,12 +68,6 @@ struct Status : CHCLPFileTransferStatus {
     std::vector<std::string> errors;
     std::atomic<int> completed{0};
 };
-
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -147,14 +130,14 @@ TEST(IRThroughController, SendIRConvertsToUffAndReceiveIRStoresIrl)
     ASSERT_TRUE(status.errors.empty()) << status.errors.front();
     const std::string storedPath = controller.folder.File("ir" + std::to_string(kIRDevice) + ".uff");
     Bytes stored;
-    EXPECT_TRUE(RavlinTestSupport::PollUntil([&] { return !(stored = ReadFile(storedPath)).empty(); }));
+    EXPECT_TRUE(RavlinTestSupport::PollUntil([&] { return !(stored = CommTest::ReadFileBytes(storedPath)).empty(); }));
     ASSERT_FALSE(stored.empty());
     Bytes fromStored;
     IR::CUffToIrlConverter back;
     ASSERT_TRUE(back.ConvertMemory(stored.data(), static_cast<std::uint32_t>(stored.size()), fromStored));
     // The device holds the UFF conversion of the IRL file, byte for byte.
     ASSERT_TRUE(conversion.IrlToUff(irl, local.File("expected.uff")));
-    EXPECT_EQ(stored, ReadFile(local.File("expected.uff")));
+    EXPECT_EQ(stored, CommTest::ReadFileBytes(local.File("expected.uff")));
     // The temporary files live in the private working folder, not beside the IRL.
     EXPECT_GE(transfer.TempFileCount(), 1u);
     transfer.DeleteTempFiles();
@@ -165,7 +148,7 @@ TEST(IRThroughController, SendIRConvertsToUffAndReceiveIRStoresIrl)
     ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return status.completed.load() == 2 || !status.errors.empty(); }));
     ASSERT_TRUE(status.errors.empty()) << status.errors.front();
     // The file received is kept as the IRL conversion of the device's UFF.
-    EXPECT_EQ(ReadFile(received), fromStored);
+    EXPECT_EQ(CommTest::ReadFileBytes(received), fromStored);
 
     // Without an extension the received file cannot be converted: an error.
     ASSERT_EQ(transfer.ReceiveIR(local.File("noextension"), kIRDevice, 1, 0), 1);
@@ -203,7 +186,7 @@ TEST(IRThroughController, SendIRToALegacyIRDeviceGoesThroughThePassThroughChanne
     RavlinTestSupport::ScopedTempFolder folder;
     CommTest::PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--legacy-device", "70", "--device", "70:IR"});
     ASSERT_TRUE(sim.Started());
-    auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
+    auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), CommTest::TestDeviceDescription());
     connection->SetPingBeforeConnect(false);
     CHCLPConnectionLink link(std::move(connection));
     ASSERT_TRUE(link.Open());

@@ -2,6 +2,7 @@
 // by file kind (and the kinds refused), XModem through the pass-through
 // channel to lrzsz's rx and from its sx, and the source upload with its
 // LZW expansion.
+#include "../CommTestSupport.h"
 #include "CPassThruBridge.h"
 
 #include "comm/CHCLPFileTransfer.h"
@@ -49,24 +50,6 @@ struct Status : CHCLPFileTransferStatus {
     std::vector<std::string> progress, errors;
     std::atomic<int> completed{0};
 };
-
-// The legacy pauses take no time while a test runs.
-struct QuickPauses {
-    QuickPauses() { SetLegacyPause([](unsigned) {}); }
-    ~QuickPauses() { SetLegacyPause({}); }
-};
-
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 Bytes Pattern(std::size_t size)
 {
@@ -136,10 +119,10 @@ TEST(LegacyTransfer, LoadCommandsByFileKindAndTheRefusedKinds)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + std::to_string(row.call) + " " + std::to_string(row.kind));
         const std::string path = folder.File(row.name);
-        WriteFile(path, Pattern(300));
+        CommTest::WriteFileBytes(path, Pattern(300));
         CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
         bridge.memoryAnswer = 300;  // just the file's size free
-        QuickPauses pauses;
+        CommTest::QuickLegacyPauses pauses;
         CHCLPFileTransfer transfer(&bridge);
         transfer.SetPause([](int) {});
         int started = 0;
@@ -157,7 +140,7 @@ TEST(LegacyTransfer, LoadCommandsByFileKindAndTheRefusedKinds)
 TEST(LegacyTransfer, ASourceSendWithoutAMemoryAnswerOrWithTooLittleMemoryDoesNotStart)
 {
     RavlinTestSupport::ScopedTempFolder folder;
-    WriteFile(folder.File("x.tok"), Pattern(100));
+    CommTest::WriteFileBytes(folder.File("x.tok"), Pattern(100));
     struct Row {
         long free;
         std::string error;
@@ -168,7 +151,7 @@ TEST(LegacyTransfer, ASourceSendWithoutAMemoryAnswerOrWithTooLittleMemoryDoesNot
         SCOPED_TRACE(row.error);
         CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
         bridge.memoryAnswer = row.free;
-        QuickPauses pauses;
+        CommTest::QuickLegacyPauses pauses;
         Status status;
         CHCLPFileTransfer transfer(&bridge);
         transfer.SetPause([](int) {});
@@ -187,7 +170,7 @@ TEST(LegacyTransfer, ASourceSendWithoutAMemoryAnswerOrWithTooLittleMemoryDoesNot
 TEST(LegacyTransfer, AStartThatFailsClosesWhatItOpenedAndLeavesTheFrontEndFree)
 {
     RavlinTestSupport::ScopedTempFolder folder;
-    WriteFile(folder.File("x.rvl"), Pattern(10));
+    CommTest::WriteFileBytes(folder.File("x.rvl"), Pattern(10));
     struct Row {
         std::uint16_t failing;
         std::vector<std::string> story;
@@ -215,7 +198,7 @@ TEST(LegacyTransfer, SendsThroughThePassThroughChannelToRx)
         ASSERT_TRUE(pty.Ready());
         CommTest::ChildProcess rx;
         const Bytes file = Pattern(size);
-        WriteFile(pty.File("program.bin"), file);
+        CommTest::WriteFileBytes(pty.File("program.bin"), file);
         Status status;
         {
             CommTest::CPassThruBridge bridge(kLegacyDevice, &pty);
@@ -244,7 +227,7 @@ TEST(LegacyTransfer, SendsThroughThePassThroughChannelToRx)
         EXPECT_EQ(status.LastProgress(), done);
         Bytes expected = file;
         expected.resize((size + 127) / 128 * 128, 0);
-        EXPECT_EQ(ReadFile(pty.File("received.bin")), expected);
+        EXPECT_EQ(CommTest::ReadFileBytes(pty.File("received.bin")), expected);
     }
 }
 
@@ -253,7 +236,7 @@ TEST(LegacyTransfer, ReceivesThroughThePassThroughChannelFromSx)
     CommTest::PtyPair pty;
     ASSERT_TRUE(pty.Ready());
     const Bytes file = Pattern(300);
-    WriteFile(pty.File("send.bin"), file);
+    CommTest::WriteFileBytes(pty.File("send.bin"), file);
     CommTest::ChildProcess sx;
     ASSERT_TRUE(sx.Start({"sx", "-b", "-t", "10", "send.bin"}, pty.PeerPath(), pty.File("sx.log"), pty.Folder()));
     Status status;
@@ -270,7 +253,7 @@ TEST(LegacyTransfer, ReceivesThroughThePassThroughChannelFromSx)
         EXPECT_TRUE(status.Errors().empty());
         EXPECT_EQ(sx.Wait(std::chrono::seconds(20)), 0);
     }
-    const Bytes got = ReadFile(local);
+    const Bytes got = CommTest::ReadFileBytes(local);
     ASSERT_EQ(got.size(), 384u);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), got.begin()));
 }
@@ -307,9 +290,9 @@ TEST(LegacyTransfer, SourceUploadIsExpandedInPlaceOrRefusedWithItsReason)
     RavlinTestSupport::ScopedTempFolder folder;
     std::string source;
     for (int line = 0; line < 60; ++line) source += "DEFINE_CALL 'LINE " + std::to_string(line % 7) + "'\r";
-    WriteFile(folder.File("source.txt"), Bytes(source.begin(), source.end()));
+    CommTest::WriteFileBytes(folder.File("source.txt"), Bytes(source.begin(), source.end()));
     ASSERT_EQ(CLzwCompressor().Compress(folder.File("source.txt")), 0);
-    const Bytes compressed = ReadFile(folder.File(CLzwCompressor::kOutputName));
+    const Bytes compressed = CommTest::ReadFileBytes(folder.File(CLzwCompressor::kOutputName));
     ASSERT_GT(compressed.size(), 128u);  // more than one block
     std::string expanded;
     for (char c : source) {
@@ -342,7 +325,7 @@ TEST(LegacyTransfer, SourceUploadIsExpandedInPlaceOrRefusedWithItsReason)
         if (row.error.empty()) {
             EXPECT_TRUE(status.Errors().empty());
             EXPECT_EQ(status.completed.load(), 1);
-            const Bytes got = ReadFile(local);
+            const Bytes got = CommTest::ReadFileBytes(local);
             EXPECT_EQ(std::string(got.begin(), got.end()), expanded);
         } else {
             ASSERT_FALSE(status.Errors().empty());
@@ -365,11 +348,11 @@ TEST(LegacyTransfer, TheChannelStaysOpenAfterTheEotsUntilTheReceiverAcknowledges
         {"quiet", {}, 3},
     };
     RavlinTestSupport::ScopedTempFolder folder;
-    WriteFile(folder.File("x.bin"), Pattern(100));
+    CommTest::WriteFileBytes(folder.File("x.bin"), Pattern(100));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CommTest::CPassThruBridge bridge(kLegacyDevice, nullptr);
-        QuickPauses pauses;
+        CommTest::QuickLegacyPauses pauses;
         Status status;
         CHCLPFileTransfer transfer(&bridge);
         transfer.SetPause([](int) {});

@@ -1,5 +1,6 @@
 // The XModem state machine on its own (frames built by the test from the
 // protocol's rules) and against lrzsz's rx and sx on a pseudo-terminal pair.
+#include "../CommTestSupport.h"
 #include "XModemPeer.h"
 
 #include "comm/CXModemStateMachine.h"
@@ -286,18 +287,6 @@ TEST(XModemSend, CancelFromTheReceiverStopsTheSend)
 
 namespace {
 
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Pumps the pseudo-terminal into the machine until done or the limit.
 template <class Done>
 bool Pump(CommTest::PtyPair& pty, CXModemStateMachine& xm, Done done, Recorder* note = nullptr, int limitMs = 90000)
@@ -340,7 +329,7 @@ TEST(XModemPeer, SendsToRx)
         // The data, zero-padded to whole blocks; a file of whole blocks gets no more.
         Bytes expected = m.events.file;
         expected.resize((size + 127) / 128 * 128, 0);
-        EXPECT_EQ(ReadFile(out), expected);
+        EXPECT_EQ(CommTest::ReadFileBytes(out), expected);
     }
 }
 
@@ -353,7 +342,7 @@ TEST(XModemPeer, ReceivesFromSx)
         Machine m;
         m.events.pty = &pty;
         const Bytes file = Pattern(size, static_cast<unsigned>(size) + 1);
-        WriteFile(pty.File("send.bin"), file);
+        CommTest::WriteFileBytes(pty.File("send.bin"), file);
         CommTest::ChildProcess sx;
         // sx repeats its EOT until it is acknowledged; the program answers
         // the third, so a short time-out keeps the test quick.

@@ -2,6 +2,7 @@
 // panelsim, whose master passes the strings to a legacy device that is
 // lrzsz on a pseudo-terminal (rx taking the file, sx giving one). The
 // file's bytes are checked at the far end of each direction.
+#include "../CommTestSupport.h"
 #include "../PanelSimProcess.h"
 
 #include "comm/CHCLPConnection.h"
@@ -24,18 +25,6 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 constexpr std::uint16_t kLegacyDevice = 85;
-
-SHCLPDeviceDescription Description()
-{
-    SHCLPDeviceDescription description;
-    std::strcpy(description.version, "5.0.0");
-    std::strcpy(description.deviceName, "Ravlin5");
-    std::strcpy(description.manufacturer, "ORV Corp.");
-    description.MfgID = 1;
-    description.DeviceID = 0x0123;
-    description.FirmwareID = 0x0456;
-    return description;
-}
 
 struct Status : CHCLPFileTransferStatus {
     void OnTransferProgress(const std::string& text, std::uint32_t, std::uint32_t) override
@@ -65,24 +54,6 @@ struct Status : CHCLPFileTransferStatus {
     std::atomic<int> completed{0};
 };
 
-// The legacy pauses take no time while a test runs.
-struct QuickPauses {
-    QuickPauses() { SetLegacyPause([](unsigned) {}); }
-    ~QuickPauses() { SetLegacyPause({}); }
-};
-
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 Bytes Pattern(std::size_t size)
 {
     Bytes bytes(size);
@@ -107,7 +78,7 @@ struct Road {
         : sim({"--xmodem-device", std::to_string(kLegacyDevice) + ":" + role + ":" + folder.File("device.bin"),
                "--legacy-rate", "38400", "--ping-ms", "0", "--blink-ms", "0", "--quiet"})
     {
-        auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), Description());
+        auto connection = std::make_unique<CHCLPConnection>("127.0.0.1", sim.Port(), CommTest::TestDeviceDescription());
         connection->SetPingBeforeConnect(false);
         link = std::make_unique<CHCLPConnectionLink>(std::move(connection));
     }
@@ -133,7 +104,7 @@ TEST(XModemThroughController, SendsThroughTheMastersPassThroughToRx)
         ASSERT_TRUE(road.link->Open());
         const Bytes file = Pattern(row.size);
         const std::string local = road.folder.File("program.bin");
-        WriteFile(local, file);
+        CommTest::WriteFileBytes(local, file);
         Status status;
         {
             CHCLPFileTransfer transfer(road.link.get());
@@ -159,7 +130,7 @@ TEST(XModemThroughController, SendsThroughTheMastersPassThroughToRx)
                                      std::to_string(row.size) + " Bytes Transferred");
         Bytes expected = file;
         expected.resize((row.size + 127) / 128 * 128, 0);
-        EXPECT_EQ(ReadFile(road.folder.File("device.bin")), expected);
+        EXPECT_EQ(CommTest::ReadFileBytes(road.folder.File("device.bin")), expected);
     }
 }
 
@@ -168,9 +139,9 @@ TEST(XModemThroughController, ReceivesThroughTheMastersPassThroughFromSx)
     Road road("sx");
     ASSERT_TRUE(road.sim.Started());
     const Bytes file = Pattern(1000);
-    WriteFile(road.folder.File("device.bin"), file);
+    CommTest::WriteFileBytes(road.folder.File("device.bin"), file);
     ASSERT_TRUE(road.link->Open());
-    QuickPauses pauses;
+    CommTest::QuickLegacyPauses pauses;
     Status status;
     const std::string local = road.folder.File("program.rvl");
     {
@@ -186,7 +157,7 @@ TEST(XModemThroughController, ReceivesThroughTheMastersPassThroughFromSx)
     ASSERT_TRUE(road.sim.WaitFor("xmodem-exit", {std::to_string(kLegacyDevice) + " 0"}, 1, 20000))
             << Joined(road.sim.Log());
     // Eight blocks: the file, then sx's padding to the block.
-    const Bytes got = ReadFile(local);
+    const Bytes got = CommTest::ReadFileBytes(local);
     ASSERT_EQ(got.size(), 1024u);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), got.begin()));
 }

@@ -18,6 +18,8 @@
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7Image.h"
 #include "model/resources/CQ7Sound.h"
+#include "model/resources/PastedResources.h"
+#include "model/resources/QXDMUtil.h"
 
 #include "PanelExecuteFixture.h"
 #include "support/ImageFileFixtures.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 using namespace PanelTest;
@@ -372,4 +375,22 @@ TEST_F(ClipboardResourceKeysTest, KeysReadAndWriteAsTheirFormatSays)
         EXPECT_EQ(row.second, second);
         EXPECT_EQ(row.rest, rest);
     }
+}
+
+TEST(PastedResources, RenamedNamesAreKeyedAsResourceNamesCompare)
+{
+    // Resource names compare ignoring the case of ASCII letters only: an
+    // accented capital keeps its case in the key the relink looks up, and a
+    // name that differs only there is a different name.
+    CPastedResources pasted;
+    pasted.Add(0, 0, "\xC9" "B.png", "Copy of \xC9" "B.png");
+    pasted.Add(0, 0, "\xC9" "c.png", "\xE9" "c.png");
+    pasted.Add(0, 0, "Same.png", "SAME.png");
+    pasted.Add(5, 1, "Keyed.png", "Copy of Keyed.png");
+    const std::map<std::string, std::string> all = pasted.Renamed();
+    EXPECT_EQ(all, (std::map<std::string, std::string>{{"\xC9" "b.png", "Copy of \xC9" "B.png"},
+                                                       {"\xC9" "c.png", "\xE9" "c.png"},
+                                                       {"keyed.png", "Copy of Keyed.png"}}));
+    EXPECT_EQ(1u, all.count(LowerResourceKey("\xC9" "B.png")));
+    EXPECT_EQ(0u, pasted.Renamed(true).count("keyed.png"));
 }

@@ -3,7 +3,7 @@
 // files beside copied buttons; and damaged or hostile clipboard data and
 // files, which must add nothing and never leave their folder.
 #include "PanelExecuteFixture.h"
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
 #include "model/command/TestUndoModel.h"

@@ -9,7 +9,7 @@
 #include "PanelExecuteFixture.h"
 #include "model/core/CQ7DMPreferences.h"
 #include "model/core/CQ7DataModelItem.h"
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/command/CommandTypes.h"
 #include "model/clipboard/ModelClipboardFormats.h"

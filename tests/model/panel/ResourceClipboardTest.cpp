@@ -5,7 +5,7 @@
 // another program could have left.
 #include "PanelExecuteFixture.h"
 
-#include "model/clipboard/PastedResources.h"
+#include "model/resources/PastedResources.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/ModelClipboardFormats.h"
 #include "model/command/CommandTypes.h"

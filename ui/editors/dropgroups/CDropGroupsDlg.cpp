@@ -30,17 +30,6 @@ namespace {
 
 using Flag = CDropGroupsMgr::Flag;
 
-// A command button, with the style's picture of its command when it has one.
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    if (icon != QStyle::SP_CustomBase) button->setIcon(CStandardIcons::Get(icon));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 CDropGroupsDlg::CDropGroupsDlg(CQ7DocManager* documents, CViewController* views, std::int32_t panelId,
@@ -83,9 +72,9 @@ void CDropGroupsDlg::BuildLayout()
     m_groups->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     groupsLayout->addWidget(m_groups, 1);
     auto* groupButtons = new QHBoxLayout;
-    m_new = MakeButton("&New Group", "NewGroup", groupsBox, QStyle::SP_FileDialogNewFolder);
-    m_delete = MakeButton("&Delete Group", "DeleteGroup", groupsBox, QStyle::SP_TrashIcon);
-    m_rename = MakeButton("Rename &Group", "RenameGroup", groupsBox, QStyle::SP_FileDialogDetailedView);
+    m_new = CStandardIcons::CommandButton("&New Group", "NewGroup", groupsBox, QStyle::SP_FileDialogNewFolder);
+    m_delete = CStandardIcons::CommandButton("&Delete Group", "DeleteGroup", groupsBox, QStyle::SP_TrashIcon);
+    m_rename = CStandardIcons::CommandButton("Rename &Group", "RenameGroup", groupsBox, QStyle::SP_FileDialogDetailedView);
     for (QPushButton* b : {m_new, m_delete, m_rename}) groupButtons->addWidget(b);
     groupsLayout->addLayout(groupButtons);
     layout->addWidget(groupsBox, 0, 0);
@@ -98,8 +87,8 @@ void CDropGroupsDlg::BuildLayout()
     layout->addWidget(membersBox, 0, 1);
 
     auto* middle = new QHBoxLayout;
-    m_add = MakeButton("&Add to Group", "AddToGroup", this, QStyle::SP_ArrowUp);
-    m_remove = MakeButton("Remo&ve from Group", "RemoveFromGroup", this, QStyle::SP_ArrowDown);
+    m_add = CStandardIcons::CommandButton("&Add to Group", "AddToGroup", this, QStyle::SP_ArrowUp);
+    m_remove = CStandardIcons::CommandButton("Remo&ve from Group", "RemoveFromGroup", this, QStyle::SP_ArrowDown);
     middle->addWidget(m_add);
     middle->addWidget(m_remove);
     layout->addLayout(middle, 1, 1);
@@ -120,9 +109,9 @@ void CDropGroupsDlg::BuildLayout()
     layout->addWidget(draggableBox, 1, 0, 2, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_undo = MakeButton("&Undo", "Undo", this, QStyle::SP_ArrowBack);
-    m_redo = MakeButton("&Redo", "Redo", this, QStyle::SP_ArrowForward);
-    m_close = MakeButton("Cl&ose", "Close", this);
+    m_undo = CStandardIcons::CommandButton("&Undo", "Undo", this, QStyle::SP_ArrowBack);
+    m_redo = CStandardIcons::CommandButton("&Redo", "Redo", this, QStyle::SP_ArrowForward);
+    m_close = CStandardIcons::CommandButton("Cl&ose", "Close", this);
     bottom->addWidget(m_undo);
     bottom->addWidget(m_redo);
     bottom->addStretch(1);

@@ -1,6 +1,6 @@
 #include "ui/editors/dropgroups/CDropTargetListCtrl.h"
 
-#include "platform/TextCodec.h"
+#include "ui/common/dialogs/names/NameField.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,14 +22,6 @@ const Scheme kSchemes[2] = {
 };
 constexpr int kAddressColumn = 3;
 
-// A name for the list: plain ASCII as it stands, other text through the
-// Windows-1252 conversion.
-QString ToQt(const std::string& text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromStdString(TextCodec::Cp1252ToUtf8(text));
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 constexpr int kSelectionIndent = 4;
 constexpr int kCellInset = 6;
 
@@ -118,7 +110,7 @@ HRESULT CDropTargetListCtrl::Fill(std::int32_t groupId)
     rows.reserve(static_cast<int>(m_entries.size()));
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CDropTargetEntry& e = m_entries[i];
-        auto* row = new QTreeWidgetItem(QStringList{ToQt(e.pageName), ToQt(e.buttonName),
+        auto* row = new QTreeWidgetItem(QStringList{NameField::ToQt(e.pageName), NameField::ToQt(e.buttonName),
                                                     QString::number(e.port), QString::number(e.code)});
         row->setData(0, Qt::UserRole, static_cast<int>(i));
         rows.push_back(row);

@@ -42,17 +42,6 @@ std::int32_t Number(const VARIANT& v)
     return static_cast<std::int32_t>(n);
 }
 
-// A command button, with the style's picture of its command when it has one.
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    if (icon != QStyle::SP_CustomBase) button->setIcon(CStandardIcons::Get(icon));
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 CSubPageSetEditDlg::CSubPageSetEditDlg(CQ7DocManager* documents, CViewController* views, std::int32_t panelId,
@@ -95,10 +84,10 @@ void CSubPageSetEditDlg::BuildLayout()
     auto* setsBox = new QGroupBox(QStringLiteral("Sub-Page Sets"), this);
     auto* setsLayout = new QVBoxLayout(setsBox);
     auto* setButtons = new QHBoxLayout;
-    m_new = MakeButton("&New", "New", setsBox, QStyle::SP_FileDialogNewFolder);
-    m_delete = MakeButton("De&lete", "Delete", setsBox, QStyle::SP_TrashIcon);
-    m_undo = MakeButton("Undo", "Undo", setsBox, QStyle::SP_ArrowBack);
-    m_redo = MakeButton("Redo", "Redo", setsBox, QStyle::SP_ArrowForward);
+    m_new = CStandardIcons::CommandButton("&New", "New", setsBox, QStyle::SP_FileDialogNewFolder);
+    m_delete = CStandardIcons::CommandButton("De&lete", "Delete", setsBox, QStyle::SP_TrashIcon);
+    m_undo = CStandardIcons::CommandButton("Undo", "Undo", setsBox, QStyle::SP_ArrowBack);
+    m_redo = CStandardIcons::CommandButton("Redo", "Redo", setsBox, QStyle::SP_ArrowForward);
     for (QPushButton* b : {m_new, m_delete, m_undo, m_redo}) setButtons->addWidget(b);
     setsLayout->addLayout(setButtons);
     m_setList = new CVQListCtrlEx(setsBox);
@@ -130,10 +119,10 @@ void CSubPageSetEditDlg::BuildLayout()
     m_subPages = new CSubPageSetItemList(pagesBox);
     pagesLayout->addWidget(m_subPages, 2, 0, 1, 1);
     auto* itemButtons = new QVBoxLayout;
-    m_add = MakeButton("&Add", "Add", pagesBox, QStyle::SP_ArrowLeft);
-    m_remove = MakeButton("&Remove", "Remove", pagesBox, QStyle::SP_ArrowRight);
-    m_moveUp = MakeButton("Move &Up", "MoveUp", pagesBox, QStyle::SP_ArrowUp);
-    m_moveDown = MakeButton("Move &Down", "MoveDown", pagesBox, QStyle::SP_ArrowDown);
+    m_add = CStandardIcons::CommandButton("&Add", "Add", pagesBox, QStyle::SP_ArrowLeft);
+    m_remove = CStandardIcons::CommandButton("&Remove", "Remove", pagesBox, QStyle::SP_ArrowRight);
+    m_moveUp = CStandardIcons::CommandButton("Move &Up", "MoveUp", pagesBox, QStyle::SP_ArrowUp);
+    m_moveDown = CStandardIcons::CommandButton("Move &Down", "MoveDown", pagesBox, QStyle::SP_ArrowDown);
     for (QPushButton* b : {m_add, m_remove, m_moveUp, m_moveDown}) itemButtons->addWidget(b);
     itemButtons->addStretch(1);
     pagesLayout->addLayout(itemButtons, 2, 1);
@@ -144,7 +133,7 @@ void CSubPageSetEditDlg::BuildLayout()
     m_message->setObjectName(QStringLiteral("Message"));
     m_message->setWordWrap(true);
     pagesLayout->addWidget(m_message, 3, 0, 1, 2);
-    m_close = MakeButton("Cl&ose", "Close", pagesBox);
+    m_close = CStandardIcons::CommandButton("Cl&ose", "Close", pagesBox);
     pagesLayout->addWidget(m_close, 3, 2, Qt::AlignRight);
     layout->addWidget(pagesBox, 2);
 

@@ -7,7 +7,13 @@
 
 namespace NameField {
 
-QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
+QString ToQt(const std::string& text)
+{
+    // Plain ASCII reads the same in both: only other text is converted.
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromStdString(TextCodec::Cp1252ToUtf8(text));
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string FromQt(const QString& text) { return TextCodec::Utf8ToCp1252(text.toStdString()); }
 

@@ -27,8 +27,9 @@ public:
     }
     bool Empty() const { return m_rows.empty(); }
     const std::vector<CPastedResource>& Rows() const { return m_rows; }
-    // The renamed resources: lower-case clipboard name -> final name, for
-    // each row whose final name differs from its name (ignoring case).
+    // The renamed resources: clipboard name as a resource key (ASCII letters
+    // lowered) -> final name, for each row whose final name differs from its
+    // name (ignoring the case of ASCII letters, as resource names compare).
     // keyless: only the rows of copy id 0.
     std::map<std::string, std::string> Renamed(bool keyless = false) const;
 
