@@ -263,9 +263,10 @@ void CHaldenTransport::OnFileReceived()
         state != kStateTransferRemotePanelFiles)
         return;
     // The device's end of file can be handled here before the front end has
-    // closed the file (its answer still waits for an acknowledgement). A
-    // panel file the front end has counted as complete is closed, even when
-    // the front end has gone on to the next one.
+    // closed the file (its answer still waits for an acknowledgement); panel
+    // files come here once the front end has completed them. A panel file
+    // the front end has counted as complete is written from its held bytes
+    // and closed, even when the front end has gone on to the next one.
     const bool counted = state == kStateTransferRemotePanelFiles && m_fileTransfer &&
                          m_fileTransfer->ReceivesCompleted() - m_receiveBase > m_position;
     if (!counted && m_fileTransfer && m_fileTransfer->IsActive() && !m_fileTransfer->IsFinished() &&
