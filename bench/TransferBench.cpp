@@ -493,7 +493,7 @@ int main(int argc, char** argv)
         archiveParts.push_back(archive);
         return bare + archive;
     });
-    receive.Run(3);
+    receive.Run(7);
     receive.PrintSide(client, "s");
     receive.PrintSide(peer, "s");
     // The peer's two parts, each its median over the rounds.
