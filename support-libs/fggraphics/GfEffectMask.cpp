@@ -344,9 +344,11 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     }
 
     std::uint8_t* const origin = scratch.padded.data() + front;
-    for (int r = 0; r < glyph.rows; ++r)
-        CopyRow(origin + static_cast<std::size_t>(r) * rowBytes,
-                glyph.bitmap.get() + static_cast<std::size_t>(r) * glyph.pitch, glyphWidth);
+    // The glyph read into locals: the copies could alias it otherwise.
+    const std::uint8_t* from = glyph.bitmap.get();
+    const std::size_t fromPitch = static_cast<std::size_t>(glyph.pitch);
+    std::uint8_t* to = origin;
+    for (int r = glyph.rows; r > 0; --r, from += fromPitch, to += rowBytes) CopyRow(to, from, glyphWidth);
 
     std::uint8_t* const mask = buffer.get();
     const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;
