@@ -34,8 +34,10 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/parserInternals.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +261,7 @@ public:
         return Seconds(start);
     }
 
+    const std::string& SaveFile() const { return m_saveFile; }
     std::uint64_t FileSize() const { return std::filesystem::file_size(m_openFile); }
 
     // The text of every XML member the open reads and the save writes.
@@ -501,8 +504,54 @@ BENCHMARK(BM_ProjectOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
+// For a profiler: "--profile=open" or "--profile=save" runs that side of the
+// 500-page project over and over and prints nothing else.
+bool RunProfile(int argc, char** argv)
+{
+    std::string side;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--profile=", 0) == 0) side = std::string(argv[i]).substr(10);
+    if (side.empty()) return false;
+    InitializePropertyDictionary();
+    {
+        BenchEnvironment environment;
+        ProjectBench large(environment, 500);
+        if (side == "sax") {
+            const std::vector<std::string> texts = large.MemberTexts();
+            for (int mode = 0; mode < 6; ++mode) {
+                xmlSAXHandler h;
+                std::memset(&h, 0, sizeof h);
+                if (mode % 3 == 1) { h.initialized = 1; h.startElement = [](void*, const xmlChar*, const xmlChar**) {}; }
+                if (mode % 3 == 2) { h.initialized = XML_SAX2_MAGIC; h.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int, const xmlChar**) {}; }
+                const auto start = Clock::now();
+                for (const std::string& t : texts) {
+                    if (mode % 3 == 0) { xmlDocPtr d = xmlReadMemory(t.data(), (int)t.size(), "m", nullptr, 0); xmlFreeDoc(d); continue; }
+                    xmlParserCtxtPtr c = xmlCreateMemoryParserCtxt(t.data(), (int)t.size());
+                    std::memcpy(c->sax, &h, sizeof h);
+                    xmlCtxtUseOptions(c, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOENT);
+                    xmlParseDocument(c);
+                    xmlFreeParserCtxt(c);
+                }
+                std::printf("mode %d: %.1f ms\n", mode % 3, Seconds(start) * 1000);
+            }
+            return true;
+        }
+        double total = 0.0;
+        for (int i = 0; i < 20; ++i) total += side == "save" ? large.ModelSave() : large.ModelOpen();
+        std::printf("%s: %.1f ms per run\n", side.c_str(), total * 1000.0 / 20);
+        // "--keep=PATH": the saved project's bytes, to compare the output of two builds.
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]).rfind("--keep=", 0) == 0)
+                std::filesystem::copy_file(large.SaveFile(), std::string(argv[i]).substr(7),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    TerminatePropertyDictionary();
+    return true;
+}
+
 int main(int argc, char** argv)
 {
+    if (RunProfile(argc, argv)) return 0;
     PrintFigures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

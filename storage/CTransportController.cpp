@@ -9,15 +9,53 @@
 #include "storage/FileDirHelpers.h"
 #include "storage/xml/CXmlTransport.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// The outlines of OpenAndOutlineAll: texts read per round (their bytes are
+// held until parsed), the threads that parse them, and the fewest texts
+// worth a thread.
+constexpr std::size_t kOutlineTextsPerRound = 64;
+constexpr unsigned kOutlineThreads = 4;
+constexpr std::size_t kOutlineTextsPerThread = 8;
+
+// The threads worth taking for so many texts: none (1) for a few.
+unsigned ThreadsFor(std::size_t texts)
+{
+    const unsigned threads = std::min(kOutlineThreads, std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::min<std::size_t>(threads, (texts + kOutlineTextsPerThread - 1) / kOutlineTextsPerThread));
+}
+
+// work(worker, i) for every i below count, on this thread and up to
+// threads - 1 more (worker 0 is this one): each i once, in no set order.
+// work must not throw.
+template <class Work>
+void SideBySide(std::size_t count, unsigned threads, Work&& work)
+{
+    std::atomic<std::size_t> next{0};
+    auto run = [&](unsigned worker) {
+        for (std::size_t i = next++; i < count; i = next++) work(worker, i);
+    };
+    std::vector<std::thread> running;
+    try {
+        for (unsigned t = 1; t < threads; ++t) running.emplace_back(run, t);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does the rest.
+    }
+    run(0);
+    for (std::thread& thread : running) thread.join();
+}
 
 std::string LastPathComponent(const std::string& path)
 {
@@ -212,6 +250,61 @@ HRESULT CTransportController::OpenAndOutline(std::int32_t key, const std::string
     return format ? format->ParseText(text, tree, nullptr) : E_INVALIDARG;
 }
 
+void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames,
+                                             int keepDepth, std::vector<COutline>* outlines)
+{
+    if (!outlines) return;
+    outlines->clear();
+    outlines->resize(memberNames.size());
+    CTransportDocument* document = FindDocument(key);
+    const bool xml = document && document->HasArchive() &&
+                     dynamic_cast<CXmlTransport*>(GetFormatTransport(document->m_formatKind)) != nullptr;
+    const unsigned threads = ThreadsFor(memberNames.size());
+    if (!xml || threads < 2) {
+        for (std::size_t i = 0; i < memberNames.size(); ++i) {
+            COutline& outline = (*outlines)[i];
+            try {
+                outline.result = OpenAndOutline(key, memberNames[i], keepDepth, &outline.tree);
+            } catch (const std::exception&) {
+                outline.tree.reset();
+                outline.failed = true;
+            }
+        }
+        return;
+    }
+    // One reader per thread, kept over the rounds.
+    std::vector<std::unique_ptr<CXmlTransport>> readers;
+    for (unsigned t = 0; t < threads; ++t) readers.push_back(std::make_unique<CXmlTransport>());
+    std::vector<VARIANT> texts(kOutlineTextsPerRound);
+    std::vector<char> haveText(kOutlineTextsPerRound);
+    for (std::size_t first = 0; first < memberNames.size(); first += kOutlineTextsPerRound) {
+        const std::size_t count = std::min(kOutlineTextsPerRound, memberNames.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            COutline& outline = (*outlines)[first + i];
+            haveText[i] = 0;
+            texts[i] = VARIANT();
+            try {
+                outline.result = ReadMemberText(key, memberNames[first + i], &texts[i]);
+                haveText[i] = outline.result == S_OK;
+            } catch (const std::exception&) {
+                outline.failed = true;
+            }
+        }
+        SideBySide(count, std::min(threads, ThreadsFor(count)), [&](unsigned worker, std::size_t i) {
+            if (!haveText[i]) return;
+            COutline& outline = (*outlines)[first + i];
+            try {
+                const std::string& bytes = texts[i].bstrVal();
+                outline.result = readers[worker]->ParseOutline(bytes.data(), bytes.size(), keepDepth, &outline.tree);
+            } catch (...) {
+                outline.tree.reset();
+                outline.failed = true;
+            }
+            texts[i] = VARIANT();
+        });
+    }
+}
+
 HRESULT CTransportController::ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,
                                         CTransportOptions* options)
 {
@@ -255,6 +348,53 @@ HRESULT CTransportController::DoWrite(std::int32_t key, const std::string& membe
     const HRESULT hr = format->FormatText(&text, tree, options);
     if (FAILED(hr)) return hr;
     return archive->WriteMember(document, memberName, text, options);
+}
+
+HRESULT CTransportController::DoWriteAll(std::int32_t key, const std::vector<CMemberTree>& members,
+                                         std::size_t* written)
+{
+    std::size_t done = 0;
+    if (written) *written = 0;
+    CTransportDocument* document = FindDocument(key);
+    CFormatTransport* format = document ? GetFormatTransport(document->m_formatKind) : nullptr;
+    CArchiveTransport* archive =
+        document && document->HasArchive() ? GetArchiveTransport(document->m_archiveKind) : nullptr;
+    const unsigned threads = ThreadsFor(members.size());
+    if (!dynamic_cast<CXmlTransport*>(format) || !archive || !archive->CanWriteText() || threads < 2) {
+        for (const CMemberTree& member : members) {
+            const HRESULT hr = DoWrite(key, member.name, member.tree, nullptr);
+            if (hr != S_OK) return hr;
+            if (written) *written = ++done;
+        }
+        return S_OK;
+    }
+    // The texts formatted side by side, each by a formatter of its own
+    // thread, then written in the list's order.
+    std::vector<std::unique_ptr<CXmlTransport>> formatters;
+    for (unsigned t = 0; t < threads; ++t) formatters.push_back(std::make_unique<CXmlTransport>());
+    std::vector<VARIANT> texts(members.size());
+    std::vector<HRESULT> results(members.size(), E_UNEXPECTED);
+    SideBySide(members.size(), threads, [&](unsigned worker, std::size_t i) {
+        if (!members[i].tree) {
+            results[i] = E_INVALIDARG;
+            return;
+        }
+        try {
+            results[i] = formatters[worker]->FormatText(&texts[i], members[i].tree, nullptr);
+        } catch (const std::bad_alloc&) {
+            results[i] = E_OUTOFMEMORY;
+        } catch (...) {
+            results[i] = E_UNEXPECTED;
+        }
+    });
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (FAILED(results[i])) return results[i];
+        const HRESULT hr = archive->WriteMember(document, members[i].name, texts[i], nullptr);
+        texts[i] = VARIANT();
+        if (hr != S_OK) return hr;
+        if (written) *written = ++done;
+    }
+    return S_OK;
 }
 
 HRESULT CTransportController::Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,

@@ -58,6 +58,18 @@ public:
 
     HRESULT DoWrite(std::int32_t key, const std::string& memberName, CQ7DataModelItem* tree,
                     CTransportOptions* options);
+    // A member and the tree to write into it, for DoWriteAll.
+    struct CMemberTree {
+        std::string name;
+        CQ7DataModelItem* tree = nullptr;
+    };
+    // The trees written into the members in the list's order, each as
+    // DoWrite writes it without options (the flag items the format adds
+    // stay in the trees); the texts of an XML document's archive are
+    // formatted on a few threads of their own first. Stops at the first
+    // failure and returns it; written (may be null) tells how many were
+    // written before it.
+    HRESULT DoWriteAll(std::int32_t key, const std::vector<CMemberTree>& members, std::size_t* written);
     HRESULT Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
                   CTransportOptions* options);
     HRESULT FormatText(std::int32_t formatKind, VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options);
@@ -86,6 +98,20 @@ public:
     // with the text checked whole. The result as DoOpenAndParse gives it.
     HRESULT OpenAndOutline(std::int32_t key, const std::string& memberName, int keepDepth,
                            std::unique_ptr<CQ7DataModelItem>* tree);
+    // One member's outline of OpenAndOutlineAll: the result and tree as
+    // OpenAndOutline gives them; failed set when reading it threw instead.
+    struct COutline {
+        HRESULT result = E_FAIL;
+        std::unique_ptr<CQ7DataModelItem> tree;
+        bool failed = false;
+    };
+    // Every member of the list outlined as OpenAndOutline outlines it, the
+    // results in the list's order. The bytes are read here in turn; XML
+    // texts are parsed on a few threads of their own, each with a reader of
+    // its own (the texts are independent and parsing is nearly all of the
+    // work).
+    void OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames, int keepDepth,
+                           std::vector<COutline>* outlines);
     // Why the member's bytes in the document's archive cannot be followed;
     // empty when they can or the document has no archive.
     std::string MemberDamage(std::int32_t key, const std::string& memberName);
