@@ -9,15 +9,11 @@
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportController.h"
 
-#include <algorithm>
 #include <exception>
 #include <new>
 #include <type_traits>
 
 namespace {
-
-// The pages whose trees are held at once while their texts are formatted.
-constexpr std::size_t kPagesPerRound = 32;
 
 constexpr HRESULT kNoTree = MakeHResult(0xF0000806u);
 constexpr HRESULT kInvalidMember = MakeHResult(0xF0000800u);
@@ -247,72 +243,4 @@ HRESULT CPageMemberStore::WritePopupPageMember(CQ7Panel* panel, const VARIANT& t
         return hr;
     }
     return WriteTree(*panel, target.bstrVal(), root.get());
-}
-
-HRESULT CPageMemberStore::MakePageTree(const CPageWrite& item, std::unique_ptr<CQ7DataModelItem>* root)
-{
-    *root = std::unique_ptr<CQ7DataModelItem>(new (std::nothrow) CQ7DataModelItem());
-    if (!*root) {
-        TraceStore("ERROR: Unable to allocate a DataModelItem", __LINE__);
-        return E_OUTOFMEMORY;
-    }
-    const HRESULT hr = item.popupPage ? item.popupPage->WritePopupPageData(root->get(), 2, 1, 1, 0, 0)
-                                      : item.page->WritePageData(root->get(), 2, 1, 1, -1, 0, 0);
-    if (hr != S_OK) {
-        TraceStore(item.popupPage ? "ERROR: Popup Page Serialization Error" : "ERROR: Page Serialization Error", __LINE__);
-        root->reset();
-    }
-    return hr;
-}
-
-HRESULT CPageMemberStore::WritePageMembers(CQ7Panel* panel, const std::vector<CPageWrite>& pages,
-                                           std::size_t* written)
-{
-    std::size_t done = 0;
-    if (written) *written = 0;
-    if (!panel) return E_INVALIDARG;
-    // Written for a transfer, each member is a file of its own: one by one.
-    if (panel->GetWritingForTransfer() == VARIANT_TRUE) {
-        for (const CPageWrite& item : pages) {
-            const VARIANT member = VARIANT::Bstr(item.member);
-            const HRESULT hr = item.popupPage ? WritePopupPageMember(panel, member, item.popupPage, VARIANT_TRUE)
-                                              : WritePageMember(panel, member, item.page, VARIANT_TRUE);
-            if (hr != S_OK) return hr;
-            if (written) *written = ++done;
-        }
-        return S_OK;
-    }
-    std::vector<std::unique_ptr<CQ7DataModelItem>> trees;
-    std::vector<CTransportController::CMemberTree> round;
-    for (std::size_t first = 0; first < pages.size(); first += kPagesPerRound) {
-        const std::size_t count = std::min(kPagesPerRound, pages.size() - first);
-        trees.clear();
-        round.clear();
-        // The trees in turn, up to the first page that cannot be written;
-        // the ones before it are written all the same.
-        HRESULT failed = S_OK;
-        for (std::size_t i = 0; i < count; ++i) {
-            const CPageWrite& item = pages[first + i];
-            if ((!item.page && !item.popupPage)) {
-                failed = E_INVALIDARG;
-                break;
-            }
-            if (!IsMemberName(item.member, __LINE__)) {
-                failed = E_ACCESSDENIED;
-                break;
-            }
-            std::unique_ptr<CQ7DataModelItem> root;
-            failed = MakePageTree(item, &root);
-            if (failed != S_OK) break;
-            round.push_back({item.member, root.get()});
-            trees.push_back(std::move(root));
-        }
-        std::size_t wrote = 0;
-        const HRESULT hr = m_controller.DoWriteAll(panel->ArchiveHandle(), round, &wrote);
-        done += wrote;
-        if (written) *written = done;
-        if (hr != S_OK) return hr;
-        if (failed != S_OK) return failed;
-    }
-    return S_OK;
 }

@@ -8,7 +8,6 @@
 
 #include "platform/Variant.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,27 +50,12 @@ public:
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag);
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag);
-    // A page (or popup page) and the member it goes into, for
-    // WritePageMembers.
-    struct CPageWrite {
-        CQ7Page* page = nullptr;
-        CQ7PopupPage* popupPage = nullptr;
-        std::string member;
-    };
-    // The pages written in the list's order, each as WritePageMember (flag
-    // set) or WritePopupPageMember writes it; the trees of a few pages at a
-    // time are made here in turn and their texts formatted side by side.
-    // Stops at the first failure and returns it; written tells how many
-    // were written before it.
-    HRESULT WritePageMembers(CQ7Panel* panel, const std::vector<CPageWrite>& pages, std::size_t* written);
 
 private:
     template <class Object>
     HRESULT ReadMember(CQ7Panel* panel, const std::string& name, const std::string& memberFile,
                        std::unique_ptr<Object>* out);
     HRESULT WriteTree(CQ7Panel& panel, const std::string& memberName, CQ7DataModelItem* tree);
-    // The page's (popup page's) tree as its member holds it.
-    static HRESULT MakePageTree(const CPageWrite& page, std::unique_ptr<CQ7DataModelItem>* root);
 
     CTransportController& m_controller;
 };

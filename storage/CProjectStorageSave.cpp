@@ -28,8 +28,6 @@
 namespace {
 
 constexpr mode_t kNewProjectMode = 0644;
-// The pages in memory handed to the page writer at once.
-constexpr std::size_t kPagesPerWrite = 64;
 
 void TraceStorage(const char* text, int line)
 {
@@ -417,42 +415,22 @@ HRESULT CProjectStorage::SavePages(SaveState& state)
         const char* text = popup ? "Writing Popup Page Data..." : "Writing Page Data...";
         double progress = popup ? 24.0 : 12.0;
         const double step = 12.0 / count;
-        // The pages in memory are written a run at a time (their texts are
-        // formatted side by side); a page not in memory ends the run before
-        // its member is kept, so that the archive sees every write in the
-        // order of the list.
-        std::vector<CPageMemberStore::CPageWrite> run;
-        std::vector<const CPageToSave*> runItems;
-        auto writeRun = [&]() -> HRESULT {
-            std::size_t written = 0;
-            const HRESULT wrote = run.empty() ? S_OK : m_pageMembers.WritePageMembers(panel, run, &written);
-            for (std::size_t k = 0; k < written; ++k) panel->NotePageSaved(popup, runItems[k]->name);
-            run.clear();
-            runItems.clear();
-            return wrote;
-        };
         for (const CPageToSave& item : pages) {
             if (item.popup != popup) continue;
             m_manager.NotifyProgress(5, 100, static_cast<std::int32_t>(progress), 100, text);
             progress += step;
+            const VARIANT member = VARIANT::Bstr(item.member);
             if (item.page || item.popupPage) {
-                run.push_back({popup ? nullptr : item.page, popup ? item.popupPage : nullptr, item.member});
-                runItems.push_back(&item);
-                if (run.size() < kPagesPerWrite) continue;
-                hr = writeRun();
+                hr = popup ? m_pageMembers.WritePopupPageMember(panel, member, item.popupPage, VARIANT_TRUE)
+                           : m_pageMembers.WritePageMember(panel, member, item.page, VARIANT_TRUE);
+                if (hr == S_OK) panel->NotePageSaved(popup, item.name);
             } else {
-                hr = writeRun();
-                if (hr == S_OK) hr = KeepPageMember(state, item);
+                hr = KeepPageMember(state, item);
             }
             if (hr != S_OK) {
                 TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);
                 return FAILED(hr) ? hr : E_FAIL;
             }
-        }
-        hr = writeRun();
-        if (hr != S_OK) {
-            TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);
-            return FAILED(hr) ? hr : E_FAIL;
         }
     }
     return S_OK;

@@ -350,53 +350,6 @@ HRESULT CTransportController::DoWrite(std::int32_t key, const std::string& membe
     return archive->WriteMember(document, memberName, text, options);
 }
 
-HRESULT CTransportController::DoWriteAll(std::int32_t key, const std::vector<CMemberTree>& members,
-                                         std::size_t* written)
-{
-    std::size_t done = 0;
-    if (written) *written = 0;
-    CTransportDocument* document = FindDocument(key);
-    CFormatTransport* format = document ? GetFormatTransport(document->m_formatKind) : nullptr;
-    CArchiveTransport* archive =
-        document && document->HasArchive() ? GetArchiveTransport(document->m_archiveKind) : nullptr;
-    const unsigned threads = ThreadsFor(members.size());
-    if (!dynamic_cast<CXmlTransport*>(format) || !archive || !archive->CanWriteText() || threads < 2) {
-        for (const CMemberTree& member : members) {
-            const HRESULT hr = DoWrite(key, member.name, member.tree, nullptr);
-            if (hr != S_OK) return hr;
-            if (written) *written = ++done;
-        }
-        return S_OK;
-    }
-    // The texts formatted side by side, each by a formatter of its own
-    // thread, then written in the list's order.
-    std::vector<std::unique_ptr<CXmlTransport>> formatters;
-    for (unsigned t = 0; t < threads; ++t) formatters.push_back(std::make_unique<CXmlTransport>());
-    std::vector<VARIANT> texts(members.size());
-    std::vector<HRESULT> results(members.size(), E_UNEXPECTED);
-    SideBySide(members.size(), threads, [&](unsigned worker, std::size_t i) {
-        if (!members[i].tree) {
-            results[i] = E_INVALIDARG;
-            return;
-        }
-        try {
-            results[i] = formatters[worker]->FormatText(&texts[i], members[i].tree, nullptr);
-        } catch (const std::bad_alloc&) {
-            results[i] = E_OUTOFMEMORY;
-        } catch (...) {
-            results[i] = E_UNEXPECTED;
-        }
-    });
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (FAILED(results[i])) return results[i];
-        const HRESULT hr = archive->WriteMember(document, members[i].name, texts[i], nullptr);
-        texts[i] = VARIANT();
-        if (hr != S_OK) return hr;
-        if (written) *written = ++done;
-    }
-    return S_OK;
-}
-
 HRESULT CTransportController::Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
                                     CTransportOptions* options)
 {

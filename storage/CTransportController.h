@@ -58,18 +58,6 @@ public:
 
     HRESULT DoWrite(std::int32_t key, const std::string& memberName, CQ7DataModelItem* tree,
                     CTransportOptions* options);
-    // A member and the tree to write into it, for DoWriteAll.
-    struct CMemberTree {
-        std::string name;
-        CQ7DataModelItem* tree = nullptr;
-    };
-    // The trees written into the members in the list's order, each as
-    // DoWrite writes it without options (the flag items the format adds
-    // stay in the trees); the texts of an XML document's archive are
-    // formatted on a few threads of their own first. Stops at the first
-    // failure and returns it; written (may be null) tells how many were
-    // written before it.
-    HRESULT DoWriteAll(std::int32_t key, const std::vector<CMemberTree>& members, std::size_t* written);
     HRESULT Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
                   CTransportOptions* options);
     HRESULT FormatText(std::int32_t formatKind, VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options);

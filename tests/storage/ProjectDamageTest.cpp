@@ -290,12 +290,11 @@ TEST_F(ProjectDamageTest, EveryOpenRoadNamesADamagedPageAndItsSaveKeepsIt)
     }
 }
 
-TEST_F(ProjectDamageTest, ManyPagesAreCheckedAndSavedSideBySideAsOneByOne)
+TEST_F(ProjectDamageTest, ManyPagesAreCheckedSideBySideAndSavedAsTheyStood)
 {
-    // Enough pages for the open to check them, and the save to format them,
-    // on several threads: every damaged member among them is named with its
-    // own reason, and a save of every page in memory writes each member as
-    // it stood.
+    // Enough pages for the open to check them on several threads: every
+    // damaged member among them is named with its own reason, and a save of
+    // every page in memory writes each member as it stood.
     CQ7Panel* made = NewProject();
     for (int i = 1; i <= 40; ++i) AddPage(made, "Page" + std::to_string(i), 2 + i % 5);
     for (int i = 1; i <= 12; ++i) AddPage(made, "Menu" + std::to_string(i), 2, true);
