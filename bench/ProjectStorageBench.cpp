@@ -537,8 +537,11 @@ bool RunProfile(int argc, char** argv)
             return true;
         }
         double total = 0.0;
+        const auto cpuStart = CBenchProcessClock::now();
         for (int i = 0; i < 20; ++i) total += side == "save" ? large.ModelSave() : large.ModelOpen();
-        std::printf("%s: %.1f ms per run\n", side.c_str(), total * 1000.0 / 20);
+        const double cpu = std::chrono::duration<double>(CBenchProcessClock::now() - cpuStart).count();
+        std::printf("%s: %.1f ms per run, %.1f ms of processor time\n", side.c_str(), total * 1000.0 / 20,
+                    cpu * 1000.0 / 20);
         // "--keep=PATH": the saved project's bytes, to compare the output of two builds.
         for (int i = 1; i < argc; ++i)
             if (std::string(argv[i]).rfind("--keep=", 0) == 0)
