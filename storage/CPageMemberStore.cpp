@@ -177,12 +177,12 @@ std::vector<std::string> CPageMemberStore::CheckMembers(CQ7Panel* panel,
         at.push_back(i);
     }
     std::vector<CTransportController::COutline> outlines;
-    m_controller.OpenAndOutlineAll(panel->ArchiveHandle(), names, 2, &outlines);
+    m_controller.OpenAndOutlineAll(panel->ArchiveHandle(), names, 2, &HoldsPage, &outlines);
     for (std::size_t k = 0; k < at.size(); ++k) {
         const CTransportController::COutline& outline = outlines[k];
         const auto& [memberFile, popup] = members[at[k]];
-        if (!outline.failed && outline.result == S_OK && outline.tree)
-            reasons[at[k]] = HoldsPage(*outline.tree) ? std::string() : "it holds another kind of document, not a page";
+        if (!outline.failed && outline.result == S_OK && outline.hasTree)
+            reasons[at[k]] = outline.passes ? std::string() : "it holds another kind of document, not a page";
         else
             reasons[at[k]] = DescribeFailure(panel, memberFile, popup);
     }

@@ -251,7 +251,8 @@ HRESULT CTransportController::OpenAndOutline(std::int32_t key, const std::string
 }
 
 void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames,
-                                             int keepDepth, std::vector<COutline>* outlines)
+                                             int keepDepth, const std::function<bool(const CQ7DataModelItem&)>& test,
+                                             std::vector<COutline>* outlines)
 {
     if (!outlines) return;
     outlines->clear();
@@ -259,14 +260,20 @@ void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector
     CTransportDocument* document = FindDocument(key);
     const bool xml = document && document->HasArchive() &&
                      dynamic_cast<CXmlTransport*>(GetFormatTransport(document->m_formatKind)) != nullptr;
+    auto judge = [&test](COutline& outline, std::unique_ptr<CQ7DataModelItem>& tree) {
+        outline.hasTree = tree != nullptr;
+        outline.passes = tree && test(*tree);
+        tree.reset();
+    };
     const unsigned threads = ThreadsFor(memberNames.size());
     if (!xml || threads < 2) {
         for (std::size_t i = 0; i < memberNames.size(); ++i) {
             COutline& outline = (*outlines)[i];
             try {
-                outline.result = OpenAndOutline(key, memberNames[i], keepDepth, &outline.tree);
+                std::unique_ptr<CQ7DataModelItem> tree;
+                outline.result = OpenAndOutline(key, memberNames[i], keepDepth, &tree);
+                judge(outline, tree);
             } catch (const std::exception&) {
-                outline.tree.reset();
                 outline.failed = true;
             }
         }
@@ -293,13 +300,15 @@ void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector
         SideBySide(count, std::min(threads, ThreadsFor(count)), [&](unsigned worker, std::size_t i) {
             if (!haveText[i]) return;
             COutline& outline = (*outlines)[first + i];
+            std::unique_ptr<CQ7DataModelItem> tree;
             try {
                 const std::string& bytes = texts[i].bstrVal();
-                outline.result = readers[worker]->ParseOutline(bytes.data(), bytes.size(), keepDepth, &outline.tree);
+                outline.result = readers[worker]->ParseOutline(bytes.data(), bytes.size(), keepDepth, &tree);
+                judge(outline, tree);
             } catch (...) {
-                outline.tree.reset();
                 outline.failed = true;
             }
+            tree.reset();
             texts[i] = VARIANT();
         });
     }
