@@ -208,7 +208,7 @@ bool CHandControl::GetIRDataSize(bool compressed, std::uint32_t& size) const
 bool CHandControl::ShiftChannelsUp(std::uint16_t channel, bool allowBeyond255)
 {
     if (m_functions.empty()) return true;
-    FunctionMap shifted;
+    FunctionMap shifted(m_functions.get_allocator());
     for (const auto& [at, function] : m_functions) {
         std::uint32_t target = at;
         if (at >= channel) {
@@ -226,7 +226,7 @@ bool CHandControl::ShiftChannelsUp(std::uint16_t channel, bool allowBeyond255)
 bool CHandControl::ShiftChannelsDown(std::uint16_t channel, bool allowChannel0)
 {
     if (m_functions.empty()) return true;
-    FunctionMap shifted;
+    FunctionMap shifted(m_functions.get_allocator());
     for (const auto& [at, function] : m_functions) {
         std::uint16_t target = at;
         if (at >= channel) {

@@ -106,7 +106,7 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
     std::copy_n(uniqueTimes.data(), known, table);
     std::fill(table + known, table + kMaxUniqueTimes, kNoTime);
     // Two times per byte; the low nibble of an odd stream's last byte names none.
-    std::vector<std::uint16_t> times(2 * n - (odd ? 1 : 0));
+    TimeList times(2 * n - (odd ? 1 : 0), m_times.get_allocator());
     std::uint16_t* out = times.data();
     const std::uint8_t* in = indexBytes;
     std::uint32_t seen = 0;

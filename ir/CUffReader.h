@@ -28,6 +28,9 @@ public:
     bool OpenMemory(const void* buffer, std::uint32_t size);
     void Close();
 
+    // The bytes of the stream opened (0 when none is).
+    std::uint32_t GetSize() const { return m_size; }
+
     // The handler is not owned; without one, sections are read and dropped.
     void SetDataHandler(CUffDataHandler* handler) { m_handler = handler; }
     // 0 takes numbers as stored; 1 and 2 reverse every 16- and 32-bit one.
