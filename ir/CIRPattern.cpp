@@ -103,11 +103,17 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
     constexpr std::uint32_t kNoTime = 0x10000;
     std::uint32_t table[kMaxUniqueTimes];
     const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
-    std::copy_n(uniqueTimes.data(), known, table);
-    std::fill(table + known, table + kMaxUniqueTimes, kNoTime);
-    // Two times per byte; the low nibble of an odd stream's last byte names none.
-    TimeList times(2 * n - (odd ? 1 : 0), m_times.get_allocator());
-    std::uint16_t* out = times.data();
+    for (std::size_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = i < known ? uniqueTimes[i] : kNoTime;
+    // Two times per byte; the low nibble of an odd stream's last byte names
+    // none. Short streams (nearly all) are decoded on the stack and copied
+    // once into the pattern's own room.
+    const std::size_t total = 2 * n - (odd ? 1 : 0);
+    constexpr std::size_t kShort = 256;
+    std::uint16_t shortTimes[2 * kShort];
+    TimeList longTimes(m_times.get_allocator());
+    if (n > kShort) longTimes.resize(total);
+    std::uint16_t* const first = n > kShort ? longTimes.data() : shortTimes;
+    std::uint16_t* out = first;
     const std::uint8_t* in = indexBytes;
     std::uint32_t seen = 0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -136,7 +142,10 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
         }
         return false;
     }
-    m_times = std::move(times);
+    if (n > kShort)
+        m_times = std::move(longTimes);
+    else
+        m_times.assign(first, first + total);
     return true;
 }
 

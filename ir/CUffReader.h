@@ -47,7 +47,9 @@ public:
     // virtual table: the many small sections of a code set then cost a few
     // instructions each. A handler with an OnByteArrayInPlace (id, bytes,
     // size) gets byte arrays through it, where they stand in the stream's
-    // bytes, instead of as a copy through OnByteArray.
+    // bytes, instead of as a copy through OnByteArray; one with an
+    // OnWideStringInPlace (id, bytes, byte length, reversed) gets 16-bit
+    // strings so, each character to be byte-reversed when reversed is true.
     template <typename THandler>
     bool ParseWith(THandler* handler);
 
@@ -85,6 +87,10 @@ private:
     template <typename THandler>
     static constexpr bool kInPlaceBytes =
         requires(THandler* h, const std::uint8_t* bytes) { h->OnByteArrayInPlace(std::uint16_t{}, bytes, 0u); };
+    template <typename THandler>
+    static constexpr bool kInPlaceWide = requires(THandler* h, const std::uint8_t* bytes) {
+        h->OnWideStringInPlace(std::uint16_t{}, bytes, 0u, false);
+    };
     template <bool Swap>
     static std::uint32_t Load32(const std::uint8_t* at)
     {
@@ -360,6 +366,21 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                                 break;
                             }
                             continue;
+                        }
+                    }
+                    if constexpr (kInPlaceWide<THandler>) {
+                        // A whole 16-bit string goes to a handler that wants
+                        // wide strings where it stands.
+                        if (type == UffString && size - position >= 7 && h && h->WantsWideStrings()) {
+                            const std::uint32_t length = Load32<Swap>(at + 3);
+                            if (length % 2 == 0 && length <= size - position - 7) {
+                                position += 7 + length;
+                                if (!h->OnWideStringInPlace(Load16<Swap>(at + 1), at + 7, length, Swap)) {
+                                    going = false;
+                                    break;
+                                }
+                                continue;
+                            }
                         }
                     }
                     if constexpr (kInPlaceBytes<THandler>) {

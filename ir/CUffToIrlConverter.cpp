@@ -135,20 +135,47 @@ void Narrow(const std::u16string& value, std::string& text)
 
 bool CUffToIrlConverter::OnWideString(std::uint16_t id, const std::u16string& value)
 {
-    std::string& text = m_text;
-    Narrow(value, text);
+    Narrow(value, m_text);
+    return TakeText(id, m_text);
+}
+
+bool CUffToIrlConverter::OnWideStringInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size,
+                                             bool reversed)
+{
+    // Plain ASCII up to the first zero character is narrowed where it
+    // stands; any other text takes the full conversion.
+    const std::uint32_t count = size / 2;
+    const std::uint32_t first = reversed ? 1 : 0;
+    char text[64];
+    std::uint32_t length = 0;
+    for (; length < count && length < sizeof text; ++length) {
+        const std::uint8_t low = bytes[2 * length + first];
+        const std::uint8_t high = bytes[2 * length + 1 - first];
+        if (high != 0 || low >= 0x80) break;
+        if (low == 0) return TakeText(id, std::string_view(text, length));
+        text[length] = static_cast<char>(low);
+    }
+    if (length == count) return TakeText(id, std::string_view(text, length));
+    std::u16string value(count, u'\0');
+    for (std::uint32_t i = 0; i < count; ++i)
+        value[i] = static_cast<char16_t>(bytes[2 * i + first] | (bytes[2 * i + 1 - first] << 8));
+    return OnWideString(id, value);
+}
+
+bool CUffToIrlConverter::TakeText(std::uint16_t id, std::string_view text)
+{
     switch (id) {
     case kManufacturerId:  // also kFunctionNameId
         if (m_inFunction)
             m_build->function.SetName(text);
         else
-            m_build->set.SetManufacturer(text);
+            m_build->set.SetManufacturer(std::string(text));
         return true;
     case kHandControlNameId:
-        m_build->set.SetName(text);
+        m_build->set.SetName(std::string(text));
         return true;
     case kModelId:
-        m_build->set.SetModel(text);
+        m_build->set.SetModel(std::string(text));
         return true;
     default:
         return false;
@@ -160,9 +187,11 @@ bool CUffToIrlConverter::OnUInt16Array(std::uint16_t id, const std::vector<std::
     if (id != kTimesId) return false;
     // The unique times were stored high byte first: they are kept in
     // machine order for the index bytes that follow.
-    m_uniqueTimes.clear();
-    for (const std::uint16_t time : value)
-        m_uniqueTimes.push_back(static_cast<std::uint16_t>((time >> 8) | (time << 8)));
+    const std::size_t count = value.size();
+    m_uniqueTimes.resize(count);
+    const std::uint16_t* in = value.data();
+    std::uint16_t* out = m_uniqueTimes.data();
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>((in[i] >> 8) | (in[i] << 8));
     return true;
 }
 

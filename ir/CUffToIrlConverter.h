@@ -14,6 +14,7 @@
 #include <memory_resource>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace IR {
@@ -39,6 +40,9 @@ public:
     // A byte array where it stands in the file's bytes: the reader's parse
     // hands byte arrays over so, without a copy.
     bool OnByteArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size);
+    // A 16-bit string where it stands in the file's bytes, each character
+    // byte-reversed when reversed is true.
+    bool OnWideStringInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size, bool reversed);
     // The two kinds of section that make up most of a code set, defined here
     // so that the parse takes them in line.
     bool OnUInt16(std::uint16_t id, std::uint16_t value) override
@@ -104,6 +108,9 @@ private:
     };
     // A new, empty code set in a new arena.
     void StartCodeSet();
+    // The text of a string section given to the code set, the function or
+    // the pattern its id names.
+    bool TakeText(std::uint16_t id, std::string_view text);
 
     UFFTools::CUffReader m_reader;
     std::optional<SBuild> m_build{std::in_place, 4096};
