@@ -76,6 +76,13 @@ public:
     }
     // The same over count index bytes in place.
     bool Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
+                    const std::uint8_t* indexBytes, std::size_t count)
+    {
+        return Decompress(uniqueTimes.data(), uniqueTimes.size(), flags, indexBytes, count);
+    }
+    // The same over a table of `entries` unique times (only the first 16 of
+    // which an index can name).
+    bool Decompress(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                     const std::uint8_t* indexBytes, std::size_t count);
 
     // The position of the value among the first n table entries, or 0xFFFF.

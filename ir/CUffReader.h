@@ -49,7 +49,8 @@ public:
     // size) gets byte arrays through it, where they stand in the stream's
     // bytes, instead of as a copy through OnByteArray; one with an
     // OnWideStringInPlace (id, bytes, byte length, reversed) gets 16-bit
-    // strings so, each character to be byte-reversed when reversed is true.
+    // strings so, and one with an OnUInt16ArrayInPlace (the same) 16-bit
+    // arrays, each value to be byte-reversed when reversed is true.
     template <typename THandler>
     bool ParseWith(THandler* handler);
 
@@ -87,6 +88,10 @@ private:
     template <typename THandler>
     static constexpr bool kInPlaceBytes =
         requires(THandler* h, const std::uint8_t* bytes) { h->OnByteArrayInPlace(std::uint16_t{}, bytes, 0u); };
+    template <typename THandler>
+    static constexpr bool kInPlaceWords = requires(THandler* h, const std::uint8_t* bytes) {
+        h->OnUInt16ArrayInPlace(std::uint16_t{}, bytes, 0u, false);
+    };
     template <typename THandler>
     static constexpr bool kInPlaceWide = requires(THandler* h, const std::uint8_t* bytes) {
         h->OnWideStringInPlace(std::uint16_t{}, bytes, 0u, false);
@@ -357,6 +362,13 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                         const std::uint32_t length = Load32<Swap>(at + 3);
                         if (length % 2 == 0 && length <= size - position - 7) {
                             position += 7 + length;
+                            if constexpr (kInPlaceWords<THandler>) {
+                                if (h && !h->OnUInt16ArrayInPlace(Load16<Swap>(at + 1), at + 7, length, Swap)) {
+                                    going = false;
+                                    break;
+                                }
+                                continue;
+                            }
                             m_wordScratch.resize(length / 2);
                             if (length > 0) std::memcpy(m_wordScratch.data(), at + 7, length);
                             if constexpr (Swap)

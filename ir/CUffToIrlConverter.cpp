@@ -188,10 +188,24 @@ bool CUffToIrlConverter::OnUInt16Array(std::uint16_t id, const std::vector<std::
     // The unique times were stored high byte first: they are kept in
     // machine order for the index bytes that follow.
     const std::size_t count = value.size();
-    m_uniqueTimes.resize(count);
-    const std::uint16_t* in = value.data();
-    std::uint16_t* out = m_uniqueTimes.data();
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>((in[i] >> 8) | (in[i] << 8));
+    m_uniqueCount = static_cast<std::uint32_t>(count);
+    for (std::size_t i = 0; i < count && i < CIRPattern::kMaxUniqueTimes; ++i)
+        m_uniqueTimes[i] = static_cast<std::uint16_t>((value[i] >> 8) | (value[i] << 8));
+    return true;
+}
+
+bool CUffToIrlConverter::OnUInt16ArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size,
+                                              bool reversed)
+{
+    if (id != kTimesId) return false;
+    // Each time as the 16-bit value read (reversed in a reversing mode),
+    // then with its two bytes swapped: the high byte comes first unless the
+    // mode reverses.
+    const std::uint32_t count = size / 2;
+    m_uniqueCount = count;
+    const std::uint32_t high = reversed ? 1 : 0;
+    for (std::uint32_t i = 0; i < count && i < CIRPattern::kMaxUniqueTimes; ++i)
+        m_uniqueTimes[i] = static_cast<std::uint16_t>((bytes[2 * i + high] << 8) | bytes[2 * i + 1 - high]);
     return true;
 }
 
@@ -207,10 +221,10 @@ bool CUffToIrlConverter::OnByteArrayInPlace(std::uint16_t id, const std::uint8_t
         m_build->pattern.SetTimes(bytes, size);
         return true;
     }
-    if (id != kIndexBytesId || m_uniqueTimes.empty()) return false;
-    const bool ok = m_build->pattern.Decompress(m_uniqueTimes, m_flags, bytes, size);
+    if (id != kIndexBytesId || m_uniqueCount == 0) return false;
+    const bool ok = m_build->pattern.Decompress(m_uniqueTimes, m_uniqueCount, m_flags, bytes, size);
     if (!ok) clTrace("Failed to decompress IR!\n");
-    m_uniqueTimes.clear();
+    m_uniqueCount = 0;
     return ok;
 }
 

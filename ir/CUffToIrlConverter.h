@@ -40,6 +40,9 @@ public:
     // A byte array where it stands in the file's bytes: the reader's parse
     // hands byte arrays over so, without a copy.
     bool OnByteArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size);
+    // A 16-bit array where it stands in the file's bytes, each value
+    // byte-reversed when reversed is true.
+    bool OnUInt16ArrayInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size, bool reversed);
     // A 16-bit string where it stands in the file's bytes, each character
     // byte-reversed when reversed is true.
     bool OnWideStringInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size, bool reversed);
@@ -115,7 +118,10 @@ private:
     UFFTools::CUffReader m_reader;
     std::optional<SBuild> m_build{std::in_place, 4096};
     CIRFunction* m_added = nullptr;  // the function last added, which its patterns follow
-    std::vector<std::uint16_t> m_uniqueTimes;  // in machine order
+    // The unique-time table in machine order: the first 16 entries (all an
+    // index can name) and how many the file gave.
+    std::uint16_t m_uniqueTimes[CIRPattern::kMaxUniqueTimes] = {};
+    std::uint32_t m_uniqueCount = 0;
     std::string m_text;  // a wide text narrowed, its room reused
     std::uint8_t m_flags = 0;
     bool m_inFunction = false;
