@@ -336,18 +336,21 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
             const std::uint32_t size = m_size;
             std::uint32_t position = m_position;
             bool going = true;
-            while (position <= size && size - position >= 5) {
+            // The last position a whole 5-byte section can start at.
+            const std::uint32_t last = size >= 5 ? size - 5 : 0;
+            // Without a handler every section takes the road below.
+            while (h && size >= 5 && position <= last) {
                 const std::uint8_t* at = data + position;
                 const std::uint8_t type = at[0];
                 if (type == UffUInt16) {
                     position += 5;
-                    if (h && !h->OnUInt16(Load16<Swap>(at + 1), Load16<Swap>(at + 3))) {
+                    if (!h->OnUInt16(Load16<Swap>(at + 1), Load16<Swap>(at + 3))) {
                         going = false;
                         break;
                     }
                 } else if (type == UffByte || type == UffByte2) {
                     position += 4;
-                    if (h && !h->OnByte(Load16<Swap>(at + 1), at[3])) {
+                    if (!h->OnByte(Load16<Swap>(at + 1), at[3])) {
                         going = false;
                         break;
                     }
@@ -355,7 +358,7 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                     const std::uint16_t id = Load16<Swap>(at + 3);
                     m_position = position + 5;
                     if (id != sectionId) return TraceEndMismatch(id);
-                    return h ? h->OnAppSectionEnd(applicationId, sectionId) : true;
+                    return h->OnAppSectionEnd(applicationId, sectionId);
                 } else {
                     if (type == UffUInt16Array && size - position >= 7) {
                         // A whole 16-bit array, as the road below reads it.
@@ -363,7 +366,7 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                         if (length % 2 == 0 && length <= size - position - 7) {
                             position += 7 + length;
                             if constexpr (kInPlaceWords<THandler>) {
-                                if (h && !h->OnUInt16ArrayInPlace(Load16<Swap>(at + 1), at + 7, length, Swap)) {
+                                if (!h->OnUInt16ArrayInPlace(Load16<Swap>(at + 1), at + 7, length, Swap)) {
                                     going = false;
                                     break;
                                 }
@@ -373,7 +376,7 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                             if (length > 0) std::memcpy(m_wordScratch.data(), at + 7, length);
                             if constexpr (Swap)
                                 for (std::uint16_t& value : m_wordScratch) SwapElement(value);
-                            if (h && !h->OnUInt16Array(Load16<Swap>(at + 1), m_wordScratch)) {
+                            if (!h->OnUInt16Array(Load16<Swap>(at + 1), m_wordScratch)) {
                                 going = false;
                                 break;
                             }
@@ -383,7 +386,7 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                     if constexpr (kInPlaceWide<THandler>) {
                         // A whole 16-bit string goes to a handler that wants
                         // wide strings where it stands.
-                        if (type == UffString && size - position >= 7 && h && h->WantsWideStrings()) {
+                        if (type == UffString && size - position >= 7 && h->WantsWideStrings()) {
                             const std::uint32_t length = Load32<Swap>(at + 3);
                             if (length % 2 == 0 && length <= size - position - 7) {
                                 position += 7 + length;
@@ -403,7 +406,7 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                             const std::uint32_t length = Load32<Swap>(at + 3);
                             if (length <= size - position - 7) {
                                 position += 7 + length;
-                                if (h && !h->OnByteArrayInPlace(Load16<Swap>(at + 1), at + 7, length)) {
+                                if (!h->OnByteArrayInPlace(Load16<Swap>(at + 1), at + 7, length)) {
                                     going = false;
                                     break;
                                 }
