@@ -128,13 +128,19 @@ void LayOut(const std::string& manufacturer, const std::string& name, const std:
         image.Mark("Failed to write description\n");
         image.Append(description.data(), length);
     }
+    // The records go into room made once for all of them; the image ends
+    // before a function without patterns.
     *unwritable = -1;
+    std::size_t at = image.bytes.size();
+    image.bytes.resize(size);
     for (const auto& [channel, function] : functions) {
-        if (!function.AppendRecords(image, channel)) {
+        if (function.GetPatternCount() == 0) {
             *unwritable = channel;
             break;
         }
+        at = function.PutRecords(image, at, channel);
     }
+    image.bytes.resize(at);
 }
 
 }  // namespace

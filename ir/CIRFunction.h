@@ -69,6 +69,9 @@ public:
     // The records appended to an image being laid out, each field marked
     // with the channel given; false (nothing appended) without patterns.
     bool AppendRecords(SImage& image, int channel) const;
+    // The same records written into the image's room from offset `at` on,
+    // which must hold GetRecordSize() bytes; the offset behind them.
+    std::size_t PutRecords(SImage& image, std::size_t at, int channel) const;
 
     // The bytes the function occupies in an IR device, compressed patterns
     // counted as table and index bytes where they compress.
