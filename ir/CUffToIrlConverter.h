@@ -111,8 +111,8 @@ private:
     };
     // A new, empty code set in a new arena.
     void StartCodeSet();
-    // The text of a string section given to the code set, the function or
-    // the pattern its id names.
+    // The text of a string section given to the code set or the function,
+    // as its id names.
     bool TakeText(std::uint16_t id, std::string_view text);
 
     UFFTools::CUffReader m_reader;
