@@ -261,7 +261,7 @@ private:
     // answer or the wait's current expiry) finishes the transfer, and the
     // watchdog is armed again, created and taken away only under it.
     std::mutex m_endLock;
-    std::atomic<bool> m_endPending{false};
+    bool m_endPending = false;
     std::unique_ptr<CAnswerWatchdog> m_endWatchdog;
 };
 
