@@ -48,13 +48,25 @@ CQ8ColorMenuButton::CQ8ColorMenuButton(std::uint32_t commandId, const QString& c
     setText(caption);
     setToolTip(caption);
     setPopupMode(QToolButton::InstantPopup);
-    BuildMenu();
+    // The drop-down's entries (a button and a swatch per named colour) are
+    // made when it is first shown or asked for: most of the toolbar's colour
+    // buttons are never opened in a session.
+    m_menu = new QMenu(this);
+    connect(m_menu, &QMenu::aboutToShow, this, &CQ8ColorMenuButton::BuildMenu);
+    setMenu(m_menu);
     ShowColor();
+}
+
+QMenu* CQ8ColorMenuButton::ColorMenu()
+{
+    BuildMenu();
+    return m_menu;
 }
 
 void CQ8ColorMenuButton::BuildMenu()
 {
-    m_menu = new QMenu(this);
+    if (m_menuBuilt) return;
+    m_menuBuilt = true;
     auto* grid = new QWidget(m_menu);
     auto* layout = new QGridLayout(grid);
     layout->setSpacing(1);
@@ -84,7 +96,6 @@ void CQ8ColorMenuButton::BuildMenu()
     connect(more, &QAction::triggered, this, [this] {
         if (OpenColorDialog()) emit ColorChosen(m_commandId);
     });
-    setMenu(m_menu);
 }
 
 void CQ8ColorMenuButton::ShowColor() { setIcon(Swatch(m_color, 16)); }

@@ -40,8 +40,8 @@ public:
     // Turns the colour text into the button's colour for the selection's panel.
     void ApplyColorText();
 
-    // The drop-down's colour entries and its "More Colors..." entry.
-    QMenu* ColorMenu() const { return m_menu; }
+    // The drop-down with its colour entries and its "More Colors..." entry.
+    QMenu* ColorMenu();
 
 signals:
     // The user chose a colour (from the palette or the dialog).
@@ -55,6 +55,7 @@ private:
     std::function<std::int32_t()> m_panelOf;
     CQ7DocManager* m_documents = nullptr;
     QMenu* m_menu = nullptr;
+    bool m_menuBuilt = false;
     std::string m_colorText;
     std::uint32_t m_color = 0xFF000000;
     bool m_opacity = false;

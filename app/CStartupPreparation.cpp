@@ -4,6 +4,7 @@
 #include "platform/fonts/FontConfiguration.h"
 #include "platform/workdir/CWorkFolder.h"
 #include "storage/xml/CXmlTransport.h"
+#include "support-libs/q8apps/Q8Apps.h"
 
 #include "platform/dynload/CCryptoLibrary.h"
 
@@ -71,6 +72,11 @@ CStartupPreparation::CStartupPreparation()
             m_xml = std::make_unique<CXmlTransport>();
         } catch (const std::exception&) {
             // The reader sets the library up itself when it is first made.
+        }
+        try {
+            m_catalogueXml = std::make_unique<Q8Apps::ReaderLibraryHold>();
+        } catch (const std::exception&) {
+            // The catalogue's read sets its library up itself.
         }
     });
     m_fontsWorker = StartWorker([this] {

@@ -4,6 +4,10 @@
 // - the XML library and the XML data dictionary are set up before the
 //   system files are read (both are counted set-ups, safe on any thread; the
 //   worker's reference is let go once start-up has its own);
+// - the application catalogue's XML library (Xerces-C) is initialised and
+//   kept so for the whole run: the catalogue's reads, the first of them at
+//   start-up, would each initialise it (building its static tables) and
+//   terminate it again;
 // - the archive cipher's algorithms are fetched once, with the crypto
 //   library's configuration, so that opening a project does not wait for it;
 // - the installed-font catalogue is read; the font configuration it loads is
@@ -27,6 +31,9 @@
 #include <thread>
 
 class CXmlTransport;
+namespace Q8Apps {
+class ReaderLibraryHold;
+}
 
 class CStartupPreparation {
 public:
@@ -66,6 +73,8 @@ private:
     std::thread m_foldersWorker;
     int m_removedFolders = 0;
     std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
+    // Holds the catalogue reader's XML library until the program ends.
+    std::unique_ptr<Q8Apps::ReaderLibraryHold> m_catalogueXml;
     CSystemFontInfoList m_installedFonts;
     std::promise<void> m_configurationLoaded;
     std::future<void> m_configurationReady = m_configurationLoaded.get_future();

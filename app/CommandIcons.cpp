@@ -2,6 +2,7 @@
 
 #include "app/MenuCommandIds.h"
 #include "ui/shell/CDeferredIconEngine.h"
+#include "ui/shell/CSvgFileIconEngine.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -134,7 +135,7 @@ QIcon CommandIcon(std::uint32_t id)
         return CDeferredIconEngine::Deferred(
             [row] {
                 QIcon icon = ThemeIcon(row.themeName);
-                if (icon.isNull() && row.ownName != nullptr) icon = QIcon(OwnIconPath(row.ownName));
+                if (icon.isNull() && row.ownName != nullptr) icon = CSvgFileIconEngine::FromFile(OwnIconPath(row.ownName));
                 return icon;
             },
             row.themeName == nullptr && row.ownName != nullptr);

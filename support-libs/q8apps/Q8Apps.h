@@ -223,4 +223,22 @@ inline constexpr std::size_t kMaxCatalogueBytes = 32u << 20;
 // resolved and a DOCTYPE is refused. Throws ReadError.
 std::unique_ptr<StockRoom> ReadStockRoom(const std::string& bytes, unsigned flags = kDontValidate);
 
+// While one lives, Xerces-C stays initialised, so that the reads in between
+// do not initialise and terminate it around themselves (its initialisation
+// builds large static tables). Made and ended on any thread: holds and reads
+// take turns.
+class ReaderLibraryHold {
+public:
+    ReaderLibraryHold();
+    ~ReaderLibraryHold();
+    ReaderLibraryHold(const ReaderLibraryHold&) = delete;
+    ReaderLibraryHold& operator=(const ReaderLibraryHold&) = delete;
+
+    // False when Xerces-C could not be initialised (a read then tries itself).
+    bool Holds() const { return m_holds; }
+
+private:
+    bool m_holds = false;
+};
+
 }  // namespace Q8Apps

@@ -493,4 +493,22 @@ std::unique_ptr<StockRoom> ReadStockRoom(const std::string& bytes, unsigned flag
     return ParseAndRead(bytes);
 }
 
+ReaderLibraryHold::ReaderLibraryHold()
+{
+    std::lock_guard guard(ReadMutex());
+    try {
+        XMLPlatformUtils::Initialize();
+        m_holds = true;
+    } catch (const XMLException&) {
+        m_holds = false;
+    }
+}
+
+ReaderLibraryHold::~ReaderLibraryHold()
+{
+    if (!m_holds) return;
+    std::lock_guard guard(ReadMutex());
+    XMLPlatformUtils::Terminate();
+}
+
 }  // namespace Q8Apps

@@ -180,3 +180,24 @@ TEST_F(DrawingBarTest, PaletteColoursStoreOpaqueTextsAndTransparentStoresAlphaZe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingBarTest, AColourButtonsDropDownShowsThePaletteWhenOpened)
+{
+    // The drop-down as the button opens it, not through the test accessor.
+    Ravlin5::CQ8ColorMenuButton* button = bar->BorderColor();
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(menu->isVisible());
+    auto* cell = menu->findChild<QToolButton*>(QStringLiteral("colour:Black"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("moreColors")), nullptr);
+    EXPECT_GT(menu->sizeHint().height(), 6 * 14);
+    cell->click();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(button->Color() & 0x00FFFFFFu, 0u);
+}
+
+}  // namespace

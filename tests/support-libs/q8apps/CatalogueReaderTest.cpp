@@ -3,10 +3,12 @@
 #include "support-libs/q8apps/Q8Apps.h"
 
 #include <gtest/gtest.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Q8Apps;
@@ -228,4 +230,31 @@ TEST(CatalogueReaderTest, CopiesAreDeep)
     room.reset();
     const App& app = dynamic_cast<const App&>(*copy);
     EXPECT_EQ(app.Parameters_->Parameter_[0].name, "p");
+}
+
+// While a hold lives the reads leave Xerces-C initialised; once the last
+// hold ends a read initialises and terminates it around itself again. Holds
+// made and ended on another thread take turns with the reads.
+TEST(CatalogueReaderTest, AHoldKeepsTheXmlLibraryInitialisedAcrossReads)
+{
+    const auto initialised = [] { return xercesc::XMLPlatformUtils::fgMemoryManager != nullptr; };
+    ASSERT_FALSE(initialised());
+    {
+        ReaderLibraryHold hold;
+        ASSERT_TRUE(hold.Holds());
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(ReadStockRoom(Room(AppXml()))->Apps_.App_.size(), 1u);
+            EXPECT_TRUE(initialised());
+        }
+    }
+    EXPECT_FALSE(initialised());
+    EXPECT_EQ(ReadStockRoom(Room(AppXml()))->Apps_.App_.size(), 1u);
+    EXPECT_FALSE(initialised());
+
+    std::thread holder([] {
+        for (int i = 0; i < 50; ++i) ReaderLibraryHold hold;
+    });
+    for (int read = 0; read < 20; ++read) EXPECT_EQ(ReadStockRoom(Room(AppXml()))->Apps_.App_.size(), 1u);
+    holder.join();
+    EXPECT_FALSE(initialised());
 }

@@ -1,0 +1,78 @@
+#include "ui/shell/CSvgFileIconEngine.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <utility>
+
+CSvgFileIconEngine::Drawn::~Drawn() = default;
+
+CSvgFileIconEngine::CSvgFileIconEngine(QString fileName) : m_drawn(std::make_shared<Drawn>())
+{
+    m_drawn->fileName = std::move(fileName);
+}
+
+CSvgFileIconEngine::~CSvgFileIconEngine() = default;
+
+QIcon CSvgFileIconEngine::FromFile(const QString& fileName) { return QIcon(new CSvgFileIconEngine(fileName)); }
+
+QSvgRenderer& CSvgFileIconEngine::Renderer()
+{
+    if (!m_drawn->renderer) m_drawn->renderer = std::make_unique<QSvgRenderer>(m_drawn->fileName);
+    return *m_drawn->renderer;
+}
+
+QPixmap CSvgFileIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)
+{
+    const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state));
+    if (const auto found = m_drawn->pixmaps.find(key); found != m_drawn->pixmaps.end()) return found->second;
+    QPixmap drawn;
+    if (mode != QIcon::Normal) {
+        // The style makes the other modes' pictures of the normal one, which
+        // is drawn once for them all.
+        drawn = pixmap(size, QIcon::Normal, state);
+        if (!drawn.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+            if (!generated.isNull()) drawn = generated;
+        }
+    } else if (QSvgRenderer& renderer = Renderer(); renderer.isValid()) {
+        QSize actual = renderer.defaultSize();
+        if (!actual.isNull()) actual.scale(size, Qt::KeepAspectRatio);
+        if (!actual.isEmpty()) {
+            QImage image(actual, QImage::Format_ARGB32_Premultiplied);
+            image.fill(0x00000000);
+            QPainter painter(&image);
+            renderer.render(&painter);
+            painter.end();
+            drawn = QPixmap::fromImage(image);
+        }
+    }
+    m_drawn->pixmaps.emplace(key, drawn);
+    return drawn;
+}
+
+QSize CSvgFileIconEngine::actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state)
+{
+    const QPixmap drawn = pixmap(size, mode, state);
+    return drawn.isNull() ? QSize() : drawn.size();
+}
+
+void CSvgFileIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state)
+{
+    QSize size = rect.size();
+    if (painter->device() != nullptr) size *= painter->device()->devicePixelRatio();
+    painter->drawPixmap(rect, pixmap(size, mode, state));
+}
+
+bool CSvgFileIconEngine::isNull() { return !Renderer().isValid(); }
+
+QString CSvgFileIconEngine::key() const { return QStringLiteral("CSvgFileIconEngine"); }
+
+QIconEngine* CSvgFileIconEngine::clone() const { return new CSvgFileIconEngine(*this); }
