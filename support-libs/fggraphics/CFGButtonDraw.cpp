@@ -512,13 +512,26 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
+    // Each piece is tinted once, however many tiles of it the edges take.
+    std::array<Picture, CBorderDef::PieceCount> tinted;
+    std::array<bool, CBorderDef::PieceCount> tintTried{};
     FGButtonParts::TileBorder(pieces, size.width, size.height,
                                [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
                                    std::int32_t x, std::int32_t y) {
                                    const auto k = static_cast<std::size_t>(i);
-                                   TintBlendImageRect(pieces[k].buffer, transparency[k].buffer, masks[k].buffer,
-                                                      pieces[k].width, pieces[k].height, colour, alpha, size.width,
-                                                      size.height, l, t, r, b, tint, x, y);
+                                   unsigned char* source = pieces[k].buffer;
+                                   if (masks[k].buffer != nullptr) {
+                                       if (!tintTried[k]) {
+                                           tintTried[k] = true;
+                                           TintPiece(pieces[k].buffer, masks[k].buffer, pieces[k].width,
+                                                     pieces[k].height, tint, &tinted[k].colour);
+                                       }
+                                       source = tinted[k].colour;
+                                       if (source == nullptr)
+                                           return;
+                                   }
+                                   BlendImageRect(source, transparency[k].buffer, pieces[k].width, pieces[k].height,
+                                                  colour, alpha, size.width, size.height, l, t, r, b, x, y, 1);
                                });
 }
 

@@ -115,6 +115,10 @@ public:
     static void MixThroughMask(std::uint8_t* colour, const std::uint8_t* image, const std::uint8_t* mask,
                                std::size_t pixelCount) noexcept;
 
+    // Writes 'pixels' copies of the blue, green, red triple from 'out' on.
+    static void FillPixelTriples(std::uint8_t* out, std::size_t pixels, std::uint8_t blue, std::uint8_t green,
+                                 std::uint8_t red) noexcept;
+
     // The alpha loops have a baseline form and one for processors with
     // 256-bit integer vectors, taken when the processor has them (the
     // default). Both give the same bytes; this switch lets tests and

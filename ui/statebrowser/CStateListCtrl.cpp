@@ -73,31 +73,34 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         return out;
     };
     const std::vector<Tap> columns = taps(dw, w), rows = taps(dh, h);
-    // Each target row: the two surface rows filtered across (red, green,
-    // blue order, 16 bits of fraction), then mixed down.
-    const std::size_t values = static_cast<std::size_t>(dw) * 3;
-    std::vector<std::uint32_t> upper(values), lower(values);
-    const auto across = [&](const std::uint8_t* from, std::uint32_t* to) {
-        for (const Tap& column : columns) {
-            const std::uint8_t* a = from + static_cast<std::size_t>(column.first) * 3;
-            const std::uint8_t* b = from + static_cast<std::size_t>(column.second) * 3;
-            const auto keep = static_cast<std::uint32_t>(256 - column.weight);
-            const auto take = static_cast<std::uint32_t>(column.weight);
-            to[0] = a[2] * keep + b[2] * take;
-            to[1] = a[1] * keep + b[1] * take;
-            to[2] = a[0] * keep + b[0] * take;
-            to += 3;
-        }
-    };
+    // Each target row: the two surface rows mixed down first (at most
+    // 255 x 256 per byte, so 16 bits hold it), then each target pixel from
+    // its two columns of that. The sum is the same as filtering across first:
+    // every product of a pixel with its two weights is added once, before
+    // the one rounding.
+    const std::size_t rowValues = static_cast<std::size_t>(w) * 3;
+    std::vector<std::uint16_t> down(rowValues);
     for (int y = 0; y < dh; ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
-        across(surface.PixelAt(0, row.first), upper.data());
-        across(surface.PixelAt(0, row.second), lower.data());
-        const auto keep = static_cast<std::uint32_t>(256 - row.weight);
-        const auto take = static_cast<std::uint32_t>(row.weight);
+        const std::uint8_t* __restrict upper = surface.PixelAt(0, row.first);
+        const std::uint8_t* __restrict lower = surface.PixelAt(0, row.second);
+        const auto keepY = static_cast<std::uint16_t>(256 - row.weight);
+        const auto takeY = static_cast<std::uint16_t>(row.weight);
+        std::uint16_t* __restrict mixed = down.data();
+        for (std::size_t i = 0; i < rowValues; ++i)
+            mixed[i] = static_cast<std::uint16_t>(upper[i] * keepY + lower[i] * takeY);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
-        for (std::size_t i = 0; i < values; ++i)
-            to[i] = static_cast<std::uint8_t>((upper[i] * keep + lower[i] * take + 32768) >> 16);
+        for (const Tap& column : columns) {
+            const std::uint16_t* a = mixed + static_cast<std::size_t>(column.first) * 3;
+            const std::uint16_t* b = mixed + static_cast<std::size_t>(column.second) * 3;
+            const auto keepX = static_cast<std::uint32_t>(256 - column.weight);
+            const auto takeX = static_cast<std::uint32_t>(column.weight);
+            // Blue, green, red in the surface; red, green, blue in the picture.
+            to[0] = static_cast<std::uint8_t>((a[2] * keepX + b[2] * takeX + 32768) >> 16);
+            to[1] = static_cast<std::uint8_t>((a[1] * keepX + b[1] * takeX + 32768) >> 16);
+            to[2] = static_cast<std::uint8_t>((a[0] * keepX + b[0] * takeX + 32768) >> 16);
+            to += 3;
+        }
     }
 }
 
