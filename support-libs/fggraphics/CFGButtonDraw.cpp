@@ -17,10 +17,117 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kTraceFile = "FGButton";
+
+// One tile of a border piece as TileBorder places it.
+struct BorderTile {
+    std::int32_t piece, left, top, right, bottom, x, y;
+};
+
+// The tiles of a border around a W x H picture, with the whole tiles that
+// follow one another along an edge joined into one: a strip of 'count'
+// copies of the piece side by side (across) or one above the other.
+// Drawing a strip is drawing its tiles, as the tiles never overlap; it saves
+// a call per tile row.
+struct BorderRun {
+    BorderTile tile;  // the first tile across, the lowest one down
+    std::int32_t count = 1;
+    bool across = false;
+};
+
+std::vector<BorderRun> BorderRuns(const FGButtonParts::BorderPieces& pieces, std::int32_t W, std::int32_t H)
+{
+    std::vector<BorderTile> tiles;
+    FGButtonParts::TileBorder(pieces, W, H,
+                              [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                                  std::int32_t x, std::int32_t y) { tiles.push_back({i, l, t, r, b, x, y}); });
+    std::vector<BorderRun> runs;
+    for (const BorderTile& tile : tiles) {
+        const auto& piece = pieces[static_cast<std::size_t>(tile.piece)];
+        const bool whole = tile.left == 0 && tile.top == 0 && tile.right == piece.width && tile.bottom == piece.height;
+        if (whole && !runs.empty()) {
+            BorderRun& last = runs.back();
+            const BorderTile& first = last.tile;
+            const bool lastWhole = first.left == 0 && first.top == 0 && first.right == piece.width
+                && first.bottom == piece.height;
+            if (first.piece == tile.piece && lastWhole) {
+                const std::int64_t nextAcross = static_cast<std::int64_t>(first.x) + std::int64_t{last.count} * piece.width;
+                const std::int64_t nextDown = static_cast<std::int64_t>(first.y) - piece.height;
+                if ((last.count == 1 || last.across) && tile.y == first.y && tile.x == nextAcross) {
+                    last.across = true;
+                    ++last.count;
+                    continue;
+                }
+                if ((last.count == 1 || !last.across) && tile.x == first.x && tile.y == nextDown) {
+                    last.across = false;
+                    last.tile.y = tile.y;
+                    ++last.count;
+                    continue;
+                }
+            }
+        }
+        runs.push_back({tile, 1, false});
+    }
+    return runs;
+}
+
+// 'count' copies of a bottom-up buffer of w x h pixels of 'bytes' bytes each,
+// side by side or one above the other (identical pieces, so their order
+// does not matter). Null when there is no buffer or no memory.
+std::vector<unsigned char> RepeatPiece(const unsigned char* buffer, std::int32_t w, std::int32_t h, std::size_t bytes,
+                                       std::int32_t count, bool across)
+{
+    std::vector<unsigned char> out;
+    if (buffer == nullptr)
+        return out;
+    const std::size_t row = static_cast<std::size_t>(w) * bytes;
+    out.resize(row * static_cast<std::size_t>(h) * static_cast<std::size_t>(count));
+    unsigned char* to = out.data();
+    if (across) {
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t k = 0; k < count; ++k, to += row)
+                std::memcpy(to, buffer + row * static_cast<std::size_t>(y), row);
+    } else {
+        for (std::int32_t k = 0; k < count; ++k, to += row * static_cast<std::size_t>(h))
+            std::memcpy(to, buffer, row * static_cast<std::size_t>(h));
+    }
+    return out;
+}
+
+// The same for a 1-bit mask whose rows start on whole bytes.
+std::vector<unsigned char> RepeatMask(const unsigned char* mask, std::int32_t w, std::int32_t h, std::int32_t count,
+                                      bool across)
+{
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) + 7) / 8;
+    if (!across)
+        return RepeatPiece(mask, static_cast<std::int32_t>(rowBytes), h, 1, count, false);
+    std::vector<unsigned char> out;
+    if (mask == nullptr)
+        return out;
+    const std::size_t width = static_cast<std::size_t>(w) * static_cast<std::size_t>(count);
+    const std::size_t outRow = (width + 7) / 8;
+    out.assign(outRow * static_cast<std::size_t>(h), 0);
+    for (std::int32_t y = 0; y < h; ++y) {
+        const unsigned char* from = mask + rowBytes * static_cast<std::size_t>(y);
+        unsigned char* to = out.data() + outRow * static_cast<std::size_t>(y);
+        if (w % 8 == 0) {
+            // Whole bytes: the row's bytes repeated.
+            for (std::int32_t k = 0; k < count; ++k)
+                std::memcpy(to + rowBytes * static_cast<std::size_t>(k), from, rowBytes);
+            continue;
+        }
+        for (std::size_t bit = 0; bit < width; ++bit) {
+            const std::size_t source = bit % static_cast<std::size_t>(w);
+            if (from[source >> 3] & (0x80 >> (source & 7)))
+                to[bit >> 3] = static_cast<unsigned char>(to[bit >> 3] | (0x80 >> (bit & 7)));
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -488,13 +595,20 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     m_minWidth = m_minHeight = GetDefaultBorderSize();
     FGButtonParts::BorderPieces pieces;
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
-    FGButtonParts::TileBorder(pieces, size.width, size.height,
-                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                                   std::int32_t x, std::int32_t y) {
-                                   const auto& p = pieces[static_cast<std::size_t>(i)];
-                                   CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, l,
-                                                    t, r, b, x, y);
-                               });
+    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+        const BorderTile& t = run.tile;
+        const auto& p = pieces[static_cast<std::size_t>(t.piece)];
+        if (run.count == 1) {
+            CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, t.left, t.top, t.right,
+                             t.bottom, t.x, t.y);
+            continue;
+        }
+        const std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
+        const std::int32_t w = run.across ? p.width * run.count : p.width;
+        const std::int32_t h = run.across ? p.height : p.height * run.count;
+        if (!strip.empty())
+            CutOutByMaskRect(strip.data(), w, h, alpha, size.width, size.height, 0, 0, w, h, t.x, t.y);
+    }
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -515,24 +629,33 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     // Each piece is tinted once, however many tiles of it the edges take.
     std::array<Picture, CBorderDef::PieceCount> tinted;
     std::array<bool, CBorderDef::PieceCount> tintTried{};
-    FGButtonParts::TileBorder(pieces, size.width, size.height,
-                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                                   std::int32_t x, std::int32_t y) {
-                                   const auto k = static_cast<std::size_t>(i);
-                                   unsigned char* source = pieces[k].buffer;
-                                   if (masks[k].buffer != nullptr) {
-                                       if (!tintTried[k]) {
-                                           tintTried[k] = true;
-                                           TintPiece(pieces[k].buffer, masks[k].buffer, pieces[k].width,
-                                                     pieces[k].height, tint, &tinted[k].colour);
-                                       }
-                                       source = tinted[k].colour;
-                                       if (source == nullptr)
-                                           return;
-                                   }
-                                   BlendImageRect(source, transparency[k].buffer, pieces[k].width, pieces[k].height,
-                                                  colour, alpha, size.width, size.height, l, t, r, b, x, y, 1);
-                               });
+    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+        const BorderTile& t = run.tile;
+        const auto k = static_cast<std::size_t>(t.piece);
+        unsigned char* source = pieces[k].buffer;
+        if (masks[k].buffer != nullptr) {
+            if (!tintTried[k]) {
+                tintTried[k] = true;
+                TintPiece(pieces[k].buffer, masks[k].buffer, pieces[k].width, pieces[k].height, tint,
+                          &tinted[k].colour);
+            }
+            source = tinted[k].colour;
+            if (source == nullptr)
+                continue;
+        }
+        const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
+        if (run.count == 1) {
+            BlendImageRect(source, transparency[k].buffer, pw, ph, colour, alpha, size.width, size.height, t.left,
+                           t.top, t.right, t.bottom, t.x, t.y, 1);
+            continue;
+        }
+        std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
+        std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
+        const std::int32_t w = run.across ? pw * run.count : pw;
+        const std::int32_t h = run.across ? ph : ph * run.count;
+        BlendImageRect(stripColour.data(), stripAlpha.empty() ? nullptr : stripAlpha.data(), w, h, colour, alpha,
+                       size.width, size.height, 0, 0, w, h, t.x, t.y, 1);
+    }
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)
