@@ -23,9 +23,14 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -73,34 +78,75 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         return out;
     };
     const std::vector<Tap> columns = taps(dw, w), rows = taps(dh, h);
-    // Each target row: the two surface rows mixed down first (at most
-    // 255 x 256 per byte, so 16 bits hold it), then each target pixel from
-    // its two columns of that. The sum is the same as filtering across first:
-    // every product of a pixel with its two weights is added once, before
-    // the one rounding.
-    const std::size_t rowValues = static_cast<std::size_t>(w) * 3;
-    std::vector<std::uint16_t> down(rowValues);
+    // Each target channel is (upper x (256 - row weight) + lower x row weight
+    // + 32768) >> 16, where upper and lower mix the two columns of one
+    // surface row across: a x (256 - column weight) + b x column weight.
+    // The same sum is had mixing down first: each of the four products of a
+    // pixel with its two weights is added once, before the one rounding.
+    const auto mixOne = [](const std::uint8_t* upper, const std::uint8_t* lower, const Tap& column,
+                           std::uint32_t keepY, std::uint32_t takeY, std::uint8_t* to) {
+        const auto keepX = static_cast<std::uint32_t>(256 - column.weight);
+        const auto takeX = static_cast<std::uint32_t>(column.weight);
+        const std::uint8_t* a = upper + static_cast<std::size_t>(column.first) * 3;
+        const std::uint8_t* b = upper + static_cast<std::size_t>(column.second) * 3;
+        const std::uint8_t* c = lower + static_cast<std::size_t>(column.first) * 3;
+        const std::uint8_t* d = lower + static_cast<std::size_t>(column.second) * 3;
+        // Blue, green, red in the surface; red, green, blue in the picture.
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t up = a[k] * keepX + b[k] * takeX, down = c[k] * keepX + d[k] * takeX;
+            to[2 - k] = static_cast<std::uint8_t>((up * keepY + down * takeY + 32768) >> 16);
+        }
+    };
+#if defined(__SSE2__)
+    // Vector form, one target pixel at a time, when its two columns are
+    // neighbours and eight bytes from the first lie inside the row: the
+    // eight bytes of each row widened to 16 bits (first pixel in lanes 0..2,
+    // second in 3..5), mixed down (each lane at most 255 x 256), then across
+    // with the high and low bytes of each lane apart, so that every product
+    // stays within 16 bits: with H and L the two halves' sums,
+    // (256 H + L + 32768) >> 16 is (H + (L >> 8) + 128) >> 8.
+    std::vector<std::array<std::int16_t, 8>> weights(static_cast<std::size_t>(dw));
+    for (int x = 0; x < dw; ++x) {
+        const auto keep = static_cast<std::int16_t>(256 - columns[static_cast<std::size_t>(x)].weight);
+        const auto take = static_cast<std::int16_t>(columns[static_cast<std::size_t>(x)].weight);
+        weights[static_cast<std::size_t>(x)] = {keep, keep, keep, take, take, take, 0, 0};
+    }
+    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
+#endif
     for (int y = 0; y < dh; ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* __restrict upper = surface.PixelAt(0, row.first);
-        const std::uint8_t* __restrict lower = surface.PixelAt(0, row.second);
-        const auto keepY = static_cast<std::uint16_t>(256 - row.weight);
-        const auto takeY = static_cast<std::uint16_t>(row.weight);
-        std::uint16_t* __restrict mixed = down.data();
-        for (std::size_t i = 0; i < rowValues; ++i)
-            mixed[i] = static_cast<std::uint16_t>(upper[i] * keepY + lower[i] * takeY);
+        const std::uint8_t* upper = surface.PixelAt(0, row.first);
+        const std::uint8_t* lower = surface.PixelAt(0, row.second);
+        const auto keepY = static_cast<std::uint32_t>(256 - row.weight);
+        const auto takeY = static_cast<std::uint32_t>(row.weight);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
-        for (const Tap& column : columns) {
-            const std::uint16_t* a = mixed + static_cast<std::size_t>(column.first) * 3;
-            const std::uint16_t* b = mixed + static_cast<std::size_t>(column.second) * 3;
-            const auto keepX = static_cast<std::uint32_t>(256 - column.weight);
-            const auto takeX = static_cast<std::uint32_t>(column.weight);
-            // Blue, green, red in the surface; red, green, blue in the picture.
-            to[0] = static_cast<std::uint8_t>((a[2] * keepX + b[2] * takeX + 32768) >> 16);
-            to[1] = static_cast<std::uint8_t>((a[1] * keepX + b[1] * takeX + 32768) >> 16);
-            to[2] = static_cast<std::uint8_t>((a[0] * keepX + b[0] * takeX + 32768) >> 16);
-            to += 3;
+#if defined(__SSE2__)
+        const __m128i ky = _mm_set1_epi16(static_cast<std::int16_t>(keepY));
+        const __m128i ty = _mm_set1_epi16(static_cast<std::int16_t>(takeY));
+        for (int x = 0; x < dw; ++x, to += 3) {
+            const Tap& column = columns[static_cast<std::size_t>(x)];
+            const std::size_t at = static_cast<std::size_t>(column.first) * 3;
+            if (column.second != column.first + 1 || at + 8 > static_cast<std::size_t>(w) * 3) {
+                mixOne(upper, lower, column, keepY, takeY, to);
+                continue;
+            }
+            const __m128i u = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + at)), zero);
+            const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + at)), zero);
+            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(u, ky), _mm_mullo_epi16(l, ty));
+            const __m128i wv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights[static_cast<std::size_t>(x)].data()));
+            const __m128i high = _mm_mullo_epi16(_mm_srli_epi16(v, 8), wv);
+            const __m128i low = _mm_mullo_epi16(_mm_and_si128(v, lowByte), wv);
+            const __m128i h = _mm_add_epi16(high, _mm_srli_si128(high, 6));
+            const __m128i lo = _mm_add_epi16(low, _mm_srli_si128(low, 6));
+            const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_epi16(lo, 8)), half), 8);
+            const auto bgr = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+            to[0] = static_cast<std::uint8_t>(bgr >> 16);
+            to[1] = static_cast<std::uint8_t>(bgr >> 8);
+            to[2] = static_cast<std::uint8_t>(bgr);
         }
+#else
+        for (int x = 0; x < dw; ++x, to += 3) mixOne(upper, lower, columns[static_cast<std::size_t>(x)], keepY, takeY, to);
+#endif
     }
 }
 
