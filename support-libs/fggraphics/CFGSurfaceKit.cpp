@@ -397,7 +397,7 @@ void CFGSurfaceKit::DisplayImageAlpha(const std::uint8_t* pixels, const std::uin
         const std::int64_t y = static_cast<std::int64_t>(m_y) - r;
         if (y < surface->ClipMinY())
             break;
-        if (y > surface->ClipMaxY())
+        if (y > surface->ClipMaxY() || !surface->IsRowSampled(static_cast<std::int32_t>(y)))
             continue;
         const std::size_t first = static_cast<std::size_t>(r) * static_cast<std::size_t>(width)
             + static_cast<std::size_t>(firstX - m_x);

@@ -90,7 +90,7 @@ public:
     // Puts a picture with its lower-left corner at the graphics position.
     // With an alpha plane each channel becomes (S × a + D × (255 − a)) / 255,
     // rounded to the nearest integer: 255 puts the picture's pixel, 0 keeps
-    // the surface.
+    // the surface. Rows the surface does not sample are left as they were.
     void DisplayImage(const std::uint8_t* pixels, std::int32_t width, std::int32_t height) noexcept;
     void DisplayImageAlpha(const std::uint8_t* pixels, const std::uint8_t* alpha, std::int32_t width,
                            std::int32_t height) noexcept;

@@ -41,6 +41,33 @@ constexpr std::int32_t kCheckerSquare = 8;
 constexpr std::uint32_t kCheckerFirst = 0xFFFFFF;
 constexpr std::uint32_t kCheckerSecond = 0xC0C0C0;
 
+// Source position and weight (0..256 towards the next pixel) of each
+// target column or row of a filtered copy, pixel centres mapped onto pixel
+// centres.
+struct Tap {
+    std::int32_t first, second, weight;
+};
+
+std::vector<Tap> Taps(int targetSize, std::int32_t sourceSize)
+{
+    std::vector<Tap> out(static_cast<std::size_t>(std::max(targetSize, 0)));
+    const double step = static_cast<double>(sourceSize) / targetSize;
+    for (int i = 0; i < targetSize; ++i) {
+        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(sourceSize - 1));
+        const auto first = static_cast<std::int32_t>(at);
+        out[static_cast<std::size_t>(i)] = {first, std::min(first + 1, sourceSize - 1),
+                                            static_cast<std::int32_t>((at - first) * 256 + 0.5)};
+    }
+    return out;
+}
+
+// The picture rectangle a button scaled to fit is filtered into.
+QRect FittedTarget(QSize box, double offsetX, double offsetY)
+{
+    const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
+    return QRect(left, top, box.width() - 2 * left, box.height() - 2 * top);
+}
+
 // Copies the w x h pixels at the surface's origin (blue, green, red) into
 // the target rectangle of an RGB picture: row by row when the sizes agree,
 // else filtered between the four nearest surface pixels.
@@ -61,23 +88,7 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         }
         return;
     }
-    // Source position and weight (0..256 towards the next pixel) of each
-    // target column and row, pixel centres mapped onto pixel centres.
-    struct Tap {
-        std::int32_t first, second, weight;
-    };
-    const auto taps = [](int targetSize, std::int32_t sourceSize) {
-        std::vector<Tap> out(static_cast<std::size_t>(targetSize));
-        const double step = static_cast<double>(sourceSize) / targetSize;
-        for (int i = 0; i < targetSize; ++i) {
-            const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(sourceSize - 1));
-            const auto first = static_cast<std::int32_t>(at);
-            out[static_cast<std::size_t>(i)] = {first, std::min(first + 1, sourceSize - 1),
-                                                static_cast<std::int32_t>((at - first) * 256 + 0.5)};
-        }
-        return out;
-    };
-    const std::vector<Tap> columns = taps(dw, w), rows = taps(dh, h);
+    const std::vector<Tap> columns = Taps(dw, w), rows = Taps(dh, h);
     // Each target channel is (upper x (256 - row weight) + lower x row weight
     // + 32768) >> 16, where upper and lower mix the two columns of one
     // surface row across: a x (256 - column weight) + b x column weight.
@@ -148,6 +159,21 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         for (int x = 0; x < dw; ++x, to += 3) mixOne(upper, lower, columns[static_cast<std::size_t>(x)], keepY, takeY, to);
 #endif
     }
+}
+
+// The surface rows the filtered copy of a w x h surface into the fitted
+// target of the box reads.
+std::vector<bool> SampledRows(std::int32_t w, std::int32_t h, QSize box, double offsetX, double offsetY)
+{
+    std::vector<bool> rows(static_cast<std::size_t>(std::max(h, 0)), false);
+    const QRect target = FittedTarget(box, offsetX, offsetY).intersected(QRect(QPoint(0, 0), box));
+    if (target.isEmpty() || w <= 0 || h <= 0) return {};
+    if (target.width() == w && target.height() == h) return {};  // copied 1:1: every row
+    for (const Tap& row : Taps(target.height(), h)) {
+        rows[static_cast<std::size_t>(row.first)] = true;
+        rows[static_cast<std::size_t>(row.second)] = true;
+    }
+    return rows;
 }
 
 bool ReadInteger(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::int32_t page,
@@ -453,17 +479,19 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
             }
             return row;
         };
+        // Scaled down, the picture's filter reads only some rows of the
+        // surface: only those are drawn.
+        surface->SetSampledRows(fits ? std::vector<bool>() : SampledRows(w, h, box, offsetX, offsetY));
         const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
         for (std::int32_t y = 0; y < h; ++y)
-            std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
+            if (surface->IsRowSampled(y))
+                std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
         m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
-        if (fits) {
+        if (fits)
             CopySurfaceInto(*surface, w, h, picture, QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h));
-        } else {
-            const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
-            CopySurfaceInto(*surface, w, h, picture,
-                            QRect(left, top, box.width() - 2 * left, box.height() - 2 * top));
-        }
+        else
+            CopySurfaceInto(*surface, w, h, picture, FittedTarget(box, offsetX, offsetY));
+        surface->SetSampledRows({});
     } else {
         surface = nullptr;
     }
